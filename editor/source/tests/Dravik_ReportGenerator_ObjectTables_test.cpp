@@ -27,7 +27,7 @@ namespace {
 using Section = Dravik_ReportGeneratorSection;
 
 std::string GroupField() {
-    return "GROUP " + Str(FixtureId(1).GetTextRepresentation());
+    return "GROUP " + AsStd(FixtureId(1).GetTextRepresentation());
 }
 
 std::vector<std::string> StoredFields(const Section &section) {
@@ -37,7 +37,7 @@ std::vector<std::string> StoredFields(const Section &section) {
     KV_GetSequence<KV_String>(&folder, "Fields", KV_GetString, KV_String(), fields);
     std::vector<std::string> out;
     for (int32_t i = 0; i < fields.GetNumElements(); ++i)
-        out.push_back(Str(fields[i]));
+        out.push_back(AsStd(fields[i]));
     return out;
 }
 
@@ -71,7 +71,7 @@ std::string Markup(const Section &section) {
     KVFO_DocumentStream stream;
     Dravik_ReportGenerator_ResetMarkupState();
     section.AddSection(stream, Dravik_ReportOptions());
-    return Str(stream);
+    return AsStd(stream);
 }
 
 KV_UID HashOf(const Section &section) {
@@ -96,8 +96,8 @@ TEST_F(ObjectTables, NewSectionsStartWithTheFlaggedSymbolsAndTheGroups) {
         Dravik_CreateReportSection_ObjectTables(Dravik_GetFlightTrackChunkTypeId(), ShowMethod_Summary));
     const Section details(
         Dravik_CreateReportSection_ObjectTables(Dravik_GetFlightTrackChunkTypeId(), ShowMethod_Details));
-    EXPECT_EQ(Str(summary.GetDescription()), "Flight Track Summary");
-    EXPECT_EQ(Str(details.GetDescription()), "Flight Track Details");
+    EXPECT_EQ(AsStd(summary.GetDescription()), "Flight Track Summary");
+    EXPECT_EQ(AsStd(details.GetDescription()), "Flight Track Details");
     const std::vector<std::string> summaryFields = StoredFields(summary),
                                    detailFields = StoredFields(details);
     ASSERT_FALSE(summaryFields.empty());
@@ -106,10 +106,10 @@ TEST_F(ObjectTables, NewSectionsStartWithTheFlaggedSymbolsAndTheGroups) {
     EXPECT_NE(std::find(detailFields.begin(), detailFields.end(), GroupField()), detailFields.end());
     EXPECT_NE(summaryFields, detailFields);
     // The section type alone is a flight track details section.
-    EXPECT_EQ(Str(Section(Section::TypeId_ObjectTables).GetDescription()), "Flight Track Details");
+    EXPECT_EQ(AsStd(Section(Section::TypeId_ObjectTables).GetDescription()), "Flight Track Details");
 
     const Section unknown(Dravik_CreateReportSection_ObjectTables(FixtureId(999), ShowMethod_Summary));
-    EXPECT_EQ(Str(unknown.GetDescription()), "Unknown Object Summary");
+    EXPECT_EQ(AsStd(unknown.GetDescription()), "Unknown Object Summary");
     EXPECT_TRUE(StoredFields(unknown).empty());
     EXPECT_EQ(Markup(unknown), "");
 }
@@ -169,8 +169,8 @@ TEST_F(ObjectTables, GroupFieldsFollowTheGroupsNameIntoAnotherCase) {
     KV_Vector<KV_String> names;
     KV_GetSequence<KV_String>(&folder, "FieldNames", KV_GetString, KV_String(), names);
     ASSERT_EQ(names.GetNumElements(), 2);
-    EXPECT_EQ(Str(names[0]), "");
-    EXPECT_EQ(Str(names[1]), "Squadron");
+    EXPECT_EQ(AsStd(names[0]), "");
+    EXPECT_EQ(AsStd(names[1]), "Squadron");
 
     // Another case whose "Squadron" has another id.
     UseFixtureCase();
@@ -179,7 +179,7 @@ TEST_F(ObjectTables, GroupFieldsFollowTheGroupsNameIntoAnotherCase) {
     moved.RWAccessImp()->LoadState(&folder, Dravik_GetCurrentCase());
     const std::vector<std::string> fields = StoredFields(moved);
     EXPECT_EQ(fields,
-              (std::vector<std::string>{"Name", "GROUP " + Str(FixtureId(2).GetTextRepresentation())}));
+              (std::vector<std::string>{"Name", "GROUP " + AsStd(FixtureId(2).GetTextRepresentation())}));
     EXPECT_FALSE(HashOf(moved) == HashOf(summary));
 
     // Without a case, or without a group of that name, the field stays as stored.

@@ -105,19 +105,19 @@ TEST_F(ReportGenerator, AnEmptyReportSaysSoWithTheNameEncodedInMarkupAndPlainInT
     Dravik_ReportOptions options;
     options.ReportName = "Q&A <draft>";
     const Dravik_ReportGenerator generator;
-    EXPECT_EQ(Str(generator.GenerateMarkup(options)),
+    EXPECT_EQ(AsStd(generator.GenerateMarkup(options)),
               "<?xml version='1.0'?>\n<kvfo_document>\n<kvfo_section>\n<kvfo_blockstream>\n"
               "<kvfo_para>The Dravik report \"Q&#38;A &#60;draft&#62;\" is currently empty.  Add one or "
               "more sections to this report.</kvfo_para>\n</kvfo_blockstream>\n</kvfo_section>\n"
               "</kvfo_document>\n");
-    EXPECT_EQ(Str(generator.GenerateDocument(options).GetName()), "Dravik Report - Q&A <draft>");
+    EXPECT_EQ(AsStd(generator.GenerateDocument(options).GetName()), "Dravik Report - Q&A <draft>");
 }
 
 TEST_F(ReportGenerator, EmptySectionsWriteNothing) {
     const Dravik_ReportGenerator generator = Generator({Section(), Section()});
-    EXPECT_EQ(Str(generator.GenerateMarkup(Dravik_ReportOptions())),
+    EXPECT_EQ(AsStd(generator.GenerateMarkup(Dravik_ReportOptions())),
               "<?xml version='1.0'?>\n<kvfo_document>\n</kvfo_document>\n");
-    EXPECT_EQ(Str(Section().GetDescription()), "Do Nothing");
+    EXPECT_EQ(AsStd(Section().GetDescription()), "Do Nothing");
 }
 
 TEST_F(ReportGenerator, SaveAndLoadKeepOrderAndTypeOfEverySection) {
@@ -222,7 +222,7 @@ TEST_F(ReportGenerator, TypeNamesAndTheUnknownType) {
         {Section::TypeId_FlightOperationsSummary, "Flight Profile Operations Summary Tables"},
     };
     for (const auto &[type, name] : names)
-        EXPECT_EQ(Str(Section::SectionTypeIdToName(type)), name);
+        EXPECT_EQ(AsStd(Section::SectionTypeIdToName(type)), name);
     EXPECT_THROW(Section::SectionTypeIdToName(Type(9)), KV_Exception);
     EXPECT_THROW(Section(Type(-1)), KV_Exception);
 }
@@ -247,7 +247,7 @@ TEST_F(ReportGenerator, HeadingSizesFollowTheNestingLevel) {
             StartSubsection(stream, "outer", 0);
         const int32_t start = stream.GetLength();
         StartSubsection(stream, "heading", c.subsectionFlags);
-        const std::string heading = Str(stream).substr(size_t(start));
+        const std::string heading = AsStd(stream).substr(size_t(start));
         EXPECT_EQ(Attribute(heading, "block_space_before"), c.spaceBefore) << heading;
         EXPECT_EQ(Attribute(heading, "font_height"), c.fontHeight) << heading;
         EXPECT_EQ(Attribute(heading, "block_break_before"), (c.subsectionFlags & 2) ? "page" : "as_needed");
@@ -268,7 +268,7 @@ TEST_F(ReportGenerator, SubsectionsIndentTheirContentsUnlessFlaggedNotTo) {
     EndSubsection(stream);
     EndSubsection(stream);
     StartPropertyList(stream);
-    const std::vector<std::string> indents = AttributeValues(Str(stream), "local_block_left_indent");
+    const std::vector<std::string> indents = AttributeValues(AsStd(stream), "local_block_left_indent");
     EXPECT_EQ(indents, (std::vector<std::string>{"0 in", "0.3 in", "0.3 in", "0.3 in", "0.6 in", "0 in"}));
 }
 
@@ -281,7 +281,7 @@ TEST_F(ReportGenerator, SectionHeadingFlags) {
     for (const auto &[flags, ending] : cases) {
         KVFO_DocumentStream stream;
         StartSection(stream, "A & B", flags);
-        EXPECT_EQ(Str(stream),
+        EXPECT_EQ(AsStd(stream),
                   "<kvfo_section font_height='10 pt' font_family='serif' block_space_after='0 pt'>\n"
                   "<kvfo_blockstream>\n"
                   "<kvfo_para block_keep_together='true' justification='center' font_family='title' "
@@ -295,7 +295,7 @@ TEST_F(ReportGenerator, PropertiesKeepLabelsOnOneLineAndValuesWithTheirBreaks) {
     KVFO_DocumentStream stream;
     AddProperty(stream, "Zip/Postal Code", "a<b\nc", 0);
     AddProperty(stream, "Notes", "x", 1);
-    EXPECT_EQ(Str(stream),
+    EXPECT_EQ(AsStd(stream),
               "<kvfo_row><kvfo_flowcell font_weight='bold' cell_right_margin='0.1 in'>"
               "Zip/Postal&nbsp;Code</kvfo_flowcell><kvfo_flowcell>a&#60;b<kvfo_linebreak/>c"
               "</kvfo_flowcell></kvfo_row>\n"
@@ -316,15 +316,15 @@ TEST_F(ReportGenerator, LineFeedsBecomeLineBreaks) {
         {"a\r\n\r\nb", "a\r<kvfo_linebreak/>\r<kvfo_linebreak/>b"},
     };
     for (const auto &[in, out] : cases)
-        EXPECT_EQ(Str(ReplaceNewlinesWithLineBreaks(KV_String(in.c_str()))), out) << in;
+        EXPECT_EQ(AsStd(ReplaceNewlinesWithLineBreaks(KV_String(in.c_str()))), out) << in;
 }
 
 TEST_F(ReportGenerator, AReportAfterAFailedOneStartsWithCleanNesting) {
     const Dravik_ReportGenerator nesting = Generator({Section(new NestingBody)});
-    const std::string before = Str(nesting.GenerateMarkup(Dravik_ReportOptions()));
+    const std::string before = AsStd(nesting.GenerateMarkup(Dravik_ReportOptions()));
     EXPECT_THROW(Generator({Section(new FailingBody)}).GenerateMarkup(Dravik_ReportOptions()),
                  KV_CancelCurrentOperationException);
-    EXPECT_EQ(Str(nesting.GenerateMarkup(Dravik_ReportOptions())), before);
+    EXPECT_EQ(AsStd(nesting.GenerateMarkup(Dravik_ReportOptions())), before);
     EXPECT_EQ(AttributeValues(before, "local_block_left_indent"),
               (std::vector<std::string>{"0 in", "0.3 in", "0.6 in"}));
 
@@ -341,7 +341,7 @@ TEST_F(ReportGenerator, ExportProposesACleanedReportName) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "Report"}, {"Baseline", "Baseline"}, {"Run: 2/3", "Run 23"}, {"Summary.v2", "Summary"}};
     for (const auto &[name, proposed] : cases)
-        EXPECT_EQ(Str(Dravik_ReportGenerator_ProposedExportFileName(KV_String(name.c_str())).GetFileName()),
+        EXPECT_EQ(AsStd(Dravik_ReportGenerator_ProposedExportFileName(KV_String(name.c_str())).GetFileName()),
                   proposed)
             << name;
 }
@@ -375,11 +375,11 @@ TEST_F(ReportGenerator, TitlePageAndCaseInformationOfTheFixtureCase) {
     options.ReportName = "Noise & \"Quiet\" <Study>";
     const Dravik_ReportGenerator generator =
         Generator({Section(Section::TypeId_TitlePage), Section(Section::TypeId_CaseInformation)});
-    const std::string markup = MaskTimeAndDate(Str(generator.GenerateMarkup(options)));
+    const std::string markup = MaskTimeAndDate(AsStd(generator.GenerateMarkup(options)));
     ExpectEqualsCommittedText(markup, "case_sections.kvfo");
     // The document engine reads it, and its text export is as committed.
     const KVFO_Document document = generator.GenerateDocument(options);
-    ExpectEqualsCommittedText(MaskTimeAndDate(Str(KV_ConvertDocumentToText(document))), "case_sections.txt");
+    ExpectEqualsCommittedText(MaskTimeAndDate(AsStd(KV_ConvertDocumentToText(document))), "case_sections.txt");
 }
 
 TEST_F(ReportGenerator, CaseInformationRowsFollowTheModelsAndTheTexts) {
@@ -402,7 +402,7 @@ TEST_F(ReportGenerator, CaseInformationRowsFollowTheModelsAndTheTexts) {
         site->SetCaseAbstract("   ");
         site->SetCasePurpose("  leading");
         const std::string markup =
-            Str(Generator({Section(Section::TypeId_CaseInformation)}).GenerateMarkup(Dravik_ReportOptions()));
+            AsStd(Generator({Section(Section::TypeId_CaseInformation)}).GenerateMarkup(Dravik_ReportOptions()));
         EXPECT_EQ(markup.find("Flying&nbsp;Days&nbsp;per&nbsp;Month") != std::string::npos, c.flyingDays);
         EXPECT_EQ(markup.find("Annual&nbsp;Operating&nbsp;Days") != std::string::npos, c.operatingDays);
         EXPECT_NE(markup.find(c.declinationText), std::string::npos) << c.declinationText;

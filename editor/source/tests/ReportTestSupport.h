@@ -24,7 +24,7 @@
 
 namespace dravik_report_test {
 
-inline std::string Str(const KV_String &s) {
+inline std::string AsStd(const KV_String &s) {
     return std::string(s.GetCharPtr(), size_t(s.GetLength()));
 }
 
@@ -58,8 +58,8 @@ inline void ReplaceAll(std::string &text, const std::string &what, const std::st
 
 // The title page's time and date, as they read now, replaced by fixed words.
 inline std::string MaskTimeAndDate(std::string text) {
-    ReplaceAll(text, Str(KV_Time::GetCurrentLocalTime().Format("{12HourTime}")), "{TIME}");
-    ReplaceAll(text, Str(KV_Date::GetCurrentLocalDate().Format("{FullDate}")), "{DATE}");
+    ReplaceAll(text, AsStd(KV_Time::GetCurrentLocalTime().Format("{12HourTime}")), "{TIME}");
+    ReplaceAll(text, AsStd(KV_Date::GetCurrentLocalDate().Format("{FullDate}")), "{DATE}");
     // Centred text exports indent these lines by their length.
     for (const char *mark : {"{TIME}", "{DATE}"})
         for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
