@@ -379,7 +379,8 @@ TEST_F(ReportGenerator, TitlePageAndCaseInformationOfTheFixtureCase) {
     ExpectEqualsCommittedText(markup, "case_sections.kvfo");
     // The document engine reads it, and its text export is as committed.
     const KVFO_Document document = generator.GenerateDocument(options);
-    ExpectEqualsCommittedText(MaskTimeAndDate(AsStd(KV_ConvertDocumentToText(document))), "case_sections.txt");
+    ExpectEqualsCommittedText(MaskTimeAndDate(AsStd(KV_ConvertDocumentToText(document))),
+                              "case_sections.txt");
 }
 
 TEST_F(ReportGenerator, CaseInformationRowsFollowTheModelsAndTheTexts) {
@@ -401,8 +402,8 @@ TEST_F(ReportGenerator, CaseInformationRowsFollowTheModelsAndTheTexts) {
         site->SetMagneticDeclination(c.declination);
         site->SetCaseAbstract("   ");
         site->SetCasePurpose("  leading");
-        const std::string markup =
-            AsStd(Generator({Section(Section::TypeId_CaseInformation)}).GenerateMarkup(Dravik_ReportOptions()));
+        const std::string markup = AsStd(
+            Generator({Section(Section::TypeId_CaseInformation)}).GenerateMarkup(Dravik_ReportOptions()));
         EXPECT_EQ(markup.find("Flying&nbsp;Days&nbsp;per&nbsp;Month") != std::string::npos, c.flyingDays);
         EXPECT_EQ(markup.find("Annual&nbsp;Operating&nbsp;Days") != std::string::npos, c.operatingDays);
         EXPECT_NE(markup.find(c.declinationText), std::string::npos) << c.declinationText;
