@@ -1,11 +1,5 @@
 #include "Dravik_Chunk_Report.h"
 
-#include "KVXREG_XMLRegistrySupport.h"
-#include "KV_Array.h"
-#include "KV_RegistrySequence.h"
-#include "KV_SeekableStreamSink.h"
-#include "TESSAM_Checksum.h"
-
 namespace {
 class Dravik_ChunkType_Report : public Dravik_OperationChunkType {
 public:
@@ -24,53 +18,21 @@ Dravik_ChunkType_Report::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
-namespace {
-void SetSection(KV_RegistryFolder *folder, const KV_String &key, const KV_RegistryFolder &section) {
-    folder->AssumeOwnership(key, new KV_RegistryFolder(section));
-}
-
-KV_RegistryFolder GetSection(const KV_RegistryFolder *folder, const KV_String &key,
-                             const KV_RegistryFolder &defaultSection) {
-    const KV_RegistryFolder *section = folder->GetFolderIfExists(key);
-    return section ? *section : defaultSection;
-}
-
-KV_String SectionText(const KV_RegistryFolder &section) {
-    KV_String text;
-    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), section, "Report Section",
-                                         KV_UID());
-    return text;
-}
-} // namespace
-
 void Dravik_Chunk_Report::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    KV_Array<KV_RegistryFolder> sections(int32_t(Sections.size()));
-    for (int32_t i = 0; i < sections.GetLength(); ++i)
-        sections[i] = Sections[size_t(i)];
-    KV_SetSequence<KV_RegistryFolder>(folder->GetFolder("ReportGenerator"), "Sections", SetSection,
-                                      sections.GetIterator());
+    Dravik_SetReportGenerator(folder, "ReportGenerator", Generator, GetContainingCase());
 }
 
 void Dravik_Chunk_Report::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    Sections.clear();
-    const KV_RegistryFolder *generator = folder->GetFolderIfExists("ReportGenerator");
-    if (!generator)
-        return;
-    KV_Vector<KV_RegistryFolder> read;
-    KV_GetSequence<KV_RegistryFolder>(generator, "Sections", GetSection, KV_RegistryFolder(), read);
-    for (int32_t i = 0; i < read.GetNumElements(); ++i)
-        Sections.push_back(read[i]);
+    Generator =
+        Dravik_GetReportGenerator(folder, "ReportGenerator", Dravik_ReportGenerator(), GetContainingCase());
 }
 
 void Dravik_Chunk_Report::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full}) {
-        *h << int32_t(Sections.size());
-        for (const KV_RegistryFolder &section : Sections)
-            TESSAM_HashText(*h, SectionText(section));
-    }
+    undo << Generator;
+    full << Generator;
 }
 
 KV_UID Dravik_GetReportChunkTypeId() {

@@ -1,35 +1,35 @@
 #pragma once
-// The report chunk type. One report definition of the case: its ordered sections. Each section is
-// kept as the registry folder it was read from, written back unchanged and in order, so that case
-// files keep their reports whatever kinds of section they hold.
+// The report chunk type. One report definition of the case: its report generator, the ordered
+// sections, stored under "ReportGenerator" and hashed through the generator's own functions.
 // Its type registers itself; the adders and finders below are its case access.
 
 #include "Dravik_OperationChunk.h"
 
-#include "KV_Registry.h"
-
-#include <vector>
+#include "Dravik_ReportGenerator.h"
 
 class Dravik_Chunk_Report : public Dravik_Chunk {
 public:
-    using SectionList = std::vector<KV_RegistryFolder>;
-
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Report(*this); }
-    // The sections as the sequence "Sections" of the sub-folder "ReportGenerator".
+    // The generator under the key "ReportGenerator".
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     // A missing "ReportGenerator" gives a report without sections.
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
-    // Each section by its XML text, to the undo and full hashers.
+    // The generator, to the undo and full hashers.
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
 
-    const SectionList &GetSections() const { return Sections; }
-    void SetSections(const SectionList &value) {
+    const Dravik_ReportGenerator &GetReportGenerator() const { return Generator; }
+    void SetReportGenerator(const Dravik_ReportGenerator &value) {
         NoteUpdate();
-        Sections = value;
+        Generator = value;
+    }
+    const KV_Array<Dravik_ReportGeneratorSection> &GetSections() const { return Generator.GetSections(); }
+    void SetSections(const KV_Array<Dravik_ReportGeneratorSection> &value) {
+        NoteUpdate();
+        Generator.SetSections(value);
     }
 
 private:
-    SectionList Sections;
+    Dravik_ReportGenerator Generator;
 };
 
 KV_UID Dravik_GetReportChunkTypeId();

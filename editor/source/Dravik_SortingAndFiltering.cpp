@@ -106,8 +106,12 @@ Dravik_ViewIdHierarchyElement *Descend(Dravik_ViewIdHierarchyElement *node, cons
     const KV_UID &typeId = chunk.GetTypeId();
     if (!node->ChildrenByName) {
         node->ChildrenByName = new KV_Map<KV_String, Dravik_ViewIdHierarchyElement *>;
+        // An empty possible value is the "None" group, which objects without a value join.
         for (int32_t i = 0; i < level.PossibleValues.GetNumElements(); ++i)
-            AddGroup(node, level.PossibleValues[i], level.KeyName, typeId);
+            AddGroup(node,
+                     level.PossibleValues[i].GetLength() > 0 ? level.PossibleValues[i]
+                                                             : Dravik_GetNoneLabel(),
+                     level.KeyName, typeId);
     }
     KV_String value = Dravik_GetSortingAndFilteringKeyValue(level.Key, chunk, aCase, showPreviousLinkName);
     Dravik_ViewIdHierarchyElement *child = nullptr;

@@ -48,19 +48,20 @@ private:
     Dravik_ContactInfo Saved;
 };
 
-std::string XmlText(const KV_RegistryFolder &folder) {
-    KV_String text;
-    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, "Section", KV_UID());
-    return Text(text);
+using Type = Dravik_ReportGeneratorSection::TypeIdType;
+
+KV_Array<Dravik_ReportGeneratorSection> Sections(const std::vector<Type> &types) {
+    KV_Array<Dravik_ReportGeneratorSection> sections(int32_t(types.size()));
+    for (size_t i = 0; i < types.size(); ++i)
+        sections[int32_t(i)] = Dravik_ReportGeneratorSection(types[i]);
+    return sections;
 }
 
-KV_RegistryFolder Section(const char *kind, int number) {
-    KV_RegistryFolder section;
-    KV_SetString(&section, "Kind", kind);
-    KV_SetInt32(&section, "Number", number);
-    KV_SetString(section.GetFolder(KV_String("Options")), "Title",
-                 KV_String(("Part <" + std::to_string(number) + ">").c_str()));
-    return section;
+std::vector<Type> TypesOf(const Dravik_Chunk_Report &report) {
+    std::vector<Type> types;
+    for (int32_t i = 0; i < report.GetSections().GetLength(); ++i)
+        types.push_back(report.GetSections()[i].GetTypeId());
+    return types;
 }
 } // namespace
 
@@ -158,31 +159,30 @@ TEST(HistoryEvent, EveryFieldFeedsAllThreeChecksums) {
     }
 }
 
-TEST(Report, SectionsComeBackInOrderAndUnchanged) {
+TEST(Report, SectionsComeBackInOrderAndChangesReachTheUndoChecksum) {
     Dravik_Case aCase;
     Dravik_Chunk_Report *report = Dravik_AddReport(aCase);
     KV_RegistryFolder folder;
     report->SaveToFolder(&folder);
     Dravik_Chunk_Report *back = Dravik_AddReport(aCase);
     back->LoadFromFolder(&folder);
-    EXPECT_TRUE(back->GetSections().empty());
+    EXPECT_EQ(back->GetSections().GetLength(), 0);
     KV_RegistryFolder bare;
     report->Dravik_Chunk::SaveToFolder(&bare);
     back->LoadFromFolder(&bare);
-    EXPECT_TRUE(back->GetSections().empty());
+    EXPECT_EQ(back->GetSections().GetLength(), 0);
 
-    report->SetSections({Section("TitlePage", 1), Section("ObjectTable", 2), Section("Map", 3)});
+    report->SetSections(
+        Sections({Type::TypeId_TitlePage, Type::TypeId_EmptySection, Type::TypeId_CaseInformation}));
     report->SaveToFolder(&folder);
     back->LoadFromFolder(&folder);
-    ASSERT_EQ(back->GetSections().size(), 3u);
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(XmlText(back->GetSections()[i]), XmlText(report->GetSections()[i])) << i;
-    EXPECT_NE(XmlText(back->GetSections()[0]).find("TitlePage"), std::string::npos);
-    EXPECT_NE(XmlText(back->GetSections()[2]).find("Map"), std::string::npos);
+    EXPECT_EQ(TypesOf(*back), (std::vector<Type>{Type::TypeId_TitlePage, Type::TypeId_EmptySection,
+                                                 Type::TypeId_CaseInformation}));
 
     const KV_UID list = report->GetListChecksum(), undo = report->GetUndoChecksum(),
                  full = report->GetFullChecksum();
-    report->SetSections({Section("ObjectTable", 2), Section("TitlePage", 1), Section("Map", 3)});
+    report->SetSections(
+        Sections({Type::TypeId_CaseInformation, Type::TypeId_TitlePage, Type::TypeId_EmptySection}));
     EXPECT_EQ(report->GetListChecksum(), list);
     EXPECT_FALSE(report->GetUndoChecksum() == undo);
     EXPECT_FALSE(report->GetFullChecksum() == full);
@@ -250,7 +250,7 @@ void FillCase(Dravik_Case &aCase) {
 
     Dravik_Chunk_Report *report = Dravik_AddReport(aCase);
     report->SetInstanceName("Summary");
-    report->SetSections({Section("TitlePage", 1), Section("ObjectTable", 2)});
+    report->SetSections(Sections({Type::TypeId_TitlePage, Type::TypeId_CaseInformation}));
 
     // Beside them, chunks of the airfield and of the figures.
     Dravik_AddRunway(aCase)->SetInstanceName("09L");
@@ -274,7 +274,7 @@ TEST(AirspaceOperations, ACaseOfEveryTypeRoundTripsByteForByte) {
     ASSERT_NE(profile, nullptr);
     EXPECT_TRUE(profile->AssociatedWithRoute());
     EXPECT_EQ(profile->GetAltitudeBands()[1].GetRelativeUtilization(), 3.5);
-    EXPECT_EQ(Dravik_GetReports(loaded).Value()->GetSections().size() + 0u, 2u);
+    EXPECT_EQ(Dravik_GetReports(loaded).Value()->GetSections().GetLength(), 2);
 }
 
 // The editor runs with the fatal assertion action: a damaged folder must load with defaults.

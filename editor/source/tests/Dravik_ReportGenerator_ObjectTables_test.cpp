@@ -1,0 +1,208 @@
+// The object tables report section on a small case of flight tracks on two runways and a VTOL
+// pad, grouped by squadron: the default fields, the summary table and the nested detail chapter
+// compared with committed markup, filters that pass nothing, and group fields that follow a report
+// into another case by the group's name.
+
+#include "DravikTestSupport.h"
+#include "ReportTestSupport.h"
+
+#include "Dravik_ReportGenerator.h"
+#include "Dravik_SortingAndFilteringKeys.h"
+#include "Dravik_SortingOptions.h"
+
+#include "KV_Assert.h"
+#include "KV_Registry.h"
+#include "KV_RegistrySequence.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace dravik_report_test;
+
+namespace {
+using Section = Dravik_ReportGeneratorSection;
+
+std::string GroupField() {
+    return "GROUP " + AsStd(FixtureId(1).GetTextRepresentation());
+}
+
+std::vector<std::string> StoredFields(const Section &section) {
+    KV_RegistryFolder folder;
+    section.ROAccessImp()->SaveState(&folder, Dravik_GetCurrentCase());
+    KV_Vector<KV_String> fields;
+    KV_GetSequence<KV_String>(&folder, "Fields", KV_GetString, KV_String(), fields);
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < fields.GetNumElements(); ++i)
+        out.push_back(AsStd(fields[i]));
+    return out;
+}
+
+// A section of flight tracks whose stored state the change edits before it is loaded back.
+template <class Change> Section TrackSection(ShowMethodType method, Change change) {
+    Section section(Dravik_CreateReportSection_ObjectTables(Dravik_GetFlightTrackChunkTypeId(), method));
+    KV_RegistryFolder folder;
+    section.ROAccessImp()->SaveState(&folder, Dravik_GetCurrentCase());
+    change(folder);
+    section.RWAccessImp()->LoadState(&folder, Dravik_GetCurrentCase());
+    return section;
+}
+
+void SetSortingKeys(KV_RegistryFolder &folder, std::vector<KV_UID> keys) {
+    Dravik_SortingOptions sorting(Dravik_GetFlightTrackChunkTypeId());
+    KV_Array<KV_UID> array(int32_t(keys.size()));
+    for (size_t i = 0; i < keys.size(); ++i)
+        array[int32_t(i)] = keys[i];
+    sorting.SetSortingKeys(array);
+    Dravik_SetSortingOptions(&folder, "SortingOptions", sorting, Dravik_GetCurrentCase());
+}
+
+void SetFields(KV_RegistryFolder &folder, const std::vector<std::string> &fields) {
+    KV_Vector<KV_String> values;
+    for (const std::string &f : fields)
+        values.Append(KV_String(f.c_str()));
+    KV_SetSequence<KV_String>(&folder, "Fields", KV_SetString, values.GetIterator());
+}
+
+std::string Markup(const Section &section) {
+    KVFO_DocumentStream stream;
+    Dravik_ReportGenerator_ResetMarkupState();
+    section.AddSection(stream, Dravik_ReportOptions());
+    return AsStd(stream);
+}
+
+KV_UID HashOf(const Section &section) {
+    KV_Hasher h;
+    h << section;
+    return h.GetHash();
+}
+
+class ObjectTables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseFixtureCase();
+        AddFixtureTracks();
+    }
+    void TearDown() override { ClearCurrentCase(); }
+    AssertActionScope Throwing{KV_BadAssertAction_ThrowException};
+};
+} // namespace
+
+TEST_F(ObjectTables, NewSectionsStartWithTheFlaggedSymbolsAndTheGroups) {
+    const Section summary(
+        Dravik_CreateReportSection_ObjectTables(Dravik_GetFlightTrackChunkTypeId(), ShowMethod_Summary));
+    const Section details(
+        Dravik_CreateReportSection_ObjectTables(Dravik_GetFlightTrackChunkTypeId(), ShowMethod_Details));
+    EXPECT_EQ(AsStd(summary.GetDescription()), "Flight Track Summary");
+    EXPECT_EQ(AsStd(details.GetDescription()), "Flight Track Details");
+    const std::vector<std::string> summaryFields = StoredFields(summary),
+                                   detailFields = StoredFields(details);
+    ASSERT_FALSE(summaryFields.empty());
+    EXPECT_EQ(summaryFields.front(), "Name");
+    EXPECT_NE(std::find(summaryFields.begin(), summaryFields.end(), GroupField()), summaryFields.end());
+    EXPECT_NE(std::find(detailFields.begin(), detailFields.end(), GroupField()), detailFields.end());
+    EXPECT_NE(summaryFields, detailFields);
+    // The section type alone is a flight track details section.
+    EXPECT_EQ(AsStd(Section(Section::TypeId_ObjectTables).GetDescription()), "Flight Track Details");
+
+    const Section unknown(Dravik_CreateReportSection_ObjectTables(FixtureId(999), ShowMethod_Summary));
+    EXPECT_EQ(AsStd(unknown.GetDescription()), "Unknown Object Summary");
+    EXPECT_TRUE(StoredFields(unknown).empty());
+    EXPECT_EQ(Markup(unknown), "");
+}
+
+TEST_F(ObjectTables, TheSummaryTableOfTheFixtureCase) {
+    const Section summary = TrackSection(ShowMethod_Summary, [](KV_RegistryFolder &folder) {
+        SetFields(folder, {"Name", GroupField(), "NoSuchSymbol", "TrackSegmentTable"});
+    });
+    const std::string markup = Markup(summary);
+    ExpectEqualsCommittedText(markup, "tracks_summary.kvfo");
+    // One row per track, each with its first cell left-justified and the others centred.
+    EXPECT_EQ(AttributeValues(markup, "justification"),
+              (std::vector<std::string>{"center", "center", "center", "left", "center", "left", "center",
+                                        "left", "center", "left", "center", "left"}));
+    // The segment table's heading is two lines in the heading row.
+    EXPECT_NE(markup.find("<kvfo_flowcell>Track<kvfo_linebreak/>Segments</kvfo_flowcell>"),
+              std::string::npos);
+}
+
+TEST_F(ObjectTables, TheDetailChapterNestsGroupsByTwoKeys) {
+    const Section details = TrackSection(ShowMethod_Details, [](KV_RegistryFolder &folder) {
+        SetFields(folder, {"Name", GroupField()});
+        SetSortingKeys(folder, {Dravik_GetSortingAndFilteringKey_LongName(),
+                                Dravik_GetSortingAndFilteringKey_FlightTrackType()});
+    });
+    const std::string markup = Markup(details);
+    ExpectEqualsCommittedText(markup, "tracks_details.kvfo");
+    EXPECT_NE(markup.find(">None</kvfo_para>"), std::string::npos);
+}
+
+TEST_F(ObjectTables, AFilterThatPassesNothingLeavesTheHeadingsAlone) {
+    auto passNone = [](KV_RegistryFolder &folder) {
+        SetFields(folder, {"Name"});
+        Dravik_SetFilteringOptions(&folder, "FilteringOptions",
+                                   Dravik_FilteringOptions(Dravik_GetFlightTrackChunkTypeId(),
+                                                           Dravik_FilteringOptions::FilterMethod_PassNone),
+                                   Dravik_GetCurrentCase());
+    };
+    const std::string summary = Markup(TrackSection(ShowMethod_Summary, passNone));
+    EXPECT_EQ(summary.find("<kvfo_row justification"), std::string::npos);
+    EXPECT_NE(summary.find("<kvfo_row font_weight='bold'"), std::string::npos);
+    const std::string details = Markup(TrackSection(ShowMethod_Details, passNone));
+    EXPECT_EQ(details,
+              "<kvfo_section font_height='10 pt' font_family='serif' block_space_after='0 pt'>\n"
+              "<kvfo_blockstream>\n<kvfo_para block_keep_together='true' justification='center' "
+              "font_family='title' font_height='20 pt' font_weight='bold' block_space_before='72 pt' "
+              "block_space_after='12 pt'>Flight Track Details</kvfo_para>\n</kvfo_blockstream>\n"
+              "</kvfo_section>\n");
+}
+
+TEST_F(ObjectTables, GroupFieldsFollowTheGroupsNameIntoAnotherCase) {
+    const Section summary = TrackSection(ShowMethod_Summary, [](KV_RegistryFolder &folder) {
+        SetFields(folder, {"Name", GroupField()});
+    });
+    KV_RegistryFolder folder;
+    summary.ROAccessImp()->SaveState(&folder, Dravik_GetCurrentCase());
+    KV_Vector<KV_String> names;
+    KV_GetSequence<KV_String>(&folder, "FieldNames", KV_GetString, KV_String(), names);
+    ASSERT_EQ(names.GetNumElements(), 2);
+    EXPECT_EQ(AsStd(names[0]), "");
+    EXPECT_EQ(AsStd(names[1]), "Squadron");
+
+    // Another case whose "Squadron" has another id.
+    UseFixtureCase();
+    AddSquadronGroup(*Dravik_GetCurrentCase(), FixtureId(2));
+    Section moved(Section::TypeId_ObjectTables);
+    moved.RWAccessImp()->LoadState(&folder, Dravik_GetCurrentCase());
+    const std::vector<std::string> fields = StoredFields(moved);
+    EXPECT_EQ(fields,
+              (std::vector<std::string>{"Name", "GROUP " + AsStd(FixtureId(2).GetTextRepresentation())}));
+    EXPECT_FALSE(HashOf(moved) == HashOf(summary));
+
+    // Without a case, or without a group of that name, the field stays as stored.
+    Section caseless(Section::TypeId_ObjectTables);
+    caseless.RWAccessImp()->LoadState(&folder, nullptr);
+    EXPECT_EQ(HashOf(caseless), HashOf(summary));
+}
+
+TEST_F(ObjectTables, TheHashFollowsEveryField) {
+    const Section base = TrackSection(ShowMethod_Summary, [](KV_RegistryFolder &) {});
+    const std::vector<std::function<void(KV_RegistryFolder &)>> changes = {
+        [](KV_RegistryFolder &f) { KV_SetString(&f, "SectionName", "Other"); },
+        [](KV_RegistryFolder &f) { KV_SetInt32(&f, "ShowMethod", ShowMethod_Details); },
+        [](KV_RegistryFolder &f) { SetFields(f, {"Name"}); },
+        [](KV_RegistryFolder &f) { SetSortingKeys(f, {Dravik_GetSortingAndFilteringKey_FlightTrackType()}); },
+        [](KV_RegistryFolder &f) {
+            Dravik_SetFilteringOptions(
+                &f, "FilteringOptions",
+                Dravik_FilteringOptions(Dravik_GetFlightTrackChunkTypeId(),
+                                        Dravik_FilteringOptions::FilterMethod_PassNone),
+                nullptr);
+        },
+    };
+    for (size_t i = 0; i < changes.size(); ++i)
+        EXPECT_FALSE(HashOf(TrackSection(ShowMethod_Summary, changes[i])) == HashOf(base)) << i;
+}
