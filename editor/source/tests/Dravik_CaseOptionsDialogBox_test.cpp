@@ -684,8 +684,9 @@ TEST(CaseOptionsDialog, ImpedanceContoursKeepOrderAndDuplicatesAndMayBeEmpty) {
             // The last level moved up once with the grid's button: the order saved is the grid's.
             [] {
                 KVF_StandardGridGlyph *grid = InShownPage<KVF_SimpleGridGlyph>().at(0)->AccessStandardGrid();
-                auto *colour = dynamic_cast<KVF_StandardGridColumnBase *>(grid->GetColumn(1));
-                dravik_dialog_test::ClickOn(grid->GetElementGlyph(8, colour));
+                // The level's own cell: a click on its colour would open the colour's dropdown.
+                auto *level = dynamic_cast<KVF_StandardGridColumnBase *>(grid->GetColumn(0));
+                dravik_dialog_test::ClickOn(grid->GetElementGlyph(8, level));
             },
             [] {
                 dravik_dialog_test::ClickOn(InShownPage<KVF_SimpleGridGlyph>().at(0)->GetMoveRowUpButton());
