@@ -455,12 +455,9 @@ void ExportAirspaceOperations(const Dravik_Chunk_SpreadsheetExportOptions &optio
             column.Cell(writer, *profile);
         writer.EndRow();
     }
-    Dravik_WriteSpreadsheetEpilogue(text);
-    Dravik_SaveSpreadsheetFile(text, fileName);
-    KV_StringStream history;
-    history << "Spreadsheet = \"" << fileName.GetAbsolutePathName() << "\"\n\nExported all airspace profiles"
-            << options.FilteringOptions.GetDescription(aCase);
-    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ExportAirspaceOps, history);
+    Dravik_FinishSpreadsheetExport(text, fileName, Dravik_HistoryEvent_ExportAirspaceOps,
+                                   "Exported all airspace profiles" +
+                                       options.FilteringOptions.GetDescription(aCase));
 }
 
 Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {

@@ -311,12 +311,9 @@ void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
             }
         }
     }
-    Dravik_WriteSpreadsheetEpilogue(text);
-    Dravik_SaveSpreadsheetFile(text, fileName);
-    KV_StringStream history;
-    history << "Spreadsheet = \"" << fileName.GetAbsolutePathName() << "\"\n\nExported the static profiles"
-            << options.FilteringOptions.GetDescription(aCase);
-    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ExportStaticOps, history);
+    Dravik_FinishSpreadsheetExport(text, fileName, Dravik_HistoryEvent_ExportStaticOps,
+                                   "Exported the static profiles" +
+                                       options.FilteringOptions.GetDescription(aCase));
 }
 
 Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {

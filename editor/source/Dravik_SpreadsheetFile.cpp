@@ -1,5 +1,7 @@
 #include "Dravik_SpreadsheetFile.h"
 
+#include "Dravik_HistoryOptions.h"
+
 #include "KVXML_Reader.h"
 #include "KVXML_Tree.h"
 #include "KV_Exception.h"
@@ -374,6 +376,15 @@ void Dravik_WriteSpreadsheetEpilogue(KV_TextStreamFormatter &f) {
 
 void Dravik_SaveSpreadsheetFile(const KV_String &text, const KV_FileName &fileName) {
     KV_SaveStringAsFile(text, fileName.GetPathName());
+}
+
+void Dravik_FinishSpreadsheetExport(KV_StringStream &text, const KV_FileName &fileName,
+                                    int32_t historyEventType, const KV_String &exported) {
+    Dravik_WriteSpreadsheetEpilogue(text);
+    Dravik_SaveSpreadsheetFile(text, fileName);
+    KV_StringStream history;
+    history << "Spreadsheet = \"" << fileName.GetAbsolutePathName() << "\"\n\n" << exported;
+    Dravik_RecordHistoryEvent(static_cast<Dravik_HistoryEventTypeType>(historyEventType), history);
 }
 
 // ---------------------------------------------------------------------------------------------

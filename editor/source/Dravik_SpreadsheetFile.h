@@ -8,6 +8,7 @@
 
 #include "KV_FileName.h"
 #include "KV_String.h"
+#include "KV_StringStream.h"
 #include "KV_TextStreamFormatter.h"
 
 #include <cstdint>
@@ -39,6 +40,10 @@ void Dravik_WriteSpreadsheetEpilogue(KV_TextStreamFormatter &f);
 // Saves a finished workbook text: a temporary file in the target's folder, renamed over the
 // target once complete.
 void Dravik_SaveSpreadsheetFile(const KV_String &text, const KV_FileName &fileName);
+// Ends an export: the epilogue, the file saved as above, and the history event of the type, whose
+// text names the file and then what was exported.
+void Dravik_FinishSpreadsheetExport(KV_StringStream &text, const KV_FileName &fileName,
+                                    int32_t historyEventType, const KV_String &exported);
 
 class Dravik_ExportToSpreadsheet_CellWriter {
 public:
