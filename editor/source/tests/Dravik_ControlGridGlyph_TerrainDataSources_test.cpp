@@ -91,6 +91,8 @@ struct AddCase {
     const char *After;
     int32_t SelectedAfter;
     const char *Png;
+    // The chosen kind opens its own dialog, which is cancelled (Escape).
+    bool CancelKindsDialog = false;
 };
 
 template <Dravik_TerrainFamily F> void CheckAdd(const AddCase &c) {
@@ -133,6 +135,15 @@ template <Dravik_TerrainFamily F> void CheckAdd(const AddCase &c) {
                             KeepGoing();
                     },
                     [] {
+                        if (!now->CancelKindsDialog) {
+                            KeepGoing();
+                            return;
+                        }
+                        KVF_DialogBox *d = FrontDialog();
+                        Record(d ? Str(d->GetTitle()) : "no dialog");
+                        TypeKeyAndGoOn(VK_ESCAPE);
+                    },
+                    [] {
                         Record(std::to_string(Grid->GetNumItemsInControlGrid()) + " rows, selected " +
                                std::to_string(Grid->GetSelectedItemIndex()));
                         KeepGoing();
@@ -145,10 +156,13 @@ template <Dravik_TerrainFamily F> void CheckAdd(const AddCase &c) {
                     }});
     EXPECT_EQ(offered, c.Offered);
     EXPECT_EQ(StoredKinds<F>(), c.After);
-    ASSERT_EQ(Notes.size(), 2u);
+    ASSERT_EQ(Notes.size(), c.CancelKindsDialog ? 3u : 2u);
     EXPECT_EQ(Notes[0], F == Elevation ? "Select the elevation data source type"
                                        : "Select the ground impedance data source type");
-    EXPECT_EQ(Notes[1],
+    if (c.CancelKindsDialog) {
+        EXPECT_NE(Notes[1], "no dialog") << "the chosen kind should open its dialog";
+    }
+    EXPECT_EQ(Notes.back(),
               std::to_string(std::count(c.After, c.After + std::strlen(c.After), ' ') + (*c.After ? 1 : 0)) +
                   " rows, selected " + std::to_string(c.SelectedAfter));
 }
@@ -190,6 +204,12 @@ TEST(TerrainSourceGrid, AddingWithTheLastRowSelectedAppends) {
 // Escape in the type choice adds nothing and keeps the rows and the selection.
 TEST(TerrainSourceGrid, CancellingTheTypeChoiceChangesNothing) {
     CheckAdd<Elevation>({{1, 0}, 1, nullptr, ElevationKinds, "1 0", 1, nullptr});
+}
+
+// Escape in the chosen kind's own dialog adds nothing either.
+TEST(TerrainSourceGrid, CancellingTheKindsDialogChangesNothing) {
+    CheckAdd<Elevation>(
+        {{1, 0}, 1, "Shuttle Radar Topography Mission File", ElevationKinds, "1 0", 1, nullptr, true});
 }
 
 namespace {
