@@ -88,6 +88,19 @@ Dravik_Chunk_MilitaryTrainingRoute &Route() {
 void ClickOK() {
     ClickDialogButton("  OK  ");
 }
+// The point cells' own dialogs show their buttons with mnemonics. The cell takes the dialog's
+// value once the dialog's own loop has returned, so the next step waits for one more pass.
+void ClickCellOK() {
+    ClickDialogButton("  &OK  ");
+}
+void AfterCellDialog() {
+    KeepGoing();
+}
+// The case as the test set it up becomes the start of the undo history.
+void StartUndoHistoryHere() {
+    Dravik_Subsystem_Undo_SetEnabled(false);
+    Dravik_Subsystem_Undo_SetEnabled(true);
+}
 void Cancel() {
     TypeKeyAndGoOn(VK_ESCAPE);
 }
@@ -291,9 +304,7 @@ TEST(ObjectOptionsDialog, CellSummariesOfLocationsAndLongOrManyLineTexts) {
 // The location dialog takes distances 0 to 10000 and directions -360 to 360 and refuses what lies
 // beyond; Cancel in it changes nothing; OK of the dialog and of the object options store the
 // point's options in the case as one command action.
-// Off until its script of clicks in the point grid's cells and their dialogs is mended: a step
-// finds no cell where it expects one.
-TEST(ObjectOptionsDialog, DISABLED_LabelLocationDialogLimitsCancelAndOK) {
+TEST(ObjectOptionsDialog, LabelLocationDialogLimitsCancelAndOK) {
     SKIP_UNLESS_FRESH_PROCESS();
     struct Typed {
         const char *Distance, *Direction;
@@ -311,7 +322,7 @@ TEST(ObjectOptionsDialog, DISABLED_LabelLocationDialogLimitsCancelAndOK) {
             TypeInto(inputs.at(1), t.Direction);
         };
     };
-    std::vector<std::function<void()>> steps = {OpenObjectOptions, [] { ShowPage("Profile Points"); }};
+    std::vector<std::function<void()>> steps = {OpenOnPoint(ProfileSegments - 1)};
     // Cancel first: nothing changes.
     steps.push_back(openCell);
     steps.push_back(Then([] { Record("dialog title", FrontWindowTitle()); }));
@@ -319,6 +330,7 @@ TEST(ObjectOptionsDialog, DISABLED_LabelLocationDialogLimitsCancelAndOK) {
         [] { ClickOn(InCellDialog<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(1)); });
     steps.push_back(typeValues({"99", "9", true}));
     steps.push_back(Cancel);
+    steps.push_back(AfterCellDialog);
     steps.push_back(Then([] { Record("after cancel", Str(LocationCell(0)->GetLabelText())); }));
     for (const Typed &t : typed) {
         const std::string key = std::string(t.Distance) + " " + t.Direction;
@@ -326,11 +338,13 @@ TEST(ObjectOptionsDialog, DISABLED_LabelLocationDialogLimitsCancelAndOK) {
         steps.push_back(
             [] { ClickOn(InCellDialog<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(1)); });
         steps.push_back(typeValues(t));
-        steps.push_back(ClickOK);
+        steps.push_back(ClickCellOK);
+        steps.push_back(AfterCellDialog);
         steps.push_back(Then([key] { Record("refused " + key, FrontWindowTitle()); }));
         if (!t.Accepted) {
             steps.push_back([] { TypeKeyAndGoOn(VK_RETURN); });
             steps.push_back(Cancel);
+            steps.push_back(AfterCellDialog);
         }
         steps.push_back(Then([key] { Record("shown " + key, Str(LocationCell(0)->GetLabelText())); }));
     }
@@ -348,6 +362,7 @@ TEST(ObjectOptionsDialog, DISABLED_LabelLocationDialogLimitsCancelAndOK) {
         [] {
             MakeObjects();
             View(Ids().Profile);
+            StartUndoHistoryHere();
         },
         steps);
     EXPECT_EQ(r.at("dialog title"), "Select the label location for point \"a\" of flight profile PRO1");
@@ -370,9 +385,7 @@ TEST(ObjectOptionsDialog, DISABLED_LabelLocationDialogLimitsCancelAndOK) {
 
 // "Undo Page" puts every point's label options back; Cancel of the whole dialog leaves the case,
 // its checksums and its history, and reports no finished command action.
-// Off until its script of clicks in the point grid's cells and their dialogs is mended: a step
-// finds no cell where it expects one.
-TEST(ObjectOptionsDialog, DISABLED_UndoPageRestoresEveryPointAndCancelChangesNothing) {
+TEST(ObjectOptionsDialog, UndoPageRestoresEveryPointAndCancelChangesNothing) {
     SKIP_UNLESS_FRESH_PROCESS();
     auto chooseText = [](int32_t row, int32_t alternative) {
         std::vector<std::function<void()>> steps = {
@@ -381,13 +394,12 @@ TEST(ObjectOptionsDialog, DISABLED_UndoPageRestoresEveryPointAndCancelChangesNot
                 ClickOn(
                     InCellDialog<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(alternative));
             },
-            ClickOK};
+            ClickCellOK, AfterCellDialog};
         return steps;
     };
     std::vector<std::function<void()>> steps = {
         Then([] { Record("checksum", Str(Current().GetUndoChecksum().GetTextRepresentation())); }),
-        OpenObjectOptions,
-        [] { ShowPage("Profile Points"); },
+        OpenOnPoint(ProfileSegments - 1),
     };
     for (int32_t row : {0, 1, 2})
         for (auto &step : chooseText(row, 1))
@@ -420,9 +432,7 @@ TEST(ObjectOptionsDialog, DISABLED_UndoPageRestoresEveryPointAndCancelChangesNot
 
 // Label choices a hand-edited case holds beyond the alternatives show as the default ones and are
 // stored as such only when the cell's dialog is accepted; never a failed assertion.
-// Off until its script of clicks in the point grid's cells and their dialogs is mended: a step
-// finds no cell where it expects one.
-TEST(ObjectOptionsDialog, DISABLED_StoredLabelChoicesBeyondTheAlternativesShowTheDefault) {
+TEST(ObjectOptionsDialog, StoredLabelChoicesBeyondTheAlternativesShowTheDefault) {
     SKIP_UNLESS_FRESH_PROCESS();
     const Records r = RunEditor(
         [] {
@@ -437,12 +447,12 @@ TEST(ObjectOptionsDialog, DISABLED_StoredLabelChoicesBeyondTheAlternativesShowTh
         },
         {OpenOnPoint(0), Then([] { Record("shown", ProfileGridRows(0, 1)); }), ClickOK,
          Then([] { Record("kept", LabelOptions(Profile().GetSegments()[ProfileSegments - 1])); }),
-         OpenOnPoint(0), [] { ClickOn(TextCell(0)->GetPopupButton()); }, Then([] {
+         OpenOnPoint(ProfileSegments - 1), [] { ClickOn(TextCell(0)->GetPopupButton()); }, Then([] {
              Record(
                  "text choice",
                  std::to_string(InCellDialog<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetValue()));
          }),
-         ClickOK, ClickOK,
+         ClickCellOK, AfterCellDialog, ClickOK,
          Then([] { Record("accepted", LabelOptions(Profile().GetSegments()[ProfileSegments - 1])); })});
     EXPECT_EQ(r.at("shown"), "Point a: Default / Default\n");
     EXPECT_EQ(r.at("kept"), "7 10 0 9 []");
