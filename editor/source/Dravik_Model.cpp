@@ -242,6 +242,12 @@ KV_String Dravik_GetFileExtension_Grid() {
 KV_String Dravik_GetFileExtension_PointsOfInterest() {
     return "poi";
 }
+KV_String Dravik_GetFileExtension_AirGunneryProfile() {
+    return "agp";
+}
+KV_String Dravik_GetFileExtension_Probability() {
+    return "prb";
+}
 KV_String Dravik_GetFileExtension_LumaraPlot() {
     return "lmr";
 }

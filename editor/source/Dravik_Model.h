@@ -161,6 +161,9 @@ KV_String Dravik_GetFileExtension_INX();
 KV_String Dravik_GetFileExtension_Receiver();
 KV_String Dravik_GetFileExtension_Elevation();
 KV_String Dravik_GetFileExtension_Impedance();
+// The gunnery run's attack profile ("agp") and the probability file its run definition writes.
+KV_String Dravik_GetFileExtension_AirGunneryProfile();
+KV_String Dravik_GetFileExtension_Probability();
 // Extensions, without the dot, of the case file and of the files a case is imported from: the
 // operations decks, the older case source and the route model's inputs.
 KV_String Dravik_GetFileExtension_DravikCase();

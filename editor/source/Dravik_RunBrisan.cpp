@@ -202,10 +202,6 @@ void CreateDerivedBrisanPeakGridFile(const Dravik_Chunk_AttackRun *attackRun, co
 
 } // namespace
 
-KV_String Dravik_GetFileExtension_AirGunneryProfile() {
-    return "agp";
-}
-
 void CreateAirGunneryProfileFile(KV_String profileFile, const Dravik_Chunk_AttackRun *attackRun,
                                  Dravik_Case &aCase, const KV_String &elevationFile,
                                  const KV_String &impedanceFile, const KV_String &receiverFile) {
@@ -511,7 +507,7 @@ AttackRunCacheNames MakeCacheNames(const KV_String &cacheFolder, const KV_UID &c
     AttackRunCacheNames names{stem + "_Brisan_CSEL.grd", stem + "_Brisan_PEAK.grd",
                               stem + "_Felmark_CSEL.grd", stem + "_Felmark_PEAK.grd",
                               KV_FileName(stem + "_Brisan_CSEL.grd")};
-    names.ProbabilityFile.SetExtension(KV_String("prb"));
+    names.ProbabilityFile.SetExtension(Dravik_GetFileExtension_Probability());
     names.ProbabilityFile.SetBase(BrisanCacheFilePrefix() + "ProbabilityFile - " +
                                   KV_FileUtils::StripNonfileChars(attackRun->GetInstanceName()));
     return names;
