@@ -1,9 +1,10 @@
-// The "Create Grid" step on five model grids of 2,000 x 2,000 nodes in a UTM zone, for a case of
-// 400 elements (points of interest, static pads, runways and flight tracks): the whole combined
-// grid (reading, four decibel sums, rebuilding the tree with the case's metadata, writing), the
-// metadata block alone, and the fairest peer in the same run: reading the five grids, summing
-// their values in decibels in one plain loop and writing the result. Each figure is the best of
-// three runs.
+// The "Create Grid" step on five model grids of 2,000 x 2,000 nodes, for a case of 400 elements (points of
+// interest, static pads, runways and flight tracks): the whole combined grid (reading, four decibel sums,
+// rebuilding the tree with the case's metadata, writing), the metadata block alone, and the fairest peer in
+// the same run: reading the five grids, summing their values in decibels in one plain loop and writing the
+// result. The grids are written twice: in the local X-Y system of the case's reference point, as the models
+// write them, and in a UTM zone, where the standard Cartesian plane places the nodes off a regular lattice,
+// so that every sum after the first triangulates. Each figure is the best of three runs.
 
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_FlightTrack.h"
@@ -54,18 +55,25 @@ struct BuiltSuiteTree {
 };
 __attribute__((init_priority(101))) BuiltSuiteTree Tree;
 
+enum class GridSystem { LocalXY, UTM };
+
 // A model's grid: a level falling away from a centre of its own, so every model differs.
-SRBGF_SectionTree ModelGrid(int model) {
+SRBGF_SectionTree ModelGrid(int model, GridSystem system) {
     SRBGF_SectionTree tree;
-    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    if (system == GridSystem::UTM)
+        tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    else
+        tree.AddBeforeENDFSection(
+            new SRBGF_Section_CART(-75.0, 39.75, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
     tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
     KV_Array2D<double> values(Nodes, Nodes);
     for (int32_t i = 0; i < Nodes; ++i)
         for (int32_t j = 0; j < Nodes; ++j)
             values(i, j) = 90 - 0.005 * std::hypot(i * Spacing - 1000.0 * model, j * Spacing - 2000.0);
+    const KV_Point<double> origin =
+        system == GridSystem::UTM ? KV_Point<double>(495000, 4395000) : KV_Point<double>(-5000, -5000);
     tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Model", Nodes, Nodes, Spacing, Spacing,
-                                                     SRBGF_Section_GRID::Unit_Meters,
-                                                     KV_Point<double>(495000, 4395000), 0, values));
+                                                     SRBGF_Section_GRID::Unit_Meters, origin, 0, values));
     return tree;
 }
 
@@ -108,42 +116,9 @@ double BestOfThree(const std::function<void()> &work) {
 KV_FileName Name(const fs::path &path) {
     return KV_FileName(path.string().c_str());
 }
-} // namespace
-
-int main() {
-    using IS = KV_InitializationService;
-    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
-    IS::PerformStage(IS::Stage_InitializeDefinition);
-    IS::PerformStage(IS::Stage_InitializeTranslationUnit);
-    const fs::path folder = fs::temp_directory_path() / ("combined-grid-bench-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-
-    KV_FileName grids[NumModels];
-    for (int m = 0; m < NumModels; ++m) {
-        grids[m] = Name(folder / ("model" + std::to_string(m) + ".grd"));
-        SRGF_WriteToSRGFFormatFile(grids[m], ModelGrid(m), SRGF_StreamWriter_Binary);
-    }
-    Dravik_Case userCase, scenarioCase;
-    for (Dravik_Case *aCase : {&userCase, &scenarioCase}) {
-        Dravik_InsureRequiredChunksPresent(*aCase);
-        Dravik_GetSite(*aCase)->SetReferencePointLocation(KV_Point<double>(-75.0, 39.75));
-    }
-    AddElements(scenarioCase);
-    const Dravik_Chunk_Scenario *scenario = Dravik_AddScenario(userCase);
-    const KV_FileName combined = Name(folder / "Base.grd");
-
-    const double whole = BestOfThree([&] {
-        Dravik_MessageSetGenerator messages;
-        Dravik_CreateCombinedGrid(scenarioCase, userCase, scenario, messages, true, true, true, true, true,
-                                  grids[0], grids[1], grids[2], grids[3], grids[4], combined);
-    });
-    const double metadata = BestOfThree([&] {
-        SRBGF_SectionTree tree;
-        tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
-        AddNewMetadataSections(tree, scenarioCase, userCase, scenario, true, true, true, true, true);
-    });
-    const KV_FileName peerFile = Name(folder / "peer.grd");
-    const double peer = BestOfThree([&] {
+// The fairest peer: the five grids read, summed in decibels in one plain loop and written.
+double PeerSum(const KV_FileName (&grids)[NumModels], const KV_FileName &peerFile) {
+    return BestOfThree([&] {
         SRBGF_SectionTree result;
         SRBGF_ReadGridFromFile(grids[0], result);
         SRBGF_Section_GRID *sum = nullptr;
@@ -164,9 +139,56 @@ int main() {
         sum->Values = values;
         SRGF_WriteToSRGFFormatFile(peerFile, result, SRGF_StreamWriter_Binary);
     });
-    std::printf("%d grids of %d x %d nodes, %d elements: combined grid %.3f s (metadata block alone %.4f s); "
-                "read, plain decibel sum and write %.3f s; ratio %.2f\n",
-                NumModels, Nodes, Nodes, 4 * ElementsPerKind, whole, metadata, peer, whole / peer);
+}
+} // namespace
+
+int main() {
+    using IS = KV_InitializationService;
+    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
+    IS::PerformStage(IS::Stage_InitializeDefinition);
+    IS::PerformStage(IS::Stage_InitializeTranslationUnit);
+    const fs::path folder = fs::temp_directory_path() / ("combined-grid-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+
+    Dravik_Case userCase, scenarioCase;
+    for (Dravik_Case *aCase : {&userCase, &scenarioCase}) {
+        Dravik_InsureRequiredChunksPresent(*aCase);
+        Dravik_GetSite(*aCase)->SetReferencePointLocation(KV_Point<double>(-75.0, 39.75));
+    }
+    AddElements(scenarioCase);
+    const Dravik_Chunk_Scenario *scenario = Dravik_AddScenario(userCase);
+    const double metadata = BestOfThree([&] {
+        SRBGF_SectionTree tree;
+        tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+        AddNewMetadataSections(tree, scenarioCase, userCase, scenario, true, true, true, true, true);
+    });
+    std::printf("%d grids of %d x %d nodes, %d elements; metadata block alone %.4f s\n", NumModels, Nodes,
+                Nodes, 4 * ElementsPerKind, metadata);
+    for (const GridSystem system : {GridSystem::LocalXY, GridSystem::UTM}) {
+        KV_FileName grids[NumModels];
+        for (int m = 0; m < NumModels; ++m) {
+            grids[m] = Name(folder / ("model" + std::to_string(m) + ".grd"));
+            SRGF_WriteToSRGFFormatFile(grids[m], ModelGrid(m, system), SRGF_StreamWriter_Binary);
+        }
+        const KV_FileName combined = Name(folder / "Base.grd");
+        const double whole = BestOfThree([&] {
+            Dravik_MessageSetGenerator messages;
+            Dravik_CreateCombinedGrid(scenarioCase, userCase, scenario, messages, true, true, true, true,
+                                      true, grids[0], grids[1], grids[2], grids[3], grids[4], combined);
+        });
+        // Scattered points the sums added beside the grid: none when the nodes meet.
+        SRBGF_SectionTree result;
+        SRBGF_ReadGridFromFile(combined, result);
+        int64_t scattered = 0;
+        for (auto it = result.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+            if (auto *dpal = dynamic_cast<const SRBGF_Section_DPAL *>(it.Value()))
+                scattered += dpal->NumberOfPoints;
+        const double peer = PeerSum(grids, Name(folder / "peer.grd"));
+        std::printf("  %s: combined grid %.3f s (%lld scattered points); read, plain decibel sum and write "
+                    "%.3f s; ratio %.2f\n",
+                    system == GridSystem::UTM ? "UTM zone 18" : "local X-Y", whole,
+                    static_cast<long long>(scattered), peer, whole / peer);
+    }
     fs::remove_all(folder);
     return 0;
 }
