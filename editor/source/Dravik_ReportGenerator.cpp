@@ -63,8 +63,9 @@ Dravik_ReportGeneratorSectionImp *CreateBody(Dravik_ReportGeneratorSection::Type
     case Dravik_ReportGeneratorSection::TypeId_ObjectTables:
         return Dravik_CreateReportSection_ObjectTables(Dravik_GetFlightTrackChunkTypeId(),
                                                        ShowMethod_Details);
-    case Dravik_ReportGeneratorSection::TypeId_ObjectMaps:
     case Dravik_ReportGeneratorSection::TypeId_FlightOperationsSummary:
+        return Dravik_CreateReportSection_FlightOperationsSummary();
+    case Dravik_ReportGeneratorSection::TypeId_ObjectMaps:
         return new StoredStateSectionImp(typeId);
     case Dravik_ReportGeneratorSection::TypeId_EmptySection:
         return new Dravik_ReportGeneratorSectionImp(typeId);
@@ -348,6 +349,10 @@ double LeftIndentInches() {
     return State().IndentLevel * 0.3;
 }
 } // namespace
+
+double Dravik_ReportGenerator_LeftIndentInches() {
+    return LeftIndentInches();
+}
 
 KV_String Dravik_ReportEncode(const KV_String &text) {
     return KVXML_EncodeSpecialCharacters(text, KVFO_DocumentStream::TextEncodingFlags);

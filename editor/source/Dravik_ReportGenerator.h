@@ -149,10 +149,13 @@ KV_String ReplaceNewlinesWithLineBreaks(KV_String text);
 void Dravik_ReportGenerator_ResetMarkupState();
 // Text from the case or the user, encoded for markup.
 KV_String Dravik_ReportEncode(const KV_String &text);
+// The left indent of the current nesting, in inches, for a section's own tables.
+double Dravik_ReportGenerator_LeftIndentInches();
 
 // Bodies of the section types built beside the generator, made in their default state.
 Dravik_ReportGeneratorSectionImp *Dravik_CreateReportSection_TitlePage();
 Dravik_ReportGeneratorSectionImp *Dravik_CreateReportSection_CaseInformation();
+Dravik_ReportGeneratorSectionImp *Dravik_CreateReportSection_FlightOperationsSummary();
 
 // Whether a table or map section shows one entry per object or one summary.
 enum ShowMethodType : int32_t { ShowMethod_Details = 0, ShowMethod_Summary = 1 };

@@ -51,7 +51,6 @@ void RunBrisanOnAttackRun(const Dravik_Chunk_AttackRun *attackRun, bool munition
                           const KV_String &resultFelmarkGridFile, const KV_String &resultFelmarkPeakGridFile,
                           const KV_FileName &resultProbabilityFile);
 
-
 // The factor an attack run's CSEL energy is weighted by: rounds per operating day over the normalising
 // exposure, times the day, evening and night weights of its split (evening counting as day with two
 // daily periods). Days must be positive.

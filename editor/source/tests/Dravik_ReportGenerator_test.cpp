@@ -140,7 +140,7 @@ TEST_F(ReportGenerator, SaveAndLoadKeepOrderAndTypeOfEverySection) {
 // Sections whose contents this build does not make keep every stored key through a load and a
 // save, so the case loses nothing of them.
 TEST_F(ReportGenerator, SectionsNotBuiltHereKeepTheirStoredKeys) {
-    for (const Type type : {Section::TypeId_ObjectMaps, Section::TypeId_FlightOperationsSummary}) {
+    for (const Type type : {Section::TypeId_ObjectMaps}) {
         SCOPED_TRACE(int(type));
         KV_RegistryFolder stored;
         KV_RegistryFolder *section = stored.GetFolder("Section");

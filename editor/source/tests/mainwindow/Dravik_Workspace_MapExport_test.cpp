@@ -155,8 +155,9 @@ TEST(MapExport, TheItemIsEnabledThroughTheMapAndWritesTheMapAtTheChosenResolutio
             });
         }),
         [&] {
-            ReplaceText(InDialog<KVIMGIOxKVF_WriteOptionsTokenInputGlyph>()->GetFileNameInput()->GetTextEditGlyph(),
-                        path);
+            ReplaceText(
+                InDialog<KVIMGIOxKVF_WriteOptionsTokenInputGlyph>()->GetFileNameInput()->GetTextEditGlyph(),
+                path);
             KeepGoing();
         },
         GoToPage("Image Size"),
@@ -174,7 +175,8 @@ TEST(MapExport, TheItemIsEnabledThroughTheMapAndWritesTheMapAtTheChosenResolutio
     EXPECT_TRUE(enabled);
     EXPECT_NE(trace.find("exported"), std::string::npos) << trace;
     ASSERT_TRUE(fs::exists(path));
-    const KVIMG_Image image = KVIMGIO_LoadFromFile(KV_FileName(path.c_str()), 0, KVIMGIO_ImageFormatBestGuess_PNG);
+    const KVIMG_Image image =
+        KVIMGIO_LoadFromFile(KV_FileName(path.c_str()), 0, KVIMGIO_ImageFormatBestGuess_PNG);
     EXPECT_EQ(image.GetWidth(), mapArea.width);
     EXPECT_EQ(image.GetHeight(), mapArea.height);
     for (const KVF_Point &p : outline)
