@@ -12,6 +12,7 @@
 #include "Dravik_UserInterfaceMessages.h"
 #include "Dravik_View_Grid.h"
 
+#include "KVF_ActionQueue.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
@@ -91,6 +92,15 @@ std::string Stored() {
         out += (i ? " " : "") + std::to_string(list[i].GetNestLevel()) + ":" +
                std::to_string(list[i].GetOriginInParent().x) + "," + std::to_string(list[i].GetNumPoints().x);
     return out + "]";
+}
+
+int32_t &MapDeleteIndex() {
+    static int32_t index = 0;
+    return index;
+}
+void DispatchMapDelete() {
+    Dravik_DispatchUserInterfaceChangeNotificationMessage_SegmentDeletedInMap(Grid()->GetInstanceId(),
+                                                                              MapDeleteIndex());
 }
 
 void ClickAdd(bool shift) {
@@ -181,10 +191,19 @@ TEST(GridPage, DeleteTakesTheDescendantsAfterTheConfirmation) {
 }
 
 // The map's selection of a subgrid selects its row; a row selected in the table selects that
-// subgrid's handle on the map.
+// subgrid's handle on the map; the map's delete request for the selected subgrid deletes it with
+// its descendants after the confirmation, and one for another row is ignored.
 TEST(GridPage, TheSelectedRowAndTheMapsSelectedSubgridFollowEachOther) {
     SKIP_UNLESS_FRESH_PROCESS();
     const auto key = [] { return "key [" + S(Dravik_GetSelectionManager().GetSelectedKey()) + "]"; };
+    // The map's request comes from the message loop, as a press of Ctrl+Delete on the map sends it.
+    const auto mapDeletes = [](int32_t index) {
+        return [index] {
+            MapDeleteIndex() = index;
+            KVF_ActionQueue::QueueOnetimeAction(KV_Functor<void>(&DispatchMapDelete));
+            KeepGoing();
+        };
+    };
     EXPECT_EXIT(
         RunEditorProgram(ShowGrid(Dravik_NoiseModelId_Orvat, {{1}, {2}, {1}}),
                          {Do([] {
@@ -192,8 +211,11 @@ TEST(GridPage, TheSelectedRowAndTheMapsSelectedSubgridFollowEachOther) {
                                   Grid()->GetInstanceId(), 2, false);
                           }),
                           NoteThat([] { return "sel " + std::to_string(Table()->GetSelectedItemIndex()); }),
-                          [] { ClickRow(1); }, Do([] { W32SI_AdvanceVirtualClock(500); }), NoteThat(key)}),
-        ::testing::ExitedWithCode(0), Literally("sel 2;key [Subgrid~1];"));
+                          [] { ClickRow(0); }, Do([] { W32SI_AdvanceVirtualClock(500); }), NoteThat(key),
+                          mapDeletes(1), NoteThat(Stored), mapDeletes(0), [] { ClickDialogButton("&Yes"); },
+                          NoteThat(Stored)}),
+        ::testing::ExitedWithCode(0),
+        Literally("sel 2;key [Subgrid~0];11x11 [1:1,3 2:1,3 1:1,3];11x11 [1:1,3];"));
 }
 
 // A nest level below 1 from a damaged case file shows and goes back as it came.
