@@ -71,23 +71,19 @@ void FitAxis(double start, double extent, double parentStart, double parentSpaci
     numPoints = ToInt32(n);
 }
 
-KV_String Key(const char *text) {
-    return KV_String(text);
-}
+} // namespace
 
-bool SiteHasOrvat(Dravik_Case *aCase) {
+bool Dravik_SiteOffersSubgrids(Dravik_Case *aCase) {
     const Dravik_Chunk_Site *site = aCase ? Dravik_GetSite(*aCase) : nullptr;
     return site && site->GetNoiseModels().Contains(Dravik_NoiseModelId_Orvat);
 }
 
-} // namespace
-
 KV_String Dravik_GetPrimaryGridHandleKey() {
-    return Key("PrimaryGrid");
+    return KV_String("PrimaryGrid");
 }
 
 KV_String Dravik_GetSubgridHandleKey(int32_t index) {
-    return Key("Subgrid~") + KV_ToString(index);
+    return KV_String("Subgrid~") + KV_ToString(index);
 }
 
 Dravik_PrimaryGridParameters Dravik_GetPrimaryGridParameters(const Dravik_Chunk_Grid &grid) {
@@ -325,7 +321,7 @@ void Dravik_DrawGrid(const Dravik_Chunk_Grid *grid, Dravik_ChunkDrawContext &con
         handle->SetArea(outline);
         handle->SetSelectionPriority(Dravik_SelectableObject::SelectionPriority_Edge);
     }
-    if (!SiteHasOrvat(grid->GetContainingCase()))
+    if (!Dravik_SiteOffersSubgrids(grid->GetContainingCase()))
         return;
     const KV_Array<Dravik_SubgridGeographicAreaInfoStruct> &areas = grid->GetSubgridGeographicAreas();
     if (areas.GetLength() == 0)
@@ -355,6 +351,20 @@ void Dravik_DrawGrid(const Dravik_Chunk_Grid *grid, Dravik_ChunkDrawContext &con
 
 // ---- the add tool ----
 
+Dravik_NewSubgridPlace Dravik_FindNewSubgridPlace(const Dravik_Chunk_Grid &grid, const Dravik_Point &p) {
+    Dravik_NewSubgridPlace place;
+    const Dravik_BBox primaryArea = grid.GetGridBBoxInPlaneCoords();
+    if (!primaryArea.Contains(p))
+        return place;
+    const KV_Array<Dravik_Subgrid> &subgrids = grid.GetSubgrids();
+    const KV_Array<Dravik_SubgridGeographicAreaInfoStruct> &areas = grid.GetSubgridGeographicAreas();
+    place = {true, primaryArea, 1, subgrids.GetLength()};
+    for (int32_t i = 0; i < subgrids.GetLength() && i < areas.GetLength(); ++i)
+        if (areas[i].Nested && areas[i].SubgridArea.Contains(p))
+            place = {true, areas[i].SubgridArea, subgrids[i].GetNestLevel() + 1, i + 1};
+    return place;
+}
+
 bool Dravik_AddMouseToolImp_AddNewSubgridFromGeographicArea(const Dravik_Point &p) {
     Dravik_Case *aCase = Dravik_GetCurrentCase();
     Dravik_Chunk_Grid *grid = aCase ? Dravik_GetGrid(*aCase) : nullptr;
@@ -367,20 +377,11 @@ bool Dravik_AddMouseToolImp_AddNewSubgridFromGeographicArea(const Dravik_Point &
         KV_AssertFailed("SubgridGeographicAreas.GetLength() == OldNumSubgrids", SourceFile);
         return false;
     }
-    // The innermost grid holding the point: the last subgrid in list order that holds it, or else
-    // the primary grid. The new subgrid goes directly after its parent.
-    const Dravik_BBox primaryArea = grid->GetGridBBoxInPlaneCoords();
-    if (!primaryArea.Contains(p))
+    const Dravik_NewSubgridPlace place = Dravik_FindNewSubgridPlace(*grid, p);
+    if (!place.Found)
         return false;
-    Dravik_BBox parentArea = primaryArea;
-    int32_t nestLevel = 1, insertAt = oldNumSubgrids;
-    for (int32_t i = 0; i < oldNumSubgrids; ++i)
-        if (areas[i].Nested && areas[i].SubgridArea.Contains(p)) {
-            parentArea = areas[i].SubgridArea;
-            nestLevel = subgrids[i].GetNestLevel() + 1;
-            insertAt = i + 1;
-        }
-
+    const Dravik_BBox &parentArea = place.ParentArea;
+    const int32_t nestLevel = place.NestLevel, insertAt = place.InsertAt;
     Dravik_GISPictureGlyph *map = Dravik_GetGISPictureGlyph();
     const KVGIS_CoordinateSystem plane = Dravik_GetPlaneCoordinateSystem(*aCase);
     const KVF_Point a =
@@ -400,6 +401,11 @@ bool Dravik_AddMouseToolImp_AddNewSubgridFromGeographicArea(const Dravik_Point &
     const KV_Point<double> g1 = map->ClientToGeographic(c1, plane), g2 = map->ClientToGeographic(c2, plane);
     const Dravik_BBox area(std::min(g1.x, g2.x), std::min(g1.y, g2.y), std::abs(g1.x - g2.x),
                            std::abs(g1.y - g2.y));
+    // The drag ran a message loop of its own: the grid is found again, and one whose subgrids
+    // changed meanwhile is left alone.
+    grid = Dravik_GetGrid(*aCase);
+    if (!grid || grid->GetSubgrids().GetLength() != oldNumSubgrids)
+        return true;
 
     Dravik_Subgrid added;
     added.SetNestLevel(nestLevel);

@@ -17,9 +17,13 @@
 
 #include <cstdint>
 
+class Dravik_Case;
 class Dravik_ChunkDrawContext;
 
 void Dravik_DrawGrid(const Dravik_Chunk_Grid *grid, Dravik_ChunkDrawContext &context);
+// Whether the case's site offers subgrids: Orvat is among its noise models. Only then are they
+// drawn, dragged, added and listed.
+bool Dravik_SiteOffersSubgrids(Dravik_Case *aCase);
 // The current case's primary grid rectangle in plane coordinates, with no margin.
 Dravik_BBox Dravik_GetGridDefaultHomeView();
 
@@ -28,6 +32,19 @@ Dravik_BBox Dravik_GetGridDefaultHomeView();
 // the innermost grid holding the point, and it becomes that grid's child. False when the point lies
 // outside the primary grid (nothing changes); true otherwise, also when the drag was cancelled.
 bool Dravik_AddMouseToolImp_AddNewSubgridFromGeographicArea(const Dravik_Point &planePoint);
+
+// Where the add tool puts a subgrid dragged out from a plane point: in the innermost grid holding
+// the point, the last subgrid in list order that holds it or else the primary grid, directly
+// after its parent (ahead of the parent's other children). A grid holds its west and south sides
+// but not its east and north ones. Not found outside the primary grid.
+struct Dravik_NewSubgridPlace {
+    bool Found = false;
+    Dravik_BBox ParentArea;
+    int32_t NestLevel = 1;
+    int32_t InsertAt = 0;
+};
+Dravik_NewSubgridPlace Dravik_FindNewSubgridPlace(const Dravik_Chunk_Grid &grid,
+                                                  const Dravik_Point &planePoint);
 
 // The primary grid's parameters, which the subgrids are fitted against.
 struct Dravik_PrimaryGridParameters {

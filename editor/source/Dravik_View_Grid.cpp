@@ -3,10 +3,8 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Metrics.h"
-#include "Dravik_Chunk_Site.h"
 #include "Dravik_DrawGrid.h"
 #include "Dravik_Model.h"
-#include "Dravik_NoiseModelId.h"
 
 #include "KVF_ColumnGlyph.h"
 #include "KVF_LabelGlyph.h"
@@ -284,9 +282,7 @@ void Dravik_View_Grid::AddAndLoadControls(KVF_ColumnGlyph *column) {
         creator.AddControl_End();
     }
 
-    Dravik_Case *aCase = Dravik_GetCurrentCase();
-    const Dravik_Chunk_Site *site = aCase ? Dravik_GetSite(*aCase) : nullptr;
-    if (site && site->GetNoiseModels().Contains(Dravik_NoiseModelId_Orvat)) {
+    if (Dravik_SiteOffersSubgrids(Dravik_GetCurrentCase())) {
         creator.AddSectionLabel("Subgrids");
         Control_Subgrids = new Dravik_ControlGridGlyph_Subgrids(this, GetViewId().GetInstanceId());
         Control_Subgrids->Initialize();

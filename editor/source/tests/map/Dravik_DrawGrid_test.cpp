@@ -290,6 +290,40 @@ TEST(SubgridDrag, TheDraggedSubgridIsRefittedAndItsChildrenFollowTheirGround) {
     ExpectParameters(grid.GetSubgrids()[0], {2, 2}, {5, 15});
 }
 
+// ---- where the add tool puts a subgrid ----
+
+TEST(NewSubgridPlace, TheInnermostGridHoldingThePressIsTheParentTheLaterOfTwoWins) {
+    // Primary 0 .. 1000 m at 100 m; subgrid 0 from 100 to 500 m with its child from 200 to 300 m,
+    // subgrid 2 from 300 to 700 m, overlapping subgrid 0.
+    const Dravik_Chunk_Grid &grid =
+        FreshGrid(Dravik_NoiseModelId_Orvat, {500, 500}, {100, 100}, {11, 11},
+                  {Subgrid(1, {2, 2}, {9, 9}), Subgrid(2, {3, 3}, {5, 5}), Subgrid(1, {4, 4}, {9, 9})});
+    struct Row {
+        const char *What;
+        KV_Point<double> Press;
+        bool Found;
+        int32_t NestLevel, InsertAt;
+    };
+    const Row rows[] = {
+        {"the primary grid's south-west corner is inside", {0, 0}, true, 1, 3},
+        {"its east side is outside", {1000, 500}, false, 0, 0},
+        {"its north side is outside", {500, 1000}, false, 0, 0},
+        {"in subgrid 0 and its child: a grandchild after the child", {250, 250}, true, 3, 2},
+        {"in subgrids 0 and 2: the later one", {400, 400}, true, 2, 3},
+        {"on subgrid 0's east side: only subgrid 2 holds it", {500, 500}, true, 2, 3},
+        {"on subgrid 0's south-west corner: directly after it", {100, 100}, true, 2, 1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.What);
+        const Dravik_NewSubgridPlace place = Dravik_FindNewSubgridPlace(grid, row.Press);
+        EXPECT_EQ(place.Found, row.Found);
+        if (!row.Found)
+            continue;
+        EXPECT_EQ(place.NestLevel, row.NestLevel);
+        EXPECT_EQ(place.InsertAt, row.InsertAt);
+    }
+}
+
 // ---- drawing ----
 
 TEST(GridDrawing, AFilledPrimaryAreaAndSubgridOutlinesOnlyWithOrvat) {
