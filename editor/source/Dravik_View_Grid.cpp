@@ -237,7 +237,10 @@ void Dravik_ControlGridGlyph_Subgrids::UpdateDynamicViewState() {
 }
 
 KV_String Dravik_ControlGridGlyph_Subgrids::GetSelectedItemMapName() const {
-    return Dravik_GetSubgridHandleKey(GetSelectedItemIndex());
+    const int32_t row = GetSelectedItemIndex();
+    if (row < 0 || row >= GetNumItemsInControlGrid())
+        return KV_String();
+    return Dravik_GetSubgridHandleKey(row);
 }
 
 // ---- the page ----
