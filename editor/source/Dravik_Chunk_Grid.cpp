@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_DrawGrid.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_RunUtils.h"
@@ -53,10 +54,6 @@ Dravik_BBox AreaOf(const KV_Point<double> &first, const KV_Point<double> &spacin
     return Dravik_BBox(first.x, first.y, (n.x - 1) * spacing.x, (n.y - 1) * spacing.y);
 }
 
-bool IsEmptyBox(const Dravik_BBox &box) {
-    return box.x == 0 && box.y == 0 && box.width == 0 && box.height == 0;
-}
-
 Dravik_BBox Grown(const Dravik_BBox &box, double d) {
     return Dravik_BBox(box.x - d, box.y - d, box.width + 2 * d, box.height + 2 * d);
 }
@@ -93,12 +90,6 @@ KV_UID Dravik_GetGridChunkTypeId() {
 
 Dravik_Chunk_Grid *Dravik_GetGrid(Dravik_Case &aCase) {
     return dynamic_cast<Dravik_Chunk_Grid *>(aCase.GetChunkByInstanceId(GridTypeId()));
-}
-
-void Dravik_DrawGrid(const Dravik_Chunk_Grid *, Dravik_ChunkDrawContext &) {}
-
-bool Dravik_AddMouseToolImp_AddNewSubgridFromGeographicArea(const KV_Point<double> &) {
-    return false;
 }
 
 Dravik_Chunk_Grid::Dravik_Chunk_Grid()
@@ -164,7 +155,7 @@ void Dravik_Chunk_Grid::ComputeSubgridGeographicAreas() const {
             parent.FirstPoint.x + (subgrid.GetOriginInParent().x - 1) * parent.Spacing.x,
             parent.FirstPoint.y + (subgrid.GetOriginInParent().y - 1) * parent.Spacing.y);
         const Dravik_BBox area = AreaOf(first, spacing, subgrid.GetNumPoints());
-        AreaCache[i] = {area, parent.Area};
+        AreaCache[i] = {area, parent.Area, true};
         stack.push_back({level, first, spacing, area});
     }
 }
@@ -196,8 +187,7 @@ void Dravik_Chunk_Grid::CheckCase(Dravik_MessageSetGenerator &generator) const {
     for (int32_t i = 0; i < areas.GetLength(); ++i) {
         const Dravik_SubgridGeographicAreaInfoStruct &a = areas[i];
         // A subgrid without its parent has no areas to compare.
-        const bool orphan = IsEmptyBox(a.ParentArea) && IsEmptyBox(a.SubgridArea);
-        if (!orphan && !Grown(a.ParentArea, SubgridExtentTolerance).Contains(a.SubgridArea)) {
+        if (a.Nested && !Grown(a.ParentArea, SubgridExtentTolerance).Contains(a.SubgridArea)) {
             generator.AddError("At least one subgrid extends beyond the geographic area of its parent grid.",
                                GetInstanceId());
             break;

@@ -16,6 +16,9 @@ public:
     int32_t GetNestLevel() const { return NestLevel; }
     // At least 1; a level read from a case file is kept as stored whatever it is.
     void SetNestLevel(int32_t aNestLevel);
+    // Any level, for writing back one that a case file held outside the rule: the page keeps what
+    // it loaded rather than failing on it.
+    void SetNestLevelAsStored(int32_t aNestLevel) { NestLevel = aNestLevel; }
     const KV_Point<int32_t> &GetOriginInParent() const { return OriginInParent; }
     void SetOriginInParent(const KV_Point<int32_t> &origin) { OriginInParent = origin; }
     const KV_Point<int32_t> &GetNumPoints() const { return NumPoints; }
@@ -39,6 +42,8 @@ Dravik_Subgrid Dravik_GetSubgrid(const KV_RegistryFolder *folder, const KV_Strin
 struct Dravik_SubgridGeographicAreaInfoStruct {
     Dravik_BBox SubgridArea;
     Dravik_BBox ParentArea;
+    // Whether the subgrid's parent is in the list; one without its parent has empty areas.
+    bool Nested = false;
 };
 
 class Dravik_Chunk_Grid : public Dravik_Chunk {
@@ -82,8 +87,3 @@ private:
 
 KV_UID Dravik_GetGridChunkTypeId();
 Dravik_Chunk_Grid *Dravik_GetGrid(Dravik_Case &aCase);
-// The map pane draws the grid once its drawing exists.
-void Dravik_DrawGrid(const Dravik_Chunk_Grid *grid, Dravik_ChunkDrawContext &context);
-// Lets the user drag out a subgrid on the map from the plane point and adds it to the case's grid;
-// whether one was added. Until the grid's map drawing exists no subgrid is added this way.
-bool Dravik_AddMouseToolImp_AddNewSubgridFromGeographicArea(const KV_Point<double> &planePoint);

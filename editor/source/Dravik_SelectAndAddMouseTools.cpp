@@ -14,6 +14,7 @@
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_Chunk_Waypoint.h"
+#include "Dravik_DrawGrid.h"
 #include "Dravik_GISPictureGlyph.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_PointChunk.h"

@@ -1,0 +1,331 @@
+#include "Dravik_View_Grid.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_DrawGrid.h"
+#include "Dravik_Model.h"
+
+#include "KVF_ColumnGlyph.h"
+#include "KVF_LabelGlyph.h"
+#include "KVF_Metrics.h"
+#include "KVF_NumericInputGlyph.h"
+#include "KVR_Cursor.h"
+#include "KV_Assert.h"
+#include "KV_MD4.h"
+#include "KV_ToString.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char *SourceFile = "editor/source/Dravik_View_Grid";
+
+// Add button with a tooltip, deletions confirmed, rows in the list's own order.
+constexpr uint32_t SubgridTableFlags = Dravik_ControlGridGlyph::ControlGrid_UseAddButton |
+                                       Dravik_ControlGridGlyph::ControlGrid_ConfirmDelete |
+                                       Dravik_ControlGridGlyph::ControlGrid_FixedItemOrder;
+// Nest levels up to this fit the narrowest nesting-level column.
+constexpr int32_t NarrowestNestingLevelColumnLevel = 5;
+constexpr int32_t InputWidthInCharacters = 5;
+constexpr int32_t SpacingFieldWidthInCharacters = 15;
+
+Dravik_Chunk_Grid *CurrentGrid() {
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    return aCase ? Dravik_GetGrid(*aCase) : nullptr;
+}
+
+// The current case's grid; its absence is a failed assertion.
+Dravik_Chunk_Grid *AssertedGrid() {
+    Dravik_Chunk_Grid *grid = CurrentGrid();
+    KV_AssertText(grid != nullptr, "Grid", SourceFile);
+    return grid;
+}
+
+KV_String IndentedNestLevel(int32_t level) {
+    KV_String text;
+    for (int32_t i = 0; i < 2 * (level - 1); ++i)
+        text += " ";
+    return text + KV_ToString(level);
+}
+
+KV_String ShortDistanceText(double metres) {
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    const Dravik_Chunk_Metrics *metrics = aCase ? Dravik_GetMetrics(*aCase) : nullptr;
+    return metrics ? metrics->GetUnits_ShortDistance().Format(metres, false) : KV_ToString(metres);
+}
+
+KVF_IntegerInputGlyph *IntegerInput(int32_t initial, int32_t minimum) {
+    return new KVF_IntegerInputGlyph(initial, minimum, KVF_IntegerInputGlyph::GetMaxLimit(),
+                                     InputWidthInCharacters);
+}
+
+} // namespace
+
+// ---- the subgrid table ----
+
+Dravik_ControlGridGlyph_Subgrids::Dravik_ControlGridGlyph_Subgrids(Dravik_View *view,
+                                                                   const KV_UID &gridInstanceId)
+    : Dravik_ControlGridGlyph(view, "Subgrid", SubgridTableFlags, KV_String()),
+      GridInstanceId(gridInstanceId) {}
+
+Dravik_ControlGridGlyph_Subgrids::~Dravik_ControlGridGlyph_Subgrids() = default;
+
+int32_t Dravik_ControlGridGlyph_Subgrids::GetNestingLevelFieldWidth(int32_t deepestLevel) {
+    const int32_t m = std::max(deepestLevel, NarrowestNestingLevelColumnLevel);
+    return m < 10 ? (m - 1) * 2 + 1 : m * 2 + 1;
+}
+
+void Dravik_ControlGridGlyph_Subgrids::SetFieldHeaders() {
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    const Dravik_Chunk_Metrics *metrics = aCase ? Dravik_GetMetrics(*aCase) : nullptr;
+    SetFieldHeaderText(Field_NestingLevel, "Nesting Level");
+    SetFieldHeaderText(Field_OriginX, "iParent");
+    SetFieldHeaderText(Field_OriginY, "jParent");
+    SetFieldHeaderText(Field_NumPointsX, "NI");
+    SetFieldHeaderText(Field_NumPointsY, "NJ");
+    SetFieldHeaderText(Field_Spacing,
+                       KV_String("Grid Point Spacing\n") +
+                           (metrics ? metrics->GetUnits_ShortDistance().GetDefaultUnitsName() : KV_String()));
+    SetFieldHeaderText(Field_NumericNestingLevel, "Numeric Nesting Level");
+}
+
+int32_t Dravik_ControlGridGlyph_Subgrids::GetNumItemsInChunk() const {
+    const Dravik_Chunk_Grid *grid = AssertedGrid();
+    return grid ? grid->GetSubgrids().GetLength() : 0;
+}
+
+void Dravik_ControlGridGlyph_Subgrids::CreateAndLoadControls() {
+    const Dravik_Chunk_Grid *grid = AssertedGrid();
+    if (!grid)
+        return;
+    const KV_Array<Dravik_Subgrid> subgrids = grid->GetSubgrids();
+    int32_t deepest = 0;
+    for (int32_t i = 0; i < subgrids.GetLength(); ++i)
+        deepest = std::max(deepest, subgrids[i].GetNestLevel());
+    const int32_t width = GetNestingLevelFieldWidth(deepest);
+    for (int32_t i = 0; i < subgrids.GetLength(); ++i) {
+        const Dravik_Subgrid &s = subgrids[i];
+        auto *level = new KVF_StoredAttributeLabelGlyph(IndentedNestLevel(s.GetNestLevel()));
+        level->SetLabelFont(KVF_GetFontMetric(KVF_FontMetric_FixedPitch));
+        level->SetHorizontalJustification(KVF_Canvas::HJustify_Left);
+        level->SetWidthInCharacters(width);
+        level->SetIsHorizontallyStretchable(false);
+        SetFieldGlyph(i, Field_NestingLevel, level);
+        const struct {
+            FieldType Field;
+            int32_t Initial, Minimum, Value;
+        } inputs[] = {{Field_OriginX, 1, 1, s.GetOriginInParent().x},
+                      {Field_OriginY, 1, 1, s.GetOriginInParent().y},
+                      {Field_NumPointsX, 3, 3, s.GetNumPoints().x},
+                      {Field_NumPointsY, 3, 3, s.GetNumPoints().y},
+                      {Field_NumericNestingLevel, 0, 0, s.GetNestLevel()}};
+        for (const auto &in : inputs) {
+            KVF_IntegerInputGlyph *input = IntegerInput(in.Initial, in.Minimum);
+            input->LoadStoredValue(in.Value);
+            SetFieldGlyph(i, in.Field, input);
+        }
+        DefineLabelField(i, Field_Spacing, SpacingFieldWidthInCharacters, 1);
+    }
+    SetFieldHidden(Field_NumericNestingLevel, true);
+}
+
+KVF_IntegerInputGlyph *Dravik_ControlGridGlyph_Subgrids::GetInput(int32_t row, FieldType field) const {
+    return dynamic_cast<KVF_IntegerInputGlyph *>(GetFieldGlyph(row, field));
+}
+
+KV_String Dravik_ControlGridGlyph_Subgrids::GetLabelFieldText(int32_t row, FieldType field) const {
+    const auto *label = dynamic_cast<const KVF_StoredLabelGlyph *>(GetFieldGlyph(row, field));
+    return label ? label->GetLabelText() : KV_String();
+}
+
+void Dravik_ControlGridGlyph_Subgrids::SaveControls() {
+    const int32_t rows = GetNumItemsInControlGrid();
+    KV_Array<Dravik_Subgrid> subgrids(rows);
+    for (int32_t i = 0; i < rows; ++i) {
+        const auto value = [this, i](FieldType field) {
+            const KVF_IntegerInputGlyph *input = GetInput(i, field);
+            KV_AssertText(input != nullptr, "Control_Input", SourceFile);
+            return input ? input->GetValue() : 0;
+        };
+        subgrids[i].SetOriginInParent(KV_Point<int32_t>(value(Field_OriginX), value(Field_OriginY)));
+        subgrids[i].SetNumPoints(KV_Point<int32_t>(value(Field_NumPointsX), value(Field_NumPointsY)));
+        // New rows always have a level of 1 or more; one below that was loaded from a damaged
+        // case file and goes back as it came.
+        const int32_t level = value(Field_NumericNestingLevel);
+        if (level >= 1)
+            subgrids[i].SetNestLevel(level);
+        else
+            subgrids[i].SetNestLevelAsStored(level);
+    }
+    if (Dravik_Chunk_Grid *grid = AssertedGrid())
+        grid->SetSubgrids(subgrids);
+}
+
+KV_String Dravik_ControlGridGlyph_Subgrids::AddItems(int32_t &insertionIndex, const KV_String &, bool &) {
+    Dravik_Chunk_Grid *grid = AssertedGrid();
+    if (!grid)
+        return KV_String();
+    KV_Array<Dravik_Subgrid> subgrids = grid->GetSubgrids();
+    const int32_t n = subgrids.GetLength();
+    int32_t level = 1;
+    if (KVR_Cursor::IsShiftKeyDown())
+        insertionIndex = n;
+    else
+        insertionIndex = std::clamp(insertionIndex, 0, n);
+    if (!KVR_Cursor::IsShiftKeyDown() && insertionIndex > 0)
+        level = std::max(1, subgrids[insertionIndex - 1].GetNestLevel() + 1);
+    Dravik_Subgrid added;
+    added.SetNestLevel(level);
+    subgrids.InsertElement(insertionIndex, n, 1);
+    subgrids[insertionIndex] = added;
+    grid->SetSubgrids(subgrids);
+    return KV_String();
+}
+
+KV_String Dravik_ControlGridGlyph_Subgrids::GetAddButtonTooltipMessageText() const {
+    return "Add a new subgrid as a child of selected subgrid. Use Shift key to add\na new subgrid as a child "
+           "of "
+           "the primary grid.  (Ctrl+A or Shift+Ctrl+A)";
+}
+
+KV_String Dravik_ControlGridGlyph_Subgrids::GetDeleteConfirmationMessage() {
+    return "Delete this subgrid? Any child subgrids it may have will also be deleted.";
+}
+
+int32_t Dravik_ControlGridGlyph_Subgrids::CalculateNumItemsToDelete(int32_t row) {
+    const int32_t rows = GetNumItemsInControlGrid();
+    const auto levelOf = [this](int32_t r) {
+        const KVF_IntegerInputGlyph *input = GetInput(r, Field_NumericNestingLevel);
+        return input ? input->GetValue() : 0;
+    };
+    if (row < 0 || row >= rows)
+        return 1;
+    const int32_t level = levelOf(row);
+    int32_t count = 1;
+    while (row + count < rows && levelOf(row + count) > level)
+        ++count;
+    return count;
+}
+
+void Dravik_ControlGridGlyph_Subgrids::UpdateDynamicViewState() {
+    Dravik_ControlGridGlyph::UpdateDynamicViewState();
+    const Dravik_Chunk_Grid *grid = AssertedGrid();
+    if (!grid)
+        return;
+    const int32_t rows = GetNumItemsInControlGrid();
+    std::vector<int32_t> levels(static_cast<size_t>(rows), 0);
+    KV_Hasher hasher;
+    hasher << rows;
+    for (int32_t i = 0; i < rows; ++i) {
+        const KVF_IntegerInputGlyph *input = GetInput(i, Field_NumericNestingLevel);
+        levels[static_cast<size_t>(i)] = input ? input->GetValue() : 0;
+        hasher << levels[static_cast<size_t>(i)];
+    }
+    const KV_Point<double> spacing = grid->GetSpacing();
+    hasher << spacing.x << spacing.y;
+    const KV_UID digest = hasher.GetHash();
+    if (digest == WatchedSpacingChecksum)
+        return;
+    WatchedSpacingChecksum = digest;
+    for (int32_t i = 0; i < rows; ++i) {
+        const double factor = std::ldexp(1.0, -levels[static_cast<size_t>(i)]);
+        SetLabelField(i, Field_Spacing,
+                      ShortDistanceText(spacing.x * factor) + " x " + ShortDistanceText(spacing.y * factor));
+    }
+}
+
+KV_String Dravik_ControlGridGlyph_Subgrids::GetSelectedItemMapName() const {
+    const int32_t row = GetSelectedItemIndex();
+    if (row < 0 || row >= GetNumItemsInControlGrid())
+        return KV_String();
+    return Dravik_GetSubgridHandleKey(row);
+}
+
+// ---- the page ----
+
+void Dravik_View_Grid::AddAndLoadControls(KVF_ColumnGlyph *column) {
+    Control_CenterEast = new Dravik_ValueWithUnitsInputGlyph_LongDistance(
+        Dravik_GetMinGridCenterLocation(), Dravik_GetMaxGridCenterLocation(), 0);
+    Control_CenterNorth = new Dravik_ValueWithUnitsInputGlyph_LongDistance(
+        Dravik_GetMinGridCenterLocation(), Dravik_GetMaxGridCenterLocation(), 0);
+    Control_SpacingEastWest = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(
+        Dravik_GetMinGridSpacing(), Dravik_GetMaxGridSpacing(), 0);
+    Control_SpacingNorthSouth = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(
+        Dravik_GetMinGridSpacing(), Dravik_GetMaxGridSpacing(), 0);
+    Control_NumPointsEastWest = new KVF_IntegerInputGlyph(
+        100, Dravik_GetMinNumGridPoints(), Dravik_GetMaxNumGridPoints(), InputWidthInCharacters);
+    Control_NumPointsNorthSouth = new KVF_IntegerInputGlyph(
+        100, Dravik_GetMinNumGridPoints(), Dravik_GetMaxNumGridPoints(), InputWidthInCharacters);
+
+    Dravik_TableCreator creator(column);
+    creator.AddSectionLabel("Primary Grid");
+    const struct {
+        const char *Label;
+        KVF_Glyph *First;
+        const char *Between;
+        KVF_Glyph *Second;
+        const char *After;
+    } rows[] = {
+        {"L&ocation of Center", Control_CenterEast, " east and  ", Control_CenterNorth,
+         " north of case reference point"},
+        {"Point &Spacing", Control_SpacingEastWest, " in east-west direction and  ",
+         Control_SpacingNorthSouth, " in north-south direction"},
+        {"&Number of Points", Control_NumPointsEastWest, "  in east-west direction and  ",
+         Control_NumPointsNorthSouth, "  in north-south direction"},
+    };
+    for (const auto &row : rows) {
+        creator.AddLabel(row.Label);
+        creator.AddControl_Start();
+        creator.AddControl_AddControl(row.First);
+        creator.AddControl_AddLabel(row.Between);
+        creator.AddControl_AddControl(row.Second);
+        creator.AddControl_AddLabel(row.After);
+        creator.AddControl_End();
+    }
+
+    if (Dravik_SiteOffersSubgrids(Dravik_GetCurrentCase())) {
+        creator.AddSectionLabel("Subgrids");
+        Control_Subgrids = new Dravik_ControlGridGlyph_Subgrids(this, GetViewId().GetInstanceId());
+        Control_Subgrids->Initialize();
+        creator.AddLabel_TopJustified("");
+        creator.AddControl(Control_Subgrids);
+    }
+
+    const Dravik_Chunk_Grid *grid = CurrentGrid();
+    if (!grid)
+        return;
+    Control_CenterEast->LoadStoredValue(grid->GetCenterLocation().x);
+    Control_CenterNorth->LoadStoredValue(grid->GetCenterLocation().y);
+    Control_SpacingEastWest->LoadStoredValue(grid->GetSpacing().x);
+    Control_SpacingNorthSouth->LoadStoredValue(grid->GetSpacing().y);
+    Control_NumPointsEastWest->LoadStoredValue(grid->GetNumPoints().x);
+    Control_NumPointsNorthSouth->LoadStoredValue(grid->GetNumPoints().y);
+}
+
+void Dravik_View_Grid::SaveControls() {
+    Dravik_Chunk_Grid *grid = CurrentGrid();
+    if (!grid)
+        return;
+    grid->SetCenterLocation(
+        KV_Point<double>(Control_CenterEast->GetValue(), Control_CenterNorth->GetValue()));
+    grid->SetSpacing(
+        KV_Point<double>(Control_SpacingEastWest->GetValue(), Control_SpacingNorthSouth->GetValue()));
+    grid->SetNumPoints(
+        KV_Point<int32_t>(Control_NumPointsEastWest->GetValue(), Control_NumPointsNorthSouth->GetValue()));
+    if (Control_Subgrids)
+        Control_Subgrids->Save();
+}
+
+class Dravik_ViewType_Grid : public Dravik_ViewType {
+public:
+    Dravik_ViewType_Grid() : Dravik_ViewType(Dravik_GetGridChunkTypeId()) {}
+    Dravik_View *CreateView(const Dravik_ViewId &viewId) const override {
+        return new Dravik_View_Grid(viewId);
+    }
+};
+
+namespace {
+const Dravik_ViewType_Grid ViewType_Grid;
+} // namespace

@@ -1,0 +1,79 @@
+#pragma once
+// The grid page: the case's receiver grid, its primary grid's centre, spacing and number of
+// points, and, when Orvat is among the site's noise models, the table of nested subgrids. The
+// table shows each subgrid's nesting by indentation and its spacing in the case's units; the
+// add button makes a child of the selected subgrid (with Shift, of the primary grid), and a
+// delete takes the subgrid's descendants with it after a confirmation. While the page is shown
+// the map draws the grid with its handles, and the table's selected row and the map's selected
+// subgrid follow each other.
+
+#include "Dravik_ControlGridGlyph.h"
+#include "Dravik_ValueWithUnitsInputGlyphs.h"
+#include "Dravik_View.h"
+
+#include "KV_UID.h"
+
+#include <cstdint>
+
+class KVF_IntegerInputGlyph;
+
+class Dravik_ControlGridGlyph_Subgrids : public Dravik_ControlGridGlyph {
+public:
+    enum FieldType : int32_t {
+        Field_NestingLevel = 0,
+        Field_OriginX = 1,
+        Field_OriginY = 2,
+        Field_NumPointsX = 3,
+        Field_NumPointsY = 4,
+        Field_Spacing = 5,
+        // Hidden: the nest level as a number, which saves and deletions read.
+        Field_NumericNestingLevel = 6,
+        NumFields = 7,
+    };
+
+    Dravik_ControlGridGlyph_Subgrids(Dravik_View *view, const KV_UID &gridInstanceId);
+    ~Dravik_ControlGridGlyph_Subgrids() override;
+
+    int32_t GetNumFields() const override { return NumFields; }
+    void SetFieldHeaders() override;
+    int32_t GetNumItemsInChunk() const override;
+    void CreateAndLoadControls() override;
+    void SaveControls() override;
+    KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
+    KV_String GetAddButtonTooltipMessageText() const override;
+    KV_String GetDeleteConfirmationMessage() override;
+    int32_t CalculateNumItemsToDelete(int32_t row) override;
+    void UpdateDynamicViewState() override;
+    KV_String GetSelectedItemMapName() const override;
+
+    // The text of a row's label field (nesting level or spacing).
+    KV_String GetLabelFieldText(int32_t row, FieldType field) const;
+    KVF_IntegerInputGlyph *GetInput(int32_t row, FieldType field) const;
+    // The width in characters of the nesting-level labels for a list whose deepest level is given.
+    static int32_t GetNestingLevelFieldWidth(int32_t deepestLevel);
+
+private:
+    KV_UID GridInstanceId;
+    // Rows, their nest levels and the primary spacing when the spacing column was last filled.
+    KV_UID WatchedSpacingChecksum;
+};
+
+class Dravik_View_Grid : public Dravik_View {
+public:
+    explicit Dravik_View_Grid(const Dravik_ViewId &viewId) : Dravik_View(viewId) {}
+
+    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
+    void SaveControls() override;
+
+    // Null when the site's models have no Orvat: the page then has no subgrid table.
+    Dravik_ControlGridGlyph_Subgrids *GetSubgridTable() const { return Control_Subgrids; }
+
+private:
+    Dravik_ValueWithUnitsInputGlyph_LongDistance *Control_CenterEast = nullptr;
+    Dravik_ValueWithUnitsInputGlyph_LongDistance *Control_CenterNorth = nullptr;
+    Dravik_ValueWithUnitsInputGlyph_ShortDistance *Control_SpacingEastWest = nullptr;
+    Dravik_ValueWithUnitsInputGlyph_ShortDistance *Control_SpacingNorthSouth = nullptr;
+    KVF_IntegerInputGlyph *Control_NumPointsEastWest = nullptr;
+    KVF_IntegerInputGlyph *Control_NumPointsNorthSouth = nullptr;
+    Dravik_ControlGridGlyph_Subgrids *Control_Subgrids = nullptr;
+};
