@@ -5,12 +5,17 @@
 // its button. Choices are made with the mouse and keys as a user makes them and read back from the
 // case.
 #include "DravikPageTestSupport.h"
+#include "DravikRunTestSupport.h"
 #include "DravikTestSupport.h"
 
+#include "Dravik_Case_IO.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_ViewState.h"
 #include "Dravik_RunSteps.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
@@ -25,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -504,4 +510,151 @@ TEST(RunPage, TheCacheQuestionDeletesOnlyThisCasesCacheFilesAfterYes) {
         "Delete Ravenmill Files\\?;&No leaves a b keep link target c d ;"
         "Delete Ravenmill Files\\?;&Cancel leaves a b keep link target c d ;"
         "Delete Ravenmill Files\\?;&Yes leaves keep target c d ;");
+}
+
+namespace {
+bool ToolPresent(const char *tool) {
+    return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+std::string ToolOutput(const std::string &command) {
+    std::string text;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+std::string ShownPageType() {
+    const Dravik_ViewId id = Dravik_GetViewState(*Dravik_GetCurrentCase())->GetViewId();
+    const Dravik_ChunkType *type = Dravik_ChunkType::GetTypeFromId(id.GetViewTypeId());
+    return type ? Str(type->GetLowerCaseName()) : std::string("no page");
+}
+
+// The example case in a suite tree of the test's own, made the current case under its own file.
+struct ExampleCaseFixture {
+    static SuiteTreeScope *&Tree() {
+        static SuiteTreeScope *tree = nullptr;
+        return tree;
+    }
+    static fs::path CaseFile() { return Tree()->Cases() / "Example Field.dravik"; }
+    static void Make(Dravik_Case &c) {
+        Tree() = new SuiteTreeScope();
+        fs::copy_file(fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik", CaseFile());
+        Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(KV_FileName(CaseFile().c_str()));
+        Dravik_LoadCase(KV_FileName(CaseFile().c_str()), c);
+    }
+    // The run's messages: the title, and whether it says the run had no errors.
+    static std::string Outcome() {
+        const Dravik_MessageSet &set = Dravik_GetMessages(*Dravik_GetCurrentCase())->GetMessageSet();
+        bool success = false;
+        std::string errors;
+        for (const Dravik_Message &m : run_test::Messages(set)) {
+            success |= Str(m.Description) == "No errors occurred while running this case";
+            if (m.Category == Dravik_MessageCategory_Error)
+                errors += Str(m.Description) + " / ";
+        }
+        return Str(set.GetTitle()) + (success ? ", no errors" : ", errors: " + errors);
+    }
+    // Whether each scenario's contour shapefile holds a line of every level of the contours chunk,
+    // as GDAL reads it.
+    static std::string ContourCheck() {
+        std::string text;
+        const KV_Array<double> &levels = Dravik_GetContours(*Dravik_GetCurrentCase())->GetContourLevels();
+        for (const char *scenario : {"Baseline", "Night"}) {
+            const fs::path shp =
+                Tree()->Cases() / (std::string("Example Field - ") + scenario + " - Contours.shp");
+            const std::string info = ToolOutput("ogrinfo -ro -al '" + shp.string() + "' 2>&1");
+            bool all = levels.GetLength() > 0 && info.find("Geometry: Line String") != std::string::npos;
+            for (int32_t i = 0; i < levels.GetLength(); ++i)
+                all &= info.find("Level (Integer) = " + std::to_string(int(levels[i]))) != std::string::npos;
+            text += std::string(scenario) + (all ? " has every level " : " lacks levels ");
+        }
+        return text;
+    }
+    static void End() {
+        delete Tree();
+        Tree() = nullptr;
+    }
+};
+
+KVF_StandardTextButtonGlyph *RunButton() {
+    return Button("   &Run Case   ");
+}
+} // namespace
+
+// The button queues the run, which saves the page first, runs the preprocessors, Tessam and Rivvel
+// from the suite tree and ends on the messages page with the run's results; the contours it exports
+// read in GDAL with the levels of the case's contours.
+TEST(RunPage, RunCaseRunsTheExampleCaseToItsMessagesAndContours) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const bool gdal = ToolPresent("ogrinfo");
+    if (!gdal)
+        std::printf("skipped the contour check: ogrinfo is not installed\n");
+    using F = ExampleCaseFixture;
+    EXPECT_EXIT(RunEditor(&F::Make, RunPage(),
+                          {Idle(), [] { dravik_dialog_test::Screenshot("dravik-run-page.png"); },
+                           // A choice made just before the press is what the run uses.
+                           ClickLater([] { return Box("Compute &points of interest"); }),
+                           ClickLater([] { return RunButton(); }), Idle(), Idle(),
+                           [gdal] {
+                               Note("on the " + ShownPageType() + " page");
+                               Note(F::Outcome());
+                               Note(std::string("points ") +
+                                    (RunChunk().GetPointOfInterest_Compute() ? "on" : "off"));
+                               Note(gdal ? F::ContourCheck()
+                                         : std::string("Baseline has every level Night has every level "));
+                               F::End();
+                               KeepGoing();
+                           }}),
+                ::testing::ExitedWithCode(0),
+                "on the messages page;Results of Running Case, no errors;points off;"
+                "Baseline has every level Night has every level ;");
+}
+
+// An invalid field on the page stops the run before anything starts: the page stays and the
+// messages stay as they were.
+TEST(RunPage, AnInvalidFieldStopsTheRunBeforeItStarts) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static int refusals = 0;
+    const auto hourInput = [] {
+        KVF_TableLayoutGlyph *table = nullptr;
+        for (KVF_Glyph *g = MetricDropdown(); g && !table; g = g->GetParent())
+            table = dynamic_cast<KVF_TableLayoutGlyph *>(g);
+        return table ? dynamic_cast<KVF_IntegerInputGlyph *>(table->GetClient(0, 3)) : nullptr;
+    };
+    const Step closeRefusal = [] {
+        if (FrontDialog()) {
+            ++refusals;
+            TypeKeyAndGoOn(VK_RETURN);
+        } else {
+            KeepGoing();
+        }
+    };
+    EXPECT_EXIT(
+        RunEditor(
+            [](Dravik_Case &c) {
+                SetModels(c, Dravik_NoiseModelId_Tessam);
+                Dravik_GetRun(c)->SetNoiseMetric(TESSAM_NoiseMetric_LEQ);
+            },
+            RunPage(),
+            Then(TypeAndLeave(hourInput, [] { return std::string("30"); }),
+                 {NoteRefusal(),
+                  [] {
+                      refusals = 0;
+                      KeepGoing();
+                  },
+                  ClickLater([] { return RunButton(); }), Idle(), closeRefusal, Idle(), closeRefusal, Idle(),
+                  [] {
+                      const Dravik_MessageSet &set =
+                          Dravik_GetMessages(*Dravik_GetCurrentCase())->GetMessageSet();
+                      Note(std::string(refusals > 0 ? "refused again" : "not refused") + " on the " +
+                           ShownPageType() + " page, messages \"" + Str(set.GetTitle()) + "\" hour " +
+                           std::to_string(RunChunk().GetNoiseMetric_AdditionalHourParameter()));
+                      KeepGoing();
+                  }})),
+        ::testing::ExitedWithCode(0), "refused;refused again on the run page, messages \"\" hour 1;");
 }
