@@ -23,6 +23,7 @@
 
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_ClientLabelGlyph.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
@@ -657,4 +658,83 @@ TEST(RunPage, AnInvalidFieldStopsTheRunBeforeItStarts) {
                       KeepGoing();
                   }})),
         ::testing::ExitedWithCode(0), "refused;refused again on the run page, messages \"\" hour 1;");
+}
+
+// A run object hand-edited to hold a metric number that names no metric and the skip mark of a
+// scenario the case no longer has is shown, left and shown again without being changed.
+TEST(RunPage, DamagedStoredValuesSurviveThePageUnchanged) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static KV_UID before;
+    const Dravik_ViewId sitePage(Dravik_GetSiteChunkTypeId(), KV_UID());
+    const auto leaveAndCome = [sitePage] {
+        return Steps{[sitePage] {
+                         Dravik_GoToView(sitePage);
+                         KeepGoing();
+                     },
+                     Idle(),
+                     [] {
+                         Dravik_GoToView(RunPage());
+                         KeepGoing();
+                     },
+                     Idle()};
+    };
+    EXPECT_EXIT(RunEditor(
+                    [](Dravik_Case &c) {
+                        KV_SetBadAssertAction(KV_BadAssertAction_FatalError);
+                        Dravik_Chunk_Run &run = *Dravik_GetRun(c);
+                        run.SetNoiseMetric(static_cast<TESSAM_NoiseMetricType>(40));
+                        KV_Set<KV_UID> skipped;
+                        skipped.Add(KV_UID::GenerateUnique());
+                        run.SetManualScenariosToSkip(skipped);
+                        run.SetScenariosToRunSelectionMethod(
+                            Dravik_Chunk_Run::ScenariosToRunSelectionMethod_Manual);
+                    },
+                    RunPage(),
+                    Then(Then({[] {
+                                  before = RunChunk().GetFullChecksum();
+                                  KeepGoing();
+                              }},
+                              leaveAndCome()),
+                         Then(leaveAndCome(), {[] {
+                                  Note(RunChunk().GetFullChecksum() == before ? "unchanged" : "changed");
+                                  Note(Str(MetricDropdown()->GetValue()));
+                                  KeepGoing();
+                              }}))),
+                ::testing::ExitedWithCode(0), "unchanged;\\(unknown noise metric 40\\);");
+}
+
+// A cache file that cannot be deleted stops the deletion with an error naming it; the files
+// deleted before it stay deleted.
+TEST(RunPage, ACacheFileThatCannotBeDeletedStopsTheDeletionWithAnError) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(RunEditor(
+                    [](Dravik_Case &c) {
+                        CacheFixture::Make(c);
+                        Dravik_GetRun(c)->SetRavenmillActive(true);
+                        fs::permissions(CacheFixture::Cache() / "Scenario1" / "RAVENMILL_b.dat",
+                                        fs::perms::owner_read, fs::perm_options::replace);
+                    },
+                    RunPage(),
+                    {ClickLater([] { return Button("   Delete Ravenmill Temporary Files   "); }),
+                     [] { dravik_dialog_test::ClickDialogButton("&Yes"); },
+                     [] {
+                         bool named = false;
+                         if (FrontDialog()) {
+                             for (auto *text :
+                                  dravik_dialog_test::InFrontDialog<KVF_SimpleBreakingTextDisplayGlyph>())
+                                 named |= Str(text->GetText()).find("RAVENMILL_b.dat") != std::string::npos;
+                             Note(std::string("error") + (named ? " naming the file" : ""));
+                             TypeKeyAndGoOn(VK_RETURN);
+                         } else {
+                             Note("no error");
+                             KeepGoing();
+                         }
+                     },
+                     [] {
+                         Note("leaves " + CacheFixture::Left());
+                         std::error_code ignored;
+                         fs::remove_all(CacheFixture::Root(), ignored);
+                         KeepGoing();
+                     }}),
+                ::testing::ExitedWithCode(0), "error naming the file;leaves b keep target c d ;");
 }
