@@ -317,6 +317,7 @@ TEST(RunPage, AStoredMetricOutsideTheListIsItsLastEntryAndIsKept) {
 namespace {
 // Three scenarios A, B and C; B is stored as skipped, and so is a scenario the case no longer has.
 // The site runs Tessam alone, and the steps to skip hold a Rivvel step (not shown) and "Run Tessam".
+// The terrain files are unnamed.
 struct ScenarioFixture {
     static KV_UID A() {
         return KV_UID::ParseTextRepresentation("0000-0000-0000-0000-0000-0000-0000-000a", nullptr);
@@ -350,6 +351,10 @@ struct ScenarioFixture {
         run.SetStepsToRunSelectionMethod(Dravik_Chunk_Run::StepsToRunSelectionMethod_Manual);
         run.SetManualStepsToSkip(Dravik_RunStepTypeToId(Dravik_RunStep_RunRivvel) |
                                  Dravik_RunStepTypeToId(Dravik_RunStep_RunTessam));
+        // Terrain unused and its file names empty: the empty names must not refuse the page's changes.
+        run.SetElevationAndImpedance_Use(false);
+        run.SetElevation_File(KV_FileName());
+        run.SetImpedance_File(KV_FileName());
     }
     static std::string Skipped() {
         std::string text;
