@@ -4,6 +4,7 @@
 #include "KV_FileUtils.h"
 #include "KV_FilenameIterator.h"
 #include "KV_Format.h"
+#include "KV_RegularExpression.h"
 
 #include <w32_kernel.h>
 
@@ -83,6 +84,25 @@ void RemoveRealFolder(const std::string &realFolder) {
     KV_FileUtils::RemoveDirectoryA(KV_String(realFolder.c_str()), KV_FileUtils::ActionIfError_Throw);
 }
 
+// Appends the matching files and links of a real folder (not a link), then those of its real
+// subfolders in turn.
+void ListRealFolder(const std::string &realFolder, const KV_RegularExpression &pattern,
+                    KV_Vector<KV_FileName> &into) {
+    std::vector<std::string> subfolders;
+    for (auto entries = KV_GetFilenameIterator(KV_String(realFolder.c_str()), "*", 0); entries.IsValid();
+         entries.Increment()) {
+        const KV_String name = entries.Value().GetName().GetFileName();
+        const std::string text = Text(name);
+        const bool link = IsLink(realFolder, text);
+        if (entries.Value().IsDirectory() && !link)
+            subfolders.push_back(text);
+        else if (pattern.Match(name))
+            into.Append(KV_FileName(KV_String((realFolder + "/" + text).c_str())));
+    }
+    for (const std::string &sub : subfolders)
+        ListRealFolder(realFolder + "/" + sub, pattern, into);
+}
+
 } // namespace
 
 KVTUT_TutorialFolderPath KVTUT_ResolveTutorialFolderPath(const KV_String &tutorialFolder,
@@ -153,4 +173,14 @@ void KVTUT_RemoveTreeWithoutFollowingLinks(const KV_String &path) {
         KV_FileUtils::Delete(KV_FileName(KV_String(text.c_str())), KV_FileUtils::ActionIfError_Throw);
     else
         RemoveRealFolder(RealPath(text));
+}
+
+KV_Vector<KV_FileName> KVTUT_ListFilesWithoutFollowingLinks(const KV_String &folder,
+                                                            const KV_String &pattern) {
+    KV_Vector<KV_FileName> files;
+    const std::string root = RealPath(Text(folder));
+    if (root.empty() || !KV_FileUtils::DirectoryExists(KV_String(root.c_str())))
+        return files;
+    ListRealFolder(root, KV_MakeSimpleRegularExpression(pattern, KV_RegularExpression_IgnoreCase), files);
+    return files;
 }

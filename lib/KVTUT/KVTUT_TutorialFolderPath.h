@@ -6,7 +6,9 @@
 // exist along it must not lead out of that folder. Removal of a folder tree never follows a link:
 // a link met on the way is removed itself, never what it points to.
 
+#include "KV_FileName.h"
 #include "KV_String.h"
+#include "KV_Vector.h"
 
 struct KVTUT_TutorialFolderPath {
     // False when the parameter was refused; Reason then says why.
@@ -23,3 +25,10 @@ KVTUT_TutorialFolderPath KVTUT_ResolveTutorialFolderPath(const KV_String &tutori
 // Removes the folder with everything in it, or the link itself when the path is a link; nothing
 // happens when nothing exists there. A failure throws KV_Exception.
 void KVTUT_RemoveTreeWithoutFollowingLinks(const KV_String &path);
+
+// The files in the folder and in every folder below it whose names match the wildcard pattern
+// (ignoring case), without following links: a link whose name matches is listed itself, whatever
+// it leads to (a folder, a file or nothing), and the walk never enters a folder through a link, so
+// it stays inside the folder's own tree. The folder's own files come before those of its folders.
+KV_Vector<KV_FileName> KVTUT_ListFilesWithoutFollowingLinks(const KV_String &folder,
+                                                            const KV_String &pattern);

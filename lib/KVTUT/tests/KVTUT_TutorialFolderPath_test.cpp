@@ -114,3 +114,27 @@ TEST_F(KVTUT_TutorialFolder, RemovingALinkRemovesTheLinkItself) {
     // Nothing there: nothing happens.
     KVTUT_RemoveTreeWithoutFollowingLinks((Tutorial.string() + "/Missing").c_str());
 }
+
+// Each link is listed as itself, once, and never entered: the file outside and the inside folder
+// seen again through its link stay out of the listing. The pattern ignores case.
+TEST_F(KVTUT_TutorialFolder, ListingFilesListsLinksThemselvesAndNeverEntersThem) {
+    std::ofstream(Tutorial / "Work" / "Sub" / "deep.TXT") << "deep";
+    const auto listed = [this](const char *pattern) {
+        std::vector<std::string> names;
+        const KV_Vector<KV_FileName> files =
+            KVTUT_ListFilesWithoutFollowingLinks(Tutorial.string().c_str(), pattern);
+        for (int32_t i = 0; i < files.GetNumElements(); ++i)
+            names.push_back(fs::path(Str(files[i].GetPathName())).lexically_relative(Tutorial).string());
+        return names;
+    };
+    EXPECT_EQ(listed("*"),
+              (std::vector<std::string>{"Dangling", "InsideLink", "OutsideLink", "PreciousLink.txt",
+                                        "Work/note.txt", "Work/Sub/deep.TXT"}));
+    EXPECT_EQ(listed("*.txt"),
+              (std::vector<std::string>{"PreciousLink.txt", "Work/note.txt", "Work/Sub/deep.TXT"}));
+    EXPECT_EQ(listed("precious*"), (std::vector<std::string>{"PreciousLink.txt"}));
+    // A folder that does not exist lists nothing.
+    EXPECT_EQ(
+        KVTUT_ListFilesWithoutFollowingLinks((Tutorial.string() + "/Missing").c_str(), "*").GetNumElements(),
+        0);
+}
