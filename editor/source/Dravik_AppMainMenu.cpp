@@ -12,6 +12,7 @@
 #include "Dravik_ImportFromDAFIF.h"
 #include "Dravik_ImportFromINM.h"
 #include "Dravik_ImportFromNoiseCaseFile.h"
+#include "Dravik_ImportStaticOperationsFromSpreadsheet.h"
 #include "Dravik_ObjectOptionsDialogBox.h"
 #include "Dravik_RunCurrentCase.h"
 #include "Dravik_RunLumara.h"
@@ -83,7 +84,7 @@ void Dravik_AppMainMenu::AddFile_FileManipulationMenuSection(KVF_MenuElement *se
 void Dravik_AppMainMenu::AddFile_ImportMenuSection(KVF_MenuElement *section) {
     static const FunctionItem before[] = {
         {"Import Flight Operations from Spreadsheet...", nullptr},
-        {"Import Static Operations from Spreadsheet...", nullptr},
+        {"Import Static Operations from Spreadsheet...", Dravik_ImportStaticOperationsFromSpreadsheet},
         {"Import Airspace Operations from Spreadsheet...", Dravik_ImportAirspaceOperationsFromSpreadsheet},
         {"Import from Noise Case File...", &Dravik_ImportFromNoiseCaseFile::ImportFromNoiseCaseFile},
     };

@@ -242,66 +242,6 @@ private:
     bool SavedAreas = false;
 };
 
-class DialogBoxPage_ImportOptions_MissingData : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
-public:
-    explicit DialogBoxPage_ImportOptions_MissingData(Dravik_Chunk_SpreadsheetImportOptions &options)
-        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Missing Data", nullptr), Options(options) {}
-
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
-        for (Action &a : Actions) {
-            a.Control = new Dropdown(KV_String(a.Entries[1]));
-            a.Control->AddElement(a.Entries[0]);
-            a.Control->AddElement(a.Entries[1]);
-            column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
-                a.Control, a.Label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
-        }
-    }
-    void LoadControls() const override {
-        for (const Action &a : Actions)
-            a.Control->SetValueByIndex(Options.*a.Field);
-    }
-    void SaveControls() override {
-        Options.NoteUpdate();
-        for (const Action &a : Actions)
-            Options.*a.Field = static_cast<int32_t>(a.Control->GetValueByIndex());
-    }
-    void SaveData() override {
-        for (Action &a : Actions)
-            a.Saved = Options.*a.Field;
-    }
-    void RestoreData() override {
-        Options.NoteUpdate();
-        for (const Action &a : Actions)
-            Options.*a.Field = a.Saved;
-    }
-
-private:
-    struct Action {
-        const char *Label;
-        const char *Entries[2];
-        int32_t Dravik_Chunk_SpreadsheetImportOptions::*Field;
-        Dropdown *Control = nullptr;
-        int32_t Saved = 0;
-    };
-    Dravik_Chunk_SpreadsheetImportOptions &Options;
-    std::vector<Action> Actions{
-        {"If an airspace profile in the spreadsheet is missing from the Dravik case, then...",
-         {"Add the missing profile to the Dravik case", "Do not import the profile"},
-         &Dravik_Chunk_SpreadsheetImportOptions::ProfileMissingFromCaseAction},
-        {"If an airspace profile in the Dravik case is missing from the spreadsheet, then...",
-         {"Leave the profile unchanged in the Dravik case",
-          "Delete the profile from the Dravik case (use with extreme caution)"},
-         &Dravik_Chunk_SpreadsheetImportOptions::ProfileMissingFromSpreadsheetAction},
-        {"If you are also importing areas and routes, and an area or route in the spreadsheet is missing "
-         "from the "
-         "Dravik case, then...",
-         {"Leave the profile's existing area or route unchanged in the Dravik case",
-          "Set the profile's area or route to \"undefined\""},
-         &Dravik_Chunk_SpreadsheetImportOptions::AreaOrRouteMissingFromCaseAction},
-    };
-};
-
 void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &options) {
     KVF_PLUGIN_OptionsHierarchyDialogBox dialog("Import Airspace Operations from Spreadsheet");
     dialog.SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
@@ -318,7 +258,20 @@ void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &optio
          "To save a spreadsheet in XML Spreadsheet format, choose \"Save As\" from Excel's\n"
          "\"File\" menu, then select \"XML Spreadsheet\" for the save as type."}));
     dialog.AddPage(new DialogBoxPage_ImportOptions_Columns(options));
-    dialog.AddPage(new DialogBoxPage_ImportOptions_MissingData(options));
+    dialog.AddPage(new Dravik_SpreadsheetMissingDataPage(
+        options,
+        {{"If an airspace profile in the spreadsheet is missing from the Dravik case, then...",
+          {"Add the missing profile to the Dravik case", "Do not import the profile"},
+          &options.ProfileMissingFromCaseAction},
+         {"If an airspace profile in the Dravik case is missing from the spreadsheet, then...",
+          {"Leave the profile unchanged in the Dravik case",
+           "Delete the profile from the Dravik case (use with extreme caution)"},
+          &options.ProfileMissingFromSpreadsheetAction},
+         {"If you are also importing areas and routes, and an area or route in the spreadsheet is missing "
+          "from the Dravik case, then...",
+          {"Leave the profile's existing area or route unchanged in the Dravik case",
+           "Set the profile's area or route to \"undefined\""},
+          &options.AreaOrRouteMissingFromCaseAction}}));
     dialog.Run();
 }
 

@@ -18,9 +18,9 @@
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SortingOptions.h"
 
+#include "KVFO_DocumentStream.h"
 #include "KV_Assert.h"
 #include "KV_ToString.h"
-#include "KVFO_DocumentStream.h"
 
 #include <map>
 #include <memory>
@@ -197,9 +197,10 @@ const Dravik_ViewIdHierarchyElement *CheckedGroup(const Dravik_ViewIdHierarchyEl
 }
 
 void AddSection_FlightTrackType(KVFO_DocumentStream &stream, const Dravik_ViewIdHierarchyElement &group) {
-    const KV_String label = group.Name == Dravik_GetNoneLabel()
-                                ? Dravik_GetNoneLabel()
-                                : Dravik_FlightTrackTypeToPluralName(Dravik_FlightTrackNameToType(group.Name));
+    const KV_String label =
+        group.Name == Dravik_GetNoneLabel()
+            ? Dravik_GetNoneLabel()
+            : Dravik_FlightTrackTypeToPluralName(Dravik_FlightTrackNameToType(group.Name));
     StartSubsection(stream, label, 5);
     const Periods periods = CurrentCasePeriods();
     StartTable(stream);
@@ -232,8 +233,8 @@ void AddSection_AircraftCategorySummary(KVFO_DocumentStream &stream,
     StartSubsection(stream, "Summary of " + category.Name + " Aircraft Operations", 7);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     for (const Dravik_FlightTrackTypeType type :
-         {Dravik_FlightTrackType_Arrival, Dravik_FlightTrackType_Departure, Dravik_FlightTrackType_ClosedPattern,
-          Dravik_FlightTrackType_Interfacility}) {
+         {Dravik_FlightTrackType_Arrival, Dravik_FlightTrackType_Departure,
+          Dravik_FlightTrackType_ClosedPattern, Dravik_FlightTrackType_Interfacility}) {
         TableOps table;
         int32_t profiles = 0;
         for (auto ids = Dravik_SortingAndFiltering_GetInstanceIdIterator(&category); ids.IsValid();
@@ -271,7 +272,8 @@ public:
     Dravik_ReportGeneratorSectionImp_FlightOperationsSummary()
         : Dravik_ReportGeneratorSectionImp(Dravik_ReportGeneratorSection::TypeId_FlightOperationsSummary),
           SectionName("Flight Profile Operations Summary"),
-          FilteringOptions(Dravik_GetFlightProfileChunkTypeId(), Dravik_FilteringOptions::FilterMethod_PassAll) {}
+          FilteringOptions(Dravik_GetFlightProfileChunkTypeId(),
+                           Dravik_FilteringOptions::FilterMethod_PassAll) {}
 
     Dravik_ReportGeneratorSectionImp *Clone() const override {
         return new Dravik_ReportGeneratorSectionImp_FlightOperationsSummary(*this);
@@ -289,8 +291,8 @@ public:
     void DisplayEditDialogBox() override {
         SharedOptionsDialogBox dialog("Options for Report Section \"" + SectionName + "\"");
         dialog.AddPage(new SharedOptionsDialogBoxPage_SectionName(SectionName));
-        dialog.AddPage(
-            new SharedOptionsDialogBoxPage_FilteringOptions(FilteringOptions, Dravik_GetFlightProfileChunkTypeId()));
+        dialog.AddPage(new SharedOptionsDialogBoxPage_FilteringOptions(FilteringOptions,
+                                                                       Dravik_GetFlightProfileChunkTypeId()));
         dialog.Run();
     }
     void AddSection(KVFO_DocumentStream &stream, const Dravik_ReportOptions &) const override {
@@ -302,8 +304,9 @@ public:
         keys[2] = Dravik_GetSortingAndFilteringKey_EngineName();
         keys[3] = Dravik_GetSortingAndFilteringKey_FlightTrackType();
         grouping.SetSortingKeys(keys);
-        const std::unique_ptr<Dravik_ViewIdHierarchyElement> root(Dravik_SortingAndFiltering_GetViewIdHierarchy(
-            grouping, FilteringOptions, *Dravik_GetCurrentCase(), false));
+        const std::unique_ptr<Dravik_ViewIdHierarchyElement> root(
+            Dravik_SortingAndFiltering_GetViewIdHierarchy(grouping, FilteringOptions,
+                                                          *Dravik_GetCurrentCase(), false));
         if (root)
             for (auto it = root->GetDirectChildIterator(); it.IsValid(); it.Increment())
                 AddSection_AircraftCategory(stream, *CheckedGroup(it.Value()));

@@ -5,6 +5,7 @@
 #include "Dravik_FilteringOptionsEditingGlyph.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
+#include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
@@ -92,4 +93,45 @@ void Dravik_SpreadsheetFilteringPage::RestoreData() {
 KV_FileName Dravik_GetDefaultSpreadsheetFileName(const KV_String &suffix) {
     const KV_FileName caseFile = Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName();
     return KV_FileName(caseFile.GetPath() + caseFile.GetBase() + suffix);
+}
+
+Dravik_SpreadsheetMissingDataPage::Dravik_SpreadsheetMissingDataPage(Dravik_Chunk &options,
+                                                                     std::vector<ActionType> actions)
+    : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Missing Data", nullptr), Options(options),
+      Actions(std::move(actions)) {}
+
+void Dravik_SpreadsheetMissingDataPage::AddClientControls(KVF_ColumnGlyph *column) {
+    column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
+    Controls.clear();
+    for (const ActionType &a : Actions) {
+        auto *control = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(a.Entries[1]);
+        control->AddElement(a.Entries[0]);
+        control->AddElement(a.Entries[1]);
+        Controls.push_back(control);
+        column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
+            control, a.Label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
+    }
+}
+
+void Dravik_SpreadsheetMissingDataPage::LoadControls() const {
+    for (size_t i = 0; i < Actions.size() && i < Controls.size(); ++i)
+        Controls[i]->SetValueByIndex(*Actions[i].Field);
+}
+
+void Dravik_SpreadsheetMissingDataPage::SaveControls() {
+    Options.NoteUpdate();
+    for (size_t i = 0; i < Actions.size() && i < Controls.size(); ++i)
+        *Actions[i].Field = static_cast<int32_t>(Controls[i]->GetValueByIndex());
+}
+
+void Dravik_SpreadsheetMissingDataPage::SaveData() {
+    Saved.clear();
+    for (const ActionType &a : Actions)
+        Saved.push_back(*a.Field);
+}
+
+void Dravik_SpreadsheetMissingDataPage::RestoreData() {
+    Options.NoteUpdate();
+    for (size_t i = 0; i < Actions.size() && i < Saved.size(); ++i)
+        *Actions[i].Field = Saved[i];
 }

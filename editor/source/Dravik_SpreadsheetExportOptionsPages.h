@@ -10,8 +10,11 @@
 #include "KV_FileName.h"
 #include "KV_UID.h"
 
+#include "KVF_StringListDropdownGlyph.h"
+
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class Dravik_Chunk;
 class Dravik_FilteringOptionsEditingGlyph;
@@ -67,6 +70,31 @@ private:
     KV_String ObjectName;
     Dravik_FilteringOptionsEditingGlyph *Editor = nullptr;
     Dravik_FilteringOptions Saved;
+};
+
+// The "Missing Data" page of an import: one question per action field, each answered by a
+// dropdown of two entries whose index is the stored action value.
+class Dravik_SpreadsheetMissingDataPage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    struct ActionType {
+        KV_String Label;
+        KV_String Entries[2];
+        int32_t *Field;
+    };
+
+    Dravik_SpreadsheetMissingDataPage(Dravik_Chunk &options, std::vector<ActionType> actions);
+
+    void AddClientControls(KVF_ColumnGlyph *column) override;
+    void LoadControls() const override;
+    void SaveControls() override;
+    void SaveData() override;
+    void RestoreData() override;
+
+private:
+    Dravik_Chunk &Options;
+    std::vector<ActionType> Actions;
+    std::vector<KVF_ParameterizedStringListDropdownGlyph<KV_String> *> Controls;
+    std::vector<int32_t> Saved;
 };
 
 // The default workbook of an export: in the folder of the current case file, named after the

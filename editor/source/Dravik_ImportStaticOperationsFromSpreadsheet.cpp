@@ -1,0 +1,485 @@
+#include "Dravik_ImportStaticOperationsFromSpreadsheet.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Chunk.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_ExportStaticOperationsToSpreadsheet.h"
+#include "Dravik_HistoryOptions.h"
+#include "Dravik_Model.h"
+#include "Dravik_SpreadsheetExportOptionsPages.h"
+#include "Dravik_SpreadsheetFile.h"
+#include "Dravik_StaticProfileSegment.h"
+#include "Dravik_SubsystemManager.h"
+
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_SimpleTextReportDialogBox.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+#include "KV_MD4.h"
+#include "KV_Registry.h"
+#include "KV_StringStream.h"
+#include "KV_ToString.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_ImportStaticOperationsFromSpreadsheet";
+
+const KV_UID &OptionsTypeId() {
+    static const KV_UID id(KV_String("0018-2294-0000-e060-043f-2d48-5547-1f68"));
+    return id;
+}
+
+class Dravik_Chunk_SpreadsheetImportOptions : public Dravik_Chunk {
+public:
+    ~Dravik_Chunk_SpreadsheetImportOptions() override = default;
+
+    void SaveToFolder(KV_RegistryFolder *folder) const override {
+        Dravik_Chunk::SaveToFolder(folder);
+        KV_SetInt32(folder, "ImportFilenameMethod", ImportFilenameMethod);
+        KV_SetFileName(folder, "ManualFilename", ManualFilename);
+        KV_SetInt32(folder, "ProfileMissingFromCaseAction", ProfileMissingFromCaseAction);
+        KV_SetInt32(folder, "ProfileMissingFromSpreadsheetAction", ProfileMissingFromSpreadsheetAction);
+    }
+    void LoadFromFolder(const KV_RegistryFolder *folder) override {
+        Dravik_Chunk::LoadFromFolder(folder);
+        NoteUpdate();
+        ImportFilenameMethod = KV_GetInt32(folder, "ImportFilenameMethod", 0);
+        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
+        ProfileMissingFromCaseAction = KV_GetInt32(folder, "ProfileMissingFromCaseAction", 0);
+        ProfileMissingFromSpreadsheetAction = KV_GetInt32(folder, "ProfileMissingFromSpreadsheetAction", 0);
+    }
+    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetImportOptions(*this); }
+    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
+        full << ImportFilenameMethod << ManualFilename.GetPathName() << ProfileMissingFromCaseAction
+             << ProfileMissingFromSpreadsheetAction;
+    }
+
+    int32_t ImportFilenameMethod = 0;
+    KV_FileName ManualFilename;
+    int32_t ProfileMissingFromCaseAction = 0;
+    int32_t ProfileMissingFromSpreadsheetAction = 0;
+};
+
+class Dravik_ChunkType_SpreadsheetImportOptions : public Dravik_ChunkType {
+public:
+    Dravik_ChunkType_SpreadsheetImportOptions()
+        : Dravik_ChunkType(OptionsTypeId(), "Spreadsheet Static Op Import Options",
+                           "Spreadsheet Static Op Import Options", InstanceNumber_Single, Category_System,
+                           Dravik_NoiseModelIdSet(~0u), 0, KV_String(), 99999) {}
+    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
+        return Dravik_NoChunkLinkFields();
+    }
+    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_SpreadsheetImportOptions; }
+};
+
+const Dravik_ChunkType_SpreadsheetImportOptions ChunkType_SpreadsheetImportOptions;
+
+Dravik_Chunk_SpreadsheetImportOptions &Dravik_GetSpreadsheetImportOptions(Dravik_Case &aCase) {
+    auto *options =
+        dynamic_cast<Dravik_Chunk_SpreadsheetImportOptions *>(aCase.GetChunkByInstanceId(OptionsTypeId()));
+    KV_AssertText(options != nullptr, "options", SourceFile);
+    return *options;
+}
+
+KV_FileName GetDefaultImportFileName() {
+    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultStaticOperationsSpreadsheetSuffix());
+}
+
+void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &options) {
+    KVF_PLUGIN_OptionsHierarchyDialogBox dialog("Import Static Operations from Spreadsheet");
+    dialog.SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
+        "Dravik_ImportStaticOperationsFromSpreadsheetOptionsDialogBox"));
+    dialog.AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
+    dialog.AddHelpTopic("Dravik_EditingStaticOpsWithSpreadsheet_id", 0);
+    dialog.AddPage(new Dravik_SpreadsheetFilePage(
+        options, options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName,
+        {"Import operations from default spreadsheet file",
+         "Import operations from the following spreadsheet file:",
+         "Static operations will be read from the spreadsheet file specified above.\n"
+         "This file must be formatted in XML Spreadsheet format.  Recent versions of\n"
+         "Microsoft Excel can save spreadsheets in this format.\n\n"
+         "To save a spreadsheet in XML Spreadsheet format, choose \"Save As\" from Excel's\n"
+         "\"File\" menu, then select \"XML Spreadsheet\" for the save as type."}));
+    dialog.AddPage(new Dravik_SpreadsheetMissingDataPage(
+        options, {{"If a static profile in the spreadsheet is missing from the Dravik case, then...",
+                   {"Add the missing profile to the Dravik case", "Do not import the profile"},
+                   &options.ProfileMissingFromCaseAction},
+                  {"If a static profile in the Dravik case is missing from the spreadsheet, then...",
+                   {"Leave the profile unchanged in the Dravik case",
+                    "Delete the profile from the Dravik case (use with extreme caution)"},
+                   &options.ProfileMissingFromSpreadsheetAction}}));
+    dialog.Run();
+}
+
+// ---- Reading the sheet ----
+
+constexpr double NoHeading = -9999.0;
+
+// The fixed columns, in the order the export writes them; "Num Evening" only with three daily
+// periods, the later columns one place further left without it.
+enum ColumnType {
+    Column_Aircraft,
+    Column_Engine,
+    Column_NoiseSuppressor,
+    Column_Profile,
+    Column_LongName,
+    Column_Pad,
+    Column_Heading,
+    Column_Power,
+    Column_Units,
+    Column_Configuration,
+    Column_Angle,
+    Column_NumDay,
+    Column_NumEvening,
+    Column_NumNight,
+    Column_Duration,
+    Column_NumEngines,
+    Column_Notes,
+    NumColumns
+};
+
+int32_t ColumnNumber(ColumnType column, bool threePeriods) {
+    if (column < Column_NumEvening)
+        return column + 1;
+    if (column == Column_NumEvening)
+        return threePeriods ? Column_NumEvening + 1 : 0;
+    return threePeriods ? column + 1 : column;
+}
+
+struct ImportRecordStruct {
+    KV_String ProfileName;
+    KV_String LongName;
+    KV_String PadName;
+    double Heading = NoHeading;
+    KV_String Aircraft;
+    KV_String Engine;
+    KV_String NoiseSuppressor;
+    KV_String PowerUnits;
+    std::vector<Dravik_StaticProfileSegment> Segments;
+};
+
+struct Range {
+    double Min, Max;
+    bool Contains(double v) const { return v >= Min && v <= Max; }
+    KV_String Text() const { return KV_ToString(Min) + " to " + KV_ToString(Max) + "."; }
+};
+
+// A cell read whole as a base-10 integer within 32 bits; "2.0" and an empty cell are not.
+bool ReadInteger(const KV_String &text, int32_t &value) {
+    if (text.IsEmpty())
+        return false;
+    const std::string s(text.GetCharPtr(), text.GetLength());
+    errno = 0;
+    char *end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (end != s.c_str() + s.size() || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+class SheetReader {
+public:
+    SheetReader(const KV_FileName &fileName, bool threePeriods) : File(fileName), ThreePeriods(threePeriods) {}
+
+    void Read(const Dravik_SpreadsheetReader &reader) {
+        for (const Dravik_SpreadsheetRow &row : reader.GetRows())
+            ReadRow(row);
+        CompleteProfile();
+    }
+
+    std::vector<ImportRecordStruct> Records;
+    std::set<std::string> Names;
+    std::vector<KV_String> NamesInOrder;
+
+private:
+    [[noreturn]] void Fail(const KV_String &message) const {
+        throw KV_Exception("Error importing static profiles",
+                           message + "\nThis error occurred on row " + KV_ToString(RowNumber) +
+                               " of\nthe file \"" + File.GetFileName() + "\".");
+    }
+    KV_String Cell(ColumnType column) const { return Texts[column]; }
+    double Number(ColumnType column, const Range &range, const char *notNumber, const char *outOfRange) const {
+        double value = 0;
+        if (!Dravik_ReadSpreadsheetNumber(Cell(column), value))
+            Fail(notNumber);
+        if (!range.Contains(value))
+            Fail(outOfRange + range.Text());
+        return value;
+    }
+    int32_t Integer(ColumnType column, const char *notInteger) const {
+        int32_t value = 0;
+        if (!ReadInteger(Cell(column), value))
+            Fail(notInteger);
+        return value;
+    }
+
+    void ReadRow(const Dravik_SpreadsheetRow &row) {
+        RowNumber = row.GetRowNumber();
+        for (int32_t c = 0; c < NumColumns; ++c) {
+            const int32_t number = ColumnNumber(ColumnType(c), ThreePeriods);
+            Texts[c] = number > 0 && row.HasCell(number)
+                           ? KV_Strip(row.GetCellText(number), Strip_Both, ' ')
+                           : KV_String();
+        }
+        if (Cell(Column_NumDay).IsEmpty())
+            return;
+        if (KV_ToLower(Cell(Column_Aircraft)) == "aircraft")
+            return;
+        if (Cell(Column_Profile).IsEmpty()) {
+            if (!Reading)
+                Fail("Static profile name not specified");
+        } else {
+            StartProfile();
+        }
+        ReadSegment();
+    }
+
+    void CompleteProfile() {
+        if (!Reading)
+            return;
+        Records.push_back(Current);
+        Reading = false;
+    }
+
+    void StartProfile() {
+        CompleteProfile();
+        const KV_String name = Cell(Column_Profile);
+        if (!Names.insert(std::string(name.GetCharPtr(), name.GetLength())).second)
+            Fail("More than one row has a static profile named \"" + name + "\".");
+        NamesInOrder.push_back(name);
+        Current = ImportRecordStruct();
+        Current.ProfileName = name;
+        Current.LongName = Cell(Column_LongName);
+        Current.PadName = Cell(Column_Pad);
+        Current.Aircraft = Cell(Column_Aircraft);
+        Current.Engine = Cell(Column_Engine);
+        Current.NoiseSuppressor = Cell(Column_NoiseSuppressor);
+        Current.PowerUnits = Cell(Column_Units);
+        if (!Cell(Column_Heading).IsEmpty())
+            Current.Heading = Number(Column_Heading, {Dravik_GetMinHeading(), Dravik_GetMaxHeading()},
+                                     "The heading must be a number.", "Headings must be in the range of ");
+        Reading = true;
+    }
+
+    void ReadPowerAndConfiguration(Dravik_StaticProfileSegment &segment, uint32_t fields) const {
+        using S = Dravik_StaticProfileSegment;
+        using Token = Dravik_NoisefilePowerSettingToken;
+        if (fields & S::Field_PowerSetting) {
+            const double power =
+                Number(Column_Power, {Dravik_GetMinNoisefilePowerLevel(), Dravik_GetMaxNoisefilePowerLevel()},
+                       "Power must be a number.", "Power must be in the range of ");
+            static const struct {
+                const char *Keyword;
+                Token::InterpolationCodeType Code;
+            } keywords[] = {{"variable", Token::InterpolationCode_Variable},
+                            {"parallel", Token::InterpolationCode_Parallel},
+                            {"fixed", Token::InterpolationCode_Fixed},
+                            {"unknown", Token::InterpolationCode_Unspecified}};
+            const KV_String configuration = KV_ToLower(Cell(Column_Configuration));
+            for (const auto &k : keywords)
+                if (configuration == k.Keyword) {
+                    segment.SetNoisefilePowerSetting(Token(power, Token::OperationPowerCode_Unknown, k.Code));
+                    return;
+                }
+            const int32_t code = Integer(Column_Configuration, "Configuration must be an integer number.");
+            segment.SetNoisefilePowerSetting(Token(power, code, Token::InterpolationCode_Unspecified));
+            return;
+        }
+        if (fields & S::Field_OrvatAircraftConfiguration)
+            segment.SetOrvatAircraftConfiguration(static_cast<Dravik_Orvat_AircraftConfigurationType>(
+                Integer(Column_Configuration, "Configuration must be an integer number.")));
+        if (fields & S::Field_OrvatPowerSetting)
+            segment.SetOrvatPowerSetting(
+                Number(Column_Power, {Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel()},
+                       "Power must be a number.", "Power must be in the range of "));
+        // The power column carries a rotorcraft's speed.
+        if (fields & S::Field_Speed)
+            segment.SetSpeed(Number(Column_Power, {Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()},
+                                    "Power must be a number.", "Power must be in the range of "));
+    }
+
+    void ReadSegment() {
+        using S = Dravik_StaticProfileSegment;
+        S segment;
+        const uint32_t fields = S::GetFields(GetDravik_Chunk_StaticProfileClass(Current.Aircraft));
+        if (fields & S::Field_NacelleAngle)
+            segment.SetNacelleAngle(Number(Column_Angle, {Dravik_GetMinNacelleAngle(), Dravik_GetMaxNacelleAngle()},
+                                           "Angle must be a number.", "Nacelle angles must be in the range of "));
+        else if (fields & S::Field_ThrustVectorAngle)
+            segment.SetThrustVectorAngle(
+                Number(Column_Angle, {Dravik_GetMinThrustVectorAngle(), Dravik_GetMaxThrustVectorAngle()},
+                       "Angle must be a number.", "Thrust vector angles must be in the range of "));
+        ReadPowerAndConfiguration(segment, fields);
+        const Range operations{Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations()};
+        segment.SetNumOperations_Day(Number(Column_NumDay, operations, "Number of Day Ops must be a number.",
+                                            "Number of Day Ops must be in the range of "));
+        segment.SetNumOperations_Night(Number(Column_NumNight, operations,
+                                              "Number of Night Ops must be a number.",
+                                              "Number of Night Ops must be in the range of "));
+        if (ThreePeriods)
+            segment.SetNumOperations_Evening(Number(Column_NumEvening, operations,
+                                                    "Number of Evening Ops must be a number.",
+                                                    "Number of Evening Ops must be in the range of "));
+        segment.SetDuration(Number(Column_Duration, {Dravik_GetMinRunupTime(), Dravik_GetMaxRunupTime()},
+                                   "Duration must be a number.", "Duration must be in the range of "));
+        const int32_t engines = Integer(Column_NumEngines, "Num Engines must be an integer number.");
+        if (engines < Dravik_GetMinNumEngines() || engines > Dravik_GetMaxNumEngines())
+            Fail("Num Engines must be in the range of " + KV_ToString(Dravik_GetMinNumEngines()) + " to " +
+                 KV_ToString(Dravik_GetMaxNumEngines()) + ".");
+        segment.SetNumEngines(engines);
+        segment.SetNotes(Cell(Column_Notes));
+        Current.Segments.push_back(segment);
+    }
+
+    KV_FileName File;
+    bool ThreePeriods;
+    int64_t RowNumber = 0;
+    KV_String Texts[NumColumns];
+    bool Reading = false;
+    ImportRecordStruct Current;
+};
+
+// ---- Reconciling with the case ----
+
+void AppendSection(KV_StringStream &report, const std::vector<const char *> &intro,
+                   const std::vector<KV_String> &names) {
+    if (names.empty())
+        return;
+    report << "\n";
+    for (const char *line : intro)
+        report << line << "\n";
+    report << "\n";
+    for (const KV_String &name : names)
+        report << "    " << name << "\n";
+    report << "\n";
+}
+
+KV_String WriteReport(const Dravik_Chunk_SpreadsheetImportOptions &options, const KV_String &shortName,
+                      const std::vector<KV_String> &caseOnly, const std::vector<KV_String> &sheetOnly,
+                      const std::vector<KV_String> &both) {
+    KV_StringStream report;
+    report << "Importing static profiles from the spreadsheet file\n\"" << shortName << "\"\n\n";
+    std::vector<const char *> intro{"The following static profiles appear in the Dravik case, but not in the",
+                                    "spreadsheet file.", ""};
+    if (options.ProfileMissingFromSpreadsheetAction == 0)
+        intro.push_back("These static profiles will be left unchanged.");
+    else if (options.ProfileMissingFromSpreadsheetAction == 1)
+        intro.insert(intro.end(), {"These profiles will be deleted from the Dravik case.", "",
+                                   "CAUTION : Make sure that this is what you want to do!  These profiles will be",
+                                   "permanently deleted from the Dravik case.  Press the Cancel button if you are",
+                                   "not sure."});
+    else if (!caseOnly.empty())
+        KV_AssertText(false, "false", SourceFile);
+    AppendSection(report, intro, caseOnly);
+    intro = {"The following static profiles appear in the spreadsheet file, but not in the", "Dravik case.", ""};
+    if (options.ProfileMissingFromCaseAction == 1)
+        intro.push_back("These profiles will not be imported from the spreadsheet file.");
+    else if (options.ProfileMissingFromCaseAction == 0)
+        intro.insert(intro.end(), {"New static profiles with these names will be added to the Dravik case.",
+                                   "These new profiles will be initialized with data read from the spreadsheet."});
+    else if (!sheetOnly.empty())
+        KV_AssertText(false, "false", SourceFile);
+    AppendSection(report, intro, sheetOnly);
+    AppendSection(report,
+                  {"The following static profiles appear in both the Dravik case and the", "spreadsheet file.", "",
+                   "These existing static profiles will be updated with data read from", "the spreadsheet."},
+                  both);
+    return report;
+}
+
+void ApplyRecord(const ImportRecordStruct &r, const Dravik_Chunk_SpreadsheetImportOptions &options,
+                 Dravik_Case &aCase) {
+    Dravik_Chunk_StaticProfile *profile = Dravik_GetStaticProfile(r.ProfileName, aCase);
+    if (!profile && options.ProfileMissingFromCaseAction == 0) {
+        profile = Dravik_AddStaticProfile(aCase);
+        profile->SetInstanceName(r.ProfileName);
+    }
+    if (!profile)
+        return;
+    profile->SetLongName(r.LongName);
+    profile->SetHeading(r.Heading);
+    profile->SetAircraft(r.Aircraft);
+    profile->SetEngine(r.Engine);
+    profile->SetNoiseSuppressor(r.NoiseSuppressor);
+    profile->SetPowerUnits(r.PowerUnits);
+    KV_Array<Dravik_StaticProfileSegment> segments(static_cast<int32_t>(r.Segments.size()));
+    for (size_t i = 0; i < r.Segments.size(); ++i)
+        segments[static_cast<int32_t>(i)] = r.Segments[i];
+    profile->SetSegments(segments);
+    // A pad name that names no pad leaves the profile's pad as it was.
+    if (const Dravik_Chunk_StaticPad *pad = Dravik_GetStaticPad(r.PadName, aCase))
+        profile->SetStaticPad(pad->GetInstanceId());
+}
+
+void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
+    KV_FileName fileName;
+    if (options.ImportFilenameMethod == 0)
+        fileName = GetDefaultImportFileName();
+    else if (options.ImportFilenameMethod == 1)
+        fileName = options.ManualFilename;
+    else
+        KV_AssertText(false, "false", SourceFile);
+    const Dravik_SpreadsheetReader reader(fileName);
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    KV_AssertText(site != nullptr, "Site", SourceFile);
+    const bool threePeriods = site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
+    SheetReader sheet(fileName, threePeriods);
+    sheet.Read(reader);
+
+    std::vector<KV_String> sheetOnly, both, caseOnly;
+    std::vector<KV_UID> deletions;
+    for (const KV_String &name : sheet.NamesInOrder)
+        (Dravik_GetStaticProfile(name, aCase) ? both : sheetOnly).push_back(name);
+    for (auto it = Dravik_GetStaticProfiles(aCase); it.IsValid(); it.Increment()) {
+        const KV_String name = it.Value()->GetInstanceName();
+        if (!sheet.Names.count(std::string(name.GetCharPtr(), name.GetLength()))) {
+            caseOnly.push_back(name);
+            deletions.push_back(it.Value()->GetInstanceId());
+        }
+    }
+    const KV_String shortName = fileName.GetFileName();
+    const KV_String report = WriteReport(options, shortName, caseOnly, sheetOnly, both);
+    try {
+        KVF_SimpleTextReportDialogBox dialog(report, "Importing static profiles from spreadsheet file " + shortName,
+                                             7);
+        dialog.Run();
+    } catch (const KV_CancelCurrentOperationException &) {
+        return;
+    }
+    for (const ImportRecordStruct &r : sheet.Records)
+        ApplyRecord(r, options, aCase);
+    if (options.ProfileMissingFromSpreadsheetAction == 1)
+        for (const KV_UID &id : deletions)
+            aCase.DeleteChunk(id);
+    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportStaticOps, report);
+}
+} // namespace
+
+KV_UID Dravik_GetStaticSpreadsheetImportOptionsChunkTypeId() {
+    return OptionsTypeId();
+}
+
+void Dravik_ImportStaticOperationsFromSpreadsheet_Read() {
+    ImportOperations(Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase()));
+}
+
+void Dravik_ImportStaticOperationsFromSpreadsheet() {
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
+    Dravik_Chunk_SpreadsheetImportOptions &options =
+        Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
+    UpdateOptions_DisplayDialogBox(options);
+    ImportOperations(options);
+    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+}
