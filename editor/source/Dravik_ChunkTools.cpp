@@ -75,10 +75,6 @@ void Dravik_ChunkTools_InsureChunkToolsMenuUpToDate(KVF_GroupMenuElement *chunkT
 // The tools' hooks. Each tool's entries depend on the current view's type only; a tool whose
 // entries are not part of this build appends none.
 
-void Dravik_ChunkTools_SetGroup_UpdateMenuHash(KV_Hasher &hasher) {
-    Dravik_ChunkTools_HashCurrentViewType(hasher);
-}
-void Dravik_ChunkTools_SetGroup_UpdateChunkToolsMenu(KVF_GroupMenuElement *) {}
 void Dravik_ChunkTools_SetHomeView_UpdateMenuHash(KV_Hasher &hasher) {
     Dravik_ChunkTools_HashCurrentViewType(hasher);
 }
