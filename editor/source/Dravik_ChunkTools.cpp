@@ -79,10 +79,6 @@ void Dravik_ChunkTools_SetHomeView_UpdateMenuHash(KV_Hasher &hasher) {
     Dravik_ChunkTools_HashCurrentViewType(hasher);
 }
 void Dravik_ChunkTools_SetHomeView_UpdateChunkToolsMenu(KVF_GroupMenuElement *) {}
-void Dravik_ChunkTools_SetPatternAltitude_UpdateMenuHash(KV_Hasher &hasher) {
-    Dravik_ChunkTools_HashCurrentViewType(hasher);
-}
-void Dravik_ChunkTools_SetPatternAltitude_UpdateChunkToolsMenu(KVF_GroupMenuElement *) {}
 void Dravik_ChunkTools_TessamToOrvatProfileConversion_UpdateMenuHash(KV_Hasher &hasher) {
     Dravik_ChunkTools_HashCurrentViewType(hasher);
 }
