@@ -58,8 +58,12 @@ void ApplyHomeViewToSelectedObjects() {
     const KVCG_Polygon view = shown->GetHomeView();
     Dravik_Case &current = *Dravik_GetCurrentCase();
     for (auto it = Dravik_GetSelectedChunkInstanceIds(); it.IsValid(); it.Increment())
-        if (Dravik_Chunk *chunk = current.GetChunkByInstanceId(it.Value()))
+        if (Dravik_Chunk *chunk = current.GetChunkByInstanceId(it.Value())) {
+            // Setting a home view alone leaves the chunk's checksums as they were; the tool's change
+            // must reach them, or it would be neither an undo step nor written by the next save.
+            chunk->NoteUpdate();
             chunk->SetManualHomeView(view);
+        }
 }
 
 void RunSetHomeViewTool() {
