@@ -72,13 +72,6 @@ void Dravik_ChunkTools_InsureChunkToolsMenuUpToDate(KVF_GroupMenuElement *chunkT
         tool.UpdateChunkToolsMenu(chunkToolsMenuGroup);
 }
 
-// The conversion tool's hooks: its entries are not part of this build yet, so it appends none.
-
-void Dravik_ChunkTools_TessamToOrvatProfileConversion_UpdateMenuHash(KV_Hasher &hasher) {
-    Dravik_ChunkTools_HashCurrentViewType(hasher);
-}
-void Dravik_ChunkTools_TessamToOrvatProfileConversion_UpdateChunkToolsMenu(KVF_GroupMenuElement *) {}
-
 // ---- The assignment dialog ----------------------------------------------------------------------
 
 namespace {

@@ -103,13 +103,28 @@ TEST(ChunkTools, EntriesFollowTheViewedTypeItsLinkFieldsAndTheCasesGroups) {
          "Pattern Altitude Tool  (Run on Selected Closed Pattern Flight Profiles);"},
         {"no chunk type", KV_UID::GenerateUnique(), ""},
     };
-    for (const Case &c : cases) {
-        ShowView(c.Type, KV_UID());
+    const auto entries = [] {
         KVF_GroupMenuElement group;
         Dravik_ChunkTools_SetChunkLinkField_UpdateChunkToolsMenu(&group);
         Dravik_ChunkTools_SetGroup_UpdateChunkToolsMenu(&group);
         Dravik_ChunkTools_SetHomeView_UpdateChunkToolsMenu(&group);
         Dravik_ChunkTools_SetPatternAltitude_UpdateChunkToolsMenu(&group);
-        EXPECT_EQ(MenuTexts(&group), c.Entries) << c.View;
+        Dravik_ChunkTools_TessamToOrvatProfileConversion_UpdateChunkToolsMenu(&group);
+        return MenuTexts(&group);
+    };
+    for (const Case &c : cases) {
+        ShowView(c.Type, KV_UID());
+        EXPECT_EQ(entries(), c.Entries) << c.View;
     }
+    // With Orvat among the site's models the flight profile view also offers the conversion, last.
+    Dravik_GetSite(current)->SetNoiseModels(
+        Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Orvat));
+    ShowView(Dravik_GetFlightProfileChunkTypeId(), KV_UID());
+    EXPECT_NE(
+        entries().find("Pattern Altitude Tool  (Run on Selected Closed Pattern Flight Profiles);"
+                       "Tessam-to-Orvat Flight Profile Conversion Tool  (Run on Selected Flight Profiles);"),
+        std::string::npos)
+        << entries();
+    ShowView(Dravik_GetRunwayChunkTypeId(), KV_UID());
+    EXPECT_EQ(entries().find("Tessam-to-Orvat"), std::string::npos) << "only on the flight profile view";
 }
