@@ -72,30 +72,6 @@ void Dravik_ChunkTools_InsureChunkToolsMenuUpToDate(KVF_GroupMenuElement *chunkT
         tool.UpdateChunkToolsMenu(chunkToolsMenuGroup);
 }
 
-// The tools' hooks. Each tool's entries depend on the current view's type only; a tool whose
-// entries are not part of this build appends none.
-
-void Dravik_ChunkTools_SetChunkLinkField_UpdateMenuHash(KV_Hasher &hasher) {
-    Dravik_ChunkTools_HashCurrentViewType(hasher);
-}
-void Dravik_ChunkTools_SetChunkLinkField_UpdateChunkToolsMenu(KVF_GroupMenuElement *) {}
-void Dravik_ChunkTools_SetGroup_UpdateMenuHash(KV_Hasher &hasher) {
-    Dravik_ChunkTools_HashCurrentViewType(hasher);
-}
-void Dravik_ChunkTools_SetGroup_UpdateChunkToolsMenu(KVF_GroupMenuElement *) {}
-void Dravik_ChunkTools_SetHomeView_UpdateMenuHash(KV_Hasher &hasher) {
-    Dravik_ChunkTools_HashCurrentViewType(hasher);
-}
-void Dravik_ChunkTools_SetHomeView_UpdateChunkToolsMenu(KVF_GroupMenuElement *) {}
-void Dravik_ChunkTools_SetPatternAltitude_UpdateMenuHash(KV_Hasher &hasher) {
-    Dravik_ChunkTools_HashCurrentViewType(hasher);
-}
-void Dravik_ChunkTools_SetPatternAltitude_UpdateChunkToolsMenu(KVF_GroupMenuElement *) {}
-void Dravik_ChunkTools_TessamToOrvatProfileConversion_UpdateMenuHash(KV_Hasher &hasher) {
-    Dravik_ChunkTools_HashCurrentViewType(hasher);
-}
-void Dravik_ChunkTools_TessamToOrvatProfileConversion_UpdateChunkToolsMenu(KVF_GroupMenuElement *) {}
-
 // ---- The assignment dialog ----------------------------------------------------------------------
 
 namespace {

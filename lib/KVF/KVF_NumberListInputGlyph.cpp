@@ -59,6 +59,29 @@ template <class T> void KVF_NumberListInputGlyph<T>::SetValue(KV_ReadOnlyIterato
     List = exact;
 }
 
+template <class T> void KVF_NumberListInputGlyph<T>::LoadStoredValue(KV_ReadOnlyIterator<T> elements) {
+    KV_List<T> stored;
+    bool fits = true;
+    int32_t count = 0;
+    for (; elements.IsValid(); elements.Increment(), ++count) {
+        const T element = elements.Value();
+        fits = fits && element >= MinimumValue && element <= MaximumValue;
+        stored.AddToTail(element);
+    }
+    if (fits && count >= MinNumberValues) {
+        SetValue(stored.GetIterator());
+        return;
+    }
+    KV_String text;
+    for (KV_ReadOnlyIterator<T> it = stored.GetIterator(); it.IsValid(); it.Increment()) {
+        if (!text.IsEmpty())
+            text += ", ";
+        text += WriteElement(it.Value());
+    }
+    SetUncheckedText(text);
+    List = stored;
+}
+
 template <class T> KV_String KVF_NumberListInputGlyph<T>::GetUserRequestText() const {
     return KV_String(LineBreak) +
            KV_Format(GetUserRequestTemplate(), MinNumberValues, MinimumValue, MaximumValue);

@@ -1,5 +1,6 @@
 // The number list inputs: one table of typed lists against the stored list or the failure's
-// texts, the text written for a list set by the program, the starting list and the preconditions.
+// texts, the text written for a list set by the program, a stored list outside the limits loaded
+// as it is and refused at validation, the starting list and the preconditions.
 
 #include "KVF_NumberListInputGlyph.h"
 
@@ -139,6 +140,31 @@ TEST_F(KVF_NumberListInputGlyphTest, AnEmptyStartTakesTheLeastNumberOfMinimums) 
     EXPECT_EQ(Values(floats.GetValue()), (std::vector<double>{0, 0}));
     KVF_IntegerListInputGlyph integers(KV_List<int32_t>().GetIterator(), 3, 10, 3);
     EXPECT_EQ(Str(integers.GetText()), "3, 3, 3");
+}
+
+// A stored list (a case edited by hand) is shown as stored without an assertion; one with an
+// element outside the limits or too few elements counts as typed and fails validation with the
+// input's own name until corrected; one that fits is taken as set by the program.
+TEST_F(KVF_NumberListInputGlyphTest, StoredListsAreShownAsStoredAndRefusedWhenOutOfLimits) {
+    struct Case {
+        std::vector<double> stored;
+        const char *shown;
+        const char *failure; // empty: valid
+    };
+    const Case cases[] = {
+        {{65, 70}, "65, 70", ""},
+        {{65, 250000000}, "65, 2.5E8", "Number out of range"},
+        {{-3}, "-3", "Number out of range"},
+        {{}, "", "Too few numbers"},
+    };
+    for (const Case &c : cases) {
+        KVF_FloatListInputGlyph input(KV_List<double>().GetIterator(), 6, 0, 100000000, 1);
+        EXPECT_EQ(ReportedAssertions([&] { input.LoadStoredValue(ListOf(c.stored).GetIterator()); }), "")
+            << c.shown;
+        EXPECT_EQ(Str(input.GetText()), c.shown);
+        EXPECT_EQ(Values(input.GetValue()), c.stored) << c.shown;
+        EXPECT_EQ(Verdict(input).first, c.failure) << c.shown;
+    }
 }
 
 TEST_F(KVF_NumberListInputGlyphTest, Preconditions) {

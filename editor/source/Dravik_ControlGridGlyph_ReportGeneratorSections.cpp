@@ -1,0 +1,187 @@
+#include "Dravik_ControlGridGlyph_ReportGeneratorSections.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_Radial.h"
+#include "Dravik_Chunk_Report.h"
+#include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Picture.h"
+
+#include "KVF_SimpleListSelectionDialogBox.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+
+#include <algorithm>
+
+namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_ControlGridGlyph_ReportGeneratorSections";
+using Section = Dravik_ReportGeneratorSection;
+using Line = Dravik_ControlGridGlyph_ReportGeneratorSections::SectionCreatorHelperStruct;
+
+Dravik_ReportSectionCreator_ObjectMaps ObjectMapsCreator = nullptr;
+
+// The user's multiple-instance types that are listed in tables: all but those that describe other
+// objects or the case's own outputs.
+bool CanDisplayChunkInTable(const Dravik_ChunkType &type) {
+    if (type.GetInstanceNumber() != Dravik_ChunkType::InstanceNumber_Multiple ||
+        type.GetCategory() != Dravik_ChunkType::Category_User)
+        return false;
+    const KV_UID id = type.GetId();
+    return id != Dravik_GetGroupChunkTypeId() && id != Dravik_GetRadialChunkTypeId() &&
+           id != Dravik_GetArcChunkTypeId() && id != Dravik_GetReportChunkTypeId() &&
+           id != Dravik_GetScenarioChunkTypeId();
+}
+} // namespace
+
+void Dravik_SetReportSectionCreator_ObjectMaps(Dravik_ReportSectionCreator_ObjectMaps creator) {
+    ObjectMapsCreator = creator;
+}
+
+// --- the edit control ---
+
+Dravik_ReportGeneratorSectionEditControl::Dravik_ReportGeneratorSectionEditControl()
+    : KVF_TextRepresentedClientWithPopupButtonControlGlyph(30, 1) {
+    SetLabelText(Section.GetDescription());
+}
+
+void Dravik_ReportGeneratorSectionEditControl::SetValue(const Dravik_ReportGeneratorSection &section) {
+    Section = section;
+    SetLabelText(Section.GetDescription());
+}
+
+void Dravik_ReportGeneratorSectionEditControl::ProcessPopupButtonPressed() {
+    Dravik_ReportGeneratorSection copy = Section;
+    try {
+        copy.RWAccessImp()->DisplayEditDialogBox();
+    } catch (const KV_CancelCurrentOperationException &) {
+        return;
+    }
+    SetValue(copy);
+}
+
+// --- the grid ---
+
+Dravik_ControlGridGlyph_ReportGeneratorSections::Dravik_ControlGridGlyph_ReportGeneratorSections(
+    Dravik_View *view, const KV_UID &reportId)
+    : Dravik_ControlGridGlyph(view, "Section", ControlGrid_UseAddButton, KV_String()), ReportId(reportId) {}
+
+Dravik_Chunk_Report *Dravik_ControlGridGlyph_ReportGeneratorSections::Report() const {
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    return current ? Dravik_GetReport(ReportId, *current) : nullptr;
+}
+
+void Dravik_ControlGridGlyph_ReportGeneratorSections::SetFieldHeaders() {
+    SetFieldHeaderText(0, "Report Sections");
+}
+
+int32_t Dravik_ControlGridGlyph_ReportGeneratorSections::GetNumItemsInChunk() const {
+    const Dravik_Chunk_Report *report = Report();
+    return report ? report->GetSections().GetLength() : 0;
+}
+
+void Dravik_ControlGridGlyph_ReportGeneratorSections::CreateAndLoadControls() {
+    const Dravik_Chunk_Report *report = Report();
+    if (!report)
+        return;
+    const KV_Array<Section> &sections = report->GetSections();
+    for (int32_t i = 0; i < sections.GetLength(); ++i) {
+        auto *control = new Dravik_ReportGeneratorSectionEditControl;
+        control->SetValue(sections[i]);
+        SetFieldGlyph(i, 0, control);
+    }
+}
+
+void Dravik_ControlGridGlyph_ReportGeneratorSections::SaveControls() {
+    Dravik_Chunk_Report *report = Report();
+    if (!report)
+        return;
+    KV_Array<Section> sections;
+    sections.SetLength(GetNumItemsInControlGrid(), Section());
+    for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i)
+        if (auto *control = dynamic_cast<Dravik_ReportGeneratorSectionEditControl *>(GetFieldGlyph(i, 0)))
+            sections[i] = control->GetValue();
+    Dravik_ReportGenerator generator = report->GetReportGenerator();
+    generator.SetSections(sections);
+    report->SetReportGenerator(generator);
+}
+
+std::vector<Line> Dravik_ControlGridGlyph_ReportGeneratorSections::GetAddMenuLines() {
+    std::vector<Line> lines;
+    for (Section::TypeIdType type : {Section::TypeId_TitlePage, Section::TypeId_CaseInformation})
+        lines.push_back({Section::SectionTypeIdToName(type), type, KV_UID(), ShowMethod_Details});
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
+        const Dravik_ChunkType &type = *it.Value();
+        if (!type.ApplicableToCurrentlySelectedNoiseModels())
+            continue;
+        const bool table = CanDisplayChunkInTable(type);
+        const bool map = ObjectMapsCreator && Dravik_IsMappableChunkType(type.GetId());
+        if (table || map)
+            lines.push_back({KV_String(), Section::TypeId_EmptySection, KV_UID(), ShowMethod_Details});
+        if (type.GetId() == Dravik_GetFlightProfileChunkTypeId())
+            lines.push_back({"Flight Profile Operations Summary Tables",
+                             Section::TypeId_FlightOperationsSummary, KV_UID(), ShowMethod_Details});
+        if (table) {
+            lines.push_back({type.GetPluralName() + " on Single Table Showing Summary",
+                             Section::TypeId_ObjectTables, type.GetId(), ShowMethod_Summary});
+            lines.push_back({type.GetPluralName() + " on Multiple Tables Showing Details",
+                             Section::TypeId_ObjectTables, type.GetId(), ShowMethod_Details});
+        }
+        if (map && type.GetInstanceNumber() == Dravik_ChunkType::InstanceNumber_Single) {
+            lines.push_back(
+                {type.GetName() + " Map", Section::TypeId_ObjectMaps, type.GetId(), ShowMethod_Summary});
+        } else if (map) {
+            lines.push_back({type.GetPluralName() + " on Single Map Showing Summary",
+                             Section::TypeId_ObjectMaps, type.GetId(), ShowMethod_Summary});
+            lines.push_back({type.GetPluralName() + " on Multiple Maps Showing Details",
+                             Section::TypeId_ObjectMaps, type.GetId(), ShowMethod_Details});
+        }
+    }
+    return lines;
+}
+
+KV_String Dravik_ControlGridGlyph_ReportGeneratorSections::AddItems(int32_t &insertionIndex,
+                                                                    const KV_String &, bool &nothingAdded) {
+    Dravik_Chunk_Report *report = Report();
+    if (!report)
+        return KV_String();
+    const std::vector<Line> lines = GetAddMenuLines();
+    KVF_SimpleStringSelectionDialogBox dialog("Select the type of section to add to this report",
+                                              KV_String());
+    for (const Line &line : lines)
+        dialog.AddPossibleValue(line.Text);
+    dialog.Run();
+    if (dialog.GetValue().IsEmpty()) {
+        nothingAdded = true;
+        return KV_String();
+    }
+    const long index = dialog.GetValueByIndex();
+    const bool known = index >= 0 && index < static_cast<long>(lines.size());
+    KV_AssertText(known, "DB.GetValueByIndex() < NumCreators", SourceFile);
+    if (!known) {
+        nothingAdded = true;
+        return KV_String();
+    }
+    const Line &line = lines[static_cast<size_t>(index)];
+    Section section;
+    if (line.TypeId == Section::TypeId_ObjectMaps && ObjectMapsCreator)
+        section = Section(ObjectMapsCreator(line.ChunkTypeId, line.ShowMethod));
+    else if (line.TypeId == Section::TypeId_ObjectTables)
+        section = Section(Dravik_CreateReportSection_ObjectTables(line.ChunkTypeId, line.ShowMethod));
+    else
+        section = Section(line.TypeId);
+
+    const KV_Array<Section> &old = report->GetSections();
+    const int32_t at = std::clamp(insertionIndex, 0, old.GetLength());
+    KV_Array<Section> sections;
+    sections.SetLength(old.GetLength() + 1, Section());
+    for (int32_t i = 0, j = 0; i < sections.GetLength(); ++i)
+        sections[i] = i == at ? section : old[j++];
+    Dravik_ReportGenerator generator = report->GetReportGenerator();
+    generator.SetSections(sections);
+    report->SetReportGenerator(generator);
+    insertionIndex = at;
+    return KV_String();
+}

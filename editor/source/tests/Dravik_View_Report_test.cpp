@@ -1,0 +1,133 @@
+// The report page through the editor's panes on the headless display: the section table shows the
+// report's sections in order; a name changed on the page and printed at once titles the document
+// printed through the virtual printer into a PDF that pdfinfo reads; the print preview shows the
+// report's document; and while the page is shown the application's print, preview and export
+// commands are enabled.
+#include "DravikPageTestSupport.h"
+#include "DravikTestSupport.h"
+
+#include "Dravik_Chunk_Report.h"
+#include "Dravik_ControlGridGlyph_ReportGeneratorSections.h"
+#include "Dravik_Subsystem_TextPane.h"
+
+#include "KVFOxKVF_ExportDocumentCommandMessage.h"
+#include "KVF_StandardCommands.h"
+#include "KVF_StandardTextButtonGlyph.h"
+#include "KVF_TextEditGlyph.h"
+
+#include "w32_commdlg_functions.h"
+#include "w32_gdi_functions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace pagetest;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Folder() {
+    return fs::temp_directory_path() / ("dravik_report_view_" + std::to_string(getpid()));
+}
+
+KV_UID &ReportId() {
+    static KV_UID id;
+    return id;
+}
+
+void CaseWithReport(Dravik_Case &c) {
+    Dravik_Chunk_Report *report = Dravik_AddReport(ReportId(), c);
+    report->SetInstanceName("Noise Study");
+    KV_Array<Dravik_ReportGeneratorSection> sections(2);
+    sections[0] = Dravik_ReportGeneratorSection(Dravik_ReportGeneratorSection::TypeId_CaseInformation);
+    sections[1] = Dravik_ReportGeneratorSection(Dravik_ReportGeneratorSection::TypeId_TitlePage);
+    report->SetSections(sections);
+    fs::remove_all(Folder());
+    fs::create_directories(Folder());
+    W32SI_SetPrintOutputFolder(Folder().c_str());
+}
+
+Step ClickButton(const std::string &text) {
+    return ClickLater([text]() -> KVF_Glyph * {
+        for (KVF_StandardTextButtonGlyph *b : AllOnPage<KVF_StandardTextButtonGlyph>())
+            if (Str(b->GetText()) == text)
+                return b;
+        return nullptr;
+    });
+}
+
+template <class Update> std::string Enabled() {
+    Update update;
+    Dravik_Subsystem_TextPane_GetTextPaneGlyph()->HandleUpdate(update, false);
+    return update.IsHandled() && update.Enabled ? "on" : "off";
+}
+
+} // namespace
+
+TEST(ReportPage, ShowsItsSectionsPrintsWithTheNameShownAndPreviewsItsDocument) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ReportId() = KV_UID::GenerateUnique();
+    Steps steps = {[] {
+        std::string rows;
+        for (auto *control : AllOnPage<Dravik_ReportGeneratorSectionEditControl>())
+            rows += Str(control->GetLabelText()) + "|";
+        Note("rows " + rows);
+        Note("print " + Enabled<KVF_PrintCommandUpdateMessage>() + " preview " +
+             Enabled<KVF_PrintPreviewCommandUpdateMessage>() + " export " +
+             Enabled<KVFOxKVF_ExportDocumentCommandUpdateMessage>());
+        dravik_dialog_test::Screenshot("dravik_report_view.png");
+    }};
+    // The new name is typed and Print pressed at once, without leaving the field first.
+    steps = Then(steps, {ClickLater([] { return Find<KVF_TextEditGlyph>("&Name"); }), [] {
+                             W32SI_TypeKey(VK_END);
+                             for (int i = 0; i < 11; ++i)
+                                 W32SI_TypeKey(VK_BACK);
+                             W32SI_TypeText("Renamed Study");
+                             W32SI_CommonDialogAnswer answer;
+                             answer.kind = W32SI_DIALOG_PRINT;
+                             W32SI_QueueCommonDialogAnswer(&answer);
+                             KeepGoing();
+                         }});
+    steps = Then(steps,
+                 {ClickButton("&Print Report"), Idle(), [] {
+                      std::string files;
+                      for (const auto &e : fs::directory_iterator(Folder()))
+                          files += e.path().filename().string() + " ";
+                      Note("printed " + files);
+                      const std::string pdf = (Folder() / "Dravik Report - Renamed Study.pdf").string();
+                      const ProgramResult info = RunProgram("/usr/bin/pdfinfo", {pdf});
+                      Note(std::string("pdfinfo ") +
+                           (info.ExitCode == 0 && info.Output.find("Pages:") != std::string::npos ? "reads it"
+                                                                                                  : "fails"));
+                      const ProgramResult text = RunProgram("/usr/bin/pdftotext", {pdf, "-"});
+                      Note(std::string("text ") + (text.Output.find("Renamed Study") != std::string::npos
+                                                       ? "has the title"
+                                                       : "lacks the title"));
+                      Note("stored name " +
+                           Str(Dravik_GetReport(ReportId(), *Dravik_GetCurrentCase())->GetInstanceName()));
+                      KeepGoing();
+                  }});
+    steps =
+        Then(steps, {ClickButton("Print Previe&w Report"),
+                     [] {
+                         KVF_DialogBox *d = FrontDialog();
+                         const std::string title = d ? Str(d->GetTitle()) : "no dialog";
+                         Note(title.find("Print Preview - Dravik Report - Renamed Study") != std::string::npos
+                                  ? "preview shown"
+                                  : title);
+                         dravik_dialog_test::Screenshot("dravik_report_preview.png");
+                     },
+                     [] { TypeKeyAndGoOn(VK_ESCAPE); },
+                     [] {
+                         Note(FrontDialog() ? "preview open" : "preview closed");
+                         KeepGoing();
+                     }});
+    EXPECT_EXIT(RunEditor(CaseWithReport, Dravik_ViewId(Dravik_GetReportChunkTypeId(), ReportId()), steps),
+                ::testing::ExitedWithCode(0),
+                "rows Case Information\\|Title Page\\|;print on preview on export on;"
+                "printed Dravik Report - Renamed Study.pdf ;pdfinfo reads it;text has the title;stored name "
+                "Renamed Study;"
+                "preview shown;preview closed;");
+}
