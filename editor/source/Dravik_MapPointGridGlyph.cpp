@@ -1,8 +1,11 @@
 #include "Dravik_MapPointGridGlyph.h"
 
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_UserInterfaceMessages.h"
 
+#include "KV_MD4.h"
 #include "KV_ToString.h"
 
 Dravik_MapPointGridGlyph::Dravik_MapPointGridGlyph(Dravik_View *view, const KV_String &itemName,
@@ -58,4 +61,12 @@ KV_Point<double> Dravik_ComputeNewPointLocation(const KV_Array<KV_Point<double>>
     const KV_Point<double> b = toPlane.Transform(points[to]);
     const KV_Point<double> inPlane(a.x + factor * (b.x - a.x), a.y + factor * (b.y - a.y));
     return Dravik_GetPlaneToStoreageTransformation(aCase).Transform(inPlane);
+}
+
+KV_UID Dravik_ComputeGeometryFigureKey(const Dravik_Chunk &chunk, Dravik_Case &aCase) {
+    KV_Hasher hasher;
+    hasher << chunk.GetFullChecksum();
+    if (const Dravik_Chunk_Site *site = Dravik_GetSite(aCase))
+        hasher << site->GetFullChecksum();
+    return hasher.GetHash();
 }

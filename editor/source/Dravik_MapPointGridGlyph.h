@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class Dravik_Case;
+class Dravik_Chunk;
 
 class Dravik_MapPointGridGlyph : public Dravik_ControlGridGlyph {
 public:
@@ -47,3 +48,9 @@ private:
 // or after the last point, the first or last leg extended by half its length.
 KV_Point<double> Dravik_ComputeNewPointLocation(const KV_Array<KV_Point<double>> &points, int32_t index,
                                                 double singlePointLongitudeStep, Dravik_Case &aCase);
+
+// What a length or area shown on a page of such a chunk depends on: the chunk's full checksum and
+// the site's (whose reference point places the plane the geometry is measured in). A page computes
+// the figure again only when this changes, since over thousands of points that costs more than an
+// idle pass may.
+KV_UID Dravik_ComputeGeometryFigureKey(const Dravik_Chunk &chunk, Dravik_Case &aCase);

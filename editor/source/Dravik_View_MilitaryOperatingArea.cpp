@@ -153,6 +153,10 @@ void Dravik_View_MilitaryOperatingArea::UpdateDynamicViewState() {
     const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(*Dravik_GetCurrentCase());
     if (!area || !AreaLabel || !metrics)
         return;
+    const KV_UID key = Dravik_ComputeGeometryFigureKey(*area, *Dravik_GetCurrentCase());
+    if (key == AreaShownFor)
+        return;
+    AreaShownFor = key;
     Dravik_SetLabelTextIfChanged(AreaLabel, metrics->GetUnits_Area().Format(area->CalculateArea(), true));
 }
 

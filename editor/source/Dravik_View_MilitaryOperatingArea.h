@@ -65,4 +65,6 @@ private:
     Dravik_AltitudeInputGlyph *Ceiling = nullptr;
     KVF_DynamicLabelGlyph *AreaLabel = nullptr;
     Dravik_ControlGridGlyph_MilitaryOperatingArea *PointGrid = nullptr;
+    // What the "Area" label was last computed from; null, so that the first refresh fills it.
+    KV_UID AreaShownFor;
 };

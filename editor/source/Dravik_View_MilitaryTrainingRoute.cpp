@@ -423,7 +423,7 @@ void Dravik_ControlGridGlyph_MilitaryTrainingRoute::UpdateDynamicViewState() {
     for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i) {
         const KVPUxKVF_ValueWithUnitsInputGlyph *radius = GetDistanceInput(i, Field_TurnRadius);
         Dravik_AltitudeInputGlyph *exitFloor = GetAltitudeInput(i, Field_TurnExitFloor);
-        if (radius && exitFloor)
+        if (radius && exitFloor && exitFloor->IsEnabled() != (radius->GetValue() != 0))
             exitFloor->SetEnabled(radius->GetValue() != 0);
     }
 }
@@ -497,6 +497,10 @@ void Dravik_View_MilitaryTrainingRoute::UpdateDynamicViewState() {
     const Dravik_Chunk_MilitaryTrainingRoute *route = GetEditedChunkAs<Dravik_Chunk_MilitaryTrainingRoute>();
     if (!route || !LengthLabel)
         return;
+    const KV_UID key = Dravik_ComputeGeometryFigureKey(*route, *Dravik_GetCurrentCase());
+    if (key == LengthShownFor)
+        return;
+    LengthShownFor = key;
     Dravik_SetLabelTextIfChanged(
         LengthLabel, Metrics().GetUnits_LongDistance().Format(route->CalculateCenterlineLength(), true));
 }

@@ -93,4 +93,6 @@ private:
     KVF_TextEditGlyph *Notes = nullptr;
     KVF_DynamicLabelGlyph *LengthLabel = nullptr;
     Dravik_ControlGridGlyph_MilitaryTrainingRoute *SegmentGrid = nullptr;
+    // What the "Length" label was last computed from; null, so that the first refresh fills it.
+    KV_UID LengthShownFor;
 };

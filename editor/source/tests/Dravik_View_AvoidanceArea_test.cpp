@@ -58,10 +58,10 @@ TEST(AvoidanceAreaPage, RadiusTakesOneFootAndRefusesZero) {
         return input ? input->GetNumberInput() : nullptr;
     };
     const auto field = [number] { return static_cast<KVF_TextEditGlyph *>(number()); };
-    const Steps steps =
-        Then({GoToArea(), Idle()}, RefuseThenAccept(field, [] { return std::string("0"); },
-                                                     [] { return std::string("1"); },
-                                                     [] { return std::round(Area().GetRadius() * 10000) / 10000; }));
+    const Steps steps = Then({GoToArea(), Idle()},
+                             RefuseThenAccept(
+                                 field, [] { return std::string("0"); }, [] { return std::string("1"); },
+                                 [] { return std::round(Area().GetRadius() * 10000) / 10000; }));
     EXPECT_EXIT(RunEditor(AddArea, Dravik_ViewId(), steps), ::testing::ExitedWithCode(0),
                 "refused;kept;accepted;holds 0.3048;");
 }
