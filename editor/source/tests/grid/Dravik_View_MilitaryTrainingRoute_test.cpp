@@ -13,9 +13,11 @@
 #include "Dravik_View_MilitaryTrainingRoute.h"
 
 #include "KVF_LabelGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
+#include "KV_DebugLog.h"
 
 #include <gtest/gtest.h>
 
@@ -339,4 +341,39 @@ TEST(TrainingRoutePage, LengthLabelInTheCaseUnits) {
                      }),
                      Do([] {}), NoteThat(label)}),
                 ::testing::ExitedWithCode(0), ::testing::ContainsRegex("TRACE:.*;[0-9.]+ NM;[0-9,.]+ ft;"));
+}
+
+// A hand-edited route with a width beyond the limits and a width variation of 2 opens without a
+// failed assertion: the width is shown as stored and refused at the next user action, the
+// variation shows "Constant" with a line in the debug log, and the route keeps its values.
+TEST(TrainingRoutePage, DamagedStoredValuesAreShownAndKept) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(
+        RunOnRoute(
+            [] {
+                const Dravik_ViewId id = ShowRoute(true);
+                KV_Array<Dravik_MilitaryTrainingRouteSegment> s = Route()->GetSegments();
+                s[0].SetLeftWidth(5e6);
+                s[0].SetWidthVariation(static_cast<Dravik_Chunk_MilitaryTrainingRoute_VariationType>(2));
+                Route()->SetSegments(s);
+                return id;
+            },
+            Join({{NoteThat([] {
+                      auto *variation = dynamic_cast<KVF_ParameterizedStringListDropdownGlyph<KV_String> *>(
+                          Grid()->GetFieldGlyph(0, G::Field_WidthVariation));
+                      return Num(Grid()->GetDistanceInput(0, G::Field_LeftWidth)->GetValue()) + " " +
+                             (variation ? S(variation->GetValue()) : std::string("none")) +
+                             (S(KV_GetDebugStreamContents()).find("neither constant nor linear") !=
+                                      std::string::npos
+                                  ? " logged"
+                                  : " not logged");
+                  })},
+                  QuickAdd("f10"),
+                  {NoteThat([] {
+                      const Dravik_MilitaryTrainingRouteSegment &p = Route()->GetSegments()[0];
+                      return std::to_string(Route()->GetSegments().GetLength()) + " " +
+                             Num(p.GetLeftWidth()) + " " + std::to_string(p.GetWidthVariation());
+                  })}})),
+        ::testing::ExitedWithCode(0),
+        ::testing::ContainsRegex("5000000 Constant logged;dialog [^;]*;1 5000000 2;"));
 }
