@@ -55,6 +55,13 @@ void Dravik_AltitudeInputGlyph::SetValue(const Dravik_Altitude &altitude) {
     ReferenceDropdown->SetValue(Dravik_AltitudeReferenceToName(altitude.GetReference()));
 }
 
+void Dravik_AltitudeInputGlyph::LoadStoredValue(const Dravik_Altitude &altitude) {
+    ValueInput->LoadStoredValue(altitude.GetMagnitude());
+    const KV_String reference = Dravik_AltitudeReferenceToName(altitude.GetReference());
+    if (ReferenceDropdown->IsMember(reference))
+        ReferenceDropdown->SetValue(reference);
+}
+
 Dravik_Altitude Dravik_AltitudeInputGlyph::GetValue() const {
     return Dravik_Altitude(ValueInput->GetValue(),
                            Dravik_AltitudeNameToReference(ReferenceDropdown->GetValue()));

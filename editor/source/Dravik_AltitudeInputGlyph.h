@@ -23,6 +23,9 @@ public:
 
     void SetValue(const Dravik_Altitude &altitude);
     Dravik_Altitude GetValue() const;
+    // The stored altitude as it is, also a magnitude beyond the input's limits (a case edited by
+    // hand): it is shown, and the value field refuses it at the next validation until corrected.
+    void LoadStoredValue(const Dravik_Altitude &altitude);
 
     void HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool secondTry) override;
     void HandleMouseRightDown(KVF_RightDownMouseMessage &message, bool secondTry) override;

@@ -94,3 +94,8 @@ void Dravik_PadElevationRows::Save(Dravik_PadChunk &pad) const {
     pad.SetElevation_Manual(Manual->GetValue());
     pad.SetElevationMethod(static_cast<Dravik_PadChunk::ElevationMethodType>(Method->GetValue()));
 }
+
+void Dravik_SetLabelTextIfChanged(KVF_StoredLabelGlyph *label, const KV_String &text) {
+    if (!(label->GetLabelText() == text))
+        label->SetLabelText(text);
+}

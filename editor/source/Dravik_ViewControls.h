@@ -23,6 +23,7 @@ class Dravik_PadChunk;
 class Dravik_TableCreator;
 class KVF_ExclusiveAlternativeControlGroupGlyph;
 class KVF_Glyph;
+class KVF_StoredLabelGlyph;
 class KVF_TextEditGlyph;
 class KVPUxKVF_ValueWithUnitsInputGlyph;
 
@@ -154,3 +155,7 @@ struct Dravik_PadElevationRows {
     // The manual elevation is saved whichever method is chosen.
     void Save(Dravik_PadChunk &pad) const;
 };
+
+// Replaces the label's text only when it differs, so that an idle refresh that finds the same text
+// lays nothing out again.
+void Dravik_SetLabelTextIfChanged(KVF_StoredLabelGlyph *label, const KV_String &text);

@@ -66,11 +66,6 @@ KV_String ReciprocalRunwayName(const KV_String &name, Dravik_Case &aCase) {
     return KV_String(s.c_str());
 }
 
-void SetTextIfChanged(KVF_StoredLabelGlyph *label, const KV_String &text) {
-    if (!(label->GetLabelText() == text))
-        label->SetLabelText(text);
-}
-
 } // namespace
 
 class Dravik_View_Runway : public Dravik_View {
@@ -151,8 +146,8 @@ void Dravik_View_Runway::UpdateDynamicViewState() {
     if (!runway || !metrics)
         return;
     const Dravik_RunwayProperties properties = runway->CalculateProperties();
-    SetTextIfChanged(Length, metrics->GetUnits_ShortDistance().Format(properties.Length, true));
-    SetTextIfChanged(Heading, metrics->GetUnits_Heading().Format(properties.Heading, true));
+    Dravik_SetLabelTextIfChanged(Length, metrics->GetUnits_ShortDistance().Format(properties.Length, true));
+    Dravik_SetLabelTextIfChanged(Heading, metrics->GetUnits_Heading().Format(properties.Heading, true));
 }
 
 void Dravik_View_Runway::SaveControls() {

@@ -1,5 +1,6 @@
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
 
+#include "KVF_ControlGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_NumericInputGlyph.h"
 
@@ -57,6 +58,15 @@ void KVPUxKVF_ValueWithUnitsInputGlyph::LoadStoredValue(double value) {
 }
 
 void KVPUxKVF_ValueWithUnitsInputGlyph::HandleNotification(KVF_NotificationMessage &message, bool secondTry) {
-    Changed = true;
+    // Only an edit of the number field counts as a change: other notifications pass through every
+    // glyph on their way (a point clicked on the map reaches all controls of the page), and taking
+    // one of them for an edit would replace the exact stored value by the rounded number shown.
+    if (auto *change = dynamic_cast<KVF_ControlChangeNotificationMessage *>(&message)) {
+        for (const KVF_Glyph *g = change->GetControl(); g; g = g->GetParent())
+            if (g == NumberInput) {
+                Changed = true;
+                break;
+            }
+    }
     KVF_RowGlyph::HandleNotification(message, secondTry);
 }

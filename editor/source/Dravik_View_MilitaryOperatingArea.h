@@ -1,0 +1,70 @@
+#pragma once
+// The edit page of a military operations area: its names and notes, its groups, its floor and
+// ceiling, its area (in the case's area units, refreshed at idle) and the grid of its boundary
+// points. The grid is tied to the map: a point clicked with the map's add tool becomes a new row
+// after the selected one; Add between two rows puts the new point at the middle of that edge, and
+// before the first or after the last row extends the first or last edge by half its length.
+
+#include "Dravik_MapPointGridGlyph.h"
+#include "Dravik_View.h"
+
+#include "KV_Set.h"
+#include "KV_UID.h"
+
+class Dravik_AltitudeInputGlyph;
+class Dravik_Chunk;
+class Dravik_Chunk_MilitaryOperatingArea;
+class Dravik_CoordinateInputGlyph;
+class KVF_DynamicLabelGlyph;
+class KVF_TextEditGlyph;
+
+// One row per boundary point, in boundary order: its coordinates.
+class Dravik_ControlGridGlyph_MilitaryOperatingArea : public Dravik_MapPointGridGlyph {
+public:
+    enum FieldType : int32_t { Field_Coordinates = 0, NumFields = 1 };
+    // How far east of a single point the second one goes, in degrees of longitude.
+    static constexpr double SecondPointLongitudeStep = 0.0125;
+
+    Dravik_ControlGridGlyph_MilitaryOperatingArea(Dravik_View *view, const KV_UID &areaId);
+
+    int32_t GetNumFields() const override { return NumFields; }
+    void SetFieldHeaders() override;
+    int32_t GetNumItemsInChunk() const override;
+    void CreateAndLoadControls() override;
+    void SaveControls() override;
+    KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
+    // Copies the chosen fields of a boundary point of another area into one of this one.
+    void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
+                         const KV_Set<int32_t> &fields);
+
+    Dravik_CoordinateInputGlyph *GetCoordinateInput(int32_t item) const;
+
+private:
+    // Looked up afresh in the current case each time; null when the area is gone.
+    Dravik_Chunk_MilitaryOperatingArea *Area() const;
+};
+
+class Dravik_View_MilitaryOperatingArea : public Dravik_View {
+public:
+    using Dravik_View::Dravik_View;
+
+    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
+    void UpdateDynamicViewState() override;
+    void SaveControls() override;
+
+    Dravik_AltitudeInputGlyph *GetFloorInput() const { return Floor; }
+    Dravik_AltitudeInputGlyph *GetCeilingInput() const { return Ceiling; }
+    KVF_DynamicLabelGlyph *GetAreaLabel() const { return AreaLabel; }
+    Dravik_ControlGridGlyph_MilitaryOperatingArea *GetPointGrid() const { return PointGrid; }
+
+private:
+    KVF_TextEditGlyph *Name = nullptr;
+    KVF_TextEditGlyph *LongName = nullptr;
+    KVF_TextEditGlyph *Notes = nullptr;
+    Dravik_AltitudeInputGlyph *Floor = nullptr;
+    Dravik_AltitudeInputGlyph *Ceiling = nullptr;
+    KVF_DynamicLabelGlyph *AreaLabel = nullptr;
+    Dravik_ControlGridGlyph_MilitaryOperatingArea *PointGrid = nullptr;
+    // What the "Area" label was last computed from; null, so that the first refresh fills it.
+    KV_UID AreaShownFor;
+};

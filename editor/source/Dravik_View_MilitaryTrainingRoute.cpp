@@ -1,0 +1,516 @@
+#include "Dravik_View_MilitaryTrainingRoute.h"
+
+#include "Dravik_AltitudeInputGlyph.h"
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Model.h"
+#include "Dravik_QuickAddParser.h"
+#include "Dravik_SelectedControl.h"
+#include "Dravik_ValueWithUnitsInputGlyphs.h"
+#include "Dravik_ViewControls.h"
+
+#include "KVF_ColumnGlyph.h"
+#include "KVF_GlueGlyph.h"
+#include "KVF_LabelGlyph.h"
+#include "KVF_Metrics.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KVF_TextEditGlyph.h"
+#include "KVGIS_CoordinateSystem.h"
+#include "KV_Assert.h"
+#include "KV_DebugLog.h"
+#include "KV_ToString.h"
+
+#include <cmath>
+#include <exception>
+
+namespace {
+class Dravik_ViewType_MilitaryTrainingRoute : public Dravik_ViewType {
+public:
+    Dravik_ViewType_MilitaryTrainingRoute() : Dravik_ViewType(Dravik_GetMilitaryTrainingRouteChunkTypeId()) {}
+    Dravik_View *CreateView(const Dravik_ViewId &viewId) const override {
+        return new Dravik_View_MilitaryTrainingRoute(viewId);
+    }
+};
+
+const Dravik_ViewType_MilitaryTrainingRoute ViewType_MilitaryTrainingRoute;
+
+using VariationDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+using Variation = Dravik_Chunk_MilitaryTrainingRoute_VariationType;
+
+const Dravik_Chunk_Metrics &Metrics() {
+    return *Dravik_GetMetrics(*Dravik_GetCurrentCase());
+}
+
+VariationDropdown *CreateVariationDropdown(Variation stored) {
+    auto *dropdown = new VariationDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+    for (Variation v : {Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant,
+                        Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear})
+        dropdown->AddElement(Dravik_Chunk_MilitaryTrainingRoute_VariationTypeToName(v));
+    if (stored == Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear)
+        dropdown->SetValueByIndex(1);
+    else if (stored != Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant)
+        KV_Log << "Training route page: a stored variation of " << int32_t(stored)
+               << " is neither constant nor linear; shown as constant" << nl;
+    return dropdown;
+}
+
+Variation DropdownVariation(const KVF_Glyph *glyph) {
+    const auto *dropdown = dynamic_cast<const VariationDropdown *>(glyph);
+    return dropdown && dropdown->GetValueByIndex() == 1
+               ? Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear
+               : Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant;
+}
+
+KVPUxKVF_ValueWithUnitsInputGlyph *LongDistanceInput(double minimum, double maximum, double stored) {
+    auto *input = new Dravik_ValueWithUnitsInputGlyph_LongDistance(minimum, maximum, 1);
+    input->LoadStoredValue(stored);
+    return input;
+}
+
+Dravik_AltitudeInputGlyph *AltitudeInput(const Dravik_Altitude &stored) {
+    auto *input = new Dravik_AltitudeInputGlyph(0);
+    input->LoadStoredValue(stored);
+    return input;
+}
+
+bool IsLongLatInRange(const KV_Point<double> &p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && -180 <= p.x && p.x <= 180 && -90 <= p.y && p.y <= 90;
+}
+
+// The typed X and Y of the case's current coordinate system as a storage location, checked as the
+// case's coordinate input would: a long-lat system takes longitudes and latitudes in range only;
+// any other system a point whose transformation succeeds, lies within the longitudes and latitudes
+// and transforms back to the typed point (which a point far outside a UTM zone does not). An empty
+// message on success.
+KV_String ToStorageLocation(double x, double y, KV_Point<double> &location) {
+    const KVGIS_CoordinateSystem current = Metrics().GetCurrentCoordinateSystem();
+    const KVGIS_CoordinateSystem storage = Dravik_GetStoreageCoordinateSystem();
+    const KV_Point<double> typed(x, y);
+    bool valid =
+        current.GetCoordinateSystemCode() != KVGIS_CoordinateSystemCode_LongLat || IsLongLatInRange(typed);
+    if (valid) {
+        try {
+            location = KVGIS_Transform(typed, current, storage);
+            const KV_Point<double> back = KVGIS_Transform(location, storage, current);
+            const double tolerance = 1e-6 * (1 + std::fabs(x) + std::fabs(y));
+            valid = IsLongLatInRange(location) && std::fabs(back.x - x) <= tolerance &&
+                    std::fabs(back.y - y) <= tolerance;
+        } catch (const std::exception &) {
+            valid = false;
+        }
+    }
+    if (valid)
+        return KV_String();
+    const KV_String format = "#12[ShowExponent=Never]";
+    return "The location X = " + KV_ToString(x, format) + ", Y = " + KV_ToString(y, format) +
+           " is not a valid location in the coordinate system " + current.GetName() + ".";
+}
+
+enum QuickAddParameter : int32_t {
+    QA_X = 1,
+    QA_Y,
+    QA_TurnRadius,
+    QA_Width,
+    QA_LeftWidth,
+    QA_RightWidth,
+    QA_WidthConstant,
+    QA_WidthLinear,
+    QA_Floor,
+    QA_TurnExitFloor,
+    QA_AGL,
+    QA_MSL,
+    QA_FloorConstant,
+    QA_FloorLinear,
+    QA_Notes,
+};
+
+const char *const QuickAddHints =
+    "      x-98.78 y35.43 w5 - Go to longitude 98.78W, latitude 35.43N,\n"
+    "                          with the left and right widths set to 5 NM.\n"
+    "\n"
+    "      x-70.3 y45.9 f5000msl - Go to longitude 70.3W, latitude 45.9N,\n"
+    "                              with a floor of 5,000 ft above mean sea level.\n"
+    "\n"
+    "  The following parameters are available.  In this parameter\n"
+    "  list, # represents a number.\n"
+    "\n"
+    "      Parameters to specify the segment point location:\n"
+    "\n"
+    "          x# y#   Set the coordinates of the segment point\n"
+    "\n"
+    "          tr#     Set the turn radius to # NM\n"
+    "\n"
+    "      Parameters to specify the segment width:\n"
+    "\n"
+    "          l#      Set the left width to # NM\n"
+    "          r#      Set the right width to # NM\n"
+    "          w#      Set both the left and right widths to # NM\n"
+    "\n"
+    "          wc      Set width variation to constant\n"
+    "          wl      Set width variation to linear\n"
+    "\n"
+    "      Parameters to specify the segment floor:\n"
+    "\n"
+    "          f#msl   Set floor to # feet MSL (mean sea level)\n"
+    "          f#agl   Set floor to # feet AGL (above ground level)\n"
+    "                  (if neither MSL or AGL is specified, AGL is assumed)\n"
+    "\n"
+    "          e#      Set turn exit floor to #.  The reference altitude\n"
+    "                  (either AGL or MSL) is assumed to be the same as that\n"
+    "                  used when the floor was specified.\n"
+    "\n"
+    "      Other parameters:\n"
+    "\n"
+    "          n'xxx'  Set notes to the text 'xxx'\n"
+    "\n"
+    "  Note: If you don't specify a property, its value is copied from\n"
+    "  the previous segment point.\n"
+    "\n"
+    "  Note: The units for distances are set on the Units page of the\n"
+    "  Case Options dialog box.  The geographic coordinate system used\n"
+    "  to specify locations is set on the Coordinate System page of the\n"
+    "  Case Options dialog box.  The preceding examples assume that the\n"
+    "  short distance units are set to feet, the long distance units\n"
+    "  are set to nautical miles, and the coordinate system is set to\n"
+    "  degrees of longitude and latitude.\n";
+} // namespace
+
+// ---- the hidden map-options cell ----
+
+Dravik_HiddenMapOptionsStoreageGlyph::Dravik_HiddenMapOptionsStoreageGlyph(
+    const Dravik_MilitaryTrainingRouteSegment &segment) {
+    Segment.SetMapOptions(segment);
+}
+
+Dravik_HiddenMapOptionsStoreageGlyph::~Dravik_HiddenMapOptionsStoreageGlyph() = default;
+
+// ---- the segment-point grid ----
+
+Dravik_ControlGridGlyph_MilitaryTrainingRoute::Dravik_ControlGridGlyph_MilitaryTrainingRoute(
+    Dravik_View *view, const KV_UID &routeId)
+    : Dravik_MapPointGridGlyph(view, "Segment Point", 0, "&Segment Points", routeId, "~Segment~") {}
+
+Dravik_Chunk_MilitaryTrainingRoute *Dravik_ControlGridGlyph_MilitaryTrainingRoute::Route() const {
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    return current ? Dravik_GetMilitaryTrainingRoute(GetChunkInstanceId(), *current) : nullptr;
+}
+
+void Dravik_ControlGridGlyph_MilitaryTrainingRoute::SetFieldHeaders() {
+    const KV_String longUnits = Metrics().GetUnits_LongDistance().GetDefaultUnitsName();
+    const KV_String shortUnits = Metrics().GetUnits_ShortDistance().GetDefaultUnitsName();
+    SetFieldHeaderText(Field_Coordinates, "Coordinates");
+    SetFieldHeaderText(Field_TurnRadius, "Turn\nRadius\n" + longUnits);
+    SetFieldHeaderText(Field_LeftWidth, "Left\nWidth*\n" + longUnits);
+    SetFieldHeaderText(Field_RightWidth, "Right\nWidth*\n" + longUnits);
+    SetFieldHeaderText(Field_WidthVariation, "Width\nVariation*");
+    SetFieldHeaderText(Field_Floor, "Floor\n" + shortUnits);
+    SetFieldHeaderText(Field_TurnExitFloor, "Turn Exit\nFloor\n" + shortUnits);
+    SetFieldHeaderText(Field_FloorVariation, "Floor\nVariation");
+    SetFieldHeaderText(Field_HiddenMapOptions, "Hidden Map\nOptions");
+    SetFieldHeaderText(Field_Notes, "Notes");
+}
+
+int32_t Dravik_ControlGridGlyph_MilitaryTrainingRoute::GetNumItemsInChunk() const {
+    const Dravik_Chunk_MilitaryTrainingRoute *route = Route();
+    return route ? route->GetSegments().GetLength() : 0;
+}
+
+void Dravik_ControlGridGlyph_MilitaryTrainingRoute::CreateAndLoadControls() {
+    const Dravik_Chunk_MilitaryTrainingRoute *route = Route();
+    if (!route)
+        return;
+    const KV_Array<Dravik_MilitaryTrainingRouteSegment> &segments = route->GetSegments();
+    for (int32_t i = 0; i < segments.GetLength(); ++i) {
+        const Dravik_MilitaryTrainingRouteSegment &s = segments[i];
+        auto *location = new Dravik_CoordinateInputGlyph();
+        location->SetValue(s.GetLocation());
+        SetFieldGlyph(i, Field_Coordinates, location);
+        SetFieldGlyph(i, Field_TurnRadius,
+                      LongDistanceInput(Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius(),
+                                        Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius(),
+                                        s.GetTurnRadius()));
+        SetFieldGlyph(i, Field_LeftWidth,
+                      LongDistanceInput(Dravik_GetMinRivvelMilitaryTrainingRouteWidth(),
+                                        Dravik_GetMaxRivvelMilitaryTrainingRouteWidth(), s.GetLeftWidth()));
+        SetFieldGlyph(i, Field_RightWidth,
+                      LongDistanceInput(Dravik_GetMinRivvelMilitaryTrainingRouteWidth(),
+                                        Dravik_GetMaxRivvelMilitaryTrainingRouteWidth(), s.GetRightWidth()));
+        SetFieldGlyph(i, Field_WidthVariation, CreateVariationDropdown(s.GetWidthVariation()));
+        SetFieldGlyph(i, Field_Floor, AltitudeInput(s.GetFloor()));
+        SetFieldGlyph(i, Field_TurnExitFloor, AltitudeInput(s.GetTurnExitFloor()));
+        SetFieldGlyph(i, Field_FloorVariation, CreateVariationDropdown(s.GetFloorVariation()));
+        SetFieldGlyph(i, Field_HiddenMapOptions, new Dravik_HiddenMapOptionsStoreageGlyph(s));
+        auto *notes = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
+        notes->SetText(s.GetNotes());
+        SetFieldGlyph(i, Field_Notes, notes);
+    }
+    SetFieldHidden(Field_HiddenMapOptions, true);
+    SetFieldHidden(Field_FloorVariation, true);
+}
+
+KVPUxKVF_ValueWithUnitsInputGlyph *
+Dravik_ControlGridGlyph_MilitaryTrainingRoute::GetDistanceInput(int32_t item, FieldType field) const {
+    return dynamic_cast<KVPUxKVF_ValueWithUnitsInputGlyph *>(GetFieldGlyph(item, field));
+}
+
+Dravik_AltitudeInputGlyph *
+Dravik_ControlGridGlyph_MilitaryTrainingRoute::GetAltitudeInput(int32_t item, FieldType field) const {
+    return dynamic_cast<Dravik_AltitudeInputGlyph *>(GetFieldGlyph(item, field));
+}
+
+void Dravik_ControlGridGlyph_MilitaryTrainingRoute::SaveControls() {
+    Dravik_Chunk_MilitaryTrainingRoute *route = Route();
+    if (!route)
+        return;
+    const int32_t rows = GetNumItemsInControlGrid();
+    KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(rows);
+    for (int32_t i = 0; i < rows; ++i) {
+        Dravik_MilitaryTrainingRouteSegment &s = segments[i];
+        const auto *location =
+            dynamic_cast<const Dravik_CoordinateInputGlyph *>(GetFieldGlyph(i, Field_Coordinates));
+        const auto *options = dynamic_cast<const Dravik_HiddenMapOptionsStoreageGlyph *>(
+            GetFieldGlyph(i, Field_HiddenMapOptions));
+        const auto *notes = dynamic_cast<const KVF_TextEditGlyph *>(GetFieldGlyph(i, Field_Notes));
+        if (!location || !options || !notes)
+            continue;
+        s.SetLocation(location->GetValue());
+        s.SetTurnRadius(GetDistanceInput(i, Field_TurnRadius)->GetValue());
+        s.SetLeftWidth(GetDistanceInput(i, Field_LeftWidth)->GetValue());
+        s.SetRightWidth(GetDistanceInput(i, Field_RightWidth)->GetValue());
+        s.SetWidthVariation(DropdownVariation(GetFieldGlyph(i, Field_WidthVariation)));
+        s.SetFloor(GetAltitudeInput(i, Field_Floor)->GetValue());
+        s.SetTurnExitFloor(GetAltitudeInput(i, Field_TurnExitFloor)->GetValue());
+        s.SetFloorVariation(DropdownVariation(GetFieldGlyph(i, Field_FloorVariation)));
+        s.SetMapOptions(options->GetSegment());
+        s.SetNotes(KV_Strip(notes->GetText(), Strip_Both, ' '));
+    }
+    route->SetSegments(segments);
+}
+
+KV_String Dravik_ControlGridGlyph_MilitaryTrainingRoute::AddItems(int32_t &insertionIndex,
+                                                                  const KV_String &requestText,
+                                                                  bool &nothingAdded) {
+    Dravik_Chunk_MilitaryTrainingRoute *route = Route();
+    if (!route) {
+        // Nothing to add to: the grid must not look for a new row.
+        nothingAdded = true;
+        return KV_String();
+    }
+    KV_Array<Dravik_MilitaryTrainingRouteSegment> segments = route->GetSegments();
+    const int32_t n = segments.GetLength();
+    const int32_t index = insertionIndex < 0 ? 0 : (insertionIndex > n ? n : insertionIndex);
+    Dravik_MilitaryTrainingRouteSegment added;
+    if (n > 0) {
+        added = segments[index > 0 ? index - 1 : 0];
+        added.SetMapOptionsToDefault();
+    }
+    if (IsPointFromMapPending()) {
+        added.SetLocation(GetPendingMapPoint());
+    } else {
+        KV_Array<KV_Point<double>> points(n);
+        for (int32_t i = 0; i < n; ++i)
+            points[i] = segments[i].GetLocation();
+        added.SetLocation(Dravik_ComputeNewPointLocation(points, index, SecondPointLongitudeStep,
+                                                         *Dravik_GetCurrentCase()));
+        const KV_String text = KV_Strip(requestText, Strip_Both, ' ');
+        if (!text.IsEmpty()) {
+            const KV_String message = ParseQuickAddText(text, added);
+            if (!message.IsEmpty())
+                return message;
+        }
+    }
+    segments.InsertElement(index, n, 1);
+    segments[index] = added;
+    route->SetSegments(segments);
+    return KV_String();
+}
+
+KV_String Dravik_ControlGridGlyph_MilitaryTrainingRoute::ParseQuickAddText(
+    const KV_String &text, Dravik_MilitaryTrainingRouteSegment &segment) {
+    const KVPU_PhysicalUnitsCategory &longUnits = Metrics().GetUnits_LongDistance();
+    const KVPU_PhysicalUnitsCategory &shortUnits = Metrics().GetUnits_ShortDistance();
+    const double coordinateLimit = 10000000;
+    Dravik_QuickAddParser parser;
+    parser.AddOptionalDoubleParameter(QA_X, "X", -coordinateLimit, coordinateLimit, 0);
+    parser.AddOptionalDoubleParameter(QA_Y, "Y", -coordinateLimit, coordinateLimit, 0);
+    parser.AddOptionalDoubleParameter(
+        QA_TurnRadius, "TR", longUnits.BaseToDefault(Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius()),
+        longUnits.BaseToDefault(Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius()), 0);
+    const double minWidth = longUnits.BaseToDefault(Dravik_GetMinRivvelMilitaryTrainingRouteWidth());
+    const double maxWidth = longUnits.BaseToDefault(Dravik_GetMaxRivvelMilitaryTrainingRouteWidth());
+    parser.AddOptionalDoubleParameter(QA_Width, "W", minWidth, maxWidth, 0);
+    parser.AddOptionalDoubleParameter(QA_LeftWidth, "L", minWidth, maxWidth, 0);
+    parser.AddOptionalDoubleParameter(QA_RightWidth, "R", minWidth, maxWidth, 0);
+    parser.AddFlagParameter(QA_WidthConstant, "WC");
+    parser.AddFlagParameter(QA_WidthLinear, "WL");
+    const double minHeight = shortUnits.BaseToDefault(Dravik_GetMinHeightOrAltitude());
+    const double maxHeight = shortUnits.BaseToDefault(Dravik_GetMaxHeightOrAltitude());
+    parser.AddOptionalDoubleParameter(QA_Floor, "F", minHeight, maxHeight, 0);
+    parser.AddOptionalDoubleParameter(QA_TurnExitFloor, "E", minHeight, maxHeight, 0);
+    parser.AddFlagParameter(QA_AGL, "AGL");
+    parser.AddFlagParameter(QA_MSL, "MSL");
+    parser.AddFlagParameter(QA_FloorConstant, "FC");
+    parser.AddFlagParameter(QA_FloorLinear, "FL");
+    parser.AddOptionalStringParameter(QA_Notes, "N", KV_String());
+
+    const KV_String parseMessage = parser.Parse(text);
+    if (!parseMessage.IsEmpty())
+        return parseMessage;
+    auto present = [&parser](QuickAddParameter id) { return parser.WasParameterPresent(id); };
+    auto value = [&parser](QuickAddParameter id) { return parser.GetDoubleParameterValue(id); };
+
+    if (present(QA_X) && !present(QA_Y))
+        return "You specified the X quick add parameter but not the Y parameter.  If either the X or Y "
+               "parameter is specified, then both must be specified.";
+    if (present(QA_Y) && !present(QA_X))
+        return "You specified the Y quick add parameter but not the X parameter.  If either the X or Y "
+               "parameter is specified, then both must be specified.";
+    if (present(QA_X)) {
+        KV_Point<double> location;
+        const KV_String message = ToStorageLocation(value(QA_X), value(QA_Y), location);
+        if (!message.IsEmpty())
+            return message;
+        segment.SetLocation(location);
+    }
+    if (present(QA_TurnRadius))
+        segment.SetTurnRadius(longUnits.DefaultToBase(value(QA_TurnRadius)));
+    if (present(QA_Width) && (present(QA_LeftWidth) || present(QA_RightWidth)))
+        return "You specified the W quick add parameter, and also specified the L and/or R parameters.  The "
+               "W "
+               "parameter sets both the left and right widths, so the L and/or R parameters (which set the "
+               "left "
+               "and right widths individually) are redundant when used with the W parameter.";
+    if (present(QA_Width)) {
+        segment.SetLeftWidth(longUnits.DefaultToBase(value(QA_Width)));
+        segment.SetRightWidth(longUnits.DefaultToBase(value(QA_Width)));
+    }
+    if (present(QA_LeftWidth))
+        segment.SetLeftWidth(longUnits.DefaultToBase(value(QA_LeftWidth)));
+    if (present(QA_RightWidth))
+        segment.SetRightWidth(longUnits.DefaultToBase(value(QA_RightWidth)));
+    if (present(QA_WidthConstant))
+        segment.SetWidthVariation(Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant);
+    if (present(QA_WidthLinear))
+        segment.SetWidthVariation(Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear);
+    if (present(QA_MSL) && present(QA_AGL))
+        return "You specified both the MSL and AGL parameters.  The floor and turn exit floor must be "
+               "specified "
+               "using the same altitude reference.";
+    const Dravik_AltitudeReferenceType reference =
+        present(QA_MSL) ? Dravik_AltitudeReference_MSL : Dravik_AltitudeReference_AGL;
+    if (present(QA_Floor))
+        segment.SetFloor(Dravik_Altitude(shortUnits.DefaultToBase(value(QA_Floor)), reference));
+    if (present(QA_TurnExitFloor))
+        segment.SetTurnExitFloor(
+            Dravik_Altitude(shortUnits.DefaultToBase(value(QA_TurnExitFloor)), reference));
+    if (present(QA_FloorConstant))
+        segment.SetFloorVariation(Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant);
+    if (present(QA_FloorLinear))
+        segment.SetFloorVariation(Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear);
+    if (present(QA_Notes))
+        segment.SetNotes(KV_Strip(parser.GetStringParameterValue(QA_Notes), Strip_Both, ' '));
+    return KV_String();
+}
+
+KV_String Dravik_ControlGridGlyph_MilitaryTrainingRoute::GetQuickAddHints() const {
+    return QuickAddHints;
+}
+
+void Dravik_ControlGridGlyph_MilitaryTrainingRoute::UpdateDynamicViewState() {
+    Dravik_MapPointGridGlyph::UpdateDynamicViewState();
+    for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i) {
+        const KVPUxKVF_ValueWithUnitsInputGlyph *radius = GetDistanceInput(i, Field_TurnRadius);
+        Dravik_AltitudeInputGlyph *exitFloor = GetAltitudeInput(i, Field_TurnExitFloor);
+        if (radius && exitFloor && exitFloor->IsEnabled() != (radius->GetValue() != 0))
+            exitFloor->SetEnabled(radius->GetValue() != 0);
+    }
+}
+
+void Dravik_ControlGridGlyph_MilitaryTrainingRoute::CopyFieldsInRow(const Dravik_Chunk *sourceChunk,
+                                                                    int32_t sourceRow, int32_t destinationRow,
+                                                                    const KV_Set<int32_t> &fields) {
+    Dravik_Chunk_MilitaryTrainingRoute *route = Route();
+    if (!route)
+        return;
+    const auto *source = dynamic_cast<const Dravik_Chunk_MilitaryTrainingRoute *>(sourceChunk);
+    if (!source) {
+        KV_AssertFailed("SubclassedSrcChunk", "editor/source/Dravik_View_MilitaryTrainingRoute");
+        return;
+    }
+    KV_Array<Dravik_MilitaryTrainingRouteSegment> segments = route->GetSegments();
+    if (sourceRow < 0 || sourceRow >= source->GetSegments().GetLength() || destinationRow < 0 ||
+        destinationRow >= segments.GetLength())
+        return;
+    const Dravik_MilitaryTrainingRouteSegment &from = source->GetSegments()[sourceRow];
+    Dravik_MilitaryTrainingRouteSegment &to = segments[destinationRow];
+    if (fields.Contains(Field_Coordinates))
+        to.SetLocation(from.GetLocation());
+    if (fields.Contains(Field_TurnRadius))
+        to.SetTurnRadius(from.GetTurnRadius());
+    if (fields.Contains(Field_LeftWidth))
+        to.SetLeftWidth(from.GetLeftWidth());
+    if (fields.Contains(Field_RightWidth))
+        to.SetRightWidth(from.GetRightWidth());
+    if (fields.Contains(Field_WidthVariation))
+        to.SetWidthVariation(from.GetWidthVariation());
+    if (fields.Contains(Field_Floor))
+        to.SetFloor(from.GetFloor());
+    if (fields.Contains(Field_TurnExitFloor))
+        to.SetTurnExitFloor(from.GetTurnExitFloor());
+    if (fields.Contains(Field_FloorVariation))
+        to.SetFloorVariation(from.GetFloorVariation());
+    if (fields.Contains(Field_Notes))
+        to.SetNotes(from.GetNotes());
+    route->SetSegments(segments);
+}
+
+// ---- the page ----
+
+void Dravik_View_MilitaryTrainingRoute::AddAndLoadControls(KVF_ColumnGlyph *column) {
+    const Dravik_Chunk_MilitaryTrainingRoute *route = GetEditedChunkAs<Dravik_Chunk_MilitaryTrainingRoute>();
+    if (!route)
+        return;
+    {
+        Dravik_TableCreator creator(column);
+        Dravik_IdentityRows identity;
+        identity.Add(creator, *Dravik_GetMilitaryTrainingRouteChunkType(), true);
+        identity.Load(*route);
+        Name = identity.Name;
+        LongName = identity.LongName;
+        Notes = identity.Notes;
+        AddAndLoadGroupControls(creator);
+        creator.AddSpace_SingleLine();
+        LengthLabel = new KVF_DynamicLabelGlyph(0, KV_String());
+        creator.Add("Length", LengthLabel);
+    }
+    column->SetInterglyphMargin(0);
+    column->AddToEnd(new KVF_VerticalGlueGlyph(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y));
+    SegmentGrid = new Dravik_ControlGridGlyph_MilitaryTrainingRoute(this, route->GetInstanceId());
+    SegmentGrid->Initialize();
+    column->AddToEnd(new Dravik_SelectedControl_Envelope(SegmentGrid, KV_String("Segment Points")));
+}
+
+void Dravik_View_MilitaryTrainingRoute::UpdateDynamicViewState() {
+    Dravik_View::UpdateDynamicViewState();
+    const Dravik_Chunk_MilitaryTrainingRoute *route = GetEditedChunkAs<Dravik_Chunk_MilitaryTrainingRoute>();
+    if (!route || !LengthLabel)
+        return;
+    const KV_UID key = Dravik_ComputeGeometryFigureKey(*route, *Dravik_GetCurrentCase());
+    if (key == LengthShownFor)
+        return;
+    LengthShownFor = key;
+    Dravik_SetLabelTextIfChanged(
+        LengthLabel, Metrics().GetUnits_LongDistance().Format(route->CalculateCenterlineLength(), true));
+}
+
+void Dravik_View_MilitaryTrainingRoute::SaveControls() {
+    Dravik_Chunk_MilitaryTrainingRoute *route = GetEditedChunkAs<Dravik_Chunk_MilitaryTrainingRoute>();
+    if (!route || !Name)
+        return;
+    route->SetInstanceName(Name->GetText());
+    route->SetLongName(LongName->GetText());
+    route->SetNotes(Notes->GetText());
+    SegmentGrid->Save();
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The edit page of a military training route: its names and notes, its groups, the length of its
+// centreline (in the case's long-distance units, refreshed at idle) and the grid of its segment
+// points. A point is added from the grid's quick-add text (location in the case's current
+// coordinate system, distances and floors in the case's units), after the selected row by the
+// edge rule of the map-tied grids, or at a point clicked with the map's add tool. Each row carries
+// its point's map label options in a hidden cell, so that they stay with the row through moves and
+// saves and are never copied to another row.
+
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
+#include "Dravik_MapPointGridGlyph.h"
+#include "Dravik_View.h"
+
+#include "KVF_NullDrawableGlyph.h"
+#include "KV_Set.h"
+#include "KV_UID.h"
+
+class Dravik_AltitudeInputGlyph;
+class Dravik_CoordinateInputGlyph;
+class KVF_DynamicLabelGlyph;
+class KVF_TextEditGlyph;
+class KVPUxKVF_ValueWithUnitsInputGlyph;
+template <class T> class KVF_ParameterizedStringListDropdownGlyph;
+
+// Holds one segment's map label options in a row of the grid; draws nothing.
+class Dravik_HiddenMapOptionsStoreageGlyph : public KVF_NullDrawableGlyph {
+public:
+    explicit Dravik_HiddenMapOptionsStoreageGlyph(const Dravik_MilitaryTrainingRouteSegment &segment);
+    ~Dravik_HiddenMapOptionsStoreageGlyph() override;
+    const Dravik_MilitaryTrainingRouteSegment &GetSegment() const { return Segment; }
+
+private:
+    Dravik_MilitaryTrainingRouteSegment Segment;
+};
+
+class Dravik_ControlGridGlyph_MilitaryTrainingRoute : public Dravik_MapPointGridGlyph {
+public:
+    enum FieldType : int32_t {
+        Field_Coordinates = 0,
+        Field_TurnRadius = 1,
+        Field_LeftWidth = 2,
+        Field_RightWidth = 3,
+        Field_WidthVariation = 4,
+        Field_Floor = 5,
+        Field_TurnExitFloor = 6,
+        Field_FloorVariation = 7,
+        Field_HiddenMapOptions = 8,
+        Field_Notes = 9,
+        NumFields = 10,
+    };
+    // How far east of a single point the second one goes, in degrees of longitude.
+    static constexpr double SecondPointLongitudeStep = 0.1;
+
+    Dravik_ControlGridGlyph_MilitaryTrainingRoute(Dravik_View *view, const KV_UID &routeId);
+
+    int32_t GetNumFields() const override { return NumFields; }
+    void SetFieldHeaders() override;
+    int32_t GetNumItemsInChunk() const override;
+    void CreateAndLoadControls() override;
+    void SaveControls() override;
+    KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
+    KV_String GetQuickAddHints() const override;
+    void UpdateDynamicViewState() override;
+    // Copies the chosen copyable fields of a segment point of another route into one of this one;
+    // the map options are never copied.
+    void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
+                         const KV_Set<int32_t> &fields);
+
+    // The quick-add text applied to the segment; an empty message on success.
+    static KV_String ParseQuickAddText(const KV_String &text, Dravik_MilitaryTrainingRouteSegment &segment);
+
+    KVPUxKVF_ValueWithUnitsInputGlyph *GetDistanceInput(int32_t item, FieldType field) const;
+    Dravik_AltitudeInputGlyph *GetAltitudeInput(int32_t item, FieldType field) const;
+
+private:
+    Dravik_Chunk_MilitaryTrainingRoute *Route() const;
+};
+
+class Dravik_View_MilitaryTrainingRoute : public Dravik_View {
+public:
+    using Dravik_View::Dravik_View;
+
+    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
+    void UpdateDynamicViewState() override;
+    void SaveControls() override;
+
+    KVF_DynamicLabelGlyph *GetLengthLabel() const { return LengthLabel; }
+    Dravik_ControlGridGlyph_MilitaryTrainingRoute *GetSegmentGrid() const { return SegmentGrid; }
+
+private:
+    KVF_TextEditGlyph *Name = nullptr;
+    KVF_TextEditGlyph *LongName = nullptr;
+    KVF_TextEditGlyph *Notes = nullptr;
+    KVF_DynamicLabelGlyph *LengthLabel = nullptr;
+    Dravik_ControlGridGlyph_MilitaryTrainingRoute *SegmentGrid = nullptr;
+    // What the "Length" label was last computed from; null, so that the first refresh fills it.
+    KV_UID LengthShownFor;
+};
