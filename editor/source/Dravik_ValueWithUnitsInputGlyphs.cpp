@@ -106,3 +106,7 @@ Dravik_CoordinateInputGlyph::Dravik_CoordinateInputGlyph()
 }
 
 Dravik_CoordinateInputGlyph::~Dravik_CoordinateInputGlyph() = default;
+
+const KVPU_PhysicalUnitsCategory &Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity quantity) {
+    return CurrentCategory(quantity);
+}

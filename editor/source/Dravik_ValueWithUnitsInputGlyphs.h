@@ -107,3 +107,7 @@ public:
     Dravik_CoordinateInputGlyph();
     ~Dravik_CoordinateInputGlyph() override;
 };
+
+// The quantity's units category as the current case's metrics chunk gives it (the program's
+// category without a current case): what the inputs show, for headers and typed quick adds.
+const KVPU_PhysicalUnitsCategory &Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity quantity);
