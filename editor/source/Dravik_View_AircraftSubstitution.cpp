@@ -46,11 +46,11 @@ KV_ReadOnlyIterator<KV_String> SubstitutionChoices(const KV_String &stored) {
         seen.Add(name);
         choices.AddValue(name);
     };
-    for (auto it = Dravik_GetAircraftNames_Flyover(models, Dravik_Aircraft_Substitutions_Exclude); it.IsValid();
-         it.Increment())
+    for (auto it = Dravik_GetAircraftNames_Flyover(models, Dravik_Aircraft_Substitutions_Exclude);
+         it.IsValid(); it.Increment())
         add(it.Value());
-    for (auto it = Dravik_GetAircraftNames_Static(models, Dravik_Aircraft_Substitutions_Exclude); it.IsValid();
-         it.Increment())
+    for (auto it = Dravik_GetAircraftNames_Static(models, Dravik_Aircraft_Substitutions_Exclude);
+         it.IsValid(); it.Increment())
         add(it.Value());
     add(stored);
     return KV_SortIterator(choices.GetIterator());
@@ -77,7 +77,8 @@ void Dravik_View_AircraftSubstitution::AddAndLoadControls(KVF_ColumnGlyph *colum
     creator.AddControl_AddSpace();
     creator.AddControl_AddControl(NewNameMessage);
     creator.AddControl_End();
-    NewName->SetFixedSize(NewNameWidth, 1, KVF_TextEditGlyph::HorizontallyFixed, KVF_TextEditGlyph::VerticallyFixed);
+    NewName->SetFixedSize(NewNameWidth, 1, KVF_TextEditGlyph::HorizontallyFixed,
+                          KVF_TextEditGlyph::VerticallyFixed);
     NewName->SetText(substitution->GetNewAircraftName());
 
     SubstitutionAircraft = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
@@ -89,7 +90,8 @@ void Dravik_View_AircraftSubstitution::AddAndLoadControls(KVF_ColumnGlyph *colum
     creator.AddControl_AddSpace();
     creator.AddControl_AddControl(SubstitutionMessage);
     creator.AddControl_End();
-    Dravik_LoadNameDropdown(SubstitutionAircraft, SubstitutionChoices(substitution->GetSubstitutionAircraft()),
+    Dravik_LoadNameDropdown(SubstitutionAircraft,
+                            SubstitutionChoices(substitution->GetSubstitutionAircraft()),
                             substitution->GetSubstitutionAircraft());
 
     Notes = Dravik_CreateMultiLineTextBox();
@@ -118,7 +120,8 @@ void Dravik_View_AircraftSubstitution::UpdateDynamicViewState() {
                 nameMessage = name + " is defined in more than one aircraft substitution";
         // Redefining a library aircraft is the graver fault; it replaces the duplicate's note.
         if (Dravik_IsRecognizedAircraft_Flyover(name) || Dravik_IsTessamAircraft_Static(name))
-            nameMessage = name + " is in the library of recognized aircraft.  Library aircraft cannot be redefined.";
+            nameMessage =
+                name + " is in the library of recognized aircraft.  Library aircraft cannot be redefined.";
     }
 
     const Dravik_NoiseModelIdSet selected = SelectedNoiseModels();

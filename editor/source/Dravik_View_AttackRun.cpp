@@ -139,10 +139,11 @@ void Dravik_View_AttackRun::AddAndLoadControls(KVF_ColumnGlyph *column) {
     AddAndLoadGroupControls(creator);
 
     Aircraft = new NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    Dravik_LoadNameDropdown(Aircraft,
-                            Dravik_GetAircraftNames_Flyover(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan),
-                                                            Dravik_Aircraft_Substitutions_Include),
-                            run->GetAircraft());
+    Dravik_LoadNameDropdown(
+        Aircraft,
+        Dravik_GetAircraftNames_Flyover(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan),
+                                        Dravik_Aircraft_Substitutions_Include),
+        run->GetAircraft());
     AircraftMessage = Dravik_CreateMessageLabel();
     creator.AddLabel("&Aircraft");
     creator.AddControl_Start();
@@ -175,7 +176,8 @@ void Dravik_View_AttackRun::AddAndLoadControls(KVF_ColumnGlyph *column) {
     DayShare = new KVF_StoredAttributeTextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
     DayShare->MakeUnfocusable();
     DayShare->SetReadOnlyMode(true);
-    DayShare->SetFixedSize("88.8888", 1, KVF_TextEditGlyph::HorizontallyFixed, KVF_TextEditGlyph::VerticallyFixed);
+    DayShare->SetFixedSize("88.8888", 1, KVF_TextEditGlyph::HorizontallyFixed,
+                           KVF_TextEditGlyph::VerticallyFixed);
     DayShare->SetBackgroundColor(KVF_Color(KVF_ColorMetric_DialogBackground));
     DayShare->SetTextColor(KVF_Color(KVF_ColorMetric_DialogText));
     creator.AddControl_AddControl(DayShare);
@@ -215,8 +217,9 @@ void Dravik_View_AttackRun::AddAndLoadControls(KVF_ColumnGlyph *column) {
 
     MinFiringAngle = CreateFloatInput(run->GetMinFiringAngle(), 4, -180, 180, 0);
     MaxFiringAngle = CreateFloatInput(run->GetMaxFiringAngle(), 4, -180, 180, 0);
-    creator.Add("Firing &Angle",
-                CreateRow({{"Minimum  ", MinFiringAngle}, {" \xB0      Maximum  ", MaxFiringAngle}, {" \xB0", nullptr}}));
+    creator.Add("Firing &Angle", CreateRow({{"Minimum  ", MinFiringAngle},
+                                            {" \xB0      Maximum  ", MaxFiringAngle},
+                                            {" \xB0", nullptr}}));
 
     Sigma = CreateFloatInput(run->GetSigma(), 4, 0.01, 10, 0);
     creator.Add("&Sigma", Sigma);
@@ -234,7 +237,8 @@ void Dravik_View_AttackRun::UpdateDynamicViewState() {
         LastAircraft = aircraft;
         mask = Change_Aircraft | Change_Messages;
         if (!FirstRefresh)
-            Dravik_RefillNameDropdown(Munition, libraryAircraft ? SortedMunitions(resolved) : OnlyEntry(NoMunition));
+            Dravik_RefillNameDropdown(Munition,
+                                      libraryAircraft ? SortedMunitions(resolved) : OnlyEntry(NoMunition));
     }
     const KV_String munition = Munition->GetValue();
     if (!(munition == LastMunition)) {
@@ -246,8 +250,8 @@ void Dravik_View_AttackRun::UpdateDynamicViewState() {
         if (!libraryAircraft) {
             aircraftMessage = aircraft + " is not in the library of recognized Brisan aircraft";
         } else if (!Dravik_Brisan_IsBrisanMunition(resolved, munition)) {
-            munitionMessage = munition + " is not in the library of recognized munitions for Brisan aircraft " +
-                              aircraft;
+            munitionMessage =
+                munition + " is not in the library of recognized munitions for Brisan aircraft " + aircraft;
             MunitionMessage->SetLabelTextColor(KVF_Color(KVR_Maroon));
         } else {
             munitionMessage =

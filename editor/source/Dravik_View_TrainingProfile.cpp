@@ -158,12 +158,13 @@ void Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::CreateAndLoadControls
     }
 }
 
-Dravik_AltitudeInputGlyph *Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetAltitudeInput(
-    int32_t item, FieldType field) const {
+Dravik_AltitudeInputGlyph *
+Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetAltitudeInput(int32_t item, FieldType field) const {
     return dynamic_cast<Dravik_AltitudeInputGlyph *>(GetFieldGlyph(item, field));
 }
 
-KVF_FloatInputGlyph *Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetUtilizationInput(int32_t item) const {
+KVF_FloatInputGlyph *
+Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetUtilizationInput(int32_t item) const {
     return dynamic_cast<KVF_FloatInputGlyph *>(GetFieldGlyph(item, Field_RelativeUtilization));
 }
 
@@ -192,11 +193,12 @@ KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::ParseQuickAddTex
     const double highest = units.BaseToDefault(Dravik_GetMaxHeightOrAltitude());
     const KV_String references = Dravik_AltitudeReferenceName_AGL + "\n" + Dravik_AltitudeReferenceName_MSL;
     Dravik_QuickAddParser parser;
-    parser.AddOptionalDoubleWithOptionalFlagParameter(BandParameter_Floor, "F", references, lowest, highest, 0,
-                                                      Dravik_AltitudeReferenceName_AGL);
+    parser.AddOptionalDoubleWithOptionalFlagParameter(BandParameter_Floor, "F", references, lowest, highest,
+                                                      0, Dravik_AltitudeReferenceName_AGL);
     parser.AddOptionalDoubleWithOptionalFlagParameter(BandParameter_Ceiling, "C", references, lowest, highest,
                                                       0, Dravik_AltitudeReferenceName_AGL);
-    parser.AddOptionalDoubleParameter(BandParameter_Utilization, "U", 0, KVF_FloatInputGlyph::GetMaxLimit(), 1);
+    parser.AddOptionalDoubleParameter(BandParameter_Utilization, "U", 0, KVF_FloatInputGlyph::GetMaxLimit(),
+                                      1);
     const KV_String message = parser.Parse(text);
     if (!message.IsEmpty())
         return message;
@@ -348,7 +350,8 @@ void Dravik_View_TrainingProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
     creator.AddControl_End();
 
     Engine = CreateNameDropdown();
-    Dravik_LoadNameDropdown(Engine, Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved),
+    Dravik_LoadNameDropdown(Engine,
+                            Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved),
                             profile->GetEngine());
     EngineMessage = Dravik_CreateMessageLabel();
     creator.AddLabel("&Engine");
@@ -408,8 +411,8 @@ void Dravik_View_TrainingProfile::UpdateDynamicViewState() {
         LastAircraft = aircraft;
         mask = Change_Aircraft | Change_PowerUnitList | Change_PowerParameters | Change_Messages;
         if (!FirstRefresh)
-            Dravik_RefillNameDropdown(Engine, Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Rivvel,
-                                                                                 resolved));
+            Dravik_RefillNameDropdown(
+                Engine, Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved));
     }
     const KV_String engine = Engine->GetValue();
     if (!(engine == LastEngine)) {
@@ -417,8 +420,8 @@ void Dravik_View_TrainingProfile::UpdateDynamicViewState() {
         mask |= Change_PowerUnitList | Change_PowerParameters | Change_Messages;
     }
     if ((mask & Change_PowerUnitList) && !FirstRefresh)
-        Dravik_RefillNameDropdown(
-            PowerUnits, Dravik_GetAvailablePowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved, engine));
+        Dravik_RefillNameDropdown(PowerUnits, Dravik_GetAvailablePowerUnits_Flyover(
+                                                  Dravik_NoisefileFlavor_Rivvel, resolved, engine));
     const KV_String units = PowerUnits->GetValue();
     if (!(units == LastPowerUnits)) {
         LastPowerUnits = units;
@@ -431,7 +434,8 @@ void Dravik_View_TrainingProfile::UpdateDynamicViewState() {
         if (!Dravik_IsRivvelAircraft_Flyover(resolved))
             aircraftMessage = aircraft + " is not in the library of recognized Rivvel aircraft";
         else if (!Dravik_IsEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved, engine))
-            engineMessage = engine + " is not in the library of recognized engines for Rivvel aircraft " + aircraft;
+            engineMessage =
+                engine + " is not in the library of recognized engines for Rivvel aircraft " + aircraft;
         else if (!Dravik_IsPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved, engine, units))
             powerMessage = units + " is not in the library of recognized power units for Rivvel aircraft " +
                            aircraft + " and engine " + engine;
@@ -442,7 +446,8 @@ void Dravik_View_TrainingProfile::UpdateDynamicViewState() {
     if (mask & Change_PowerParameters) {
         PowerSetting->NoteNewParameters(Dravik_Noisefile_RecordType_Flyover, aircraft, engine, units);
         Help->BeginUpdate();
-        Help->AddAvailablePowerSettings(Dravik_Noisefile_RecordType_Flyover, aircraft, engine, KV_String(), units);
+        Help->AddAvailablePowerSettings(Dravik_Noisefile_RecordType_Flyover, aircraft, engine, KV_String(),
+                                        units);
         Help->EndUpdate();
     }
 

@@ -7,8 +7,8 @@
 // input and the help panel in step with the chosen aircraft, engine and power units; a name the
 // database lacks stays selectable and the note says so.
 
-#include "Dravik_ControlGridGlyph.h"
 #include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_ControlGridGlyph.h"
 #include "Dravik_View.h"
 
 #include "KV_Set.h"

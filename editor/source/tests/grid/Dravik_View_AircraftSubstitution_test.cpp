@@ -85,15 +85,19 @@ TEST(AircraftSubstitutionPage, NotesWarnOfTheNames) {
     };
     const Case cases[] = {
         {"sound", {}, "[][];"},
-        {"duplicate", {Dravik_NoiseModelId_Tessam, "MY-16", "FX-16", "MY-16"},
+        {"duplicate",
+         {Dravik_NoiseModelId_Tessam, "MY-16", "FX-16", "MY-16"},
          "[MY-16 is defined in more than one aircraft substitution][];"},
-        {"library name", {Dravik_NoiseModelId_Tessam, "TX-38", "FX-16", "TX-38"},
+        {"library name",
+         {Dravik_NoiseModelId_Tessam, "TX-38", "FX-16", "TX-38"},
          "[TX-38 is in the library of recognized aircraft.  Library aircraft cannot be redefined.][];"},
         {"empty name", {Dravik_NoiseModelId_Tessam, "", "FX-16"}, "[][];"},
-        {"model not selected", {Dravik_NoiseModelId_Tessam, "MY-47", "KR-47"},
+        {"model not selected",
+         {Dravik_NoiseModelId_Tessam, "MY-47", "KR-47"},
          "[][KR-47 is not supported by the selected noise model(s)];"},
         {"model selected", {Dravik_NoiseModelId_Kaldo, "MY-47", "KR-47"}, "[][];"},
-        {"unknown", {Dravik_NoiseModelId_Tessam, "MY-99", "ZZ-99"},
+        {"unknown",
+         {Dravik_NoiseModelId_Tessam, "MY-99", "ZZ-99"},
          "[][ZZ-99 is not in the library of recognized aircraft];"},
     };
     for (const Case &c : cases) {
@@ -141,24 +145,26 @@ TEST(AircraftSubstitutionPage, NewNameIsTestedAndSavedWithoutOuterBlanks) {
     SubstitutionSetup setup;
     setup.NewName = "MY-16";
     setup.OtherNewName = "YOUR-16";
-    EXPECT_EXIT(RunEditorProgram(
-                    [setup] {
-                        const Dravik_ViewId id = ShowSubstitution(setup);
-                        for (auto it = Dravik_GetAircraftSubstitutions(*Dravik_GetCurrentCase()); it.IsValid();
-                             it.Increment())
-                            if (it.Value()->GetInstanceId() != SubstitutionId())
-                                other = it.Value()->GetInstanceId();
-                        return id;
-                    },
-                    {NoteThat(Notes), Do([] { Page()->GetNewNameBox()->SetText("  YOUR-16 "); }), NoteThat(Notes),
-                     [] { Screenshot("dravik-aircraft-substitution-page.png"); }, Do([] {
-                         Page()->PublicSaveControls();
-                         Note("[" + S(Substitution()->GetNewAircraftName()) + "] " +
-                              S(Substitution()->GetInstanceName()));
-                         Dravik_GoToView(Dravik_ViewId(Dravik_GetAircraftSubstitutionChunkTypeId(), other));
-                     }),
-                     Do([] {}), NoteThat(Notes)}),
-                ::testing::ExitedWithCode(0),
-                Literally("[][];[YOUR-16 is defined in more than one aircraft substitution][];[YOUR-16] YOUR-16 / FX-16;"
-                          "[YOUR-16 is defined in more than one aircraft substitution][];"));
+    EXPECT_EXIT(
+        RunEditorProgram(
+            [setup] {
+                const Dravik_ViewId id = ShowSubstitution(setup);
+                for (auto it = Dravik_GetAircraftSubstitutions(*Dravik_GetCurrentCase()); it.IsValid();
+                     it.Increment())
+                    if (it.Value()->GetInstanceId() != SubstitutionId())
+                        other = it.Value()->GetInstanceId();
+                return id;
+            },
+            {NoteThat(Notes), Do([] { Page()->GetNewNameBox()->SetText("  YOUR-16 "); }), NoteThat(Notes),
+             [] { Screenshot("dravik-aircraft-substitution-page.png"); }, Do([] {
+                 Page()->PublicSaveControls();
+                 Note("[" + S(Substitution()->GetNewAircraftName()) + "] " +
+                      S(Substitution()->GetInstanceName()));
+                 Dravik_GoToView(Dravik_ViewId(Dravik_GetAircraftSubstitutionChunkTypeId(), other));
+             }),
+             Do([] {}), NoteThat(Notes)}),
+        ::testing::ExitedWithCode(0),
+        Literally(
+            "[][];[YOUR-16 is defined in more than one aircraft substitution][];[YOUR-16] YOUR-16 / FX-16;"
+            "[YOUR-16 is defined in more than one aircraft substitution][];"));
 }

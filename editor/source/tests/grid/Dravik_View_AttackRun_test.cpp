@@ -40,7 +40,8 @@ Dravik_Chunk_AttackRun *StoredRun() {
 }
 
 Dravik_View_AttackRun *Page() {
-    return dynamic_cast<Dravik_View_AttackRun *>(Dravik_Subsystem_TextPane_GetTextPaneGlyph()->GetCurrentView());
+    return dynamic_cast<Dravik_View_AttackRun *>(
+        Dravik_Subsystem_TextPane_GetTextPaneGlyph()->GetCurrentView());
 }
 
 std::string OneLineDialog() {
@@ -102,11 +103,11 @@ std::string Entries(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdow
 std::string MunitionsAndNotes() {
     Dravik_View_AttackRun *page = Page();
     const KVF_Color &colour = page->GetMunitionMessage()->GetLabelTextColor();
-    const std::string shade = colour.GetColor() == KVR_Maroon ? "maroon"
+    const std::string shade = colour.GetColor() == KVR_Maroon                    ? "maroon"
                               : colour == KVF_Color(KVF_ColorMetric_ControlText) ? "text"
                                                                                  : "other";
-    return Entries(page->GetMunitionDropdown()) + " [" + S(page->GetAircraftMessage()->GetLabelText()) + "][" +
-           S(page->GetMunitionMessage()->GetLabelText()) + "] " + shade;
+    return Entries(page->GetMunitionDropdown()) + " [" + S(page->GetAircraftMessage()->GetLabelText()) +
+           "][" + S(page->GetMunitionMessage()->GetLabelText()) + "] " + shade;
 }
 
 std::string Stored() {
@@ -126,9 +127,9 @@ TEST(AttackRunDayShare, IsTheRestRoundedToThousandths) {
         const char *Shown;
     };
     const Case cases[] = {
-        {10, 20, "70"},          {60, 50, ""},          {0, 0, "100"},
-        {0, 0.0625, "99.937"},   {0, 0.0615, "99.938"}, {33.3333, 33.3333, "33.333"},
-        {100, 0, "0"},           {0, -1, ""},
+        {10, 20, "70"},        {60, 50, ""},          {0, 0, "100"},
+        {0, 0.0625, "99.937"}, {0, 0.0615, "99.938"}, {33.3333, 33.3333, "33.333"},
+        {100, 0, "0"},         {0, -1, ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(S(Dravik_View_AttackRun::FormatDayShare(c.Evening, c.Night)), c.Shown)
@@ -145,13 +146,14 @@ TEST(AttackRunPage, DayShareFollowsThePeriods) {
                (Page()->GetEveningInput() ? " evening" : " no evening");
     };
     RunSetup three;
-    EXPECT_EXIT(RunEditorProgram([three] { return ShowRun(three); },
-                                 {NoteThat(box), Do([] {
-                                      Page()->GetEveningInput()->SetValue(60);
-                                      Page()->GetNightInput()->SetValue(50);
-                                  }),
-                                  NoteThat(box), Do([] { Page()->GetEveningInput()->SetValue(0); }), NoteThat(box)}),
-                ::testing::ExitedWithCode(0), Literally("[70] evening;[] evening;[50] evening;"));
+    EXPECT_EXIT(
+        RunEditorProgram([three] { return ShowRun(three); },
+                         {NoteThat(box), Do([] {
+                              Page()->GetEveningInput()->SetValue(60);
+                              Page()->GetNightInput()->SetValue(50);
+                          }),
+                          NoteThat(box), Do([] { Page()->GetEveningInput()->SetValue(0); }), NoteThat(box)}),
+        ::testing::ExitedWithCode(0), Literally("[70] evening;[] evening;[50] evening;"));
     RunSetup two;
     two.Periods = Dravik_Chunk_Site::NumDailyPeriods_2;
     EXPECT_EXIT(RunEditorProgram([two] { return ShowRun(two); },
@@ -181,7 +183,8 @@ TEST(AttackRunPage, NotesFollowTheLibrary) {
          "CANNON A|CANNON B|CANNON S = [CANNON S] [][CANNON S is not in the library of recognized munitions "
          "for Brisan aircraft GX-10 GUNSHIP] maroon;stored GX-10 GUNSHIP/[CANNON S];"},
         {"ZZ-99", "ZAP",
-         "ZAP = [ZAP] [ZZ-99 is not in the library of recognized Brisan aircraft][] other;stored ZZ-99/[ZAP];"},
+         "ZAP = [ZAP] [ZZ-99 is not in the library of recognized Brisan aircraft][] other;stored "
+         "ZZ-99/[ZAP];"},
         {"MY-10", "CANNON A",
          "CANNON A|CANNON B = [CANNON A] [][Associated noise source file = EXCANNA.SRC] text;"
          "stored MY-10/[CANNON A];"},
@@ -192,13 +195,12 @@ TEST(AttackRunPage, NotesFollowTheLibrary) {
         setup.Aircraft = c.Aircraft;
         setup.Munition = c.Munition;
         EXPECT_EXIT(RunEditorProgram([setup] { return ShowRun(setup); },
-                                     {[] { Screenshot("dravik-attack-run-page.png"); }, NoteThat(MunitionsAndNotes),
-                                      Do([] {
+                                     {[] { Screenshot("dravik-attack-run-page.png"); },
+                                      NoteThat(MunitionsAndNotes), Do([] {
                                           Page()->PublicSaveControls();
                                           Note(Stored());
                                       })}),
-                    ::testing::ExitedWithCode(0),
-                    Literally(c.Expected));
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
     }
 }
 
@@ -207,53 +209,54 @@ TEST(AttackRunPage, NotesFollowTheLibrary) {
 // save right after the change refills first.
 TEST(AttackRunPage, MunitionsFollowTheAircraft) {
     SKIP_UNLESS_FRESH_PROCESS();
-    EXPECT_EXIT(RunEditorProgram([] { return ShowRun(RunSetup()); },
-                                 {Pick("GX-20 STRAFER"), NoteThat(MunitionsAndNotes), Do([] {
-                                      Page()->GetMunitionDropdown()->SetValue("CANNON S");
-                                  }),
-                                  Pick("GX-10 GUNSHIP"), NoteThat(MunitionsAndNotes), Pick("ODD-1"),
-                                  NoteThat(MunitionsAndNotes), Do([] {
-                                      Page()->PublicSaveControls();
-                                      Note(Stored());
-                                      Page()->GetAircraftDropdown()->SetValue("GX-20 STRAFER");
-                                      Page()->PublicSaveControls();
-                                      Note(Stored());
-                                  })}),
-                ::testing::ExitedWithCode(0),
-                Literally("CANNON B|CANNON S = [CANNON B] [][Associated noise source file = EXCANNB.SRC] text;"
-                          "CANNON A|CANNON B = [CANNON A] [][Associated noise source file = EXCANNA.SRC] text;"
-                          "    = [   ] [ODD-1 is not in the library of recognized Brisan aircraft][] text;"
-                          "stored ODD-1/[   ];stored GX-20 STRAFER/[CANNON B];"));
+    EXPECT_EXIT(
+        RunEditorProgram([] { return ShowRun(RunSetup()); },
+                         {Pick("GX-20 STRAFER"), NoteThat(MunitionsAndNotes),
+                          Do([] { Page()->GetMunitionDropdown()->SetValue("CANNON S"); }),
+                          Pick("GX-10 GUNSHIP"), NoteThat(MunitionsAndNotes), Pick("ODD-1"),
+                          NoteThat(MunitionsAndNotes), Do([] {
+                              Page()->PublicSaveControls();
+                              Note(Stored());
+                              Page()->GetAircraftDropdown()->SetValue("GX-20 STRAFER");
+                              Page()->PublicSaveControls();
+                              Note(Stored());
+                          })}),
+        ::testing::ExitedWithCode(0),
+        Literally("CANNON B|CANNON S = [CANNON B] [][Associated noise source file = EXCANNB.SRC] text;"
+                  "CANNON A|CANNON B = [CANNON A] [][Associated noise source file = EXCANNA.SRC] text;"
+                  "    = [   ] [ODD-1 is not in the library of recognized Brisan aircraft][] text;"
+                  "stored ODD-1/[   ];stored GX-20 STRAFER/[CANNON B];"));
 }
 
 // A new attack run loads within every input's limits and shows a day share of 100.
 TEST(AttackRunPage, NewRunLoadsWithinTheLimits) {
     SKIP_UNLESS_FRESH_PROCESS();
-    EXPECT_EXIT(RunEditorProgram(
-                    [] {
-                        Dravik_Case &current = *Dravik_GetCurrentCase();
-                        Dravik_SetPaneVisibilities(true, true, false);
-                        Dravik_GetSite(current)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan));
-                        Dravik_GetSite(current)->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
-                        RunId() = Dravik_AddAttackRun(current)->GetInstanceId();
-                        return Dravik_ViewId(Dravik_GetAttackRunChunkTypeId(), RunId());
-                    },
-                    {NoteThat([] {
-                        int outside = 0, inputs = 0;
-                        for (KVF_FloatInputGlyph *input : InWorkspace<KVF_FloatInputGlyph>()) {
-                            ++inputs;
-                            if (input->GetValue() < input->GetMinimumValue() ||
-                                input->GetValue() > input->GetMaximumValue())
-                                ++outside;
-                        }
-                        for (KVF_IntegerInputGlyph *input : InWorkspace<KVF_IntegerInputGlyph>())
-                            if (input->GetValue() < input->GetMinimumValue() ||
-                                input->GetValue() > input->GetMaximumValue())
-                                ++outside;
-                        return std::to_string(outside) + " outside, day " + S(Page()->GetDayShareBox()->GetText()) +
-                               (inputs >= 13 ? "" : " (inputs missing)");
-                    })}),
-                ::testing::ExitedWithCode(0), Literally("0 outside, day 100;"));
+    EXPECT_EXIT(
+        RunEditorProgram(
+            [] {
+                Dravik_Case &current = *Dravik_GetCurrentCase();
+                Dravik_SetPaneVisibilities(true, true, false);
+                Dravik_GetSite(current)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan));
+                Dravik_GetSite(current)->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
+                RunId() = Dravik_AddAttackRun(current)->GetInstanceId();
+                return Dravik_ViewId(Dravik_GetAttackRunChunkTypeId(), RunId());
+            },
+            {NoteThat([] {
+                int outside = 0, inputs = 0;
+                for (KVF_FloatInputGlyph *input : InWorkspace<KVF_FloatInputGlyph>()) {
+                    ++inputs;
+                    if (input->GetValue() < input->GetMinimumValue() ||
+                        input->GetValue() > input->GetMaximumValue())
+                        ++outside;
+                }
+                for (KVF_IntegerInputGlyph *input : InWorkspace<KVF_IntegerInputGlyph>())
+                    if (input->GetValue() < input->GetMinimumValue() ||
+                        input->GetValue() > input->GetMaximumValue())
+                        ++outside;
+                return std::to_string(outside) + " outside, day " + S(Page()->GetDayShareBox()->GetText()) +
+                       (inputs >= 13 ? "" : " (inputs missing)");
+            })}),
+        ::testing::ExitedWithCode(0), Literally("0 outside, day 100;"));
 }
 
 // A hand-edited sigma beyond its limits shows as stored, is refused at the next user action and is
@@ -268,29 +271,33 @@ TEST(AttackRunPage, StoredValuesBeyondTheLimitsAreShownAndKept) {
                 return box;
         return static_cast<KVF_TextEditGlyph *>(nullptr);
     };
-    EXPECT_EXIT(RunEditorProgram([setup] { return ShowRun(setup); },
-                                 {[=] {
-                                      KVF_TextEditGlyph *box = nameBox();
-                                      box->MakeVisible();
-                                      ClickOn(box);
-                                  },
-                                  [] {
-                                      W32SI_TypeKey(VK_END);
-                                      W32SI_TypeText("x");
-                                      KeepGoing();
-                                  },
-                                  [] {
-                                      W32SI_TypeKey(VK_TAB);
-                                      KeepGoing();
-                                  },
-                                  Do([] {}),
-                                  [] {
-                                      Note(FrontDialog() ? OneLineDialog() : "accepted");
-                                      W32SI_TypeKey(VK_RETURN);
-                                      KeepGoing();
-                                  },
-                                  NoteThat([] { return Number(StoredRun()->GetSigma()) + " " + S(StoredRun()->GetInstanceName()); })}),
-                ::testing::ExitedWithCode(0),
-                Literally("dialog Generic Application: Number out of range: The number 20 is too large.  Please "
-                          "enter a value between 0.01 and 10.;20 Run 1;"));
+    EXPECT_EXIT(
+        RunEditorProgram([setup] { return ShowRun(setup); },
+                         {[=] {
+                              KVF_TextEditGlyph *box = nameBox();
+                              box->MakeVisible();
+                              ClickOn(box);
+                          },
+                          [] {
+                              W32SI_TypeKey(VK_END);
+                              W32SI_TypeText("x");
+                              KeepGoing();
+                          },
+                          [] {
+                              W32SI_TypeKey(VK_TAB);
+                              KeepGoing();
+                          },
+                          Do([] {}),
+                          [] {
+                              Note(FrontDialog() ? OneLineDialog() : "accepted");
+                              W32SI_TypeKey(VK_RETURN);
+                              KeepGoing();
+                          },
+                          NoteThat([] {
+                              return Number(StoredRun()->GetSigma()) + " " +
+                                     S(StoredRun()->GetInstanceName());
+                          })}),
+        ::testing::ExitedWithCode(0),
+        Literally("dialog Generic Application: Number out of range: The number 20 is too large.  Please "
+                  "enter a value between 0.01 and 10.;20 Run 1;"));
 }

@@ -133,11 +133,13 @@ Dravik_ViewId ShowProfile(const ProfileSetup &setup) {
     profile->SetAreaOrRoute(AreaId());
     profile->SetAircraft(setup.Aircraft);
     const KV_String resolved = setup.SubstitutionName ? KV_String("FX-16") : KV_String(setup.Aircraft);
-    profile->SetEngine(setup.Engine ? KV_String(setup.Engine)
-                                    : Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved));
-    profile->SetPowerUnits(setup.PowerUnits ? KV_String(setup.PowerUnits)
-                                            : Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel,
-                                                                                  resolved, profile->GetEngine()));
+    profile->SetEngine(setup.Engine
+                           ? KV_String(setup.Engine)
+                           : Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved));
+    profile->SetPowerUnits(setup.PowerUnits
+                               ? KV_String(setup.PowerUnits)
+                               : Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved,
+                                                                     profile->GetEngine()));
     KV_Array<Band> bands(static_cast<int32_t>(setup.Bands.size()));
     for (size_t i = 0; i < setup.Bands.size(); ++i)
         bands[static_cast<int32_t>(i)] = setup.Bands[i];
@@ -181,7 +183,8 @@ Steps QuickAdd(const char *text) {
 std::string Messages() {
     Dravik_View_TrainingProfile *page = Page();
     return "[" + S(page->GetAircraftMessage()->GetLabelText()) + "][" +
-           S(page->GetEngineMessage()->GetLabelText()) + "][" + S(page->GetPowerMessage()->GetLabelText()) + "]";
+           S(page->GetEngineMessage()->GetLabelText()) + "][" + S(page->GetPowerMessage()->GetLabelText()) +
+           "]";
 }
 
 std::string Entries(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown) {
@@ -217,7 +220,10 @@ TEST(AltitudeBandQuickAdd, RequestsAddTheirBand) {
     const Case cases[] = {
         {"both references", {}, "ft", "f500agl c8000msl u2.5", "(152.4 AGL,2438.4 MSL,2.5);"},
         {"AGL assumed", {}, "ft", "f1000 c2000 u0.1", "(304.8 AGL,609.6 AGL,0.1);"},
-        {"copies the band above", {mslBand}, "ft", "c9000msl",
+        {"copies the band above",
+         {mslBand},
+         "ft",
+         "c9000msl",
          "(304.8 MSL,914.4 MSL,0.5)(304.8 MSL,2743.2 MSL,0.5);"},
         {"empty at the top", {}, "ft", "", "(304.8 AGL,609.6 AGL,1);"},
         {"any case", {}, "ft", "F500MSL", "(152.4 MSL,609.6 AGL,1);"},
@@ -243,9 +249,10 @@ TEST(AltitudeBandQuickAdd, OutOfRangeIsRefused) {
         const char *Expected;
     };
     const Case cases[] = {
-        {"f200000", "dialog Generic Application: Add Request Not Understood: The number 200000 is too large.  "
-                    "Please supply a value of 100000 or smaller.//This error occurred at the following "
-                    "location in the quick add text.//f [Error Location] 200000;()"},
+        {"f200000",
+         "dialog Generic Application: Add Request Not Understood: The number 200000 is too large.  "
+         "Please supply a value of 100000 or smaller.//This error occurred at the following "
+         "location in the quick add text.//f [Error Location] 200000;()"},
         {"u-1", "dialog Generic Application: Add Request Not Understood: The number -1 is too small.  Please "
                 "supply a value of 0 or greater.//This error occurred at the following location in the quick "
                 "add text.//u [Error Location] -1;()"},
@@ -298,14 +305,20 @@ TEST(AltitudeBandGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
     setup.Bands = {MakeBand(40000, Dravik_AltitudeReference_MSL, 609.6, Dravik_AltitudeReference_AGL, 1)};
     Steps steps = {NoteThat([] {
         return Number(BandGrid()->GetAltitudeInput(0, Grid::Field_Floor)->GetValue().GetMagnitude()) + " " +
-               S(BandGrid()->GetAltitudeInput(0, Grid::Field_Floor)->GetValueInput()->GetNumberInput()->GetText());
+               S(BandGrid()
+                     ->GetAltitudeInput(0, Grid::Field_Floor)
+                     ->GetValueInput()
+                     ->GetNumberInput()
+                     ->GetText());
     })};
     for (auto &step : QuickAdd("u2"))
         steps.push_back(step);
     steps.push_back(NoteThat(StoredBands));
-    EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); }, steps), ::testing::ExitedWithCode(0),
-                Literally("40000 131233.6;dialog Generic Application: Number out of range: The number 131233.6 is too "
-                          "large.  Please enter a value between -100000 and 100000.;(40000 MSL,609.6 AGL,1);"));
+    EXPECT_EXIT(
+        RunEditorProgram([setup] { return ShowProfile(setup); }, steps), ::testing::ExitedWithCode(0),
+        Literally(
+            "40000 131233.6;dialog Generic Application: Number out of range: The number 131233.6 is too "
+            "large.  Please enter a value between -100000 and 100000.;(40000 MSL,609.6 AGL,1);"));
 }
 
 // A two-period site's operations row holds day and night only, and saving keeps the stored evening
@@ -352,8 +365,9 @@ TEST(TrainingProfilePage, OperationsRowFollowsTheSitePeriods) {
                              }
                              Page()->PublicSaveControls();
                              const Dravik_Chunk_TrainingProfile *p = Profile();
-                             Note(Number(p->GetNumOperations_Day()) + " " + Number(p->GetNumOperations_Evening()) +
-                                  " " + Number(p->GetNumOperations_Night()));
+                             Note(Number(p->GetNumOperations_Day()) + " " +
+                                  Number(p->GetNumOperations_Evening()) + " " +
+                                  Number(p->GetNumOperations_Night()));
                          })}),
                     ::testing::ExitedWithCode(0), Literally(c.Expected));
     }
@@ -376,26 +390,26 @@ TEST(TrainingProfilePage, StandoffAndAirTimeRowsFollowTheAreaOrRoute) {
     auto choose = [](std::function<KV_UID()> id) {
         return Do([id] { Page()->GetAreaOrRouteSelector()->SetValue(id()); });
     };
-    EXPECT_EXIT(RunEditorProgram(
-                    [] {
-                        const Dravik_ViewId id = ShowProfile(ProfileSetup());
-                        Profile()->SetStandoffDistance(1000);
-                        Profile()->SetAirTime(600);
-                        return id;
-                    },
-                    {NoteThat(shown), NoteThat(rows), choose([] { return RouteId(); }), NoteThat([=] {
-                         return rows() + " linked " +
-                                (Profile()->GetAreaOrRoute() == RouteId() ? "route" : "area");
-                     }),
-                     Do([] {
-                         Page()->PublicSaveControls();
-                         Note(Number(Profile()->GetStandoffDistance()) + " " + Number(Profile()->GetAirTime()));
-                     }),
-                     choose([] { return KV_UID(); }), NoteThat(rows), choose([] { return AreaId(); }),
-                     NoteThat(rows)}),
-                ::testing::ExitedWithCode(0),
-                Literally("Area 1;standoff shown air time shown;standoff hidden air time hidden linked area;1000 600;"
-                          "standoff shown air time shown;standoff shown air time shown;"));
+    EXPECT_EXIT(
+        RunEditorProgram(
+            [] {
+                const Dravik_ViewId id = ShowProfile(ProfileSetup());
+                Profile()->SetStandoffDistance(1000);
+                Profile()->SetAirTime(600);
+                return id;
+            },
+            {NoteThat(shown), NoteThat(rows), choose([] { return RouteId(); }), NoteThat([=] {
+                 return rows() + " linked " + (Profile()->GetAreaOrRoute() == RouteId() ? "route" : "area");
+             }),
+             Do([] {
+                 Page()->PublicSaveControls();
+                 Note(Number(Profile()->GetStandoffDistance()) + " " + Number(Profile()->GetAirTime()));
+             }),
+             choose([] { return KV_UID(); }), NoteThat(rows), choose([] { return AreaId(); }),
+             NoteThat(rows)}),
+        ::testing::ExitedWithCode(0),
+        Literally("Area 1;standoff shown air time shown;standoff hidden air time hidden linked area;1000 600;"
+                  "standoff shown air time shown;standoff shown air time shown;"));
 }
 
 // The first missing name decides the one note: an aircraft the database lacks hides the engine's
@@ -435,13 +449,13 @@ TEST(TrainingProfilePage, NotesNameTheFirstMissingName) {
         EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); }, {NoteThat(Messages)}),
                     ::testing::ExitedWithCode(0), Literally(c.Expected));
     }
-    EXPECT_EXIT(RunEditorProgram([substitute] { return ShowProfile(substitute); },
-                                 {Do([] {
-                                     Page()->PublicSaveControls();
-                                     Note(Lists() + " " + Stored());
-                                 })}),
-                ::testing::ExitedWithCode(0),
-                Literally("RT-220 TURBOFAN = RT-220 TURBOFAN / %NC|LBS = %NC stored MY-16/RT-220 TURBOFAN/%NC;"));
+    EXPECT_EXIT(
+        RunEditorProgram([substitute] { return ShowProfile(substitute); }, {Do([] {
+                             Page()->PublicSaveControls();
+                             Note(Lists() + " " + Stored());
+                         })}),
+        ::testing::ExitedWithCode(0),
+        Literally("RT-220 TURBOFAN = RT-220 TURBOFAN / %NC|LBS = %NC stored MY-16/RT-220 TURBOFAN/%NC;"));
 }
 
 // A stored aircraft, engine and power units the database lacks stay listed and selected, and are
@@ -487,10 +501,12 @@ TEST(TrainingProfilePage, HelpPanelListsThePowerSettings) {
     ProfileSetup setup;
     setup.Bands = {MakeBand(152.4, Dravik_AltitudeReference_AGL, 2438.4, Dravik_AltitudeReference_MSL, 2.5),
                    MakeBand(304.8, Dravik_AltitudeReference_AGL, 609.6, Dravik_AltitudeReference_AGL, 0.1)};
-    EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); },
-                                 {[] { Screenshot("dravik-airspace-profile-page.png"); }, NoteThat(help),
-                                  Do([] { Page()->GetAircraftDropdown()->SetValue("TX-38"); }), NoteThat(help)}),
-                ::testing::ExitedWithCode(0), Literally("help [Approach Cruise Afterburner];help [Approach Afterburner Intermediate];"));
+    EXPECT_EXIT(
+        RunEditorProgram([setup] { return ShowProfile(setup); },
+                         {[] { Screenshot("dravik-airspace-profile-page.png"); }, NoteThat(help),
+                          Do([] { Page()->GetAircraftDropdown()->SetValue("TX-38"); }), NoteThat(help)}),
+        ::testing::ExitedWithCode(0),
+        Literally("help [Approach Cruise Afterburner];help [Approach Afterburner Intermediate];"));
     ProfileSetup empty;
     empty.Aircraft = "";
     empty.Engine = "";
