@@ -515,3 +515,40 @@ TEST(TrainingProfilePage, HelpPanelListsThePowerSettings) {
                                  {NoteThat([=] { return Messages() + " " + help(); })}),
                 ::testing::ExitedWithCode(0), Literally("[][][] help [];"));
 }
+
+// Hand-edited values beyond the page's inputs (operations, airspeed) open without a
+// failed assertion and show as stored; the next user action, here a band's quick add, is refused
+// with the input's message, and the values and bands are kept.
+TEST(TrainingProfilePage, StoredValuesBeyondTheLimitsAreShownAndKept) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Case {
+        const char *Name;
+        std::function<void(Dravik_Chunk_TrainingProfile &)> Damage;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {"operations", [](Dravik_Chunk_TrainingProfile &p) { p.SetNumOperations_Day(2e7); },
+         "dialog Generic Application: Number out of range: The number 20000000 is too large.  Please enter a "
+         "value between 0 and 1E7.;() 2e+07/200;"},
+        {"airspeed", [](Dravik_Chunk_TrainingProfile &p) { p.SetAirspeed(0); },
+         "dialog Generic Application: Number out of range: The number 0 is too small.  Please enter a value "
+         "between 1 and 1E7.;() 0/0;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto damage = c.Damage;
+        Steps steps = QuickAdd("u2");
+        steps.push_back(NoteThat([] {
+            const Dravik_Chunk_TrainingProfile *p = Profile();
+            return StoredBands() + " " + Number(p->GetNumOperations_Day()) + "/" + Number(p->GetAirspeed());
+        }));
+        EXPECT_EXIT(RunEditorProgram(
+                        [damage] {
+                            const Dravik_ViewId id = ShowProfile(ProfileSetup());
+                            damage(*Profile());
+                            return id;
+                        },
+                        steps),
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
