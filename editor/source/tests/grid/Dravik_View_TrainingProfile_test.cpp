@@ -552,3 +552,20 @@ TEST(TrainingProfilePage, StoredValuesBeyondTheLimitsAreShownAndKept) {
                     ::testing::ExitedWithCode(0), Literally(c.Expected));
     }
 }
+
+// A refill keeps the engine and power units chosen when the new aircraft has them: from the
+// substitution's name to its own aircraft, the thrust units stay chosen though another comes first.
+TEST(TrainingProfilePage, RefillKeepsTheChoicesTheNewAircraftHas) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ProfileSetup setup;
+    setup.Aircraft = "MY-16";
+    setup.SubstitutionName = "MY-16";
+    setup.PowerUnits = "LBS";
+    EXPECT_EXIT(
+        RunEditorProgram([setup] { return ShowProfile(setup); },
+                         {NoteThat(Lists), Do([] { Page()->GetAircraftDropdown()->SetValue("FX-16"); }),
+                          NoteThat([] { return Lists() + " " + Messages(); })}),
+        ::testing::ExitedWithCode(0),
+        Literally("RT-220 TURBOFAN = RT-220 TURBOFAN / %NC|LBS = LBS;"
+                  "RT-220 TURBOFAN = RT-220 TURBOFAN / %NC|LBS = LBS [][][];"));
+}
