@@ -35,7 +35,14 @@ KV_UID Dravik_IdSelectionGlyph::GetValue() const {
 }
 
 void Dravik_IdSelectionGlyph::SetValue(const KV_UID &id) {
-    Base::SetValue(Dravik_IdSelectionGlyph_ItemType{IsMember(id) ? id : FallbackId, KV_String()});
+    // The choice itself, with its name, so that the box shows the name of the id set.
+    const KV_UID wanted = IsMember(id) ? id : FallbackId;
+    for (auto *link = Elements.GetHead(); link; link = link->Next)
+        if (link->Value.Id == wanted) {
+            Base::SetValue(link->Value);
+            return;
+        }
+    Base::SetValue(Dravik_IdSelectionGlyph_ItemType{wanted, KV_String()});
 }
 
 bool Dravik_IdSelectionGlyph::IsMember(const KV_UID &id) const {

@@ -12,7 +12,9 @@
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_RowGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TextEditGlyph.h"
+#include "KVR_Color.h"
 
 KVF_TextEditGlyph *Dravik_CreateSingleLineTextBox(int32_t maxNumCharacters) {
     auto *box = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
@@ -98,4 +100,26 @@ void Dravik_PadElevationRows::Save(Dravik_PadChunk &pad) const {
 void Dravik_SetLabelTextIfChanged(KVF_StoredLabelGlyph *label, const KV_String &text) {
     if (!(label->GetLabelText() == text))
         label->SetLabelText(text);
+
+void Dravik_LoadNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
+                             KV_ReadOnlyIterator<KV_String> names, const KV_String &stored) {
+    dropdown->SetElements(names);
+    if (!dropdown->IsMember(stored))
+        dropdown->AddElement(stored);
+    dropdown->SetValue(stored);
+}
+
+void Dravik_RefillNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
+                               KV_ReadOnlyIterator<KV_String> names) {
+    const KV_String previous = dropdown->GetValue();
+    dropdown->SetElements(names);
+    if (dropdown->IsMember(previous))
+        dropdown->SetValue(previous);
+    dropdown->InvalidateToResizeAnchor();
+}
+
+KVF_StoredAttributeLabelGlyph *Dravik_CreateMessageLabel() {
+    auto *label = new KVF_StoredAttributeLabelGlyph(KV_String());
+    label->SetLabelTextColor(KVF_Color(KVR_Maroon));
+    return label;
 }

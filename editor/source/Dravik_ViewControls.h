@@ -159,3 +159,19 @@ struct Dravik_PadElevationRows {
 // Replaces the label's text only when it differs, so that an idle refresh that finds the same text
 // lays nothing out again.
 void Dravik_SetLabelTextIfChanged(KVF_StoredLabelGlyph *label, const KV_String &text);
+
+class KVF_StoredAttributeLabelGlyph;
+template <class T> class KVF_ParameterizedStringListDropdownGlyph;
+template <class T> class KV_ReadOnlyIterator;
+
+// The name dropdowns of the aircraft pages: the names offered, and the stored name added as one
+// more entry when they lack it, so that a name no library holds stays selectable; the stored name
+// is then selected.
+void Dravik_LoadNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
+                             KV_ReadOnlyIterator<KV_String> names, const KV_String &stored);
+// Replaces the entries (the first becomes the selection) and selects the previous choice again
+// when the new entries hold it; marks the dropdown for a new layout.
+void Dravik_RefillNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
+                               KV_ReadOnlyIterator<KV_String> names);
+// An empty note beside a control, in maroon: what is wrong with the control's value.
+KVF_StoredAttributeLabelGlyph *Dravik_CreateMessageLabel();

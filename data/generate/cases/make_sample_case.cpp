@@ -19,6 +19,7 @@
 #include "Dravik_Case_IO.h"
 #include "Dravik_Case_IO_Import_OPS.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_AircraftSubstitution.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
@@ -252,6 +253,34 @@ void AddMapObjects(Dravik_Case &aCase) {
     AddAirspace(aCase, at);
 }
 
+// The gunnery and airspace pages' examples: the operating area's training profile flown by the
+// fighter in two altitude bands, the strafing run split over the evening and the night, and a
+// substitution whose aircraft only a model the sample does not select knows.
+void AddAirspaceAndGunneryDetails(Dravik_Case &aCase) {
+    constexpr double Foot = 0.3048;
+    if (Dravik_Chunk_TrainingProfile *profile = Dravik_GetTrainingProfile(KV_String("MOA TRAINING"), aCase)) {
+        profile->SetAircraft("FX-16");
+        profile->SetEngine("RT-220 TURBOFAN");
+        profile->SetPowerUnits("%NC");
+        profile->SetNumOperations_Night(1.0);
+        KV_Array<Dravik_TrainingProfileAltitudeBand> bands(2);
+        bands[0].SetFloor(Dravik_Altitude(500 * Foot, Dravik_AltitudeReference_AGL));
+        bands[0].SetCeiling(Dravik_Altitude(8000 * Foot, Dravik_AltitudeReference_MSL));
+        bands[0].SetRelativeUtilization(2.5);
+        bands[1].SetFloor(Dravik_Altitude(1000 * Foot, Dravik_AltitudeReference_AGL));
+        bands[1].SetCeiling(Dravik_Altitude(2000 * Foot, Dravik_AltitudeReference_AGL));
+        bands[1].SetRelativeUtilization(0.1);
+        profile->SetAltitudeBands(bands);
+    }
+    if (Dravik_Chunk_AttackRun *run = Dravik_GetAttackRun(KV_String("STRAFE 1"), aCase)) {
+        run->SetPercentOfOperations_Evening(10.0);
+        run->SetPercentOfOperations_Night(20.0);
+    }
+    Dravik_Chunk_AircraftSubstitution *substitution = Dravik_AddAircraftSubstitution(aCase);
+    substitution->SetNewAircraftName("RW-20B");
+    substitution->SetSubstitutionAircraft("RW-20 ORVAT");
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -272,6 +301,7 @@ int main(int argc, char **argv) {
         AddReceiverGrid(aCase);
         AddMapObjects(aCase);
         UseModelsAndMonthlyWeather(aCase);
+        AddAirspaceAndGunneryDetails(aCase);
         Dravik_SaveCase(KV_FileName(file.string().c_str()), aCase, Dravik_CaseFileFormat_Binary);
     } catch (const KV_Exception &e) {
         std::fprintf(stderr, "dravik-make-sample-case: %s\n", e.GetNameAndDescription().GetCharPtr());

@@ -1,0 +1,128 @@
+#pragma once
+// The edit page of an airspace profile: the operations of one aircraft of the route model's noise
+// database in an operating area or along a training route. Beside the names, operations, aircraft,
+// engine, power and airspeed it holds the standoff and air-time rows (shown for an operating area
+// or no choice, hidden for a route, saved either way) and the grid of altitude bands. At idle time
+// the page keeps the engine and power-unit lists, the maroon notes beside them, the power-setting
+// input and the help panel in step with the chosen aircraft, engine and power units; a name the
+// database lacks stays selectable and the note says so.
+
+#include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_ControlGridGlyph.h"
+#include "Dravik_View.h"
+
+#include "KV_Set.h"
+#include "KV_String.h"
+#include "KV_UID.h"
+
+#include <cstdint>
+
+class Dravik_Chunk;
+class Dravik_AltitudeInputGlyph;
+class Dravik_ChunkInstanceSelectionGlyph;
+class Dravik_NoisefilePowerSettingTokenInputGlyph;
+class Dravik_ViewHelpDisplayGlyph;
+class KVF_FloatInputGlyph;
+class KVF_StoredAttributeLabelGlyph;
+class KVF_TableLayoutGlyph;
+class KVF_TextEditGlyph;
+class KVPUxKVF_ValueWithUnitsInputGlyph;
+template <class T> class KVF_ParameterizedStringListDropdownGlyph;
+
+// One row per altitude band: its floor and ceiling (height and reference) and its relative
+// utilization. A new band copies the band above the insertion point, or is the default band at
+// the top; the quick add sets any of the three from typed heights in the case's short-distance
+// units ("f500agl c8000msl u2.5").
+class Dravik_ControlGridGlyph_TrainingProfileAltitudeBands : public Dravik_ControlGridGlyph {
+public:
+    enum FieldType : int32_t {
+        Field_Floor = 0,
+        Field_Ceiling = 1,
+        Field_RelativeUtilization = 2,
+        NumFields = 3,
+    };
+
+    Dravik_ControlGridGlyph_TrainingProfileAltitudeBands(Dravik_View *view, const KV_UID &profileId);
+
+    int32_t GetNumFields() const override { return NumFields; }
+    void SetFieldHeaders() override;
+    int32_t GetNumItemsInChunk() const override;
+    void CreateAndLoadControls() override;
+    void SaveControls() override;
+    KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
+    KV_String GetQuickAddHints() const override;
+    // Copies the chosen fields of a band of another airspace profile into a band of this one;
+    // floors and ceilings go whole, height and reference together.
+    void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
+                         const KV_Set<int32_t> &fields);
+
+    // Fills the band from the quick-add text (already stripped); properties the text leaves out
+    // keep the band's values. Empty when understood, else the parser's message.
+    static KV_String ParseQuickAddText(const KV_String &text, Dravik_TrainingProfileAltitudeBand &band);
+
+    Dravik_AltitudeInputGlyph *GetAltitudeInput(int32_t item, FieldType field) const;
+    KVF_FloatInputGlyph *GetUtilizationInput(int32_t item) const;
+
+private:
+    // Looked up afresh in the current case each time; null when the profile is gone.
+    Dravik_Chunk_TrainingProfile *Profile() const;
+
+    KV_UID ProfileId;
+};
+
+class Dravik_View_TrainingProfile : public Dravik_View {
+public:
+    using Dravik_View::Dravik_View;
+    ~Dravik_View_TrainingProfile() override;
+
+    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
+    void UpdateDynamicViewState() override;
+    void SaveControls() override;
+
+    // ---- parts, for tests; null until the page is built ----
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetAircraftDropdown() const { return Aircraft; }
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetEngineDropdown() const { return Engine; }
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetPowerUnitsDropdown() const { return PowerUnits; }
+    Dravik_ChunkInstanceSelectionGlyph *GetAreaOrRouteSelector() const { return AreaOrRoute; }
+    KVF_StoredAttributeLabelGlyph *GetAircraftMessage() const { return AircraftMessage; }
+    KVF_StoredAttributeLabelGlyph *GetEngineMessage() const { return EngineMessage; }
+    KVF_StoredAttributeLabelGlyph *GetPowerMessage() const { return PowerMessage; }
+    Dravik_NoisefilePowerSettingTokenInputGlyph *GetPowerSettingInput() const { return PowerSetting; }
+    Dravik_ViewHelpDisplayGlyph *GetHelp() const { return Help; }
+    Dravik_ControlGridGlyph_TrainingProfileAltitudeBands *GetBandGrid() const { return BandGrid; }
+    KVF_FloatInputGlyph *GetEveningInput() const { return EveningOperations; }
+    KVF_TableLayoutGlyph *GetLayoutTable() const { return LayoutTable; }
+    int32_t GetStandoffRowIndex() const { return StandoffRowIndex; }
+    int32_t GetAirTimeRowIndex() const { return AirTimeRowIndex; }
+
+private:
+    KVF_TextEditGlyph *Name = nullptr;
+    KVF_TextEditGlyph *LongName = nullptr;
+    KVF_TextEditGlyph *Notes = nullptr;
+    KVF_FloatInputGlyph *DayOperations = nullptr;
+    // Null when the site has two daily periods.
+    KVF_FloatInputGlyph *EveningOperations = nullptr;
+    KVF_FloatInputGlyph *NightOperations = nullptr;
+    Dravik_ChunkInstanceSelectionGlyph *AreaOrRoute = nullptr;
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Aircraft = nullptr;
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Engine = nullptr;
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *PowerUnits = nullptr;
+    Dravik_NoisefilePowerSettingTokenInputGlyph *PowerSetting = nullptr;
+    KVPUxKVF_ValueWithUnitsInputGlyph *Airspeed = nullptr;
+    KVPUxKVF_ValueWithUnitsInputGlyph *Standoff = nullptr;
+    KVPUxKVF_ValueWithUnitsInputGlyph *AirTime = nullptr;
+    Dravik_ControlGridGlyph_TrainingProfileAltitudeBands *BandGrid = nullptr;
+    Dravik_ViewHelpDisplayGlyph *Help = nullptr;
+    KVF_TableLayoutGlyph *LayoutTable = nullptr;
+    int32_t StandoffRowIndex = 0;
+    int32_t AirTimeRowIndex = 0;
+    // The first refresh finds the lists just filled by the build and leaves them.
+    bool FirstRefresh = true;
+    // What the refresh last acted on; empty, so that the first refresh sees any stored name.
+    KV_String LastAircraft;
+    KV_String LastEngine;
+    KV_String LastPowerUnits;
+    KVF_StoredAttributeLabelGlyph *AircraftMessage = nullptr;
+    KVF_StoredAttributeLabelGlyph *EngineMessage = nullptr;
+    KVF_StoredAttributeLabelGlyph *PowerMessage = nullptr;
+};
