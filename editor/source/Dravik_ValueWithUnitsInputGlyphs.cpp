@@ -58,6 +58,10 @@ const Dravik_UnitsQuantityInfo &Dravik_GetUnitsQuantityInfo(Dravik_UnitsQuantity
     return QuantityTable[size_t(quantity)];
 }
 
+const KVPU_PhysicalUnitsCategory &Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity quantity) {
+    return CurrentCategory(quantity);
+}
+
 Dravik_ValueWithUnitsInputGlyph::Dravik_ValueWithUnitsInputGlyph(Dravik_UnitsQuantity quantity,
                                                                  double minimum, double maximum,
                                                                  uint32_t flags)

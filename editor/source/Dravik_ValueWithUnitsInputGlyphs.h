@@ -39,6 +39,8 @@ struct Dravik_UnitsQuantityInfo {
     int32_t SignificantDigits;
 };
 const Dravik_UnitsQuantityInfo &Dravik_GetUnitsQuantityInfo(Dravik_UnitsQuantity quantity);
+// The category the inputs of the quantity show now: the current case's, else the program's.
+const KVPU_PhysicalUnitsCategory &Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity quantity);
 
 class Dravik_ValueWithUnitsInputGlyph : public KVPUxKVF_ValueWithUnitsInputGlyph {
 public:
