@@ -2,7 +2,8 @@
 // database and an Orvat list of this test's own: the engine, suppressor and power-units lists
 // following the aircraft at idle time, the dark red messages and the rows hidden for aircraft
 // outside the airfield database, the grid's columns by profile class and daily periods, what a
-// save writes, and the copy of chosen fields from another profile.
+// save writes, the copy of chosen fields from another profile, and the quick-add texts with their
+// results and refusals.
 
 #include "../DravikPageTestSupport.h"
 #include "AircraftTestSupport.h"
@@ -263,6 +264,13 @@ Step Choose(Page::Dropdown *(Page::*control)() const, const char *value) {
 void Command() {
     Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
     Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+}
+
+std::string OneLine(std::string text) {
+    for (char &c : text)
+        if (c == '\n')
+            c = '/';
+    return text;
 }
 
 void GoTo(const KV_UID &id) {
@@ -547,4 +555,202 @@ TEST(StaticProfileGrid, CopyFieldsTakesOnlyTheChosenFields) {
         ::testing::ExitedWithCode(0),
         Literally(
             "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 150 60 5 7 0.5 9 30 3 'warm'};"));
+}
+
+namespace {
+struct QuickAddCase {
+    Choices Page;
+    int32_t Index;
+    const char *Text;
+    // The stored segments, or the message with its line breaks as slashes.
+    const char *Expected;
+};
+
+// Each request on a profile holding Warm() alone, with the grid told the page's choices; the
+// message in one line, or the stored segments.
+std::string QuickAddOutcome(const QuickAddCase &c) {
+    KV_Array<Dravik_StaticProfileSegment> start(1);
+    start[0] = Warm();
+    Profile()->SetSegments(start);
+    Grid *grid = ShownGrid();
+    grid->NoteNewParameters(c.Page.Aircraft, c.Page.Engine, c.Page.Suppressor, c.Page.PowerUnits);
+    int32_t index = c.Index;
+    bool nothing = false;
+    const KV_String message = grid->AddItems(index, c.Text, nothing);
+    if (message.IsEmpty())
+        return Segments();
+    // A refusal leaves the profile as it was.
+    return OneLine(Str(message)) + (Segments() == SegmentText(Warm()) ? "" : " but the profile changed");
+}
+} // namespace
+
+// The quick-add texts against their results and refusals; a refusal leaves the profile as it was.
+TEST(StaticProfileQuickAdd, TextsGiveTheirSegmentOrTheirRefusal) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    InstallAircraft();
+    const Choices ja1 = {"JA-1", "J1", "NONE", "%NC"};
+    const std::vector<QuickAddCase> cases = {
+        {ja1, 1, "",
+         "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
+        {ja1, 0, "   ",
+         "{-1/-1/0 100 c3 200 90 0 0 0 0 0 1 ''}{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
+        {ja1, 1, "d2 n1.2 t60",
+         "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 150 60 5 2 0.5 1.2 60 3 'warm'}"},
+        {ja1, 1, "p'idl'",
+         "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{70/1/0 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
+        {ja1, 1, "P'IDL'",
+         "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{70/1/0 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
+        {ja1, 1, "p65'idl'",
+         "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{65/1/0 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
+        {ja1, 1, "p65'mil'",
+         "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{100/2/2 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
+        {{"JA-1", "J1", "NONE", "LBS"},
+         1,
+         "p'mil'",
+         "The currently selected power units (LBS) are not valid for this aircraft and engine."},
+        {ja1, 1, "p65",
+         "The text '' matches more than one power setting.  The following are the power settings that are "
+         "matched://    'Idle'/    'Military'"},
+        {{"JA-1", "J2", "NONE", "%NC"},
+         1,
+         "p65",
+         "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{65/1/0 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
+        {ja1, 1, "p'zzz'",
+         "The text 'zzz' does not match any power setting.  The following power settings are available://    "
+         "'Idle'/    'Military'"},
+        {{"JA-1", "J7", "NONE", "%NC"}, 1, "p'zzz'", "The text 'zzz' does not match any power setting./"},
+        {{"OF-1", "N/A", "N/A", "N/A"},
+         1,
+         "p80",
+         "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 80 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
+        {{"OH-1", "N/A", "N/A", "N/A"},
+         1,
+         "p80 a100 nt45 tv-10",
+         "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 100 45 -10 1 0.5 0.25 30 3 'warm'}"},
+        {ja1, 1, "cc cr",
+         "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c3 150 60 5 1 0.5 0.25 30 3 'warm'}"},
+        {ja1, 1, "n2 n'x'",
+         "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 150 60 5 1 0.5 2 30 3 'x'}"},
+        {ja1, 1, "ne2 e0.1 n' spaced '",
+         "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 150 60 5 1 0.1 0.25 30 2 'spaced'}"},
+        {{"JB-2", "J1", "HUSH HOUSE", "%RPM"},
+         1,
+         "p70'id'",
+         "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{70/1/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
+        {ja1, 1, "n2 n3",
+         "The parameter n<number> appears more than once.//This error occurred at the following location in "
+         "the quick add text.//n2 n [Error Location] 3"},
+        {ja1, 1, "d-1",
+         "The number -1 is too small.  Please supply a value of 0 or greater.//This error occurred at the "
+         "following location in the quick add text.//d [Error Location] -1"},
+        {ja1, 1, "ne0",
+         "The number 0 is too small.  Please supply a value of 1 or greater.//This error occurred at the "
+         "following location in the quick add text.//ne [Error Location] 0"},
+        {ja1, 1, "ne100",
+         "The number 100 is too large.  Please supply a value of 99 or smaller.//This error occurred at the "
+         "following location in the quick add text.//ne [Error Location] 100"},
+    };
+    EXPECT_EXIT(RunEditor(
+                    [](Dravik_Case &c) {
+                        Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Tessam | Orvat));
+                        ProfileId() = AddProfile(c, {"JA-1", "J1", "NONE", "%NC"}, {Warm()})->GetInstanceId();
+                    },
+                    ViewOf(KV_UID()),
+                    {Later([] { GoTo(ProfileId()); }), Idle(), Later([cases] {
+                         for (const QuickAddCase &c : cases)
+                             if (QuickAddOutcome(c) != c.Expected)
+                                 Note(std::string(c.Text) + " gave " + QuickAddOutcome(c));
+                         // Durations are typed in the case's units of elapsed time, their
+                         // limits too.
+                         Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(*Dravik_GetCurrentCase());
+                         KVPU_PhysicalUnitsCategory minutes(
+                             metrics->GetUnits_ElapsedTime(),
+                             KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+                         minutes.SetDefaultUnits("min");
+                         metrics->SetUnits_ElapsedTime(minutes);
+                         Note("t60 " + QuickAddOutcome({{"JA-1", "J1", "NONE", "%NC"}, 1, "t60", ""}));
+                         Note("t1700 " + QuickAddOutcome({{"JA-1", "J1", "NONE", "%NC"}, 1, "t1700", ""}));
+                     })}),
+                ::testing::ExitedWithCode(0),
+                Literally("stage7;t60 {99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 150 60 5 1 "
+                          "0.5 0.25 3600 3 'warm'};t1700 The number 1700 is too large.  Please supply a "
+                          "value of 1666.65 or smaller.//This error occurred at the following location in "
+                          "the quick add text.//t [Error Location] 1700;stage8"));
+}
+
+namespace {
+std::string FrontDialogText() {
+    KVF_DialogBox *d = FrontDialog();
+    if (!d)
+        return "no dialog";
+    std::string text;
+    for (auto *t : dravik_dialog_test::InFrontDialog<KVF_SimpleBreakingTextDisplayGlyph>())
+        text += Str(t->GetText());
+    return "dialog " + Str(d->GetTitle()) + ": " + OneLine(text);
+}
+
+// Types the text into the grid's quick-add box and presses Enter.
+Steps QuickAdd(const char *text) {
+    return {ClickLater([] { return ShownGrid()->GetQuickAddControlGlyph()->GetTextEditGlyph(); }), [text] {
+                // What the box kept from a refused text is replaced.
+                W32SI_TypeKey(VK_HOME);
+                W32SI_PressKey(VK_SHIFT, TRUE);
+                W32SI_TypeKey(VK_END);
+                W32SI_PressKey(VK_SHIFT, FALSE);
+                W32SI_TypeText(text);
+                W32SI_TypeKey(VK_RETURN);
+                KeepGoing();
+            }};
+}
+} // namespace
+
+// Through the box: an understood text adds its row after the selected one; a refused text shows
+// its message in the error box and leaves the profile as it was.
+TEST(StaticProfileQuickAdd, TheBoxAddsARowOrRefusesInAnErrorBox) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    InstallAircraft();
+    auto rows = [] {
+        return std::to_string(ShownGrid()->GetNumItemsInControlGrid()) + " rows " + Segments();
+    };
+    EXPECT_EXIT(RunEditor(
+                    [](Dravik_Case &c) {
+                        Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Tessam));
+                        ProfileId() = AddProfile(c, {"JA-1", "J1", "NONE", "%NC"}, {Warm()})->GetInstanceId();
+                    },
+                    ViewOf(KV_UID()),
+                    Then(Then(Then({Later([] { GoTo(ProfileId()); }), Idle()}, QuickAdd("d2 n1.2 t60")),
+                              {Idle(), NoteThat(rows),
+                               [] { dravik_dialog_test::Screenshot("dravik-static-profile-page.png"); }}),
+                         Then(QuickAdd("n2 n3"),
+                              {NoteThat(FrontDialogText), [] { dravik_dialog_test::ClickDialogButton("OK"); },
+                               Idle(), NoteThat(rows)}))),
+                ::testing::ExitedWithCode(0),
+                Literally("2 rows {99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 150 60 5 2 0.5 "
+                          "1.2 60 3 'warm'};"
+                          "dialog Generic Application: Add Request Not Understood: The parameter n<number> "
+                          "appears more than once.//This error occurred at the following location in the "
+                          "quick add text.//n2 n [Error Location] 3;"
+                          "2 rows {99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 150 60 5 2 0.5 "
+                          "1.2 60 3 'warm'};"));
+}
+
+// A profile deleted while its grid still stands adds nothing and asks the grid for no new row.
+TEST(StaticProfileQuickAdd, AGoneProfileAddsNothing) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    InstallAircraft();
+    EXPECT_EXIT(RunEditor(
+                    [](Dravik_Case &c) {
+                        ProfileId() = AddProfile(c, {"JA-1", "J1", "NONE", "%NC"}, {Warm()})->GetInstanceId();
+                    },
+                    ViewOf(KV_UID()), {Later([] { GoTo(ProfileId()); }), Idle(), NoteThat([] {
+                                           Grid *grid = ShownGrid();
+                                           Dravik_GetCurrentCase()->DeleteChunk(ProfileId());
+                                           int32_t index = 1;
+                                           bool nothing = false;
+                                           const KV_String message = grid->AddItems(index, "d2", nothing);
+                                           return "[" + Str(message) + "] " +
+                                                  (nothing ? "nothing added" : "added") + " items " +
+                                                  std::to_string(grid->GetNumItemsInChunk());
+                                       })}),
+                ::testing::ExitedWithCode(0), Literally("[] nothing added items 0;"));
 }
