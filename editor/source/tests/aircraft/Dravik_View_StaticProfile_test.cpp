@@ -10,6 +10,7 @@
 
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_ViewHelpDisplayGlyph.h"
@@ -493,6 +494,7 @@ Dravik_StaticProfileSegment Other() {
     return s;
 }
 
+// The second profile of a test, or the pad of its profile.
 KV_UID &SecondProfileId() {
     static KV_UID id;
     return id;
@@ -508,7 +510,8 @@ TEST(StaticProfilePage, SaveWritesTheChoicesAsShownAndEveryField) {
     auto stored = [] {
         const Dravik_Chunk_StaticProfile *p = Profile();
         return Str(p->GetAircraft()) + "/" + Str(p->GetEngine()) + "/" + Str(p->GetNoiseSuppressor()) + "/" +
-               Str(p->GetPowerUnits()) + " heading " + Value(p->GetHeading()) + " " + Segments();
+               Str(p->GetPowerUnits()) + " heading " + Value(p->GetHeading()) +
+               (p->GetStaticPad() == SecondProfileId() ? " on its pad " : " off its pad ") + Segments();
     };
     EXPECT_EXIT(
         RunEditor(
@@ -516,6 +519,8 @@ TEST(StaticProfilePage, SaveWritesTheChoicesAsShownAndEveryField) {
                 Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Tessam | Orvat));
                 Dravik_Chunk_StaticProfile *p = AddProfile(c, {"OH-1", "J7", "N/A", "N/A"}, {Warm()});
                 p->SetHeading(45);
+                SecondProfileId() = Dravik_AddStaticPad(c)->GetInstanceId();
+                p->SetStaticPad(SecondProfileId());
                 ProfileId() = p->GetInstanceId();
             },
             ViewOf(KV_UID()),
@@ -527,9 +532,10 @@ TEST(StaticProfilePage, SaveWritesTheChoicesAsShownAndEveryField) {
              Choose(&Page::GetAircraftControl, "JA-1"), Idle(), NoteThat(Columns), Later(Command),
              NoteThat(stored)}),
         ::testing::ExitedWithCode(0),
-        Literally("Speed kts,Day Ops,Night Ops,Duration sec,Num Engines,Notes;"
-                  "Power %NC,Day Ops,Night Ops,Duration sec,Num Engines,Notes;"
-                  "JA-1/J1/NONE/%NC heading 45 {99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'two  words'};"));
+        Literally(
+            "Speed kts,Day Ops,Night Ops,Duration sec,Num Engines,Notes;"
+            "Power %NC,Day Ops,Night Ops,Duration sec,Num Engines,Notes;"
+            "JA-1/J1/NONE/%NC heading 45 on its pad {99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'two  words'};"));
 }
 
 // Copying the day and night operations from a segment of another profile changes only those two
