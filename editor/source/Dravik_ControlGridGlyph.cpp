@@ -406,16 +406,22 @@ void Dravik_ControlGridGlyph::SetLabelField(int32_t item, int32_t field, const K
 }
 
 void Dravik_ControlGridGlyph::SetFieldHeaderText(int32_t field, const KV_String &text) {
-    auto *label = new KVF_StoredAttributeLabelGlyph(text);
-    TableLayoutGlyph->SetClient(0, field + IndicatorColumns, label);
-    KV_String single;
-    for (int32_t i = 0; i < text.GetLength(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || c == '\t')
-            single += " ";
-        else if (c != '\r')
-            single += KV_String(c, 1);
+    // A label shows one line, so a header with line breaks is a centred column of lines.
+    auto *lines = new KVF_ColumnGlyph(ColumnJustify_Center);
+    lines->SetInterglyphMargin(0);
+    KV_String single, line;
+    for (int32_t i = 0; i <= text.GetLength(); ++i) {
+        const char c = i < text.GetLength() ? text[i] : '\n';
+        if (c == '\n') {
+            lines->AddToEnd(new KVF_StoredAttributeLabelGlyph(line));
+            line = KV_String();
+        } else if (c != '\r') {
+            line += KV_String(c == '\t' ? ' ' : c, 1);
+        }
+        if (i < text.GetLength() && c != '\r')
+            single += KV_String(c == '\n' || c == '\t' ? ' ' : c, 1);
     }
+    TableLayoutGlyph->SetClient(0, field + IndicatorColumns, lines);
     if (FieldHeaderTexts.GetLength() <= field)
         FieldHeaderTexts.SetLength(field + 1, KV_String());
     FieldHeaderTexts[field] = single;
