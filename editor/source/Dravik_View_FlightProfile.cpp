@@ -190,7 +190,9 @@ Dravik_ControlGridGlyph_FlightProfile::Dravik_ControlGridGlyph_FlightProfile(Dra
                                                                              const KV_String &engine,
                                                                              const KV_String &powerUnits)
     : Dravik_ControlGridGlyph(view, "Segment", 0, "&Segments"), ProfileId(profileId), Aircraft(aircraft),
-      Engine(engine), PowerUnits(powerUnits) {}
+      Engine(engine), PowerUnits(powerUnits) {
+    ActivateMulticellClipboardSupport(profileId, KV_String());
+}
 
 Dravik_ControlGridGlyph_FlightProfile::~Dravik_ControlGridGlyph_FlightProfile() = default;
 
@@ -384,6 +386,11 @@ void Dravik_ControlGridGlyph_FlightProfile::CopyFieldsInRow(const Dravik_Chunk *
     if (fields.Contains(Field_Notes))
         to.SetNotes(from.GetNotes());
     profile->SetSegments(segments);
+}
+
+int32_t Dravik_ControlGridGlyph_FlightProfile::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
+    const auto *profile = dynamic_cast<const Dravik_Chunk_FlightProfile *>(&chunk);
+    return profile ? profile->GetSegments().GetNumElements() : 0;
 }
 
 int32_t Dravik_ControlGridGlyph_FlightProfile::SortItems(int32_t selectedIndex) {

@@ -111,7 +111,8 @@ public:
     KV_String GetSelectedItemMapName() const override;
     // Copies the chosen fields of a point of a profile into one of this profile.
     void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
-                         const KV_Set<int32_t> &fields);
+                         const KV_Set<int32_t> &fields) override;
+    int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const override;
 
     Dravik_Chunk_FlightProfileClassType GetFlightProfileClass() const;
     // New values re-apply the columns and the power cells' parameters; unchanged ones do nothing.

@@ -22,8 +22,13 @@
 
 #include "KVF_LabelGlyph.h"
 #include "KVF_NumericInputGlyph.h"
+#include "KVF_RadioButtonGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
+#include "KVR_Clipboard.h"
+#include "KVXREG_XMLRegistrySupport.h"
+#include "KV_Registry.h"
+#include "KV_SeekableStreamSink.h"
 
 #include <gtest/gtest.h>
 
@@ -634,4 +639,74 @@ TEST(FlightProfileGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
                       KeepGoing();
                   }}})),
         ::testing::ExitedWithCode(0), Literally("5000;refused;5000 0;"));
+}
+
+namespace {
+// The chunk saved whole into a multicell document on the clipboard, with the rows and fields given.
+void PutCopyOf(const Dravik_Chunk &chunk, int32_t first, int32_t num, std::initializer_list<int32_t> fields) {
+    KV_RegistryFolder root;
+    chunk.SaveToFolder(root.AddFolder("CopiedChunk"));
+    KV_SetUID(&root, "CopiedChunkTypeId", chunk.GetTypeId());
+    KV_SetInt32(&root, "FirstRowIndexCopied", first);
+    KV_SetInt32(&root, "NumRowsCopied", num);
+    KV_RegistryItemSequence *s = root.AddSequence("FieldIndexesCopied");
+    for (int32_t f : fields)
+        s->AddItem(new KV_RegInt32(f));
+    KV_String text;
+    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), root, "MulticellClipboardSupport",
+                                         KV_UID(KV_String("4478-8969-0961-0c6f-e6b3-eb1f-b0ee-2ac2")));
+    KVR_Clipboard::SetContents(text);
+}
+
+std::string DistancesAndNotes() {
+    std::string out;
+    const Dravik_Chunk_FlightProfile::SegmentArray &s = Profile()->GetSegments();
+    for (int32_t i = 0; i < s.GetNumElements(); ++i)
+        out += (i ? " " : "") + Number(s[i].GetDistance() / Foot) + "/" + S(s[i].GetNotes()) + "/" +
+               Number(s[i].GetAirspeed());
+    return out;
+}
+} // namespace
+
+// Points pasted from another profile take only the copied fields (distance and notes here); a
+// copy of a flight track's segments pastes nothing into a profile. The copy dialog speaks of
+// segments.
+TEST(FlightProfileGrid, MulticellPasteTakesTheCopiedFields) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(
+        RunEditorProgram(
+            [] { return ShowProfile(ProfileSetup()); },
+            {NoteThat([] {
+                 Dravik_Chunk_FlightProfile *source = Dravik_AddFlightProfile(*Dravik_GetCurrentCase());
+                 Segment a = Point(100, 0, 50), b = Point(200, 0, 60);
+                 a.SetNotes("first");
+                 b.SetNotes("second");
+                 Dravik_Chunk_FlightProfile::SegmentArray points(2);
+                 points[0] = a;
+                 points[1] = b;
+                 source->SetSegments(points);
+                 PutCopyOf(*source, 0, 2, {G::Field_Distance, G::Field_Notes, G::Field_Duration});
+                 Grid()->MulticellPaste_InsertMode();
+                 return DistancesAndNotes();
+             }),
+             NoteThat([] {
+                 PutCopyOf(*Track(), 0, 1, {0, 1});
+                 Grid()->MulticellPaste_ReplaceMode();
+                 return DistancesAndNotes();
+             }),
+             [] { ClickOn(Grid()->GetMulticellCopyButton()); },
+             [] {
+                 Screenshot("dravik-flight-profile-copy-segments.png");
+                 Note(DialogTitleAndText());
+                 std::string labels;
+                 for (auto *button : dravik_dialog_test::InFrontDialog<KVF_RadioButtonGlyph>())
+                     labels += "[" + S(button->GetLabel()) + "]";
+                 Note(labels);
+                 ClickDialogButton("  &Cancel  ");
+             }}),
+        ::testing::ExitedWithCode(0),
+        Literally(
+            "0//160 100/first/160 200/second/160 5000//200;0//160 100/first/160 200/second/160 5000//200;"
+            "dialog Copy Segments: ;[All Segments][Selected Segment][Subset of Segments][All "
+            "Columns][Subset of Columns];"));
 }
