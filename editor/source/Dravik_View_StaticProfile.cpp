@@ -296,6 +296,11 @@ void Dravik_ControlGridGlyph_StaticProfile::CopyFieldsInRow(const Dravik_Chunk *
     profile->SetSegments(segments);
 }
 
+int32_t Dravik_ControlGridGlyph_StaticProfile::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
+    const auto *profile = dynamic_cast<const Dravik_Chunk_StaticProfile *>(&chunk);
+    return profile ? profile->GetSegments().GetLength() : 0;
+}
+
 Dravik_Chunk_StaticProfileClassType Dravik_ControlGridGlyph_StaticProfile::GetStaticProfileClass() const {
     return GetDravik_Chunk_StaticProfileClass(Aircraft);
 }
@@ -399,6 +404,7 @@ void Dravik_View_StaticProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
     Control_Segments = new Dravik_ControlGridGlyph_StaticProfile(
         this, profile->GetInstanceId(), profile->GetAircraft(), profile->GetEngine(),
         profile->GetNoiseSuppressor(), profile->GetPowerUnits());
+    Control_Segments->ActivateMulticellClipboardSupport(profile->GetInstanceId(), KV_String());
     Control_Segments->Initialize();
     column->AddToBottom(new Dravik_SelectedControl_Envelope(Control_Segments, "Segments"));
     column->AddToBottom(new KVF_VerticalGlueGlyph(space));

@@ -62,7 +62,8 @@ public:
     KV_String GetQuickAddHints() const override;
     // Copies the chosen fields of a segment of another static profile into one of this one.
     void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
-                         const KV_Set<int32_t> &fields);
+                         const KV_Set<int32_t> &fields) override;
+    int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const override;
 
     // The page's current choices; new ones re-decide the columns and the power inputs.
     void NoteNewParameters(const KV_String &aircraft, const KV_String &engine,

@@ -760,3 +760,31 @@ TEST(StaticProfileQuickAdd, AGoneProfileAddsNothing) {
                                        })}),
                 ::testing::ExitedWithCode(0), Literally("[] nothing added items 0;"));
 }
+
+// Copied through the clipboard from one profile's grid (every row, every column the dialog offers)
+// and pasted over the segment of another airfield profile: the shown columns take the copied
+// values, the hidden Orvat columns keep the destination's.
+TEST(StaticProfileGrid, MulticellPasteTakesTheShownColumns) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    InstallAircraft();
+    EXPECT_EXIT(
+        RunEditor(
+            [](Dravik_Case &c) {
+                ProfileId() = AddProfile(c, {"JA-1", "J1", "NONE", "%NC"}, {Warm()})->GetInstanceId();
+                SecondProfileId() = AddProfile(c, {"JA-1", "J1", "NONE", "%NC"}, {Other()})->GetInstanceId();
+            },
+            ViewOf(KV_UID()),
+            {Later([] { GoTo(ProfileId()); }), Idle(),
+             ClickLater([] { return ShownGrid()->GetMulticellCopyButton(); }),
+             [] {
+                 Note(FrontDialog() ? Str(FrontDialog()->GetTitle()) : "no dialog");
+                 dravik_dialog_test::ClickDialogButton("  &OK  ");
+             },
+             Idle(), Later([] {
+                 ProfileId() = SecondProfileId();
+                 GoTo(ProfileId());
+             }),
+             Idle(), Later([] { ShownGrid()->MulticellPaste_ReplaceMode(); }), Idle(), NoteThat(Segments)}),
+        ::testing::ExitedWithCode(0),
+        Literally("Copy Segments;{99/5/1 100 c3 200 90 0 1 0.5 0.25 30 3 'warm'};"));
+}
