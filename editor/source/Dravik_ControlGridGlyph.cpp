@@ -1,5 +1,7 @@
 #include "Dravik_ControlGridGlyph.h"
 
+#include "Dravik_Case.h"
+#include "Dravik_Chunk.h"
 #include "Dravik_SelectionManager.h"
 #include "Dravik_Subsystem_TextPane.h"
 #include "Dravik_UserInterfaceMessages.h"
@@ -9,24 +11,35 @@
 #include "KVF_ActionQueue.h"
 #include "KVF_ButtonGlyph.h"
 #include "KVF_ControlGlyph.h"
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_GlueGlyph.h"
 #include "KVF_KeyCodes.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_Message.h"
 #include "KVF_MessageDialogBox.h"
 #include "KVF_Metrics.h"
+#include "KVF_NumericInputGlyph.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_SimpleTextReportDialogBox.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
+#include "KVF_StandardDialogBox.h"
+#include "KVF_StoredSetOfStringsListGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KVF_Tooltips.h"
 #include "KVF_ValidationFailure.h"
 #include "KVF_Window.h"
 #include "KVIMGIO_ImageFile.h"
+#include "KVLOW_WINUSER.h"
+#include "KVR_Clipboard.h"
 #include "KVR_Cursor.h"
+#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_Registry.h"
+#include "KV_SeekableStreamSink.h"
+#include "KV_StringStreamSource.h"
+#include "KV_StringSubroutines.h"
 
 #include <algorithm>
 #include <memory>
@@ -329,6 +342,8 @@ KVF_RowGlyph *Dravik_ControlGridGlyph::CreateToolbarOrganizer() {
     }
     toolbar->AddToEnd(new KVF_HorizontalGlueGlyph(KVF_SizeMetric_Space16));
     AddDeleteButton(toolbar);
+    if (MulticellClipboardSupport_Active)
+        AddMulticellButtons(toolbar);
     return toolbar;
 }
 
@@ -370,6 +385,22 @@ void Dravik_ControlGridGlyph::AddDeleteButton(KVF_RowGlyph *toolbar) {
     toolbar->AddToEnd(DeleteButton);
 }
 
+void Dravik_ControlGridGlyph::AddMulticellButtons(KVF_RowGlyph *toolbar) {
+    toolbar->AddToEnd(new KVF_HorizontalGlueGlyph(KVF_SizeMetric_Space16));
+    MulticellCopyButton = ToolbarButton("Dravik_MulticellCopy_ToolbarButton", "Copy " + ItemNamePlural,
+                                        KV_Functor<void>(this, &Dravik_ControlGridGlyph::MulticellCopy));
+    toolbar->AddToEnd(MulticellCopyButton);
+    toolbar->AddToEnd(new KVF_HorizontalGlueGlyph(KVF_SizeMetric_Space8));
+    MulticellPasteReplaceButton = ToolbarButton(
+        "Dravik_MulticellPaste_Replace_ToolbarButton", "Paste " + ItemNamePlural + " (replace existing)",
+        KV_Functor<void>(this, &Dravik_ControlGridGlyph::MulticellPaste_ReplaceMode));
+    toolbar->AddToEnd(MulticellPasteReplaceButton);
+    MulticellPasteInsertButton = ToolbarButton(
+        "Dravik_MulticellPaste_Insert_ToolbarButton", "Paste " + ItemNamePlural + " (insert as new)",
+        KV_Functor<void>(this, &Dravik_ControlGridGlyph::MulticellPaste_InsertMode));
+    toolbar->AddToEnd(MulticellPasteInsertButton);
+}
+
 // ---- fields and cells ----
 
 KVF_Glyph *Dravik_ControlGridGlyph::GetFieldGlyph(int32_t item, int32_t field) const {
@@ -406,16 +437,22 @@ void Dravik_ControlGridGlyph::SetLabelField(int32_t item, int32_t field, const K
 }
 
 void Dravik_ControlGridGlyph::SetFieldHeaderText(int32_t field, const KV_String &text) {
-    auto *label = new KVF_StoredAttributeLabelGlyph(text);
-    TableLayoutGlyph->SetClient(0, field + IndicatorColumns, label);
-    KV_String single;
-    for (int32_t i = 0; i < text.GetLength(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || c == '\t')
-            single += " ";
-        else if (c != '\r')
-            single += KV_String(c, 1);
+    // A label shows one line, so a header with line breaks is a centred column of lines.
+    auto *lines = new KVF_ColumnGlyph(ColumnJustify_Center);
+    lines->SetInterglyphMargin(0);
+    KV_String single, line;
+    for (int32_t i = 0; i <= text.GetLength(); ++i) {
+        const char c = i < text.GetLength() ? text[i] : '\n';
+        if (c == '\n') {
+            lines->AddToEnd(new KVF_StoredAttributeLabelGlyph(line));
+            line = KV_String();
+        } else if (c != '\r') {
+            line += KV_String(c == '\t' ? ' ' : c, 1);
+        }
+        if (i < text.GetLength() && c != '\r')
+            single += KV_String(c == '\n' || c == '\t' ? ' ' : c, 1);
     }
+    TableLayoutGlyph->SetClient(0, field + IndicatorColumns, lines);
     if (FieldHeaderTexts.GetLength() <= field)
         FieldHeaderTexts.SetLength(field + 1, KV_String());
     FieldHeaderTexts[field] = single;
@@ -809,6 +846,270 @@ void Dravik_ControlGridGlyph::RespondToSortRequest() {
     SelectSelectedItemOnMap();
     if (hadFocusCell && wasOnFocusPath)
         FocusCell(newIndex + HeaderRows, focusColumn == 0 ? 1 : focusColumn);
+    UpdateDynamicViewState();
+    QueueVisualStateUpdate();
+}
+
+// ---- multicell copy and paste ----
+
+namespace {
+const char *const MulticellDocumentTypeName = "MulticellClipboardSupport";
+const KV_UID &MulticellDocumentTypeUID() {
+    static const KV_UID uid("4478-8969-0961-0c6f-e6b3-eb1f-b0ee-2ac2");
+    return uid;
+}
+const char *const Key_CopiedChunk = "CopiedChunk";
+const char *const Key_CopiedChunkTypeId = "CopiedChunkTypeId";
+const char *const Key_FirstRowIndexCopied = "FirstRowIndexCopied";
+const char *const Key_NumRowsCopied = "NumRowsCopied";
+const char *const Key_FieldIndexesCopied = "FieldIndexesCopied";
+
+// The copy dialog's choices, shared by every grid for the rest of the run.
+enum RowSubsetType : int32_t { RowSubset_All = 0, RowSubset_Selected = 1, RowSubset_Manual = 2 };
+enum ColumnSubsetType : int32_t { ColumnSubset_All = 0, ColumnSubset_Manual = 1 };
+int32_t MulticellClipboardSupport_RowSubset = RowSubset_All;
+int32_t MulticellClipboardSupport_NumManualRows = 3;
+int32_t MulticellClipboardSupport_ColumnSubset = ColumnSubset_All;
+KV_Set<int32_t> &GetMulticellClipboardSupport_ManualColumns() {
+    static KV_Set<int32_t> columns;
+    return columns;
+}
+
+Dravik_Chunk *ChunkInCurrentCase(const KV_UID &instanceId) {
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    return current && !instanceId.IsNull() ? current->GetChunkByInstanceId(instanceId) : nullptr;
+}
+
+// A document that would make the reader fetch outside text (a declaration, an entity, an
+// included file) or run its commands. The registry writer escapes brackets and never writes a
+// declaration, so no copy of ours has either.
+bool ReachesOutside(const KV_String &document) {
+    return document.Contains("<!") || document.Contains("[-");
+}
+
+// The chunk of a copy, in the case only while the paste reads it, whatever happens meanwhile.
+class TemporaryChunk {
+public:
+    TemporaryChunk(Dravik_Case &aCase, const KV_UID &typeId) : Case(aCase) {
+        Chunk = aCase.AddChunk(typeId, KV_UID());
+    }
+    ~TemporaryChunk() {
+        if (Chunk)
+            Case.DeleteChunk(Chunk->GetInstanceId());
+    }
+    TemporaryChunk(const TemporaryChunk &) = delete;
+    TemporaryChunk &operator=(const TemporaryChunk &) = delete;
+    Dravik_Chunk *Get() const { return Chunk; }
+
+private:
+    Dravik_Case &Case;
+    Dravik_Chunk *Chunk = nullptr;
+};
+
+class CopySegmentsDialogBox : public KVF_SimpleDialogBox {
+public:
+    CopySegmentsDialogBox(Dravik_ControlGridGlyph &grid, const KV_String &itemName, const KV_String &plural)
+        : KVF_SimpleDialogBox("Copy " + plural, KVF_StandardDialogBox::ButtonsBelowRight, false), Grid(grid) {
+        Rows = new KVF_ExclusiveAlternativeControlGroupGlyph;
+        Rows->AddToBottom("All " + plural, nullptr,
+                          KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Beside);
+        Rows->AddToBottom("Selected " + itemName, nullptr,
+                          KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Beside);
+        auto *manual = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        NumRows = new KVF_IntegerInputGlyph(MulticellClipboardSupport_NumManualRows, 1, 2147483647, 5);
+        manual->AddToEnd(NumRows);
+        manual->AddToEnd(new KVF_InlineStoredLabelGlyph(
+            " " + KV_ToLower(plural) + " beginning with the selected " + KV_ToLower(itemName)));
+        Rows->AddToBottom("Subset of " + plural, manual,
+                          KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Beside);
+        Rows->SetValue(MulticellClipboardSupport_RowSubset >= 0 && MulticellClipboardSupport_RowSubset <= 2
+                           ? MulticellClipboardSupport_RowSubset
+                           : 0);
+        AddToClientArea(Rows, plural + " to Copy");
+
+        Columns = new KVF_ExclusiveAlternativeControlGroupGlyph;
+        Columns->AddToBottom("All Columns", nullptr,
+                             KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+        ColumnList =
+            new KVF_StoredSetOfStringsListGlyph(KVF_StoredSetOfStringsListGlyph::Flags_SelectionButtons);
+        const KV_Set<int32_t> &ticked = GetMulticellClipboardSupport_ManualColumns();
+        for (int32_t f = 0; f < grid.GetNumFields(); ++f)
+            if (grid.IsFieldCopyable(f))
+                ColumnList->AddElement(grid.GetFieldHeaderText(f),
+                                       ticked.GetNumElements() == 0 || ticked.Contains(f) ? 1 : 0);
+        Columns->AddToBottom("Subset of Columns", ColumnList,
+                             KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+        Columns->SetValue(MulticellClipboardSupport_ColumnSubset == ColumnSubset_Manual ? 1 : 0);
+        AddToClientArea(Columns, "Columns to Copy");
+    }
+
+    void SaveControls() override {
+        MulticellClipboardSupport_RowSubset = Rows->GetValue();
+        MulticellClipboardSupport_ColumnSubset = Columns->GetValue();
+        MulticellClipboardSupport_NumManualRows = NumRows->GetValue();
+        KV_Set<int32_t> &ticked = GetMulticellClipboardSupport_ManualColumns();
+        ticked.Clear();
+        for (int32_t f = 0; f < Grid.GetNumFields(); ++f)
+            if (Grid.IsFieldCopyable(f) && ColumnList->GetElementState(Grid.GetFieldHeaderText(f)) != 0)
+                ticked.Add(f);
+    }
+
+    KVF_ExclusiveAlternativeControlGroupGlyph *GetRows() const { return Rows; }
+
+private:
+    Dravik_ControlGridGlyph &Grid;
+    KVF_ExclusiveAlternativeControlGroupGlyph *Rows;
+    KVF_IntegerInputGlyph *NumRows;
+    KVF_ExclusiveAlternativeControlGroupGlyph *Columns;
+    KVF_StoredSetOfStringsListGlyph *ColumnList;
+};
+} // namespace
+
+void Dravik_ControlGridGlyph::ActivateMulticellClipboardSupport(const KV_UID &chunkInstanceId,
+                                                                const KV_String &blankRowText) {
+    MulticellClipboardSupport_Active = true;
+    MulticellClipboardSupport_ChunkInstanceId = chunkInstanceId;
+    MulticellClipboardSupport_BlankRowText = blankRowText;
+}
+
+void Dravik_ControlGridGlyph::CopyFieldsInRow(const Dravik_Chunk *, int32_t, int32_t,
+                                              const KV_Set<int32_t> &) {
+    KV_AssertFailed("false", SourceFile);
+}
+
+int32_t Dravik_ControlGridGlyph::GetNumItemsInCopiedChunk(const Dravik_Chunk &) const {
+    KV_AssertFailed("false", SourceFile);
+    return 0;
+}
+
+void Dravik_ControlGridGlyph::RunCopySegmentsDialogBox() {
+    CopySegmentsDialogBox box(*this, ItemName, ItemNamePlural);
+    box.Run();
+}
+
+void Dravik_ControlGridGlyph::MulticellCopy() {
+    const LifeCheck life(LifeToken);
+    ValidateControls();
+    life.InsureAlive();
+    if (GetNumItemsInChunk() == 0)
+        return;
+    RunCopySegmentsDialogBox();
+    life.InsureAlive();
+    int32_t first = 0, count = 1;
+    switch (MulticellClipboardSupport_RowSubset) {
+    case RowSubset_All:
+        count = 1000000;
+        break;
+    case RowSubset_Selected:
+        first = GetSelectedItemIndex();
+        break;
+    case RowSubset_Manual:
+        first = GetSelectedItemIndex();
+        count = MulticellClipboardSupport_NumManualRows;
+        break;
+    default:
+        KV_AssertFailed("false", SourceFile);
+    }
+    KV_Set<int32_t> fields;
+    if (MulticellClipboardSupport_ColumnSubset == ColumnSubset_Manual)
+        fields = GetMulticellClipboardSupport_ManualColumns();
+    else if (MulticellClipboardSupport_ColumnSubset == ColumnSubset_All)
+        for (int32_t f = 0; f < GetNumFields(); ++f)
+            fields.Add(f);
+    else
+        KV_AssertFailed("false", SourceFile);
+    const int32_t n = GetNumItemsInChunk();
+    first = std::max(0, std::min(first, n - 1));
+    count = std::max(0, std::min(count, n - first));
+    KV_AssertText(!MulticellClipboardSupport_ChunkInstanceId.IsNull(),
+                  "not MulticellClipboardSupport_ChunkInstanceId.IsNull()", SourceFile);
+    const Dravik_Chunk *chunk = ChunkInCurrentCase(MulticellClipboardSupport_ChunkInstanceId);
+    if (!chunk) {
+        KV_AssertFailed("CopiedChunk", SourceFile);
+        return;
+    }
+    KV_RegistryFolder root;
+    chunk->SaveToFolder(root.AddFolder(Key_CopiedChunk));
+    KV_SetUID(&root, Key_CopiedChunkTypeId, chunk->GetTypeId());
+    KV_SetInt32(&root, Key_FirstRowIndexCopied, first);
+    KV_SetInt32(&root, Key_NumRowsCopied, count);
+    KV_RegistryItemSequence *indexes = root.AddSequence(Key_FieldIndexesCopied);
+    for (auto it = fields.GetIterator(); it.IsValid(); it.Increment())
+        indexes->AddItem(new KV_RegInt32(it.Value()));
+    KV_String document;
+    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(document), root, MulticellDocumentTypeName,
+                                         MulticellDocumentTypeUID());
+    KVR_Clipboard::SetContents(document);
+}
+
+void Dravik_ControlGridGlyph::MulticellPaste(bool insert) {
+    if (!KVR_Clipboard::ContentsAvailableAsText())
+        return;
+    const KV_String document = KV_StringSubs::RemoveCarriageReturns(KVR_Clipboard::GetContentsAsText());
+    if (!KVXREG_StreamContainsRegistryDocument(KV_CreateStringStreamSource(document),
+                                               MulticellDocumentTypeUID()) ||
+        ReachesOutside(document))
+        return;
+    KV_RegistryFolder root;
+    KVXREG_LoadFolderFromStringInXMLFormat(document, root, MulticellDocumentTypeName,
+                                           MulticellDocumentTypeUID());
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    const Dravik_Chunk *own = ChunkInCurrentCase(MulticellClipboardSupport_ChunkInstanceId);
+    const KV_RegistryFolder *copied = root.GetFolderIfExists(Key_CopiedChunk);
+    const KV_UID typeId = KV_GetUID(&root, Key_CopiedChunkTypeId, KV_UID());
+    if (!current || !own || !copied || typeId != own->GetTypeId())
+        return;
+    const int32_t first = KV_GetInt32(&root, Key_FirstRowIndexCopied, 0);
+    const int32_t num = KV_GetInt32(&root, Key_NumRowsCopied, 0);
+    KV_Set<int32_t> fields;
+    if (const KV_RegistryItemSequence *indexes = root.GetSequenceIfExists(Key_FieldIndexesCopied))
+        for (int32_t i = 0; i < indexes->GetNumItems(); ++i)
+            if (const auto *index = dynamic_cast<const KV_RegInt32 *>(indexes->GetItem(i)))
+                fields.Add(index->Value);
+    if (num < 1 || fields.GetNumElements() == 0)
+        return;
+    for (auto it = fields.GetIterator(); it.IsValid(); it.Increment())
+        if (it.Value() < 0 || it.Value() >= GetNumFields())
+            return;
+
+    const LifeCheck life(LifeToken);
+    // The copy is read into its own chunk before any row changes, so that a document whose rows
+    // lie outside the copied chunk is refused whole.
+    TemporaryChunk source(*current, typeId);
+    if (!source.Get())
+        return;
+    source.Get()->LoadFromFolder(copied);
+    const int32_t copiedItems = GetNumItemsInCopiedChunk(*source.Get());
+    if (first < 0 || first >= copiedItems || num > copiedItems - first)
+        return;
+
+    ValidateControls();
+    life.InsureAlive();
+    if (OwnerView)
+        OwnerView->PublicSaveControls();
+    int32_t destination = std::max(0, GetSelectedItemIndex());
+    if (insert || GetNumItemsInChunk() == 0) {
+        if ((KVLOW_WINUSER::GetKeyState(VK_SHIFT) & 0x8000) == 0)
+            destination = std::min(GetNumItemsInChunk(), destination + 1);
+        int32_t insertion = destination;
+        for (int32_t i = 0; i < num; ++i) {
+            bool nothingAdded = false;
+            AddItems(insertion, MulticellClipboardSupport_BlankRowText, nothingAdded);
+        }
+        life.InsureAlive();
+    }
+    const int32_t n = GetNumItemsInChunk();
+    const int32_t count = std::max(0, std::min(num, n - destination));
+    if (count < 1)
+        return;
+    for (int32_t i = 0; i < count; ++i) {
+        KV_AssertText(destination + i < n, "DestRowIndex < DestNumRows", SourceFile);
+        CopyFieldsInRow(source.Get(), first + i, destination + i, fields);
+    }
+    CreateAndLoadControls();
+    InsureSelectedRowIndicatorGlyphsCreated();
+    NoteGridModification();
+    SelectSelectedItemOnMap();
     UpdateDynamicViewState();
     QueueVisualStateUpdate();
 }

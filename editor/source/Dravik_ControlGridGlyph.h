@@ -12,18 +12,27 @@
 // at idle time and once no key or button is down, to select the row's object (one request is
 // pending in the whole program, holding only the object's name); the map's selected and deleted
 // notifications for the grid's chunk select, focus or delete the row.
+//
+// A grid may offer multicell copy and paste: copy puts a block of rows and fields on the clipboard
+// as an XML registry document holding the whole chunk, the rows and the field indexes; paste
+// takes the rows from a temporary copy of that chunk field by field (CopyFieldsInRow), over the
+// rows from the selected one (replace) or into blank rows added after it (insert; before it with
+// Shift). The clipboard is anyone's, so every number a document claims is checked against the
+// copied chunk before anything changes.
 
 #include "KVF_ClientWithPopupButtonControlGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_ImageDisplayGlyph.h"
 #include "KV_Array.h"
 #include "KV_Functor.h"
+#include "KV_Set.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 
 #include <cstdint>
 #include <memory>
 
+class Dravik_Chunk;
 class Dravik_View;
 class KVF_ButtonGlyph;
 class KVF_RowGlyph;
@@ -131,6 +140,12 @@ public:
     // The key of the selected item's object in the map's selection manager; empty for none.
     virtual KV_String GetSelectedItemMapName() const { return KV_String(); }
     virtual void HandleNotification_SegmentSelectedInMap(const KV_UID &id, int32_t index, bool focus);
+    // With multicell copy and paste: copies the fields of the set that the grid can copy from row
+    // sourceRow of the source chunk into row destinationRow of its own chunk, writing the chunk.
+    virtual void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
+                                 const KV_Set<int32_t> &fields);
+    // With multicell copy and paste: the number of items of a chunk of the grid's chunk type.
+    virtual int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const;
 
     // ---- fields and cells ----
     KVF_Glyph *GetFieldGlyph(int32_t item, int32_t field) const;
@@ -160,6 +175,17 @@ public:
 
     // ---- operations ----
     void ActivateSortSupport() { SortSupportActive = true; }
+    // Before InitializeSelf: the toolbar gets the copy and paste buttons. Copy reads and paste
+    // writes the chunk of the instance; each blank row a paste inserts is added with the text.
+    void ActivateMulticellClipboardSupport(const KV_UID &chunkInstanceId, const KV_String &blankRowText);
+    bool IsMulticellClipboardSupportActive() const { return MulticellClipboardSupport_Active; }
+    void MulticellCopy();
+    void MulticellPaste_ReplaceMode() { MulticellPaste(false); }
+    void MulticellPaste_InsertMode() { MulticellPaste(true); }
+    void MulticellPaste(bool insert);
+    // The "Copy <items>" dialog; OK keeps its choices for every grid for the rest of the run,
+    // cancel ends the operation.
+    void RunCopySegmentsDialogBox();
     void Save() { SaveControls(); }
     // Validates every control of the window; an invalid one cancels the operation after its error box.
     void ValidateControls();
@@ -192,6 +218,9 @@ public:
     KVF_ButtonGlyph *GetMoveUpButton() const { return MoveUpButton; }
     KVF_ButtonGlyph *GetMoveDownButton() const { return MoveDownButton; }
     KVF_ButtonGlyph *GetSortButton() const { return SortButton; }
+    KVF_ButtonGlyph *GetMulticellCopyButton() const { return MulticellCopyButton; }
+    KVF_ButtonGlyph *GetMulticellPasteReplaceButton() const { return MulticellPasteReplaceButton; }
+    KVF_ButtonGlyph *GetMulticellPasteInsertButton() const { return MulticellPasteInsertButton; }
     // The item's indicator, or null.
     Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph *GetIndicator(int32_t item) const;
 
@@ -202,12 +231,19 @@ protected:
     void AddMoveDownButton(KVF_RowGlyph *toolbar);
     void AddSortButton(KVF_RowGlyph *toolbar);
     void AddDeleteButton(KVF_RowGlyph *toolbar);
+    void AddMulticellButtons(KVF_RowGlyph *toolbar);
 
 private:
     // Moves the focus to the first control of the cell, as a keyboard focus gain.
     void FocusCell(int32_t tableRow, int32_t tableColumn);
 
     bool SortSupportActive = false;
+    bool MulticellClipboardSupport_Active = false;
+    KV_UID MulticellClipboardSupport_ChunkInstanceId;
+    KV_String MulticellClipboardSupport_BlankRowText;
+    KVF_ButtonGlyph *MulticellCopyButton = nullptr;
+    KVF_ButtonGlyph *MulticellPasteReplaceButton = nullptr;
+    KVF_ButtonGlyph *MulticellPasteInsertButton = nullptr;
     Dravik_View *OwnerView;
     KV_String ItemName;
     KV_String ItemNamePlural;

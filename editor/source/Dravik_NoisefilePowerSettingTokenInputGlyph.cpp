@@ -202,7 +202,11 @@ void Dravik_NoisefilePowerSettingTokenInputGlyph::UpdateDisplayedState() {
         Control_PowerLevel->SetEnabled(false);
         if (GetParent())
             GetParent()->SetFocusChild(this);
-        SetFocusChild(Control_InterpolationCode);
+        // The description list sits inside the frame and row of this control: each level names
+        // the next one down, so that the focus reaches the list and not the disabled number.
+        for (KVF_Glyph *child = Control_InterpolationCode; child != this && child->GetParent();
+             child = child->GetParent())
+            child->GetParent()->SetFocusChild(child);
     } else {
         Control_PowerLevel->SetEnabled(true);
     }

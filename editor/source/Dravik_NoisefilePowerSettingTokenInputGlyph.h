@@ -39,6 +39,8 @@ public:
                            KV_String noiseSuppressor, KV_String powerUnits);
     void SetValue(const Dravik_NoisefilePowerSettingToken &token);
     const Dravik_NoisefilePowerSettingToken &GetValue() const { return Token; }
+    // The kind of records the description list offers now.
+    Dravik_Noisefile_RecordTypeType GetRecordType() const { return Noisefile_RecordType; }
     void RespondToUserEdit(UpdateTriggerType trigger) const;
 
     KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetDescriptionControl() const {

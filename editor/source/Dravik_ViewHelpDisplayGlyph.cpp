@@ -159,6 +159,10 @@ void Dravik_ViewHelpDisplayGlyph::AddAvailablePowerSettings(Dravik_Noisefile_Rec
     s << "</kvfo_row>" << LineEnd;
     for (; records.IsValid(); records.Increment()) {
         const Dravik_Noisefile_Record &record = records.Value();
+        // A record without a setting in these units is not available in them.
+        const Dravik_Noisefile_Record::PowerSettingType *setting = record.FindPowerSetting(powerUnits);
+        if (!setting)
+            continue;
         const auto cell = [&](const char *opening, const KV_String &text) {
             s << opening << PS(text) << "</kvfo_flowcell>" << LineEnd;
         };
@@ -166,7 +170,7 @@ void Dravik_ViewHelpDisplayGlyph::AddAvailablePowerSettings(Dravik_Noisefile_Rec
         cell("<kvfo_flowcell>", record.OperationPowerDescription);
         if (notes)
             cell("<kvfo_flowcell>", record.DragConfiguration);
-        cell("<kvfo_flowcell justification='center'>", RangeText(record.GetPowerSetting(powerUnits)));
+        cell("<kvfo_flowcell justification='center'>", RangeText(*setting));
         cell("<kvfo_flowcell  justification='center'>",
              Dravik_Noisefile_InterpolationCodeToName(record.InterpolationCode));
         cell("<kvfo_flowcell  justification='right'>", KV_ToString(record.OperationPowerCode));

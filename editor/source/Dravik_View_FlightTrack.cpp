@@ -77,7 +77,10 @@ double ShownWholeDegrees(double heading) {
 
 Dravik_ControlGridGlyph_FlightTrack::Dravik_ControlGridGlyph_FlightTrack(Dravik_View *view,
                                                                          const KV_UID &flightTrackId)
-    : Dravik_ControlGridGlyph(view, "Segment", 0, KV_String()), FlightTrackId(flightTrackId) {}
+    : Dravik_ControlGridGlyph(view, "Segment", 0, KV_String()), FlightTrackId(flightTrackId) {
+    // Each blank row a paste inserts is a straight foot, overwritten at once.
+    ActivateMulticellClipboardSupport(flightTrackId, "s1");
+}
 
 Dravik_Chunk_FlightTrack *Dravik_ControlGridGlyph_FlightTrack::FlightTrack() const {
     Dravik_Case *current = Dravik_GetCurrentCase();
@@ -187,6 +190,11 @@ void Dravik_ControlGridGlyph_FlightTrack::CopyFieldsInRow(const Dravik_Chunk *so
         Dravik_PathSegment(fields.Contains(Field_Distance) ? from.GetDistance() : old.GetDistance(),
                            fields.Contains(Field_Angle) ? from.GetAngleToRight() : old.GetAngleToRight()));
     track->SetPath(path);
+}
+
+int32_t Dravik_ControlGridGlyph_FlightTrack::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
+    const auto *track = dynamic_cast<const Dravik_Chunk_FlightTrack *>(&chunk);
+    return track ? track->GetPath().GetNumSegments() : 0;
 }
 
 void Dravik_ControlGridGlyph_FlightTrack::UpdateDynamicViewState() {

@@ -49,7 +49,8 @@ public:
     KV_String GetSelectedItemMapName() const override;
     // Copies the chosen copyable fields of a segment of another flight track into one of this one.
     void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
-                         const KV_Set<int32_t> &fields);
+                         const KV_Set<int32_t> &fields) override;
+    int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const override;
 
     KVPUxKVF_ValueWithUnitsInputGlyph *GetInput(int32_t item, FieldType field) const;
     // The shown text of a read-only cell.

@@ -16,7 +16,8 @@ it), the three pane switches (a window with its left column, its upper half or i
 darkened) and the tutorial (an open book); the measurement tool's cursors are a cross-hair and, while
 measuring, a cross-hair with a short ruler. The item grids have a row indicator (15 x 21, a ring,
 or a navy triangle at the selected row), a small green plus for adding and a navy question mark
-for the quick-add hints (13 x 12). Run it again after changing a picture; the output is committed."""
+for the quick-add hints (13 x 12), and multicell copy, paste-replace and paste-insert buttons
+(18 x 16, 24 bits). Run it again after changing a picture; the output is committed."""
 
 import math
 import os
@@ -283,6 +284,35 @@ def quick_add_hints():
     return p.dib()
 
 
+# The grids' multicell buttons, 18 x 16 in 24 bits: copy is two sheets of rows with a block of
+# cells marked blue; paste is a clipboard with such a sheet, over the rows below it (replace) or
+# between two rows with a green arrow (insert).
+MULTICELL_COPY = [
+    "..................", ".kkkkkkkkk........", ".kwwwwwwwk........", ".kwbbbbwwk........",
+    ".kwbbbbwwk........", ".kwwwwwwwk........", ".kwbbkkkkkkkkk....", ".kwbbkwwwwwwwk....",
+    ".kwwwkwbbbbwwk....", ".kkkkkwbbbbwwk....", ".....kwwwwwwwk....", ".....kwbbbbwwk....",
+    ".....kwwwwwwwk....", ".....kkkkkkkkk....", "..................", ".................."]
+
+MULTICELL_PASTE_REPLACE = [
+    "......kkkk........", "..ooookwwkoooo....", "..oggkkkkkkggo....", "..ogwwwwwwwwgo....",
+    "..ogwbbbbbbwgo....", "..ogwbbbbbbwgo....", "..ogwwwwwwwwgo....", "..ogwbbbbbbwgo....",
+    "..ogwbbbbbbwgo....", "..ogwwwwwwwwgo....", "..oggggggggggo....", "..oooooooooooo....",
+    "..................", ".kkkkkkkkkkkkkkk..", "..................", ".kkkkkkkkkkkkkkk.."]
+
+MULTICELL_PASTE_INSERT = [
+    "......kkkk........", "..ooookwwkoooo....", "..oggkkkkkkggo....", "..ogwwwwwwwwgo....",
+    "..ogwbbbbbbwgo....", "..ogwbbbbbbwgo....", "..ogwwwwwwwwgo....", "..ogwbbbbbbwgo....",
+    "..oggggggggggo....", "..oooooooooooo....", ".kkkkkkkkkkkkkkk..", "...........G......",
+    "......GGGGGGGG....", "...........G......", ".kkkkkkkkkkkkkkk..", ".................."]
+
+
+def multicell_button(art):
+    """A 24-bit picture of the toolbar art, whatever its width."""
+    colours = {key: resource_pictures.STANDARD16[index]
+               for key, index in resource_pictures.TOOLBAR_ART_COLOURS.items()}
+    return resource_pictures.packed_dib(len(art[0]), len(art), 24, [], [[colours[c] for c in row] for row in art])
+
+
 def resources():
     yield "aDravikMainIcon.ico", icon()
     yield "Dravik_MainBitmap.dib", main_bitmap()
@@ -312,6 +342,9 @@ def resources():
     yield "Dravik_RowSelectionIcon_Selected.dib", row_selection_icon(True)
     yield "Dravik_AddPlusSignSmallButtonBitmap.dib", small_plus()
     yield "Dravik_QuickAddSmallButtonBitmap.dib", quick_add_hints()
+    yield "Dravik_MulticellCopy_ToolbarButton.dib", multicell_button(MULTICELL_COPY)
+    yield "Dravik_MulticellPaste_Replace_ToolbarButton.dib", multicell_button(MULTICELL_PASTE_REPLACE)
+    yield "Dravik_MulticellPaste_Insert_ToolbarButton.dib", multicell_button(MULTICELL_PASTE_INSERT)
 
 
 def main():

@@ -199,6 +199,26 @@ TEST(ViewHelpDisplay, ThePowerSettingTableOfTheDatabase) {
     EXPECT_EQ(out, expected);
 }
 
+// Records without a setting in the chosen units are left out of the table: FX-1's approach has
+// only %NC, its cruise also LBS.
+TEST(ViewHelpDisplay, RecordsWithoutTheUnitsAreLeftOut) {
+    InstallDatabase();
+    const std::string out = InChildProcess([] {
+        EnsureFrameworkInitialized();
+        FreshCurrentCase();
+        Dravik_ViewHelpDisplayGlyph help(Dravik_NoisefileFlavor_Tessam);
+        help.BeginUpdate();
+        help.AddAvailablePowerSettings(Flyover, "FX-1", "E1", "", "LBS");
+        help.EndUpdate();
+        const std::string body = Body(help.GetShownMarkup());
+        return std::string(body.find("Approach") == std::string::npos ? "no approach" : "approach") +
+               (body.find("<kvfo_flowcell justification='center'>9000</kvfo_flowcell>") == std::string::npos
+                    ? ", no cruise"
+                    : ", cruise 9000");
+    });
+    EXPECT_EQ(out, "no approach, cruise 9000");
+}
+
 // The whole document as the flight-profile page fills it: its opening, and valid markup against
 // the document DTD; the filled panel in a window, saved for a person to look at.
 TEST(ViewHelpDisplay, TheFilledPanelIsValidMarkupAndIsShown) {

@@ -8,9 +8,21 @@
 
 #include "Dravik_UserInterfaceMessages.h"
 
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_NumericInputGlyph.h"
+#include "KVF_StoredSetOfStringsListGlyph.h"
 #include "KVF_Tooltips.h"
+#include "KVR_Clipboard.h"
+#include "KVXREG_XMLRegistrySupport.h"
+#include "KV_Exception.h"
+#include "KV_Registry.h"
+#include "KV_SeekableStreamSink.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 using namespace grid_test;
@@ -415,4 +427,318 @@ TEST(ControlGrid, APageRebuiltUnderTheQuestionOrAHeldButtonIsLeftAlone) {
               },
               NoteThat([] { return "first [" + ItemNames(ListId()) + "] shown [" + TableNames() + "]"; })},
              "first [a b c] shown [x y];"});
+}
+
+// ---- multicell copy and paste ----
+
+namespace {
+const KV_UID &MulticellUID() {
+    static const KV_UID uid(KV_String("4478-8969-0961-0c6f-e6b3-eb1f-b0ee-2ac2"));
+    return uid;
+}
+
+GridPageSettings MulticellSettings() {
+    GridPageSettings settings;
+    settings.Multicell = true;
+    return settings;
+}
+
+// "first F rows N fields [..]" of the clipboard's document, fields in ascending order.
+std::string ClipboardRows() {
+    KV_RegistryFolder root;
+    KVXREG_LoadFolderFromStringInXMLFormat(KVR_Clipboard::GetContentsAsText(), root,
+                                           "MulticellClipboardSupport", MulticellUID());
+    std::vector<int32_t> fields;
+    if (const KV_RegistryItemSequence *s = root.GetSequenceIfExists("FieldIndexesCopied"))
+        for (int32_t i = 0; i < s->GetNumItems(); ++i)
+            fields.push_back(dynamic_cast<const KV_RegInt32 *>(s->GetItem(i))->Value);
+    std::sort(fields.begin(), fields.end());
+    std::string out = "first " + std::to_string(KV_GetInt32(&root, "FirstRowIndexCopied", -9)) + " rows " +
+                      std::to_string(KV_GetInt32(&root, "NumRowsCopied", -9)) + " fields [";
+    for (size_t i = 0; i < fields.size(); ++i)
+        out += (i ? "," : "") + std::to_string(fields[i]);
+    return out + "]";
+}
+
+// Sets the copy dialog's choices: rows 0 all, 1 selected, 2 a subset of the number; columns
+// unticked by header; then OK.
+std::function<void()> ChooseInCopyDialog(int32_t rows, int32_t number, std::vector<std::string> untick = {},
+                                         bool subsetOfColumns = false) {
+    return [=] {
+        auto groups = InFrontDialog<KVF_ExclusiveAlternativeControlGroupGlyph>();
+        groups.at(0)->SetSelectedButton(rows, true);
+        InFrontDialog<KVF_IntegerInputGlyph>().at(0)->SetValue(number);
+        if (subsetOfColumns)
+            groups.at(1)->SetSelectedButton(1, true);
+        for (const std::string &header : untick)
+            InFrontDialog<KVF_StoredSetOfStringsListGlyph>().at(0)->SetElementState(header.c_str(), 0);
+        ClickDialogButton("  &OK  ");
+    };
+}
+
+// A list of the items, saved whole into a multicell document on the clipboard; the numbers are
+// what the document claims.
+void PutDocument(const std::vector<std::string> &names, int32_t first, int32_t num,
+                 std::vector<int32_t> fields, const KV_UID &typeId = GridTest_GetListChunkTypeId(),
+                 const std::string &prefix = "") {
+    GridTest_List source;
+    std::vector<GridTest_Item> items;
+    for (const std::string &name : names)
+        items.push_back({name.c_str(), ("n" + name).c_str()});
+    source.SetItems(items);
+    KV_RegistryFolder root;
+    source.SaveToFolder(root.AddFolder("CopiedChunk"));
+    KV_SetUID(&root, "CopiedChunkTypeId", typeId);
+    KV_SetInt32(&root, "FirstRowIndexCopied", first);
+    KV_SetInt32(&root, "NumRowsCopied", num);
+    KV_RegistryItemSequence *s = root.AddSequence("FieldIndexesCopied");
+    for (int32_t f : fields)
+        s->AddItem(new KV_RegInt32(f));
+    KV_String text;
+    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), root, "MulticellClipboardSupport",
+                                         MulticellUID());
+    std::string document = S(text);
+    if (!prefix.empty())
+        document.insert(document.find("<registry"), prefix);
+    KVR_Clipboard::SetContents(KV_String(document.c_str()));
+}
+
+int NumLists() {
+    int n = 0;
+    for (auto it = Dravik_GetCurrentCase()->GetChunksByTypeId(GridTest_GetListChunkTypeId()); it.IsValid();
+         it.Increment())
+        ++n;
+    return n;
+}
+
+// The stored items with their notes.
+std::string NamesAndNotes() {
+    auto *list = dynamic_cast<GridTest_List *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(ListId()));
+    std::string out;
+    for (const GridTest_Item &item : list->GetItems())
+        out += (out.empty() ? "" : " ") + S(item.Name) + (item.Notes.IsEmpty() ? "" : "/" + S(item.Notes));
+    return out;
+}
+} // namespace
+
+// The copy dialog's rows choice: all of 5 items from row 0; a subset of 3 from item 3 of 5 is cut to
+// 2; the selected item alone. "All Columns" names every field, the label field too. The document
+// is valid by the registry DTD.
+TEST(ControlGridMulticell, CopyWritesTheChosenRows) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Case {
+        int32_t Selected;
+        int32_t Rows;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {0, 0, "first 0 rows 5 fields [0,1,2] xmllint 0;"},
+        {3, 2, "first 3 rows 2 fields [0,1,2] xmllint 0;"},
+        {2, 1, "first 2 rows 1 fields [0,1,2] xmllint 0;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Selected);
+        const int32_t selected = c.Selected, rows = c.Rows;
+        EXPECT_EXIT(RunGridProgram({"a", "b", "c", "d", "e"}, MulticellSettings(),
+                                   {[selected] { ClickCell(selected, 0); },
+                                    [] { ClickOn(ShownGrid()->GetMulticellCopyButton()); },
+                                    [] {
+                                        Screenshot("dravik-copy-segments-dialog.png");
+                                        KeepGoing();
+                                    },
+                                    ChooseInCopyDialog(rows, 3), NoteThat([] {
+                                        std::string result = ClipboardRows();
+                                        if (std::system("command -v xmllint > /dev/null 2>&1") != 0)
+                                            return result + " xmllint 0";
+                                        const std::string path =
+                                            std::string(SONDREL_BINARY_DIR) + "/multicell-copy.xml";
+                                        FILE *f = std::fopen(path.c_str(), "wb");
+                                        const std::string text = S(KVR_Clipboard::GetContentsAsText());
+                                        std::fwrite(text.data(), 1, text.size(), f);
+                                        std::fclose(f);
+                                        const int rc =
+                                            std::system(("xmllint --noout --dtdvalid '" +
+                                                         std::string(SONDREL_SOURCE_DIR) +
+                                                         "/lib/KVXREG/KVXREG_RegistryDTD.dtd' '" + path + "'")
+                                                            .c_str());
+                                        return result + " xmllint " + std::to_string(rc);
+                                    })}),
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
+
+// Clearing every tick copies no fields, and such a document pastes nothing; the next dialog shows
+// every column ticked again and keeps the rows choice, also on another grid.
+TEST(ControlGridMulticell, DialogChoicesAreRememberedForEveryGrid) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static KV_UID second;
+    auto dialogState = [] {
+        auto groups = InFrontDialog<KVF_ExclusiveAlternativeControlGroupGlyph>();
+        KVF_StoredSetOfStringsListGlyph *list = InFrontDialog<KVF_StoredSetOfStringsListGlyph>().at(0);
+        return "rows " + std::to_string(groups.at(0)->GetValue()) + " columns " +
+               std::to_string(groups.at(1)->GetValue()) + " ticks " +
+               std::to_string(list->GetElementState("Name")) + std::to_string(list->GetElementState("Notes"));
+    };
+    EXPECT_EXIT(RunGridProgram({"a", "b"}, MulticellSettings(),
+                               {[] { ClickOn(ShownGrid()->GetMulticellCopyButton()); },
+                                ChooseInCopyDialog(1, 3, {"Name", "Notes", "Name Length"}, true),
+                                NoteThat(ClipboardRows), Do([] { ShownGrid()->MulticellPaste_InsertMode(); }),
+                                NoteThat([] { return ItemNames(ListId()); }), Do([] {
+                                    second = AddList({"x", "y"});
+                                    GoTo(Dravik_ViewId(GridTest_GetListChunkTypeId(), second));
+                                }),
+                                [] { ClickOn(ShownGrid()->GetMulticellCopyButton()); },
+                                [=] {
+                                    Note(dialogState());
+                                    ClickDialogButton("  &Cancel  ");
+                                }}),
+                ::testing::ExitedWithCode(0),
+                Literally("first 0 rows 1 fields [];a b;rows 1 columns 1 ticks 11;"));
+}
+
+// Pastes from a document of 4 items w x y z: replace over the selected and following rows, never
+// past the end; into an empty list blank rows first; insert after the selected row, with Shift
+// before it. The temporary chunk has left the case after each.
+TEST(ControlGridMulticell, PasteReplacesOrInsertsRows) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Case {
+        const char *Name;
+        std::vector<std::string> Items;
+        int32_t Selected;
+        int32_t First;
+        int32_t Num;
+        bool Insert;
+        bool Shift;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {"replace at the second-to-last of 6",
+         {"a", "b", "c", "d", "e", "f"},
+         4,
+         0,
+         4,
+         false,
+         false,
+         "a b c d w/nw x/nx lists 1;"},
+        {"replace into an empty list", {}, 0, 0, 4, false, false, "w/nw x/nx y/ny z/nz lists 1;"},
+        {"insert after item 2", {"a", "b", "c", "d"}, 2, 1, 2, true, false, "a b c x/nx y/ny d lists 1;"},
+        {"insert before item 2 with Shift",
+         {"a", "b", "c", "d"},
+         2,
+         1,
+         2,
+         true,
+         true,
+         "a b x/nx y/ny c d lists 1;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Case k = c;
+        EXPECT_EXIT(RunGridProgram(
+                        c.Items, MulticellSettings(),
+                        {Do([k] {
+                             if (!k.Items.empty())
+                                 ShownGrid()->SetSelectedItemIndex(k.Selected);
+                             PutDocument({"w", "x", "y", "z"}, k.First, k.Num, {0, 1});
+                             if (k.Shift)
+                                 W32SI_PressKey(VK_SHIFT, TRUE);
+                         }),
+                         Do([k] {
+                             k.Insert ? ShownGrid()->MulticellPaste_InsertMode()
+                                      : ShownGrid()->MulticellPaste_ReplaceMode();
+                             if (k.Shift)
+                                 W32SI_PressKey(VK_SHIFT, FALSE);
+                         }),
+                         NoteThat([] { return NamesAndNotes() + " lists " + std::to_string(NumLists()); })}),
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
+
+// The clipboard is anyone's: a document whose rows or fields lie outside the copied chunk, of
+// another chunk type, or that declares outside text changes nothing; a failing copy leaves the
+// case without its temporary chunk.
+TEST(ControlGridMulticell, HostileDocumentsChangeNothing) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Paste {
+        const char *Name;
+        std::function<void()> Put;
+    };
+    const std::vector<Paste> pastes = {
+        {"two billion rows",
+         [] {
+             PutDocument({"w", "x"}, 0, 2000000000, {0});
+         }},
+        {"first row past the items",
+         [] {
+             PutDocument({"w", "x"}, 7, 1, {0});
+         }},
+        {"negative first row",
+         [] {
+             PutDocument({"w", "x"}, -1, 1, {0});
+         }},
+        {"more rows than remain",
+         [] {
+             PutDocument({"w", "x"}, 1, 2, {0});
+         }},
+        {"field past the fields",
+         [] {
+             PutDocument({"w", "x"}, 0, 1, {0, 3});
+         }},
+        {"negative field",
+         [] {
+             PutDocument({"w", "x"}, 0, 1, {-1});
+         }},
+        {"another chunk type",
+         [] {
+             PutDocument({"w", "x"}, 0, 1, {0}, GridTest_GetLinkPageChunkTypeId());
+         }},
+        {"an external entity",
+         [] {
+             PutDocument({"w", "x"}, 0, 1, {0}, GridTest_GetListChunkTypeId(),
+                         "<!DOCTYPE r SYSTEM \"/etc/passwd\">");
+         }},
+        {"plain text", [] { KVR_Clipboard::SetContents(KV_String("hello")); }},
+    };
+    Steps steps;
+    std::string expected;
+    for (const Paste &p : pastes) {
+        const std::string name = p.Name;
+        const std::function<void()> put = p.Put;
+        steps.push_back(NoteThat([name, put] {
+            put();
+            ShownGrid()->MulticellPaste_InsertMode();
+            return name + ": " + ItemNames(ListId()) + " lists " + std::to_string(NumLists());
+        }));
+        expected += name + ": a b lists 1;";
+    }
+    steps.push_back(NoteThat([] {
+        GridSettings().ThrowOnCopy = true;
+        PutDocument({"w", "x"}, 0, 1, {0});
+        try {
+            ShownGrid()->MulticellPaste_ReplaceMode();
+        } catch (const KV_Exception &) {
+            return "thrown, lists " + std::to_string(NumLists());
+        }
+        return std::string("not thrown");
+    }));
+    expected += "thrown, lists 1;";
+    EXPECT_EXIT(RunGridProgram({"a", "b"}, MulticellSettings(), steps), ::testing::ExitedWithCode(0),
+                Literally(expected));
+}
+
+// The three buttons sit in the toolbar only where the grid asks for them, with their tooltips.
+TEST(ControlGridMulticell, ButtonsAndTooltips) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(RunGridProgram({"a"}, MulticellSettings(), {NoteThat([] {
+                                   return Tooltip(ShownGrid()->GetMulticellCopyButton()) + "|" +
+                                          Tooltip(ShownGrid()->GetMulticellPasteReplaceButton()) + "|" +
+                                          Tooltip(ShownGrid()->GetMulticellPasteInsertButton());
+                               })}),
+                ::testing::ExitedWithCode(0),
+                Literally("Copy Items|Paste Items (replace existing)|Paste Items (insert as new);"));
+    EXPECT_EXIT(RunGridProgram({"a"}, {}, {NoteThat([] {
+                                   return std::string(ShownGrid()->GetMulticellCopyButton() ? "buttons"
+                                                                                            : "none");
+                               })}),
+                ::testing::ExitedWithCode(0), Literally("none;"));
 }

@@ -7,7 +7,9 @@
 
 #include "KVF_ColumnGlyph.h"
 #include "KVF_TextEditGlyph.h"
+#include "KV_Exception.h"
 #include "KV_MD4.h"
+#include "KV_Registry.h"
 
 #include <algorithm>
 #include <numeric>
@@ -79,6 +81,8 @@ public:
         Grid = new GridTest_Grid(this, GetViewId().GetInstanceId(), GridSettings().Flags);
         if (GridSettings().Sort)
             Grid->ActivateSortSupport();
+        if (GridSettings().Multicell)
+            Grid->ActivateMulticellClipboardSupport(GetViewId().GetInstanceId(), "pasted");
         Grid->Initialize();
         column->AddToBottom(Grid);
         ShownGrid() = Grid;
@@ -144,6 +148,28 @@ void GridTest_List::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
         undo << item.Name << item.Notes;
         full << item.Name << item.Notes;
     }
+}
+
+void GridTest_List::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    KV_RegistryItemSequence *items = folder->AddSequence("Items");
+    for (const GridTest_Item &item : Items) {
+        auto *sub = new KV_RegistryFolder;
+        KV_SetString(sub, "Name", item.Name);
+        KV_SetString(sub, "Notes", item.Notes);
+        items->AddItem(sub);
+    }
+}
+
+void GridTest_List::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    NoteUpdate();
+    Items.clear();
+    if (const KV_RegistryItemSequence *items = folder->GetSequenceIfExists("Items"))
+        for (int32_t i = 0; i < items->GetNumItems(); ++i)
+            if (const auto *sub = dynamic_cast<const KV_RegistryFolder *>(items->GetItem(i)))
+                Items.push_back(
+                    {KV_GetString(sub, "Name", KV_String()), KV_GetString(sub, "Notes", KV_String())});
 }
 
 GridPageSettings &GridSettings() {
@@ -259,6 +285,29 @@ void GridTest_Grid::UpdateDynamicViewState() {
 
 KV_String GridTest_Grid::GetSelectedItemMapName() const {
     return "item:" + TextOf(GetFieldGlyph(GetSelectedItemIndex(), 0));
+}
+
+void GridTest_Grid::CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow,
+                                    int32_t destinationRow, const KV_Set<int32_t> &fields) {
+    if (GridSettings().ThrowOnCopy)
+        throw KV_Exception("Copy failed", "The test grid refuses to copy.");
+    GridTest_List *list = List();
+    const auto *source = dynamic_cast<const GridTest_List *>(sourceChunk);
+    if (!list || !source)
+        return;
+    std::vector<GridTest_Item> items = list->GetItems();
+    const GridTest_Item &from = source->GetItems().at(static_cast<size_t>(sourceRow));
+    GridTest_Item &to = items.at(static_cast<size_t>(destinationRow));
+    if (fields.Contains(0))
+        to.Name = from.Name;
+    if (fields.Contains(1))
+        to.Notes = from.Notes;
+    list->SetItems(items);
+}
+
+int32_t GridTest_Grid::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
+    const auto *list = dynamic_cast<const GridTest_List *>(&chunk);
+    return list ? static_cast<int32_t>(list->GetItems().size()) : 0;
 }
 
 std::string ItemNames(const KV_UID &listId) {

@@ -23,6 +23,9 @@ class GridTest_List : public Dravik_Chunk {
 public:
     Dravik_Chunk *Clone() const override { return new GridTest_List(*this); }
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
+    // The items' names and notes go with the chunk's own keys.
+    void SaveToFolder(KV_RegistryFolder *folder) const override;
+    void LoadFromFolder(const KV_RegistryFolder *folder) override;
 
     const std::vector<GridTest_Item> &GetItems() const { return Items; }
     void SetItems(const std::vector<GridTest_Item> &items) {
@@ -54,6 +57,10 @@ public:
     void UpdateDynamicViewState() override;
     // "item:" and the name shown in the selected row.
     KV_String GetSelectedItemMapName() const override;
+    // Fields 0 and 1 (the name and notes); throws when the settings say so.
+    void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
+                         const KV_Set<int32_t> &fields) override;
+    int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const override;
 
 private:
     GridTest_List *List() const;
@@ -63,6 +70,9 @@ private:
 struct GridPageSettings {
     uint32_t Flags = 0;
     bool Sort = false;
+    // Multicell copy and paste, each blank row added with "pasted".
+    bool Multicell = false;
+    bool ThrowOnCopy = false;
 };
 GridPageSettings &GridSettings();
 // The grid of the page shown last; null once that page is gone.

@@ -1,0 +1,1236 @@
+#include "Dravik_View_FlightProfile.h"
+
+#include "Dravik_Aircraft.h"
+#include "Dravik_AltitudeInputGlyph.h"
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkInstanceSelectionGlyph.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_FlightProfileHeightGraph.h"
+#include "Dravik_GISPictureGlyph.h"
+#include "Dravik_Model.h"
+#include "Dravik_Noisefile.h"
+#include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
+#include "Dravik_Orvat.h"
+#include "Dravik_QuickAddParser.h"
+#include "Dravik_RunUtils.h"
+#include "Dravik_SelectedControl.h"
+#include "Dravik_SelectionManager.h"
+#include "Dravik_UserInterfaceMessages.h"
+#include "Dravik_ValueWithUnitsInputGlyphs.h"
+#include "Dravik_ViewControls.h"
+#include "Dravik_ViewHelpDisplayGlyph.h"
+
+#include "KVF_ColumnGlyph.h"
+#include "KVF_GlueGlyph.h"
+#include "KVF_LabelGlyph.h"
+#include "KVF_NumericInputGlyph.h"
+#include "KVF_RowGlyph.h"
+#include "KVF_StandardTextButtonGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KVF_TableLayoutGlyph.h"
+#include "KVF_TextEditGlyph.h"
+#include "KVR_Color.h"
+#include "KV_Assert.h"
+#include "KV_MD4.h"
+#include "KV_RawArrayHeapSort.h"
+#include "KV_ToString.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+const char *const SourceFile = "editor/source/Dravik_View_FlightProfile";
+
+class Dravik_ViewType_FlightProfile : public Dravik_ViewType {
+public:
+    Dravik_ViewType_FlightProfile() : Dravik_ViewType(Dravik_GetFlightProfileChunkTypeId()) {}
+    Dravik_View *CreateView(const Dravik_ViewId &viewId) const override {
+        return new Dravik_View_FlightProfile(viewId);
+    }
+};
+
+const Dravik_ViewType_FlightProfile ViewType_FlightProfile;
+
+const KV_String RunupPowerSettingLocationNoteText =
+    "        The runup power is specified below in the first row of the segments table";
+
+using Segment = Dravik_FlightProfileSegment;
+using Grid = Dravik_ControlGridGlyph_FlightProfile;
+
+const KVPU_PhysicalUnitsCategory &CaseUnits(Dravik_UnitsQuantity quantity) {
+    const Dravik_UnitsQuantityInfo &info = Dravik_GetUnitsQuantityInfo(quantity);
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    Dravik_Chunk_Metrics *metrics = current ? Dravik_GetMetrics(*current) : nullptr;
+    return metrics ? (metrics->*info.CaseCategory)() : info.DefaultCategory();
+}
+
+// The plain number fields of a row: their cell's quantity and limits and the segment property.
+struct NumberFieldType {
+    Grid::FieldType Field;
+    Dravik_UnitsQuantity Quantity;
+    double (*Minimum)();
+    double (*Maximum)();
+    const double &(Segment::*Get)() const;
+    void (Segment::*Set)(const double &);
+};
+
+const NumberFieldType NumberFields[] = {
+    {Grid::Field_Distance, Dravik_UnitsQuantity::LongDistance, Dravik_GetMinTrackDistance,
+     Dravik_GetMaxTrackDistance, &Segment::GetDistance, &Segment::SetDistance},
+    {Grid::Field_Airspeed, Dravik_UnitsQuantity::Airspeed, Dravik_GetMinAirspeed, Dravik_GetMaxAirspeed,
+     &Segment::GetAirspeed, &Segment::SetAirspeed},
+    {Grid::Field_YawAngle, Dravik_UnitsQuantity::Angle, Dravik_GetMinYawAngle, Dravik_GetMaxYawAngle,
+     &Segment::GetYawAngle, &Segment::SetYawAngle},
+    {Grid::Field_AngleOfAttack, Dravik_UnitsQuantity::Angle, Dravik_GetMinAngleOfAttack,
+     Dravik_GetMaxAngleOfAttack, &Segment::GetAngleOfAttack, &Segment::SetAngleOfAttack},
+    {Grid::Field_RollAngle, Dravik_UnitsQuantity::Angle, Dravik_GetMinRollAngle, Dravik_GetMaxRollAngle,
+     &Segment::GetRollAngle, &Segment::SetRollAngle},
+    {Grid::Field_NacelleAngle, Dravik_UnitsQuantity::Angle, Dravik_GetMinNacelleAngle,
+     Dravik_GetMaxNacelleAngle, &Segment::GetNacelleAngle, &Segment::SetNacelleAngle},
+    {Grid::Field_ThrustVectorAngle, Dravik_UnitsQuantity::Angle, Dravik_GetMinThrustVectorAngle,
+     Dravik_GetMaxThrustVectorAngle, &Segment::GetThrustVectorAngle, &Segment::SetThrustVectorAngle},
+    {Grid::Field_LeftDispersionWidth, Dravik_UnitsQuantity::LongDistance, Dravik_GetMinTrackDistance,
+     Dravik_GetMaxTrackDistance, &Segment::GetLeftDispersionWidth, &Segment::SetLeftDispersionWidth},
+    {Grid::Field_RightDispersionWidth, Dravik_UnitsQuantity::LongDistance, Dravik_GetMinTrackDistance,
+     Dravik_GetMaxTrackDistance, &Segment::GetRightDispersionWidth, &Segment::SetRightDispersionWidth},
+};
+
+// A cell without its own unit label: the unit stands in the header.
+Dravik_ValueWithUnitsInputGlyph *CreateNumberInput(const NumberFieldType &field) {
+    constexpr uint32_t NoUnitsLabel = 1;
+    const double minimum = field.Minimum(), maximum = field.Maximum();
+    switch (field.Quantity) {
+    case Dravik_UnitsQuantity::Airspeed:
+        return new Dravik_ValueWithUnitsInputGlyph_Airspeed(minimum, maximum, NoUnitsLabel);
+    case Dravik_UnitsQuantity::Angle:
+        return new Dravik_ValueWithUnitsInputGlyph_Angle(minimum, maximum, NoUnitsLabel);
+    default:
+        return new Dravik_ValueWithUnitsInputGlyph_LongDistance(minimum, maximum, NoUnitsLabel);
+    }
+}
+
+// Which column each bit of the profile class's field mask shows.
+struct ColumnBitType {
+    Grid::FieldType Field;
+    uint32_t Bit;
+};
+const ColumnBitType ColumnBits[] = {
+    {Grid::Field_Distance, Segment::Field_Distance},
+    {Grid::Field_Height, Segment::Field_Altitude},
+    {Grid::Field_NoisefilePower, Segment::Field_NoisefilePowerSetting},
+    {Grid::Field_OrvatPower, Segment::Field_OrvatPowerSetting},
+    {Grid::Field_Configuration, Segment::Field_OrvatAircraftConfiguration},
+    {Grid::Field_Airspeed, Segment::Field_Airspeed},
+    {Grid::Field_YawAngle, Segment::Field_YawAngle},
+    {Grid::Field_AngleOfAttack, Segment::Field_AngleOfAttack},
+    {Grid::Field_RollAngle, Segment::Field_RollAngle},
+    {Grid::Field_NacelleAngle, Segment::Field_NacelleAngle},
+    {Grid::Field_ThrustVectorAngle, Segment::Field_ThrustVectorAngle},
+    {Grid::Field_LeftDispersionWidth, Segment::Field_LeftDispersionWidth},
+    {Grid::Field_RightDispersionWidth, Segment::Field_RightDispersionWidth},
+    {Grid::Field_ClimbAngle, Segment::Field_ClimbAngle},
+    {Grid::Field_ClimbRate, Segment::Field_ClimbRate},
+    {Grid::Field_Duration, Segment::Field_SegmentDuration},
+    {Grid::Field_Notes, Segment::Field_Notes},
+};
+
+std::vector<Dravik_Orvat_AircraftConfigurationType> Configurations() {
+    std::vector<Dravik_Orvat_AircraftConfigurationType> all;
+    for (auto it = Dravik_Orvat_GetAircraftConfigurations(); it.IsValid(); it.Increment())
+        all.push_back(it.Value());
+    return all;
+}
+
+Dravik_Noisefile_RecordTypeType RecordTypeOf(bool staticRecords) {
+    return staticRecords ? Dravik_Noisefile_RecordType_Static : Dravik_Noisefile_RecordType_Flyover;
+}
+
+Dravik_Chunk_Site *CurrentSite() {
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    return current ? Dravik_GetSite(*current) : nullptr;
+}
+
+Dravik_NoiseModelIdSet SiteNoiseModels() {
+    const Dravik_Chunk_Site *site = CurrentSite();
+    return site ? site->GetNoiseModels() : Dravik_NoiseModelIdSet::GetDefaultNoiseModelIdSet();
+}
+
+// The type the page and the map click treat the profile's track as: Interfacility without one.
+int32_t TrackTypeOf(const KV_UID &trackId) {
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    const Dravik_Chunk_FlightTrack *track = current ? Dravik_GetFlightTrack(trackId, *current) : nullptr;
+    return track ? track->GetFlightTrackType() : Dravik_FlightTrackType_Interfacility;
+}
+} // namespace
+
+// ---- the hidden map-options storage ----
+
+Dravik_HiddenMapOptionsStoreageGlyph::Dravik_HiddenMapOptionsStoreageGlyph() : KVF_NullDrawableGlyph(0) {}
+Dravik_HiddenMapOptionsStoreageGlyph::~Dravik_HiddenMapOptionsStoreageGlyph() = default;
+
+// ---- the height graph action ----
+
+void ShowProfileHeightGraphQueuedActionReference::Perform() {
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    Dravik_Chunk_FlightProfile *profile = current ? Dravik_GetFlightProfile(ProfileId, *current) : nullptr;
+    if (profile)
+        Dravik_ShowFlightProfileHeightGraphDialogBox(profile);
+}
+
+// ---- the segment grid ----
+
+Dravik_ControlGridGlyph_FlightProfile::Dravik_ControlGridGlyph_FlightProfile(Dravik_View *view,
+                                                                             const KV_UID &profileId,
+                                                                             const KV_String &aircraft,
+                                                                             const KV_String &engine,
+                                                                             const KV_String &powerUnits)
+    : Dravik_ControlGridGlyph(view, "Segment", 0, "&Segments"), ProfileId(profileId), Aircraft(aircraft),
+      Engine(engine), PowerUnits(powerUnits) {
+    ActivateMulticellClipboardSupport(profileId, KV_String());
+}
+
+Dravik_ControlGridGlyph_FlightProfile::~Dravik_ControlGridGlyph_FlightProfile() = default;
+
+Dravik_Chunk_FlightProfile *Dravik_ControlGridGlyph_FlightProfile::FlightProfile() const {
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    return current ? Dravik_GetFlightProfile(ProfileId, *current) : nullptr;
+}
+
+bool Dravik_ControlGridGlyph_FlightProfile::IsFieldCopyable(int32_t field) const {
+    return field != Field_ClimbAngle && field != Field_ClimbRate && field != Field_Duration &&
+           Dravik_ControlGridGlyph::IsFieldCopyable(field);
+}
+
+void Dravik_ControlGridGlyph_FlightProfile::SetFieldHeaders() {
+    const KV_String longDistance = CaseUnits(Dravik_UnitsQuantity::LongDistance).GetDefaultUnitsName();
+    const KV_String shortDistance = CaseUnits(Dravik_UnitsQuantity::ShortDistance).GetDefaultUnitsName();
+    const KV_String airspeed = CaseUnits(Dravik_UnitsQuantity::Airspeed).GetDefaultUnitsName();
+    SetFieldHeaderText(Field_Distance, "Distance\n" + longDistance);
+    SetFieldHeaderText(Field_Height, "Height\n" + shortDistance);
+    SetFieldHeaderText(Field_NoisefilePower, "Power");
+    SetFieldHeaderText(Field_OrvatPower, "Power");
+    SetFieldHeaderText(Field_Configuration, "Aircraft\nConfiguration");
+    SetFieldHeaderText(Field_Airspeed, "Airspeed\n" + airspeed);
+    SetFieldHeaderText(Field_YawAngle, "Yaw\nAngle");
+    SetFieldHeaderText(Field_AngleOfAttack, "Angle of\nAttack");
+    SetFieldHeaderText(Field_RollAngle, "Roll\nAngle");
+    SetFieldHeaderText(Field_NacelleAngle, "Nacelle\nTilt Angle");
+    SetFieldHeaderText(Field_ThrustVectorAngle, "Thrust\nVector\nAngle");
+    SetFieldHeaderText(Field_LeftDispersionWidth, "Left\nDispersion\nWidth\n" + longDistance);
+    SetFieldHeaderText(Field_RightDispersionWidth, "Right\nDispersion\nWidth\n" + longDistance);
+    SetFieldHeaderText(Field_ClimbAngle, "Climb\nAngle\n\xB0");
+    SetFieldHeaderText(Field_ClimbRate, "Climb\nRate\nfpm");
+    SetFieldHeaderText(Field_Duration, "Duration\nsec");
+    SetFieldHeaderText(Field_MapOptions, "Hidden Map\nOptions");
+    SetFieldHeaderText(Field_Notes, "Notes");
+}
+
+int32_t Dravik_ControlGridGlyph_FlightProfile::GetNumItemsInChunk() const {
+    const Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    return profile ? profile->GetSegments().GetNumElements() : 0;
+}
+
+void Dravik_ControlGridGlyph_FlightProfile::CreateAndLoadControls() {
+    const Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    if (!profile)
+        return;
+    const std::vector<Dravik_Orvat_AircraftConfigurationType> configurations = Configurations();
+    const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile->GetSegments();
+    for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
+        const Segment &segment = segments[i];
+        for (const NumberFieldType &field : NumberFields) {
+            Dravik_ValueWithUnitsInputGlyph *input = CreateNumberInput(field);
+            input->LoadStoredValue((segment.*field.Get)());
+            SetFieldGlyph(i, field.Field, input);
+        }
+        auto *height = new Dravik_AltitudeInputGlyph(0);
+        height->SetValue(segment.GetAltitude());
+        height->GetValueInput()->LoadStoredValue(segment.GetAltitude().GetMagnitude());
+        SetFieldGlyph(i, Field_Height, height);
+
+        auto *power = new Dravik_NoisefilePowerSettingTokenInputGlyph(
+            Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Flyover, Aircraft, Engine, PowerUnits);
+        power->SetValue(segment.GetNoisefilePowerSetting());
+        SetFieldGlyph(i, Field_NoisefilePower, power);
+
+        auto *orvatPower =
+            new KVF_FloatInputGlyph(1, 4, Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel(), 0);
+        orvatPower->LoadStoredValue(segment.GetOrvatPowerSetting());
+        SetFieldGlyph(i, Field_OrvatPower, orvatPower);
+
+        auto *configuration = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
+            KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+        for (Dravik_Orvat_AircraftConfigurationType c : configurations)
+            configuration->AddElement(Dravik_Orvat_AircraftConfigurationTypeToName(c));
+        const KV_String stored =
+            Dravik_Orvat_AircraftConfigurationTypeToName(segment.GetOrvatAircraftConfiguration());
+        if (configuration->IsMember(stored))
+            configuration->SetValue(stored);
+        SetFieldGlyph(i, Field_Configuration, configuration);
+
+        auto *notes = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
+        notes->SetText(segment.GetNotes());
+        SetFieldGlyph(i, Field_Notes, notes);
+
+        DefineLabelField(i, Field_ClimbAngle, 6, KVF_Canvas::HJustify_Right);
+        DefineLabelField(i, Field_ClimbRate, 8, KVF_Canvas::HJustify_Right);
+        DefineLabelField(i, Field_Duration, 7, KVF_Canvas::HJustify_Right);
+
+        auto *mapOptions = new Dravik_HiddenMapOptionsStoreageGlyph;
+        mapOptions->SetMapOptions(segment);
+        SetFieldGlyph(i, Field_MapOptions, mapOptions);
+    }
+    SetColumnVisibilities();
+    UpdatePowerColumnParameters();
+}
+
+KVPUxKVF_ValueWithUnitsInputGlyph *Dravik_ControlGridGlyph_FlightProfile::GetInput(int32_t item,
+                                                                                   FieldType field) const {
+    return dynamic_cast<KVPUxKVF_ValueWithUnitsInputGlyph *>(GetFieldGlyph(item, field));
+}
+
+Dravik_AltitudeInputGlyph *Dravik_ControlGridGlyph_FlightProfile::GetHeightInput(int32_t item) const {
+    return dynamic_cast<Dravik_AltitudeInputGlyph *>(GetFieldGlyph(item, Field_Height));
+}
+
+Dravik_NoisefilePowerSettingTokenInputGlyph *
+Dravik_ControlGridGlyph_FlightProfile::GetPowerInput(int32_t item) const {
+    return dynamic_cast<Dravik_NoisefilePowerSettingTokenInputGlyph *>(
+        GetFieldGlyph(item, Field_NoisefilePower));
+}
+
+KVF_FloatInputGlyph *Dravik_ControlGridGlyph_FlightProfile::GetOrvatPowerInput(int32_t item) const {
+    return dynamic_cast<KVF_FloatInputGlyph *>(GetFieldGlyph(item, Field_OrvatPower));
+}
+
+KVF_ParameterizedStringListDropdownGlyph<KV_String> *
+Dravik_ControlGridGlyph_FlightProfile::GetConfigurationInput(int32_t item) const {
+    return dynamic_cast<KVF_ParameterizedStringListDropdownGlyph<KV_String> *>(
+        GetFieldGlyph(item, Field_Configuration));
+}
+
+KVF_TextEditGlyph *Dravik_ControlGridGlyph_FlightProfile::GetNotesInput(int32_t item) const {
+    return dynamic_cast<KVF_TextEditGlyph *>(GetFieldGlyph(item, Field_Notes));
+}
+
+KV_String Dravik_ControlGridGlyph_FlightProfile::GetLabelFieldText(int32_t item, FieldType field) const {
+    const auto *label = dynamic_cast<const KVF_StoredLabelGlyph *>(GetFieldGlyph(item, field));
+    return label ? label->GetLabelText() : KV_String();
+}
+
+void Dravik_ControlGridGlyph_FlightProfile::SaveControls() {
+    Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    if (!profile)
+        return;
+    const std::vector<Dravik_Orvat_AircraftConfigurationType> configurations = Configurations();
+    const int32_t rows = GetNumItemsInControlGrid();
+    Dravik_Chunk_FlightProfile::SegmentArray segments(rows);
+    for (int32_t i = 0; i < rows; ++i) {
+        Segment &segment = segments[i];
+        for (const NumberFieldType &field : NumberFields)
+            if (const KVPUxKVF_ValueWithUnitsInputGlyph *input = GetInput(i, field.Field))
+                (segment.*field.Set)(input->GetValue());
+        if (const Dravik_AltitudeInputGlyph *height = GetHeightInput(i))
+            segment.SetAltitude(height->GetValue());
+        if (const Dravik_NoisefilePowerSettingTokenInputGlyph *power = GetPowerInput(i))
+            segment.SetNoisefilePowerSetting(power->GetValue());
+        if (const KVF_FloatInputGlyph *orvatPower = GetOrvatPowerInput(i))
+            segment.SetOrvatPowerSetting(orvatPower->GetValue());
+        if (const auto *configuration = GetConfigurationInput(i)) {
+            const long index = configuration->GetValueByIndex();
+            if (index >= 0 && index < static_cast<long>(configurations.size()))
+                segment.SetOrvatAircraftConfiguration(configurations[static_cast<size_t>(index)]);
+        }
+        if (const KVF_TextEditGlyph *notes = GetNotesInput(i))
+            segment.SetNotes(KV_Strip(notes->GetText(), Strip_Both, ' '));
+        if (const auto *mapOptions =
+                dynamic_cast<Dravik_HiddenMapOptionsStoreageGlyph *>(GetFieldGlyph(i, Field_MapOptions)))
+            mapOptions->CopyMapOptionsTo(segment);
+    }
+    profile->SetSegments(segments);
+}
+
+void Dravik_ControlGridGlyph_FlightProfile::CopyFieldsInRow(const Dravik_Chunk *sourceChunk,
+                                                            int32_t sourceRow, int32_t destinationRow,
+                                                            const KV_Set<int32_t> &fields) {
+    Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    if (!profile)
+        return;
+    const auto *source = dynamic_cast<const Dravik_Chunk_FlightProfile *>(sourceChunk);
+    if (!source) {
+        KV_AssertFailed("SubclassedSrcChunk", SourceFile);
+        return;
+    }
+    Dravik_Chunk_FlightProfile::SegmentArray segments = profile->GetSegments();
+    if (sourceRow < 0 || sourceRow >= source->GetSegments().GetNumElements() || destinationRow < 0 ||
+        destinationRow >= segments.GetNumElements())
+        return;
+    const Segment &from = source->GetSegments()[sourceRow];
+    Segment &to = segments[destinationRow];
+    for (const NumberFieldType &field : NumberFields)
+        if (fields.Contains(field.Field))
+            (to.*field.Set)((from.*field.Get)());
+    if (fields.Contains(Field_Height))
+        to.SetAltitude(from.GetAltitude());
+    if (fields.Contains(Field_NoisefilePower))
+        to.SetNoisefilePowerSetting(from.GetNoisefilePowerSetting());
+    if (fields.Contains(Field_OrvatPower))
+        to.SetOrvatPowerSetting(from.GetOrvatPowerSetting());
+    if (fields.Contains(Field_Configuration))
+        to.SetOrvatAircraftConfiguration(from.GetOrvatAircraftConfiguration());
+    if (fields.Contains(Field_Notes))
+        to.SetNotes(from.GetNotes());
+    profile->SetSegments(segments);
+}
+
+int32_t Dravik_ControlGridGlyph_FlightProfile::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
+    const auto *profile = dynamic_cast<const Dravik_Chunk_FlightProfile *>(&chunk);
+    return profile ? profile->GetSegments().GetNumElements() : 0;
+}
+
+int32_t Dravik_ControlGridGlyph_FlightProfile::SortItems(int32_t selectedIndex) {
+    Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    if (!profile || profile->GetSegments().GetNumElements() < 2)
+        return -1;
+    const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile->GetSegments();
+    const int32_t n = segments.GetNumElements();
+    bool ordered = true;
+    for (int32_t i = 0; i + 1 < n && ordered; ++i)
+        ordered = segments[i].GetDistance() <= segments[i + 1].GetDistance();
+    if (ordered)
+        return -1;
+    struct MarkedSegment {
+        Segment Point;
+        bool Selected;
+    };
+    std::vector<MarkedSegment> work;
+    work.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        work.push_back({segments[i], i == selectedIndex});
+    KV_RawArrayHeapSort(work.data(), n, [](const MarkedSegment &a, const MarkedSegment &b) {
+        return a.Point.GetDistance() < b.Point.GetDistance();
+    });
+    Dravik_Chunk_FlightProfile::SegmentArray sorted(n);
+    int32_t newIndex = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        sorted[i] = work[static_cast<size_t>(i)].Point;
+        if (work[static_cast<size_t>(i)].Selected)
+            newIndex = i;
+    }
+    profile->SetSegments(sorted);
+    return newIndex;
+}
+
+KV_String Dravik_ControlGridGlyph_FlightProfile::GetSelectedItemMapName() const {
+    return ProfileId.GetTextRepresentation() + "~Segment~" + KV_ToString(GetSelectedItemIndex());
+}
+
+Dravik_Chunk_FlightProfileClassType Dravik_ControlGridGlyph_FlightProfile::GetFlightProfileClass() const {
+    return GetDravik_Chunk_FlightProfileClass(Aircraft);
+}
+
+void Dravik_ControlGridGlyph_FlightProfile::SetColumnVisibilities() {
+    const uint32_t mask = Segment::GetFields(GetFlightProfileClass());
+    for (const ColumnBitType &column : ColumnBits)
+        SetFieldHidden(column.Field, (mask & column.Bit) == 0);
+    SetFieldHidden(Field_MapOptions, true);
+}
+
+void Dravik_ControlGridGlyph_FlightProfile::NotePowerCellParameters(
+    int32_t item, Dravik_NoisefilePowerSettingTokenInputGlyph *cell) const {
+    if (RowUsesStaticRecords(item))
+        cell->NoteNewParameters(Dravik_Noisefile_RecordType_Static, Aircraft, Engine,
+                                Dravik_Noisefile_GetNoiseSuppressorName_None(), PowerUnits);
+    else
+        cell->NoteNewParameters(Dravik_Noisefile_RecordType_Flyover, Aircraft, Engine, PowerUnits);
+}
+
+void Dravik_ControlGridGlyph_FlightProfile::UpdatePowerColumnParameters() {
+    SetFieldHeaderText(Field_NoisefilePower, "Power\n" + PowerUnits);
+    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
+    if (Dravik_IsOrvatAircraft_Flyover(resolved))
+        SetFieldHeaderText(Field_OrvatPower, "Power\n" + Dravik_Orvat_GetAircraftInfo(resolved).ExtraText);
+    for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i)
+        if (Dravik_NoisefilePowerSettingTokenInputGlyph *cell = GetPowerInput(i))
+            NotePowerCellParameters(i, cell);
+}
+
+void Dravik_ControlGridGlyph_FlightProfile::NoteNewParameters(const KV_String &aircraft,
+                                                              const KV_String &engine,
+                                                              const KV_String &powerUnits,
+                                                              bool staticRunupFirstSegment) {
+    if (aircraft == Aircraft && engine == Engine && powerUnits == PowerUnits &&
+        staticRunupFirstSegment == StaticRunupFirstSegment)
+        return;
+    Aircraft = aircraft;
+    Engine = engine;
+    PowerUnits = powerUnits;
+    StaticRunupFirstSegment = staticRunupFirstSegment;
+    SetColumnVisibilities();
+    UpdatePowerColumnParameters();
+}
+
+void Dravik_ControlGridGlyph_FlightProfile::UpdateDynamicViewState() {
+    for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i) {
+        Dravik_NoisefilePowerSettingTokenInputGlyph *cell = GetPowerInput(i);
+        if (cell && cell->GetRecordType() != RecordTypeOf(RowUsesStaticRecords(i)))
+            NotePowerCellParameters(i, cell);
+    }
+    Dravik_ControlGridGlyph::UpdateDynamicViewState();
+}
+
+double Dravik_ControlGridGlyph_FlightProfile::GetInitialAirspeed() const {
+    if (GetNumItemsInControlGrid() == 0)
+        return 0;
+    const auto *airspeed =
+        dynamic_cast<Dravik_ValueWithUnitsInputGlyph_Airspeed *>(GetInput(0, Field_Airspeed));
+    if (!airspeed) {
+        KV_AssertFailed("Control_Airspeed", SourceFile);
+        return 0;
+    }
+    return airspeed->GetValue();
+}
+
+void Dravik_ControlGridGlyph_FlightProfile::UpdateSegmentInformationControls(
+    const KV_Vector<Dravik_FlightProfileSegmentInformation> &information) {
+    const int32_t rows = GetNumItemsInControlGrid();
+    KV_AssertText(rows == information.GetNumElements(), "NumItems == NumInfoSegments", SourceFile);
+    for (int32_t i = 0; i < rows; ++i) {
+        const bool known = i < information.GetNumElements();
+        SetLabelField(i, Field_Duration, known ? information[i].SegmentDurationText : KV_String());
+        SetLabelField(i, Field_ClimbRate, known ? information[i].ClimbRateText : KV_String());
+        SetLabelField(i, Field_ClimbAngle, known ? information[i].ClimbAngleText : KV_String());
+    }
+}
+
+void Dravik_ControlGridGlyph_FlightProfile::HandleNotification(KVF_NotificationMessage &message,
+                                                               bool secondTry) {
+    Dravik_ControlGridGlyph::HandleNotification(message, secondTry);
+    if (message.IsHandled() || secondTry || !IsEnabled())
+        return;
+    if (auto *added = dynamic_cast<Dravik_UserInterfaceChangeNotificationMessage_PointAddedOnMap *>(&message))
+        HandleNotification_PointAddedOnMap(added->Point);
+}
+
+void Dravik_ControlGridGlyph_FlightProfile::HandleNotification_PointAddedOnMap(
+    const KV_Point<double> &point) {
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    const Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    const Dravik_Chunk_FlightTrack *track =
+        profile && current ? Dravik_GetFlightTrack(profile->GetFlightTrack(), *current) : nullptr;
+    if (!track)
+        return;
+    const Dravik_PathProperties path = track->GetDisplacedPathProperties(profile->GetDisplacement_Takeoff(),
+                                                                         profile->GetDisplacement_Landing());
+    if (path.IsEmpty())
+        return;
+    const KV_Point<double> planePoint = Dravik_GetStoreageToPlaneTransformation(*current).Transform(point);
+    const Dravik_PathProperties::ClosestApproachInfoType closest = path.GetClosestApproachInfo(planePoint);
+    if (!Dravik_GetGISPictureGlyph())
+        return;
+    const Dravik_Point onTrack = Dravik_PlaneToCanvas(closest.Location);
+    const Dravik_Point clicked = Dravik_StoreageToCanvas(point);
+    if (std::hypot(onTrack.x - clicked.x, onTrack.y - clicked.y) >
+        Dravik_SelectionManager::GetMaxSelectDistanceInMillimeters(false))
+        return;
+    const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile->GetSegments();
+    int32_t insertion = 0;
+    for (int32_t i = 0; i < segments.GetNumElements(); ++i)
+        if (segments[i].GetDistance() <= closest.PathDistance)
+            insertion = i + 1;
+    MapPointPending = true;
+    MapPointDistance = closest.PathDistance;
+    try {
+        AddAtIndex(insertion);
+        ScrollToShowSelectedItem();
+    } catch (...) {
+        MapPointPending = false;
+        throw;
+    }
+    MapPointPending = false;
+}
+
+// ---- the page ----
+
+Dravik_View_FlightProfile::~Dravik_View_FlightProfile() = default;
+
+Dravik_Chunk_FlightProfile *Dravik_View_FlightProfile::FlightProfile() const {
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    return current ? Dravik_GetFlightProfile(GetViewId().GetInstanceId(), *current) : nullptr;
+}
+
+KVF_FloatInputGlyph *Dravik_View_FlightProfile::GetOperationsInput(int32_t period) const {
+    return period == 0   ? Control_NumOperations_Day
+           : period == 1 ? Control_NumOperations_Evening
+                         : Control_NumOperations_Night;
+}
+
+namespace {
+KVF_FloatInputGlyph *CreateOperationsInput(double value) {
+    constexpr uint32_t NoExponent = 8;
+    auto *input = new KVF_FloatInputGlyph(value, 7, Dravik_GetMinNumOperations(),
+                                          Dravik_GetMaxNumOperations(), NoExponent);
+    input->LoadStoredValue(value);
+    return input;
+}
+
+// A dropdown of the names with the stored one added when missing, showing the stored one.
+KVF_ParameterizedStringListDropdownGlyph<KV_String> *CreateNameDropdown(KV_ReadOnlyIterator<KV_String> names,
+                                                                        const KV_String &stored) {
+    auto *dropdown = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
+        KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+    for (; names.IsValid(); names.Increment())
+        if (!dropdown->IsMember(names.Value()))
+            dropdown->AddElement(names.Value());
+    if (!dropdown->IsMember(stored))
+        dropdown->AddElement(stored);
+    dropdown->SetValue(stored);
+    return dropdown;
+}
+
+KVF_StoredAttributeLabelGlyph *CreateNoteLabel() {
+    auto *label = new KVF_StoredAttributeLabelGlyph(KV_String());
+    label->SetLabelTextColor(KVF_Color(KVR_Maroon));
+    return label;
+}
+
+void SetInputHidden(Dravik_ValueWithUnitsInputGlyph *input, bool hidden) {
+    input->SetHidden(hidden);
+    input->KVF_Glyph::SetHidden(hidden);
+    input->InvalidateToResizeAnchor();
+}
+} // namespace
+
+void Dravik_View_FlightProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
+    const Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    if (!profile)
+        return;
+    Dravik_TableCreator creator(column);
+    LayoutTable = creator.GetCurrentLayoutTable();
+    Control_Name = Dravik_CreateSingleLineTextBox(Dravik_GetFlightProfileChunkType()->GetMaxNameLength());
+    Control_Name->SetText(profile->GetInstanceName());
+    creator.Add("&Name", Control_Name);
+    Control_LongName = Dravik_CreateSingleLineTextBox(Dravik_GetMaxLongNameLength());
+    Control_LongName->SetText(profile->GetLongName());
+    creator.Add("Lon&g Name", Control_LongName);
+    Control_Notes = Dravik_CreateMultiLineTextBox();
+    Control_Notes->SetText(profile->GetNotes());
+    creator.Add("N&otes", Control_Notes);
+
+    const Dravik_Chunk_Site *site = CurrentSite();
+    creator.AddLabel("O&perations");
+    creator.AddControl_Start();
+    creator.AddControl_AddLabel("Day  ");
+    Control_NumOperations_Day = CreateOperationsInput(profile->GetNumOperations_Day());
+    creator.AddControl_AddControl(Control_NumOperations_Day);
+    if (site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3) {
+        creator.AddControl_AddSpace();
+        creator.AddControl_AddLabel("Evening  ");
+        Control_NumOperations_Evening = CreateOperationsInput(profile->GetNumOperations_Evening());
+        creator.AddControl_AddControl(Control_NumOperations_Evening);
+    }
+    creator.AddControl_AddSpace();
+    creator.AddControl_AddLabel("Night  ");
+    Control_NumOperations_Night = CreateOperationsInput(profile->GetNumOperations_Night());
+    creator.AddControl_AddControl(Control_NumOperations_Night);
+    creator.AddControl_End();
+
+    creator.AddLabel("Flight Trac&k");
+    creator.AddControl_Start();
+    Control_FlightTrack =
+        new Dravik_ChunkInstanceSelectionGlyph(Dravik_GetFlightTrackChunkTypeId(), KV_UID(), 0);
+    creator.AddControl_AddControl(Control_FlightTrack);
+    creator.AddControl_AddSpace();
+    Label_FlightTrackLength = new KVF_InlineStoredLabelGlyph(KV_String());
+    creator.AddControl_AddControl(Label_FlightTrackLength);
+    creator.AddControl_End();
+    Control_FlightTrack->SetValue(profile->GetFlightTrack());
+
+    auto *displacementRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+    Label_TakeoffCaption = new KVF_InlineStoredLabelGlyph(KV_String());
+    Control_Displacement_Takeoff = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(
+        Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement(), 0);
+    Control_Displacement_Takeoff->LoadStoredValue(profile->GetDisplacement_Takeoff());
+    Label_DisplacementGap = new KVF_InlineStoredLabelGlyph(KV_String());
+    Label_LandingCaption = new KVF_InlineStoredLabelGlyph(KV_String());
+    Control_Displacement_Landing = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(
+        Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement(), 0);
+    Control_Displacement_Landing->LoadStoredValue(profile->GetDisplacement_Landing());
+    displacementRow->AddToRightEdge(Label_TakeoffCaption);
+    displacementRow->AddToRightEdge(Control_Displacement_Takeoff);
+    displacementRow->AddToRightEdge(Label_DisplacementGap);
+    displacementRow->AddToRightEdge(Label_LandingCaption);
+    displacementRow->AddToRightEdge(Control_Displacement_Landing);
+    creator.Add("&Displacement", displacementRow);
+
+    AddAndLoadGroupControls(creator);
+
+    constexpr uint32_t AirframeModels =
+        Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Kaldo | Dravik_NoiseModelId_Orvat;
+    const Dravik_NoiseModelIdSet models(SiteNoiseModels().GetBits() & AirframeModels);
+    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
+    creator.AddLabel("&Aircraft");
+    creator.AddControl_Start();
+    Control_Aircraft =
+        CreateNameDropdown(Dravik_GetAircraftNames_Flyover(models, Dravik_Aircraft_Substitutions_Include),
+                           profile->GetAircraft());
+    creator.AddControl_AddControl(Control_Aircraft);
+    creator.AddControl_AddSpace();
+    Label_AircraftNote = CreateNoteLabel();
+    creator.AddControl_AddControl(Label_AircraftNote);
+    creator.AddControl_End();
+    RowIndex_Engine = creator.GetCurrentRowIndex();
+
+    creator.AddLabel("&Engine");
+    creator.AddControl_Start();
+    Control_Engine = CreateNameDropdown(
+        Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Tessam, resolved), profile->GetEngine());
+    creator.AddControl_AddControl(Control_Engine);
+    creator.AddControl_AddSpace();
+    Label_EngineNote = CreateNoteLabel();
+    creator.AddControl_AddControl(Label_EngineNote);
+    creator.AddControl_End();
+    RowIndex_PowerUnits = creator.GetCurrentRowIndex();
+
+    creator.AddLabel("Power &Units");
+    creator.AddControl_Start();
+    Control_PowerUnits = CreateNameDropdown(
+        Dravik_GetAvailablePowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, resolved, profile->GetEngine()),
+        profile->GetPowerUnits());
+    creator.AddControl_AddControl(Control_PowerUnits);
+    creator.AddControl_AddSpace();
+    Label_PowerUnitsNote = CreateNoteLabel();
+    creator.AddControl_AddControl(Label_PowerUnitsNote);
+    creator.AddControl_End();
+    RowIndex_Runup = creator.GetCurrentRowIndex();
+
+    auto *runupRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+    Control_RunupDuration = new Dravik_ValueWithUnitsInputGlyph_ElapsedTime(
+        Dravik_GetMinFlightProfileRunupDuration(), Dravik_GetMaxFlightProfileRunupDuration(), 0);
+    Control_RunupDuration->LoadStoredValue(profile->GetRunupDuration());
+    Label_RunupNote = new KVF_InlineStoredLabelGlyph(RunupPowerSettingLocationNoteText);
+    runupRow->AddToRightEdge(Control_RunupDuration);
+    runupRow->AddToRightEdge(Label_RunupNote);
+    creator.Add("&Runup", runupRow);
+
+    column->SetInterglyphMargin(0);
+    column->AddToEnd(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space16));
+    Control_Segments =
+        new Dravik_ControlGridGlyph_FlightProfile(this, profile->GetInstanceId(), profile->GetAircraft(),
+                                                  profile->GetEngine(), profile->GetPowerUnits());
+    Control_Segments->ActivateSortSupport();
+    Control_Segments->Initialize();
+    column->AddToEnd(new Dravik_SelectedControl_Envelope(Control_Segments, "Segments"));
+    column->AddToEnd(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space16));
+    HelpDisplay = new Dravik_ViewHelpDisplayGlyph(Dravik_NoisefileFlavor_Tessam);
+    column->AddToEnd(HelpDisplay);
+    column->AddToEnd(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space12));
+    column->AddToEnd(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space12));
+    auto *buttonBar = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+    buttonBar->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).x);
+    auto *button = new KVF_CallbackTextButtonGlyph(
+        "Show Profile Height Graph",
+        KV_Functor<void>(this, &Dravik_View_FlightProfile::ShowProfileHeightGraph));
+    button->SetIsHorizontallyStretchable(false);
+    buttonBar->AddToRightEdge(button);
+    column->AddToEnd(new Dravik_SelectedControl_Envelope(buttonBar, "ButtonBar"));
+}
+
+void Dravik_View_FlightProfile::RefillKeepingValue(
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *control, KV_ReadOnlyIterator<KV_String> elements) {
+    const KV_String shown = control->GetValue();
+    control->SetElements(elements);
+    if (control->IsMember(shown))
+        control->SetValue(shown);
+    control->InvalidateToResizeAnchor();
+}
+
+void Dravik_View_FlightProfile::UpdateNotes(const KV_String &aircraft, const KV_String &engine,
+                                            const KV_String &powerUnits) {
+    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(aircraft);
+    KV_String aircraftNote, engineNote, powerUnitsNote;
+    const bool tessam = Dravik_IsTessamAircraft_Flyover(resolved);
+    const bool kaldo = Dravik_IsKaldoAircraft_Flyover(resolved);
+    const bool orvat = Dravik_IsOrvatAircraft_Flyover(resolved);
+    if (!tessam && !kaldo && !orvat) {
+        aircraftNote = aircraft + " is not in the library of recognized flyover aircraft";
+    } else {
+        const Dravik_NoiseModelIdSet models = SiteNoiseModels();
+        if ((tessam && !models.Contains(Dravik_NoiseModelId_Tessam)) ||
+            (kaldo && !models.Contains(Dravik_NoiseModelId_Kaldo)) ||
+            (orvat && !models.Contains(Dravik_NoiseModelId_Orvat)))
+            aircraftNote = "Aircraft " + aircraft + " is not supported by the selected noise model(s)";
+        if (!Dravik_IsEngine_Flyover(Dravik_NoisefileFlavor_Tessam, resolved, engine))
+            engineNote = engine + " is not in the library of recognized engines for aircraft " + aircraft;
+        else if (!Dravik_IsPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, resolved, engine, powerUnits))
+            powerUnitsNote = powerUnits + " is not in the library of recognized power units for aircraft " +
+                             aircraft + " and engine " + engine;
+    }
+    Label_AircraftNote->SetLabelText(aircraftNote);
+    Label_EngineNote->SetLabelText(engineNote);
+    Label_PowerUnitsNote->SetLabelText(powerUnitsNote);
+    Label_AircraftNote->InvalidateToResizeAnchor();
+    Label_EngineNote->InvalidateToResizeAnchor();
+    Label_PowerUnitsNote->InvalidateToResizeAnchor();
+}
+
+void Dravik_View_FlightProfile::UpdateDisplacementCaptions(int32_t trackType) {
+    const bool arrival = trackType == Dravik_FlightTrackType_Arrival;
+    Label_TakeoffCaption->SetLabelText(arrival ? "" : "Takeoff:  ");
+    Label_DisplacementGap->SetLabelText("");
+    Label_LandingCaption->SetLabelText(arrival ? "Landing:  " : "");
+    SetInputHidden(Control_Displacement_Takeoff, arrival);
+    SetInputHidden(Control_Displacement_Landing, !arrival);
+    Label_TakeoffCaption->InvalidateToResizeAnchor();
+    Label_DisplacementGap->InvalidateToResizeAnchor();
+    Label_LandingCaption->InvalidateToResizeAnchor();
+}
+
+void Dravik_View_FlightProfile::UpdateDynamicViewState() {
+    Dravik_View::UpdateDynamicViewState();
+    Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    if (!profile || !Control_Aircraft)
+        return;
+    bool changed = false;
+
+    const KV_String aircraft = Control_Aircraft->GetValue();
+    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(aircraft);
+    const bool aircraftChanged = aircraft != LastAircraft;
+    if (aircraftChanged) {
+        LastAircraft = aircraft;
+        if (!IsFirstUpdate)
+            RefillKeepingValue(Control_Engine,
+                               Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Tessam, resolved));
+    }
+    const KV_String engine = Control_Engine->GetValue();
+    const bool engineChanged = engine != LastEngine;
+    if (engineChanged)
+        LastEngine = engine;
+    if ((aircraftChanged || engineChanged) && !IsFirstUpdate)
+        RefillKeepingValue(Control_PowerUnits, Dravik_GetAvailablePowerUnits_Flyover(
+                                                   Dravik_NoisefileFlavor_Tessam, resolved, engine));
+    const KV_String powerUnits = Control_PowerUnits->GetValue();
+    const bool powerUnitsChanged = powerUnits != LastPowerUnits;
+    if (powerUnitsChanged)
+        LastPowerUnits = powerUnits;
+    const bool namesChanged = aircraftChanged || engineChanged || powerUnitsChanged;
+    if (namesChanged) {
+        UpdateNotes(aircraft, engine, powerUnits);
+        changed = true;
+    }
+
+    const KV_UID trackId = Control_FlightTrack->GetValue();
+    const bool trackChanged = trackId != LastFlightTrackId;
+    if (trackChanged)
+        LastFlightTrackId = trackId;
+    const int32_t trackType = TrackTypeOf(trackId);
+    const bool trackTypeChanged = trackType != LastFlightTrackType;
+    if (trackTypeChanged)
+        LastFlightTrackType = trackType;
+
+    const double takeoff = Control_Displacement_Takeoff->GetValue();
+    const double landing = Control_Displacement_Landing->GetValue();
+    const bool displacementsChanged =
+        takeoff != LastDisplacement_Takeoff || landing != LastDisplacement_Landing;
+    if (displacementsChanged) {
+        LastDisplacement_Takeoff = takeoff;
+        LastDisplacement_Landing = landing;
+    }
+
+    const bool runup = Dravik_FirstSegmentIsStaticRunup(static_cast<Dravik_FlightTrackTypeType>(trackType),
+                                                        resolved, Control_Segments->GetInitialAirspeed());
+    const bool runupChanged = runup != LastFirstSegmentIsStaticRunup;
+    if (runupChanged)
+        LastFirstSegmentIsStaticRunup = runup;
+
+    if (trackTypeChanged) {
+        UpdateDisplacementCaptions(trackType);
+        changed = true;
+    }
+
+    if (namesChanged || runupChanged) {
+        Control_Segments->NoteNewParameters(aircraft, engine, powerUnits, runup);
+        HelpDisplay->BeginUpdate();
+        HelpDisplay->AddAngleSignConventions(aircraft, false);
+        HelpDisplay->AddAvailablePowerSettings(Dravik_Noisefile_RecordType_Flyover, aircraft, engine,
+                                               KV_String(), powerUnits);
+        HelpDisplay->EndUpdate();
+        changed = true;
+    }
+
+    const bool tessamAircraft = Dravik_IsTessamAircraft_Flyover(resolved);
+    for (int32_t row : {RowIndex_Engine, RowIndex_PowerUnits})
+        if (LayoutTable->GetIsRowHidden(row) == tessamAircraft)
+            LayoutTable->SetRowHidden(row, !tessamAircraft, true);
+    if (LayoutTable->GetIsRowHidden(RowIndex_Runup) == runup)
+        LayoutTable->SetRowHidden(RowIndex_Runup, !runup, true);
+
+    const double duration = Control_RunupDuration->GetValue();
+    if (duration > 0 && Label_RunupNote->GetLabelText().IsEmpty())
+        Label_RunupNote->SetLabelText(RunupPowerSettingLocationNoteText);
+    else if (!(duration > 0) && !Label_RunupNote->GetLabelText().IsEmpty())
+        Label_RunupNote->SetLabelText(KV_String());
+
+    if (trackChanged || displacementsChanged) {
+        Dravik_Case *current = Dravik_GetCurrentCase();
+        const Dravik_Chunk_FlightTrack *track = current ? Dravik_GetFlightTrack(trackId, *current) : nullptr;
+        Label_FlightTrackLength->SetLabelText(
+            track ? "Length: " +
+                        CaseUnits(Dravik_UnitsQuantity::LongDistance)
+                            .Format(track->GetDisplacedPathProperties(takeoff, landing).GetLength(), true)
+                  : KV_String());
+        Label_FlightTrackLength->InvalidateToResizeAnchor();
+        changed = true;
+    }
+
+    const KV_Vector<Dravik_FlightProfileSegmentInformation> &information = profile->GetSegmentInformation();
+    KV_Hasher hasher;
+    hasher << information.GetNumElements();
+    for (int32_t i = 0; i < information.GetNumElements(); ++i)
+        hasher << information[i].SegmentDuration << information[i].ClimbRate << information[i].ClimbAngle;
+    const KV_UID digest = hasher.GetHash();
+    if (digest != LastSegmentInformationChecksum) {
+        LastSegmentInformationChecksum = digest;
+        Control_Segments->UpdateSegmentInformationControls(information);
+        changed = true;
+    }
+
+    if (changed)
+        LayoutTable->Resize();
+    IsFirstUpdate = false;
+}
+
+void Dravik_View_FlightProfile::SaveControls() {
+    UpdateDynamicViewState();
+    Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    if (!profile || !Control_Name)
+        return;
+    profile->SetInstanceName(Control_Name->GetText());
+    profile->SetLongName(Control_LongName->GetText());
+    profile->SetNotes(Control_Notes->GetText());
+    profile->SetNumOperations_Day(Control_NumOperations_Day->GetValue());
+    profile->SetNumOperations_Night(Control_NumOperations_Night->GetValue());
+    profile->SetFlightTrack(Control_FlightTrack->GetValue());
+    profile->SetAircraft(Control_Aircraft->GetValue());
+    profile->SetEngine(Control_Engine->GetValue());
+    profile->SetPowerUnits(Control_PowerUnits->GetValue());
+    profile->SetDisplacement_Takeoff(Control_Displacement_Takeoff->GetValue());
+    profile->SetDisplacement_Landing(Control_Displacement_Landing->GetValue());
+    profile->SetRunupDuration(Control_RunupDuration->GetValue());
+    Control_Segments->Save();
+    if (Control_NumOperations_Evening)
+        profile->SetNumOperations_Evening(Control_NumOperations_Evening->GetValue());
+}
+
+void Dravik_View_FlightProfile::ShowProfileHeightGraph() {
+    const Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    if (!profile)
+        return;
+    KVF_ActionQueue::QueueOnetimeAction(
+        KVF_QueuedAction(new ShowProfileHeightGraphQueuedActionReference(profile->GetInstanceId())));
+}
+
+// ---- the quick add ----
+
+namespace {
+// The parameters of the quick-add language, by id.
+enum QuickAddParameterType : int32_t {
+    QuickAdd_Distance = 0,
+    QuickAdd_Height = 1,
+    QuickAdd_AGL = 2,
+    QuickAdd_MSL = 3,
+    QuickAdd_PowerWithLevel = 4,
+    QuickAdd_PowerDescription = 5,
+    QuickAdd_Clean = 6,
+    QuickAdd_FlapsDown = 7,
+    QuickAdd_FlapsAndGearDown = 8,
+    QuickAdd_StaticRunup = 9,
+    QuickAdd_Airspeed = 10,
+    QuickAdd_Yaw = 11,
+    QuickAdd_Roll = 12,
+    QuickAdd_Nacelle = 13,
+    QuickAdd_ThrustVector = 14,
+    QuickAdd_AngleOfAttack = 15,
+    QuickAdd_LeftWidth = 16,
+    QuickAdd_RightWidth = 17,
+    QuickAdd_Notes = 18,
+};
+
+// A number parameter that sets one segment property, in a quantity's user units.
+struct QuickAddNumberType {
+    QuickAddParameterType Id;
+    const char *Keyword;
+    // Angles are typed in degrees whatever the case's units.
+    bool Converted;
+    Dravik_UnitsQuantity Quantity;
+    double (*Minimum)();
+    double (*Maximum)();
+    const double &(Segment::*Get)() const;
+    void (Segment::*Set)(const double &);
+};
+
+// In the order the parser tries them, after "D" to "N": it decides which keyword takes a text.
+const QuickAddNumberType QuickAddNumbersAfterNotes[] = {
+    {QuickAdd_Airspeed, "A", true, Dravik_UnitsQuantity::Airspeed, Dravik_GetMinAirspeed,
+     Dravik_GetMaxAirspeed, &Segment::GetAirspeed, &Segment::SetAirspeed},
+    {QuickAdd_Yaw, "Y", false, Dravik_UnitsQuantity::Angle, Dravik_GetMinYawAngle, Dravik_GetMaxYawAngle,
+     &Segment::GetYawAngle, &Segment::SetYawAngle},
+    {QuickAdd_Roll, "R", false, Dravik_UnitsQuantity::Angle, Dravik_GetMinRollAngle, Dravik_GetMaxRollAngle,
+     &Segment::GetRollAngle, &Segment::SetRollAngle},
+    {QuickAdd_Nacelle, "NT", false, Dravik_UnitsQuantity::Angle, Dravik_GetMinNacelleAngle,
+     Dravik_GetMaxNacelleAngle, &Segment::GetNacelleAngle, &Segment::SetNacelleAngle},
+    {QuickAdd_ThrustVector, "TV", false, Dravik_UnitsQuantity::Angle, Dravik_GetMinThrustVectorAngle,
+     Dravik_GetMaxThrustVectorAngle, &Segment::GetThrustVectorAngle, &Segment::SetThrustVectorAngle},
+    {QuickAdd_AngleOfAttack, "AA", false, Dravik_UnitsQuantity::Angle, Dravik_GetMinAngleOfAttack,
+     Dravik_GetMaxAngleOfAttack, &Segment::GetAngleOfAttack, &Segment::SetAngleOfAttack},
+    {QuickAdd_LeftWidth, "WL", true, Dravik_UnitsQuantity::LongDistance, Dravik_GetMinTrackDistance,
+     Dravik_GetMaxTrackDistance, &Segment::GetLeftDispersionWidth, &Segment::SetLeftDispersionWidth},
+    {QuickAdd_RightWidth, "WR", true, Dravik_UnitsQuantity::LongDistance, Dravik_GetMinTrackDistance,
+     Dravik_GetMaxTrackDistance, &Segment::GetRightDispersionWidth, &Segment::SetRightDispersionWidth},
+};
+
+struct QuickAddConfigurationType {
+    QuickAddParameterType Id;
+    const char *Keyword;
+    Dravik_Orvat_AircraftConfigurationType Configuration;
+};
+// Applied in this order, so that with several the last one here wins.
+const QuickAddConfigurationType QuickAddConfigurations[] = {
+    {QuickAdd_Clean, "CC", Dravik_Orvat_AircraftConfiguration_Clean},
+    {QuickAdd_FlapsDown, "CF", Dravik_Orvat_AircraftConfiguration_FlapsDown},
+    {QuickAdd_FlapsAndGearDown, "CG", Dravik_Orvat_AircraftConfiguration_FlapsAndGearDown},
+    {QuickAdd_StaticRunup, "CR", Dravik_Orvat_AircraftConfiguration_StaticRunup},
+};
+
+double ToUserUnits(Dravik_UnitsQuantity quantity, double base) {
+    return CaseUnits(quantity).BaseToDefault(base);
+}
+
+double ToBaseUnits(Dravik_UnitsQuantity quantity, double value) {
+    return CaseUnits(quantity).DefaultToBase(value);
+}
+
+bool IsOrvatFixedWing(Dravik_Chunk_FlightProfileClassType c) {
+    return c == Dravik_Chunk_FlightProfileClass_Orvat_FixedWing ||
+           c == Dravik_Chunk_FlightProfileClass_Orvat_FixedWingVectoredThrust;
+}
+
+bool IsTessam(Dravik_Chunk_FlightProfileClassType c) {
+    return c == Dravik_Chunk_FlightProfileClass_TessamFixedWing ||
+           c == Dravik_Chunk_FlightProfileClass_TessamHelicopter;
+}
+
+const char *const QuickAddHintLines[] = {
+    "  Note: These examples assume units of feet for distance and %RPM for power.",
+    "",
+    "     d1000 h400msl p90'ap' a250  Distance = 1000 ft, Height = 400 ft MSL,",
+    "                                 Power = 90 %RPM Approach, Airspeed = 250 kts",
+    "",
+    "     d1000 h50agl p'aft' n'Max'  Distance = 1000 ft, Height = 50 ft AGL,",
+    "                                 Power = Afterburner,",
+    "                                 Notes = 'Max'",
+    "",
+    "     d1000 a300 y5 aa-10         Distance = 1000 ft, Airspeed = 300 kts,",
+    "                                 Yaw Angle = 5\xB0, Angle of Attack = -10\xB0",
+    "",
+    "  Any combination of the following properties may be used.  If you don't ",
+    "  specify a property, it is copied from the previous flight profile segment.",
+    "  In the following, # represents a number, and 'xxx' represents text",
+    "  delimited by single quotes.",
+    "",
+    "     d#      Set cumulative track distance to # feet",
+    "",
+    "     h#msl   Set height to # feet MSL (mean sea level)",
+    "     h#agl   Set height to # feet AGL (above ground level)",
+    "             (if neither MSL or AGL is specified, AGL is assumed)",
+    "",
+    "     a#      Set airspeed to # knots",
+    "",
+    "     p#'xxx'",
+    "     p'xxx'  Set Noisefile power.  The required text 'xxx' must match the operation",
+    "             power description of a Noisefile record (for example, 'appr' for",
+    "             \"Approach Power\").  You only need to specify enough text to",
+    "             unambiguously match one record.",
+    "",
+    "             The optional number # specifies the power level.  If omitted,",
+    "             the power level is taken from the matched Noisefile record.",
+    "",
+    "     p#      Set Orvat engine power level",
+    "",
+    "     cc      Set Orvat aircraft configuration to clean",
+    "     cf      Set Orvat aircraft configuration to flaps down",
+    "     cg      Set Orvat aircraft configuration to flaps & gear down",
+    "     cr      Set Orvat aircraft configuration to runup",
+    "",
+    "     n'xxx'  Set notes to the text 'xxx'",
+    "",
+    "     y#      Set yaw angle to # degrees (for Kaldo and Orvat aircraft only)",
+    "",
+    "     r#      Set roll angle to # degrees (for Kaldo and Orvat aircraft only)",
+    "",
+    "     aa#     Set angle of attack to # degrees (for Kaldo and Orvat aircraft only)",
+    "",
+    "     nt#     Set nacelle tile angle to # degrees (for Kaldo and Orvat aircraft only)",
+    "",
+    "     tv#     Set the thrust vector to # degrees (for Orvat fixed-wing vectored-thrust",
+    "             aircraft only)",
+    "",
+    "     wl#     Set left dispersion width to # feet",
+    "     wr#     Set right dispersion width to # feet",
+};
+} // namespace
+
+KV_String Dravik_ControlGridGlyph_FlightProfile::GetQuickAddHints() const {
+    KV_String text;
+    for (const char *line : QuickAddHintLines)
+        text += KV_String(line) + "\n";
+    return text;
+}
+
+KV_String Dravik_ControlGridGlyph_FlightProfile::AddItems(int32_t &insertionIndex,
+                                                          const KV_String &requestText, bool &) {
+    Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    if (!profile)
+        return KV_String();
+    const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile->GetSegments();
+    const int32_t n = segments.GetNumElements();
+    const int32_t index = std::max(0, std::min(insertionIndex, n));
+    Segment added;
+    if (index > 0) {
+        added = segments[index - 1];
+        added.SetMapOptionsToDefault();
+    }
+    const KV_String text = KV_Strip(requestText, Strip_Both, ' ');
+    if (!text.IsEmpty()) {
+        const KV_String message = ParseQuickAddText(text, added, index);
+        if (!message.IsEmpty())
+            return message;
+    }
+    if (MapPointPending) {
+        added.SetDistance(MapPointDistance);
+        MapPointPending = false;
+    }
+    Dravik_Chunk_FlightProfile::SegmentArray inserted(n + 1);
+    for (int32_t i = 0; i < n + 1; ++i)
+        inserted[i] = i < index ? segments[i] : i == index ? added : segments[i - 1];
+    profile->SetSegments(inserted);
+    return KV_String();
+}
+
+KV_String Dravik_ControlGridGlyph_FlightProfile::ParseQuickAddText(const KV_String &text, Segment &segment,
+                                                                   int32_t insertionIndex) const {
+    using Q = Dravik_UnitsQuantity;
+    Dravik_QuickAddParser parser;
+    parser.AddOptionalDoubleParameter(QuickAdd_Distance, "D",
+                                      ToUserUnits(Q::LongDistance, Dravik_GetMinTrackDistance()),
+                                      ToUserUnits(Q::LongDistance, Dravik_GetMaxTrackDistance()),
+                                      ToUserUnits(Q::LongDistance, segment.GetDistance()));
+    parser.AddOptionalDoubleParameter(QuickAdd_Height, "H",
+                                      ToUserUnits(Q::ShortDistance, Dravik_GetMinHeightOrAltitude()),
+                                      ToUserUnits(Q::ShortDistance, Dravik_GetMaxHeightOrAltitude()),
+                                      ToUserUnits(Q::ShortDistance, segment.GetAltitude().GetMagnitude()));
+    parser.AddFlagParameter(QuickAdd_AGL, "AGL");
+    parser.AddFlagParameter(QuickAdd_MSL, "MSL");
+    parser.AddOptionalDoubleStringParameter(QuickAdd_PowerWithLevel, "P", Dravik_GetMinNoisefilePowerLevel(),
+                                            Dravik_GetMaxNoisefilePowerLevel(), 0, KV_String());
+    parser.AddOptionalStringParameter(QuickAdd_PowerDescription, "P", KV_String());
+    for (const QuickAddConfigurationType &c : QuickAddConfigurations)
+        parser.AddFlagParameter(c.Id, c.Keyword);
+    parser.AddOptionalStringParameter(QuickAdd_Notes, "N", KV_String());
+    for (const QuickAddNumberType &p : QuickAddNumbersAfterNotes) {
+        auto user = [&p](double base) { return p.Converted ? ToUserUnits(p.Quantity, base) : base; };
+        parser.AddOptionalDoubleParameter(p.Id, p.Keyword, user(p.Minimum()), user(p.Maximum()),
+                                          user((segment.*p.Get)()));
+    }
+    const KV_String message = parser.Parse(text);
+    if (!message.IsEmpty())
+        return message;
+
+    if (parser.WasParameterPresent(QuickAdd_Distance))
+        segment.SetDistance(ToBaseUnits(Q::LongDistance, parser.GetDoubleParameterValue(QuickAdd_Distance)));
+    if (parser.WasParameterPresent(QuickAdd_Height))
+        segment.SetAltitude(
+            Dravik_Altitude(ToBaseUnits(Q::ShortDistance, parser.GetDoubleParameterValue(QuickAdd_Height)),
+                            parser.WasParameterPresent(QuickAdd_MSL) ? Dravik_AltitudeReference_MSL
+                                                                     : Dravik_AltitudeReference_AGL));
+    const Dravik_Chunk_FlightProfileClassType profileClass = GetFlightProfileClass();
+    const bool withLevel = parser.WasParameterPresent(QuickAdd_PowerWithLevel);
+    if (withLevel && IsOrvatFixedWing(profileClass))
+        segment.SetOrvatPowerSetting(parser.GetDoubleParameterValue(QuickAdd_PowerWithLevel));
+    if ((withLevel || parser.WasParameterPresent(QuickAdd_PowerDescription)) && IsTessam(profileClass)) {
+        const KV_String search = withLevel ? parser.GetStringParameterValue(QuickAdd_PowerWithLevel)
+                                           : parser.GetStringParameterValue(QuickAdd_PowerDescription);
+        const double level = withLevel ? parser.GetDoubleParameterValue(QuickAdd_PowerWithLevel) : 0;
+        const KV_String matchMessage = MatchNoisefilePower(search, withLevel, level, insertionIndex, segment);
+        if (!matchMessage.IsEmpty())
+            return matchMessage;
+    }
+    for (const QuickAddConfigurationType &c : QuickAddConfigurations)
+        if (parser.WasParameterPresent(c.Id))
+            segment.SetOrvatAircraftConfiguration(c.Configuration);
+    if (parser.WasParameterPresent(QuickAdd_Notes))
+        segment.SetNotes(KV_Strip(parser.GetStringParameterValue(QuickAdd_Notes), Strip_Both, ' '));
+    for (const QuickAddNumberType &p : QuickAddNumbersAfterNotes)
+        if (parser.WasParameterPresent(p.Id)) {
+            const double value = parser.GetDoubleParameterValue(p.Id);
+            (segment.*p.Set)(p.Converted ? ToBaseUnits(p.Quantity, value) : value);
+        }
+    return KV_String();
+}
+
+KV_String Dravik_ControlGridGlyph_FlightProfile::MatchNoisefilePower(const KV_String &searchText,
+                                                                     bool levelTyped, double level,
+                                                                     int32_t insertionIndex,
+                                                                     Segment &segment) const {
+    const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
+    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
+    bool staticRecords = false;
+    if (insertionIndex == 0)
+        if (const Dravik_Chunk_FlightProfile *profile = FlightProfile())
+            staticRecords = Dravik_FirstSegmentIsStaticRunup(profile);
+    Dravik_NoisefileRecordIterator records =
+        staticRecords ? noisefile.GetMatchingRecords_Static(resolved, Engine,
+                                                            Dravik_Noisefile_GetNoiseSuppressorName_None())
+                      : noisefile.GetMatchingRecords_Flyover(resolved, Engine);
+    std::vector<Dravik_Noisefile_Record> candidates, matches;
+    const KV_CaseInsensitiveString search(searchText);
+    for (; records.IsValid(); records.Increment()) {
+        candidates.push_back(records.Value());
+        if (KV_CaseInsensitiveString(records.Value().OperationPowerDescription).BeginsWith(search))
+            matches.push_back(records.Value());
+    }
+    if (matches.empty()) {
+        KV_String message = "The text '" + searchText + "' does not match any power setting.";
+        if (!candidates.empty())
+            message += "  The following power settings are available:";
+        message += "\n";
+        for (const Dravik_Noisefile_Record &record : candidates)
+            message += "\n    '" + record.OperationPowerDescription + "'";
+        return message;
+    }
+    if (matches.size() > 1) {
+        KV_String message = "The text '" + searchText +
+                            "' matches more than one power setting.  The following are the power settings "
+                            "that are matched:\n";
+        for (const Dravik_Noisefile_Record &record : matches)
+            message += "\n    '" + record.OperationPowerDescription + "'";
+        return message;
+    }
+    const Dravik_Noisefile_Record &record = matches.front();
+    double powerLevel = level;
+    if (!levelTyped || record.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed) {
+        if (!record.IsPowerUnits(PowerUnits))
+            return "The currently selected power units (" + PowerUnits +
+                   ") are not valid for this aircraft and engine.";
+        powerLevel = record.GetPowerSetting(PowerUnits).Value;
+    }
+    segment.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+        powerLevel, record.OperationPowerCode,
+        static_cast<Dravik_NoisefilePowerSettingToken::InterpolationCodeType>(record.InterpolationCode)));
+    return KV_String();
+}

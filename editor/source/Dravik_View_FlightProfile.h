@@ -1,0 +1,244 @@
+#pragma once
+// The edit page of a flight profile: its names and notes, its operations per daily period, the
+// track it flies with the take-off or landing displacement, its groups, the aircraft with its
+// engine and power units, the run-up duration, the grid of its points, a help panel with the angle
+// conventions and power settings of the aircraft, and a button that opens the height graph. While
+// the editor is idle the page follows the user's choices: engine and power-unit lists, notes on
+// names the databases lack, the rows that apply, the displaced track length and the computed
+// figures of every point. Each of these steps runs only when its inputs changed.
+
+#include "Dravik_ControlGridGlyph.h"
+#include "Dravik_FlightProfileSegment.h"
+#include "Dravik_FlightProfileSegmentInformation.h"
+#include "Dravik_View.h"
+
+#include "KVF_ActionQueue.h"
+#include "KVF_NullDrawableGlyph.h"
+#include "KV_Set.h"
+#include "KV_String.h"
+#include "KV_UID.h"
+#include "KV_Vector.h"
+
+#include <cstdint>
+
+class Dravik_AltitudeInputGlyph;
+class Dravik_Chunk;
+class Dravik_Chunk_FlightProfile;
+class Dravik_ChunkInstanceSelectionGlyph;
+class Dravik_NoisefilePowerSettingTokenInputGlyph;
+class Dravik_ValueWithUnitsInputGlyph;
+class Dravik_ViewHelpDisplayGlyph;
+class KVF_FloatInputGlyph;
+class KVF_InlineStoredLabelGlyph;
+class KVF_StoredAttributeLabelGlyph;
+class KVF_StoredLabelGlyph;
+class KVF_TableLayoutGlyph;
+class KVF_TextEditGlyph;
+class KVPUxKVF_ValueWithUnitsInputGlyph;
+template <class T> class KVF_ParameterizedStringListDropdownGlyph;
+
+// Keeps a point's map label options (which the map edits by dragging labels, not the grid) in
+// its grid row, so that saving the rows keeps them. Draws nothing and takes no room.
+class Dravik_HiddenMapOptionsStoreageGlyph : public KVF_NullDrawableGlyph {
+public:
+    Dravik_HiddenMapOptionsStoreageGlyph();
+    ~Dravik_HiddenMapOptionsStoreageGlyph() override;
+
+    void SetMapOptions(const Dravik_FlightProfileSegment &segment) { Storeage.SetMapOptions(segment); }
+    // Copies the kept options into the segment.
+    void CopyMapOptionsTo(Dravik_FlightProfileSegment &segment) const { segment.SetMapOptions(Storeage); }
+
+private:
+    Dravik_FlightProfileSegment Storeage;
+};
+
+// Opens a profile's height graph at the next idle pass; does nothing when the profile has left
+// the case in between.
+class ShowProfileHeightGraphQueuedActionReference : public KVF_QueuedActionReference {
+public:
+    explicit ShowProfileHeightGraphQueuedActionReference(const KV_UID &profileId) : ProfileId(profileId) {}
+    void Perform() override;
+
+private:
+    KV_UID ProfileId;
+};
+
+// One row per profile point: distance along the track, height, the noise database's power or the
+// Orvat power, Orvat configuration, airspeed, five attitude angles, two dispersion widths and
+// notes as inputs, then the computed climb angle, climb rate and duration. The aircraft's profile
+// class and the site's options decide the columns shown; hidden cells keep and save their values.
+// A click on the profile's track in the map adds a point at the click's track distance.
+class Dravik_ControlGridGlyph_FlightProfile : public Dravik_ControlGridGlyph {
+public:
+    enum FieldType : int32_t {
+        Field_Distance = 0,
+        Field_Height = 1,
+        Field_NoisefilePower = 2,
+        Field_OrvatPower = 3,
+        Field_Configuration = 4,
+        Field_Airspeed = 5,
+        Field_YawAngle = 6,
+        Field_AngleOfAttack = 7,
+        Field_RollAngle = 8,
+        Field_NacelleAngle = 9,
+        Field_ThrustVectorAngle = 10,
+        Field_LeftDispersionWidth = 11,
+        Field_RightDispersionWidth = 12,
+        Field_ClimbAngle = 13,
+        Field_ClimbRate = 14,
+        Field_Duration = 15,
+        Field_MapOptions = 16,
+        Field_Notes = 17,
+        NumFields = 18,
+    };
+
+    Dravik_ControlGridGlyph_FlightProfile(Dravik_View *view, const KV_UID &profileId,
+                                          const KV_String &aircraft, const KV_String &engine,
+                                          const KV_String &powerUnits);
+    ~Dravik_ControlGridGlyph_FlightProfile() override;
+
+    void HandleNotification(KVF_NotificationMessage &message, bool secondTry) override;
+    bool IsFieldCopyable(int32_t field) const override;
+    int32_t GetNumFields() const override { return NumFields; }
+    void SetFieldHeaders() override;
+    int32_t GetNumItemsInChunk() const override;
+    void CreateAndLoadControls() override;
+    void SaveControls() override;
+    KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
+    int32_t SortItems(int32_t selectedIndex) override;
+    KV_String GetQuickAddHints() const override;
+    void UpdateDynamicViewState() override;
+    KV_String GetSelectedItemMapName() const override;
+    // Copies the chosen fields of a point of a profile into one of this profile.
+    void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
+                         const KV_Set<int32_t> &fields) override;
+    int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const override;
+
+    Dravik_Chunk_FlightProfileClassType GetFlightProfileClass() const;
+    // New values re-apply the columns and the power cells' parameters; unchanged ones do nothing.
+    void NoteNewParameters(const KV_String &aircraft, const KV_String &engine, const KV_String &powerUnits,
+                           bool staticRunupFirstSegment);
+    // Row 0's airspeed in knots; 0 without rows.
+    double GetInitialAirspeed() const;
+    // One entry per row; rows without an entry are emptied.
+    void
+    UpdateSegmentInformationControls(const KV_Vector<Dravik_FlightProfileSegmentInformation> &information);
+
+    // ---- cells, for the page and tests ----
+    KVPUxKVF_ValueWithUnitsInputGlyph *GetInput(int32_t item, FieldType field) const;
+    Dravik_AltitudeInputGlyph *GetHeightInput(int32_t item) const;
+    Dravik_NoisefilePowerSettingTokenInputGlyph *GetPowerInput(int32_t item) const;
+    KVF_FloatInputGlyph *GetOrvatPowerInput(int32_t item) const;
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetConfigurationInput(int32_t item) const;
+    KVF_TextEditGlyph *GetNotesInput(int32_t item) const;
+    KV_String GetLabelFieldText(int32_t item, FieldType field) const;
+    bool GetStaticRunupFirstSegment() const { return StaticRunupFirstSegment; }
+
+private:
+    Dravik_Chunk_FlightProfile *FlightProfile() const;
+    void SetColumnVisibilities();
+    void UpdatePowerColumnParameters();
+    // Tells a row's power cell which records to offer.
+    void NotePowerCellParameters(int32_t item, Dravik_NoisefilePowerSettingTokenInputGlyph *cell) const;
+    bool RowUsesStaticRecords(int32_t item) const { return item == 0 && StaticRunupFirstSegment; }
+    void HandleNotification_PointAddedOnMap(const KV_Point<double> &point);
+    // Reads the quick-add text into the template; a message when it is not understood.
+    KV_String ParseQuickAddText(const KV_String &text, Dravik_FlightProfileSegment &segment,
+                                int32_t insertionIndex) const;
+    KV_String MatchNoisefilePower(const KV_String &searchText, bool levelTyped, double level,
+                                  int32_t insertionIndex, Dravik_FlightProfileSegment &segment) const;
+
+    KV_UID ProfileId;
+    KV_String Aircraft;
+    KV_String Engine;
+    KV_String PowerUnits;
+    bool StaticRunupFirstSegment = false;
+    bool MapPointPending = false;
+    double MapPointDistance = 0;
+};
+
+class Dravik_View_FlightProfile : public Dravik_View {
+public:
+    using Dravik_View::Dravik_View;
+    ~Dravik_View_FlightProfile() override;
+
+    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
+    void UpdateDynamicViewState() override;
+    void SaveControls() override;
+    // Queues the height graph of the profile for the next idle pass.
+    void ShowProfileHeightGraph();
+
+    // ---- parts, for tests ----
+    Dravik_ControlGridGlyph_FlightProfile *GetSegmentGrid() const { return Control_Segments; }
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetAircraftControl() const {
+        return Control_Aircraft;
+    }
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetEngineControl() const { return Control_Engine; }
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetPowerUnitsControl() const {
+        return Control_PowerUnits;
+    }
+    Dravik_ChunkInstanceSelectionGlyph *GetFlightTrackControl() const { return Control_FlightTrack; }
+    KVF_FloatInputGlyph *GetOperationsInput(int32_t period) const;
+    Dravik_ValueWithUnitsInputGlyph *GetTakeoffInput() const { return Control_Displacement_Takeoff; }
+    Dravik_ValueWithUnitsInputGlyph *GetLandingInput() const { return Control_Displacement_Landing; }
+    Dravik_ValueWithUnitsInputGlyph *GetRunupInput() const { return Control_RunupDuration; }
+    KVF_StoredLabelGlyph *GetTrackLengthLabel() const { return Label_FlightTrackLength; }
+    KVF_StoredAttributeLabelGlyph *GetAircraftNote() const { return Label_AircraftNote; }
+    KVF_StoredAttributeLabelGlyph *GetEngineNote() const { return Label_EngineNote; }
+    KVF_StoredAttributeLabelGlyph *GetPowerUnitsNote() const { return Label_PowerUnitsNote; }
+    KVF_InlineStoredLabelGlyph *GetTakeoffCaption() const { return Label_TakeoffCaption; }
+    KVF_InlineStoredLabelGlyph *GetLandingCaption() const { return Label_LandingCaption; }
+    KVF_StoredLabelGlyph *GetRunupNote() const { return Label_RunupNote; }
+    KVF_TableLayoutGlyph *GetLayoutTable() const { return LayoutTable; }
+    Dravik_ViewHelpDisplayGlyph *GetHelpDisplay() const { return HelpDisplay; }
+    int32_t GetEngineRowIndex() const { return RowIndex_Engine; }
+    int32_t GetPowerUnitsRowIndex() const { return RowIndex_PowerUnits; }
+    int32_t GetRunupRowIndex() const { return RowIndex_Runup; }
+
+private:
+    Dravik_Chunk_FlightProfile *FlightProfile() const;
+    // Replaces a dropdown's elements, keeping the shown value when the new list holds it.
+    static void RefillKeepingValue(KVF_ParameterizedStringListDropdownGlyph<KV_String> *control,
+                                   KV_ReadOnlyIterator<KV_String> elements);
+    void UpdateNotes(const KV_String &aircraft, const KV_String &engine, const KV_String &powerUnits);
+    void UpdateDisplacementCaptions(int32_t trackType);
+
+    KVF_TextEditGlyph *Control_Name = nullptr;
+    KVF_TextEditGlyph *Control_LongName = nullptr;
+    KVF_TextEditGlyph *Control_Notes = nullptr;
+    KVF_FloatInputGlyph *Control_NumOperations_Day = nullptr;
+    KVF_FloatInputGlyph *Control_NumOperations_Evening = nullptr;
+    KVF_FloatInputGlyph *Control_NumOperations_Night = nullptr;
+    Dravik_ChunkInstanceSelectionGlyph *Control_FlightTrack = nullptr;
+    KVF_StoredLabelGlyph *Label_FlightTrackLength = nullptr;
+    Dravik_ValueWithUnitsInputGlyph *Control_Displacement_Takeoff = nullptr;
+    Dravik_ValueWithUnitsInputGlyph *Control_Displacement_Landing = nullptr;
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Control_Aircraft = nullptr;
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Control_Engine = nullptr;
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Control_PowerUnits = nullptr;
+    Dravik_ValueWithUnitsInputGlyph *Control_RunupDuration = nullptr;
+    Dravik_ControlGridGlyph_FlightProfile *Control_Segments = nullptr;
+    Dravik_ViewHelpDisplayGlyph *HelpDisplay = nullptr;
+    KVF_TableLayoutGlyph *LayoutTable = nullptr;
+    int32_t RowIndex_Engine = 0;
+    int32_t RowIndex_PowerUnits = 0;
+    int32_t RowIndex_Runup = 0;
+    bool IsFirstUpdate = true;
+    KV_String LastAircraft;
+    KV_String LastEngine;
+    KV_String LastPowerUnits;
+    KV_UID LastFlightTrackId;
+    // None of the four kinds, so that the first update sets the captions.
+    int32_t LastFlightTrackType = 4;
+    double LastDisplacement_Takeoff = -9.9e99;
+    double LastDisplacement_Landing = -9.9e99;
+    bool LastFirstSegmentIsStaticRunup = false;
+    KVF_StoredAttributeLabelGlyph *Label_AircraftNote = nullptr;
+    KVF_StoredAttributeLabelGlyph *Label_EngineNote = nullptr;
+    KVF_StoredAttributeLabelGlyph *Label_PowerUnitsNote = nullptr;
+    KVF_InlineStoredLabelGlyph *Label_TakeoffCaption = nullptr;
+    KVF_InlineStoredLabelGlyph *Label_LandingCaption = nullptr;
+    KVF_InlineStoredLabelGlyph *Label_DisplacementGap = nullptr;
+    KVF_StoredLabelGlyph *Label_RunupNote = nullptr;
+    KV_UID LastSegmentInformationChecksum;
+};

@@ -1,0 +1,712 @@
+// The flight profile page through the editor's main window on the headless display: the segment
+// grid's columns by aircraft, the page's rows and notes following the controls at idle time, the
+// static run-up row's power records, sorting, the quick-add language, points added by a click on
+// the map, and the height graph button.
+
+#include "GridProgramSupport.h"
+
+#include "Dravik_Aircraft.h"
+#include "Dravik_AltitudeInputGlyph.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkInstanceSelectionGlyph.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_GISPictureGlyph.h"
+#include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
+#include "Dravik_UserInterfaceMessages.h"
+#include "Dravik_ValueWithUnitsInputGlyphs.h"
+#include "Dravik_View_FlightProfile.h"
+
+#include "KVF_LabelGlyph.h"
+#include "KVF_NumericInputGlyph.h"
+#include "KVF_RadioButtonGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
+#include "KVR_Clipboard.h"
+#include "KVXREG_XMLRegistrySupport.h"
+#include "KV_Registry.h"
+#include "KV_SeekableStreamSink.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+using namespace grid_test;
+using dravik_dialog_test::ClickDialogButton;
+using dravik_dialog_test::ClickOn;
+using dravik_dialog_test::Screenshot;
+using G = Dravik_ControlGridGlyph_FlightProfile;
+using Segment = Dravik_FlightProfileSegment;
+
+constexpr double Foot = 0.3048;
+
+// The example suite tree's aircraft, one per profile class.
+constexpr const char *TessamFixedWing = "FX-16";
+constexpr const char *TessamHelicopter = "HX-60";
+constexpr const char *Kaldo = "KR-47";
+constexpr const char *OrvatHelicopter = "RW-20 ORVAT";
+constexpr const char *OrvatFixedWing = "FW-35 ORVAT";
+constexpr const char *Unknown = "NO-SUCH";
+
+KV_UID &ProfileId() {
+    static KV_UID id;
+    return id;
+}
+
+KV_UID &TrackId() {
+    static KV_UID id;
+    return id;
+}
+
+Dravik_Chunk_FlightProfile *Profile() {
+    return Dravik_GetFlightProfile(ProfileId(), *Dravik_GetCurrentCase());
+}
+
+Dravik_Chunk_FlightTrack *Track() {
+    return Dravik_GetFlightTrack(TrackId(), *Dravik_GetCurrentCase());
+}
+
+Dravik_ControlGridGlyph_FlightProfile *Grid() {
+    return InWorkspace<Dravik_ControlGridGlyph_FlightProfile>().at(0);
+}
+
+Dravik_View_FlightProfile *Page() {
+    return static_cast<Dravik_View_FlightProfile *>(Grid()->GetOwnerView());
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", std::round(value * 100) / 100);
+    return text;
+}
+
+std::string OneLine(std::string text) {
+    for (char &c : text)
+        if (c == '\n')
+            c = '/';
+    return text;
+}
+
+Segment Point(double distanceFeet, double heightFeet = 1000, double airspeed = 200) {
+    Segment s;
+    s.SetDistance(distanceFeet * Foot);
+    s.SetAltitude(Dravik_Altitude(heightFeet * Foot, Dravik_AltitudeReference_AGL));
+    s.SetAirspeed(airspeed);
+    return s;
+}
+
+struct ProfileSetup {
+    const char *Aircraft = TessamFixedWing;
+    // No track when negative.
+    int32_t TrackType = Dravik_FlightTrackType_Departure;
+    std::vector<Segment> Segments = {Point(0, 0, 160), Point(5000)};
+    Dravik_Chunk_Site::NumDailyPeriodsType Periods = Dravik_Chunk_Site::NumDailyPeriods_3;
+    bool OrvatAngles = false;
+    bool ShowMap = false;
+};
+
+void UseFeet(Dravik_Chunk_Metrics *metrics) {
+    KVPU_PhysicalUnitsCategory longDistance(metrics->GetUnits_LongDistance(),
+                                            KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+    longDistance.SetDefaultUnits("ft");
+    metrics->SetUnits_LongDistance(longDistance);
+    KVPU_PhysicalUnitsCategory shortDistance(metrics->GetUnits_ShortDistance(),
+                                             KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+    shortDistance.SetDefaultUnits("ft");
+    metrics->SetUnits_ShortDistance(shortDistance);
+}
+
+// A pad with a straight track of 10,000 ft heading east and a profile flying it, shown alone.
+Dravik_ViewId ShowProfile(const ProfileSetup &setup) {
+    Dravik_Case &current = *Dravik_GetCurrentCase();
+    Dravik_SetPaneVisibilities(true, true, setup.ShowMap);
+    Dravik_Chunk_Site *site = Dravik_GetSite(current);
+    site->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Kaldo |
+                                                Dravik_NoiseModelId_Orvat));
+    site->SetNumDailyPeriods(setup.Periods);
+    site->SetShowOrvatNonHelicopterAttackAndYawAngles(setup.OrvatAngles);
+    site->SetShowField_FlightProfile_ClimbAngle(true);
+    site->SetShowField_FlightProfile_ClimbRate(true);
+    site->SetShowField_FlightProfile_SegmentDuration(true);
+    UseFeet(Dravik_GetMetrics(current));
+    Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(current);
+    profile->SetInstanceName("Profile 1");
+    if (setup.TrackType >= 0) {
+        Dravik_Chunk_VTOLPad *pad = Dravik_AddVTOLPad(current);
+        Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(current);
+        track->SetInstanceName("Track 1");
+        track->SetFlightTrackType(static_cast<Dravik_FlightTrackTypeType>(setup.TrackType));
+        track->SetRunwayOrPad(pad->GetInstanceId());
+        track->SetInitialPadHeading(90);
+        Dravik_Path path(1);
+        path.SetSegment(0, Dravik_PathSegment(10000 * Foot, 0));
+        track->SetPath(path);
+        TrackId() = track->GetInstanceId();
+        profile->SetFlightTrack(TrackId());
+    }
+    profile->SetAircraft(setup.Aircraft);
+    const KV_String engine = Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Tessam, setup.Aircraft);
+    profile->SetEngine(engine);
+    profile->SetPowerUnits(
+        Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, setup.Aircraft, engine));
+    Dravik_Chunk_FlightProfile::SegmentArray segments(static_cast<int32_t>(setup.Segments.size()));
+    for (size_t i = 0; i < setup.Segments.size(); ++i)
+        segments[static_cast<int32_t>(i)] = setup.Segments[i];
+    profile->SetSegments(segments);
+    ProfileId() = profile->GetInstanceId();
+    return Dravik_ViewId(Dravik_GetFlightProfileChunkTypeId(), ProfileId());
+}
+
+// The shown fields by number, then the headers of the two power columns.
+std::string ShownColumns() {
+    std::string out;
+    for (int32_t f = 0; f < G::NumFields; ++f)
+        if (!Grid()->GetFieldHidden(f))
+            out += (out.empty() ? "" : ",") + std::to_string(f);
+    return out + " [" + OneLine(S(Grid()->GetFieldHeaderText(G::Field_NoisefilePower))) + "][" +
+           OneLine(S(Grid()->GetFieldHeaderText(G::Field_OrvatPower))) + "]";
+}
+
+std::string Distances() {
+    std::string out;
+    const Dravik_Chunk_FlightProfile::SegmentArray &s = Profile()->GetSegments();
+    for (int32_t i = 0; i < s.GetNumElements(); ++i)
+        out += (i ? " " : "") + Number(s[i].GetDistance() / Foot);
+    return out;
+}
+
+// Every stored property of a point that the quick add sets.
+std::string Described(const Segment &s) {
+    const Dravik_NoisefilePowerSettingToken &p = s.GetNoisefilePowerSetting();
+    return "d " + Number(s.GetDistance()) + " h " + Number(s.GetAltitude().GetMagnitude()) +
+           (s.GetAltitude().GetReference() == Dravik_AltitudeReference_MSL ? " MSL" : " AGL") + " p " +
+           Number(p.GetPowerLevel()) + "/" + std::to_string(p.GetOperationPowerCode()) + "/" +
+           std::to_string(p.GetInterpolationCode()) + " orvat " + Number(s.GetOrvatPowerSetting()) + " cfg " +
+           std::to_string(s.GetOrvatAircraftConfiguration()) + " a " + Number(s.GetAirspeed()) + " y " +
+           Number(s.GetYawAngle()) + " n '" + S(s.GetNotes()) + "' label " +
+           std::to_string(s.GetLabelLocation());
+}
+
+void ClickVisible(KVF_Glyph *glyph) {
+    glyph->MakeVisible();
+    ClickOn(glyph);
+}
+
+// Types the request into the quick-add box and presses Enter.
+Steps QuickAdd(const char *text) {
+    return {[] { ClickVisible(Grid()->GetQuickAddControlGlyph()->GetTextEditGlyph()); },
+            [text] {
+                W32SI_TypeText(text);
+                W32SI_TypeKey(VK_RETURN);
+                KeepGoing();
+            }};
+}
+
+// The error box's text, closed, or what the step reads from the case.
+std::function<void()> NoteOutcome(std::function<std::string()> read) {
+    return [read] {
+        if (FrontDialog()) {
+            Note(DialogTitleAndText());
+            ClickDialogButton("OK");
+            return;
+        }
+        Note(read());
+        KeepGoing();
+    };
+}
+
+Steps Then(std::initializer_list<Steps> parts) {
+    Steps all;
+    for (const Steps &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+} // namespace
+
+// The columns follow the profile class of the aircraft and the site's options (climb angle, climb
+// rate and duration on; Orvat attack and yaw angles as given). The noise database's power column
+// is headed by the power units, the Orvat one by the Orvat aircraft's.
+TEST(FlightProfileGrid, ColumnsFollowTheProfileClass) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Case {
+        const char *Aircraft;
+        bool OrvatAngles;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {TessamFixedWing, false, "0,1,2,5,13,14,15,17 [Power %NC][Power];"},
+        {TessamHelicopter, false, "0,1,2,13,17 [Power %Q][Power];"},
+        {OrvatFixedWing, false, "0,1,3,4,5,8,11,12,13,14,15,17 [Power N/A][Power %NC];"},
+        {OrvatFixedWing, true, "0,1,3,4,5,6,7,8,11,12,13,14,15,17 [Power N/A][Power %NC];"},
+        {OrvatHelicopter, false, "0,1,5,6,7,8,11,12,13,14,15,17 [Power N/A][Power %Q];"},
+        {Kaldo, false, "0,1,5,6,7,8,9,13,14,15,17 [Power N/A][Power];"},
+        {Unknown, false, "0,1,13,17 [Power N/A][Power];"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Aircraft);
+        ProfileSetup setup;
+        setup.Aircraft = c.Aircraft;
+        setup.OrvatAngles = c.OrvatAngles;
+        EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); }, {NoteThat(ShownColumns)}),
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
+
+// The operations row has an evening input only with three daily periods; with two, saving leaves
+// the stored evening operations alone.
+TEST(FlightProfilePage, OperationsFollowTheDailyPeriods) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Case {
+        Dravik_Chunk_Site::NumDailyPeriodsType Periods;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {Dravik_Chunk_Site::NumDailyPeriods_2, "[Day  ][Night  ] saved 3 7 5;"},
+        {Dravik_Chunk_Site::NumDailyPeriods_3, "[Day  ][Evening  ][Night  ] saved 3 9 5;"},
+    };
+    auto labels = [] {
+        std::string out;
+        for (KVF_StoredLabelGlyph *label : InWorkspace<KVF_StoredLabelGlyph>()) {
+            const std::string text = S(label->GetLabelText());
+            if (text == "Day  " || text == "Evening  " || text == "Night  ")
+                out += "[" + text + "]";
+        }
+        return out;
+    };
+    for (const Case &c : cases) {
+        ProfileSetup setup;
+        setup.Periods = c.Periods;
+        EXPECT_EXIT(RunEditorProgram(
+                        [setup] {
+                            const Dravik_ViewId id = ShowProfile(setup);
+                            Profile()->SetNumOperations_Evening(7);
+                            return id;
+                        },
+                        {NoteThat([labels] {
+                            Page()->GetOperationsInput(0)->SetValue(3);
+                            if (KVF_FloatInputGlyph *evening = Page()->GetOperationsInput(1))
+                                evening->SetValue(9);
+                            Page()->GetOperationsInput(2)->SetValue(5);
+                            Page()->PublicSaveControls();
+                            return labels() + " saved " + Number(Profile()->GetNumOperations_Day()) + " " +
+                                   Number(Profile()->GetNumOperations_Evening()) + " " +
+                                   Number(Profile()->GetNumOperations_Night());
+                        })}),
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
+
+// The aircraft's note and the engine and power-unit rows: an aircraft no database knows is named
+// in maroon and has neither row; a Tessam aircraft has both and no note.
+TEST(FlightProfilePage, AircraftNoteAndEngineRows) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Case {
+        const char *Aircraft;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {Unknown, "[NO-SUCH is not in the library of recognized flyover aircraft] maroon rows hidden;"},
+        {TessamFixedWing, "[] maroon rows shown;"},
+    };
+    for (const Case &c : cases) {
+        ProfileSetup setup;
+        setup.Aircraft = c.Aircraft;
+        EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); },
+                                     {[] {
+                                          Screenshot("dravik-flight-profile-page.png");
+                                          KeepGoing();
+                                      },
+                                      NoteThat([] {
+                                          KVF_TableLayoutGlyph *table = Page()->GetLayoutTable();
+                                          const bool hidden =
+                                              table->GetIsRowHidden(Page()->GetEngineRowIndex()) &&
+                                              table->GetIsRowHidden(Page()->GetPowerUnitsRowIndex());
+                                          const KVF_Color color =
+                                              Page()->GetAircraftNote()->GetLabelTextColor();
+                                          return "[" + S(Page()->GetAircraftNote()->GetLabelText()) + "]" +
+                                                 (color.GetColor() == KVR_Maroon ? " maroon" : " other") +
+                                                 (hidden ? " rows hidden" : " rows shown");
+                                      })}),
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
+
+// A changed aircraft refills the engine and power-unit lists at the next idle pass, keeping what
+// the new lists hold, and the notes follow.
+TEST(FlightProfilePage, ChangedAircraftRefillsTheLists) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    auto lists = [] {
+        return S(Page()->GetAircraftControl()->GetValue()) + "/" + S(Page()->GetEngineControl()->GetValue()) +
+               "/" + S(Page()->GetPowerUnitsControl()->GetValue());
+    };
+    EXPECT_EXIT(RunEditorProgram(
+                    [] { return ShowProfile(ProfileSetup()); },
+                    {NoteThat(lists), Do([] { Page()->GetAircraftControl()->SetValue(TessamHelicopter); }),
+                     NoteThat(lists), Do([] { Page()->GetAircraftControl()->SetValue(TessamFixedWing); }),
+                     Do([] { Page()->GetPowerUnitsControl()->SetValue("LBS"); }),
+                     NoteThat([=] { return lists() + " " + ShownColumns(); })}),
+                ::testing::ExitedWithCode(0),
+                Literally("FX-16/RT-220 TURBOFAN/%NC;HX-60/TS-700 TURBINE/%Q;FX-16/RT-220 TURBOFAN/LBS "
+                          "0,1,2,5,13,14,15,17 [Power LBS][Power];"));
+}
+
+// An arrival shows only the landing input; the other kinds and no track only the take-off input.
+// The length beside the track follows either displacement before anything is saved.
+TEST(FlightProfilePage, DisplacementRowFollowsTheTrack) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    auto row = [] {
+        return "[" + S(Page()->GetTakeoffCaption()->GetLabelText()) + "][" +
+               S(Page()->GetLandingCaption()->GetLabelText()) + "]" +
+               (Page()->GetTakeoffInput()->IsHidden() ? " -" : " takeoff") +
+               (Page()->GetLandingInput()->IsHidden() ? " -" : " landing") + " [" +
+               S(Page()->GetTrackLengthLabel()->GetLabelText()) + "]";
+    };
+    struct Case {
+        int32_t TrackType;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {Dravik_FlightTrackType_Arrival,
+         "[][Landing:  ] - landing [Length: 10,000 ft];[][Landing:  ] - landing "
+         "[Length: 11,000 ft];"},
+        {Dravik_FlightTrackType_Departure, "[Takeoff:  ][] takeoff - [Length: 10,000 ft];[Takeoff:  ][] "
+                                           "takeoff - [Length: 9,000 ft];"},
+        {-1, "[Takeoff:  ][] takeoff - [];[Takeoff:  ][] takeoff - [];"},
+    };
+    for (const Case &c : cases) {
+        ProfileSetup setup;
+        setup.TrackType = c.TrackType;
+        const bool arrival = c.TrackType == Dravik_FlightTrackType_Arrival;
+        EXPECT_EXIT(
+            RunEditorProgram(
+                [setup] { return ShowProfile(setup); },
+                {NoteThat(row), Do([arrival] {
+                     (arrival ? Page()->GetLandingInput() : Page()->GetTakeoffInput())->SetValue(1000 * Foot);
+                 }),
+                 NoteThat(row)}),
+            ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
+
+// On a departure the FX-16's first point is a static run-up: row 0's power cell offers the static
+// records and the run-up row is shown; once the track is an arrival, the next idle pass turns row
+// 0 back to the flyover records and hides the row.
+TEST(FlightProfilePage, StaticRunupRowFollowsTheTrack) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    auto state = [] {
+        const bool runupRow = !Page()->GetLayoutTable()->GetIsRowHidden(Page()->GetRunupRowIndex());
+        return std::string(Grid()->GetPowerInput(0)->GetRecordType() == Dravik_Noisefile_RecordType_Static
+                               ? "static"
+                               : "flyover") +
+               "/" +
+               (Grid()->GetPowerInput(1)->GetRecordType() == Dravik_Noisefile_RecordType_Static ? "static"
+                                                                                                : "flyover") +
+               (runupRow ? " runup shown" : " runup hidden");
+    };
+    EXPECT_EXIT(RunEditorProgram([] { return ShowProfile(ProfileSetup()); },
+                                 {NoteThat(state),
+                                  Do([] { Track()->SetFlightTrackType(Dravik_FlightTrackType_Arrival); }),
+                                  NoteThat(state)}),
+                ::testing::ExitedWithCode(0),
+                Literally("static/flyover runup shown;flyover/flyover runup hidden;"));
+}
+
+// Sorting orders the points by distance and follows the selected one; points in order sort to
+// nothing. Label positions dragged on the map survive the page's save.
+TEST(FlightProfileGrid, SortAndSaveKeepWhatTheyShould) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Case {
+        std::vector<double> Distances;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {{3000, 1000, 2000}, "2 1000 2000 3000 label 1 12.5;"},
+        {{1000, 2000, 3000}, "-1 1000 2000 3000 label 1 12.5;"},
+    };
+    for (const Case &c : cases) {
+        ProfileSetup setup;
+        setup.Segments.clear();
+        for (double d : c.Distances)
+            setup.Segments.push_back(Point(d));
+        setup.Segments[0].SetLabelLocation(Segment::LabelLocation_Manual);
+        setup.Segments[0].SetManualLabelLocation_Distance(12.5);
+        EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); }, {NoteThat([] {
+                                         Page()->PublicSaveControls();
+                                         const int32_t selected = Grid()->SortItems(0);
+                                         std::string label;
+                                         for (int32_t i = 0; i < Profile()->GetSegments().GetNumElements();
+                                              ++i) {
+                                             const Segment &s = Profile()->GetSegments()[i];
+                                             if (s.GetLabelLocation() == Segment::LabelLocation_Manual)
+                                                 label = " label " + std::to_string(s.GetLabelLocation()) +
+                                                         " " + Number(s.GetManualLabelLocation_Distance());
+                                         }
+                                         return std::to_string(selected) + " " + Distances() + label;
+                                     })}),
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
+
+// The read-only columns show the profile's computed figures and change only when they do.
+TEST(FlightProfileGrid, ReadOnlyColumnsFollowTheFigures) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    auto cells = [] {
+        std::string out;
+        const auto &info = Profile()->GetSegmentInformation();
+        for (int32_t i = 0; i < Grid()->GetNumItemsInControlGrid(); ++i) {
+            const bool same =
+                S(Grid()->GetLabelFieldText(i, G::Field_Duration)) == S(info[i].SegmentDurationText) &&
+                S(Grid()->GetLabelFieldText(i, G::Field_ClimbRate)) == S(info[i].ClimbRateText) &&
+                S(Grid()->GetLabelFieldText(i, G::Field_ClimbAngle)) == S(info[i].ClimbAngleText);
+            out += "[" + S(Grid()->GetLabelFieldText(i, G::Field_Duration)) + (same ? "]" : " differs]");
+        }
+        return out;
+    };
+    EXPECT_EXIT(RunEditorProgram([] { return ShowProfile(ProfileSetup()); },
+                                 {NoteThat(cells), Do([] {
+                                      Grid()->GetInput(1, G::Field_Airspeed)->SetValue(400);
+                                      Page()->PublicSaveControls();
+                                  }),
+                                  NoteThat(cells)}),
+                ::testing::ExitedWithCode(0), Literally("[16][];[11][];"));
+}
+
+// The quick-add language, with feet and knots, on an FX-16 profile whose only point is at 0 ft,
+// 100 m MSL, 160 knots, notes "prev" and a dragged label: the new point follows row 0.
+TEST(FlightProfileQuickAdd, RequestsAddTheirPoint) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Case {
+        const char *Text;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {"d1000 h400msl a250", "d 304.8 h 121.92 MSL p -1/-1/0 orvat 100 cfg 0 a 250 y 0 n 'prev' label 0;"},
+        {"", "d 0 h 100 MSL p -1/-1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
+        {"h50", "d 0 h 15.24 AGL p -1/-1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
+        {"msl", "d 0 h 100 MSL p -1/-1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
+        {"p'app'", "d 0 h 100 MSL p 80/1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
+        {"p85'APP'", "d 0 h 100 MSL p 85/1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
+        {"p90'aft'", "d 0 h 100 MSL p 104/5/2 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
+        {"cc cr y5 n' x '", "d 0 h 100 MSL p -1/-1/0 orvat 100 cfg 3 a 160 y 5 n 'x' label 0;"},
+        {"p'a'",
+         "dialog Generic Application: Add Request Not Understood: The text 'a' matches more than one "
+         "power setting.  The following are the power settings that are matched://    'Afterburner'/    "
+         "'Approach';"},
+        {"p'zz'",
+         "dialog Generic Application: Add Request Not Understood: The text 'zz' does not match any "
+         "power setting.  The following power settings are available://    'Afterburner'/    'Approach'/    "
+         "'Cruise'/    'Military'/    'Pattern Gear Down';"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Text);
+        ProfileSetup setup;
+        setup.TrackType = Dravik_FlightTrackType_Arrival;
+        Segment first;
+        first.SetAltitude(Dravik_Altitude(100, Dravik_AltitudeReference_MSL));
+        first.SetAirspeed(160);
+        first.SetNotes("prev");
+        first.SetLabelLocation(Segment::LabelLocation_Manual);
+        setup.Segments = {first};
+        EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); },
+                                     Then({QuickAdd(c.Text), {NoteOutcome([] {
+                                               const auto &s = Profile()->GetSegments();
+                                               return s.GetNumElements() == 2 ? Described(s[1]) : "not added";
+                                           })}})),
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
+
+// Texts the language refuses add nothing.
+TEST(FlightProfileQuickAdd, RefusedTextsAddNothing) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    for (const char *text : {"d1000 d2000", "x", "p90 'ap'", "d-5"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EXIT(RunEditorProgram(
+                        [] { return ShowProfile(ProfileSetup()); },
+                        Then({QuickAdd(text),
+                              {NoteOutcome([] { return std::string("accepted"); }), NoteThat(Distances)}})),
+                    ::testing::ExitedWithCode(0),
+                    ::testing::ContainsRegex("dialog Generic Application: Add Request Not Understood: .*"
+                                             "\\[Error Location\\][^;]*;0 5000;"));
+    }
+}
+
+// "P" with a number sets the Orvat power of an Orvat fixed-wing profile and nothing on a Kaldo one.
+TEST(FlightProfileQuickAdd, OrvatPowerByProfileClass) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Case {
+        const char *Aircraft;
+        const char *Expected;
+    };
+    const Case cases[] = {{OrvatFixedWing, "90;"}, {Kaldo, "100;"}};
+    for (const Case &c : cases) {
+        ProfileSetup setup;
+        setup.Aircraft = c.Aircraft;
+        EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); },
+                                     Then({QuickAdd("p90"), {NoteOutcome([] {
+                                               return Number(
+                                                   Profile()->GetSegments()[1].GetOrvatPowerSetting());
+                                           })}})),
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
+
+// A click on the map beside the track between the points at 1000 and 3000 ft inserts a point at
+// the click's track distance, whatever distance the box holds; a click 20 mm away adds nothing.
+TEST(FlightProfileGrid, MapClickInsertsAtTheTrackDistance) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Case {
+        double OffsetMillimetres;
+        const char *Expected;
+    };
+    const Case cases[] = {{3, "1000 2000 3000 sel 1;"}, {20, "1000 3000 sel 0;"}};
+    for (const Case &c : cases) {
+        ProfileSetup setup;
+        setup.ShowMap = true;
+        setup.Segments = {Point(1000), Point(3000)};
+        const double offset = c.OffsetMillimetres;
+        EXPECT_EXIT(RunEditorProgram(
+                        [setup] { return ShowProfile(setup); },
+                        {Do([offset] {
+                             Grid()->GetQuickAddControlGlyph()->SetText("d100");
+                             const Dravik_PathProperties path = Track()->GetDisplacedPathProperties(0, 0);
+                             const Dravik_PathCursor at = path.GetCursorFromPathDistance(2000 * Foot);
+                             Dravik_Point canvas = Dravik_PlaneToCanvas(at.GetLocation());
+                             canvas.y += offset;
+                             Dravik_DispatchUserInterfaceChangeNotificationMessage_PointAddedOnMap(
+                                 Dravik_CanvasToStoreage(canvas));
+                         }),
+                         NoteThat([] {
+                             std::string out;
+                             const auto &s = Profile()->GetSegments();
+                             for (int32_t i = 0; i < s.GetNumElements(); ++i)
+                                 out +=
+                                     (i ? " " : "") +
+                                     std::to_string(static_cast<int>(std::lround(s[i].GetDistance() / Foot)));
+                             return out + " sel " + std::to_string(Grid()->GetSelectedItemIndex());
+                         })}),
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
+
+// The button opens the height graph at the next idle pass: a profile of one point gets the
+// message; a profile deleted before then gets nothing.
+TEST(FlightProfilePage, HeightGraphButtonActsAtTheNextIdlePass) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ProfileSetup one;
+    one.Segments = {Point(0)};
+    EXPECT_EXIT(
+        RunEditorProgram([one] { return ShowProfile(one); },
+                         {[] { ClickOn(InWorkspace<KVF_CallbackTextButtonGlyph>().at(0)); },
+                          [] {
+                              Note(DialogTitleAndText());
+                              ClickDialogButton("OK");
+                          }}),
+        ::testing::ExitedWithCode(0),
+        Literally("dialog Cannot Display Height Graph: Flight profile Profile 1 has 1 segment(s).  In order "
+                  "to display a flight profile height graph, the flight profile must have at least 2 "
+                  "segments.;"));
+    EXPECT_EXIT(
+        RunEditorProgram([one] { return ShowProfile(one); },
+                         {Do([] {
+                              Page()->ShowProfileHeightGraph();
+                              Dravik_GetCurrentCase()->DeleteChunk(ProfileId());
+                          }),
+                          NoteThat([] { return std::string(FrontDialog() ? "dialog" : "nothing"); })}),
+        ::testing::ExitedWithCode(0), Literally("nothing;"));
+}
+
+// A hand-edited point beyond the inputs' limits is shown as stored and refused at the next user
+// action; the stored value stays until the user corrects it.
+TEST(FlightProfileGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ProfileSetup setup;
+    setup.Segments = {Point(0, 0, 5000)};
+    EXPECT_EXIT(
+        RunEditorProgram(
+            [setup] { return ShowProfile(setup); },
+            Then({{NoteThat([] { return Number(Grid()->GetInput(0, G::Field_Airspeed)->GetValue()); })},
+                  QuickAdd("d1000"),
+                  {[] {
+                      Note(FrontDialog() ? "refused" : "accepted");
+                      Note(Number(Profile()->GetSegments()[0].GetAirspeed()) + " " + Distances());
+                      W32SI_TypeKey(VK_RETURN);
+                      KeepGoing();
+                  }}})),
+        ::testing::ExitedWithCode(0), Literally("5000;refused;5000 0;"));
+}
+
+namespace {
+// The chunk saved whole into a multicell document on the clipboard, with the rows and fields given.
+void PutCopyOf(const Dravik_Chunk &chunk, int32_t first, int32_t num, std::initializer_list<int32_t> fields) {
+    KV_RegistryFolder root;
+    chunk.SaveToFolder(root.AddFolder("CopiedChunk"));
+    KV_SetUID(&root, "CopiedChunkTypeId", chunk.GetTypeId());
+    KV_SetInt32(&root, "FirstRowIndexCopied", first);
+    KV_SetInt32(&root, "NumRowsCopied", num);
+    KV_RegistryItemSequence *s = root.AddSequence("FieldIndexesCopied");
+    for (int32_t f : fields)
+        s->AddItem(new KV_RegInt32(f));
+    KV_String text;
+    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), root, "MulticellClipboardSupport",
+                                         KV_UID(KV_String("4478-8969-0961-0c6f-e6b3-eb1f-b0ee-2ac2")));
+    KVR_Clipboard::SetContents(text);
+}
+
+std::string DistancesAndNotes() {
+    std::string out;
+    const Dravik_Chunk_FlightProfile::SegmentArray &s = Profile()->GetSegments();
+    for (int32_t i = 0; i < s.GetNumElements(); ++i)
+        out += (i ? " " : "") + Number(s[i].GetDistance() / Foot) + "/" + S(s[i].GetNotes()) + "/" +
+               Number(s[i].GetAirspeed());
+    return out;
+}
+} // namespace
+
+// Points pasted from another profile take only the copied fields (distance and notes here); a
+// copy of a flight track's segments pastes nothing into a profile. The copy dialog speaks of
+// segments.
+TEST(FlightProfileGrid, MulticellPasteTakesTheCopiedFields) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(
+        RunEditorProgram(
+            [] { return ShowProfile(ProfileSetup()); },
+            {NoteThat([] {
+                 Dravik_Chunk_FlightProfile *source = Dravik_AddFlightProfile(*Dravik_GetCurrentCase());
+                 Segment a = Point(100, 0, 50), b = Point(200, 0, 60);
+                 a.SetNotes("first");
+                 b.SetNotes("second");
+                 Dravik_Chunk_FlightProfile::SegmentArray points(2);
+                 points[0] = a;
+                 points[1] = b;
+                 source->SetSegments(points);
+                 PutCopyOf(*source, 0, 2, {G::Field_Distance, G::Field_Notes, G::Field_Duration});
+                 Grid()->MulticellPaste_InsertMode();
+                 return DistancesAndNotes();
+             }),
+             NoteThat([] {
+                 PutCopyOf(*Track(), 0, 1, {0, 1});
+                 Grid()->MulticellPaste_ReplaceMode();
+                 return DistancesAndNotes();
+             }),
+             [] { ClickOn(Grid()->GetMulticellCopyButton()); },
+             [] {
+                 Screenshot("dravik-flight-profile-copy-segments.png");
+                 Note(DialogTitleAndText());
+                 std::string labels;
+                 for (auto *button : dravik_dialog_test::InFrontDialog<KVF_RadioButtonGlyph>())
+                     labels += "[" + S(button->GetLabel()) + "]";
+                 Note(labels);
+                 ClickDialogButton("  &Cancel  ");
+             }}),
+        ::testing::ExitedWithCode(0),
+        Literally(
+            "0//160 100/first/160 200/second/160 5000//200;0//160 100/first/160 200/second/160 5000//200;"
+            "dialog Copy Segments: ;[All Segments][Selected Segment][Subset of Segments][All "
+            "Columns][Subset of Columns];"));
+}
