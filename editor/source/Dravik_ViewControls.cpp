@@ -100,6 +100,7 @@ void Dravik_PadElevationRows::Save(Dravik_PadChunk &pad) const {
 void Dravik_SetLabelTextIfChanged(KVF_StoredLabelGlyph *label, const KV_String &text) {
     if (!(label->GetLabelText() == text))
         label->SetLabelText(text);
+}
 
 void Dravik_LoadNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
                              KV_ReadOnlyIterator<KV_String> names, const KV_String &stored) {

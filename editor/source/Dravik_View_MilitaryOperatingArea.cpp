@@ -41,6 +41,11 @@ void Dravik_ControlGridGlyph_MilitaryOperatingArea::SetFieldHeaders() {
     SetFieldHeaderText(Field_Coordinates, "Coordinates");
 }
 
+int32_t Dravik_ControlGridGlyph_MilitaryOperatingArea::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
+    const auto *copied = dynamic_cast<const Dravik_Chunk_MilitaryOperatingArea *>(&chunk);
+    return copied ? copied->GetPoints().GetLength() : 0;
+}
+
 int32_t Dravik_ControlGridGlyph_MilitaryOperatingArea::GetNumItemsInChunk() const {
     const Dravik_Chunk_MilitaryOperatingArea *area = Area();
     return area ? area->GetPoints().GetLength() : 0;
@@ -142,6 +147,7 @@ void Dravik_View_MilitaryOperatingArea::AddAndLoadControls(KVF_ColumnGlyph *colu
     creator.AddSpace_SingleLine();
 
     PointGrid = new Dravik_ControlGridGlyph_MilitaryOperatingArea(this, area->GetInstanceId());
+    PointGrid->ActivateMulticellClipboardSupport(area->GetInstanceId(), KV_String());
     PointGrid->Initialize();
     creator.AddLabel_TopJustified("&Points");
     creator.AddControl(PointGrid);

@@ -35,7 +35,8 @@ public:
     KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
     // Copies the chosen fields of a boundary point of another area into one of this one.
     void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
-                         const KV_Set<int32_t> &fields);
+                         const KV_Set<int32_t> &fields) override;
+    int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const override;
 
     Dravik_CoordinateInputGlyph *GetCoordinateInput(int32_t item) const;
 

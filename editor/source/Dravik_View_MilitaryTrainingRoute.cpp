@@ -212,6 +212,11 @@ void Dravik_ControlGridGlyph_MilitaryTrainingRoute::SetFieldHeaders() {
     SetFieldHeaderText(Field_Notes, "Notes");
 }
 
+int32_t Dravik_ControlGridGlyph_MilitaryTrainingRoute::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
+    const auto *copied = dynamic_cast<const Dravik_Chunk_MilitaryTrainingRoute *>(&chunk);
+    return copied ? copied->GetSegments().GetLength() : 0;
+}
+
 int32_t Dravik_ControlGridGlyph_MilitaryTrainingRoute::GetNumItemsInChunk() const {
     const Dravik_Chunk_MilitaryTrainingRoute *route = Route();
     return route ? route->GetSegments().GetLength() : 0;
@@ -488,6 +493,7 @@ void Dravik_View_MilitaryTrainingRoute::AddAndLoadControls(KVF_ColumnGlyph *colu
     column->SetInterglyphMargin(0);
     column->AddToEnd(new KVF_VerticalGlueGlyph(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y));
     SegmentGrid = new Dravik_ControlGridGlyph_MilitaryTrainingRoute(this, route->GetInstanceId());
+    SegmentGrid->ActivateMulticellClipboardSupport(route->GetInstanceId(), KV_String());
     SegmentGrid->Initialize();
     column->AddToEnd(new Dravik_SelectedControl_Envelope(SegmentGrid, KV_String("Segment Points")));
 }

@@ -64,7 +64,8 @@ public:
     // Copies the chosen copyable fields of a segment point of another route into one of this one;
     // the map options are never copied.
     void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
-                         const KV_Set<int32_t> &fields);
+                         const KV_Set<int32_t> &fields) override;
+    int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const override;
 
     // The quick-add text applied to the segment; an empty message on success.
     static KV_String ParseQuickAddText(const KV_String &text, Dravik_MilitaryTrainingRouteSegment &segment);

@@ -134,6 +134,11 @@ void Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::SetFieldHeaders() {
     SetFieldHeaderText(Field_RelativeUtilization, "Relative\nUtilization");
 }
 
+int32_t Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
+    const auto *copied = dynamic_cast<const Dravik_Chunk_TrainingProfile *>(&chunk);
+    return copied ? copied->GetAltitudeBands().GetLength() : 0;
+}
+
 int32_t Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetNumItemsInChunk() const {
     const Dravik_Chunk_TrainingProfile *profile = Profile();
     return profile ? profile->GetAltitudeBands().GetLength() : 0;
@@ -387,9 +392,8 @@ void Dravik_View_TrainingProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
     creator.Add("Air&speed", Airspeed);
     creator.AddSpace_SingleLine();
 
-    // Multicell copy and paste of the bands (each pasted new row a copy of the band above) is
-    // switched on here once the item grid offers it.
     BandGrid = new Dravik_ControlGridGlyph_TrainingProfileAltitudeBands(this, profile->GetInstanceId());
+    BandGrid->ActivateMulticellClipboardSupport(profile->GetInstanceId(), KV_String());
     BandGrid->Initialize();
     creator.AddLabel_TopJustified("Altitude &Bands");
     creator.AddControl(BandGrid);

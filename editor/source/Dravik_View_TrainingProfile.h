@@ -54,7 +54,8 @@ public:
     // Copies the chosen fields of a band of another airspace profile into a band of this one;
     // floors and ceilings go whole, height and reference together.
     void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
-                         const KV_Set<int32_t> &fields);
+                         const KV_Set<int32_t> &fields) override;
+    int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const override;
 
     // Fills the band from the quick-add text (already stripped); properties the text leaves out
     // keep the band's values. Empty when understood, else the parser's message.
