@@ -259,3 +259,29 @@ TEST(TerrainPages, WhileTheSourceTableHasTheFocusTheMapShowsTheSelectedSource) {
             << page.Name;
     }
 }
+
+// A hill of manual points built from the page, with its contours on the map beside it: the picture a
+// person looks at (build-asan/demo/dravik_elevation_contours.png).
+TEST(TerrainPages, ScreenshotOfTheElevationPageWithItsContours) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const auto hill = [](Dravik_Case &c) {
+        TerrainCase(c);
+        std::vector<std::pair<KV_Point<double>, float>> points;
+        for (int i = -4; i <= 4; ++i)
+            for (int j = -4; j <= 4; ++j) {
+                const double x = 250.0 * i, y = 250.0 * j;
+                points.push_back({{x, y}, float(20 + 180 * std::exp(-(x * x + y * y) / 6e5))});
+            }
+        Dravik_ElevationDataSourceList sources;
+        sources.AddSource(ManualElevation(points));
+        Dravik_GetElevation(c)->SetElevationDataSourceList(sources);
+        Dravik_GetElevation(c)->SetGridArea_Manual_CenterLocation({0, 0});
+        Dravik_GetElevation(c)->SetGridSpacing_Manual(25);
+        Dravik_GetPlotOptions(c)->SetElevation_LabelContours(true);
+    };
+    EXPECT_EXIT(RunEditor(hill, PageOf(Pages[0]),
+                          {ClickLater([] { return Button("&Create Elevation Grid"); }), Idle(), Idle(),
+                           [] { dravik_dialog_test::Screenshot("dravik_elevation_contours.png"); },
+                           NoteLater([] { return Built(Pages[0]); })}),
+                ::testing::ExitedWithCode(0), "built;");
+}
