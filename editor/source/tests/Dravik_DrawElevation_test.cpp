@@ -84,14 +84,6 @@ TEST(ElevationContourLevels, SpacingsTooSmallToMoveTheLevelStillEnd) {
     }
 }
 
-void UseShortDistanceUnits(const char *name) {
-    Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(*Dravik_GetCurrentCase());
-    KVPU_PhysicalUnitsCategory units(metrics->GetUnits_ShortDistance(),
-                                     KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
-    units.SetDefaultUnits(KV_String(name));
-    metrics->SetUnits_ShortDistance(units);
-}
-
 // A 21 x 21 grid over 2 km square: elevation from 40 m in the west to 60 m in the east, impedance
 // from 100 in the west to 500 in the east.
 struct TerrainMap : ::testing::Test {

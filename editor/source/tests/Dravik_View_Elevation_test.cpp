@@ -12,6 +12,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_ElevationGrid.h"
 #include "Dravik_ImpedanceGrid.h"
+#include "Dravik_SelectionManager.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_TerrainView.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
@@ -134,7 +135,11 @@ size_t FillsDrawnThroughThePage(const Page &page) {
     draw.Canvas.Initialize();
     draw.Context.DrawStage = KVPIC_DrawStage_Areas;
     draw.Context.PlotPriority = Dravik_PlotPriority_SingleInstance;
+    // The map's single-instance pass of the live map: the chunk is drawn as the one edited.
+    draw.Context.SelectionManager = &Dravik_GetSelectionManager();
+    Dravik_GetSelectionManager().BeginUpdate();
     page.DrawThroughPage(draw.Context);
+    Dravik_GetSelectionManager().EndUpdate();
     return draw.Canvas.Fills.size();
 }
 
@@ -238,7 +243,7 @@ TEST(TerrainPages, WhileTheSourceTableHasTheFocusTheMapShowsTheSelectedSource) {
     for (const Page &page : Pages) {
         SKIP_UNLESS_FRESH_PROCESS();
         // The chunk's drawing fills the grid's area and the sources' union; the manual source
-        // selected in the table draws itself.
+        // selected in the table draws itself: its own area.
         EXPECT_EXIT(
             RunEditor(
                 TerrainCase, PageOf(page),
@@ -255,7 +260,7 @@ TEST(TerrainPages, WhileTheSourceTableHasTheFocusTheMapShowsTheSelectedSource) {
                  NoteLater([&page] { return "source " + std::to_string(FillsDrawnThroughThePage(page)); }),
                  ClickLater([&page] { return Radio("Display data sources on map"); }), Idle(),
                  NoteLater([&page] { return "chunk " + std::to_string(FillsDrawnThroughThePage(page)); })}),
-            ::testing::ExitedWithCode(0), "chunk 2;source 0;chunk 2;")
+            ::testing::ExitedWithCode(0), "chunk 2;source 1;chunk 2;")
             << page.Name;
     }
 }
