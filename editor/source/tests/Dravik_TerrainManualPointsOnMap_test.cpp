@@ -2,12 +2,16 @@
 // elevation labels, ring arrowheads, one map object per visible point), deleting a point with the
 // selection following, adding an impedance point (a first point starts a ring), each change one
 // user action of type 256, and the options dialogs' instructions.
+#include "DravikPageTestSupport.h"
 #include "DravikTestSupport.h"
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Metrics.h"
+#include "Dravik_ControlGridGlyph_TerrainDataSources.h"
+#include "Dravik_GISPictureGlyph.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_TerrainManualPointsOnMap.h"
+#include "Dravik_ValueWithUnitsInputGlyphs.h"
 #include "MapTestSupport.h"
 #include "TerrainTestSupport.h"
 
@@ -190,4 +194,167 @@ TEST(ManualPointInstructions, BothDocumentsParseAndTellTheMouseTools) {
     }
 }
 
+// The map pages with one manual set each, some kilometres across so that they show on the map's
+// home view; the set's row is then selected in the source table so that the map shows the set.
+void ManualSetCase(Dravik_Case &c) {
+    Dravik_ElevationDataSourceList elevation;
+    elevation.AddSource(ManualElevation({{P(-9000, -4500), 15}, {P(9000, -4500), 40}, {P(0, 7500), 95}}));
+    Dravik_GetElevation(c)->SetElevationDataSourceList(elevation);
+    Dravik_ImpedanceDataSourceList impedance;
+    impedance.AddSource(ManualImpedance({{P(-12000, -6000), P(-1500, -6000), P(-6000, 4500)},
+                                         {P(1500, -3000), P(10500, -3000), P(10500, 6000), P(1500, 6000)}},
+                                        40000));
+    Dravik_GetImpedance(c)->SetImpedanceDataSourceList(impedance);
+    UseShortDistanceUnits("m");
+}
+
+pagetest::Step SelectTheSetsRow() {
+    return pagetest::ClickLater([] {
+        KVF_Glyph *row = nullptr;
+        for (auto *c : pagetest::AllOnPage<Dravik_ElevationDataSourceEditControl>())
+            row = c;
+        for (auto *c : pagetest::AllOnPage<Dravik_ImpedanceDataSourceEditControl>())
+            row = c;
+        return row;
+    });
+}
+
+std::string &ActionTrace() {
+    static std::string trace;
+    return trace;
+}
+
+void TraceUserActions() {
+    Dravik_SetUserActionTestHook([](bool before, Dravik_UserActionType action) {
+        if (!before)
+            ActionTrace() += std::to_string(int(action)) + " ";
+    });
+}
+
+// The elevation point's place on the live map's canvas, to a tenth of a millimetre.
+std::string CanvasPlaceOfElevationPoint(int32_t index) {
+    const P c = Dravik_StoreageToCanvas(ElevationSet().GetPointTable().at(size_t(index)).Location);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f,%.1f", c.x, c.y);
+    return text;
+}
+
 } // namespace
+
+TEST(ManualPointsOnTheMap, ADragMovesThePointByTheMouseInDraggingStepsEndedByOneChange) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    using namespace pagetest;
+    static P start;
+    EXPECT_EXIT(
+        RunEditor(ManualSetCase, Dravik_ViewId(Dravik_GetElevationChunkTypeId(), KV_UID()),
+                  {SelectTheSetsRow(), Idle(),
+                   [] {
+                       TraceUserActions();
+                       start = Dravik_StoreageToCanvas(ElevationSet().GetPointTable()[1].Location);
+                       Dravik_ElevationDataSource_Manual_PointSelectableObject point;
+                       point.SetParameters(0, 1);
+                       // Grabbed 2 mm beside its centre: the offset stays.
+                       const P grab(start.x + 2, start.y);
+                       point.NoteLeftMouseDragBegin(grab);
+                       point.NoteLeftMouseDragMove(grab, P(grab.x + 3, grab.y));
+                       point.NoteLeftMouseDragMove(grab, P(grab.x + 6, grab.y - 4));
+                       point.NoteLeftMouseDragEnd(grab, P(grab.x + 6, grab.y - 4), false);
+                       Note("moved " + ActionTrace());
+                       KeepGoing();
+                   },
+                   [] {
+                       const P c = Dravik_StoreageToCanvas(ElevationSet().GetPointTable()[1].Location);
+                       Note(std::abs(c.x - start.x - 6) < 0.01 && std::abs(c.y - start.y + 4) < 0.01
+                                ? "by the mouse"
+                                : "elsewhere " + CanvasPlaceOfElevationPoint(1));
+                       ActionTrace().clear();
+                       const P before = Dravik_StoreageToCanvas(ElevationSet().GetPointTable()[1].Location);
+                       Dravik_ElevationDataSource_Manual_PointSelectableObject point;
+                       point.SetParameters(0, 1);
+                       point.NoteLeftMouseDragBegin(before);
+                       point.NoteLeftMouseDragMove(before, P(before.x + 9, before.y));
+                       point.NoteLeftMouseDragEnd(before, P(before.x + 9, before.y), true);
+                       const P after = Dravik_StoreageToCanvas(ElevationSet().GetPointTable()[1].Location);
+                       Note(std::string("cancelled ") + ActionTrace() +
+                            (std::abs(after.x - before.x) < 1e-6 && std::abs(after.y - before.y) < 1e-6
+                                 ? "back"
+                                 : "moved"));
+                       Dravik_SetUserActionTestHook(nullptr);
+                       KeepGoing();
+                   }}),
+        ::testing::ExitedWithCode(0), "moved 512 512 256 ;by the mouse;cancelled 512 256 back;");
+}
+
+TEST(ManualPointsOnTheMap, AddingAnElevationPointAsksForItOfferingTheLastOneEntered) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    using namespace pagetest;
+    const auto shown = [] {
+        auto inputs = dravik_dialog_test::InFrontDialog<KVPUxKVF_ValueWithUnitsInputGlyph>();
+        return FrontDialog() ? Str(FrontDialog()->GetTitle()) + " " +
+                                   (inputs.empty() ? std::string("?") : Num(inputs[0]->GetValue()))
+                             : std::string("no dialog");
+    };
+    const auto add = [](double x) {
+        RunLater([x] {
+            // With the set's point 0 selected the new point goes right after it; a cancel adds none.
+            ElevationSet().SetSelectedPointIndex(0);
+            Dravik_ElevationDataSource_Manual_AddPoint(ElevationSet(), 0, ToStorage(P(x, 0)));
+        });
+    };
+    const auto typeElevation = [](const char *text) {
+        auto inputs = dravik_dialog_test::InFrontDialog<KVPUxKVF_ValueWithUnitsInputGlyph>();
+        dravik_dialog_test::ClickOn(inputs.at(0)->GetNumberInput());
+        W32SI_TypeKey(VK_END);
+        for (int i = 0; i < 12; ++i)
+            W32SI_TypeKey(VK_BACK);
+        W32SI_TypeText(text);
+        TypeKeyAndGoOn(VK_RETURN);
+    };
+    EXPECT_EXIT(
+        RunEditor(ManualSetCase, Dravik_ViewId(Dravik_GetElevationChunkTypeId(), KV_UID()),
+                  {SelectTheSetsRow(), Idle(), [add] { add(100); },
+                   [shown] {
+                       Note(shown());
+                       KeepGoing();
+                   },
+                   [typeElevation] { typeElevation("123"); }, Idle(),
+                   [] {
+                       Note("selected " + std::to_string(ElevationSet().GetSelectedPointIndex()));
+                       KeepGoing();
+                   },
+                   [add] { add(200); },
+                   [shown] {
+                       Note(shown());
+                       KeepGoing();
+                   },
+                   [] { TypeKeyAndGoOn(VK_ESCAPE); }, Idle(),
+                   [] {
+                       const auto &points = ElevationSet().GetPointTable();
+                       Note(std::to_string(points.size()) + " points, new at 1: " + Num(points[1].Elevation));
+                       KeepGoing();
+                   }}),
+        ::testing::ExitedWithCode(0), "Elevation 0;selected 1;Elevation 123;4 points, new at 1: 123;");
+}
+
+// The two sets as a person sees them while their rows are selected: build-asan/demo/
+// dravik_manual_elevation_points.png (labels) and dravik_manual_impedance_points.png (arrowheads).
+TEST(ManualPointsOnTheMap, ScreenshotsOfBothSetsOnTheMap) {
+    using namespace pagetest;
+    const struct {
+        KV_UID (*Type)();
+        const char *Png;
+    } pages[] = {{Dravik_GetElevationChunkTypeId, "dravik_manual_elevation_points.png"},
+                 {Dravik_GetImpedanceChunkTypeId, "dravik_manual_impedance_points.png"}};
+    for (const auto &page : pages) {
+        SKIP_UNLESS_FRESH_PROCESS();
+        const char *png = page.Png;
+        EXPECT_EXIT(RunEditor(ManualSetCase, Dravik_ViewId(page.Type(), KV_UID()),
+                              {SelectTheSetsRow(), Idle(), Idle(),
+                               [png] {
+                                   dravik_dialog_test::Screenshot(png);
+                                   Note("shot");
+                               }}),
+                    ::testing::ExitedWithCode(0), "shot;")
+            << png;
+    }
+}
