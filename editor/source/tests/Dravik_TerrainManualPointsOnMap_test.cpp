@@ -16,6 +16,7 @@
 #include "TerrainTestSupport.h"
 
 #include "KVFO_DocumentStream.h"
+#include "KVF_TextEditGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -357,4 +358,27 @@ TEST(ManualPointsOnTheMap, ScreenshotsOfBothSetsOnTheMap) {
                     ::testing::ExitedWithCode(0), "shot;")
             << png;
     }
+}
+
+// Confirming the impedance point dialog with its box unchanged records no user action.
+TEST(ManualPointsOnTheMap, ConfirmingAnUnchangedImpedancePointRecordsNothing) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    using namespace pagetest;
+    EXPECT_EXIT(RunEditor(ManualSetCase, Dravik_ViewId(Dravik_GetImpedanceChunkTypeId(), KV_UID()),
+                          {SelectTheSetsRow(), Idle(),
+                           [] {
+                               TraceUserActions();
+                               RunLater([] {
+                                   Dravik_ImpedanceDataSource_Manual_PointSelectableObject point;
+                                   point.SetParameters(0, 1);
+                                   point.Edit();
+                                   Note("edited [" + ActionTrace() + "]");
+                               });
+                           },
+                           [] {
+                               Note(FrontDialog() ? Str(FrontDialog()->GetTitle()) : "no dialog");
+                               TypeKeyAndGoOn(VK_RETURN);
+                           },
+                           Idle()}),
+                ::testing::ExitedWithCode(0), "Ground Impedance Data Point;edited \\[\\];");
 }
