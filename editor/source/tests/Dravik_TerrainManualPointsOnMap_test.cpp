@@ -382,3 +382,24 @@ TEST(ManualPointsOnTheMap, ConfirmingAnUnchangedImpedancePointRecordsNothing) {
                            Idle()}),
                 ::testing::ExitedWithCode(0), "Ground Impedance Data Point;edited \\[\\];");
 }
+
+// Deleting the last point selects the new last one on the map once the program is idle.
+TEST(ManualPointsOnTheMap, DeletingTheLastPointSelectsTheNewLastOnTheMap) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    using namespace pagetest;
+    EXPECT_EXIT(RunEditor(ManualSetCase, Dravik_ViewId(Dravik_GetElevationChunkTypeId(), KV_UID()),
+                          {SelectTheSetsRow(), Idle(),
+                           [] {
+                               Dravik_ElevationDataSource_Manual_PointSelectableObject last;
+                               last.SetParameters(0, 2);
+                               last.NoteDeleteRequest();
+                               KeepGoing();
+                           },
+                           Idle(), Idle(),
+                           [] {
+                               Note("selected " + Str(Dravik_GetSelectionManager().GetSelectedKey()) +
+                                    " of " + std::to_string(ElevationSet().GetPointTable().size()));
+                               KeepGoing();
+                           }}),
+                ::testing::ExitedWithCode(0), "selected ManualElevationDataSource~0~Point~1 of 2;");
+}
