@@ -29,6 +29,12 @@ public:
     double ComputeValue(const KV_Point<double> &location) const override;
     void EndQuerySession() const override;
     KV_String GetSelectedItemMapName(int32_t sourceIndex) const override;
+    void Draw(const Dravik_Chunk_Elevation *chunk, int32_t sourceIndex,
+              Dravik_ChunkDrawContext &context) const override;
+    void HandleNotification_PointAddedOnMap(int32_t sourceIndex,
+                                            const KV_Point<double> &location) const override;
+    // The set's options dialog; a cancel throws and changes nothing.
+    void DisplayEditDialogBox() override;
     void Hash(KV_Hasher &h) const override;
     void SaveState(KV_RegistryFolder *folder, Dravik_Case *aCase) const override;
     void LoadState(const KV_RegistryFolder *folder, Dravik_Case *aCase) override;

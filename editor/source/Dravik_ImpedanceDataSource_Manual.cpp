@@ -1,4 +1,5 @@
 #include "Dravik_ImpedanceDataSource_Manual.h"
+#include "Dravik_TerrainManualPointsOnMap.h"
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
@@ -101,4 +102,19 @@ void Dravik_ImpedanceDataSourceImp_Manual::LoadState(const KV_RegistryFolder *fo
             point.Location.y = p.GetDouble();
             point.StartsNewPolygon = p.GetBool();
         });
+}
+
+void Dravik_ImpedanceDataSourceImp_Manual::Draw(const Dravik_Chunk_Impedance *chunk, int32_t sourceIndex,
+                                                Dravik_ChunkDrawContext &context) const {
+    Dravik_ImpedanceDataSource_Manual_Draw(*this, chunk, sourceIndex, context);
+}
+
+void Dravik_ImpedanceDataSourceImp_Manual::HandleNotification_PointAddedOnMap(
+    int32_t sourceIndex, const KV_Point<double> &location) const {
+    Dravik_ImpedanceDataSource_Manual_AddPoint(*this, sourceIndex, location);
+}
+
+void Dravik_ImpedanceDataSourceImp_Manual::DisplayEditDialogBox() {
+    RunImpedanceDataSourceOptionsDialogBox(Name, Impedance);
+    BoundingPolygonCacheDirty = true;
 }

@@ -136,7 +136,11 @@ template <Dravik_TerrainFamily F> void CheckAdd(const AddCase &c) {
                     },
                     [] {
                         if (!now->CancelKindsDialog) {
-                            KeepGoing();
+                            // A manual set's options dialog opens for the new set: accepted as shown.
+                            if (FrontDialog())
+                                TypeKeyAndGoOn(VK_RETURN);
+                            else
+                                KeepGoing();
                             return;
                         }
                         KVF_DialogBox *d = FrontDialog();

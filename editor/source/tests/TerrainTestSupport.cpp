@@ -1,6 +1,7 @@
 #include "TerrainTestSupport.h"
 
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_TerrainGrid.h"
 
@@ -28,6 +29,14 @@ TerrainCaseScope::~TerrainCaseScope() {
 
 std::filesystem::path TerrainCaseScope::GridFile(Dravik_TerrainFamily family) const {
     return Folder / (family == Dravik_TerrainFamily::Elevation ? "base.elv" : "base.imp");
+}
+
+void UseShortDistanceUnits(const char *name) {
+    Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(*Dravik_GetCurrentCase());
+    KVPU_PhysicalUnitsCategory units(metrics->GetUnits_ShortDistance(),
+                                     KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+    units.SetDefaultUnits(KV_String(name));
+    metrics->SetUnits_ShortDistance(units);
 }
 
 KV_Point<double> ToStorage(const KV_Point<double> &plane) {

@@ -26,6 +26,9 @@ private:
     Dravik_TerrainGridHooks PreviousHooks;
 };
 
+// Shows the current case's short distances in the units of that name ("m", "ft").
+void UseShortDistanceUnits(const char *name);
+
 // Plane coordinates (metres from the reference point) in storage coordinates of the current case.
 KV_Point<double> ToStorage(const KV_Point<double> &plane);
 
