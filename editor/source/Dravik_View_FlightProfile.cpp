@@ -170,8 +170,6 @@ int32_t TrackTypeOf(const KV_UID &trackId) {
 
 // ---- the hidden map-options storage ----
 
-Dravik_HiddenMapOptionsStoreageGlyph::Dravik_HiddenMapOptionsStoreageGlyph() : KVF_NullDrawableGlyph(0) {}
-Dravik_HiddenMapOptionsStoreageGlyph::~Dravik_HiddenMapOptionsStoreageGlyph() = default;
 
 // ---- the height graph action ----
 
@@ -281,8 +279,7 @@ void Dravik_ControlGridGlyph_FlightProfile::CreateAndLoadControls() {
         DefineLabelField(i, Field_ClimbRate, 8, KVF_Canvas::HJustify_Right);
         DefineLabelField(i, Field_Duration, 7, KVF_Canvas::HJustify_Right);
 
-        auto *mapOptions = new Dravik_HiddenMapOptionsStoreageGlyph;
-        mapOptions->SetMapOptions(segment);
+        auto *mapOptions = new Dravik_HiddenMapOptionsStoreageGlyph<Dravik_FlightProfileSegment>(segment);
         SetFieldGlyph(i, Field_MapOptions, mapOptions);
     }
     SetColumnVisibilities();
@@ -349,7 +346,8 @@ void Dravik_ControlGridGlyph_FlightProfile::SaveControls() {
         if (const KVF_TextEditGlyph *notes = GetNotesInput(i))
             segment.SetNotes(KV_Strip(notes->GetText(), Strip_Both, ' '));
         if (const auto *mapOptions =
-                dynamic_cast<Dravik_HiddenMapOptionsStoreageGlyph *>(GetFieldGlyph(i, Field_MapOptions)))
+                dynamic_cast<Dravik_HiddenMapOptionsStoreageGlyph<Dravik_FlightProfileSegment> *>(
+                    GetFieldGlyph(i, Field_MapOptions)))
             mapOptions->CopyMapOptionsTo(segment);
     }
     profile->SetSegments(segments);

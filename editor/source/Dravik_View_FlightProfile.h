@@ -7,6 +7,7 @@
 // names the databases lack, the rows that apply, the displaced track length and the computed
 // figures of every point. Each of these steps runs only when its inputs changed.
 
+#include "Dravik_HiddenMapOptionsStoreageGlyph.h"
 #include "Dravik_ControlGridGlyph.h"
 #include "Dravik_FlightProfileSegment.h"
 #include "Dravik_FlightProfileSegmentInformation.h"
@@ -36,21 +37,6 @@ class KVF_TableLayoutGlyph;
 class KVF_TextEditGlyph;
 class KVPUxKVF_ValueWithUnitsInputGlyph;
 template <class T> class KVF_ParameterizedStringListDropdownGlyph;
-
-// Keeps a point's map label options (which the map edits by dragging labels, not the grid) in
-// its grid row, so that saving the rows keeps them. Draws nothing and takes no room.
-class Dravik_HiddenMapOptionsStoreageGlyph : public KVF_NullDrawableGlyph {
-public:
-    Dravik_HiddenMapOptionsStoreageGlyph();
-    ~Dravik_HiddenMapOptionsStoreageGlyph() override;
-
-    void SetMapOptions(const Dravik_FlightProfileSegment &segment) { Storeage.SetMapOptions(segment); }
-    // Copies the kept options into the segment.
-    void CopyMapOptionsTo(Dravik_FlightProfileSegment &segment) const { segment.SetMapOptions(Storeage); }
-
-private:
-    Dravik_FlightProfileSegment Storeage;
-};
 
 // Opens a profile's height graph at the next idle pass; does nothing when the profile has left
 // the case in between.

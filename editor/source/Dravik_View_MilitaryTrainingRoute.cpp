@@ -179,13 +179,6 @@ const char *const QuickAddHints =
 
 // ---- the hidden map-options cell ----
 
-Dravik_HiddenMapOptionsStoreageGlyph::Dravik_HiddenMapOptionsStoreageGlyph(
-    const Dravik_MilitaryTrainingRouteSegment &segment) {
-    Segment.SetMapOptions(segment);
-}
-
-Dravik_HiddenMapOptionsStoreageGlyph::~Dravik_HiddenMapOptionsStoreageGlyph() = default;
-
 // ---- the segment-point grid ----
 
 Dravik_ControlGridGlyph_MilitaryTrainingRoute::Dravik_ControlGridGlyph_MilitaryTrainingRoute(
@@ -246,7 +239,7 @@ void Dravik_ControlGridGlyph_MilitaryTrainingRoute::CreateAndLoadControls() {
         SetFieldGlyph(i, Field_Floor, AltitudeInput(s.GetFloor()));
         SetFieldGlyph(i, Field_TurnExitFloor, AltitudeInput(s.GetTurnExitFloor()));
         SetFieldGlyph(i, Field_FloorVariation, CreateVariationDropdown(s.GetFloorVariation()));
-        SetFieldGlyph(i, Field_HiddenMapOptions, new Dravik_HiddenMapOptionsStoreageGlyph(s));
+        SetFieldGlyph(i, Field_HiddenMapOptions, new Dravik_RouteMapOptionsGlyph(s));
         auto *notes = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
         notes->SetText(s.GetNotes());
         SetFieldGlyph(i, Field_Notes, notes);
@@ -275,7 +268,7 @@ void Dravik_ControlGridGlyph_MilitaryTrainingRoute::SaveControls() {
         Dravik_MilitaryTrainingRouteSegment &s = segments[i];
         const auto *location =
             dynamic_cast<const Dravik_CoordinateInputGlyph *>(GetFieldGlyph(i, Field_Coordinates));
-        const auto *options = dynamic_cast<const Dravik_HiddenMapOptionsStoreageGlyph *>(
+        const auto *options = dynamic_cast<const Dravik_RouteMapOptionsGlyph *>(
             GetFieldGlyph(i, Field_HiddenMapOptions));
         const auto *notes = dynamic_cast<const KVF_TextEditGlyph *>(GetFieldGlyph(i, Field_Notes));
         if (!location || !options || !notes)

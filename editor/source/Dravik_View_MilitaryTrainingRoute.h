@@ -7,6 +7,7 @@
 // its point's map label options in a hidden cell, so that they stay with the row through moves and
 // saves and are never copied to another row.
 
+#include "Dravik_HiddenMapOptionsStoreageGlyph.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_MapPointGridGlyph.h"
 #include "Dravik_View.h"
@@ -22,16 +23,7 @@ class KVF_TextEditGlyph;
 class KVPUxKVF_ValueWithUnitsInputGlyph;
 template <class T> class KVF_ParameterizedStringListDropdownGlyph;
 
-// Holds one segment's map label options in a row of the grid; draws nothing.
-class Dravik_HiddenMapOptionsStoreageGlyph : public KVF_NullDrawableGlyph {
-public:
-    explicit Dravik_HiddenMapOptionsStoreageGlyph(const Dravik_MilitaryTrainingRouteSegment &segment);
-    ~Dravik_HiddenMapOptionsStoreageGlyph() override;
-    const Dravik_MilitaryTrainingRouteSegment &GetSegment() const { return Segment; }
-
-private:
-    Dravik_MilitaryTrainingRouteSegment Segment;
-};
+using Dravik_RouteMapOptionsGlyph = Dravik_HiddenMapOptionsStoreageGlyph<Dravik_MilitaryTrainingRouteSegment>;
 
 class Dravik_ControlGridGlyph_MilitaryTrainingRoute : public Dravik_MapPointGridGlyph {
 public:
