@@ -710,3 +710,19 @@ TEST(FlightProfileGrid, MulticellPasteTakesTheCopiedFields) {
             "dialog Copy Segments: ;[All Segments][Selected Segment][Subset of Segments][All "
             "Columns][Subset of Columns];"));
 }
+
+// In a grid without rows an empty box adds a default point at row 0; "d1000,h50" reads both.
+TEST(FlightProfileQuickAdd, EmptyGridGetsADefaultPoint) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ProfileSetup setup;
+    setup.Segments.clear();
+    EXPECT_EXIT(
+        RunEditorProgram([setup] { return ShowProfile(setup); },
+                         Then({QuickAdd(""),
+                               {NoteOutcome([] { return Described(Profile()->GetSegments()[0]); })},
+                               QuickAdd("d1000,h50"),
+                               {NoteOutcome([] { return Described(Profile()->GetSegments()[1]); })}})),
+        ::testing::ExitedWithCode(0),
+        Literally("d 0 h 0 AGL p -1/-1/0 orvat 100 cfg 0 a 200 y 0 n '' label 0;"
+                  "d 304.8 h 15.24 AGL p -1/-1/0 orvat 100 cfg 0 a 200 y 0 n '' label 0;"));
+}
