@@ -68,9 +68,15 @@ protected:
     void Store(const std::function<void(KV_RegistryFolder *)> &edit) {
         StoreOptions(Dravik_GetSpreadsheetExportOptionsChunkTypeId(), edit);
     }
+    // Every workbook written is also checked to be well-formed XML, where xmllint is installed.
     std::filesystem::path Export() {
         Dravik_ExportOperationsToSpreadsheet_Write();
-        return Dravik_ExportOperationsToSpreadsheet_GetFileName().GetPathName().GetCharPtr();
+        const std::filesystem::path file =
+            Dravik_ExportOperationsToSpreadsheet_GetFileName().GetPathName().GetCharPtr();
+        if (access("/usr/bin/xmllint", X_OK) == 0) {
+            EXPECT_EQ(RunProgram("/usr/bin/xmllint", {"--noout", file.string()}).ExitCode, 0) << file;
+        }
+        return file;
     }
     std::string LastHistoryText() {
         std::string text;
@@ -96,9 +102,6 @@ TEST_F(FlightExportTest, DefaultOptionsWriteTheCommittedWorkbook) {
     EXPECT_EQ(file, Scratch.Path() / "Base - Flight Operations.xml");
     EXPECT_EQ(ReadWholeFile(file), ReadWholeFile(Fixtures / "flight_two_periods.xml"));
     EXPECT_EQ(LastHistoryText(), "Spreadsheet = \"" + file.string() + "\"\n\nExported all flight profiles");
-    if (access("/usr/bin/xmllint", X_OK) == 0) {
-        EXPECT_EQ(RunProgram("/usr/bin/xmllint", {"--noout", file.string()}).ExitCode, 0);
-    }
 }
 
 TEST_F(FlightExportTest, ColumnsFollowTheDailyPeriodsAndTheExtraColumns) {
