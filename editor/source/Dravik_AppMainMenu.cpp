@@ -7,11 +7,13 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_ExportAirspaceOperationsToSpreadsheet.h"
+#include "Dravik_ExportOperationsToSpreadsheet.h"
 #include "Dravik_ExportStaticOperationsToSpreadsheet.h"
 #include "Dravik_ImportAirspaceOperationsFromSpreadsheet.h"
 #include "Dravik_ImportFromDAFIF.h"
 #include "Dravik_ImportFromINM.h"
 #include "Dravik_ImportFromNoiseCaseFile.h"
+#include "Dravik_ImportOperationsFromSpreadsheet.h"
 #include "Dravik_ImportStaticOperationsFromSpreadsheet.h"
 #include "Dravik_ObjectOptionsDialogBox.h"
 #include "Dravik_RunCurrentCase.h"
@@ -83,7 +85,7 @@ void Dravik_AppMainMenu::AddFile_FileManipulationMenuSection(KVF_MenuElement *se
 
 void Dravik_AppMainMenu::AddFile_ImportMenuSection(KVF_MenuElement *section) {
     static const FunctionItem before[] = {
-        {"Import Flight Operations from Spreadsheet...", nullptr},
+        {"Import Flight Operations from Spreadsheet...", Dravik_ImportOperationsFromSpreadsheet},
         {"Import Static Operations from Spreadsheet...", Dravik_ImportStaticOperationsFromSpreadsheet},
         {"Import Airspace Operations from Spreadsheet...", Dravik_ImportAirspaceOperationsFromSpreadsheet},
         {"Import from Noise Case File...", &Dravik_ImportFromNoiseCaseFile::ImportFromNoiseCaseFile},
@@ -107,7 +109,7 @@ void Dravik_AppMainMenu::AddFile_ImportMenuSection(KVF_MenuElement *section) {
 
 void Dravik_AppMainMenu::AddFile_ExportMenuSection(KVF_MenuElement *section) {
     static const FunctionItem spreadsheets[] = {
-        {"Export Flight Operations to Spreadsheet...", nullptr},
+        {"Export Flight Operations to Spreadsheet...", Dravik_ExportOperationsToSpreadsheet},
         {"Export Static Operations to Spreadsheet...", Dravik_ExportStaticOperationsToSpreadsheet},
         {"Export Airspace Operations to Spreadsheet...", Dravik_ExportAirspaceOperationsToSpreadsheet},
     };

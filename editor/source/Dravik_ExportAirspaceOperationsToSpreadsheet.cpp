@@ -468,7 +468,7 @@ Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {
 }
 } // namespace
 
-KV_UID Dravik_GetSpreadsheetExportOptionsChunkTypeId() {
+KV_UID Dravik_GetAirspaceSpreadsheetExportOptionsChunkTypeId() {
     return OptionsTypeId();
 }
 

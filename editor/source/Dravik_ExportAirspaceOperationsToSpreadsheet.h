@@ -11,7 +11,7 @@
 class Dravik_Case;
 
 // The type UID, which is also the instance UID, of the airspace export's options chunk.
-KV_UID Dravik_GetSpreadsheetExportOptionsChunkTypeId();
+KV_UID Dravik_GetAirspaceSpreadsheetExportOptionsChunkTypeId();
 KV_String Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix();
 
 // The File menu's command: the options dialog, then the export.

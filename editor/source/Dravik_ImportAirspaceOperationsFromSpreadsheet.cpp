@@ -456,7 +456,7 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
 }
 } // namespace
 
-KV_UID Dravik_GetSpreadsheetImportOptionsChunkTypeId() {
+KV_UID Dravik_GetAirspaceSpreadsheetImportOptionsChunkTypeId() {
     return OptionsTypeId();
 }
 

@@ -8,7 +8,7 @@
 #include "KV_String.h"
 #include "KV_UID.h"
 
-KV_UID Dravik_GetSpreadsheetImportOptionsChunkTypeId();
+KV_UID Dravik_GetAirspaceSpreadsheetImportOptionsChunkTypeId();
 
 // The File menu's command: column fix-up, options dialog, then the import.
 void Dravik_ImportAirspaceOperationsFromSpreadsheet();

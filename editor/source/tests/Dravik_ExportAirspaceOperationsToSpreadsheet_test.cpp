@@ -69,7 +69,7 @@ protected:
     }
 
     Dravik_Chunk &Options() {
-        return *Current.GetChunkByInstanceId(Dravik_GetSpreadsheetExportOptionsChunkTypeId());
+        return *Current.GetChunkByInstanceId(Dravik_GetAirspaceSpreadsheetExportOptionsChunkTypeId());
     }
 
     // Replaces stored keys of the options, as a case file holding them would.

@@ -72,7 +72,7 @@ protected:
     }
 
     Dravik_Chunk &Options() {
-        return *Current.GetChunkByInstanceId(Dravik_GetSpreadsheetImportOptionsChunkTypeId());
+        return *Current.GetChunkByInstanceId(Dravik_GetAirspaceSpreadsheetImportOptionsChunkTypeId());
     }
     void StoreOptions(const std::function<void(KV_RegistryFolder *)> &edit) {
         KV_RegistryFolder folder;

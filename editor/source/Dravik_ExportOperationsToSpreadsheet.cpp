@@ -1,0 +1,521 @@
+#include "Dravik_ExportOperationsToSpreadsheet.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Chunk.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_FilteringOptions.h"
+#include "Dravik_HistoryOptions.h"
+#include "Dravik_SortingAndFiltering.h"
+#include "Dravik_SortingAndFilteringKeys.h"
+#include "Dravik_SortingOptions.h"
+#include "Dravik_SpreadsheetExportOptionsPages.h"
+#include "Dravik_SpreadsheetFile.h"
+#include "Dravik_SubsystemManager.h"
+
+#include "KVF_CheckBoxGlyph.h"
+#include "KVF_ClientLabelGlyph.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KV_AccumulatingIterator.h"
+#include "KV_Assert.h"
+#include "KV_MD4.h"
+#include "KV_Map.h"
+#include "KV_Registry.h"
+#include "KV_RegistrySequence.h"
+#include "KV_Set.h"
+#include "KV_StringStream.h"
+#include "KV_Vector.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_ExportOperationsToSpreadsheet";
+
+const KV_UID &OptionsTypeId() {
+    static const KV_UID id(KV_String("0012-fc34-0000-ce19-0422-5384-3b8f-3ace"));
+    return id;
+}
+
+Dravik_FilteringOptions DefaultFiltering() {
+    return Dravik_FilteringOptions(Dravik_GetFlightProfileChunkTypeId(),
+                                   Dravik_FilteringOptions::FilterMethod_PassAll);
+}
+
+class Dravik_Chunk_SpreadsheetExportOptions : public Dravik_Chunk {
+public:
+    Dravik_Chunk_SpreadsheetExportOptions() : FilteringOptions(DefaultFiltering()) {}
+    ~Dravik_Chunk_SpreadsheetExportOptions() override = default;
+
+    void SaveToFolder(KV_RegistryFolder *folder) const override {
+        Dravik_Chunk::SaveToFolder(folder);
+        KV_SetInt32(folder, "ExportFilenameMethod", ExportFilenameMethod);
+        KV_SetFileName(folder, "ManualFilename", ManualFilename);
+        Dravik_SetFilteringOptions(folder, "FilteringOptions", FilteringOptions, nullptr);
+        KV_SetBool(folder, "IncludeSubtotals", IncludeSubtotals);
+        KV_Vector<KV_UID> keys;
+        for (auto it = ExtraColumns.GetIterator(); it.IsValid(); it.Increment())
+            keys.Append(it.Value());
+        KV_SetSequence<KV_UID>(
+            folder, "ExtraColumns",
+            [](KV_RegistryFolder *f, const KV_String &k, const KV_UID &id) { KV_SetUID(f, k, id); },
+            KV_ReadOnlyIterator<KV_UID>(new KV_AccumulatingIteratorReference<KV_UID>(keys)));
+    }
+
+    void LoadFromFolder(const KV_RegistryFolder *folder) override {
+        Dravik_Chunk::LoadFromFolder(folder);
+        NoteUpdate();
+        ExportFilenameMethod = KV_GetInt32(folder, "ExportFilenameMethod", 0);
+        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
+        FilteringOptions =
+            Dravik_GetFilteringOptions(folder, "FilteringOptions", DefaultFiltering(), nullptr);
+        IncludeSubtotals = KV_GetBool(folder, "IncludeSubtotals", true);
+        KV_Vector<KV_UID> keys;
+        ExtraColumns.Clear();
+        if (KV_GetSequence<KV_UID>(
+                folder, "ExtraColumns",
+                [](const KV_RegistryFolder *f, const KV_String &k, const KV_UID &d) {
+                    return KV_GetUID(f, k, d);
+                },
+                KV_UID(), keys)) {
+            // The set iterates the keys last added first: adding them from the end keeps the
+            // stored order, so that a loaded case saves and hashes as it was.
+            for (int32_t i = keys.GetNumElements() - 1; i >= 0; --i)
+                ExtraColumns.Add(keys[i]);
+        }
+    }
+
+    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetExportOptions(*this); }
+
+    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
+        full << ExportFilenameMethod << ManualFilename.GetPathName() << FilteringOptions
+             << static_cast<uint8_t>(IncludeSubtotals ? 1 : 0) << ExtraColumns.GetNumElements();
+        for (auto it = ExtraColumns.GetIterator(); it.IsValid(); it.Increment())
+            full << it.Value();
+    }
+
+    int32_t ExportFilenameMethod = 0;
+    KV_FileName ManualFilename;
+    Dravik_FilteringOptions FilteringOptions;
+    KV_Set<KV_UID> ExtraColumns;
+    // Kept with the case; subtotal rows are always written.
+    bool IncludeSubtotals = true;
+};
+
+class Dravik_ChunkType_SpreadsheetExportOptions : public Dravik_ChunkType {
+public:
+    Dravik_ChunkType_SpreadsheetExportOptions()
+        : Dravik_ChunkType(OptionsTypeId(), "Spreadsheet Export Options", "Spreadsheet Export Options",
+                           InstanceNumber_Single, Category_System, Dravik_NoiseModelIdSet(~0u), 0,
+                           KV_String(), 99999) {}
+    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
+        return Dravik_NoChunkLinkFields();
+    }
+    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_SpreadsheetExportOptions; }
+};
+
+const Dravik_ChunkType_SpreadsheetExportOptions ChunkType_SpreadsheetExportOptions;
+
+Dravik_Chunk_SpreadsheetExportOptions &Dravik_GetSpreadsheetExportOptions(Dravik_Case &aCase) {
+    auto *options =
+        dynamic_cast<Dravik_Chunk_SpreadsheetExportOptions *>(aCase.GetChunkByInstanceId(OptionsTypeId()));
+    KV_AssertText(options != nullptr, "options", SourceFile);
+    return *options;
+}
+
+KV_FileName GetDefaultExportFileName() {
+    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultFlightOperationsSpreadsheetSuffix());
+}
+
+KV_FileName Util_GetFilenameToUse(const Dravik_Chunk_SpreadsheetExportOptions &options) {
+    switch (options.ExportFilenameMethod) {
+    case 0:
+        return GetDefaultExportFileName();
+    case 1:
+        return options.ManualFilename;
+    default:
+        KV_AssertText(false, "false", SourceFile);
+        return KV_FileName();
+    }
+}
+
+// The keys every export writes, which the "Columns" page does not offer.
+bool NotAutomaticallyIncludedKey(const KV_UID &key) {
+    return key != Dravik_GetSortingAndFilteringKey_Name() &&
+           key != Dravik_GetSortingAndFilteringKey_FlightTrackName() &&
+           key != Dravik_GetSortingAndFilteringKey_FlightTrackType() &&
+           key != Dravik_GetSortingAndFilteringKey_AircraftName();
+}
+
+std::vector<KV_UID> OptionalKeys(Dravik_Case &aCase) {
+    std::vector<KV_UID> keys;
+    for (auto it = Dravik_GetAvailableSortingAndFilteringKeys(Dravik_GetFlightProfileChunkTypeId(), aCase);
+         it.IsValid(); it.Increment())
+        if (NotAutomaticallyIncludedKey(it.Value()))
+            keys.push_back(it.Value());
+    return keys;
+}
+
+int32_t NumDailyPeriods(Dravik_Case &aCase) {
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    KV_AssertText(site != nullptr, "Site", SourceFile);
+    return site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3 ? 3 : 2;
+}
+
+class DialogBoxPage_ExportOptions_ExtraColumns : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    explicit DialogBoxPage_ExportOptions_ExtraColumns(Dravik_Chunk_SpreadsheetExportOptions &options)
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Columns", nullptr), Options(options) {}
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        Dravik_Case &aCase = *Dravik_GetCurrentCase();
+        KV_String text = "The following columns will be exported to the spreadsheet:\n\n"
+                         "    - Aircraft Name\n"
+                         "    - Flight Profile Name\n"
+                         "    - Flight Track Name\n"
+                         "    - Flight Track Type\n"
+                         "    - Number of Day Operations\n";
+        if (NumDailyPeriods(aCase) == 3)
+            text += "    - Number of Evening Operations\n";
+        text += "    - Number of Night Operations";
+        auto *display = new KVF_SimpleBreakingTextDisplayGlyph(text);
+        display->SetLineBreakMode(KVF_SimpleBreakingTextDisplayGlyph::LineBreakMode_AtLineFeedsOnly);
+        display->SetAllowStretching(false);
+        column->AddToBottom(display);
+        auto *group = new KVF_CheckBoxGroupGlyph;
+        for (const KV_UID &key : OptionalKeys(aCase)) {
+            auto *box = new KVF_CheckBoxGlyph(
+                Dravik_GetSortingAndFilteringKeyLongName(key, Dravik_GetFlightProfileChunkTypeId(), aCase));
+            group->AddToBottom(box);
+            KeyBoxes.AddOrUpdate(key, box);
+        }
+        column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
+            group, "Select any additional columns that you would like to export:",
+            KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
+    }
+
+    void LoadControls() const override {
+        for (auto it = KeyBoxes.GetIterator(); it.IsValid(); it.Increment())
+            it.Value().Value->SetValue(Options.ExtraColumns.Contains(it.Value().Key));
+    }
+
+    // The set becomes exactly the ticked keys: a key without a box (its group was deleted) goes.
+    void SaveControls() override {
+        Options.NoteUpdate();
+        KV_Set<KV_UID> chosen;
+        for (auto it = KeyBoxes.GetIterator(); it.IsValid(); it.Increment())
+            if (it.Value().Value->GetValue())
+                chosen.Add(it.Value().Key);
+        Options.ExtraColumns = chosen;
+    }
+
+    void SaveData() override { SavedColumns = Options.ExtraColumns; }
+
+    void RestoreData() override {
+        Options.NoteUpdate();
+        Options.ExtraColumns = SavedColumns;
+    }
+
+private:
+    Dravik_Chunk_SpreadsheetExportOptions &Options;
+    KV_Map<KV_UID, KVF_CheckBoxGlyph *> KeyBoxes;
+    KV_Set<KV_UID> SavedColumns;
+};
+
+class ExportOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
+public:
+    explicit ExportOptionsDialogBox(Dravik_Chunk_SpreadsheetExportOptions &options)
+        : KVF_PLUGIN_OptionsHierarchyDialogBox("Export Flight Operations to Spreadsheet") {
+        SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
+            "Dravik_ExportOperationsToSpreadsheetOptionsDialogBox"));
+        AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
+        AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_Exporting_id", 0);
+        AddPage(new Dravik_SpreadsheetFilePage(
+            options, options.ExportFilenameMethod, options.ManualFilename, GetDefaultExportFileName,
+            {"Export flight operations to default spreadsheet file",
+             "Export flight operations to the following spreadsheet file:",
+             "Flight operations will be written to the above file in XML Spreadsheet format.  Recent "
+             "versions of Microsoft Excel can read spreadsheets in this format."}));
+        AddPage(new DialogBoxPage_ExportOptions_ExtraColumns(options));
+        AddPage(new Dravik_SpreadsheetFilteringPage(options, options.FilteringOptions,
+                                                    Dravik_GetFlightProfileChunkTypeId(), "export",
+                                                    "flight operations"));
+    }
+};
+
+void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetExportOptions &options) {
+    ExportOptionsDialogBox dialog(options);
+    dialog.Run();
+}
+
+// What a column of the sheet holds: a profile's value for a key, or one of the counts and
+// percentages, which exist only in the sheet.
+enum class ComputedColumn {
+    None,
+    NumDay,
+    NumEvening,
+    NumNight,
+    NumTotal,
+    PctDay,
+    PctEvening,
+    PctNight,
+    PctTotal
+};
+
+struct ColumnKind {
+    KV_UID Key;
+    ComputedColumn Computed = ComputedColumn::None;
+};
+
+struct ColumnLayout {
+    std::vector<ColumnKind> Columns; // column 1 first
+    int32_t LastKeyColumn = 0;       // the subtotal label's column
+    int32_t NumPeriods = 2;
+
+    int32_t ColumnOf(ComputedColumn kind) const {
+        for (size_t i = 0; i < Columns.size(); ++i)
+            if (Columns[i].Computed == kind)
+                return static_cast<int32_t>(i) + 1;
+        return 0;
+    }
+};
+
+ColumnLayout BuildColumnList(const Dravik_Chunk_SpreadsheetExportOptions &options, Dravik_Case &aCase) {
+    ColumnLayout layout;
+    layout.NumPeriods = NumDailyPeriods(aCase);
+    KV_Set<KV_UID> extra = options.ExtraColumns;
+    auto key = [&](const KV_UID &k) { layout.Columns.push_back({k}); };
+    auto keyIfChosen = [&](const KV_UID &k) {
+        if (extra.Contains(k)) {
+            key(k);
+            extra.RemoveImp(k, false);
+        }
+    };
+    key(Dravik_GetSortingAndFilteringKey_AircraftName());
+    keyIfChosen(Dravik_GetSortingAndFilteringKey_EngineName());
+    key(Dravik_GetSortingAndFilteringKey_Name());
+    keyIfChosen(Dravik_GetSortingAndFilteringKey_LongName());
+    key(Dravik_GetSortingAndFilteringKey_FlightTrackName());
+    key(Dravik_GetSortingAndFilteringKey_FlightTrackType());
+    for (const KV_UID &k : OptionalKeys(aCase))
+        if (extra.Contains(k))
+            key(k);
+    layout.LastKeyColumn = static_cast<int32_t>(layout.Columns.size());
+    KV_AssertText(layout.LastKeyColumn > 1, "Column_NumDay > 1", SourceFile);
+    const bool evening = layout.NumPeriods == 3;
+    for (ComputedColumn c : {ComputedColumn::NumDay, ComputedColumn::NumEvening, ComputedColumn::NumNight,
+                             ComputedColumn::NumTotal, ComputedColumn::PctDay, ComputedColumn::PctEvening,
+                             ComputedColumn::PctNight, ComputedColumn::PctTotal})
+        if (evening || (c != ComputedColumn::NumEvening && c != ComputedColumn::PctEvening))
+            layout.Columns.push_back({KV_UID(), c});
+    return layout;
+}
+
+bool IsPercentage(ComputedColumn c) {
+    return c == ComputedColumn::PctDay || c == ComputedColumn::PctEvening || c == ComputedColumn::PctNight ||
+           c == ComputedColumn::PctTotal;
+}
+
+KV_String HeaderLabel(const ColumnKind &column, Dravik_Case &aCase) {
+    switch (column.Computed) {
+    case ComputedColumn::NumDay:
+        return "Num Day";
+    case ComputedColumn::NumEvening:
+        return "Num Evening";
+    case ComputedColumn::NumNight:
+        return "Num Night";
+    case ComputedColumn::NumTotal:
+        return "Num Total";
+    case ComputedColumn::PctDay:
+        return "% Day";
+    case ComputedColumn::PctEvening:
+        return "% Evening";
+    case ComputedColumn::PctNight:
+        return "% Night";
+    case ComputedColumn::PctTotal:
+        return "% Total";
+    case ComputedColumn::None:
+        break;
+    }
+    const struct {
+        KV_UID Key;
+        const char *Label;
+    } fixed[] = {
+        {Dravik_GetSortingAndFilteringKey_AircraftName(), "Aircraft"},
+        {Dravik_GetSortingAndFilteringKey_EngineName(), "Engine"},
+        {Dravik_GetSortingAndFilteringKey_Name(), "Profile"},
+        {Dravik_GetSortingAndFilteringKey_LongName(), "Long Name"},
+        {Dravik_GetSortingAndFilteringKey_FlightTrackName(), "Track"},
+        {Dravik_GetSortingAndFilteringKey_FlightTrackType(), "Track Type"},
+        {Dravik_GetSortingAndFilteringKey_RunwayOrPadName(), "Runway"},
+    };
+    for (const auto &f : fixed)
+        if (f.Key == column.Key)
+            return f.Label;
+    return Dravik_GetSortingAndFilteringKeyName(column.Key, Dravik_GetFlightProfileChunkTypeId(), aCase);
+}
+
+// A relative row or column reference's offset. A downward offset is written without a plus sign:
+// spreadsheet programs read "R[2]", while some take "R[+2]" for an unknown name.
+KV_String Relative(int32_t offset) {
+    KV_StringStream s;
+    s << "[" << static_cast<int>(offset) << "]";
+    return s;
+}
+
+// A percentage of a profile or subtotal row: the count n columns before the Num Total divided by
+// that total, or 0 for a zero total. The percentages follow the totals in the counts' order, so
+// each count sits NumPeriods + 1 columns to the left of its percentage.
+KV_String PercentageFormula(int32_t columnsAfterTotal, int32_t numPeriods) {
+    const KV_String total = "RC" + Relative(-columnsAfterTotal);
+    return "IF(" + total + "=0,0,RC" + Relative(-(numPeriods + 1)) + "/" + total + ")";
+}
+
+// Writes one profile's row; rowsToSubtotal is the distance down to its group's subtotal row.
+void PutProfileRow(Dravik_ExportToSpreadsheet_CellWriter &writer, const ColumnLayout &layout,
+                   const Dravik_Chunk_FlightProfile &profile, int32_t rowsToSubtotal, Dravik_Case &aCase) {
+    const int32_t n = layout.NumPeriods;
+    const int32_t totalColumn = layout.ColumnOf(ComputedColumn::NumTotal);
+    writer.StartRow();
+    for (size_t i = 0; i < layout.Columns.size(); ++i) {
+        const ColumnKind &column = layout.Columns[i];
+        switch (column.Computed) {
+        case ComputedColumn::None:
+            writer.PutTextCell(Dravik_GetSortingAndFilteringKeyValue(column.Key, profile, aCase, false));
+            break;
+        case ComputedColumn::NumDay:
+            writer.PutFloatCell(profile.GetNumOperations_Day());
+            break;
+        case ComputedColumn::NumEvening:
+            writer.PutFloatCell(profile.GetNumOperations_Evening());
+            break;
+        case ComputedColumn::NumNight:
+            writer.PutFloatCell(profile.GetNumOperations_Night());
+            break;
+        case ComputedColumn::NumTotal:
+            writer.PutFormulaCell("SUM(RC" + Relative(-n) + ":RC[-1])");
+            break;
+        case ComputedColumn::PctTotal: {
+            const KV_String offset = "C" + Relative(-(n + 1));
+            const KV_String subtotal = "R" + Relative(rowsToSubtotal) + offset;
+            writer.PutFormulaCell("IF(" + subtotal + "=0,0,R" + offset + "/" + subtotal + ")");
+            break;
+        }
+        default:
+            writer.PutFormulaCell(PercentageFormula(static_cast<int32_t>(i) + 1 - totalColumn, n));
+            break;
+        }
+    }
+    writer.EndRow();
+}
+
+void PutSubtotalRow(Dravik_ExportToSpreadsheet_CellWriter &writer, const ColumnLayout &layout,
+                    int32_t numProfiles) {
+    const int32_t totalColumn = layout.ColumnOf(ComputedColumn::NumTotal);
+    writer.StartRow();
+    for (int32_t i = 1; i < layout.LastKeyColumn; ++i)
+        writer.SkipCell();
+    writer.PutTextCell("Subtotal", "SubTtlLbl");
+    for (size_t i = static_cast<size_t>(layout.LastKeyColumn); i < layout.Columns.size(); ++i) {
+        const ComputedColumn c = layout.Columns[i].Computed;
+        if (c == ComputedColumn::PctTotal)
+            continue;
+        if (IsPercentage(c))
+            writer.PutFormulaCell(
+                PercentageFormula(static_cast<int32_t>(i) + 1 - totalColumn, layout.NumPeriods));
+        else
+            writer.PutFormulaCell("SUM(R" + Relative(-numProfiles) + "C:R[-1]C)");
+    }
+    writer.EndRow();
+}
+
+const Dravik_ViewIdHierarchyElement *FirstChild(const Dravik_ViewIdHierarchyElement *e) {
+    return static_cast<const Dravik_ViewIdHierarchyElement *>(e->GetFirstChild());
+}
+const Dravik_ViewIdHierarchyElement *Next(const Dravik_ViewIdHierarchyElement *e) {
+    return static_cast<const Dravik_ViewIdHierarchyElement *>(e->GetNextSibling());
+}
+
+void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
+    const KV_FileName fileName = Util_GetFilenameToUse(options);
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    const ColumnLayout layout = BuildColumnList(options, aCase);
+    KV_StringStream text;
+    Dravik_WriteSpreadsheetPrologue(text, Dravik_SpreadsheetStyleSet::Basic);
+    text << "  <Table>\n";
+    for (size_t i = 0; i < layout.Columns.size(); ++i)
+        if (IsPercentage(layout.Columns[i].Computed))
+            text << "   <Column ss:Index=\"" << static_cast<int>(i + 1)
+                 << "\" ss:StyleID=\"PercentCols\"/>\n";
+
+    Dravik_SortingOptions sorting(Dravik_GetFlightProfileChunkTypeId());
+    KV_Array<KV_UID> keys;
+    keys.SetLength(2, KV_UID());
+    keys[0] = Dravik_GetSortingAndFilteringKey_AircraftName();
+    keys[1] = Dravik_GetSortingAndFilteringKey_FlightTrackType();
+    sorting.SetSortingKeys(keys);
+    const std::unique_ptr<Dravik_ViewIdHierarchyElement> tree(
+        Dravik_SortingAndFiltering_GetViewIdHierarchy(sorting, options.FilteringOptions, aCase, false));
+
+    Dravik_ExportToSpreadsheet_CellWriter writer(text);
+    bool firstAircraft = true;
+    for (const auto *aircraft = FirstChild(tree.get()); aircraft;
+         aircraft = Next(aircraft), firstAircraft = false) {
+        KV_AssertText(aircraft->IsSynthesized, "AircraftElement->Synthesized", SourceFile);
+        writer.StartRow("HdrLblRow", firstAircraft ? KV_String() : KV_String("ss:Height=\"72\""));
+        for (const ColumnKind &column : layout.Columns)
+            writer.PutTextCell(HeaderLabel(column, aCase));
+        writer.EndRow();
+        for (const auto *trackType = FirstChild(aircraft); trackType; trackType = Next(trackType)) {
+            KV_AssertText(trackType->IsSynthesized, "TrackTypeElement->Synthesized", SourceFile);
+            if (trackType != FirstChild(aircraft))
+                writer.SkipRow();
+            std::vector<const Dravik_Chunk_FlightProfile *> profiles;
+            for (const auto *element = FirstChild(trackType); element; element = Next(element)) {
+                KV_AssertText(!element->IsSynthesized, "not ProfileElement->Synthesized", SourceFile);
+                const Dravik_Chunk_FlightProfile *profile =
+                    Dravik_GetFlightProfile(element->ViewId.GetInstanceId(), aCase);
+                KV_AssertText(profile != nullptr, "FlightProfile", SourceFile);
+                if (profile)
+                    profiles.push_back(profile);
+            }
+            const int32_t k = static_cast<int32_t>(profiles.size());
+            for (int32_t i = 0; i < k; ++i)
+                PutProfileRow(writer, layout, *profiles[i], k - i, aCase);
+            PutSubtotalRow(writer, layout, k);
+        }
+    }
+    Dravik_FinishSpreadsheetExport(text, fileName, Dravik_HistoryEvent_ExportFlightOps,
+                                   "Exported all flight profiles" +
+                                       options.FilteringOptions.GetDescription(aCase));
+}
+} // namespace
+
+KV_UID Dravik_GetSpreadsheetExportOptionsChunkTypeId() {
+    return OptionsTypeId();
+}
+
+KV_String Dravik_GetDefaultFlightOperationsSpreadsheetSuffix() {
+    return " - Flight Operations.xml";
+}
+
+void Dravik_ExportOperationsToSpreadsheet() {
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
+    Dravik_Chunk_SpreadsheetExportOptions &options =
+        Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase());
+    UpdateOptions_DisplayDialogBox(options);
+    ExportOperations(options);
+    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+}
+
+void Dravik_ExportOperationsToSpreadsheet_Write() {
+    ExportOperations(Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase()));
+}
+
+KV_FileName Dravik_ExportOperationsToSpreadsheet_GetFileName() {
+    return Util_GetFilenameToUse(Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase()));
+}

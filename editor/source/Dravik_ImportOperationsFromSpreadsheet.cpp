@@ -1,0 +1,573 @@
+#include "Dravik_ImportOperationsFromSpreadsheet.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Chunk.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_ExportOperationsToSpreadsheet.h"
+#include "Dravik_HistoryOptions.h"
+#include "Dravik_ImportAirspaceOperationsFromSpreadsheet.h"
+#include "Dravik_Model.h"
+#include "Dravik_SpreadsheetExportOptionsPages.h"
+#include "Dravik_SpreadsheetFile.h"
+#include "Dravik_SubsystemManager.h"
+
+#include "KVF_CheckBoxContainerGlyph.h"
+#include "KVF_ClientLabelGlyph.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_Metrics.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_RowGlyph.h"
+#include "KVF_SimpleTextReportDialogBox.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+#include "KV_MD4.h"
+#include "KV_Registry.h"
+#include "KV_StringStream.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_ImportOperationsFromSpreadsheet";
+constexpr int32_t MaxColumn = 702;
+
+const KV_UID &OptionsTypeId() {
+    static const KV_UID id(KV_String("0012-c974-0000-ce1c-04c1-14e0-9265-d4d7"));
+    return id;
+}
+
+class Dravik_Chunk_SpreadsheetImportOptions : public Dravik_Chunk {
+public:
+    ~Dravik_Chunk_SpreadsheetImportOptions() override = default;
+
+    void SaveToFolder(KV_RegistryFolder *folder) const override {
+        Dravik_Chunk::SaveToFolder(folder);
+        KV_SetInt32(folder, "ImportFilenameMethod", ImportFilenameMethod);
+        KV_SetFileName(folder, "ManualFilename", ManualFilename);
+        for (const ColumnField &c : Columns())
+            KV_SetInt32(folder, c.Key, this->*c.Field);
+        KV_SetBool(folder, "ImportFlightTracks", ImportFlightTracks);
+        for (const ActionField &a : Actions())
+            KV_SetInt32(folder, a.Key, this->*a.Field);
+    }
+    void LoadFromFolder(const KV_RegistryFolder *folder) override {
+        Dravik_Chunk::LoadFromFolder(folder);
+        NoteUpdate();
+        const Dravik_Chunk_SpreadsheetImportOptions defaults;
+        ImportFilenameMethod = KV_GetInt32(folder, "ImportFilenameMethod", 0);
+        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
+        ImportFlightTracks = KV_GetBool(folder, "ImportFlightTracks", false);
+        for (const ActionField &a : Actions())
+            this->*a.Field = KV_GetInt32(folder, a.Key, defaults.*a.Field);
+        for (const ColumnField &c : Columns())
+            this->*c.Field = std::min(KV_GetInt32(folder, c.Key, defaults.*c.Field), MaxColumn);
+    }
+    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetImportOptions(*this); }
+    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
+        full << ImportFilenameMethod << ManualFilename.GetPathName();
+        for (const ColumnField &c : Columns())
+            full << this->*c.Field;
+        full << static_cast<uint8_t>(ImportFlightTracks ? 1 : 0);
+        for (const ActionField &a : Actions())
+            full << this->*a.Field;
+    }
+
+    int32_t ImportFilenameMethod = 0;
+    KV_FileName ManualFilename;
+    int32_t ColumnNumber_FlightProfileName = 2;
+    int32_t ColumnNumber_NumDayOps = 5;
+    int32_t ColumnNumber_NumEveningOps = -1; // -1: the case has no evening period
+    int32_t ColumnNumber_NumNightOps = 6;
+    int32_t ColumnNumber_FlightTrackName = 3;
+    bool ImportFlightTracks = false;
+    int32_t ProfileMissingFromCaseAction = 0;        // 0 add the profile, 1 do not import it
+    int32_t ProfileMissingFromSpreadsheetAction = 0; // 0 leave the profile, 1 delete it
+    int32_t TrackMissingFromCaseAction = 0;          // 0 leave the track, 1 set it undefined, 2 add it
+
+    struct ColumnField {
+        const char *Key;
+        int32_t Dravik_Chunk_SpreadsheetImportOptions::*Field;
+    };
+    // The five columns in their stored and hashed order.
+    static const std::vector<ColumnField> &Columns() {
+        using O = Dravik_Chunk_SpreadsheetImportOptions;
+        static const std::vector<ColumnField> columns{
+            {"ColumnNumber_FlightProfileName", &O::ColumnNumber_FlightProfileName},
+            {"ColumnNumber_NumDayOps", &O::ColumnNumber_NumDayOps},
+            {"ColumnNumber_NumEveningOps", &O::ColumnNumber_NumEveningOps},
+            {"ColumnNumber_NumNightOps", &O::ColumnNumber_NumNightOps},
+            {"ColumnNumber_FlightTrackName", &O::ColumnNumber_FlightTrackName},
+        };
+        return columns;
+    }
+    using ActionField = ColumnField;
+    // The three actions in their stored and hashed order.
+    static const std::vector<ActionField> &Actions() {
+        using O = Dravik_Chunk_SpreadsheetImportOptions;
+        static const std::vector<ActionField> actions{
+            {"ProfileMissingFromCaseAction", &O::ProfileMissingFromCaseAction},
+            {"ProfileMissingFromSpreadsheetAction", &O::ProfileMissingFromSpreadsheetAction},
+            {"TrackMissingFromCaseAction", &O::TrackMissingFromCaseAction},
+        };
+        return actions;
+    }
+};
+
+class Dravik_ChunkType_SpreadsheetImportOptions : public Dravik_ChunkType {
+public:
+    Dravik_ChunkType_SpreadsheetImportOptions()
+        : Dravik_ChunkType(OptionsTypeId(), "Spreadsheet Import Options", "Spreadsheet Import Options",
+                           InstanceNumber_Single, Category_System, Dravik_NoiseModelIdSet(~0u), 0,
+                           KV_String(), 99999) {}
+    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
+        return Dravik_NoChunkLinkFields();
+    }
+    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_SpreadsheetImportOptions; }
+};
+
+const Dravik_ChunkType_SpreadsheetImportOptions ChunkType_SpreadsheetImportOptions;
+
+Dravik_Chunk_SpreadsheetImportOptions &Dravik_GetSpreadsheetImportOptions(Dravik_Case &aCase) {
+    auto *options =
+        dynamic_cast<Dravik_Chunk_SpreadsheetImportOptions *>(aCase.GetChunkByInstanceId(OptionsTypeId()));
+    KV_AssertText(options != nullptr, "options", SourceFile);
+    return *options;
+}
+
+KV_FileName GetDefaultImportFileName() {
+    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultFlightOperationsSpreadsheetSuffix());
+}
+
+int32_t NumDailyPeriods(Dravik_Case &aCase) {
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    KV_AssertText(site != nullptr, "Site", SourceFile);
+    return site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3 ? 3 : 2;
+}
+
+// An evening column goes in right after the day column, and the columns behind it move one place
+// right, as in a file exported from a case with three periods; back in two periods it goes again.
+// A column moved right stays within the selectable columns.
+void FixUpOptionColumnNumbers(Dravik_Chunk_SpreadsheetImportOptions &o) {
+    const int32_t periods = NumDailyPeriods(*Dravik_GetCurrentCase());
+    if (periods == 3 && o.ColumnNumber_NumEveningOps < 1) {
+        o.NoteUpdate();
+        const int32_t evening = o.ColumnNumber_NumDayOps + 1;
+        o.ColumnNumber_NumEveningOps = evening;
+        for (int32_t *c : {&o.ColumnNumber_NumNightOps, &o.ColumnNumber_FlightProfileName,
+                           &o.ColumnNumber_FlightTrackName})
+            if (*c >= evening)
+                *c = std::min(*c + 1, MaxColumn);
+    } else if (periods != 3 && o.ColumnNumber_NumEveningOps > 0) {
+        o.NoteUpdate();
+        const int32_t evening = o.ColumnNumber_NumEveningOps;
+        for (int32_t *c : {&o.ColumnNumber_NumDayOps, &o.ColumnNumber_NumNightOps,
+                           &o.ColumnNumber_FlightProfileName, &o.ColumnNumber_FlightTrackName})
+            if (*c > evening)
+                --*c;
+        o.ColumnNumber_NumEveningOps = -1;
+    }
+}
+
+using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+
+Dropdown *CreateNewColumnSelectorControl() {
+    auto *selector = new Dropdown(Dravik_SpreadsheetColumnSelectorText(MaxColumn));
+    for (int32_t column = 1; column <= MaxColumn; ++column)
+        selector->AddElement(Dravik_SpreadsheetColumnSelectorText(column));
+    return selector;
+}
+
+void SelectColumn(Dropdown *selector, int32_t column) {
+    selector->SetValueByIndex(std::clamp(column, 1, MaxColumn) - 1);
+}
+
+class DialogBoxPage_ImportOptions_Columns : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    explicit DialogBoxPage_ImportOptions_Columns(Dravik_Chunk_SpreadsheetImportOptions &options)
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Columns", nullptr), Options(options) {}
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        using O = Dravik_Chunk_SpreadsheetImportOptions;
+        column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
+        Selectors.clear();
+        Selectors.push_back({&O::ColumnNumber_FlightProfileName, "Flight Profile Name Column:  "});
+        Selectors.push_back({&O::ColumnNumber_NumDayOps, "Num Day Ops Column:  "});
+        if (NumDailyPeriods(*Dravik_GetCurrentCase()) == 3)
+            Selectors.push_back({&O::ColumnNumber_NumEveningOps, "Num Evening Ops Column:  "});
+        Selectors.push_back({&O::ColumnNumber_NumNightOps, "Num Night Ops Column:  "});
+        for (Selector &s : Selectors) {
+            s.Control = CreateNewColumnSelectorControl();
+            column->AddToBottom(new KVF_InlineStoredTextClientLabelGlyph(s.Label, s.Control));
+        }
+        TrackSelector = CreateNewColumnSelectorControl();
+        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        row->AddToRightEdge(
+            new KVF_InlineStoredTextClientLabelGlyph("Flight Track Name Column:  ", TrackSelector));
+        Tracks = new KVF_CheckBoxContainerGlyph("Also import flight tracks", row);
+        column->AddToBottom(Tracks);
+    }
+    void LoadControls() const override {
+        for (const Selector &s : Selectors)
+            SelectColumn(s.Control, Options.*s.Field);
+        SelectColumn(TrackSelector, Options.ColumnNumber_FlightTrackName);
+        Tracks->SetValue(Options.ImportFlightTracks, 0);
+    }
+    void SaveControls() override {
+        Options.NoteUpdate();
+        for (const Selector &s : Selectors)
+            Options.*s.Field = static_cast<int32_t>(s.Control->GetValueByIndex()) + 1;
+        Options.ColumnNumber_FlightTrackName = static_cast<int32_t>(TrackSelector->GetValueByIndex()) + 1;
+        Options.ImportFlightTracks = Tracks->GetValue(0);
+    }
+    void SaveData() override {
+        SavedColumns.clear();
+        for (const auto &c : Dravik_Chunk_SpreadsheetImportOptions::Columns())
+            SavedColumns.push_back(Options.*c.Field);
+        SavedTracks = Options.ImportFlightTracks;
+    }
+    void RestoreData() override {
+        Options.NoteUpdate();
+        const auto &columns = Dravik_Chunk_SpreadsheetImportOptions::Columns();
+        for (size_t i = 0; i < columns.size() && i < SavedColumns.size(); ++i)
+            Options.*columns[i].Field = SavedColumns[i];
+        Options.ImportFlightTracks = SavedTracks;
+    }
+
+private:
+    struct Selector {
+        int32_t Dravik_Chunk_SpreadsheetImportOptions::*Field;
+        const char *Label;
+        Dropdown *Control = nullptr;
+    };
+    Dravik_Chunk_SpreadsheetImportOptions &Options;
+    std::vector<Selector> Selectors;
+    Dropdown *TrackSelector = nullptr;
+    KVF_CheckBoxContainerGlyph *Tracks = nullptr;
+    std::vector<int32_t> SavedColumns;
+    bool SavedTracks = false;
+};
+
+class DialogBoxPage_ImportOptions_MissingData : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    explicit DialogBoxPage_ImportOptions_MissingData(Dravik_Chunk_SpreadsheetImportOptions &options)
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Missing Data", nullptr), Options(options) {}
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
+        for (Action &a : Actions) {
+            a.Control = new Dropdown(KV_String(a.Entries.back()));
+            for (const char *entry : a.Entries)
+                a.Control->AddElement(entry);
+            column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
+                a.Control, a.Label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
+        }
+    }
+    void LoadControls() const override {
+        for (const Action &a : Actions)
+            a.Control->SetValueByIndex(Options.*a.Field);
+    }
+    void SaveControls() override {
+        Options.NoteUpdate();
+        for (const Action &a : Actions)
+            Options.*a.Field = static_cast<int32_t>(a.Control->GetValueByIndex());
+    }
+    void SaveData() override {
+        for (Action &a : Actions)
+            a.Saved = Options.*a.Field;
+    }
+    void RestoreData() override {
+        Options.NoteUpdate();
+        for (const Action &a : Actions)
+            Options.*a.Field = a.Saved;
+    }
+
+private:
+    struct Action {
+        const char *Label;
+        std::vector<const char *> Entries; // index = stored value
+        int32_t Dravik_Chunk_SpreadsheetImportOptions::*Field;
+        Dropdown *Control = nullptr;
+        int32_t Saved = 0;
+    };
+    Dravik_Chunk_SpreadsheetImportOptions &Options;
+    std::vector<Action> Actions{
+        {"If a flight profile in the spreadsheet is missing from the Dravik case, then...",
+         {"Add the missing profile to the Dravik case", "Do not import the profile"},
+         &Dravik_Chunk_SpreadsheetImportOptions::ProfileMissingFromCaseAction},
+        {"If a flight profile in the Dravik case is missing from the spreadsheet, then...",
+         {"Leave the profile unchanged in the Dravik case",
+          "Delete the profile from the Dravik case (use with extreme caution)"},
+         &Dravik_Chunk_SpreadsheetImportOptions::ProfileMissingFromSpreadsheetAction},
+        {"If you are also importing flight tracks, and a flight track in the spreadsheet is missing from the "
+         "Dravik case, then...",
+         {"Leave the profile's existing flight track unchanged in the Dravik case",
+          "Set the profile's flight track to \"undefined\"",
+          "Add the missing flight track to the Dravik case"},
+         &Dravik_Chunk_SpreadsheetImportOptions::TrackMissingFromCaseAction},
+    };
+};
+
+class ImportOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
+public:
+    explicit ImportOptionsDialogBox(Dravik_Chunk_SpreadsheetImportOptions &options)
+        : KVF_PLUGIN_OptionsHierarchyDialogBox("Import Flight Operations from Spreadsheet") {
+        SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
+            "Dravik_ImportOperationsToSpreadsheetOptionsDialogBox"));
+        AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
+        AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_Importing_id", 0);
+        AddPage(new Dravik_SpreadsheetFilePage(
+            options, options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName,
+            {"Import operations from default spreadsheet file",
+             "Import operations from the following spreadsheet file:",
+             "Flight operations will be read from the spreadsheet file specified above.\n"
+             "This file must be formatted in XML Spreadsheet format.  Recent versions of\n"
+             "Microsoft Excel can save spreadsheets in this format.\n\n"
+             "To save a spreadsheet in XML Spreadsheet format, choose \"Save As\" from Excel's\n"
+             "\"File\" menu, then select \"XML Spreadsheet\" for the save as type."}));
+        AddPage(new DialogBoxPage_ImportOptions_Columns(options));
+        AddPage(new DialogBoxPage_ImportOptions_MissingData(options));
+    }
+};
+
+void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &options) {
+    ImportOptionsDialogBox dialog(options);
+    dialog.Run();
+}
+
+struct ImportRecordStruct {
+    KV_String ProfileName;
+    double NumDay = 0;
+    double NumEvening = -1; // -1 with two daily periods
+    double NumNight = 0;
+    KV_String FlightTrackName; // empty when tracks are not imported
+};
+
+double Limited(double count) {
+    return std::clamp(count, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations());
+}
+
+void AppendSection(KV_StringStream &report, const std::vector<const char *> &intro,
+                   const std::vector<KV_String> &names) {
+    if (names.empty())
+        return;
+    report << "\n";
+    for (const char *line : intro)
+        report << line << "\n";
+    report << "\n";
+    for (const KV_String &name : names)
+        report << "    " << name << "\n";
+    report << "\n";
+}
+
+// The explanation of a report section chosen by the option's value; a value outside the table
+// is a programming error.
+std::vector<const char *> ActionLines(const std::vector<std::vector<const char *>> &byAction,
+                                      int32_t action) {
+    if (action < 0 || action >= static_cast<int32_t>(byAction.size())) {
+        KV_AssertText(false, "false", SourceFile);
+        return {};
+    }
+    return byAction[static_cast<size_t>(action)];
+}
+
+std::vector<const char *> Joined(std::vector<const char *> head, const std::vector<const char *> &tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+std::vector<ImportRecordStruct> ReadRecords(const Dravik_SpreadsheetReader &reader,
+                                            const Dravik_Chunk_SpreadsheetImportOptions &options,
+                                            bool threePeriods, std::set<std::string> &names) {
+    const bool tracks = options.ImportFlightTracks;
+    const int32_t nameLength = Dravik_GetFlightProfileChunkType()->GetMaxNameLength();
+    const int32_t trackLength = Dravik_GetFlightTrackChunkType()->GetMaxNameLength();
+    std::vector<ImportRecordStruct> records;
+    for (const Dravik_SpreadsheetRow &row : reader.GetRows()) {
+        enum { Name, Day, Evening, Night, Track, NumFields };
+        KV_String texts[NumFields];
+        const int32_t columns[NumFields] = {
+            options.ColumnNumber_FlightProfileName, options.ColumnNumber_NumDayOps,
+            threePeriods ? options.ColumnNumber_NumEveningOps : INT32_MIN, options.ColumnNumber_NumNightOps,
+            tracks ? options.ColumnNumber_FlightTrackName : INT32_MIN};
+        for (const Dravik_SpreadsheetCell &cell : row.GetCells())
+            for (int32_t f = 0; f < NumFields; ++f)
+                if (columns[f] != INT32_MIN && cell.Column == columns[f]) {
+                    texts[f] = row.GetCellText(columns[f]);
+                    break;
+                }
+        ImportRecordStruct record;
+        const bool counts =
+            Dravik_ReadSpreadsheetNumber(texts[Day], record.NumDay) &&
+            Dravik_ReadSpreadsheetNumber(texts[Night], record.NumNight) &&
+            (!threePeriods || Dravik_ReadSpreadsheetNumber(texts[Evening], record.NumEvening));
+        if (texts[Name].IsEmpty() || !counts || (tracks && texts[Track].IsEmpty()))
+            continue;
+        record.ProfileName = KV_Strip(KV_Truncate(texts[Name], nameLength), Strip_Both, ' ');
+        if (!names.insert(record.ProfileName.GetCharPtr()).second)
+            throw KV_Exception("Error Reading Spreadsheet",
+                               "More than one row has a flight profile named \"" + record.ProfileName +
+                                   "\".");
+        record.NumDay = Limited(record.NumDay);
+        record.NumNight = Limited(record.NumNight);
+        record.NumEvening = threePeriods ? Limited(record.NumEvening) : -1.0;
+        if (tracks)
+            record.FlightTrackName = KV_Strip(KV_Truncate(texts[Track], trackLength), Strip_Both, ' ');
+        records.push_back(record);
+    }
+    return records;
+}
+
+void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
+    KV_FileName fileName;
+    if (options.ImportFilenameMethod == 0)
+        fileName = GetDefaultImportFileName();
+    else if (options.ImportFilenameMethod == 1)
+        fileName = options.ManualFilename;
+    else
+        KV_AssertText(false, "false", SourceFile);
+    const Dravik_SpreadsheetReader reader(fileName);
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    const bool threePeriods = NumDailyPeriods(aCase) == 3;
+    const bool tracks = options.ImportFlightTracks;
+    std::set<std::string> names;
+    const std::vector<ImportRecordStruct> records = ReadRecords(reader, options, threePeriods, names);
+
+    std::vector<KV_String> sheetOnly, both, caseOnly, missingTracks;
+    std::vector<KV_UID> deletions;
+    for (const ImportRecordStruct &r : records)
+        (Dravik_GetFlightProfile(r.ProfileName, aCase) ? both : sheetOnly).push_back(r.ProfileName);
+    for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment())
+        if (!names.count(it.Value()->GetInstanceName().GetCharPtr())) {
+            caseOnly.push_back(it.Value()->GetInstanceName());
+            deletions.push_back(it.Value()->GetInstanceId());
+        }
+    if (tracks) {
+        std::set<std::string> listed;
+        for (const ImportRecordStruct &r : records)
+            if (!Dravik_GetFlightTrack(r.FlightTrackName, aCase) &&
+                listed.insert(r.FlightTrackName.GetCharPtr()).second)
+                missingTracks.push_back(r.FlightTrackName);
+    }
+
+    const KV_String shortName = fileName.GetFileName();
+    KV_StringStream report;
+    report << "Importing flight profiles from spreadsheet file " << shortName << "\n\n";
+    if (!caseOnly.empty())
+        AppendSection(
+            report,
+            Joined({"The following flight profiles appear in the Dravik case, but not in the",
+                    "spreadsheet file.", ""},
+                   ActionLines({{"The daily flight profile operation counts for these existing "
+                                 "profiles will not",
+                                 "be changed."},
+                                {"These profiles will be deleted from the Dravik case.", "",
+                                 "CAUTION : Make sure that this is what you want to do!  These "
+                                 "profiles will be",
+                                 "permanently deleted from the Dravik case.  Press the Cancel button "
+                                 "if you are",
+                                 "not sure."}},
+                               options.ProfileMissingFromSpreadsheetAction)),
+            caseOnly);
+    if (!sheetOnly.empty())
+        AppendSection(
+            report,
+            Joined({"The following flight profiles appear in the spreadsheet file, but not in the",
+                    "Dravik case.", ""},
+                   ActionLines(
+                       {{"New flight profiles with these names will be added to the Dravik case.  The",
+                         "daily flight profile operation counts for these new flight profiles will be set",
+                         "to match the values in the spreadsheet file.  You will need to edit each of",
+                         "these new profiles and set their other options, such as the flight track and the",
+                         "aircraft."},
+                        {"These profiles will not be imported from the spreadsheet file."}},
+                       options.ProfileMissingFromCaseAction)),
+            sheetOnly);
+    AppendSection(report,
+                  {"The following flight profiles appear in both the Dravik case and the",
+                   "spreadsheet file.", "",
+                   "The daily flight profile operation counts in the Dravik case will be updated to",
+                   "match the values in the spreadsheet file."},
+                  both);
+    if (!missingTracks.empty())
+        AppendSection(
+            report,
+            Joined({"The following flight tracks appear in the spreadsheet file, but not in the",
+                    "Dravik case.", ""},
+                   ActionLines({{"Any profiles that are associated with these tracks in the spreadsheet will",
+                                 "have their tracks in the Dravik case left unchanged."},
+                                {"Any profiles that are associated with these tracks in the spreadsheet will",
+                                 "have their tracks in the Dravik case set to \"undefined\".  You will need",
+                                 "to visit each of these profiles and set their flight tracks."},
+                                {"New flight tracks with these names will be added to the Dravik case.  You",
+                                 "will need to edit each of these new tracks and set their options, such as",
+                                 "the runway and the track segments."}},
+                               options.TrackMissingFromCaseAction)),
+            missingTracks);
+
+    {
+        KVF_SimpleTextReportDialogBox dialog(
+            report, "Importing flight profiles from spreadsheet file " + shortName, 7);
+        dialog.Run();
+    }
+
+    for (const ImportRecordStruct &r : records) {
+        Dravik_Chunk_FlightProfile *profile = Dravik_GetFlightProfile(r.ProfileName, aCase);
+        if (!profile && options.ProfileMissingFromCaseAction == 0) {
+            profile = Dravik_AddFlightProfile(aCase);
+            profile->SetInstanceName(r.ProfileName);
+        }
+        if (!profile)
+            continue;
+        profile->SetNumOperations_Day(r.NumDay);
+        profile->SetNumOperations_Night(r.NumNight);
+        if (threePeriods)
+            profile->SetNumOperations_Evening(r.NumEvening);
+        if (!tracks)
+            continue;
+        Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(r.FlightTrackName, aCase);
+        if (!track && options.TrackMissingFromCaseAction == 2) {
+            track = Dravik_AddFlightTrack(aCase);
+            KV_AssertText(track != nullptr, "FlightTrack", SourceFile);
+            if (track)
+                track->SetInstanceName(r.FlightTrackName);
+        }
+        if (track)
+            profile->SetFlightTrack(track->GetInstanceId());
+        else if (options.TrackMissingFromCaseAction == 1)
+            profile->SetFlightTrack(KV_UID());
+    }
+    if (options.ProfileMissingFromSpreadsheetAction == 1)
+        for (const KV_UID &id : deletions)
+            aCase.DeleteChunk(id);
+    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportFlightOps, report);
+}
+} // namespace
+
+KV_UID Dravik_GetSpreadsheetImportOptionsChunkTypeId() {
+    return OptionsTypeId();
+}
+
+void Dravik_ImportOperationsFromSpreadsheet_FixUpColumns() {
+    FixUpOptionColumnNumbers(Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase()));
+}
+
+void Dravik_ImportOperationsFromSpreadsheet_Read() {
+    ImportOperations(Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase()));
+}
+
+void Dravik_ImportOperationsFromSpreadsheet() {
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
+    Dravik_Chunk_SpreadsheetImportOptions &options =
+        Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
+    FixUpOptionColumnNumbers(options);
+    UpdateOptions_DisplayDialogBox(options);
+    ImportOperations(options);
+    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+}

@@ -1,0 +1,438 @@
+#include "Dravik_ImportOperationsFromSpreadsheet.h"
+
+#include "Dravik_Chunk_HistoryEvent.h"
+#include "Dravik_ExportOperationsToSpreadsheet.h"
+#include "Dravik_SpreadsheetFile.h"
+
+#include "DravikDialogTestSupport.h"
+#include "DravikFlightSpreadsheetTestSupport.h"
+#include "DravikTestSupport.h"
+
+#include "KVF_CheckBoxContainerGlyph.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_SimpleTextReportDialogBox.h"
+#include "KVF_StoredAttributeTextEditGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KVF_TextEditGlyph.h"
+#include "KV_Exception.h"
+#include "KV_StringStream.h"
+
+#include <gtest/gtest.h>
+
+using namespace dravik_dialog_test;
+
+namespace {
+
+using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+using Counts3 = std::array<double, 3>;
+
+const char *const ColumnKeys[] = {"ColumnNumber_FlightProfileName", "ColumnNumber_NumDayOps",
+                                  "ColumnNumber_NumEveningOps", "ColumnNumber_NumNightOps",
+                                  "ColumnNumber_FlightTrackName"};
+
+// A sheet of rows of text cells in columns 1, 2, ..., written through the exports' writer.
+void WriteSheet(const std::filesystem::path &file, const std::vector<std::vector<std::string>> &rows) {
+    KV_StringStream text;
+    Dravik_WriteSpreadsheetPrologue(text, Dravik_SpreadsheetStyleSet::Basic);
+    text << "  <Table>\n";
+    Dravik_ExportToSpreadsheet_CellWriter w(text);
+    for (const auto &row : rows) {
+        w.StartRow();
+        for (const std::string &cell : row)
+            w.PutTextCell(KV_String(cell.c_str()));
+        w.EndRow();
+    }
+    Dravik_WriteSpreadsheetEpilogue(text);
+    Dravik_SaveSpreadsheetFile(text, KV_FileName(file.string().c_str()));
+}
+
+class FlightImportTest : public ::testing::Test, public FlightSpreadsheetCase {
+protected:
+    Dravik_Chunk &Options() {
+        return *Current.GetChunkByInstanceId(Dravik_GetSpreadsheetImportOptionsChunkTypeId());
+    }
+    void Store(const std::function<void(KV_RegistryFolder *)> &edit) {
+        StoreOptions(Dravik_GetSpreadsheetImportOptionsChunkTypeId(), edit);
+    }
+    std::vector<int32_t> StoredColumns() {
+        KV_RegistryFolder folder;
+        Options().SaveToFolder(&folder);
+        std::vector<int32_t> columns;
+        for (const char *key : ColumnKeys)
+            columns.push_back(KV_GetInt32(&folder, key, -99));
+        return columns;
+    }
+    // Reads the sheet written from the rows, with profiles in column 1, day 2, night 3, track 4.
+    void ReadRows(const std::vector<std::vector<std::string>> &rows,
+                  const std::function<void(KV_RegistryFolder *)> &more = {}) {
+        const std::filesystem::path file = Scratch.Path() / "edited.xml";
+        WriteSheet(file, rows);
+        Store([&](KV_RegistryFolder *f) {
+            KV_SetInt32(f, "ImportFilenameMethod", 1);
+            KV_SetFileName(f, "ManualFilename", KV_FileName(file.string().c_str()));
+            const int32_t columns[] = {1, 2, -1, 3, 4};
+            for (size_t i = 0; i < 5; ++i)
+                KV_SetInt32(f, ColumnKeys[i], columns[i]);
+            if (more)
+                more(f);
+        });
+    }
+    // Runs the import on the headless display and answers its report with the button; answers
+    // the report's text as recorded, or as shown followed by "cancelled" when the import ended by
+    // the user's cancel.
+    std::string ImportAnswering(const std::string &button, const char *screenshot = nullptr) {
+        std::string report;
+        RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
+                       {[&] {
+                            RunLater([&] {
+                                try {
+                                    Dravik_ImportOperationsFromSpreadsheet_Read();
+                                } catch (const KV_CancelCurrentOperationException &) {
+                                    report += "cancelled";
+                                }
+                            });
+                        },
+                        [&] {
+                            if (auto *d = dynamic_cast<KVF_SimpleTextReportDialogBox *>(FrontDialog()))
+                                report = Str(d->GetTextEdit()->GetText()) + report;
+                            if (screenshot)
+                                Screenshot(screenshot);
+                            KeepGoing();
+                        },
+                        [&] { ClickDialogButton(button); }});
+        // The dialog shows the report indented; the history event holds it as written.
+        std::string recorded;
+        for (auto it = Dravik_GetHistoryEvents(Current); it.IsValid(); it.Increment())
+            if (it.Value()->GetEventType() == Dravik_HistoryEvent_ImportFlightOps)
+                recorded = Str(it.Value()->GetNotes());
+        return recorded.empty() ? report : recorded;
+    }
+    int ImportEvents() {
+        int n = 0;
+        for (auto it = Dravik_GetHistoryEvents(Current); it.IsValid(); it.Increment())
+            n += it.Value()->GetEventType() == Dravik_HistoryEvent_ImportFlightOps;
+        return n;
+    }
+    std::string TrackOf(const char *profile) {
+        const Dravik_Chunk_FlightProfile *p = Dravik_GetFlightProfile(KV_String(profile), Current);
+        const Dravik_Chunk_FlightTrack *t = p ? Dravik_GetFlightTrack(p->GetFlightTrack(), Current) : nullptr;
+        return t ? Str(t->GetInstanceName()) : "undefined";
+    }
+    int NumTracks() {
+        int n = 0;
+        for (auto it = Current.GetChunksByTypeId(Dravik_GetFlightTrackChunkTypeId()); it.IsValid();
+             it.Increment())
+            ++n;
+        return n;
+    }
+};
+
+// The case's flight profiles and tracks as hashed; history events are left out.
+std::pair<KV_UID, KV_UID> ProfilesAndTracks(Dravik_Case &aCase) {
+    return {aCase.GetFullChecksumForTypeInstances(Dravik_GetFlightProfileChunkTypeId()),
+            aCase.GetFullChecksumForTypeInstances(Dravik_GetFlightTrackChunkTypeId())};
+}
+
+const std::string BothList =
+    "The following flight profiles appear in both the Dravik case and the\n"
+    "spreadsheet file.\n\n"
+    "The daily flight profile operation counts in the Dravik case will be updated to\n"
+    "match the values in the spreadsheet file.\n\n";
+
+} // namespace
+
+TEST_F(FlightImportTest, AnExportReadBackSetsTheWrittenCountsAndNothingElse) {
+    Dravik_ExportOperationsToSpreadsheet_Write();
+    Dravik_Case expected;
+    expected.Copy(Current);
+    Dravik_GetFlightProfile(KV_String("Bravo"), expected)->SetNumOperations_Day(0.33333333);
+    for (auto it = Dravik_GetFlightProfiles(Current); it.IsValid(); it.Increment()) {
+        it.Value()->SetNumOperations_Day(77);
+        it.Value()->SetNumOperations_Night(88);
+    }
+    const std::string report = ImportAnswering("  &OK  ", "dravik-flight-import-report.png");
+    EXPECT_EQ(report, "Importing flight profiles from spreadsheet file Base - Flight Operations.xml\n\n\n" +
+                          BothList + "    Bravo\n    Alpha\n    Caf\xE9 & \"Co\"\n    Zero\n\n");
+    EXPECT_EQ(ProfilesAndTracks(Current), ProfilesAndTracks(expected));
+    EXPECT_EQ(ImportEvents(), 1);
+}
+
+TEST_F(FlightImportTest, AFileFromAThreePeriodCaseReadsAfterTheColumnAdjustment) {
+    SetPeriods(3);
+    Dravik_ExportOperationsToSpreadsheet_Write();
+    const auto written = Counts();
+    for (auto it = Dravik_GetFlightProfiles(Current); it.IsValid(); it.Increment())
+        it.Value()->SetNumOperations_Evening(55);
+    Dravik_ImportOperationsFromSpreadsheet_FixUpColumns();
+    EXPECT_EQ(StoredColumns(), (std::vector<int32_t>{2, 5, 6, 7, 3}));
+    ImportAnswering("  &OK  ");
+    EXPECT_EQ(Counts().at("Alpha"), (Counts3{12, 2, 4.25}));
+    EXPECT_EQ(Counts().at("Zero"), written.at("Zero"));
+}
+
+TEST_F(FlightImportTest, TheSpreadsheetProgramsWriteBackImportsOntoTheSameProfiles) {
+    if (!SpreadsheetProgramAvailable())
+        GTEST_SKIP() << "the spreadsheet program (soffice) is not installed";
+    const std::filesystem::path exported = Scratch.Path() / "Base - Flight Operations.xml";
+    Dravik_ExportOperationsToSpreadsheet_Write();
+    const std::filesystem::path back =
+        ConvertWithSpreadsheetProgram(exported, "xml:MS Excel 2003 XML", Scratch.Path() / "back");
+    ASSERT_FALSE(back.empty());
+    Store([&](KV_RegistryFolder *f) {
+        KV_SetInt32(f, "ImportFilenameMethod", 1);
+        KV_SetFileName(f, "ManualFilename", KV_FileName(back.string().c_str()));
+    });
+    const auto before = Counts();
+    for (auto it = Dravik_GetFlightProfiles(Current); it.IsValid(); it.Increment())
+        it.Value()->SetNumOperations_Day(99);
+    const std::string report = ImportAnswering("  &OK  ");
+    EXPECT_NE(report.find(BothList + "    Bravo\n    Alpha\n    Caf\xE9 & \"Co\"\n    Zero\n"),
+              std::string::npos)
+        << report;
+    for (const auto &[name, counts] : before)
+        EXPECT_NEAR(Counts().at(name)[0], counts[0], 1e-7) << name;
+}
+
+TEST_F(FlightImportTest, NamesMatchExactlyAndCountsAreClamped) {
+    ReadRows({{"Profile", "Num Day", "Num Night"}, {"ALPHA", "-5", "12345678"}, {"Bravo", "1.5", "2"}});
+    const std::string report = ImportAnswering("  &OK  ");
+    EXPECT_NE(
+        report.find("but not in the\nspreadsheet file.\n\nThe daily flight profile operation counts for "
+                    "these existing profiles will not\nbe changed.\n\n    Alpha\n    Caf\xE9 & \"Co\"\n"
+                    "    Zero\n\n"),
+        std::string::npos)
+        << report;
+    EXPECT_NE(report.find("aircraft.\n\n    ALPHA\n\n"), std::string::npos) << report;
+    const auto counts = Counts();
+    EXPECT_EQ(counts.at("ALPHA")[0], 0);
+    EXPECT_EQ(counts.at("ALPHA")[2], 9999999);
+    EXPECT_EQ(counts.at("Alpha"), (Counts3{12, 2, 4.25}));
+    EXPECT_EQ(counts.at("Bravo")[0], 1.5);
+}
+
+TEST_F(FlightImportTest, TwoRowsNamingOneProfileChangeNothing) {
+    ReadRows({{"Alpha", "1", "2"}, {" Alpha ", "3", "4"}});
+    const KV_UID before = Current.GetFullChecksum();
+    try {
+        Dravik_ImportOperationsFromSpreadsheet_Read();
+        ADD_FAILURE() << "no error";
+    } catch (const KV_CancelCurrentOperationException &) {
+        ADD_FAILURE() << "cancelled";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Str(e.GetName()), "Error Reading Spreadsheet");
+        EXPECT_EQ(Str(e.GetDescription()), "More than one row has a flight profile named \"Alpha\".");
+    }
+    EXPECT_EQ(Current.GetFullChecksum(), before);
+}
+
+struct MissingTrackCase {
+    int Action;
+    std::string Track; // of the three profiles naming the missing track; "keep" for their own
+    int Tracks;
+    std::string Explanation;
+};
+
+class FlightImportMissingTrackTest : public FlightImportTest,
+                                     public ::testing::WithParamInterface<MissingTrackCase> {};
+
+TEST_P(FlightImportMissingTrackTest, ThreeRowsNamingOneMissingTrack) {
+    const MissingTrackCase &c = GetParam();
+    ReadRows({{"Alpha", "1", "1", ""},
+              {"Bravo", "1", "1", "Brand New"},
+              {"Zero", "1", "1", "Brand New"},
+              {"Caf\xE9 & \"Co\"", "1", "1", "Brand New"},
+              {"Mover", "1", "1", "A1"}},
+             [&](KV_RegistryFolder *f) {
+                 KV_SetBool(f, "ImportFlightTracks", true);
+                 KV_SetInt32(f, "TrackMissingFromCaseAction", c.Action);
+             });
+    const std::string report = ImportAnswering("  &OK  ");
+    EXPECT_NE(report.find(c.Explanation + "\n    Brand New\n\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Brand New"), report.rfind("Brand New")) << "the track is listed once";
+    const std::map<std::string, std::string> own{{"Bravo", "C1"}, {"Zero", "D1"}, {"Caf\xE9 & \"Co\"", "D1"}};
+    for (const auto &[profile, track] : own)
+        EXPECT_EQ(TrackOf(profile.c_str()), c.Track == "keep" ? track : c.Track) << profile;
+    EXPECT_EQ(TrackOf("Alpha"), "A1") << "a row without a track name is passed over";
+    EXPECT_EQ(Counts().at("Alpha")[0], 12);
+    EXPECT_EQ(TrackOf("Mover"), "A1");
+    EXPECT_EQ(NumTracks(), c.Tracks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByAction, FlightImportMissingTrackTest,
+    ::testing::Values(
+        MissingTrackCase{0, "keep", 3,
+                         "Any profiles that are associated with these tracks in the spreadsheet will\n"
+                         "have their tracks in the Dravik case left unchanged.\n"},
+        MissingTrackCase{1, "undefined", 3,
+                         "Any profiles that are associated with these tracks in the spreadsheet will\n"
+                         "have their tracks in the Dravik case set to \"undefined\".  You will need\n"
+                         "to visit each of these profiles and set their flight tracks.\n"},
+        MissingTrackCase{2, "Brand New", 4,
+                         "New flight tracks with these names will be added to the Dravik case.  You\n"
+                         "will need to edit each of these new tracks and set their options, such as\n"
+                         "the runway and the track segments.\n"}));
+
+TEST_F(FlightImportTest, CancelInTheReportLeavesTheCaseAndTheHistory) {
+    ReadRows({{"Alpha", "1", "1"}, {"New one", "2", "2"}},
+             [](KV_RegistryFolder *f) { KV_SetInt32(f, "ProfileMissingFromSpreadsheetAction", 1); });
+    const KV_UID before = Current.GetFullChecksum();
+    EXPECT_NE(ImportAnswering("  &Cancel  ").find("cancelled"), std::string::npos);
+    EXPECT_EQ(Current.GetFullChecksum(), before);
+    EXPECT_EQ(ImportEvents(), 0);
+}
+
+TEST_F(FlightImportTest, DeletingCaseOnlyProfiles) {
+    ReadRows({{"alpha", "1", "1"}, {"Bravo", "2", "3"}, {"Added", "4", "5"}},
+             [](KV_RegistryFolder *f) { KV_SetInt32(f, "ProfileMissingFromSpreadsheetAction", 1); });
+    const std::string report = ImportAnswering("  &OK  ");
+    EXPECT_NE(report.find("These profiles will be deleted from the Dravik case.\n\nCAUTION : Make sure"),
+              std::string::npos);
+    std::set<std::string> names;
+    for (const auto &[name, counts] : Counts())
+        names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"Added", "Bravo", "alpha"}));
+    EXPECT_EQ(Counts().at("Bravo"), (Counts3{2, 0, 3}));
+    EXPECT_EQ(ImportEvents(), 1);
+}
+
+TEST_F(FlightImportTest, DeletingCaseOnlyProfilesWithNoAcceptedRowDeletesThemAll) {
+    ReadRows({{"Profile", "Num Day", "Num Night"}, {"", "1", "1"}},
+             [](KV_RegistryFolder *f) { KV_SetInt32(f, "ProfileMissingFromSpreadsheetAction", 1); });
+    ImportAnswering("  &OK  ");
+    EXPECT_TRUE(Counts().empty());
+}
+
+TEST_F(FlightImportTest, NoAcceptedRowWithLeaveChangesNoCount) {
+    ReadRows({{"Alpha", "many", "1"}});
+    const auto before = Counts();
+    const std::string report = ImportAnswering("  &OK  ");
+    EXPECT_NE(report.find("    Alpha\n    Bravo\n    Caf\xE9 & \"Co\"\n    Zero\n"), std::string::npos)
+        << report;
+    EXPECT_EQ(Counts(), before);
+}
+
+TEST_F(FlightImportTest, NewCasesHoldTheDefaultsAndMissingKeysLoadThem) {
+    auto check = [&](const char *when) {
+        KV_RegistryFolder folder;
+        Options().SaveToFolder(&folder);
+        EXPECT_EQ(StoredColumns(), (std::vector<int32_t>{2, 5, -1, 6, 3})) << when;
+        EXPECT_FALSE(KV_GetBool(&folder, "ImportFlightTracks", true)) << when;
+        for (const char *key : {"ImportFilenameMethod", "ProfileMissingFromCaseAction",
+                                "ProfileMissingFromSpreadsheetAction", "TrackMissingFromCaseAction"})
+            EXPECT_EQ(KV_GetInt32(&folder, key, -1), 0) << when << " " << key;
+    };
+    check("new case");
+    Store([](KV_RegistryFolder *f) {
+        for (const char *key : ColumnKeys)
+            KV_SetInt32(f, key, 9);
+        KV_SetBool(f, "ImportFlightTracks", true);
+        KV_SetInt32(f, "TrackMissingFromCaseAction", 2);
+    });
+    Store([](KV_RegistryFolder *f) {
+        for (const char *key : ColumnKeys)
+            f->Delete(key);
+        for (const char *key : {"ImportFlightTracks", "TrackMissingFromCaseAction"})
+            f->Delete(key);
+    });
+    check("keys missing");
+    Store([](KV_RegistryFolder *f) { KV_SetInt32(f, "ColumnNumber_NumNightOps", 1000); });
+    EXPECT_EQ(StoredColumns()[3], 702);
+}
+
+TEST_F(FlightImportTest, OptionsChangeOnlyTheFullChecksum) {
+    const KV_UID undo = Current.GetUndoChecksum(), full = Current.GetFullChecksum();
+    Store([](KV_RegistryFolder *f) { KV_SetInt32(f, "ColumnNumber_NumDayOps", 9); });
+    EXPECT_EQ(Current.GetUndoChecksum(), undo);
+    EXPECT_NE(Current.GetFullChecksum(), full);
+}
+
+TEST_F(FlightImportTest, ColumnAdjustmentToTheDailyPeriods) {
+    const struct {
+        int Periods;
+        std::vector<int32_t> Before, After;
+    } cases[] = {
+        {3, {2, 5, -1, 6, 3}, {2, 5, 6, 7, 3}},     {2, {2, 5, 6, 7, 3}, {2, 5, -1, 6, 3}},
+        {3, {8, 5, -1, 6, 6}, {9, 5, 6, 7, 7}},     // columns behind the day column move right
+        {2, {9, 5, 6, 7, 7}, {8, 5, -1, 6, 6}},     // and back
+        {3, {2, 5, 6, 7, 3}, {2, 5, 6, 7, 3}},      // already three periods
+        {2, {2, 5, -1, 6, 3}, {2, 5, -1, 6, 3}},    // already two
+        {3, {702, 5, -1, 6, 3}, {702, 5, 6, 7, 3}}, // the last column stays the last
+    };
+    for (const auto &c : cases) {
+        SetPeriods(c.Periods);
+        Store([&](KV_RegistryFolder *f) {
+            for (size_t i = 0; i < 5; ++i)
+                KV_SetInt32(f, ColumnKeys[i], c.Before[i]);
+        });
+        Dravik_ImportOperationsFromSpreadsheet_FixUpColumns();
+        EXPECT_EQ(StoredColumns(), c.After) << c.Periods << " periods from " << c.Before[0];
+    }
+}
+
+TEST_F(FlightImportTest, TheDialogShowsItsPagesAndCancelKeepsOnlyTheAdjustment) {
+    SetPeriods(3);
+    Store([](KV_RegistryFolder *f) {
+        KV_SetInt32(f, "ColumnNumber_FlightTrackName", 1000);
+        KV_SetInt32(f, "TrackMissingFromCaseAction", 2);
+    });
+    bool cancelled = false;
+    std::vector<std::string> pages, selectors, actions;
+    auto page = [](const char *label) {
+        return [label] {
+            auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+            ClickListElement(d->GetPageList(), FindListElement(d->GetPageList(), label));
+        };
+    };
+    RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
+                   {[&] {
+                        RunLater([&] {
+                            try {
+                                Dravik_ImportOperationsFromSpreadsheet();
+                            } catch (const KV_CancelCurrentOperationException &) {
+                                cancelled = true;
+                            }
+                        });
+                    },
+                    [&] {
+                        if (auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog()))
+                            pages = ListTexts(d->GetPageList());
+                        Screenshot("dravik-flight-import-options-file.png");
+                    },
+                    page("Columns"),
+                    [&] {
+                        for (Dropdown *d : InFrontDialog<Dropdown>()) {
+                            selectors.push_back(Str(d->GetValue()));
+                            d->SetValueByIndex(20);
+                        }
+                        for (KVF_CheckBoxContainerGlyph *box : InFrontDialog<KVF_CheckBoxContainerGlyph>())
+                            box->SetValue(true, 0);
+                        KeepGoing();
+                    },
+                    [] { Screenshot("dravik-flight-import-options-columns.png"); }, page("Missing Data"),
+                    [&] {
+                        const std::vector<Dropdown *> all = InFrontDialog<Dropdown>();
+                        for (size_t i = all.size() < 3 ? 0 : all.size() - 3; i < all.size(); ++i) {
+                            actions.push_back(Str(all[i]->GetValue()));
+                            all[i]->SetValueByIndex(1);
+                        }
+                        KeepGoing();
+                    },
+                    [] { Screenshot("dravik-flight-import-options-missing-data.png"); },
+                    [] { ClickDialogButton("  Cancel  "); }});
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(pages, (std::vector<std::string>{"File", "Columns", "Missing Data"}));
+    EXPECT_EQ(selectors, (std::vector<std::string>{"B        (i.e., column 2)", "E        (i.e., column 5)",
+                                                   "F        (i.e., column 6)", "G        (i.e., column 7)",
+                                                   "ZZ        (i.e., column 702)"}));
+    EXPECT_EQ(actions, (std::vector<std::string>{"Add the missing profile to the Dravik case",
+                                                 "Leave the profile unchanged in the Dravik case",
+                                                 "Add the missing flight track to the Dravik case"}));
+    EXPECT_EQ(StoredColumns(), (std::vector<int32_t>{2, 5, 6, 7, 702}));
+    KV_RegistryFolder after;
+    Options().SaveToFolder(&after);
+    EXPECT_FALSE(KV_GetBool(&after, "ImportFlightTracks", true));
+    EXPECT_EQ(KV_GetInt32(&after, "ProfileMissingFromCaseAction", -1), 0);
+    EXPECT_EQ(KV_GetInt32(&after, "TrackMissingFromCaseAction", -1), 2);
+}
