@@ -254,66 +254,6 @@ private:
     bool SavedTracks = false;
 };
 
-class DialogBoxPage_ImportOptions_MissingData : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
-public:
-    explicit DialogBoxPage_ImportOptions_MissingData(Dravik_Chunk_SpreadsheetImportOptions &options)
-        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Missing Data", nullptr), Options(options) {}
-
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
-        for (Action &a : Actions) {
-            a.Control = new Dropdown(KV_String(a.Entries.back()));
-            for (const char *entry : a.Entries)
-                a.Control->AddElement(entry);
-            column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
-                a.Control, a.Label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
-        }
-    }
-    void LoadControls() const override {
-        for (const Action &a : Actions)
-            a.Control->SetValueByIndex(Options.*a.Field);
-    }
-    void SaveControls() override {
-        Options.NoteUpdate();
-        for (const Action &a : Actions)
-            Options.*a.Field = static_cast<int32_t>(a.Control->GetValueByIndex());
-    }
-    void SaveData() override {
-        for (Action &a : Actions)
-            a.Saved = Options.*a.Field;
-    }
-    void RestoreData() override {
-        Options.NoteUpdate();
-        for (const Action &a : Actions)
-            Options.*a.Field = a.Saved;
-    }
-
-private:
-    struct Action {
-        const char *Label;
-        std::vector<const char *> Entries; // index = stored value
-        int32_t Dravik_Chunk_SpreadsheetImportOptions::*Field;
-        Dropdown *Control = nullptr;
-        int32_t Saved = 0;
-    };
-    Dravik_Chunk_SpreadsheetImportOptions &Options;
-    std::vector<Action> Actions{
-        {"If a flight profile in the spreadsheet is missing from the Dravik case, then...",
-         {"Add the missing profile to the Dravik case", "Do not import the profile"},
-         &Dravik_Chunk_SpreadsheetImportOptions::ProfileMissingFromCaseAction},
-        {"If a flight profile in the Dravik case is missing from the spreadsheet, then...",
-         {"Leave the profile unchanged in the Dravik case",
-          "Delete the profile from the Dravik case (use with extreme caution)"},
-         &Dravik_Chunk_SpreadsheetImportOptions::ProfileMissingFromSpreadsheetAction},
-        {"If you are also importing flight tracks, and a flight track in the spreadsheet is missing from the "
-         "Dravik case, then...",
-         {"Leave the profile's existing flight track unchanged in the Dravik case",
-          "Set the profile's flight track to \"undefined\"",
-          "Add the missing flight track to the Dravik case"},
-         &Dravik_Chunk_SpreadsheetImportOptions::TrackMissingFromCaseAction},
-    };
-};
-
 class ImportOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
 public:
     explicit ImportOptionsDialogBox(Dravik_Chunk_SpreadsheetImportOptions &options)
@@ -332,7 +272,21 @@ public:
              "To save a spreadsheet in XML Spreadsheet format, choose \"Save As\" from Excel's\n"
              "\"File\" menu, then select \"XML Spreadsheet\" for the save as type."}));
         AddPage(new DialogBoxPage_ImportOptions_Columns(options));
-        AddPage(new DialogBoxPage_ImportOptions_MissingData(options));
+        AddPage(new Dravik_SpreadsheetMissingDataPage(
+            options, {{"If a flight profile in the spreadsheet is missing from the Dravik case, then...",
+                       {"Add the missing profile to the Dravik case", "Do not import the profile"},
+                       &options.ProfileMissingFromCaseAction},
+                      {"If a flight profile in the Dravik case is missing from the spreadsheet, then...",
+                       {"Leave the profile unchanged in the Dravik case",
+                        "Delete the profile from the Dravik case (use with extreme caution)"},
+                       &options.ProfileMissingFromSpreadsheetAction},
+                      {"If you are also importing flight tracks, and a flight track in the spreadsheet is "
+                       "missing from "
+                       "the Dravik case, then...",
+                       {"Leave the profile's existing flight track unchanged in the Dravik case",
+                        "Set the profile's flight track to \"undefined\"",
+                        "Add the missing flight track to the Dravik case"},
+                       &options.TrackMissingFromCaseAction}}));
     }
 };
 

@@ -190,7 +190,8 @@ bool ReadInteger(const KV_String &text, int32_t &value) {
 
 class SheetReader {
 public:
-    SheetReader(const KV_FileName &fileName, bool threePeriods) : File(fileName), ThreePeriods(threePeriods) {}
+    SheetReader(const KV_FileName &fileName, bool threePeriods)
+        : File(fileName), ThreePeriods(threePeriods) {}
 
     void Read(const Dravik_SpreadsheetReader &reader) {
         for (const Dravik_SpreadsheetRow &row : reader.GetRows())
@@ -209,7 +210,8 @@ private:
                                " of\nthe file \"" + File.GetFileName() + "\".");
     }
     KV_String Cell(ColumnType column) const { return Texts[column]; }
-    double Number(ColumnType column, const Range &range, const char *notNumber, const char *outOfRange) const {
+    double Number(ColumnType column, const Range &range, const char *notNumber,
+                  const char *outOfRange) const {
         double value = 0;
         if (!Dravik_ReadSpreadsheetNumber(Cell(column), value))
             Fail(notNumber);
@@ -228,9 +230,8 @@ private:
         RowNumber = row.GetRowNumber();
         for (int32_t c = 0; c < NumColumns; ++c) {
             const int32_t number = ColumnNumber(ColumnType(c), ThreePeriods);
-            Texts[c] = number > 0 && row.HasCell(number)
-                           ? KV_Strip(row.GetCellText(number), Strip_Both, ' ')
-                           : KV_String();
+            Texts[c] = number > 0 && row.HasCell(number) ? KV_Strip(row.GetCellText(number), Strip_Both, ' ')
+                                                         : KV_String();
         }
         if (Cell(Column_NumDay).IsEmpty())
             return;
@@ -314,8 +315,9 @@ private:
         S segment;
         const uint32_t fields = S::GetFields(GetDravik_Chunk_StaticProfileClass(Current.Aircraft));
         if (fields & S::Field_NacelleAngle)
-            segment.SetNacelleAngle(Number(Column_Angle, {Dravik_GetMinNacelleAngle(), Dravik_GetMaxNacelleAngle()},
-                                           "Angle must be a number.", "Nacelle angles must be in the range of "));
+            segment.SetNacelleAngle(
+                Number(Column_Angle, {Dravik_GetMinNacelleAngle(), Dravik_GetMaxNacelleAngle()},
+                       "Angle must be a number.", "Nacelle angles must be in the range of "));
         else if (fields & S::Field_ThrustVectorAngle)
             segment.SetThrustVectorAngle(
                 Number(Column_Angle, {Dravik_GetMinThrustVectorAngle(), Dravik_GetMaxThrustVectorAngle()},
@@ -375,24 +377,28 @@ KV_String WriteReport(const Dravik_Chunk_SpreadsheetImportOptions &options, cons
     if (options.ProfileMissingFromSpreadsheetAction == 0)
         intro.push_back("These static profiles will be left unchanged.");
     else if (options.ProfileMissingFromSpreadsheetAction == 1)
-        intro.insert(intro.end(), {"These profiles will be deleted from the Dravik case.", "",
-                                   "CAUTION : Make sure that this is what you want to do!  These profiles will be",
-                                   "permanently deleted from the Dravik case.  Press the Cancel button if you are",
-                                   "not sure."});
+        intro.insert(intro.end(),
+                     {"These profiles will be deleted from the Dravik case.", "",
+                      "CAUTION : Make sure that this is what you want to do!  These profiles will be",
+                      "permanently deleted from the Dravik case.  Press the Cancel button if you are",
+                      "not sure."});
     else if (!caseOnly.empty())
         KV_AssertText(false, "false", SourceFile);
     AppendSection(report, intro, caseOnly);
-    intro = {"The following static profiles appear in the spreadsheet file, but not in the", "Dravik case.", ""};
+    intro = {"The following static profiles appear in the spreadsheet file, but not in the", "Dravik case.",
+             ""};
     if (options.ProfileMissingFromCaseAction == 1)
         intro.push_back("These profiles will not be imported from the spreadsheet file.");
     else if (options.ProfileMissingFromCaseAction == 0)
-        intro.insert(intro.end(), {"New static profiles with these names will be added to the Dravik case.",
-                                   "These new profiles will be initialized with data read from the spreadsheet."});
+        intro.insert(intro.end(),
+                     {"New static profiles with these names will be added to the Dravik case.",
+                      "These new profiles will be initialized with data read from the spreadsheet."});
     else if (!sheetOnly.empty())
         KV_AssertText(false, "false", SourceFile);
     AppendSection(report, intro, sheetOnly);
     AppendSection(report,
-                  {"The following static profiles appear in both the Dravik case and the", "spreadsheet file.", "",
+                  {"The following static profiles appear in both the Dravik case and the",
+                   "spreadsheet file.", "",
                    "These existing static profiles will be updated with data read from", "the spreadsheet."},
                   both);
     return report;
@@ -452,8 +458,8 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     const KV_String shortName = fileName.GetFileName();
     const KV_String report = WriteReport(options, shortName, caseOnly, sheetOnly, both);
     try {
-        KVF_SimpleTextReportDialogBox dialog(report, "Importing static profiles from spreadsheet file " + shortName,
-                                             7);
+        KVF_SimpleTextReportDialogBox dialog(
+            report, "Importing static profiles from spreadsheet file " + shortName, 7);
         dialog.Run();
     } catch (const KV_CancelCurrentOperationException &) {
         return;

@@ -104,9 +104,9 @@ void Dravik_SpreadsheetMissingDataPage::AddClientControls(KVF_ColumnGlyph *colum
     column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
     Controls.clear();
     for (const ActionType &a : Actions) {
-        auto *control = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(a.Entries[1]);
-        control->AddElement(a.Entries[0]);
-        control->AddElement(a.Entries[1]);
+        auto *control = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(a.Entries.back());
+        for (const KV_String &entry : a.Entries)
+            control->AddElement(entry);
         Controls.push_back(control);
         column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
             control, a.Label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented));

@@ -73,12 +73,12 @@ private:
 };
 
 // The "Missing Data" page of an import: one question per action field, each answered by a
-// dropdown of two entries whose index is the stored action value.
+// dropdown whose entry index is the stored action value.
 class Dravik_SpreadsheetMissingDataPage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
 public:
     struct ActionType {
         KV_String Label;
-        KV_String Entries[2];
+        std::vector<KV_String> Entries;
         int32_t *Field;
     };
 

@@ -170,7 +170,6 @@ int32_t TrackTypeOf(const KV_UID &trackId) {
 
 // ---- the hidden map-options storage ----
 
-
 // ---- the height graph action ----
 
 void ShowProfileHeightGraphQueuedActionReference::Perform() {

@@ -7,10 +7,10 @@
 // names the databases lack, the rows that apply, the displaced track length and the computed
 // figures of every point. Each of these steps runs only when its inputs changed.
 
-#include "Dravik_HiddenMapOptionsStoreageGlyph.h"
 #include "Dravik_ControlGridGlyph.h"
 #include "Dravik_FlightProfileSegment.h"
 #include "Dravik_FlightProfileSegmentInformation.h"
+#include "Dravik_HiddenMapOptionsStoreageGlyph.h"
 #include "Dravik_View.h"
 
 #include "KVF_ActionQueue.h"

@@ -41,7 +41,8 @@ void Dravik_ControlGridGlyph_MilitaryOperatingArea::SetFieldHeaders() {
     SetFieldHeaderText(Field_Coordinates, "Coordinates");
 }
 
-int32_t Dravik_ControlGridGlyph_MilitaryOperatingArea::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
+int32_t
+Dravik_ControlGridGlyph_MilitaryOperatingArea::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
     const auto *copied = dynamic_cast<const Dravik_Chunk_MilitaryOperatingArea *>(&chunk);
     return copied ? copied->GetPoints().GetLength() : 0;
 }

@@ -205,7 +205,8 @@ void Dravik_ControlGridGlyph_MilitaryTrainingRoute::SetFieldHeaders() {
     SetFieldHeaderText(Field_Notes, "Notes");
 }
 
-int32_t Dravik_ControlGridGlyph_MilitaryTrainingRoute::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
+int32_t
+Dravik_ControlGridGlyph_MilitaryTrainingRoute::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
     const auto *copied = dynamic_cast<const Dravik_Chunk_MilitaryTrainingRoute *>(&chunk);
     return copied ? copied->GetSegments().GetLength() : 0;
 }
@@ -268,8 +269,8 @@ void Dravik_ControlGridGlyph_MilitaryTrainingRoute::SaveControls() {
         Dravik_MilitaryTrainingRouteSegment &s = segments[i];
         const auto *location =
             dynamic_cast<const Dravik_CoordinateInputGlyph *>(GetFieldGlyph(i, Field_Coordinates));
-        const auto *options = dynamic_cast<const Dravik_RouteMapOptionsGlyph *>(
-            GetFieldGlyph(i, Field_HiddenMapOptions));
+        const auto *options =
+            dynamic_cast<const Dravik_RouteMapOptionsGlyph *>(GetFieldGlyph(i, Field_HiddenMapOptions));
         const auto *notes = dynamic_cast<const KVF_TextEditGlyph *>(GetFieldGlyph(i, Field_Notes));
         if (!location || !options || !notes)
             continue;

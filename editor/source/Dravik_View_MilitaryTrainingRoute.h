@@ -7,8 +7,8 @@
 // its point's map label options in a hidden cell, so that they stay with the row through moves and
 // saves and are never copied to another row.
 
-#include "Dravik_HiddenMapOptionsStoreageGlyph.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
+#include "Dravik_HiddenMapOptionsStoreageGlyph.h"
 #include "Dravik_MapPointGridGlyph.h"
 #include "Dravik_View.h"
 

@@ -134,7 +134,8 @@ void Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::SetFieldHeaders() {
     SetFieldHeaderText(Field_RelativeUtilization, "Relative\nUtilization");
 }
 
-int32_t Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
+int32_t Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetNumItemsInCopiedChunk(
+    const Dravik_Chunk &chunk) const {
     const auto *copied = dynamic_cast<const Dravik_Chunk_TrainingProfile *>(&chunk);
     return copied ? copied->GetAltitudeBands().GetLength() : 0;
 }

@@ -5,9 +5,9 @@
 // Cancel leaves the case as it was.
 #include "Dravik_ImportStaticOperationsFromSpreadsheet.h"
 
+#include "AircraftTestSupport.h"
 #include "DravikDialogTestSupport.h"
 #include "DravikSpreadsheetTestSupport.h"
-#include "AircraftTestSupport.h"
 #include "StaticProfileTestSupport.h"
 
 #include "Dravik_Case.h"
@@ -58,15 +58,29 @@ void WriteSheet(const std::filesystem::path &file, const std::vector<Row> &rows)
 
 // The columns of a site with two daily periods: aircraft, engine, suppressor, profile, long name,
 // pad, heading, power, units, configuration, angle, day, night, duration, engines, notes.
-const Row Header{"Aircraft", "Engine", "Noise Suppressor", "Profile", "Long Name", "Pad", "Heading",
-                 "Power", "Units", "Configuration", "Angle", "Num Day", "Num Night", "Duration",
+const Row Header{"Aircraft",    "Engine", "Noise Suppressor", "Profile", "Long Name", "Pad",       "Heading",
+                 "Power",       "Units",  "Configuration",    "Angle",   "Num Day",   "Num Night", "Duration",
                  "Num Engines", "Notes"};
 
-Row Data(const char *aircraft, const char *profile, const char *heading, const char *power, const char *config,
-         const char *day, const char *night, const char *duration, const char *engines,
+Row Data(const char *aircraft, const char *profile, const char *heading, const char *power,
+         const char *config, const char *day, const char *night, const char *duration, const char *engines,
          const char *pad = "North pad") {
-    return {aircraft, "E1", "", profile, profile[0] ? std::string(profile) + " long" : "", profile[0] ? pad : "",
-            heading, power, "%RPM", config, "", day, night, duration, engines, "note"};
+    return {aircraft,
+            "E1",
+            "",
+            profile,
+            profile[0] ? std::string(profile) + " long" : "",
+            profile[0] ? pad : "",
+            heading,
+            power,
+            "%RPM",
+            config,
+            "",
+            day,
+            night,
+            duration,
+            engines,
+            "note"};
 }
 
 // The report as the import wrote it: the dialog shows it with a line before and after and a
@@ -99,7 +113,8 @@ protected:
         // The program's start-up, which the report dialog runs under, reads every model's list.
         WriteSuiteFile("brisan/sources/Aircraft.csv", "");
         WriteSuiteFile("kaldo/Kaldo Aircraft.txt", "");
-        WriteSuiteFile("rivvel/Flight02.dat", ReadTextFile(std::string(AIRCRAFT_FIXTURE_DIR) + "/Flight02.dat"));
+        WriteSuiteFile("rivvel/Flight02.dat",
+                       ReadTextFile(std::string(AIRCRAFT_FIXTURE_DIR) + "/Flight02.dat"));
         Dravik_Case fresh;
         Current.Copy(fresh);
         Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(
@@ -167,7 +182,9 @@ protected:
             n += it.Value()->GetEventType() == Dravik_HistoryEvent_ImportStaticOps;
         return n;
     }
-    Dravik_Chunk_StaticProfile *Profile(const char *name) { return Dravik_GetStaticProfile(KV_String(name), Current); }
+    Dravik_Chunk_StaticProfile *Profile(const char *name) {
+        return Dravik_GetStaticProfile(KV_String(name), Current);
+    }
 
     SpreadsheetScratchFolder Scratch;
     Dravik_Case &Current = *Dravik_GetCurrentCase();
@@ -184,7 +201,8 @@ TEST_F(StaticImportTest, AnExportReadBackReplacesTheSegmentsOfTheSameProfiles) {
     keep->SetEngine("E1");
     keep->SetPowerUnits("%RPM");
     KV_Array<Dravik_StaticProfileSegment> segments(2);
-    segments[0].SetNoisefilePowerSetting(Token(80, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Parallel));
+    segments[0].SetNoisefilePowerSetting(
+        Token(80, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Parallel));
     segments[0].SetNumOperations_Day(2);
     segments[0].SetNumOperations_Night(1);
     segments[0].SetDuration(60);
@@ -217,16 +235,15 @@ TEST_F(StaticImportTest, AnExportReadBackReplacesTheSegmentsOfTheSameProfiles) {
     EXPECT_EQ(back[0].GetNumEngines(), 2);
     EXPECT_EQ(Text(back[0].GetNotes()), "idle");
     EXPECT_EQ(back[1].GetNoisefilePowerSetting().GetOperationPowerCode(), 5);
-    EXPECT_EQ(back[1].GetNoisefilePowerSetting().GetInterpolationCode(), Token::InterpolationCode_Unspecified);
+    EXPECT_EQ(back[1].GetNoisefilePowerSetting().GetInterpolationCode(),
+              Token::InterpolationCode_Unspecified);
     EXPECT_EQ(Profile("Keep")->GetHeading(), 270);
     EXPECT_EQ(Profile("Keep")->GetStaticPad(), South->GetInstanceId());
     EXPECT_EQ(ImportEvents(), 1);
 }
 
 TEST_F(StaticImportTest, RowsAreTakenByTheirFixedColumns) {
-    Sheet({Header,
-           Data("SH-6", "Run", "", "80", "FIXED", "1", "2", "60", "2"),
-           Header,
+    Sheet({Header, Data("SH-6", "Run", "", "80", "FIXED", "1", "2", "60", "2"), Header,
            Data("", "", "", "90", "7", "3", "0", "30", "1"),
            // No day operations: skipped, so this profile never starts and the next row continues Run.
            Data("SH-6", "Skipped", "", "80", "fixed", "", "0", "1", "1"),
@@ -276,21 +293,26 @@ TEST_F(StaticImportTest, TheFirstBadValueStopsTheImportNamingItsRowBeforeAnyChan
     };
     const Row good = Data("SH-6", "A", "10", "80", "fixed", "1", "0", "1", "1");
     const Case cases[] = {
-        {{Header, Data("SH-6", "", "", "80", "fixed", "1", "0", "1", "1")}, "Static profile name not specified"},
+        {{Header, Data("SH-6", "", "", "80", "fixed", "1", "0", "1", "1")},
+         "Static profile name not specified"},
         {{good, Data("SH-6", "A", "", "80", "fixed", "1", "0", "1", "1")},
          "More than one row has a static profile named \"A\"."},
         {{Data("SH-6", "A", "north", "80", "fixed", "1", "0", "1", "1")}, "The heading must be a number."},
         {{Data("SH-6", "A", "360.5", "80", "fixed", "1", "0", "1", "1")},
          "Headings must be in the range of -360 to 360."},
-        {{Data("SH-6", "A", "", "0", "fixed", "1", "0", "1", "1")}, "Power must be in the range of 1E-5 to 999999."},
+        {{Data("SH-6", "A", "", "0", "fixed", "1", "0", "1", "1")},
+         "Power must be in the range of 1E-5 to 999999."},
         {{Data("SH-6", "A", "", "80", "", "1", "0", "1", "1")}, "Configuration must be an integer number."},
-        {{Data("SH-6", "A", "", "80", "2.0", "1", "0", "1", "1")}, "Configuration must be an integer number."},
+        {{Data("SH-6", "A", "", "80", "2.0", "1", "0", "1", "1")},
+         "Configuration must be an integer number."},
         {{Data("SH-6", "A", "", "80", "fixed", "x", "0", "1", "1")}, "Number of Day Ops must be a number."},
         {{Data("SH-6", "A", "", "80", "fixed", "1", "-1", "1", "1")},
          "Number of Night Ops must be in the range of 0 to 1E7."},
         {{Data("SH-6", "A", "", "80", "fixed", "1", "0", "", "1")}, "Duration must be a number."},
-        {{Data("SH-6", "A", "", "80", "fixed", "1", "0", "1", "0")}, "Num Engines must be in the range of 1 to 99."},
-        {{Data("SH-6", "A", "", "80", "fixed", "1", "0", "1", "1.5")}, "Num Engines must be an integer number."},
+        {{Data("SH-6", "A", "", "80", "fixed", "1", "0", "1", "0")},
+         "Num Engines must be in the range of 1 to 99."},
+        {{Data("SH-6", "A", "", "80", "fixed", "1", "0", "1", "1.5")},
+         "Num Engines must be an integer number."},
     };
     for (const Case &c : cases) {
         Sheet(c.Rows);
@@ -332,7 +354,8 @@ TEST_F(StaticImportTest, CancelInTheReportChangesNothing) {
                           "    New\n"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("These static profiles will be left unchanged.\n\n    Keep\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("These static profiles will be left unchanged.\n\n    Keep\n"), std::string::npos)
+        << report;
     EXPECT_EQ(Current.GetUndoChecksum(), undo);
     EXPECT_EQ(ImportEvents(), 0);
 }
@@ -346,6 +369,7 @@ TEST_F(StaticImportTest, OptionsEnterOnlyTheFullChecksumAndLoadTheirDefaults) {
     Options().LoadFromFolder(&empty);
     KV_RegistryFolder saved;
     Options().SaveToFolder(&saved);
-    for (const char *key : {"ImportFilenameMethod", "ProfileMissingFromCaseAction", "ProfileMissingFromSpreadsheetAction"})
+    for (const char *key :
+         {"ImportFilenameMethod", "ProfileMissingFromCaseAction", "ProfileMissingFromSpreadsheetAction"})
         EXPECT_EQ(KV_GetInt32(&saved, key, -1), 0) << key;
 }
