@@ -48,6 +48,8 @@ const TypeRow ExpectedTypes[] = {
      Sys, All, 0, 99999, ""},
     {"0014-f48c-0000-e053-042f-1b34-cfa3-c67e", "Spreadsheet Static Op Export Options",
      "Spreadsheet Static Op Export Options", S, Sys, All, 0, 99999, ""},
+    {"0018-2294-0000-e060-043f-2d48-5547-1f68", "Spreadsheet Static Op Import Options",
+     "Spreadsheet Static Op Import Options", S, Sys, All, 0, 99999, ""},
     {"0176-c410-0000-cd7c-049d-5524-b4dc-c956", "View State", "View State", S, Sys, All, 0, 99999, ""},
     {"0012-1860-0000-cda9-04a4-226a-4ee5-5e62", "Case", "Case", S, U, All, 10, 99999, "Dravik_CaseChunk_id"},
     {"0012-edbc-0000-cd6a-03a1-c964-9057-ab40", "Weather", "Weather", S, U, All, 20, 99999,
