@@ -287,19 +287,6 @@ double Limited(double count) {
     return std::clamp(count, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations());
 }
 
-void AppendSection(KV_StringStream &report, const std::vector<const char *> &intro,
-                   const std::vector<KV_String> &names) {
-    if (names.empty())
-        return;
-    report << "\n";
-    for (const char *line : intro)
-        report << line << "\n";
-    report << "\n";
-    for (const KV_String &name : names)
-        report << "    " << name << "\n";
-    report << "\n";
-}
-
 void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     KV_FileName fileName;
     if (options.ImportFilenameMethod == 0)
@@ -386,7 +373,7 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
                       "not sure."});
     else if (!caseOnly.empty())
         KV_AssertText(false, "false", SourceFile);
-    AppendSection(report, intro, caseOnly);
+    Dravik_AppendImportReportSection(report, intro, caseOnly);
     intro = {"The following airspace profiles appear in the spreadsheet file, but not in the", "Dravik case.",
              ""};
     if (options.ProfileMissingFromCaseAction == 1)
@@ -399,13 +386,13 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
                       "these new profiles and set their other options, such as the aircraft and engine."});
     else if (!sheetOnly.empty())
         KV_AssertText(false, "false", SourceFile);
-    AppendSection(report, intro, sheetOnly);
-    AppendSection(report,
-                  {"The following airspace profiles appear in both the Dravik case and the",
-                   "spreadsheet file.", "",
-                   "The daily airspace profile operation counts in the Dravik case will be updated to",
-                   "match the values in the spreadsheet file."},
-                  both);
+    Dravik_AppendImportReportSection(report, intro, sheetOnly);
+    Dravik_AppendImportReportSection(
+        report,
+        {"The following airspace profiles appear in both the Dravik case and the", "spreadsheet file.", "",
+         "The daily airspace profile operation counts in the Dravik case will be updated to",
+         "match the values in the spreadsheet file."},
+        both);
     intro = {"The following areas/routes appear in the spreadsheet file, but not in the", "Dravik case.", ""};
     if (options.AreaOrRouteMissingFromCaseAction == 1)
         intro.insert(intro.end(),
@@ -418,7 +405,7 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
                       "have their areas/routes in the Dravik case left unchanged."});
     else if (!missingAreas.empty())
         KV_AssertText(false, "false", SourceFile);
-    AppendSection(report, intro, missingAreas);
+    Dravik_AppendImportReportSection(report, intro, missingAreas);
 
     try {
         KVF_SimpleTextReportDialogBox dialog(

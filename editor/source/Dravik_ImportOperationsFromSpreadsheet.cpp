@@ -307,19 +307,6 @@ double Limited(double count) {
     return std::clamp(count, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations());
 }
 
-void AppendSection(KV_StringStream &report, const std::vector<const char *> &intro,
-                   const std::vector<KV_String> &names) {
-    if (names.empty())
-        return;
-    report << "\n";
-    for (const char *line : intro)
-        report << line << "\n";
-    report << "\n";
-    for (const KV_String &name : names)
-        report << "    " << name << "\n";
-    report << "\n";
-}
-
 // The explanation of a report section chosen by the option's value; a value outside the table
 // is a programming error.
 std::vector<const char *> ActionLines(const std::vector<std::vector<const char *>> &byAction,
@@ -414,7 +401,7 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     KV_StringStream report;
     report << "Importing flight profiles from spreadsheet file " << shortName << "\n\n";
     if (!caseOnly.empty())
-        AppendSection(
+        Dravik_AppendImportReportSection(
             report,
             Joined({"The following flight profiles appear in the Dravik case, but not in the",
                     "spreadsheet file.", ""},
@@ -430,7 +417,7 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
                                options.ProfileMissingFromSpreadsheetAction)),
             caseOnly);
     if (!sheetOnly.empty())
-        AppendSection(
+        Dravik_AppendImportReportSection(
             report,
             Joined({"The following flight profiles appear in the spreadsheet file, but not in the",
                     "Dravik case.", ""},
@@ -443,14 +430,14 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
                         {"These profiles will not be imported from the spreadsheet file."}},
                        options.ProfileMissingFromCaseAction)),
             sheetOnly);
-    AppendSection(report,
-                  {"The following flight profiles appear in both the Dravik case and the",
-                   "spreadsheet file.", "",
-                   "The daily flight profile operation counts in the Dravik case will be updated to",
-                   "match the values in the spreadsheet file."},
-                  both);
+    Dravik_AppendImportReportSection(
+        report,
+        {"The following flight profiles appear in both the Dravik case and the", "spreadsheet file.", "",
+         "The daily flight profile operation counts in the Dravik case will be updated to",
+         "match the values in the spreadsheet file."},
+        both);
     if (!missingTracks.empty())
-        AppendSection(
+        Dravik_AppendImportReportSection(
             report,
             Joined({"The following flight tracks appear in the spreadsheet file, but not in the",
                     "Dravik case.", ""},

@@ -354,19 +354,6 @@ private:
 
 // ---- Reconciling with the case ----
 
-void AppendSection(KV_StringStream &report, const std::vector<const char *> &intro,
-                   const std::vector<KV_String> &names) {
-    if (names.empty())
-        return;
-    report << "\n";
-    for (const char *line : intro)
-        report << line << "\n";
-    report << "\n";
-    for (const KV_String &name : names)
-        report << "    " << name << "\n";
-    report << "\n";
-}
-
 KV_String WriteReport(const Dravik_Chunk_SpreadsheetImportOptions &options, const KV_String &shortName,
                       const std::vector<KV_String> &caseOnly, const std::vector<KV_String> &sheetOnly,
                       const std::vector<KV_String> &both) {
@@ -384,7 +371,7 @@ KV_String WriteReport(const Dravik_Chunk_SpreadsheetImportOptions &options, cons
                       "not sure."});
     else if (!caseOnly.empty())
         KV_AssertText(false, "false", SourceFile);
-    AppendSection(report, intro, caseOnly);
+    Dravik_AppendImportReportSection(report, intro, caseOnly);
     intro = {"The following static profiles appear in the spreadsheet file, but not in the", "Dravik case.",
              ""};
     if (options.ProfileMissingFromCaseAction == 1)
@@ -395,12 +382,12 @@ KV_String WriteReport(const Dravik_Chunk_SpreadsheetImportOptions &options, cons
                       "These new profiles will be initialized with data read from the spreadsheet."});
     else if (!sheetOnly.empty())
         KV_AssertText(false, "false", SourceFile);
-    AppendSection(report, intro, sheetOnly);
-    AppendSection(report,
-                  {"The following static profiles appear in both the Dravik case and the",
-                   "spreadsheet file.", "",
-                   "These existing static profiles will be updated with data read from", "the spreadsheet."},
-                  both);
+    Dravik_AppendImportReportSection(report, intro, sheetOnly);
+    Dravik_AppendImportReportSection(
+        report,
+        {"The following static profiles appear in both the Dravik case and the", "spreadsheet file.", "",
+         "These existing static profiles will be updated with data read from", "the spreadsheet."},
+        both);
     return report;
 }
 

@@ -135,3 +135,16 @@ void Dravik_SpreadsheetMissingDataPage::RestoreData() {
     for (size_t i = 0; i < Actions.size() && i < Saved.size(); ++i)
         *Actions[i].Field = Saved[i];
 }
+
+void Dravik_AppendImportReportSection(KV_StringStream &report, const std::vector<const char *> &intro,
+                                      const std::vector<KV_String> &names) {
+    if (names.empty())
+        return;
+    report << "\n";
+    for (const char *line : intro)
+        report << line << "\n";
+    report << "\n";
+    for (const KV_String &name : names)
+        report << "    " << name << "\n";
+    report << "\n";
+}

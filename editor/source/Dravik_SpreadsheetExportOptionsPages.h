@@ -8,6 +8,7 @@
 
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KV_FileName.h"
+#include "KV_StringStream.h"
 #include "KV_UID.h"
 
 #include "KVF_StringListDropdownGlyph.h"
@@ -96,6 +97,11 @@ private:
     std::vector<KVF_ParameterizedStringListDropdownGlyph<KV_String> *> Controls;
     std::vector<int32_t> Saved;
 };
+
+// One section of an import's report: an empty line, the intro lines, an empty line, the names
+// indented by four blanks and an empty line; nothing when there are no names.
+void Dravik_AppendImportReportSection(KV_StringStream &report, const std::vector<const char *> &intro,
+                                      const std::vector<KV_String> &names);
 
 // The default workbook of an export: in the folder of the current case file, named after the
 // case file's base name followed by the suffix.
