@@ -1,8 +1,9 @@
 // The editor's lesson commands run through the lesson browser's command path in the editor's
 // window on the headless display: a case below the tutorial folder opened by "dravik_loadcase",
-// paths that leave the folder refused with a line in the debug log and nothing opened, the panes
-// arranged by "dravik_setvisiblepanes" in any letter case, and the browser's own commands left to
-// the browser. The fixture cases lie in a folder of this test's own inside the tutorial folder.
+// paths that leave the folder refused with a line in the debug log and nothing opened, the
+// tutorial's prepared case opened by "dravik_opendummycase", the panes arranged by
+// "dravik_setvisiblepanes" in any letter case, and the browser's own commands left to the
+// browser. The fixture cases lie in a folder of this test's own inside the tutorial folder.
 #include "DravikEditorWindowTestSupport.h"
 
 #include "Dravik_Case_IO.h"
@@ -85,10 +86,15 @@ TEST(TutorialSupport, LoadCaseOpensOnlyCasesInsideTheTutorialFolder) {
     const fs::path lessonCase = TutorialFolder() / folder / "Lesson One" / "Airfield.dravik";
     const fs::path outside = fs::temp_directory_path() / (folder + "-outside") / "Outside.dravik";
     const bool tutorialFolderExisted = fs::exists(TutorialFolder());
+    // The tutorial's own prepared case, made here only when the tree has none.
+    const fs::path dummy = TutorialFolder() / "DummyCase.dravik";
+    const bool dummyExisted = fs::exists(dummy);
     const Records r = RunEditor(
         [&] {
             WriteCase(lessonCase, "Lesson R1");
             WriteCase(outside, "Outside R1");
+            if (!dummyExisted)
+                WriteCase(dummy, "Dummy R1");
             // The case open at the start has a file of its own, which opening another case writes.
             Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(
                 KV_FileName((outside.parent_path() / "Start.dravik").c_str()));
@@ -100,6 +106,9 @@ TEST(TutorialSupport, LoadCaseOpensOnlyCasesInsideTheTutorialFolder) {
                 Record("opened", OpenCaseState());
                 Record("refusals before", std::to_string(RefusalLines()));
             }),
+            [] { Perform("dravik_opendummycase"); },
+            Then([] { Record("dummy", OpenCaseState()); }),
+            [&] { Perform("dravik_loadcase \"" + folder + "\\Lesson One\\Airfield.dravik\""); },
             // Out through "..", by an absolute path and by a link planted inside the folder.
             [&] { Perform("dravik_loadcase \"" + folder + "\\..\\..\\Outside.dravik\""); },
             [&] { Perform("dravik_loadcase \"" + outside.string() + "\""); },
@@ -120,10 +129,19 @@ TEST(TutorialSupport, LoadCaseOpensOnlyCasesInsideTheTutorialFolder) {
         });
     fs::remove_all(TutorialFolder() / folder);
     fs::remove_all(outside.parent_path());
+    if (!dummyExisted) {
+        fs::remove(dummy);
+        fs::remove(TutorialFolder() / "DummyCase.lock");
+        fs::remove(TutorialFolder() / "DummyCase.lock_id");
+    }
     if (!tutorialFolderExisted)
         fs::remove(TutorialFolder());
     EXPECT_EQ(r.at("tutorial folder"), TutorialFolder().string() + "/");
     EXPECT_EQ(r.at("opened"), "Airfield.dravik Lesson R1;");
+    if (!dummyExisted)
+        EXPECT_EQ(r.at("dummy"), "DummyCase.dravik Dummy R1;");
+    else
+        EXPECT_EQ(r.at("dummy").rfind("DummyCase.dravik ", 0), 0u) << r.at("dummy");
     EXPECT_EQ(r.at("after refusals"), "Airfield.dravik Lesson R1;");
     EXPECT_EQ(std::stoi(r.at("refusals after")) - std::stoi(r.at("refusals before")), 3);
     EXPECT_EQ(r.at("browser made folder"), "yes");
