@@ -373,3 +373,53 @@ TEST_F(StaticImportTest, OptionsEnterOnlyTheFullChecksumAndLoadTheirDefaults) {
          {"ImportFilenameMethod", "ProfileMissingFromCaseAction", "ProfileMissingFromSpreadsheetAction"})
         EXPECT_EQ(KV_GetInt32(&saved, key, -1), 0) << key;
 }
+
+// A sheet written under three daily periods and read into a case of two is read by the two-period
+// columns: "Num Evening" as the night, "Num Night" as the duration, "Duration" as the engines and
+// "Num Engines" as the notes.
+TEST_F(StaticImportTest, AThreePeriodSheetReadIntoATwoPeriodCaseIsReadShifted) {
+    Sheet(
+        {{"SH-6", "E1", "", "Shifted", "", "", "", "80", "%RPM", "fixed", "", "1", "2", "3", "4", "5", "n"}});
+    ImportAnswering("  &OK  ");
+    const Dravik_StaticProfileSegment &s = Profile("Shifted")->GetSegments()[0];
+    EXPECT_EQ(s.GetNumOperations_Day(), 1);
+    EXPECT_EQ(s.GetNumOperations_Evening(), 0);
+    EXPECT_EQ(s.GetNumOperations_Night(), 2);
+    EXPECT_EQ(s.GetDuration(), 3);
+    EXPECT_EQ(s.GetNumEngines(), 4);
+    EXPECT_EQ(Text(s.GetNotes()), "5");
+}
+
+// The export, written back by the spreadsheet program in the XML spreadsheet format, imports
+// onto the same profiles, a name with an accented letter included, and keeps their segments.
+TEST_F(StaticImportTest, TheSpreadsheetProgramsSavedCopyImportsOntoTheSameProfiles) {
+    if (!SpreadsheetProgramAvailable())
+        GTEST_SKIP() << "the spreadsheet program (soffice) is not installed";
+    Dravik_Chunk_StaticProfile *keep = Profile("Keep");
+    keep->SetInstanceName("Caf\xE9");
+    KV_Array<Dravik_StaticProfileSegment> segments(2);
+    for (int32_t i = 0; i < 2; ++i) {
+        segments[i].SetNoisefilePowerSetting(
+            Token(70 + i, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
+        segments[i].SetNumOperations_Day(1.5 + i);
+        segments[i].SetDuration(30 + i);
+        segments[i].SetNumEngines(2);
+    }
+    keep->SetSegments(segments);
+    Dravik_ExportStaticOperationsToSpreadsheet_Write();
+    const std::filesystem::path saved = ConvertWithSpreadsheetProgram(
+        Scratch.Path() / "Base - Static Operations.xml", "xml:MS Excel 2003 XML", Scratch.Path() / "saved");
+    ASSERT_FALSE(saved.empty());
+    ReadFrom(saved);
+    keep->SetSegments(KV_Array<Dravik_StaticProfileSegment>());
+    const std::string report = ImportAnswering("  &OK  ");
+    EXPECT_EQ(report.find("but not in the"), std::string::npos) << report;
+    const KV_Array<Dravik_StaticProfileSegment> &back = Profile("Caf\xE9")->GetSegments();
+    ASSERT_EQ(back.GetLength(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(back[i].GetNoisefilePowerSetting().GetPowerLevel(), 70 + i);
+        EXPECT_EQ(back[i].GetNoisefilePowerSetting().GetInterpolationCode(), Token::InterpolationCode_Fixed);
+        EXPECT_EQ(back[i].GetNumOperations_Day(), 1.5 + i);
+        EXPECT_EQ(back[i].GetDuration(), 30 + i);
+    }
+}
