@@ -1,23 +1,31 @@
 // The static operations spreadsheet of a large case: 5,000 static profiles of three segments on
 // 20 pads (20,000 rows of 16 cells). Timed: the export (prologue, hierarchy walk, escaping, number
-// forms, the save through a temporary file) and reading the written workbook back into rows and
-// cells (normalizing its text, parsing, numbering). The peer writes the same number of cells of
-// the same form with snprintf into one string and saves it with fwrite, the least any writer of
-// this text costs.
+// forms, the save through a temporary file), reading the written workbook back into rows and
+// cells (normalizing its text, parsing, numbering), and the whole import of it (reading, checking
+// every row, reconciling 5,000 names, the report, replacing the segments), run inside a program
+// on the headless display whose script answers the report with OK. The peer writes the same number of cells
+// of the same form with snprintf into one string and saves it with fwrite, the least any writer of this text
+// costs.
 
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_ExportStaticOperationsToSpreadsheet.h"
+#include "Dravik_ImportStaticOperationsFromSpreadsheet.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_StaticProfileSegment.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
+#include "DravikDialogTestSupport.h"
+
+#include "KVF_ColumnGlyph.h"
+
 #include "w32_kernel.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -62,6 +70,10 @@ void BuildCase(Dravik_Case &aCase) {
             segments[s].SetNumOperations_Night(0.25 * s);
             segments[s].SetDuration(30 + s * 15);
             segments[s].SetNotes("run-up & check");
+            // A power the import accepts for the airfield model's aircraft.
+            segments[s].SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+                80 + s, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown,
+                Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed));
         }
         profile->SetSegments(segments);
     }
@@ -88,6 +100,7 @@ double Peer(const fs::path &file) {
 } // namespace
 
 int main() {
+    setenv("SONDREL_DISPLAY", "headless", 1);
     const fs::path folder = fs::temp_directory_path() / ("spreadsheet-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
@@ -102,11 +115,22 @@ int main() {
     start = std::chrono::steady_clock::now();
     const Dravik_SpreadsheetReader reader(KV_FileName(written.c_str()));
     const double readSeconds = Seconds(start);
+    double importSeconds = 0;
+    RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
+                   {[&] {
+                        RunLater([&] {
+                            const auto started = std::chrono::steady_clock::now();
+                            Dravik_ImportStaticOperationsFromSpreadsheet_Read();
+                            importSeconds = Seconds(started);
+                        });
+                    },
+                    [] { dravik_dialog_test::ClickDialogButton("  &OK  "); }});
     const double peerSeconds = Peer(folder / "peer.xml");
     std::printf("static profiles %d x %d segments: %zu rows, %.1f MB\n", NumProfiles, NumSegments,
                 reader.GetRows().size(), fs::file_size(written) / 1e6);
-    std::printf("export %.3f s, read %.3f s, snprintf peer %.3f s, export/peer %.1f\n", exportSeconds,
-                readSeconds, peerSeconds, exportSeconds / peerSeconds);
+    // The import's time includes showing its report, up to the script's OK.
+    std::printf("export %.3f s, read %.3f s, whole import %.3f s, snprintf peer %.3f s, export/peer %.1f\n",
+                exportSeconds, readSeconds, importSeconds, peerSeconds, exportSeconds / peerSeconds);
     fs::remove_all(folder);
     return 0;
 }
