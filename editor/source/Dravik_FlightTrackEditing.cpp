@@ -56,19 +56,13 @@ enum QuickAddParameterId : int32_t {
     Parameter_Radius = 100,
 };
 
-const KVPU_PhysicalUnitsCategory &CaseUnits(Dravik_UnitsQuantity quantity) {
-    const Dravik_UnitsQuantityInfo &info = Dravik_GetUnitsQuantityInfo(quantity);
-    Dravik_Case *current = Dravik_GetCurrentCase();
-    Dravik_Chunk_Metrics *metrics = current ? Dravik_GetMetrics(*current) : nullptr;
-    return metrics ? (metrics->*info.CaseCategory)() : info.DefaultCategory();
-}
-
 // Empty when understood; the options then hold the request.
 KV_String UpdateOptions_ParseQuickAdd(Dravik_Chunk_FlightTrackEditingOptions &options,
                                       const KV_String &text) {
-    const KVPU_PhysicalUnitsCategory &distance = CaseUnits(Dravik_UnitsQuantity::LongDistance);
-    const KVPU_PhysicalUnitsCategory &angle = CaseUnits(Dravik_UnitsQuantity::Angle);
-    const KVPU_PhysicalUnitsCategory &heading = CaseUnits(Dravik_UnitsQuantity::Heading);
+    const KVPU_PhysicalUnitsCategory &distance =
+        Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::LongDistance);
+    const KVPU_PhysicalUnitsCategory &angle = Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::Angle);
+    const KVPU_PhysicalUnitsCategory &heading = Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::Heading);
     Dravik_QuickAddParser parser;
     parser.AddOptionalDoubleParameter(Parameter_Straight, "S", distance.BaseToDefault(MinDistance),
                                       distance.BaseToDefault(MaxDistance), distance.BaseToDefault(1));

@@ -53,13 +53,6 @@ public:
     }
 };
 
-const KVPU_PhysicalUnitsCategory &CaseUnits(Dravik_UnitsQuantity quantity) {
-    const Dravik_UnitsQuantityInfo &info = Dravik_GetUnitsQuantityInfo(quantity);
-    Dravik_Case *current = Dravik_GetCurrentCase();
-    Dravik_Chunk_Metrics *metrics = current ? Dravik_GetMetrics(*current) : nullptr;
-    return metrics ? (metrics->*info.CaseCategory)() : info.DefaultCategory();
-}
-
 bool ShowHeadingField() {
     Dravik_Case *current = Dravik_GetCurrentCase();
     Dravik_Chunk_Site *site = current ? Dravik_GetSite(*current) : nullptr;
@@ -93,8 +86,9 @@ bool Dravik_ControlGridGlyph_FlightTrack::IsFieldCopyable(int32_t field) const {
 }
 
 void Dravik_ControlGridGlyph_FlightTrack::SetFieldHeaders() {
-    const KV_String distance = CaseUnits(Dravik_UnitsQuantity::LongDistance).GetDefaultUnitsName();
-    const KV_String angle = CaseUnits(Dravik_UnitsQuantity::Angle).GetDefaultUnitsName();
+    const KV_String distance =
+        Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::LongDistance).GetDefaultUnitsName();
+    const KV_String angle = Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::Angle).GetDefaultUnitsName();
     SetFieldHeaderText(Field_Angle, "Angle\n" + angle);
     SetFieldHeaderText(Field_Distance, "Dist/Radius\n" + distance);
     SetFieldHeaderText(Field_Length, "Length\n" + distance);
@@ -221,8 +215,10 @@ void Dravik_ControlGridGlyph_FlightTrack::RefreshReadOnlyFields() {
         return;
     ShownInputsHash = hash;
 
-    const KVPU_PhysicalUnitsCategory &distanceUnits = CaseUnits(Dravik_UnitsQuantity::LongDistance);
-    const KVPU_PhysicalUnitsCategory &angleUnits = CaseUnits(Dravik_UnitsQuantity::Angle);
+    const KVPU_PhysicalUnitsCategory &distanceUnits =
+        Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::LongDistance);
+    const KVPU_PhysicalUnitsCategory &angleUnits =
+        Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::Angle);
     double cumulative = 0;
     double heading = startHeading;
     for (int32_t i = 0; i < rows; ++i) {
