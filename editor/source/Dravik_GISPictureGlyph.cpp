@@ -50,6 +50,9 @@ void Dravik_GISPictureGlyph::SetDisplayedInstanceHomeView() {
     if (!chunk)
         return;
     const KVCG_Polygon shown(GetCurrentViewBoundingBoxInUserCoords(HomeViewMargin_InsideMargin));
+    // The chunk's setter does not mark the chunk changed; without this the new view would be
+    // neither an undo step nor saved.
+    chunk->NoteUpdate();
     chunk->SetManualHomeView(KVGIS_Transform(shown,
                                              GetAssociatedGISPicture()->GetProjectionCoordinateSystem(),
                                              Dravik_GetStoreageCoordinateSystem()));
@@ -59,6 +62,7 @@ void Dravik_GISPictureGlyph::ResetDisplayedInstanceHomeView() {
     Dravik_Chunk *chunk = Dravik_GetPicture().GetInstanceChunkBeingEdited();
     if (!chunk)
         return;
+    chunk->NoteUpdate();
     chunk->ResetManualHomeView();
     GotoHomeView();
 }
