@@ -156,4 +156,15 @@ TEST_F(ReportDialogs, ViewExportAndTheSectionsWithoutOptions) {
         ProgramResult result = RunProgram("/bin/sh", {"-c", command});
         EXPECT_EQ(result.Output, "") << result.Output;
     }
+    // A browser reads the exported page back into the same title text.
+    if (std::system("command -v chromium > /dev/null 2>&1") == 0) {
+        const std::string command = "chromium --headless --no-sandbox --disable-gpu --user-data-dir='" +
+                                    (Folder / "browser").string() + "' --dump-dom 'file://" + html.string() +
+                                    "' 2>/dev/null";
+        ProgramResult result = RunProgram("/bin/sh", {"-c", command});
+        EXPECT_NE(result.Output.find("Range &lt;7&gt; &amp; the"), std::string::npos)
+            << result.Output.substr(0, 2000);
+    } else {
+        GTEST_LOG_(INFO) << "chromium is not installed: the exported page was not read by a browser";
+    }
 }
