@@ -38,7 +38,7 @@
 
 namespace {
 constexpr char SourceFile[] = "editor/source/Dravik_ImportAirspaceOperationsFromSpreadsheet";
-constexpr int32_t MaxColumn = 702;
+constexpr int32_t MaxColumn = Dravik_SpreadsheetMaxColumn;
 
 const KV_UID &OptionsTypeId() {
     static const KV_UID id(KV_String("e877-49b8-7dca-6cca-06e8-cd16-34a2-4c13"));
@@ -166,13 +166,6 @@ void FixUpOptionColumnNumbers(Dravik_Chunk_SpreadsheetImportOptions &o) {
 
 using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 
-Dropdown *CreateNewColumnSelectorControl() {
-    auto *selector = new Dropdown(Dravik_SpreadsheetColumnSelectorText(MaxColumn));
-    for (int32_t column = 1; column <= MaxColumn; ++column)
-        selector->AddElement(Dravik_SpreadsheetColumnSelectorText(column));
-    return selector;
-}
-
 KVF_Glyph *Labelled(const KV_String &label, KVF_Glyph *control) {
     return new KVF_InlineStoredTextClientLabelGlyph(label, control);
 }
@@ -192,10 +185,10 @@ public:
             Selectors.push_back({&O::ColumnNumber_NumEveningOps, "Annual Num Evening Ops Column:  "});
         Selectors.push_back({&O::ColumnNumber_NumNightOps, "Annual Num Night Ops Column:  "});
         for (Selector &s : Selectors) {
-            s.Control = CreateNewColumnSelectorControl();
+            s.Control = Dravik_CreateSpreadsheetColumnSelector();
             column->AddToBottom(Labelled(s.Label, s.Control));
         }
-        AreaSelector = CreateNewColumnSelectorControl();
+        AreaSelector = Dravik_CreateSpreadsheetColumnSelector();
         auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
         row->AddToRightEdge(Labelled("Area or Route Name Column:  ", AreaSelector));
         Areas = new KVF_CheckBoxContainerGlyph("Also import areas and routes", row);
@@ -203,8 +196,8 @@ public:
     }
     void LoadControls() const override {
         for (const Selector &s : Selectors)
-            s.Control->SetValueByIndex(std::clamp(Options.*s.Field, 1, MaxColumn) - 1);
-        AreaSelector->SetValueByIndex(std::clamp(Options.ColumnNumber_AreaOrRouteName, 1, MaxColumn) - 1);
+            Dravik_SelectSpreadsheetColumn(s.Control, Options.*s.Field);
+        Dravik_SelectSpreadsheetColumn(AreaSelector, Options.ColumnNumber_AreaOrRouteName);
         Areas->SetValue(Options.ImportAreasOrRoutes, 0);
     }
     void SaveControls() override {
@@ -445,6 +438,18 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
 
 KV_UID Dravik_GetAirspaceSpreadsheetImportOptionsChunkTypeId() {
     return OptionsTypeId();
+}
+
+KVF_ParameterizedStringListDropdownGlyph<KV_String> *Dravik_CreateSpreadsheetColumnSelector() {
+    auto *selector = new Dropdown(Dravik_SpreadsheetColumnSelectorText(MaxColumn));
+    for (int32_t column = 1; column <= MaxColumn; ++column)
+        selector->AddElement(Dravik_SpreadsheetColumnSelectorText(column));
+    return selector;
+}
+
+void Dravik_SelectSpreadsheetColumn(KVF_ParameterizedStringListDropdownGlyph<KV_String> *selector,
+                                    int32_t column) {
+    selector->SetValueByIndex(std::clamp(column, 1, MaxColumn) - 1);
 }
 
 KV_String Dravik_SpreadsheetColumnSelectorText(int32_t column) {

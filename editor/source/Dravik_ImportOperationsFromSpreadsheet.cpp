@@ -36,7 +36,7 @@
 
 namespace {
 constexpr char SourceFile[] = "editor/source/Dravik_ImportOperationsFromSpreadsheet";
-constexpr int32_t MaxColumn = 702;
+constexpr int32_t MaxColumn = Dravik_SpreadsheetMaxColumn;
 
 const KV_UID &OptionsTypeId() {
     static const KV_UID id(KV_String("0012-c974-0000-ce1c-04c1-14e0-9265-d4d7"));
@@ -177,17 +177,6 @@ void FixUpOptionColumnNumbers(Dravik_Chunk_SpreadsheetImportOptions &o) {
 
 using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 
-Dropdown *CreateNewColumnSelectorControl() {
-    auto *selector = new Dropdown(Dravik_SpreadsheetColumnSelectorText(MaxColumn));
-    for (int32_t column = 1; column <= MaxColumn; ++column)
-        selector->AddElement(Dravik_SpreadsheetColumnSelectorText(column));
-    return selector;
-}
-
-void SelectColumn(Dropdown *selector, int32_t column) {
-    selector->SetValueByIndex(std::clamp(column, 1, MaxColumn) - 1);
-}
-
 class DialogBoxPage_ImportOptions_Columns : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
 public:
     explicit DialogBoxPage_ImportOptions_Columns(Dravik_Chunk_SpreadsheetImportOptions &options)
@@ -203,10 +192,10 @@ public:
             Selectors.push_back({&O::ColumnNumber_NumEveningOps, "Num Evening Ops Column:  "});
         Selectors.push_back({&O::ColumnNumber_NumNightOps, "Num Night Ops Column:  "});
         for (Selector &s : Selectors) {
-            s.Control = CreateNewColumnSelectorControl();
+            s.Control = Dravik_CreateSpreadsheetColumnSelector();
             column->AddToBottom(new KVF_InlineStoredTextClientLabelGlyph(s.Label, s.Control));
         }
-        TrackSelector = CreateNewColumnSelectorControl();
+        TrackSelector = Dravik_CreateSpreadsheetColumnSelector();
         auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
         row->AddToRightEdge(
             new KVF_InlineStoredTextClientLabelGlyph("Flight Track Name Column:  ", TrackSelector));
@@ -215,8 +204,8 @@ public:
     }
     void LoadControls() const override {
         for (const Selector &s : Selectors)
-            SelectColumn(s.Control, Options.*s.Field);
-        SelectColumn(TrackSelector, Options.ColumnNumber_FlightTrackName);
+            Dravik_SelectSpreadsheetColumn(s.Control, Options.*s.Field);
+        Dravik_SelectSpreadsheetColumn(TrackSelector, Options.ColumnNumber_FlightTrackName);
         Tracks->SetValue(Options.ImportFlightTracks, 0);
     }
     void SaveControls() override {
