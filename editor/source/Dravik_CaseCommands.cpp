@@ -8,6 +8,7 @@
 #include "Dravik_Case_IO_Import_Rivvel3.h"
 #include "Dravik_ContactInfo.h"
 #include "Dravik_HistoryOptions.h"
+#include "Dravik_MakeOPXCommandLineOption.h"
 #include "Dravik_Model.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_SubsystemManager.h"
@@ -333,7 +334,9 @@ void Dravik_Subsystem_SaveAndLoad_RespondToWriteCaseAsXMLRequest() {
 }
 
 void Dravik_Subsystem_SaveAndLoad_RespondToStartRequest() {
-    Dravik_QueryForInitialDefaultContactInfoIfNecessary();
+    // A batch run has no one to answer the first-start question: it would wait for ever.
+    if (!Dravik_IsMakeOPXCommandLineOptionPresent())
+        Dravik_QueryForInitialDefaultContactInfoIfNecessary();
     AsUserAction(Dravik_UserAction_Startup, LoadInitialCase);
 }
 

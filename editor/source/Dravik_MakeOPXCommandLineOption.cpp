@@ -63,6 +63,10 @@ void Dravik_HandleMakeOPXCommandLineOptionIfNecessary() {
         MakeOPX();
 }
 
+bool Dravik_IsMakeOPXCommandLineOptionPresent() {
+    return MakeOPXCommandLineFlag.WasPresent() || QuellanMakeOPXCommandLineFlag.WasPresent();
+}
+
 KV_FileName Dravik_GetGridParametersFileName() {
     KV_FileName file(Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName().GetAbsolutePathName());
     file.SetBase(file.GetBase() + " - Grid Parameters");

@@ -16,6 +16,10 @@ class Dravik_Case;
 // batch error flag file).
 void Dravik_HandleMakeOPXCommandLineOptionIfNecessary();
 
+// True when either flag is on the command line: the run is a batch run that no one watches, so the
+// start-up asks nothing (the first-start contact query waits for the next interactive start).
+bool Dravik_IsMakeOPXCommandLineOptionPresent();
+
 // The grid parameters file beside the current case: "<case base> - Grid Parameters.dat".
 KV_FileName Dravik_GetGridParametersFileName();
 // Its eight lines, each ended by a line feed: the grid centre's east and north offsets and the

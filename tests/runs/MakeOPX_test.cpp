@@ -48,16 +48,15 @@ fs::path InstallEditor(const fs::path &root) {
     return root / "dravik" / "dravik";
 }
 
-// Runs the program with the arguments on the headless display, a walk-through answering the first
-// start's welcome dialog; answers the exit status, -1 when it did not end normally.
+// Runs the program with the arguments on the headless display with no one to answer a dialog;
+// answers the exit status, -1 when it did not end normally. Each run is a user's first start, whose
+// welcome question a batch run must not ask (it would wait for an answer that never comes).
 int RunEditor(const fs::path &program, const std::vector<std::string> &arguments, const fs::path &folder) {
-    // Each run is a first start: the welcome dialog comes before the start-up case.
     fs::remove(program.parent_path() / "Dravik.cfg");
-    WriteFileBytes(folder / "welcome.txt", "expect window \"Welcome to Dravik\"\nkey Enter\n");
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("SONDREL_DISPLAY", "headless", 1);
-        setenv("SONDREL_WALKTHROUGH", (folder / "welcome.txt").c_str(), 1);
+        unsetenv("SONDREL_WALKTHROUGH");
         const int out = open((folder / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(out, 2);
