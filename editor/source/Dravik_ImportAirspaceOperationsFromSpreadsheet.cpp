@@ -164,77 +164,6 @@ void FixUpOptionColumnNumbers(Dravik_Chunk_SpreadsheetImportOptions &o) {
     }
 }
 
-using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
-
-KVF_Glyph *Labelled(const KV_String &label, KVF_Glyph *control) {
-    return new KVF_InlineStoredTextClientLabelGlyph(label, control);
-}
-
-class DialogBoxPage_ImportOptions_Columns : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
-public:
-    explicit DialogBoxPage_ImportOptions_Columns(Dravik_Chunk_SpreadsheetImportOptions &options)
-        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Columns", nullptr), Options(options) {}
-
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        using O = Dravik_Chunk_SpreadsheetImportOptions;
-        column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
-        Selectors.clear();
-        Selectors.push_back({&O::ColumnNumber_TrainingProfileName, "Airspace Profile Name Column:  "});
-        Selectors.push_back({&O::ColumnNumber_NumDayOps, "Annual Num Day Ops Column:  "});
-        if (NumDailyPeriods(*Dravik_GetCurrentCase()) == 3)
-            Selectors.push_back({&O::ColumnNumber_NumEveningOps, "Annual Num Evening Ops Column:  "});
-        Selectors.push_back({&O::ColumnNumber_NumNightOps, "Annual Num Night Ops Column:  "});
-        for (Selector &s : Selectors) {
-            s.Control = Dravik_CreateSpreadsheetColumnSelector();
-            column->AddToBottom(Labelled(s.Label, s.Control));
-        }
-        AreaSelector = Dravik_CreateSpreadsheetColumnSelector();
-        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-        row->AddToRightEdge(Labelled("Area or Route Name Column:  ", AreaSelector));
-        Areas = new KVF_CheckBoxContainerGlyph("Also import areas and routes", row);
-        column->AddToBottom(Areas);
-    }
-    void LoadControls() const override {
-        for (const Selector &s : Selectors)
-            Dravik_SelectSpreadsheetColumn(s.Control, Options.*s.Field);
-        Dravik_SelectSpreadsheetColumn(AreaSelector, Options.ColumnNumber_AreaOrRouteName);
-        Areas->SetValue(Options.ImportAreasOrRoutes, 0);
-    }
-    void SaveControls() override {
-        Options.NoteUpdate();
-        for (const Selector &s : Selectors)
-            Options.*s.Field = static_cast<int32_t>(s.Control->GetValueByIndex()) + 1;
-        Options.ColumnNumber_AreaOrRouteName = static_cast<int32_t>(AreaSelector->GetValueByIndex()) + 1;
-        Options.ImportAreasOrRoutes = Areas->GetValue(0);
-    }
-    void SaveData() override {
-        SavedColumns.clear();
-        for (const auto &c : Dravik_Chunk_SpreadsheetImportOptions::Columns())
-            SavedColumns.push_back(Options.*c.Field);
-        SavedAreas = Options.ImportAreasOrRoutes;
-    }
-    void RestoreData() override {
-        Options.NoteUpdate();
-        const auto &columns = Dravik_Chunk_SpreadsheetImportOptions::Columns();
-        for (size_t i = 0; i < columns.size() && i < SavedColumns.size(); ++i)
-            Options.*columns[i].Field = SavedColumns[i];
-        Options.ImportAreasOrRoutes = SavedAreas;
-    }
-
-private:
-    struct Selector {
-        int32_t Dravik_Chunk_SpreadsheetImportOptions::*Field;
-        const char *Label;
-        Dropdown *Control = nullptr;
-    };
-    Dravik_Chunk_SpreadsheetImportOptions &Options;
-    std::vector<Selector> Selectors;
-    Dropdown *AreaSelector = nullptr;
-    KVF_CheckBoxContainerGlyph *Areas = nullptr;
-    std::vector<int32_t> SavedColumns;
-    bool SavedAreas = false;
-};
-
 void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &options) {
     KVF_PLUGIN_OptionsHierarchyDialogBox dialog("Import Airspace Operations from Spreadsheet");
     dialog.SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
@@ -250,7 +179,17 @@ void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &optio
          "Microsoft Excel can save spreadsheets in this format.\n\n"
          "To save a spreadsheet in XML Spreadsheet format, choose \"Save As\" from Excel's\n"
          "\"File\" menu, then select \"XML Spreadsheet\" for the save as type."}));
-    dialog.AddPage(new DialogBoxPage_ImportOptions_Columns(options));
+    std::vector<Dravik_SpreadsheetColumnsPage::ColumnType> columns{
+        {"Airspace Profile Name Column:  ", &options.ColumnNumber_TrainingProfileName},
+        {"Annual Num Day Ops Column:  ", &options.ColumnNumber_NumDayOps}};
+    if (NumDailyPeriods(*Dravik_GetCurrentCase()) == 3)
+        columns.push_back({"Annual Num Evening Ops Column:  ", &options.ColumnNumber_NumEveningOps});
+    columns.push_back({"Annual Num Night Ops Column:  ", &options.ColumnNumber_NumNightOps});
+    dialog.AddPage(new Dravik_SpreadsheetColumnsPage(
+        options, columns,
+        {"Also import areas and routes",
+         &options.ImportAreasOrRoutes,
+         {"Area or Route Name Column:  ", &options.ColumnNumber_AreaOrRouteName}}));
     dialog.AddPage(new Dravik_SpreadsheetMissingDataPage(
         options,
         {{"If an airspace profile in the spreadsheet is missing from the Dravik case, then...",
@@ -438,30 +377,6 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
 
 KV_UID Dravik_GetAirspaceSpreadsheetImportOptionsChunkTypeId() {
     return OptionsTypeId();
-}
-
-KVF_ParameterizedStringListDropdownGlyph<KV_String> *Dravik_CreateSpreadsheetColumnSelector() {
-    auto *selector = new Dropdown(Dravik_SpreadsheetColumnSelectorText(MaxColumn));
-    for (int32_t column = 1; column <= MaxColumn; ++column)
-        selector->AddElement(Dravik_SpreadsheetColumnSelectorText(column));
-    return selector;
-}
-
-void Dravik_SelectSpreadsheetColumn(KVF_ParameterizedStringListDropdownGlyph<KV_String> *selector,
-                                    int32_t column) {
-    selector->SetValueByIndex(std::clamp(column, 1, MaxColumn) - 1);
-}
-
-KV_String Dravik_SpreadsheetColumnSelectorText(int32_t column) {
-    const int32_t i = column - 1;
-    KV_String letters;
-    if (i < 26) {
-        letters += static_cast<char>('A' + i);
-    } else {
-        letters += static_cast<char>('A' + i / 26 - 1);
-        letters += static_cast<char>('A' + i % 26);
-    }
-    return KV_Format("{$1}        (i.e., column {$2})", letters, column);
 }
 
 void Dravik_ImportAirspaceOperationsFromSpreadsheet_FixUpColumns() {

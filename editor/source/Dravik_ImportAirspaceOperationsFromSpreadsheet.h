@@ -10,8 +10,6 @@
 
 #include <cstdint>
 
-template <class T> class KVF_ParameterizedStringListDropdownGlyph;
-
 KV_UID Dravik_GetAirspaceSpreadsheetImportOptionsChunkTypeId();
 
 // The File menu's command: column fix-up, options dialog, then the import.
@@ -21,12 +19,3 @@ void Dravik_ImportAirspaceOperationsFromSpreadsheet();
 void Dravik_ImportAirspaceOperationsFromSpreadsheet_Read();
 // Adapts the stored columns to the site's number of daily periods, as the command does first.
 void Dravik_ImportAirspaceOperationsFromSpreadsheet_FixUpColumns();
-// The last column an import's options can name: ZZ.
-constexpr int32_t Dravik_SpreadsheetMaxColumn = 702;
-// The text of the column selector's entry for a 1-based column: its letters, then the number.
-KV_String Dravik_SpreadsheetColumnSelectorText(int32_t column);
-// A new column selector of the import dialogs: one entry per column, A to ZZ.
-KVF_ParameterizedStringListDropdownGlyph<KV_String> *Dravik_CreateSpreadsheetColumnSelector();
-// Shows the column, taken within 1 to the last column, in the selector.
-void Dravik_SelectSpreadsheetColumn(KVF_ParameterizedStringListDropdownGlyph<KV_String> *selector,
-                                    int32_t column);

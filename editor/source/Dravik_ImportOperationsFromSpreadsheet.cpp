@@ -175,74 +175,6 @@ void FixUpOptionColumnNumbers(Dravik_Chunk_SpreadsheetImportOptions &o) {
     }
 }
 
-using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
-
-class DialogBoxPage_ImportOptions_Columns : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
-public:
-    explicit DialogBoxPage_ImportOptions_Columns(Dravik_Chunk_SpreadsheetImportOptions &options)
-        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Columns", nullptr), Options(options) {}
-
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        using O = Dravik_Chunk_SpreadsheetImportOptions;
-        column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
-        Selectors.clear();
-        Selectors.push_back({&O::ColumnNumber_FlightProfileName, "Flight Profile Name Column:  "});
-        Selectors.push_back({&O::ColumnNumber_NumDayOps, "Num Day Ops Column:  "});
-        if (NumDailyPeriods(*Dravik_GetCurrentCase()) == 3)
-            Selectors.push_back({&O::ColumnNumber_NumEveningOps, "Num Evening Ops Column:  "});
-        Selectors.push_back({&O::ColumnNumber_NumNightOps, "Num Night Ops Column:  "});
-        for (Selector &s : Selectors) {
-            s.Control = Dravik_CreateSpreadsheetColumnSelector();
-            column->AddToBottom(new KVF_InlineStoredTextClientLabelGlyph(s.Label, s.Control));
-        }
-        TrackSelector = Dravik_CreateSpreadsheetColumnSelector();
-        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-        row->AddToRightEdge(
-            new KVF_InlineStoredTextClientLabelGlyph("Flight Track Name Column:  ", TrackSelector));
-        Tracks = new KVF_CheckBoxContainerGlyph("Also import flight tracks", row);
-        column->AddToBottom(Tracks);
-    }
-    void LoadControls() const override {
-        for (const Selector &s : Selectors)
-            Dravik_SelectSpreadsheetColumn(s.Control, Options.*s.Field);
-        Dravik_SelectSpreadsheetColumn(TrackSelector, Options.ColumnNumber_FlightTrackName);
-        Tracks->SetValue(Options.ImportFlightTracks, 0);
-    }
-    void SaveControls() override {
-        Options.NoteUpdate();
-        for (const Selector &s : Selectors)
-            Options.*s.Field = static_cast<int32_t>(s.Control->GetValueByIndex()) + 1;
-        Options.ColumnNumber_FlightTrackName = static_cast<int32_t>(TrackSelector->GetValueByIndex()) + 1;
-        Options.ImportFlightTracks = Tracks->GetValue(0);
-    }
-    void SaveData() override {
-        SavedColumns.clear();
-        for (const auto &c : Dravik_Chunk_SpreadsheetImportOptions::Columns())
-            SavedColumns.push_back(Options.*c.Field);
-        SavedTracks = Options.ImportFlightTracks;
-    }
-    void RestoreData() override {
-        Options.NoteUpdate();
-        const auto &columns = Dravik_Chunk_SpreadsheetImportOptions::Columns();
-        for (size_t i = 0; i < columns.size() && i < SavedColumns.size(); ++i)
-            Options.*columns[i].Field = SavedColumns[i];
-        Options.ImportFlightTracks = SavedTracks;
-    }
-
-private:
-    struct Selector {
-        int32_t Dravik_Chunk_SpreadsheetImportOptions::*Field;
-        const char *Label;
-        Dropdown *Control = nullptr;
-    };
-    Dravik_Chunk_SpreadsheetImportOptions &Options;
-    std::vector<Selector> Selectors;
-    Dropdown *TrackSelector = nullptr;
-    KVF_CheckBoxContainerGlyph *Tracks = nullptr;
-    std::vector<int32_t> SavedColumns;
-    bool SavedTracks = false;
-};
-
 class ImportOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
 public:
     explicit ImportOptionsDialogBox(Dravik_Chunk_SpreadsheetImportOptions &options)
@@ -260,7 +192,17 @@ public:
              "Microsoft Excel can save spreadsheets in this format.\n\n"
              "To save a spreadsheet in XML Spreadsheet format, choose \"Save As\" from Excel's\n"
              "\"File\" menu, then select \"XML Spreadsheet\" for the save as type."}));
-        AddPage(new DialogBoxPage_ImportOptions_Columns(options));
+        std::vector<Dravik_SpreadsheetColumnsPage::ColumnType> columns{
+            {"Flight Profile Name Column:  ", &options.ColumnNumber_FlightProfileName},
+            {"Num Day Ops Column:  ", &options.ColumnNumber_NumDayOps}};
+        if (NumDailyPeriods(*Dravik_GetCurrentCase()) == 3)
+            columns.push_back({"Num Evening Ops Column:  ", &options.ColumnNumber_NumEveningOps});
+        columns.push_back({"Num Night Ops Column:  ", &options.ColumnNumber_NumNightOps});
+        AddPage(new Dravik_SpreadsheetColumnsPage(
+            options, columns,
+            {"Also import flight tracks",
+             &options.ImportFlightTracks,
+             {"Flight Track Name Column:  ", &options.ColumnNumber_FlightTrackName}}));
         AddPage(new Dravik_SpreadsheetMissingDataPage(
             options, {{"If a flight profile in the spreadsheet is missing from the Dravik case, then...",
                        {"Add the missing profile to the Dravik case", "Do not import the profile"},

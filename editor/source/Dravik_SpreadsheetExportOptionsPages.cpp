@@ -5,6 +5,7 @@
 #include "Dravik_FilteringOptionsEditingGlyph.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
+#include "KVF_CheckBoxContainerGlyph.h"
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
@@ -12,7 +13,11 @@
 #include "KVF_GlueGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
+#include "KVF_RowGlyph.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KV_Format.h"
+
+#include <algorithm>
 
 Dravik_SpreadsheetFilePage::Dravik_SpreadsheetFilePage(Dravik_Chunk &options, int32_t &method,
                                                        KV_FileName &manualFileName,
@@ -134,6 +139,83 @@ void Dravik_SpreadsheetMissingDataPage::RestoreData() {
     Options.NoteUpdate();
     for (size_t i = 0; i < Actions.size() && i < Saved.size(); ++i)
         *Actions[i].Field = Saved[i];
+}
+
+KVF_ParameterizedStringListDropdownGlyph<KV_String> *Dravik_CreateSpreadsheetColumnSelector() {
+    auto *selector = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
+        Dravik_SpreadsheetColumnSelectorText(Dravik_SpreadsheetMaxColumn));
+    for (int32_t column = 1; column <= Dravik_SpreadsheetMaxColumn; ++column)
+        selector->AddElement(Dravik_SpreadsheetColumnSelectorText(column));
+    return selector;
+}
+
+void Dravik_SelectSpreadsheetColumn(KVF_ParameterizedStringListDropdownGlyph<KV_String> *selector,
+                                    int32_t column) {
+    selector->SetValueByIndex(std::clamp(column, 1, Dravik_SpreadsheetMaxColumn) - 1);
+}
+
+KV_String Dravik_SpreadsheetColumnSelectorText(int32_t column) {
+    const int32_t i = column - 1;
+    KV_String letters;
+    if (i < 26) {
+        letters += static_cast<char>('A' + i);
+    } else {
+        letters += static_cast<char>('A' + i / 26 - 1);
+        letters += static_cast<char>('A' + i % 26);
+    }
+    return KV_Format("{$1}        (i.e., column {$2})", letters, column);
+}
+
+Dravik_SpreadsheetColumnsPage::Dravik_SpreadsheetColumnsPage(Dravik_Chunk &options,
+                                                             std::vector<ColumnType> columns,
+                                                             const LinkedObjectsType &linkedObjects)
+    : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Columns", nullptr), Options(options),
+      Columns(std::move(columns)), LinkedObjects(linkedObjects) {}
+
+void Dravik_SpreadsheetColumnsPage::AddClientControls(KVF_ColumnGlyph *column) {
+    column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
+    Controls.clear();
+    for (const ColumnType &c : Columns) {
+        Controls.push_back(Dravik_CreateSpreadsheetColumnSelector());
+        column->AddToBottom(new KVF_InlineStoredTextClientLabelGlyph(c.Label, Controls.back()));
+    }
+    LinkedColumnControl = Dravik_CreateSpreadsheetColumnSelector();
+    auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+    row->AddToRightEdge(
+        new KVF_InlineStoredTextClientLabelGlyph(LinkedObjects.Column.Label, LinkedColumnControl));
+    LinkedCheckBox = new KVF_CheckBoxContainerGlyph(LinkedObjects.CheckBoxText, row);
+    column->AddToBottom(LinkedCheckBox);
+}
+
+void Dravik_SpreadsheetColumnsPage::LoadControls() const {
+    for (size_t i = 0; i < Columns.size() && i < Controls.size(); ++i)
+        Dravik_SelectSpreadsheetColumn(Controls[i], *Columns[i].Field);
+    Dravik_SelectSpreadsheetColumn(LinkedColumnControl, *LinkedObjects.Column.Field);
+    LinkedCheckBox->SetValue(*LinkedObjects.Import, 0);
+}
+
+void Dravik_SpreadsheetColumnsPage::SaveControls() {
+    Options.NoteUpdate();
+    for (size_t i = 0; i < Columns.size() && i < Controls.size(); ++i)
+        *Columns[i].Field = static_cast<int32_t>(Controls[i]->GetValueByIndex()) + 1;
+    *LinkedObjects.Column.Field = static_cast<int32_t>(LinkedColumnControl->GetValueByIndex()) + 1;
+    *LinkedObjects.Import = LinkedCheckBox->GetValue(0);
+}
+
+void Dravik_SpreadsheetColumnsPage::SaveData() {
+    Saved.clear();
+    for (const ColumnType &c : Columns)
+        Saved.push_back(*c.Field);
+    SavedLinkedColumn = *LinkedObjects.Column.Field;
+    SavedImport = *LinkedObjects.Import;
+}
+
+void Dravik_SpreadsheetColumnsPage::RestoreData() {
+    Options.NoteUpdate();
+    for (size_t i = 0; i < Columns.size() && i < Saved.size(); ++i)
+        *Columns[i].Field = Saved[i];
+    *LinkedObjects.Column.Field = SavedLinkedColumn;
+    *LinkedObjects.Import = SavedImport;
 }
 
 void Dravik_AppendImportReportSection(KV_StringStream &report, const std::vector<const char *> &intro,

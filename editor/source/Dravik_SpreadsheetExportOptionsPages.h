@@ -19,6 +19,7 @@
 
 class Dravik_Chunk;
 class Dravik_FilteringOptionsEditingGlyph;
+class KVF_CheckBoxContainerGlyph;
 class KVF_ExclusiveAlternativeControlGroupGlyph;
 class KVF_FileNameInputGlyph;
 
@@ -96,6 +97,52 @@ private:
     std::vector<ActionType> Actions;
     std::vector<KVF_ParameterizedStringListDropdownGlyph<KV_String> *> Controls;
     std::vector<int32_t> Saved;
+};
+
+// The last column an import's options can name: ZZ.
+constexpr int32_t Dravik_SpreadsheetMaxColumn = 702;
+// The text of the column selector's entry for a 1-based column: its letters, then the number.
+KV_String Dravik_SpreadsheetColumnSelectorText(int32_t column);
+// A new column selector of the import dialogs: one entry per column, A to ZZ.
+KVF_ParameterizedStringListDropdownGlyph<KV_String> *Dravik_CreateSpreadsheetColumnSelector();
+// Shows the column, taken within 1 to the last column, in the selector.
+void Dravik_SelectSpreadsheetColumn(KVF_ParameterizedStringListDropdownGlyph<KV_String> *selector,
+                                    int32_t column);
+
+// The "Columns" page of an import: a column selector for each value read from the rows, then the
+// column of the objects the profiles name, in a row behind the check box that asks for those
+// objects to be imported as well. A column is stored 1-based.
+class Dravik_SpreadsheetColumnsPage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    struct ColumnType {
+        KV_String Label;
+        int32_t *Field;
+    };
+    struct LinkedObjectsType {
+        KV_String CheckBoxText;
+        bool *Import;
+        ColumnType Column;
+    };
+
+    Dravik_SpreadsheetColumnsPage(Dravik_Chunk &options, std::vector<ColumnType> columns,
+                                  const LinkedObjectsType &linkedObjects);
+
+    void AddClientControls(KVF_ColumnGlyph *column) override;
+    void LoadControls() const override;
+    void SaveControls() override;
+    void SaveData() override;
+    void RestoreData() override;
+
+private:
+    Dravik_Chunk &Options;
+    std::vector<ColumnType> Columns;
+    LinkedObjectsType LinkedObjects;
+    std::vector<KVF_ParameterizedStringListDropdownGlyph<KV_String> *> Controls;
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *LinkedColumnControl = nullptr;
+    KVF_CheckBoxContainerGlyph *LinkedCheckBox = nullptr;
+    std::vector<int32_t> Saved;
+    int32_t SavedLinkedColumn = 0;
+    bool SavedImport = false;
 };
 
 // One section of an import's report: an empty line, the intro lines, an empty line, the names

@@ -6,6 +6,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_ExportAirspaceOperationsToSpreadsheet.h"
+#include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
