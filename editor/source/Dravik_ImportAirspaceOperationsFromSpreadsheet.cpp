@@ -207,17 +207,7 @@ void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &optio
     dialog.Run();
 }
 
-struct ImportRecordStruct {
-    KV_String ProfileName;
-    double NumDay = 0;
-    double NumEvening = -1;
-    double NumNight = 0;
-    KV_String AreaOrRouteName;
-};
-
-double Limited(double count) {
-    return std::clamp(count, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations());
-}
+using ImportRecordStruct = Dravik_SpreadsheetOperationsRecord;
 
 void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     KV_FileName fileName;
@@ -231,44 +221,21 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     const bool threePeriods = NumDailyPeriods(aCase) == 3;
     const bool areas = options.ImportAreasOrRoutes;
-    const int32_t nameLength = Dravik_GetTrainingProfileChunkType()->GetMaxNameLength();
-    const int32_t areaLength = std::max(Dravik_GetMilitaryOperatingAreaChunkType()->GetMaxNameLength(),
-                                        Dravik_GetMilitaryTrainingRouteChunkType()->GetMaxNameLength());
-
-    std::vector<ImportRecordStruct> records;
+    Dravik_SpreadsheetOperationsLayout layout;
+    layout.ProfileNameColumn = options.ColumnNumber_TrainingProfileName;
+    layout.NumDayColumn = options.ColumnNumber_NumDayOps;
+    layout.NumEveningColumn = options.ColumnNumber_NumEveningOps;
+    layout.NumNightColumn = options.ColumnNumber_NumNightOps;
+    layout.LinkedNameColumn = options.ColumnNumber_AreaOrRouteName;
+    layout.ThreePeriods = threePeriods;
+    layout.ReadLinkedNames = areas;
+    layout.MaxProfileNameLength = Dravik_GetTrainingProfileChunkType()->GetMaxNameLength();
+    layout.MaxLinkedNameLength = std::max(Dravik_GetMilitaryOperatingAreaChunkType()->GetMaxNameLength(),
+                                          Dravik_GetMilitaryTrainingRouteChunkType()->GetMaxNameLength());
+    layout.ProfileKind = "an airspace profile";
     std::set<std::string> names;
-    for (const Dravik_SpreadsheetRow &row : reader.GetRows()) {
-        enum { Name, Day, Evening, Night, Area, NumFields };
-        KV_String texts[NumFields];
-        const int32_t columns[NumFields] = {
-            options.ColumnNumber_TrainingProfileName, options.ColumnNumber_NumDayOps,
-            threePeriods ? options.ColumnNumber_NumEveningOps : INT32_MIN, options.ColumnNumber_NumNightOps,
-            areas ? options.ColumnNumber_AreaOrRouteName : INT32_MIN};
-        for (const Dravik_SpreadsheetCell &cell : row.GetCells())
-            for (int32_t f = 0; f < NumFields; ++f)
-                if (columns[f] != INT32_MIN && cell.Column == columns[f]) {
-                    texts[f] = row.GetCellText(columns[f]);
-                    break;
-                }
-        ImportRecordStruct record;
-        const bool counts =
-            Dravik_ReadSpreadsheetNumber(texts[Day], record.NumDay) &&
-            Dravik_ReadSpreadsheetNumber(texts[Night], record.NumNight) &&
-            (!threePeriods || Dravik_ReadSpreadsheetNumber(texts[Evening], record.NumEvening));
-        if (texts[Name].IsEmpty() || !counts || (areas && texts[Area].IsEmpty()))
-            continue;
-        record.ProfileName = KV_Strip(KV_Truncate(texts[Name], nameLength), Strip_Both, ' ');
-        if (!names.insert(record.ProfileName.GetCharPtr()).second)
-            throw KV_Exception("Error Reading Spreadsheet",
-                               "More than one row has an airspace profile named \"" + record.ProfileName +
-                                   "\".");
-        record.NumDay = Limited(record.NumDay);
-        record.NumNight = Limited(record.NumNight);
-        record.NumEvening = threePeriods ? Limited(record.NumEvening) : -1.0;
-        if (areas)
-            record.AreaOrRouteName = KV_Strip(KV_Truncate(texts[Area], areaLength), Strip_Both, ' ');
-        records.push_back(record);
-    }
+    const std::vector<ImportRecordStruct> records =
+        Dravik_ReadSpreadsheetOperationsRecords(reader, layout, names);
 
     std::vector<KV_String> sheetOnly, both, caseOnly, missingAreas;
     std::vector<KV_UID> deletions;
@@ -282,10 +249,10 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     if (areas) {
         std::set<std::string> listed;
         for (const ImportRecordStruct &r : records)
-            if (!Dravik_GetMilitaryOperatingArea(r.AreaOrRouteName, aCase) &&
-                !Dravik_GetMilitaryTrainingRoute(r.AreaOrRouteName, aCase) &&
-                listed.insert(r.AreaOrRouteName.GetCharPtr()).second)
-                missingAreas.push_back(r.AreaOrRouteName);
+            if (!Dravik_GetMilitaryOperatingArea(r.LinkedName, aCase) &&
+                !Dravik_GetMilitaryTrainingRoute(r.LinkedName, aCase) &&
+                listed.insert(r.LinkedName.GetCharPtr()).second)
+                missingAreas.push_back(r.LinkedName);
     }
 
     const KV_String shortName = fileName.GetFileName();
@@ -361,9 +328,9 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
             profile->SetNumOperations_Evening(r.NumEvening);
         if (!areas)
             continue;
-        if (auto *area = Dravik_GetMilitaryOperatingArea(r.AreaOrRouteName, aCase))
+        if (auto *area = Dravik_GetMilitaryOperatingArea(r.LinkedName, aCase))
             profile->SetAreaOrRoute(area->GetInstanceId());
-        else if (auto *route = Dravik_GetMilitaryTrainingRoute(r.AreaOrRouteName, aCase))
+        else if (auto *route = Dravik_GetMilitaryTrainingRoute(r.LinkedName, aCase))
             profile->SetAreaOrRoute(route->GetInstanceId());
         else if (options.AreaOrRouteMissingFromCaseAction == 1)
             profile->SetAreaOrRoute(KV_UID());

@@ -226,17 +226,7 @@ void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &optio
     dialog.Run();
 }
 
-struct ImportRecordStruct {
-    KV_String ProfileName;
-    double NumDay = 0;
-    double NumEvening = -1; // -1 with two daily periods
-    double NumNight = 0;
-    KV_String FlightTrackName; // empty when tracks are not imported
-};
-
-double Limited(double count) {
-    return std::clamp(count, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations());
-}
+using ImportRecordStruct = Dravik_SpreadsheetOperationsRecord;
 
 // The explanation of a report section chosen by the option's value; a value outside the table
 // is a programming error.
@@ -257,43 +247,18 @@ std::vector<const char *> Joined(std::vector<const char *> head, const std::vect
 std::vector<ImportRecordStruct> ReadRecords(const Dravik_SpreadsheetReader &reader,
                                             const Dravik_Chunk_SpreadsheetImportOptions &options,
                                             bool threePeriods, std::set<std::string> &names) {
-    const bool tracks = options.ImportFlightTracks;
-    const int32_t nameLength = Dravik_GetFlightProfileChunkType()->GetMaxNameLength();
-    const int32_t trackLength = Dravik_GetFlightTrackChunkType()->GetMaxNameLength();
-    std::vector<ImportRecordStruct> records;
-    for (const Dravik_SpreadsheetRow &row : reader.GetRows()) {
-        enum { Name, Day, Evening, Night, Track, NumFields };
-        KV_String texts[NumFields];
-        const int32_t columns[NumFields] = {
-            options.ColumnNumber_FlightProfileName, options.ColumnNumber_NumDayOps,
-            threePeriods ? options.ColumnNumber_NumEveningOps : INT32_MIN, options.ColumnNumber_NumNightOps,
-            tracks ? options.ColumnNumber_FlightTrackName : INT32_MIN};
-        for (const Dravik_SpreadsheetCell &cell : row.GetCells())
-            for (int32_t f = 0; f < NumFields; ++f)
-                if (columns[f] != INT32_MIN && cell.Column == columns[f]) {
-                    texts[f] = row.GetCellText(columns[f]);
-                    break;
-                }
-        ImportRecordStruct record;
-        const bool counts =
-            Dravik_ReadSpreadsheetNumber(texts[Day], record.NumDay) &&
-            Dravik_ReadSpreadsheetNumber(texts[Night], record.NumNight) &&
-            (!threePeriods || Dravik_ReadSpreadsheetNumber(texts[Evening], record.NumEvening));
-        if (texts[Name].IsEmpty() || !counts || (tracks && texts[Track].IsEmpty()))
-            continue;
-        record.ProfileName = KV_Strip(KV_Truncate(texts[Name], nameLength), Strip_Both, ' ');
-        if (!names.insert(record.ProfileName.GetCharPtr()).second)
-            throw KV_Exception("Error Reading Spreadsheet",
-                               "More than one row has a flight profile named \"" + record.ProfileName +
-                                   "\".");
-        record.NumDay = Limited(record.NumDay);
-        record.NumNight = Limited(record.NumNight);
-        record.NumEvening = threePeriods ? Limited(record.NumEvening) : -1.0;
-        if (tracks)
-            record.FlightTrackName = KV_Strip(KV_Truncate(texts[Track], trackLength), Strip_Both, ' ');
-        records.push_back(record);
-    }
-    return records;
+    Dravik_SpreadsheetOperationsLayout layout;
+    layout.ProfileNameColumn = options.ColumnNumber_FlightProfileName;
+    layout.NumDayColumn = options.ColumnNumber_NumDayOps;
+    layout.NumEveningColumn = options.ColumnNumber_NumEveningOps;
+    layout.NumNightColumn = options.ColumnNumber_NumNightOps;
+    layout.LinkedNameColumn = options.ColumnNumber_FlightTrackName;
+    layout.ThreePeriods = threePeriods;
+    layout.ReadLinkedNames = options.ImportFlightTracks;
+    layout.MaxProfileNameLength = Dravik_GetFlightProfileChunkType()->GetMaxNameLength();
+    layout.MaxLinkedNameLength = Dravik_GetFlightTrackChunkType()->GetMaxNameLength();
+    layout.ProfileKind = "a flight profile";
+    return Dravik_ReadSpreadsheetOperationsRecords(reader, layout, names);
 }
 
 void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
@@ -323,9 +288,9 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     if (tracks) {
         std::set<std::string> listed;
         for (const ImportRecordStruct &r : records)
-            if (!Dravik_GetFlightTrack(r.FlightTrackName, aCase) &&
-                listed.insert(r.FlightTrackName.GetCharPtr()).second)
-                missingTracks.push_back(r.FlightTrackName);
+            if (!Dravik_GetFlightTrack(r.LinkedName, aCase) &&
+                listed.insert(r.LinkedName.GetCharPtr()).second)
+                missingTracks.push_back(r.LinkedName);
     }
 
     const KV_String shortName = fileName.GetFileName();
@@ -403,12 +368,12 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
             profile->SetNumOperations_Evening(r.NumEvening);
         if (!tracks)
             continue;
-        Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(r.FlightTrackName, aCase);
+        Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(r.LinkedName, aCase);
         if (!track && options.TrackMissingFromCaseAction == 2) {
             track = Dravik_AddFlightTrack(aCase);
             KV_AssertText(track != nullptr, "FlightTrack", SourceFile);
             if (track)
-                track->SetInstanceName(r.FlightTrackName);
+                track->SetInstanceName(r.LinkedName);
         }
         if (track)
             profile->SetFlightTrack(track->GetInstanceId());

@@ -1,6 +1,7 @@
 #include "Dravik_SpreadsheetFile.h"
 
 #include "Dravik_HistoryOptions.h"
+#include "Dravik_Model.h"
 
 #include "KVXML_Reader.h"
 #include "KVXML_Tree.h"
@@ -11,6 +12,8 @@
 
 #include <w32_cp1252.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -562,4 +565,49 @@ Dravik_SpreadsheetReader::Dravik_SpreadsheetReader(const KV_FileName &fileName) 
         }
         Rows.push_back(std::move(row));
     }
+}
+
+std::vector<Dravik_SpreadsheetOperationsRecord>
+Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
+                                        const Dravik_SpreadsheetOperationsLayout &layout,
+                                        std::set<std::string> &names) {
+    const auto limited = [](double count) {
+        return std::clamp(count, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations());
+    };
+    const auto name = [](const KV_String &text, int32_t length) {
+        return KV_Strip(KV_Truncate(text, length), Strip_Both, ' ');
+    };
+    std::vector<Dravik_SpreadsheetOperationsRecord> records;
+    for (const Dravik_SpreadsheetRow &row : reader.GetRows()) {
+        enum { Name, Day, Evening, Night, Linked, NumFields };
+        KV_String texts[NumFields];
+        const int32_t columns[NumFields] = {layout.ProfileNameColumn, layout.NumDayColumn,
+                                            layout.ThreePeriods ? layout.NumEveningColumn : INT32_MIN,
+                                            layout.NumNightColumn,
+                                            layout.ReadLinkedNames ? layout.LinkedNameColumn : INT32_MIN};
+        for (const Dravik_SpreadsheetCell &cell : row.GetCells())
+            for (int32_t f = 0; f < NumFields; ++f)
+                if (columns[f] != INT32_MIN && cell.Column == columns[f]) {
+                    texts[f] = row.GetCellText(columns[f]);
+                    break;
+                }
+        Dravik_SpreadsheetOperationsRecord record;
+        const bool counts =
+            Dravik_ReadSpreadsheetNumber(texts[Day], record.NumDay) &&
+            Dravik_ReadSpreadsheetNumber(texts[Night], record.NumNight) &&
+            (!layout.ThreePeriods || Dravik_ReadSpreadsheetNumber(texts[Evening], record.NumEvening));
+        if (texts[Name].IsEmpty() || !counts || (layout.ReadLinkedNames && texts[Linked].IsEmpty()))
+            continue;
+        record.ProfileName = name(texts[Name], layout.MaxProfileNameLength);
+        if (!names.insert(record.ProfileName.GetCharPtr()).second)
+            throw KV_Exception("Error Reading Spreadsheet", "More than one row has " + layout.ProfileKind +
+                                                                " named \"" + record.ProfileName + "\".");
+        record.NumDay = limited(record.NumDay);
+        record.NumNight = limited(record.NumNight);
+        record.NumEvening = layout.ThreePeriods ? limited(record.NumEvening) : -1.0;
+        if (layout.ReadLinkedNames)
+            record.LinkedName = name(texts[Linked], layout.MaxLinkedNameLength);
+        records.push_back(record);
+    }
+    return records;
 }

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 // The namespace of the spreadsheet elements and of their attributes.
@@ -114,6 +116,39 @@ private:
 // Whether a cell text is a number: not empty, shorter than 256 characters, read whole by the C
 // library's decimal conversion, and finite ("nan" and "inf" are not numbers of a case).
 bool Dravik_ReadSpreadsheetNumber(const KV_String &text, double &value);
+
+// One row of an operations import: a profile's name, its counts (evening -1 with two daily
+// periods) and, when the import asks for it, the name of the object the profile is flown on.
+struct Dravik_SpreadsheetOperationsRecord {
+    KV_String ProfileName;
+    double NumDay = 0;
+    double NumEvening = -1;
+    double NumNight = 0;
+    KV_String LinkedName; // empty when the linked objects are not imported
+};
+
+// Where an operations import finds its values, and how long its names may be.
+struct Dravik_SpreadsheetOperationsLayout {
+    int32_t ProfileNameColumn = 0;
+    int32_t NumDayColumn = 0;
+    int32_t NumEveningColumn = 0; // read only with three daily periods
+    int32_t NumNightColumn = 0;
+    int32_t LinkedNameColumn = 0; // read only when the linked objects are imported
+    bool ThreePeriods = false;
+    bool ReadLinkedNames = false;
+    int32_t MaxProfileNameLength = 0;
+    int32_t MaxLinkedNameLength = 0;
+    KV_String ProfileKind; // "an airspace profile", "a flight profile": the duplicate's message
+};
+
+// The rows that give a profile: rows without its name, without one of its counts or without an
+// asked-for linked name are passed over; names are cut to their length and stripped, counts held
+// within the operation limits. A second row of one profile name throws "Error Reading
+// Spreadsheet". Answers the records in row order; their names are added to the set.
+std::vector<Dravik_SpreadsheetOperationsRecord>
+Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
+                                        const Dravik_SpreadsheetOperationsLayout &layout,
+                                        std::set<std::string> &names);
 
 // The workbook text turned into UTF-8 without character references above 127, from the
 // encoding its declaration names (UTF-8 when it names none). Exposed for the tests.
