@@ -4,7 +4,7 @@
 // metric code first in MTRC), the suite's Tessam runs from a copy of its folder, and the point and
 // grid results equal what Tessam itself reports for the same point and area when run directly.
 
-#include "LumaraTestSupport.h"
+#include "LumaraSondrelCaseTestSupport.h"
 
 #include "KV_FileUtils.h"
 #include "KV_Process.h"
@@ -32,97 +32,7 @@
 
 namespace {
 
-using namespace lumara_test;
-
-// Names the models that made the grid in its PROG section, the one a model's own grid carries or a
-// new one.
-void SetProg(SRBGF_SectionTree &tree, const char *models) {
-    if (auto *prog = const_cast<SRBGF_Section_PROG *>(SRBGF_SectionTreeUtil_FindSection_SORC_PROG(tree))) {
-        prog->UserName = models;
-        return;
-    }
-    auto *sorc = new SRBGF_Section_SORC;
-    sorc->AddAsLastChild(new SRBGF_Section_PROG(models, "", 0));
-    tree.AddBeforeENDFSection(sorc);
-}
-namespace fs = std::filesystem;
-
-KV_String Kv(const std::string &s) {
-    return KV_String(s.c_str(), int32_t(s.size()));
-}
-
-int Run(const std::vector<std::string> &argv, const std::string &folder) {
-    return KV_ExecuteProcess(Kv(W32SI_BuildCommandLine(argv)), Kv(folder));
-}
-
-// The airfield case beside its grid, and a copy of the suite's Tessam folder to run it in.
-struct AirfieldCase {
-    AirfieldCase() {
-        try {
-            Prepare();
-        } catch (const KV_Exception &e) {
-            ADD_FAILURE() << Str(e.GetName()) << "|" << Str(e.GetDescription());
-            throw;
-        }
-    }
-    void Prepare() {
-        EnsureFrameworkInitialized();
-        fs::copy(SONDREL_SUITE_DIR "/tessam", Folder.Path("tessam"), fs::copy_options::recursive);
-        fs::create_directory(Folder.Path("case"));
-        for (const char *f : {"demo.run", "demo.ops", "flight.i10", "static.i11"})
-            fs::copy(std::string(SONDREL_SOURCE_DIR "/examples/airfield/") + f, Folder.Path("case/") + f);
-        for (const char *db : {"FLIGHT01.DAT", "INM10SEL.DAT", "STATIC01.DAT"})
-            fs::copy(Folder.Path("tessam/") + db, Folder.Path("case/") + db);
-        const std::string tessam = Folder.Path("tessam/");
-        EXPECT_EQ(Run({tessam + "Zephal10", "flight.i10", "flight.l10", "flight.o10"}, Case("")), 0);
-        EXPECT_EQ(Run({tessam + "Zephal11", "static.i11", "static.l11", "static.o11"}, Case("")), 0);
-        {
-            std::ofstream opx(Case("demo.opx"), std::ios::binary);
-            for (const char *part : {"demo.ops", "flight.o10", "static.o11"})
-                opx << std::ifstream(Case(part), std::ios::binary).rdbuf();
-        }
-        // Tessam's own run of the case gives the grid the plot shows.
-        EXPECT_EQ(Run({tessam + "tessam", "demo.run"}, Case("")), 0);
-        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(Case("demo.run").c_str()));
-        Metric = Str(rd.GetNoiseMetric());
-        rd.SetFullOPXFilename(KV_FileName(Case("demo.opx").c_str()));
-        WriteSourceRunFile(rd);
-        SRBGF_SectionTree tree;
-        SRBGF_ReadGridFromFile(KV_FileName(Case("demo.grd").c_str()), tree);
-        if (SRBGF_Section_MTRC *mtrc = SRBGF_SectionTreeUtil_FindSection_MTRC(tree))
-            mtrc->MetricName = Kv(Metric);
-        SetProg(tree, "TESSAM");
-        SRGF_WriteToSRGFFormatFile(KV_FileName(Case("base.grd").c_str()), tree, SRGF_StreamWriter_Binary);
-        Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(KV_FileName(Case("base.grd").c_str()));
-        SavedProgram = Lumara_Sondrel_TessamProgram();
-        Lumara_Sondrel_TessamProgram() = KV_FileName((tessam + "tessam").c_str());
-    }
-    ~AirfieldCase() { Lumara_Sondrel_TessamProgram() = SavedProgram; }
-    std::string Case(const std::string &name) const { return Folder.Path("case/" + name); }
-    // A run file names itself in at most 12 characters: it is written under a short name and then
-    // given the name the case editor's run leaves beside the grid.
-    void WriteSourceRunFile(const TESSAM::RunDataset &rd) const {
-        TESSAM::WriteRunDataset(KV_FileName(Case("source.run").c_str()), rd);
-        fs::rename(Case("source.run"), Case("base - Tessam.run"));
-    }
-
-    // Tessam run directly on the case with the changes made to its run file.
-    TESSAM::RunDataset DirectRun(const std::function<void(TESSAM::RunDataset &)> &change) {
-        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(Case("demo.run").c_str()));
-        rd.SetLOGFilename("direct.log");
-        rd.SetPOIFilename("direct.poi");
-        rd.SetGridFilename("direct.grd");
-        change(rd);
-        TESSAM::WriteRunDataset(KV_FileName(Case("direct.run").c_str()), rd);
-        EXPECT_EQ(Run({Folder.Path("tessam/tessam"), "direct.run"}, Case("")), 0);
-        return rd;
-    }
-
-    TemporaryFolder Folder;
-    std::string Metric;
-    LumaraPlot Plot;
-    KV_FileName SavedProgram;
-};
+using namespace lumara_sondrel_test;
 
 TEST(Lumara_Extension_SondrelAnalyses, PointOfInterestEqualsTessamsOwnReport) {
     AirfieldCase c;
@@ -175,21 +85,8 @@ TEST(Lumara_Extension_SondrelAnalyses, GridEqualsTessamsOwnGrid) {
     const KV_Rectangle<double> area(x, y, w, h);
     EXPECT_EQ(area, KV_Rectangle<double>(-3000, 1500, 4500, 2500));
     const SRBGF_SectionTree result = Lumara_Sondrel_ComputeGrid(c.Plot, area);
-    c.DirectRun([&](TESSAM::RunDataset &rd) {
-        rd.SetComputePOI(false);
-        rd.SetGridArea(area);
-        rd.SetGridSpacing(KV_Point<double>(500, 500));
-        rd.SetGridDeclination(0);
-    });
-    SRBGF_SectionTree direct;
-    SRBGF_ReadGridFromFile(KV_FileName(c.Case("direct.grd").c_str()), direct);
-    auto firstGrid = [](const SRBGF_SectionTree &t) -> const SRBGF_Section_GRID * {
-        for (auto it = t.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
-            if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(it.Value()))
-                return g;
-        return nullptr;
-    };
-    const SRBGF_Section_GRID *a = firstGrid(result), *b = firstGrid(direct);
+    const SRBGF_SectionTree direct = c.DirectGrid(area, 500);
+    const SRBGF_Section_GRID *a = AirfieldCase::FirstGrid(result), *b = AirfieldCase::FirstGrid(direct);
     ASSERT_TRUE(a && b);
     ASSERT_EQ(a->Values.GetNI(), b->Values.GetNI());
     ASSERT_EQ(a->Values.GetNJ(), b->Values.GetNJ());
