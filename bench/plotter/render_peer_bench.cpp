@@ -48,7 +48,8 @@ constexpr int Levels = 20;
 
 const fs::path &Folder() {
     static const fs::path folder = [] {
-        const fs::path p = fs::temp_directory_path() / ("plotter_render_peer_bench_" + std::to_string(::getpid()));
+        const fs::path p =
+            fs::temp_directory_path() / ("plotter_render_peer_bench_" + std::to_string(::getpid()));
         fs::create_directories(p);
         return p;
     }();
@@ -239,9 +240,9 @@ int main(int argc, char **argv) {
         const auto [oursLow, oursHigh] = std::minmax_element(ours.begin(), ours.end());
         const auto [theirsLow, theirsHigh] = std::minmax_element(theirs.begin(), theirs.end());
         BenchPrint(workload, "matplotlib", {BenchMedian(ours), BenchMedian(theirs), *low, *high});
-        std::printf("  ours min/median/max %.3f / %.3f / %.3f s, matplotlib %.3f / %.3f / %.3f s, %d rounds\n",
-                    *oursLow, BenchMedian(ours), *oursHigh, *theirsLow, BenchMedian(theirs), *theirsHigh,
-                    rounds);
+        std::printf(
+            "  ours min/median/max %.3f / %.3f / %.3f s, matplotlib %.3f / %.3f / %.3f s, %d rounds\n",
+            *oursLow, BenchMedian(ours), *oursHigh, *theirsLow, BenchMedian(theirs), *theirsHigh, rounds);
     }
     std::printf("  our PNG: %ju bytes, checksum %016jx\n", uintmax_t(fs::file_size(Folder() / "ours.png")),
                 uintmax_t(Checksum(Folder() / "ours.png")));

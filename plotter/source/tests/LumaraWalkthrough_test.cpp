@@ -47,8 +47,9 @@ std::string PrepareSuite(const TempFolder &folder) {
     fs::remove(lumara / "Lumara.cfg");
     fs::copy(SONDREL_SUITE_DIR "/tessam", folder / "tessam", fs::copy_options::recursive);
     fs::copy(SONDREL_SOURCE_DIR "/examples/airfield", airfield, fs::copy_options::recursive);
-    const std::string demo = "cd '" + airfield.string() + "' && SUITE='" SONDREL_SUITE_DIR
-                             "' ROOT='" SONDREL_SOURCE_DIR "' bash ./demo.sh > /dev/null 2>&1";
+    const std::string demo = "cd '" + airfield.string() +
+                             "' && SUITE='" SONDREL_SUITE_DIR "' ROOT='" SONDREL_SOURCE_DIR
+                             "' bash ./demo.sh > /dev/null 2>&1";
     EXPECT_EQ(std::system(demo.c_str()), 0) << demo;
     const std::string grid = "Sample Grid - Airport Noise";
     fs::copy(airfield / "demo.opx", lumara / "demo.opx");
@@ -81,12 +82,28 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
     fs::current_path(previous);
     ASSERT_EQ(o.status, 0) << o.errors << o.output;
 
-    for (const char *name : {"main-window", "plot-view", "new-plot", "plot-options", "contour-areas",
-                             "print-preview", "plot-printed", "grid-summary", "grid-details", "grid-menu",
-                             "scheme-view", "line-rules", "line-rule-added", "scheme-saved", "about",
-                             "sondrel-point-report", "sondrel-grid-spacing", "sondrel-grid-added",
-                             "sondrel-extension-properties", "sondrel-movie-preview-page",
-                             "sondrel-movie-frame-preview", "sondrel-movie-written"}) {
+    for (const char *name : {"main-window",
+                             "plot-view",
+                             "new-plot",
+                             "plot-options",
+                             "contour-areas",
+                             "print-preview",
+                             "plot-printed",
+                             "grid-summary",
+                             "grid-details",
+                             "grid-menu",
+                             "scheme-view",
+                             "line-rules",
+                             "line-rule-added",
+                             "scheme-saved",
+                             "about",
+                             "sondrel-point-report",
+                             "sondrel-grid-spacing",
+                             "sondrel-grid-added",
+                             "sondrel-extension-properties",
+                             "sondrel-movie-preview-page",
+                             "sondrel-movie-frame-preview",
+                             "sondrel-movie-written"}) {
         SCOPED_TRACE(name);
         const walktest::Picture p = walktest::ReadPng((shots / (std::string(name) + ".png")).string());
         EXPECT_EQ(p.width, 1920);

@@ -28,12 +28,12 @@
 namespace {
 
 using namespace lumara_sondrel_test;
+using lumara_program_test::RunPlotProgram;
+using lumara_program_test::Step;
 using tools_test::OpenPlot;
 using tools_test::PlotGlyph;
 using tools_test::ScreenPoint;
 using tools_test::Screenshot;
-using lumara_program_test::RunPlotProgram;
-using lumara_program_test::Step;
 
 // The plot's grid as the program holds it (the analyses change it in memory).
 SRBGF_SectionTreeHandle PlotGridHandle(const AirfieldCase &c) {
@@ -151,10 +151,10 @@ TEST(Lumara_Extension_SondrelTools, GridToolRunsNewGridsAndASmallDragBeeps) {
                     // Tessam's own grid over each new grid's area at its spacing, run while the
                     // program still runs (the framework's timers need its window).
                     if (g != Grids(afterTwo).front())
-                        direct.push_back(c->DirectGrid(KV_Rectangle<double>(g->Origin.x, g->Origin.y,
-                                                                            (g->NI - 1) * g->DI,
-                                                                            (g->NJ - 1) * g->DJ),
-                                                       g->DI));
+                        direct.push_back(
+                            c->DirectGrid(KV_Rectangle<double>(g->Origin.x, g->Origin.y, (g->NI - 1) * g->DI,
+                                                               (g->NJ - 1) * g->DJ),
+                                          g->DI));
                 }
                 beepsBefore = W32SI_CountMessageBeepRequests();
             })});
@@ -195,7 +195,8 @@ TEST(Lumara_Extension_SondrelTools, GridToolRunsNewGridsAndASmallDragBeeps) {
         EXPECT_EQ(added->Origin, own->Origin);
         for (int32_t i = 0; i < added->NI; ++i)
             for (int32_t j = 0; j < added->NJ; ++j)
-                ASSERT_EQ(added->Values(i, j), own->Values(i, j)) << ::Str(added->Name) << " " << i << "," << j;
+                ASSERT_EQ(added->Values(i, j), own->Values(i, j))
+                    << ::Str(added->Name) << " " << i << "," << j;
     }
     EXPECT_EQ(beepsAfter, beepsBefore + 1);
     EXPECT_EQ(titleAfterSmall, "<none>");
