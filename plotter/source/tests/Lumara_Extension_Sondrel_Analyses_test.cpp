@@ -11,6 +11,7 @@
 #include "KV_StringStream.h"
 #include "KV_StringSubroutines.h"
 #include "Lumara_Extension_Sondrel.h"
+#include "SRBGF_SectionTreeDataHandle.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_SectionUtil.h"
 #include "SRBGF_Section_Features.h"
@@ -195,50 +196,69 @@ TEST(Lumara_Extension_SondrelAnalyses, RouteModelPointEqualsItsOwnReport) {
     EXPECT_NE(input.find("  \"P1\"    12000  14000\n"), std::string::npos);
 }
 
+// The sections of the plot's grid as the plotter holds it, by their descriptions.
+std::vector<std::string> PlotGridSections(const AirfieldCase &c) {
+    const SRBGF_SectionTreeHandle handle =
+        SRBGF_GetSectionTreeHandle(KV_FileName(c.Case("base.grd").c_str()), 3);
+    std::vector<std::string> sections;
+    for (auto it = handle.AccessData_ReadOnly().GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        sections.push_back(Str(it.Value()->GetInstanceDescription()));
+    return sections;
+}
+
+// Each failure of the whole point analysis is reported with its own text, before anything is added
+// to the plot's grid, and the current folder stays where it was. The cases build on each other.
 TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
     AirfieldCase c;
-    // A run file for another metric.
-    {
-        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(c.Case("base - Tessam.run").c_str()));
-        rd.SetNoiseMetric(c.Metric == "CNEL" ? "DNL" : "CNEL");
-        c.WriteSourceRunFile(rd);
+    const std::vector<std::string> sections = PlotGridSections(c);
+    ASSERT_FALSE(sections.empty());
+    const std::string folder = Str(KV_FileUtils::GetCurrentDirectoryA());
+    struct Case {
+        const char *Name;
+        std::function<void()> Arrange;
+        std::string Failure; // the start of "name|description"
+    };
+    const Case cases[] = {
+        {"a run file for another metric",
+         [&] {
+             TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(c.Case("base - Tessam.run").c_str()));
+             rd.SetNoiseMetric(c.Metric == "CNEL" ? "DNL" : "CNEL");
+             c.WriteSourceRunFile(rd);
+         },
+         "Metrics cannot be combined|The loaded grid's noise metric is " + c.Metric},
+        {"no run file beside the grid", [&] { fs::remove(c.Case("base - Tessam.run")); },
+         "RUN File Not Found|The Tessam RUN file \"" + c.Case("base - Tessam.run") +
+             "\" could not be found."},
+        {"a missing model program",
+         [&] {
+             TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(c.Case("demo.run").c_str()));
+             rd.SetFullOPXFilename(KV_FileName(c.Case("demo.opx").c_str()));
+             c.WriteSourceRunFile(rd);
+             Lumara_Sondrel_TessamProgram() = KV_FileName(c.Folder.Path("tessam/absent").c_str());
+         },
+         "Error running Tessam|"},
+        {"a model that exits with 2",
+         [&] {
+             std::ofstream(c.Folder.Path("tessam/fails")) << "#!/bin/sh\nexit 2\n";
+             fs::permissions(c.Folder.Path("tessam/fails"), fs::perms::owner_all);
+             Lumara_Sondrel_TessamProgram() = KV_FileName(c.Folder.Path("tessam/fails").c_str());
+         },
+         "Tessam Failed|Tessam return an exit code of 2.  This indicates that something went wrong while "
+         "attempting to run Tessam."},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Name);
+        k.Arrange();
+        std::string failure = "no error";
+        try {
+            RunPointOfInterestAnalysis(KV_Point<double>(0, 0), c.Plot);
+        } catch (const KV_Exception &e) {
+            failure = Str(e.GetName()) + "|" + Str(e.GetDescription());
+        }
+        EXPECT_EQ(failure.rfind(k.Failure, 0), 0u) << failure;
+        EXPECT_EQ(PlotGridSections(c), sections);
+        EXPECT_EQ(Str(KV_FileUtils::GetCurrentDirectoryA()), folder);
     }
-    std::string failure;
-    try {
-        Lumara_Sondrel_ComputePointOfInterest(c.Plot, KV_Point<double>(0, 0));
-    } catch (const KV_Exception &e) {
-        failure = Str(e.GetName()) + "|" + Str(e.GetDescription());
-    }
-    EXPECT_EQ(failure.rfind("Metrics cannot be combined|The loaded grid's noise metric is " + c.Metric, 0),
-              0u)
-        << failure;
-    // A missing source file is named.
-    fs::remove(c.Case("base - Tessam.run"));
-    failure.clear();
-    try {
-        Lumara_Sondrel_ComputePointOfInterest(c.Plot, KV_Point<double>(0, 0));
-    } catch (const KV_Exception &e) {
-        failure = Str(e.GetName()) + "|" + Str(e.GetDescription());
-    }
-    EXPECT_EQ(failure, "RUN File Not Found|The Tessam RUN file \"" + c.Case("base - Tessam.run") +
-                           "\" could not be found.");
-    // A failing model: its exit code is named.
-    std::ofstream(c.Folder.Path("tessam/fails")) << "#!/bin/sh\nexit 2\n";
-    fs::permissions(c.Folder.Path("tessam/fails"), fs::perms::owner_all);
-    TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(c.Case("demo.run").c_str()));
-    rd.SetFullOPXFilename(KV_FileName(c.Case("demo.opx").c_str()));
-    c.WriteSourceRunFile(rd);
-    Lumara_Sondrel_TessamProgram() = KV_FileName(c.Folder.Path("tessam/fails").c_str());
-    failure.clear();
-    try {
-        Lumara_Sondrel_ComputePointOfInterest(c.Plot, KV_Point<double>(0, 0));
-    } catch (const KV_Exception &e) {
-        failure = Str(e.GetName()) + "|" + Str(e.GetDescription());
-    }
-    EXPECT_EQ(
-        failure,
-        "Tessam Failed|Tessam return an exit code of 2.  This indicates that something went wrong while "
-        "attempting to run Tessam.");
 }
 
 } // namespace
