@@ -106,13 +106,12 @@ void ExpectCleanedArea(const SRBGF_Section_GRID &grid, const Drag &d, double spa
     EXPECT_EQ(std::fmod(grid.Origin.y, spacing), 0.0) << grid.Origin.y;
     EXPECT_NEAR(grid.Origin.x, x0, spacing / 2);
     EXPECT_NEAR(grid.Origin.y, y0, spacing / 2);
-    EXPECT_NEAR(grid.Origin.x + (grid.NI - 1) * spacing, x0 + (x1 - x0), spacing);
-    EXPECT_NEAR(grid.Origin.y + (grid.NJ - 1) * spacing, y0 + (y1 - y0), spacing);
+    EXPECT_NEAR(grid.Origin.x + (grid.NI - 1) * spacing, x1, spacing);
+    EXPECT_NEAR(grid.Origin.y + (grid.NJ - 1) * spacing, y1, spacing);
 }
 
 TEST(Lumara_Extension_SondrelTools, GridToolRunsNewGridsAndASmallDragBeeps) {
     SKIP_UNLESS_FRESH_PROCESS();
-    lumara_test::TemporaryFolder plotFolder;
     std::optional<AirfieldCase> airfield;
     AirfieldCase *c = nullptr;
     Drag first, second, small;
