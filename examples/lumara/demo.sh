@@ -5,7 +5,8 @@
 # program would give it on the sample grid: a DXF export in the grid's own system and in longitude
 # and latitude, a shapefile export and a point interpolation, and the client combining option summing
 # the two sample grids as noise levels. With ogrinfo present, its summaries of the DXF file and the
-# shapefiles are printed too.
+# shapefiles are printed too. The walk-through's noise-model tools run the suite's Tessam, copied
+# beside the plotter's folder, and its movie is checked with ffprobe when present.
 set -euo pipefail
 : "${SUITE:?SUITE must name the suite tree}"
 if ! command -v Xvfb > /dev/null; then
@@ -17,6 +18,24 @@ cp -r "$SUITE/lumara" lumara
 mkdir walkthrough prints
 grid="Sample Grid - Airport Noise.grd"
 
+# The noise-model link's tools run the suite's Tessam from its folder beside the plotter's, as on a
+# user's machine, on the airfield example's case left beside the sample grid as the case editor's
+# run leaves it (its run file, named after the grid, and the OPX file it names). The movie maker
+# works on a numbered series of three grids made from the two sample grids.
+rm -rf tessam airfield
+cp -r "$SUITE/tessam" tessam
+cp -r "${ROOT:?ROOT must name the source root}/examples/airfield" airfield
+if ! (cd airfield && SUITE="$SUITE" ROOT="$ROOT" bash ./demo.sh) > airfield.log 2>&1; then
+    cat airfield.log >&2
+    echo "lumara demo: the airfield case for the noise-model link failed" >&2
+    exit 1
+fi
+cp airfield/demo.opx lumara/demo.opx
+cp airfield/demo.run "lumara/${grid%.grd} - Tessam.run"
+cp "lumara/$grid" lumara/Series1.grd
+cp "lumara/Sample Grid - Airport Noise plus 3 dB.grd" lumara/Series2.grd
+cp "lumara/$grid" lumara/Series3.grd
+
 source "${ROOT:?ROOT must name the source root}/examples/private-xvfb.sh"
 start_private_xvfb "lumara demo"
 if ! (cd lumara && DISPLAY="$XVFB_DISPLAY" SONDREL_DISPLAY=x11 SONDREL_WALKTHROUGH="$PWD/../walkthrough.txt" \
@@ -24,6 +43,18 @@ if ! (cd lumara && DISPLAY="$XVFB_DISPLAY" SONDREL_DISPLAY=x11 SONDREL_WALKTHROU
     cat walkthrough.log >&2
     echo "lumara demo: the walk-through of lumara failed" >&2
     exit 1
+fi
+
+# The movie the walk-through made of the series, and what ffprobe reads in it when present.
+movie=lumara/output.avi
+if [ ! -s "$movie" ]; then
+    echo "lumara demo: the walk-through wrote no movie $PWD/$movie" >&2
+    exit 1
+fi
+if command -v ffprobe > /dev/null; then
+    echo "ffprobe of $PWD/$movie (codec, width, height, rate, frames):" \
+        "$(ffprobe -v error -count_frames -select_streams v:0 \
+            -show_entries stream=codec_name,width,height,r_frame_rate,nb_read_frames -of csv=p=0 "$movie")"
 fi
 
 # The batch command lines: no display, exit code 0, the outputs beside the grid.
@@ -48,6 +79,6 @@ DBADD 1 "combined.grd" BINARY
 OPTIONS
 run -halverycombine combine.txt
 cd ..
-for f in walkthrough/*.png prints/*.pdf lumara/contours.dxf lumara/contours-longlat.dxf lumara/contours_*.shp lumara/values.out lumara/combined.grd; do
+for f in walkthrough/*.png prints/*.pdf "$movie" lumara/contours.dxf lumara/contours-longlat.dxf lumara/contours_*.shp lumara/values.out lumara/combined.grd; do
     echo "wrote $PWD/$f"
 done

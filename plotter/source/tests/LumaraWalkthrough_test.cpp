@@ -4,7 +4,8 @@
 // sample plot shows its contours over the sample map, the printed plot is a PDF in the print folder
 // with the contour levels as text, and the display scheme it edits and saves holds the added line rule with
 // the editor's starting values, while its point and area rules stay as they were. The saved scheme is a valid
-// registry document.
+// registry document. The noise-model tools run the suite's Tessam beside the plotter's folder, and
+// the movie of a series of three grids is written.
 
 #include <gtest/gtest.h>
 
@@ -37,12 +38,32 @@ int Count(const std::string &text, const std::string &what) {
     return n;
 }
 
+// The suite tree as the demo lays it out: the plotter's folder with the model tools' case beside
+// its sample grid (the airfield example's run file, named after the grid, and the OPX file it
+// names) and a numbered series of three grids, and the suite's Tessam in the folder beside it.
+std::string PrepareSuite(const TempFolder &folder) {
+    const fs::path lumara = folder / "lumara", airfield = folder / "airfield";
+    fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), lumara, fs::copy_options::recursive);
+    fs::remove(lumara / "Lumara.cfg");
+    fs::copy(SONDREL_SUITE_DIR "/tessam", folder / "tessam", fs::copy_options::recursive);
+    fs::copy(SONDREL_SOURCE_DIR "/examples/airfield", airfield, fs::copy_options::recursive);
+    const std::string demo = "cd '" + airfield.string() +
+                             "' && SUITE='" SONDREL_SUITE_DIR "' ROOT='" SONDREL_SOURCE_DIR
+                             "' bash ./demo.sh > /dev/null 2>&1";
+    EXPECT_EQ(std::system(demo.c_str()), 0) << demo;
+    const std::string grid = "Sample Grid - Airport Noise";
+    fs::copy(airfield / "demo.opx", lumara / "demo.opx");
+    fs::copy(airfield / "demo.run", lumara / (grid + " - Tessam.run"));
+    for (const char *series : {"Series1.grd", "Series3.grd"})
+        fs::copy(lumara / (grid + ".grd"), lumara / series);
+    fs::copy(lumara / (grid + " plus 3 dB.grd"), lumara / "Series2.grd");
+    return lumara.string();
+}
+
 TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
     TempFolder folder;
-    const fs::path installed = fs::path(LUMARA_PROGRAM).parent_path();
-    fs::copy(installed, folder.Path(), fs::copy_options::recursive);
-    fs::remove(folder / "Lumara.cfg");
-    const std::string scheme = folder / "Default.MapFormattingScheme";
+    const std::string lumara = PrepareSuite(folder);
+    const std::string scheme = lumara + "/Default.MapFormattingScheme";
     const std::string before = walktest::ReadText(scheme);
     const fs::path shots = fs::path(SONDREL_BINARY_DIR) / "demo" / "lumara";
     fs::create_directories(shots);
@@ -50,9 +71,9 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
     fs::create_directories(prints);
 
     const fs::path previous = fs::current_path();
-    fs::current_path(folder.Path());
+    fs::current_path(lumara);
     const walktest::Outcome o =
-        walktest::RunProgram(folder / "lumara",
+        walktest::RunProgram(lumara + "/lumara",
                              {{"SONDREL_DISPLAY", "headless"},
                               {"SONDREL_WALKTHROUGH", SONDREL_SOURCE_DIR "/examples/lumara/walkthrough.txt"},
                               {"SONDREL_WALKTHROUGH_SHOTS", shots.string()},
@@ -61,9 +82,28 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
     fs::current_path(previous);
     ASSERT_EQ(o.status, 0) << o.errors << o.output;
 
-    for (const char *name : {"main-window", "plot-view", "new-plot", "plot-options", "contour-areas",
-                             "print-preview", "plot-printed", "grid-summary", "grid-details", "grid-menu",
-                             "scheme-view", "line-rules", "line-rule-added", "scheme-saved", "about"}) {
+    for (const char *name : {"main-window",
+                             "plot-view",
+                             "new-plot",
+                             "plot-options",
+                             "contour-areas",
+                             "print-preview",
+                             "plot-printed",
+                             "grid-summary",
+                             "grid-details",
+                             "grid-menu",
+                             "scheme-view",
+                             "line-rules",
+                             "line-rule-added",
+                             "scheme-saved",
+                             "about",
+                             "sondrel-point-report",
+                             "sondrel-grid-spacing",
+                             "sondrel-grid-added",
+                             "sondrel-extension-properties",
+                             "sondrel-movie-preview-page",
+                             "sondrel-movie-frame-preview",
+                             "sondrel-movie-written"}) {
         SCOPED_TRACE(name);
         const walktest::Picture p = walktest::ReadPng((shots / (std::string(name) + ".png")).string());
         EXPECT_EQ(p.width, 1920);
@@ -110,6 +150,19 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
     };
     EXPECT_GT(darkInItem("grid-menu.png"), 100);
     EXPECT_EQ(darkInItem("grid-menu-scheme-active.png"), 0);
+
+    // Tessam ran for the grid in its own folder (the point's run before it left files of the same
+    // names), and the movie of the three frames was written.
+    for (const char *run : {"templmra.run", "templmra.log", "templmra.grd"})
+        EXPECT_TRUE(fs::exists(fs::path(folder / "tessam") / run)) << run;
+    const std::string movie = lumara + "/output.avi";
+    ASSERT_TRUE(fs::exists(movie));
+    if (fs::exists("/usr/bin/ffprobe")) {
+        EXPECT_EQ(CommandOutput("/usr/bin/ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                "stream=codec_name,width,height,r_frame_rate,nb_read_frames -of csv=p=0 '" +
+                                movie + "'"),
+                  "rawvideo,400,300,10/1,3\n");
+    }
 
     const std::string after = walktest::ReadText(scheme);
     // One line rule more, made from the editor's starting values; no point or area rule appears.

@@ -4,13 +4,14 @@
 // metric code first in MTRC), the suite's Tessam runs from a copy of its folder, and the point and
 // grid results equal what Tessam itself reports for the same point and area when run directly.
 
-#include "LumaraTestSupport.h"
+#include "LumaraSondrelCaseTestSupport.h"
 
 #include "KV_FileUtils.h"
 #include "KV_Process.h"
 #include "KV_StringStream.h"
 #include "KV_StringSubroutines.h"
 #include "Lumara_Extension_Sondrel.h"
+#include "SRBGF_SectionTreeDataHandle.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_SectionUtil.h"
 #include "SRBGF_Section_Features.h"
@@ -32,97 +33,7 @@
 
 namespace {
 
-using namespace lumara_test;
-
-// Names the models that made the grid in its PROG section, the one a model's own grid carries or a
-// new one.
-void SetProg(SRBGF_SectionTree &tree, const char *models) {
-    if (auto *prog = const_cast<SRBGF_Section_PROG *>(SRBGF_SectionTreeUtil_FindSection_SORC_PROG(tree))) {
-        prog->UserName = models;
-        return;
-    }
-    auto *sorc = new SRBGF_Section_SORC;
-    sorc->AddAsLastChild(new SRBGF_Section_PROG(models, "", 0));
-    tree.AddBeforeENDFSection(sorc);
-}
-namespace fs = std::filesystem;
-
-KV_String Kv(const std::string &s) {
-    return KV_String(s.c_str(), int32_t(s.size()));
-}
-
-int Run(const std::vector<std::string> &argv, const std::string &folder) {
-    return KV_ExecuteProcess(Kv(W32SI_BuildCommandLine(argv)), Kv(folder));
-}
-
-// The airfield case beside its grid, and a copy of the suite's Tessam folder to run it in.
-struct AirfieldCase {
-    AirfieldCase() {
-        try {
-            Prepare();
-        } catch (const KV_Exception &e) {
-            ADD_FAILURE() << Str(e.GetName()) << "|" << Str(e.GetDescription());
-            throw;
-        }
-    }
-    void Prepare() {
-        EnsureFrameworkInitialized();
-        fs::copy(SONDREL_SUITE_DIR "/tessam", Folder.Path("tessam"), fs::copy_options::recursive);
-        fs::create_directory(Folder.Path("case"));
-        for (const char *f : {"demo.run", "demo.ops", "flight.i10", "static.i11"})
-            fs::copy(std::string(SONDREL_SOURCE_DIR "/examples/airfield/") + f, Folder.Path("case/") + f);
-        for (const char *db : {"FLIGHT01.DAT", "INM10SEL.DAT", "STATIC01.DAT"})
-            fs::copy(Folder.Path("tessam/") + db, Folder.Path("case/") + db);
-        const std::string tessam = Folder.Path("tessam/");
-        EXPECT_EQ(Run({tessam + "Zephal10", "flight.i10", "flight.l10", "flight.o10"}, Case("")), 0);
-        EXPECT_EQ(Run({tessam + "Zephal11", "static.i11", "static.l11", "static.o11"}, Case("")), 0);
-        {
-            std::ofstream opx(Case("demo.opx"), std::ios::binary);
-            for (const char *part : {"demo.ops", "flight.o10", "static.o11"})
-                opx << std::ifstream(Case(part), std::ios::binary).rdbuf();
-        }
-        // Tessam's own run of the case gives the grid the plot shows.
-        EXPECT_EQ(Run({tessam + "tessam", "demo.run"}, Case("")), 0);
-        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(Case("demo.run").c_str()));
-        Metric = Str(rd.GetNoiseMetric());
-        rd.SetFullOPXFilename(KV_FileName(Case("demo.opx").c_str()));
-        WriteSourceRunFile(rd);
-        SRBGF_SectionTree tree;
-        SRBGF_ReadGridFromFile(KV_FileName(Case("demo.grd").c_str()), tree);
-        if (SRBGF_Section_MTRC *mtrc = SRBGF_SectionTreeUtil_FindSection_MTRC(tree))
-            mtrc->MetricName = Kv(Metric);
-        SetProg(tree, "TESSAM");
-        SRGF_WriteToSRGFFormatFile(KV_FileName(Case("base.grd").c_str()), tree, SRGF_StreamWriter_Binary);
-        Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(KV_FileName(Case("base.grd").c_str()));
-        SavedProgram = Lumara_Sondrel_TessamProgram();
-        Lumara_Sondrel_TessamProgram() = KV_FileName((tessam + "tessam").c_str());
-    }
-    ~AirfieldCase() { Lumara_Sondrel_TessamProgram() = SavedProgram; }
-    std::string Case(const std::string &name) const { return Folder.Path("case/" + name); }
-    // A run file names itself in at most 12 characters: it is written under a short name and then
-    // given the name the case editor's run leaves beside the grid.
-    void WriteSourceRunFile(const TESSAM::RunDataset &rd) const {
-        TESSAM::WriteRunDataset(KV_FileName(Case("source.run").c_str()), rd);
-        fs::rename(Case("source.run"), Case("base - Tessam.run"));
-    }
-
-    // Tessam run directly on the case with the changes made to its run file.
-    TESSAM::RunDataset DirectRun(const std::function<void(TESSAM::RunDataset &)> &change) {
-        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(Case("demo.run").c_str()));
-        rd.SetLOGFilename("direct.log");
-        rd.SetPOIFilename("direct.poi");
-        rd.SetGridFilename("direct.grd");
-        change(rd);
-        TESSAM::WriteRunDataset(KV_FileName(Case("direct.run").c_str()), rd);
-        EXPECT_EQ(Run({Folder.Path("tessam/tessam"), "direct.run"}, Case("")), 0);
-        return rd;
-    }
-
-    TemporaryFolder Folder;
-    std::string Metric;
-    LumaraPlot Plot;
-    KV_FileName SavedProgram;
-};
+using namespace lumara_sondrel_test;
 
 TEST(Lumara_Extension_SondrelAnalyses, PointOfInterestEqualsTessamsOwnReport) {
     AirfieldCase c;
@@ -175,21 +86,8 @@ TEST(Lumara_Extension_SondrelAnalyses, GridEqualsTessamsOwnGrid) {
     const KV_Rectangle<double> area(x, y, w, h);
     EXPECT_EQ(area, KV_Rectangle<double>(-3000, 1500, 4500, 2500));
     const SRBGF_SectionTree result = Lumara_Sondrel_ComputeGrid(c.Plot, area);
-    c.DirectRun([&](TESSAM::RunDataset &rd) {
-        rd.SetComputePOI(false);
-        rd.SetGridArea(area);
-        rd.SetGridSpacing(KV_Point<double>(500, 500));
-        rd.SetGridDeclination(0);
-    });
-    SRBGF_SectionTree direct;
-    SRBGF_ReadGridFromFile(KV_FileName(c.Case("direct.grd").c_str()), direct);
-    auto firstGrid = [](const SRBGF_SectionTree &t) -> const SRBGF_Section_GRID * {
-        for (auto it = t.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
-            if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(it.Value()))
-                return g;
-        return nullptr;
-    };
-    const SRBGF_Section_GRID *a = firstGrid(result), *b = firstGrid(direct);
+    const SRBGF_SectionTree direct = c.DirectGrid(area, 500);
+    const SRBGF_Section_GRID *a = AirfieldCase::FirstGrid(result), *b = AirfieldCase::FirstGrid(direct);
     ASSERT_TRUE(a && b);
     ASSERT_EQ(a->Values.GetNI(), b->Values.GetNI());
     ASSERT_EQ(a->Values.GetNJ(), b->Values.GetNJ());
@@ -298,50 +196,69 @@ TEST(Lumara_Extension_SondrelAnalyses, RouteModelPointEqualsItsOwnReport) {
     EXPECT_NE(input.find("  \"P1\"    12000  14000\n"), std::string::npos);
 }
 
+// The sections of the plot's grid as the plotter holds it, by their descriptions.
+std::vector<std::string> PlotGridSections(const AirfieldCase &c) {
+    const SRBGF_SectionTreeHandle handle =
+        SRBGF_GetSectionTreeHandle(KV_FileName(c.Case("base.grd").c_str()), 3);
+    std::vector<std::string> sections;
+    for (auto it = handle.AccessData_ReadOnly().GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        sections.push_back(Str(it.Value()->GetInstanceDescription()));
+    return sections;
+}
+
+// Each failure of the whole point analysis is reported with its own text, before anything is added
+// to the plot's grid, and the current folder stays where it was. The cases build on each other.
 TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
     AirfieldCase c;
-    // A run file for another metric.
-    {
-        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(c.Case("base - Tessam.run").c_str()));
-        rd.SetNoiseMetric(c.Metric == "CNEL" ? "DNL" : "CNEL");
-        c.WriteSourceRunFile(rd);
+    const std::vector<std::string> sections = PlotGridSections(c);
+    ASSERT_FALSE(sections.empty());
+    const std::string folder = Str(KV_FileUtils::GetCurrentDirectoryA());
+    struct Case {
+        const char *Name;
+        std::function<void()> Arrange;
+        std::string Failure; // the start of "name|description"
+    };
+    const Case cases[] = {
+        {"a run file for another metric",
+         [&] {
+             TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(c.Case("base - Tessam.run").c_str()));
+             rd.SetNoiseMetric(c.Metric == "CNEL" ? "DNL" : "CNEL");
+             c.WriteSourceRunFile(rd);
+         },
+         "Metrics cannot be combined|The loaded grid's noise metric is " + c.Metric},
+        {"no run file beside the grid", [&] { fs::remove(c.Case("base - Tessam.run")); },
+         "RUN File Not Found|The Tessam RUN file \"" + c.Case("base - Tessam.run") +
+             "\" could not be found."},
+        {"a missing model program",
+         [&] {
+             TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(c.Case("demo.run").c_str()));
+             rd.SetFullOPXFilename(KV_FileName(c.Case("demo.opx").c_str()));
+             c.WriteSourceRunFile(rd);
+             Lumara_Sondrel_TessamProgram() = KV_FileName(c.Folder.Path("tessam/absent").c_str());
+         },
+         "Error running Tessam|"},
+        {"a model that exits with 2",
+         [&] {
+             std::ofstream(c.Folder.Path("tessam/fails")) << "#!/bin/sh\nexit 2\n";
+             fs::permissions(c.Folder.Path("tessam/fails"), fs::perms::owner_all);
+             Lumara_Sondrel_TessamProgram() = KV_FileName(c.Folder.Path("tessam/fails").c_str());
+         },
+         "Tessam Failed|Tessam return an exit code of 2.  This indicates that something went wrong while "
+         "attempting to run Tessam."},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Name);
+        k.Arrange();
+        std::string failure = "no error";
+        try {
+            RunPointOfInterestAnalysis(KV_Point<double>(0, 0), c.Plot);
+        } catch (const KV_Exception &e) {
+            failure = Str(e.GetName()) + "|" + Str(e.GetDescription());
+        }
+        EXPECT_EQ(failure.rfind(k.Failure, 0), 0u) << failure;
+        EXPECT_EQ(PlotGridSections(c), sections);
+        EXPECT_EQ(Str(KV_FileUtils::GetCurrentDirectoryA()), folder);
     }
-    std::string failure;
-    try {
-        Lumara_Sondrel_ComputePointOfInterest(c.Plot, KV_Point<double>(0, 0));
-    } catch (const KV_Exception &e) {
-        failure = Str(e.GetName()) + "|" + Str(e.GetDescription());
-    }
-    EXPECT_EQ(failure.rfind("Metrics cannot be combined|The loaded grid's noise metric is " + c.Metric, 0),
-              0u)
-        << failure;
-    // A missing source file is named.
-    fs::remove(c.Case("base - Tessam.run"));
-    failure.clear();
-    try {
-        Lumara_Sondrel_ComputePointOfInterest(c.Plot, KV_Point<double>(0, 0));
-    } catch (const KV_Exception &e) {
-        failure = Str(e.GetName()) + "|" + Str(e.GetDescription());
-    }
-    EXPECT_EQ(failure, "RUN File Not Found|The Tessam RUN file \"" + c.Case("base - Tessam.run") +
-                           "\" could not be found.");
-    // A failing model: its exit code is named.
-    std::ofstream(c.Folder.Path("tessam/fails")) << "#!/bin/sh\nexit 2\n";
-    fs::permissions(c.Folder.Path("tessam/fails"), fs::perms::owner_all);
-    TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(c.Case("demo.run").c_str()));
-    rd.SetFullOPXFilename(KV_FileName(c.Case("demo.opx").c_str()));
-    c.WriteSourceRunFile(rd);
-    Lumara_Sondrel_TessamProgram() = KV_FileName(c.Folder.Path("tessam/fails").c_str());
-    failure.clear();
-    try {
-        Lumara_Sondrel_ComputePointOfInterest(c.Plot, KV_Point<double>(0, 0));
-    } catch (const KV_Exception &e) {
-        failure = Str(e.GetName()) + "|" + Str(e.GetDescription());
-    }
-    EXPECT_EQ(
-        failure,
-        "Tessam Failed|Tessam return an exit code of 2.  This indicates that something went wrong while "
-        "attempting to run Tessam.");
 }
 
 } // namespace

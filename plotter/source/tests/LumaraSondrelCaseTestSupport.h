@@ -1,0 +1,144 @@
+#pragma once
+// The airfield example prepared as the case editor's run leaves it beside a grid (the OPX file
+// joined from the preprocessors' decks, a run file "base - Tessam.run" naming it by full name, a
+// grid "base.grd" with PROG "TESSAM" and the run file's metric code first in MTRC), a copy of the
+// suite's Tessam folder to run it in, and Tessam run directly on the same case for comparison.
+
+#include "LumaraTestSupport.h"
+
+#include "KV_FileUtils.h"
+#include "KV_Process.h"
+#include "Lumara_Extension_Sondrel.h"
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
+#include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "TESSAM_RunDatasetFile.h"
+#include <w32_kernel.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lumara_sondrel_test {
+
+using namespace lumara_test;
+namespace fs = std::filesystem;
+
+// Names the models that made the grid in its PROG section, the one a model's own grid carries or a
+// new one.
+inline void SetProg(SRBGF_SectionTree &tree, const char *models) {
+    if (auto *prog = const_cast<SRBGF_Section_PROG *>(SRBGF_SectionTreeUtil_FindSection_SORC_PROG(tree))) {
+        prog->UserName = models;
+        return;
+    }
+    auto *sorc = new SRBGF_Section_SORC;
+    sorc->AddAsLastChild(new SRBGF_Section_PROG(models, "", 0));
+    tree.AddBeforeENDFSection(sorc);
+}
+inline KV_String Kv(const std::string &s) {
+    return KV_String(s.c_str(), int32_t(s.size()));
+}
+
+inline int Run(const std::vector<std::string> &argv, const std::string &folder) {
+    return KV_ExecuteProcess(Kv(W32SI_BuildCommandLine(argv)), Kv(folder));
+}
+
+// The airfield case beside its grid, and a copy of the suite's Tessam folder to run it in.
+struct AirfieldCase {
+    // A test that starts the whole program makes the case inside it, after the program's own
+    // start-up stages: the framework is then already initialized.
+    explicit AirfieldCase(bool initializeFramework = true) {
+        try {
+            if (initializeFramework)
+                EnsureFrameworkInitialized();
+            Prepare();
+        } catch (const KV_Exception &e) {
+            ADD_FAILURE() << Str(e.GetName()) << "|" << Str(e.GetDescription());
+            throw;
+        }
+    }
+    void Prepare() {
+        fs::copy(SONDREL_SUITE_DIR "/tessam", Folder.Path("tessam"), fs::copy_options::recursive);
+        fs::create_directory(Folder.Path("case"));
+        for (const char *f : {"demo.run", "demo.ops", "flight.i10", "static.i11"})
+            fs::copy(std::string(SONDREL_SOURCE_DIR "/examples/airfield/") + f, Folder.Path("case/") + f);
+        for (const char *db : {"FLIGHT01.DAT", "INM10SEL.DAT", "STATIC01.DAT"})
+            fs::copy(Folder.Path("tessam/") + db, Folder.Path("case/") + db);
+        const std::string tessam = Folder.Path("tessam/");
+        EXPECT_EQ(Run({tessam + "Zephal10", "flight.i10", "flight.l10", "flight.o10"}, Case("")), 0);
+        EXPECT_EQ(Run({tessam + "Zephal11", "static.i11", "static.l11", "static.o11"}, Case("")), 0);
+        {
+            std::ofstream opx(Case("demo.opx"), std::ios::binary);
+            for (const char *part : {"demo.ops", "flight.o10", "static.o11"})
+                opx << std::ifstream(Case(part), std::ios::binary).rdbuf();
+        }
+        // Tessam's own run of the case gives the grid the plot shows.
+        EXPECT_EQ(Run({tessam + "tessam", "demo.run"}, Case("")), 0);
+        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(Case("demo.run").c_str()));
+        Metric = Str(rd.GetNoiseMetric());
+        rd.SetFullOPXFilename(KV_FileName(Case("demo.opx").c_str()));
+        WriteSourceRunFile(rd);
+        SRBGF_SectionTree tree;
+        SRBGF_ReadGridFromFile(KV_FileName(Case("demo.grd").c_str()), tree);
+        if (SRBGF_Section_MTRC *mtrc = SRBGF_SectionTreeUtil_FindSection_MTRC(tree))
+            mtrc->MetricName = Kv(Metric);
+        SetProg(tree, "TESSAM");
+        SRGF_WriteToSRGFFormatFile(KV_FileName(Case("base.grd").c_str()), tree, SRGF_StreamWriter_Binary);
+        Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(KV_FileName(Case("base.grd").c_str()));
+        SavedProgram = Lumara_Sondrel_TessamProgram();
+        Lumara_Sondrel_TessamProgram() = KV_FileName((tessam + "tessam").c_str());
+    }
+    ~AirfieldCase() { Lumara_Sondrel_TessamProgram() = SavedProgram; }
+    std::string Case(const std::string &name) const { return Folder.Path("case/" + name); }
+    // A run file names itself in at most 12 characters: it is written under a short name and then
+    // given the name the case editor's run leaves beside the grid.
+    void WriteSourceRunFile(const TESSAM::RunDataset &rd) const {
+        TESSAM::WriteRunDataset(KV_FileName(Case("source.run").c_str()), rd);
+        fs::rename(Case("source.run"), Case("base - Tessam.run"));
+    }
+
+    // Tessam run directly on the case with the changes made to its run file.
+    TESSAM::RunDataset DirectRun(const std::function<void(TESSAM::RunDataset &)> &change) {
+        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(Case("demo.run").c_str()));
+        rd.SetLOGFilename("direct.log");
+        rd.SetPOIFilename("direct.poi");
+        rd.SetGridFilename("direct.grd");
+        change(rd);
+        TESSAM::WriteRunDataset(KV_FileName(Case("direct.run").c_str()), rd);
+        EXPECT_EQ(Run({Folder.Path("tessam/tessam"), "direct.run"}, Case("")), 0);
+        return rd;
+    }
+
+    // The first GRID section of a tree.
+    static const SRBGF_Section_GRID *FirstGrid(const SRBGF_SectionTree &t) {
+        for (auto it = t.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+            if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(it.Value()))
+                return g;
+        return nullptr;
+    }
+    // Tessam's own grid over the area at the spacing, run directly on the case.
+    SRBGF_SectionTree DirectGrid(const KV_Rectangle<double> &area, double spacing) {
+        DirectRun([&](TESSAM::RunDataset &rd) {
+            rd.SetComputePOI(false);
+            rd.SetGridArea(area);
+            rd.SetGridSpacing(KV_Point<double>(spacing, spacing));
+            rd.SetGridDeclination(0);
+        });
+        SRBGF_SectionTree direct;
+        SRBGF_ReadGridFromFile(KV_FileName(Case("direct.grd").c_str()), direct);
+        return direct;
+    }
+
+    TemporaryFolder Folder;
+    std::string Metric;
+    LumaraPlot Plot;
+    KV_FileName SavedProgram;
+};
+
+} // namespace lumara_sondrel_test
