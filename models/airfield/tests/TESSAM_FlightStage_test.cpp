@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 using namespace tessam;
@@ -75,6 +76,54 @@ TEST_F(FlightStage, EveryMetricGivesTheSameOutputsOnAnyNumberOfThreads) {
         ASSERT_FALSE(one.report.empty());
         for (int threads : {2, 4, 8})
             expectSame(one, run(c.runFile, threads));
+    }
+}
+
+namespace {
+
+// FNV-1a of a file's bytes.
+uint64_t fileHash(const std::string &text) {
+    uint64_t hash = 1469598103934665603ULL;
+    for (const unsigned char b : text)
+        hash = (hash ^ b) * 1099511628211ULL;
+    return hash;
+}
+
+} // namespace
+
+TEST_F(FlightStage, GridAndReportKeepTheirRecordedBytesOnOneAndEightThreads) {
+    // Hashes of the grid file and the report as this model wrote them before its workers were made
+    // leaner: what a worker is given may change, what the run writes may not. The fine grid is 201 x
+    // 201 nodes, where every profile adds to nearly every node.
+    struct Case {
+        const char *runFile, *metric, *profile;
+        bool fine;
+        uint64_t grid, report;
+    } cases[] = {
+        {"demo.run", "DNL", "", false, 0xbaef4937140697d0ULL, 0x22543a2490098281ULL},
+        {"demo.run", "DNL", "", true, 0x95c43f68f9364119ULL, 0x22543a2490098281ULL},
+        {"demo.run", "NA065SEL", "", true, 0x9962c249bc2667b9ULL, 0xed569fce001b73efULL},
+        {"demo.run", "TA065ALM", "", false, 0xc2c47651af8806bbULL, 0xa9b98a6c252c3343ULL},
+        {"demo.run", "ALM", "JETDEP", true, 0x4cd1b820d0bb967fULL, 0xc1bf7735da7e68bcULL},
+        // No grid file for the probability of awakening: its hash is that of no bytes.
+        {"demo.run", "PA", "", false, 0x14650fb0739d0383ULL, 0x96697850e1d24401ULL},
+        {"demotop.run", "CNEL", "", true, 0xf5bdf99bc28d05c3ULL, 0x3a95577619521719ULL},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.runFile) + " " + c.metric + " " + c.profile + (c.fine ? " fine" : ""));
+        std::vector<std::string> lines = readLines(fixture(c.runFile));
+        const size_t grid = lineStarting(lines, "COMPUTEGRD");
+        lines[grid] = put(put(lines[grid], 46, fixedWidth(c.metric, 9)), 55, fixedWidth(c.profile, 10));
+        if (c.fine)
+            lines[grid + 2] = put(lines[grid + 2], 1, "     200.0     100.0");
+        writeLines(dir.file(c.runFile), lines);
+        for (const int threads : {1, 8}) {
+            SCOPED_TRACE(threads);
+            const Outcome o = run(c.runFile, threads);
+            ASSERT_EQ(o.status, 0) << o.console;
+            EXPECT_EQ(fileHash(o.grid), c.grid) << std::hex << fileHash(o.grid);
+            EXPECT_EQ(fileHash(o.report), c.report) << std::hex << fileHash(o.report);
+        }
     }
 }
 
