@@ -296,6 +296,9 @@ struct TESSAM_StaticEnergy {
     std::array<std::array<double, kDistances>, kAngles> v{}; // [angle][distance]
 };
 
+// The tables hold room for the most entries an aircraft may have, 1-based; a worker's copy holds
+// only the entries in use when it was made (at least entry 1), and the preparations grow it through
+// flightAt and staticAt as they fill entries.
 struct TESSAM_EnergySet {
     int nFlight = 0;
     std::vector<TESSAM_FlightEnergy> flight = std::vector<TESSAM_FlightEnergy>(kMaxEnergyEntries + 1);
@@ -304,6 +307,18 @@ struct TESSAM_EnergySet {
     std::vector<TESSAM_StaticEnergy> statics = std::vector<TESSAM_StaticEnergy>(kMaxEnergyEntries + 1);
     std::array<double, kAngles> angle{};                               // `angle table`, radians
     std::array<std::array<double, kDistances>, kAngles> directivity{}; // `directivity table`
+
+    // Entry k (1 to kMaxEnergyEntries) for filling, the table grown to hold it.
+    TESSAM_FlightEnergy &flightAt(int k) { return grownTo(flight, k); }
+    TESSAM_StaticEnergy &staticAt(int k) { return grownTo(statics, k); }
+
+private:
+    template <class E> static E &grownTo(std::vector<E> &table, int k) {
+        const size_t i = static_cast<size_t>(k);
+        if (table.size() <= i)
+            table.resize(i + 1);
+        return table[i];
+    }
 };
 
 // Ranked-event lists: values and labels per point and entry, sized by INTLZE.

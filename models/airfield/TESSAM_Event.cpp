@@ -752,7 +752,7 @@ void SORSETUP(TESSAM_Program &p, int aircraft, int profile) {
         src.weight = 1;
     }
     if (f.type == kCivilian) {
-        TESSAM_StaticEnergy &e = p.energy.statics[1];
+        TESSAM_StaticEnergy &e = p.energy.staticAt(1);
         const TESSAM_FlightWork &w = p.fw;
         const int roll = w.subEnergy[1];
         const bool terrain = sameTrimmed(p.run.topoSwitch, "COMPUTETOP");

@@ -118,25 +118,33 @@ void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record) {
 
 namespace {
 
-// Leaves in the program only what a worker reads, for as long as it lives, and puts the rest back
-// after: of the case's largest tables (flight and run-up profiles, tracks), which hold room for the
-// largest case allowed, only the entries in use; of the ranked-event lists, which a worker leaves
-// to the main program, nothing. Together they are some ten megabytes, most of it never read by a
-// worker, and copying them cost every copy its pages afresh. Layer 2 of the receptor grid is read
-// only by the counting metrics; for the others it stays with the main program as well. Layer 1 is
-// read by no worker that records its additions for the main program (one of several), and stays
+// Leaves in the program only what a worker of the stage reads, for as long as it lives, and puts
+// the rest back after: of the case's largest tables, which hold room for the largest case allowed,
+// only the entries in use, and none of the other stage's (the flight profiles and tracks are read by
+// flight items only, the run-up profiles by run-up items only); of the energy set, which holds room
+// for the most entries an aircraft may have, only the entries in use (the preparations grow a copy
+// as they fill it); of the ranked-event lists, which a worker leaves to the main program, nothing.
+// Copying what no worker reads cost every copy its pages afresh. Layer 2 of the receptor grid is
+// read only by the counting metrics; for the others it stays with the main program as well. Layer 1
+// is read by no worker that records its additions for the main program (one of several), and stays
 // behind for them too. The grid's heights are only read: the copies read the main program's
 // (TESSAM_MakeWorkerCopies).
 class WorkerView {
 public:
-    WorkerView(TESSAM_Program &p, bool recording)
+    WorkerView(TESSAM_Program &p, TESSAM_StageKind stage, bool recording)
         : p_(p), recording_(recording),
           flightProf_(
-              trim(p.cs.flightProf, lastUsed(p.cs.flightAc, p.cs.nFlightAircraft, p.cs.nFlightProfiles))),
+              trim(p.cs.flightProf, stage == TESSAM_StageKind::Flight
+                                        ? lastUsed(p.cs.flightAc, p.cs.nFlightAircraft, p.cs.nFlightProfiles)
+                                        : 0)),
           staticProf_(
-              trim(p.cs.staticProf, lastUsed(p.cs.staticAc, p.cs.nStaticAircraft, p.cs.nStaticProfiles))),
-          tracks_(trim(p.cs.tracks, p.cs.nTracks)), flightEvents_(std::exchange(p.flightEvents, {})),
-          staticEvents_(std::exchange(p.staticEvents, {})),
+              trim(p.cs.staticProf, stage == TESSAM_StageKind::Runup
+                                        ? lastUsed(p.cs.staticAc, p.cs.nStaticAircraft, p.cs.nStaticProfiles)
+                                        : 0)),
+          tracks_(trim(p.cs.tracks, stage == TESSAM_StageKind::Flight ? p.cs.nTracks : 0)),
+          flightEnergy_(trim(p.energy.flight, std::max(p.energy.nFlight, 1))),
+          staticEnergy_(trim(p.energy.statics, std::max({p.energy.nStatic, p.energy.nStaticRef, 1}))),
+          flightEvents_(std::exchange(p.flightEvents, {})), staticEvents_(std::exchange(p.staticEvents, {})),
           layer1_(recording ? std::exchange(p.grid.layer1, {}) : std::vector<double>{}),
           layer2_(p.switches.counting ? std::vector<double>{} : std::exchange(p.grid.layer2, {})),
           height_(std::exchange(p.grid.height, {})) {}
@@ -144,6 +152,8 @@ public:
         p_.cs.flightProf = std::move(flightProf_);
         p_.cs.staticProf = std::move(staticProf_);
         p_.cs.tracks = std::move(tracks_);
+        p_.energy.flight = std::move(flightEnergy_);
+        p_.energy.statics = std::move(staticEnergy_);
         p_.flightEvents = std::move(flightEvents_);
         p_.staticEvents = std::move(staticEvents_);
         if (recording_)
@@ -177,15 +187,38 @@ private:
     std::vector<TESSAM_FlightProfile> flightProf_;
     std::vector<TESSAM_StaticProfile> staticProf_;
     std::vector<TESSAM_Track> tracks_;
+    std::vector<TESSAM_FlightEnergy> flightEnergy_;
+    std::vector<TESSAM_StaticEnergy> staticEnergy_;
     TESSAM_EventList flightEvents_, staticEvents_;
     std::vector<double> layer1_, layer2_;
     std::vector<float> height_;
 };
 
+// Copies the entries of `from` over those of `to` (growing it where `from` holds more).
+template <class T> void copyEntries(const std::vector<T> &from, std::vector<T> &to) {
+    if (to.size() < from.size())
+        to.resize(from.size());
+    std::copy(from.begin(), from.end(), to.begin());
+}
+
 } // namespace
 
-std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Program &p, size_t items,
-                                                                     int threads) {
+void TESSAM_TakeEnergy(TESSAM_EnergySet &to, const TESSAM_EnergySet &from) {
+    std::vector<TESSAM_FlightEnergy> flight = std::move(to.flight);
+    std::vector<TESSAM_StaticEnergy> statics = std::move(to.statics);
+    copyEntries(from.flight, flight);
+    copyEntries(from.statics, statics);
+    to.nFlight = from.nFlight;
+    to.nStaticRef = from.nStaticRef;
+    to.nStatic = from.nStatic;
+    to.angle = from.angle;
+    to.directivity = from.directivity;
+    to.flight = std::move(flight);
+    to.statics = std::move(statics);
+}
+
+std::vector<std::unique_ptr<TESSAM_Program>>
+TESSAM_MakeWorkerCopies(TESSAM_Program &p, TESSAM_StageKind stage, size_t items, int threads) {
     const size_t nWorkers = std::min(items, static_cast<size_t>(std::max(threads, 1)));
     std::vector<std::unique_ptr<TESSAM_Program>> workers(nWorkers);
     // A worker reads profiles and tracks only by their numbers, within the case's counts, and
@@ -194,7 +227,7 @@ std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Prog
     const bool recording = nWorkers > 1;
     const bool marksOfTheirOwn = recording && !p.switches.counting;
     {
-        const WorkerView view(p, recording);
+        const WorkerView view(p, stage, recording);
         model::ParallelFor(static_cast<int>(nWorkers), nWorkers, [&](int, size_t w) {
             workers[w] = std::make_unique<TESSAM_Program>(p);
             workers[w]->marked.clear();
@@ -212,7 +245,8 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
     if (items.empty())
         return;
     TESSAM_DecideSwitches(p);
-    std::vector<std::unique_ptr<TESSAM_Program>> workers = TESSAM_MakeWorkerCopies(p, items.size(), threads);
+    std::vector<std::unique_ptr<TESSAM_Program>> workers =
+        TESSAM_MakeWorkerCopies(p, TESSAM_StageKind::Flight, items.size(), threads);
     const size_t nWorkers = workers.size();
     // One worker computes every profile in the stage's order, starting from the program's own
     // layer 1: its layer 1 ends as the folds would leave the program's, so it is taken whole at the

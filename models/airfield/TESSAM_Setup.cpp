@@ -205,7 +205,7 @@ void FLTPREP(TESSAM_Program &p, int k) {
         for (int n = ac.firstNoise; n <= ac.lastNoise; ++n) {
             if (e.nFlight == kMaxEnergyEntries)
                 ERRMSG(p, kComputeError, 0, "Too many flight noise entries for one aircraft");
-            TESSAM_FlightEnergy &w = e.flight[static_cast<size_t>(++e.nFlight)];
+            TESSAM_FlightEnergy &w = e.flightAt(++e.nFlight);
             w.id = p.noise.flightIds[static_cast<size_t>(n)];
             for (int m = 1; m <= kDistances; ++m) {
                 w.ag[static_cast<size_t>(m - 1)] = energy(p.noise.flightLevel(m, n, 0));
@@ -243,7 +243,7 @@ void FLTPREP(TESSAM_Program &p, int k) {
                 found = n;
         if (!found)
             ERRMSG(p, kComputeError, 0, "Static noise prof ID not present in list of unique IDs");
-        TESSAM_StaticEnergy &w = e.statics[static_cast<size_t>(j + 1)];
+        TESSAM_StaticEnergy &w = e.staticAt(j + 1);
         w.id = refs[j];
         w.nAngles = kAngles;
         for (int a = 1; a <= kAngles; ++a)
@@ -263,7 +263,7 @@ void STATPREP(TESSAM_Program &p, int k) {
     for (int n = ac.firstNoise; n <= ac.lastNoise; ++n) {
         if (e.nStatic == kMaxEnergyEntries)
             ERRMSG(p, kComputeError, 0, "Too many static noise entries for one aircraft");
-        TESSAM_StaticEnergy &w = e.statics[static_cast<size_t>(++e.nStatic)];
+        TESSAM_StaticEnergy &w = e.staticAt(++e.nStatic);
         w.id = p.noise.staticIds[static_cast<size_t>(n)];
         w.nAngles = kAngles;
         for (int a = 1; a <= kAngles; ++a)

@@ -136,7 +136,7 @@ void TESSAM_RunStageItems(TESSAM_Program &p, std::vector<std::unique_ptr<TESSAM_
             r = Result{};
         });
     if (lastWorker >= 0)
-        p.energy = workers[static_cast<size_t>(lastWorker)]->energy;
+        TESSAM_TakeEnergy(p.energy, workers[static_cast<size_t>(lastWorker)]->energy);
 }
 
 // Releases the workers' copies side by side: each holds a whole case.
