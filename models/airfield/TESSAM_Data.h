@@ -635,6 +635,21 @@ struct TESSAM_Program {
     TESSAM_FlightRecord *record = nullptr;
     // Threads the flight and run-up stages compute their profiles on.
     int threads = 1;
+    // Set in a worker's copy, whose own profile and track tables are empty: the main program's
+    // case, whose profiles and tracks no stage changes and every worker only reads in place.
+    const TESSAM_Case *sharedTables = nullptr;
+
+    // The case's profile and track tables: the program's own, or in a worker's copy the main
+    // program's. The computing routines read them through these.
+    const std::vector<TESSAM_FlightProfile> &flightProfiles() const {
+        return sharedTables ? sharedTables->flightProf : cs.flightProf;
+    }
+    const std::vector<TESSAM_StaticProfile> &staticProfiles() const {
+        return sharedTables ? sharedTables->staticProf : cs.staticProf;
+    }
+    const std::vector<TESSAM_Track> &tracks() const {
+        return sharedTables ? sharedTables->tracks : cs.tracks;
+    }
 };
 
 // Index of the first entry of `table` (1-based, `count` entries) whose identifier is `id`; 0 when

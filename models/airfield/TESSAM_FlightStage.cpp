@@ -34,11 +34,11 @@ struct ItemResult : TESSAM_ItemResult {
 void computeProfile(TESSAM_Program &w, const TESSAM_FlightItem &item, ItemResult &result) {
     const TESSAM_Case &c = w.cs;
     const int i = item.profile;
-    const TESSAM_FlightProfile &f = c.flightProf[static_cast<size_t>(i)];
-    const int track = TESSAM_FindById(c.tracks, c.nTracks, f.trackId);
+    const TESSAM_FlightProfile &f = w.flightProfiles()[static_cast<size_t>(i)];
+    const int track = TESSAM_FindById(w.tracks(), c.nTracks, f.trackId);
     if (!track)
         ERRMSG(w, kComputeError, 0, "Flight track ID not found among flight profiles");
-    const TESSAM_Track &t = c.tracks[static_cast<size_t>(track)];
+    const TESSAM_Track &t = w.tracks()[static_cast<size_t>(track)];
     const int runway = TESSAM_FindById(c.runways, c.nRunways, t.type == kArrival ? t.secId : t.rwyId);
     if (!runway)
         ERRMSG(w, kComputeError, 0, "Runway ID not found among flight tracks");
@@ -118,30 +118,20 @@ void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record) {
 
 namespace {
 
-// Leaves in the program only what a worker of the stage reads, for as long as it lives, and puts
-// the rest back after: of the case's largest tables, which hold room for the largest case allowed,
-// only the entries in use, and none of the other stage's (the flight profiles and tracks are read by
-// flight items only, the run-up profiles by run-up items only); of the energy set, which holds room
-// for the most entries an aircraft may have, only the entries in use (the preparations grow a copy
-// as they fill it); of the ranked-event lists, which a worker leaves to the main program, nothing.
-// Copying what no worker reads cost every copy its pages afresh. Layer 2 of the receptor grid is
-// read only by the counting metrics; for the others it stays with the main program as well. Layer 1
-// is read by no worker that records its additions for the main program (one of several), and stays
-// behind for them too. The grid's heights are only read: the copies read the main program's
-// (TESSAM_MakeWorkerCopies).
+// Leaves in the program only what a worker reads, for as long as it lives, and puts the rest back
+// after: of the case's largest tables (profiles and tracks), which a worker reads from the main
+// program in place, nothing; of the energy set, which holds room for the most entries an aircraft
+// may have, only the entries in use (the preparations grow a copy as they fill it); of the
+// ranked-event lists, which a worker leaves to the main program, nothing. Copying what no worker
+// reads cost every copy its pages afresh. Layer 2 of the receptor grid is read only by the counting
+// metrics; for the others it stays with the main program as well. Layer 1 is read by no worker that
+// records its additions for the main program (one of several), and stays behind for them too. The
+// grid's heights are only read: the copies read the main program's (TESSAM_MakeWorkerCopies).
 class WorkerView {
 public:
-    WorkerView(TESSAM_Program &p, TESSAM_StageKind stage, bool recording)
-        : p_(p), recording_(recording),
-          flightProf_(
-              trim(p.cs.flightProf, stage == TESSAM_StageKind::Flight
-                                        ? lastUsed(p.cs.flightAc, p.cs.nFlightAircraft, p.cs.nFlightProfiles)
-                                        : 0)),
-          staticProf_(
-              trim(p.cs.staticProf, stage == TESSAM_StageKind::Runup
-                                        ? lastUsed(p.cs.staticAc, p.cs.nStaticAircraft, p.cs.nStaticProfiles)
-                                        : 0)),
-          tracks_(trim(p.cs.tracks, stage == TESSAM_StageKind::Flight ? p.cs.nTracks : 0)),
+    WorkerView(TESSAM_Program &p, bool recording)
+        : p_(p), recording_(recording), flightProf_(std::exchange(p.cs.flightProf, {})),
+          staticProf_(std::exchange(p.cs.staticProf, {})), tracks_(std::exchange(p.cs.tracks, {})),
           flightEnergy_(trim(p.energy.flight, std::max(p.energy.nFlight, 1))),
           staticEnergy_(trim(p.energy.statics, std::max({p.energy.nStatic, p.energy.nStaticRef, 1}))),
           flightEvents_(std::exchange(p.flightEvents, {})), staticEvents_(std::exchange(p.staticEvents, {})),
@@ -166,14 +156,6 @@ public:
     WorkerView &operator=(const WorkerView &) = delete;
 
 private:
-    // The last profile in use: the count, or a later one an aircraft names.
-    template <class A> static int lastUsed(const std::vector<A> &aircraft, int nAircraft, int count) {
-        const int n = std::min(nAircraft, static_cast<int>(aircraft.size()) - 1);
-        for (int a = 1; a <= n; ++a)
-            count = std::max(count, aircraft[static_cast<size_t>(a)].lastProfile);
-        return count;
-    }
-
     // Takes the whole table and leaves entries 0 to `count` in its place.
     template <class T> static std::vector<T> trim(std::vector<T> &table, int count) {
         std::vector<T> whole = std::move(table);
@@ -217,17 +199,16 @@ void TESSAM_TakeEnergy(TESSAM_EnergySet &to, const TESSAM_EnergySet &from) {
     to.statics = std::move(statics);
 }
 
-std::vector<std::unique_ptr<TESSAM_Program>>
-TESSAM_MakeWorkerCopies(TESSAM_Program &p, TESSAM_StageKind stage, size_t items, int threads) {
+std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Program &p, size_t items,
+                                                                     int threads) {
     const size_t nWorkers = std::min(items, static_cast<size_t>(std::max(threads, 1)));
     std::vector<std::unique_ptr<TESSAM_Program>> workers(nWorkers);
-    // A worker reads profiles and tracks only by their numbers, within the case's counts, and
-    // records its points' events instead of ranking them. Several workers record their grid
+    // A worker records its points' events instead of ranking them. Several workers record their grid
     // additions for the main program to fold: they mark a pass's nodes without a layer 1.
     const bool recording = nWorkers > 1;
     const bool marksOfTheirOwn = recording && !p.switches.counting;
     {
-        const WorkerView view(p, stage, recording);
+        const WorkerView view(p, recording);
         model::ParallelFor(static_cast<int>(nWorkers), nWorkers, [&](int, size_t w) {
             workers[w] = std::make_unique<TESSAM_Program>(p);
             workers[w]->marked.clear();
@@ -235,9 +216,11 @@ TESSAM_MakeWorkerCopies(TESSAM_Program &p, TESSAM_StageKind stage, size_t items,
                 workers[w]->grid.passMarks.assign(p.grid.nodes(), 0);
         });
     }
-    // The program keeps its heights in place until the workers are released.
-    for (const std::unique_ptr<TESSAM_Program> &w : workers)
+    // The program keeps its heights, profiles and tracks in place until the workers are released.
+    for (const std::unique_ptr<TESSAM_Program> &w : workers) {
         w->grid.sharedHeight = &p.grid.heights();
+        w->sharedTables = &p.cs;
+    }
     return workers;
 }
 
@@ -245,8 +228,7 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
     if (items.empty())
         return;
     TESSAM_DecideSwitches(p);
-    std::vector<std::unique_ptr<TESSAM_Program>> workers =
-        TESSAM_MakeWorkerCopies(p, TESSAM_StageKind::Flight, items.size(), threads);
+    std::vector<std::unique_ptr<TESSAM_Program>> workers = TESSAM_MakeWorkerCopies(p, items.size(), threads);
     const size_t nWorkers = workers.size();
     // One worker computes every profile in the stage's order, starting from the program's own
     // layer 1: its layer 1 ends as the folds would leave the program's, so it is taken whole at the

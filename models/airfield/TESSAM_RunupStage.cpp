@@ -53,8 +53,7 @@ void TESSAM_RunupStage(TESSAM_Program &p, const std::vector<TESSAM_RunupItem> &i
     if (items.empty())
         return;
     TESSAM_DecideSwitches(p);
-    std::vector<std::unique_ptr<TESSAM_Program>> workers =
-        TESSAM_MakeWorkerCopies(p, TESSAM_StageKind::Runup, items.size(), threads);
+    std::vector<std::unique_ptr<TESSAM_Program>> workers = TESSAM_MakeWorkerCopies(p, items.size(), threads);
     const TESSAM_StageStart start(p);
     TESSAM_RunStageItems<TESSAM_ItemResult>(
         p, workers, items,

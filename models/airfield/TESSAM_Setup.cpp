@@ -219,7 +219,7 @@ void FLTPREP(TESSAM_Program &p, int k) {
     int nRefs = 0;
     if (ac.firstProfile > 0 && ac.lastProfile >= ac.firstProfile) {
         for (int i = ac.firstProfile; i <= ac.lastProfile; ++i) {
-            const std::string &id = p.cs.flightProf[static_cast<size_t>(i)].seg[0].noiseId;
+            const std::string &id = p.flightProfiles()[static_cast<size_t>(i)].seg[0].noiseId;
             if (id.empty() || id[0] != 'R')
                 continue;
             bool known = false;

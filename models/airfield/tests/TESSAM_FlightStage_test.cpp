@@ -186,7 +186,7 @@ TEST(WorkerCopies, TakeOnlyTheLayersTheirItemsRead) {
             p.switches.counting = counting;
             const TESSAM_ReceptorGrid before = p.grid;
 
-            const auto workers = TESSAM_MakeWorkerCopies(p, TESSAM_StageKind::Flight, 4, threads);
+            const auto workers = TESSAM_MakeWorkerCopies(p, 4, threads);
             ASSERT_EQ(workers.size(), static_cast<size_t>(threads));
             const bool alone = threads == 1;
             for (const auto &w : workers) {
@@ -205,78 +205,58 @@ TEST(WorkerCopies, TakeOnlyTheLayersTheirItemsRead) {
     }
 }
 
-TEST(WorkerCopies, TakeTheirStagesEntriesInUseNoRankedListsAndLeaveTheProgramWhole) {
-    // Table sizes the copies hold (entry 0 and those in use): a stage's copies hold none of the
-    // other stage's profiles.
-    struct Case {
-        TESSAM_StageKind stage;
-        size_t flightProf, staticProf, tracks;
-    } cases[] = {
-        {TESSAM_StageKind::Flight, 6, 1, 5},
-        {TESSAM_StageKind::Runup, 1, 3, 1},
-    };
-    for (const Case &k : cases) {
-        SCOPED_TRACE(k.stage == TESSAM_StageKind::Flight ? "flight" : "run-up");
-        ProgramUnderTest t;
-        TESSAM_Program &p = *t.p;
-        TESSAM_Case &c = p.cs;
-        c.nFlightProfiles = 3;
-        c.nFlightAircraft = 1;
-        c.flightAc[1].firstProfile = 1;
-        c.flightAc[1].lastProfile = 5; // an aircraft naming a profile past the count keeps it
-        c.nStaticProfiles = 2;
-        c.nTracks = 4;
-        c.flightProf[5].id = fixedWidth("LAST", 10);
-        c.staticProf[2].heading = 270;
-        c.tracks[4].id = fixedWidth("T4", 10);
-        const size_t wholeProfiles = c.flightProf.size(), wholeStatic = c.staticProf.size(),
-                     wholeTracks = c.tracks.size();
-        p.flightEvents.create(3, 9, 5);
-        p.staticEvents.create(2, 11, 4);
-        p.flightEvents.label(1, 1, 1) = "RANKED";
-        p.staticEvents.value(2, 1, 1) = 7;
-        const TESSAM_EventList flightEvents = p.flightEvents, staticEvents = p.staticEvents;
-        // The energy set's entries in use: two flight entries, three static ones.
-        p.energy.nFlight = 2;
-        p.energy.nStatic = 3;
-        p.energy.nStaticRef = 1;
-        p.energy.flight[2].ag[4] = 42;
-        p.energy.statics[3].v[1][2] = 43;
-        const size_t wholeEnergy = p.energy.flight.size();
+TEST(WorkerCopies, ReadTheProgramsTablesInPlaceTakeTheEnergyInUseAndNoRankedLists) {
+    ProgramUnderTest t;
+    TESSAM_Program &p = *t.p;
+    TESSAM_Case &c = p.cs;
+    c.nFlightProfiles = 3;
+    c.nStaticProfiles = 2;
+    c.nTracks = 4;
+    c.flightProf[5].id = fixedWidth("LAST", 10);
+    c.staticProf[2].heading = 270;
+    c.tracks[4].id = fixedWidth("T4", 10);
+    const size_t wholeProfiles = c.flightProf.size(), wholeStatic = c.staticProf.size(),
+                 wholeTracks = c.tracks.size();
+    p.flightEvents.create(3, 9, 5);
+    p.staticEvents.create(2, 11, 4);
+    p.flightEvents.label(1, 1, 1) = "RANKED";
+    p.staticEvents.value(2, 1, 1) = 7;
+    const TESSAM_EventList flightEvents = p.flightEvents, staticEvents = p.staticEvents;
+    // The energy set's entries in use: two flight entries, three static ones.
+    p.energy.nFlight = 2;
+    p.energy.nStatic = 3;
+    p.energy.nStaticRef = 1;
+    p.energy.flight[2].ag[4] = 42;
+    p.energy.statics[3].v[1][2] = 43;
+    const size_t wholeEnergy = p.energy.flight.size();
 
-        const auto workers = TESSAM_MakeWorkerCopies(p, k.stage, 10, 3);
-        ASSERT_EQ(workers.size(), 3u);
-        for (const auto &w : workers) {
-            EXPECT_EQ(w->cs.flightProf.size(), k.flightProf);
-            EXPECT_EQ(w->cs.staticProf.size(), k.staticProf);
-            EXPECT_EQ(w->cs.tracks.size(), k.tracks);
-            if (k.stage == TESSAM_StageKind::Flight) {
-                EXPECT_EQ(w->cs.flightProf[5].id, c.flightProf[5].id);
-                EXPECT_EQ(w->cs.tracks[4].id, c.tracks[4].id);
-            } else {
-                EXPECT_EQ(w->cs.staticProf[2].heading, 270);
-            }
-            ASSERT_EQ(w->energy.flight.size(), 3u);
-            ASSERT_EQ(w->energy.statics.size(), 4u);
-            EXPECT_EQ(w->energy.flight[2].ag[4], 42);
-            EXPECT_EQ(w->energy.statics[3].v[1][2], 43);
-            EXPECT_TRUE(w->flightEvents.values.empty() && w->flightEvents.labels.empty());
-            EXPECT_TRUE(w->staticEvents.values.empty() && w->staticEvents.labels.empty());
-        }
-        EXPECT_EQ(c.flightProf.size(), wholeProfiles);
-        EXPECT_EQ(c.staticProf.size(), wholeStatic);
-        EXPECT_EQ(c.tracks.size(), wholeTracks);
-        EXPECT_EQ(trimRight(c.flightProf[5].id), "LAST");
-        EXPECT_EQ(c.staticProf[2].heading, 270);
-        EXPECT_EQ(trimRight(c.tracks[4].id), "T4");
-        EXPECT_EQ(p.energy.flight.size(), wholeEnergy);
-        EXPECT_EQ(p.energy.statics.size(), wholeEnergy);
-        EXPECT_EQ(p.energy.statics[3].v[1][2], 43);
-        EXPECT_EQ(p.flightEvents.values, flightEvents.values);
-        EXPECT_EQ(p.flightEvents.labels, flightEvents.labels);
-        EXPECT_EQ(p.staticEvents.values, staticEvents.values);
-        EXPECT_EQ(p.staticEvents.entries, staticEvents.entries);
+    const auto workers = TESSAM_MakeWorkerCopies(p, 10, 3);
+    ASSERT_EQ(workers.size(), 3u);
+    for (const auto &w : workers) {
+        EXPECT_TRUE(w->cs.flightProf.empty() && w->cs.staticProf.empty() && w->cs.tracks.empty());
+        EXPECT_EQ(&w->flightProfiles(), &c.flightProf);
+        EXPECT_EQ(&w->staticProfiles(), &c.staticProf);
+        EXPECT_EQ(&w->tracks(), &c.tracks);
+        ASSERT_EQ(w->energy.flight.size(), 3u);
+        ASSERT_EQ(w->energy.statics.size(), 4u);
+        EXPECT_EQ(w->energy.flight[2].ag[4], 42);
+        EXPECT_EQ(w->energy.statics[3].v[1][2], 43);
+        EXPECT_TRUE(w->flightEvents.values.empty() && w->flightEvents.labels.empty());
+        EXPECT_TRUE(w->staticEvents.values.empty() && w->staticEvents.labels.empty());
     }
+    EXPECT_EQ(c.flightProf.size(), wholeProfiles);
+    EXPECT_EQ(c.staticProf.size(), wholeStatic);
+    EXPECT_EQ(c.tracks.size(), wholeTracks);
+    EXPECT_EQ(trimRight(workers.front()->flightProfiles()[5].id), "LAST");
+    EXPECT_EQ(workers.front()->staticProfiles()[2].heading, 270);
+    EXPECT_EQ(trimRight(workers.front()->tracks()[4].id), "T4");
+    EXPECT_EQ(p.energy.flight.size(), wholeEnergy);
+    EXPECT_EQ(p.energy.statics.size(), wholeEnergy);
+    EXPECT_EQ(p.energy.statics[3].v[1][2], 43);
+    EXPECT_EQ(p.flightEvents.values, flightEvents.values);
+    EXPECT_EQ(p.flightEvents.labels, flightEvents.labels);
+    EXPECT_EQ(p.staticEvents.values, staticEvents.values);
+    EXPECT_EQ(p.staticEvents.entries, staticEvents.entries);
 }
 
 TEST(WorkerCopies, EnergyPreparedInACopyGrowsItAndGoesBackWhole) {
@@ -297,7 +277,7 @@ TEST(WorkerCopies, EnergyPreparedInACopyGrowsItAndGoesBackWhole) {
     p.energy.statics[5].id = fixedWidth("KEPT", 10);
     const size_t whole = p.energy.statics.size();
 
-    auto workers = TESSAM_MakeWorkerCopies(p, TESSAM_StageKind::Runup, 1, 1);
+    auto workers = TESSAM_MakeWorkerCopies(p, 1, 1);
     TESSAM_Program &w = *workers.front();
     ASSERT_EQ(w.energy.statics.size(), 2u);
     STATPREP(w, 1);
