@@ -246,9 +246,17 @@ struct TESSAM_NoiseTables {
     std::vector<float> flight, statics;
 
     void create(int n1, int n2);
-    float &flightLevel(int m, int k, int c) { return flight[((k - 1) * kDistances + (m - 1)) * 2 + c]; }
-    float &staticLevel(int a, int m, int k) {
-        return statics[((k - 1) * kDistances + (m - 1)) * kAngles + (a - 1)];
+    float &flightLevel(int m, int k, int c) { return flight[flightIndex(m, k, c)]; }
+    float &staticLevel(int a, int m, int k) { return statics[staticIndex(a, m, k)]; }
+    float flightLevel(int m, int k, int c) const { return flight[flightIndex(m, k, c)]; }
+    float staticLevel(int a, int m, int k) const { return statics[staticIndex(a, m, k)]; }
+
+private:
+    static size_t flightIndex(int m, int k, int c) {
+        return static_cast<size_t>(((k - 1) * kDistances + (m - 1)) * 2 + c);
+    }
+    static size_t staticIndex(int a, int m, int k) {
+        return static_cast<size_t>(((k - 1) * kDistances + (m - 1)) * kAngles + (a - 1));
     }
 };
 
@@ -635,21 +643,20 @@ struct TESSAM_Program {
     TESSAM_FlightRecord *record = nullptr;
     // Threads the flight and run-up stages compute their profiles on.
     int threads = 1;
-    // Set in a worker's copy, whose own profile and track tables are empty: the main program's
-    // case, whose profiles and tracks no stage changes and every worker only reads in place.
-    const TESSAM_Case *sharedTables = nullptr;
+    // Set in a worker's copy, whose own profile and track tables, noise tables and terrain grids
+    // are empty: the main program, whose tables and grids no stage changes and every worker only
+    // reads in place.
+    const TESSAM_Program *mainProgram = nullptr;
 
-    // The case's profile and track tables: the program's own, or in a worker's copy the main
-    // program's. The computing routines read them through these.
-    const std::vector<TESSAM_FlightProfile> &flightProfiles() const {
-        return sharedTables ? sharedTables->flightProf : cs.flightProf;
-    }
-    const std::vector<TESSAM_StaticProfile> &staticProfiles() const {
-        return sharedTables ? sharedTables->staticProf : cs.staticProf;
-    }
-    const std::vector<TESSAM_Track> &tracks() const {
-        return sharedTables ? sharedTables->tracks : cs.tracks;
-    }
+    // The case's profile and track tables, the noise tables and the terrain grids: the program's
+    // own, or in a worker's copy the main program's. The computing routines read them through these.
+    const TESSAM_Program &tables() const { return mainProgram ? *mainProgram : *this; }
+    const std::vector<TESSAM_FlightProfile> &flightProfiles() const { return tables().cs.flightProf; }
+    const std::vector<TESSAM_StaticProfile> &staticProfiles() const { return tables().cs.staticProf; }
+    const std::vector<TESSAM_Track> &tracks() const { return tables().cs.tracks; }
+    const TESSAM_NoiseTables &noiseTables() const { return tables().noise; }
+    const TESSAM_TerrainGrid &elevationGrid() const { return tables().elevation; }
+    const TESSAM_TerrainGrid &impedanceGrid() const { return tables().impedance; }
 };
 
 // Index of the first entry of `table` (1-based, `count` entries) whose identifier is `id`; 0 when

@@ -119,11 +119,11 @@ void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record) {
 namespace {
 
 // Leaves in the program only what a worker reads, for as long as it lives, and puts the rest back
-// after: of the case's largest tables (profiles and tracks), which a worker reads from the main
-// program in place, nothing; of the energy set, which holds room for the most entries an aircraft
-// may have, only the entries in use (the preparations grow a copy as they fill it); of the
-// ranked-event lists, which a worker leaves to the main program, nothing. Copying what no worker
-// reads cost every copy its pages afresh. Layer 2 of the receptor grid is read only by the counting
+// after: of the case's largest tables (profiles and tracks), the noise tables and the terrain
+// grids, which a worker reads from the main program in place, nothing; of the energy set, which holds room
+// for the most entries an aircraft may have, only the entries in use (the preparations grow a copy as they
+// fill it); of the ranked-event lists, which a worker leaves to the main program, nothing. Copying what no
+// worker reads cost every copy its pages afresh. Layer 2 of the receptor grid is read only by the counting
 // metrics; for the others it stays with the main program as well. Layer 1 is read by no worker that
 // records its additions for the main program (one of several), and stays behind for them too. The
 // grid's heights are only read: the copies read the main program's (TESSAM_MakeWorkerCopies).
@@ -132,6 +132,8 @@ public:
     WorkerView(TESSAM_Program &p, bool recording)
         : p_(p), recording_(recording), flightProf_(std::exchange(p.cs.flightProf, {})),
           staticProf_(std::exchange(p.cs.staticProf, {})), tracks_(std::exchange(p.cs.tracks, {})),
+          noise_(std::exchange(p.noise, {})), elevation_(std::exchange(p.elevation, {})),
+          impedance_(std::exchange(p.impedance, {})),
           flightEnergy_(trim(p.energy.flight, std::max(p.energy.nFlight, 1))),
           staticEnergy_(trim(p.energy.statics, std::max({p.energy.nStatic, p.energy.nStaticRef, 1}))),
           flightEvents_(std::exchange(p.flightEvents, {})), staticEvents_(std::exchange(p.staticEvents, {})),
@@ -142,6 +144,9 @@ public:
         p_.cs.flightProf = std::move(flightProf_);
         p_.cs.staticProf = std::move(staticProf_);
         p_.cs.tracks = std::move(tracks_);
+        p_.noise = std::move(noise_);
+        p_.elevation = std::move(elevation_);
+        p_.impedance = std::move(impedance_);
         p_.energy.flight = std::move(flightEnergy_);
         p_.energy.statics = std::move(staticEnergy_);
         p_.flightEvents = std::move(flightEvents_);
@@ -169,6 +174,8 @@ private:
     std::vector<TESSAM_FlightProfile> flightProf_;
     std::vector<TESSAM_StaticProfile> staticProf_;
     std::vector<TESSAM_Track> tracks_;
+    TESSAM_NoiseTables noise_;
+    TESSAM_TerrainGrid elevation_, impedance_;
     std::vector<TESSAM_FlightEnergy> flightEnergy_;
     std::vector<TESSAM_StaticEnergy> staticEnergy_;
     TESSAM_EventList flightEvents_, staticEvents_;
@@ -216,10 +223,11 @@ std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Prog
                 workers[w]->grid.passMarks.assign(p.grid.nodes(), 0);
         });
     }
-    // The program keeps its heights, profiles and tracks in place until the workers are released.
+    // The program keeps its heights, tables and terrain grids in place until the workers are
+    // released.
     for (const std::unique_ptr<TESSAM_Program> &w : workers) {
         w->grid.sharedHeight = &p.grid.heights();
-        w->sharedTables = &p.cs;
+        w->mainProgram = &p;
     }
     return workers;
 }

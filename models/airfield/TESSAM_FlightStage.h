@@ -33,12 +33,12 @@ void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record);
 
 // The workers' copies of `p` for a stage of `items` items on `threads` threads (at most one a item),
 // taken side by side before anything is folded into `p`, with no marked receptors of their own.
-// The copies read the profile and track tables and the receptor heights of `p` in place, so `p`
-// must outlive them and keep those unchanged; their energy set holds only the entries in use (at
-// least entry 1); their ranked-event lists are empty (the main program ranks the events), and so
-// is their layer 2 unless the metric counts events (no other metric reads it), and so is their
-// layer 1 when there are several (each records what it adds, marking a pass's nodes apart); `p`
-// has its whole tables, lists and layers again when the copies are made.
+// The copies read the profile and track tables, the noise tables, the terrain grids and the
+// receptor heights of `p` in place, so `p` must outlive them and keep those unchanged; their energy set holds
+// only the entries in use (at least entry 1); their ranked-event lists are empty (the main program ranks the
+// events), and so is their layer 2 unless the metric counts events (no other metric reads it), and so is
+// their layer 1 when there are several (each records what it adds, marking a pass's nodes apart); `p` has its
+// whole tables, lists and layers again when the copies are made.
 std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Program &p, size_t items,
                                                                      int threads);
 

@@ -205,7 +205,7 @@ TEST(WorkerCopies, TakeOnlyTheLayersTheirItemsRead) {
     }
 }
 
-TEST(WorkerCopies, ReadTheProgramsTablesInPlaceTakeTheEnergyInUseAndNoRankedLists) {
+TEST(WorkerCopies, ReadTheProgramsTablesAndTerrainInPlaceTakeTheEnergyInUseAndNoRankedLists) {
     ProgramUnderTest t;
     TESSAM_Program &p = *t.p;
     TESSAM_Case &c = p.cs;
@@ -229,6 +229,8 @@ TEST(WorkerCopies, ReadTheProgramsTablesInPlaceTakeTheEnergyInUseAndNoRankedList
     p.energy.flight[2].ag[4] = 42;
     p.energy.statics[3].v[1][2] = 43;
     const size_t wholeEnergy = p.energy.flight.size();
+    p.noise.create(2, 3);
+    p.elevation.values.assign(50, 7.0f);
 
     const auto workers = TESSAM_MakeWorkerCopies(p, 10, 3);
     ASSERT_EQ(workers.size(), 3u);
@@ -237,6 +239,10 @@ TEST(WorkerCopies, ReadTheProgramsTablesInPlaceTakeTheEnergyInUseAndNoRankedList
         EXPECT_EQ(&w->flightProfiles(), &c.flightProf);
         EXPECT_EQ(&w->staticProfiles(), &c.staticProf);
         EXPECT_EQ(&w->tracks(), &c.tracks);
+        EXPECT_TRUE(w->noise.flight.empty() && w->noise.statics.empty());
+        EXPECT_EQ(&w->noiseTables(), &p.noise);
+        EXPECT_EQ(&w->elevationGrid(), &p.elevation);
+        EXPECT_EQ(&w->impedanceGrid(), &p.impedance);
         ASSERT_EQ(w->energy.flight.size(), 3u);
         ASSERT_EQ(w->energy.statics.size(), 4u);
         EXPECT_EQ(w->energy.flight[2].ag[4], 42);
@@ -253,6 +259,8 @@ TEST(WorkerCopies, ReadTheProgramsTablesInPlaceTakeTheEnergyInUseAndNoRankedList
     EXPECT_EQ(p.energy.flight.size(), wholeEnergy);
     EXPECT_EQ(p.energy.statics.size(), wholeEnergy);
     EXPECT_EQ(p.energy.statics[3].v[1][2], 43);
+    EXPECT_EQ(p.noise.statics.size(), 3u * kDistances * kAngles);
+    EXPECT_EQ(p.elevation.values, std::vector<float>(50, 7.0f));
     EXPECT_EQ(p.flightEvents.values, flightEvents.values);
     EXPECT_EQ(p.flightEvents.labels, flightEvents.labels);
     EXPECT_EQ(p.staticEvents.values, staticEvents.values);
