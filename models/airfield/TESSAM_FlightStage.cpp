@@ -120,13 +120,14 @@ namespace {
 
 // Leaves in the program only what a worker reads, for as long as it lives, and puts the rest back
 // after: of the case's largest tables (profiles and tracks), the noise tables and the terrain
-// grids, which a worker reads from the main program in place, nothing; of the energy set, which holds room
-// for the most entries an aircraft may have, only the entries in use (the preparations grow a copy as they
-// fill it); of the ranked-event lists, which a worker leaves to the main program, nothing. Copying what no
-// worker reads cost every copy its pages afresh. Layer 2 of the receptor grid is read only by the counting
-// metrics; for the others it stays with the main program as well. Layer 1 is read by no worker that
-// records its additions for the main program (one of several), and stays behind for them too. The
-// grid's heights are only read: the copies read the main program's (TESSAM_MakeWorkerCopies).
+// grids, which a worker reads from the main program in place, nothing; of the energy set, which
+// holds room for the most entries an aircraft may have, only the entries in use (the preparations
+// grow a copy as they fill it); of the ranked-event lists, which a worker leaves to the main
+// program, nothing. Copying what no worker reads cost every copy its pages afresh. Layer 2 of the
+// receptor grid is read only by the counting metrics; for the others it stays with the main program
+// as well. Layer 1 is read by no worker that records its additions for the main program (one of
+// several), and stays behind for them too. The grid's heights are only read: the copies read the
+// main program's (TESSAM_MakeWorkerCopies).
 class WorkerView {
 public:
     WorkerView(TESSAM_Program &p, bool recording)
@@ -193,17 +194,13 @@ template <class T> void copyEntries(const std::vector<T> &from, std::vector<T> &
 } // namespace
 
 void TESSAM_TakeEnergy(TESSAM_EnergySet &to, const TESSAM_EnergySet &from) {
-    std::vector<TESSAM_FlightEnergy> flight = std::move(to.flight);
-    std::vector<TESSAM_StaticEnergy> statics = std::move(to.statics);
-    copyEntries(from.flight, flight);
-    copyEntries(from.statics, statics);
+    copyEntries(from.flight, to.flight);
+    copyEntries(from.statics, to.statics);
     to.nFlight = from.nFlight;
     to.nStaticRef = from.nStaticRef;
     to.nStatic = from.nStatic;
     to.angle = from.angle;
     to.directivity = from.directivity;
-    to.flight = std::move(flight);
-    to.statics = std::move(statics);
 }
 
 std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Program &p, size_t items,
