@@ -2,7 +2,7 @@
 # Peak memory of the whole Tessam program by thread count on the airfield example grown to 32 flight
 # profiles over a 401 x 401 receptor grid: the example's decks are made by the preprocessors, the
 # case's profiles are repeated with new identifiers, and Tessam runs once per thread count
-# (SONDREL_THREADS) under /usr/bin/time. Prints each count's peak and the growth per added thread,
+# (SONDREL_THREADS) under /usr/bin/time. Prints each count's peak, run time and the growth per added thread,
 # and checks that every grid file is byte-identical to the one-thread grid but for its TIME section
 # (the run's duration).
 #   bench/airfield/tessam_memory.sh SUITE_DIR [WORK_DIR] [THREADS ...]
@@ -40,19 +40,19 @@ sed -e 's/^    1000.0    1000.0 /     100.0      50.0 /' "$root/examples/airfiel
 first=""
 for t in "${counts[@]}"; do
     rm -f demo.grd
-    SONDREL_THREADS=$t /usr/bin/time -f "%M" -o rss.txt "$suite/tessam/tessam" demo.run > /dev/null
+    SONDREL_THREADS=$t /usr/bin/time -f "%M %e" -o rss.txt "$suite/tessam/tessam" demo.run > /dev/null
     [ "$(tail -n 1 demo.log)" = "TESSAM Completed." ] || { echo "tessam did not complete (see $work/demo.log)" >&2; exit 1; }
-    kib=$(tail -n 1 rss.txt)
+    read -r kib secs < <(tail -n 1 rss.txt)
     if [ -z "$first" ]; then
         first=$kib
         cp demo.grd one-thread.grd
-        printf 'threads %2d  peak %7.1f MiB\n' "$t" "$(echo "$kib / 1024" | bc -l)"
+        printf 'threads %2d  peak %7.1f MiB  %6.2f s\n' "$t" "$(echo "$kib / 1024" | bc -l)" "$secs"
     else
         time_at=$(grep -abo TIME demo.grd | head -n 1 | cut -d: -f1)
         others=$({ cmp -l demo.grd one-thread.grd || true; } | awk -v t="$time_at" '$1 - 1 < t || $1 - 1 >= t + 24' | wc -l)
         same=$([ "$(stat -c %s demo.grd)" = "$(stat -c %s one-thread.grd)" ] && [ "$others" = 0 ] && echo identical || echo DIFFERS)
-        printf 'threads %2d  peak %7.1f MiB  %+6.2f MiB per added thread  grid %s\n' "$t" \
-            "$(echo "$kib / 1024" | bc -l)" "$(echo "($kib - $first) / 1024 / ($t - 1)" | bc -l)" "$same"
+        printf 'threads %2d  peak %7.1f MiB  %6.2f s  %+6.2f MiB per added thread  grid %s\n' "$t" \
+            "$(echo "$kib / 1024" | bc -l)" "$secs" "$(echo "($kib - $first) / 1024 / ($t - 1)" | bc -l)" "$same"
     fi
 done
 echo "case in $work"

@@ -32,7 +32,7 @@ double levelOf(double v) {
 void fillEntry(TESSAM_Program &p, int point, int slot, int profile, double power, double speed,
                double value) {
     TESSAM_EventList &list = p.flightEvents;
-    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+    const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
     list.label(point, slot, 1) = f.id;
     list.label(point, slot, 2) = fixedWidth(trackTypeText(f.trackType), 10);
     list.label(point, slot, 3) = f.trackId;
@@ -87,7 +87,7 @@ void GRIDNODE(const TESSAM_Program &p, int ix, int iy, double &x, double &y, dou
 void NACOMPL(TESSAM_Program &p, int profile, int source, double day, double evening, double night) {
     double ops = day + evening + night;
     if (source == 0) {
-        const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+        const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
         ops = f.day + f.evening + f.night;
     }
     TESSAM_ReceptorGrid &g = p.grid;
@@ -110,7 +110,7 @@ void TACOMPL(TESSAM_Program &p, int profile, int source, double day, double even
             const size_t k = g.index(ix, iy);
             if (levelOf(g.layer2[k]) >= p.run.threshold) {
                 if (source == 0) {
-                    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+                    const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
                     double x, y, z;
                     GRIDNODE(p, ix, iy, x, y, z);
                     const double add = FLTEVENT(p, 0, profile, x, y, z) * (f.day + f.evening + f.night);
@@ -132,7 +132,7 @@ void TACOMPL(TESSAM_Program &p, int profile, int source, double day, double even
 }
 
 void UPFLSP(TESSAM_Program &p, int point, double value, int profile, double power, double speed) {
-    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+    const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
     const std::string &m = p.run.metric;
     const double ops = f.day + f.evening + f.night;
     if (textAt(m, 1, "NA"))
@@ -170,7 +170,7 @@ void UPFLSP(TESSAM_Program &p, int point, double value, int profile, double powe
 }
 
 void LOADEM(TESSAM_Program &p, int point, double value, int profile, double power, double speed) {
-    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+    const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
     if (!(f.night > 1.1920929e-07))
         return;
     if (point < 1)

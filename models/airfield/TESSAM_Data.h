@@ -246,9 +246,17 @@ struct TESSAM_NoiseTables {
     std::vector<float> flight, statics;
 
     void create(int n1, int n2);
-    float &flightLevel(int m, int k, int c) { return flight[((k - 1) * kDistances + (m - 1)) * 2 + c]; }
-    float &staticLevel(int a, int m, int k) {
-        return statics[((k - 1) * kDistances + (m - 1)) * kAngles + (a - 1)];
+    float &flightLevel(int m, int k, int c) { return flight[flightIndex(m, k, c)]; }
+    float &staticLevel(int a, int m, int k) { return statics[staticIndex(a, m, k)]; }
+    float flightLevel(int m, int k, int c) const { return flight[flightIndex(m, k, c)]; }
+    float staticLevel(int a, int m, int k) const { return statics[staticIndex(a, m, k)]; }
+
+private:
+    static size_t flightIndex(int m, int k, int c) {
+        return static_cast<size_t>(((k - 1) * kDistances + (m - 1)) * 2 + c);
+    }
+    static size_t staticIndex(int a, int m, int k) {
+        return static_cast<size_t>(((k - 1) * kDistances + (m - 1)) * kAngles + (a - 1));
     }
 };
 
@@ -296,6 +304,9 @@ struct TESSAM_StaticEnergy {
     std::array<std::array<double, kDistances>, kAngles> v{}; // [angle][distance]
 };
 
+// The tables hold room for the most entries an aircraft may have, 1-based; a worker's copy holds
+// only the entries in use when it was made (at least entry 1), and the preparations grow it through
+// flightAt and staticAt as they fill entries.
 struct TESSAM_EnergySet {
     int nFlight = 0;
     std::vector<TESSAM_FlightEnergy> flight = std::vector<TESSAM_FlightEnergy>(kMaxEnergyEntries + 1);
@@ -304,6 +315,18 @@ struct TESSAM_EnergySet {
     std::vector<TESSAM_StaticEnergy> statics = std::vector<TESSAM_StaticEnergy>(kMaxEnergyEntries + 1);
     std::array<double, kAngles> angle{};                               // `angle table`, radians
     std::array<std::array<double, kDistances>, kAngles> directivity{}; // `directivity table`
+
+    // Entry k (1 to kMaxEnergyEntries) for filling, the table grown to hold it.
+    TESSAM_FlightEnergy &flightAt(int k) { return grownTo(flight, k); }
+    TESSAM_StaticEnergy &staticAt(int k) { return grownTo(statics, k); }
+
+private:
+    template <class E> static E &grownTo(std::vector<E> &table, int k) {
+        const size_t i = static_cast<size_t>(k);
+        if (table.size() <= i)
+            table.resize(i + 1);
+        return table[i];
+    }
 };
 
 // Ranked-event lists: values and labels per point and entry, sized by INTLZE.
@@ -620,6 +643,20 @@ struct TESSAM_Program {
     TESSAM_FlightRecord *record = nullptr;
     // Threads the flight and run-up stages compute their profiles on.
     int threads = 1;
+    // Set in a worker's copy, whose own profile and track tables, noise tables and terrain grids
+    // are empty: the main program, whose tables and grids no stage changes and every worker only
+    // reads in place.
+    const TESSAM_Program *mainProgram = nullptr;
+
+    // The case's profile and track tables, the noise tables and the terrain grids: the program's
+    // own, or in a worker's copy the main program's. The computing routines read them through these.
+    const TESSAM_Program &tables() const { return mainProgram ? *mainProgram : *this; }
+    const std::vector<TESSAM_FlightProfile> &flightProfiles() const { return tables().cs.flightProf; }
+    const std::vector<TESSAM_StaticProfile> &staticProfiles() const { return tables().cs.staticProf; }
+    const std::vector<TESSAM_Track> &tracks() const { return tables().cs.tracks; }
+    const TESSAM_NoiseTables &noiseTables() const { return tables().noise; }
+    const TESSAM_TerrainGrid &elevationGrid() const { return tables().elevation; }
+    const TESSAM_TerrainGrid &impedanceGrid() const { return tables().impedance; }
 };
 
 // Index of the first entry of `table` (1-based, `count` entries) whose identifier is `id`; 0 when

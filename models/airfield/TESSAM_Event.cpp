@@ -24,7 +24,7 @@ double clamp1(double v) {
 // Time above the threshold of one subflight, added to `total`.
 void TAFLY(TESSAM_Program &p, int profile, int sub, double d, double alpha1, double alpha2, double q,
            double &total) {
-    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+    const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
     const TESSAM_FlightWork &w = p.fw;
     const int first = sub == 1 ? 1 : w.subLast[static_cast<size_t>(sub - 1)];
     const int last = w.subLast[static_cast<size_t>(sub)];
@@ -417,7 +417,7 @@ double TESSAM_StandardLookup(const std::array<double, 22> &t, double d) {
 }
 
 double LATATTEN(TESSAM_Program &p, int profile, int entry, double d, double z) {
-    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+    const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
     const double h = z - p.cs.airfield.elevation;
     if (f.type == kCivilian) {
         const CivilTerms t = civilTerms<ScalarMaths>(d, h);
@@ -537,7 +537,7 @@ __attribute__((target_clones("avx2", "default"))) void attenuateSegments(TESSAM_
     const size_t n = static_cast<size_t>(w.ns - 1) * kLanes;
     const double *governing = w.evD[2].v.data(), *alt = w.evAlt[2].v.data();
     double *factor = w.evFactor[2].v.data(), *angle = w.evAngle[2].v.data();
-    if (p.cs.flightProf[static_cast<size_t>(profile)].type == kCivilian) {
+    if (p.flightProfiles()[static_cast<size_t>(profile)].type == kCivilian) {
         double *lambda = w.evLambda[2].v.data(), *lateral = w.evLateral[2].v.data(),
                *nearby = w.evNearby[2].v.data();
 #pragma omp simd
@@ -626,7 +626,7 @@ __attribute__((target_clones("avx2", "default"))) void addSubflight(TESSAM_Fligh
 void subflightEvents(TESSAM_Program &p, int mode, int profile, const TESSAM_Lanes &xr, const TESSAM_Lanes &yr,
                      const TESSAM_Lanes &zr, size_t l0, size_t l1, TESSAM_Lanes &values) {
     TESSAM_FlightWork &w = p.fw;
-    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+    const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
     const bool maxLevel = p.switches.maxLevel, terrain = p.switches.terrain;
     LaneSums acc;
     acc.closestSlant.v.fill(1e10);
@@ -729,7 +729,7 @@ double FLTEVENT(TESSAM_Program &p, int mode, int profile, double xr, double yr, 
 }
 
 void SORSETUP(TESSAM_Program &p, int aircraft, int profile) {
-    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+    const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
     const TESSAM_FlightAircraft &ac = p.cs.flightAc[static_cast<size_t>(aircraft)];
     TESSAM_Source &src = p.src;
     p.energy.angle = TESSAM_AngleTable();
@@ -752,7 +752,7 @@ void SORSETUP(TESSAM_Program &p, int aircraft, int profile) {
         src.weight = 1;
     }
     if (f.type == kCivilian) {
-        TESSAM_StaticEnergy &e = p.energy.statics[1];
+        TESSAM_StaticEnergy &e = p.energy.staticAt(1);
         const TESSAM_FlightWork &w = p.fw;
         const int roll = w.subEnergy[1];
         const bool terrain = sameTrimmed(p.run.topoSwitch, "COMPUTETOP");

@@ -259,14 +259,14 @@ void TURNCHORD(double h, double x, double y, double radius, double delta, double
 }
 
 bool TESSAM_TakeoffRoll(const TESSAM_Program &p, int profile) {
-    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+    const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
     return f.trackType == kDeparture ||
            (f.trackType == kInterfacility && f.nSegments > 0 && f.seg[0].speed == 0);
 }
 
 void FLTTRK(TESSAM_Program &p, int profile, int track) {
-    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
-    const TESSAM_Track &t = p.cs.tracks[static_cast<size_t>(track)];
+    const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
+    const TESSAM_Track &t = p.tracks()[static_cast<size_t>(track)];
     const TESSAM_RunwayGeometry &g = p.rwy;
     TESSAM_FlightWork &w = p.fw;
     const int n = t.nSegments;
@@ -371,7 +371,7 @@ void SORTSUB(TESSAM_Program &p) {
 }
 
 void FPRFSTOR(TESSAM_Program &p, int profile) {
-    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+    const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
     TESSAM_FlightWork &w = p.fw;
     const int n = std::max(f.nSegments, 0);
     auto d = [&](int j) { return static_cast<double>(f.seg[static_cast<size_t>(j - 1)].dist); };
@@ -630,7 +630,7 @@ void altitudeWeights(TESSAM_Program &p) {
 void FLYPATH(TESSAM_Program &p, int aircraft, int profile) {
     (void)aircraft;
     TESSAM_FlightWork &w = p.fw;
-    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+    const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
     std::fill(w.mweight.begin(), w.mweight.end(), 1.0);
     std::fill(w.subLast.begin(), w.subLast.end(), 0);
     if (w.nSub < 1)

@@ -34,11 +34,11 @@ struct ItemResult : TESSAM_ItemResult {
 void computeProfile(TESSAM_Program &w, const TESSAM_FlightItem &item, ItemResult &result) {
     const TESSAM_Case &c = w.cs;
     const int i = item.profile;
-    const TESSAM_FlightProfile &f = c.flightProf[static_cast<size_t>(i)];
-    const int track = TESSAM_FindById(c.tracks, c.nTracks, f.trackId);
+    const TESSAM_FlightProfile &f = w.flightProfiles()[static_cast<size_t>(i)];
+    const int track = TESSAM_FindById(w.tracks(), c.nTracks, f.trackId);
     if (!track)
         ERRMSG(w, kComputeError, 0, "Flight track ID not found among flight profiles");
-    const TESSAM_Track &t = c.tracks[static_cast<size_t>(track)];
+    const TESSAM_Track &t = w.tracks()[static_cast<size_t>(track)];
     const int runway = TESSAM_FindById(c.runways, c.nRunways, t.type == kArrival ? t.secId : t.rwyId);
     if (!runway)
         ERRMSG(w, kComputeError, 0, "Runway ID not found among flight tracks");
@@ -119,24 +119,25 @@ void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record) {
 namespace {
 
 // Leaves in the program only what a worker reads, for as long as it lives, and puts the rest back
-// after: of the case's largest tables (flight and run-up profiles, tracks), which hold room for the
-// largest case allowed, only the entries in use; of the ranked-event lists, which a worker leaves
-// to the main program, nothing. Together they are some ten megabytes, most of it never read by a
-// worker, and copying them cost every copy its pages afresh. Layer 2 of the receptor grid is read
-// only by the counting metrics; for the others it stays with the main program as well. Layer 1 is
-// read by no worker that records its additions for the main program (one of several), and stays
-// behind for them too. The grid's heights are only read: the copies read the main program's
-// (TESSAM_MakeWorkerCopies).
+// after: of the case's largest tables (profiles and tracks), the noise tables and the terrain
+// grids, which a worker reads from the main program in place, nothing; of the energy set, which
+// holds room for the most entries an aircraft may have, only the entries in use (the preparations
+// grow a copy as they fill it); of the ranked-event lists, which a worker leaves to the main
+// program, nothing. Copying what no worker reads cost every copy its pages afresh. Layer 2 of the
+// receptor grid is read only by the counting metrics; for the others it stays with the main program
+// as well. Layer 1 is read by no worker that records its additions for the main program (one of
+// several), and stays behind for them too. The grid's heights are only read: the copies read the
+// main program's (TESSAM_MakeWorkerCopies).
 class WorkerView {
 public:
     WorkerView(TESSAM_Program &p, bool recording)
-        : p_(p), recording_(recording),
-          flightProf_(
-              trim(p.cs.flightProf, lastUsed(p.cs.flightAc, p.cs.nFlightAircraft, p.cs.nFlightProfiles))),
-          staticProf_(
-              trim(p.cs.staticProf, lastUsed(p.cs.staticAc, p.cs.nStaticAircraft, p.cs.nStaticProfiles))),
-          tracks_(trim(p.cs.tracks, p.cs.nTracks)), flightEvents_(std::exchange(p.flightEvents, {})),
-          staticEvents_(std::exchange(p.staticEvents, {})),
+        : p_(p), recording_(recording), flightProf_(std::exchange(p.cs.flightProf, {})),
+          staticProf_(std::exchange(p.cs.staticProf, {})), tracks_(std::exchange(p.cs.tracks, {})),
+          noise_(std::exchange(p.noise, {})), elevation_(std::exchange(p.elevation, {})),
+          impedance_(std::exchange(p.impedance, {})),
+          flightEnergy_(trim(p.energy.flight, std::max(p.energy.nFlight, 1))),
+          staticEnergy_(trim(p.energy.statics, std::max({p.energy.nStatic, p.energy.nStaticRef, 1}))),
+          flightEvents_(std::exchange(p.flightEvents, {})), staticEvents_(std::exchange(p.staticEvents, {})),
           layer1_(recording ? std::exchange(p.grid.layer1, {}) : std::vector<double>{}),
           layer2_(p.switches.counting ? std::vector<double>{} : std::exchange(p.grid.layer2, {})),
           height_(std::exchange(p.grid.height, {})) {}
@@ -144,6 +145,11 @@ public:
         p_.cs.flightProf = std::move(flightProf_);
         p_.cs.staticProf = std::move(staticProf_);
         p_.cs.tracks = std::move(tracks_);
+        p_.noise = std::move(noise_);
+        p_.elevation = std::move(elevation_);
+        p_.impedance = std::move(impedance_);
+        p_.energy.flight = std::move(flightEnergy_);
+        p_.energy.statics = std::move(staticEnergy_);
         p_.flightEvents = std::move(flightEvents_);
         p_.staticEvents = std::move(staticEvents_);
         if (recording_)
@@ -156,14 +162,6 @@ public:
     WorkerView &operator=(const WorkerView &) = delete;
 
 private:
-    // The last profile in use: the count, or a later one an aircraft names.
-    template <class A> static int lastUsed(const std::vector<A> &aircraft, int nAircraft, int count) {
-        const int n = std::min(nAircraft, static_cast<int>(aircraft.size()) - 1);
-        for (int a = 1; a <= n; ++a)
-            count = std::max(count, aircraft[static_cast<size_t>(a)].lastProfile);
-        return count;
-    }
-
     // Takes the whole table and leaves entries 0 to `count` in its place.
     template <class T> static std::vector<T> trim(std::vector<T> &table, int count) {
         std::vector<T> whole = std::move(table);
@@ -177,19 +175,39 @@ private:
     std::vector<TESSAM_FlightProfile> flightProf_;
     std::vector<TESSAM_StaticProfile> staticProf_;
     std::vector<TESSAM_Track> tracks_;
+    TESSAM_NoiseTables noise_;
+    TESSAM_TerrainGrid elevation_, impedance_;
+    std::vector<TESSAM_FlightEnergy> flightEnergy_;
+    std::vector<TESSAM_StaticEnergy> staticEnergy_;
     TESSAM_EventList flightEvents_, staticEvents_;
     std::vector<double> layer1_, layer2_;
     std::vector<float> height_;
 };
 
+// Copies the entries of `from` over those of `to` (growing it where `from` holds more).
+template <class T> void copyEntries(const std::vector<T> &from, std::vector<T> &to) {
+    if (to.size() < from.size())
+        to.resize(from.size());
+    std::copy(from.begin(), from.end(), to.begin());
+}
+
 } // namespace
+
+void TESSAM_TakeEnergy(TESSAM_EnergySet &to, const TESSAM_EnergySet &from) {
+    copyEntries(from.flight, to.flight);
+    copyEntries(from.statics, to.statics);
+    to.nFlight = from.nFlight;
+    to.nStaticRef = from.nStaticRef;
+    to.nStatic = from.nStatic;
+    to.angle = from.angle;
+    to.directivity = from.directivity;
+}
 
 std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Program &p, size_t items,
                                                                      int threads) {
     const size_t nWorkers = std::min(items, static_cast<size_t>(std::max(threads, 1)));
     std::vector<std::unique_ptr<TESSAM_Program>> workers(nWorkers);
-    // A worker reads profiles and tracks only by their numbers, within the case's counts, and
-    // records its points' events instead of ranking them. Several workers record their grid
+    // A worker records its points' events instead of ranking them. Several workers record their grid
     // additions for the main program to fold: they mark a pass's nodes without a layer 1.
     const bool recording = nWorkers > 1;
     const bool marksOfTheirOwn = recording && !p.switches.counting;
@@ -202,9 +220,12 @@ std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Prog
                 workers[w]->grid.passMarks.assign(p.grid.nodes(), 0);
         });
     }
-    // The program keeps its heights in place until the workers are released.
-    for (const std::unique_ptr<TESSAM_Program> &w : workers)
+    // The program keeps its heights, tables and terrain grids in place until the workers are
+    // released.
+    for (const std::unique_ptr<TESSAM_Program> &w : workers) {
         w->grid.sharedHeight = &p.grid.heights();
+        w->mainProgram = &p;
+    }
     return workers;
 }
 

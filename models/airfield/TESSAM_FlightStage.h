@@ -17,6 +17,7 @@ namespace tessam {
 
 struct TESSAM_Program;
 struct TESSAM_FlightRecord;
+struct TESSAM_EnergySet;
 
 // One item of the flight stage, in run order: the preparation of an aircraft's noise data
 // (profile 0), or one of its profiles with the progress lines written before it is computed.
@@ -32,14 +33,18 @@ void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record);
 
 // The workers' copies of `p` for a stage of `items` items on `threads` threads (at most one a item),
 // taken side by side before anything is folded into `p`, with no marked receptors of their own.
-// The copies' flight and run-up profile and track tables hold only the entries within the case's
-// counts, their ranked-event lists are empty (the main program ranks the events), and so is their
-// layer 2 unless the metric counts events (no other metric reads it), and so is their layer 1 when
-// there are several (each records what it adds, marking a pass's nodes apart), and they read the
-// receptor heights of `p` in place, so `p` must outlive them; `p` has its whole tables, lists and
-// layers again when the copies are made.
+// The copies read the profile and track tables, the noise tables, the terrain grids and the
+// receptor heights of `p` in place, so `p` must outlive them and keep those unchanged; their energy set holds
+// only the entries in use (at least entry 1); their ranked-event lists are empty (the main program ranks the
+// events), and so is their layer 2 unless the metric counts events (no other metric reads it), and so is
+// their layer 1 when there are several (each records what it adds, marking a pass's nodes apart); `p` has its
+// whole tables, lists and layers again when the copies are made.
 std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Program &p, size_t items,
                                                                      int threads);
+
+// Makes `to` the energy set `from` left, keeping the room `to` has for entries `from` does not
+// hold: what the main program takes from the worker of a stage's last item.
+void TESSAM_TakeEnergy(TESSAM_EnergySet &to, const TESSAM_EnergySet &from);
 
 // Computes the items on `threads` threads and folds them into `p` in their order. A profile that
 // ends the run (a compute error) does so once the lines of every earlier item are written; the

@@ -166,7 +166,7 @@ void GRIDPASS(TESSAM_Program &p, int mode, int profile) {
 }
 
 void POIPASS(TESSAM_Program &p, int profile) {
-    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+    const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
     for (int r = 1; r <= p.cs.nPoints; ++r) {
         const TESSAM_Point &pt = p.cs.points[static_cast<size_t>(r)];
         const double z = p.cs.pointElevation[static_cast<size_t>(r)];

@@ -35,7 +35,7 @@ void sampleCut(TESSAM_Program &p, const TESSAM_TerrainGrid &g, double xs, double
 // when one does not (or the grids differ), nothing is kept and the caller takes the two passes,
 // whose last-good-value rule depends on the order of the lookups.
 bool sampleBoth(TESSAM_Program &p, double xs, double ys, double xr, double yr, Cut &c) {
-    const TESSAM_TerrainGrid &e = p.elevation, &f = p.impedance;
+    const TESSAM_TerrainGrid &e = p.elevationGrid(), &f = p.impedanceGrid();
     if (e.dx == 0.0f || e.dy == 0.0f || !TESSAM_SameNodes(e, f))
         return false;
     const double dx = (xr - xs) / (kSamples - 1), dy = (yr - ys) / (kSamples - 1);
@@ -353,9 +353,9 @@ double RIDGE(TESSAM_Program &p, const double *x, const double *z, double hs, dou
 double CUTPROF(TESSAM_Program &p, double xs, double ys, double hs, double xr, double yr, double hr) {
     Cut cut;
     if (!sampleBoth(p, xs, ys, xr, yr, cut)) {
-        sampleCut(p, p.elevation, xs, ys, xr, yr, cut.d, cut.z);
+        sampleCut(p, p.elevationGrid(), xs, ys, xr, yr, cut.d, cut.z);
         double dummy[kSamples + 1];
-        sampleCut(p, p.impedance, xs, ys, xr, yr, dummy, cut.flow);
+        sampleCut(p, p.impedanceGrid(), xs, ys, xr, yr, dummy, cut.flow);
     }
     for (int i = 1; i <= kSamples; ++i)
         cut.hard[i] = cut.flow[i] >= 1000.0 ? 1 : 0;
@@ -365,7 +365,7 @@ double CUTPROF(TESSAM_Program &p, double xs, double ys, double hs, double xr, do
 double TERFAC(TESSAM_Program &p, double x1, double y1, double z1, double x2, double y2, double z2, double x3,
               double y3, double z3, double xr, double yr, double zr) {
     auto above = [&](double x, double y, double z) {
-        return std::max(5.0, z - GROUND(p, p.elevation, static_cast<float>(x), static_cast<float>(y)));
+        return std::max(5.0, z - GROUND(p, p.elevationGrid(), static_cast<float>(x), static_cast<float>(y)));
     };
     const double hr = above(xr, yr, zr);
     double best = CUTPROF(p, x1, y1, above(x1, y1, z1), xr, yr, hr);

@@ -14,7 +14,7 @@
 namespace tessam {
 
 void PADHDG(TESSAM_Program &p, int profile, int pad) {
-    const TESSAM_StaticProfile &sp = p.cs.staticProf[static_cast<size_t>(profile)];
+    const TESSAM_StaticProfile &sp = p.staticProfiles()[static_cast<size_t>(profile)];
     const TESSAM_Site &s = p.cs.staticPads[static_cast<size_t>(pad)];
     double h = sp.heading;
     if (std::fabs(h) > 360.0)
@@ -162,7 +162,7 @@ void RUPGRID(TESSAM_Program &p) {
 }
 
 void UPRUSP(TESSAM_Program &p, int point, double value, int profile, int segment) {
-    const TESSAM_StaticProfile &sp = p.cs.staticProf[static_cast<size_t>(profile)];
+    const TESSAM_StaticProfile &sp = p.staticProfiles()[static_cast<size_t>(profile)];
     const TESSAM_StaticSegment &seg = sp.seg[static_cast<size_t>(segment - 1)];
     const std::string &m = p.run.metric;
     if (textAt(m, 1, "NA"))
@@ -206,7 +206,7 @@ void UPRUSP(TESSAM_Program &p, int point, double value, int profile, int segment
 
 void RUPPOI(TESSAM_Program &p, int profile, int segment) {
     const TESSAM_StaticSegment &seg =
-        p.cs.staticProf[static_cast<size_t>(profile)].seg[static_cast<size_t>(segment - 1)];
+        p.staticProfiles()[static_cast<size_t>(profile)].seg[static_cast<size_t>(segment - 1)];
     for (int i = 1; i <= p.cs.nPoints; ++i) {
         const TESSAM_Point &pt = p.cs.points[static_cast<size_t>(i)];
         double value = RUP(p, pt.x, pt.y, p.cs.pointElevation[static_cast<size_t>(i)]);
@@ -225,7 +225,7 @@ void RUPPOI(TESSAM_Program &p, int profile, int segment) {
 }
 
 void RUNUPSEG(TESSAM_Program &p, int aircraft, int profile, int segment) {
-    const TESSAM_StaticProfile &sp = p.cs.staticProf[static_cast<size_t>(profile)];
+    const TESSAM_StaticProfile &sp = p.staticProfiles()[static_cast<size_t>(profile)];
     const TESSAM_StaticSegment &seg = sp.seg[static_cast<size_t>(segment - 1)];
     const TESSAM_StaticAircraft &ac = p.cs.staticAc[static_cast<size_t>(aircraft)];
     const std::string &m = p.run.metric;

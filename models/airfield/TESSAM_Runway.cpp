@@ -9,7 +9,7 @@ namespace tessam {
 
 void RWYGEOM(TESSAM_Program &p, int runway, int profile) {
     const TESSAM_Runway &r = p.cs.runways[static_cast<size_t>(runway)];
-    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+    const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
     TESSAM_RunwayGeometry &g = p.rwy;
     double h = std::atan2(static_cast<double>(r.y2 - r.y1), static_cast<double>(r.x2 - r.x1));
     if (h < 0)

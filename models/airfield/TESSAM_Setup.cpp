@@ -125,7 +125,7 @@ void INTLZE(TESSAM_Program &p) {
                 p.grid.layer2[at] = counting ? 1.0 : 0.0;
                 float h = elevation + 5.0f;
                 if (terrain)
-                    h = GROUND(p, p.elevation, r.xmin + static_cast<float>(i - 1) * r.dx,
+                    h = GROUND(p, p.elevationGrid(), r.xmin + static_cast<float>(i - 1) * r.dx,
                                r.ymin + static_cast<float>(j - 1) * r.dy) +
                         5.0f;
                 p.grid.height[at] = h;
@@ -138,7 +138,7 @@ void INTLZE(TESSAM_Program &p) {
         for (int i = 1; i <= p.cs.nPoints; ++i) {
             const TESSAM_Point &pt = p.cs.points[static_cast<size_t>(i)];
             p.cs.pointElevation[static_cast<size_t>(i)] =
-                (terrain ? GROUND(p, p.elevation, pt.x, pt.y) : elevation) + pt.z;
+                (terrain ? GROUND(p, p.elevationGrid(), pt.x, pt.y) : elevation) + pt.z;
         }
     }
 
@@ -205,11 +205,11 @@ void FLTPREP(TESSAM_Program &p, int k) {
         for (int n = ac.firstNoise; n <= ac.lastNoise; ++n) {
             if (e.nFlight == kMaxEnergyEntries)
                 ERRMSG(p, kComputeError, 0, "Too many flight noise entries for one aircraft");
-            TESSAM_FlightEnergy &w = e.flight[static_cast<size_t>(++e.nFlight)];
-            w.id = p.noise.flightIds[static_cast<size_t>(n)];
+            TESSAM_FlightEnergy &w = e.flightAt(++e.nFlight);
+            w.id = p.noiseTables().flightIds[static_cast<size_t>(n)];
             for (int m = 1; m <= kDistances; ++m) {
-                w.ag[static_cast<size_t>(m - 1)] = energy(p.noise.flightLevel(m, n, 0));
-                w.gg[static_cast<size_t>(m - 1)] = energy(p.noise.flightLevel(m, n, 1));
+                w.ag[static_cast<size_t>(m - 1)] = energy(p.noiseTables().flightLevel(m, n, 0));
+                w.gg[static_cast<size_t>(m - 1)] = energy(p.noiseTables().flightLevel(m, n, 1));
             }
         }
     }
@@ -219,7 +219,7 @@ void FLTPREP(TESSAM_Program &p, int k) {
     int nRefs = 0;
     if (ac.firstProfile > 0 && ac.lastProfile >= ac.firstProfile) {
         for (int i = ac.firstProfile; i <= ac.lastProfile; ++i) {
-            const std::string &id = p.cs.flightProf[static_cast<size_t>(i)].seg[0].noiseId;
+            const std::string &id = p.flightProfiles()[static_cast<size_t>(i)].seg[0].noiseId;
             if (id.empty() || id[0] != 'R')
                 continue;
             bool known = false;
@@ -238,18 +238,18 @@ void FLTPREP(TESSAM_Program &p, int k) {
     fillAngles(p);
     for (int j = 0; j < nRefs; ++j) {
         int found = 0;
-        for (int n = 1; n <= p.noise.nStatic && !found; ++n)
-            if (p.noise.staticIds[static_cast<size_t>(n)] == refs[j])
+        for (int n = 1; n <= p.noiseTables().nStatic && !found; ++n)
+            if (p.noiseTables().staticIds[static_cast<size_t>(n)] == refs[j])
                 found = n;
         if (!found)
             ERRMSG(p, kComputeError, 0, "Static noise prof ID not present in list of unique IDs");
-        TESSAM_StaticEnergy &w = e.statics[static_cast<size_t>(j + 1)];
+        TESSAM_StaticEnergy &w = e.staticAt(j + 1);
         w.id = refs[j];
         w.nAngles = kAngles;
         for (int a = 1; a <= kAngles; ++a)
             for (int m = 1; m <= kDistances; ++m)
                 w.v[static_cast<size_t>(a - 1)][static_cast<size_t>(m - 1)] =
-                    energy(p.noise.staticLevel(a, m, found));
+                    energy(p.noiseTables().staticLevel(a, m, found));
     }
 }
 
@@ -263,13 +263,13 @@ void STATPREP(TESSAM_Program &p, int k) {
     for (int n = ac.firstNoise; n <= ac.lastNoise; ++n) {
         if (e.nStatic == kMaxEnergyEntries)
             ERRMSG(p, kComputeError, 0, "Too many static noise entries for one aircraft");
-        TESSAM_StaticEnergy &w = e.statics[static_cast<size_t>(++e.nStatic)];
-        w.id = p.noise.staticIds[static_cast<size_t>(n)];
+        TESSAM_StaticEnergy &w = e.staticAt(++e.nStatic);
+        w.id = p.noiseTables().staticIds[static_cast<size_t>(n)];
         w.nAngles = kAngles;
         for (int a = 1; a <= kAngles; ++a)
             for (int m = 1; m <= kDistances; ++m)
                 w.v[static_cast<size_t>(a - 1)][static_cast<size_t>(m - 1)] =
-                    energy(p.noise.staticLevel(a, m, n));
+                    energy(p.noiseTables().staticLevel(a, m, n));
     }
 }
 

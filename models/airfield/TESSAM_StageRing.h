@@ -10,6 +10,7 @@
 
 #include <ModelCommon_Threads.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -107,15 +108,19 @@ void TESSAM_CommitItem(TESSAM_Program &p, bool computed, TESSAM_ItemResult &resu
 
 // Runs the items on the workers, compute(worker program, item, result) on any thread and
 // commit(item, result) on the calling thread in item order. Results wait for their turn in a ring;
-// the window keeps the ring from being overtaken. Two items a worker: the calling thread commits
-// between items of its own, and the others go on; every result waiting holds a record nearly as
-// long as the receptor grid, and a deeper ring cost each added thread more memory for no time. The noise data
-// of the last item's aircraft stay in place in the main program for what follows the stage.
+// the window keeps the ring from being overtaken. An item a worker and half as many again, but at
+// least four more (or two a worker where that is less): the calling thread commits between items of
+// its own, and computes one only while the window has room beyond an item for each of the others,
+// so a window of fewer than four more kept it from computing and seemed to slow a stage of four
+// workers; every result waiting holds a record nearly as long as the receptor grid, and a deeper
+// ring cost each added thread more memory for no time (two items a worker cost 0.7 MiB more an
+// added thread at eight threads on a grid of 401 x 401). The noise data of the last item's aircraft
+// stay in place in the main program for what follows the stage.
 template <class Result, class Item, class Compute, class Commit>
 void TESSAM_RunStageItems(TESSAM_Program &p, std::vector<std::unique_ptr<TESSAM_Program>> &workers,
                           const std::vector<Item> &items, Compute compute, Commit commit) {
     const size_t nWorkers = workers.size();
-    const size_t window = 2 * nWorkers;
+    const size_t window = std::min(2 * nWorkers, nWorkers + std::max<size_t>(4, nWorkers / 2));
     std::vector<Result> ring(window);
     TESSAM_RecordPool records;
     int lastWorker = -1;
@@ -136,7 +141,7 @@ void TESSAM_RunStageItems(TESSAM_Program &p, std::vector<std::unique_ptr<TESSAM_
             r = Result{};
         });
     if (lastWorker >= 0)
-        p.energy = workers[static_cast<size_t>(lastWorker)]->energy;
+        TESSAM_TakeEnergy(p.energy, workers[static_cast<size_t>(lastWorker)]->energy);
 }
 
 // Releases the workers' copies side by side: each holds a whole case.

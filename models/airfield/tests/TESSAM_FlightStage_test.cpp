@@ -2,10 +2,12 @@
 // gives the same grid file, report, log and console on one thread as on several, and a profile that
 // ends the run does so after the lines of the profiles before it, as on one thread.
 #include "TESSAM_FlightStage.h"
+#include "TESSAM_Setup.h"
 #include "TessamTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 using namespace tessam;
@@ -75,6 +77,54 @@ TEST_F(FlightStage, EveryMetricGivesTheSameOutputsOnAnyNumberOfThreads) {
         ASSERT_FALSE(one.report.empty());
         for (int threads : {2, 4, 8})
             expectSame(one, run(c.runFile, threads));
+    }
+}
+
+namespace {
+
+// FNV-1a of a file's bytes.
+uint64_t fileHash(const std::string &text) {
+    uint64_t hash = 1469598103934665603ULL;
+    for (const unsigned char b : text)
+        hash = (hash ^ b) * 1099511628211ULL;
+    return hash;
+}
+
+} // namespace
+
+TEST_F(FlightStage, GridAndReportKeepTheirRecordedBytesOnOneAndEightThreads) {
+    // Hashes of the grid file and the report as this model wrote them before its workers were made
+    // leaner: what a worker is given may change, what the run writes may not. The fine grid is 201 x
+    // 201 nodes, where every profile adds to nearly every node.
+    struct Case {
+        const char *runFile, *metric, *profile;
+        bool fine;
+        uint64_t grid, report;
+    } cases[] = {
+        {"demo.run", "DNL", "", false, 0xbaef4937140697d0ULL, 0x22543a2490098281ULL},
+        {"demo.run", "DNL", "", true, 0x95c43f68f9364119ULL, 0x22543a2490098281ULL},
+        {"demo.run", "NA065SEL", "", true, 0x9962c249bc2667b9ULL, 0xed569fce001b73efULL},
+        {"demo.run", "TA065ALM", "", false, 0xc2c47651af8806bbULL, 0xa9b98a6c252c3343ULL},
+        {"demo.run", "ALM", "JETDEP", true, 0x4cd1b820d0bb967fULL, 0xc1bf7735da7e68bcULL},
+        // No grid file for the probability of awakening: its hash is that of no bytes.
+        {"demo.run", "PA", "", false, 0x14650fb0739d0383ULL, 0x96697850e1d24401ULL},
+        {"demotop.run", "CNEL", "", true, 0xf5bdf99bc28d05c3ULL, 0x3a95577619521719ULL},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.runFile) + " " + c.metric + " " + c.profile + (c.fine ? " fine" : ""));
+        std::vector<std::string> lines = readLines(fixture(c.runFile));
+        const size_t grid = lineStarting(lines, "COMPUTEGRD");
+        lines[grid] = put(put(lines[grid], 46, fixedWidth(c.metric, 9)), 55, fixedWidth(c.profile, 10));
+        if (c.fine)
+            lines[grid + 2] = put(lines[grid + 2], 1, "     200.0     100.0");
+        writeLines(dir.file(c.runFile), lines);
+        for (const int threads : {1, 8}) {
+            SCOPED_TRACE(threads);
+            const Outcome o = run(c.runFile, threads);
+            ASSERT_EQ(o.status, 0) << o.console;
+            EXPECT_EQ(fileHash(o.grid), c.grid) << std::hex << fileHash(o.grid);
+            EXPECT_EQ(fileHash(o.report), c.report) << std::hex << fileHash(o.report);
+        }
     }
 }
 
@@ -155,14 +205,11 @@ TEST(WorkerCopies, TakeOnlyTheLayersTheirItemsRead) {
     }
 }
 
-TEST(WorkerCopies, TakeTheTablesEntriesInUseNoRankedListsAndLeaveTheProgramWhole) {
+TEST(WorkerCopies, ReadTheProgramsTablesAndTerrainInPlaceTakeTheEnergyInUseAndNoRankedLists) {
     ProgramUnderTest t;
     TESSAM_Program &p = *t.p;
     TESSAM_Case &c = p.cs;
     c.nFlightProfiles = 3;
-    c.nFlightAircraft = 1;
-    c.flightAc[1].firstProfile = 1;
-    c.flightAc[1].lastProfile = 5; // an aircraft naming a profile past the count keeps it
     c.nStaticProfiles = 2;
     c.nTracks = 4;
     c.flightProf[5].id = fixedWidth("LAST", 10);
@@ -175,26 +222,81 @@ TEST(WorkerCopies, TakeTheTablesEntriesInUseNoRankedListsAndLeaveTheProgramWhole
     p.flightEvents.label(1, 1, 1) = "RANKED";
     p.staticEvents.value(2, 1, 1) = 7;
     const TESSAM_EventList flightEvents = p.flightEvents, staticEvents = p.staticEvents;
+    // The energy set's entries in use: two flight entries, three static ones.
+    p.energy.nFlight = 2;
+    p.energy.nStatic = 3;
+    p.energy.nStaticRef = 1;
+    p.energy.flight[2].ag[4] = 42;
+    p.energy.statics[3].v[1][2] = 43;
+    const size_t wholeEnergy = p.energy.flight.size();
+    p.noise.create(2, 3);
+    p.elevation.values.assign(50, 7.0f);
 
     const auto workers = TESSAM_MakeWorkerCopies(p, 10, 3);
     ASSERT_EQ(workers.size(), 3u);
     for (const auto &w : workers) {
-        EXPECT_EQ(w->cs.flightProf.size(), 6u);
-        EXPECT_EQ(w->cs.staticProf.size(), 3u);
-        EXPECT_EQ(w->cs.tracks.size(), 5u);
-        EXPECT_EQ(w->cs.flightProf[5].id, c.flightProf[5].id);
-        EXPECT_EQ(w->cs.staticProf[2].heading, 270);
-        EXPECT_EQ(w->cs.tracks[4].id, c.tracks[4].id);
+        EXPECT_TRUE(w->cs.flightProf.empty() && w->cs.staticProf.empty() && w->cs.tracks.empty());
+        EXPECT_EQ(&w->flightProfiles(), &c.flightProf);
+        EXPECT_EQ(&w->staticProfiles(), &c.staticProf);
+        EXPECT_EQ(&w->tracks(), &c.tracks);
+        EXPECT_TRUE(w->noise.flight.empty() && w->noise.statics.empty());
+        EXPECT_EQ(&w->noiseTables(), &p.noise);
+        EXPECT_EQ(&w->elevationGrid(), &p.elevation);
+        EXPECT_EQ(&w->impedanceGrid(), &p.impedance);
+        ASSERT_EQ(w->energy.flight.size(), 3u);
+        ASSERT_EQ(w->energy.statics.size(), 4u);
+        EXPECT_EQ(w->energy.flight[2].ag[4], 42);
+        EXPECT_EQ(w->energy.statics[3].v[1][2], 43);
         EXPECT_TRUE(w->flightEvents.values.empty() && w->flightEvents.labels.empty());
         EXPECT_TRUE(w->staticEvents.values.empty() && w->staticEvents.labels.empty());
     }
     EXPECT_EQ(c.flightProf.size(), wholeProfiles);
     EXPECT_EQ(c.staticProf.size(), wholeStatic);
     EXPECT_EQ(c.tracks.size(), wholeTracks);
-    EXPECT_EQ(trimRight(c.flightProf[5].id), "LAST");
-    EXPECT_EQ(trimRight(c.tracks[4].id), "T4");
+    EXPECT_EQ(trimRight(workers.front()->flightProfiles()[5].id), "LAST");
+    EXPECT_EQ(workers.front()->staticProfiles()[2].heading, 270);
+    EXPECT_EQ(trimRight(workers.front()->tracks()[4].id), "T4");
+    EXPECT_EQ(p.energy.flight.size(), wholeEnergy);
+    EXPECT_EQ(p.energy.statics.size(), wholeEnergy);
+    EXPECT_EQ(p.energy.statics[3].v[1][2], 43);
+    EXPECT_EQ(p.noise.statics.size(), 3u * kDistances * kAngles);
+    EXPECT_EQ(p.elevation.values, std::vector<float>(50, 7.0f));
     EXPECT_EQ(p.flightEvents.values, flightEvents.values);
     EXPECT_EQ(p.flightEvents.labels, flightEvents.labels);
     EXPECT_EQ(p.staticEvents.values, staticEvents.values);
     EXPECT_EQ(p.staticEvents.entries, staticEvents.entries);
+}
+
+TEST(WorkerCopies, EnergyPreparedInACopyGrowsItAndGoesBackWhole) {
+    // A copy made with one static entry in use prepares an aircraft of three (the preparation grows
+    // it); the main program then takes that set and keeps its room and the entries past it.
+    ProgramUnderTest t;
+    TESSAM_Program &p = *t.p;
+    p.noise.create(0, 3);
+    for (int n = 1; n <= 3; ++n) {
+        p.noise.staticIds[static_cast<size_t>(n)] = fixedWidth("S" + std::to_string(n), 10);
+        for (int a = 1; a <= kAngles; ++a)
+            for (int m = 1; m <= kDistances; ++m)
+                p.noise.staticLevel(a, m, n) = static_cast<float>(50 + 10 * n);
+    }
+    p.cs.nStaticAircraft = 1;
+    p.cs.staticAc[1].firstNoise = 1;
+    p.cs.staticAc[1].lastNoise = 3;
+    p.energy.statics[5].id = fixedWidth("KEPT", 10);
+    const size_t whole = p.energy.statics.size();
+
+    auto workers = TESSAM_MakeWorkerCopies(p, 1, 1);
+    TESSAM_Program &w = *workers.front();
+    ASSERT_EQ(w.energy.statics.size(), 2u);
+    STATPREP(w, 1);
+    ASSERT_EQ(w.energy.nStatic, 3);
+    ASSERT_EQ(w.energy.statics.size(), 4u);
+    EXPECT_EQ(w.energy.statics[3].id, fixedWidth("S3", 10));
+
+    TESSAM_TakeEnergy(p.energy, w.energy);
+    EXPECT_EQ(p.energy.nStatic, 3);
+    ASSERT_EQ(p.energy.statics.size(), whole);
+    EXPECT_EQ(p.energy.statics[3].id, fixedWidth("S3", 10));
+    EXPECT_NEAR(p.energy.statics[3].v[18][21], 1e8, 1e-3);
+    EXPECT_EQ(trimRight(p.energy.statics[5].id), "KEPT");
 }
