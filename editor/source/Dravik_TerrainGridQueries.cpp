@@ -8,6 +8,7 @@
 #include "KV_Assert.h"
 #include "KV_FileUtils.h"
 #include "KV_MD4.h"
+#include "KV_ProgressReportService.h"
 #include "KV_SeekableStreamSource.h"
 #include "KV_UnitFactors.h"
 #include "SRBGF_SectionTreeUtil.h"
@@ -155,6 +156,9 @@ std::vector<KVCG_Line> Dravik_ElevationGrid_GetContourLines(const std::vector<do
             missing.push_back(level);
     if (!missing.empty()) {
         const std::vector<KVCG_Polygon> contours = cache.ScalarField->ComputeContours(missing);
+        // A cancelled operation gets empty contours, which are not the grid's: none is kept.
+        if (KV_CurrentOperationCanceled())
+            return std::vector<KVCG_Line>(levels.size());
         for (size_t k = 0; k < missing.size(); ++k) {
             ++cache.NumComputations;
             cache.ContourLines.emplace(missing[k], KVCG_RemoveSegmentsWithMatchingInfo(contours[k], nullptr));

@@ -3,6 +3,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_ElevationGrid.h"
 #include "Dravik_ImpedanceGrid.h"
+#include "KV_ProgressReportService.h"
 #include "TerrainTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,15 @@ TEST(TerrainGridQueries, ContourLinesOfManyLevelsMatchOneLevelAtATime) {
     EXPECT_TRUE(Dravik_ElevationGrid_GetContourLine(59.75) == single[5]);
     EXPECT_TRUE(Dravik_ElevationGrid_GetContourLines({}).empty());
     EXPECT_EQ(elevation.NumComputations, 10);
+
+    // A cancelled drawing gets no lines, and the empty ones it got are not kept for the next.
+    KV_CancelCurrentOperation();
+    const std::vector<KVCG_Line> cancelled = Dravik_ElevationGrid_GetContourLines({45, 55});
+    KV_ResetCancelCurrentOperation();
+    ASSERT_EQ(cancelled.size(), 2u);
+    EXPECT_TRUE(cancelled[0].IsEmpty());
+    EXPECT_TRUE(cancelled[1].IsEmpty());
+    EXPECT_FALSE(Dravik_ElevationGrid_GetContourLine(45).IsEmpty());
 }
 
 } // namespace
