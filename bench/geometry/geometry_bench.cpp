@@ -137,7 +137,7 @@ void BenchContours() {
     // A changed value drops what the field keeps for its contours (the value ranges of its blocks
     // of cells), so this is the cost of the first level after opening or editing a grid.
     KVCG_RegularGridScalarField edited = grids.Field;
-    report("contours 4000 x 4000, 1 level, first after a change", "GDAL lines",
+    report("contours 4000 x 4000, 1 level after a change", "GDAL lines",
            BenchSideBySide(
                Rounds,
                [&] {
@@ -180,6 +180,16 @@ void BenchContours() {
                            SRBGF_SectionTreeUtil_ComputeContour(grids.Tree, level).GetSize());
                },
                [&] { theirFeatures = grids.Gdal(levels, true); }));
+    report("grid file, 25 levels one call each, clipped", "GDAL lines",
+           BenchSideBySide(
+               Rounds,
+               [&] {
+                   ourPoints = 0;
+                   for (const SRBGF_Float level : moved(levels))
+                       ourPoints += static_cast<size_t>(
+                           SRBGF_SectionTreeUtil_ComputeContour(grids.Tree, level).GetSize());
+               },
+               [&] { theirFeatures = grids.Gdal(levels, false); }));
     report(
         "grid file, 1 level, clipped", "GDAL polygons",
         BenchSideBySide(
