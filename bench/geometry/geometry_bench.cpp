@@ -1,5 +1,6 @@
-// Contouring a 4000 x 4000 noise-like grid at 25 levels and at one, directly and through the grid file
-// library's clipped route, beside GDAL's contour generator (lines, and filled polygons), and union
+// Contouring a 4000 x 4000 noise-like grid at 25 levels and at one (also the first level after a
+// change), directly and through the grid file library's clipped route (many levels in one call and
+// one call a level), beside GDAL's contour generator (lines, and filled polygons), and union
 // and intersection of two wavy rings of 100,000 vertices each beside GEOS; each workload prints
 // the project's median, the peer's median and their ratio from one run. Either part is compiled in
 // only when its peer library was found.
@@ -81,8 +82,11 @@ struct ContourGrids {
         OGRLayerH layer = GDALDatasetCreateLayer(out, "contours", nullptr,
                                                  polygons ? wkbMultiPolygon : wkbLineString, nullptr);
         std::string fixed = "FIXED_LEVELS=";
-        for (size_t k = 0; k < levels.size(); ++k)
-            fixed += (k ? "," : "") + std::to_string(levels[k]);
+        for (size_t k = 0; k < levels.size(); ++k) {
+            if (k)
+                fixed += ',';
+            fixed += std::to_string(levels[k]);
+        }
         OGR_L_CreateField(layer, OGR_Fld_Create("ID", OFTInteger), FALSE);
         OGR_L_CreateField(layer, OGR_Fld_Create("LOW", OFTReal), FALSE);
         OGR_L_CreateField(layer, OGR_Fld_Create("HIGH", OFTReal), FALSE);
@@ -130,6 +134,17 @@ void BenchContours() {
                    ourPoints = static_cast<size_t>(grids.Field.ComputeNonclippedContour(middle[0]).GetSize());
                },
                [&] { theirFeatures = grids.Gdal(middle, false); }));
+    // A changed value drops what the field keeps for its contours (the value ranges of its blocks
+    // of cells), so this is the cost of the first level after opening or editing a grid.
+    KVCG_RegularGridScalarField edited = grids.Field;
+    report("contours 4000 x 4000, 1 level after a change", "GDAL lines",
+           BenchSideBySide(
+               Rounds,
+               [&] {
+                   edited.SetPoint(0, 0, edited.GetPoint(0, 0));
+                   ourPoints = static_cast<size_t>(edited.ComputeNonclippedContour(middle[0]).GetSize());
+               },
+               [&] { theirFeatures = grids.Gdal(middle, false); }));
 
     // The grid file route caches each level's clipped contour under the tree, so every round asks for
     // levels moved by a further hair: the same work, never a cached answer. The tree's scalar field is
@@ -165,6 +180,16 @@ void BenchContours() {
                            SRBGF_SectionTreeUtil_ComputeContour(grids.Tree, level).GetSize());
                },
                [&] { theirFeatures = grids.Gdal(levels, true); }));
+    report("grid file, 25 levels one call each, clipped", "GDAL lines",
+           BenchSideBySide(
+               Rounds,
+               [&] {
+                   ourPoints = 0;
+                   for (const SRBGF_Float level : moved(levels))
+                       ourPoints += static_cast<size_t>(
+                           SRBGF_SectionTreeUtil_ComputeContour(grids.Tree, level).GetSize());
+               },
+               [&] { theirFeatures = grids.Gdal(levels, false); }));
     report(
         "grid file, 1 level, clipped", "GDAL polygons",
         BenchSideBySide(

@@ -31,6 +31,7 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -80,8 +81,8 @@ void Measure(int32_t nodes, const fs::path &folder) {
         // A fresh tree each time, so that no contour comes from the grid library's cache.
         SRBGF_SectionTree tree;
         SRBGF_ReadGridFromFile(grid, tree);
-        for (int i = 0; i < NumLevels; ++i)
-            SRBGF_SectionTreeUtil_ComputeContour(tree, levels[i]);
+        SRBGF_SectionTreeUtil_ComputeContours(
+            tree, std::vector<SRBGF_Float>(levels.GetElements(), levels.GetElements() + NumLevels));
     });
     const double exporting = BestOfThree([&] { Dravik_ExportContours(aCase, grid); });
     const KV_FileName metadata((folder / "metadata.xml").string().c_str());

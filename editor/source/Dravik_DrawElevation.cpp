@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 const char *const SourceFile = "editor/source/Dravik_DrawElevation";
@@ -104,8 +105,13 @@ void DrawContours(const Dravik_Chunk_Elevation *chunk, Dravik_ChunkDrawContext &
     const bool label = o->GetElevation_LabelContours();
     if (label)
         canvas.BeginClippingLinesFromTextAreas();
-    for (const ContourLevelInfoStruct &level : levels) {
-        const double meters = units.DefaultToBase(level.Value);
+    std::vector<double> meterLevels;
+    for (const ContourLevelInfoStruct &level : levels)
+        meterLevels.push_back(units.DefaultToBase(level.Value));
+    const std::vector<KVCG_Line> lines = Dravik_ElevationGrid_GetContourLines(meterLevels);
+    for (size_t k = 0; k < levels.size(); ++k) {
+        const ContourLevelInfoStruct &level = levels[k];
+        const double meters = meterLevels[k];
         canvas.SetDrawingColor(level.IsPrimary ? o->GetElevation_PrimaryContourColor()
                                                : o->GetElevation_SecondaryContourColor());
         canvas.SetLineWidthInMillimeters(level.IsPrimary
@@ -115,8 +121,7 @@ void DrawContours(const Dravik_Chunk_Elevation *chunk, Dravik_ChunkDrawContext &
             canvas.SetLineLabelText(units.Format(meters, true));
         else
             canvas.TurnLineLabelingOff();
-        canvas.ProjectionDraw(
-            context.PlaneToProjection.Transform(Dravik_ElevationGrid_GetContourLine(meters)));
+        canvas.ProjectionDraw(context.PlaneToProjection.Transform(lines[k]));
     }
     if (label)
         canvas.EndClippingLinesFromTextAreas();

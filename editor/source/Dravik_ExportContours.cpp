@@ -24,6 +24,8 @@
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 
+#include <vector>
+
 namespace {
 
 // The contours are drawn at 1:1000, where one canvas unit is one unit of the grid's plane, so that
@@ -98,6 +100,9 @@ void Dravik_ContourDrawingPicture::RenderGISPicture(KVGIS_Canvas &canvas) const 
     ContourExtent = KV_Rectangle<double>(0, 0, 0, 0);
 
     KV_ProgressReportService_Task task("Computing contours", levels.GetLength());
+    // Every level from one call: a regular grid finds them all in one pass over the grid.
+    const std::vector<KVCG_Polygon> contours = SRBGF_SectionTreeUtil_ComputeContours(
+        Tree, std::vector<SRBGF_Float>(levels.GetElements(), levels.GetElements() + levels.GetLength()));
     for (int32_t i = 0; i < levels.GetLength(); ++i) {
         if (canvas.GetCapability(KVGIS_Canvas::Capability_RecordAttribute)) {
             KVADT_Record &record = LevelRecord();
@@ -105,7 +110,7 @@ void Dravik_ContourDrawingPicture::RenderGISPicture(KVGIS_Canvas &canvas) const 
             KVADT_StringDatatype::SetValue(record, Field_LevelUnits, units);
             canvas.SetAttributeRecord(record);
         }
-        const KVCG_Polygon contour = SRBGF_SectionTreeUtil_ComputeContour(Tree, levels[i]);
+        const KVCG_Polygon &contour = contours[static_cast<size_t>(i)];
         task.UpdateNumStepsComplete(i + 1);
         canvas.Draw(KVCG_Line(contour));
         if (!contour.IsEmpty())

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 // What building needs of the model runs: where the grid files lie beside the case. The run
 // support fills it in.
@@ -85,5 +86,8 @@ void Dravik_TerrainGrid_LoadGrid(Dravik_TerrainFamily family);
 double Dravik_TerrainGrid_GetValueAtPoint(Dravik_TerrainFamily family, const KV_Point<double> &storagePoint);
 // Elevation: the contour line at the level, computed once until the grid changes.
 KVCG_Line Dravik_ElevationGrid_GetContourLine(double level);
+// Elevation: the contour lines of many levels, element k that of levels[k]; the levels not cached
+// yet are computed together.
+std::vector<KVCG_Line> Dravik_ElevationGrid_GetContourLines(const std::vector<double> &levels);
 // Impedance: the grid split into bands by the levels, kept for the caller's level list in its order.
 const KV_Array<KVCG_Polygon> &Dravik_ImpedanceGrid_GetPartitionPolyTable(const KV_Array<double> &levels);

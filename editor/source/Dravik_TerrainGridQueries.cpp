@@ -8,12 +8,15 @@
 #include "KV_Assert.h"
 #include "KV_FileUtils.h"
 #include "KV_MD4.h"
+#include "KV_ProgressReportService.h"
 #include "KV_SeekableStreamSource.h"
 #include "KV_UnitFactors.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_Section_Attributes.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_StreamReader_SRBGF1p1Format.h"
+
+#include <algorithm>
 
 namespace {
 constexpr const char *SourceFile = "editor/source/Dravik_TerrainGridQueries";
@@ -139,15 +142,33 @@ double Dravik_TerrainGrid_GetValueAtPoint(Dravik_TerrainFamily family, const KV_
 }
 
 KVCG_Line Dravik_ElevationGrid_GetContourLine(double level) {
+    return Dravik_ElevationGrid_GetContourLines({level}).front();
+}
+
+std::vector<KVCG_Line> Dravik_ElevationGrid_GetContourLines(const std::vector<double> &levels) {
     RequireAvailable(Dravik_TerrainFamily::Elevation);
     Dravik_TerrainGridCache &cache = Dravik_GetTerrainGridCache(Dravik_TerrainFamily::Elevation);
-    auto it = cache.ContourLines.find(level);
-    if (it == cache.ContourLines.end()) {
-        ++cache.NumComputations;
-        const KVCG_Polygon contour = cache.ScalarField->ComputeContour(level);
-        it = cache.ContourLines.emplace(level, KVCG_RemoveSegmentsWithMatchingInfo(contour, nullptr)).first;
+    // The levels not cached yet, each once, go to the grid together: it finds them in one pass.
+    std::vector<double> missing;
+    for (const double level : levels)
+        if (!cache.ContourLines.count(level) &&
+            std::find(missing.begin(), missing.end(), level) == missing.end())
+            missing.push_back(level);
+    if (!missing.empty()) {
+        const std::vector<KVCG_Polygon> contours = cache.ScalarField->ComputeContours(missing);
+        // A cancelled operation gets empty contours, which are not the grid's: none is kept.
+        if (KV_CurrentOperationCanceled())
+            return std::vector<KVCG_Line>(levels.size());
+        for (size_t k = 0; k < missing.size(); ++k) {
+            ++cache.NumComputations;
+            cache.ContourLines.emplace(missing[k], KVCG_RemoveSegmentsWithMatchingInfo(contours[k], nullptr));
+        }
     }
-    return it->second;
+    std::vector<KVCG_Line> lines;
+    lines.reserve(levels.size());
+    for (const double level : levels)
+        lines.push_back(cache.ContourLines.at(level));
+    return lines;
 }
 
 const KV_Array<KVCG_Polygon> &Dravik_ImpedanceGrid_GetPartitionPolyTable(const KV_Array<double> &levels) {

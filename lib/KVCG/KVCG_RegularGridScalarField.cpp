@@ -26,7 +26,7 @@ const unsigned char CodeSides[8][2] = {{0, 0}, {8, 4}, {4, 2}, {8, 2}, {2, 1}, {
 // and j from -1 to NJ - 1, has its corner B at (i, j); the cells of the last frame row and column
 // (i = NI or j = NJ) have all four corners outside the grid and never cross a level. Cells are
 // numbered row by row over the framed grid of NI + 2 by NJ + 2 points. The values are read in
-// place: nothing of the grid is copied, so one level costs a scan and the cells its contour needs.
+// place: nothing of the grid is copied.
 class FramedGrid {
 public:
     explicit FramedGrid(const KVCG_RegularGridScalarFieldImp &imp)
@@ -71,14 +71,36 @@ struct CellCorners {
     }
 };
 
-// For every level, the cells that it crosses, in scan order (i outer, j inner), found in one pass
-// over the grid. A grid point's band is the number of levels strictly below its value (a value
-// equal to a level is not above it; a value that is not a number is above none), so a cell crosses
-// level k of the sorted levels exactly when the lowest band of its corners is at most k and the
-// highest above k. Neighbouring points lie in the same or a nearby band, so each band is found by
-// stepping from the previous one.
-std::vector<std::vector<int64_t>> CellsCrossingLevels(const FramedGrid &grid,
-                                                      const std::vector<double> &sorted) {
+// The blocks of framed cells: block (r, c) holds cells i from -1 + r * size up to (not including)
+// the next block's first row or NI, and likewise j up to NJ. Its cells' corners are the points
+// of rows FirstCell(r) to EndCell(r) and of the matching columns, both ends included.
+struct CellBlocks {
+    explicit CellBlocks(const FramedGrid &grid)
+        : Rows(BlockCount(grid.NI)), Columns(BlockCount(grid.NJ)), NI(grid.NI), NJ(grid.NJ) {}
+
+    static constexpr int32_t Size = KVCG_RegularGridScalarFieldImp::CellBlockSize;
+    // n + 1 framed cells along an axis of n points.
+    static int32_t BlockCount(int32_t n) { return n / Size + 1; }
+    static int32_t FirstCell(int32_t block) { return -1 + block * Size; }
+    static int32_t EndCell(int32_t block, int32_t n) { return std::min(FirstCell(block) + Size, n); }
+
+    const int32_t Rows;
+    const int32_t Columns;
+    const int32_t NI;
+    const int32_t NJ;
+};
+
+// For every level, the cells that it crosses, in scan order (i outer, j inner). A grid point's
+// band is the number of levels strictly below its value (a value equal to a level is not above it;
+// a value that is not a number is above none), so a cell crosses level k of the sorted levels
+// exactly when the lowest band of its corners is at most k and the highest above k. Only the blocks
+// whose range spans a level are scanned; runs of neighbouring such blocks in a block row are
+// scanned together, row by row, which keeps the scan order. Neighbouring points lie in the same or
+// a nearby band, so each band is found by stepping from the previous one.
+std::vector<std::vector<int64_t>>
+CellsCrossingLevels(const FramedGrid &grid,
+                    const std::vector<KVCG_RegularGridScalarFieldImp::CellBlockRange> &ranges,
+                    const std::vector<double> &sorted) {
     const int32_t levelCount = static_cast<int32_t>(sorted.size());
     std::vector<std::vector<int64_t>> cells(sorted.size());
     auto bandOf = [&](double v, int32_t band) {
@@ -88,33 +110,69 @@ std::vector<std::vector<int64_t>> CellsCrossingLevels(const FramedGrid &grid,
             --band;
         return band;
     };
+    auto bandOfBound = [&](double v) {
+        return static_cast<int32_t>(std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin());
+    };
     const int32_t frameBand = bandOf(FramedGrid::Frame, 0);
-    // Bands of framed row i (-1 to NI), frame points included.
-    auto bandsOfRow = [&](int32_t i, std::vector<int32_t> &bands) {
-        std::fill(bands.begin(), bands.end(), frameBand);
-        if (i < 0 || i >= grid.NI)
-            return;
-        const double *row = grid.Row(i);
-        int32_t band = frameBand;
-        for (int32_t j = 0; j < grid.NJ; ++j)
-            bands[static_cast<size_t>(j) + 1] = band = bandOf(row[j], band);
+    const CellBlocks blocks(grid);
+
+    // Runs of cell columns [First, End) of neighbouring blocks that some level crosses.
+    struct Run {
+        int32_t First, End;
+    };
+    std::vector<Run> runs;
+    // Bands of framed point row p (-1 to NI) over the point columns of the runs, frame points
+    // included.
+    auto bandsOfRow = [&](int32_t p, std::vector<int32_t> &bands) {
+        for (const Run &run : runs) {
+            if (p < 0 || p >= grid.NI) {
+                std::fill(bands.begin() + (run.First + 1), bands.begin() + (run.End + 2), frameBand);
+                continue;
+            }
+            const double *row = grid.Row(p);
+            int32_t j = run.First, band = frameBand;
+            if (j < 0)
+                bands[static_cast<size_t>(j++) + 1] = frameBand;
+            const int32_t last = std::min(run.End, grid.NJ - 1);
+            for (; j <= last; ++j)
+                bands[static_cast<size_t>(j) + 1] = band = bandOf(row[j], band);
+            if (run.End >= grid.NJ)
+                bands[static_cast<size_t>(grid.NJ) + 1] = frameBand;
+        }
     };
     std::vector<int32_t> lower(static_cast<size_t>(grid.NJ) + 2), upper(lower.size());
-    bandsOfRow(-1, lower);
-    for (int32_t i = -1; i < grid.NI; ++i) {
-        bandsOfRow(i + 1, upper);
-        for (int32_t j = -1; j < grid.NJ; ++j) {
-            const size_t k = static_cast<size_t>(j + 1);
-            const int32_t a = lower[k], b = lower[k + 1], c = upper[k], d = upper[k + 1];
-            const int32_t lowest = std::min(std::min(a, b), std::min(c, d));
-            const int32_t highest = std::max(std::max(a, b), std::max(c, d));
-            if (lowest == highest)
+    for (int32_t r = 0; r < blocks.Rows; ++r) {
+        runs.clear();
+        for (int32_t c = 0; c < blocks.Columns; ++c) {
+            const auto &range = ranges[static_cast<size_t>(r) * static_cast<size_t>(blocks.Columns) + c];
+            if (bandOfBound(range.Low) == bandOfBound(range.High))
                 continue;
-            const int64_t cell = grid.Index(i, j);
-            for (int32_t level = lowest; level < highest; ++level)
-                cells[static_cast<size_t>(level)].push_back(cell);
+            const int32_t first = CellBlocks::FirstCell(c), end = CellBlocks::EndCell(c, grid.NJ);
+            if (!runs.empty() && runs.back().End == first)
+                runs.back().End = end;
+            else
+                runs.push_back({first, end});
         }
-        lower.swap(upper);
+        if (runs.empty())
+            continue;
+        const int32_t firstRow = CellBlocks::FirstCell(r), endRow = CellBlocks::EndCell(r, grid.NI);
+        bandsOfRow(firstRow, lower);
+        for (int32_t i = firstRow; i < endRow; ++i) {
+            bandsOfRow(i + 1, upper);
+            for (const Run &run : runs)
+                for (int32_t j = run.First; j < run.End; ++j) {
+                    const size_t k = static_cast<size_t>(j + 1);
+                    const int32_t a = lower[k], b = lower[k + 1], c = upper[k], d = upper[k + 1];
+                    const int32_t lowest = std::min(std::min(a, b), std::min(c, d));
+                    const int32_t highest = std::max(std::max(a, b), std::max(c, d));
+                    if (lowest == highest)
+                        continue;
+                    const int64_t cell = grid.Index(i, j);
+                    for (int32_t level = lowest; level < highest; ++level)
+                        cells[static_cast<size_t>(level)].push_back(cell);
+                }
+            lower.swap(upper);
+        }
     }
     return cells;
 }
@@ -375,6 +433,43 @@ void KVCG_RegularGridScalarFieldImp::ValidateCache() {
     Checksum = hasher.GetHash();
 }
 
+void KVCG_RegularGridScalarFieldImp::CalculateCellBlockRanges() {
+    KV_Assert(not CellBlockRangesCalculated, SourceFile);
+    const FramedGrid grid(*this);
+    const CellBlocks blocks(grid);
+    const double lowest = -HUGE_VAL, highest = HUGE_VAL;
+    CellBlockColumns = blocks.Columns;
+    CellBlockRanges.assign(static_cast<size_t>(blocks.Rows) * static_cast<size_t>(blocks.Columns),
+                           CellBlockRange{highest, lowest});
+    for (int32_t r = 0; r < blocks.Rows; ++r) {
+        CellBlockRange *row = CellBlockRanges.data() + static_cast<size_t>(r) * blocks.Columns;
+        // The corner points of the block row, frame rows included.
+        for (int32_t p = CellBlocks::FirstCell(r); p <= CellBlocks::EndCell(r, NI); ++p)
+            for (int32_t c = 0; c < blocks.Columns; ++c) {
+                const int32_t first = CellBlocks::FirstCell(c), last = CellBlocks::EndCell(c, NJ);
+                double low = row[c].Low, high = row[c].High;
+                if (p < 0 || p >= NI || first < 0 || last >= NJ) {
+                    low = std::min(low, FramedGrid::Frame);
+                    high = std::max(high, FramedGrid::Frame);
+                }
+                if (p >= 0 && p < NI) {
+                    const double *values = grid.Row(p);
+                    bool notANumber = false;
+                    for (int32_t j = std::max(first, 0); j <= std::min(last, NJ - 1); ++j) {
+                        const double v = values[j];
+                        low = std::min(low, v);
+                        high = std::max(high, v);
+                        notANumber |= v != v;
+                    }
+                    if (notANumber)
+                        low = lowest;
+                }
+                row[c] = {low, high};
+            }
+    }
+    CellBlockRangesCalculated = true;
+}
+
 void KVCG_RegularGridScalarFieldImp::ClearContourCellTable() {
     for (int32_t k = 0; k < ContourCellTable.GetLength(); ++k)
         delete ContourCellTable[k];
@@ -405,8 +500,9 @@ KVCG_RegularGridScalarFieldImp::ComputeNonclippedContours(const std::vector<doub
     for (const size_t k : order)
         sorted.push_back(levels[k]);
 
+    KV_Assert(CellBlockRangesCalculated, SourceFile);
     const FramedGrid grid(*this);
-    const std::vector<std::vector<int64_t>> cells = CellsCrossingLevels(grid, sorted);
+    const std::vector<std::vector<int64_t>> cells = CellsCrossingLevels(grid, CellBlockRanges, sorted);
     VisitedBytes visited(grid.CellCount());
     for (size_t k = 0; k < order.size(); ++k) {
         ContourTracer tracer(*this, grid, visited.Bytes, sorted[k], results[order[k]]);
@@ -481,11 +577,13 @@ KVCG_Scalar KVCG_RegularGridScalarField::ComputeFieldValue(const KV_Point<double
 }
 
 KVCG_Polygon KVCG_RegularGridScalarField::ComputeNonclippedContour(KVCG_Scalar Level) const {
-    return std::move(Imp->ComputeNonclippedContours({Level}).front());
+    return std::move(ComputeNonclippedContours({Level}).front());
 }
 
 std::vector<KVCG_Polygon>
 KVCG_RegularGridScalarField::ComputeNonclippedContours(const std::vector<KVCG_Scalar> &Levels) const {
+    if (!Imp->CellBlockRangesCalculated)
+        Imp->CalculateCellBlockRanges();
     return Imp->ComputeNonclippedContours(Levels);
 }
 

@@ -4,8 +4,9 @@
 // grid rectangle widened by 0.001 index units. Its contours are traced cell by cell in index space
 // (a value equal to the level counts as below it; saddle cells keep the high corners connected) and
 // come back as closed, non-crossing rings, counter-clockwise, read by the even-odd rule. The field
-// is a handle over a counted body copied on the first change; extremes, checksum and contouring
-// cells are computed lazily and dropped when a value changes. Single-threaded.
+// is a handle over a counted body copied on the first change; extremes, checksum, contouring
+// cells and the value ranges of blocks of cells are computed lazily and dropped when a value changes.
+// Single-threaded.
 
 #include "KVCG_ScalarField.h"
 #include "KV_Array.h"
@@ -62,12 +63,14 @@ public:
     void ValidateCache();
     void CalculateContourCellTable();
     void ClearContourCellTable();
+    void CalculateCellBlockRanges();
     void InvalidateCaches() {
         CacheValid = false;
         ContourCellTableCalculated = false;
+        CellBlockRangesCalculated = false;
     }
-    // The unclipped contours of all levels from one pass over the grid; element k is the contour
-    // of levels[k].
+    // The unclipped contours of all levels from one pass over the blocks of cells that some level
+    // crosses; element k is the contour of levels[k]. Needs the cell block ranges.
     std::vector<KVCG_Polygon> ComputeNonclippedContours(const std::vector<double> &levels) const;
 
     static constexpr double Lowest = -1.7976931348623157e308;
@@ -88,6 +91,20 @@ public:
     KV_UID Checksum;
     bool ContourCellTableCalculated = false;
     KV_Array<KVCG_DiscretePointScalarField::ContourCellInfoType *> ContourCellTable;
+
+    // The contouring cells, frame cells included, fall into square blocks of this many cells a side,
+    // row by row. A block's range holds the lowest and highest value of its cells' corners (a value
+    // that is not a number counts as minus infinity, the frame as the frame value): a level outside
+    // it crosses none of the block's cells, so one level costs the blocks along its contour, not a
+    // scan of the grid. Computed once, on the first contour, and dropped when a value changes.
+    static constexpr int32_t CellBlockSize = 16;
+    struct CellBlockRange {
+        double Low;
+        double High;
+    };
+    bool CellBlockRangesCalculated = false;
+    int32_t CellBlockColumns = 0;
+    std::vector<CellBlockRange> CellBlockRanges;
 
     // The row-major values, NI * NJ doubles.
     const double *GetData() const { return Data; }

@@ -56,17 +56,22 @@ std::vector<ReportRowType> ComputeRows(const LumaraPlot &plot) {
         levels.push_back(l->Value);
     std::sort(levels.begin(), levels.end());
     KV_ProgressReportService_Task task("Computing contours", int32_t(levels.size()));
+    std::vector<double> values;
+    for (const LumaraPlot::ContourLevelInfoType &level : levels)
+        values.push_back(level.Level);
+    // Every level from one call: a regular grid finds them all in one pass over the grid.
+    const std::vector<KVCG_Polygon> contours = plot.ComputeContours(values);
     std::vector<ReportRowType> rows;
     for (size_t i = 0; i < levels.size(); ++i) {
         const double level = levels[i].Level;
-        const KVCG_Polygon contour = plot.ComputeContour(level);
+        const KVCG_Polygon &contour = contours[i];
         double area = KVGIS_ComputeAreaInSquareMeters(contour, cartesian);
         ReportRowType row;
         row.NotEnclosed = RunsAlongGridEdge(contour);
         if (rings && i + 1 < levels.size()) {
             const double next = levels[i + 1].Level;
             row.Label = LevelText(level) + " to " + LevelText(next);
-            area -= KVGIS_ComputeAreaInSquareMeters(plot.ComputeContour(next), cartesian);
+            area -= KVGIS_ComputeAreaInSquareMeters(contours[i + 1], cartesian);
         } else {
             row.Label = "> " + LevelText(level);
         }

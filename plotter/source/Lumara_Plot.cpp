@@ -19,6 +19,7 @@
 #include "SRBGF_SectionTreeUtil_GridScalarField.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 constexpr const char *SourceName = "Lumara_Plot";
@@ -402,6 +403,11 @@ KVGIS_CoordinateSystem LumaraPlot::GetCoordinateSystem(SRBGFOutputCoordinateSyst
 KVCG_Polygon LumaraPlot::ComputeContour(double level) const {
     return SRBGF_SectionTreeUtil_ComputeContour(AccessPrimaryGridSectionTree_ReadOnly(),
                                                 static_cast<SRBGF_Float>(level));
+}
+
+std::vector<KVCG_Polygon> LumaraPlot::ComputeContours(const std::vector<double> &levels) const {
+    return SRBGF_SectionTreeUtil_ComputeContours(AccessPrimaryGridSectionTree_ReadOnly(),
+                                                 std::vector<SRBGF_Float>(levels.begin(), levels.end()));
 }
 
 KVCG_Polygon LumaraPlot::GetAreaOfInterestInSectionTreeCoordinateSystem() const {

@@ -15,6 +15,8 @@
 #include "Lumara_PlotOptionsSet.h"
 #include "SRBGF_SectionTreeDataHandle.h"
 
+#include <vector>
+
 class KVGIS_Canvas;
 
 class LumaraPlot {
@@ -72,6 +74,9 @@ public:
 
     // The contour of a level: where the grid exceeds it, in the grid's standard cartesian system.
     KVCG_Polygon ComputeContour(double level) const;
+    // The contours of many levels, element k that of levels[k], found together and cached, so that
+    // ComputeContour of any of them then finds it.
+    std::vector<KVCG_Polygon> ComputeContours(const std::vector<double> &levels) const;
 
     // The whole plot (background, then areas, lines and points), and one drawing stage.
     void Draw(KVGIS_Canvas &canvas) const;

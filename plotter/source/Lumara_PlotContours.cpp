@@ -16,7 +16,6 @@
 #include "Lumara_Plot.h"
 #include "Lumara_PlotDrawers.h"
 #include "Lumara_StringSymbolReplacers.h"
-#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 
 #include <cmath>
 #include <vector>
@@ -124,11 +123,11 @@ void RealizeContourStyle(KVGIS_Canvas &canvas, const LumaraPlot &plot, const Set
 // Every level's contour, computed together (a regular grid is scanned once for all of them) and
 // cached by the grid library, so that the calls for single levels that follow find them.
 void ComputeAllContours(const LumaraPlot &plot) {
-    std::vector<SRBGF_Float> levels;
+    std::vector<double> levels;
     for (const LevelLink *l = plot.GetContourLevelList().GetHead(); l; l = l->Next)
-        levels.push_back(static_cast<SRBGF_Float>(l->Value.Level));
+        levels.push_back(l->Value.Level);
     if (!levels.empty())
-        SRBGF_SectionTreeUtil_ComputeContours(plot.AccessPrimaryGridSectionTree_ReadOnly(), levels);
+        plot.ComputeContours(levels);
 }
 
 // Every level's contour once, under a progress display: this is where the expensive contouring

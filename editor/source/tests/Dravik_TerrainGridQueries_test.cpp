@@ -3,11 +3,13 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_ElevationGrid.h"
 #include "Dravik_ImpedanceGrid.h"
+#include "KV_ProgressReportService.h"
 #include "TerrainTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -160,6 +162,39 @@ TEST(TerrainGridQueries, ContoursAndBandTablesAreComputedOnceUntilTheGridChanges
     for (int32_t k = 0; k < 3; ++k)
         EXPECT_NEAR(again[k].ComputeArea(), bands[k].ComputeArea(), 1e-6) << k;
     EXPECT_GT(bands[0].ComputeArea(), 0.0);
+}
+
+// The lines of many levels at once are those of one level at a time, repeated levels included;
+// each level not yet cached counts as one computation, and the cache serves both calls.
+TEST(TerrainGridQueries, ContourLinesOfManyLevelsMatchOneLevelAtATime) {
+    TerrainCaseScope scope;
+    BuildBoth(scope.Case());
+    Dravik_TerrainGridCache &elevation = Dravik_GetTerrainGridCache(Elevation);
+    const std::vector<double> levels = {55, 42.5, 55, 50, 1000, 59.75};
+    std::vector<KVCG_Line> single;
+    for (const double level : levels)
+        single.push_back(Dravik_ElevationGrid_GetContourLine(level));
+    EXPECT_EQ(elevation.NumComputations, 5);
+    Dravik_ElevationGrid_CreateGrid();
+    const std::vector<KVCG_Line> many = Dravik_ElevationGrid_GetContourLines(levels);
+    EXPECT_EQ(elevation.NumComputations, 10);
+    ASSERT_EQ(many.size(), levels.size());
+    for (size_t k = 0; k < levels.size(); ++k) {
+        EXPECT_TRUE(many[k] == single[k]) << "level " << levels[k];
+        EXPECT_EQ(many[k].IsEmpty(), levels[k] == 1000) << "level " << levels[k];
+    }
+    EXPECT_TRUE(Dravik_ElevationGrid_GetContourLine(59.75) == single[5]);
+    EXPECT_TRUE(Dravik_ElevationGrid_GetContourLines({}).empty());
+    EXPECT_EQ(elevation.NumComputations, 10);
+
+    // A cancelled drawing gets no lines, and the empty ones it got are not kept for the next.
+    KV_CancelCurrentOperation();
+    const std::vector<KVCG_Line> cancelled = Dravik_ElevationGrid_GetContourLines({45, 55});
+    KV_ResetCancelCurrentOperation();
+    ASSERT_EQ(cancelled.size(), 2u);
+    EXPECT_TRUE(cancelled[0].IsEmpty());
+    EXPECT_TRUE(cancelled[1].IsEmpty());
+    EXPECT_FALSE(Dravik_ElevationGrid_GetContourLine(45).IsEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SRBGFIOL.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdio>
@@ -56,8 +57,10 @@ struct SRBGF_OutputContext {
     int32_t EscapeCapacity;
     StackEntry *Stack;
     BufferNode *FreeNodes;
-    // The block in which a closing top-level section is gathered; allocated on first use.
+    // The block in which a closing top-level section is gathered (an ASCII one as it is written);
+    // allocated on first use.
     char *OutputBlock;
+    int32_t OutputBlockFill;
     // Set when a call broke the writer's invariants; nothing more reaches the output afterwards.
     bool Broken;
 };
@@ -103,6 +106,26 @@ void Emit(SRBGF_OutputContext *c, const void *data, int32_t n) {
         c->Error = 1;
 }
 
+// The bytes of an ASCII top-level section, gathered in the output block and emitted whenever it fills.
+void PutToOutputBlock(SRBGF_OutputContext *c, const char *data, int32_t n) {
+    if (!c->OutputBlock) {
+        c->OutputBlock = static_cast<char *>(std::malloc(OutputBlockBytes));
+        if (!Check(c, c->OutputBlock != nullptr))
+            return;
+    }
+    while (n > 0) {
+        if (c->OutputBlockFill == OutputBlockBytes) {
+            Emit(c, c->OutputBlock, c->OutputBlockFill);
+            c->OutputBlockFill = 0;
+        }
+        const int32_t part = std::min(n, OutputBlockBytes - c->OutputBlockFill);
+        std::memcpy(c->OutputBlock + c->OutputBlockFill, data, static_cast<size_t>(part));
+        c->OutputBlockFill += part;
+        data += part;
+        n -= part;
+    }
+}
+
 void PutToTopOutputStreamBuffer_Primitive(SRBGF_OutputContext *c, const char *data, int32_t n) {
     if (c->StackHeight == -1) {
         Emit(c, data, n);
@@ -113,6 +136,13 @@ void PutToTopOutputStreamBuffer_Primitive(SRBGF_OutputContext *c, const char *da
     // wrapping its length.
     if (!Check(c, n <= INT32_MAX - top.Length))
         return;
+    // An ASCII section carries no length, so a top-level one needs no buffering: its bytes leave in
+    // order through the output block, and a large grid is never held whole in memory.
+    if (c->StackHeight == 0 && c->ASCIIMode) {
+        PutToOutputBlock(c, data, n);
+        top.Length += n;
+        return;
+    }
     while (n > 0) {
         int32_t fill = top.Length % NodeDataBytes;
         if (fill == 0 && top.Length > 0) {
@@ -344,6 +374,18 @@ void SRBGF_PopOutputStreamBuffer(SRBGF_HOUTPUTCONTEXT c) {
     StackEntry old = c->Stack[c->StackHeight--];
     // Into the output the section's bytes go in large blocks; into a parent buffer node by node.
     const bool toOutput = c->StackHeight == -1;
+    if (toOutput && c->ASCIIMode) {
+        // Its bytes are already in the output block.
+        if (!c->Broken)
+            Emit(c, c->OutputBlock, c->OutputBlockFill);
+        c->OutputBlockFill = 0;
+        for (BufferNode *node = old.First; node;) {
+            BufferNode *next = node->Next;
+            ReturnBufferNode(c, node);
+            node = next;
+        }
+        return;
+    }
     if (toOutput && !c->OutputBlock) {
         c->OutputBlock = static_cast<char *>(std::malloc(OutputBlockBytes));
         Check(c, c->OutputBlock != nullptr);

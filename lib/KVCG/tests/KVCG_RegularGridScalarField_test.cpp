@@ -431,3 +431,95 @@ TEST(KVCG_RegularGridScalarField, ClippedContoursOfManyLevelsMatchOneLevelAtATim
             EXPECT_TRUE(p.IsEmpty());
     }
 }
+
+namespace {
+
+// A grid larger than the tracer's blocks and not a multiple of them: a rippled slope in quarter
+// steps (ties at many levels), a plateau lying exactly at level 2, a patch of points that are not a
+// number, and single-point spikes and pits on the rows and columns that neighbouring blocks share
+// and at the grid's corners, so that a level crossing only a spike is found whichever block holds it.
+KVCG_RegularGridScalarField PatchworkField() {
+    const int32_t ni = 150, nj = 131;
+    KVCG_RegularGridScalarField field(ni, nj, 3, 2, KV_Point<double>(-2000, 500), -20);
+    for (int32_t i = 0; i < ni; ++i)
+        for (int32_t j = 0; j < nj; ++j) {
+            double v =
+                std::round(4 * (0.02 * i - 0.015 * j + 2 * std::sin(i * 0.09) * std::cos(j * 0.07))) / 4;
+            if (i >= 70 && i < 110 && j >= 20 && j < 60)
+                v = 2;
+            if (i >= 20 && i < 40 && j >= 90 && j < 110)
+                v = std::nan("");
+            field.SetPoint(i, j, v);
+        }
+    const int32_t spikes[][2] = {{15, 31}, {31, 15},         {63, 63},    {127, 96},
+                                 {0, 0},   {ni - 1, nj - 1}, {ni - 1, 47}};
+    for (const auto &s : spikes)
+        field.SetPoint(s[0], s[1], 50);
+    const int32_t pits[][2] = {{47, 31}, {95, 127}, {0, nj - 1}, {31, 0}};
+    for (const auto &p : pits)
+        field.SetPoint(p[0], p[1], -50);
+    return field;
+}
+
+// Recorded from the tracer before it learnt to skip blocks that no level crosses.
+const PinnedContour PatchworkContours[] = {
+    {-1.7976931348623157e308, 2, 645, 0x294a4cd4ca605311ULL},
+    {-HUGE_VAL, 1, 82, 0xaab73d722c72d951ULL},
+    {-1e300, 2, 645, 0x294a4cd4ca605311ULL},
+    {-20, 4, 657, 0xc96036bba05868eULL},
+    {-2, 6, 825, 0x79d186e33edaf5f2ULL},
+    {0, 9, 953, 0x58cc3729eb238752ULL},
+    {1.75, 13, 767, 0xb37ec041d19e6c3aULL},
+    {2, 14, 616, 0x7629be58302bea1bULL},
+    {2.25, 13, 453, 0x75b24516a4317773ULL},
+    {5, 7, 35, 0xb1fca87c94432528ULL},
+    {20, 7, 35, 0x7f636d4f38a47b7eULL},
+    {1e300, 0, 0, 0x14650fb0739d0383ULL},
+};
+
+} // namespace
+
+// One level at a time, all levels at once, and again after values change (in place and in a copy
+// that shares the body): every level gives the pinned rings of the reference tracer.
+TEST(KVCG_RegularGridScalarField, ContoursOfALargeGridArePinned) {
+    KVCG_RegularGridScalarField field = PatchworkField();
+    std::vector<KVCG_Scalar> levels;
+    for (const PinnedContour &c : PatchworkContours) {
+        SCOPED_TRACE("one level");
+        ExpectPinned(field.ComputeNonclippedContour(c.level), c);
+        levels.push_back(c.level);
+    }
+    const std::vector<KVCG_Polygon> all = field.ComputeNonclippedContours(levels);
+    for (size_t k = 0; k < levels.size(); ++k) {
+        SCOPED_TRACE("all levels");
+        ExpectPinned(all[k], PatchworkContours[k]);
+    }
+
+    // A spike where no level crossed before, set after the contours were found, must be seen.
+    const PinnedContour &spikes = PatchworkContours[10];
+    KVCG_RegularGridScalarField copy(field);
+    copy.SetPoint(80, 40, 50);
+    EXPECT_EQ(RingsOf(copy.ComputeNonclippedContour(spikes.level)).size(), spikes.rings + 1);
+    ExpectPinned(field.ComputeNonclippedContour(spikes.level), spikes);
+    field.SetPoint(80, 40, 50);
+    field.SetPoint(80, 40, 2);
+    ExpectPinned(field.ComputeNonclippedContour(spikes.level), spikes);
+    field.SetPoint(100, 10, 50);
+    EXPECT_EQ(RingsOf(field.ComputeNonclippedContour(spikes.level)).size(), spikes.rings + 1);
+    // Rewritten in place: the contours are those of a new grid holding the new values.
+    SquareManipulator square;
+    field.Apply(square);
+    KVCG_RegularGridScalarField fresh(field.GetNI(), field.GetNJ(), field.GetDI(), field.GetDJ(),
+                                      field.GetOrigin(), field.GetAngle());
+    for (int32_t i = 0; i < field.GetNI(); ++i)
+        for (int32_t j = 0; j < field.GetNJ(); ++j)
+            fresh.SetPoint(i, j, field.GetPoint(i, j));
+    for (const double level : {-1900.0, 500.0}) {
+        const KVCG_Polygon expected = fresh.ComputeNonclippedContour(level);
+        EXPECT_FALSE(expected.IsEmpty()) << level;
+        // Fingerprints, since the crossings beside the points that are not a number are not numbers.
+        EXPECT_EQ(TestShapes::Fingerprint(field.ComputeNonclippedContour(level)),
+                  TestShapes::Fingerprint(expected))
+            << level;
+    }
+}

@@ -554,3 +554,55 @@ TEST(SRBGF_GridFile, LargeGridsReadTheSameInBothForms) {
               std::string::npos)
         << ReadError(damaged);
 }
+
+namespace {
+// FNV-1a of a file's bytes.
+uint64_t Fingerprint(const std::string &bytes) {
+    uint64_t hash = 1469598103934665603ULL;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+std::string FileBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+// A grid file of every tag with a grid of 613 x 433 values (more than one output block in both forms;
+// negative, tiny, huge and integral values), written to disk: its bytes are those the writer gave
+// when these fingerprints were recorded, and the same as written to memory.
+TEST(SRBGF_GridFile, WrittenFilesKeepTheirBytes) {
+    const int32_t ni = 613, nj = 433;
+    KV_Array2D<double> v(ni, nj);
+    for (int32_t i = 0; i < ni; ++i)
+        for (int32_t j = 0; j < nj; ++j)
+            v(i, j) = (i + j) % 97 == 0 ? std::round(i - j * 0.5)
+                                        : std::ldexp(std::sin(i * 0.29 - j * 0.013), (i * 7 + j) % 41 - 20);
+    SRBGF_SectionTree t = EveryTagTree();
+    t.AddBeforeENDFSection(new SRBGF_Section_GRID("Large", ni, nj, 25, 30, SRBGF_Section_GRID::Unit_Meters,
+                                                  P(-5e5, 4.2e6), 12.5, v));
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("srbgf_golden_test_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const struct {
+        SRGF_StreamWriter_FormatType format;
+        size_t size;
+        uint64_t fingerprint;
+    } cases[] = {{SRGF_StreamWriter_Binary, 1063148, 0xed49a1f9d4b0d24fULL},
+                 {SRGF_StreamWriter_ASCII, 4492432, 0xfca464cb5aae291bULL}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format == SRGF_StreamWriter_Binary ? "binary" : "ascii");
+        const std::string path = (dir / "golden.grd").string();
+        SRGF_WriteToSRGFFormatFile(path.c_str(), t, c.format);
+        const std::string bytes = FileBytes(path);
+        EXPECT_EQ(bytes.size(), c.size);
+        EXPECT_EQ(Fingerprint(bytes), c.fingerprint);
+        EXPECT_TRUE(bytes == Write(t, c.format));
+    }
+    std::filesystem::remove_all(dir);
+}
