@@ -407,17 +407,18 @@ void Dravik_ListPaneGlyph::HandleCommand(KVF_CommandMessage &message, bool secon
     // The workspace hands on print and preview that the text pane's page leaves, whichever pane
     // has the focus.
     if (auto *print = dynamic_cast<KVF_PrintCommandMessage *>(&message)) {
+        // Handled before printing: a cancelled print dialog ends the command by its exception.
+        message.SetHandled();
         const Dravik_ListPaneSelection selection = GetSelection();
         if (IsEnabled() && Dravik_CanPrintChunks(selection))
             Dravik_PrintChunkMaps(SelectedIdIterator(selection), print->GetDisplayPrintDialogBox());
-        message.SetHandled();
         return;
     }
     if (Is<KVF_PrintPreviewCommandMessage>(message)) {
+        message.SetHandled();
         const Dravik_ListPaneSelection selection = GetSelection();
         if (IsEnabled() && Dravik_CanPrintChunks(selection))
             Dravik_PrintPreviewChunkMaps(SelectedIdIterator(selection));
-        message.SetHandled();
         return;
     }
     if (!IsOnFocusPath())
