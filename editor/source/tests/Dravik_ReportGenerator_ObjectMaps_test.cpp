@@ -14,18 +14,23 @@
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SortingOptions.h"
 
+#include "KVFO_ExportDocumentToHTML.h"
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVGIS_MapScale.h"
 #include "KVGIS_MapScalePicture.h"
+#include "KVLOW_WIN_Core.h"
 #include "KV_Assert.h"
 #include "KV_Registry.h"
+#include "w32_gdiplus.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace dravik_report_test;
@@ -415,4 +420,39 @@ TEST(ObjectMapsDialog, PagesCancelAndOK) {
         "cancelled;Options for Report Section \"Elevation Map\" Section Title\\|Map Options\\|;cancelled;"
         "Options for Report Section \"Maps of Flight Tracks\" "
         "Section Title\\|Map Options\\|Sorting\\|Filtering\\|;boxes 2;cancelled;unchanged;ok;arrow hidden;");
+}
+
+// A report of the maps exported as HTML: the titles are text of the page, and each map, scale bar
+// and north arrow is a picture file beside it.
+TEST_F(ObjectMaps, AReportOfMapsExportsToHtmlWithItsPictures) {
+    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dravik_report_maps_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    KV_Array<Section> sections(1);
+    sections[0] = MapSection(Dravik_GetFlightTrackChunkTypeId(), ShowMethod_Details);
+    Dravik_ReportGenerator generator;
+    generator.SetSections(sections);
+    Dravik_ReportOptions options;
+    options.ReportName = "Maps";
+    options.IsHTMLExport = true;
+    const std::filesystem::path html = folder / "maps.htm";
+    Gdiplus::GdiplusStartupInput in;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartup(&token, &in, nullptr);
+    KVFO_ExportDocumentToHTML(generator.GenerateDocument(options), KV_FileName(html.c_str()),
+                              KVFO_ExportDocumentToHTML_Options());
+    Gdiplus::GdiplusShutdown(token);
+    const std::string text = ReadText(html);
+    for (const char *title :
+         {"Flight Track A10", "Flight Track D9", "Flight Track IH", "Pattern &#38; touch"})
+        EXPECT_NE(text.find(title), std::string::npos) << title;
+    int pictures = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        pictures += entry.path().filename().string().find("_Image_") != std::string::npos;
+    // Five maps with a scale bar and a north arrow each; arrows of one declination may share a file.
+    EXPECT_GE(pictures, 11);
+    EXPECT_EQ(Count(text, "<img"), 15);
+    std::filesystem::remove_all(folder);
 }
