@@ -5,6 +5,7 @@
 // act through runcase as they act in the editor.
 
 #include "DravikRunTestSupport.h"
+#include "RunCaseProgram.h"
 
 #include "Dravik_Case.h"
 #include "Dravik_Case_IO.h"
@@ -22,10 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -34,44 +31,12 @@
 #include <string>
 #include <vector>
 
-extern char **environ;
-
 namespace {
 namespace fs = std::filesystem;
 using namespace run_test;
 
 const char *const CaseBase = "Example Field";
 const char *const Scenarios[] = {"Baseline", "Night"};
-
-struct Outcome {
-    int ExitCode = -1;
-    std::string Output;
-    std::string Errors;
-};
-
-// Starts the program from its argument vector, its standard output and error kept in files.
-Outcome StartAndWait(const std::vector<std::string> &arguments, const fs::path &folder) {
-    const fs::path out = folder / "runcase.out", err = folder / "runcase.err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> args = arguments;
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    Outcome outcome;
-    const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        outcome.ExitCode = WEXITSTATUS(status);
-    outcome.Output = ReadFileBytes(out);
-    outcome.Errors = ReadFileBytes(err);
-    return outcome;
-}
 
 fs::path RunFile(const fs::path &folder, const std::string &scenario, const std::string &tail) {
     return folder / (std::string(CaseBase) + " - " + scenario + tail);
@@ -90,21 +55,6 @@ std::vector<std::string> PointIds(const fs::path &file) {
     for (auto it = points.GetPoints().GetIterator(); it.IsValid(); it.Increment())
         ids.push_back(Trimmed(Str(it.Value().GetID())));
     return ids;
-}
-
-bool ToolPresent(const char *tool) {
-    return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-std::string ToolOutput(const std::string &command) {
-    std::string text;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
 }
 
 class ExampleCaseChain : public ::testing::Test {
