@@ -9,6 +9,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_Case_IO.h"
+#include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Scenario.h"
@@ -16,10 +17,15 @@
 
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
+#include "SRBGF_StreamWriter_SRGFFormat.h"
 #include "TESSAM_PointOfInterestFile.h"
+
+#include "KVGIS_ShapefileFileDataset.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +132,112 @@ TEST_F(ExampleCaseChain, RunsWithoutErrorsAndLeavesEveryFileOfEachScenario) {
                           : 0,
                       0u)
                 << scenario << tail;
+}
+
+const fs::path ExpectedFolder = fs::path(SONDREL_SOURCE_DIR) / "tests/runs/data/example_case";
+
+// Whether the text at that place has the shape: 'd' a digit, 'A' a capital, 'a' a small letter,
+// anything else itself.
+bool HasShape(const std::string &text, size_t at, const std::string &shape) {
+    if (at + shape.size() > text.size())
+        return false;
+    for (size_t k = 0; k < shape.size(); ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[at + k]);
+        const bool fits = shape[k] == 'd'   ? std::isdigit(c) != 0
+                          : shape[k] == 'A' ? std::isupper(c) != 0
+                          : shape[k] == 'a' ? std::islower(c) != 0
+                                            : c == static_cast<unsigned char>(shape[k]);
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
+// A model input with what differs from run to run masked: the case folder's absolute name and the
+// dates and times the writers stamp (a deck's "29 Dec 2026" at its start, "29-DEC-2026 10:04:45" in
+// a header's columns, and the rest of a "Created by" comment line).
+std::string Masked(const std::string &text, const fs::path &folder) {
+    const std::string prefix = folder.string() + "/";
+    std::string masked;
+    for (const std::string &line : Lines(text)) {
+        std::string out;
+        for (size_t i = 0; i < line.size();) {
+            if (line.compare(i, prefix.size(), prefix) == 0) {
+                out += "<CASE FOLDER>/";
+                i += prefix.size();
+            } else if (HasShape(line, i, "dd-AAA-dddd dd:dd:dd")) {
+                out += "DD-MON-YYYY HH:MM:SS";
+                i += 20;
+            } else if (i == 0 && (HasShape(line, 0, "dd Aaa dddd") || HasShape(line, 0, "d Aaa dddd"))) {
+                out += "<DATE>";
+                i += line[1] == ' ' ? 10 : 11;
+            } else if (line.rfind("#  Created by ", 0) == 0 && line.compare(i, 4, " at ") == 0) {
+                out += " at <TIME AND DATE>";
+                i = line.size();
+            } else {
+                out += line[i++];
+            }
+        }
+        masked += out + "\n";
+    }
+    if (!text.empty() && text.back() != '\n')
+        masked.pop_back();
+    return masked;
+}
+
+TEST_F(ExampleCaseChain, TheModelInputsAreTheCommittedOnes) {
+    // Regenerate with SONDREL_UPDATE_EXPECTED=1 after a deliberate change to a writer.
+    const char *const inputs[] = {
+        " - Tessam - Zephal10.i10",
+        " - Tessam - Zephal11.i11",
+        " - Tessam.ops",
+        " - Tessam.opx",
+        " - Tessam.run",
+        " - Rivvel - Zephal10.i10",
+        " - Rivvel.ins",
+        " - Rivvel.inx",
+    };
+    for (const char *scenario : Scenarios)
+        for (const char *tail : inputs) {
+            const std::string name = std::string(scenario) + tail;
+            SCOPED_TRACE(name);
+            const std::string written = Masked(ReadFileBytes(RunFile(*Folder, scenario, tail)), *Folder);
+            ASSERT_FALSE(written.empty());
+            EXPECT_EQ(FirstDifference(written, ExpectedFile(ExpectedFolder, name, written)), "");
+        }
+}
+
+// The combined grid's sections but for the grid's values, as the ASCII writer writes them, the
+// stamps of its DATE and TIME sections masked.
+std::string MetadataText(const fs::path &grid, const fs::path &scratch) {
+    SRBGF_SectionTree tree;
+    SRBGF_ReadGridFromFile(Name(grid), tree);
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        if (Str(it.Value()->GetSectionName()) == "GRID") {
+            SRBGF_Section *values = it.Value();
+            tree.RemovePrimarySection(values);
+            delete values;
+            break;
+        }
+    SRGF_WriteToSRGFFormatFile(Name(scratch), tree, SRGF_StreamWriter_ASCII);
+    std::string text;
+    for (const std::string &line : Lines(ReadFileBytes(scratch))) {
+        const std::string trimmed = Trimmed(line);
+        const bool stamp = trimmed.rfind("{DATE ", 0) == 0 || trimmed.rfind("{TIME ", 0) == 0;
+        text += (stamp ? line.substr(0, line.find('{') + 6) + "<STAMP>}" : line) + "\n";
+    }
+    return text;
+}
+
+TEST_F(ExampleCaseChain, TheCombinedGridsMetadataIsTheCommittedOne) {
+    for (const char *scenario : Scenarios) {
+        SCOPED_TRACE(scenario);
+        const std::string written =
+            MetadataText(RunFile(*Folder, scenario, ".grd"), Tree->Root() / "metadata.grd");
+        EXPECT_EQ(FirstDifference(written,
+                                  ExpectedFile(ExpectedFolder, std::string(scenario) + ".metadata", written)),
+                  "");
+    }
 }
 
 TEST_F(ExampleCaseChain, TheCombinedGridIsTheEnergySumOfTheModelGrids) {
@@ -235,6 +347,49 @@ TEST_F(ExampleCaseChain, TheContoursReadInOutsideTools) {
         if (ToolPresent("gdalsrsinfo")) {
             const fs::path prj = RunFile(*Folder, scenario, " - Contours.prj");
             EXPECT_EQ(std::system(("gdalsrsinfo '" + prj.string() + "' > /dev/null 2>&1").c_str()), 0);
+        }
+    }
+}
+
+TEST_F(ExampleCaseChain, EveryContourVertexLiesNearTheGridsOwnContour) {
+    Dravik_Case aCase;
+    Dravik_LoadCase(Name(*CaseFile), aCase);
+    const KVGIS_CoordinateSystem system =
+        Dravik_GetContours(aCase)->GetContourCoordinateSystem().GetCorrespondingCoordinateSystem();
+    for (const char *scenario : Scenarios) {
+        SCOPED_TRACE(scenario);
+        SRBGF_SectionTree tree;
+        SRBGF_ReadGridFromFile(Name(RunFile(*Folder, scenario, ".grd")), tree);
+        const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
+        ASSERT_NE(grid, nullptr);
+        const KVGIS_CoordinateSystem plane = SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree);
+        KVGIS_ShapefileLoadOptions options;
+        options.LoadAttributeData = true;
+        options.Filename = Name(RunFile(*Folder, scenario, " - Contours.shp"));
+        options.ResolvedFilename = options.Filename;
+        options.CoordinateSystem = system;
+        options.ReportErrors = false;
+        const KVGIS_ShapefileFileDataset lines(options);
+        ASSERT_EQ(lines.GetLineInfo().GetLength(), 5);
+        // The dataset hands its lines out in long-lat; both are measured in the grid's own plane, in
+        // the grid's units.
+        const double halfSpacing = std::max(grid->DI, grid->DJ) / 2;
+        for (int32_t i = 0; i < lines.GetLineInfo().GetLength(); ++i) {
+            const KVADT_Record &record = lines.GetLineInfo()[i].Record;
+            const int32_t field = record.GetRecordSchema().GetFieldIndexIfExists("Level");
+            const double level = KVADT_Int32Datatype::GetValue(record, field);
+            const KVCG_Line contour(SRBGF_SectionTreeUtil_ComputeContour(tree, level));
+            const KVCG_Line line =
+                KVGIS_Transform(lines.GetLineInfo()[i].Line, KVGIS_GetWGS84LongLatCoordinateSystem(), plane);
+            double worst = 0;
+            int32_t vertices = 0;
+            for (KVCG_LineIterator it(line); it.IsAnotherSegment(); it.NextSegment())
+                for (; it.IsAnotherPoint(); it.NextPoint()) {
+                    worst = std::max(worst, static_cast<double>(contour.CalculateDistanceTo(it.GetPoint())));
+                    ++vertices;
+                }
+            EXPECT_GT(vertices, 10) << level;
+            EXPECT_LE(worst, halfSpacing) << level;
         }
     }
 }

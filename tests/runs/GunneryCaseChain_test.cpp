@@ -114,16 +114,6 @@ std::map<std::string, std::string> OutsideTheRun(const fs::path &root) {
     return files;
 }
 
-// The committed expected file, or with SONDREL_UPDATE_EXPECTED set, the file written anew from what
-// the run left.
-std::string Expected(const std::string &name, const fs::path &written) {
-    if (std::getenv("SONDREL_UPDATE_EXPECTED")) {
-        fs::create_directories(ExpectedFolder);
-        WriteFileBytes(ExpectedFolder / name, ReadFileBytes(written));
-    }
-    return ReadFileBytes(ExpectedFolder / name);
-}
-
 // Flat terrain over a 4 km range, built by the editor's terrain builders: ground level everywhere
 // and soft ground of flow resistivity 10. Leaves a fresh current case behind.
 void WriteRangeTerrain(const fs::path &folder) {
@@ -279,7 +269,8 @@ TEST_F(GunneryCaseChain, InputFilesAreTheCommittedOnes) {
     // The last attack run's profile and the deck; regenerate with SONDREL_UPDATE_EXPECTED=1.
     for (const char *file : {"tempdrvk.agp", "tempdrvk.dek"}) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(ReadFileBytes(Copy->Brisan / file), Expected(file, Copy->Brisan / file));
+        const std::string written = ReadFileBytes(Copy->Brisan / file);
+        EXPECT_EQ(FirstDifference(written, ExpectedFile(ExpectedFolder, file, written)), "");
     }
 }
 

@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +64,30 @@ inline std::string ToolOutput(const std::string &command) {
         pclose(pipe);
     }
     return text;
+}
+
+// The committed expected file of that name in the folder; with SONDREL_UPDATE_EXPECTED set, first
+// written anew from the bytes a run gave (review the diff before committing it).
+inline std::string ExpectedFile(const std::filesystem::path &folder, const std::string &name,
+                                const std::string &actual) {
+    if (std::getenv("SONDREL_UPDATE_EXPECTED")) {
+        std::filesystem::create_directories(folder);
+        WriteFileBytes(folder / name, actual);
+    }
+    return ReadFileBytes(folder / name);
+}
+
+// Where two texts part, as the line number and both lines; empty when they are equal.
+inline std::string FirstDifference(const std::string &actual, const std::string &expected) {
+    if (actual == expected)
+        return "";
+    const std::vector<std::string> a = Lines(actual), e = Lines(expected);
+    for (size_t i = 0; i < std::max(a.size(), e.size()); ++i) {
+        const std::string left = i < a.size() ? a[i] : "<end>", right = i < e.size() ? e[i] : "<end>";
+        if (left != right)
+            return "line " + std::to_string(i + 1) + ":\n  written:  " + left + "\n  expected: " + right;
+    }
+    return "the line ends differ";
 }
 
 } // namespace run_test
