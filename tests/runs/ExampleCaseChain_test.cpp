@@ -14,6 +14,7 @@
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Message.h"
+#include "Dravik_RunLumara.h"
 
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_SectionTreeUtil.h"
@@ -456,6 +457,61 @@ TEST_F(ExampleCaseChain, TheSavedCaseHoldsTheRunsMessagesAndOneHistoryEvent) {
           "direction\n",
           "Rivvel noise calculation cutoff = ", "Brisan noise calculation cutoff = "})
         EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+}
+
+// The plotter half: the Plot command's argument vector starts the built plotter on the baseline's
+// combined grid, whose plot window is kept as a picture for a person to look at, and the plotter's
+// DXF export of that plot reads in an outside tool with its contour layers.
+TEST_F(ExampleCaseChain, ThePlotCommandStartsThePlotterOnTheBaselinesGrid) {
+    const fs::path built = fs::path(SONDREL_SUITE_DIR) / "lumara";
+    if (!fs::exists(built / "lumara"))
+        GTEST_SKIP() << "skipped: the plotter program lumara is not built in " << built;
+    const fs::path lumara = Tree->Root() / "lumara";
+    if (!fs::exists(lumara))
+        fs::copy(built, lumara, fs::copy_options::recursive);
+    // Where the plotter ships no model plot template, one of its sample plots stands in for it.
+    const fs::path plotTemplate = lumara / "Dravik Model Plot.lmr";
+    if (!fs::exists(plotTemplate))
+        fs::copy_file(lumara / "Sample Plot - Contours.lmr", plotTemplate);
+
+    const fs::path grid = RunFile(*Folder, "Baseline", ".grd"), plot = RunFile(*Folder, "Baseline", ".lmr");
+    fs::remove(plot);
+    const std::vector<std::string> arguments = Dravik_GetLumaraArguments(Name(grid), false);
+    ASSERT_EQ(arguments,
+              (std::vector<std::string>{(lumara / "lumara").string(), "-LoadPlotSetGrid",
+                                        "Example Field - Baseline.lmr", "Example Field - Baseline.grd"}));
+    fs::copy_file(plotTemplate, plot);
+
+    const fs::path demo = fs::path(SONDREL_BINARY_DIR) / "demo" / "case";
+    fs::create_directories(demo);
+    const fs::path script = Tree->Root() / "plot-shot.txt";
+    WriteFileBytes(script, "expect window \"Lumara 4.975\"\nidle\nshot example-case-baseline-plot\n");
+    fs::remove(demo / "example-case-baseline-plot.png");
+    setenv("SONDREL_WALKTHROUGH", script.c_str(), 1);
+    setenv("SONDREL_WALKTHROUGH_SHOTS", demo.c_str(), 1);
+    const Outcome shown = StartAndWait(arguments, Tree->Root(), *Folder);
+    unsetenv("SONDREL_WALKTHROUGH");
+    unsetenv("SONDREL_WALKTHROUGH_SHOTS");
+    EXPECT_EQ(shown.ExitCode, 0) << shown.Errors;
+    const fs::path picture = demo / "example-case-baseline-plot.png";
+    ASSERT_TRUE(fs::exists(picture));
+    if (ToolPresent("gm")) {
+        EXPECT_EQ(ToolOutput("gm identify -format %wx%h '" + picture.string() + "'"), "1920x1080\n");
+    }
+
+    const fs::path dxf = Tree->Root() / "Example Field - Baseline.dxf";
+    const Outcome exported = StartAndWait(
+        {(lumara / "lumara").string(), "-exporttodxf", grid.string(), plot.string(), dxf.string(), "default"},
+        Tree->Root());
+    EXPECT_EQ(exported.ExitCode, 0) << exported.Errors;
+    ASSERT_TRUE(fs::exists(dxf));
+    if (!ToolPresent("ogrinfo")) {
+        std::printf("skipped: ogrinfo is not installed\n");
+        return;
+    }
+    const std::string info = ToolOutput("ogrinfo -ro -al '" + dxf.string() + "' 2>&1");
+    EXPECT_NE(info.find("using driver `DXF' successful"), std::string::npos) << info.substr(0, 400);
+    EXPECT_NE(info.find("Layer (String) = ContourLine"), std::string::npos) << info.substr(0, 2000);
 }
 
 // A suite tree with a copy of the example case, for runs of their own.

@@ -27,13 +27,16 @@ struct Outcome {
 };
 
 // Starts the program from its argument vector and waits for it; its standard output and error go
-// to "runcase.out" and "runcase.err" in the folder.
-inline Outcome StartAndWait(const std::vector<std::string> &arguments, const std::filesystem::path &folder) {
+// to "runcase.out" and "runcase.err" in the folder. It starts in the working folder when one is given.
+inline Outcome StartAndWait(const std::vector<std::string> &arguments, const std::filesystem::path &folder,
+                            const std::filesystem::path &workingFolder = {}) {
     const std::filesystem::path out = folder / "runcase.out", err = folder / "runcase.err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     std::vector<std::string> args = arguments;
     std::vector<char *> argv;
     for (std::string &a : args)
