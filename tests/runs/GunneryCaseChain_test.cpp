@@ -254,8 +254,14 @@ TEST_F(GunneryCaseChain, RunsBothAttackRunsWithoutErrors) {
     EXPECT_EQ(First->ExitCode, 0) << First->Errors << First->Output;
     EXPECT_EQ(First->Errors, "");
     EXPECT_EQ(*Defined, (std::vector<std::string>{"Profile:  PASS1", "Profile:  PASS2"}));
+    // Brisan marks the last probability file done in place of Quorlin's "not computed" line.
     const std::string probability = ReadFileBytes(Copy->Brisan / "tempdrvk.prb");
-    EXPECT_NE(probability.find("Completed Noise Calculation!"), std::string::npos);
+    std::vector<std::string> lines = Lines(probability);
+    while (!lines.empty() && Trimmed(lines.back()).find_first_not_of("\r") == std::string::npos)
+        lines.pop_back();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().substr(0, lines.back().find('\r')), "Completed Noise Calculation!");
+    EXPECT_EQ(probability.find("Noise not computed yet!"), std::string::npos);
     EXPECT_FALSE(fs::exists(Copy->Brisan / "tempprob.tmp"));
 }
 
