@@ -234,21 +234,25 @@ class GunneryCaseChain : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         Copy = new GunneryCaseCopy;
+        Untouched = new std::map<std::string, std::string>(OutsideTheRun(Copy->Tree.Root()));
         First = new Outcome(Copy->Run());
         Defined = new std::vector<std::string>(Copy->Defined());
     }
     static void TearDownTestSuite() {
         delete Defined;
+        delete Untouched;
         delete First;
         delete Copy;
     }
     static GunneryCaseCopy *Copy;
     static Outcome *First;
     static std::vector<std::string> *Defined;
+    static std::map<std::string, std::string> *Untouched; // before the first run
 };
 GunneryCaseCopy *GunneryCaseChain::Copy = nullptr;
 Outcome *GunneryCaseChain::First = nullptr;
 std::vector<std::string> *GunneryCaseChain::Defined = nullptr;
+std::map<std::string, std::string> *GunneryCaseChain::Untouched = nullptr;
 
 TEST_F(GunneryCaseChain, RunsBothAttackRunsWithoutErrors) {
     EXPECT_EQ(First->ExitCode, 0) << First->Errors << First->Output;
@@ -263,6 +267,7 @@ TEST_F(GunneryCaseChain, RunsBothAttackRunsWithoutErrors) {
     EXPECT_EQ(lines.back().substr(0, lines.back().find('\r')), "Completed Noise Calculation!");
     EXPECT_EQ(probability.find("Noise not computed yet!"), std::string::npos);
     EXPECT_FALSE(fs::exists(Copy->Brisan / "tempprob.tmp"));
+    EXPECT_EQ(OutsideTheRun(Copy->Tree.Root()), *Untouched) << "the run wrote outside its folders";
 }
 
 TEST_F(GunneryCaseChain, InputFilesAreTheCommittedOnes) {
