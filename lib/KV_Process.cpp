@@ -262,8 +262,10 @@ int32_t KV_Process::WaitForExit(const KV_ProcessWaitCallbackType &Callback,
                 }
                 if (!active)
                     break;
-                StepNote note("calling Sleep");
-                KVLOW_WINBASE::Sleep(slice);
+                // Waiting on the process itself ends the slice as soon as the child ends, so that a
+                // short child costs its own time and not a whole polling interval.
+                StepNote note("calling WaitForSingleObject with the polling interval");
+                KVLOW_WINBASE::WaitForSingleObject(Body->ProcessHandle, slice);
             }
         } catch (const KV_CancelCurrentOperationException &) {
             StepNote note("exception thrown");

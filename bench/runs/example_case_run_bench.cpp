@@ -2,7 +2,9 @@
 // Tessam and Rivvel to the combined grids and contours), as runcase runs it, repeated on a fresh
 // copy of the case each time. Timed: the whole run. The peer is the share of that time spent in the
 // model programs themselves (the steps that start the preprocessors, Tessam and Rivvel, as the
-// run's own timing records give them): the ratio says how much the run manager adds around them.
+// run's own timing records give them): the ratio says how much the run manager adds around them,
+// and the run manager's own share of the whole run (deck writing, output collection, combining,
+// contour export) is given as min / median / max over the runs.
 //   runs_example_case_run_bench [runs]      default 5
 
 #include "Dravik_Case.h"
@@ -16,12 +18,15 @@
 
 #include "w32_kernel.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -52,6 +57,7 @@ bool IsModelStep(const std::string &name) {
 struct RunTimes {
     double Whole = 0;
     double Models = 0;
+    std::map<std::string, double> Steps; // summed over the scenarios
 };
 
 RunTimes RunOnce(const fs::path &folder) {
@@ -64,35 +70,60 @@ RunTimes RunOnce(const fs::path &folder) {
     Dravik_LoadCase(KV_FileName(caseFile.c_str()), aCase);
     Dravik_MessageSetGenerator messages;
     Dravik_CaseRunner runner(aCase, messages, true);
+    // The headless display's virtual clock stands still while the run works; its steps are timed on
+    // the system's clock instead, as on a real display.
+    W32SI_SetVirtualClock(nullptr, nullptr);
     const auto start = std::chrono::steady_clock::now();
     runner.RunCase();
     RunTimes times;
     times.Whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (messages.ContainsErrors())
         throw KV_Exception("Example Case Run", "The example case ran with errors.");
-    for (auto it = runner.GetTimingRecords().GetIterator(); it.IsValid(); it.Increment())
-        if (it.Value().Level == Dravik_CaseRunner::TimingLevel_Step &&
-            IsModelStep(std::string(it.Value().Name.GetCharPtr())))
+    for (auto it = runner.GetTimingRecords().GetIterator(); it.IsValid(); it.Increment()) {
+        if (it.Value().Level != Dravik_CaseRunner::TimingLevel_Step)
+            continue;
+        const std::string name = it.Value().Name.GetCharPtr();
+        times.Steps[name] += it.Value().Seconds;
+        if (IsModelStep(name))
             times.Models += it.Value().Seconds;
+    }
     return times;
+}
+struct Figures {
+    double Min, Median, Max;
+};
+Figures Summary(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
 }
 } // namespace
 
 int main(int argc, char **argv) {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const fs::path folder = Tree.Root / "cases";
     try {
         RunOnce(folder); // warm the caches of the aircraft data and the file system
-        RunTimes total;
+        std::vector<double> whole, models, ratio, share;
+        std::map<std::string, std::vector<double>> steps;
         for (int i = 0; i < runs; ++i) {
             const RunTimes t = RunOnce(folder);
-            total.Whole += t.Whole;
-            total.Models += t.Models;
+            whole.push_back(t.Whole);
+            models.push_back(t.Models);
+            ratio.push_back(t.Models > 0 ? t.Whole / t.Models : 0.0);
+            share.push_back(100 * (t.Whole - t.Models) / t.Whole);
+            for (const auto &[name, seconds] : t.Steps)
+                steps[name].push_back(seconds);
         }
-        std::printf("example case, whole batch run: %.3f s per run (%d runs)\n", total.Whole / runs, runs);
-        std::printf("model programs alone (peer):   %.3f s per run\n", total.Models / runs);
-        std::printf("ratio whole / models:          %.2f\n",
-                    total.Models > 0 ? total.Whole / total.Models : 0.0);
+        const Figures w = Summary(whole), m = Summary(models), r = Summary(ratio), o = Summary(share);
+        std::printf("example case, %d runs                 min / median / max\n", runs);
+        std::printf("whole batch run:                     %.3f / %.3f / %.3f s\n", w.Min, w.Median, w.Max);
+        std::printf("model programs alone (peer):         %.3f / %.3f / %.3f s\n", m.Min, m.Median, m.Max);
+        std::printf("ratio whole / models:                %.2f / %.2f / %.2f\n", r.Min, r.Median, r.Max);
+        std::printf("run manager's own share of the run:  %.1f / %.1f / %.1f %%\n", o.Min, o.Median, o.Max);
+        std::printf("steps, both scenarios (median s):\n");
+        for (const auto &[name, seconds] : steps)
+            std::printf("  %-60s %.3f%s\n", name.c_str(), Summary(seconds).Median,
+                        IsModelStep(name) ? "  (model)" : "");
     } catch (const KV_Exception &e) {
         std::fprintf(stderr, "%s\n", e.GetNameAndDescription().GetCharPtr());
         fs::remove_all(folder);

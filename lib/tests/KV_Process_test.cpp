@@ -5,6 +5,7 @@
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +126,17 @@ TEST(KV_Process, CallbackRunsOnceForAChildThatHasEnded) {
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(child.IsProcessActive());
     EXPECT_EQ(child.GetExitCode(), 5);
+}
+
+TEST(KV_Process, AWaitWithACallbackEndsWhenTheChildEndsNotWhenItsIntervalDoes) {
+    // A child of a fraction of a second, polled every 30 s: the wait ends with the child, so a model
+    // run costs the child's own time and not a whole polling interval.
+    const KV_Process child = KV_CreateProcess("/bin/sh -c \"sleep 0.2; exit 4\"");
+    int calls = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(child.WaitForExit([&calls] { ++calls; }, 30.0), 4);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_GE(calls, 1);
 }
 
 TEST(KV_Process, CancelledWaitEndsTheChildAndThrowsOn) {

@@ -440,7 +440,13 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
     auto state = StateOf(hHandle);
     if (!state)
         return WAIT_FAILED;
-    return WaitFor(*state, dwMilliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    const int64_t start = NowMs();
+    const bool ended = WaitFor(*state, dwMilliseconds);
+    // Under a virtual clock the time waited passes there too, as the time slept does, so that a
+    // program that times the children it waits for counts their time.
+    if (dwMilliseconds != 0)
+        w32k::AdvanceVirtualClockForSleep(DWORD(NowMs() - start));
+    return ended ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 
 BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {

@@ -5,26 +5,30 @@
 // act through runcase as they act in the editor.
 
 #include "DravikRunTestSupport.h"
+#include "RunCaseProgram.h"
 
 #include "Dravik_Case.h"
 #include "Dravik_Case_IO.h"
+#include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Message.h"
+#include "Dravik_RunLumara.h"
 
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
+#include "SRBGF_StreamWriter_SRGFFormat.h"
 #include "TESSAM_PointOfInterestFile.h"
 
-#include <gtest/gtest.h>
+#include "KVGIS_ShapefileFileDataset.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
@@ -34,44 +38,12 @@
 #include <string>
 #include <vector>
 
-extern char **environ;
-
 namespace {
 namespace fs = std::filesystem;
 using namespace run_test;
 
 const char *const CaseBase = "Example Field";
 const char *const Scenarios[] = {"Baseline", "Night"};
-
-struct Outcome {
-    int ExitCode = -1;
-    std::string Output;
-    std::string Errors;
-};
-
-// Starts the program from its argument vector, its standard output and error kept in files.
-Outcome StartAndWait(const std::vector<std::string> &arguments, const fs::path &folder) {
-    const fs::path out = folder / "runcase.out", err = folder / "runcase.err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> args = arguments;
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    Outcome outcome;
-    const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        outcome.ExitCode = WEXITSTATUS(status);
-    outcome.Output = ReadFileBytes(out);
-    outcome.Errors = ReadFileBytes(err);
-    return outcome;
-}
 
 fs::path RunFile(const fs::path &folder, const std::string &scenario, const std::string &tail) {
     return folder / (std::string(CaseBase) + " - " + scenario + tail);
@@ -90,21 +62,6 @@ std::vector<std::string> PointIds(const fs::path &file) {
     for (auto it = points.GetPoints().GetIterator(); it.IsValid(); it.Increment())
         ids.push_back(Trimmed(Str(it.Value().GetID())));
     return ids;
-}
-
-bool ToolPresent(const char *tool) {
-    return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-std::string ToolOutput(const std::string &command) {
-    std::string text;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
 }
 
 class ExampleCaseChain : public ::testing::Test {
@@ -176,6 +133,112 @@ TEST_F(ExampleCaseChain, RunsWithoutErrorsAndLeavesEveryFileOfEachScenario) {
                           : 0,
                       0u)
                 << scenario << tail;
+}
+
+const fs::path ExpectedFolder = fs::path(SONDREL_SOURCE_DIR) / "tests/runs/data/example_case";
+
+// Whether the text at that place has the shape: 'd' a digit, 'A' a capital, 'a' a small letter,
+// anything else itself.
+bool HasShape(const std::string &text, size_t at, const std::string &shape) {
+    if (at + shape.size() > text.size())
+        return false;
+    for (size_t k = 0; k < shape.size(); ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[at + k]);
+        const bool fits = shape[k] == 'd'   ? std::isdigit(c) != 0
+                          : shape[k] == 'A' ? std::isupper(c) != 0
+                          : shape[k] == 'a' ? std::islower(c) != 0
+                                            : c == static_cast<unsigned char>(shape[k]);
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
+// A model input with what differs from run to run masked: the case folder's absolute name and the
+// dates and times the writers stamp (a deck's "29 Dec 2026" at its start, "29-DEC-2026 10:04:45" in
+// a header's columns, and the rest of a "Created by" comment line).
+std::string Masked(const std::string &text, const fs::path &folder) {
+    const std::string prefix = folder.string() + "/";
+    std::string masked;
+    for (const std::string &line : Lines(text)) {
+        std::string out;
+        for (size_t i = 0; i < line.size();) {
+            if (line.compare(i, prefix.size(), prefix) == 0) {
+                out += "<CASE FOLDER>/";
+                i += prefix.size();
+            } else if (HasShape(line, i, "dd-AAA-dddd dd:dd:dd")) {
+                out += "DD-MON-YYYY HH:MM:SS";
+                i += 20;
+            } else if (i == 0 && (HasShape(line, 0, "dd Aaa dddd") || HasShape(line, 0, "d Aaa dddd"))) {
+                out += "<DATE>";
+                i += line[1] == ' ' ? 10 : 11;
+            } else if (line.rfind("#  Created by ", 0) == 0 && line.compare(i, 4, " at ") == 0) {
+                out += " at <TIME AND DATE>";
+                i = line.size();
+            } else {
+                out += line[i++];
+            }
+        }
+        masked += out + "\n";
+    }
+    if (!text.empty() && text.back() != '\n')
+        masked.pop_back();
+    return masked;
+}
+
+TEST_F(ExampleCaseChain, TheModelInputsAreTheCommittedOnes) {
+    // Regenerate with SONDREL_UPDATE_EXPECTED=1 after a deliberate change to a writer.
+    const char *const inputs[] = {
+        " - Tessam - Zephal10.i10",
+        " - Tessam - Zephal11.i11",
+        " - Tessam.ops",
+        " - Tessam.opx",
+        " - Tessam.run",
+        " - Rivvel - Zephal10.i10",
+        " - Rivvel.ins",
+        " - Rivvel.inx",
+    };
+    for (const char *scenario : Scenarios)
+        for (const char *tail : inputs) {
+            const std::string name = std::string(scenario) + tail;
+            SCOPED_TRACE(name);
+            const std::string written = Masked(ReadFileBytes(RunFile(*Folder, scenario, tail)), *Folder);
+            ASSERT_FALSE(written.empty());
+            EXPECT_EQ(FirstDifference(written, ExpectedFile(ExpectedFolder, name, written)), "");
+        }
+}
+
+// The combined grid's sections but for the grid's values, as the ASCII writer writes them, the
+// stamps of its DATE and TIME sections masked.
+std::string MetadataText(const fs::path &grid, const fs::path &scratch) {
+    SRBGF_SectionTree tree;
+    SRBGF_ReadGridFromFile(Name(grid), tree);
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        if (Str(it.Value()->GetSectionName()) == "GRID") {
+            SRBGF_Section *values = it.Value();
+            tree.RemovePrimarySection(values);
+            delete values;
+            break;
+        }
+    SRGF_WriteToSRGFFormatFile(Name(scratch), tree, SRGF_StreamWriter_ASCII);
+    std::string text;
+    for (const std::string &line : Lines(ReadFileBytes(scratch))) {
+        const std::string trimmed = Trimmed(line);
+        const bool stamp = trimmed.rfind("{DATE ", 0) == 0 || trimmed.rfind("{TIME ", 0) == 0;
+        text += (stamp ? line.substr(0, line.find('{') + 6) + "<STAMP>}" : line) + "\n";
+    }
+    return text;
+}
+
+TEST_F(ExampleCaseChain, TheCombinedGridsMetadataIsTheCommittedOne) {
+    for (const char *scenario : Scenarios) {
+        SCOPED_TRACE(scenario);
+        const std::string written =
+            MetadataText(RunFile(*Folder, scenario, ".grd"), Tree->Root() / "metadata.grd");
+        EXPECT_EQ(FirstDifference(written,
+                                  ExpectedFile(ExpectedFolder, std::string(scenario) + ".metadata", written)),
+                  "");
+    }
 }
 
 TEST_F(ExampleCaseChain, TheCombinedGridIsTheEnergySumOfTheModelGrids) {
@@ -289,6 +352,49 @@ TEST_F(ExampleCaseChain, TheContoursReadInOutsideTools) {
     }
 }
 
+TEST_F(ExampleCaseChain, EveryContourVertexLiesNearTheGridsOwnContour) {
+    Dravik_Case aCase;
+    Dravik_LoadCase(Name(*CaseFile), aCase);
+    const KVGIS_CoordinateSystem system =
+        Dravik_GetContours(aCase)->GetContourCoordinateSystem().GetCorrespondingCoordinateSystem();
+    for (const char *scenario : Scenarios) {
+        SCOPED_TRACE(scenario);
+        SRBGF_SectionTree tree;
+        SRBGF_ReadGridFromFile(Name(RunFile(*Folder, scenario, ".grd")), tree);
+        const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
+        ASSERT_NE(grid, nullptr);
+        const KVGIS_CoordinateSystem plane = SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree);
+        KVGIS_ShapefileLoadOptions options;
+        options.LoadAttributeData = true;
+        options.Filename = Name(RunFile(*Folder, scenario, " - Contours.shp"));
+        options.ResolvedFilename = options.Filename;
+        options.CoordinateSystem = system;
+        options.ReportErrors = false;
+        const KVGIS_ShapefileFileDataset lines(options);
+        ASSERT_EQ(lines.GetLineInfo().GetLength(), 5);
+        // The dataset hands its lines out in long-lat; both are measured in the grid's own plane, in
+        // the grid's units.
+        const double halfSpacing = std::max(grid->DI, grid->DJ) / 2;
+        for (int32_t i = 0; i < lines.GetLineInfo().GetLength(); ++i) {
+            const KVADT_Record &record = lines.GetLineInfo()[i].Record;
+            const int32_t field = record.GetRecordSchema().GetFieldIndexIfExists("Level");
+            const double level = KVADT_Int32Datatype::GetValue(record, field);
+            const KVCG_Line contour(SRBGF_SectionTreeUtil_ComputeContour(tree, level));
+            const KVCG_Line line =
+                KVGIS_Transform(lines.GetLineInfo()[i].Line, KVGIS_GetWGS84LongLatCoordinateSystem(), plane);
+            double worst = 0;
+            int32_t vertices = 0;
+            for (KVCG_LineIterator it(line); it.IsAnotherSegment(); it.NextSegment())
+                for (; it.IsAnotherPoint(); it.NextPoint()) {
+                    worst = std::max(worst, static_cast<double>(contour.CalculateDistanceTo(it.GetPoint())));
+                    ++vertices;
+                }
+            EXPECT_GT(vertices, 10) << level;
+            EXPECT_LE(worst, halfSpacing) << level;
+        }
+    }
+}
+
 TEST_F(ExampleCaseChain, EachPictureHoldsOneColourPerLevelOnItsGround) {
     for (const char *scenario : Scenarios) {
         SCOPED_TRACE(scenario);
@@ -351,6 +457,61 @@ TEST_F(ExampleCaseChain, TheSavedCaseHoldsTheRunsMessagesAndOneHistoryEvent) {
           "direction\n",
           "Rivvel noise calculation cutoff = ", "Brisan noise calculation cutoff = "})
         EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+}
+
+// The plotter half: the Plot command's argument vector starts the built plotter on the baseline's
+// combined grid, whose plot window is kept as a picture for a person to look at, and the plotter's
+// DXF export of that plot reads in an outside tool with its contour layers.
+TEST_F(ExampleCaseChain, ThePlotCommandStartsThePlotterOnTheBaselinesGrid) {
+    const fs::path built = fs::path(SONDREL_SUITE_DIR) / "lumara";
+    if (!fs::exists(built / "lumara"))
+        GTEST_SKIP() << "skipped: the plotter program lumara is not built in " << built;
+    const fs::path lumara = Tree->Root() / "lumara";
+    if (!fs::exists(lumara))
+        fs::copy(built, lumara, fs::copy_options::recursive);
+    // Where the plotter ships no model plot template, one of its sample plots stands in for it.
+    const fs::path plotTemplate = lumara / "Dravik Model Plot.lmr";
+    if (!fs::exists(plotTemplate))
+        fs::copy_file(lumara / "Sample Plot - Contours.lmr", plotTemplate);
+
+    const fs::path grid = RunFile(*Folder, "Baseline", ".grd"), plot = RunFile(*Folder, "Baseline", ".lmr");
+    fs::remove(plot);
+    const std::vector<std::string> arguments = Dravik_GetLumaraArguments(Name(grid), false);
+    ASSERT_EQ(arguments,
+              (std::vector<std::string>{(lumara / "lumara").string(), "-LoadPlotSetGrid",
+                                        "Example Field - Baseline.lmr", "Example Field - Baseline.grd"}));
+    fs::copy_file(plotTemplate, plot);
+
+    const fs::path demo = fs::path(SONDREL_BINARY_DIR) / "demo" / "case";
+    fs::create_directories(demo);
+    const fs::path script = Tree->Root() / "plot-shot.txt";
+    WriteFileBytes(script, "expect window \"Lumara 4.975\"\nidle\nshot example-case-baseline-plot\n");
+    fs::remove(demo / "example-case-baseline-plot.png");
+    setenv("SONDREL_WALKTHROUGH", script.c_str(), 1);
+    setenv("SONDREL_WALKTHROUGH_SHOTS", demo.c_str(), 1);
+    const Outcome shown = StartAndWait(arguments, Tree->Root(), *Folder);
+    unsetenv("SONDREL_WALKTHROUGH");
+    unsetenv("SONDREL_WALKTHROUGH_SHOTS");
+    EXPECT_EQ(shown.ExitCode, 0) << shown.Errors;
+    const fs::path picture = demo / "example-case-baseline-plot.png";
+    ASSERT_TRUE(fs::exists(picture));
+    if (ToolPresent("gm")) {
+        EXPECT_EQ(ToolOutput("gm identify -format %wx%h '" + picture.string() + "'"), "1920x1080\n");
+    }
+
+    const fs::path dxf = Tree->Root() / "Example Field - Baseline.dxf";
+    const Outcome exported = StartAndWait(
+        {(lumara / "lumara").string(), "-exporttodxf", grid.string(), plot.string(), dxf.string(), "default"},
+        Tree->Root());
+    EXPECT_EQ(exported.ExitCode, 0) << exported.Errors;
+    ASSERT_TRUE(fs::exists(dxf));
+    if (!ToolPresent("ogrinfo")) {
+        std::printf("skipped: ogrinfo is not installed\n");
+        return;
+    }
+    const std::string info = ToolOutput("ogrinfo -ro -al '" + dxf.string() + "' 2>&1");
+    EXPECT_NE(info.find("using driver `DXF' successful"), std::string::npos) << info.substr(0, 400);
+    EXPECT_NE(info.find("Layer (String) = ContourLine"), std::string::npos) << info.substr(0, 2000);
 }
 
 // A suite tree with a copy of the example case, for runs of their own.

@@ -2,9 +2,13 @@
 // folder, programs found by the path given only, and command lines split by the Windows rules.
 
 #include <fcntl.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -59,6 +63,43 @@ TEST_F(Processes, ARunningChildReportsStillActiveUntilItEnds) {
     EXPECT_EQ(WaitAndGetCode(h), 7u);
     EXPECT_EQ(WaitAndGetCode(other), 7u); // an opened handle sees the same end
     CloseHandle(other);
+    CloseHandle(h);
+}
+
+// A virtual clock of the test's own, in microseconds, moved on only by the waits.
+std::atomic<ULONGLONG> gVirtualMicroseconds{0};
+ULONGLONG ReadVirtualClock() {
+    return gVirtualMicroseconds.load();
+}
+void AdvanceVirtualClock(ULONGLONG milliseconds) {
+    gVirtualMicroseconds += milliseconds * 1000;
+}
+
+TEST_F(Processes, AWaitOnAChildMovesAVirtualClockOnByTheTimeWaited) {
+    std::string fifo = Path("go");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    HANDLE h = Start(Quoted(kChild) + " wait-fifo " + Quoted(fifo));
+    ASSERT_NE(h, nullptr);
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The kernel keeps every clock it was given alive for readers on other threads.
+        const __lsan::ScopedDisabler keptAlive;
+#endif
+        W32SI_SetVirtualClock(&ReadVirtualClock, &AdvanceVirtualClock);
+    }
+    const ULONGLONG before = GetTickCount64();
+    EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_TIMEOUT);
+    EXPECT_EQ(GetTickCount64(), before) << "a look without waiting takes no time";
+    EXPECT_EQ(WaitForSingleObject(h, 300), WAIT_TIMEOUT);
+    const ULONGLONG waited = GetTickCount64() - before;
+    W32SI_SetVirtualClock(nullptr, nullptr);
+    EXPECT_GE(waited, 300u);
+    EXPECT_LT(waited, 20000u);
+    int fd = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "0", 1), 1);
+    close(fd);
+    EXPECT_EQ(WaitAndGetCode(h), 0u);
     CloseHandle(h);
 }
 

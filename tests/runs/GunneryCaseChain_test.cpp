@@ -1,0 +1,447 @@
+// A gunnery case from end to end through the built runcase: a CDNL case with a supersonic and a
+// subsonic attack run on one target, saved with the case file writer, in a suite tree of the test's
+// own with the built Brisan and Felmark and the stand-in Quorlin. The run defines each attack run,
+// computes it, keeps its results in the scenario cache, weights them into the scenario's Brisan
+// grid, folds that into the combined grid and exports its contours; a second run reuses the cache.
+
+#include "DravikRunTestSupport.h"
+#include "FlightProfileTestSupport.h"
+#include "RunCaseProgram.h"
+#include "TerrainTestSupport.h"
+
+#include "Dravik_Case_IO.h"
+#include "Dravik_Chunk_AttackRun.h"
+#include "Dravik_Chunk_Elevation.h"
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_Impedance.h"
+#include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_Target.h"
+#include "Dravik_ElevationGrid.h"
+#include "Dravik_ImpedanceGrid.h"
+#include "Dravik_RunBrisan.h"
+#include "TESSAM_NoiseMetric.h"
+
+#include "SRBGF_SectionTree.h"
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace run_test;
+
+const char *const CaseBase = "Range Case";
+const fs::path ExpectedFolder = fs::path(SONDREL_SOURCE_DIR) / "tests/runs/data/gunnery_case";
+
+SRBGF_SectionTree ReadTree(const fs::path &file) {
+    SRBGF_SectionTree tree;
+    SRBGF_ReadGridFromFile(Name(file), tree);
+    return tree;
+}
+
+std::vector<double> Values(const fs::path &file) {
+    const SRBGF_SectionTree tree = ReadTree(file);
+    std::vector<double> values;
+    if (const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree))
+        for (int32_t i = 0; i < grid->NI; ++i)
+            for (int32_t j = 0; j < grid->NJ; ++j)
+                values.push_back(grid->Values(i, j));
+    return values;
+}
+
+std::vector<std::string> FileNames(const fs::path &folder) {
+    std::vector<std::string> names;
+    if (fs::is_directory(folder))
+        for (const auto &entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every file under the folder with its bytes, for what a run must leave untouched.
+std::map<std::string, std::string> Snapshot(const fs::path &folder) {
+    std::map<std::string, std::string> files;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = ReadFileBytes(entry.path());
+    return files;
+}
+
+// The text with every run of blanks and line ends made one blank, as the plain-text messages wrap.
+std::string Words(const std::string &text) {
+    std::string words;
+    for (const char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            words += c;
+        else if (!words.empty() && words.back() != ' ')
+            words += ' ';
+    return words;
+}
+
+// The files of the suite tree that a run must not touch: all but the Brisan folder, the case's
+// folder (its run files and cache) and what the test itself keeps at the top.
+std::map<std::string, std::string> OutsideTheRun(const fs::path &root) {
+    std::map<std::string, std::string> files;
+    for (const auto &entry : fs::directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "brisan" || name == "work" || name == "runcase.out" || name == "runcase.err" ||
+            name == "quorlin.log")
+            continue;
+        if (entry.is_directory()) {
+            for (const auto &[file, bytes] : Snapshot(entry.path()))
+                files[name + "/" + file] = bytes;
+        } else {
+            files[name] = ReadFileBytes(entry.path());
+        }
+    }
+    return files;
+}
+
+// Flat terrain over a 4 km range, built by the editor's terrain builders: ground level everywhere
+// and soft ground of flow resistivity 10. Leaves a fresh current case behind.
+void WriteRangeTerrain(const fs::path &folder) {
+    TerrainCaseScope scope;
+    Dravik_Case &aCase = scope.Case();
+    Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
+    elevation->SetGridAreaMethod(Dravik_Chunk_Elevation::GridAreaMethod_Manual);
+    elevation->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
+    elevation->SetGridArea_Manual_Extent({4000, 4000});
+    elevation->SetGridSpacing_Manual(200);
+    Dravik_ElevationDataSourceList flat;
+    flat.SetSources({ManualElevation({{{-100, -100}, 0.0f}, {{4100, -100}, 0.0f}, {{2000, 4100}, 0.0f}})});
+    elevation->SetElevationDataSourceList(flat);
+    Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
+    impedance->SetGridAreaMethod(Dravik_Chunk_Impedance::GridAreaMethod_Manual);
+    impedance->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
+    impedance->SetGridArea_Manual_Extent({4000, 4000});
+    impedance->SetGridSpacing_Manual(200);
+    Dravik_ImpedanceDataSourceList soft;
+    soft.SetSources({ManualImpedance({{{-100, -100}, {4100, -100}, {4100, 4100}, {-100, 4100}}}, 10.0)});
+    impedance->SetImpedanceDataSourceList(soft);
+    Dravik_ElevationGrid_CreateGrid();
+    Dravik_ImpedanceGrid_CreateGrid();
+    fs::copy_file(scope.GridFile(Dravik_TerrainFamily::Elevation), folder / "Range.elv");
+    fs::copy_file(scope.GridFile(Dravik_TerrainFamily::Impedance), folder / "Range.imp");
+}
+
+Dravik_Chunk_AttackRun *AddAttackRun(Dravik_Case &aCase, const Dravik_Chunk_Target *target, const char *name,
+                                     const char *aircraft, const char *munition, double heading) {
+    Dravik_Chunk_AttackRun *run = Dravik_AddAttackRun(aCase);
+    run->SetInstanceName(name);
+    run->SetAircraft(aircraft);
+    run->SetMunition(munition);
+    run->SetTarget(target->GetInstanceId());
+    run->SetNominalHeading(heading);
+    run->SetRightOffset(20);
+    run->SetLeftOffset(10);
+    run->SetStartFireRange(1200);
+    run->SetNominalRange(900);
+    run->SetCeaseFireRange(600);
+    run->SetMinFiringAngle(5);
+    run->SetMaxFiringAngle(25);
+    run->SetMinFiringHeight(100);
+    run->SetMaxFiringHeight(500);
+    run->SetSigma(0.15);
+    return run;
+}
+
+// A suite tree with the built Brisan folder and the stand-in Quorlin, and beside it in "work/" the
+// gunnery case "Range Case.dravik" with its terrain files.
+struct GunneryCaseCopy {
+    SuiteTreeScope Tree;
+    fs::path Brisan = Tree.Root() / "brisan";
+    fs::path Folder = Tree.Root() / "work";
+    fs::path CaseFile = Folder / (std::string(CaseBase) + ".dravik");
+    fs::path QuorlinLog = Tree.Root() / "quorlin.log";
+    fs::path Cache = Folder / (std::string(CaseBase) + " - Cache");
+
+    GunneryCaseCopy() {
+        fs::copy(fs::path(SONDREL_SUITE_DIR) / "brisan", Brisan, fs::copy_options::recursive);
+        fs::copy_file(fs::path(SONDREL_BINARY_DIR) / "tests/fakes/quorlin/Quorlin", Brisan / "Quorlin");
+        fs::create_directories(Folder);
+        WriteRangeTerrain(Folder);
+        Dravik_Case &aCase = FreshCurrentCase();
+        Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+        run->SetNoiseMetric(TESSAM_NoiseMetric_CDNL);
+        run->SetElevationAndImpedance_Use(true);
+        run->SetElevation_File(KV_FileName("Range.elv"));
+        run->SetImpedance_File(KV_FileName("Range.imp"));
+        run->SetRavenmillActive(true);
+        Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+        site->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan));
+        site->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
+        site->SetAnnualOperatingDays(250);
+        site->SetMagneticDeclination(15);
+        Dravik_GetGrid(aCase)->SetNumPoints(KV_Point<int32_t>(21, 21));
+        Dravik_Chunk_Target *target = Dravik_AddTarget(aCase);
+        target->SetInstanceName("RANGE");
+        target->SetLocation(ToStorage({2000, 2000}));
+        Dravik_Chunk_AttackRun *supersonic =
+            AddAttackRun(aCase, target, "PASS1", "GX-10 GUNSHIP", "CANNON A", 345);
+        supersonic->SetPercentOfOperations_Evening(30);
+        supersonic->SetPercentOfOperations_Night(10);
+        AddAttackRun(aCase, target, "PASS2", "GX-20 STRAFER", "CANNON S", 75)
+            ->SetNumberOfRoundsFiredPerYear(4000);
+        for (const auto &[name, at, height] : {std::tuple{"TOWER", KV_Point<double>(2600, 1800), 3.9},
+                                               std::tuple{"NEAR", KV_Point<double>(2.4, -2.6), 3.9}}) {
+            Dravik_Chunk_PointOfInterest *poi = Dravik_AddPointOfInterest(aCase);
+            poi->SetInstanceName(name);
+            poi->SetLocation(ToStorage(at));
+            poi->SetHeight(height);
+        }
+        Dravik_SaveCase(Name(CaseFile), aCase, Dravik_CaseFileFormat_XML);
+    }
+
+    Outcome Run() const {
+        setenv("SONDREL_FAKE_QUORLIN_LOG", QuorlinLog.c_str(), 1);
+        Outcome outcome = StartAndWait(
+            {RUNCASE_PROGRAM, "--suite", Tree.Root().string(), "--png", CaseFile.string()}, Tree.Root());
+        unsetenv("SONDREL_FAKE_QUORLIN_LOG");
+        return outcome;
+    }
+    // The attack runs the stand-in Quorlin defined since the last call.
+    std::vector<std::string> Defined() const {
+        std::vector<std::string> lines = Lines(ReadFileBytes(QuorlinLog));
+        fs::remove(QuorlinLog);
+        return lines;
+    }
+    fs::path RunFile(const std::string &tail) const { return Folder / (std::string(CaseBase) + tail); }
+    // The one scenario cache folder the run made.
+    fs::path ScenarioCache() const {
+        const std::vector<std::string> folders = FileNames(Cache);
+        return folders.size() == 1 ? Cache / folders[0] : fs::path();
+    }
+};
+
+class GunneryCaseChain : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Copy = new GunneryCaseCopy;
+        Untouched = new std::map<std::string, std::string>(OutsideTheRun(Copy->Tree.Root()));
+        First = new Outcome(Copy->Run());
+        Defined = new std::vector<std::string>(Copy->Defined());
+    }
+    static void TearDownTestSuite() {
+        delete Defined;
+        delete Untouched;
+        delete First;
+        delete Copy;
+    }
+    static GunneryCaseCopy *Copy;
+    static Outcome *First;
+    static std::vector<std::string> *Defined;
+    static std::map<std::string, std::string> *Untouched; // before the first run
+};
+GunneryCaseCopy *GunneryCaseChain::Copy = nullptr;
+Outcome *GunneryCaseChain::First = nullptr;
+std::vector<std::string> *GunneryCaseChain::Defined = nullptr;
+std::map<std::string, std::string> *GunneryCaseChain::Untouched = nullptr;
+
+TEST_F(GunneryCaseChain, RunsBothAttackRunsWithoutErrors) {
+    EXPECT_EQ(First->ExitCode, 0) << First->Errors << First->Output;
+    EXPECT_EQ(First->Errors, "");
+    EXPECT_EQ(*Defined, (std::vector<std::string>{"Profile:  PASS1", "Profile:  PASS2"}));
+    // Brisan marks the last probability file done in place of Quorlin's "not computed" line.
+    const std::string probability = ReadFileBytes(Copy->Brisan / "tempdrvk.prb");
+    std::vector<std::string> lines = Lines(probability);
+    while (!lines.empty() && Trimmed(lines.back()).find_first_not_of("\r") == std::string::npos)
+        lines.pop_back();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().substr(0, lines.back().find('\r')), "Completed Noise Calculation!");
+    EXPECT_EQ(probability.find("Noise not computed yet!"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Copy->Brisan / "tempprob.tmp"));
+    EXPECT_EQ(OutsideTheRun(Copy->Tree.Root()), *Untouched) << "the run wrote outside its folders";
+}
+
+TEST_F(GunneryCaseChain, InputFilesAreTheCommittedOnes) {
+    // The receiver file, in the order the case hands the points out: plane coordinates rounded to
+    // the nearest metre (2.4 down, -2.6 away from zero), heights cut to whole metres.
+    EXPECT_EQ(ReadFileBytes(Copy->Brisan / "tempdrvk.rcvr"),
+              "    2\r\n"
+              "                  2.       -3.        3. NEAR\r\n"
+              "               2600.     1800.        3. TOWER\r\n");
+    // The last attack run's profile and the deck; regenerate with SONDREL_UPDATE_EXPECTED=1.
+    for (const char *file : {"tempdrvk.agp", "tempdrvk.dek"}) {
+        SCOPED_TRACE(file);
+        const std::string written = ReadFileBytes(Copy->Brisan / file);
+        EXPECT_EQ(FirstDifference(written, ExpectedFile(ExpectedFolder, file, written)), "");
+    }
+}
+
+TEST_F(GunneryCaseChain, TheCacheHoldsEachRunsGridsAndNothingElse) {
+    const fs::path cache = Copy->ScenarioCache();
+    ASSERT_FALSE(cache.empty()) << ::testing::PrintToString(FileNames(Copy->Cache));
+    const std::vector<std::string> files = FileNames(cache);
+    const auto count = [&files](const char *tail) {
+        return std::count_if(files.begin(), files.end(), [tail](const std::string &f) {
+            return f.size() > std::strlen(tail) &&
+                   f.compare(f.size() - std::strlen(tail), std::string::npos, tail) == 0;
+        });
+    };
+    EXPECT_EQ(count("_Brisan_CSEL.grd"), 2);
+    EXPECT_EQ(count("_Brisan_PEAK.grd"), 2);
+    EXPECT_EQ(count("_Felmark_CSEL.grd"), 1);
+    EXPECT_EQ(count("_Felmark_PEAK.grd"), 1);
+    for (const char *kept :
+         {"Ravenmill_Brisan_AR_ProbabilityFile - PASS1.prb",
+          "Ravenmill_Brisan_AR_ProbabilityFile - PASS2.prb", "Ravenmill_Brisan_CacheFileKey.txt"})
+        EXPECT_NE(std::find(files.begin(), files.end(), kept), files.end()) << kept;
+    EXPECT_EQ(files.size(), 9u) << ::testing::PrintToString(files);
+
+    // Each derived peak grid is its CSEL grid scaled by the weapon's coefficients (cannon A 1.0 and
+    // 15, cannon S 0.95 and 18), named as a peak metric. The key file tells the runs' grids apart.
+    const std::string key = ReadFileBytes(cache / "Ravenmill_Brisan_CacheFileKey.txt");
+    for (const std::string &f : files) {
+        if (f.find("_Brisan_PEAK.grd") == std::string::npos)
+            continue;
+        SCOPED_TRACE(f);
+        const bool second = key.find(f) > key.find("Attack Run PASS2");
+        const double ks1 = second ? 0.95 : 1.0, ks2 = second ? 18.0 : 15.0;
+        const std::string csel = f.substr(0, f.find("_PEAK.grd")) + "_CSEL.grd";
+        const std::vector<double> peak = Values(cache / f), levels = Values(cache / csel);
+        ASSERT_EQ(peak.size(), 21u * 21u);
+        ASSERT_EQ(levels.size(), peak.size());
+        for (size_t k = 0; k < peak.size(); ++k)
+            ASSERT_NEAR(peak[k], ks1 * levels[k] + ks2, 1e-4) << k; // grids hold single precision
+        const SRBGF_SectionTree tree = ReadTree(cache / f);
+        const SRBGF_Section_MTRC *mtrc = nullptr;
+        for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+            if (!mtrc)
+                mtrc = dynamic_cast<const SRBGF_Section_MTRC *>(it.Value());
+        ASSERT_NE(mtrc, nullptr);
+        EXPECT_EQ(Str(mtrc->MetricName), "Weapon Noise");
+        EXPECT_EQ(Str(mtrc->Units), "Peak");
+    }
+}
+
+TEST_F(GunneryCaseChain, TheScenarioGridWeightsTheCselGridsAndFoldsIntoTheCombinedGrid) {
+    const fs::path cache = Copy->ScenarioCache();
+    const std::string key = ReadFileBytes(cache / "Ravenmill_Brisan_CacheFileKey.txt");
+    // Three periods, 250 operating days; the supersonic run 1000 rounds with 30 % by evening and 10 %
+    // by night, the subsonic one 4000 by day.
+    const double first = Dravik_BrisanWeightingFactor(1000, 250, true, 30, 10),
+                 second = Dravik_BrisanWeightingFactor(4000, 250, true, 0, 0);
+    std::vector<double> energy;
+    int grids = 0;
+    for (const std::string &f : FileNames(cache)) {
+        if (f.find("_CSEL.grd") == std::string::npos)
+            continue;
+        const double factor = key.find(f) > key.find("Attack Run PASS2") ? second : first;
+        const std::vector<double> levels = Values(cache / f);
+        energy.resize(levels.size(), 0.0);
+        for (size_t k = 0; k < levels.size(); ++k)
+            energy[k] += factor * std::pow(10.0, levels[k] / 10);
+        ++grids;
+    }
+    EXPECT_EQ(grids, 3);
+    std::vector<fs::path> brisanGrids;
+    for (const std::string &f : FileNames(Copy->Folder))
+        if (f.size() > 11 && f.compare(f.size() - 11, 11, " Brisan.grd") == 0)
+            brisanGrids.push_back(Copy->Folder / f);
+    ASSERT_EQ(brisanGrids.size(), 1u) << ::testing::PrintToString(FileNames(Copy->Folder));
+    const std::vector<double> scenario = Values(brisanGrids[0]);
+    ASSERT_EQ(scenario.size(), energy.size());
+    for (size_t k = 0; k < scenario.size(); ++k)
+        ASSERT_NEAR(scenario[k], 10 * std::log10(energy[k]), 1e-4) << k;
+
+    // Brisan alone: the combined grid is the scenario's Brisan grid.
+    const std::string combinedName =
+        brisanGrids[0].string().substr(0, brisanGrids[0].string().size() - 13) + ".grd";
+    const std::vector<double> combined = Values(combinedName);
+    ASSERT_EQ(combined.size(), scenario.size()) << combinedName;
+    for (size_t k = 0; k < combined.size(); ++k)
+        ASSERT_NEAR(combined[k], scenario[k], 1e-4) << k;
+}
+
+TEST_F(GunneryCaseChain, ContoursAreExportedWithTheirPicture) {
+    std::vector<std::string> shapefiles;
+    for (const std::string &f : FileNames(Copy->Folder))
+        if (f.find(" - Contours.shp") != std::string::npos && f.back() == 'p')
+            shapefiles.push_back(f);
+    ASSERT_EQ(shapefiles.size(), 1u) << ::testing::PrintToString(FileNames(Copy->Folder));
+    const fs::path shp = Copy->Folder / shapefiles[0];
+    EXPECT_TRUE(fs::exists(fs::path(shp).replace_extension(".png")));
+    if (!ToolPresent("ogrinfo")) {
+        std::printf("skipped: ogrinfo is not installed\n");
+        return;
+    }
+    const std::string info = ToolOutput("ogrinfo -ro -al '" + shp.string() + "' 2>&1");
+    EXPECT_NE(info.find("Geometry: Line String"), std::string::npos) << info.substr(0, 400);
+    EXPECT_NE(info.find("LevelUnits (String) = dB"), std::string::npos) << info.substr(0, 800);
+}
+
+TEST_F(GunneryCaseChain, ARunWithReuseStartsNoProgramAndGivesTheSameGrids) {
+    std::map<std::string, std::vector<double>> grids;
+    for (const std::string &f : FileNames(Copy->Folder))
+        if (f.size() > 4 && f.compare(f.size() - 4, 4, ".grd") == 0)
+            grids[f] = Values(Copy->Folder / f);
+    EXPECT_GE(grids.size(), 2u);
+    const std::map<std::string, std::string> outside = OutsideTheRun(Copy->Tree.Root());
+    const Outcome again = Copy->Run();
+    EXPECT_EQ(again.ExitCode, 0) << again.Errors;
+    EXPECT_EQ(Copy->Defined(), std::vector<std::string>{});
+    EXPECT_NE(Words(again.Output)
+                  .find("Ravenmill in use. Computational results were up to date for all attack runs. "
+                        "Therefore, Brisan was not invoked."),
+              std::string::npos)
+        << again.Output;
+    for (const auto &[name, values] : grids)
+        EXPECT_EQ(Values(Copy->Folder / name), values) << name;
+    EXPECT_EQ(OutsideTheRun(Copy->Tree.Root()), outside);
+}
+
+// runcase on a gunnery case in a tree without Quorlin: the run fails as a user sees it.
+TEST(GunneryCaseRunCase, WithoutQuorlinEndsWithOneAndSaysSo) {
+    const GunneryCaseCopy copy;
+    fs::remove(copy.Brisan / "Quorlin");
+    const Outcome outcome = copy.Run();
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_NE(outcome.Errors.find("Brisan Quorlin Program Not Found"), std::string::npos) << outcome.Errors;
+    EXPECT_EQ(copy.Defined(), std::vector<std::string>{});
+}
+
+// The subsonic weapon's "n_mach -" value decides whether Felmark runs for it; each case is a fresh
+// runcase, so nothing the editor remembers of an earlier source file carries over.
+TEST(GunneryCaseRunCase, TheMachNumberLineDecidesWhetherFelmarkRuns) {
+    const struct {
+        const char *Line;
+        int FelmarkGrids;
+    } cases[] = {{"n_mach -   0   ", 1}, {"n_mach - 0.0", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Line);
+        const GunneryCaseCopy copy;
+        const fs::path source = copy.Brisan / "sources/EXCANNS.SRC";
+        std::string text = ReadFileBytes(source);
+        const size_t at = text.find("n_mach - 0");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, text.find('\n', at) - at, c.Line);
+        WriteFileBytes(source, text);
+        const Outcome outcome = copy.Run();
+        ASSERT_EQ(outcome.ExitCode, 0) << outcome.Errors;
+        const std::vector<std::string> files = FileNames(copy.ScenarioCache());
+        EXPECT_EQ(std::count_if(
+                      files.begin(), files.end(),
+                      [](const std::string &f) { return f.find("_Felmark_CSEL.grd") != std::string::npos; }),
+                  c.FelmarkGrids)
+            << ::testing::PrintToString(files);
+    }
+}
+
+} // namespace
