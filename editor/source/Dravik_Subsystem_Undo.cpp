@@ -60,10 +60,14 @@ void SetCurrentViewId(const Dravik_ViewId &id) {
         viewState->SetViewId(id);
 }
 
+// The last step's copy is brought level with the current case rather than made again: only the
+// chunks changed since the last step are copied, so a step costs what the edit changed, not the
+// size of the case.
 void CopyCurrentCaseToLastStep() {
-    auto copy = std::make_unique<Dravik_Case>();
+    std::unique_ptr<Dravik_Case> &copy = State().CaseAtLastUndoStep;
+    if (!copy)
+        copy = std::make_unique<Dravik_Case>();
     copy->Copy(CurrentCase());
-    State().CaseAtLastUndoStep = std::move(copy);
 }
 
 void SaveUserInteractionStateIfNecessary() {

@@ -120,7 +120,7 @@ KVF_LayoutFlushBlocker::~KVF_LayoutFlushBlocker() {
 KVF_Glyph::KVF_Glyph()
     : Parent(nullptr), FirstChild(nullptr), Sibling(nullptr),
       BoundingBox(KVF_InvalidOrigin, KVF_InvalidOrigin, 0, 0), FocusChild(nullptr), Initialized(false),
-      Disabled(false), Hidden(false), ResizePending(false) {}
+      Disabled(false), Hidden(false), ResizePending(false), LastChild(nullptr), PreviousSibling(nullptr) {}
 
 KVF_Glyph::~KVF_Glyph() {
     // The hooks see the glyph while its subtree is still whole.
@@ -153,32 +153,52 @@ void KVF_Glyph::Initialize() {
 // --- tree editing -----------------------------------------------------------------------------
 
 void KVF_Glyph::LinkAfter(KVF_Glyph *child, KVF_Glyph *after) {
-    if (after) {
-        child->Sibling = after->Sibling;
+    KVF_Glyph *next = after ? after->Sibling : FirstChild;
+    child->PreviousSibling = after;
+    child->Sibling = next;
+    if (after)
         after->Sibling = child;
-    } else {
-        child->Sibling = FirstChild;
+    else
         FirstChild = child;
-    }
+    if (next)
+        next->PreviousSibling = child;
+    else
+        LastChild = child;
     child->Parent = this;
+}
+
+void KVF_Glyph::ReplaceInList(KVF_Glyph *old, KVF_Glyph *first, KVF_Glyph *last) {
+    KVF_Glyph *prev = old->PreviousSibling;
+    KVF_Glyph *next = old->Sibling;
+    KVF_Glyph *head = next;
+    KVF_Glyph *tail = prev;
+    if (first) {
+        first->PreviousSibling = prev;
+        last->Sibling = next;
+        head = first;
+        tail = last;
+    }
+    if (prev)
+        prev->Sibling = head;
+    else
+        FirstChild = head;
+    if (next)
+        next->PreviousSibling = tail;
+    else
+        LastChild = tail;
+    old->Sibling = nullptr;
+    old->PreviousSibling = nullptr;
 }
 
 bool KVF_Glyph::Unlink(KVF_Glyph *child) {
     KV_AssertText(FirstChild != nullptr, "Child", SourceFile);
     if (!FirstChild || !child)
         return false;
-    if (FirstChild == child) {
-        FirstChild = child->Sibling;
-    } else {
-        KVF_Glyph *p = FirstChild;
-        while (p && p->Sibling != child)
-            p = p->Sibling;
-        KV_AssertText(p != nullptr, "PreceedingSibling", SourceFile);
-        if (!p)
-            return false;
-        p->Sibling = child->Sibling;
-    }
-    child->Sibling = nullptr;
+    const bool ours = child->Parent == this;
+    KV_AssertText(ours, "PreceedingSibling", SourceFile);
+    if (!ours)
+        return false;
+    ReplaceInList(child, nullptr, nullptr);
     child->Parent = nullptr;
     return true;
 }
@@ -212,9 +232,7 @@ void KVF_Glyph::AddBeforeChild(KVF_Glyph *newChild, KVF_Glyph *existingChild) {
         AddChild(newChild, Position_Beginning);
         return;
     }
-    KVF_Glyph *p = FirstChild;
-    while (p && p->Sibling != existingChild)
-        p = p->Sibling;
+    KVF_Glyph *p = existingChild->Parent == this ? existingChild->PreviousSibling : nullptr;
     KV_AssertText(p != nullptr, "PreceedingSibling", SourceFile);
     if (p)
         AddAfterChild(newChild, p);
@@ -254,6 +272,10 @@ void KVF_Glyph::DeleteChildren() {
     while (FirstChild) {
         KVF_Glyph *c = FirstChild;
         FirstChild = c->Sibling;
+        if (FirstChild)
+            FirstChild->PreviousSibling = nullptr;
+        else
+            LastChild = nullptr;
         c->Sibling = nullptr;
         c->Parent = nullptr;
         if (FocusChild == c)
@@ -273,12 +295,13 @@ void KVF_Glyph::MoveChildToFront(KVF_Glyph *child, ReorderMethodType method) {
         AddChild(child, Position_Beginning);
     } else if (method == Reorder_Rotate) {
         // The children before it move, in order, behind the old last child.
-        KVF_Glyph *prev = GetPreviousChild(child);
-        KVF_Glyph *last = GetLastChild();
-        KVF_Glyph *oldFirst = FirstChild;
+        KVF_Glyph *prev = child->PreviousSibling;
         prev->Sibling = nullptr;
-        last->Sibling = oldFirst;
+        LastChild->Sibling = FirstChild;
+        FirstChild->PreviousSibling = LastChild;
+        child->PreviousSibling = nullptr;
         FirstChild = child;
+        LastChild = prev;
     } else {
         KV_AssertFailed("false", SourceFile);
     }
@@ -294,11 +317,13 @@ void KVF_Glyph::MoveChildToBack(KVF_Glyph *child, ReorderMethodType method) {
         AddChild(child, Position_End);
     } else if (method == Reorder_Rotate) {
         // The children after it move, in order, to the front.
-        KVF_Glyph *last = GetLastChild();
         KVF_Glyph *after = child->Sibling;
-        last->Sibling = FirstChild;
+        LastChild->Sibling = FirstChild;
+        FirstChild->PreviousSibling = LastChild;
         child->Sibling = nullptr;
+        after->PreviousSibling = nullptr;
         FirstChild = after;
+        LastChild = child;
     } else {
         KV_AssertFailed("false", SourceFile);
     }
@@ -320,15 +345,18 @@ void KVF_Glyph::AdoptChildren(KVF_Glyph *currentParent) {
     if (!currentParent || currentParent == this)
         return;
     KVF_Glyph *moved = currentParent->FirstChild;
+    KVF_Glyph *movedLast = currentParent->LastChild;
     currentParent->FirstChild = nullptr;
+    currentParent->LastChild = nullptr;
     currentParent->FocusChild = nullptr;
     if (!moved)
         return;
-    KVF_Glyph *last = GetLastChild();
-    if (last)
-        last->Sibling = moved;
+    if (LastChild)
+        LastChild->Sibling = moved;
     else
         FirstChild = moved;
+    moved->PreviousSibling = LastChild;
+    LastChild = movedLast;
     for (KVF_Glyph *c = moved; c; c = c->Sibling) {
         c->Parent = this;
         if (Disabled)
@@ -345,19 +373,10 @@ void KVF_Glyph::SpliceInToContain(KVF_Glyph *existing) {
     if (!parent || Parent)
         return;
     // Take existing's place in the parent's list.
-    Sibling = existing->Sibling;
+    parent->ReplaceInList(existing, this, this);
     Parent = parent;
-    if (parent->FirstChild == existing) {
-        parent->FirstChild = this;
-    } else {
-        KVF_Glyph *p = parent->FirstChild;
-        while (p->Sibling != existing)
-            p = p->Sibling;
-        p->Sibling = this;
-    }
     if (parent->FocusChild == existing)
         parent->FocusChild = this;
-    existing->Sibling = nullptr;
     LinkAfter(existing, nullptr);
     FocusChild = existing;
     if (parent->Disabled)
@@ -372,25 +391,16 @@ void KVF_Glyph::SpliceOut() {
     if (!Parent)
         return;
     KVF_Glyph *parent = Parent;
-    KVF_Glyph *prev = parent->GetPreviousChild(this);
-    KVF_Glyph *next = Sibling;
-    KVF_Glyph *firstMoved = FirstChild;
-    KVF_Glyph *lastMoved = GetLastChild();
-    for (KVF_Glyph *c = firstMoved; c; c = c->Sibling)
+    for (KVF_Glyph *c = FirstChild; c; c = c->Sibling)
         c->Parent = parent;
-    KVF_Glyph *head = firstMoved ? firstMoved : next;
-    if (lastMoved)
-        lastMoved->Sibling = next;
-    if (prev)
-        prev->Sibling = head;
-    else
-        parent->FirstChild = head;
+    // The children take this glyph's place, in order.
+    parent->ReplaceInList(this, FirstChild, LastChild);
     if (parent->FocusChild == this)
         parent->FocusChild = FocusChild;
     parent->QueueVisualStateUpdate();
     Parent = nullptr;
     FirstChild = nullptr;
-    Sibling = nullptr;
+    LastChild = nullptr;
     FocusChild = nullptr;
 }
 
@@ -403,24 +413,12 @@ void KVF_Glyph::SetFocusChild(KVF_Glyph *child) {
 
 // --- tree queries -----------------------------------------------------------------------------
 
-KVF_Glyph *KVF_Glyph::GetLastChild() const {
-    KVF_Glyph *c = FirstChild;
-    while (c && c->Sibling)
-        c = c->Sibling;
-    return c;
-}
-
 KVF_Glyph *KVF_Glyph::GetNextChild(KVF_Glyph *child) const {
     return CheckDirectChild(child) ? child->Sibling : nullptr;
 }
 
 KVF_Glyph *KVF_Glyph::GetPreviousChild(KVF_Glyph *child) const {
-    if (!CheckDirectChild(child))
-        return nullptr;
-    KVF_Glyph *prev = nullptr;
-    for (KVF_Glyph *c = FirstChild; c != child; c = c->Sibling)
-        prev = c;
-    return prev;
+    return CheckDirectChild(child) ? child->PreviousSibling : nullptr;
 }
 
 KVF_Glyph *KVF_Glyph::GetPreviousSibling() const {

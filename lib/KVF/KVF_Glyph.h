@@ -6,7 +6,9 @@
 // both again from the nearest glyph whose rectangle does not depend on its children, and
 // RequestResize leaves that pass to the next paint, hit test or rectangle query, so that a run of
 // changes costs one layout. Draw paints a subtree on a canvas, each glyph clipped to its rectangle
-// and in its own coordinates.
+// and in its own coordinates. The children form a doubly linked list with a last-child link, so
+// appending, removing and finding the last or the previous child cost the same in a table of
+// thousands of rows as in a row of three.
 
 #include "KV_Point.h"
 #include "KV_Rectangle.h"
@@ -168,7 +170,7 @@ public:
     KVF_Glyph *GetParent() const { return Parent; }
     KVF_Glyph *GetFocusChild() const { return FocusChild; }
     KVF_Glyph *GetFirstChild() const { return FirstChild; }
-    KVF_Glyph *GetLastChild() const;
+    KVF_Glyph *GetLastChild() const { return LastChild; }
     KVF_Glyph *GetNextChild(KVF_Glyph *child) const;
     KVF_Glyph *GetPreviousChild(KVF_Glyph *child) const;
     KVF_Glyph *GetPreviousSibling() const;
@@ -327,9 +329,15 @@ private:
     static inline bool LayoutFlushDue = false;
     // This glyph is an anchor with a requested layout.
     bool ResizePending : 1;
+    // The other ends of the child list: kept by every operation that links or unlinks a child.
+    KVF_Glyph *LastChild;
+    KVF_Glyph *PreviousSibling;
 
     // Links child into this glyph's list after `after` (null: at the front); no other bookkeeping.
     void LinkAfter(KVF_Glyph *child, KVF_Glyph *after);
+    // Puts the run first..last (linked by Sibling) where old stood in this glyph's list, or removes
+    // old when the run is empty; parents and old's own links are left to the caller.
+    void ReplaceInList(KVF_Glyph *old, KVF_Glyph *first, KVF_Glyph *last);
     // Unlinks child from this glyph's list; false (and nothing changed) when it is not there.
     bool Unlink(KVF_Glyph *child);
     bool CheckDirectChild(const KVF_Glyph *child) const;

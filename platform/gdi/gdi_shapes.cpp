@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <cairo.h>
@@ -413,14 +414,26 @@ void strokeWithCairo(const DC &dc, const std::vector<PathSegment> &path, const P
     cairo_surface_flush(mask);
     const unsigned char *data = cairo_image_surface_get_data(mask);
     int stride = cairo_image_surface_get_stride(mask);
+    // A long thin stroke leaves most of its box empty: the runs are found eight pixels at a time
+    // (a pixel counts as covered when its high bit is set), one pixel at a time only at their ends.
+    constexpr uint64_t HighBits = 0x8080808080808080ull;
+    const auto eight = [](const unsigned char *p) {
+        uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v & HighBits;
+    };
     Spans spans;
     for (int y = 0; y < h; ++y) {
         const unsigned char *r = data + (size_t)y * (size_t)stride;
         int x = 0;
         while (x < w) {
+            while (x + 8 <= w && eight(r + x) == 0)
+                x += 8;
             while (x < w && r[x] < 128)
                 ++x;
             int start = x;
+            while (x + 8 <= w && eight(r + x) == HighBits)
+                x += 8;
             while (x < w && r[x] >= 128)
                 ++x;
             spans.add(by + y, bx + start, bx + x);

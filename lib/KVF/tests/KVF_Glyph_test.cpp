@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -505,6 +507,284 @@ TEST(KVF_Glyph, DebugDescriptionNamesTypeAndSizes) {
     EXPECT_NE(text.find("FixedGlyph"), std::string::npos);
     EXPECT_NE(text.find("Desired Size: Natural = (3, 4)"), std::string::npos);
     EXPECT_NE(text.find("Children = \n"), std::string::npos);
+}
+
+// The child list against a plain vector per parent: after every step each list reads the same
+// forwards (next links) and backwards (last child, previous links), each child names its parent,
+// and index lookups agree. Ends of the list (first, last, only child) are where links go stale.
+enum class ListOp {
+    Append,       // new a at the end of b
+    Prepend,      // new a at the front of b
+    InsertBefore, // new a before b
+    InsertAfter,  // new a after b
+    Remove,       // a out of its parent, kept
+    Delete,       // a out of its parent, destroyed
+    RotateToFront,
+    RotateToBack,
+    MoveToFront, // by removal and adding
+    MoveToBack,
+    Adopt,     // a into b, at the end
+    AdoptAll,  // every child of a into b, at the end
+    SpliceIn,  // new a takes b's place and contains it
+    SpliceOut, // a's children take its place
+    DeleteAll, // every child of a destroyed
+};
+
+struct ListStep {
+    ListOp op;
+    char a;
+    char b = 'R';
+};
+
+class ChildListModel {
+public:
+    ChildListModel(const std::string &root, const std::string &other) {
+        Glyphs['R'] = &Root;
+        Glyphs['O'] = &Other;
+        for (char c : root)
+            Apply({ListOp::Append, c, 'R'});
+        for (char c : other)
+            Apply({ListOp::Append, c, 'O'});
+    }
+
+    void Apply(const ListStep &s) {
+        switch (s.op) {
+        case ListOp::Append:
+            Glyphs[s.b]->AddChild(Make(s.a));
+            Model[s.b].push_back(s.a);
+            break;
+        case ListOp::Prepend:
+            Glyphs[s.b]->AddChild(Make(s.a), KVF_Glyph::Position_Beginning);
+            Model[s.b].insert(Model[s.b].begin(), s.a);
+            break;
+        case ListOp::InsertBefore:
+        case ListOp::InsertAfter: {
+            const char p = ParentOf(s.b);
+            if (s.op == ListOp::InsertBefore)
+                Glyphs[p]->AddBeforeChild(Make(s.a), Glyphs[s.b]);
+            else
+                Glyphs[p]->AddAfterChild(Make(s.a), Glyphs[s.b]);
+            auto &v = Model[p];
+            v.insert(Find(p, s.b) + (s.op == ListOp::InsertAfter ? 1 : 0), s.a);
+            break;
+        }
+        case ListOp::Remove: {
+            const char p = ParentOf(s.a);
+            Glyphs[p]->RemoveChild(Glyphs[s.a]);
+            Loose.emplace_back(Glyphs[s.a]);
+            Model[p].erase(Find(p, s.a));
+            break;
+        }
+        case ListOp::Delete: {
+            const char p = ParentOf(s.a);
+            Glyphs[p]->DeleteChild(Glyphs[s.a]);
+            Model[p].erase(Find(p, s.a));
+            Forget(s.a);
+            break;
+        }
+        case ListOp::RotateToFront:
+        case ListOp::RotateToBack: {
+            const char p = ParentOf(s.a);
+            auto &v = Model[p];
+            if (s.op == ListOp::RotateToFront) {
+                Glyphs[p]->MoveChildToFront(Glyphs[s.a], KVF_Glyph::Reorder_Rotate);
+                std::rotate(v.begin(), Find(p, s.a), v.end());
+            } else {
+                Glyphs[p]->MoveChildToBack(Glyphs[s.a], KVF_Glyph::Reorder_Rotate);
+                std::rotate(v.begin(), Find(p, s.a) + 1, v.end());
+            }
+            break;
+        }
+        case ListOp::MoveToFront:
+        case ListOp::MoveToBack: {
+            const char p = ParentOf(s.a);
+            auto &v = Model[p];
+            v.erase(Find(p, s.a));
+            if (s.op == ListOp::MoveToFront) {
+                Glyphs[p]->MoveChildToFront(Glyphs[s.a], KVF_Glyph::Reorder_RemoveAndAdd);
+                v.insert(v.begin(), s.a);
+            } else {
+                Glyphs[p]->MoveChildToBack(Glyphs[s.a], KVF_Glyph::Reorder_RemoveAndAdd);
+                v.push_back(s.a);
+            }
+            break;
+        }
+        case ListOp::Adopt: {
+            const char p = ParentOf(s.a);
+            Glyphs[s.b]->AdoptChild(Glyphs[s.a]);
+            Model[p].erase(Find(p, s.a));
+            Model[s.b].push_back(s.a);
+            break;
+        }
+        case ListOp::AdoptAll:
+            Glyphs[s.b]->AdoptChildren(Glyphs[s.a]);
+            Model[s.b].insert(Model[s.b].end(), Model[s.a].begin(), Model[s.a].end());
+            Model[s.a].clear();
+            break;
+        case ListOp::SpliceIn: {
+            const char p = ParentOf(s.b);
+            Make(s.a)->SpliceInToContain(Glyphs[s.b]);
+            *Find(p, s.b) = s.a;
+            Model[s.a] = {s.b};
+            break;
+        }
+        case ListOp::SpliceOut: {
+            const char p = ParentOf(s.a);
+            Glyphs[s.a]->SpliceOut();
+            Loose.emplace_back(Glyphs[s.a]);
+            auto &v = Model[p];
+            const auto at = v.erase(Find(p, s.a));
+            v.insert(at, Model[s.a].begin(), Model[s.a].end());
+            Model[s.a].clear();
+            break;
+        }
+        case ListOp::DeleteAll:
+            Glyphs[s.a]->DeleteChildren();
+            for (char c : std::vector<char>(Model[s.a]))
+                Forget(c);
+            Model[s.a].clear();
+            break;
+        }
+    }
+
+    void ExpectMatches(const std::string &context) {
+        for (const auto &[name, children] : Model) {
+            KVF_Glyph *g = Glyphs.at(name);
+            const std::string expected(children.begin(), children.end());
+            std::string forwards, backwards;
+            for (KVF_Glyph *c = g->GetFirstChild(); c; c = g->GetNextChild(c)) {
+                forwards += NameOf(c);
+                EXPECT_EQ(c->GetParent(), g) << context << ": parent of " << NameOf(c);
+            }
+            for (KVF_Glyph *c = g->GetLastChild(); c; c = g->GetPreviousChild(c))
+                backwards.insert(backwards.begin(), NameOf(c));
+            EXPECT_EQ(forwards, expected) << context << ": children of " << name;
+            EXPECT_EQ(backwards, expected) << context << ": children of " << name << " read backwards";
+            EXPECT_EQ(g->CountNumberOfDirectChildren(), int32_t(children.size())) << context;
+            for (size_t i = 0; i < children.size(); ++i) {
+                EXPECT_EQ(g->GetChildByIndex(int32_t(i)), Glyphs.at(children[i])) << context;
+                EXPECT_EQ(g->GetChildIndex(Glyphs.at(children[i])), int32_t(i)) << context;
+            }
+        }
+        for (const auto &g : Loose)
+            EXPECT_EQ(g->GetParent(), nullptr) << context << ": " << NameOf(g.get()) << " is loose";
+    }
+
+private:
+    KVF_Glyph *Make(char name) {
+        auto *g = new Named(name);
+        Glyphs[name] = g;
+        return g;
+    }
+    static char NameOf(KVF_Glyph *g) { return static_cast<Named *>(g)->Name; }
+    char ParentOf(char name) const {
+        for (const auto &[parent, children] : Model)
+            if (std::find(children.begin(), children.end(), name) != children.end())
+                return parent;
+        ADD_FAILURE() << name << " has no parent in the model";
+        return 'R';
+    }
+    std::vector<char>::iterator Find(char parent, char name) {
+        auto &v = Model[parent];
+        return std::find(v.begin(), v.end(), name);
+    }
+    void Forget(char name) {
+        for (char c : std::vector<char>(Model[name]))
+            Forget(c);
+        Model.erase(name);
+        Glyphs.erase(name);
+    }
+
+    Named Root{'R'};
+    Named Other{'O'};
+    std::vector<std::unique_ptr<KVF_Glyph>> Loose;
+    std::map<char, KVF_Glyph *> Glyphs;
+    std::map<char, std::vector<char>> Model;
+};
+
+TEST(KVF_Glyph, ChildListAgreesWithAVectorAfterEveryOperation) {
+    using enum ListOp;
+    struct Case {
+        const char *name;
+        const char *root;
+        const char *other;
+        std::vector<ListStep> steps;
+    };
+    const Case cases[] = {
+        {"append and prepend from empty",
+         "",
+         "",
+         {{Append, 'A'}, {Prepend, 'B'}, {Append, 'C'}, {Prepend, 'D'}}},
+        {"insert at both ends and inside",
+         "ABC",
+         "",
+         {{InsertBefore, 'W', 'A'},
+          {InsertAfter, 'X', 'C'},
+          {InsertBefore, 'Y', 'B'},
+          {InsertAfter, 'Z', 'A'},
+          {Append, 'E'}}},
+        {"remove first, middle, last, then the only child",
+         "ABCDE",
+         "",
+         {{Remove, 'A'},
+          {Remove, 'C'},
+          {Remove, 'E'},
+          {Append, 'F'},
+          {Remove, 'F'},
+          {Remove, 'B'},
+          {Remove, 'D'},
+          {Append, 'G'},
+          {Prepend, 'H'}}},
+        {"destroy first, last, middle and all",
+         "ABCDE",
+         "",
+         {{Delete, 'E'}, {Append, 'F'}, {Delete, 'A'}, {Delete, 'C'}, {DeleteAll, 'R'}, {Append, 'G'}}},
+        {"rotate and move at the ends",
+         "ABCDE",
+         "",
+         {{RotateToFront, 'C'},
+          {Append, 'F'},
+          {RotateToBack, 'D'},
+          {Append, 'G'},
+          {RotateToFront, 'G'},
+          {RotateToBack, 'F'},
+          {MoveToFront, 'B'},
+          {MoveToBack, 'B'},
+          {MoveToBack, 'C'},
+          {Append, 'H'}}},
+        {"reparent one by one and all at once",
+         "ABC",
+         "XY",
+         {{Adopt, 'B', 'O'},
+          {Adopt, 'C', 'O'},
+          {Adopt, 'A', 'O'},
+          {Append, 'D', 'R'},
+          {AdoptAll, 'O', 'R'},
+          {Append, 'E', 'O'},
+          {Append, 'F', 'R'}}},
+        {"splice in and out at the ends and inside",
+         "ABC",
+         "",
+         {{SpliceIn, 'S', 'A'},
+          {SpliceIn, 'T', 'C'},
+          {Append, 'D'},
+          {Append, 'E', 'S'},
+          {SpliceOut, 'S'},
+          {SpliceOut, 'T'},
+          {Append, 'F'},
+          {SpliceIn, 'U', 'B'},
+          {DeleteAll, 'U'},
+          {SpliceOut, 'U'},
+          {Append, 'G'}}},
+    };
+    for (const Case &c : cases) {
+        ChildListModel model(c.root, c.other);
+        model.ExpectMatches(std::string(c.name) + ", at the start");
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            model.Apply(c.steps[i]);
+            model.ExpectMatches(std::string(c.name) + ", after step " + std::to_string(i + 1));
+        }
+    }
 }
 
 } // namespace

@@ -226,3 +226,34 @@ TEST(Clipping, FarAwayCoordinatesAreCutToTheSurface) {
     SelectObject(c.dc, GetStockObject(BLACK_PEN));
     SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
 }
+
+// A wide stroke is rasterised into a mask over its box and the mask's covered runs become the
+// painted spans. The zigzag's box is far wider than the pen, with runs starting and ending at
+// every offset, as long strokes over a large map have them: the pixels inked are pinned by their
+// count and a position-weighted sum (from the pixel-at-a-time scan of the mask).
+TEST(Lines, AWideZigzagInksThePinnedPixels) {
+    std::vector<POINT> zigzag;
+    for (int i = 0; i < 12; ++i)
+        zigzag.push_back({4 + i * 9 + i % 3, i % 2 ? 6 : 40 - i});
+    struct Case {
+        int width;
+        size_t count;
+        long long weighted;
+    };
+    const Case cases[] = {{3, 976, 7747365}, {5, 1560, 12392422}, {8, 2384, 18898988}};
+    for (const Case &k : cases) {
+        DibCanvas c(120, 48, 32);
+        PatBlt(c.dc, 0, 0, c.w, c.h, WHITENESS);
+        HPEN pen = CreatePen(PS_SOLID, k.width, RGB(0, 0, 0));
+        SelectObject(c.dc, pen);
+        Polyline(c.dc, zigzag.data(), int(zigzag.size()));
+        const Pixels p = inked(c);
+        long long weighted = 0;
+        for (const auto &[x, y] : p)
+            weighted += x * 131LL + y * 7LL + x * y;
+        EXPECT_EQ(p.size(), k.count) << "pen width " << k.width;
+        EXPECT_EQ(weighted, k.weighted) << "pen width " << k.width;
+        SelectObject(c.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+}
