@@ -4,7 +4,7 @@
 // dragged object as it was left and the map shows them there. Undoing every drag before the exit
 // leaves those objects exactly as the sample holds them. The sample, hand-damaged in its XML form,
 // opens and draws without a failed assertion, its broken objects' handles change nothing, and the
-// damaged values stay as stored.
+// damaged values stay as stored; so do a damaged run object, subgrid list and contour level count.
 #include "DravikSuiteCopy.h"
 
 #include "Dravik_Case.h"
@@ -12,10 +12,13 @@
 #include "Dravik_Chunk.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_PlotOptions.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "KV_FileName.h"
@@ -252,6 +255,82 @@ TEST(MapScenarioDamageReader, PrintsTheDamagedValues) {
     char heading[64];
     std::snprintf(heading, sizeof heading, "heading %g\n", staticProfile->GetHeading());
     walktest::WriteText(output, text + heading);
+}
+
+// The sample case with a damaged run object (a metric number that names no metric, the skip mark
+// of a scenario the case does not have), a subgrid list that breaks the nesting rule (levels 1, 3,
+// 1), with Orvat among the site's models so that subgrids are shown, and an elevation contour count
+// of 0, in its XML form: the run page and the grid page with its subgrids on the map open and draw without a
+// failed assertion, and the values stay as stored.
+TEST(DravikMapScenario, HandDamagedRunAndGridOpenAndDrawAndAreKept) {
+    SuiteCopy suite;
+    const std::string file = suite.SampleCaseFile().string();
+    ASSERT_EQ(suite.Read("RunGridDamager.*", {{"DRAVIK_SESSION_CASE", file}}), "damaged\n");
+    const std::string damaged = suite.Read("RunGridDamageReader.*", {{"DRAVIK_SESSION_CASE", file}});
+    EXPECT_EQ(damaged, "metric 40 skipped 1\nsubgrids 1 3 1\nprimary levels 0\n");
+    const walktest::Outcome o = suite.Run(
+        Then(FirstStart, {"key Alt+T", "key R", "key R", "key R", "key R", "idle", "shot damaged-run-view",
+                          "key Alt+T", "key G", "key G", "idle", "shot damaged-grid-view"}));
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const std::string shot : {"damaged-run-view", "damaged-grid-view"})
+        if (fs::exists(suite.Shots() / (shot + ".png")))
+            fs::copy_file(suite.Shots() / (shot + ".png"),
+                          fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + shot + ".png"),
+                          fs::copy_options::overwrite_existing);
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(suite.Read("RunGridDamageReader.*", {{"DRAVIK_SESSION_CASE", file}}), damaged);
+}
+
+// Run by the test above: damages the run, grid and plot options of the case it names.
+TEST(RunGridDamager, DamagesTheCaseNamedInItsEnvironment) {
+    const char *file = std::getenv("DRAVIK_SESSION_CASE");
+    const char *output = std::getenv("DRAVIK_SESSION_OUTPUT");
+    if (!file || !output)
+        GTEST_SKIP() << "run by the scenario tests on a case they name";
+    Dravik_Case aCase;
+    Dravik_LoadCase(KV_FileName(file), aCase);
+    Dravik_Chunk_Run &run = *Dravik_GetRun(aCase);
+    run.SetNoiseMetric(static_cast<TESSAM_NoiseMetricType>(40));
+    KV_Set<KV_UID> skipped;
+    skipped.Add(KV_UID::GenerateUnique());
+    run.SetManualScenariosToSkip(skipped);
+    run.SetScenariosToRunSelectionMethod(Dravik_Chunk_Run::ScenariosToRunSelectionMethod_Manual);
+    KV_Array<Dravik_Subgrid> subgrids;
+    const int32_t levels[] = {1, 3, 1};
+    subgrids.SetLength(3, Dravik_Subgrid());
+    for (int32_t i = 0; i < 3; ++i) {
+        subgrids[i].SetNestLevelAsStored(levels[i]);
+        subgrids[i].SetOriginInParent(KV_Point<int32_t>(2, 2));
+        subgrids[i].SetNumPoints(KV_Point<int32_t>(5, 5));
+    }
+    Dravik_GetGrid(aCase)->SetSubgrids(subgrids);
+    // Subgrids are shown and drawn only with Orvat among the site's models.
+    Dravik_NoiseModelIdSet models = Dravik_GetSite(aCase)->GetNoiseModels();
+    models.Add(Dravik_NoiseModelId_Orvat);
+    Dravik_GetSite(aCase)->SetNoiseModels(models);
+    Dravik_GetPlotOptions(aCase)->SetElevation_NumPrimaryContourLevels(0);
+    Dravik_SaveCase(KV_FileName(file), aCase, Dravik_CaseFileFormat_XML);
+    walktest::WriteText(output, "damaged\n");
+}
+
+// Run by the test above: prints the damaged run, grid and plot option values.
+TEST(RunGridDamageReader, PrintsTheDamagedValues) {
+    const char *file = std::getenv("DRAVIK_SESSION_CASE");
+    const char *output = std::getenv("DRAVIK_SESSION_OUTPUT");
+    if (!file || !output)
+        GTEST_SKIP() << "run by the scenario tests on a case they name";
+    Dravik_Case aCase;
+    Dravik_LoadCase(KV_FileName(file), aCase);
+    const Dravik_Chunk_Run &run = *Dravik_GetRun(aCase);
+    std::string text = "metric " + std::to_string(int(run.GetNoiseMetric())) + " skipped " +
+                       std::to_string(KV_CountElements(run.GetManualScenariosToSkip().GetIterator())) +
+                       "\nsubgrids";
+    const KV_Array<Dravik_Subgrid> &subgrids = Dravik_GetGrid(aCase)->GetSubgrids();
+    for (int32_t i = 0; i < subgrids.GetLength(); ++i)
+        text += " " + std::to_string(subgrids[i].GetNestLevel());
+    text += "\nprimary levels " +
+            std::to_string(Dravik_GetPlotOptions(aCase)->GetElevation_NumPrimaryContourLevels()) + "\n";
+    walktest::WriteText(output, text);
 }
 
 // Run by the test above from a copy of this program inside a suite copy: damages the case it names
