@@ -10,6 +10,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_Chunk.h"
+#include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Grid.h"
@@ -331,6 +332,72 @@ TEST(RunGridDamageReader, PrintsTheDamagedValues) {
     text += "\nprimary levels " +
             std::to_string(Dravik_GetPlotOptions(aCase)->GetElevation_NumPrimaryContourLevels()) + "\n";
     walktest::WriteText(output, text);
+}
+
+// The sample's contour levels hand-edited, in its XML form, to 65 and 200,000,000 (beyond the
+// largest level the page accepts): the contours page shows them and refuses them when the user
+// would leave (here by closing the window); typed as 65, 70 the page is left and the case saved.
+TEST(DravikMapScenario, HandDamagedContourLevelsAreShownAndRefusedAtTheNextAction) {
+    SuiteCopy suite;
+    const std::string file = suite.SampleCaseFile().string();
+    ASSERT_EQ(suite.Read("ContoursDamager.*", {{"DRAVIK_SESSION_CASE", file}}), "damaged\n");
+    EXPECT_EQ(suite.Read("ContoursReader.*", {{"DRAVIK_SESSION_CASE", file}}), "levels 65 2e+08\n");
+    std::vector<std::string> script = {"key Alt+T",
+                                       "key C",
+                                       "idle",
+                                       "shot damaged-contours",
+                                       "close \"Dravik*\"",
+                                       "idle",
+                                       "shot damaged-contours-refused",
+                                       "key Enter",
+                                       "idle",
+                                       "key End"};
+    script.insert(script.end(), 24, "key Backspace");
+    script.insert(script.end(), {"type \"65, 70\"", "key Tab", "idle"});
+    const walktest::Outcome o = suite.Run(Then(FirstStart, script));
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const std::string shot : {"damaged-contours", "damaged-contours-refused"})
+        if (fs::exists(suite.Shots() / (shot + ".png")))
+            fs::copy_file(suite.Shots() / (shot + ".png"),
+                          fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + shot + ".png"),
+                          fs::copy_options::overwrite_existing);
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(suite.Read("ContoursReader.*", {{"DRAVIK_SESSION_CASE", file}}), "levels 65 70\n");
+}
+
+// Run by the test above: stores levels beyond the page's range in the case it names.
+TEST(ContoursDamager, DamagesTheCaseNamedInItsEnvironment) {
+    const char *file = std::getenv("DRAVIK_SESSION_CASE");
+    const char *output = std::getenv("DRAVIK_SESSION_OUTPUT");
+    if (!file || !output)
+        GTEST_SKIP() << "run by the scenario tests on a case they name";
+    Dravik_Case aCase;
+    Dravik_LoadCase(KV_FileName(file), aCase);
+    KV_Array<double> levels;
+    levels.SetLength(2, 0.0);
+    levels[0] = 65;
+    levels[1] = 2e8;
+    Dravik_GetContours(aCase)->SetContourLevels(levels);
+    Dravik_SaveCase(KV_FileName(file), aCase, Dravik_CaseFileFormat_XML);
+    walktest::WriteText(output, "damaged\n");
+}
+
+// Run by the test above: prints the contour levels of the case it names.
+TEST(ContoursReader, PrintsTheLevels) {
+    const char *file = std::getenv("DRAVIK_SESSION_CASE");
+    const char *output = std::getenv("DRAVIK_SESSION_OUTPUT");
+    if (!file || !output)
+        GTEST_SKIP() << "run by the scenario tests on a case they name";
+    Dravik_Case aCase;
+    Dravik_LoadCase(KV_FileName(file), aCase);
+    std::string text = "levels";
+    const KV_Array<double> &levels = Dravik_GetContours(aCase)->GetContourLevels();
+    for (int32_t i = 0; i < levels.GetLength(); ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, " %g", levels[i]);
+        text += number;
+    }
+    walktest::WriteText(output, text + "\n");
 }
 
 // Run by the test above from a copy of this program inside a suite copy: damages the case it names
