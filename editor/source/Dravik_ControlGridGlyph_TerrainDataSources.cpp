@@ -5,6 +5,7 @@
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_DrawElevation.h"
 #include "Dravik_DrawImpedance.h"
+#include "Dravik_GISPictureGlyph.h"
 
 #include "KVF_SimpleListSelectionDialogBox.h"
 #include "KV_Assert.h"
@@ -205,6 +206,19 @@ void Dravik_ControlGridGlyph_TerrainDataSources<F>::HandleNotification_PointAdde
     const KV_Point<double> &location) const {
     if (GetNumItemsInControlGrid() > 0 && GetSelectedItemIndex() >= 0)
         SelectedSource().ROAccessImp()->HandleNotification_PointAddedOnMap(GetSelectedItemIndex(), location);
+}
+
+template <Dravik_TerrainFamily F>
+void Dravik_ControlGridGlyph_TerrainDataSources<F>::HandleNotification_SegmentSelectedInMap(const KV_UID &id,
+                                                                                            int32_t index,
+                                                                                            bool focus) {
+    const auto *chunk = CurrentChunk<F>();
+    if (chunk && id == chunk->GetInstanceId()) {
+        PutOnFocusPath();
+        if (Dravik_GISPictureGlyph *map = Dravik_GetGISPictureGlyph())
+            map->PutOnFocusPath();
+    }
+    Dravik_ControlGridGlyph::HandleNotification_SegmentSelectedInMap(id, index, focus);
 }
 
 template <Dravik_TerrainFamily F>

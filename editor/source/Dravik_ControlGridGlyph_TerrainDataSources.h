@@ -58,6 +58,10 @@ public:
                           Dravik_ChunkDrawContext &context) const;
     // Hands a point added on the map to the selected row's source; nothing with no rows.
     void HandleNotification_PointAddedOnMap(const KV_Point<double> &location) const;
+    // A point of this chunk's sources selected or changed on the map: the grid and then the map
+    // take the focus path, so that the view keeps drawing the selected row's source for editing
+    // (also after a change has made the view anew), and the row is selected.
+    void HandleNotification_SegmentSelectedInMap(const KV_UID &id, int32_t index, bool focus) override;
 
     // The kinds offered when adding, in the order of the choice.
     static std::vector<typename Source::TypeIdType> GetOfferedKinds();

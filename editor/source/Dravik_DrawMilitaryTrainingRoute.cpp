@@ -217,7 +217,7 @@ KV_String ComputeLabelToUse(const Dravik_ChunkDrawContext &context, const Segmen
     case Segment::LabelText_Manual:
         return segment.GetManualLabelText();
     }
-    KV_AssertFailed("false", SourceFile);
+    // A stored method outside the table (a hand-edited case) draws no label.
     return KV_String();
 }
 
@@ -261,7 +261,7 @@ void DrawLabels(const Dravik_Chunk_MilitaryTrainingRoute &route, Dravik_ChunkDra
                                               segment.GetManualLabelLocation_Distance(),
                                               KVPIC_CalloutRelativeLocation::Attachment_Automatic));
         } else {
-            KV_AssertFailed("false", SourceFile);
+            // A stored label place outside the table (a hand-edited case): the label is left out.
             continue;
         }
         if (context.SelectionManager) {

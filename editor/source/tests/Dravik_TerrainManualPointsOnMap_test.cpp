@@ -9,6 +9,8 @@
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_ControlGridGlyph_TerrainDataSources.h"
 #include "Dravik_GISPictureGlyph.h"
+#include "Dravik_ImpedanceValueInputGlyph.h"
+#include "Dravik_SelectAndAddMouseTools.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_TerrainManualPointsOnMap.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
@@ -16,10 +18,15 @@
 #include "TerrainTestSupport.h"
 
 #include "KVFO_DocumentStream.h"
+#include "KVFOxKVF_DocumentDisplayGlyph.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_TextEditGlyph.h"
+#include "KVPICxKVF_PictureGlyph.h"
+#include "KV_ApplicationConfigurationRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -402,4 +409,296 @@ TEST(ManualPointsOnTheMap, DeletingTheLastPointSelectsTheNewLastOnTheMap) {
                                KeepGoing();
                            }}),
                 ::testing::ExitedWithCode(0), "selected ManualElevationDataSource~0~Point~1 of 2;");
+}
+
+namespace {
+
+// The screen pixel where the live map shows a storage point now.
+POINT ScreenOfStorage(const P &storage) {
+    Dravik_GISPictureGlyph *map = Dravik_GetGISPictureGlyph();
+    const KVF_Point client = map->CanvasToClient(Dravik_StoreageToCanvas(storage));
+    return ClientToScreenPoint(client.x, client.y);
+}
+
+// Clicks or double-clicks with the select tool on an elevation or impedance point of the set.
+void ClickOnPoint(bool elevation, size_t index, int clicks) {
+    KVPICxKVF_PictureGlyph::SetMouseTool(Dravik_SelectAndAddMouseTools_GetTheSelectTool());
+    const P location = elevation ? ElevationSet().GetPointTable().at(index).Location
+                                 : ImpedanceSet().GetPointTable().at(index).Location;
+    const POINT p = ScreenOfStorage(location);
+    for (int i = 0; i < clicks; ++i)
+        W32SI_Click(p.x, p.y, VK_LBUTTON);
+    KeepGoing();
+}
+
+void PressCtrlDelete() {
+    W32SI_PressKey(VK_CONTROL, TRUE);
+    W32SI_TypeKey(VK_DELETE);
+    W32SI_PressKey(VK_CONTROL, FALSE);
+    KeepGoing();
+}
+
+// Replaces the text of the front dialog's last text field (the set's name in both options
+// dialogs) as a user does: a click, the old text erased from its end, the new text typed.
+void RetypeNameInDialog(const char *text) {
+    auto edits = dravik_dialog_test::InFrontDialog<KVF_TextEditGlyph>();
+    if (edits.empty()) {
+        ADD_FAILURE() << "no text field";
+        KeepGoing();
+        return;
+    }
+    dravik_dialog_test::ClickOn(edits.back());
+    W32SI_TypeKey(VK_END);
+    for (int i = 0; i < 60; ++i)
+        W32SI_TypeKey(VK_BACK);
+    W32SI_TypeText(text);
+    KeepGoing();
+}
+
+// The configuration store of the test program in a folder of its own, so that writing and reading
+// it again is this test's alone.
+class ManualPointsStorePlugin : public KVF_PLUGIN_ApplicationConfigurationRegistryPlugin {
+public:
+    static std::filesystem::path File() {
+        static const std::filesystem::path file = [] {
+            const auto folder =
+                std::filesystem::temp_directory_path() / ("dravik_manual_points_" + std::to_string(getpid()));
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+            return folder / "Dravik.cfg";
+        }();
+        return file;
+    }
+    KV_FileName GetConfigurationRegistryFilename() const override { return KV_FileName(File().c_str()); }
+};
+
+ManualPointsStorePlugin *&StorePlugin() {
+    static ManualPointsStorePlugin *plugin = nullptr;
+    return plugin;
+}
+
+void ManualPointsStoreStages(KV_InitializationService::StageType stage) {
+    static ManualPointsStorePlugin plugin;
+    StorePlugin() = &plugin;
+    plugin.Initialize(stage);
+}
+
+} // namespace
+
+// The options dialogs of both manual sets, typed into as a user does: OK stores the name without
+// the blanks at its ends (and the impedance chosen), Cancel leaves name and impedance as they were;
+// both dialogs show their instructions.
+TEST(ManualPointSetOptionsDialogs, OkStoresTheTrimmedNameAndCancelKeepsTheOld) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    using namespace pagetest;
+    static KV_String name;
+    static Dravik_ImpedanceValue impedance;
+    static Dravik_ImpedanceValue chosen;
+    static Dravik_ImpedanceValue stored;
+    const auto open = [](bool elevation) {
+        return [elevation] {
+            RunLater([elevation] {
+                try {
+                    if (elevation)
+                        RunElevationDataSourceOptionsDialogBox(name);
+                    else
+                        RunImpedanceDataSourceOptionsDialogBox(name, impedance);
+                    Note("ok [" + Str(name) + "] " + Num(impedance.GetMagnitude()));
+                } catch (const KV_CancelCurrentOperationException &) {
+                    Note("cancel [" + Str(name) + "] " + Num(impedance.GetMagnitude()));
+                }
+            });
+        };
+    };
+    const auto shown = [] {
+        Note((FrontDialog() ? Str(FrontDialog()->GetTitle()) : std::string("no dialog")) +
+             (dravik_dialog_test::InFrontDialog<KVFOxKVF_DocumentDisplayGlyph>().empty() ? " without"
+                                                                                         : " with") +
+             " instructions");
+        KeepGoing();
+    };
+    // Another cover of the library, picked with the dropdown's arrow key.
+    const auto pickNextCover = [] {
+        auto inputs = dravik_dialog_test::InFrontDialog<Dravik_ImpedanceValueInputGlyph>();
+        if (inputs.empty()) {
+            ADD_FAILURE() << "no impedance input";
+            KeepGoing();
+            return;
+        }
+        inputs[0]->GetDropdown()->PutOnFocusPath();
+        TypeKeyAndGoOn(VK_DOWN);
+    };
+    // What the dropdown shows after the key.
+    const auto notePicked = [] {
+        auto inputs = dravik_dialog_test::InFrontDialog<Dravik_ImpedanceValueInputGlyph>();
+        if (!inputs.empty())
+            chosen = inputs[0]->GetValue();
+        Note(chosen == impedance ? "the same cover" : "the next cover");
+        KeepGoing();
+    };
+    EXPECT_EXIT(RunEditor(
+                    [](Dravik_Case &c) {
+                        ManualSetCase(c);
+                        name = "Old name";
+                        impedance = Dravik_ImpedanceValue_GetDefaultGroundCover();
+                    },
+                    Dravik_ViewId(Dravik_GetElevationChunkTypeId(), KV_UID()),
+                    {open(true),
+                     shown,
+                     [] { RetypeNameInDialog("   Hill points  "); },
+                     [] { dravik_dialog_test::ClickDialogButton("  &OK  "); },
+                     Idle(),
+                     open(true),
+                     [] { RetypeNameInDialog("Thrown away"); },
+                     [] { dravik_dialog_test::ClickDialogButton("  &Cancel  "); },
+                     Idle(),
+                     open(false),
+                     shown,
+                     pickNextCover,
+                     notePicked,
+                     [] { RetypeNameInDialog("  Marsh  "); },
+                     [] { dravik_dialog_test::ClickDialogButton("  &OK  "); },
+                     Idle(),
+                     [] {
+                         Note(impedance == chosen ? "the cover picked" : "another cover");
+                         stored = impedance;
+                         KeepGoing();
+                     },
+                     open(false),
+                     pickNextCover,
+                     notePicked,
+                     [] { RetypeNameInDialog("Thrown away"); },
+                     [] { dravik_dialog_test::ClickDialogButton("  &Cancel  "); },
+                     Idle(),
+                     [] {
+                         Note(impedance == stored ? "the cover kept" : "another cover");
+                         KeepGoing();
+                     }}),
+                ::testing::ExitedWithCode(0),
+                "Manually-entered Elevation Data Points with instructions;ok \\[Hill points\\] 225;"
+                "cancel \\[Hill points\\] 225;"
+                "Manually-entered Ground Impedance Data Points with instructions;the next cover;"
+                "ok \\[Marsh\\] [0-9.e+]+;the cover picked;the next cover;cancel \\[Marsh\\] [0-9.e+]+;"
+                "the cover kept;");
+}
+
+// A user's keys and mouse on the map: Ctrl+Delete on the clicked last point selects the new last
+// point, a double-click on a point asks for its elevation and stores what is typed, and a
+// double-click on an impedance point confirmed unchanged records no user action.
+TEST(ManualPointsOnTheMap, CtrlDeleteAndDoubleClickThroughTheSelectTool) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    using namespace pagetest;
+    EXPECT_EXIT(
+        RunEditor(ManualSetCase, Dravik_ViewId(Dravik_GetElevationChunkTypeId(), KV_UID()),
+                  {SelectTheSetsRow(),
+                   Idle(),
+                   [] { ClickOnPoint(true, 0, 2); },
+                   [] {
+                       auto inputs = dravik_dialog_test::InFrontDialog<KVPUxKVF_ValueWithUnitsInputGlyph>();
+                       Note((FrontDialog() ? Str(FrontDialog()->GetTitle()) : std::string("no dialog")) +
+                            " " + (inputs.empty() ? std::string("?") : Num(inputs[0]->GetValue())));
+                       if (inputs.empty()) {
+                           KeepGoing();
+                           return;
+                       }
+                       dravik_dialog_test::ClickOn(inputs.at(0)->GetNumberInput());
+                       W32SI_TypeKey(VK_END);
+                       for (int i = 0; i < 12; ++i)
+                           W32SI_TypeKey(VK_BACK);
+                       W32SI_TypeText("77");
+                       TypeKeyAndGoOn(VK_RETURN);
+                   },
+                   Idle(),
+                   [] {
+                       Note("point 0 at " + Num(ElevationSet().GetPointTable().at(0).Elevation));
+                       KeepGoing();
+                   },
+                   Idle(),
+                   [] { ClickOnPoint(true, 2, 1); },
+                   Idle(),
+                   [] {
+                       Note("clicked " + Str(Dravik_GetSelectionManager().GetSelectedKey()));
+                       KeepGoing();
+                   },
+                   PressCtrlDelete,
+                   Idle(),
+                   Idle(),
+                   [] {
+                       Note("deleted, selected " + Str(Dravik_GetSelectionManager().GetSelectedKey()) +
+                            " of " + std::to_string(ElevationSet().GetPointTable().size()));
+                       Dravik_GoToView(Dravik_ViewId(Dravik_GetImpedanceChunkTypeId(), KV_UID()));
+                       KeepGoing();
+                   },
+                   Idle(),
+                   SelectTheSetsRow(),
+                   Idle(),
+                   [] {
+                       TraceUserActions();
+                       ClickOnPoint(false, 1, 2);
+                   },
+                   [] {
+                       Note(FrontDialog() ? Str(FrontDialog()->GetTitle()) : "no dialog");
+                       TypeKeyAndGoOn(VK_RETURN);
+                   },
+                   Idle(),
+                   [] {
+                       Note("confirmed [" + ActionTrace() + "]");
+                       Dravik_SetUserActionTestHook(nullptr);
+                       KeepGoing();
+                   }}),
+        ::testing::ExitedWithCode(0),
+        "Elevation 15;point 0 at 77;clicked ManualElevationDataSource~0~Point~2;"
+        "deleted, selected ManualElevationDataSource~0~Point~1 of 2;"
+        "Ground Impedance Data Point;confirmed \\[\\];");
+}
+
+// The elevation entered last is offered for the next point also after the configuration store has
+// been written to its file, emptied, and read back from the file.
+TEST(ManualPointsOnTheMap, TheLastElevationEnteredSurvivesWritingAndReadingTheStore) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    using namespace pagetest;
+    const auto add = [] {
+        RunLater([] {
+            try {
+                Dravik_ElevationDataSource_Manual_AddPoint(ElevationSet(), 0, ToStorage(P(500, 0)));
+            } catch (const KV_CancelCurrentOperationException &) {
+            }
+        });
+    };
+    const auto offered = [](bool enter) {
+        return [enter] {
+            auto inputs = dravik_dialog_test::InFrontDialog<KVPUxKVF_ValueWithUnitsInputGlyph>();
+            Note("offered " + (inputs.empty() ? std::string("?") : Num(inputs[0]->GetValue())));
+            if (!enter || inputs.empty()) {
+                TypeKeyAndGoOn(VK_ESCAPE);
+                return;
+            }
+            dravik_dialog_test::ClickOn(inputs.at(0)->GetNumberInput());
+            W32SI_TypeKey(VK_END);
+            for (int i = 0; i < 12; ++i)
+                W32SI_TypeKey(VK_BACK);
+            W32SI_TypeText("123.5");
+            TypeKeyAndGoOn(VK_RETURN);
+        };
+    };
+    EXPECT_EXIT(
+        {
+            KV_InitializationService::Register(ManualPointsStoreStages);
+            RunEditor(ManualSetCase, Dravik_ViewId(Dravik_GetElevationChunkTypeId(), KV_UID()),
+                      {SelectTheSetsRow(), Idle(), add, offered(true), Idle(),
+                       [] {
+                           KVF_PLUGIN_InsureAppConfigRegistrySaved();
+                           KV_AccessApplicationConfigurationRegistryForIO(true)->DeleteAll();
+                           KeepGoing();
+                       },
+                       add, offered(false), Idle(),
+                       [] {
+                           StorePlugin()->LoadConfigurationRegistry(
+                               KV_AccessApplicationConfigurationRegistryForIO(true));
+                           KeepGoing();
+                       },
+                       add, offered(false), Idle()});
+        },
+        ::testing::ExitedWithCode(0), "offered 0;offered 0;offered 123.5;");
+    std::filesystem::remove_all(ManualPointsStorePlugin::File().parent_path());
 }

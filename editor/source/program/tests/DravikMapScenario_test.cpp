@@ -1,0 +1,468 @@
+// A user's scenario on the map of the installed case editor: on the sample case the user drags a
+// runway end, a flight profile's label and point, an operating-area corner and a training route's
+// point and label, undoes and redoes each drag, and exits; started again, the case holds every
+// dragged object as it was left and the map shows them there. Undoing every drag before the exit
+// leaves those objects exactly as the sample holds them. The sample, hand-damaged in its XML form,
+// opens and draws without a failed assertion, its broken objects' handles change nothing, and the
+// damaged values stay as stored; so do a damaged run object, subgrid list and contour level count.
+#include "DravikSuiteCopy.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Case_IO.h"
+#include "Dravik_Chunk.h"
+#include "Dravik_Chunk_Contours.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
+#include "Dravik_Chunk_PlotOptions.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_ViewState.h"
+#include "KV_FileName.h"
+#include "KV_MD4.h"
+#include "KV_UID.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace dravik_session;
+
+namespace {
+
+// The kinds the scenario drags, as the reader names them.
+const std::vector<std::pair<std::string, KV_UID (*)()>> &DraggedKinds() {
+    static const std::vector<std::pair<std::string, KV_UID (*)()>> kinds = {
+        {"runway", Dravik_GetRunwayChunkTypeId},
+        {"flight track", Dravik_GetFlightTrackChunkTypeId},
+        {"flight profile", Dravik_GetFlightProfileChunkTypeId},
+        {"operating area", Dravik_GetMilitaryOperatingAreaChunkTypeId},
+        {"training route", Dravik_GetMilitaryTrainingRouteChunkTypeId},
+    };
+    return kinds;
+}
+
+// The case as the reader printed it: "kind: name" to the hash of that object's stored state, and
+// the first runway's first end.
+struct ReadCase {
+    explicit ReadCase(const std::string &text) {
+        for (const std::string &line : Lines(text)) {
+            const size_t hash = line.rfind(" #");
+            if (line.rfind("end1 ", 0) == 0)
+                RunwayEnd1 = line.substr(5);
+            else if (line.rfind("routepoint ", 0) == 0)
+                RoutePoint = line.substr(11);
+            else if (hash != std::string::npos)
+                Objects[line.substr(0, hash)] = line.substr(hash + 2);
+        }
+    }
+    std::map<std::string, std::string> Objects;
+    std::string RunwayEnd1;
+    std::string RoutePoint;
+};
+
+ReadCase ReadSample(const SuiteCopy &suite, const std::string &file) {
+    return ReadCase(suite.Read("MapScenarioReader.*", {{"DRAVIK_SESSION_CASE", file}}));
+}
+
+// From the sample case's first view to the runways, then each drag as the demo's walk-through does
+// it, with Ctrl+Z after each group and, when redone, Ctrl+Shift+Z.
+std::vector<std::string> Drags(bool redo) {
+    std::vector<std::string> s = {"key Alt+T"};
+    s.insert(s.end(), 11, "key Down");
+    s.push_back("idle");
+    const auto undoRedo = [&s, redo](int count) {
+        for (int i = 0; i < count; ++i)
+            s.insert(s.end(), {"key Ctrl+Z", "idle"});
+        for (int i = 0; redo && i < count; ++i)
+            s.insert(s.end(), {"key Ctrl+Shift+Z", "idle"});
+    };
+    // The runway's first end to the south-west.
+    s.insert(s.end(), {"drag \"Dravik*\" 1160 259 1080 340", "idle"});
+    undoRedo(1);
+    // The flight profile TX38DEP (two kinds further down): a label moved, a point dragged back.
+    s.insert(s.end(),
+             {"key Alt+T", "key Down", "key Down", "key Down", "idle", "click \"Dravik*\" 60 127", "idle",
+              "drag \"Dravik*\" 783 206 900 348", "idle", "drag \"Dravik*\" 1615 151 1400 153", "idle"});
+    undoRedo(2);
+    // The operating area (four kinds down from the runways): a corner.
+    s.insert(s.end(), {"key Alt+T", "key Up", "key Up", "key Up", "idle"});
+    s.insert(s.end(), {"key Alt+T", "key Down", "key Down", "key Down", "key Down", "idle",
+                       "drag \"Dravik*\" 1389 121 1460 190", "idle"});
+    undoRedo(1);
+    // The training route (one further down): its middle point and a label.
+    s.insert(s.end(), {"key Alt+T", "key Down", "idle", "drag \"Dravik*\" 1169 277 1169 340", "idle",
+                       "drag \"Dravik*\" 1169 216 1320 150", "idle"});
+    undoRedo(2);
+    // Away from the route and back, so that the map shows it on its home view as a new start does.
+    s.insert(s.end(), {"key Alt+T", "key Up", "idle", "key Alt+T", "key Down", "idle", "wait 1000", "idle",
+                       "shot left"});
+    return s;
+}
+
+// The share of pixels of the map's area that differ between two screenshots.
+double DifferingShare(const walktest::Picture &a, const walktest::Picture &b) {
+    if (a.width != b.width || a.height != b.height || a.width == 0)
+        return 1.0;
+    // The map pane: right of the list pane, left of the text pane, below the toolbar and above
+    // the status bar.
+    const int x0 = a.width / 4 + 10, x1 = a.width * 3 / 4, y0 = 80, y1 = a.height - 60;
+    int differ = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++all)
+            differ += a.At(x, y) != b.At(x, y);
+    return all ? double(differ) / all : 1.0;
+}
+
+} // namespace
+
+TEST(DravikMapScenario, DragsUndoRedoAndTheNextStartKeepEveryMovedObject) {
+    SuiteCopy suite;
+    const std::string file = suite.SampleCaseFile().string();
+    const ReadCase original = ReadSample(suite, file);
+    ASSERT_FALSE(original.Objects.empty());
+
+    const walktest::Outcome first = suite.Run(Then(FirstStart, Drags(true)));
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const ReadCase left = ReadSample(suite, file);
+    for (const char *moved :
+         {"runway: RW09", "flight profile: TX38DEP", "operating area: EAST MOA", "training route: VR-101"}) {
+        ASSERT_TRUE(left.Objects.count(moved)) << moved;
+        EXPECT_NE(left.Objects.at(moved), original.Objects.at(moved)) << moved << " was not moved";
+    }
+    // The runway's first end went south-west on the screen.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_EQ(std::sscanf(original.RunwayEnd1.c_str(), "%lf %lf", &x0, &y0), 2) << original.RunwayEnd1;
+    ASSERT_EQ(std::sscanf(left.RunwayEnd1.c_str(), "%lf %lf", &x1, &y1), 2) << left.RunwayEnd1;
+    EXPECT_LT(x1, x0);
+    EXPECT_LT(y1, y0);
+    // The route's middle point went south.
+    ASSERT_EQ(std::sscanf(original.RoutePoint.c_str(), "%lf %lf", &x0, &y0), 2) << original.RoutePoint;
+    ASSERT_EQ(std::sscanf(left.RoutePoint.c_str(), "%lf %lf", &x1, &y1), 2) << left.RoutePoint;
+    EXPECT_LT(y1, y0);
+    // Nothing else of those kinds changed.
+    for (const auto &[object, hash] : original.Objects) {
+        const bool dragged = object == "runway: RW09" || object == "flight profile: TX38DEP" ||
+                             object == "operating area: EAST MOA" || object == "training route: VR-101";
+        if (!dragged) {
+            EXPECT_TRUE(left.Objects.count(object) && left.Objects.at(object) == hash)
+                << object << " changed";
+        }
+    }
+
+    // Started again on the case: nothing to read differently, and the map shows the route where it
+    // was left (the view the case was left on).
+    const walktest::Outcome second = suite.Run(Then(LaterStart, {"idle", "wait 1000", "idle", "shot again"}));
+    ASSERT_EQ(second.status, 0) << second.errors;
+    EXPECT_EQ(ReadSample(suite, file).Objects, left.Objects);
+    // Both screenshots, for a person to compare.
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const std::string shot : {"left", "again"})
+        fs::copy_file(suite.Shots() / (shot + ".png"),
+                      fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-map-scenario-" + shot + ".png"),
+                      fs::copy_options::overwrite_existing);
+    const walktest::Picture before = walktest::ReadPng((suite.Shots() / "left.png").string());
+    const walktest::Picture after = walktest::ReadPng((suite.Shots() / "again.png").string());
+    EXPECT_LT(DifferingShare(before, after), 0.01);
+
+    // Each drag undone whole: the objects are the sample's again.
+    SuiteCopy undone;
+    const walktest::Outcome undoing = undone.Run(Then(FirstStart, Drags(false)));
+    ASSERT_EQ(undoing.status, 0) << undoing.errors;
+    EXPECT_EQ(ReadSample(undone, undone.SampleCaseFile().string()).Objects, original.Objects);
+}
+
+// The sample case with damaged values, in its XML form: the flight profile TX38DEP names a track
+// that does not exist, both segment tables name a corner beyond the table of corners, the training
+// route's second segment has a label place and a label text method outside their tables, and the
+// static profile TX38RUN90 faces 725 degrees. Opened and closed, the case keeps every damaged value;
+// the broken objects' views draw without a failed assertion (which would end the editor) and their
+// handles change nothing, so every damaged value is still stored after the editor saved the case;
+// the static profile's page shows the heading and refuses it when the user would leave.
+TEST(DravikMapScenario, HandDamagedValuesOpenAndDrawAndAreKept) {
+    SuiteCopy suite;
+    const std::string file = suite.SampleCaseFile().string();
+    ASSERT_EQ(suite.Read("MapScenarioDamager.*", {{"DRAVIK_SESSION_CASE", file}}), "damaged\n");
+    const std::string bytes = walktest::ReadText(file);
+    ASSERT_NE(bytes.find("0012-1a48-0000-cd6f-03fa-1a08-d1eb-0969"), std::string::npos) << "not in XML form";
+    const std::string damaged = suite.Read("MapScenarioDamageReader.*", {{"DRAVIK_SESSION_CASE", file}});
+    EXPECT_EQ(damaged, "track missing\ntables 17 -3\nroute label 9 7\nheading 725\n");
+
+    const walktest::Outcome opened = suite.Run(Then(FirstStart, {"idle", "shot damaged-opened"}));
+    ASSERT_EQ(opened.status, 0) << opened.errors;
+    EXPECT_EQ(suite.Read("MapScenarioDamageReader.*", {{"DRAVIK_SESSION_CASE", file}}), damaged);
+
+    std::vector<std::string> script = {"key Alt+T"};
+    script.insert(script.end(), 11, "key Down");
+    script.insert(script.end(),
+                  {"idle", "shot damaged-runways",
+                   // The flight profiles: the profile on the missing track draws nothing, and a drag
+                   // where its label and point were moves nothing.
+                   "key Alt+T", "key Down", "key Down", "key Down", "idle", "click \"Dravik*\" 60 127",
+                   "idle", "shot damaged-profile", "drag \"Dravik*\" 783 206 900 348", "idle",
+                   "drag \"Dravik*\" 1615 151 1400 153", "idle", "key Escape", "idle",
+                   // The training route with its damaged label.
+                   "key Alt+T", "key Up", "key Up", "key Up", "idle", "key Alt+T", "key Down", "key Down",
+                   "key Down", "key Down", "key Down", "idle", "shot damaged-route"});
+    const walktest::Outcome viewed = suite.Run(Then(LaterStart, script));
+    EXPECT_EQ(viewed.status, 0) << viewed.errors;
+    EXPECT_EQ(suite.Read("MapScenarioDamageReader.*", {{"DRAVIK_SESSION_CASE", file}}), damaged);
+
+    // After the refusal the heading field has the focus again.
+    const walktest::Outcome refused =
+        suite.Run(Then(LaterStart, {"key Alt+T", "key S", "key S", "idle", "shot damaged-static-profile",
+                                    "close \"Dravik*\"", "idle", "shot damaged-heading-refused", "key Enter",
+                                    "idle", "key End", "key Backspace", "key Backspace", "key Backspace",
+                                    "type \"90\"", "key Tab", "idle"}));
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const std::string shot :
+         {"damaged-profile", "damaged-route", "damaged-static-profile", "damaged-heading-refused"})
+        if (fs::exists(suite.Shots() / (shot + ".png")))
+            fs::copy_file(suite.Shots() / (shot + ".png"),
+                          fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + shot + ".png"),
+                          fs::copy_options::overwrite_existing);
+    EXPECT_EQ(refused.status, 0) << refused.errors;
+    EXPECT_EQ(suite.Read("MapScenarioDamageReader.*", {{"DRAVIK_SESSION_CASE", file}}),
+              "track missing\ntables 17 -3\nroute label 9 7\nheading 90\n");
+}
+
+// Run by the test above: prints the damaged values of the case it names.
+TEST(MapScenarioDamageReader, PrintsTheDamagedValues) {
+    const char *file = std::getenv("DRAVIK_SESSION_CASE");
+    const char *output = std::getenv("DRAVIK_SESSION_OUTPUT");
+    if (!file || !output)
+        GTEST_SKIP() << "run by the scenario tests on a case they name";
+    Dravik_Case aCase;
+    Dravik_LoadCase(KV_FileName(file), aCase);
+    const Dravik_Chunk_FlightProfile *profile = Dravik_GetFlightProfile(KV_String("TX38DEP"), aCase);
+    const Dravik_Chunk_MilitaryTrainingRoute *route =
+        Dravik_GetMilitaryTrainingRoute(KV_String("VR-101"), aCase);
+    const Dravik_Chunk_StaticProfile *staticProfile = Dravik_GetStaticProfile(KV_String("TX38RUN90"), aCase);
+    ASSERT_TRUE(profile && route && staticProfile && route->GetSegments().GetLength() >= 2);
+    const Dravik_Chunk_PlotOptions &options = *Dravik_GetPlotOptions(aCase);
+    std::string text = std::string("track ") +
+                       (Dravik_GetFlightTrack(profile->GetFlightTrack(), aCase) ? "found" : "missing") + "\n";
+    text += "tables " + std::to_string(int(options.GetTableOptions_ProfileSegments().Location)) + " " +
+            std::to_string(int(options.GetTableOptions_TrackSegments().Location)) + "\n";
+    text += "route label " + std::to_string(int(route->GetSegments()[1].GetLabelLocation())) + " " +
+            std::to_string(int(route->GetSegments()[1].GetLabelTextMethod())) + "\n";
+    char heading[64];
+    std::snprintf(heading, sizeof heading, "heading %g\n", staticProfile->GetHeading());
+    walktest::WriteText(output, text + heading);
+}
+
+// The sample case with a damaged run object (a metric number that names no metric, the skip mark
+// of a scenario the case does not have), a subgrid list that breaks the nesting rule (levels 1, 3,
+// 1), with Orvat among the site's models so that subgrids are shown, and an elevation contour count
+// of 0, in its XML form: the run page and the grid page with its subgrids on the map open and draw without a
+// failed assertion, and the values stay as stored.
+TEST(DravikMapScenario, HandDamagedRunAndGridOpenAndDrawAndAreKept) {
+    SuiteCopy suite;
+    const std::string file = suite.SampleCaseFile().string();
+    ASSERT_EQ(suite.Read("RunGridDamager.*", {{"DRAVIK_SESSION_CASE", file}}), "damaged\n");
+    const std::string damaged = suite.Read("RunGridDamageReader.*", {{"DRAVIK_SESSION_CASE", file}});
+    EXPECT_EQ(damaged, "metric 40 skipped 1\nsubgrids 1 3 1\nprimary levels 0\n");
+    const walktest::Outcome o = suite.Run(
+        Then(FirstStart, {"key Alt+T", "key R", "key R", "key R", "key R", "idle", "shot damaged-run-view",
+                          "key Alt+T", "key G", "key G", "idle", "shot damaged-grid-view"}));
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const std::string shot : {"damaged-run-view", "damaged-grid-view"})
+        if (fs::exists(suite.Shots() / (shot + ".png")))
+            fs::copy_file(suite.Shots() / (shot + ".png"),
+                          fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + shot + ".png"),
+                          fs::copy_options::overwrite_existing);
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(suite.Read("RunGridDamageReader.*", {{"DRAVIK_SESSION_CASE", file}}), damaged);
+}
+
+// Run by the test above: damages the run, grid and plot options of the case it names.
+TEST(RunGridDamager, DamagesTheCaseNamedInItsEnvironment) {
+    const char *file = std::getenv("DRAVIK_SESSION_CASE");
+    const char *output = std::getenv("DRAVIK_SESSION_OUTPUT");
+    if (!file || !output)
+        GTEST_SKIP() << "run by the scenario tests on a case they name";
+    Dravik_Case aCase;
+    Dravik_LoadCase(KV_FileName(file), aCase);
+    Dravik_Chunk_Run &run = *Dravik_GetRun(aCase);
+    run.SetNoiseMetric(static_cast<TESSAM_NoiseMetricType>(40));
+    KV_Set<KV_UID> skipped;
+    skipped.Add(KV_UID::GenerateUnique());
+    run.SetManualScenariosToSkip(skipped);
+    run.SetScenariosToRunSelectionMethod(Dravik_Chunk_Run::ScenariosToRunSelectionMethod_Manual);
+    KV_Array<Dravik_Subgrid> subgrids;
+    const int32_t levels[] = {1, 3, 1};
+    subgrids.SetLength(3, Dravik_Subgrid());
+    for (int32_t i = 0; i < 3; ++i) {
+        subgrids[i].SetNestLevelAsStored(levels[i]);
+        subgrids[i].SetOriginInParent(KV_Point<int32_t>(2, 2));
+        subgrids[i].SetNumPoints(KV_Point<int32_t>(5, 5));
+    }
+    Dravik_GetGrid(aCase)->SetSubgrids(subgrids);
+    // Subgrids are shown and drawn only with Orvat among the site's models.
+    Dravik_NoiseModelIdSet models = Dravik_GetSite(aCase)->GetNoiseModels();
+    models.Add(Dravik_NoiseModelId_Orvat);
+    Dravik_GetSite(aCase)->SetNoiseModels(models);
+    Dravik_GetPlotOptions(aCase)->SetElevation_NumPrimaryContourLevels(0);
+    Dravik_SaveCase(KV_FileName(file), aCase, Dravik_CaseFileFormat_XML);
+    walktest::WriteText(output, "damaged\n");
+}
+
+// Run by the test above: prints the damaged run, grid and plot option values.
+TEST(RunGridDamageReader, PrintsTheDamagedValues) {
+    const char *file = std::getenv("DRAVIK_SESSION_CASE");
+    const char *output = std::getenv("DRAVIK_SESSION_OUTPUT");
+    if (!file || !output)
+        GTEST_SKIP() << "run by the scenario tests on a case they name";
+    Dravik_Case aCase;
+    Dravik_LoadCase(KV_FileName(file), aCase);
+    const Dravik_Chunk_Run &run = *Dravik_GetRun(aCase);
+    std::string text = "metric " + std::to_string(int(run.GetNoiseMetric())) + " skipped " +
+                       std::to_string(KV_CountElements(run.GetManualScenariosToSkip().GetIterator())) +
+                       "\nsubgrids";
+    const KV_Array<Dravik_Subgrid> &subgrids = Dravik_GetGrid(aCase)->GetSubgrids();
+    for (int32_t i = 0; i < subgrids.GetLength(); ++i)
+        text += " " + std::to_string(subgrids[i].GetNestLevel());
+    text += "\nprimary levels " +
+            std::to_string(Dravik_GetPlotOptions(aCase)->GetElevation_NumPrimaryContourLevels()) + "\n";
+    walktest::WriteText(output, text);
+}
+
+// The sample's contour levels hand-edited, in its XML form, to 65 and 200,000,000 (beyond the
+// largest level the page accepts): the contours page shows them and refuses them when the user
+// would leave (here by closing the window); typed as 65, 70 the page is left and the case saved.
+TEST(DravikMapScenario, HandDamagedContourLevelsAreShownAndRefusedAtTheNextAction) {
+    SuiteCopy suite;
+    const std::string file = suite.SampleCaseFile().string();
+    ASSERT_EQ(suite.Read("ContoursDamager.*", {{"DRAVIK_SESSION_CASE", file}}), "damaged\n");
+    EXPECT_EQ(suite.Read("ContoursReader.*", {{"DRAVIK_SESSION_CASE", file}}), "levels 65 2e+08\n");
+    std::vector<std::string> script = {"key Alt+T",
+                                       "key C",
+                                       "idle",
+                                       "shot damaged-contours",
+                                       "close \"Dravik*\"",
+                                       "idle",
+                                       "shot damaged-contours-refused",
+                                       "key Enter",
+                                       "idle",
+                                       "key End"};
+    script.insert(script.end(), 24, "key Backspace");
+    script.insert(script.end(), {"type \"65, 70\"", "key Tab", "idle"});
+    const walktest::Outcome o = suite.Run(Then(FirstStart, script));
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const std::string shot : {"damaged-contours", "damaged-contours-refused"})
+        if (fs::exists(suite.Shots() / (shot + ".png")))
+            fs::copy_file(suite.Shots() / (shot + ".png"),
+                          fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + shot + ".png"),
+                          fs::copy_options::overwrite_existing);
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(suite.Read("ContoursReader.*", {{"DRAVIK_SESSION_CASE", file}}), "levels 65 70\n");
+}
+
+// Run by the test above: stores levels beyond the page's range in the case it names.
+TEST(ContoursDamager, DamagesTheCaseNamedInItsEnvironment) {
+    const char *file = std::getenv("DRAVIK_SESSION_CASE");
+    const char *output = std::getenv("DRAVIK_SESSION_OUTPUT");
+    if (!file || !output)
+        GTEST_SKIP() << "run by the scenario tests on a case they name";
+    Dravik_Case aCase;
+    Dravik_LoadCase(KV_FileName(file), aCase);
+    KV_Array<double> levels;
+    levels.SetLength(2, 0.0);
+    levels[0] = 65;
+    levels[1] = 2e8;
+    Dravik_GetContours(aCase)->SetContourLevels(levels);
+    Dravik_SaveCase(KV_FileName(file), aCase, Dravik_CaseFileFormat_XML);
+    walktest::WriteText(output, "damaged\n");
+}
+
+// Run by the test above: prints the contour levels of the case it names.
+TEST(ContoursReader, PrintsTheLevels) {
+    const char *file = std::getenv("DRAVIK_SESSION_CASE");
+    const char *output = std::getenv("DRAVIK_SESSION_OUTPUT");
+    if (!file || !output)
+        GTEST_SKIP() << "run by the scenario tests on a case they name";
+    Dravik_Case aCase;
+    Dravik_LoadCase(KV_FileName(file), aCase);
+    std::string text = "levels";
+    const KV_Array<double> &levels = Dravik_GetContours(aCase)->GetContourLevels();
+    for (int32_t i = 0; i < levels.GetLength(); ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, " %g", levels[i]);
+        text += number;
+    }
+    walktest::WriteText(output, text + "\n");
+}
+
+// Run by the test above from a copy of this program inside a suite copy: damages the case it names
+// and writes it back in the XML form.
+TEST(MapScenarioDamager, DamagesTheCaseNamedInItsEnvironment) {
+    const char *file = std::getenv("DRAVIK_SESSION_CASE");
+    const char *output = std::getenv("DRAVIK_SESSION_OUTPUT");
+    if (!file || !output)
+        GTEST_SKIP() << "run by the scenario tests on a case they name";
+    Dravik_Case aCase;
+    Dravik_LoadCase(KV_FileName(file), aCase);
+    Dravik_Chunk_FlightProfile *profile = Dravik_GetFlightProfile(KV_String("TX38DEP"), aCase);
+    Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_GetMilitaryTrainingRoute(KV_String("VR-101"), aCase);
+    Dravik_Chunk_StaticProfile *staticProfile = Dravik_GetStaticProfile(KV_String("TX38RUN90"), aCase);
+    ASSERT_TRUE(profile && route && staticProfile);
+    ASSERT_GE(route->GetSegments().GetLength(), 2);
+    profile->SetFlightTrack(KV_UID::GenerateUnique());
+    Dravik_Chunk_PlotOptions &options = *Dravik_GetPlotOptions(aCase);
+    Dravik_TableDisplayOptions table = options.GetTableOptions_ProfileSegments();
+    table.Location = static_cast<Dravik_TableDisplayOptions::TableLocationType>(17);
+    options.SetTableOptions_ProfileSegments(table);
+    table = options.GetTableOptions_TrackSegments();
+    table.Location = static_cast<Dravik_TableDisplayOptions::TableLocationType>(-3);
+    options.SetTableOptions_TrackSegments(table);
+    KV_Array<Dravik_MilitaryTrainingRouteSegment> segments = route->GetSegments();
+    segments[1].SetLabelLocation(static_cast<Dravik_MilitaryTrainingRouteSegment::LabelLocationType>(9));
+    segments[1].SetLabelTextMethod(static_cast<Dravik_MilitaryTrainingRouteSegment::LabelTextMethodType>(7));
+    route->SetSegments(segments);
+    staticProfile->SetHeading(725);
+    Dravik_SaveCase(KV_FileName(file), aCase, Dravik_CaseFileFormat_XML);
+    walktest::WriteText(output, "damaged\n");
+}
+
+// Run by the test above from a copy of this program inside a suite copy: prints, for each kind
+// the scenario drags, every object with the hash of its stored state, and the first runway's end.
+TEST(MapScenarioReader, PrintsTheDraggedKinds) {
+    const char *file = std::getenv("DRAVIK_SESSION_CASE");
+    const char *output = std::getenv("DRAVIK_SESSION_OUTPUT");
+    if (!file || !output)
+        GTEST_SKIP() << "run by the scenario tests on a case they name";
+    Dravik_Case aCase;
+    Dravik_LoadCase(KV_FileName(file), aCase);
+    std::string text;
+    for (const auto &[kind, type] : DraggedKinds())
+        for (auto it = aCase.GetChunksByTypeId(type()); it.IsValid(); it.Increment()) {
+            KV_Hasher undo, list, full;
+            it.Value().Chunk->Hash(undo, list, full);
+            text += kind + ": " + it.Value().Chunk->GetInstanceName().GetCharPtr() + " #" +
+                    full.GetHash().GetTextRepresentation().GetCharPtr() + "\n";
+        }
+    if (const Dravik_Chunk_MilitaryTrainingRoute *route =
+            Dravik_GetMilitaryTrainingRoute(KV_String("VR-101"), aCase);
+        route && route->GetSegments().GetLength() > 1) {
+        char point[96];
+        std::snprintf(point, sizeof point, "routepoint %.6f %.6f\n", route->GetSegments()[1].GetLocation().x,
+                      route->GetSegments()[1].GetLocation().y);
+        text += point;
+    }
+    auto runways = aCase.GetChunksByTypeId(Dravik_GetRunwayChunkTypeId());
+    if (runways.IsValid()) {
+        const auto *runway = static_cast<const Dravik_Chunk_Runway *>(runways.Value().Chunk);
+        char end[96];
+        std::snprintf(end, sizeof end, "end1 %.6f %.6f\n", runway->GetLocation_End1().x,
+                      runway->GetLocation_End1().y);
+        text += end;
+    }
+    walktest::WriteText(output, text);
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The installed case editor started as a child on the headless display from a copy of the suite
+// tree in a temporary folder (the program's files hard-linked, the cases copied, so the build's own
+// sample case is never written), driven by a walk-through script; and the sample case that a run
+// left, read back through the case model by a copy of the test program inside the suite copy.
+
+#include "WalkthroughTestSupport.h"
+
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace dravik_session {
+
+namespace fs = std::filesystem;
+
+class SuiteCopy {
+public:
+    SuiteCopy() {
+        const fs::path suite = SONDREL_SUITE_DIR;
+        for (const auto &entry : fs::recursive_directory_iterator(suite)) {
+            const fs::path relative = fs::relative(entry.path(), suite);
+            const fs::path target = Root() / relative;
+            if (entry.is_directory()) {
+                fs::create_directories(target);
+                continue;
+            }
+            const bool isCase = *relative.begin() == "cases";
+            std::error_code ec;
+            if (!isCase)
+                fs::create_hard_link(entry.path(), target, ec);
+            if (isCase || ec)
+                fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+        }
+        // The configuration and logs of earlier runs in the build's own tree are not this run's.
+        for (const char *name : {"Dravik.cfg", "dravik.log"})
+            fs::remove(Root() / "dravik" / name);
+    }
+
+    fs::path Root() const { return fs::path(Folder.Path()) / "suite"; }
+    fs::path Program() const { return Root() / "dravik" / "dravik"; }
+    fs::path Shots() const { return fs::path(Folder.Path()) / "shots"; }
+    fs::path SampleCaseFile() const {
+        return Root() / "cases" / "Sample Case - Kestrel Field" / "Kestrel Field.dravik";
+    }
+
+    // Runs the program in its own folder with the script's lines; its screenshots go to "shots".
+    walktest::Outcome Run(const std::vector<std::string> &script) const {
+        std::string text;
+        for (const std::string &line : script)
+            text += line + "\n";
+        walktest::WriteText(Folder / "script.txt", text);
+        fs::create_directories(Shots());
+        const fs::path before = fs::current_path();
+        fs::current_path(Program().parent_path());
+        walktest::Outcome o = walktest::RunProgram(Program().string(),
+                                                   {{"SONDREL_DISPLAY", "headless"},
+                                                    {"SONDREL_WALKTHROUGH", Folder / "script.txt"},
+                                                    {"SONDREL_WALKTHROUGH_SHOTS", Shots().string()}},
+                                                   Folder);
+        fs::current_path(before);
+        return o;
+    }
+
+    // Runs the tests of the filter in a copy of this test program inside the suite copy (the case
+    // model finds the suite's aircraft data beside the program that reads), with the environment;
+    // returns what the reader wrote to the file that DRAVIK_SESSION_OUTPUT names.
+    std::string Read(const std::string &filter,
+                     const std::vector<std::pair<std::string, std::string>> &env) const {
+        const fs::path reader = Root() / "dravik" / "session-reader";
+        if (!fs::exists(reader)) {
+            std::error_code ec;
+            fs::create_hard_link(fs::read_symlink("/proc/self/exe"), reader, ec);
+            if (ec)
+                fs::copy_file("/proc/self/exe", reader);
+        }
+        const std::string out = Folder / "session.txt";
+        fs::remove(out);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (const auto &[name, value] : env)
+                setenv(name.c_str(), value.c_str(), 1);
+            setenv("DRAVIK_SESSION_OUTPUT", out.c_str(), 1);
+            const std::string gtestFilter = "--gtest_filter=" + filter;
+            execl(reader.c_str(), reader.c_str(), gtestFilter.c_str(), static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return fs::exists(out) ? walktest::ReadText(out) : std::string();
+    }
+
+    walktest::TempFolder Folder;
+};
+
+// The first start asks for the contact information and then offers the sample case; a later start
+// offers the case opened last.
+inline const std::vector<std::string> FirstStart = {"expect window \"Welcome to Dravik\"", "key Enter",
+                                                    "expect window \"Starting Dravik\"", "key Enter", "idle"};
+inline const std::vector<std::string> LaterStart = {"expect window \"Starting Dravik\"", "key Enter", "idle"};
+
+inline std::vector<std::string> Then(std::vector<std::string> start, const std::vector<std::string> &steps) {
+    start.insert(start.end(), steps.begin(), steps.end());
+    return start;
+}
+
+// The lines of a text, in order.
+inline std::vector<std::string> Lines(const std::string &text) {
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t end = text.find('\n', from);
+        lines.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        if (end == std::string::npos)
+            break;
+        from = end + 1;
+    }
+    return lines;
+}
+
+} // namespace dravik_session
