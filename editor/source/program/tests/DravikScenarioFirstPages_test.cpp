@@ -6,7 +6,7 @@
 // takes. The case it leaves is read through the case model; a second start that visits every page
 // leaves the same case; undo walks back to the new case and redo forward again; and the case
 // hand-edited in its XML form to hold values the pages cannot take opens, shows them and refuses
-// them, keeping its bytes.
+// them, keeping them until they are corrected.
 #include "DravikScenarioSupport.h"
 
 #include <gtest/gtest.h>
@@ -192,4 +192,122 @@ TEST(DravikScenarioFirstPages, UndoWalksBackToTheNewCaseAndRedoForwardAgain) {
         Then(Then(BuildCase(), Times(steps, "key Ctrl+Z")), Times(steps, "key Ctrl+Shift+Z")), {"idle"}));
     ASSERT_EQ(forward.status, 0) << forward.errors;
     ExpectScenarioFields(redone.ReadCase(redone.CaseFile()));
+}
+
+namespace {
+
+// One value of the scenario's case as stored and as a hand edit changed it.
+struct Damage {
+    std::string Stored, Damaged;
+};
+
+// Values that the pages' inputs cannot hold: 400 annual operating days, a declination of 200
+// degrees, 5 daily periods, a January of 150 C, a point 40,000 m high with a reduction of 120 dB,
+// a radial heading of 400 degrees, an arc spanning 400 degrees with a radius of 200,000 m. The
+// first occurrence of each item in the case's XML form is the scenario's.
+const std::vector<Damage> &Damages() {
+    static const std::vector<Damage> damages = {
+        {"<int name='AnnualOperatingDays' value='365'/>", "<int name='AnnualOperatingDays' value='400'/>"},
+        {"<float name='MagneticDeclination' value='0'/>", "<float name='MagneticDeclination' value='200'/>"},
+        {"<int name='NumDailyPeriods' value='2'/>", "<int name='NumDailyPeriods' value='5'/>"},
+        {"<sequence name='MonthlyTemperatures'>\n            <float value='5'/>",
+         "<sequence name='MonthlyTemperatures'>\n            <float value='150'/>"},
+        {"<float name='Height' value='6.0960000000000001'/>", "<float name='Height' value='40000'/>"},
+        {"<int name='NoiseReduction_WindowsOpen' value='12'/>",
+         "<int name='NoiseReduction_WindowsOpen' value='120'/>"},
+        {"<float name='Heading' value='45'/>", "<float name='Heading' value='400'/>"},
+        {"<float name='Angle' value='180'/>", "<float name='Angle' value='400'/>"},
+        {"<float name='Radius' value='5556'/>", "<float name='Radius' value='200000'/>"},
+    };
+    return damages;
+}
+
+std::string Damaged(const std::string &xml) {
+    std::vector<std::pair<std::string, std::string>> pieces;
+    for (const Damage &d : Damages())
+        pieces.push_back({d.Stored, d.Damaged});
+    return Replaced(xml, pieces);
+}
+
+// Each damaged page refuses its stored value at the next user action with the input's message
+// (shot), and the user types a value it takes; the runway page, where the session starts, shows
+// nothing damaged.
+Script CorrectEveryDamagedPage() {
+    Script s = ListType('C');
+    // The site page: the annual operating days first, then the declination
+    s = Then(s, {"key Alt+T", "key W"});
+    s = Then(s, Refused("damaged-site-days"));
+    s = Then(s, {"key Alt+A", "type \"365\"", "key Alt+T", "key W"});
+    s = Then(s, Refused("damaged-site-declination"));
+    s = Then(s, {"key Alt+D", "type \"5\"", "key Alt+T", "key W", "idle"});
+    // The weather page: January
+    s = Then(s, {"key Alt+T", "key P"});
+    s = Then(s, Refused("damaged-weather"));
+    s = Then(s, {"click \"Dravik*\" 665 755", "key End"});
+    s = Then(s, Times(4, "key Backspace"));
+    s = Then(s, {"type \"41\"", "key Tab", "key Alt+T", "key P", "idle"});
+    // The point of interest: its height, then the reduction with windows open
+    s = Then(s, {"key Alt+T", "key N"});
+    s = Then(s, Refused("damaged-point-height"));
+    s = Then(s, {"key Alt+I", "type \"20\"", "key Alt+T", "key N"});
+    s = Then(s, Refused("damaged-point-reduction"));
+    s = Then(s, {"key Alt+I", "key Tab", "type \"12\"", "key Alt+T", "key N", "idle"});
+    // The radial's heading
+    s = Then(s, ListType('R'));
+    s = Then(s, {"key Alt+T", "key A"});
+    s = Then(s, Refused("damaged-radial"));
+    s = Then(s, {"key Alt+H", "type \"45\"", "key Alt+T", "key A", "idle", "key A", "idle"});
+    // The arc's span, then its radius
+    s = Then(s, {"key Alt+T", "key G"});
+    s = Then(s, Refused("damaged-arc-span"));
+    s = Then(s, {"key Alt+A", "type \"180\"", "key Alt+T", "key G"});
+    s = Then(s, Refused("damaged-arc-radius"));
+    s = Then(s, {"key Alt+R", "type \"3\"", "key Alt+T", "key G", "idle"});
+    return s;
+}
+
+} // namespace
+
+TEST(DravikScenarioFirstPages, DamagedValuesAreShownRefusedAndKeptUntilCorrected) {
+    SuiteCopy suite;
+    ASSERT_EQ(suite.Run(BuildCase()).status, 0);
+    const std::string scenario = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(scenario.empty());
+    // The case as a user hand-edited its XML form.
+    const std::string damaged = Damaged(scenario);
+    walktest::WriteText(suite.CaseFile().string(), damaged);
+
+    // Opened and looked at on pages that hold nothing damaged, the case keeps every stored
+    // value: the save at the exit (in the ordinary binary form, with the pages visited in its
+    // view state) writes them back as they were read.
+    const walktest::Outcome looked = suite.Run(Then(LastCase(), ListType('G')));
+    ASSERT_EQ(looked.status, 0) << looked.errors;
+    EXPECT_TRUE(
+        SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(damaged)));
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+
+    // Each damaged page refuses until its value is corrected; then the case holds the corrected
+    // values (the five daily periods, which the page shows as three, saved as three) and
+    // nothing else has changed.
+    const walktest::Outcome corrected = suite.Run(Then(LastCase(), CorrectEveryDamagedPage()));
+    ASSERT_EQ(corrected.status, 0) << corrected.errors;
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+    const std::string log = walktest::ReadText((suite.Root() / "dravik" / "dravik.log").string());
+    EXPECT_NE(log.find("the site holds 5 daily periods"), std::string::npos);
+    std::vector<std::pair<std::string, std::string>> corrections;
+    for (const Damage &d : Damages())
+        corrections.push_back({d.Damaged, d.Stored});
+    std::string expected = Replaced(damaged, corrections);
+    expected = Replaced(
+        expected,
+        {{"<int name='NumDailyPeriods' value='2'/>", "<int name='NumDailyPeriods' value='3'/>"},
+         {"<float name='MagneticDeclination' value='0'/>", "<float name='MagneticDeclination' value='5'/>"}});
+    EXPECT_TRUE(
+        SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(expected)));
+    // The pages as they refused, for a person to look at.
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const char *shot : {"damaged-site-days", "damaged-point-height", "damaged-arc-span"})
+        fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
+                      fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
+                      fs::copy_options::overwrite_existing);
 }

@@ -147,6 +147,16 @@ std::string WithoutIds(const std::string &xml) {
     return text;
 }
 
+std::string Replaced(std::string text, const std::vector<std::pair<std::string, std::string>> &pieces) {
+    for (const auto &[from, to] : pieces) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 ::testing::AssertionResult SameLines(const std::string &a, const std::string &b) {
     std::istringstream inA(a), inB(b);
     std::string lineA, lineB;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ inline Script NewCase() {
 // A later start opens the last case worked on, which "Starting Dravik" preselects.
 inline Script LastCase() {
     return {"expect window \"Starting Dravik\"", "key Enter", "idle"};
+}
+
+// A user action refused by a page's input: its message box is shown (and shot), then closed.
+inline Script Refused(const std::string &shot) {
+    return {"expect window \"Dravik: *\"", "shot " + shot, "key Enter", "idle"};
 }
 
 // A type chosen in the list pane's type selector by its initial letter, pressed n times (each
@@ -124,6 +130,16 @@ public:
         return walktest::ReadText(out);
     }
 
+    // The lines of the program's log that report a failed assertion.
+    std::vector<std::string> FailedAssertions() const {
+        std::vector<std::string> lines;
+        std::istringstream in(walktest::ReadText((Root() / "dravik" / "dravik.log").string()));
+        for (std::string line; std::getline(in, line);)
+            if (line.find("Assertion") != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    }
+
     walktest::TempFolder Folder;
 };
 
@@ -149,6 +165,9 @@ std::string WithoutSessionState(const std::string &xml);
 // The form with every identifier written as "(id)": two cases built alike in two runs differ in
 // the identifiers of their objects alone.
 std::string WithoutIds(const std::string &xml);
+// The text with the first occurrence of each piece replaced; a piece that is missing fails the
+// test that asked.
+std::string Replaced(std::string text, const std::vector<std::pair<std::string, std::string>> &pieces);
 // Whether two texts hold the same lines; else the first line that differs.
 ::testing::AssertionResult SameLines(const std::string &a, const std::string &b);
 
