@@ -21,7 +21,7 @@ constexpr char SourceFile[] = "editor/source/Dravik_ControlGridGlyph_ReportGener
 using Section = Dravik_ReportGeneratorSection;
 using Line = Dravik_ControlGridGlyph_ReportGeneratorSections::SectionCreatorHelperStruct;
 
-Dravik_ReportSectionCreator_ObjectMaps ObjectMapsCreator = nullptr;
+Dravik_ReportSectionCreator_ObjectMaps ObjectMapsCreator = Dravik_CreateReportSection_ObjectMaps;
 
 // The user's multiple-instance types that are listed in tables: all but those that describe other
 // objects or the case's own outputs.

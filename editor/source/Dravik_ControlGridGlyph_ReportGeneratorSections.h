@@ -33,8 +33,8 @@ private:
     Dravik_ReportGeneratorSection Section;
 };
 
-// Makes the body of a map section for a chunk type; installed by the map printing unit. Without
-// it the add menu offers no map lines.
+// Makes the body of a map section for a chunk type; the report's own map section unless a test
+// installs another. Without one the add menu offers no map lines.
 using Dravik_ReportSectionCreator_ObjectMaps =
     Dravik_ReportGeneratorSectionImp *(*)(const KV_UID &chunkTypeId, ShowMethodType showMethod);
 void Dravik_SetReportSectionCreator_ObjectMaps(Dravik_ReportSectionCreator_ObjectMaps creator);

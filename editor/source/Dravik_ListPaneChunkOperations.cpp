@@ -1,5 +1,7 @@
 #include "Dravik_ListPaneChunkOperations.h"
 
+#include "Dravik_Picture.h"
+
 #include "Dravik_Case.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_ChunkType.h"
@@ -182,6 +184,11 @@ void Dravik_DuplicateChunks(const Dravik_ListPaneSelection &selection) {
 bool Dravik_CanCopyChunks(const Dravik_ListPaneSelection &selection) {
     const Dravik_ChunkType *type = Dravik_GetViewChunkType(selection.CurrentView);
     return !selection.SelectedIds.empty() && !IsMessagesType(type);
+}
+
+bool Dravik_CanPrintChunks(const Dravik_ListPaneSelection &selection) {
+    return !selection.SelectedIds.empty() &&
+           Dravik_IsMappableChunkType(selection.CurrentView.GetViewTypeId());
 }
 
 bool Dravik_CanCutChunks(const Dravik_ListPaneSelection &selection) {

@@ -57,3 +57,5 @@ void Dravik_DuplicateChunks(const Dravik_ListPaneSelection &selection);
 bool Dravik_CanCopyChunks(const Dravik_ListPaneSelection &selection);
 bool Dravik_CanCutChunks(const Dravik_ListPaneSelection &selection);
 bool Dravik_CanSelectAllChunks(const Dravik_ListPaneSelection &selection);
+// Maps can be printed of a selection in the list of a type that the map draws.
+bool Dravik_CanPrintChunks(const Dravik_ListPaneSelection &selection);

@@ -28,32 +28,6 @@ bool IsKnownTypeId(int32_t typeId) {
            typeId <= Dravik_ReportGeneratorSection::TypeId_FlightOperationsSummary;
 }
 
-// The body of a section type whose contents this build does not make yet: its stored keys are kept
-// as read and written back unchanged, so a case that holds such a section loses nothing of it.
-class StoredStateSectionImp : public Dravik_ReportGeneratorSectionImp {
-public:
-    using Dravik_ReportGeneratorSectionImp::Dravik_ReportGeneratorSectionImp;
-    Dravik_ReportGeneratorSectionImp *Clone() const override {
-        auto *clone = new StoredStateSectionImp(GetTypeId());
-        clone->Stored = Stored;
-        return clone;
-    }
-    void Hash(KV_Hasher &h) const override { h << Stored; }
-    void SaveState(KV_RegistryFolder *folder, Dravik_Case *) const override {
-        KV_RegistryFolder copy = Stored;
-        std::vector<KV_String> keys;
-        for (auto it = copy.GetKeys(); it.IsValid(); it.Increment())
-            if (it.Value() != "TypeId")
-                keys.push_back(it.Value());
-        for (const KV_String &key : keys)
-            folder->AssumeOwnership(key, copy.ReleaseOwnership(key));
-    }
-    void LoadState(const KV_RegistryFolder *folder, Dravik_Case *) override { Stored = *folder; }
-
-private:
-    KV_RegistryFolder Stored;
-};
-
 Dravik_ReportGeneratorSectionImp *CreateBody(Dravik_ReportGeneratorSection::TypeIdType typeId) {
     switch (typeId) {
     case Dravik_ReportGeneratorSection::TypeId_TitlePage:
@@ -66,7 +40,7 @@ Dravik_ReportGeneratorSectionImp *CreateBody(Dravik_ReportGeneratorSection::Type
     case Dravik_ReportGeneratorSection::TypeId_FlightOperationsSummary:
         return Dravik_CreateReportSection_FlightOperationsSummary();
     case Dravik_ReportGeneratorSection::TypeId_ObjectMaps:
-        return new StoredStateSectionImp(typeId);
+        return Dravik_CreateReportSection_ObjectMaps(Dravik_GetFlightTrackChunkTypeId(), ShowMethod_Details);
     case Dravik_ReportGeneratorSection::TypeId_EmptySection:
         return new Dravik_ReportGeneratorSectionImp(typeId);
     }

@@ -163,3 +163,6 @@ enum ShowMethodType : int32_t { ShowMethod_Details = 0, ShowMethod_Summary = 1 }
 // A table section of the type's objects, with its default title and fields.
 Dravik_ReportGeneratorSectionImp *Dravik_CreateReportSection_ObjectTables(const KV_UID &chunkTypeId,
                                                                           ShowMethodType showMethod);
+// A map section of the type's objects, with its default name and titles.
+Dravik_ReportGeneratorSectionImp *Dravik_CreateReportSection_ObjectMaps(const KV_UID &chunkTypeId,
+                                                                        ShowMethodType showMethod);

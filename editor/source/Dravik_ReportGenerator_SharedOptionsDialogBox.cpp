@@ -6,13 +6,17 @@
 #include "Dravik_SortingAndFiltering.h"
 #include "Dravik_SortingOptionsEditingGlyph.h"
 #include "Dravik_SymbolInfo.h"
+#include "Dravik_Symbols.h"
 
+#include "KVF_CheckBoxGlyph.h"
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PropertyListGlyph.h"
 #include "KVF_SimpleGridGlyph.h"
 #include "KVF_StandardGridColumns.h"
 #include "KVF_TextEditGlyph.h"
+#include "KVF_TextWithSymbolsInputGlyph.h"
 #include "KV_AccumulatingIterator.h"
 #include "KV_Assert.h"
 
@@ -192,4 +196,62 @@ void SharedOptionsDialogBoxPage_FilteringOptions::SaveControls() {
 
 void SharedOptionsDialogBoxPage_FilteringOptions::RestoreData() {
     Options = Copy;
+}
+
+// ---- Map Options ----
+
+SharedOptionsDialogBoxPage_MapOptions::SharedOptionsDialogBoxPage_MapOptions(
+    SharedOptionsDialogBox_MapFields &fields, const Dravik_ChunkType *type)
+    : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Map Options", nullptr), Fields(fields), Copy(fields),
+      Type(type) {
+    AddSharedHelpTopics(*this, "Dravik_ReportChunk_SectionOptions_MapOptions_id");
+}
+
+SharedOptionsDialogBoxPage_MapOptions::~SharedOptionsDialogBoxPage_MapOptions() = default;
+
+void SharedOptionsDialogBoxPage_MapOptions::AddClientControls(KVF_ColumnGlyph *column) {
+    auto *list = new KVF_PropertyListGlyph;
+    column->AddToBottom(list);
+    // Four line feeds give the inputs their height; LoadControls puts the titles in.
+    Control_PrimaryTitle =
+        new KVF_TextWithSymbolsInputGlyph("\n\n\n\n", KVF_TextEditGlyph::LineMode_AutoResizingMultiLine);
+    list->Add("Primary Map Title", Control_PrimaryTitle);
+    Control_SecondaryTitle =
+        new KVF_TextWithSymbolsInputGlyph("\n\n\n\n", KVF_TextEditGlyph::LineMode_AutoResizingMultiLine);
+    list->Add("Secondary Map Title", Control_SecondaryTitle);
+    Control_ShowMapScale = new KVF_CheckBoxGlyph(KV_String());
+    list->Add("Show Map Scale", Control_ShowMapScale);
+    Control_ShowNorthArrow = new KVF_CheckBoxGlyph(KV_String());
+    list->Add("Show North Arrow", Control_ShowNorthArrow);
+    if (Type) {
+        Control_PrimaryTitle->AddSymbolInfo(
+            Dravik_DocumentStreamContentCompiler_ObjectContext::GetSymbols(Type));
+        Control_SecondaryTitle->AddSymbolInfo(
+            Dravik_DocumentStreamContentCompiler_ObjectContext::GetSymbols(Type));
+    }
+    Control_PrimaryTitle->AddSymbolInfo(
+        Dravik_DocumentStreamContentCompiler_CurrentCaseContext::GetSymbols());
+    Control_SecondaryTitle->AddSymbolInfo(
+        Dravik_DocumentStreamContentCompiler_CurrentCaseContext::GetSymbols());
+}
+
+void SharedOptionsDialogBoxPage_MapOptions::LoadControls() const {
+    Control_PrimaryTitle->SetValue(Fields.PrimaryTitle);
+    Control_SecondaryTitle->SetValue(Fields.SecondaryTitle);
+    Control_ShowMapScale->SetValue(Fields.ShowMapScale);
+    Control_ShowNorthArrow->SetValue(Fields.ShowNorthArrow);
+}
+
+void SharedOptionsDialogBoxPage_MapOptions::SaveControls() {
+    Fields.PrimaryTitle = Control_PrimaryTitle->GetValue();
+    Fields.SecondaryTitle = Control_SecondaryTitle->GetValue();
+    Fields.ShowMapScale = Control_ShowMapScale->GetValue();
+    Fields.ShowNorthArrow = Control_ShowNorthArrow->GetValue();
+}
+
+void SharedOptionsDialogBoxPage_MapOptions::RestoreData() {
+    Fields.PrimaryTitle = Copy.PrimaryTitle;
+    Fields.SecondaryTitle = Copy.SecondaryTitle;
+    Fields.ShowMapScale = Copy.ShowMapScale;
+    Fields.ShowNorthArrow = Copy.ShowNorthArrow;
 }

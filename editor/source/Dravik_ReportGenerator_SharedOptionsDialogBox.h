@@ -7,16 +7,21 @@
 #include "Dravik_SortingOptions.h"
 
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVGIS_MapScale.h"
 #include "KV_Map.h"
+#include "KV_Point.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 #include "KV_Vector.h"
 
+class Dravik_ChunkType;
 class Dravik_FilteringOptionsEditingGlyph;
 class Dravik_SortingOptionsEditingGlyph;
 class KVF_SimpleGridGlyph;
 class KVF_StandardGridColumn_Boolean;
+class KVF_CheckBoxGlyph;
 class KVF_TextEditGlyph;
+class KVF_TextWithSymbolsInputGlyph;
 
 class SharedOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
 public:
@@ -94,4 +99,40 @@ private:
     const Dravik_FilteringOptions Copy;
     KV_UID ChunkTypeId;
     Dravik_FilteringOptionsEditingGlyph *Editor = nullptr;
+};
+
+// What a map section stores of its maps. The manual scale and centre are kept with the section,
+// but no page edits them and every map is fitted to its objects.
+struct SharedOptionsDialogBox_MapFields {
+    KV_String PrimaryTitle;
+    KV_String SecondaryTitle;
+    bool UseManualMapScale = false;
+    KVGIS_MapScale ManualMapScale;
+    bool UseManualMapCenter = false;
+    KV_Point<double> ManualMapCenter;
+    bool ShowMapScale = true;
+    bool ShowNorthArrow = true;
+};
+
+// The map titles, whose symbol pickers offer the type's object symbols (when a type is given)
+// and then the case's, and whether the scale bar and the north arrow are shown.
+class SharedOptionsDialogBoxPage_MapOptions : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    // The type may be null: the titles then offer the case's symbols alone.
+    SharedOptionsDialogBoxPage_MapOptions(SharedOptionsDialogBox_MapFields &fields,
+                                          const Dravik_ChunkType *type);
+    ~SharedOptionsDialogBoxPage_MapOptions() override;
+    void AddClientControls(KVF_ColumnGlyph *column) override;
+    void LoadControls() const override;
+    void SaveControls() override;
+    void RestoreData() override;
+
+private:
+    SharedOptionsDialogBox_MapFields &Fields;
+    const SharedOptionsDialogBox_MapFields Copy;
+    const Dravik_ChunkType *Type;
+    KVF_TextWithSymbolsInputGlyph *Control_PrimaryTitle = nullptr;
+    KVF_TextWithSymbolsInputGlyph *Control_SecondaryTitle = nullptr;
+    KVF_CheckBoxGlyph *Control_ShowMapScale = nullptr;
+    KVF_CheckBoxGlyph *Control_ShowNorthArrow = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "Dravik_FilteringOptionsEditingGlyph.h"
 #include "Dravik_IdSelectionGlyph.h"
 #include "Dravik_ListPaneChunkOperations.h"
+#include "Dravik_MapPrinting.h"
 #include "Dravik_SelectedControl.h"
 #include "Dravik_SortingAndFilteringOptionsSet.h"
 #include "Dravik_SortingOptions.h"
@@ -34,6 +35,13 @@
 namespace {
 
 const char *const SourceFile = "editor/source/Dravik_Subsystem_ListPane";
+
+KV_ReadOnlyIterator<KV_UID> SelectedIdIterator(const Dravik_ListPaneSelection &selection) {
+    KV_Vector<KV_UID> ids;
+    for (const KV_UID &id : selection.SelectedIds)
+        ids.Append(id);
+    return KV_ReadOnlyIterator<KV_UID>(new KV_AccumulatingIteratorReference<KV_UID>(ids));
+}
 const char *const FilterPicture = "Dravik_FilterOptionsToolbarButtonBitmap";
 const char *const FilterInEffectPicture = "Dravik_FilterOptionsFilteringInEffectToolbarButtonBitmap";
 const char *const TypeSelectorTooltip =
@@ -394,7 +402,26 @@ void Dravik_ListPaneGlyph::HandleNotification(KVF_NotificationMessage &message, 
 
 void Dravik_ListPaneGlyph::HandleCommand(KVF_CommandMessage &message, bool secondTry) {
     KVF_ColumnGlyph::HandleCommand(message, secondTry);
-    if (secondTry || message.IsHandled() || !IsOnFocusPath())
+    if (secondTry || message.IsHandled())
+        return;
+    // The workspace hands on print and preview that the text pane's page leaves, whichever pane
+    // has the focus.
+    if (auto *print = dynamic_cast<KVF_PrintCommandMessage *>(&message)) {
+        // Handled before printing: a cancelled print dialog ends the command by its exception.
+        message.SetHandled();
+        const Dravik_ListPaneSelection selection = GetSelection();
+        if (IsEnabled() && Dravik_CanPrintChunks(selection))
+            Dravik_PrintChunkMaps(SelectedIdIterator(selection), print->GetDisplayPrintDialogBox());
+        return;
+    }
+    if (Is<KVF_PrintPreviewCommandMessage>(message)) {
+        message.SetHandled();
+        const Dravik_ListPaneSelection selection = GetSelection();
+        if (IsEnabled() && Dravik_CanPrintChunks(selection))
+            Dravik_PrintPreviewChunkMaps(SelectedIdIterator(selection));
+        return;
+    }
+    if (!IsOnFocusPath())
         return;
     // A paste reaches the pane when the workspace put it on the focus path for a chunk selection on
     // the clipboard; the other commands act on the list and wait for it to have the focus.
@@ -420,10 +447,17 @@ void Dravik_ListPaneGlyph::HandleCommand(KVF_CommandMessage &message, bool secon
 
 void Dravik_ListPaneGlyph::HandleUpdate(KVF_UpdateMessage &message, bool secondTry) {
     KVF_ColumnGlyph::HandleUpdate(message, secondTry);
-    if (secondTry || message.IsHandled() || !ChunkList->IsOnFocusPath())
+    if (secondTry || message.IsHandled())
         return;
     auto *update = dynamic_cast<KVF_StandardCommandUpdateMessage *>(&message);
     if (!update)
+        return;
+    if (Is<KVF_PrintCommandUpdateMessage>(message) || Is<KVF_PrintPreviewCommandUpdateMessage>(message)) {
+        update->Enabled = IsEnabled() && Dravik_CanPrintChunks(GetSelection());
+        message.SetHandled();
+        return;
+    }
+    if (!ChunkList->IsOnFocusPath())
         return;
     const Dravik_ListPaneSelection selection = GetSelection();
     if (Is<KVF_CopyCommandUpdateMessage>(message))

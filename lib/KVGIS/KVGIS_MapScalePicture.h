@@ -16,6 +16,7 @@ public:
     void SetScale(const KVGIS_MapScale &scale) { Scale = scale; }
     const KVGIS_MapScale &GetScale() const { return Scale; }
     void SetShowTextDescription(bool show) { ShowTextDescription = show; }
+    bool GetShowTextDescription() const { return ShowTextDescription; }
 
     void RenderPicture(KVPIC_Canvas &canvas) const override;
 

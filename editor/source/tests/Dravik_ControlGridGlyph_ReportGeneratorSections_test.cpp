@@ -64,3 +64,27 @@ TEST(ReportSectionMenu, StartsWithTheCaseSectionsAndListsTableLinesByType) {
     // Attack runs belong to the gunnery model: a case that runs Tessam alone lists none.
     EXPECT_FALSE(Has(lines, "Attack Runs on Single Table Showing Summary"));
 }
+
+// The types the map draws get their map lines after their table lines: a single map of all or one
+// map each, and one map for a single-instance type.
+TEST(ReportSectionMenu, MappableTypesListTheirMapLines) {
+    Dravik_Case &c = FreshCurrentCase();
+    Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam));
+    const std::vector<std::string> lines = Lines();
+    struct Case {
+        const char *Plural;
+        bool Maps;
+    };
+    for (const Case &k : {Case{"Runways", true}, Case{"Flight Tracks", true}, Case{"Flight Profiles", true},
+                          Case{"Groups", false}, Case{"Reports", false}, Case{"Scenarios", false}}) {
+        EXPECT_EQ(Has(lines, std::string(k.Plural) + " on Single Map Showing Summary"), k.Maps) << k.Plural;
+        EXPECT_EQ(Has(lines, std::string(k.Plural) + " on Multiple Maps Showing Details"), k.Maps)
+            << k.Plural;
+    }
+    size_t at = 0;
+    while (at < lines.size() && lines[at] != "Flight Tracks on Multiple Tables Showing Details")
+        ++at;
+    ASSERT_LT(at + 2, lines.size());
+    EXPECT_EQ(lines[at + 1], "Flight Tracks on Single Map Showing Summary");
+    EXPECT_EQ(lines[at + 2], "Flight Tracks on Multiple Maps Showing Details");
+}

@@ -10,6 +10,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_Report.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_ViewState.h"
@@ -173,7 +174,7 @@ TEST(ListPaneChunkOperations, CommandsAreEnabledByTheViewsType) {
     struct Row {
         const char *Name;
         Dravik_ListPaneSelection Selection;
-        bool Copy, Cut, SelectAll;
+        bool Copy, Cut, SelectAll, Print;
     };
     Dravik_ListPaneSelection messages;
     messages.CurrentView = Dravik_ViewId(Dravik_GetMessagesChunkTypeId(), KV_UID());
@@ -181,17 +182,23 @@ TEST(ListPaneChunkOperations, CommandsAreEnabledByTheViewsType) {
     Dravik_ListPaneSelection site;
     site.CurrentView = Dravik_ViewId(Dravik_GetSiteChunkTypeId(), Dravik_GetSiteChunkTypeId());
     site.SelectedIds = {Dravik_GetSiteChunkTypeId()};
+    // Reports have a list but no place on the map.
+    Dravik_ListPaneSelection reports;
+    reports.CurrentView = Dravik_ViewId(Dravik_GetReportChunkTypeId(), KV_UID());
+    reports.SelectedIds = {KV_UID::GenerateUnique()};
     const Row rows[] = {
-        {"runways selected", RunwaySelection(ids, "runway R1"), true, true, true},
-        {"runways, none selected", RunwaySelection({}, ""), false, false, true},
-        {"messages", messages, false, false, false},
-        {"the site", site, true, false, false},
+        {"runways selected", RunwaySelection(ids, "runway R1"), true, true, true, true},
+        {"runways, none selected", RunwaySelection({}, ""), false, false, true, false},
+        {"messages", messages, false, false, false, false},
+        {"the site", site, true, false, false, false},
+        {"reports", reports, true, true, true, false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.Name);
         EXPECT_EQ(Dravik_CanCopyChunks(row.Selection), row.Copy);
         EXPECT_EQ(Dravik_CanCutChunks(row.Selection), row.Cut);
         EXPECT_EQ(Dravik_CanSelectAllChunks(row.Selection), row.SelectAll);
+        EXPECT_EQ(Dravik_CanPrintChunks(row.Selection), row.Print);
     }
 }
 

@@ -137,28 +137,6 @@ TEST_F(ReportGenerator, SaveAndLoadKeepOrderAndTypeOfEverySection) {
               std::vector<Type>{Section::TypeId_TitlePage});
 }
 
-// Sections whose contents this build does not make keep every stored key through a load and a
-// save, so the case loses nothing of them.
-TEST_F(ReportGenerator, SectionsNotBuiltHereKeepTheirStoredKeys) {
-    for (const Type type : {Section::TypeId_ObjectMaps}) {
-        SCOPED_TRACE(int(type));
-        KV_RegistryFolder stored;
-        KV_RegistryFolder *section = stored.GetFolder("Section");
-        KV_SetInt32(section, "TypeId", int32_t(type));
-        KV_SetString(section, "MapTitle", "North of the runway");
-        KV_SetInt32(section->GetFolder("Options"), "Width", 7);
-        const Section loaded = Dravik_GetReportGeneratorSection(&stored, "Section", Section(), nullptr);
-        EXPECT_EQ(loaded.GetTypeId(), type);
-        KV_RegistryFolder saved;
-        Dravik_SetReportGeneratorSection(&saved, "Section", loaded, nullptr);
-        KV_Hasher a, b;
-        a << *stored.GetFolder("Section");
-        b << *saved.GetFolder("Section");
-        EXPECT_EQ(a.GetHash(), b.GetHash());
-        EXPECT_EQ(KV_GetString(saved.GetFolder("Section"), "MapTitle", ""), KV_String("North of the runway"));
-    }
-}
-
 TEST_F(ReportGenerator, MissingPiecesLoadTheirDefaults) {
     const Dravik_ReportGenerator fallback = Generator({Section(Section::TypeId_TitlePage)});
     KV_RegistryFolder bare;

@@ -11,6 +11,8 @@
 #include "Dravik_Subsystem_TextPane.h"
 
 #include "KVFOxKVF_ExportDocumentCommandMessage.h"
+#include "KVF_ListGlyph.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_StandardCommands.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TextEditGlyph.h"
@@ -130,4 +132,91 @@ TEST(ReportPage, ShowsItsSectionsPrintsWithTheNameShownAndPreviewsItsDocument) {
                 "printed Dravik Report - Renamed Study.pdf ;pdfinfo reads it;text has the title;stored name "
                 "Renamed Study;"
                 "preview shown;preview closed;");
+}
+
+namespace {
+std::string SectionRows() {
+    std::string rows;
+    for (auto *control : AllOnPage<Dravik_ReportGeneratorSectionEditControl>())
+        rows += Str(control->GetLabelText()) + "|";
+    return rows;
+}
+
+std::string StoredSections() {
+    std::string stored;
+    const KV_Array<Dravik_ReportGeneratorSection> &sections =
+        Dravik_GetReport(ReportId(), *Dravik_GetCurrentCase())->GetSections();
+    for (int32_t i = 0; i < sections.GetLength(); ++i)
+        stored += Str(sections[i].GetDescription()) + "|";
+    return stored;
+}
+
+Dravik_ControlGridGlyph_ReportGeneratorSections *SectionGrid() {
+    const auto grids = AllOnPage<Dravik_ControlGridGlyph_ReportGeneratorSections>();
+    return grids.empty() ? nullptr : grids[0];
+}
+} // namespace
+
+// A map section added from the section table's menu: a cancelled add changes nothing, the chosen
+// line adds "Maps of Flight Tracks" after the selected first row, in the report at once; its options dialog
+// offers the map page and a cancel there keeps the section.
+TEST(ReportPage, AddsAMapSectionFromTheMenuAndItsDialogCancelsCleanly) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ReportId() = KV_UID::GenerateUnique();
+    Steps steps = {[] {
+                       Note("rows " + SectionRows());
+                       dravik_dialog_test::ClickOn(SectionGrid()->GetAddControlGlyph());
+                   },
+                   [] {
+                       KVF_DialogBox *d = FrontDialog();
+                       Note(d ? Str(d->GetTitle()) : "no dialog");
+                       TypeKeyAndGoOn(VK_ESCAPE);
+                   },
+                   Idle(),
+                   [] {
+                       Note("after cancel " + SectionRows() + " stored " + StoredSections());
+                       dravik_dialog_test::ClickOn(SectionGrid()->GetAddControlGlyph());
+                   },
+                   [] {
+                       KVF_ListGlyph *list = dravik_dialog_test::InFrontDialog<KVF_ListGlyph>().at(0);
+                       ClickListElement(
+                           list, FindListElement(list, "Flight Tracks on Multiple Maps Showing Details"));
+                       KeepGoing();
+                   },
+                   [] { dravik_dialog_test::ClickDialogButton("  &OK  "); },
+                   Idle(),
+                   [] {
+                       Note("added " + SectionRows() + " stored " + StoredSections());
+                       Dravik_ReportGeneratorSectionEditControl *control = nullptr;
+                       for (auto *c : AllOnPage<Dravik_ReportGeneratorSectionEditControl>())
+                           if (Str(c->GetLabelText()) == "Maps of Flight Tracks")
+                               control = c;
+                       RunLater([control] {
+                           control->CallProcessPopupButtonPressed();
+                           KeepGoing();
+                       });
+                   },
+                   [] {
+                       auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+                       std::string pages;
+                       if (d)
+                           for (const std::string &t : ListTexts(d->GetPageList()))
+                               pages += t + "|";
+                       Note("dialog " + pages);
+                       TypeKeyAndGoOn(VK_ESCAPE);
+                   },
+                   Idle(),
+                   [] {
+                       Note("after edit cancel " + SectionRows() + " stored " + StoredSections());
+                       KeepGoing();
+                   }};
+    EXPECT_EXIT(
+        RunEditor(CaseWithReport, Dravik_ViewId(Dravik_GetReportChunkTypeId(), ReportId()), steps),
+        ::testing::ExitedWithCode(0),
+        "rows Case Information\\|Title Page\\|;Select the type of section to add to this report;"
+        "after cancel Case Information\\|Title Page\\| stored Case Information\\|Title Page\\|;"
+        "added Case Information\\|Maps of Flight Tracks\\|Title Page\\| stored Case Information\\|Maps of "
+        "Flight Tracks\\|Title Page\\|;dialog Section Title\\|Map Options\\|Sorting\\|Filtering\\|;"
+        "after edit cancel Case Information\\|Maps of Flight Tracks\\|Title Page\\| stored Case "
+        "Information\\|Maps of Flight Tracks\\|Title Page\\|;");
 }

@@ -246,14 +246,15 @@ TEST(DravikProgram, DemoWalkthroughRunsThroughOnTheSampleCase) {
                              "runway-reversed",
                              "conversion-notice",
                              "imported-ops",
-                             "about"})
+                             "about",
+                             "map-print-preview"})
         EXPECT_GT(walktest::ReadPng((suite.Shots() / (std::string(shot) + ".png")).string()).width, 0)
             << shot;
     // The main window on the sample case and after the import, for a person to look at.
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const std::string shot :
-         {"main-window", "delete-redone", "imported-ops", "site-page", "site-models-unticked",
-          "weather-monthly-change", "point-of-interest-page", "radial-navaid-dropdown", "runway-reversed"})
+    for (const std::string shot : {"main-window", "delete-redone", "imported-ops", "site-page",
+                                   "site-models-unticked", "weather-monthly-change", "point-of-interest-page",
+                                   "radial-navaid-dropdown", "runway-reversed", "map-print-preview"})
         fs::copy_file(suite.Shots() / (shot + ".png"),
                       fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + shot + ".png"),
                       fs::copy_options::overwrite_existing);
