@@ -149,26 +149,35 @@ TEST_F(ReportGenerator, MissingPiecesLoadTheirDefaults) {
         Types(Dravik_GetReportGenerator(&withoutSequence, "ReportGenerator", fallback, nullptr)).empty());
 
     // An item without "TypeId" is an Empty Section; the items around it keep their types.
-    KV_RegistryFolder folder;
-    Dravik_SetReportGenerator(
-        &folder, "ReportGenerator",
-        Generator({Section(Section::TypeId_TitlePage), Section(Section::TypeId_CaseInformation)}), nullptr);
-    KV_RegistryFolder *sectionsParent = folder.GetFolder(KV_String("ReportGenerator"));
-    KV_RegistryFolder scratch;
-    scratch.GetFolder(KV_String(KV_SequenceItemKey));
-    KV_MoveSequenceItem(scratch, sectionsParent->GetSequence(KV_String("Sections")));
-    EXPECT_EQ(Types(Dravik_GetReportGenerator(&folder, "ReportGenerator", Dravik_ReportGenerator(), nullptr)),
-              (std::vector<Type>{Section::TypeId_TitlePage, Section::TypeId_CaseInformation,
-                                 Section::TypeId_EmptySection}));
-}
+    KV_RegistryFolder stored;
+    KV_Array<int32_t> kinds(3);
+    kinds[0] = Section::TypeId_TitlePage;
+    kinds[1] = 77;
+    kinds[2] = Section::TypeId_CaseInformation;
+    auto setter = [](KV_RegistryFolder *item, const KV_String &key, const int32_t &kind) {
+        KV_RegistryFolder *section = item->GetFolder(key);
+        KV_SetInt32(section, "TypeId", kind);
+        if (kind != 77)
+            return;
+        KV_SetDouble(section, "Scale", 25000.0);
+        KV_SetString(section->GetFolder(KV_String("Options")), "Title", "Runway maps");
+    };
+    KV_SetSequence<int32_t>(stored.GetFolder(KV_String("ReportGenerator")), "Sections", setter,
+                            kinds.GetIterator());
 
-TEST_F(ReportGenerator, AnUnknownStoredTypeIsReportedAndLoadsAsAnEmptySection) {
-    KV_RegistryFolder item;
-    KV_SetInt32(item.GetFolder(KV_String("S")), "TypeId", 6);
-    EXPECT_THROW(Dravik_GetReportGeneratorSection(&item, "S", Section(), nullptr), KV_Exception);
-    AssertActionScope goOn(KV_BadAssertAction_Ignore);
-    EXPECT_EQ(Dravik_GetReportGeneratorSection(&item, "S", Section(), nullptr).GetTypeId(),
-              Section::TypeId_EmptySection);
+    const Dravik_ReportGenerator read =
+        Dravik_GetReportGenerator(&stored, "ReportGenerator", Dravik_ReportGenerator(), nullptr);
+    EXPECT_EQ(Types(read),
+              (std::vector<Type>{Section::TypeId_TitlePage, Type(77), Section::TypeId_CaseInformation}));
+    EXPECT_EQ(AsStd(read.GetSections()[1].GetDescription()),
+              "Section of an unknown kind (77), kept as stored");
+    KV_RegistryFolder written;
+    Dravik_SetReportGenerator(&written, "ReportGenerator", read, nullptr);
+    EXPECT_EQ(AsStd(written.WriteToString()), AsStd(stored.WriteToString()));
+    // A copy for changing keeps the stored keys.
+    Section copy = read.GetSections()[1];
+    copy.RWAccessImp();
+    EXPECT_EQ(HashOf(Generator({copy})), HashOf(Generator({read.GetSections()[1]})));
 }
 
 TEST_F(ReportGenerator, TheHashFollowsOrderMembershipAndState) {
