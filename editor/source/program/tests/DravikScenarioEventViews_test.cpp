@@ -220,14 +220,15 @@ TEST(DravikScenarioEventViews, EveryFieldReadsBackAfterTheNextStart) {
 
 namespace {
 
-// The session's case as a user hand-edited its XML form: a contour level of 100000001, a report
-// section of a kind this editor does not know, a history event of an unknown type and a scenario
-// change outside the table of changes.
+// The session's case as a user hand-edited its XML form: a contour level of 200000000 (outside
+// the levels' range), a report section of a kind this editor does not know, a history event of an
+// unknown type and a scenario change outside the table of changes.
 std::string Damaged(const std::string &xml) {
     return Replaced(xml, {
-                             {"<float value='75'/>", "<float value='100000001'/>"},
+                             {"<float value='75'/>", "<float value='200000000'/>"},
                              {"<sequence name='Sections'>\n                </sequence>",
                               "<sequence name='Sections'>\n                    <folder>\n"
+                              "                        <float name='Scale' value='25000'/>\n"
                               "                        <int name='TypeId' value='77'/>\n"
                               "                    </folder>\n                </sequence>"},
                              {"<int name='EventType' value='0'/>", "<int name='EventType' value='99'/>"},
@@ -235,29 +236,60 @@ std::string Damaged(const std::string &xml) {
                          });
 }
 
+// The scenario, report and history event pages (from the flight profiles, where the session
+// ended), each shot.
+Script LookAtDamagedPages() {
+    Script s = LastCase();
+    for (const auto &[letter, n] : std::vector<std::pair<char, int>>{{'S', 3}, {'R', 3}, {'H', 1}}) {
+        s = Then(s, ListType(letter, n));
+        s.push_back(std::string("shot damaged-") + letter);
+    }
+    return s;
+}
+
 } // namespace
 
-TEST(DravikScenarioEventViews, DamagedValuesOpenAreShownAndRefused) {
+TEST(DravikScenarioEventViews, DamagedValuesOpenAreShownRefusedAndKept) {
     SuiteCopy suite;
-    ASSERT_EQ(suite.Run(EventViewsSession()).status, 0);
+    ASSERT_EQ(RunPrinting(suite, EventViewsSession()).status, 0);
     const std::string session = suite.ReadCase(SampleCaseFile(suite));
     ASSERT_FALSE(session.empty());
     const std::string damaged = Damaged(session);
     walktest::WriteText(SampleCaseFile(suite).string(), damaged);
 
-    Script look = LastCase();
-    for (const auto &[letter, n] :
-         std::vector<std::pair<char, int>>{{'C', 3}, {'S', 3}, {'R', 3}, {'H', 1}}) {
-        look = Then(look, ListType(letter, n));
-        look.push_back(std::string("shot damaged-") + letter);
-    }
-    const walktest::Outcome looked = suite.Run(look);
-    EXPECT_EQ(looked.status, 0) << looked.errors;
+    // Opened and looked at on the scenario, report and history event pages, the case keeps the
+    // unknown section and the change outside the table as stored. The case reader turns an event
+    // type it does not know into a user-defined event.
+    const walktest::Outcome looked = suite.Run(LookAtDamagedPages());
+    ASSERT_EQ(looked.status, 0) << looked.errors;
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
-    walktest::WriteText("/tmp/scx/damaged-after.xml", suite.ReadCase(SampleCaseFile(suite)));
-    walktest::WriteText("/tmp/scx/damaged-before.xml", damaged);
-    for (const auto &e : fs::directory_iterator(suite.Shots()))
-        fs::copy_file(e.path(), fs::path("/tmp/scx/dshots") / e.path().filename(),
+    const std::string kept = suite.ReadCase(SampleCaseFile(suite));
+    EXPECT_TRUE(SameLines(WithoutSessionState(kept),
+                          WithoutSessionState(Replaced(damaged, {{"<int name='EventType' value='99'/>",
+                                                                  "<int name='EventType' value='0'/>"}}))));
+
+    // The contours page (C twice from the history events: the case, then the contours) shows the
+    // stored level and refuses it at the next action; the level typed over is taken.
+    Script correct = Then(LastCase(), ListType('C', 2));
+    correct.push_back("shot damaged-contours");
+    correct = Then(correct, {"key Alt+T", "key S"});
+    correct = Then(correct, Refused("damaged-contours-refused"));
+    correct = Then(correct, {"key Alt+V", "key Ctrl+A", "type \"65, 70, 75\"", "key Tab", "idle"});
+    correct = Then(correct, ListType('S'));
+    const walktest::Outcome corrected = suite.Run(correct);
+    ASSERT_EQ(corrected.status, 0) << corrected.errors;
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+    const std::string fixed = suite.ReadCase(SampleCaseFile(suite));
+    EXPECT_EQ(Values(Section(fixed, "ContourLevels")), (std::vector<std::string>{"65", "70", "75"}));
+    EXPECT_TRUE(SameLines(
+        WithoutSessionState(fixed),
+        WithoutSessionState(Replaced(kept, {{"<float value='200000000'/>", "<float value='75'/>"}}))));
+
+    // The pages as they showed and refused, for a person to look at.
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const char *shot : {"damaged-S", "damaged-R", "damaged-contours", "damaged-contours-refused"})
+        fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
+                      fs::path(SONDREL_BINARY_DIR) / "demo" / ("event-views-" + std::string(shot) + ".png"),
                       fs::copy_options::overwrite_existing);
 }
 
