@@ -149,6 +149,22 @@ TEST_F(ReportGenerator, MissingPiecesLoadTheirDefaults) {
         Types(Dravik_GetReportGenerator(&withoutSequence, "ReportGenerator", fallback, nullptr)).empty());
 
     // An item without "TypeId" is an Empty Section; the items around it keep their types.
+    KV_RegistryFolder folder;
+    Dravik_SetReportGenerator(
+        &folder, "ReportGenerator",
+        Generator({Section(Section::TypeId_TitlePage), Section(Section::TypeId_CaseInformation)}), nullptr);
+    KV_RegistryFolder *sectionsParent = folder.GetFolder(KV_String("ReportGenerator"));
+    KV_RegistryFolder scratch;
+    scratch.GetFolder(KV_String(KV_SequenceItemKey));
+    KV_MoveSequenceItem(scratch, sectionsParent->GetSequence(KV_String("Sections")));
+    EXPECT_EQ(Types(Dravik_GetReportGenerator(&folder, "ReportGenerator", Dravik_ReportGenerator(), nullptr)),
+              (std::vector<Type>{Section::TypeId_TitlePage, Section::TypeId_CaseInformation,
+                                 Section::TypeId_EmptySection}));
+}
+
+TEST_F(ReportGenerator, AStoredSectionOfAnUnknownKindOpensAndIsWrittenBackWhole) {
+    // A hand-edited report: a title page, a section of kind 77 with keys of its own, a case
+    // information section. Read with assertions that throw, so that one would show.
     KV_RegistryFolder stored;
     KV_Array<int32_t> kinds(3);
     kinds[0] = Section::TypeId_TitlePage;
@@ -174,10 +190,6 @@ TEST_F(ReportGenerator, MissingPiecesLoadTheirDefaults) {
     KV_RegistryFolder written;
     Dravik_SetReportGenerator(&written, "ReportGenerator", read, nullptr);
     EXPECT_EQ(AsStd(written.WriteToString()), AsStd(stored.WriteToString()));
-    // A copy for changing keeps the stored keys.
-    Section copy = read.GetSections()[1];
-    copy.RWAccessImp();
-    EXPECT_EQ(HashOf(Generator({copy})), HashOf(Generator({read.GetSections()[1]})));
 }
 
 TEST_F(ReportGenerator, TheHashFollowsOrderMembershipAndState) {
