@@ -19,6 +19,7 @@
 #include "KV_Stack.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 constexpr const char *SourceFile = "editor/source/Dravik_ReportGenerator";
@@ -27,6 +28,37 @@ bool IsKnownTypeId(int32_t typeId) {
     return typeId >= Dravik_ReportGeneratorSection::TypeId_EmptySection &&
            typeId <= Dravik_ReportGeneratorSection::TypeId_FlightOperationsSummary;
 }
+
+// A stored section of a kind this editor does not know (a hand edit, a later version): its keys
+// are kept as read and written back with its kind, so the report loses nothing of it. It adds
+// nothing to a document.
+class UnknownKindSectionImp : public Dravik_ReportGeneratorSectionImp {
+public:
+    using Dravik_ReportGeneratorSectionImp::Dravik_ReportGeneratorSectionImp;
+    Dravik_ReportGeneratorSectionImp *Clone() const override {
+        auto *clone = new UnknownKindSectionImp(GetTypeId());
+        clone->Stored = Stored;
+        return clone;
+    }
+    KV_String GetDescription() const override {
+        return "Section of an unknown kind (" + KV_String(std::to_string(int32_t(GetTypeId())).c_str()) +
+               "), kept as stored";
+    }
+    void Hash(KV_Hasher &h) const override { h << Stored; }
+    void SaveState(KV_RegistryFolder *folder, Dravik_Case *) const override {
+        KV_RegistryFolder copy = Stored;
+        std::vector<KV_String> keys;
+        for (auto it = copy.GetKeys(); it.IsValid(); it.Increment())
+            if (it.Value() != "TypeId")
+                keys.push_back(it.Value());
+        for (const KV_String &key : keys)
+            folder->AssumeOwnership(key, copy.ReleaseOwnership(key));
+    }
+    void LoadState(const KV_RegistryFolder *folder, Dravik_Case *) override { Stored = *folder; }
+
+private:
+    KV_RegistryFolder Stored;
+};
 
 Dravik_ReportGeneratorSectionImp *CreateBody(Dravik_ReportGeneratorSection::TypeIdType typeId) {
     switch (typeId) {
@@ -170,11 +202,10 @@ Dravik_GetReportGeneratorSection(const KV_RegistryFolder *folder, const KV_Strin
     if (!sub)
         return defaultSection;
     const int32_t typeId = KV_GetInt32(sub, "TypeId", Dravik_ReportGeneratorSection::TypeId_EmptySection);
-    if (!IsKnownTypeId(typeId))
-        KV_AssertFailed("false", SourceFile);
-    Dravik_ReportGeneratorSection section(IsKnownTypeId(typeId)
-                                              ? Dravik_ReportGeneratorSection::TypeIdType(typeId)
-                                              : Dravik_ReportGeneratorSection::TypeId_EmptySection);
+    // A case file is outside input: a kind this editor does not know is kept, not asserted on.
+    Dravik_ReportGeneratorSection section(
+        IsKnownTypeId(typeId) ? CreateBody(Dravik_ReportGeneratorSection::TypeIdType(typeId))
+                              : new UnknownKindSectionImp(Dravik_ReportGeneratorSection::TypeIdType(typeId)));
     section.RWAccessImp()->LoadState(sub, aCase);
     return section;
 }

@@ -162,13 +162,34 @@ TEST_F(ReportGenerator, MissingPiecesLoadTheirDefaults) {
                                  Section::TypeId_EmptySection}));
 }
 
-TEST_F(ReportGenerator, AnUnknownStoredTypeIsReportedAndLoadsAsAnEmptySection) {
-    KV_RegistryFolder item;
-    KV_SetInt32(item.GetFolder(KV_String("S")), "TypeId", 6);
-    EXPECT_THROW(Dravik_GetReportGeneratorSection(&item, "S", Section(), nullptr), KV_Exception);
-    AssertActionScope goOn(KV_BadAssertAction_Ignore);
-    EXPECT_EQ(Dravik_GetReportGeneratorSection(&item, "S", Section(), nullptr).GetTypeId(),
-              Section::TypeId_EmptySection);
+TEST_F(ReportGenerator, AStoredSectionOfAnUnknownKindOpensAndIsWrittenBackWhole) {
+    // A hand-edited report: a title page, a section of kind 77 with keys of its own, a case
+    // information section. Read with assertions that throw, so that one would show.
+    KV_RegistryFolder stored;
+    KV_Array<int32_t> kinds(3);
+    kinds[0] = Section::TypeId_TitlePage;
+    kinds[1] = 77;
+    kinds[2] = Section::TypeId_CaseInformation;
+    auto setter = [](KV_RegistryFolder *item, const KV_String &key, const int32_t &kind) {
+        KV_RegistryFolder *section = item->GetFolder(key);
+        KV_SetInt32(section, "TypeId", kind);
+        if (kind != 77)
+            return;
+        KV_SetDouble(section, "Scale", 25000.0);
+        KV_SetString(section->GetFolder(KV_String("Options")), "Title", "Runway maps");
+    };
+    KV_SetSequence<int32_t>(stored.GetFolder(KV_String("ReportGenerator")), "Sections", setter,
+                            kinds.GetIterator());
+
+    const Dravik_ReportGenerator read =
+        Dravik_GetReportGenerator(&stored, "ReportGenerator", Dravik_ReportGenerator(), nullptr);
+    EXPECT_EQ(Types(read),
+              (std::vector<Type>{Section::TypeId_TitlePage, Type(77), Section::TypeId_CaseInformation}));
+    EXPECT_EQ(AsStd(read.GetSections()[1].GetDescription()),
+              "Section of an unknown kind (77), kept as stored");
+    KV_RegistryFolder written;
+    Dravik_SetReportGenerator(&written, "ReportGenerator", read, nullptr);
+    EXPECT_EQ(AsStd(written.WriteToString()), AsStd(stored.WriteToString()));
 }
 
 TEST_F(ReportGenerator, TheHashFollowsOrderMembershipAndState) {

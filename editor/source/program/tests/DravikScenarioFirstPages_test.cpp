@@ -1,0 +1,313 @@
+// A user's scenario with the first edit pages of the installed case editor, run on the headless
+// display from a copy of the suite tree: a new case gets its names, reference point and the models
+// Tessam and Rivvel on the site page, a runway added from the list pane, typed in and reversed, a
+// point of interest with its noise reductions, a navigational aid with a radial and an arc, monthly
+// weather, and a group of two choices that applies to runways, whose second choice the runway
+// takes. The case it leaves is read through the case model; a second start that visits every page
+// leaves the same case; undo walks back to the new case and redo forward again; and the case
+// hand-edited in its XML form to hold values the pages cannot take opens, shows them and refuses
+// them, keeping them until they are corrected.
+#include "DravikScenarioSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace dravik_scenario;
+
+namespace {
+
+// Coordinates are in the main window's client area (the screen less 38 rows).
+Script BuildCase() {
+    Script s = NewCase();
+    const Script site = {
+        // The site page is the new case's first page: the names, Rivvel ticked (the third of the
+        // noise models after the site notes), the reference point's name and place
+        "key Alt+N",
+        "type \"Scenario Field\"",
+        "key Alt+S",
+        "type \"Scenario Site\"",
+        "key Alt+I",
+        "key Tab",
+        "key Tab",
+        "key Tab",
+        "key Space",
+        "idle",
+        "key Alt+R",
+        "type \"Tower\"",
+        "key Alt+G",
+        "type \"35.5\"",
+        "key Tab",
+        "key Tab",
+        "type \"97.25\"",
+        "key Tab",
+        "idle"};
+    s = Then(s, site);
+    // A runway from the list pane's add: named 18L, its start moved north, 150 ft wide, then
+    // "Reverse" (the ends exchanged, the name turned to 36R)
+    s = Then(s, ListType('R', 2));
+    s = Then(s,
+             {"key Ctrl+A", "idle", "key Alt+N", "type \"18L\"", "key Alt+S", "type \"35.52\"", "key Alt+W",
+              "type \"150\"", "key Tab", "idle", "click \"Dravik*\" 638 919", "idle", "idle"});
+    // A point of interest 20 ft high with reductions of 12 and 30 dB
+    s = Then(s, ListType('P'));
+    s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"School\"", "key Alt+I", "type \"20\"", "key Tab",
+                 "type \"12\"", "key Tab", "type \"30\"", "key Tab", "idle"});
+    // A navigational aid, then a radial and an arc on it (each chosen in its NavAid dropdown,
+    // where the aid is listed above the empty choice)
+    s = Then(s, ListType('N'));
+    s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"SCN\"", "key Tab", "idle"});
+    s = Then(s, ListType('R'));
+    s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"SCN R045\"", "click \"Dravik*\" 600 650", "idle",
+                 "key Up", "key Enter", "idle", "key Alt+H", "type \"45\"", "key Tab", "idle"});
+    s = Then(s, ListType('A', 2));
+    s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"SCN ARC\"", "click \"Dravik*\" 659 650", "idle",
+                 "key Up", "key Enter", "idle", "key Alt+H", "type \"90\"", "key Alt+A", "type \"180\"",
+                 "key Alt+R", "type \"3\"", "key Tab", "idle"});
+    // Monthly weather: January at 41 F, July at 88 F
+    s = Then(s, ListType('W'));
+    s = Then(s, {"click \"Dravik*\" 665 755", "key End", "key Backspace", "key Backspace", "type \"41\"",
+                 "key Tab", "idle", "click \"Dravik*\" 665 898", "key End", "key Backspace", "key Backspace",
+                 "type \"88\"", "key Tab", "idle"});
+    // A group that applies to runways (the eighth of its types), with the choices Alpha and
+    // Bravo added in its quick-add box
+    s = Then(s, ListType('G'));
+    s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"Squadron\"", "key Alt+P", "type \"Squadrons\"",
+                 "key Alt+A"});
+    s = Then(s, Times(7, "key Tab"));
+    s = Then(s, {"key Space", "idle", "key Alt+H", "type \"Alpha\"", "key Enter", "idle", "key Alt+H",
+                 "type \"Bravo\"", "key Enter", "idle"});
+    // The runway takes the group's second choice
+    s = Then(s, ListType('R', 2));
+    s = Then(s, {"click \"Dravik*\" 640 852", "idle", "key Down", "key Enter", "idle", "key Alt+T", "idle"});
+    return s;
+}
+
+// Every page of the scenario, chosen in the type selector of a case that holds them all.
+Script VisitEveryPage() {
+    Script s;
+    for (const auto &[letter, n] : std::vector<std::pair<char, int>>{
+             {'C', 1}, {'W', 1}, {'R', 2}, {'P', 1}, {'N', 1}, {'R', 1}, {'A', 2}, {'G', 1}, {'C', 1}})
+        s = Then(s, ListType(letter, n));
+    return s;
+}
+
+struct Field {
+    const char *What;
+    std::string Stored, Expected;
+};
+
+void ExpectFields(const std::vector<Field> &fields) {
+    for (const Field &f : fields)
+        EXPECT_EQ(f.Stored, f.Expected) << f.What;
+}
+
+// The fields the scenario set, as the case model read them from the file.
+void ExpectScenarioFields(const std::string &xml) {
+    const std::string site = Section(xml, "Case");
+    const std::string runway = Named(Children(Section(xml, "Runways")), "36R");
+    const std::string poi = Named(Children(Section(xml, "PointsofInterest")), "School");
+    const std::string aid = Named(Children(Section(xml, "NavigationalAids")), "SCN");
+    const std::string radial = Named(Children(Section(xml, "Radials")), "SCN R045");
+    const std::string arc = Named(Children(Section(xml, "Arcs")), "SCN ARC");
+    const std::string group = Named(Children(Section(xml, "Groups")), "Squadron");
+    const std::string weather = Section(xml, "Weather");
+    const std::vector<std::string> temperatures = Values(Section(weather, "MonthlyTemperatures"));
+    std::vector<std::string> choices;
+    for (const std::string &choice : Children(Section(group, "Items")))
+        choices.push_back(Item(choice, "Name"));
+    ExpectFields({
+        {"case name", Item(site, "CaseName"), "Scenario Field"},
+        {"site name", Item(site, "SiteName"), "Scenario Site"},
+        {"reference point", Item(site, "ReferencePointName"), "Tower"},
+        {"reference longitude", Item(Section(site, "ReferencePointLocation"), "X"), "-97.25"},
+        {"reference latitude", Item(Section(site, "ReferencePointLocation"), "Y"), "35.5"},
+        // Tessam and Rivvel
+        {"noise models", Item(site, "NoiseModels"), "3"},
+        {"runway start", Rounded(Item(Section(runway, "Location_End1"), "Y")), "35.51"},
+        {"runway end", Rounded(Item(Section(runway, "Location_End2"), "Y")), "35.52"},
+        {"runway width (m)", Rounded(Item(runway, "Width")), "45.72"},
+        {"runway group", Item(runway, "GroupName"), "Squadron"},
+        {"runway group choice", Item(runway, "ValueName"), "Bravo"},
+        {"point height (m)", Rounded(Item(poi, "Height")), "6.096"},
+        {"point windows open", Item(poi, "NoiseReduction_WindowsOpen"), "12"},
+        {"point windows closed", Item(poi, "NoiseReduction_WindowsClosed"), "30"},
+        {"navaid id", Item(aid, "Id").size() == 39 ? "uid" : Item(aid, "Id"), "uid"},
+        {"radial aid", Item(radial, "NavAid"), Item(aid, "Id")},
+        {"radial heading", Item(radial, "Heading"), "45"},
+        {"arc aid", Item(arc, "NavAid"), Item(aid, "Id")},
+        {"arc start heading", Item(arc, "Heading"), "90"},
+        {"arc span", Item(arc, "Angle"), "180"},
+        // 3 NM
+        {"arc radius (m)", Item(arc, "Radius"), "5556"},
+        {"weather method (monthly)", Item(weather, "WeatherConditionsMethod"), "1"},
+        {"January (C)", temperatures.size() == 12 ? Rounded(temperatures[0]) : "?", "5"},
+        {"July (C)", temperatures.size() == 12 ? Rounded(temperatures[6]) : "?", "31.1111"},
+        {"group plural", Item(group, "PluralName"), "Squadrons"},
+        {"group applies to runways",
+         Values(Section(group, "ApplicableChunkTypes")).size() == 1
+             ? Values(Section(group, "ApplicableChunkTypes"))[0]
+             : "?",
+         "0012-fc64-0000-cd6a-0420-7975-e092-c86a"},
+    });
+    EXPECT_EQ(choices, (std::vector<std::string>{"Alpha", "Bravo"}));
+}
+
+} // namespace
+
+TEST(DravikScenarioFirstPages, EveryFieldReadsBackAfterTheNextStart) {
+    SuiteCopy suite;
+    const walktest::Outcome built = suite.Run(BuildCase());
+    ASSERT_EQ(built.status, 0) << built.errors;
+    const std::string first = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(first.empty());
+    ExpectScenarioFields(first);
+    // Each page loads its fields and writes them back at the next user action: a field a page
+    // did not read back would change the case.
+    const walktest::Outcome again = suite.Run(Then(LastCase(), VisitEveryPage()));
+    ASSERT_EQ(again.status, 0) << again.errors;
+    const std::string second = suite.ReadCase(suite.CaseFile());
+    ExpectScenarioFields(second);
+    EXPECT_TRUE(SameLines(WithoutSessionState(second), WithoutSessionState(first)));
+}
+
+TEST(DravikScenarioFirstPages, UndoWalksBackToTheNewCaseAndRedoForwardAgain) {
+    // More undos than the scenario has steps: those beyond the new case do nothing.
+    const int steps = 40;
+    SuiteCopy fresh;
+    ASSERT_EQ(fresh.Run(Then(NewCase(), {"key Alt+T", "idle"})).status, 0);
+    const std::string newCase = WithoutIds(WithoutSessionState(fresh.ReadCase(fresh.CaseFile())));
+    ASSERT_FALSE(newCase.empty());
+
+    SuiteCopy undone;
+    const walktest::Outcome back = undone.Run(Then(Then(BuildCase(), Times(steps, "key Ctrl+Z")), {"idle"}));
+    ASSERT_EQ(back.status, 0) << back.errors;
+    EXPECT_TRUE(SameLines(WithoutIds(WithoutSessionState(undone.ReadCase(undone.CaseFile()))), newCase));
+
+    SuiteCopy redone;
+    const walktest::Outcome forward = redone.Run(Then(
+        Then(Then(BuildCase(), Times(steps, "key Ctrl+Z")), Times(steps, "key Ctrl+Shift+Z")), {"idle"}));
+    ASSERT_EQ(forward.status, 0) << forward.errors;
+    ExpectScenarioFields(redone.ReadCase(redone.CaseFile()));
+}
+
+namespace {
+
+// One value of the scenario's case as stored and as a hand edit changed it.
+struct Damage {
+    std::string Stored, Damaged;
+};
+
+// Values that the pages' inputs cannot hold: 400 annual operating days, a declination of 200
+// degrees, 5 daily periods, a January of 150 C, a point 40,000 m high with a reduction of 120 dB,
+// a radial heading of 400 degrees, an arc spanning 400 degrees with a radius of 200,000 m. The
+// first occurrence of each item in the case's XML form is the scenario's.
+const std::vector<Damage> &Damages() {
+    static const std::vector<Damage> damages = {
+        {"<int name='AnnualOperatingDays' value='365'/>", "<int name='AnnualOperatingDays' value='400'/>"},
+        {"<float name='MagneticDeclination' value='0'/>", "<float name='MagneticDeclination' value='200'/>"},
+        {"<int name='NumDailyPeriods' value='2'/>", "<int name='NumDailyPeriods' value='5'/>"},
+        {"<sequence name='MonthlyTemperatures'>\n            <float value='5'/>",
+         "<sequence name='MonthlyTemperatures'>\n            <float value='150'/>"},
+        {"<float name='Height' value='6.0960000000000001'/>", "<float name='Height' value='40000'/>"},
+        {"<int name='NoiseReduction_WindowsOpen' value='12'/>",
+         "<int name='NoiseReduction_WindowsOpen' value='120'/>"},
+        {"<float name='Heading' value='45'/>", "<float name='Heading' value='400'/>"},
+        {"<float name='Angle' value='180'/>", "<float name='Angle' value='400'/>"},
+        {"<float name='Radius' value='5556'/>", "<float name='Radius' value='200000'/>"},
+    };
+    return damages;
+}
+
+std::string Damaged(const std::string &xml) {
+    std::vector<std::pair<std::string, std::string>> pieces;
+    for (const Damage &d : Damages())
+        pieces.push_back({d.Stored, d.Damaged});
+    return Replaced(xml, pieces);
+}
+
+// Each damaged page refuses its stored value at the next user action with the input's message
+// (shot), and the user types a value it takes; the runway page, where the session starts, shows
+// nothing damaged.
+Script CorrectEveryDamagedPage() {
+    Script s = ListType('C');
+    // The site page: the annual operating days first, then the declination
+    s = Then(s, {"key Alt+T", "key W"});
+    s = Then(s, Refused("damaged-site-days"));
+    s = Then(s, {"key Alt+A", "type \"365\"", "key Alt+T", "key W"});
+    s = Then(s, Refused("damaged-site-declination"));
+    s = Then(s, {"key Alt+D", "type \"5\"", "key Alt+T", "key W", "idle"});
+    // The weather page: January
+    s = Then(s, {"key Alt+T", "key P"});
+    s = Then(s, Refused("damaged-weather"));
+    s = Then(s, {"click \"Dravik*\" 665 755", "key End"});
+    s = Then(s, Times(4, "key Backspace"));
+    s = Then(s, {"type \"41\"", "key Tab", "key Alt+T", "key P", "idle"});
+    // The point of interest: its height, then the reduction with windows open
+    s = Then(s, {"key Alt+T", "key N"});
+    s = Then(s, Refused("damaged-point-height"));
+    s = Then(s, {"key Alt+I", "type \"20\"", "key Alt+T", "key N"});
+    s = Then(s, Refused("damaged-point-reduction"));
+    s = Then(s, {"key Alt+I", "key Tab", "type \"12\"", "key Alt+T", "key N", "idle"});
+    // The radial's heading
+    s = Then(s, ListType('R'));
+    s = Then(s, {"key Alt+T", "key A"});
+    s = Then(s, Refused("damaged-radial"));
+    s = Then(s, {"key Alt+H", "type \"45\"", "key Alt+T", "key A", "idle", "key A", "idle"});
+    // The arc's span, then its radius
+    s = Then(s, {"key Alt+T", "key G"});
+    s = Then(s, Refused("damaged-arc-span"));
+    s = Then(s, {"key Alt+A", "type \"180\"", "key Alt+T", "key G"});
+    s = Then(s, Refused("damaged-arc-radius"));
+    s = Then(s, {"key Alt+R", "type \"3\"", "key Alt+T", "key G", "idle"});
+    return s;
+}
+
+} // namespace
+
+TEST(DravikScenarioFirstPages, DamagedValuesAreShownRefusedAndKeptUntilCorrected) {
+    SuiteCopy suite;
+    ASSERT_EQ(suite.Run(BuildCase()).status, 0);
+    const std::string scenario = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(scenario.empty());
+    // The case as a user hand-edited its XML form.
+    const std::string damaged = Damaged(scenario);
+    walktest::WriteText(suite.CaseFile().string(), damaged);
+
+    // Opened and looked at on pages that hold nothing damaged, the case keeps every stored
+    // value: the save at the exit (in the ordinary binary form, with the pages visited in its
+    // view state) writes them back as they were read.
+    const walktest::Outcome looked = suite.Run(Then(LastCase(), ListType('G')));
+    ASSERT_EQ(looked.status, 0) << looked.errors;
+    EXPECT_TRUE(
+        SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(damaged)));
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+
+    // Each damaged page refuses until its value is corrected; then the case holds the corrected
+    // values (the five daily periods, which the page shows as three, saved as three) and
+    // nothing else has changed.
+    const walktest::Outcome corrected = suite.Run(Then(LastCase(), CorrectEveryDamagedPage()));
+    ASSERT_EQ(corrected.status, 0) << corrected.errors;
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+    const std::string log = walktest::ReadText((suite.Root() / "dravik" / "dravik.log").string());
+    EXPECT_NE(log.find("the site holds 5 daily periods"), std::string::npos);
+    std::vector<std::pair<std::string, std::string>> corrections;
+    for (const Damage &d : Damages())
+        corrections.push_back({d.Damaged, d.Stored});
+    std::string expected = Replaced(damaged, corrections);
+    expected = Replaced(
+        expected,
+        {{"<int name='NumDailyPeriods' value='2'/>", "<int name='NumDailyPeriods' value='3'/>"},
+         {"<float name='MagneticDeclination' value='0'/>", "<float name='MagneticDeclination' value='5'/>"}});
+    EXPECT_TRUE(
+        SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(expected)));
+    // The pages as they refused, for a person to look at.
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const char *shot : {"damaged-site-days", "damaged-point-height", "damaged-arc-span"})
+        fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
+                      fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
+                      fs::copy_options::overwrite_existing);
+}

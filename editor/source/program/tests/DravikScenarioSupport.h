@@ -1,0 +1,174 @@
+#pragma once
+// What the user-scenario tests of the installed case editor share: a copy of the suite tree in a
+// temporary folder (the program's files hard-linked, the cases copied, a fresh configuration),
+// the program run on it by walk-through scripts, and a case read back through the case model by a
+// copy of the test program inside the suite copy (the case model finds the suite's aircraft data
+// beside the program that reads), which writes the case's XML form for the parent to look into.
+// The XML form is also what a user hand-edits, so the damaged-value tests start from it.
+#include "WalkthroughTestSupport.h"
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace dravik_scenario {
+
+namespace fs = std::filesystem;
+
+using Script = std::vector<std::string>;
+
+inline Script Then(Script start, const Script &steps) {
+    start.insert(start.end(), steps.begin(), steps.end());
+    return start;
+}
+
+// A step repeated.
+inline Script Times(int n, const std::string &step) {
+    return Script(size_t(n), step);
+}
+
+// The first start asks for the contact information; "Create a new case" (the third choice of
+// "Starting Dravik") names the case file "Scenario.dravik" in the suite's cases folder.
+inline Script NewCase() {
+    return {"expect window \"Welcome to Dravik\"",
+            "key Enter",
+            "expect window \"Starting Dravik\"",
+            "key Down",
+            "key Down",
+            "answer save \"../cases/Scenario.dravik\"",
+            "key Enter",
+            "idle"};
+}
+
+// A later start opens the last case worked on, which "Starting Dravik" preselects.
+inline Script LastCase() {
+    return {"expect window \"Starting Dravik\"", "key Enter", "idle"};
+}
+
+// A user action refused by a page's input: its message box is shown (and shot), then closed.
+inline Script Refused(const std::string &shot) {
+    return {"expect window \"Dravik: *\"", "shot " + shot, "key Enter", "idle"};
+}
+
+// A type chosen in the list pane's type selector by its initial letter, pressed n times (each
+// press goes on to the next type of that letter).
+inline Script ListType(char letter, int n = 1) {
+    Script steps = {"key Alt+T"};
+    for (int i = 0; i < n; ++i) {
+        steps.push_back(std::string("key ") + letter);
+        steps.push_back("idle");
+    }
+    return steps;
+}
+
+class SuiteCopy {
+public:
+    SuiteCopy() {
+        const fs::path suite = SONDREL_SUITE_DIR;
+        for (const auto &entry : fs::recursive_directory_iterator(suite)) {
+            const fs::path relative = fs::relative(entry.path(), suite);
+            const fs::path target = Root() / relative;
+            if (entry.is_directory()) {
+                fs::create_directories(target);
+                continue;
+            }
+            const bool isCase = *relative.begin() == "cases";
+            std::error_code ec;
+            if (!isCase)
+                fs::create_hard_link(entry.path(), target, ec);
+            if (isCase || ec)
+                fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+        }
+        for (const char *name : {"Dravik.cfg", "dravik.log"})
+            fs::remove(Root() / "dravik" / name);
+    }
+
+    fs::path Root() const { return fs::path(Folder.Path()) / "suite"; }
+    fs::path Program() const { return Root() / "dravik" / "dravik"; }
+    fs::path CaseFile() const { return Root() / "cases" / "Scenario.dravik"; }
+    fs::path Shots() const { return fs::path(Folder.Path()) / "shots"; }
+
+    // Runs the program in its own folder on the script, on the headless display unless the
+    // environment names another; its screenshots go to the folder "shots".
+    walktest::Outcome Run(const Script &script,
+                          walktest::Environment display = {{"SONDREL_DISPLAY", "headless"}}) const {
+        std::string text;
+        for (const std::string &line : script)
+            text += line + "\n";
+        walktest::WriteText(Folder / "script.txt", text);
+        fs::create_directories(Shots());
+        display.push_back({"SONDREL_WALKTHROUGH", Folder / "script.txt"});
+        display.push_back({"SONDREL_WALKTHROUGH_SHOTS", Shots().string()});
+        const fs::path before = fs::current_path();
+        fs::current_path(Program().parent_path());
+        walktest::Outcome o = walktest::RunProgram(Program().string(), display, Folder);
+        fs::current_path(before);
+        return o;
+    }
+
+    // The case file read through the case model and written in its XML form by the reader (the
+    // test "ScenarioCaseReader" of the test program); empty when it cannot be read.
+    std::string ReadCase(const fs::path &file) const {
+        const fs::path reader = Root() / "dravik" / "scenario-case-reader";
+        if (!fs::exists(reader)) {
+            std::error_code ec;
+            fs::create_hard_link(fs::read_symlink("/proc/self/exe"), reader, ec);
+            if (ec)
+                fs::copy_file("/proc/self/exe", reader);
+        }
+        const std::string out = Folder / "case.xml";
+        fs::remove(out);
+        const walktest::Outcome o = walktest::RunProgram(reader.string(),
+                                                         {{"DRAVIK_SCENARIO_READ_CASE", file.string()},
+                                                          {"DRAVIK_SCENARIO_READ_CASE_OUTPUT", out},
+                                                          {"GTEST_FILTER", "ScenarioCaseReader.*"}},
+                                                         Folder);
+        if (o.status != 0)
+            return std::string();
+        return walktest::ReadText(out);
+    }
+
+    // The lines of the program's log that report a failed assertion.
+    std::vector<std::string> FailedAssertions() const {
+        std::vector<std::string> lines;
+        std::istringstream in(walktest::ReadText((Root() / "dravik" / "dravik.log").string()));
+        for (std::string line; std::getline(in, line);)
+            if (line.find("Assertion") != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    }
+
+    walktest::TempFolder Folder;
+};
+
+// Pieces of a case's XML form, each from its opening tag to the end of its closing tag; empty
+// when missing. Only folders and sequences hold other elements.
+//
+// The folder or sequence of this name directly or deeper inside the piece (the first one).
+std::string Section(const std::string &xml, const std::string &name);
+// The folders directly inside a sequence (or folder), in order.
+std::vector<std::string> Children(const std::string &section);
+// The folder of a sequence whose item "Name" is the name.
+std::string Named(const std::vector<std::string> &folders, const std::string &name);
+// The value of the first item of this name in a piece; "(none)" when it is missing.
+std::string Item(const std::string &xml, const std::string &key);
+// The values of a sequence of unnamed items.
+std::vector<std::string> Values(const std::string &section);
+// A stored floating-point value rounded to six significant digits, as the pages show them.
+std::string Rounded(const std::string &value);
+
+// The case's XML form without what a start or a page visit changes by design (the view state and
+// the history), so that two forms compare by content.
+std::string WithoutSessionState(const std::string &xml);
+// The form with every identifier written as "(id)": two cases built alike in two runs differ in
+// the identifiers of their objects alone.
+std::string WithoutIds(const std::string &xml);
+// The text with the first occurrence of each piece replaced; a piece that is missing fails the
+// test that asked.
+std::string Replaced(std::string text, const std::vector<std::pair<std::string, std::string>> &pieces);
+// Whether two texts hold the same lines; else the first line that differs.
+::testing::AssertionResult SameLines(const std::string &a, const std::string &b);
+
+} // namespace dravik_scenario
