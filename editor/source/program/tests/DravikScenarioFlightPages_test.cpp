@@ -134,22 +134,8 @@ TEST(DravikScenarioFlightPages, EveryTrackFieldReadsBackAfterTheNextStart) {
 }
 
 TEST(DravikScenarioFlightPages, UndoWalksBackToTheNewCaseAndRedoForwardAgain) {
-    const int steps = 20;
-    SuiteCopy fresh;
-    ASSERT_EQ(fresh.Run(Then(NewCase(), {"key Alt+T", "idle"})).status, 0);
-    const std::string newCase = WithoutIds(WithoutSessionState(fresh.ReadCase(fresh.CaseFile())));
-    ASSERT_FALSE(newCase.empty());
-
-    SuiteCopy undone;
-    const walktest::Outcome back = undone.Run(Then(Then(BuildCase(), Times(steps, "key Ctrl+Z")), {"idle"}));
-    ASSERT_EQ(back.status, 0) << back.errors;
-    EXPECT_TRUE(SameLines(WithoutIds(WithoutSessionState(undone.ReadCase(undone.CaseFile()))), newCase));
-
-    SuiteCopy redone;
-    const walktest::Outcome forward = redone.Run(Then(
-        Then(Then(BuildCase(), Times(steps, "key Ctrl+Z")), Times(steps, "key Ctrl+Shift+Z")), {"idle"}));
-    ASSERT_EQ(forward.status, 0) << forward.errors;
-    ExpectScenarioFields(redone.ReadCase(redone.CaseFile()));
+    // More undos than the scenario has steps.
+    ExpectUndoToTheNewCaseAndRedoBack(BuildCase(), 20, ExpectScenarioFields);
 }
 
 namespace {
