@@ -1,6 +1,7 @@
 // Edit pages of the installed case editor under a private X server: on the sample case the main
 // window with the weather page, the group page with its "Quick-Add Hints" window open, the
-// training route page and the attack run page show the same pixels with the x11 back end as on
+// training route page, the attack run page, the flight profile page scrolled to its help panel
+// and the profile's height graph dialog show the same pixels with the x11 back end as on
 // the headless display, below the main window's caption (skipped, saying so, without Xvfb). Both
 // runs go through the same walk-through script from a copy of the suite tree.
 #include "DravikScenarioSupport.h"
@@ -34,6 +35,15 @@ Script PagesScript() {
     s = Then(s, {"key Tab", "idle", "key Ctrl+M", "idle", "key Alt+H", "key Ctrl+H", "idle"});
     s = Then(s, Shot("group-quick-add-hints"));
     s = Then(s, {"key Enter", "idle", "key Ctrl+M", "idle"});
+    // The flight profile TX38DEP (F twice, then the second profile of the list), scrolled to its
+    // end, and its height graph from the button there
+    s = Then(s, ListType('F', 2));
+    s = Then(s, {"key Tab", "key Down", "wait 500", "idle"});
+    s = Then(s, Times(3, "wheel \"Dravik*\" 1300 900 -40"));
+    s = Then(s, Shot("flight-profile-page"));
+    s = Then(s, {"click \"Dravik*\" 584 1009", "idle"});
+    s = Then(s, Shot("profile-height-graph"));
+    s = Then(s, {"key Escape", "idle"});
     // The training route, the second type of its letter
     s = Then(s, ListType('M', 2));
     s = Then(s, Shot("training-route-page"));
@@ -72,8 +82,8 @@ TEST(DravikScenarioPagesX11, PagesLookAsUnderTheHeadlessDisplay) {
         x11.Run(PagesScript(), {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}});
     ASSERT_EQ(b.status, 0) << b.errors;
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const char *shot :
-         {"weather-page", "group-quick-add-hints", "training-route-page", "attack-run-page"}) {
+    for (const char *shot : {"weather-page", "group-quick-add-hints", "training-route-page",
+                             "attack-run-page", "flight-profile-page", "profile-height-graph"}) {
         const std::string file = std::string(shot) + ".png";
         const walktest::Picture h = walktest::ReadPng((headless.Shots() / file).string());
         const walktest::Picture x = walktest::ReadPng((x11.Shots() / file).string());
