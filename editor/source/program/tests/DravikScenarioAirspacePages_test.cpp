@@ -3,14 +3,18 @@
 // of five points added by its Add button, with its floor and ceiling typed, and a training route
 // by three quick adds in nautical miles and longitude and latitude. The case it leaves is read
 // through the case model; a second start that visits both pages leaves the same case; undo walks
-// back to the new case and redo forward again.
+// back to the new case and redo forward again; and the case hand-edited in its XML form to hold
+// a route width of 100,000 km and a width variation of 2 opens, shows them and refuses the width,
+// keeping it until it is corrected.
 #include "DravikScenarioSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+namespace fs = std::filesystem;
 using namespace dravik_scenario;
 
 namespace {
@@ -90,4 +94,52 @@ TEST(DravikScenarioAirspacePages, EveryFieldReadsBackAfterTheNextStart) {
 TEST(DravikScenarioAirspacePages, UndoWalksBackToTheNewCaseAndRedoForwardAgain) {
     // More undos than the scenario has steps.
     ExpectUndoToTheNewCaseAndRedoBack(BuildCase(), 20, ExpectScenarioFields);
+}
+
+namespace {
+
+// The route's first left width 100,000 km and its first width variation 2.
+std::string Damaged(const std::string &xml) {
+    return Replaced(
+        xml, {{"<float name='LeftWidth' value='9260'/>", "<float name='LeftWidth' value='100000000'/>"},
+              {"<int name='WidthVariation' value='0'/>", "<int name='WidthVariation' value='2'/>"}});
+}
+
+// The next start opens on the route: its width is refused, then corrected in its cell (the
+// first row's left width) to 5 NM.
+Script CorrectTheRoute() {
+    Script s = {"key Alt+T", "key M"};
+    s = Then(s, Refused("damaged-route-width"));
+    s = Then(s, {"click \"Dravik*\" 1128 806", "key End"});
+    s = Then(s, Times(12, "key Backspace"));
+    return Then(s, {"type \"5\"", "key Alt+T", "key M", "idle"});
+}
+
+} // namespace
+
+TEST(DravikScenarioAirspacePages, DamagedValuesAreShownRefusedAndKeptUntilCorrected) {
+    SuiteCopy suite;
+    ASSERT_EQ(suite.Run(BuildCase()).status, 0);
+    const std::string scenario = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(scenario.empty());
+    const std::string damaged = Damaged(scenario);
+    walktest::WriteText(suite.CaseFile().string(), damaged);
+
+    const walktest::Outcome corrected = suite.Run(Then(LastCase(), CorrectTheRoute()));
+    ASSERT_EQ(corrected.status, 0) << corrected.errors;
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+    const std::string log = walktest::ReadText((suite.Root() / "dravik" / "dravik.log").string());
+    EXPECT_NE(log.find("Training route page: a stored variation of 2"), std::string::npos);
+    // The corrected values; the variation the page showed as "Constant" saved as such; nothing else
+    // changed.
+    const std::string expected = Replaced(
+        damaged, {{"<float name='LeftWidth' value='100000000'/>", "<float name='LeftWidth' value='9260'/>"},
+                  {"<int name='WidthVariation' value='2'/>", "<int name='WidthVariation' value='0'/>"}});
+    EXPECT_TRUE(
+        SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(expected)));
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const char *shot : {"damaged-route-width"})
+        fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
+                      fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
+                      fs::copy_options::overwrite_existing);
 }
