@@ -175,23 +175,8 @@ TEST(DravikScenarioFirstPages, EveryFieldReadsBackAfterTheNextStart) {
 }
 
 TEST(DravikScenarioFirstPages, UndoWalksBackToTheNewCaseAndRedoForwardAgain) {
-    // More undos than the scenario has steps: those beyond the new case do nothing.
-    const int steps = 40;
-    SuiteCopy fresh;
-    ASSERT_EQ(fresh.Run(Then(NewCase(), {"key Alt+T", "idle"})).status, 0);
-    const std::string newCase = WithoutIds(WithoutSessionState(fresh.ReadCase(fresh.CaseFile())));
-    ASSERT_FALSE(newCase.empty());
-
-    SuiteCopy undone;
-    const walktest::Outcome back = undone.Run(Then(Then(BuildCase(), Times(steps, "key Ctrl+Z")), {"idle"}));
-    ASSERT_EQ(back.status, 0) << back.errors;
-    EXPECT_TRUE(SameLines(WithoutIds(WithoutSessionState(undone.ReadCase(undone.CaseFile()))), newCase));
-
-    SuiteCopy redone;
-    const walktest::Outcome forward = redone.Run(Then(
-        Then(Then(BuildCase(), Times(steps, "key Ctrl+Z")), Times(steps, "key Ctrl+Shift+Z")), {"idle"}));
-    ASSERT_EQ(forward.status, 0) << forward.errors;
-    ExpectScenarioFields(redone.ReadCase(redone.CaseFile()));
+    // More undos than the scenario has steps.
+    ExpectUndoToTheNewCaseAndRedoBack(BuildCase(), 40, ExpectScenarioFields);
 }
 
 namespace {

@@ -4,7 +4,9 @@
 // turn changed to the left), and an arrival track by quick adds. The case it leaves is read
 // through the case model, with the "Flight Track Editing Options" that the dialog changed; a
 // second start that visits both tracks leaves the same case; undo walks back to the new case
-// and redo forward again.
+// and redo forward again; and the case hand-edited in its XML form to hold a turn radius of
+// 0.1 m, a segment of 50,000 km and an "Extend Track" radius of 0 opens, shows them and refuses
+// them, keeping them until they are corrected.
 #include "DravikScenarioSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +74,7 @@ Script BuildCase() {
 // back to the flight tracks, then the departure (listed second), then the case's page.
 Script VisitBothTracks() {
     Script s = ListType('F', 3);
-    s = Then(s, {"key Tab", "key Down", "idle"});
+    s = Then(s, {"key Tab", "key Down", "wait 500", "idle"});
     return Then(s, ListType('C'));
 }
 
@@ -132,20 +134,80 @@ TEST(DravikScenarioFlightPages, EveryTrackFieldReadsBackAfterTheNextStart) {
 }
 
 TEST(DravikScenarioFlightPages, UndoWalksBackToTheNewCaseAndRedoForwardAgain) {
-    const int steps = 20;
-    SuiteCopy fresh;
-    ASSERT_EQ(fresh.Run(Then(NewCase(), {"key Alt+T", "idle"})).status, 0);
-    const std::string newCase = WithoutIds(WithoutSessionState(fresh.ReadCase(fresh.CaseFile())));
-    ASSERT_FALSE(newCase.empty());
+    // More undos than the scenario has steps.
+    ExpectUndoToTheNewCaseAndRedoBack(BuildCase(), 20, ExpectScenarioFields);
+}
 
-    SuiteCopy undone;
-    const walktest::Outcome back = undone.Run(Then(Then(BuildCase(), Times(steps, "key Ctrl+Z")), {"idle"}));
-    ASSERT_EQ(back.status, 0) << back.errors;
-    EXPECT_TRUE(SameLines(WithoutIds(WithoutSessionState(undone.ReadCase(undone.CaseFile()))), newCase));
+namespace {
 
-    SuiteCopy redone;
-    const walktest::Outcome forward = redone.Run(Then(
-        Then(Then(BuildCase(), Times(steps, "key Ctrl+Z")), Times(steps, "key Ctrl+Shift+Z")), {"idle"}));
-    ASSERT_EQ(forward.status, 0) << forward.errors;
-    ExpectScenarioFields(redone.ReadCase(redone.CaseFile()));
+// The departure's turn given a radius of 0.1 m and its last segment made 50,000 km long; the
+// dialog's stored radius 0. (A stored turn angle beyond ten full turns is not among them: the
+// path reader takes it as ten turns.)
+std::string Damaged(const std::string &xml) {
+    const std::string departure = Named(Children(Section(xml, "FlightTracks")), "DEP18");
+    std::string changed = Replaced(
+        departure,
+        {{"<float name='Distance' value='1852'/>", "<float name='Distance' value='0.125'/>"},
+         {"<float name='Distance' value='1852'/>\n                </folder>\n            </sequence>",
+          "<float name='Distance' value='50000000'/>\n                </folder>\n            </sequence>"}});
+    std::string text = Replaced(xml, {{departure, changed}});
+    const std::string options = Section(text, "FlightTrackEditingOptions");
+    return Replaced(text, {{options, Replaced(options, {{"<float name='Radius' value='3704'/>",
+                                                         "<float name='Radius' value='0'/>"}})}});
+}
+
+// Cells of the departure's segment grid: the angle and the distance of a row.
+std::string Cell(int row, bool distance) {
+    return "click \"Dravik*\" " + std::to_string(distance ? 981 : 727) + " " + std::to_string(818 + 24 * row);
+}
+
+Script CorrectTheDeparture() {
+    Script s = ListType('F', 3);
+    s = Then(s, {"key Tab", "key Down", "wait 500", "idle"});
+    s = Then(s, {"key Alt+T", "key C"});
+    s = Then(s, Refused("damaged-track-turn"));
+    s = Then(s, {Cell(1, true), "key End"});
+    s = Then(s, Times(12, "key Backspace"));
+    s = Then(s, {"type \"1\"", "key Alt+T", "key C"});
+    s = Then(s, Refused("damaged-track-distance"));
+    s = Then(s, {Cell(2, true), "key End"});
+    s = Then(s, Times(12, "key Backspace"));
+    s = Then(s, {"type \"1\"", "key Tab", "idle"});
+    // "Extend Track" from the empty quick-add box shows the stored radius, refused at OK,
+    s = Then(s, {"key Alt+S", "key Enter", "idle", "key Enter"});
+    s = Then(s, Refused("damaged-extend-track-radius"));
+    // then Cancel: nothing is added and the stored radius stays
+    s = Then(s, {"key Escape", "idle"});
+    return Then(s, ListType('C'));
+}
+
+} // namespace
+
+TEST(DravikScenarioFlightPages, DamagedValuesAreShownRefusedAndKeptUntilCorrected) {
+    SuiteCopy suite;
+    ASSERT_EQ(suite.Run(BuildCase()).status, 0);
+    const std::string scenario = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(scenario.empty());
+    const std::string damaged = Damaged(scenario);
+    walktest::WriteText(suite.CaseFile().string(), damaged);
+
+    // Opened on the arrival, which holds nothing damaged, and closed: every stored value stays.
+    const walktest::Outcome looked = suite.Run(Then(LastCase(), ListType('C')));
+    ASSERT_EQ(looked.status, 0) << looked.errors;
+    EXPECT_TRUE(
+        SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(damaged)));
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+
+    const walktest::Outcome corrected = suite.Run(Then(LastCase(), CorrectTheDeparture()));
+    ASSERT_EQ(corrected.status, 0) << corrected.errors;
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+    const std::string xml = suite.ReadCase(suite.CaseFile());
+    const std::string departure = Named(Children(Section(xml, "FlightTracks")), "DEP18");
+    EXPECT_EQ(Segments(departure), (std::vector<std::string>{"0/3704", "90/1852", "-45/1852"}));
+    EXPECT_EQ(Item(Section(xml, "FlightTrackEditingOptions"), "Radius"), "0");
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const char *shot : {"damaged-track-turn", "damaged-extend-track-radius"})
+        fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
+                      fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
+                      fs::copy_options::overwrite_existing);
 }

@@ -114,7 +114,7 @@ std::string Rounded(const std::string &value) {
 
 std::string WithoutSessionState(const std::string &xml) {
     std::string text = xml;
-    for (const char *name : {"ViewState", "HistoryEvents"}) {
+    for (const char *name : {"ViewState", "HistoryEvents", "Messages"}) {
         const std::string section = Section(text, name);
         if (!section.empty())
             text.erase(text.find(section), section.size());
@@ -169,6 +169,25 @@ std::string Replaced(std::string text, const std::vector<std::pair<std::string, 
                    << "line " << line << " differs:\n  " << (moreA ? lineA : "(end)") << "\n  "
                    << (moreB ? lineB : "(end)");
     }
+}
+
+void ExpectUndoToTheNewCaseAndRedoBack(const Script &build, int steps,
+                                       const std::function<void(const std::string &)> &expectFields) {
+    SuiteCopy fresh;
+    ASSERT_EQ(fresh.Run(Then(NewCase(), {"key Alt+T", "idle"})).status, 0);
+    const std::string newCase = WithoutIds(WithoutSessionState(fresh.ReadCase(fresh.CaseFile())));
+    ASSERT_FALSE(newCase.empty());
+
+    SuiteCopy undone;
+    const walktest::Outcome back = undone.Run(Then(Then(build, Times(steps, "key Ctrl+Z")), {"idle"}));
+    ASSERT_EQ(back.status, 0) << back.errors;
+    EXPECT_TRUE(SameLines(WithoutIds(WithoutSessionState(undone.ReadCase(undone.CaseFile()))), newCase));
+
+    SuiteCopy redone;
+    const walktest::Outcome forward = redone.Run(
+        Then(Then(Then(build, Times(steps, "key Ctrl+Z")), Times(steps, "key Ctrl+Shift+Z")), {"idle"}));
+    ASSERT_EQ(forward.status, 0) << forward.errors;
+    expectFields(redone.ReadCase(redone.CaseFile()));
 }
 
 } // namespace dravik_scenario

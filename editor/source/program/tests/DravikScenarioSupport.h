@@ -8,6 +8,7 @@
 #include "WalkthroughTestSupport.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -159,8 +160,8 @@ std::vector<std::string> Values(const std::string &section);
 // A stored floating-point value rounded to six significant digits, as the pages show them.
 std::string Rounded(const std::string &value);
 
-// The case's XML form without what a start or a page visit changes by design (the view state and
-// the history), so that two forms compare by content.
+// The case's XML form without what a start or a page visit changes by design (the view state, the
+// history and the case check's messages), so that two forms compare by content.
 std::string WithoutSessionState(const std::string &xml);
 // The form with every identifier written as "(id)": two cases built alike in two runs differ in
 // the identifiers of their objects alone.
@@ -170,5 +171,11 @@ std::string WithoutIds(const std::string &xml);
 std::string Replaced(std::string text, const std::vector<std::pair<std::string, std::string>> &pieces);
 // Whether two texts hold the same lines; else the first line that differs.
 ::testing::AssertionResult SameLines(const std::string &a, const std::string &b);
+
+// Builds the case with the script, then presses undo more times than it has steps (those beyond
+// the new case do nothing): the case is then a new case's; and the same with as many redos
+// after the undos: the case is then the one built, which expectFields checks.
+void ExpectUndoToTheNewCaseAndRedoBack(const Script &build, int steps,
+                                       const std::function<void(const std::string &)> &expectFields);
 
 } // namespace dravik_scenario
