@@ -4,6 +4,7 @@
 // the pane switches and splitter positions come back at the next start from "PaneOptions", a
 // splitter fraction outside 0 to 1 reading as its default; the sample case holds one object of
 // every kind the map draws.
+#include "DravikSuiteCopy.h"
 #include "WalkthroughTestSupport.h"
 
 #include "Dravik_Case.h"
@@ -45,26 +46,7 @@ namespace {
 // everything else hard-linked.
 class SuiteCopy {
 public:
-    SuiteCopy() {
-        const fs::path suite = SONDREL_SUITE_DIR;
-        for (const auto &entry : fs::recursive_directory_iterator(suite)) {
-            const fs::path relative = fs::relative(entry.path(), suite);
-            const fs::path target = Root() / relative;
-            if (entry.is_directory()) {
-                fs::create_directories(target);
-                continue;
-            }
-            const bool isCase = *relative.begin() == "cases";
-            std::error_code ec;
-            if (!isCase)
-                fs::create_hard_link(entry.path(), target, ec);
-            if (isCase || ec)
-                fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
-        }
-        // The configuration and logs of earlier runs in the build's own tree are not this run's.
-        for (const char *name : {"Dravik.cfg", "dravik.log"})
-            fs::remove(Root() / "dravik" / name);
-    }
+    SuiteCopy() { dravik_session::CopySuiteTree(Root()); }
 
     fs::path Root() const { return fs::path(Folder.Path()) / "suite"; }
     fs::path Program() const { return Root() / "dravik" / "dravik"; }

@@ -5,6 +5,7 @@
 // copy of the test program inside the suite copy (the case model finds the suite's aircraft data
 // beside the program that reads), which writes the case's XML form for the parent to look into.
 // The XML form is also what a user hand-edits, so the damaged-value tests start from it.
+#include "DravikSuiteCopy.h"
 #include "WalkthroughTestSupport.h"
 
 #include <filesystem>
@@ -66,25 +67,7 @@ inline Script ListType(char letter, int n = 1) {
 
 class SuiteCopy {
 public:
-    SuiteCopy() {
-        const fs::path suite = SONDREL_SUITE_DIR;
-        for (const auto &entry : fs::recursive_directory_iterator(suite)) {
-            const fs::path relative = fs::relative(entry.path(), suite);
-            const fs::path target = Root() / relative;
-            if (entry.is_directory()) {
-                fs::create_directories(target);
-                continue;
-            }
-            const bool isCase = *relative.begin() == "cases";
-            std::error_code ec;
-            if (!isCase)
-                fs::create_hard_link(entry.path(), target, ec);
-            if (isCase || ec)
-                fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
-        }
-        for (const char *name : {"Dravik.cfg", "dravik.log"})
-            fs::remove(Root() / "dravik" / name);
-    }
+    SuiteCopy() { dravik_session::CopySuiteTree(Root()); }
 
     fs::path Root() const { return fs::path(Folder.Path()) / "suite"; }
     fs::path Program() const { return Root() / "dravik" / "dravik"; }

@@ -16,28 +16,33 @@ namespace dravik_session {
 
 namespace fs = std::filesystem;
 
+// Copies the built suite tree to the root: the cases copied, so that the build's own sample case
+// is never written, everything else hard-linked (copied where a link cannot be made); the
+// configuration and log of earlier runs in the build's own tree are left behind.
+inline void CopySuiteTree(const std::filesystem::path &root) {
+    namespace fs = std::filesystem;
+    const fs::path suite = SONDREL_SUITE_DIR;
+    for (const auto &entry : fs::recursive_directory_iterator(suite)) {
+        const fs::path relative = fs::relative(entry.path(), suite);
+        const fs::path target = root / relative;
+        if (entry.is_directory()) {
+            fs::create_directories(target);
+            continue;
+        }
+        const bool isCase = *relative.begin() == "cases";
+        std::error_code ec;
+        if (!isCase)
+            fs::create_hard_link(entry.path(), target, ec);
+        if (isCase || ec)
+            fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+    }
+    for (const char *name : {"Dravik.cfg", "dravik.log"})
+        fs::remove(root / "dravik" / name);
+}
+
 class SuiteCopy {
 public:
-    SuiteCopy() {
-        const fs::path suite = SONDREL_SUITE_DIR;
-        for (const auto &entry : fs::recursive_directory_iterator(suite)) {
-            const fs::path relative = fs::relative(entry.path(), suite);
-            const fs::path target = Root() / relative;
-            if (entry.is_directory()) {
-                fs::create_directories(target);
-                continue;
-            }
-            const bool isCase = *relative.begin() == "cases";
-            std::error_code ec;
-            if (!isCase)
-                fs::create_hard_link(entry.path(), target, ec);
-            if (isCase || ec)
-                fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
-        }
-        // The configuration and logs of earlier runs in the build's own tree are not this run's.
-        for (const char *name : {"Dravik.cfg", "dravik.log"})
-            fs::remove(Root() / "dravik" / name);
-    }
+    SuiteCopy() { CopySuiteTree(Root()); }
 
     fs::path Root() const { return fs::path(Folder.Path()) / "suite"; }
     fs::path Program() const { return Root() / "dravik" / "dravik"; }
