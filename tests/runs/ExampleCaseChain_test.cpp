@@ -469,10 +469,9 @@ TEST_F(ExampleCaseChain, ThePlotCommandStartsThePlotterOnTheBaselinesGrid) {
     const fs::path lumara = Tree->Root() / "lumara";
     if (!fs::exists(lumara))
         fs::copy(built, lumara, fs::copy_options::recursive);
-    // Where the plotter ships no model plot template, one of its sample plots stands in for it.
+    // The plot template the editor copies for a new grid ships with the plotter.
     const fs::path plotTemplate = lumara / "Dravik Model Plot.lmr";
-    if (!fs::exists(plotTemplate))
-        fs::copy_file(lumara / "Sample Plot - Contours.lmr", plotTemplate);
+    ASSERT_TRUE(fs::exists(plotTemplate)) << plotTemplate;
 
     const fs::path grid = RunFile(*Folder, "Baseline", ".grd"), plot = RunFile(*Folder, "Baseline", ".lmr");
     fs::remove(plot);

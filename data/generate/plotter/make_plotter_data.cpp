@@ -1,9 +1,9 @@
 // Writes the plotter's shipped data into a folder, from the DNL grid of the airfield example's
 // Tessam run: the sample grid (Tessam's grid with the metric section as the case editor's run
 // writes it, the code and "dB"), the same grid raised by 3 dB, the six sample plots over them, the
-// seven legend forms (every one places the plot through "{plot}"), the display scheme for line
-// graph layers and a small sample map (roads and water as shapefiles). Run by make_plotter_data.sh;
-// the output is committed in data/plotter/.
+// case editor's plot template, the seven legend forms (every one places the plot through
+// "{plot}"), the display scheme for line graph layers and a small sample map (roads and water as
+// shapefiles). Run by make_plotter_data.sh; the output is committed in data/plotter/.
 //
 // Usage: lumara-make-sample-data TESSAM_GRID OUTPUT_FOLDER
 
@@ -192,8 +192,22 @@ void WritePlot(const std::string &folder, const char *name, const Set &options) 
     plot.WriteToLumara4PlotFormatFile(In(folder, name));
 }
 
+// The plot the case editor copies for a grid it plots ("Dravik Model Plot.lmr"): the editor names
+// the grid when it starts the plotter, the levels are the plotter's own choice for that grid, each
+// labelled with its value; no background map, since a case lies anywhere.
+Set ModelPlotOptions() {
+    Set o;
+    o.SetContourLevelsMethod(Set::ContourLevelsMethod_Automatic);
+    Set::ContourStyleListType styles = o.GetContourStyles();
+    styles.GetHead()->Value.Label = "{Level}";
+    styles.GetHead()->Value.FillContour = false;
+    o.SetContourStyles(styles);
+    return o;
+}
+
 void WritePlots(const std::string &folder) {
     WritePlot(folder, "Sample Plot - Contours.lmr", ContourOptions(SampleGrid));
+    WritePlot(folder, "Dravik Model Plot.lmr", ModelPlotOptions());
 
     Set annotations = ContourOptions(SampleGrid);
     annotations.SetPointAnnotations_Show(true);
