@@ -365,19 +365,28 @@ TEST(Lumara_CreateMovie, WritesTheSeriesInEveryFormat) {
         {KVAVI_GeneratorOptions::Format_8Bit_OptimizedPalette_RLE, "msrle"},
         {KVAVI_GeneratorOptions::Format_8Bit_Grayscale_RLE, "msrle"}};
     auto movieName = [](const Case &c) { return std::string(c.Codec) + std::to_string(c.Format) + ".avi"; };
+    // How many frames each movie drew: the palette formats draw the series twice, once for the one
+    // palette of the whole movie and once to write it.
+    std::vector<int32_t> framesDrawn(cases.size(), 0);
     std::vector<Step> steps;
-    for (const Case &c : cases)
-        steps.push_back([&series, &generator, &movieName, c] {
+    for (size_t i = 0; i < cases.size(); ++i)
+        steps.push_back([&series, &generator, &movieName, &framesDrawn, i, c = cases[i]] {
             series.SetOptions();
             Lumara_AccessMovieOptions().Format = c.Format;
             Lumara_AccessMovieOptions().MovieFileName = series.Folder.File(movieName(c));
+            const int32_t before = generator.GetNumGridChanges();
             Lumara_CreateMovie_CreateMovie(generator);
+            framesDrawn[i] = generator.GetNumGridChanges() - before;
             KeepGoing();
         });
     RunProgramHere([] { return new PlacingRecorder; }, steps);
-    for (const Case &c : cases) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
         const std::string movie = series.Folder.Path(movieName(c));
         SCOPED_TRACE(movie);
+        const bool palette = c.Format == KVAVI_GeneratorOptions::Format_8Bit_OptimizedPalette_Uncompressed ||
+                             c.Format == KVAVI_GeneratorOptions::Format_8Bit_OptimizedPalette_RLE;
+        EXPECT_EQ(framesDrawn[i], palette ? 6 : 3);
         ASSERT_TRUE(fs::exists(movie));
         if (fs::exists("/usr/bin/ffprobe")) {
             EXPECT_EQ(ProbeMovie(movie), std::string(c.Codec) + ",64,48,10/1,3\n");
