@@ -76,7 +76,7 @@ template <class T> void KVF_NumberListInputGlyph<T>::LoadStoredValue(KV_ReadOnly
     for (KV_ReadOnlyIterator<T> it = stored.GetIterator(); it.IsValid(); it.Increment()) {
         if (!text.IsEmpty())
             text += ", ";
-        text += WriteElement(it.Value());
+        text += WriteElementExactly(it.Value());
     }
     SetUncheckedText(text);
     List = stored;
@@ -155,6 +155,18 @@ KV_String KVF_FloatListInputGlyph::WriteElement(double element) const {
     text.Set<KV_TextFormatterAttributeType_Precision>(NumSignificantDigits);
     text << element;
     return text;
+}
+
+KV_String KVF_FloatListInputGlyph::WriteElementExactly(double element) const {
+    // Seventeen significant digits give back every double.
+    constexpr int32_t MaxDigits = 17;
+    for (int32_t digits = NumSignificantDigits;; ++digits) {
+        KV_StringStream text;
+        text.Set<KV_TextFormatterAttributeType_Precision>(digits);
+        text << element;
+        if (digits >= MaxDigits || KV_StringSubs::StringToDouble(text) == element)
+            return text;
+    }
 }
 
 double KVF_FloatListInputGlyph::ReadElement(const KV_String &text) const {

@@ -43,6 +43,9 @@ protected:
     // The element type's text: writing, reading (throwing the conversion's KV_Exception) and the
     // request's template.
     virtual KV_String WriteElement(T element) const = 0;
+    // A stored element as a text that reads back as that element exactly (the shown digits may
+    // round it), so that a stored value beyond the limits is refused, never rounded into them.
+    virtual KV_String WriteElementExactly(T element) const { return WriteElement(element); }
     virtual T ReadElement(const KV_String &text) const = 0;
     virtual const char *GetUserRequestTemplate() const = 0;
 
@@ -63,6 +66,7 @@ public:
 
 protected:
     KV_String WriteElement(double element) const override;
+    KV_String WriteElementExactly(double element) const override;
     double ReadElement(const KV_String &text) const override;
     const char *GetUserRequestTemplate() const override;
 

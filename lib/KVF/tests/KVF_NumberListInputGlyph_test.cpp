@@ -154,6 +154,9 @@ TEST_F(KVF_NumberListInputGlyphTest, StoredListsAreShownAsStoredAndRefusedWhenOu
     const Case cases[] = {
         {{65, 70}, "65, 70", ""},
         {{65, 250000000}, "65, 2.5E8", "Number out of range"},
+        // Six digits would show 1E8, which lies within the limits: the stored number is written
+        // whole and refused.
+        {{65, 100000001}, "65, 100000001", "Number out of range"},
         {{-3}, "-3", "Number out of range"},
         {{}, "", "Too few numbers"},
     };
