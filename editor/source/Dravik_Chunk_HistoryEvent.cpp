@@ -70,6 +70,9 @@ Dravik_Chunk_HistoryEvent::Dravik_Chunk_HistoryEvent()
 
 void Dravik_Chunk_HistoryEvent::SetEventType(const Dravik_HistoryEventTypeType &value) {
     NoteUpdate();
+    // A page saving the type it shows keeps an unknown stored id; a chosen other type replaces it.
+    if (value != EventType)
+        UnknownStoredEventTypeId = 0;
     EventType = value;
     SetInstanceName(GetSynthesizedInstanceName());
 }
@@ -173,7 +176,9 @@ KV_ReadOnlyIterator<Dravik_Chunk_HistoryEvent *> Dravik_GetHistoryEvents(Dravik_
 
 void Dravik_Chunk_HistoryEvent::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    KV_SetInt32(folder, "EventType", Dravik_HistoryEventTypeToPersistentId(EventType));
+    KV_SetInt32(folder, "EventType",
+                UnknownStoredEventTypeId != 0 ? UnknownStoredEventTypeId
+                                              : Dravik_HistoryEventTypeToPersistentId(EventType));
     KV_SetPointInTime(folder, "EventTime", EventTime);
     KV_SetString(folder, "EventContact", EventContact);
     if (EventType == Dravik_HistoryEvent_UserDefined && !UserEventTypeName.IsEmpty())
@@ -183,7 +188,10 @@ void Dravik_Chunk_HistoryEvent::SaveToFolder(KV_RegistryFolder *folder) const {
 void Dravik_Chunk_HistoryEvent::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    EventType = Dravik_HistoryEventPersistentIdToType(KV_GetInt32(folder, "EventType", 0));
+    const int32_t storedTypeId = KV_GetInt32(folder, "EventType", 0);
+    EventType = Dravik_HistoryEventPersistentIdToType(storedTypeId);
+    UnknownStoredEventTypeId =
+        EventType == Dravik_HistoryEvent_UserDefined && storedTypeId != 0 ? storedTypeId : 0;
     UserEventTypeName = KV_GetString(folder, "UserEventTypeName", KV_String());
     EventTime = KV_GetPointInTime(folder, "EventTime", KV_PointInTime::GetCurrentLocal());
     EventContact = KV_GetString(folder, "EventContact", Dravik_GetDefaultHistoryEventContact());

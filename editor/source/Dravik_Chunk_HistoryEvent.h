@@ -49,6 +49,9 @@ public:
 
 private:
     Dravik_HistoryEventTypeType EventType;
+    // The stored type id that names no known type (a newer program's type or a hand-edited file):
+    // the event reads as user-defined, and the id is written back unchanged until the type is set.
+    int32_t UnknownStoredEventTypeId = 0;
     KV_String UserEventTypeName;
     KV_PointInTime EventTime;
     KV_String EventContact;

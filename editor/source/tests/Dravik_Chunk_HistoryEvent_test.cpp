@@ -122,6 +122,32 @@ TEST(HistoryEvent, TheUserTypeNameIsWrittenOnlyWhileTheTypeIsUserDefined) {
     EXPECT_EQ(Text(event->GetUserEventTypeName()), "");
 }
 
+// A type id that names no known type reads as a user-defined event and is written back as stored,
+// so that a case from a newer program or a hand-edited file loses nothing; choosing another type
+// replaces it.
+TEST(HistoryEvent, AnUnknownStoredTypeIdReadsAsUserDefinedAndIsWrittenBackAsStored) {
+    Dravik_Case aCase;
+    Event *event = Dravik_AddHistoryEvent(aCase);
+    KV_RegistryFolder stored;
+    event->SaveToFolder(&stored);
+    KV_SetInt32(&stored, "EventType", 99);
+    event->LoadFromFolder(&stored);
+    EXPECT_EQ(event->GetEventType(), Dravik_HistoryEvent_UserDefined);
+    KV_RegistryFolder saved;
+    event->SaveToFolder(&saved);
+    EXPECT_EQ(KV_GetInt32(&saved, "EventType", 0), 99);
+    // The page saves the type it shows, user-defined: the stored id stays.
+    event->SetEventType(Dravik_HistoryEvent_UserDefined);
+    KV_RegistryFolder resaved;
+    event->SaveToFolder(&resaved);
+    EXPECT_EQ(KV_GetInt32(&resaved, "EventType", 0), 99);
+    event->SetEventType(Dravik_HistoryEvent_CreateCase);
+    KV_RegistryFolder changed;
+    event->SaveToFolder(&changed);
+    EXPECT_EQ(KV_GetInt32(&changed, "EventType", -1),
+              Dravik_HistoryEventTypeToPersistentId(Dravik_HistoryEvent_CreateCase));
+}
+
 TEST(HistoryEvent, TheDefaultContactJoinsTheNamePositionAndOrganizationGiven) {
     struct Case {
         const char *Name, *Position, *Organization, *Contact;

@@ -258,15 +258,13 @@ TEST(DravikScenarioEventViews, DamagedValuesOpenAreShownRefusedAndKept) {
     walktest::WriteText(SampleCaseFile(suite).string(), damaged);
 
     // Opened and looked at on the scenario, report and history event pages, the case keeps the
-    // unknown section and the change outside the table as stored. The case reader turns an event
-    // type it does not know into a user-defined event.
+    // unknown section, the change outside the table and the event type it does not know (shown as a
+    // user-defined event) as stored.
     const walktest::Outcome looked = suite.Run(LookAtDamagedPages());
     ASSERT_EQ(looked.status, 0) << looked.errors;
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
     const std::string kept = suite.ReadCase(SampleCaseFile(suite));
-    EXPECT_TRUE(SameLines(WithoutSessionState(kept),
-                          WithoutSessionState(Replaced(damaged, {{"<int name='EventType' value='99'/>",
-                                                                  "<int name='EventType' value='0'/>"}}))));
+    EXPECT_TRUE(SameLines(WithoutSessionState(kept), WithoutSessionState(damaged)));
 
     // The contours page (C twice from the history events: the case, then the contours) shows the
     // stored level and refuses it at the next action; the level typed over is taken.
