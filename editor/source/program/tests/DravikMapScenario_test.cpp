@@ -1,7 +1,8 @@
 // A user's scenario on the map of the installed case editor: on the sample case the user drags a
-// runway end, a flight profile's label and point, an operating-area corner and a training route's
-// point and label, undoes and redoes each drag, and exits; started again, the case holds every
-// dragged object as it was left and the map shows them there. Undoing every drag before the exit
+// runway end, a flight profile's label and point, a flight track's turn end and its table of
+// segments (to another corner), an operating-area corner and a training route's point and label,
+// undoes and redoes each drag, and exits; started again, the case holds every dragged object as it
+// was left and the map shows them there. Undoing every drag before the exit
 // leaves those objects exactly as the sample holds them. The sample, hand-damaged in its XML form,
 // opens and draws without a failed assertion, its broken objects' handles change nothing, and the
 // damaged values stay as stored; so do a damaged run object, subgrid list and contour level count.
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -59,6 +61,10 @@ struct ReadCase {
                 RunwayEnd1 = line.substr(5);
             else if (line.rfind("routepoint ", 0) == 0)
                 RoutePoint = line.substr(11);
+            else if (line.rfind("turn ", 0) == 0)
+                Turn = line.substr(5);
+            else if (line.rfind("tracktable ", 0) == 0)
+                TrackTable = line.substr(11);
             else if (hash != std::string::npos)
                 Objects[line.substr(0, hash)] = line.substr(hash + 2);
         }
@@ -66,10 +72,18 @@ struct ReadCase {
     std::map<std::string, std::string> Objects;
     std::string RunwayEnd1;
     std::string RoutePoint;
+    // DEP09's turn: its angle and radius; and where its table of segments goes.
+    std::string Turn;
+    std::string TrackTable;
 };
 
 ReadCase ReadSample(const SuiteCopy &suite, const std::string &file) {
     return ReadCase(suite.Read("MapScenarioReader.*", {{"DRAVIK_SESSION_CASE", file}}));
+}
+
+// DEP09 chosen in the list of flight tracks and shown on its home view.
+std::vector<std::string> TrackShown(const std::string &shot) {
+    return {"click \"Dravik*\" 100 127", "idle", "wait 1000", "idle", "shot " + shot};
 }
 
 // From the sample case's first view to the runways, then each drag as the demo's walk-through does
@@ -87,23 +101,43 @@ std::vector<std::string> Drags(bool redo) {
     // The runway's first end to the south-west.
     s.insert(s.end(), {"drag \"Dravik*\" 1160 259 1080 340", "idle"});
     undoRedo(1);
-    // The flight profile TX38DEP (two kinds further down): a label moved, a point dragged back.
+    // The flight profile TX38DEP (three kinds further down): a label moved, a point dragged back.
     s.insert(s.end(),
              {"key Alt+T", "key Down", "key Down", "key Down", "idle", "click \"Dravik*\" 60 127", "idle",
               "drag \"Dravik*\" 783 206 900 348", "idle", "drag \"Dravik*\" 1615 151 1400 153", "idle"});
     undoRedo(2);
-    // The operating area (four kinds down from the runways): a corner.
-    s.insert(s.end(), {"key Alt+T", "key Up", "key Up", "key Up", "idle"});
-    s.insert(s.end(), {"key Alt+T", "key Down", "key Down", "key Down", "key Down", "idle",
-                       "drag \"Dravik*\" 1389 121 1460 190", "idle"});
+    // Its track DEP09 (one kind up), with the track tables shown on the screen too (the case
+    // options' "Flight Track Table" page): the end of the turn dragged back, so that it turns 45
+    // degrees in place of 90, and the table from the corner it went to by itself to the upper-left
+    // quadrant. The track lies where the runway was left: turned with the runway's end when that
+    // drag was redone (the table then in the lower-right corner), else as the sample has it (the
+    // table in the lower-left corner).
+    s.insert(s.end(),
+             {"key Alt+T", "key Up", "idle", "click \"Dravik*\" 100 127", "idle", "key Ctrl+O",
+              "expect window \"Dravik Case Options\"", "idle", "click \"Dravik Case Options\" 100 84", "idle",
+              "key Tab", "key Tab", "key Down", "idle", "key Enter", "idle"});
+    if (redo)
+        s.insert(s.end(),
+                 {"drag \"Dravik*\" 1896 319 1763 158", "idle", "drag \"Dravik*\" 1811 507 700 150"});
+    else
+        s.insert(s.end(), {"drag \"Dravik*\" 1895 430 1814 233", "idle", "drag \"Dravik*\" 589 507 700 150"});
+    s.push_back("idle");
+    undoRedo(2);
+    // The operating area (two kinds further down): a corner.
+    s.insert(s.end(),
+             {"key Alt+T", "key Down", "key Down", "idle", "drag \"Dravik*\" 1389 121 1460 190", "idle"});
     undoRedo(1);
     // The training route (one further down): its middle point and a label.
     s.insert(s.end(), {"key Alt+T", "key Down", "idle", "drag \"Dravik*\" 1169 277 1169 340", "idle",
                        "drag \"Dravik*\" 1169 216 1320 150", "idle"});
     undoRedo(2);
-    // Away from the route and back, so that the map shows it on its home view as a new start does.
+    // Away from the route and back, so that the map shows it on its home view as a new start does;
+    // then the track with its table, where the case is left.
     s.insert(s.end(), {"key Alt+T", "key Up", "idle", "key Alt+T", "key Down", "idle", "wait 1000", "idle",
                        "shot left"});
+    s.insert(s.end(), {"key Alt+T", "key Up", "key Up", "key Up", "idle"});
+    const std::vector<std::string> track = TrackShown("left-track");
+    s.insert(s.end(), track.begin(), track.end());
     return s;
 }
 
@@ -132,8 +166,10 @@ TEST(DravikMapScenario, DragsUndoRedoAndTheNextStartKeepEveryMovedObject) {
     const walktest::Outcome first = suite.Run(Then(FirstStart, Drags(true)));
     ASSERT_EQ(first.status, 0) << first.errors;
     const ReadCase left = ReadSample(suite, file);
-    for (const char *moved :
-         {"runway: RW09", "flight profile: TX38DEP", "operating area: EAST MOA", "training route: VR-101"}) {
+    const std::vector<std::string> dragged = {"runway: RW09", "flight track: DEP09",
+                                              "flight profile: TX38DEP", "operating area: EAST MOA",
+                                              "training route: VR-101"};
+    for (const std::string &moved : dragged) {
         ASSERT_TRUE(left.Objects.count(moved)) << moved;
         EXPECT_NE(left.Objects.at(moved), original.Objects.at(moved)) << moved << " was not moved";
     }
@@ -147,36 +183,57 @@ TEST(DravikMapScenario, DragsUndoRedoAndTheNextStartKeepEveryMovedObject) {
     ASSERT_EQ(std::sscanf(original.RoutePoint.c_str(), "%lf %lf", &x0, &y0), 2) << original.RoutePoint;
     ASSERT_EQ(std::sscanf(left.RoutePoint.c_str(), "%lf %lf", &x1, &y1), 2) << left.RoutePoint;
     EXPECT_LT(y1, y0);
+    // The turn's end dragged back to 45 degrees (a pixel is about a fifth of a degree there), its
+    // radius kept; the table dropped in the upper-left quadrant is fixed to that corner, whether
+    // it shows left to the case's options.
+    double angle0 = 0, radius0 = 0, angle1 = 0, radius1 = 0;
+    ASSERT_EQ(std::sscanf(original.Turn.c_str(), "%lf %lf", &angle0, &radius0), 2) << original.Turn;
+    ASSERT_EQ(std::sscanf(left.Turn.c_str(), "%lf %lf", &angle1, &radius1), 2) << left.Turn;
+    EXPECT_EQ(angle0, 90);
+    EXPECT_NEAR(angle1, 45, 0.5);
+    EXPECT_EQ(radius1, radius0);
+    EXPECT_EQ(original.TrackTable, "0 5");
+    EXPECT_EQ(left.TrackTable, "0 2");
     // Nothing else of those kinds changed.
     for (const auto &[object, hash] : original.Objects) {
-        const bool dragged = object == "runway: RW09" || object == "flight profile: TX38DEP" ||
-                             object == "operating area: EAST MOA" || object == "training route: VR-101";
-        if (!dragged) {
+        if (std::find(dragged.begin(), dragged.end(), object) == dragged.end()) {
             EXPECT_TRUE(left.Objects.count(object) && left.Objects.at(object) == hash)
                 << object << " changed";
         }
     }
 
-    // Started again on the case: nothing to read differently, and the map shows the route where it
-    // was left (the view the case was left on).
-    const walktest::Outcome second = suite.Run(Then(LaterStart, {"idle", "wait 1000", "idle", "shot again"}));
+    // Started again on the case (on the track, where it was left): nothing to read differently,
+    // and the map shows the track with its table and the route where they were left.
+    std::vector<std::string> again = Then(LaterStart, TrackShown("again-track"));
+    again.insert(again.end(), {"key Alt+T", "key Down", "key Down", "key Down", "idle", "wait 1000", "idle",
+                               "shot again"});
+    const walktest::Outcome second = suite.Run(again);
     ASSERT_EQ(second.status, 0) << second.errors;
-    EXPECT_EQ(ReadSample(suite, file).Objects, left.Objects);
-    // Both screenshots, for a person to compare.
+    const ReadCase reread = ReadSample(suite, file);
+    EXPECT_EQ(reread.Objects, left.Objects);
+    EXPECT_EQ(reread.Turn, left.Turn);
+    EXPECT_EQ(reread.TrackTable, left.TrackTable);
+    // The screenshots, for a person to compare.
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const std::string shot : {"left", "again"})
+    for (const std::string shot : {"left", "again", "left-track", "again-track"})
         fs::copy_file(suite.Shots() / (shot + ".png"),
                       fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-map-scenario-" + shot + ".png"),
                       fs::copy_options::overwrite_existing);
-    const walktest::Picture before = walktest::ReadPng((suite.Shots() / "left.png").string());
-    const walktest::Picture after = walktest::ReadPng((suite.Shots() / "again.png").string());
-    EXPECT_LT(DifferingShare(before, after), 0.01);
+    for (const auto &[leftShot, againShot] :
+         {std::pair<std::string, std::string>{"left", "again"}, {"left-track", "again-track"}}) {
+        const walktest::Picture before = walktest::ReadPng((suite.Shots() / (leftShot + ".png")).string());
+        const walktest::Picture after = walktest::ReadPng((suite.Shots() / (againShot + ".png")).string());
+        EXPECT_LT(DifferingShare(before, after), 0.01) << againShot;
+    }
 
     // Each drag undone whole: the objects are the sample's again.
     SuiteCopy undone;
     const walktest::Outcome undoing = undone.Run(Then(FirstStart, Drags(false)));
     ASSERT_EQ(undoing.status, 0) << undoing.errors;
-    EXPECT_EQ(ReadSample(undone, undone.SampleCaseFile().string()).Objects, original.Objects);
+    const ReadCase back = ReadSample(undone, undone.SampleCaseFile().string());
+    EXPECT_EQ(back.Objects, original.Objects);
+    EXPECT_EQ(back.Turn, original.Turn);
+    EXPECT_EQ(back.TrackTable, original.TrackTable);
 }
 
 // The sample case with damaged values, in its XML form: the flight profile TX38DEP names a track
@@ -455,6 +512,15 @@ TEST(MapScenarioReader, PrintsTheDraggedKinds) {
         std::snprintf(point, sizeof point, "routepoint %.6f %.6f\n", route->GetSegments()[1].GetLocation().x,
                       route->GetSegments()[1].GetLocation().y);
         text += point;
+    }
+    if (const Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(KV_String("DEP09"), aCase);
+        track && track->GetPath().GetNumSegments() > 1) {
+        const Dravik_PathSegment &turn = track->GetPath().GetSegment(1);
+        char line[128];
+        std::snprintf(line, sizeof line, "turn %.6f %.6f\ntracktable %d %d\n", turn.GetAngleToRight(),
+                      turn.GetDistance(), int(track->GetLocalTrackTableOptions().Show),
+                      int(track->GetLocalTrackTableOptions().Location));
+        text += line;
     }
     auto runways = aCase.GetChunksByTypeId(Dravik_GetRunwayChunkTypeId());
     if (runways.IsValid()) {
