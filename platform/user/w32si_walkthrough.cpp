@@ -249,10 +249,14 @@ Outcome Runner::CarryPointer(const Step &step) {
         break;
     }
     // A drag goes over several rounds, so that the program sees the press, the moves and the
-    // release one after another, as a user's hand makes them.
+    // release one after another, as a user's hand makes them. Keys held during the drag go down
+    // before the press and come up only once the program has handled the release, which may
+    // open a window of its own.
     const POINT to = OnScreen(window, n[2], n[3]);
     switch (phase_) {
     case 0:
+        for (UINT vk : step.keys)
+            W32SI_PressKey(vk, TRUE);
         W32SI_MovePointer(at.x, at.y);
         W32SI_PressButton(VK_LBUTTON, TRUE);
         return Outcome::Again;
@@ -262,8 +266,12 @@ Outcome Runner::CarryPointer(const Step &step) {
     case 2:
         W32SI_MovePointer(to.x, to.y);
         return Outcome::Again;
-    default:
+    case 3:
         W32SI_PressButton(VK_LBUTTON, FALSE);
+        return step.keys.empty() ? Outcome::Yield : Outcome::Again;
+    default:
+        for (size_t i = step.keys.size(); i-- > 0;)
+            W32SI_PressKey(step.keys[i], FALSE);
         return Outcome::Yield;
     }
 }

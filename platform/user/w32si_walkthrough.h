@@ -16,6 +16,10 @@
 //   click "TITLE" X Y [right|middle]
 //   doubleclick "TITLE" X Y
 //   drag "TITLE" X1 Y1 X2 Y2      with the left button
+//   drag "TITLE" X1 Y1 X2 Y2 holding MODIFIERS
+//                                 the same with Ctrl, Shift or Alt (joined by "+", as Ctrl+Shift)
+//                                 held from before the press until the program has handled the
+//                                 release
 //   wheel "TITLE" X Y NOTCHES     positive turns away from the user
 //   wait MILLISECONDS             lets display time pass
 //   idle                          waits until the program has nothing left to do

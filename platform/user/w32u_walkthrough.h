@@ -33,7 +33,7 @@ struct Step {
     std::string text;         // the line as written, without comment and surrounding blanks
     std::string title;        // the window named; empty for none
     std::string argument;     // typed text, or the shot's name
-    std::vector<UINT> keys;   // a chord: modifiers first, the key last
+    std::vector<UINT> keys;   // a chord: modifiers first, the key last; a drag's held modifiers
     std::vector<int> numbers; // coordinates, notches or milliseconds
     UINT button = VK_LBUTTON; // click
     int messageAnswer = 0;    // IDOK, IDYES ...

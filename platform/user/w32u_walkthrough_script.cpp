@@ -245,9 +245,20 @@ private:
         step_.kind = StepKind::DoubleClick;
         return Exactly(4) && Title(1) && Numbers(2, 2, -kCoordinate, kCoordinate);
     }
+    // "drag TITLE X1 Y1 X2 Y2 [holding MODIFIERS]": the modifiers (Ctrl, Shift, Alt joined by "+")
+    // go down before the press and up after the release.
     bool ReadDrag() {
         step_.kind = StepKind::Drag;
-        return Exactly(6) && Title(1) && Numbers(2, 4, -kCoordinate, kCoordinate);
+        if (Count() == 8 && !words_[6].quoted && words_[6].text == "holding") {
+            if (words_[7].quoted || !ParseChord(words_[7].text, &step_.keys, &why_))
+                return why_.empty() ? Fail("the keys held come without quotes") : false;
+            for (UINT vk : step_.keys)
+                if (!IsModifier(vk))
+                    return Fail("only Ctrl, Shift and Alt can be held during a drag");
+        } else if (Count() != 6) {
+            return Fail("expected \"drag\", a title, four numbers and perhaps \"holding\" and the keys held");
+        }
+        return Title(1) && Numbers(2, 4, -kCoordinate, kCoordinate);
     }
     bool ReadWheel() {
         step_.kind = StepKind::Wheel;

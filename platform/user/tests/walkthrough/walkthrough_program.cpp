@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "w32_commdlg_functions.h"
 #include "w32_gdi_functions.h"
@@ -130,6 +131,11 @@ void OpenOnKey(HWND hwnd, WPARAM key) {
     }
 }
 
+// The modifiers a mouse message says are down, as " shift ctrl"; empty for none.
+std::string Held(WPARAM wParam) {
+    return std::string(wParam & MK_SHIFT ? " shift" : "") + (wParam & MK_CONTROL ? " ctrl" : "");
+}
+
 LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
@@ -139,24 +145,27 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         Log("key %02X%s", unsigned(wParam), GetKeyState(VK_CONTROL) < 0 ? " ctrl" : "");
         OpenOnKey(hwnd, wParam);
         return 0;
+    case WM_KEYUP:
+        Log("keyup %02X", unsigned(wParam));
+        return 0;
     case WM_CHAR:
         Log("char %c", char(wParam));
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_LBUTTONUP:
-        Log("%s %d %d",
+        Log("%s %d %d%s",
             message == WM_LBUTTONDOWN   ? "down"
             : message == WM_RBUTTONDOWN ? "rdown"
                                         : "up",
-            X(lParam), Y(lParam));
+            X(lParam), Y(lParam), Held(wParam).c_str());
         return 0;
     case WM_LBUTTONDBLCLK:
         Log("double %d %d", X(lParam), Y(lParam));
         return 0;
     case WM_MOUSEMOVE:
         if (wParam & MK_LBUTTON)
-            Log("drag %d %d", X(lParam), Y(lParam));
+            Log("drag %d %d%s", X(lParam), Y(lParam), Held(wParam).c_str());
         return 0;
     case WM_MOUSEWHEEL:
         Log("wheel %d", int(short(HIWORD(wParam))));

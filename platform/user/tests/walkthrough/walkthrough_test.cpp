@@ -110,6 +110,34 @@ close "Over"
     EXPECT_EQ(main.At(100, 100), kMainColour);
 }
 
+// Keys held through a drag are down from before the press until after the release, and only then.
+TEST(Walkthrough, ADragHoldsItsModifiersFromThePressToTheRelease) {
+    TempFolder folder;
+    const Outcome o = RunScript(folder, R"(drag "Walk test" 10 10 50 30 holding Shift
+drag "Walk test" 20 20 60 40 holding Ctrl+Shift
+drag "Walk test" 30 30 40 40
+)");
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_TRUE(LinesInOrder(o.output, {
+                                           "key 10",
+                                           "down 10 10 shift",
+                                           "drag 30 20 shift",
+                                           "drag 50 30 shift",
+                                           "up 50 30 shift",
+                                           "keyup 10",
+                                           "key 11 ctrl",
+                                           "key 10 ctrl",
+                                           "down 20 20 shift ctrl",
+                                           "drag 60 40 shift ctrl",
+                                           "up 60 40 shift ctrl",
+                                           "keyup 10",
+                                           "keyup 11",
+                                           "down 30 30",
+                                           "drag 40 40",
+                                           "up 40 40",
+                                       }));
+}
+
 TEST(Walkthrough, ShotsGoBesideTheScriptWithoutAFolderOfTheirOwn) {
     TempFolder folder;
     const Outcome o = RunScript(folder, "shot first.png\nshot edge \"Edge\"\n", false);
@@ -137,6 +165,11 @@ const Failure kFailures[] = {
     {"an unknown key", "\n\nkey Ctrl+Banana\n", "script.txt:3: \"Banana\" is not a key name: key Ctrl+Banana",
      false},
     {"an unclosed quote", "type \"abc\n", "script.txt:1: a quoted text is not closed", false},
+    {"a drag holding a key that is not a modifier", "drag \"Walk test\" 1 1 5 5 holding Ctrl+A\n",
+     "script.txt:1: only Ctrl, Shift and Alt can be held during a drag", false},
+    {"a drag holding nothing named", "drag \"Walk test\" 1 1 5 5 holding\n",
+     "script.txt:1: expected \"drag\", a title, four numbers and perhaps \"holding\" and the keys held",
+     false},
     {"a shot's name that is a path", "shot ../up\n", "script.txt:1: a shot's name is a plain file name",
      false},
     {"a missing window", "click \"Walk test\" 1 1\nclick \"Nope\" 1 1\n",
