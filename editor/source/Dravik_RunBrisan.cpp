@@ -78,6 +78,16 @@ KV_FileName FindBrisanSourceFile(const Dravik_Chunk_AttackRun *attackRun, KV_Str
     return sourceFile;
 }
 
+// The whole metres a plane coordinate is written as, halves going down. A location is stored in
+// degrees, so one placed in the plane comes back through the storage-to-plane transformation only
+// to within about a nanometre: a target placed at 2.5 m reads 2.5000000000748 and would round up.
+// Taken to the micrometre first, a location placed on a half metre is written by the halves rule;
+// a micrometre is far below anything a user places.
+int64_t RoundPlaneCoordinate(double metres) {
+    constexpr double StepsPerMetre = 1e6;
+    return Dravik_RunRoundToInteger(std::round(metres * StepsPerMetre) / StepsPerMetre);
+}
+
 // The title of every failure of a gunnery program.
 KV_String ProgramErrorTitle(const KV_String &programName) {
     return "Error Occurred Running " + programName;
@@ -222,9 +232,8 @@ void CreateAirGunneryProfileFile(KV_String profileFile, const Dravik_Chunk_Attac
     const KV_Point<double> plane =
         Dravik_GetStoreageToPlaneTransformation(aCase).Transform(Target->GetLocation());
     const auto whole = [](int64_t v) { return KV_ToString(static_cast<long long>(v), "[width=9]R"); };
-    out << "Target:   " << whole(Dravik_RunRoundToInteger(plane.x)) << "."
-        << whole(Dravik_RunRoundToInteger(plane.y)) << "."
-        << whole(static_cast<int64_t>(std::trunc(Target->GetHeight()))) << "."
+    out << "Target:   " << whole(RoundPlaneCoordinate(plane.x)) << "." << whole(RoundPlaneCoordinate(plane.y))
+        << "." << whole(static_cast<int64_t>(std::trunc(Target->GetHeight()))) << "."
         << Target->GetInstanceName().Left(Dravik_GetBrisanMaxTargetIdNameLength()) << LineEnd;
 
     const auto field10 = [](double v) { return KV_ToString(v, "1w10R"); };
@@ -400,8 +409,8 @@ void CreateReceiverFile(Dravik_Case &aCase, const KV_FileName &receiverFile) {
     for (auto it = Dravik_GetPointsOfInterest(aCase); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_PointOfInterest *point = it.Value();
         const KV_Point<double> plane = toPlane.Transform(point->GetLocation());
-        out << "          " << whole(Dravik_RunRoundToInteger(plane.x)) << "."
-            << whole(Dravik_RunRoundToInteger(plane.y)) << "."
+        out << "          " << whole(RoundPlaneCoordinate(plane.x)) << "."
+            << whole(RoundPlaneCoordinate(plane.y)) << "."
             << whole(static_cast<int64_t>(std::trunc(point->GetHeight()))) << ". " << point->GetInstanceName()
             << LineEnd;
     }

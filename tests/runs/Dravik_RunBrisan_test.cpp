@@ -172,6 +172,27 @@ TEST_F(AttackRunFiles, ProfileNumberFields) {
     }
 }
 
+// A target placed in the plane comes back through its stored long-lat location only to within a
+// nanometre or so; halves still go down, and a micrometre off a half is no half.
+TEST_F(AttackRunFiles, TargetOnAHalfMetreRoundsDown) {
+    const struct {
+        KV_Point<double> At;
+        const char *Expected;
+    } cases[] = {
+        {{12.5, -12.5}, "Target:          12.      -13.       10.RANGE TA"},
+        {{2.5, -2.5}, "Target:           2.       -3.       10.RANGE TA"},
+        {{-0.5, 0.5}, "Target:          -1.        0.       10.RANGE TA"},
+        {{2.499, -2.501}, "Target:           2.       -3.       10.RANGE TA"},
+        {{2.50001, -2.49999}, "Target:           3.       -2.       10.RANGE TA"},
+        {{1234.5, -4321.5}, "Target:        1234.    -4322.       10.RANGE TA"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::pair(c.At.x, c.At.y)));
+        Target->SetLocation(ToStorage(c.At));
+        EXPECT_EQ(Profile().at(7), c.Expected);
+    }
+}
+
 TEST_F(AttackRunFiles, ProfileNamesTheSubstitutesSourceFileButTheRunsOwnAircraft) {
     Dravik_Chunk_AircraftSubstitution *substitution = Dravik_AddAircraftSubstitution(Case);
     substitution->SetNewAircraftName("MY-GUNSHIP");
@@ -850,10 +871,16 @@ TEST_F(GunneryRun, ReceiverFileListsThePointsOfInterest) {
     near->SetInstanceName("NEAR");
     near->SetLocation(ToStorage({2.6, -2.6}));
     near->SetHeight(3.9);
+    // Placed on a half metre: halves go down.
+    Dravik_Chunk_PointOfInterest *half = Dravik_AddPointOfInterest(Case);
+    half->SetInstanceName("HALF");
+    half->SetLocation(ToStorage({2.5, -2.5}));
+    half->SetHeight(3.9);
     RunScenario();
     // With the airfield case's two points, in the order the case hands them out.
-    const std::string expected = "    4\r\n"
+    const std::string expected = "    5\r\n"
                                  "               1068.     -833.        1. FARM\r\n"
+                                 "                  2.       -3.        3. HALF\r\n"
                                  "                  3.       -3.        3. NEAR\r\n"
                                  "               1068.     -833.        1. SCHOOL\r\n"
                                  "               2600.     1800.        3. TOWER\r\n";
