@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -546,6 +547,78 @@ TEST_F(AttackRunModels, WithCoefficientsOneAndZeroThePeakGridIsTheCselGridButFor
     metric->MetricName = "CSEL";
     metric->Units = "dB";
     EXPECT_EQ(peak.GetChecksum(), ReadGrid(Results.BrisanGrid).GetChecksum());
+}
+
+// Whether a weapon is subsonic comes from its source file's first "n_mach -" line; each file is read
+// once however many attack runs name it, and its answer is kept even when the file changes later.
+class GunnerySubsonicFlags : public ::testing::Test {
+public:
+    std::map<std::string, std::string> Files;
+    std::map<std::string, int> Reads, Locates;
+    Dravik_BrisanSubsonicFlagTable Table{[this](const KV_FileName &file) {
+        const std::string name = Str(file.GetPathName());
+        ++Reads[name];
+        return KV_String(Files.at(name).c_str());
+    }};
+
+    bool Ask(const std::string &name) {
+        return Table.IsSubsonic(name.c_str(), [this, name] {
+            ++Locates[name];
+            return KV_FileName(("/range/sources/" + name).c_str());
+        });
+    }
+};
+
+TEST_F(GunnerySubsonicFlags, TheMachLineDecides) {
+    const struct {
+        const char *Text;
+        bool Subsonic;
+    } cases[] = {
+        {"n_mach -   0   \n", true},
+        {"n_mach - 0.0\n", false},
+        {"n_mach - 00\n", false},
+        {"Ks = 0.1\nn_mach - 0\nn_mach - 2.5\n", true},
+        {"n_mach - 1.5\nn_mach - 0\n", false},
+    };
+    int k = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        const std::string name = "W" + std::to_string(++k) + ".SRC";
+        Files["/range/sources/" + name] = c.Text;
+        EXPECT_EQ(Ask(name), c.Subsonic);
+    }
+    for (const char *text : {"N_mach - 0\n  n_mach - 0\n", "n_mach -   \n", ""}) {
+        SCOPED_TRACE(text);
+        Files["/range/sources/BAD.SRC"] = text;
+        try {
+            Ask("BAD.SRC");
+            ADD_FAILURE() << "no error";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), "Missing n_mach Parameter in Brisan Noise Source File");
+            EXPECT_EQ(Str(e.GetDescription()), "The Brisan noise source file \"/range/sources/BAD.SRC\" does "
+                                               "not contain the n_mach parameter.");
+        }
+    }
+}
+
+TEST_F(GunnerySubsonicFlags, EachFileIsReadOnceHoweverManyAttackRunsNameIt) {
+    Files = {{"/range/sources/EXCANNA.SRC", "n_mach - 3.1\n"},
+             {"/range/sources/EXCANNB.SRC", "n_mach - 3.2\n"},
+             {"/range/sources/EXCANNS.SRC", "n_mach - 0\n"}};
+    // Four attack runs: two name cannon B's file.
+    EXPECT_EQ(
+        std::vector<bool>({Ask("EXCANNB.SRC"), Ask("EXCANNA.SRC"), Ask("EXCANNB.SRC"), Ask("EXCANNS.SRC")}),
+        std::vector<bool>({false, false, false, true}));
+    const std::map<std::string, int> once = {{"/range/sources/EXCANNA.SRC", 1},
+                                             {"/range/sources/EXCANNB.SRC", 1},
+                                             {"/range/sources/EXCANNS.SRC", 1}};
+    EXPECT_EQ(Reads, once);
+    EXPECT_EQ(Locates,
+              (std::map<std::string, int>{{"EXCANNA.SRC", 1}, {"EXCANNB.SRC", 1}, {"EXCANNS.SRC", 1}}));
+    // A file changed later is not read again: the answer stays the first one.
+    Files["/range/sources/EXCANNS.SRC"] = "n_mach - 0.9\n";
+    EXPECT_TRUE(Ask("EXCANNS.SRC"));
+    EXPECT_EQ(Reads, once);
 }
 
 TEST(GunneryWeighting, FactorFollowsRoundsDaysAndTimeOfDay) {
