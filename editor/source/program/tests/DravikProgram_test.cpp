@@ -345,3 +345,14 @@ TEST(CaseReader, PrintsTheCaseNamedInItsEnvironment) {
     }
     walktest::WriteText(output, text);
 }
+
+// A session that ends with the list pane's type selector open: the program closes its windows
+// topmost first, the open list among them, and ends without a fault.
+TEST(DravikProgram, EndsCleanlyWithADropdownListOpen) {
+    SuiteCopy suite;
+    const walktest::Outcome o =
+        suite.Run(Then(FirstStart, {"key Alt+T", "key Alt+Down", "idle", "shot open"}));
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(o.errors.find("AddressSanitizer"), std::string::npos) << o.errors;
+    EXPECT_GT(walktest::ReadPng((suite.Shots() / "open.png").string()).width, 0);
+}
