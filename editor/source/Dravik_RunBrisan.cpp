@@ -37,6 +37,7 @@
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_FreeFormatTextStreamParser.h"
+#include "KV_Iterator.h"
 #include "KV_Math.h"
 #include "KV_StackTrace.h"
 #include "KV_StringStream.h"
@@ -76,6 +77,16 @@ KV_FileName FindBrisanSourceFile(const Dravik_Chunk_AttackRun *attackRun, KV_Str
                                                                    sourceFile.GetAbsolutePathName() +
                                                                    "\" cannot be found.");
     return sourceFile;
+}
+
+// The whole metres a plane coordinate is written as, halves going down. A location is stored in
+// degrees, so one placed in the plane comes back through the storage-to-plane transformation only
+// to within about a nanometre: a target placed at 2.5 m reads 2.5000000000748 and would round up.
+// Taken to the micrometre first, a location placed on a half metre is written by the halves rule;
+// a micrometre is far below anything a user places.
+int64_t RoundPlaneCoordinate(double metres) {
+    constexpr double StepsPerMetre = 1e6;
+    return Dravik_RunRoundToInteger(std::round(metres * StepsPerMetre) / StepsPerMetre);
 }
 
 // The title of every failure of a gunnery program.
@@ -222,9 +233,8 @@ void CreateAirGunneryProfileFile(KV_String profileFile, const Dravik_Chunk_Attac
     const KV_Point<double> plane =
         Dravik_GetStoreageToPlaneTransformation(aCase).Transform(Target->GetLocation());
     const auto whole = [](int64_t v) { return KV_ToString(static_cast<long long>(v), "[width=9]R"); };
-    out << "Target:   " << whole(Dravik_RunRoundToInteger(plane.x)) << "."
-        << whole(Dravik_RunRoundToInteger(plane.y)) << "."
-        << whole(static_cast<int64_t>(std::trunc(Target->GetHeight()))) << "."
+    out << "Target:   " << whole(RoundPlaneCoordinate(plane.x)) << "." << whole(RoundPlaneCoordinate(plane.y))
+        << "." << whole(static_cast<int64_t>(std::trunc(Target->GetHeight()))) << "."
         << Target->GetInstanceName().Left(Dravik_GetBrisanMaxTargetIdNameLength()) << LineEnd;
 
     const auto field10 = [](double v) { return KV_ToString(v, "1w10R"); };
@@ -400,8 +410,8 @@ void CreateReceiverFile(Dravik_Case &aCase, const KV_FileName &receiverFile) {
     for (auto it = Dravik_GetPointsOfInterest(aCase); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_PointOfInterest *point = it.Value();
         const KV_Point<double> plane = toPlane.Transform(point->GetLocation());
-        out << "          " << whole(Dravik_RunRoundToInteger(plane.x)) << "."
-            << whole(Dravik_RunRoundToInteger(plane.y)) << "."
+        out << "          " << whole(RoundPlaneCoordinate(plane.x)) << "."
+            << whole(RoundPlaneCoordinate(plane.y)) << "."
             << whole(static_cast<int64_t>(std::trunc(point->GetHeight()))) << ". " << point->GetInstanceName()
             << LineEnd;
     }
@@ -463,32 +473,20 @@ KV_UID CalculateAttackRunBrisanCalculationChecksum(const Dravik_Chunk_AttackRun 
 }
 
 bool CalculateMunitionIsSubsonic(const Dravik_Chunk_AttackRun *attackRun) {
-    static KV_Map<KV_String, bool> BrisanSourceFileToSubsonicFlagTable;
-    KV_String sourceName;
+    static Dravik_BrisanSubsonicFlagTable BrisanSourceFileToSubsonicFlagTable(
+        [](const KV_FileName &file) { return KV_LoadFileIntoString(file.GetPathName()); });
     const KV_String SubstitutionResolvedAircraft =
         Dravik_Aircraft_ResolveSubstitutions(attackRun->GetAircraft());
     KV_AssertText(Dravik_Brisan_IsBrisanAircraft(SubstitutionResolvedAircraft),
                   "Dravik_Brisan_IsBrisanAircraft (SubstitutionResolvedAircraft)", __FILE__);
     KV_AssertText(Dravik_Brisan_IsBrisanMunition(SubstitutionResolvedAircraft, attackRun->GetMunition()),
                   "Dravik_Brisan_IsBrisanMunition (SubstitutionResolvedAircraft, Munition)", __FILE__);
-    sourceName =
+    const KV_String sourceName =
         Dravik_Brisan_GetBrisanSourceFileName(SubstitutionResolvedAircraft, attackRun->GetMunition());
-    if (const bool *known = BrisanSourceFileToSubsonicFlagTable.GetPointerToValue(sourceName))
-        return *known;
-    const KV_FileName sourceFile = FindBrisanSourceFile(attackRun, sourceName);
-    KV_String value;
-    for (auto line = KV_GetFileLineIterator(sourceFile); line.IsValid(); line.Increment())
-        if (line.Value().Left(8) == "n_mach -") {
-            value = KV_Strip(KV_String(line.Value().GetCharPtr() + 8), Strip_Both, ' ');
-            break;
-        }
-    if (value.IsEmpty())
-        throw KV_Exception("Missing n_mach Parameter in Brisan Noise Source File",
-                           "The Brisan noise source file \"" + sourceFile.GetAbsolutePathName() +
-                               "\" does not contain the n_mach parameter.");
-    const bool subsonic = value == "0";
-    BrisanSourceFileToSubsonicFlagTable.AddNew(sourceName, subsonic);
-    return subsonic;
+    return BrisanSourceFileToSubsonicFlagTable.IsSubsonic(sourceName, [attackRun] {
+        KV_String bareName;
+        return FindBrisanSourceFile(attackRun, bareName);
+    });
 }
 
 // The cache names of one attack run in the scenario cache folder.
@@ -578,6 +576,29 @@ void DeleteStaleCacheFiles(const KV_String &cacheFolder, const KV_Set<KV_CaseIns
 }
 
 } // namespace
+
+Dravik_BrisanSubsonicFlagTable::Dravik_BrisanSubsonicFlagTable(ReaderType reader)
+    : Reader(std::move(reader)) {}
+
+bool Dravik_BrisanSubsonicFlagTable::IsSubsonic(const KV_String &sourceName,
+                                                const std::function<KV_FileName()> &locate) {
+    if (const bool *known = Flags.GetPointerToValue(sourceName))
+        return *known;
+    const KV_FileName sourceFile = locate();
+    KV_String value;
+    for (auto line = KV_GetStringLineIterator(Reader(sourceFile), '\n', 0); line.IsValid(); line.Increment())
+        if (line.Value().Left(8) == "n_mach -") {
+            value = KV_Strip(KV_String(line.Value().GetCharPtr() + 8), Strip_Both, ' ');
+            break;
+        }
+    if (value.IsEmpty())
+        throw KV_Exception("Missing n_mach Parameter in Brisan Noise Source File",
+                           "The Brisan noise source file \"" + sourceFile.GetAbsolutePathName() +
+                               "\" does not contain the n_mach parameter.");
+    const bool subsonic = value == "0";
+    Flags.AddNew(sourceName, subsonic);
+    return subsonic;
+}
 
 double Dravik_BrisanWeightingFactor(double rounds, double days, bool threePeriods, double percentEvening,
                                     double percentNight) {

@@ -8,7 +8,10 @@
 // is relative to the Brisan folder.
 
 #include "KV_FileName.h"
+#include "KV_Map.h"
 #include "KV_String.h"
+
+#include <functional>
 
 class Dravik_Case;
 class Dravik_Chunk_AttackRun;
@@ -59,3 +62,23 @@ double Dravik_BrisanWeightingFactor(double rounds, double days, bool threePeriod
 
 // The most points along either axis of the grid that the input deck can carry.
 constexpr int32_t Dravik_BrisanMaxGridPoints = 9999;
+
+// Whether the munitions of each Brisan noise source file are subsonic, kept by the file's name
+// (without folder) for the table's life, so that each file is read at most once however many
+// attack runs name it. A file is read through the reader, which gives its text; the gunnery run's
+// one table, which lives for the program run, reads the file system.
+class Dravik_BrisanSubsonicFlagTable {
+public:
+    using ReaderType = std::function<KV_String(const KV_FileName &)>;
+    explicit Dravik_BrisanSubsonicFlagTable(ReaderType reader);
+
+    // The flag of the source file named: the one kept, or else the file that locate gives (it
+    // throws when there is none) read for its first line that begins "n_mach -", whose value
+    // without its blanks is "0" exactly for a subsonic munition ("0.0" is supersonic). Throws
+    // "Missing n_mach Parameter in Brisan Noise Source File" when no such line holds a value.
+    bool IsSubsonic(const KV_String &sourceName, const std::function<KV_FileName()> &locate);
+
+private:
+    ReaderType Reader;
+    KV_Map<KV_String, bool> Flags;
+};

@@ -7,6 +7,7 @@
 #include "KVF_Metrics.h"
 #include "KVF_MouseWheel.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
+#include "KVF_StandardCommands.h"
 #include "KVF_TextEditGlyph.h"
 #include "KV_Assert.h"
 
@@ -93,6 +94,15 @@ void KVF_DropdownListTopLevelGlyph::HandleNotification(KVF_NotificationMessage &
             KVF_QueuedAction(new KVF_DropdownQueuedActionReference(Control, r)), Control,
             KVF_ActionQueue::AddLocation_Back);
     message.SetHandled();
+}
+
+void KVF_DropdownListTopLevelGlyph::HandleCommand(KVF_CommandMessage &message, bool secondTry) {
+    if (secondTry && Control && dynamic_cast<KVF_CloseWindowCommandMessage *>(&message)) {
+        message.SetHandled();
+        Control->CancelDropdown(KVF_DropdownControlGlyph::CancelDropdownMethod_KeepValue);
+        return;
+    }
+    KVF_TopLevelGlyph::HandleCommand(message, secondTry);
 }
 
 KVF_DropdownQueuedActionReference::~KVF_DropdownQueuedActionReference() = default;

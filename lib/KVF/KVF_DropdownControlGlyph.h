@@ -140,6 +140,10 @@ public:
         : KVF_TopLevelGlyph(child), Control(control) {}
     ~KVF_DropdownListTopLevelGlyph() override;
     void HandleNotification(KVF_NotificationMessage &message, bool secondTry) override;
+    // A close asked of the dropdown's window (a program that ends closes its topmost window
+    // first) closes the dropdown through its control, as a focus loss does, so that the control
+    // forgets the window and its hooks before the window goes.
+    void HandleCommand(KVF_CommandMessage &message, bool secondTry) override;
     // The control forgets its dropdown before destroying it; what the dying tree still routes
     // then goes nowhere.
     void DetachControl() { Control = nullptr; }

@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -169,6 +170,27 @@ TEST_F(AttackRunFiles, ProfileNumberFields) {
         Run->SetRightOffset(20);
         Run->SetLeftOffset(10);
         Run->SetNominalHeading(350);
+    }
+}
+
+// A target placed in the plane comes back through its stored long-lat location only to within a
+// nanometre or so; halves still go down, and a micrometre off a half is no half.
+TEST_F(AttackRunFiles, TargetOnAHalfMetreRoundsDown) {
+    const struct {
+        KV_Point<double> At;
+        const char *Expected;
+    } cases[] = {
+        {{12.5, -12.5}, "Target:          12.      -13.       10.RANGE TA"},
+        {{2.5, -2.5}, "Target:           2.       -3.       10.RANGE TA"},
+        {{-0.5, 0.5}, "Target:          -1.        0.       10.RANGE TA"},
+        {{2.499, -2.501}, "Target:           2.       -3.       10.RANGE TA"},
+        {{2.50001, -2.49999}, "Target:           3.       -2.       10.RANGE TA"},
+        {{1234.5, -4321.5}, "Target:        1234.    -4322.       10.RANGE TA"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::pair(c.At.x, c.At.y)));
+        Target->SetLocation(ToStorage(c.At));
+        EXPECT_EQ(Profile().at(7), c.Expected);
     }
 }
 
@@ -527,6 +549,78 @@ TEST_F(AttackRunModels, WithCoefficientsOneAndZeroThePeakGridIsTheCselGridButFor
     EXPECT_EQ(peak.GetChecksum(), ReadGrid(Results.BrisanGrid).GetChecksum());
 }
 
+// Whether a weapon is subsonic comes from its source file's first "n_mach -" line; each file is read
+// once however many attack runs name it, and its answer is kept even when the file changes later.
+class GunnerySubsonicFlags : public ::testing::Test {
+public:
+    std::map<std::string, std::string> Files;
+    std::map<std::string, int> Reads, Locates;
+    Dravik_BrisanSubsonicFlagTable Table{[this](const KV_FileName &file) {
+        const std::string name = Str(file.GetPathName());
+        ++Reads[name];
+        return KV_String(Files.at(name).c_str());
+    }};
+
+    bool Ask(const std::string &name) {
+        return Table.IsSubsonic(name.c_str(), [this, name] {
+            ++Locates[name];
+            return KV_FileName(("/range/sources/" + name).c_str());
+        });
+    }
+};
+
+TEST_F(GunnerySubsonicFlags, TheMachLineDecides) {
+    const struct {
+        const char *Text;
+        bool Subsonic;
+    } cases[] = {
+        {"n_mach -   0   \n", true},
+        {"n_mach - 0.0\n", false},
+        {"n_mach - 00\n", false},
+        {"Ks = 0.1\nn_mach - 0\nn_mach - 2.5\n", true},
+        {"n_mach - 1.5\nn_mach - 0\n", false},
+    };
+    int k = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        const std::string name = "W" + std::to_string(++k) + ".SRC";
+        Files["/range/sources/" + name] = c.Text;
+        EXPECT_EQ(Ask(name), c.Subsonic);
+    }
+    for (const char *text : {"N_mach - 0\n  n_mach - 0\n", "n_mach -   \n", ""}) {
+        SCOPED_TRACE(text);
+        Files["/range/sources/BAD.SRC"] = text;
+        try {
+            Ask("BAD.SRC");
+            ADD_FAILURE() << "no error";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), "Missing n_mach Parameter in Brisan Noise Source File");
+            EXPECT_EQ(Str(e.GetDescription()), "The Brisan noise source file \"/range/sources/BAD.SRC\" does "
+                                               "not contain the n_mach parameter.");
+        }
+    }
+}
+
+TEST_F(GunnerySubsonicFlags, EachFileIsReadOnceHoweverManyAttackRunsNameIt) {
+    Files = {{"/range/sources/EXCANNA.SRC", "n_mach - 3.1\n"},
+             {"/range/sources/EXCANNB.SRC", "n_mach - 3.2\n"},
+             {"/range/sources/EXCANNS.SRC", "n_mach - 0\n"}};
+    // Four attack runs: two name cannon B's file.
+    EXPECT_EQ(
+        std::vector<bool>({Ask("EXCANNB.SRC"), Ask("EXCANNA.SRC"), Ask("EXCANNB.SRC"), Ask("EXCANNS.SRC")}),
+        std::vector<bool>({false, false, false, true}));
+    const std::map<std::string, int> once = {{"/range/sources/EXCANNA.SRC", 1},
+                                             {"/range/sources/EXCANNB.SRC", 1},
+                                             {"/range/sources/EXCANNS.SRC", 1}};
+    EXPECT_EQ(Reads, once);
+    EXPECT_EQ(Locates,
+              (std::map<std::string, int>{{"EXCANNA.SRC", 1}, {"EXCANNB.SRC", 1}, {"EXCANNS.SRC", 1}}));
+    // A file changed later is not read again: the answer stays the first one.
+    Files["/range/sources/EXCANNS.SRC"] = "n_mach - 0.9\n";
+    EXPECT_TRUE(Ask("EXCANNS.SRC"));
+    EXPECT_EQ(Reads, once);
+}
+
 TEST(GunneryWeighting, FactorFollowsRoundsDaysAndTimeOfDay) {
     struct WeightCase {
         double Rounds, Days;
@@ -850,10 +944,16 @@ TEST_F(GunneryRun, ReceiverFileListsThePointsOfInterest) {
     near->SetInstanceName("NEAR");
     near->SetLocation(ToStorage({2.6, -2.6}));
     near->SetHeight(3.9);
+    // Placed on a half metre: halves go down.
+    Dravik_Chunk_PointOfInterest *half = Dravik_AddPointOfInterest(Case);
+    half->SetInstanceName("HALF");
+    half->SetLocation(ToStorage({2.5, -2.5}));
+    half->SetHeight(3.9);
     RunScenario();
     // With the airfield case's two points, in the order the case hands them out.
-    const std::string expected = "    4\r\n"
+    const std::string expected = "    5\r\n"
                                  "               1068.     -833.        1. FARM\r\n"
+                                 "                  2.       -3.        3. HALF\r\n"
                                  "                  3.       -3.        3. NEAR\r\n"
                                  "               1068.     -833.        1. SCHOOL\r\n"
                                  "               2600.     1800.        3. TOWER\r\n";

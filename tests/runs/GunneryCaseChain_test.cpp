@@ -200,7 +200,7 @@ struct GunneryCaseCopy {
         AddAttackRun(aCase, target, "PASS2", "GX-20 STRAFER", "CANNON S", 75)
             ->SetNumberOfRoundsFiredPerYear(4000);
         for (const auto &[name, at, height] : {std::tuple{"TOWER", KV_Point<double>(2600, 1800), 3.9},
-                                               std::tuple{"NEAR", KV_Point<double>(2.4, -2.6), 3.9}}) {
+                                               std::tuple{"NEAR", KV_Point<double>(2.5, -2.5), 3.9}}) {
             Dravik_Chunk_PointOfInterest *poi = Dravik_AddPointOfInterest(aCase);
             poi->SetInstanceName(name);
             poi->SetLocation(ToStorage(at));
@@ -272,7 +272,7 @@ TEST_F(GunneryCaseChain, RunsBothAttackRunsWithoutErrors) {
 
 TEST_F(GunneryCaseChain, InputFilesAreTheCommittedOnes) {
     // The receiver file, in the order the case hands the points out: plane coordinates rounded to
-    // the nearest metre (2.4 down, -2.6 away from zero), heights cut to whole metres.
+    // the nearest metre, halves down (2.5 to 2, -2.5 to -3), heights cut to whole metres.
     EXPECT_EQ(ReadFileBytes(Copy->Brisan / "tempdrvk.rcvr"),
               "    2\r\n"
               "                  2.       -3.        3. NEAR\r\n"

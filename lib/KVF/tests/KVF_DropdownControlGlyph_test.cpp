@@ -381,3 +381,31 @@ TEST(KVF_DropdownControlGlyph, AClickInTheOpenListChoosesAndClosesAfterTheClick)
                     }});
     EXPECT_EQ(after, "5c change");
 }
+
+// A program that ends with a dropdown open closes its windows one by one, the topmost (the
+// dropdown) first: the close closes the dropdown as a focus loss does, and nothing of the control
+// refers to the dropdown's window after it has gone.
+TEST(KVF_DropdownControlGlyph, ClosingTheOpenDropdownsWindowClosesItAsAFocusLossDoes) {
+    DropdownProgram p;
+    std::string after;
+    RunProgramHere([&p] { return p.Make(); },
+                   {[&] { Click(p.ControlCentre()); }, [] { W32SI_TypeKey(VK_DOWN); },
+                    [&] {
+                        if (KVF_DropdownWindow *w = p.dropdown->GetDropdownWindow())
+                            PostMessageA(w->GetWindowHandle(), WM_CLOSE, 0, 0);
+                        else
+                            KeepGoing();
+                    },
+                    [&] {
+                        after = std::to_string(p.dropdown->Value) +
+                                (p.dropdown->DropdownActive() ? "o" : "c") + " " + p.Notes();
+                        // The press and the wheel go where they would: no hook of the control is left.
+                        Click(p.OtherCentre());
+                        W32SI_TurnWheel(-120);
+                    },
+                    [&] {
+                        after += " other:" + std::to_string(p.other->Presses);
+                        KeepGoing();
+                    }});
+    EXPECT_EQ(after, "4c change other:1");
+}

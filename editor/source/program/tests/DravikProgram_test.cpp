@@ -42,44 +42,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A copy of the suite tree in the folder "suite" of a temporary folder: the cases folder copied,
-// everything else hard-linked.
-class SuiteCopy {
-public:
-    SuiteCopy() { dravik_session::CopySuiteTree(Root()); }
-
-    fs::path Root() const { return fs::path(Folder.Path()) / "suite"; }
-    fs::path Program() const { return Root() / "dravik" / "dravik"; }
-    fs::path Configuration() const { return Root() / "dravik" / "Dravik.cfg"; }
-    fs::path Shots() const { return fs::path(Folder.Path()) / "shots"; }
-
-    // Runs the program in its own folder with the script's lines (a relative file name a script
-    // answers a dialog with is taken from there, as the demo runs it); its screenshots go to the
-    // folder "shots".
-    walktest::Outcome Run(const std::vector<std::string> &script) const {
-        std::string text;
-        for (const std::string &line : script)
-            text += line + "\n";
-        walktest::WriteText(Folder / "script.txt", text);
-        fs::create_directories(Shots());
-        const fs::path before = fs::current_path();
-        fs::current_path(Program().parent_path());
-        walktest::Outcome o = walktest::RunProgram(Program().string(),
-                                                   {{"SONDREL_DISPLAY", "headless"},
-                                                    {"SONDREL_WALKTHROUGH", Folder / "script.txt"},
-                                                    {"SONDREL_WALKTHROUGH_SHOTS", Shots().string()}},
-                                                   Folder);
-        fs::current_path(before);
-        return o;
-    }
-
-    walktest::TempFolder Folder;
-};
-
-// The first start asks for the contact information and then offers the sample case.
-const std::vector<std::string> FirstStart = {"expect window \"Welcome to Dravik\"", "key Enter",
-                                             "expect window \"Starting Dravik\"", "key Enter", "idle"};
-const std::vector<std::string> LaterStart = {"expect window \"Starting Dravik\"", "key Enter", "idle"};
+using dravik_session::FirstStart;
+using dravik_session::LaterStart;
+using dravik_session::SuiteCopy;
+using dravik_session::Then;
 
 // From the sample case's first view to the runways in the list pane's type selector.
 std::vector<std::string> ToRunways() {
@@ -87,11 +53,6 @@ std::vector<std::string> ToRunways() {
     steps.insert(steps.end(), 11, "key Down");
     steps.push_back("idle");
     return steps;
-}
-
-std::vector<std::string> Then(std::vector<std::string> start, const std::vector<std::string> &steps) {
-    start.insert(start.end(), steps.begin(), steps.end());
-    return start;
 }
 
 // Where the value of an option of the folder "PaneOptions" stands in the configuration file's text:
@@ -383,4 +344,15 @@ TEST(CaseReader, PrintsTheCaseNamedInItsEnvironment) {
                         chunk->GetInstanceName().GetCharPtr() + "\n";
     }
     walktest::WriteText(output, text);
+}
+
+// A session that ends with the list pane's type selector open: the program closes its windows
+// topmost first, the open list among them, and ends without a fault.
+TEST(DravikProgram, EndsCleanlyWithADropdownListOpen) {
+    SuiteCopy suite;
+    const walktest::Outcome o =
+        suite.Run(Then(FirstStart, {"key Alt+T", "key Alt+Down", "idle", "shot open"}));
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(o.errors.find("AddressSanitizer"), std::string::npos) << o.errors;
+    EXPECT_GT(walktest::ReadPng((suite.Shots() / "open.png").string()).width, 0);
 }

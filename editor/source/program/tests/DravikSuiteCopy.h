@@ -46,12 +46,15 @@ public:
 
     fs::path Root() const { return fs::path(Folder.Path()) / "suite"; }
     fs::path Program() const { return Root() / "dravik" / "dravik"; }
+    fs::path Configuration() const { return Root() / "dravik" / "Dravik.cfg"; }
     fs::path Shots() const { return fs::path(Folder.Path()) / "shots"; }
     fs::path SampleCaseFile() const {
         return Root() / "cases" / "Sample Case - Kestrel Field" / "Kestrel Field.dravik";
     }
 
-    // Runs the program in its own folder with the script's lines; its screenshots go to "shots".
+    // Runs the program in its own folder with the script's lines (a relative file name a script
+    // answers a dialog with is taken from there, as the demo runs it); its screenshots go to the
+    // folder "shots".
     walktest::Outcome Run(const std::vector<std::string> &script) const {
         std::string text;
         for (const std::string &line : script)
