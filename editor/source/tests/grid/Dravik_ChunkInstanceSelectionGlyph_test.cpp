@@ -109,7 +109,7 @@ TEST(ChunkLinkSelector, GoToShowsThePageOrExplainsAHiddenType) {
             {[] { FocusSelector(); }, [] { CtrlKey('G'); }, NoteThat(ShownView)}, "view Runway 18L;");
     RunPage(
         LinkPage(Dravik_NoiseModelId_Tessam, Dravik_GetTargetChunkTypeId(), KV_UID(),
-                 {{Dravik_GetNavAidChunkTypeId(), "N1"}}),
+                 {{Dravik_GetTargetChunkTypeId(), "T1"}}),
         {[] { FocusSelector(); }, [] { CtrlKey('G'); }, NoteThat(DialogTitleAndText),
          [] { ClickDialogButton("  &OK  "); }, NoteThat(ShownView)},
         "dialog Cannot go to T1: Dravik cannot go to T1.  T1 is a target, and targets are currently hidden, "
