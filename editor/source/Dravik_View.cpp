@@ -250,7 +250,12 @@ KVF_Glyph *Dravik_View::CreateViewLoadControls() {
     ChunkPresentAtBuild = LookUpChunk() != nullptr;
     auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
     column->SetInterglyphMargin(Vertical(KVF_SizeMetric_Space8));
-    AddAndLoadControls(column);
+    // Without its chunk a page has nothing to load or to save into: it gets the blank page's frame
+    // and no controls, which a user could otherwise fill in for nothing.
+    if (ChunkPresentAtBuild)
+        AddAndLoadControls(column);
+    else
+        Dravik_View::AddAndLoadControls(column);
     auto *margin = new KVF_MarginGlyph(column, KVF_GetSizeMetric(KVF_SizeMetric_Space16), 0);
     Scroller = new KVF_ScrollingContainerGlyph(margin, KVF_Point(0, 0), ScrollBarVisibility_AsNeeded,
                                                ScrollBarVisibility_AsNeeded, KVF_Canvas::Border_None,

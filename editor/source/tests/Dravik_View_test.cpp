@@ -10,10 +10,20 @@
 #include "DravikTestSupport.h"
 #include "DravikViewTestHost.h"
 #include "Dravik_Case.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Radial.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_ViewState.h"
+#include "Dravik_Chunk_Waypoint.h"
+#include "Dravik_Chunk_Weather.h"
 #include "Dravik_SelectedControl.h"
 #include "Dravik_View.h"
 #include "Dravik_View_Group.h"
@@ -24,6 +34,7 @@
 #include "KVF_MarginGlyph.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_RowGlyph.h"
+#include "KVF_ScrollBarGlyph.h"
 #include "KVF_ScrollingContainerGlyph.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
@@ -35,6 +46,7 @@
 
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -338,6 +350,108 @@ TEST(ViewPage, WhoseChunkIsDeletedSavesNothingAndGivesWayToTheBlankPage) {
              Then([] {
                  EXPECT_NE(dynamic_cast<Dravik_View_DefaultBlank *>(ViewTestHost::Get().GetPage()), nullptr);
                  EXPECT_TRUE(ViewTestHost::Get().GetPage()->GetViewId() == PageOf(0));
+             })});
+}
+
+namespace {
+
+// The first edit pages, each built as the text pane builds it, on the key of a chunk that is gone.
+struct MissingChunkPage {
+    const char *Page;
+    KV_UID (*Type)();
+};
+
+const MissingChunkPage MissingChunkPages[] = {
+    {"site", Dravik_GetSiteChunkTypeId},
+    {"weather", Dravik_GetWeatherChunkTypeId},
+    {"group", Dravik_GetGroupChunkTypeId},
+    {"runway", Dravik_GetRunwayChunkTypeId},
+    {"point of interest", Dravik_GetPointOfInterestChunkTypeId},
+    {"navigational aid", Dravik_GetNavAidChunkTypeId},
+    {"target", Dravik_GetTargetChunkTypeId},
+    {"waypoint", Dravik_GetWaypointChunkTypeId},
+    {"radial", Dravik_GetRadialChunkTypeId},
+    {"arc", Dravik_GetArcChunkTypeId},
+    {"static pad", Dravik_GetStaticPadChunkTypeId},
+    {"VTOL pad", Dravik_GetVTOLPadChunkTypeId},
+};
+
+// The key of a chunk of the type that the case no longer holds: for a multiple-instance type a
+// chunk added and deleted again, for a single-instance type (whose own chunk stays under its type)
+// an instance key that names nothing.
+KV_UID GoneChunkKey(const KV_UID &type) {
+    Dravik_Case &current = *Dravik_GetCurrentCase();
+    const KV_UID key = KV_UID::GenerateUnique();
+    if (Dravik_ChunkType::GetTypeFromId(type)->IsMultipleInstance()) {
+        current.AddChunk(type, key);
+        current.DeleteChunk(key);
+    }
+    return key;
+}
+
+// The page's controls, without the frame's scroll bars and their buttons.
+std::vector<std::string> PageControls(KVF_Glyph *tree) {
+    std::vector<KVF_ControlGlyph *> controls;
+    FindAll(tree, controls);
+    std::vector<KVF_ScrollBarGlyph *> bars;
+    FindAll(tree, bars);
+    std::vector<std::string> kinds;
+    for (KVF_ControlGlyph *control : controls) {
+        bool ofBar = false;
+        for (KVF_ScrollBarGlyph *bar : bars)
+            ofBar = ofBar || control == bar || control->IsComponentOf(bar);
+        if (!ofBar)
+            kinds.push_back(typeid(*control).name());
+    }
+    return kinds;
+}
+
+struct BuiltPage {
+    const char *Name;
+    Dravik_View *Page;
+    KVF_Glyph *Tree;
+};
+
+} // namespace
+
+// A page whose chunk was missing when it was built has no controls; its idle refreshes, whether
+// run by the action queue or called, and its save change nothing in the case and fail no
+// assertion (they throw in this program).
+TEST(ViewPage, BuiltOnAChunkThatIsGoneHasNoControlsAndItsRefreshAndSaveDoNothing) {
+    static std::vector<BuiltPage> built;
+    static KV_UID before;
+    built.clear();
+    RunHost({Then([] {
+                 for (const MissingChunkPage &p : MissingChunkPages) {
+                     const Dravik_ViewId id(p.Type(), GoneChunkKey(p.Type()));
+                     const Dravik_ViewType *type = Dravik_ViewType::GetViewTypeFromId(p.Type());
+                     ASSERT_NE(type, nullptr) << p.Page;
+                     BuiltPage page{p.Page, type->CreateView(id), nullptr};
+                     EXPECT_NO_THROW(page.Tree = page.Page->CreateViewLoadControls()) << p.Page;
+                     built.push_back(page);
+                     if (page.Tree) {
+                         EXPECT_EQ(PageControls(page.Tree), std::vector<std::string>()) << p.Page;
+                     }
+                 }
+                 before = Dravik_GetCurrentCase()->GetFullChecksum();
+             }),
+             // Idle passes run every page's queued refresh between the steps.
+             Then([] {}), Then([] {
+                 for (const BuiltPage &page : built) {
+                     EXPECT_NO_THROW(page.Page->UpdateDynamicViewState()) << page.Name;
+                     EXPECT_NO_THROW(page.Page->PublicSaveControls()) << page.Name;
+                     EXPECT_EQ(page.Page->ComputeWatchedDataChecksum(), KV_UID()) << page.Name;
+                 }
+                 EXPECT_EQ(Dravik_GetCurrentCase()->GetFullChecksum(), before)
+                     << "a page wrote into the case";
+             }),
+             Then([] {
+                 // Each page goes while its tree still exists, as the text pane deletes it.
+                 for (const BuiltPage &page : built) {
+                     delete page.Page;
+                     delete page.Tree;
+                 }
+                 built.clear();
              })});
 }
 

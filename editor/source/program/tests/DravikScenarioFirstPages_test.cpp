@@ -20,6 +20,9 @@ using namespace dravik_scenario;
 
 namespace {
 
+// The runway chunk type's UID, as a group's applicable types store it.
+const char RunwayTypeId[] = "0012-fc64-0000-cd6a-0420-7975-e092-c86a";
+
 // Coordinates are in the main window's client area (the screen less 38 rows).
 Script BuildCase() {
     Script s = NewCase();
@@ -151,7 +154,7 @@ void ExpectScenarioFields(const std::string &xml) {
          Values(Section(group, "ApplicableChunkTypes")).size() == 1
              ? Values(Section(group, "ApplicableChunkTypes"))[0]
              : "?",
-         "0012-fc64-0000-cd6a-0420-7975-e092-c86a"},
+         RunwayTypeId},
     });
     EXPECT_EQ(choices, (std::vector<std::string>{"Alpha", "Bravo"}));
 }
@@ -177,6 +180,67 @@ TEST(DravikScenarioFirstPages, EveryFieldReadsBackAfterTheNextStart) {
 TEST(DravikScenarioFirstPages, UndoWalksBackToTheNewCaseAndRedoForwardAgain) {
     // More undos than the scenario has steps.
     ExpectUndoToTheNewCaseAndRedoBack(BuildCase(), 40, ExpectScenarioFields);
+}
+
+namespace {
+
+// Tessam, the second of the site page's noise models after the site notes, ticked or unticked.
+Script ToggleTessam() {
+    Script s = ListType('C');
+    return Then(s, {"key Alt+I", "key Tab", "key Tab", "key Space", "idle"});
+}
+
+// The group's notes (or long name) typed in and committed on its page.
+Script TypeIntoGroupPage(const std::string &mnemonic, const std::string &text) {
+    Script s = ListType('G');
+    return Then(s, {"key " + mnemonic, "type \"" + text + "\"", "key Tab", "idle"});
+}
+
+// The group's own item of that name, not one of its choices'.
+std::string GroupItem(const std::string &xml, const std::string &key) {
+    std::string group = Named(Children(Section(xml, "Groups")), "Squadron");
+    const std::string choices = Section(group, "Items");
+    if (!choices.empty())
+        group.erase(group.find(choices), choices.size());
+    return Item(group, key);
+}
+
+std::vector<std::string> GroupTypes(const std::string &xml) {
+    return Values(Section(Named(Children(Section(xml, "Groups")), "Squadron"), "ApplicableChunkTypes"));
+}
+
+} // namespace
+
+// The group's box for runways, ticked in the window, is hidden once Tessam (the only model of the
+// case that uses runways) is unticked; saves of the group page then keep it ticked, unseen, and
+// when Tessam is ticked again after a restart the box shows ticked, which the next save stores.
+TEST(DravikScenarioFirstPages, AGroupKeepsTheTypeBoxesItsModelsHideThroughSavesAndRestarts) {
+    SuiteCopy suite;
+    ASSERT_EQ(suite.Run(BuildCase()).status, 0);
+    ASSERT_EQ(GroupTypes(suite.ReadCase(suite.CaseFile())), std::vector<std::string>{RunwayTypeId});
+
+    const walktest::Outcome hidden =
+        suite.Run(Then(Then(LastCase(), ToggleTessam()), TypeIntoGroupPage("Alt+O", "Unseen runways")));
+    ASSERT_EQ(hidden.status, 0) << hidden.errors;
+    const std::string unseen = suite.ReadCase(suite.CaseFile());
+    // Rivvel alone
+    EXPECT_EQ(Item(Section(unseen, "Case"), "NoiseModels"), "2");
+    EXPECT_EQ(GroupItem(unseen, "Notes"), "Unseen runways");
+    EXPECT_EQ(GroupTypes(unseen), std::vector<std::string>{RunwayTypeId});
+
+    const Script back = Then(Then(LastCase(), ToggleTessam()), TypeIntoGroupPage("Alt+G", "Squadron Long"));
+    const walktest::Outcome shown = suite.Run(Then(back, {"shot group-runways-shown-again"}));
+    ASSERT_EQ(shown.status, 0) << shown.errors;
+    const std::string again = suite.ReadCase(suite.CaseFile());
+    EXPECT_EQ(Item(Section(again, "Case"), "NoiseModels"), "3");
+    EXPECT_EQ(GroupItem(again, "LongName"), "Squadron Long");
+    EXPECT_EQ(GroupItem(again, "Notes"), "Unseen runways");
+    EXPECT_EQ(GroupTypes(again), std::vector<std::string>{RunwayTypeId});
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    fs::copy_file(suite.Shots() / "group-runways-shown-again.png",
+                  fs::path(SONDREL_BINARY_DIR) / "demo" / "dravik-group-runways-shown-again.png",
+                  fs::copy_options::overwrite_existing);
 }
 
 namespace {

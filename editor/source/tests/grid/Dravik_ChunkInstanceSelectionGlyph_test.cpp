@@ -5,6 +5,7 @@
 
 #include "GridProgramSupport.h"
 
+#include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
@@ -153,6 +154,31 @@ TEST(ChunkLinkSelector, AddingAsksWhichTypeAndRemembersTheChoice) {
                  ClickDialogButton("  &Cancel  ");
              }},
             "What to add?;cancelled 0 0;added 1 0 in 1 view Static Pad unnamed;offered 1;");
+}
+
+// The page is replaced while "What to add?" is open: OK then adds nothing, links nothing into the
+// destroyed selector and leaves the new page shown.
+TEST(ChunkLinkSelector, APageRebuiltUnderTheQuestionIsLeftAlone) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static KV_UID other;
+    RunPage(LinkPage(Dravik_NoiseModelId_Tessam, Dravik_GetRunwayChunkTypeId(),
+                     Dravik_GetStaticPadChunkTypeId(), {{Dravik_GetNavAidChunkTypeId(), "N1"}}),
+            {[] { FocusSelector(); }, [] { CtrlKey('A'); },
+             NoteThat([] { return S(FrontDialog()->GetTitle()); }), Do([] {
+                 auto aids = Dravik_GetCurrentCase()->GetChunksByTypeId(Dravik_GetNavAidChunkTypeId());
+                 other = aids.Value().Chunk->GetInstanceId();
+                 GoTo(Dravik_ViewId(Dravik_GetNavAidChunkTypeId(), other));
+             }),
+             [] {
+                 InFrontDialog<KVF_RadioButtonGroupGlyph>().at(0)->SetValue(1, false);
+                 ClickDialogButton("  &OK  ");
+             },
+             Do([] {}), NoteThat([] {
+                 return "added " + Count(Dravik_GetStaticPadChunkTypeId()) + " " +
+                        Count(Dravik_GetRunwayChunkTypeId()) + " " + ShownView() +
+                        (FrontDialog() ? " dialog" : "");
+             })},
+            "What to add?;added 0 0 view Navigational Aid N1;");
 }
 
 // With one of the two types applicable the add asks nothing; a disabled selector ignores the keys.

@@ -391,9 +391,10 @@ TEST(ControlGrid, AnAddReportedWithoutARowIsAssertedAndChangesNothing) {
              "zero [a] sel 0 focus add stored [a];"});
 }
 
-// The delete question and a held move button outlive the page: another view replaces it meanwhile,
-// and the answer or the next repeat touches nothing of the destroyed grid.
-TEST(ControlGrid, APageRebuiltUnderTheQuestionOrAHeldButtonIsLeftAlone) {
+// The delete question, the hints window and a held move button outlive the page: another view
+// replaces it meanwhile, and the answer, the window's closing or the next repeat touches nothing of
+// the destroyed grid.
+TEST(ControlGrid, APageRebuiltUnderADialogOrAHeldButtonIsLeftAlone) {
     SKIP_UNLESS_FRESH_PROCESS();
     static KV_UID other;
     auto replacePage = Do([] {
@@ -409,6 +410,20 @@ TEST(ControlGrid, APageRebuiltUnderTheQuestionOrAHeldButtonIsLeftAlone) {
          {[] { ClickCell(0, 0); }, [] { CtrlKey(VK_DELETE); }, replacePage, [] { ClickDialogButton("&Yes"); },
           NoteThat([] { return "first [" + ItemNames(ListId()) + "] shown [" + TableNames() + "]"; })},
          "first [a b] shown [x y];"});
+    RunCase({"hints",
+             {"a", "b"},
+             {},
+             {[] {
+                  dravik_dialog_test::ClickOn(ShownGrid()->GetQuickAddControlGlyph()->GetTextEditGlyph());
+                  W32SI_TypeText("c");
+                  CtrlKey('H');
+              },
+              NoteThat([] { return FrontDialog() ? S(FrontDialog()->GetTitle()) : std::string("no hints"); }),
+              replacePage, [] { ClickDialogButton("  &OK  "); }, NoteThat([] {
+                  return "first [" + ItemNames(ListId()) + "] shown [" + TableNames() + "] " +
+                         (FrontDialog() ? "dialog" : "no dialog");
+              })},
+             "Quick-Add Hints;first [a b] shown [x y] no dialog;"});
     RunCase({"held button",
              {"a", "b", "c"},
              {},

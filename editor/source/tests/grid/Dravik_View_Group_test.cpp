@@ -5,8 +5,12 @@
 #include "GridProgramSupport.h"
 
 #include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_Weather.h"
 #include "Dravik_View_Group.h"
 
 #include "KVF_CheckBoxGlyph.h"
@@ -108,13 +112,6 @@ bool Shows(const std::string &plural) {
     return false;
 }
 
-bool HasBox(const std::string &plural) {
-    for (KVF_CheckBoxGlyph *box : InWorkspace<KVF_CheckBoxGlyph>())
-        if (S(box->GetLabel()) == plural)
-            return true;
-    return false;
-}
-
 } // namespace
 
 // "  101st Airborne  " becomes the choice "101st Airborne" after the selected one; an empty box
@@ -159,31 +156,131 @@ TEST(GroupPage, QuickAddRenameAndNameLimits) {
                   "Aircraft same uid;names [Aircraft Catego][Aircraft Catego];"));
 }
 
-// Only multiple-instance user types other than groups get a box; the box of a type the models do
-// not use is not shown, and its state survives the page's save.
-TEST(GroupPage, TypesTheModelsDoNotUseKeepTheirStateUnseen) {
+namespace {
+
+// Where a type's check box is on the page: none, in the "Applies To" column, or in the hidden row.
+enum class Place { None, Shown, Hidden };
+
+// One type of the table: where its box must be with the models Tessam alone, whether the group
+// applies to it as stored, and whether the user clicks its box.
+struct TypeCase {
+    const char *Plural;
+    KV_UID (*Type)();
+    Place Expected;
+    bool Stored;
+    bool Clicked;
+};
+
+const std::vector<TypeCase> &TypeCases() {
+    static const std::vector<TypeCase> cases = {
+        {"Groups", Dravik_GetGroupChunkTypeId, Place::None, false, false},
+        // Single-instance types (the site, the weather) are no type a group applies to.
+        {"Case", Dravik_GetSiteChunkTypeId, Place::None, false, false},
+        {"Weather", Dravik_GetWeatherChunkTypeId, Place::None, false, false},
+        // Runways are of Tessam's; navigational aids of every model.
+        {"Runways", Dravik_GetRunwayChunkTypeId, Place::Shown, false, true},
+        {"Navigational Aids", Dravik_GetNavAidChunkTypeId, Place::Shown, true, true},
+        // Targets are Brisan's only, operating areas Rivvel's only: neither is in use.
+        {"Targets", Dravik_GetTargetChunkTypeId, Place::Hidden, true, false},
+        {"Military Operations Areas", Dravik_GetMilitaryOperatingAreaChunkTypeId, Place::Hidden, false,
+         false},
+    };
+    return cases;
+}
+
+std::vector<KVF_CheckBoxGlyph *> BoxesLabelled(const std::string &plural) {
+    std::vector<KVF_CheckBoxGlyph *> boxes;
+    for (KVF_CheckBoxGlyph *box : InWorkspace<KVF_CheckBoxGlyph>())
+        if (S(box->GetLabel()) == plural)
+            boxes.push_back(box);
+    return boxes;
+}
+
+// A box is seen when it has an area on the screen; the hidden row lays its cells out empty.
+bool Seen(const KVF_CheckBoxGlyph *box) {
+    return box->GetBoundingBox().width > 0 && box->GetBoundingBox().height > 0;
+}
+
+// "Plural place on|off" of every type of the table as the page shows it.
+std::string PageBoxes() {
+    std::string out;
+    for (const TypeCase &c : TypeCases()) {
+        const std::vector<KVF_CheckBoxGlyph *> boxes = BoxesLabelled(c.Plural);
+        out += "[" + std::string(c.Plural);
+        if (boxes.empty())
+            out += " none]";
+        else if (boxes.size() > 1)
+            out += " twice]";
+        else
+            out += std::string(!Seen(boxes[0])   ? " hidden"
+                               : Shows(c.Plural) ? " shown"
+                                                 : " seen elsewhere") +
+                   (boxes[0]->IsChecked() ? " on]" : " off]");
+    }
+    return out;
+}
+
+// "Plural on|off" of every type that the stored group applies to or not.
+std::string StoredTypes() {
+    std::string out;
+    for (const TypeCase &c : TypeCases())
+        out += "[" + std::string(c.Plural) +
+               (Category()->GetApplicableChunkTypes().Contains(c.Type()) ? " on]" : " off]");
+    return out;
+}
+
+std::string ExpectedPage(bool clicked) {
+    std::string out;
+    for (const TypeCase &c : TypeCases()) {
+        const bool on = c.Stored != (clicked && c.Clicked);
+        out += "[" + std::string(c.Plural);
+        if (c.Expected == Place::None)
+            out += " none]";
+        else
+            out += std::string(c.Expected == Place::Shown ? " shown" : " hidden") + (on ? " on]" : " off]");
+    }
+    return out;
+}
+
+std::string ExpectedStored() {
+    std::string out;
+    for (const TypeCase &c : TypeCases())
+        out += "[" + std::string(c.Plural) + (c.Stored != c.Clicked ? " on]" : " off]");
+    return out;
+}
+
+} // namespace
+
+// Only multiple-instance user types other than groups get a box, shown when the case's models use
+// the type and in the hidden row otherwise. A shown box the user clicks is saved; a hidden one keeps
+// its stored state, ticked or not, through the save of the click, the page rebuilt from the saved
+// group, and a later save of another field.
+TEST(GroupPage, TypeBoxesSaveWhatTheUserTicksAndKeepTheUnseenOnes) {
     SKIP_UNLESS_FRESH_PROCESS();
-    EXPECT_EXIT(
-        RunEditorProgram(
-            [] {
-                KV_Set<KV_UID> types;
-                types.Add(Dravik_GetTargetChunkTypeId());
-                const Dravik_ViewId id = ShowCategory(Dravik_NoiseModelId_Tessam);
-                Category()->SetApplicableChunkTypes(types);
-                return id;
-            },
-            {NoteThat([] {
-                 return std::string(Shows("Runways") ? "runways shown" : "runways not shown") +
-                        (Shows("Targets") ? ", targets shown" : ", targets not shown") +
-                        (HasBox("Targets") ? ", targets kept" : "") + (HasBox("Groups") ? ", groups" : "") +
-                        (HasBox("Sites") ? ", sites" : "");
-             }),
-             [] { ClickVisible(PageBox(2)); }, [] { ReplaceText("Long Name"); }, Commit(), NoteThat([] {
-                 const KV_Set<KV_UID> &types = Category()->GetApplicableChunkTypes();
-                 return std::string(types.Contains(Dravik_GetTargetChunkTypeId()) ? "targets kept"
-                                                                                  : "targets lost") +
-                        " " + S(Category()->GetLongName());
-             })}),
-        ::testing::ExitedWithCode(0),
-        Literally("runways shown, targets not shown, targets kept;targets kept Long Name;"));
+    Steps steps = {NoteThat([] { return "built " + PageBoxes(); })};
+    for (const TypeCase &c : TypeCases())
+        if (c.Clicked)
+            steps.push_back([plural = c.Plural] { ClickVisible(BoxesLabelled(plural).at(0)); });
+    steps = Then(
+        {steps,
+         {Do([] {}), NoteThat([] { return "saved " + StoredTypes(); }),
+          Do([] { GoTo(Dravik_ViewId(Dravik_GetSiteChunkTypeId(), KV_UID())); }),
+          Do([] { GoTo(Dravik_ViewId(Dravik_GetGroupChunkTypeId(), CategoryId())); }),
+          NoteThat([] { return "rebuilt " + PageBoxes(); })},
+         TypeIntoBox([] { return PageBox(2); }, "Long Name"),
+         {NoteThat([] { return "saved again " + StoredTypes() + " " + S(Category()->GetLongName()); })}});
+    EXPECT_EXIT(RunEditorProgram(
+                    [] {
+                        const Dravik_ViewId id = ShowCategory(Dravik_NoiseModelId_Tessam);
+                        KV_Set<KV_UID> types;
+                        for (const TypeCase &c : TypeCases())
+                            if (c.Stored)
+                                types.Add(c.Type());
+                        Category()->SetApplicableChunkTypes(types);
+                        return id;
+                    },
+                    steps),
+                ::testing::ExitedWithCode(0),
+                Literally("built " + ExpectedPage(false) + ";saved " + ExpectedStored() + ";rebuilt " +
+                          ExpectedPage(true) + ";saved again " + ExpectedStored() + " Long Name;"));
 }
