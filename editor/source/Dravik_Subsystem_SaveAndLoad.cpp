@@ -3,6 +3,8 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCommands.h"
 #include "Dravik_Case_IO.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_ViewState.h"
 #include "Dravik_ContactInfo.h"
 #include "Dravik_MakeOPXCommandLineOption.h"
 #include "Dravik_Model.h"
@@ -72,8 +74,28 @@ KV_UID ChecksumWithFileName(const KV_UID &caseChecksum) {
     return hasher.GetHash();
 }
 
+// What the full-save check compares: every chunk's full checksum, except that of the view state
+// only its sorting and filtering options count. Where the user stands in the editor (the view
+// shown, the last view of each type, the lists' scroll and open state) is written with the case
+// whenever the case is written, but never causes a write of its own: a case that was only opened
+// and looked at, a hand-edited or a damaged one included, keeps its file byte for byte.
+KV_UID ComputeCurrentSavedContentChecksum() {
+    Dravik_Case &current = *Dravik_GetCurrentCase();
+    const KV_UID viewStateTypeId = Dravik_GetViewStateChunkTypeId();
+    KV_Hasher hasher;
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
+        const KV_UID &typeId = it.Value()->GetId();
+        hasher << typeId;
+        if (typeId != viewStateTypeId)
+            hasher << current.GetFullChecksumForTypeInstances(typeId);
+        else if (const Dravik_Chunk_ViewState *viewState = Dravik_GetViewState(current))
+            hasher << viewState->GetSortingAndFilteringOptionsSet();
+    }
+    return hasher.GetHash();
+}
+
 KV_UID ComputeCurrentFullSaveChecksum() {
-    return ChecksumWithFileName(Dravik_GetCurrentCase()->GetFullChecksum());
+    return ChecksumWithFileName(ComputeCurrentSavedContentChecksum());
 }
 
 KV_UID ComputeCurrentUndoSaveChecksum() {

@@ -3,8 +3,10 @@
 // editor, and the automatic writing of the case at the user-action boundaries. There is no plain
 // Save: the case is written when its checksum changed, before New, Open and a run, after New and
 // Save As, at exit, and after ordinary edits once the autosave interval has passed since the last
-// write. Every write goes to the case file name with ".temp_save" appended and is renamed over
-// the case file, so the old file stays whole until the new one is. The user's New, Open, import,
+// write. Where the user stands in the editor (the view shown, the lists' state) is written with
+// the case but never causes a write: a case only opened and looked at keeps its file as it was.
+// Every write goes to the case file name with ".temp_save" appended and is renamed over the case
+// file, so the old file stays whole until the new one is. The user's New, Open, import,
 // Save As and start-up requests (Dravik_CaseCommands) stand on the operations below.
 
 #include "Dravik_SubsystemManager.h"

@@ -13,6 +13,7 @@
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_ContactInfo.h"
 #include "Dravik_RequiredChunks.h"
+#include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
@@ -60,7 +61,7 @@ Dravik_Case &Current() {
     return *Dravik_GetCurrentCase();
 }
 
-// The runway's name is undo data; the view shown is saved with the case but not undone.
+// The runway's name is undo data; the view shown is saved with the case, but not undone.
 void RenameRunway(const char *name) {
     for (auto it = Current().GetChunksByTypeId(Dravik_GetRunwayChunkTypeId()); it.IsValid(); it.Increment())
         it.Value().Chunk->SetInstanceName(name);
@@ -69,6 +70,19 @@ void RenameRunway(const char *name) {
 void ChangeViewOnly() {
     Dravik_GetViewState(Current())->SetViewId(
         Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), KV_UID::GenerateUnique()));
+}
+
+// The runways sorted by name when they were not sorted, else unsorted again.
+void ChangeRunwaySorting() {
+    Dravik_Chunk_ViewState &viewState = *Dravik_GetViewState(Current());
+    Dravik_SortingAndFilteringOptionsSet set = viewState.GetSortingAndFilteringOptionsSet();
+    Dravik_SortingOptions sorting = set.GetSortingOptions(Dravik_GetRunwayChunkTypeId());
+    KV_Array<KV_UID> keys;
+    if (sorting.GetSortingKeys().GetLength() == 0)
+        keys.SetLength(1, Dravik_GetSortingAndFilteringKey_Name());
+    sorting.SetSortingKeys(keys);
+    set.SetSortingOptions(Dravik_GetRunwayChunkTypeId(), sorting);
+    viewState.SetSortingAndFilteringOptionsSet(set);
 }
 
 std::string RunwayNameOnDisk(const fs::path &file) {
@@ -118,33 +132,56 @@ protected:
     fs::path File;
 };
 
+// The kinds of change before an action: data that undo covers, the lists' sorting (saved with
+// the case, not undone), and only the view shown.
+enum class Change { Data, Sorting, ViewOnly };
+
+void Make(Change change, const char *name) {
+    switch (change) {
+    case Change::Data:
+        RenameRunway(name);
+        break;
+    case Change::Sorting:
+        ChangeRunwaySorting();
+        break;
+    case Change::ViewOnly:
+        ChangeViewOnly();
+        break;
+    }
+}
+
 // What one action does to the file: the change made before it, whether the autosave interval
 // has run out, and whether the action writes the case.
 struct SaveRule {
     const char *Name;
     Dravik_UserActionType Action;
-    bool UndoChange; // false: only the view shown changes
+    Change Before;
     bool IntervalRunOut;
     bool Written;
 };
 
 const SaveRule SaveRules[] = {
-    {"edit before the interval", Dravik_UserAction_ChangeData, true, false, false},
-    {"edit after the interval", Dravik_UserAction_ChangeData, true, true, true},
-    {"view-only change by the timed check", Dravik_UserAction_ChangeData, false, true, false},
-    {"add", Dravik_UserAction_AddObject, true, true, true},
-    {"delete", Dravik_UserAction_DeleteObjects, true, true, true},
-    {"go to view", Dravik_UserAction_GoToView, true, true, true},
-    {"undo or redo", Dravik_UserAction_UndoRedo, true, true, true},
-    {"command", Dravik_UserAction_Command, true, true, false},
-    {"drag move", Dravik_UserAction_ChangeDataWhileDragging, true, true, false},
-    {"back or forward", Dravik_UserAction_Navigate, true, true, false},
-    {"start-up", Dravik_UserAction_Startup, true, true, false},
-    {"view-only change before New", Dravik_UserAction_NewCase, false, false, true},
-    {"view-only change before Open", Dravik_UserAction_OpenCase, false, false, true},
-    {"view-only change before a run", Dravik_UserAction_RunCase, false, false, true},
-    {"view-only change around Save As", Dravik_UserAction_SaveCaseAs, false, false, true},
-    {"view-only change at exit", Dravik_UserAction_Exit, false, false, true},
+    {"edit before the interval", Dravik_UserAction_ChangeData, Change::Data, false, false},
+    {"edit after the interval", Dravik_UserAction_ChangeData, Change::Data, true, true},
+    {"view-only change by the timed check", Dravik_UserAction_ChangeData, Change::ViewOnly, true, false},
+    {"add", Dravik_UserAction_AddObject, Change::Data, true, true},
+    {"delete", Dravik_UserAction_DeleteObjects, Change::Data, true, true},
+    {"go to view", Dravik_UserAction_GoToView, Change::Data, true, true},
+    {"undo or redo", Dravik_UserAction_UndoRedo, Change::Data, true, true},
+    {"command", Dravik_UserAction_Command, Change::Data, true, false},
+    {"drag move", Dravik_UserAction_ChangeDataWhileDragging, Change::Data, true, false},
+    {"back or forward", Dravik_UserAction_Navigate, Change::Data, true, false},
+    {"start-up", Dravik_UserAction_Startup, Change::Data, true, false},
+    // Where the user stands in the editor never causes a write of its own.
+    {"view-only change before New", Dravik_UserAction_NewCase, Change::ViewOnly, false, false},
+    {"view-only change before Open", Dravik_UserAction_OpenCase, Change::ViewOnly, false, false},
+    {"view-only change before a run", Dravik_UserAction_RunCase, Change::ViewOnly, false, false},
+    {"view-only change around Save As", Dravik_UserAction_SaveCaseAs, Change::ViewOnly, false, false},
+    {"view-only change at exit", Dravik_UserAction_Exit, Change::ViewOnly, false, false},
+    {"edit at exit", Dravik_UserAction_Exit, Change::Data, false, true},
+    {"edit before Open", Dravik_UserAction_OpenCase, Change::Data, false, true},
+    {"sorting change before a run", Dravik_UserAction_RunCase, Change::Sorting, false, true},
+    {"sorting change at exit", Dravik_UserAction_Exit, Change::Sorting, false, true},
 };
 
 TEST_F(CaseFolder, EachActionWritesTheCaseOnlyWhenItsRuleSays) {
@@ -152,20 +189,36 @@ TEST_F(CaseFolder, EachActionWritesTheCaseOnlyWhenItsRuleSays) {
         SCOPED_TRACE(rule.Name);
         SaveCase();
         const std::string before = ReadBytes(File);
-        if (rule.UndoChange)
-            RenameRunway(rule.Name);
-        else
-            ChangeViewOnly();
+        Make(rule.Before, rule.Name);
         if (rule.IntervalRunOut)
             W32SI_AdvanceVirtualClock(AutosaveIntervalMs);
         Dravik_NoteUserAction_Before(rule.Action);
         Dravik_NoteUserAction_After(rule.Action);
         EXPECT_EQ(ReadBytes(File) != before, rule.Written);
-        if (rule.Written && rule.UndoChange) {
+        if (rule.Written && rule.Before == Change::Data) {
             EXPECT_EQ(RunwayNameOnDisk(File), rule.Name);
         }
     }
     EXPECT_TRUE(ReportedErrors().empty());
+}
+
+// The view shown is written with the next edit; alone it leaves the file as it was.
+TEST_F(CaseFolder, TheViewShownIsWrittenWithAnEditButNeverAlone) {
+    LoadCase(KV_FileName(File.c_str()));
+    const std::string loaded = ReadBytes(File);
+    ChangeViewOnly();
+    const Dravik_ViewId shown = Dravik_GetViewState(Current())->GetViewId();
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Exit);
+    Dravik_NoteUserAction_After(Dravik_UserAction_Exit);
+    EXPECT_EQ(ReadBytes(File), loaded);
+
+    RenameRunway("edited");
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Exit);
+    Dravik_NoteUserAction_After(Dravik_UserAction_Exit);
+    Dravik_Case read;
+    Dravik_LoadCase(KV_FileName(File.c_str()), read);
+    EXPECT_EQ(RunwayNameOnDisk(File), "edited");
+    EXPECT_EQ(Dravik_GetViewState(read)->GetViewId().GetChecksum(), shown.GetChecksum());
 }
 
 TEST_F(CaseFolder, TheIntervalCountsFromTheLastWriteOrLoad) {

@@ -6,6 +6,7 @@
 // leaves those objects exactly as the sample holds them. The sample, hand-damaged in its XML form,
 // opens and draws without a failed assertion, its broken objects' handles change nothing, and the
 // damaged values stay as stored; so do a damaged run object, subgrid list and contour level count.
+#include "DravikScenarioSupport.h"
 #include "DravikSuiteCopy.h"
 
 #include "Dravik_Case.h"
@@ -36,6 +37,7 @@
 #include <vector>
 
 using namespace dravik_session;
+using dravik_scenario::FileBytes;
 
 namespace {
 
@@ -239,10 +241,10 @@ TEST(DravikMapScenario, DragsUndoRedoAndTheNextStartKeepEveryMovedObject) {
 // The sample case with damaged values, in its XML form: the flight profile TX38DEP names a track
 // that does not exist, both segment tables name a corner beyond the table of corners, the training
 // route's second segment has a label place and a label text method outside their tables, and the
-// static profile TX38RUN90 faces 725 degrees. Opened and closed, the case keeps every damaged value;
+// static profile TX38RUN90 faces 725 degrees. Opened and closed, the case keeps its file's bytes;
 // the broken objects' views draw without a failed assertion (which would end the editor) and their
-// handles change nothing, so every damaged value is still stored after the editor saved the case;
-// the static profile's page shows the heading and refuses it when the user would leave.
+// handles change nothing, so the file still keeps its bytes; the static profile's page shows the
+// heading and refuses it when the user would leave.
 TEST(DravikMapScenario, HandDamagedValuesOpenAndDrawAndAreKept) {
     SuiteCopy suite;
     const std::string file = suite.SampleCaseFile().string();
@@ -252,8 +254,10 @@ TEST(DravikMapScenario, HandDamagedValuesOpenAndDrawAndAreKept) {
     const std::string damaged = suite.Read("MapScenarioDamageReader.*", {{"DRAVIK_SESSION_CASE", file}});
     EXPECT_EQ(damaged, "track missing\ntables 17 -3\nroute label 9 7\nheading 725\n");
 
+    const FileBytes handEdited(file);
     const walktest::Outcome opened = suite.Run(Then(FirstStart, {"idle", "shot damaged-opened"}));
     ASSERT_EQ(opened.status, 0) << opened.errors;
+    EXPECT_TRUE(handEdited.Kept());
     EXPECT_EQ(suite.Read("MapScenarioDamageReader.*", {{"DRAVIK_SESSION_CASE", file}}), damaged);
 
     std::vector<std::string> script = {"key Alt+T"};
@@ -270,6 +274,7 @@ TEST(DravikMapScenario, HandDamagedValuesOpenAndDrawAndAreKept) {
                    "key Down", "key Down", "key Down", "idle", "shot damaged-route"});
     const walktest::Outcome viewed = suite.Run(Then(LaterStart, script));
     EXPECT_EQ(viewed.status, 0) << viewed.errors;
+    EXPECT_TRUE(handEdited.Kept());
     EXPECT_EQ(suite.Read("MapScenarioDamageReader.*", {{"DRAVIK_SESSION_CASE", file}}), damaged);
 
     // After the refusal the heading field has the focus again.
@@ -326,6 +331,7 @@ TEST(DravikMapScenario, HandDamagedRunAndGridOpenAndDrawAndAreKept) {
     ASSERT_EQ(suite.Read("RunGridDamager.*", {{"DRAVIK_SESSION_CASE", file}}), "damaged\n");
     const std::string damaged = suite.Read("RunGridDamageReader.*", {{"DRAVIK_SESSION_CASE", file}});
     EXPECT_EQ(damaged, "metric 40 skipped 1\nsubgrids 1 3 1\nprimary levels 0\n");
+    const FileBytes handEdited(file);
     const walktest::Outcome o = suite.Run(
         Then(FirstStart, {"key Alt+T", "key R", "key R", "key R", "key R", "idle", "shot damaged-run-view",
                           "key Alt+T", "key G", "key G", "idle", "shot damaged-grid-view"}));
@@ -336,6 +342,7 @@ TEST(DravikMapScenario, HandDamagedRunAndGridOpenAndDrawAndAreKept) {
                           fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + shot + ".png"),
                           fs::copy_options::overwrite_existing);
     ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_TRUE(handEdited.Kept());
     EXPECT_EQ(suite.Read("RunGridDamageReader.*", {{"DRAVIK_SESSION_CASE", file}}), damaged);
 }
 

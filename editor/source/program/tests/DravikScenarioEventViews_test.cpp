@@ -259,9 +259,11 @@ TEST(DravikScenarioEventViews, DamagedValuesOpenAreShownRefusedAndKept) {
 
     // Opened and looked at on the scenario, report and history event pages, the case keeps the
     // unknown section, the change outside the table and the event type it does not know (shown as a
-    // user-defined event) as stored.
+    // user-defined event) as stored: the file keeps its bytes.
+    const FileBytes handEdited(SampleCaseFile(suite));
     const walktest::Outcome looked = suite.Run(LookAtDamagedPages());
     ASSERT_EQ(looked.status, 0) << looked.errors;
+    EXPECT_TRUE(handEdited.Kept());
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
     const std::string kept = suite.ReadCase(SampleCaseFile(suite));
     EXPECT_TRUE(SameLines(WithoutSessionState(kept), WithoutSessionState(damaged)));

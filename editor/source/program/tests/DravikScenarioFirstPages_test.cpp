@@ -326,11 +326,12 @@ TEST(DravikScenarioFirstPages, DamagedValuesAreShownRefusedAndKeptUntilCorrected
     const std::string damaged = Damaged(scenario);
     walktest::WriteText(suite.CaseFile().string(), damaged);
 
-    // Opened and looked at on pages that hold nothing damaged, the case keeps every stored
-    // value: the save at the exit (in the ordinary binary form, with the pages visited in its
-    // view state) writes them back as they were read.
+    // Opened and looked at on pages that hold nothing damaged, and closed without an edit: the
+    // file keeps its bytes, and with them every stored value.
+    const FileBytes handEdited(suite.CaseFile());
     const walktest::Outcome looked = suite.Run(Then(LastCase(), ListType('G')));
     ASSERT_EQ(looked.status, 0) << looked.errors;
+    EXPECT_TRUE(handEdited.Kept());
     EXPECT_TRUE(
         SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(damaged)));
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());

@@ -161,8 +161,10 @@ std::string Cell(int row, bool distance) {
     return "click \"Dravik*\" " + std::to_string(distance ? 981 : 727) + " " + std::to_string(818 + 24 * row);
 }
 
+// From the arrival, where the case opens (a session that only looked wrote nothing), by the case
+// page to the departure.
 Script CorrectTheDeparture() {
-    Script s = ListType('F', 3);
+    Script s = Then(ListType('C'), ListType('F', 3));
     s = Then(s, {"key Tab", "key Down", "wait 500", "idle"});
     s = Then(s, {"key Alt+T", "key C"});
     s = Then(s, Refused("damaged-track-turn"));
@@ -191,9 +193,11 @@ TEST(DravikScenarioFlightPages, DamagedValuesAreShownRefusedAndKeptUntilCorrecte
     const std::string damaged = Damaged(scenario);
     walktest::WriteText(suite.CaseFile().string(), damaged);
 
-    // Opened on the arrival, which holds nothing damaged, and closed: every stored value stays.
+    // Opened on the arrival, which holds nothing damaged, and closed: the file keeps its bytes.
+    const FileBytes handEdited(suite.CaseFile());
     const walktest::Outcome looked = suite.Run(Then(LastCase(), ListType('C')));
     ASSERT_EQ(looked.status, 0) << looked.errors;
+    EXPECT_TRUE(handEdited.Kept());
     EXPECT_TRUE(
         SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(damaged)));
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());

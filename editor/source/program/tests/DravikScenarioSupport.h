@@ -161,4 +161,30 @@ std::string Replaced(std::string text, const std::vector<std::pair<std::string, 
 void ExpectUndoToTheNewCaseAndRedoBack(const Script &build, int steps,
                                        const std::function<void(const std::string &)> &expectFields);
 
+// A file's bytes as they were when this was made. Kept() tells whether the file still holds them
+// byte for byte; else it says how it changed (missing, its sizes and the first byte that differs).
+class FileBytes {
+public:
+    explicit FileBytes(const fs::path &file) : File(file), Bytes(walktest::ReadText(file.string())) {}
+
+    const std::string &Before() const { return Bytes; }
+
+    ::testing::AssertionResult Kept() const {
+        if (!fs::exists(File))
+            return ::testing::AssertionFailure() << File << " is gone";
+        const std::string now = walktest::ReadText(File.string());
+        if (now == Bytes)
+            return ::testing::AssertionSuccess();
+        size_t at = 0;
+        while (at < now.size() && at < Bytes.size() && now[at] == Bytes[at])
+            ++at;
+        return ::testing::AssertionFailure() << File << " was rewritten: " << Bytes.size() << " bytes became "
+                                             << now.size() << ", the first difference at byte " << at;
+    }
+
+private:
+    fs::path File;
+    std::string Bytes;
+};
+
 } // namespace dravik_scenario
