@@ -560,7 +560,7 @@ struct ShippedCaseFixture {
         return tree;
     }
     static const ShippedCase *&Shipped() {
-        static const ShippedCase *shipped = &ExampleCase;
+        static const ShippedCase *shipped = nullptr;
         return shipped;
     }
     static fs::path CaseFile() { return Tree()->Cases() / Shipped()->File.filename(); }
@@ -630,6 +630,7 @@ TEST(RunPage, RunCaseRunsTheExampleCaseToItsMessagesAndContours) {
     if (!gdal)
         std::printf("skipped the contour check: ogrinfo is not installed\n");
     using F = ShippedCaseFixture;
+    F::Shipped() = &ExampleCase;
     EXPECT_EXIT(RunEditor(&F::Make, RunPage(),
                           {Idle(), [] { dravik_dialog_test::Screenshot("dravik-run-page.png"); },
                            // A choice made just before the press is what the run uses.

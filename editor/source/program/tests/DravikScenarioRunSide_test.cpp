@@ -55,18 +55,19 @@ Script ToTheSite() {
 
 // Orvat ticked on the site page, scrolled to the noise models, which the grid's subgrids need.
 Script TickOrvat() {
-    return Then(ToTheSite(), {"wheel \"Dravik*\" 1300 800 -4", "idle", "wheel \"Dravik*\" 1300 800 -4", "idle",
-                              "wheel \"Dravik*\" 1300 800 -4", "idle", "click \"Dravik*\" 687 634", "idle"});
+    return Then(ToTheSite(),
+                {"wheel \"Dravik*\" 1300 800 -4", "idle", "wheel \"Dravik*\" 1300 800 -4", "idle",
+                 "wheel \"Dravik*\" 1300 800 -4", "idle", "click \"Dravik*\" 687 634", "idle"});
 }
 
-// From the site page, the grid page (G twice, after the groups): a subgrid added by the table's add button and its
-// north-east corner dragged out on the map; then the static profile TX38RUN90 (S twice) with the
+// From the site page, the grid page (G twice, after the groups): a subgrid added by the table's add button
+// and its north-east corner dragged out on the map; then the static profile TX38RUN90 (S twice) with the
 // quick add "d2 n1.2 t60" typed into its segments box. Three user actions.
 Script SubgridAndStaticProfile() {
     Script s = Then(ListType('G', 2), {"key Tab", "key Down", "idle", "click \"Dravik*\" 655 729", "idle",
                                        "drag \"Dravik*\" 914 503 1055 358", "idle", "shot subgrid"});
-    return Then(Then(s, ListType('S', 2)),
-                {"click \"Dravik*\" 790 884", "idle", "type \"d2 n1.2 t60\"", "key Enter", "idle", "shot quick-add"});
+    return Then(Then(s, ListType('S', 2)), {"click \"Dravik*\" 790 884", "idle", "type \"d2 n1.2 t60\"",
+                                            "key Enter", "idle", "shot quick-add"});
 }
 
 Script Undo(int n) {
@@ -86,7 +87,8 @@ Script Redo(int n) {
 // The run, grid and static profile pages, each visited once, from the static profile page where
 // the case was left.
 Script VisitThePages() {
-    return Then(Then(Then(Then(ToTheSite(), ListType('R', 4)), ToTheSite()), ListType('G', 2)), ListType('S', 2));
+    return Then(Then(Then(Then(ToTheSite(), ListType('R', 4)), ToTheSite()), ListType('G', 2)),
+                ListType('S', 2));
 }
 
 struct Field {
@@ -173,8 +175,8 @@ TEST(DravikScenarioRunSide, RunSettingsSubgridAndStaticProfileReadBackAfterTheNe
     EXPECT_EQ(Models(afterUndo), "1f");
 
     // Both again, undone and redone before the exit: the case keeps both.
-    const walktest::Outcome redone =
-        suite.Run(Then(Then(Then(Then(LastCase(), ToTheSite()), SubgridAndStaticProfile()), Undo(3)), Redo(3)));
+    const walktest::Outcome redone = suite.Run(
+        Then(Then(Then(Then(LastCase(), ToTheSite()), SubgridAndStaticProfile()), Undo(3)), Redo(3)));
     ASSERT_EQ(redone.status, 0) << redone.errors;
     const std::string afterRedo = suite.ReadCase(file);
     ASSERT_FALSE(afterRedo.empty());
@@ -186,9 +188,10 @@ TEST(DravikScenarioRunSide, RunSettingsSubgridAndStaticProfileReadBackAfterTheNe
                   {"subgrid points", XY(Section(subgrids[0], "NumPoints")), "21 23"}});
     const std::vector<std::string> segments = Segments(afterRedo, "TX38RUN90");
     ASSERT_EQ(segments.size(), 2u);
-    ExpectFields({{"added segment's day operations", Rounded(Item(segments[1], "NumOperations_Day")), "2"},
-                  {"added segment's night operations", Rounded(Item(segments[1], "NumOperations_Night")), "1.2"},
-                  {"added segment's duration", Rounded(Item(segments[1], "Duration")), "60"}});
+    ExpectFields(
+        {{"added segment's day operations", Rounded(Item(segments[1], "NumOperations_Day")), "2"},
+         {"added segment's night operations", Rounded(Item(segments[1], "NumOperations_Night")), "1.2"},
+         {"added segment's duration", Rounded(Item(segments[1], "Duration")), "60"}});
 
     // Started again, the pages load and write back what they show: nothing changes.
     const walktest::Outcome again = suite.Run(Then(LastCase(), VisitThePages()));
