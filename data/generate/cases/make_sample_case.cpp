@@ -8,14 +8,18 @@
 // avoidance area, an operating area and a training route each flown by a training profile), all
 // within the home view about the reference point. The case is computed by the airfield, route,
 // helicopter and gunnery models, so that every one of these kinds is in use, and its weather is the monthly
-// table. The build runs it and installs the case into the suite tree's cases folder as "Sample Case - Kestrel
-// Field/Kestrel Field.dravik". The case library finds the aircraft data in the suite's folders beside the one
-// that holds the running program, so the build runs it from a copy inside the suite tree.
+// table. It runs as shipped: the run uses flat elevation and ground impedance grids written beside
+// the case, and its baseline scenario leaves out the strafing run, whose model does not compute the
+// case's metric. The build runs it and installs the case into the suite tree's cases folder as "Sample Case -
+// Kestrel Field/Kestrel Field.dravik". The case library finds the aircraft data in the suite's folders beside
+// the one that holds the running program, so the build runs it from a copy inside the suite tree.
 //
 // Usage: dravik-make-sample-case SUITE_TREE
 
+#include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_CaseModifier.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_Case_IO_Import_OPS.h"
 #include "Dravik_ChunkType.h"
@@ -23,11 +27,14 @@
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_Radial.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_StaticProfile.h"
@@ -36,8 +43,15 @@
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_Waypoint.h"
 #include "Dravik_Chunk_Weather.h"
+#include "Dravik_RequiredChunks.h"
+#include "Dravik_RunUtils.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
+#include "Dravik_TerrainGrid.h"
+#include "KVLOW_WIN_Core.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
+#include "KV_UnitFactors.h"
+#include "w32_kernel.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -111,6 +125,38 @@ void AddReceiverGrid(Dravik_Case &aCase) {
     grid->SetCenterLocation(KV_Point<double>(10000 * foot, 0));
     grid->SetSpacing(KV_Point<double>(1000 * foot, 1000 * foot));
     grid->SetNumPoints(KV_Point<int32_t>(41, 31));
+}
+
+// The departure is flown by the fighter: a departure starts with a run-up on the runway, which
+// needs the aircraft's static data without a suppressor, and the example database holds the
+// trainer's static data only with its hush house. The profile keeps its name and the places and
+// heights of the deck's first three points (so that it looks as imported on the map), starts from a
+// standstill and ends where its track ends.
+void FlyTheDepartureWithTheFX16(Dravik_Case &aCase) {
+    Dravik_Chunk_FlightProfile *departure = Dravik_GetFlightProfile(KV_String("TX38DEP"), aCase);
+    if (!departure)
+        throw KV_Exception("Sample Case", "The deck has no profile TX38DEP.");
+    const char *aircraft = "FX-16";
+    departure->SetAircraft(aircraft);
+    departure->SetEngine(Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Tessam, aircraft));
+    departure->SetPowerUnits(
+        Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, aircraft, departure->GetEngine()));
+    struct Point {
+        double DistanceFeet, HeightFeet, Airspeed, Power;
+    };
+    Dravik_Chunk_FlightProfile::SegmentArray points;
+    for (const Point &p : {Point{0, 0, 0, 100}, Point{5000, 0, 160, 100}, Point{20000, 3000, 300, 90},
+                           Point{25000, 3500, 300, 90}}) {
+        Dravik_FlightProfileSegment point;
+        point.SetDistance(p.DistanceFeet / KV_FeetPerMeter);
+        point.SetAltitude(Dravik_Altitude(p.HeightFeet / KV_FeetPerMeter, Dravik_AltitudeReference_AGL));
+        point.SetAirspeed(p.Airspeed);
+        point.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+            p.Power, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown,
+            Dravik_NoisefilePowerSettingToken::InterpolationCode_Unspecified));
+        points.Append(point);
+    }
+    departure->SetSegments(points);
 }
 
 // Kilometres east and north of the reference point, in the case's stored coordinates.
@@ -202,10 +248,11 @@ void AddAirspace(Dravik_Case &aCase, const PlaceOnMap &at) {
     Dravik_Chunk_MilitaryOperatingArea *area = Dravik_AddMilitaryOperatingArea(aCase);
     area->SetInstanceName("EAST MOA");
     KV_Array<KV_Point<double>> corners(4);
-    corners[0] = at(3.5, 3.0);
-    corners[1] = at(7.0, 3.0);
-    corners[2] = at(7.0, 6.5);
-    corners[3] = at(3.5, 6.5);
+    // Inside the receiver grid: the route model computes only operating areas the grid encloses.
+    corners[0] = at(3.5, 0.5);
+    corners[1] = at(7.0, 0.5);
+    corners[2] = at(7.0, 4.0);
+    corners[3] = at(3.5, 4.0);
     area->SetPoints(corners);
 
     Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(aCase);
@@ -255,7 +302,7 @@ void AddMapObjects(Dravik_Case &aCase) {
 
 // The gunnery and airspace pages' examples: the operating area's training profile flown by the
 // fighter in two altitude bands, the strafing run split over the evening and the night, and a
-// substitution whose aircraft only a model the sample does not select knows.
+// substitution of the trainer.
 void AddAirspaceAndGunneryDetails(Dravik_Case &aCase) {
     constexpr double Foot = 0.3048;
     if (Dravik_Chunk_TrainingProfile *profile = Dravik_GetTrainingProfile(KV_String("MOA TRAINING"), aCase)) {
@@ -278,7 +325,41 @@ void AddAirspaceAndGunneryDetails(Dravik_Case &aCase) {
     }
     Dravik_Chunk_AircraftSubstitution *substitution = Dravik_AddAircraftSubstitution(aCase);
     substitution->SetNewAircraftName("RW-20B");
-    substitution->SetSubstitutionAircraft("RW-20 ORVAT");
+    substitution->SetSubstitutionAircraft("TX-38");
+}
+
+// The gunnery model needs elevation and ground impedance, so the run uses them: flat grids over the
+// noise grid (the area both terrain grids follow by default), at the reference point's elevation and
+// of the default impedance, built by the case library's grid builder from the case's empty source
+// lists and written beside the case. They are built last, so that they count as current for the
+// case as shipped.
+void UseFlatTerrain(Dravik_Case &aCase) {
+    Dravik_InsureRequiredChunksPresent(aCase);
+    Dravik_GetRun(aCase)->SetElevationAndImpedance_Use(true);
+}
+
+void WriteFlatTerrainGrids(const std::filesystem::path &caseFile) {
+    // The grids take their names from the case file, as the editor's do.
+    Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(KV_FileName(caseFile.string().c_str()));
+    Dravik_GetTerrainGridHooks().GetGridFileName = [](Dravik_TerrainFamily family) {
+        return family == Dravik_TerrainFamily::Elevation ? Dravik_GetFilename_ElevationGrid()
+                                                         : Dravik_GetFilename_ImpedanceGrid();
+    };
+    for (Dravik_TerrainFamily family : {Dravik_TerrainFamily::Elevation, Dravik_TerrainFamily::Impedance})
+        Dravik_TerrainGrid_CreateGrid(family);
+}
+
+// The gunnery model computes CDNL and peak levels, not the DNL of the airfield and route models:
+// the baseline leaves the strafing run out, so that a run of the case combines the models that
+// share its metric.
+void LeaveTheGunneryOutOfTheBaseline(Dravik_Case &aCase) {
+    Dravik_InsureRequiredChunksPresent(aCase);
+    Dravik_Chunk_Scenario *baseline = Dravik_GetScenarios(aCase).Value();
+    KV_Array<Dravik_CaseModifierAction> actions(1);
+    actions[0] = Dravik_CaseModifierAction(Dravik_CaseModifierAction::TypeId_DeleteAttackRuns);
+    Dravik_CaseModifier modifier;
+    modifier.SetActions(actions);
+    baseline->SetCaseModifier(modifier);
 }
 
 } // namespace
@@ -291,17 +372,24 @@ int main(int argc, char **argv) {
     const std::filesystem::path suite = argv[1];
     const std::filesystem::path folder = suite / "cases" / (std::string("Sample Case - ") + SiteName);
     const std::filesystem::path file = folder / (std::string(SiteName) + ".dravik");
+    // The grid builder's progress report asks for the program's instance handle.
+    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
     try {
         std::filesystem::create_directories(folder);
         const std::filesystem::path deck = folder / "kestrel.ops.tmp";
         std::ofstream(deck, std::ios::binary) << Deck;
-        Dravik_Case aCase;
+        // The case is built as the library's current case, which the terrain grid builder reads.
+        Dravik_Case &aCase = *Dravik_GetCurrentCase();
         Dravik_ImportCase_OPS(KV_FileName(deck.string().c_str()), aCase, 0);
         std::filesystem::remove(deck);
+        FlyTheDepartureWithTheFX16(aCase);
         AddReceiverGrid(aCase);
         AddMapObjects(aCase);
         UseModelsAndMonthlyWeather(aCase);
         AddAirspaceAndGunneryDetails(aCase);
+        UseFlatTerrain(aCase);
+        LeaveTheGunneryOutOfTheBaseline(aCase);
+        WriteFlatTerrainGrids(file);
         Dravik_SaveCase(KV_FileName(file.string().c_str()), aCase, Dravik_CaseFileFormat_Binary);
     } catch (const KV_Exception &e) {
         std::fprintf(stderr, "dravik-make-sample-case: %s\n", e.GetNameAndDescription().GetCharPtr());

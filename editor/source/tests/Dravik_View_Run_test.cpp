@@ -540,16 +540,38 @@ std::string ShownPageType() {
     return type ? Str(type->GetLowerCaseName()) : std::string("no page");
 }
 
-// The example case in a suite tree of the test's own, made the current case under its own file.
-struct ExampleCaseFixture {
+// A case the suite ships, copied with the files beside it that share its name (the sample case's
+// terrain grids) into a suite tree of the test's own and made the current case under its own file;
+// the models the case selects are copied from the built tree.
+struct ShippedCase {
+    fs::path File;
+    // The file id names of its scenarios, each of which exports its contours.
+    std::vector<std::string> Scenarios;
+};
+
+const ShippedCase ExampleCase{fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik",
+                              {"Baseline", "Night"}};
+const ShippedCase SampleCase{
+    fs::path(SONDREL_SUITE_DIR) / "cases/Sample Case - Kestrel Field/Kestrel Field.dravik", {"Baseline"}};
+
+struct ShippedCaseFixture {
     static SuiteTreeScope *&Tree() {
         static SuiteTreeScope *tree = nullptr;
         return tree;
     }
-    static fs::path CaseFile() { return Tree()->Cases() / "Example Field.dravik"; }
+    static const ShippedCase *&Shipped() {
+        static const ShippedCase *shipped = nullptr;
+        return shipped;
+    }
+    static fs::path CaseFile() { return Tree()->Cases() / Shipped()->File.filename(); }
     static void Make(Dravik_Case &c) {
         Tree() = new SuiteTreeScope();
-        fs::copy_file(fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik", CaseFile());
+        if (!fs::exists(Tree()->Root() / "brisan"))
+            fs::copy(fs::path(SONDREL_SUITE_DIR) / "brisan", Tree()->Root() / "brisan",
+                     fs::copy_options::recursive);
+        for (const auto &entry : fs::directory_iterator(Shipped()->File.parent_path()))
+            if (entry.is_regular_file() && entry.path().stem() == Shipped()->File.stem())
+                fs::copy_file(entry.path(), Tree()->Cases() / entry.path().filename());
         Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(KV_FileName(CaseFile().c_str()));
         Dravik_LoadCase(KV_FileName(CaseFile().c_str()), c);
     }
@@ -570,15 +592,22 @@ struct ExampleCaseFixture {
     static std::string ContourCheck() {
         std::string text;
         const KV_Array<double> &levels = Dravik_GetContours(*Dravik_GetCurrentCase())->GetContourLevels();
-        for (const char *scenario : {"Baseline", "Night"}) {
+        for (const std::string &scenario : Shipped()->Scenarios) {
             const fs::path shp =
-                Tree()->Cases() / (std::string("Example Field - ") + scenario + " - Contours.shp");
+                Tree()->Cases() / (Shipped()->File.stem().string() + " - " + scenario + " - Contours.shp");
             const std::string info = ToolOutput("ogrinfo -ro -al '" + shp.string() + "' 2>&1");
             bool all = levels.GetLength() > 0 && info.find("Geometry: Line String") != std::string::npos;
             for (int32_t i = 0; i < levels.GetLength(); ++i)
                 all &= info.find("Level (Integer) = " + std::to_string(int(levels[i]))) != std::string::npos;
-            text += std::string(scenario) + (all ? " has every level " : " lacks levels ");
+            text += scenario + (all ? " has every level " : " lacks levels ");
         }
+        return text;
+    }
+    // What a check without GDAL takes for granted.
+    static std::string ContoursAssumed() {
+        std::string text;
+        for (const std::string &scenario : Shipped()->Scenarios)
+            text += scenario + " has every level ";
         return text;
     }
     static void End() {
@@ -600,7 +629,8 @@ TEST(RunPage, RunCaseRunsTheExampleCaseToItsMessagesAndContours) {
     const bool gdal = ToolPresent("ogrinfo");
     if (!gdal)
         std::printf("skipped the contour check: ogrinfo is not installed\n");
-    using F = ExampleCaseFixture;
+    using F = ShippedCaseFixture;
+    F::Shipped() = &ExampleCase;
     EXPECT_EXIT(RunEditor(&F::Make, RunPage(),
                           {Idle(), [] { dravik_dialog_test::Screenshot("dravik-run-page.png"); },
                            // A choice made just before the press is what the run uses.
@@ -611,14 +641,44 @@ TEST(RunPage, RunCaseRunsTheExampleCaseToItsMessagesAndContours) {
                                Note(F::Outcome());
                                Note(std::string("points ") +
                                     (RunChunk().GetPointOfInterest_Compute() ? "on" : "off"));
-                               Note(gdal ? F::ContourCheck()
-                                         : std::string("Baseline has every level Night has every level "));
+                               Note(gdal ? F::ContourCheck() : F::ContoursAssumed());
                                F::End();
                                KeepGoing();
                            }}),
                 ::testing::ExitedWithCode(0),
                 "on the messages page;Results of Running Case, no errors;points off;"
                 "Baseline has every level Night has every level ;");
+}
+
+// The sample case runs as shipped, with every model it selects ticked: the airfield and route
+// models' grids are combined, the gunnery model's strafing run is left out of the baseline, and
+// the flat terrain grids beside the case are what the run reads. Its grid and contours lie beside
+// the case.
+TEST(RunPage, RunCaseRunsTheSampleCaseAsShipped) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const bool gdal = ToolPresent("ogrinfo");
+    if (!gdal)
+        std::printf("skipped the contour check: ogrinfo is not installed\n");
+    using F = ShippedCaseFixture;
+    F::Shipped() = &SampleCase;
+    EXPECT_EXIT(
+        RunEditor(&F::Make, RunPage(),
+                  {Idle(), ClickLater([] { return RunButton(); }), Idle(), Idle(),
+                   [gdal] {
+                       Note("on the " + ShownPageType() + " page");
+                       Note(F::Outcome());
+                       const std::string base = F::CaseFile().stem().string() + " - Baseline";
+                       for (const char *file : {".grd", " - Tessam.grd", " - Rivvel.grd"})
+                           Note(base + file +
+                                (fs::exists(F::Tree()->Cases() / (base + file)) ? " written" : " missing"));
+                       Note(gdal ? F::ContourCheck() : F::ContoursAssumed());
+                       F::End();
+                       KeepGoing();
+                   }}),
+        ::testing::ExitedWithCode(0),
+        "on the messages page;Results of Running Case, no errors;"
+        "Kestrel Field - Baseline.grd written;Kestrel Field - Baseline - Tessam.grd written;"
+        "Kestrel Field - Baseline - Rivvel.grd written;Baseline has every level ;");
 }
 
 // An invalid field on the page stops the run before anything starts: the page stays and the
