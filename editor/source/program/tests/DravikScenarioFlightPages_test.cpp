@@ -370,3 +370,82 @@ TEST(DravikScenarioFlightPages, UndoWalksBackThroughTheProfilesToTheNewCaseAndRe
     // More undos than the scenario has steps.
     ExpectUndoToTheNewCaseAndRedoBack(BuildCaseWithProfiles(), 60, ExpectProfileFields);
 }
+
+namespace {
+
+// The departure profile's second point moved to 100,000 km and 99,999 m up, its third point's
+// power made 5,000,000 (the inputs stop at 3,048 km, 30,480 m and 999,999), and the arrival
+// profile's aircraft renamed to one that no library knows.
+std::string DamagedProfiles(const std::string &xml) {
+    const std::vector<std::string> profiles = Children(Section(xml, "FlightProfiles"));
+    const std::string departure = Named(profiles, "DEPPROF"), arrival = Named(profiles, "ARRPROF");
+    const std::string changed = Replaced(
+        departure, {{"<text name='Altitude' value='304.80000000000001 AGL'/>",
+                     "<text name='Altitude' value='99999 AGL'/>"},
+                    {"<float name='Distance' value='1852'/>", "<float name='Distance' value='100000000'/>"},
+                    {"<float name='Power' value='90'/>", "<float name='Power' value='5000000'/>"}});
+    return Replaced(xml, {{departure, changed},
+                          {arrival, Replaced(arrival, {{"<text name='Aircraft' value='TX-38'/>",
+                                                        "<text name='Aircraft' value='NO-SUCH'/>"}})}});
+}
+
+// The focused cell's text replaced: a refused cell has the focus once its message is closed.
+Script RetypeFocused(const std::string &text) {
+    return Then(Then({"key End"}, Times(12, "key Backspace")), {"type \"" + text + "\"", "key Tab", "idle"});
+}
+
+// From the case's page, where the next start opens, to the flight profiles: the arrival profile
+// (listed first, shot with its unknown aircraft), then the departure's (shot), where each user
+// action is refused by the next damaged cell until that one is corrected: the distance back to
+// 1 NM, the height to 1000 ft and the power to 90; then the case's page.
+Script CorrectTheDepartureProfile() {
+    Script s = ListType('F', 2);
+    s = Then(s, {"wait 500", "idle", "shot damaged-profile-aircraft"});
+    s = Then(s, {"key Tab", "key Down", "wait 500", "idle", "shot damaged-profile"});
+    const std::pair<const char *, const char *> corrections[] = {{"damaged-profile-distance", "1"},
+                                                                 {"damaged-profile-height", "1000"},
+                                                                 {"damaged-profile-power", "90"}};
+    for (const auto &[shot, text] : corrections) {
+        s = Then(s, {"key Alt+T", "key C"});
+        s = Then(s, Refused(shot));
+        s = Then(s, RetypeFocused(text));
+    }
+    return Then(s, ListType('C'));
+}
+
+} // namespace
+
+TEST(DravikScenarioFlightPages, DamagedProfileValuesAreShownRefusedAndKeptUntilCorrected) {
+    SuiteCopy suite;
+    ASSERT_EQ(suite.Run(BuildCaseWithProfiles()).status, 0);
+    const std::string scenario = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(scenario.empty());
+    walktest::WriteText(suite.CaseFile().string(), DamagedProfiles(scenario));
+    // The damaged case as the case model reads it (the reader writes an unknown aircraft's points
+    // with every field).
+    const std::string damaged = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(damaged.empty());
+
+    // Opened on the arrival profile, whose unknown aircraft is shown and kept, and closed: every
+    // stored value stays.
+    const walktest::Outcome looked = suite.Run(Then(LastCase(), ListType('C')));
+    ASSERT_EQ(looked.status, 0) << looked.errors;
+    EXPECT_TRUE(
+        SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(damaged)));
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+
+    const walktest::Outcome corrected = suite.Run(Then(LastCase(), CorrectTheDepartureProfile()));
+    ASSERT_EQ(corrected.status, 0) << corrected.errors;
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+    const std::string xml = suite.ReadCase(suite.CaseFile());
+    const std::vector<std::string> profiles = Children(Section(xml, "FlightProfiles"));
+    EXPECT_EQ(Points(Named(profiles, "DEPPROF")),
+              (std::vector<std::string>{"0/0 AGL/(none):(none):0/160", "1852/304.8 AGL/95:3:0/250",
+                                        "9260/1524 MSL/90:2:0/300"}));
+    EXPECT_EQ(Item(Named(profiles, "ARRPROF"), "Aircraft"), "NO-SUCH");
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const char *shot : {"damaged-profile-aircraft", "damaged-profile", "damaged-profile-power"})
+        fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
+                      fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
+                      fs::copy_options::overwrite_existing);
+}
