@@ -175,11 +175,11 @@ Script CorrectTheDeparture() {
     s = Then(s, {Cell(2, true), "key End"});
     s = Then(s, Times(12, "key Backspace"));
     s = Then(s, {"type \"1\"", "key Tab", "idle"});
-    // "Extend Track" from the empty quick-add box shows the stored radius, refused at OK,
+    // "Extend Track" from the empty quick-add box shows the stored radius, refused at OK; the
+    // radius, which has the focus then, corrected to 1 NM and OK again adds the turn
     s = Then(s, {"key Alt+S", "key Enter", "idle", "key Enter"});
     s = Then(s, Refused("damaged-extend-track-radius"));
-    // then Cancel: nothing is added and the stored radius stays
-    s = Then(s, {"key Escape", "idle"});
+    s = Then(s, {"key End", "key Backspace", "key Backspace", "type \"1\"", "key Enter", "idle"});
     return Then(s, ListType('C'));
 }
 
@@ -205,8 +205,8 @@ TEST(DravikScenarioFlightPages, DamagedValuesAreShownRefusedAndKeptUntilCorrecte
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
     const std::string xml = suite.ReadCase(suite.CaseFile());
     const std::string departure = Named(Children(Section(xml, "FlightTracks")), "DEP18");
-    EXPECT_EQ(Segments(departure), (std::vector<std::string>{"0/3704", "90/1852", "-45/1852"}));
-    EXPECT_EQ(Item(Section(xml, "FlightTrackEditingOptions"), "Radius"), "0");
+    EXPECT_EQ(Segments(departure), (std::vector<std::string>{"0/3704", "90/1852", "-45/1852", "-45/1852"}));
+    EXPECT_EQ(Item(Section(xml, "FlightTrackEditingOptions"), "Radius"), "1852");
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
     for (const char *shot : {"damaged-track-turn", "damaged-extend-track-radius"})
         fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
