@@ -30,6 +30,7 @@
 #include "KV_Assert.h"
 #include "KV_Registry.h"
 #include "KV_SeekableStreamSink.h"
+#include "KV_ToString.h"
 
 #include <gtest/gtest.h>
 
@@ -475,6 +476,37 @@ TEST(FlightProfileGrid, ReadOnlyColumnsFollowTheFigures) {
                                   }),
                                   NoteThat(cells)}),
                 ::testing::ExitedWithCode(0), Literally("[16][];[11][];"));
+}
+
+// Figures for fewer or more points than the grid has rows fill the rows that have an entry and
+// empty the others, reading past neither (a failed assertion is logged, the run goes on).
+TEST(FlightProfileGrid, FiguresForAnotherNumberOfPointsFillOnlyTheRowsThatHaveThem) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    auto fill = [](int32_t entries) {
+        return NoteThat([entries] {
+            KV_SetBadAssertAction(KV_BadAssertAction_LogAndContinue);
+            KV_Vector<Dravik_FlightProfileSegmentInformation> information;
+            for (int32_t i = 0; i < entries; ++i) {
+                Dravik_FlightProfileSegmentInformation info;
+                info.SegmentDurationText = KV_ToString(10 + i);
+                info.ClimbRateText = KV_ToString(100 + i);
+                info.ClimbAngleText = KV_ToString(i);
+                information.Append(info);
+            }
+            Grid()->UpdateSegmentInformationControls(information);
+            std::string out;
+            for (int32_t i = 0; i < Grid()->GetNumItemsInControlGrid(); ++i)
+                out += "[" + S(Grid()->GetLabelFieldText(i, G::Field_Duration)) + " " +
+                       S(Grid()->GetLabelFieldText(i, G::Field_ClimbRate)) + " " +
+                       S(Grid()->GetLabelFieldText(i, G::Field_ClimbAngle)) + "]";
+            return out;
+        });
+    };
+    ProfileSetup setup;
+    setup.Segments = {Point(0), Point(1000), Point(2000)};
+    EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); }, {fill(1), fill(5), fill(0)}),
+                ::testing::ExitedWithCode(0),
+                Literally("[10 100 0][  ][  ];[10 100 0][11 101 1][12 102 2];[  ][  ][  ];"));
 }
 
 // The quick-add language, with feet and knots, on an FX-16 profile whose only point is at 0 ft,
