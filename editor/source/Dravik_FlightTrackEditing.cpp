@@ -12,8 +12,10 @@
 #include "KVF_DropdownSelectableClientContainerGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_RowGlyph.h"
+#include "KVF_SelectableClientNullContainerGlyph.h"
 #include "KVF_StandardDialogBox.h"
 #include "KVF_StringListDropdownGlyph.h"
+#include "KVF_ValidationFailure.h"
 #include "KV_Angles.h"
 #include "KV_Assert.h"
 #include "KV_MD4.h"
@@ -157,6 +159,14 @@ public:
         const int32_t method = options.GetExtensionMethod();
         Methods->SetSelectionByIndex(method >= 0 && method <= 2 ? method : 0);
         AddToClientArea(Methods, KV_String());
+    }
+
+    // Only the chosen method's row is checked. The rows not shown keep what they were given, and
+    // both radius inputs show the one stored radius: a stored value that no input accepts, refused
+    // and then corrected in the row shown, would otherwise refuse OK again from a row the user
+    // does not see (and switch the dialog to it).
+    void ValidateControls() override {
+        KVF_InsureValidated(Methods->GetSelectableContainer()->GetSelectedClient());
     }
 
     void SaveControls() override {

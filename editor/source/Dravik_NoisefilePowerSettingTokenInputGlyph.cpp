@@ -163,7 +163,7 @@ void Dravik_NoisefilePowerSettingTokenInputGlyph::UpdateDisplayedState() {
         Control_InterpolationCode->SetElements(
             KV_ReadOnlyIterator<KV_String>(new KV_AccumulatingIteratorReference<KV_String>(entries)));
         Control_PowerLevel->SetEnabled(true);
-        Control_PowerLevel->SetValue(shownLevel);
+        Control_PowerLevel->LoadStoredValue(shownLevel);
         return;
     }
     const Dravik_Noisefile &db = Dravik_GetNoisefile(Flavor);
@@ -187,7 +187,7 @@ void Dravik_NoisefilePowerSettingTokenInputGlyph::UpdateDisplayedState() {
                                                                             : KV_String();
     if (!pseudo.IsEmpty() && Control_InterpolationCode->IsMember(pseudo)) {
         Control_InterpolationCode->SetValue(pseudo);
-        Control_PowerLevel->SetValue(shownLevel);
+        Control_PowerLevel->LoadStoredValue(shownLevel);
         Control_PowerLevel->SetEnabled(true);
         return;
     }
@@ -197,7 +197,7 @@ void Dravik_NoisefilePowerSettingTokenInputGlyph::UpdateDisplayedState() {
     KV_Assert(Control_InterpolationCode->IsMember(description), SourceFile);
     if (Control_InterpolationCode->IsMember(description))
         Control_InterpolationCode->SetValue(description);
-    Control_PowerLevel->SetValue(resolved.Value);
+    Control_PowerLevel->LoadStoredValue(resolved.Value);
     if (resolved.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed) {
         Control_PowerLevel->SetEnabled(false);
         if (GetParent())

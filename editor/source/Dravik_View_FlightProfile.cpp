@@ -246,8 +246,7 @@ void Dravik_ControlGridGlyph_FlightProfile::CreateAndLoadControls() {
             SetFieldGlyph(i, field.Field, input);
         }
         auto *height = new Dravik_AltitudeInputGlyph(0);
-        height->SetValue(segment.GetAltitude());
-        height->GetValueInput()->LoadStoredValue(segment.GetAltitude().GetMagnitude());
+        height->LoadStoredValue(segment.GetAltitude());
         SetFieldGlyph(i, Field_Height, height);
 
         auto *power = new Dravik_NoisefilePowerSettingTokenInputGlyph(

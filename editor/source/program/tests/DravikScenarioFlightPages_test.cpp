@@ -6,7 +6,9 @@
 // second start that visits both tracks leaves the same case; undo walks back to the new case
 // and redo forward again; and the case hand-edited in its XML form to hold a turn radius of
 // 0.1 m, a segment of 50,000 km and an "Extend Track" radius of 0 opens, shows them and refuses
-// them, keeping them until they are corrected.
+// them, keeping them until they are corrected. Then a flight profile on each track, with points
+// typed into cells, quick-added and pasted from the other profile, its aircraft, power units and
+// day, evening and night operations: read back the same ways.
 #include "DravikScenarioSupport.h"
 
 #include <gtest/gtest.h>
@@ -175,11 +177,11 @@ Script CorrectTheDeparture() {
     s = Then(s, {Cell(2, true), "key End"});
     s = Then(s, Times(12, "key Backspace"));
     s = Then(s, {"type \"1\"", "key Tab", "idle"});
-    // "Extend Track" from the empty quick-add box shows the stored radius, refused at OK,
+    // "Extend Track" from the empty quick-add box shows the stored radius, refused at OK; the
+    // radius, which has the focus then, corrected to 1 NM and OK again adds the turn
     s = Then(s, {"key Alt+S", "key Enter", "idle", "key Enter"});
     s = Then(s, Refused("damaged-extend-track-radius"));
-    // then Cancel: nothing is added and the stored radius stays
-    s = Then(s, {"key Escape", "idle"});
+    s = Then(s, {"key End", "key Backspace", "key Backspace", "type \"1\"", "key Enter", "idle"});
     return Then(s, ListType('C'));
 }
 
@@ -207,10 +209,246 @@ TEST(DravikScenarioFlightPages, DamagedValuesAreShownRefusedAndKeptUntilCorrecte
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
     const std::string xml = suite.ReadCase(suite.CaseFile());
     const std::string departure = Named(Children(Section(xml, "FlightTracks")), "DEP18");
-    EXPECT_EQ(Segments(departure), (std::vector<std::string>{"0/3704", "90/1852", "-45/1852"}));
-    EXPECT_EQ(Item(Section(xml, "FlightTrackEditingOptions"), "Radius"), "0");
+    EXPECT_EQ(Segments(departure), (std::vector<std::string>{"0/3704", "90/1852", "-45/1852", "-45/1852"}));
+    EXPECT_EQ(Item(Section(xml, "FlightTrackEditingOptions"), "Radius"), "1852");
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
     for (const char *shot : {"damaged-track-turn", "damaged-extend-track-radius"})
+        fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
+                      fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
+                      fs::copy_options::overwrite_existing);
+}
+
+namespace {
+
+// Cells of a profile's segment grid (row 0 of an arrival's profile; a departure's page has the
+// run-up row more, which moves the grid one row down).
+std::string ProfileCell(bool departure, int row, int x) {
+    return "click \"Dravik*\" " + std::to_string(x) + " " +
+           std::to_string((departure ? 1012 : 981) + 24 * row);
+}
+constexpr int AirspeedColumn = 982;
+
+// Replaces the text of the clicked cell.
+Script TypeIntoCell(const std::string &click, const std::string &text) {
+    return Then(Then({click, "key End"}, Times(4, "key Backspace")),
+                {"type \"" + text + "\"", "key Tab", "idle"});
+}
+
+// The profiles' half of the scenario, from the arrival's page where the tracks' half ends: three
+// daily periods on the case's page; a departure profile DEPPROF flying DEP18 (the flight-track
+// dropdown lists ARR18, DEP18 and the empty choice) with an FX-16 in %NC, its first point from
+// the empty quick-add box with the airspeed typed into its cell, two points quick-added with
+// powers from the noise database, and all its segments copied; an arrival profile ARRPROF flying
+// ARR18 with a TX-38, its points pasted into the empty grid, the first point's airspeed typed,
+// and one point quick-added after it.
+Script ProfileSteps() {
+    Script s = ListType('C');
+    s = Then(s, {"key Alt+U", "key Down", "key Tab", "idle"});
+    s = Then(s, ListType('F', 2));
+    const auto profile = [](const char *name, const char *day, const char *evening, const char *night,
+                            int trackUps, const char *aircraft) {
+        Script p = {"key Alt+T",
+                    "idle",
+                    "key Ctrl+A",
+                    "idle",
+                    "key Alt+N",
+                    std::string("type \"") + name + "\"",
+                    "key Alt+P",
+                    std::string("type \"") + day + "\"",
+                    "key Tab",
+                    std::string("type \"") + evening + "\"",
+                    "key Tab",
+                    std::string("type \"") + night + "\"",
+                    "key Tab",
+                    "idle",
+                    "click \"Dravik*\" 640 710",
+                    "idle"};
+        p = Then(p, Times(trackUps, "key Up"));
+        return Then(p, {"key Enter", "idle", "key Alt+A", std::string("type \"") + aircraft + "\"", "idle"});
+    };
+    s = Then(s, profile("DEPPROF", "10", "2", "1", 1, "FX"));
+    s = Then(s, {"key Alt+U", "key Up", "idle", "key Alt+S", "key Enter", "idle"});
+    s = Then(s, TypeIntoCell(ProfileCell(true, 0, AirspeedColumn), "160"));
+    s = Then(s, {"key Alt+S", "type \"d1 h1000 a250 p95'mil'\"", "key Enter", "idle",
+                 "type \"d5 h5000msl a300 p'cr'\"", "key Enter", "idle"});
+    // "Copy Segments" with all segments and columns
+    s = Then(s, {"click \"Dravik*\" 1114 933", "expect window \"Copy Segments\"", "key Enter", "idle"});
+    s = Then(s, profile("ARRPROF", "4", "0.5", "0.25", 2, "TX"));
+    // Paste (replacing) into the empty grid
+    s = Then(s, {"click \"Dravik*\" 1147 902", "idle"});
+    s = Then(s, TypeIntoCell(ProfileCell(false, 0, AirspeedColumn), "140"));
+    return Then(s, {"key Alt+S", "type \"d8 h3000msl a180 p80'app'\"", "key Enter", "idle"});
+}
+
+Script BuildCaseWithProfiles() {
+    return Then(BuildCase(), ProfileSteps());
+}
+
+// From the arrival profile's page, where the next start opens (shot), round the two types of that
+// letter back to the flight profiles, then the departure's (listed second, shot), then the case's
+// page.
+Script VisitBothProfiles() {
+    Script s = {"shot scenario-arrival-profile"};
+    s = Then(s, ListType('F', 2));
+    s = Then(s, {"key Tab", "key Down", "wait 500", "idle", "shot scenario-departure-profile"});
+    return Then(s, ListType('C'));
+}
+
+// A profile's points as "distance m/height/power level:code:interpolation/airspeed", each
+// number rounded as the pages show them.
+std::vector<std::string> Points(const std::string &profile) {
+    std::vector<std::string> points;
+    for (const std::string &point : Children(Section(profile, "Segments"))) {
+        const std::string altitude = Item(point, "Altitude");
+        const size_t blank = altitude.find(' ');
+        const std::string power = Section(point, "Power");
+        points.push_back(Rounded(Item(point, "Distance")) + "/" + Rounded(altitude.substr(0, blank)) +
+                         altitude.substr(blank) + "/" + Item(power, "Power") + ":" + Item(power, "OPC") +
+                         ":" + Item(power, "Interpolation") + "/" + Rounded(Item(point, "Airspeed")));
+    }
+    return points;
+}
+
+void ExpectProfileFields(const std::string &xml) {
+    ExpectScenarioFields(xml);
+    const std::vector<std::string> tracks = Children(Section(xml, "FlightTracks"));
+    const std::vector<std::string> profiles = Children(Section(xml, "FlightProfiles"));
+    const std::string departure = Named(profiles, "DEPPROF"), arrival = Named(profiles, "ARRPROF");
+    ASSERT_FALSE(departure.empty());
+    ASSERT_FALSE(arrival.empty());
+    const Field fields[] = {
+        {"site periods", Item(Section(xml, "Case"), "NumDailyPeriods"), "3"},
+        {"departure day", Item(departure, "NumOperations_Day"), "10"},
+        {"departure evening", Item(departure, "NumOperations_Evening"), "2"},
+        {"departure night", Item(departure, "NumOperations_Night"), "1"},
+        {"departure track", Item(departure, "FlightTrack"), Item(Named(tracks, "DEP18"), "Id")},
+        {"departure aircraft", Item(departure, "Aircraft"), "FX-16"},
+        {"departure engine", Item(departure, "Engine"), "RT-220 TURBOFAN"},
+        {"departure power units", Item(departure, "PowerUnits"), "%NC"},
+        {"arrival day", Item(arrival, "NumOperations_Day"), "4"},
+        {"arrival evening", Item(arrival, "NumOperations_Evening"), "0.5"},
+        {"arrival night", Item(arrival, "NumOperations_Night"), "0.25"},
+        {"arrival track", Item(arrival, "FlightTrack"), Item(Named(tracks, "ARR18"), "Id")},
+        {"arrival aircraft", Item(arrival, "Aircraft"), "TX-38"},
+        {"arrival engine", Item(arrival, "Engine"), "J-85 TURBOJET"},
+        {"arrival power units", Item(arrival, "PowerUnits"), "%RPM"},
+    };
+    for (const Field &f : fields)
+        EXPECT_EQ(f.Stored, f.Expected) << f.What;
+    // The first point from the empty box (no power record: a variable level not given) with the
+    // airspeed typed; 1 NM at 1000 ft AGL, 250 knots, military power at 95; 5 NM at 5000 ft MSL,
+    // 300 knots, cruise at its record's 90.
+    const std::vector<std::string> departurePoints = {
+        "0/0 AGL/(none):(none):0/160", "1852/304.8 AGL/95:3:0/250", "9260/1524 MSL/90:2:0/300"};
+    EXPECT_EQ(Points(departure), departurePoints);
+    // The departure's points pasted, the first one's airspeed typed, and 8 NM at 3000 ft MSL,
+    // 180 knots, approach at 80 quick-added after it.
+    EXPECT_EQ(Points(arrival),
+              (std::vector<std::string>{"0/0 AGL/(none):(none):0/140", "14816/914.4 MSL/80:1:0/180",
+                                        departurePoints[1], departurePoints[2]}));
+}
+
+} // namespace
+
+TEST(DravikScenarioFlightPages, EveryProfileFieldReadsBackAfterTheNextStart) {
+    SuiteCopy suite;
+    const walktest::Outcome built = suite.Run(BuildCaseWithProfiles());
+    ASSERT_EQ(built.status, 0) << built.errors;
+    const std::string first = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(first.empty());
+    ExpectProfileFields(first);
+    // Each profile page loads its fields and writes them back at the next user action.
+    const walktest::Outcome again = suite.Run(Then(LastCase(), VisitBothProfiles()));
+    ASSERT_EQ(again.status, 0) << again.errors;
+    const std::string second = suite.ReadCase(suite.CaseFile());
+    ExpectProfileFields(second);
+    EXPECT_TRUE(SameLines(WithoutSessionState(second), WithoutSessionState(first)));
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const char *shot : {"scenario-departure-profile", "scenario-arrival-profile"})
+        fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
+                      fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
+                      fs::copy_options::overwrite_existing);
+}
+
+TEST(DravikScenarioFlightPages, UndoWalksBackThroughTheProfilesToTheNewCaseAndRedoForwardAgain) {
+    // More undos than the scenario has steps.
+    ExpectUndoToTheNewCaseAndRedoBack(BuildCaseWithProfiles(), 60, ExpectProfileFields);
+}
+
+namespace {
+
+// The departure profile's second point moved to 100,000 km and 99,999 m up, its third point's
+// power made 5,000,000 (the inputs stop at 3,048 km, 30,480 m and 999,999), and the arrival
+// profile's aircraft renamed to one that no library knows.
+std::string DamagedProfiles(const std::string &xml) {
+    const std::vector<std::string> profiles = Children(Section(xml, "FlightProfiles"));
+    const std::string departure = Named(profiles, "DEPPROF"), arrival = Named(profiles, "ARRPROF");
+    const std::string changed = Replaced(
+        departure, {{"<text name='Altitude' value='304.80000000000001 AGL'/>",
+                     "<text name='Altitude' value='99999 AGL'/>"},
+                    {"<float name='Distance' value='1852'/>", "<float name='Distance' value='100000000'/>"},
+                    {"<float name='Power' value='90'/>", "<float name='Power' value='5000000'/>"}});
+    return Replaced(xml, {{departure, changed},
+                          {arrival, Replaced(arrival, {{"<text name='Aircraft' value='TX-38'/>",
+                                                        "<text name='Aircraft' value='NO-SUCH'/>"}})}});
+}
+
+// The focused cell's text replaced: a refused cell has the focus once its message is closed.
+Script RetypeFocused(const std::string &text) {
+    return Then(Then({"key End"}, Times(12, "key Backspace")), {"type \"" + text + "\"", "key Tab", "idle"});
+}
+
+// From the case's page, where the next start opens, to the flight profiles: the arrival profile
+// (listed first, shot with its unknown aircraft), then the departure's (shot), where each user
+// action is refused by the next damaged cell until that one is corrected: the distance back to
+// 1 NM, the height to 1000 ft and the power to 90; then the case's page.
+Script CorrectTheDepartureProfile() {
+    Script s = ListType('F', 2);
+    s = Then(s, {"wait 500", "idle", "shot damaged-profile-aircraft"});
+    s = Then(s, {"key Tab", "key Down", "wait 500", "idle", "shot damaged-profile"});
+    const std::pair<const char *, const char *> corrections[] = {{"damaged-profile-distance", "1"},
+                                                                 {"damaged-profile-height", "1000"},
+                                                                 {"damaged-profile-power", "90"}};
+    for (const auto &[shot, text] : corrections) {
+        s = Then(s, {"key Alt+T", "key C"});
+        s = Then(s, Refused(shot));
+        s = Then(s, RetypeFocused(text));
+    }
+    return Then(s, ListType('C'));
+}
+
+} // namespace
+
+TEST(DravikScenarioFlightPages, DamagedProfileValuesAreShownRefusedAndKeptUntilCorrected) {
+    SuiteCopy suite;
+    ASSERT_EQ(suite.Run(BuildCaseWithProfiles()).status, 0);
+    const std::string scenario = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(scenario.empty());
+    walktest::WriteText(suite.CaseFile().string(), DamagedProfiles(scenario));
+    // The damaged case as the case model reads it (the reader writes an unknown aircraft's points
+    // with every field).
+    const std::string damaged = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(damaged.empty());
+
+    // Opened on the arrival profile, whose unknown aircraft is shown and kept, and closed: every
+    // stored value stays.
+    const walktest::Outcome looked = suite.Run(Then(LastCase(), ListType('C')));
+    ASSERT_EQ(looked.status, 0) << looked.errors;
+    EXPECT_TRUE(
+        SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(damaged)));
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+
+    const walktest::Outcome corrected = suite.Run(Then(LastCase(), CorrectTheDepartureProfile()));
+    ASSERT_EQ(corrected.status, 0) << corrected.errors;
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+    const std::string xml = suite.ReadCase(suite.CaseFile());
+    const std::vector<std::string> profiles = Children(Section(xml, "FlightProfiles"));
+    EXPECT_EQ(Points(Named(profiles, "DEPPROF")),
+              (std::vector<std::string>{"0/0 AGL/(none):(none):0/160", "1852/304.8 AGL/95:3:0/250",
+                                        "9260/1524 MSL/90:2:0/300"}));
+    EXPECT_EQ(Item(Named(profiles, "ARRPROF"), "Aircraft"), "NO-SUCH");
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const char *shot : {"damaged-profile-aircraft", "damaged-profile", "damaged-profile-power"})
         fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
                       fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
                       fs::copy_options::overwrite_existing);

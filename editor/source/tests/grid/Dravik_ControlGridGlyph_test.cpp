@@ -741,6 +741,19 @@ TEST(ControlGridMulticell, HostileDocumentsChangeNothing) {
                 Literally(expected));
 }
 
+// A paste into a grid whose own chunk has left the case meanwhile does nothing, and leaves no
+// temporary chunk behind.
+TEST(ControlGridMulticell, PasteIntoAGridWhoseChunkLeftTheCaseDoesNothing) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(RunGridProgram({"a", "b"}, MulticellSettings(), {NoteThat([] {
+                                   PutDocument({"w", "x"}, 0, 1, {0});
+                                   Dravik_GetCurrentCase()->DeleteChunk(ListId());
+                                   ShownGrid()->MulticellPaste_InsertMode();
+                                   return "lists " + std::to_string(NumLists());
+                               })}),
+                ::testing::ExitedWithCode(0), Literally("lists 0;"));
+}
+
 // The three buttons sit in the toolbar only where the grid asks for them, with their tooltips.
 TEST(ControlGridMulticell, ButtonsAndTooltips) {
     SKIP_UNLESS_FRESH_PROCESS();

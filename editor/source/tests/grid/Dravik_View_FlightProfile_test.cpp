@@ -27,8 +27,10 @@
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
 #include "KVR_Clipboard.h"
 #include "KVXREG_XMLRegistrySupport.h"
+#include "KV_Assert.h"
 #include "KV_Registry.h"
 #include "KV_SeekableStreamSink.h"
+#include "KV_ToString.h"
 
 #include <gtest/gtest.h>
 
@@ -476,6 +478,37 @@ TEST(FlightProfileGrid, ReadOnlyColumnsFollowTheFigures) {
                 ::testing::ExitedWithCode(0), Literally("[16][];[11][];"));
 }
 
+// Figures for fewer or more points than the grid has rows fill the rows that have an entry and
+// empty the others, reading past neither (a failed assertion is logged, the run goes on).
+TEST(FlightProfileGrid, FiguresForAnotherNumberOfPointsFillOnlyTheRowsThatHaveThem) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    auto fill = [](int32_t entries) {
+        return NoteThat([entries] {
+            KV_SetBadAssertAction(KV_BadAssertAction_LogAndContinue);
+            KV_Vector<Dravik_FlightProfileSegmentInformation> information;
+            for (int32_t i = 0; i < entries; ++i) {
+                Dravik_FlightProfileSegmentInformation info;
+                info.SegmentDurationText = KV_ToString(10 + i);
+                info.ClimbRateText = KV_ToString(100 + i);
+                info.ClimbAngleText = KV_ToString(i);
+                information.Append(info);
+            }
+            Grid()->UpdateSegmentInformationControls(information);
+            std::string out;
+            for (int32_t i = 0; i < Grid()->GetNumItemsInControlGrid(); ++i)
+                out += "[" + S(Grid()->GetLabelFieldText(i, G::Field_Duration)) + " " +
+                       S(Grid()->GetLabelFieldText(i, G::Field_ClimbRate)) + " " +
+                       S(Grid()->GetLabelFieldText(i, G::Field_ClimbAngle)) + "]";
+            return out;
+        });
+    };
+    ProfileSetup setup;
+    setup.Segments = {Point(0), Point(1000), Point(2000)};
+    EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); }, {fill(1), fill(5), fill(0)}),
+                ::testing::ExitedWithCode(0),
+                Literally("[10 100 0][  ][  ];[10 100 0][11 101 1][12 102 2];[  ][  ][  ];"));
+}
+
 // The quick-add language, with feet and knots, on an FX-16 profile whose only point is at 0 ft,
 // 100 m MSL, 160 knots, notes "prev" and a dragged label: the new point follows row 0.
 TEST(FlightProfileQuickAdd, RequestsAddTheirPoint) {
@@ -639,6 +672,73 @@ TEST(FlightProfileGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
                       KeepGoing();
                   }}})),
         ::testing::ExitedWithCode(0), Literally("5000;refused;5000 0;"));
+}
+
+// A hand-edited height or noise-database power beyond its input's limits (30,480 m and 999,999)
+// builds its cell without a failed assertion, shows the stored number refused, keeps it when the
+// next user action is refused, and gives it back exactly to the page's save. The power is tried
+// with a record of the database (approach, variable) and as a plain variable level.
+TEST(FlightProfileGrid, StoredHeightsAndPowersBeyondTheLimitsAreShownAndRefused) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    using Token = Dravik_NoisefilePowerSettingToken;
+    struct Case {
+        const char *Name;
+        double Height;
+        double Power;
+        int32_t Code;
+        Token::InterpolationCodeType Interpolation;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {"height", 99999, 80, 1, Token::InterpolationCode_Unspecified,
+         "height 99999 refused;refused;h 99999 p 80 d 0 5000;"},
+        {"record power", 100, 5e6, 1, Token::InterpolationCode_Unspecified,
+         "power 5e+06 refused;refused;h 100 p 5e+06 d 0 5000;"},
+        {"variable power", 100, 5e6, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Variable,
+         "power 5e+06 refused;refused;h 100 p 5e+06 d 0 5000;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ProfileSetup setup;
+        Segment damaged = Point(0);
+        damaged.SetAltitude(Dravik_Altitude(c.Height, Dravik_AltitudeReference_AGL));
+        Token power;
+        power.SetPowerLevel(c.Power);
+        power.SetOperationPowerCode(c.Code);
+        power.SetInterpolationCode(c.Interpolation);
+        damaged.SetNoisefilePowerSetting(power);
+        setup.Segments = {damaged, Point(5000)};
+        const bool height = c.Height != 100;
+        auto shown = [height] {
+            KVF_FloatInputGlyph *cell = height ? Grid()->GetHeightInput(0)->GetValueInput()->GetNumberInput()
+                                               : Grid()->GetPowerInput(0)->GetPowerLevelControl();
+            const double value = height ? Grid()->GetHeightInput(0)->GetValue().GetMagnitude()
+                                        : Grid()->GetPowerInput(0)->GetValue().GetPowerLevel();
+            char number[32];
+            std::snprintf(number, sizeof number, "%g", value);
+            return std::string(height ? "height " : "power ") + number +
+                   (cell->GetIsValid() ? " accepted" : " refused");
+        };
+        auto stored = [] {
+            const Segment &s = Profile()->GetSegments()[0];
+            char text[64];
+            std::snprintf(text, sizeof text, "h %g p %g d ", s.GetAltitude().GetMagnitude(),
+                          s.GetNoisefilePowerSetting().GetPowerLevel());
+            return text + Distances();
+        };
+        auto show = [setup] {
+            // A failed assertion ends the run.
+            KV_SetBadAssertAction(KV_BadAssertAction_FatalError);
+            return ShowProfile(setup);
+        };
+        EXPECT_EXIT(RunEditorProgram(show, Then({{NoteThat(shown)}, QuickAdd("d1000"), {[stored] {
+                                                     Note(FrontDialog() ? "refused" : "accepted");
+                                                     Note(stored());
+                                                     W32SI_TypeKey(VK_RETURN);
+                                                     KeepGoing();
+                                                 }}})),
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
 }
 
 namespace {

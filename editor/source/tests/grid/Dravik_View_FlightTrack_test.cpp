@@ -28,6 +28,7 @@ namespace {
 using namespace grid_test;
 using dravik_dialog_test::ClickDialogButton;
 using dravik_dialog_test::ClickOn;
+using dravik_dialog_test::InFrontDialog;
 using dravik_dialog_test::Screenshot;
 
 constexpr double Foot = 0.3048;
@@ -375,6 +376,86 @@ TEST(FlightTrackQuickAdd, EmptyBoxOpensExtendTrack) {
                                             [button] { ClickDialogButton(button); }, Do([] {}),
                                             NoteThat([=] { return StoredPath() + " " + options(); })}})),
                     ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
+
+// "Extend Track" opened on a stored radius of 0, which no radius input accepts. OK checks only the
+// inputs of the method shown: a turn is refused until its own radius is corrected (the radius of
+// the turn to a heading, on the page not shown, holds the same stored 0 and must not refuse it
+// again), then adds the corrected turn; a straight leg is added at once and the stored radius
+// stays.
+TEST(FlightTrackQuickAdd, ExtendTrackTakesTheCorrectedInputAfterARefusal) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    using O = Dravik_Chunk_FlightTrackEditingOptions;
+    struct Case {
+        const char *Name;
+        O::ExtensionMethodType Method;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {"turn", O::ExtensionMethod_Turn, "refused;Extend Track;(0.3,30) radius 1;"},
+        {"straight", O::ExtensionMethod_Straight, "accepted;no dialog;(60.96,0) radius 0;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const O::ExtensionMethodType method = c.Method;
+        auto setup = [method] {
+            const Dravik_ViewId id = ShowTrack(TrackSetup());
+            O *options = Dravik_GetFlightTrackEditingOptions(*Dravik_GetCurrentCase());
+            options->SetExtensionMethod(method);
+            options->SetRadius(0);
+            options->SetTurn_Angle(30);
+            options->SetStraight_Distance(200 * Foot);
+            return id;
+        };
+        auto outcome = [] {
+            return StoredPath() + " radius " +
+                   Number(Dravik_GetFlightTrackEditingOptions(*Dravik_GetCurrentCase())->GetRadius() / Foot);
+        };
+        // The turn's radius: the third of the dialog's inputs with units (straight distance, turn
+        // angle, turn radius, heading, heading radius).
+        auto turnRadius = [] { return InFrontDialog<KVPUxKVF_ValueWithUnitsInputGlyph>().at(2); };
+        // A refusal's box is closed with Enter; whatever is still open at the end is cancelled.
+        auto closeWithKey = [](UINT key) {
+            return [key] {
+                if (FrontDialog())
+                    W32SI_TypeKey(key);
+                KeepGoing();
+            };
+        };
+        auto title = [] { return FrontDialog() ? S(FrontDialog()->GetTitle()) : std::string("no dialog"); };
+        EXPECT_EXIT(
+            RunEditorProgram(
+                setup, Then({QuickAdd(""),
+                             {[] { ClickDialogButton("  &OK  "); },
+                              [title] {
+                                  Note(FrontDialog() && title() != "Extend Track" ? "refused" : "accepted");
+                                  if (FrontDialog())
+                                      W32SI_TypeKey(VK_RETURN);
+                                  KeepGoing();
+                              },
+                              [=] {
+                                  Note(title());
+                                  if (FrontDialog())
+                                      ClickOn(turnRadius());
+                                  else
+                                      KeepGoing();
+                              },
+                              [] {
+                                  if (FrontDialog())
+                                      ReplaceText("1");
+                                  else
+                                      KeepGoing();
+                              },
+                              [] {
+                                  if (FrontDialog())
+                                      ClickDialogButton("  &OK  ");
+                                  else
+                                      KeepGoing();
+                              },
+                              NoteThat([=] { return FrontDialog() ? "still open: " + title() : outcome(); }),
+                              closeWithKey(VK_RETURN), closeWithKey(VK_ESCAPE), closeWithKey(VK_ESCAPE)}})),
+            ::testing::ExitedWithCode(0), Literally(c.Expected));
     }
 }
 
