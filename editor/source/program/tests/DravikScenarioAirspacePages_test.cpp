@@ -6,9 +6,11 @@
 // aircraft, munition, rounds, night share and sigma chosen), an avoidance area with a ceiling above
 // mean sea level and an aircraft substitution. The case it leaves is read through the case model;
 // a second start that visits every page leaves the same case; undo walks back to the new case and
-// redo forward again; and the case hand-edited in its XML form to hold a route width of 100,000 km
-// and a width variation of 2 opens, shows them and refuses the width, keeping it until it is
-// corrected.
+// redo forward again; and the case hand-edited in its XML form to hold floors beyond 100,000 ft,
+// a route width, a standoff and an avoidance radius of 100,000 km, a share over 100 %, a sigma
+// over 10, a width variation of 2 and aircraft no library holds opens without a failed assertion,
+// shows them as stored, refuses each value at the next user action and keeps it until it is
+// corrected; the aircraft are kept.
 #include "DravikScenarioSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@ enum ListedType {
     AircraftSubstitutions = 122,
     Targets = 169,
     AvoidanceAreas = 234,
+    MilitaryTrainingRoutes = 265,
     AirspaceProfiles = 281,
     AttackRuns = 297,
     CaseType = 73
@@ -251,21 +254,90 @@ TEST(DravikScenarioAirspacePages, UndoWalksBackToTheNewCaseAndRedoForwardAgain) 
 
 namespace {
 
-// The route's first left width 100,000 km and its first width variation 2.
+// A stored value hand-edited to one that its page's input cannot hold, or to an aircraft that no
+// library holds; each a piece of the case's XML form as stored and as damaged (the first of its
+// kind in the form: the area's floor, the area profile's first band floor).
+struct Damage {
+    const char *What;
+    std::string Stored, Damaged;
+    // Whether the scenario corrects it: a refused value is corrected, a name the library lacks
+    // is kept, and a variation that is neither constant nor linear is shown and saved as constant.
+    bool Corrected;
+};
+
+const Damage Damages[] = {
+    {"area floor beyond 100,000 ft", "<text name='Floor' value='609.60000000000002 AGL'/>",
+     "<text name='Floor' value='40000 AGL'/>", true},
+    {"route width of 100,000 km", "<float name='LeftWidth' value='9260'/>",
+     "<float name='LeftWidth' value='100000000'/>", true},
+    {"width variation of 2", "<int name='WidthVariation' value='0'/>",
+     "<int name='WidthVariation' value='2'/>", true},
+    {"band floor beyond 100,000 ft", "<text name='Floor' value='152.40000000000001 AGL'/>",
+     "<text name='Floor' value='35000 AGL'/>", true},
+    {"standoff of 100,000 km", "<float name='StandoffDistance' value='3704'/>",
+     "<float name='StandoffDistance' value='100000000'/>", true},
+    {"route profile's aircraft", "<text name='Aircraft' value='CX-130'/>",
+     "<text name='Aircraft' value='NOSUCH-2'/>", false},
+    {"avoidance radius of 100,000 km", "<float name='Radius' value='3704'/>",
+     "<float name='Radius' value='100000000'/>", true},
+    {"night share of 150 %", "<float name='PercentOfOperations_Night' value='20'/>",
+     "<float name='PercentOfOperations_Night' value='150'/>", true},
+    {"sigma of 20", "<float name='Sigma' value='0.5'/>", "<float name='Sigma' value='20'/>", true},
+    {"attack run's aircraft", "<text name='Aircraft' value='GX-20 STRAFER'/>",
+     "<text name='Aircraft' value='NOSUCH-1'/>", false},
+};
+
 std::string Damaged(const std::string &xml) {
-    return Replaced(
-        xml, {{"<float name='LeftWidth' value='9260'/>", "<float name='LeftWidth' value='100000000'/>"},
-              {"<int name='WidthVariation' value='0'/>", "<int name='WidthVariation' value='2'/>"}});
+    std::vector<std::pair<std::string, std::string>> pieces;
+    for (const Damage &d : Damages)
+        pieces.push_back({d.Stored, d.Damaged});
+    return Replaced(xml, pieces);
 }
 
-// The next start opens on the case's page; on the route's page (the second type of its letter)
-// its width is refused, then corrected in its cell (the first row's left width) to 5 NM.
-Script CorrectTheRoute() {
-    Script s = Then(ListType('M', 2), {"key Alt+T", "key M"});
-    s = Then(s, Refused("damaged-route-width"));
-    s = Then(s, {"click \"Dravik*\" 1128 806", "key End"});
-    s = Then(s, Times(12, "key Backspace"));
-    return Then(s, {"type \"5\"", "key Alt+T", "key M", "idle"});
+// The damaged form with what the scenario corrects put back.
+std::string Corrected(const std::string &damaged) {
+    std::vector<std::pair<std::string, std::string>> pieces;
+    for (const Damage &d : Damages)
+        if (d.Corrected)
+            pieces.push_back({d.Damaged, d.Stored});
+    return Replaced(damaged, pieces);
+}
+
+// A box's text replaced after a click on it.
+Script Retyped(int x, int y, const std::string &text) {
+    return Then(Then({"click \"Dravik*\" " + std::to_string(x) + " " + std::to_string(y), "key End"},
+                     Times(12, "key Backspace")),
+                {"type \"" + text + "\""});
+}
+
+// The next start opens on the case's page. Each damaged page is shown (and shot) as stored; the
+// next user action, a choice of another type, is refused for each value beyond its input's
+// limits in turn, which is then corrected: the area's floor to 2000 ft; the route's first left
+// width (its cell) to 5 NM; on the area's profile (above the route's, where the page opens) the
+// standoff to 2 NM and the first band's floor (its cell) to 500 ft; the avoidance radius to 2 NM;
+// on the attack run the night share (its box after the day share's) to 20 % and sigma to 0.5.
+// The two aircraft no library holds are shown with their notes and kept.
+Script CorrectEveryPage() {
+    Script s = Then(LastCase(), Then(ListType('M'), {"shot damaged-area"}));
+    s = Then(s, Then(PickType(MilitaryTrainingRoutes), Refused("damaged-area-floor")));
+    s = Then(s, {"key Alt+R", "type \"2000\""});
+    s = Then(s, Then(PickType(MilitaryTrainingRoutes), {"shot damaged-route"}));
+    s = Then(s, Then(PickType(AirspaceProfiles), Refused("damaged-route-width")));
+    s = Then(s, Retyped(1128, 806, "5"));
+    s = Then(s, Then(PickType(AirspaceProfiles), {"shot damaged-route-profile", "key Tab", "key Up",
+                                                  "wait 500", "idle", "shot damaged-area-profile"}));
+    s = Then(s, Then(PickType(Targets), Refused("damaged-standoff")));
+    s = Then(s, {"key Alt+D", "type \"2\""});
+    s = Then(s, Then(PickType(Targets), Refused("damaged-band-floor")));
+    s = Then(s, Retyped(811, 998, "500"));
+    s = Then(s, Then(PickType(Targets), PickType(AvoidanceAreas)));
+    s = Then(s, Then(PickType(AircraftSubstitutions), Refused("damaged-avoidance-radius")));
+    s = Then(s, {"key Alt+R", "type \"2\""});
+    s = Then(s, Then(PickType(AircraftSubstitutions), PickType(AttackRuns)));
+    s = Then(s, Then({"shot damaged-attack-run"}, Then(PickType(CaseType), Refused("damaged-share"))));
+    s = Then(s, Retyped(1044, 770, "20"));
+    s = Then(s, Then(PickType(CaseType), Refused("damaged-sigma")));
+    return Then(s, Then({"key Alt+S", "type \"0.5\""}, PickType(CaseType)));
 }
 
 } // namespace
@@ -277,21 +349,22 @@ TEST(DravikScenarioAirspacePages, DamagedValuesAreShownRefusedAndKeptUntilCorrec
     ASSERT_FALSE(scenario.empty());
     const std::string damaged = Damaged(scenario);
     walktest::WriteText(suite.CaseFile().string(), damaged);
+    // Read through the case model, the damaged form is the one written: nothing is clamped.
+    EXPECT_TRUE(
+        SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(damaged)));
 
-    const walktest::Outcome corrected = suite.Run(Then(LastCase(), CorrectTheRoute()));
+    const walktest::Outcome corrected = suite.Run(CorrectEveryPage());
     ASSERT_EQ(corrected.status, 0) << corrected.errors;
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
     const std::string log = walktest::ReadText((suite.Root() / "dravik" / "dravik.log").string());
     EXPECT_NE(log.find("Training route page: a stored variation of 2"), std::string::npos);
-    // The corrected values; the variation the page showed as "Constant" saved as such; nothing else
-    // changed.
-    const std::string expected = Replaced(
-        damaged, {{"<float name='LeftWidth' value='100000000'/>", "<float name='LeftWidth' value='9260'/>"},
-                  {"<int name='WidthVariation' value='2'/>", "<int name='WidthVariation' value='0'/>"}});
-    EXPECT_TRUE(
-        SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(expected)));
+    // The corrected values, the names no library holds kept, nothing else changed.
+    EXPECT_TRUE(SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())),
+                          WithoutSessionState(Corrected(damaged))));
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const char *shot : {"damaged-route-width"})
+    for (const char *shot : {"damaged-area-floor", "damaged-route-width", "damaged-route-profile",
+                             "damaged-standoff", "damaged-band-floor", "damaged-avoidance-radius",
+                             "damaged-attack-run", "damaged-share", "damaged-sigma"})
         fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
                       fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
                       fs::copy_options::overwrite_existing);
