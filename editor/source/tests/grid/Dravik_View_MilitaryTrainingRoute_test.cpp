@@ -180,7 +180,7 @@ TEST(TrainingRouteQuickAdd, TextsAddTheirPointOrAreRefused) {
                    "Y parameter is specified, then both must be specified.;1:"},
         {"w5 w6", Refused + "The parameter w<number> appears more than once.;1:"},
         {"x500 y10", Refused + "The location X = 500, Y = 10 is not a valid location in the coordinate "
-                               "system "},
+                               "system Longitude/Latitude.;1:"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Text);
