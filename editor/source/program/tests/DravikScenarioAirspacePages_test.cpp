@@ -1,11 +1,16 @@
-// A user's scenario with the airspace pages of the installed case editor, run on the headless
-// display from a copy of the suite tree: a new case with Tessam and Rivvel gets an operating area
-// of five points added by its Add button, with its floor and ceiling typed, and a training route
-// by three quick adds in nautical miles and longitude and latitude. The case it leaves is read
-// through the case model; a second start that visits both pages leaves the same case; undo walks
-// back to the new case and redo forward again; and the case hand-edited in its XML form to hold
-// a route width of 100,000 km and a width variation of 2 opens, shows them and refuses the width,
-// keeping it until it is corrected.
+// A user's scenario with the airspace and gunnery pages of the installed case editor, run on the
+// headless display from a copy of the suite tree: a new case with Rivvel and Brisan gets an
+// operating area of five points added by its Add button, with its floor and ceiling typed, a
+// training route by three quick adds in nautical miles and longitude and latitude, an airspace
+// profile on each with altitude bands from the quick add, a target with an attack run (its target,
+// aircraft, munition, rounds, night share and sigma chosen), an avoidance area with a ceiling above
+// mean sea level and an aircraft substitution. The case it leaves is read through the case model;
+// a second start that visits every page leaves the same case; undo walks back to the new case and
+// redo forward again; and the case hand-edited in its XML form to hold floors beyond 100,000 ft,
+// a route width, a standoff and an avoidance radius of 100,000 km, a share over 100 %, a sigma
+// over 10, a width variation of 2 and aircraft no library holds opens without a failed assertion,
+// shows them as stored, refuses each value at the next user action and keeps it until it is
+// corrected; the aircraft are kept.
 #include "DravikScenarioSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +25,34 @@ using namespace dravik_scenario;
 namespace {
 
 // Coordinates are in the main window's client area (the screen less 38 rows).
+//
+// A type chosen in the list pane's type selector by a click on it in the opened list, where a
+// case with Rivvel and Brisan lists them at these heights.
+enum ListedType {
+    AircraftSubstitutions = 122,
+    Targets = 169,
+    AvoidanceAreas = 234,
+    MilitaryTrainingRoutes = 265,
+    AirspaceProfiles = 281,
+    AttackRuns = 297,
+    CaseType = 73
+};
+Script PickType(ListedType type) {
+    return {"click \"Dravik*\" 240 52", "idle", "click \"Dravik*\" 80 " + std::to_string(int(type)), "idle"};
+}
+
+// A choice in a dropdown opened by a click on it, then a click on the entry.
+Script Choose(int x, int y, int entryX, int entryY) {
+    return {"click \"Dravik*\" " + std::to_string(x) + " " + std::to_string(y), "idle",
+            "click \"Dravik*\" " + std::to_string(entryX) + " " + std::to_string(entryY), "idle"};
+}
+
 Script BuildCase() {
     Script s = NewCase();
-    // Rivvel ticked on the site page (the third noise model after the site notes)
-    s = Then(s, {"key Alt+I", "key Tab", "key Tab", "key Tab", "key Space", "idle"});
+    // Tessam unticked, Rivvel and Brisan ticked on the site page (the noise models after the site
+    // notes: Orvat, Tessam, Rivvel, Brisan)
+    s = Then(s, {"key Alt+I", "key Tab", "key Tab", "key Space", "key Tab", "key Space", "key Tab",
+                 "key Space", "idle"});
     // The operating area: floor 2000 ft and ceiling 8000 ft (both above ground), five points from
     // its Add button
     s = Then(s, ListType('M'));
@@ -38,13 +67,96 @@ Script BuildCase() {
              {"key Ctrl+A", "idle", "key Alt+N", "type \"VR-7\"", "key Alt+S", "type \"x-98.78 y35.43 w5\"",
               "key Enter", "idle", "type \"x-98.70 y35.50 f5000msl\"", "key Enter", "idle",
               "type \"x-98.60 y35.52 f2000\"", "key Enter", "idle", "key Alt+T", "idle"});
-    return s;
+    // The area's airspace profile: the area (first in the list of areas and routes), a standoff of
+    // 2 NM, 1200 day and 300 night operations, an air time of 1800 s, the aircraft after the
+    // default one, and two bands by quick adds
+    s = Then(s, PickType(AirspaceProfiles));
+    s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"MOA TRAINING\""});
+    s = Then(s, Choose(650, 681, 650, 702));
+    s = Then(s, {"key Alt+D",
+                 "type \"2\"",
+                 "key Alt+U",
+                 "type \"1200\"",
+                 "key Tab",
+                 "type \"300\"",
+                 "key Alt+I",
+                 "type \"1800\"",
+                 "key Alt+A",
+                 "key Down",
+                 "idle",
+                 "key Alt+B",
+                 "type \"f500agl c8000msl u2.5\"",
+                 "key Enter",
+                 "idle",
+                 "type \"f1000 c2000 u0.1\"",
+                 "key Enter",
+                 "idle",
+                 "key Alt+T",
+                 "idle"});
+    // The route's airspace profile: the route (second in the list), 500 day and 100 night
+    // operations, the default band from the empty box, then one that copies it with a ceiling of
+    // 9000 ft above mean sea level
+    s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"VR TRAINING\""});
+    s = Then(s, Choose(650, 681, 640, 717));
+    s = Then(s, {"key Alt+U", "type \"500\"", "key Tab", "type \"100\"", "key Alt+B", "key Enter", "idle",
+                 "type \"c9000msl\"", "key Enter", "idle", "key Alt+T", "idle"});
+    // The target at the default location
+    s = Then(s, PickType(Targets));
+    s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"RANGE 1\"", "key Tab", "idle"});
+    // The avoidance area: a radius of 2 NM and a ceiling of 3000 ft above mean sea level
+    s = Then(s, PickType(AvoidanceAreas));
+    s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"SCHOOL\"", "key Alt+R", "type \"2\"", "key Alt+I",
+                 "type \"3000\"", "key Tab", "key Down", "idle"});
+    // The substitution of a new name typed with outer blanks for FX-16 (second in its list)
+    s = Then(s, PickType(AircraftSubstitutions));
+    s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"  MY-JET \""});
+    s = Then(s, Choose(708, 607, 675, 644));
+    // The attack run on the target, with the library's second aircraft and its second munition,
+    // 5000 rounds, 20 % at night (its box after the day share's) and a sigma of 0.5; then the
+    // case's page (Alt+T on this page is its target's key)
+    s = Then(s, PickType(AttackRuns));
+    s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"STRAFE 1\""});
+    s = Then(s, Choose(662, 681, 662, 702));
+    s = Then(s, Choose(683, 710, 679, 747));
+    s = Then(s, Choose(666, 740, 663, 777));
+    s = Then(s, {"key Alt+X", "type \"5000\"", "click \"Dravik*\" 1044 770", "key End", "key Backspace",
+                 "type \"20\"", "key Alt+S", "type \"0.5\"", "key Tab", "idle"});
+    return Then(s, PickType(CaseType));
 }
 
-// From the route's page, where the next start opens, to the area's page and back, then the
-// case's page.
-Script VisitBothPages() {
-    return Then(Then(ListType('M'), ListType('M')), ListType('C'));
+// From the case's page, where the next start opens, to every page the scenario made, each shot,
+// then the case's page again. The profiles open on the route's, the last made; the area's is above it.
+Script VisitEveryPage() {
+    Script s = Then(ListType('M'), {"shot visit-area"});
+    s = Then(s, Then(ListType('M'), {"shot visit-route"}));
+    s = Then(s, Then(PickType(AirspaceProfiles), {"shot visit-route-profile", "key Tab", "key Up", "wait 500",
+                                                  "idle", "shot visit-area-profile"}));
+    for (const auto &[type, shot] : {std::pair{Targets, "visit-target"},
+                                     {AvoidanceAreas, "visit-avoidance-area"},
+                                     {AircraftSubstitutions, "visit-substitution"},
+                                     {AttackRuns, "visit-attack-run"}})
+        s = Then(s, Then(PickType(type), {std::string("shot ") + shot}));
+    return Then(s, PickType(CaseType));
+}
+
+struct Field {
+    const char *What;
+    std::string Stored, Expected;
+};
+
+// A stored height ("152.40000000000001 AGL") rounded as the pages show it, with its reference.
+std::string Height(const std::string &stored) {
+    const size_t blank = stored.find(' ');
+    return Rounded(stored.substr(0, blank)) + (blank == std::string::npos ? "" : stored.substr(blank));
+}
+
+// A profile's altitude bands as "floor/ceiling/utilization".
+std::vector<std::string> Bands(const std::string &profile) {
+    std::vector<std::string> bands;
+    for (const std::string &band : Children(Section(profile, "AltitudeBands")))
+        bands.push_back(Height(Item(band, "Floor")) + "/" + Height(Item(band, "Ceiling")) + "/" +
+                        Rounded(Item(band, "RelativeUtilization")));
+    return bands;
 }
 
 void ExpectScenarioFields(const std::string &xml) {
@@ -73,6 +185,50 @@ void ExpectScenarioFields(const std::string &xml) {
     EXPECT_NE(route.find("9260"), std::string::npos) << "widths of 5 NM";
     EXPECT_NE(route.find("1524"), std::string::npos) << "a floor of 5000 ft";
     EXPECT_NE(route.find("609.6"), std::string::npos) << "a floor of 2000 ft";
+
+    const std::vector<std::string> profiles = Children(Section(xml, "AirspaceProfiles"));
+    const std::string areaProfile = Named(profiles, "MOA TRAINING"),
+                      routeProfile = Named(profiles, "VR TRAINING");
+    const std::string target = Named(Children(Section(xml, "Targets")), "RANGE 1");
+    const std::string run = Named(Children(Section(xml, "AttackRuns")), "STRAFE 1");
+    const std::string avoidance = Named(Children(Section(xml, "AvoidanceAreas")), "SCHOOL");
+    const std::string substitution = Named(Children(Section(xml, "AircraftSubstitutions")), "MY-JET / FX-16");
+    const Field fields[] = {
+        // Rivvel (4) and Brisan (8) alone
+        {"noise models", Item(xml, "NoiseModels"), "12"},
+        {"area profile's area", Item(areaProfile, "AreaOrRoute"), Item(area, "Id")},
+        {"area profile's aircraft", Item(areaProfile, "Aircraft"), "FX-16"},
+        {"area profile's engine", Item(areaProfile, "Engine"), "RT-220 TURBOFAN"},
+        {"area profile's power units", Item(areaProfile, "PowerUnits"), "%NC"},
+        {"area profile's standoff (m)", Item(areaProfile, "StandoffDistance"), "3704"},
+        {"area profile's air time (s)", Item(areaProfile, "AirTime"), "1800"},
+        {"area profile's day operations", Item(areaProfile, "NumOperations_Day"), "1200"},
+        {"area profile's night operations", Item(areaProfile, "NumOperations_Night"), "300"},
+        {"route profile's route", Item(routeProfile, "AreaOrRoute"), Item(route, "Id")},
+        {"route profile's aircraft", Item(routeProfile, "Aircraft"), "CX-130"},
+        {"route profile's day operations", Item(routeProfile, "NumOperations_Day"), "500"},
+        {"route profile's night operations", Item(routeProfile, "NumOperations_Night"), "100"},
+        {"target's longitude", Rounded(Item(target, "X")), "-89.9875"},
+        {"target's latitude", Rounded(Item(target, "Y")), "39.9925"},
+        {"attack run's target", Item(run, "Target"), Item(target, "Id")},
+        {"attack run's aircraft", Item(run, "Aircraft"), "GX-20 STRAFER"},
+        {"attack run's munition", Item(run, "Munition"), "CANNON S"},
+        {"attack run's rounds", Item(run, "NumberOfRoundsFiredPerYear"), "5000"},
+        {"attack run's night share", Item(run, "PercentOfOperations_Night"), "20"},
+        {"attack run's sigma", Item(run, "Sigma"), "0.5"},
+        {"avoidance radius (m)", Item(avoidance, "Radius"), "3704"},
+        {"avoidance ceiling (m)", Height(Item(avoidance, "Ceiling")), "914.4 MSL"},
+        {"substitution's new name", Item(substitution, "NewAircraftName"), "MY-JET"},
+        {"substitution's aircraft", Item(substitution, "SubstitutionAircraft"), "FX-16"},
+    };
+    for (const Field &f : fields)
+        EXPECT_EQ(f.Stored, f.Expected) << f.What;
+    // 500 ft AGL to 8000 ft MSL and 1000 to 2000 ft AGL; the default band, then one copying it
+    // with a ceiling of 9000 ft MSL
+    EXPECT_EQ(Bands(areaProfile),
+              (std::vector<std::string>{"152.4 AGL/2438.4 MSL/2.5", "304.8 AGL/609.6 AGL/0.1"}));
+    EXPECT_EQ(Bands(routeProfile),
+              (std::vector<std::string>{"304.8 AGL/609.6 AGL/1", "304.8 AGL/2743.2 MSL/1"}));
 }
 
 } // namespace
@@ -84,7 +240,7 @@ TEST(DravikScenarioAirspacePages, EveryFieldReadsBackAfterTheNextStart) {
     const std::string first = suite.ReadCase(suite.CaseFile());
     ASSERT_FALSE(first.empty());
     ExpectScenarioFields(first);
-    const walktest::Outcome again = suite.Run(Then(LastCase(), VisitBothPages()));
+    const walktest::Outcome again = suite.Run(Then(LastCase(), VisitEveryPage()));
     ASSERT_EQ(again.status, 0) << again.errors;
     const std::string second = suite.ReadCase(suite.CaseFile());
     ExpectScenarioFields(second);
@@ -93,26 +249,95 @@ TEST(DravikScenarioAirspacePages, EveryFieldReadsBackAfterTheNextStart) {
 
 TEST(DravikScenarioAirspacePages, UndoWalksBackToTheNewCaseAndRedoForwardAgain) {
     // More undos than the scenario has steps.
-    ExpectUndoToTheNewCaseAndRedoBack(BuildCase(), 20, ExpectScenarioFields);
+    ExpectUndoToTheNewCaseAndRedoBack(BuildCase(), 60, ExpectScenarioFields);
 }
 
 namespace {
 
-// The route's first left width 100,000 km and its first width variation 2.
+// A stored value hand-edited to one that its page's input cannot hold, or to an aircraft that no
+// library holds; each a piece of the case's XML form as stored and as damaged (the first of its
+// kind in the form: the area's floor, the area profile's first band floor).
+struct Damage {
+    const char *What;
+    std::string Stored, Damaged;
+    // Whether the scenario corrects it: a refused value is corrected, a name the library lacks
+    // is kept, and a variation that is neither constant nor linear is shown and saved as constant.
+    bool Corrected;
+};
+
+const Damage Damages[] = {
+    {"area floor beyond 100,000 ft", "<text name='Floor' value='609.60000000000002 AGL'/>",
+     "<text name='Floor' value='40000 AGL'/>", true},
+    {"route width of 100,000 km", "<float name='LeftWidth' value='9260'/>",
+     "<float name='LeftWidth' value='100000000'/>", true},
+    {"width variation of 2", "<int name='WidthVariation' value='0'/>",
+     "<int name='WidthVariation' value='2'/>", true},
+    {"band floor beyond 100,000 ft", "<text name='Floor' value='152.40000000000001 AGL'/>",
+     "<text name='Floor' value='35000 AGL'/>", true},
+    {"standoff of 100,000 km", "<float name='StandoffDistance' value='3704'/>",
+     "<float name='StandoffDistance' value='100000000'/>", true},
+    {"route profile's aircraft", "<text name='Aircraft' value='CX-130'/>",
+     "<text name='Aircraft' value='NOSUCH-2'/>", false},
+    {"avoidance radius of 100,000 km", "<float name='Radius' value='3704'/>",
+     "<float name='Radius' value='100000000'/>", true},
+    {"night share of 150 %", "<float name='PercentOfOperations_Night' value='20'/>",
+     "<float name='PercentOfOperations_Night' value='150'/>", true},
+    {"sigma of 20", "<float name='Sigma' value='0.5'/>", "<float name='Sigma' value='20'/>", true},
+    {"attack run's aircraft", "<text name='Aircraft' value='GX-20 STRAFER'/>",
+     "<text name='Aircraft' value='NOSUCH-1'/>", false},
+};
+
 std::string Damaged(const std::string &xml) {
-    return Replaced(
-        xml, {{"<float name='LeftWidth' value='9260'/>", "<float name='LeftWidth' value='100000000'/>"},
-              {"<int name='WidthVariation' value='0'/>", "<int name='WidthVariation' value='2'/>"}});
+    std::vector<std::pair<std::string, std::string>> pieces;
+    for (const Damage &d : Damages)
+        pieces.push_back({d.Stored, d.Damaged});
+    return Replaced(xml, pieces);
 }
 
-// The next start opens on the route: its width is refused, then corrected in its cell (the
-// first row's left width) to 5 NM.
-Script CorrectTheRoute() {
-    Script s = {"key Alt+T", "key M"};
-    s = Then(s, Refused("damaged-route-width"));
-    s = Then(s, {"click \"Dravik*\" 1128 806", "key End"});
-    s = Then(s, Times(12, "key Backspace"));
-    return Then(s, {"type \"5\"", "key Alt+T", "key M", "idle"});
+// The damaged form with what the scenario corrects put back.
+std::string Corrected(const std::string &damaged) {
+    std::vector<std::pair<std::string, std::string>> pieces;
+    for (const Damage &d : Damages)
+        if (d.Corrected)
+            pieces.push_back({d.Damaged, d.Stored});
+    return Replaced(damaged, pieces);
+}
+
+// A box's text replaced after a click on it.
+Script Retyped(int x, int y, const std::string &text) {
+    return Then(Then({"click \"Dravik*\" " + std::to_string(x) + " " + std::to_string(y), "key End"},
+                     Times(12, "key Backspace")),
+                {"type \"" + text + "\""});
+}
+
+// The next start opens on the case's page. Each damaged page is shown (and shot) as stored; the
+// next user action, a choice of another type, is refused for each value beyond its input's
+// limits in turn, which is then corrected: the area's floor to 2000 ft; the route's first left
+// width (its cell) to 5 NM; on the area's profile (above the route's, where the page opens) the
+// standoff to 2 NM and the first band's floor (its cell) to 500 ft; the avoidance radius to 2 NM;
+// on the attack run the night share (its box after the day share's) to 20 % and sigma to 0.5.
+// The two aircraft no library holds are shown with their notes and kept.
+Script CorrectEveryPage() {
+    Script s = Then(LastCase(), Then(ListType('M'), {"shot damaged-area"}));
+    s = Then(s, Then(PickType(MilitaryTrainingRoutes), Refused("damaged-area-floor")));
+    s = Then(s, {"key Alt+R", "type \"2000\""});
+    s = Then(s, Then(PickType(MilitaryTrainingRoutes), {"shot damaged-route"}));
+    s = Then(s, Then(PickType(AirspaceProfiles), Refused("damaged-route-width")));
+    s = Then(s, Retyped(1128, 806, "5"));
+    s = Then(s, Then(PickType(AirspaceProfiles), {"shot damaged-route-profile", "key Tab", "key Up",
+                                                  "wait 500", "idle", "shot damaged-area-profile"}));
+    s = Then(s, Then(PickType(Targets), Refused("damaged-standoff")));
+    s = Then(s, {"key Alt+D", "type \"2\""});
+    s = Then(s, Then(PickType(Targets), Refused("damaged-band-floor")));
+    s = Then(s, Retyped(811, 998, "500"));
+    s = Then(s, Then(PickType(Targets), PickType(AvoidanceAreas)));
+    s = Then(s, Then(PickType(AircraftSubstitutions), Refused("damaged-avoidance-radius")));
+    s = Then(s, {"key Alt+R", "type \"2\""});
+    s = Then(s, Then(PickType(AircraftSubstitutions), PickType(AttackRuns)));
+    s = Then(s, Then({"shot damaged-attack-run"}, Then(PickType(CaseType), Refused("damaged-share"))));
+    s = Then(s, Retyped(1044, 770, "20"));
+    s = Then(s, Then(PickType(CaseType), Refused("damaged-sigma")));
+    return Then(s, Then({"key Alt+S", "type \"0.5\""}, PickType(CaseType)));
 }
 
 } // namespace
@@ -124,21 +349,22 @@ TEST(DravikScenarioAirspacePages, DamagedValuesAreShownRefusedAndKeptUntilCorrec
     ASSERT_FALSE(scenario.empty());
     const std::string damaged = Damaged(scenario);
     walktest::WriteText(suite.CaseFile().string(), damaged);
+    // Read through the case model, the damaged form is the one written: nothing is clamped.
+    EXPECT_TRUE(
+        SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(damaged)));
 
-    const walktest::Outcome corrected = suite.Run(Then(LastCase(), CorrectTheRoute()));
+    const walktest::Outcome corrected = suite.Run(CorrectEveryPage());
     ASSERT_EQ(corrected.status, 0) << corrected.errors;
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
     const std::string log = walktest::ReadText((suite.Root() / "dravik" / "dravik.log").string());
     EXPECT_NE(log.find("Training route page: a stored variation of 2"), std::string::npos);
-    // The corrected values; the variation the page showed as "Constant" saved as such; nothing else
-    // changed.
-    const std::string expected = Replaced(
-        damaged, {{"<float name='LeftWidth' value='100000000'/>", "<float name='LeftWidth' value='9260'/>"},
-                  {"<int name='WidthVariation' value='2'/>", "<int name='WidthVariation' value='0'/>"}});
-    EXPECT_TRUE(
-        SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(expected)));
+    // The corrected values, the names no library holds kept, nothing else changed.
+    EXPECT_TRUE(SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())),
+                          WithoutSessionState(Corrected(damaged))));
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const char *shot : {"damaged-route-width"})
+    for (const char *shot : {"damaged-area-floor", "damaged-route-width", "damaged-route-profile",
+                             "damaged-standoff", "damaged-band-floor", "damaged-avoidance-radius",
+                             "damaged-attack-run", "damaged-share", "damaged-sigma"})
         fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
                       fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
                       fs::copy_options::overwrite_existing);

@@ -1,8 +1,8 @@
 // The training route page through the editor's main window on the headless display: the quick-add
 // language as one table (feet, nautical miles, longitude and latitude), locations typed in UTM
 // (checked against PROJ's cs2cs when present) and refused outside the system, the default points
-// of empty adds, the turn exit floor following the typed turn radius, and the map options staying
-// with their rows.
+// of empty adds, the turn exit floor following the typed turn radius, the map options staying
+// with their rows, and a map click whose add is refused leaving no point pending.
 
 #include "MapPointGridTestSupport.h"
 
@@ -180,7 +180,7 @@ TEST(TrainingRouteQuickAdd, TextsAddTheirPointOrAreRefused) {
                    "Y parameter is specified, then both must be specified.;1:"},
         {"w5 w6", Refused + "The parameter w<number> appears more than once.;1:"},
         {"x500 y10", Refused + "The location X = 500, Y = 10 is not a valid location in the coordinate "
-                               "system "},
+                               "system Longitude/Latitude.;1:"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Text);
@@ -310,6 +310,39 @@ TEST(TrainingRoutePage, PointAddedOnTheMapIgnoresTheTypedText) {
                             })}),
                 ::testing::ExitedWithCode(0),
                 Literally("2:(-97.5,35.25) tr1000 l500 r500 wv0 f100AGL e100AGL fv0 n[first] box[];"));
+}
+
+// A click on the map whose add is cancelled by a refused input (a stored width beyond the limits)
+// leaves no point pending: the next add from the empty box places its point by the rule, 0.1
+// degrees east of the last, not at the click.
+TEST(TrainingRoutePage, RefusedMapAddLeavesNoPendingPoint) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const KV_Point<double> clicked(-97.5, 35.25);
+    auto width = [](double metres) {
+        return Do([metres] { Grid()->GetDistanceInput(0, G::Field_LeftWidth)->LoadStoredValue(metres); });
+    };
+    EXPECT_EXIT(RunOnRoute([] { return ShowRoute(true); },
+                           Join({{width(1e8), Do([=] {
+                                      try {
+                                          ClickWithAddTool(clicked);
+                                          Note("no exception");
+                                      } catch (...) {
+                                          Note("cancelled");
+                                      }
+                                      Note(Grid()->IsPointFromMapPending() ? "pending" : "cleared");
+                                      Note(std::to_string(Route()->GetSegments().GetLength()));
+                                  }),
+                                  [] {
+                                      Note(FrontDialog() ? "dialog" : "no dialog");
+                                      if (FrontDialog())
+                                          ClickDialogButton("OK");
+                                      else
+                                          KeepGoing();
+                                  },
+                                  width(500)},
+                                 QuickAdd("")})),
+                ::testing::ExitedWithCode(0),
+                ::testing::ContainsRegex("cancelled;cleared;1;.*" + Literally("2:(-97.9,35) ")));
 }
 
 // "Length" shows the stored centreline in the case's long-distance units with their name, and
