@@ -1,6 +1,5 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
-#include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_TerrainGrid.h"
@@ -60,19 +59,13 @@ double DefaultValue(Dravik_Case &aCase, Dravik_TerrainFamily family) {
 
 // Whether a grid's nodes stand where the case's present options put them: the node counts, the
 // spacings and the south-west node of the layout the grid area and spacing give (the file holds
-// them in single precision feet). A file that claims the present options but whose nodes stand
-// elsewhere was changed after it was built, and is not the case's grid.
+// them in single-precision feet); a layout the options refuse throws. A file that claims the
+// present options but whose nodes stand elsewhere was changed after it was built, and is not the
+// case's grid.
 bool NodesStandAsTheOptionsPutThem(Dravik_Case &aCase, Dravik_TerrainFamily family, int32_t ni, int32_t nj,
                                    double di, double dj, const KV_Point<double> &origin) {
-    const Dravik_TerrainGridOptions *options =
-        family == Dravik_TerrainFamily::Elevation
-            ? (Dravik_GetElevation(aCase) ? &Dravik_GetElevation(aCase)->GetGridOptions() : nullptr)
-            : (Dravik_GetImpedance(aCase) ? &Dravik_GetImpedance(aCase)->GetGridOptions() : nullptr);
-    if (!options)
-        return false;
     const Dravik_BBox area = Dravik_TerrainGrid_ComputeGridBBoxInPlaneCoords(aCase, family);
-    const Dravik_TerrainGridLayout layout =
-        Dravik_ComputeTerrainGridLayout(area, options->GridSpacing_Manual, "terrain");
+    const Dravik_TerrainGridLayout layout = Dravik_TerrainGrid_ComputeGridLayout(aCase, family);
     const auto near = [](double a, double b, double scale) { return std::abs(a - b) <= 1e-5 * scale + 1e-3; };
     const double extent = std::max({std::abs(area.x), std::abs(area.y), area.width, area.height});
     return ni == layout.NI && nj == layout.NJ && near(di, layout.DI, layout.DI) &&
