@@ -169,8 +169,7 @@ void BuildGrid(Dravik_Case &aCase, Dravik_TerrainFamily family, const KV_FileNam
         throw KV_Exception("Cannot create the grid",
                            KV_String("The case has no ") + Table(family).ChunkName + " or site chunk.");
     const Dravik_BBox area = Dravik_TerrainGrid_ComputeGridBBoxInPlaneCoords(aCase, family);
-    const Dravik_TerrainGridLayout layout =
-        Dravik_ComputeTerrainGridLayout(area, options->GridSpacing_Manual, Table(family).ChunkName);
+    const Dravik_TerrainGridLayout layout = Dravik_TerrainGrid_ComputeGridLayout(aCase, family);
     try {
         cache.ScalarField = std::make_unique<KVCG_RegularGridScalarField>(
             layout.NI, layout.NJ, layout.DI, layout.DJ, KV_Point<double>(area.x, area.y), 0.0);
@@ -248,6 +247,16 @@ Dravik_TerrainGridLayout Dravik_ComputeTerrainGridLayout(const Dravik_BBox &area
 Dravik_BBox Dravik_TerrainGrid_ComputeGridBBoxInPlaneCoords(Dravik_Case &aCase, Dravik_TerrainFamily family) {
     const Dravik_TerrainGridOptions *options = GridOptions(aCase, family);
     return options ? options->ComputeGridArea(aCase) : Dravik_BBox();
+}
+
+Dravik_TerrainGridLayout Dravik_TerrainGrid_ComputeGridLayout(Dravik_Case &aCase,
+                                                              Dravik_TerrainFamily family) {
+    const Dravik_TerrainGridOptions *options = GridOptions(aCase, family);
+    if (!options)
+        throw KV_Exception("Cannot create the grid",
+                           KV_String("The case has no ") + Table(family).ChunkName + " chunk.");
+    return Dravik_ComputeTerrainGridLayout(Dravik_TerrainGrid_ComputeGridBBoxInPlaneCoords(aCase, family),
+                                           options->GridSpacing_Manual, Table(family).ChunkName);
 }
 
 KV_UID Dravik_TerrainGrid_GetOptionsChecksum(Dravik_Case &aCase, Dravik_TerrainFamily family) {

@@ -61,6 +61,10 @@ Dravik_TerrainGridLayout Dravik_ComputeTerrainGridLayout(const Dravik_BBox &area
                                                          const char *chunkName);
 
 Dravik_BBox Dravik_TerrainGrid_ComputeGridBBoxInPlaneCoords(Dravik_Case &aCase, Dravik_TerrainFamily family);
+// The node layout of the family's grid from the case's present options; refuses as
+// Dravik_ComputeTerrainGridLayout does, and a case without the family's chunk.
+Dravik_TerrainGridLayout Dravik_TerrainGrid_ComputeGridLayout(Dravik_Case &aCase,
+                                                              Dravik_TerrainFamily family);
 // The inputs a grid is built from: the chunk's full checksum, the reference point elevation
 // (elevation only), its location, and the noise grid's full checksum when the area follows it.
 KV_UID Dravik_TerrainGrid_GetOptionsChecksum(Dravik_Case &aCase, Dravik_TerrainFamily family);

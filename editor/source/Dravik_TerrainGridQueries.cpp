@@ -17,6 +17,7 @@
 #include "SRBGF_StreamReader_SRBGF1p1Format.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr const char *SourceFile = "editor/source/Dravik_TerrainGridQueries";
@@ -56,6 +57,21 @@ double DefaultValue(Dravik_Case &aCase, Dravik_TerrainFamily family) {
                      : Dravik_ImpedanceValue_GetDefaultGroundCover().GetMagnitude();
 }
 
+// Whether a grid's nodes stand where the case's present options put them: the node counts, the
+// spacings and the south-west node of the layout the grid area and spacing give (the file holds
+// them in single-precision feet); a layout the options refuse throws. A file that claims the
+// present options but whose nodes stand elsewhere was changed after it was built, and is not the
+// case's grid.
+bool NodesStandAsTheOptionsPutThem(Dravik_Case &aCase, Dravik_TerrainFamily family, int32_t ni, int32_t nj,
+                                   double di, double dj, const KV_Point<double> &origin) {
+    const Dravik_BBox area = Dravik_TerrainGrid_ComputeGridBBoxInPlaneCoords(aCase, family);
+    const Dravik_TerrainGridLayout layout = Dravik_TerrainGrid_ComputeGridLayout(aCase, family);
+    const auto near = [](double a, double b, double scale) { return std::abs(a - b) <= 1e-5 * scale + 1e-3; };
+    const double extent = std::max({std::abs(area.x), std::abs(area.y), area.width, area.height});
+    return ni == layout.NI && nj == layout.NJ && near(di, layout.DI, layout.DI) &&
+           near(dj, layout.DJ, layout.DJ) && near(origin.x, area.x, extent) && near(origin.y, area.y, extent);
+}
+
 // Reads the tree; throws on anything that does not give a grid with a checksum.
 void LoadFromFile(Dravik_TerrainFamily family, const KV_FileName &file, Dravik_TerrainGridCache &cache) {
     KV_SeekableStreamSource stream = KV_CreateFileStreamSource(file.GetPathName(), 0);
@@ -75,12 +91,16 @@ void LoadFromFile(Dravik_TerrainFamily family, const KV_FileName &file, Dravik_T
     const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
     if (!grid || grid->NI < 1 || grid->NJ < 1)
         return;
-    cache.OptionsChecksum = checksum;
     // Lengths are taken as feet whatever the section records; elevations back to metres.
     const double valueFactor = family == Dravik_TerrainFamily::Elevation ? KV_MetersPerFoot : 1.0;
-    auto field = std::make_unique<KVCG_RegularGridScalarField>(
-        grid->NI, grid->NJ, grid->DI * KV_MetersPerFoot, grid->DJ * KV_MetersPerFoot,
-        KV_Point<double>(grid->Origin.x * KV_MetersPerFoot, grid->Origin.y * KV_MetersPerFoot), 0.0);
+    const KV_Point<double> origin(grid->Origin.x * KV_MetersPerFoot, grid->Origin.y * KV_MetersPerFoot);
+    const double di = grid->DI * KV_MetersPerFoot, dj = grid->DJ * KV_MetersPerFoot;
+    if (Dravik_Case *aCase = Dravik_GetCurrentCase();
+        aCase && checksum == Dravik_TerrainGrid_GetOptionsChecksum(*aCase, family) &&
+        !NodesStandAsTheOptionsPutThem(*aCase, family, grid->NI, grid->NJ, di, dj, origin))
+        return;
+    cache.OptionsChecksum = checksum;
+    auto field = std::make_unique<KVCG_RegularGridScalarField>(grid->NI, grid->NJ, di, dj, origin, 0.0);
     for (int32_t i = 0; i < grid->NI; ++i)
         for (int32_t j = 0; j < grid->NJ; ++j)
             field->SetPoint(i, j, grid->Values(i, j) * valueFactor);

@@ -1,6 +1,6 @@
 // Terrain on the map: the contour levels chosen in display units, the contours drawn for a built
 // grid, the impedance classes with their fills, the data-source areas and the box that asks for a
-// grid, each at its draw stage only.
+// grid, each at its draw stage only; and the same on the map picture rendered to pixels.
 #include "DravikTestSupport.h"
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Impedance.h"
@@ -11,6 +11,7 @@
 #include "Dravik_ImpedanceGrid.h"
 #include "MapTestSupport.h"
 #include "TerrainTestSupport.h"
+#include "mainwindow/MapPixelTestSupport.h"
 
 #include "KVF_Metrics.h"
 
@@ -289,6 +290,88 @@ TEST_F(TerrainMap, ADisplayModeOutsideTheTableDrawsNothing) {
         EXPECT_TRUE(draw->Canvas.Fills.empty() && draw->Canvas.Lines.empty() && draw->Canvas.Texts.empty())
             << stage;
     }
+}
+
+// The map picture of the chunks, rendered to pixels (1 pixel is 50 m; the reference point in the
+// middle), with the grids' 2 km square around it.
+struct TerrainMapPixels : TerrainMap {
+    void Render(const Dravik_Chunk *chunk) {
+        pixels = std::make_unique<map_pixels::PixelMap>();
+        pixels->Render(chunk->GetInstanceId(), Dravik_PlotPriority_SingleInstance, false);
+    }
+    KVR_Color At(const KV_Point<double> &plane) const {
+        return pixels->PixelAtCanvas(pixels->CanvasOfPlane(plane));
+    }
+    int CountOf(KVR_Color color) const {
+        int n = 0;
+        for (int y = 0; y < map_pixels::Height; ++y)
+            for (int x = 0; x < map_pixels::Width; ++x)
+                n += pixels->Pixel(x, y) == color;
+        return n;
+    }
+    std::unique_ptr<map_pixels::PixelMap> pixels;
+};
+
+TEST_F(TerrainMapPixels, ContoursLieAtTheLevelsOfTheShortDistanceUnitsAndNeverAtTheGridsEnds) {
+    BuildGrids();
+    const KVR_Color line(200, 0, 0);
+    plot->SetElevation_PrimaryContourColor(line);
+    plot->SetElevation_PrimaryContourThicknessInMillimeters(1.0);
+    plot->SetElevation_SmoothContours(false);
+    // 50 + x / 100 m from x = -1000 to 1000: every 5 m in metres (x = -500, 0, 500), every 10 ft
+    // in feet (150 ft at x = -428, 160 ft at -123, 170 ft at 182 ...). The grid's ends, 40 and 60 m,
+    // are never a level.
+    const struct {
+        const char *Units;
+        std::vector<double> LinesAt, NoLineAt;
+    } cases[] = {
+        {"m", {-500, 0, 500}, {-1000, -123, 1000}},
+        {"ft", {-428, -123, 182}, {-1000, 0, 1000}},
+    };
+    for (const auto &c : cases) {
+        UseShortDistanceUnits(c.Units);
+        Render(elevation);
+        for (double x : c.LinesAt)
+            EXPECT_TRUE(pixels->ColorNearPlane({x, 0}, line, 1)) << c.Units << " line at " << x;
+        for (double x : c.NoLineAt)
+            EXPECT_FALSE(pixels->ColorNearPlane({x, 0}, line, 1)) << c.Units << " no line at " << x;
+    }
+}
+
+TEST_F(TerrainMapPixels, WithoutAnUpToDateGridTheMapAsksForOneInItsMiddle) {
+    elevation->SetMapDisplayMode(Dravik_Chunk_Elevation::MapDisplayMode_Grid);
+    const KVR_Color box = KVF_GetColorMetric(KVF_ColorMetric_TooltipBackground);
+    Render(elevation);
+    // The box is around the canvas's middle, behind its three lines of text.
+    EXPECT_GT(CountOf(box), 1000);
+    EXPECT_EQ(pixels->Pixel(5, 5), map_pixels::MapBackground);
+    int inMiddleRow = 0;
+    for (int x = 0; x < map_pixels::Width; ++x)
+        inMiddleRow += pixels->Pixel(x, map_pixels::Height / 2 - 12) == box;
+    EXPECT_GT(inMiddleRow, 50);
+    BuildGrids();
+    Render(elevation);
+    EXPECT_EQ(CountOf(box), 0);
+}
+
+TEST_F(TerrainMapPixels, AnImpedanceClassIsPaintedAtItsOpacityCutToWholePercent) {
+    BuildGrids();
+    plot->SetImpedance_DataSourceArea_FillColor(KVR_Color(0, 0, 250));
+    plot->SetImpedance_DataSourceArea_FillOpacity(100);
+    // 300 + x / 5: the class from 200 up covers x from -500 east.
+    const auto classAt = [&](double opacity) {
+        Dravik_Chunk_PlotOptions::ImpedanceContourList classes(1);
+        classes[0] = {200, KVR_Color(0, 0, 0), opacity};
+        plot->SetImpedance_Contours(classes);
+        Render(impedance);
+        return At({500, 0});
+    };
+    const KVR_Color at49 = classAt(49), at49_9 = classAt(49.9), at50 = classAt(50);
+    EXPECT_EQ(at49_9, at49);
+    EXPECT_NE(at49_9, at50);
+    EXPECT_NE(at49, map_pixels::MapBackground);
+    // Below the lowest class: the data-source area's fill.
+    EXPECT_EQ(At({-800, 0}), KVR_Color(0, 0, 250));
 }
 
 } // namespace

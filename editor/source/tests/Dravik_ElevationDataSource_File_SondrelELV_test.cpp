@@ -1,4 +1,6 @@
+#include "Dravik_Case_IO.h"
 #include "Dravik_Chunk_Elevation.h"
+#include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_ElevationDataSourceList.h"
@@ -287,6 +289,50 @@ TEST(SuiteGridSource, KeysStoreAndReadBackWithDefaultsForMissingOnes) {
     KV_Hasher c;
     c << Dravik_ElevationDataSource(moved);
     EXPECT_NE(a.GetHash(), c.GetHash());
+}
+
+// The terrain shipped beside the sample case, named as a user names it there: it lies at the field
+// (the plain at 250 ft by the reference point, the ridge top north-east of the runway's far end)
+// and covers the whole receiver grid, so the elevation grid over the noise grid comes from it alone.
+TEST(SuiteGridSource, TerrainShippedBesideTheSampleCaseCoversItsReceiverGrid) {
+    TerrainCaseScope scope;
+    const std::filesystem::path folder = SONDREL_SUITE_DIR "/cases/Sample Case - Kestrel Field";
+    Dravik_Case sample;
+    Dravik_LoadCase(Name(folder / "Kestrel Field.dravik"), sample);
+    scope.Case().Copy(sample);
+    const KV_FileName previous = Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName();
+    Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(Name(folder / "Kestrel Field.dravik"));
+    const double foot = 0.3048;
+
+    const Dravik_ElevationDataSource source = GridSource<Elevation>(KV_FileName("Kestrel Field Terrain.elv"));
+    source.BeginQueryElevationSession();
+    EXPECT_NEAR(source.ComputeElevation({0, 0}), 250 * foot, 1.0);
+    EXPECT_NEAR(source.ComputeElevation({18000 * foot, 9000 * foot}), (250 + 18 + 220) * foot, 1.0);
+    EXPECT_NEAR(source.ComputeElevation({-6000 * foot, -12000 * foot}), (250 - 24 + 140) * foot, 1.0);
+    source.EndQueryElevationSession();
+
+    const Dravik_Chunk_Grid *grid = Dravik_GetGrid(scope.Case());
+    const KV_Point<double> centre = grid->GetCenterLocation();
+    const KV_Point<double> half((grid->GetNumPoints().x - 1) * grid->GetSpacing().x / 2,
+                                (grid->GetNumPoints().y - 1) * grid->GetSpacing().y / 2);
+    const KVCG_Polygon area = source.GetBoundingPolygonInStoreageCoords();
+    for (const KV_Point<double> corner :
+         {KV_Point<double>(-1, -1), KV_Point<double>(1, -1), KV_Point<double>(1, 1), KV_Point<double>(-1, 1)})
+        EXPECT_TRUE(area.Contains(
+            ToStorage({centre.x + corner.x * half.x * 1.1, centre.y + corner.y * half.y * 1.1})))
+            << corner.x << " " << corner.y;
+
+    Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(scope.Case());
+    elevation->SetGridAreaMethod(Dravik_Chunk_Elevation::GridAreaMethod_SameAsNoiseGrid);
+    elevation->SetGridSpacing_Manual(500 * foot);
+    Dravik_ElevationDataSourceList sources;
+    sources.SetSources({source});
+    elevation->SetElevationDataSourceList(sources);
+    Dravik_ElevationGrid_CreateGrid();
+    // Every node from the file: none at the reference point's elevation by default only.
+    EXPECT_GT(Dravik_ElevationGrid_GetMinValue(), 200 * foot);
+    EXPECT_NEAR(Dravik_ElevationGrid_GetMaxValue(), (250 + 18 + 220) * foot, 2.0);
+    Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(previous);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -78,6 +79,30 @@ TEST(TerrainGridAvailability, ChangedChecksumLoadsTheGridButIsNotCurrent) {
     EXPECT_FALSE(Dravik_TerrainGrid_IsGridAvailable(Elevation));
     ASSERT_NE(Dravik_GetTerrainGridCache(Elevation).ScalarField, nullptr);
     EXPECT_NEAR(Dravik_GetTerrainGridCache(Elevation).ScalarField->GetPoint(1, 1), 50, 1e-4);
+}
+
+// A file changed after it was built so that its nodes stand elsewhere, its checksum still that of
+// the present options, is not the case's grid: the spacing (DIDJ, its first value at byte 136) or
+// the reference node's position (XRYR, at 200) written over.
+TEST(TerrainGridAvailability, FileWhoseNodesMovedIsNotCurrentThoughItsChecksumMatches) {
+    const struct {
+        const char *Name;
+        size_t Offset;
+        float Value;
+    } cases[] = {{"spacing", 136, 3000.0f}, {"reference node", 200, 2500.0f}};
+    for (const auto &c : cases) {
+        TerrainCaseScope scope;
+        BuildBoth(scope.Case());
+        std::string bytes(sizeof c.Value, '\0');
+        std::memcpy(bytes.data(), &c.Value, sizeof c.Value);
+        Overwrite(scope.GridFile(Elevation), c.Offset, bytes);
+        ForgetGrids();
+        EXPECT_FALSE(Dravik_TerrainGrid_IsGridAvailable(Elevation)) << c.Name;
+        EXPECT_NEAR(Dravik_TerrainGrid_GetValueAtPoint(Elevation, ToStorage({1000, 0})),
+                    Dravik_GetSite(scope.Case())->GetReferencePointElevation(), 1e-9)
+            << c.Name;
+        EXPECT_TRUE(Dravik_TerrainGrid_IsGridAvailable(Impedance)) << c.Name;
+    }
 }
 
 TEST(TerrainGridAvailability, MissingForeignOrCorruptFileAnswersFalseAndIsNotReadAgain) {

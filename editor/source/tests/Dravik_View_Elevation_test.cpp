@@ -2,7 +2,8 @@
 // page shows and saves the chunk's grid options, the build button only queues the build (run at
 // the next idle pass, owned by the page, so a page left before then builds nothing), the build
 // saves "grid on map" first, a failed build is reported once and the page stays, and while the
-// source table has the page's focus the map shows the selected source instead of the chunk.
+// source table has the page's focus the map shows the selected source instead of the chunk, the map
+// redrawn once as the focus enters or leaves the table.
 #include "DravikPageTestSupport.h"
 #include "MapTestSupport.h"
 #include "TerrainTestSupport.h"
@@ -263,6 +264,51 @@ TEST(TerrainPages, WhileTheSourceTableHasTheFocusTheMapShowsTheSelectedSource) {
             ::testing::ExitedWithCode(0), "chunk 2;source 1;chunk 2;")
             << page.Name;
     }
+}
+
+namespace {
+
+// A source that counts how often the map draws it as the selected row's source.
+int SourceDraws = 0;
+struct CountedSourceImp : ScriptedSourceImp<Elevation> {
+    CountedSourceImp() : ScriptedSourceImp<Elevation>([](const KV_Point<double> &) { return 10.0; }) {}
+    Dravik_TerrainDataSourceImp<Elevation> *Clone() const override { return new CountedSourceImp; }
+    void Draw(const Dravik_Chunk_Elevation *, int32_t, Dravik_ChunkDrawContext &) const override {
+        ++SourceDraws;
+    }
+};
+
+} // namespace
+
+// Focus entering the source table redraws the map once with the selected source; idle passes
+// without a change redraw nothing; focus leaving it redraws once more, with the chunk's own drawing.
+TEST(TerrainPages, FocusEnteringTheSourceTableRedrawsTheMapOnceAndIdlePassesNone) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const auto counted = [](Dravik_Case &c) {
+        TerrainCase(c);
+        Dravik_ElevationDataSourceList sources;
+        sources.AddSource(Dravik_ElevationDataSource(new CountedSourceImp));
+        Dravik_GetElevation(c)->SetElevationDataSourceList(sources);
+    };
+    static int before = 0;
+    const auto drawsSince = [] {
+        const int n = SourceDraws - before;
+        before = SourceDraws;
+        return n;
+    };
+    EXPECT_EXIT(
+        RunEditor(counted, PageOf(Pages[0]),
+                  {Idle(), NoteLater([&] { return "shown " + std::to_string(drawsSince()); }), ClickLater([] {
+                       KVF_Glyph *row = nullptr;
+                       for (auto *c : AllOnPage<Dravik_ElevationDataSourceEditControl>())
+                           row = c;
+                       return row;
+                   }),
+                   Idle(), NoteLater([&] { return std::string(drawsSince() > 0 ? "drawn" : "not drawn"); }),
+                   Idle(), Idle(), NoteLater([&] { return "then " + std::to_string(drawsSince()); }),
+                   ClickLater([] { return Radio("Display data sources on map"); }), Idle(), Idle(),
+                   NoteLater([&] { return "left " + std::to_string(drawsSince()); })}),
+        ::testing::ExitedWithCode(0), "shown 0;drawn;then 0;left 0;");
 }
 
 // A hill of manual points built from the page, with its contours on the map beside it: the picture a
