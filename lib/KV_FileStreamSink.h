@@ -8,6 +8,13 @@
 
 #include <w32_kernel_types.h>
 
+// The option bits of KV_CreateFileStreamSink and KV_SaveStringAsFile.
+enum KV_FileStreamSinkOption : uint32_t {
+    KV_FileStreamSinkOption_WriteThrough = 1,
+    KV_FileStreamSinkOption_Temporary = 2,
+    KV_FileStreamSinkOption_Append = 4,
+};
+
 class KV_FileStreamSinkReference : public KV_SeekableStreamSinkReference {
 public:
     KV_FileStreamSinkReference(const KV_String &fileName, uint32_t options);
@@ -29,6 +36,13 @@ private:
 };
 
 KV_SeekableStreamSink KV_CreateFileStreamSink(const KV_String &fileName, uint32_t options);
+
+// Saves the text as the whole file through a new file beside it, renamed over the old one once
+// complete, so that no reader ever sees half a file; the two-argument form passes options 0.
+// Options 0 flush the new file to the disk before the rename, as a user's file must be;
+// KV_FileStreamSinkOption_Temporary marks a file that does not outlive the work that wrote it (a
+// lock's companion, a program's scratch input), which is renamed without that flush.
+void KV_SaveStringAsFile(const KV_String &text, const KV_String &fileName, uint32_t options);
 
 // The absolute path name of a file name, without quotes, as the file streams open it and name it in
 // their messages.

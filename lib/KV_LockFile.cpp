@@ -5,6 +5,7 @@
 #include "KV_Assert.h"
 #include "KV_DebugLog.h"
 #include "KV_Exception.h"
+#include "KV_FileStreamSink.h"
 #include "KV_FileUtils.h"
 #include "KV_StringStream.h"
 #include "KV_TextStreamFormatter.h"
@@ -77,7 +78,9 @@ bool KV_LockFile::Lock(const KV_FileName &lockFileName, const KV_String &lockerI
         LockFileName = KV_FileName(path);
         if (!lockerIdInformation.IsEmpty()) {
             try {
-                KV_SaveStringAsFile(lockerIdInformation, GetLockerIdFileName(LockFileName));
+                // Deleted with the lock, so never flushed to the disk.
+                KV_SaveStringAsFile(lockerIdInformation, GetLockerIdFileName(LockFileName).GetPathName(),
+                                    KV_FileStreamSinkOption_Temporary);
             } catch (const KV_Exception &) {
                 // Only a courtesy to others: the lock is held all the same.
             }

@@ -413,8 +413,10 @@ KV_Process KV_Process_StartProcessImp(const KV_String &CommandLine, const KV_Str
                                       CommandLine.GetCharPtr() + CommandLine.GetLength() + 1);
     try {
         StepNote note("calling CreateProcess");
-        KVLOW_WINBASE::CreateProcessA(nullptr, commandLineCopy.data(), nullptr, nullptr, FALSE, CreationFlags,
-                                      nullptr,
+        // Each child leads a process group of its own, so that ending it (a cancelled run) also
+        // ends the programs it started in turn.
+        KVLOW_WINBASE::CreateProcessA(nullptr, commandLineCopy.data(), nullptr, nullptr, FALSE,
+                                      CreationFlags | CREATE_NEW_PROCESS_GROUP, nullptr,
                                       InitialDirectory.IsEmpty() ? nullptr : InitialDirectory.GetCharPtr(),
                                       &StartupInfo, &ProcessInformation);
     } catch (KV_Exception &exception) {

@@ -41,9 +41,15 @@ KV_TextOutputFileStream::KV_TextOutputFileStream(const KV_String &fileName, uint
     : KV_TextStreamFormatter(KV_CreateFileStreamSink(fileName, options)) {}
 
 void KV_SaveStringAsFile(const KV_String &text, const KV_String &fileName) {
+    KV_SaveStringAsFile(text, fileName, 0);
+}
+
+void KV_SaveStringAsFile(const KV_String &text, const KV_String &fileName, uint32_t options) {
     KV_TRACE_FUNCTION();
     // The text goes to a new file beside the old one, which is renamed over the old file only once
-    // it is complete and flushed: a failed save leaves the old file as it was.
+    // it is complete (and, unless it is a temporary file, flushed): a failed save leaves the old
+    // file as it was.
+    const bool temporaryFile = (options & KV_FileStreamSinkOption_Temporary) != 0;
     const KV_String target = KV_FileStreamPathName(fileName);
     KV_String temporary;
     HANDLE h = INVALID_HANDLE_VALUE;
@@ -65,7 +71,7 @@ void KV_SaveStringAsFile(const KV_String &text, const KV_String &fileName) {
         saved = (text.IsEmpty() ||
                  KVLOW_WINBASE::WriteFile(h, text.GetCharPtr(), static_cast<DWORD>(text.GetLength()),
                                           &written, nullptr)) &&
-                KVLOW_WINBASE::FlushFileBuffers(h);
+                (temporaryFile || KVLOW_WINBASE::FlushFileBuffers(h));
     } catch (...) {
         saved = false;
     }

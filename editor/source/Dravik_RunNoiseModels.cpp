@@ -19,6 +19,7 @@
 #include "KV_Assert.h"
 #include "KV_DateAndTime.h"
 #include "KV_Exception.h"
+#include "KV_FileStreamSink.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_Stack.h"
@@ -62,10 +63,11 @@ public:
           MessageSetGenerator(messageSetGenerator) {}
 
     void CreateRUNFile();
-    // Ends the last line and writes the file under its name.
+    // Ends the last line and writes the file under its name. The run file is the model's scratch
+    // input in its own folder (the case keeps a copy), so it is not flushed to the disk.
     void SaveRUNFile() {
         StartNewLine();
-        KV_SaveStringAsFile(Lines.GetText(), RunFile.GetPathName());
+        KV_SaveStringAsFile(Lines.GetText(), RunFile.GetPathName(), KV_FileStreamSinkOption_Temporary);
     }
 
 private:

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <w32_kernel.h>
+#include <w32si_fileflush.h>
 
 namespace {
 
@@ -74,6 +75,15 @@ TEST_F(LockFile, TheCompanionTellsWhoHoldsTheLock) {
     EXPECT_FALSE(Exists(Folder.Path("run.lock")));
     EXPECT_FALSE(Exists(Folder.Path("run.lock_id")));
     EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(Name("run.lock"))), "");
+}
+
+// The companion lives only as long as the lock, so taking a lock costs no flush to the disk.
+TEST_F(LockFile, TheCompanionIsNotFlushedToTheDisk) {
+    const ULONGLONG before = W32SI_GetFileFlushCount();
+    KV_LockFile lock(Name("run.lock"), "process 17", true);
+    ASSERT_TRUE(lock.IsLocked());
+    EXPECT_EQ(W32SI_GetFileFlushCount(), before);
+    EXPECT_EQ(Contents(Folder.Path("run.lock_id")), "process 17");
 }
 
 TEST_F(LockFile, CompanionNames) {

@@ -5,12 +5,15 @@
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <string>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <w32_process.h>
 #include <w32_user_api.h>
@@ -164,6 +167,34 @@ TEST(KV_Process, TerminateEndsAStillRunningChildWithExitCodeOne) {
     const KV_Process ended = KV_CreateProcess("/bin/sh -c \"exit 4\"");
     ended.WaitForExit(KV_ProcessWaitCallbackType(), 0.05);
     EXPECT_EQ(ended.Terminate(0), 4);
+}
+
+// A cancelled wait ends what the child started as well: a model run through a shell leaves no
+// program of its own running.
+TEST(KV_Process, ACancelledWaitEndsTheChildsOwnChildren) {
+    TemporaryFolder folder;
+    const std::string pidFile = folder.Path("grandchild.pid");
+    const KV_Process child =
+        KV_CreateProcess(("/bin/sh -c \"/bin/sleep 30 & echo $! > '" + pidFile + "'; wait\"").c_str());
+    // Cancelled as a run is, once the grandchild has started.
+    EXPECT_THROW(child.WaitForExit(
+                     [&] {
+                         if (!ReadFile(pidFile).empty())
+                             throw KV_CancelCurrentOperationException();
+                     },
+                     0.01),
+                 KV_CancelCurrentOperationException);
+    EXPECT_EQ(child.GetExitCode(), 1);
+    const pid_t grandchild = static_cast<pid_t>(std::stol(ReadFile(pidFile)));
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, grandchild, 0));
+    if (pidfd < 0) {
+        // Gone and reaped already.
+        EXPECT_EQ(errno, ESRCH);
+        return;
+    }
+    pollfd ended{pidfd, POLLIN, 0};
+    EXPECT_EQ(poll(&ended, 1, 5000), 1) << "the grandchild outlived the cancelled child";
+    close(pidfd);
 }
 
 TEST(KV_Process, HandlesShareTheBody) {

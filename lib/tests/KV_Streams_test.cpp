@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <w32_kernel.h>
+#include <w32si_fileflush.h>
 #include <w32si_resources.h>
 
 namespace {
@@ -313,4 +314,31 @@ TEST(KV_FileStreams, AFailedSaveKeepsTheOldFile) {
     for (const auto &entry : std::filesystem::directory_iterator(folder.Path("")))
         entries += entry.path().extension() == ".tmp" ? 100 : 1;
     EXPECT_EQ(entries, 2);
+}
+
+// A user's file reaches the disk before it replaces the old one; a temporary file (a lock's
+// companion, a program's scratch input) is replaced just as whole but without the flush.
+TEST(KV_FileStreams, OnlyAFileThatOutlivesItsWorkIsFlushedBeforeTheRename) {
+    struct Case {
+        const char *Name;
+        uint32_t Options;
+        ULONGLONG Flushes;
+    } cases[] = {
+        {"a user's file", 0, 1},
+        {"a temporary file", KV_FileStreamSinkOption_Temporary, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TemporaryFolder folder;
+        const std::string path = folder.Path("file.txt");
+        KV_SaveStringAsFile("old", path.c_str(), c.Options);
+        const ULONGLONG before = W32SI_GetFileFlushCount();
+        KV_SaveStringAsFile(KV_String("new\0text", 8), path.c_str(), c.Options);
+        EXPECT_EQ(W32SI_GetFileFlushCount() - before, c.Flushes);
+        EXPECT_EQ(FileBytes(path), std::string("new\0text", 8));
+        int entries = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(folder.Path("")))
+            entries += entry.path().extension() == ".tmp" ? 100 : 1;
+        EXPECT_EQ(entries, 1);
+    }
 }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "w32k_internal.h"
+#include "w32si_fileflush.h"
 
 using namespace w32k;
 
@@ -575,12 +577,21 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
     return size.LowPart;
 }
 
+namespace {
+std::atomic<ULONGLONG> FileFlushCount{0};
+}
+
+ULONGLONG W32SI_GetFileFlushCount() {
+    return FileFlushCount.load();
+}
+
 BOOL FlushFileBuffers(HANDLE hFile) {
     auto f = FileOf(hFile);
     if (!f)
         return FALSE;
     if (!f->access.write)
         return Fail(ERROR_ACCESS_DENIED);
+    ++FileFlushCount;
     if (fsync(f->fd) != 0)
         return FailErrno(errno);
     return TRUE;
@@ -748,6 +759,7 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
         return Fail(ErrorForPath(errno, errno == ENOENT ? to : from));
     }
     if (dwFlags & MOVEFILE_WRITE_THROUGH) {
+        ++FileFlushCount;
         for (const std::string &p : {to, ParentOf(to)}) {
             int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd >= 0) {

@@ -47,6 +47,7 @@ struct ProcessState {
     bool ended = false;
     DWORD exitCode = STILL_ACTIVE;
     bool terminated = false; // ended by TerminateProcess with terminateCode
+    bool ownGroup = false;   // started with CREATE_NEW_PROCESS_GROUP: leads a process group of its own
     DWORD terminateCode = 0;
 };
 
@@ -402,9 +403,19 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
             envp.push_back(e.data());
         envp.push_back(nullptr);
     }
+    // A new process group has the child as its leader, so that ending the child can end whatever
+    // it started as well.
+    const bool ownGroup = (dwCreationFlags & CREATE_NEW_PROCESS_GROUP) != 0;
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
     pid_t pid = 0;
-    int r = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(),
+    int r = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(),
                         lpEnvironment ? envp.data() : environ);
+    posix_spawnattr_destroy(&attributes);
     if (r != 0)
         return Fail(r == ENOEXEC  ? ERROR_BAD_EXE_FORMAT
                     : r == ENOENT ? ERROR_FILE_NOT_FOUND
@@ -416,6 +427,7 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
     auto state = std::make_shared<ProcessState>();
     state->pid = pid;
     state->child = true;
+    state->ownGroup = ownGroup;
     state->pidfd = OpenPidfd(pid);
     {
         std::lock_guard<std::mutex> lock(gChildrenMutex);
@@ -465,6 +477,17 @@ BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {
     return TRUE;
 }
 
+namespace {
+// Sends SIGKILL to the process alone; 0 or -1 with errno set.
+int Kill(const ProcessState &s) {
+#ifdef SYS_pidfd_send_signal
+    if (s.pidfd >= 0)
+        return int(syscall(SYS_pidfd_send_signal, s.pidfd, SIGKILL, nullptr, 0));
+#endif
+    return kill(s.pid, SIGKILL);
+}
+} // namespace
+
 BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) {
     if (hProcess == GetCurrentProcess())
         ExitProcess(uExitCode);
@@ -478,13 +501,10 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) {
             return Fail(ERROR_ACCESS_DENIED); // it has ended already: its own exit code stands
         s.terminated = true;
         s.terminateCode = uExitCode;
-        int r;
-#ifdef SYS_pidfd_send_signal
-        if (s.pidfd >= 0)
-            r = int(syscall(SYS_pidfd_send_signal, s.pidfd, SIGKILL, nullptr, 0));
-        else
-#endif
-            r = kill(s.pid, SIGKILL);
+        // A child that leads its own group is ended with everything still in that group (its
+        // process id cannot name another group meanwhile: it is not reaped before this returns);
+        // one that left its group is ended alone.
+        const int r = s.ownGroup && kill(-s.pid, SIGKILL) == 0 ? 0 : Kill(s);
         if (r != 0) {
             s.terminated = false;
             return FailErrno(errno);
