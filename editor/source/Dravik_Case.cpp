@@ -6,11 +6,34 @@
 #include "KV_Assert.h"
 #include "KV_MD4.h"
 
+#include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace {
 constexpr char SourceFile[] = "editor/source/Dravik_Case";
+
+uint64_t NextCaseSerial() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 } // namespace
+
+void Dravik_ChecksumSum::Add(const KV_UID &checksum) {
+    const uint64_t lower = Lower + checksum.GetLower64Bits();
+    Upper += checksum.GetUpper64Bits() + (lower < Lower ? 1 : 0);
+    Lower = lower;
+}
+
+void Dravik_ChecksumSum::Subtract(const KV_UID &checksum) {
+    const uint64_t lower = Lower - checksum.GetLower64Bits();
+    Upper -= checksum.GetUpper64Bits() + (lower > Lower ? 1 : 0);
+    Lower = lower;
+}
+
+KV_UID Dravik_ChecksumSum::AsUID() const {
+    return KV_UID(uint32_t(Upper >> 32), uint32_t(Upper), uint32_t(Lower >> 32), uint32_t(Lower));
+}
 
 bool Dravik_SortedChunkRef::operator<(const Dravik_SortedChunkRef &other) const {
     const int order = Dravik_NameCompare(Chunk->GetInstanceName(), other.Chunk->GetInstanceName());
@@ -24,7 +47,7 @@ Dravik_CaseDelta::~Dravik_CaseDelta() {
         delete it.Value().Chunk;
 }
 
-Dravik_Case::Dravik_Case() {
+Dravik_Case::Dravik_Case() : Serial(NextCaseSerial()) {
     for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
         auto *manager = new Dravik_TypeInstanceManager;
         manager->ChunkType = it.Value();
@@ -55,9 +78,12 @@ void Dravik_Case::EnterChunk(Dravik_Chunk *chunk, Dravik_TypeInstanceManager *ma
     ++manager->InstanceNameCounts[chunk->InstanceName];
     manager->InstanceList.AddToTail(Dravik_SortedChunkRef{chunk});
     chunk->ContainingTypeInstanceManager = manager;
+    chunk->CountedInTypeSums = false;
+    manager->UncountedChunks.insert(chunk);
     manager->Cache_Checksum_Dirty = true;
     manager->InstanceListSorted = false;
     Cache_Checksum_Dirty = true;
+    NoteInstanceChanged(chunk->InstanceId);
 }
 
 Dravik_Chunk *Dravik_Case::AddChunk(KV_UID typeId, KV_UID instanceId) {
@@ -142,6 +168,9 @@ void Dravik_Case::DeleteChunk(KV_UID instanceId) {
         return;
     Dravik_TypeInstanceManager *manager = chunk->ContainingTypeInstanceManager;
     InstanceIdToInstanceMap.RemoveExisting(instanceId);
+    UncountChunk(manager, chunk);
+    manager->UncountedChunks.erase(chunk);
+    NoteInstanceChanged(instanceId);
     manager->Cache_Checksum_Dirty = true;
     manager->InstanceListSorted = false;
     Cache_Checksum_Dirty = true;
@@ -191,10 +220,60 @@ void Dravik_Case::SortInstanceList(Dravik_TypeInstanceManager *manager) {
     KV_Sort(manager->InstanceList);
 }
 
-void Dravik_Case::SetCacheDirty(Dravik_TypeInstanceManager *manager) {
+void Dravik_Case::UncountChunk(Dravik_TypeInstanceManager *manager, Dravik_Chunk *chunk) {
+    if (!chunk->CountedInTypeSums)
+        return;
+    chunk->CountedInTypeSums = false;
+    --manager->CountedChunks;
+    manager->UndoSum.Subtract(chunk->Cache_UndoChecksum);
+    manager->ListSum.Subtract(chunk->Cache_ListChecksum);
+    manager->FullSum.Subtract(chunk->Cache_FullChecksum);
+}
+
+void Dravik_Case::NoteChunkChanged(Dravik_Chunk *chunk) {
+    Dravik_TypeInstanceManager *manager = chunk->ContainingTypeInstanceManager;
+    // A chunk not entered yet (being added or duplicated) is counted when it is entered.
+    if (manager && chunk->CountedInTypeSums) {
+        UncountChunk(manager, chunk);
+        manager->UncountedChunks.insert(chunk);
+    }
     if (manager)
         manager->Cache_Checksum_Dirty = true;
     Cache_Checksum_Dirty = true;
+    NoteInstanceChanged(chunk->InstanceId);
+}
+
+void Dravik_Case::NoteInstanceChanged(const KV_UID &instanceId) {
+    ++ChangeNumber;
+    uint64_t last = 0;
+    if (LastChangeOfInstance.GetValue(instanceId, last))
+        InstanceOfChange.erase(last);
+    LastChangeOfInstance.AddOrUpdate(instanceId, ChangeNumber);
+    InstanceOfChange.emplace(ChangeNumber, instanceId);
+}
+
+void Dravik_Case::AddInstancesChangedSince(uint64_t changeNumber, std::vector<KV_UID> &ids) const {
+    for (auto it = InstanceOfChange.upper_bound(changeNumber); it != InstanceOfChange.end(); ++it)
+        ids.push_back(it->second);
+}
+
+// Two cases were equal when one was last made a copy of the other; since then every chunk added,
+// removed or changed in either is in its journal, so the chunks journalled since are the only
+// ones that can differ. False when neither case is such a copy of the other.
+bool Dravik_Case::ChangedSinceCommonCopy(const Dravik_Case &other, std::vector<KV_UID> &ids) const {
+    const Dravik_Case *copy = nullptr;
+    if (LastCopySource.Serial == other.Serial)
+        copy = this;
+    else if (other.LastCopySource.Serial == Serial)
+        copy = &other;
+    if (!copy)
+        return false;
+    const Dravik_Case &source = copy == this ? other : *this;
+    copy->AddInstancesChangedSince(copy->LastCopySource.OwnChangeNumber, ids);
+    source.AddInstancesChangedSince(copy->LastCopySource.ItsChangeNumber, ids);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return true;
 }
 
 void Dravik_Case::RemoveInstanceName(Dravik_TypeInstanceManager *manager, const KV_String &name) {
@@ -251,16 +330,18 @@ void Dravik_Case::ComputeTypeInstanceManagerChecksums(Dravik_TypeInstanceManager
         SortInstanceList(manager);
         manager->InstanceListSorted = true;
     }
-    KV_Hasher undo, list, full;
-    undo << manager->ChunkType->GetId();
-    list << manager->ChunkType->GetId();
-    full << manager->ChunkType->GetId();
-    for (auto it = manager->InstanceList.GetIterator(); it.IsValid(); it.Increment()) {
-        const Dravik_Chunk *chunk = it.Value().Chunk;
-        undo << chunk->GetUndoChecksum();
-        list << chunk->GetListChecksum();
-        full << chunk->GetFullChecksum();
+    for (Dravik_Chunk *chunk : manager->UncountedChunks) {
+        manager->UndoSum.Add(chunk->GetUndoChecksum());
+        manager->ListSum.Add(chunk->GetListChecksum());
+        manager->FullSum.Add(chunk->GetFullChecksum());
+        chunk->CountedInTypeSums = true;
+        ++manager->CountedChunks;
     }
+    manager->UncountedChunks.clear();
+    KV_Hasher undo, list, full;
+    undo << manager->ChunkType->GetId() << manager->CountedChunks << manager->UndoSum.AsUID();
+    list << manager->ChunkType->GetId() << manager->CountedChunks << manager->ListSum.AsUID();
+    full << manager->ChunkType->GetId() << manager->CountedChunks << manager->FullSum.AsUID();
     manager->Cache_UndoChecksum = undo.GetHash();
     manager->Cache_ListChecksum = list.GetHash();
     manager->Cache_FullChecksum = full.GetHash();
@@ -317,10 +398,40 @@ void Dravik_Case::AddDeltaRecordsForType(Dravik_CaseDelta &delta, Dravik_TypeIns
     }
 }
 
+// The records for one type from the chunks that may differ, in the order a walk of the two sorted
+// lists gives them: the additions in the other case's order, then this case's replacements and
+// removals in its own.
+void Dravik_Case::AddDeltaRecordsForChanges(Dravik_CaseDelta &delta, const Dravik_ChunkType *type,
+                                            const std::vector<KV_UID> &changed, Dravik_Case &other) {
+    std::vector<Dravik_SortedChunkRef> added, mineChanged;
+    for (const KV_UID &id : changed) {
+        Dravik_Chunk *mine = GetChunkByInstanceId(id);
+        Dravik_Chunk *theirs = other.GetChunkByInstanceId(id);
+        if (mine && mine->ChunkType == type) {
+            if (!theirs || theirs->GetFullChecksum() != mine->GetFullChecksum())
+                mineChanged.push_back({mine});
+        } else if (!mine && theirs && theirs->ChunkType == type) {
+            added.push_back({theirs});
+        }
+    }
+    std::sort(added.begin(), added.end());
+    std::sort(mineChanged.begin(), mineChanged.end());
+    auto &records = delta.ChunkDeltaRecords;
+    for (const Dravik_SortedChunkRef &ref : added)
+        records.AddToTail({Dravik_CaseDelta::ChunkDelta_Add, ref.Chunk->Clone()});
+    for (const Dravik_SortedChunkRef &ref : mineChanged)
+        if (const Dravik_Chunk *counterpart = other.GetChunkByInstanceId(ref.Chunk->GetInstanceId()))
+            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Replace, counterpart->Clone()});
+        else
+            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Remove, ref.Chunk->Clone()});
+}
+
 KV_CountedPtr<Dravik_CaseDelta> Dravik_Case::GetDelta(Dravik_Case &other) {
     KV_CountedPtr<Dravik_CaseDelta> delta(new Dravik_CaseDelta);
     GetFullChecksum();
     other.GetFullChecksum();
+    std::vector<KV_UID> changed;
+    const bool fromJournals = ChangedSinceCommonCopy(other, changed);
     for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
         Dravik_TypeInstanceManager *theirs = other.GetManager(it.Value()->GetId());
         Dravik_TypeInstanceManager *mine = GetManager(it.Value()->GetId());
@@ -330,7 +441,10 @@ KV_CountedPtr<Dravik_CaseDelta> Dravik_Case::GetDelta(Dravik_Case &other) {
                       SourceFile);
         if (theirs->Cache_FullChecksum == mine->Cache_FullChecksum)
             continue;
-        AddDeltaRecordsForType(*delta, mine, theirs, other);
+        if (fromJournals && mine->ChunkType->IsMultipleInstance())
+            AddDeltaRecordsForChanges(*delta, mine->ChunkType, changed, other);
+        else
+            AddDeltaRecordsForType(*delta, mine, theirs, other);
     }
     return delta;
 }
@@ -346,8 +460,8 @@ void Dravik_Case::UndoDelta(KV_CountedPtr<Dravik_CaseDelta> delta) {
             DeleteChunk(record.Chunk->GetInstanceId());
             continue;
         case Dravik_CaseDelta::ChunkDelta_Replace:
-            DeleteChunk(record.Chunk->GetInstanceId());
-            break;
+            ReplaceChunk(*record.Chunk);
+            continue;
         case Dravik_CaseDelta::ChunkDelta_Add:
             break;
         default:
@@ -364,8 +478,46 @@ void Dravik_Case::UndoDelta(KV_CountedPtr<Dravik_CaseDelta> delta) {
     }
 }
 
+// A replacement of the same name takes the old chunk's place in the sorted list, so the list
+// stays sorted; one that renames is removed and entered again.
+void Dravik_Case::ReplaceChunk(const Dravik_Chunk &replacement) {
+    Dravik_Chunk *old = GetChunkByInstanceId(replacement.GetInstanceId());
+    Dravik_TypeInstanceManager *manager = old ? old->ContainingTypeInstanceManager : nullptr;
+    Dravik_SortedChunkRef *place =
+        manager && old->InstanceName == replacement.InstanceName && old->ChunkType == replacement.ChunkType
+            ? manager->InstanceList.FindValueIfContains(Dravik_SortedChunkRef{old})
+            : nullptr;
+    if (!place) {
+        DeleteChunk(replacement.GetInstanceId());
+        if (InstanceIdToInstanceMap.ContainsKey(replacement.GetInstanceId())) {
+            KV_AssertText(false, "not FindMatchingLink (Table [TableIndex], Key)", SourceFile);
+            return;
+        }
+        Dravik_Chunk *copy = replacement.Clone();
+        copy->ContainingCase = this;
+        EnterChunk(copy, GetManager(copy->GetTypeId()));
+        return;
+    }
+    Dravik_Chunk *copy = replacement.Clone();
+    copy->ContainingCase = this;
+    copy->ContainingTypeInstanceManager = manager;
+    copy->CountedInTypeSums = false;
+    UncountChunk(manager, old);
+    manager->UncountedChunks.erase(old);
+    manager->UncountedChunks.insert(copy);
+    place->Chunk = copy;
+    InstanceIdToInstanceMap.AddOrUpdate(copy->InstanceId, copy);
+    manager->InstanceNameToInstanceMap.AddOrUpdate(copy->InstanceName, copy);
+    manager->Cache_Checksum_Dirty = true;
+    Cache_Checksum_Dirty = true;
+    NoteInstanceChanged(copy->InstanceId);
+    delete old;
+}
+
 void Dravik_Case::Copy(Dravik_Case &other) {
     UndoDelta(GetDelta(other));
+    GetFullChecksum();
+    LastCopySource = CopySource{other.Serial, other.ChangeNumber, ChangeNumber};
 }
 
 Dravik_Case *Dravik_GetCurrentCase() {

@@ -3,6 +3,9 @@
 // instance UID or name, adds, duplicates and deletes them, keeps each type's chunks in one stable
 // sorted order and folds the chunks' checksums into three case checksums. Deltas between cases
 // and whole-case copies rest on those checksums; the editor works on one current case.
+// A change costs what the changed chunks need: a type's checksums are kept up to date from the
+// changed chunks alone, and a case made a copy of another finds the delta back to it from the
+// chunks either has changed since.
 
 #include "Dravik_Chunk.h"
 
@@ -13,6 +16,11 @@
 #include "KV_String.h"
 #include "KV_UID.h"
 
+#include <cstdint>
+#include <map>
+#include <unordered_set>
+#include <vector>
+
 class Dravik_ChunkType;
 
 // Sorts chunks by name in natural order, chunks of equal names by instance UID.
@@ -20,6 +28,16 @@ struct Dravik_SortedChunkRef {
     Dravik_Chunk *Chunk;
     bool operator<(const Dravik_SortedChunkRef &other) const;
     bool operator==(const Dravik_SortedChunkRef &other) const { return Chunk == other.Chunk; }
+};
+
+// The word-wise sum of checksums: it does not depend on the order of its terms, so one term is
+// taken out and another put in without visiting the rest.
+struct Dravik_ChecksumSum {
+    uint64_t Upper = 0;
+    uint64_t Lower = 0;
+    void Add(const KV_UID &checksum);
+    void Subtract(const KV_UID &checksum);
+    KV_UID AsUID() const;
 };
 
 // The case's holder of the chunks of one type.
@@ -35,6 +53,13 @@ struct Dravik_TypeInstanceManager {
     KV_UID Cache_UndoChecksum;
     KV_UID Cache_ListChecksum;
     KV_UID Cache_FullChecksum;
+    // The checksums of the counted chunks summed, and the chunks held but not counted yet (new
+    // ones, and those changed since they were counted).
+    int32_t CountedChunks = 0;
+    Dravik_ChecksumSum UndoSum;
+    Dravik_ChecksumSum ListSum;
+    Dravik_ChecksumSum FullSum;
+    std::unordered_set<Dravik_Chunk *> UncountedChunks;
 };
 
 // The additions, removals and replacements that turn one case into another.
@@ -80,7 +105,9 @@ public:
 
     static char GetDuplicateNameSuffixDelimiter() { return '_'; }
 
-    void SetCacheDirty(Dravik_TypeInstanceManager *manager);
+    // Called by a chunk whose checksummed fields are about to change; its cached checksums are
+    // still those of its old state.
+    void NoteChunkChanged(Dravik_Chunk *chunk);
     void NoteChunksNewName(Dravik_TypeInstanceManager *manager, Dravik_Chunk *chunk, const KV_String &oldName,
                            const KV_String &newName);
 
@@ -97,6 +124,28 @@ private:
     KV_UID Cache_UndoChecksum;
     KV_UID Cache_ListChecksum;
     KV_UID Cache_FullChecksum;
+
+    // The journal of changes: every chunk added, removed or changed gets the next change number.
+    // A copy remembers whose copy it is and both change numbers when it was made, so that the
+    // delta between the two is found among the chunks journalled since.
+    struct CopySource {
+        uint64_t Serial = 0;
+        uint64_t ItsChangeNumber = 0;
+        uint64_t OwnChangeNumber = 0;
+    };
+    uint64_t Serial;
+    uint64_t ChangeNumber = 0;
+    KV_Map<KV_UID, uint64_t> LastChangeOfInstance;
+    std::map<uint64_t, KV_UID> InstanceOfChange;
+    CopySource LastCopySource;
+
+    void NoteInstanceChanged(const KV_UID &instanceId);
+    void AddInstancesChangedSince(uint64_t changeNumber, std::vector<KV_UID> &ids) const;
+    bool ChangedSinceCommonCopy(const Dravik_Case &other, std::vector<KV_UID> &ids) const;
+    void AddDeltaRecordsForChanges(Dravik_CaseDelta &delta, const Dravik_ChunkType *type,
+                                   const std::vector<KV_UID> &changed, Dravik_Case &other);
+    void ReplaceChunk(const Dravik_Chunk &replacement);
+    void UncountChunk(Dravik_TypeInstanceManager *manager, Dravik_Chunk *chunk);
 
     Dravik_TypeInstanceManager *GetManager(const KV_UID &typeId) const;
     void EnterChunk(Dravik_Chunk *chunk, Dravik_TypeInstanceManager *manager);

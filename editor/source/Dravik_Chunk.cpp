@@ -176,7 +176,7 @@ void Dravik_Chunk::SetCacheDirty() {
     KV_AssertText(!CacheDirty, "not CacheDirty", SourceFile);
     CacheDirty = true;
     if (ContainingCase)
-        ContainingCase->SetCacheDirty(ContainingTypeInstanceManager);
+        ContainingCase->NoteChunkChanged(this);
 }
 
 void Dravik_Chunk::ConstructorSetInitialInstanceName(const KV_String &name) {

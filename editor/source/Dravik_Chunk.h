@@ -117,6 +117,8 @@ private:
     KV_Map<KV_UID, KV_UID> GroupSettings;
     KV_Map<KV_UID, Dravik_FilteringOptions> MapAnnotations;
     mutable bool CacheDirty = true;
+    // Whether the cached checksums below are counted in the holder's sums; a copy starts uncounted.
+    bool CountedInTypeSums = false;
     mutable KV_UID Cache_UndoChecksum;
     mutable KV_UID Cache_ListChecksum;
     mutable KV_UID Cache_FullChecksum;

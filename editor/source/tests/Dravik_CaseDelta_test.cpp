@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 int NumRecords(const KV_CountedPtr<Dravik_CaseDelta> &delta) {
@@ -151,4 +155,115 @@ TEST(CurrentCase, IsOneCaseThatCopiesFillAndChunksInCopiesKnowTheirCase) {
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->GetContainingCase(), Dravik_GetCurrentCase());
     EXPECT_EQ(Dravik_GetRunway("27", prepared)->GetContainingCase(), &prepared);
+}
+
+namespace {
+// One record as a comparable value: its kind, its chunk's type, identity, name and full checksum.
+using RecordKey = std::tuple<int, std::string, std::string, std::string, std::string>;
+
+std::vector<RecordKey> Records(const KV_CountedPtr<Dravik_CaseDelta> &delta) {
+    std::vector<RecordKey> keys;
+    for (auto it = delta->ChunkDeltaRecords.GetIterator(); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk *chunk = it.Value().Chunk;
+        keys.emplace_back(int(it.Value().DeltaType), chunk->GetTypeId().GetTextRepresentation().GetCharPtr(),
+                          chunk->GetInstanceId().GetTextRepresentation().GetCharPtr(),
+                          chunk->GetInstanceName().GetCharPtr(),
+                          chunk->GetFullChecksum().GetTextRepresentation().GetCharPtr());
+    }
+    return keys;
+}
+
+std::vector<Dravik_Chunk *> ChunksOf(Dravik_Case &aCase, const KV_UID &typeId) {
+    std::vector<Dravik_Chunk *> chunks;
+    for (auto it = aCase.GetChunksByTypeId(typeId); it.IsValid(); it.Increment())
+        chunks.push_back(it.Value().Chunk);
+    return chunks;
+}
+
+// One random edit of the kinds a user makes: add, duplicate, delete, rename (names repeat, so
+// some chunks share a name) and change a field.
+void RandomEdit(Dravik_Case &aCase, std::mt19937 &random) {
+    const KV_UID types[] = {Dravik_GetRunwayChunkTypeId(), Dravik_GetFlightTrackChunkTypeId()};
+    const KV_UID type = types[random() % 2];
+    std::vector<Dravik_Chunk *> chunks = ChunksOf(aCase, type);
+    const std::string name = "N" + std::to_string(random() % 12);
+    const unsigned kind = chunks.empty() ? 0 : random() % 6;
+    Dravik_Chunk *chunk = chunks.empty() ? nullptr : chunks[random() % chunks.size()];
+    switch (kind) {
+    case 0:
+        aCase.AddChunk(type, KV_UID())->SetInstanceName(name.c_str());
+        break;
+    case 1:
+        aCase.DuplicateChunk(chunk->GetInstanceId());
+        break;
+    case 2:
+        aCase.DeleteChunk(chunk->GetInstanceId());
+        break;
+    case 3:
+        chunk->SetInstanceName(name.c_str());
+        break;
+    default:
+        chunk->SetNotes(("notes " + std::to_string(random() % 5)).c_str());
+        break;
+    }
+}
+} // namespace
+
+// The editor's undo keeps a copy of the current case and brings it level after each step; those
+// deltas come from what changed since the copy. They must equal the deltas a case unrelated to
+// either would get by comparing everything, and the checksums kept up to date edit by edit must
+// equal those of a case built afresh with the same chunks.
+TEST(CaseDelta, DeltasFromTheChangesSinceACopyEqualThoseFromAFullComparison) {
+    std::mt19937 random(20261229);
+    Dravik_Case current;
+    Fill(current);
+    Dravik_Case lastStep;
+    lastStep.Copy(current);
+    for (int step = 0; step < 400; ++step) {
+        const unsigned edits = 1 + random() % 3;
+        for (unsigned i = 0; i < edits; ++i)
+            RandomEdit(step % 7 == 3 ? lastStep : current, random);
+        Dravik_Case unrelated;
+        unrelated.Copy(lastStep);
+        Dravik_Case unrelatedCurrent;
+        unrelatedCurrent.Copy(current);
+        ASSERT_EQ(Records(current.GetDelta(lastStep)), Records(unrelatedCurrent.GetDelta(unrelated)))
+            << "step " << step;
+        ASSERT_EQ(Records(lastStep.GetDelta(current)), Records(unrelated.GetDelta(unrelatedCurrent)))
+            << "step " << step;
+        // Undo and redo apply a delta to the current case; a step copies it to the last step.
+        if (step % 5 == 1)
+            current.UndoDelta(current.GetDelta(lastStep));
+        else
+            lastStep.Copy(current);
+        EXPECT_EQ(lastStep.GetFullChecksum(), current.GetFullChecksum()) << "step " << step;
+        Dravik_Case afresh;
+        afresh.Copy(current);
+        ASSERT_EQ(afresh.GetFullChecksum(), current.GetFullChecksum()) << "step " << step;
+        ASSERT_EQ(afresh.GetUndoChecksum(), current.GetUndoChecksum()) << "step " << step;
+        ASSERT_EQ(afresh.GetListChecksum(), current.GetListChecksum()) << "step " << step;
+        for (const KV_UID type : {Dravik_GetRunwayChunkTypeId(), Dravik_GetFlightTrackChunkTypeId()})
+            ASSERT_EQ(ChunkNames(afresh, type), ChunkNames(current, type)) << "step " << step;
+    }
+}
+
+// A type's checksum depends on which chunks it holds, not on the order they came in.
+TEST(CaseDelta, ChecksumsDoNotDependOnTheOrderChunksWereAdded) {
+    Dravik_Case forwards, backwards;
+    std::vector<KV_UID> ids;
+    for (int i = 0; i < 5; ++i)
+        ids.push_back(KV_UID::GenerateUnique());
+    for (int i = 0; i < 5; ++i)
+        forwards.AddChunk(Dravik_GetRunwayChunkTypeId(), ids[size_t(i)])->SetInstanceName("R");
+    for (int i = 4; i >= 0; --i)
+        backwards.AddChunk(Dravik_GetRunwayChunkTypeId(), ids[size_t(i)])->SetInstanceName("R");
+    EXPECT_EQ(forwards.GetFullChecksum(), backwards.GetFullChecksum());
+    forwards.DeleteChunk(ids[0]);
+    backwards.DeleteChunk(ids[1]);
+    EXPECT_NE(forwards.GetFullChecksum(), backwards.GetFullChecksum());
+    forwards.DeleteChunk(ids[1]);
+    backwards.DeleteChunk(ids[0]);
+    forwards.GetChunkByInstanceId(ids[2])->SetNotes("changed");
+    backwards.GetChunkByInstanceId(ids[2])->SetNotes("changed");
+    EXPECT_EQ(forwards.GetFullChecksum(), backwards.GetFullChecksum());
 }
