@@ -339,37 +339,10 @@ std::string Dravik_TerrainGrid_FormatFile(Dravik_Case &aCase, Dravik_TerrainFami
     w.open("CKSM");
     w.text(optionsChecksum.GetTextRepresentation().GetCharPtr());
     w.close();
-    w.open("CASE");
-    w.text(table.CaseTitle);
-    w.close();
-    w.open("DECM");
-    w.literal("FLOT");
-    w.integer(1);
-    w.close();
-    w.empty("FEET");
-    w.open("DIDJ");
-    w.real(grid.GetDI() * KV_FeetPerMeter);
-    w.real(grid.GetDJ() * KV_FeetPerMeter);
-    w.close();
-    w.open("IRJR");
-    w.integer(ir);
-    w.integer(jr);
-    w.close();
-    w.open("NINJ");
-    w.integer(ni);
-    w.integer(nj);
-    w.close();
-    w.open("MTRC");
-    w.text(table.MetricName);
-    w.close();
-    w.open("XRYR");
-    w.real(nodeOps.x);
-    w.real(nodeOps.y);
-    w.close();
-    w.open("LRLR");
-    w.real(nodeStorage.x);
-    w.real(nodeStorage.y);
-    w.close();
+    gridfile::WriteFeetLatticeHeader(
+        w, {table.CaseTitle, grid.GetDI() * KV_FeetPerMeter, grid.GetDJ() * KV_FeetPerMeter, ir, jr, ni, nj,
+            table.MetricName, nodeOps.x, nodeOps.y,
+            gridfile::FeetLatticeHeader::LongitudeLatitude{nodeStorage.x, nodeStorage.y}});
     // Each south-to-north column in turn, from west to east.
     w.open(table.ValueTag);
     for (int32_t i = 0; i < ni; ++i)

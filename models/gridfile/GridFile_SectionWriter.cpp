@@ -80,4 +80,40 @@ const std::string &SectionWriter::bytes() const {
     return bytes_;
 }
 
+void WriteFeetLatticeHeader(SectionWriter &w, const FeetLatticeHeader &header) {
+    w.open("CASE");
+    w.text(header.CaseTitle);
+    w.close();
+    w.open("DECM");
+    w.literal("FLOT");
+    w.integer(1);
+    w.close();
+    w.empty("FEET");
+    w.open("DIDJ");
+    w.real(header.DI);
+    w.real(header.DJ);
+    w.close();
+    w.open("IRJR");
+    w.integer(header.IR);
+    w.integer(header.JR);
+    w.close();
+    w.open("NINJ");
+    w.integer(header.NI);
+    w.integer(header.NJ);
+    w.close();
+    w.open("MTRC");
+    w.text(header.Metric);
+    w.close();
+    w.open("XRYR");
+    w.real(header.XR);
+    w.real(header.YR);
+    w.close();
+    if (header.ReferenceLongitudeLatitude) {
+        w.open("LRLR");
+        w.real(header.ReferenceLongitudeLatitude->Longitude);
+        w.real(header.ReferenceLongitudeLatitude->Latitude);
+        w.close();
+    }
+}
+
 } // namespace gridfile

@@ -5,6 +5,7 @@
 // section by hand; the program then writes the finished bytes to its file its own way.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,5 +41,23 @@ private:
     std::string bytes_;
     std::vector<size_t> open_; // byte offset of each open section's count word
 };
+
+// The sections that place a lattice of values in feet, in the order every terrain grid file holds
+// them: CASE, DECM, FEET, DIDJ, IRJR, NINJ, MTRC, XRYR and, where the grid is tied to the earth,
+// LRLR. The values' own section and ENDF follow, written by the caller.
+struct FeetLatticeHeader {
+    std::string CaseTitle;
+    double DI = 0.0, DJ = 0.0; // node spacing, ft
+    int32_t IR = 1, JR = 1;    // reference node, counted from 1
+    int32_t NI = 0, NJ = 0;    // node counts
+    std::string Metric;
+    double XR = 0.0, YR = 0.0; // the reference node in the case's plane, ft
+    struct LongitudeLatitude {
+        double Longitude = 0.0, Latitude = 0.0;
+    };
+    std::optional<LongitudeLatitude> ReferenceLongitudeLatitude;
+};
+
+void WriteFeetLatticeHeader(SectionWriter &w, const FeetLatticeHeader &header);
 
 } // namespace gridfile

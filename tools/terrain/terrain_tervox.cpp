@@ -225,33 +225,8 @@ void WriteBinaryGrid(const std::string &file, const TERVOX_Grid &g, const std::v
 void WriteElevationGrid(const std::string &file, const TERVOX_Grid &g, const std::vector<float> &Z) {
     gridfile::SectionWriter w;
     w.title(1, 0);
-    w.open("CASE");
-    w.text("KRNTB Elevation grid");
-    w.close();
-    w.open("DECM");
-    w.literal("FLOT");
-    w.integer(1);
-    w.close();
-    w.empty("FEET");
-    w.open("DIDJ");
-    w.real(g.DI);
-    w.real(g.DJ);
-    w.close();
-    w.open("IRJR");
-    w.integer(g.IR);
-    w.integer(g.JR);
-    w.close();
-    w.open("NINJ");
-    w.integer(g.NI);
-    w.integer(g.NJ);
-    w.close();
-    w.open("MTRC");
-    w.text("Zalt");
-    w.close();
-    w.open("XRYR");
-    w.real(g.XR);
-    w.real(g.YR);
-    w.close();
+    gridfile::WriteFeetLatticeHeader(
+        w, {"KRNTB Elevation grid", g.DI, g.DJ, g.IR, g.JR, g.NI, g.NJ, "Zalt", g.XR, g.YR, {}});
     // The elevation section runs with j fastest: Z(1,1), Z(1,2), ..., Z(1,NJ), Z(2,1), ...
     w.open("ZALT");
     for (int32_t i = 0; i < g.NI; ++i)

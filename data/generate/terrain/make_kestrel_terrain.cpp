@@ -61,37 +61,9 @@ int main(int argc, char **argv) {
 
     gridfile::SectionWriter w;
     w.title(1, 0);
-    w.open("CASE");
-    w.text("Kestrel Field terrain");
-    w.close();
-    w.open("DECM");
-    w.literal("FLOT");
-    w.integer(1);
-    w.close();
-    w.empty("FEET");
-    w.open("DIDJ");
-    w.real(Spacing);
-    w.real(Spacing);
-    w.close();
-    w.open("IRJR");
-    w.integer(ir);
-    w.integer(jr);
-    w.close();
-    w.open("NINJ");
-    w.integer(ni);
-    w.integer(nj);
-    w.close();
-    w.open("MTRC");
-    w.text("Zalt");
-    w.close();
-    w.open("XRYR");
-    w.real(0.0);
-    w.real(0.0);
-    w.close();
-    w.open("LRLR");
-    w.real(ReferenceLongitude);
-    w.real(ReferenceLatitude);
-    w.close();
+    gridfile::WriteFeetLatticeHeader(
+        w, {"Kestrel Field terrain", Spacing, Spacing, ir, jr, ni, nj, "Zalt", 0.0, 0.0,
+            gridfile::FeetLatticeHeader::LongitudeLatitude{ReferenceLongitude, ReferenceLatitude}});
     // Each south-to-north column in turn, from west to east.
     w.open("ZALT");
     for (int32_t i = 0; i < ni; ++i)
