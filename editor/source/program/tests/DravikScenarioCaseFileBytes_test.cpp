@@ -19,17 +19,6 @@ namespace {
 
 const std::string BinaryHeader = "Dravik Case File - Binary Format Version 1.0 -\n";
 
-fs::path SampleCaseFile(const SuiteCopy &suite) {
-    return suite.Root() / "cases" / "Sample Case - Kestrel Field" / "Kestrel Field.dravik";
-}
-
-// The first start: the contact information, then the sample case, which "Starting Dravik"
-// preselects.
-Script OpenSample() {
-    return {"expect window \"Welcome to Dravik\"", "key Enter", "expect window \"Starting Dravik\"",
-            "key Enter", "idle"};
-}
-
 // From the sample case's first view to the runways in the list pane's type selector.
 Script ToRunways() {
     return Then(Then({"key Alt+T"}, Times(11, "key Down")), {"idle"});
@@ -79,8 +68,8 @@ TEST(DravikScenarioCaseFileBytes, ACaseOpenedAndClosedWithoutAnEditKeepsItsBytes
         Script Steps;
     };
     const Flow flows[] = {
-        {"opened and closed", OpenSample()},
-        {"pages looked at", Then(Then(Then(OpenSample(), ToRunways()), ListType('F')), ListType('M'))},
+        {"opened and closed", SampleCase()},
+        {"pages looked at", Then(Then(Then(SampleCase(), ToRunways()), ListType('F')), ListType('M'))},
     };
     for (const FormCase &form : Forms)
         for (const Flow &flow : flows) {
@@ -108,7 +97,7 @@ TEST(DravikScenarioCaseFileBytes, AnEditIsSavedAtTheExitWholeThroughARenamedFile
         const FileBytes oldBytes(old);
 
         // A runway added on the runways' list.
-        const walktest::Outcome o = suite.Run(Then(Then(OpenSample(), ToRunways()), {"key Ctrl+A", "idle"}));
+        const walktest::Outcome o = suite.Run(Then(Then(SampleCase(), ToRunways()), {"key Ctrl+A", "idle"}));
         ASSERT_EQ(o.status, 0) << o.errors;
         EXPECT_TRUE(oldBytes.Kept());
         EXPECT_FALSE(fs::equivalent(file, old));

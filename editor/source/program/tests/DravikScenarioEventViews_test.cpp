@@ -19,14 +19,6 @@ using namespace dravik_scenario;
 
 namespace {
 
-const char *const SampleFolder = "Sample Case - Kestrel Field";
-
-// The first start opens the sample case, which "Starting Dravik" preselects.
-Script SampleCase() {
-    return {"expect window \"Welcome to Dravik\"", "key Enter", "expect window \"Starting Dravik\"",
-            "key Enter", "idle"};
-}
-
 Script Tools();
 
 // Coordinates are in the main window's client area (the screen less 38 rows); the menu bar lies
@@ -74,10 +66,6 @@ Script Tools() {
     s = Then(s, {"click \"Dravik*\" 100 103", "idle", "click \"Dravik*\" 123 -10", "idle",
                  "click \"Dravik*\" 290 65", "expect window \"Pattern Altitude Tool\"", "key Enter", "idle"});
     return s;
-}
-
-fs::path SampleCaseFile(const SuiteCopy &suite) {
-    return suite.Root() / "cases" / SampleFolder / "Kestrel Field.dravik";
 }
 
 fs::path ModifiedCaseFile(const SuiteCopy &suite) {

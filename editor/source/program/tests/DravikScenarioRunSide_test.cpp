@@ -19,18 +19,6 @@ using namespace dravik_scenario;
 
 namespace {
 
-const char *const SampleFolder = "Sample Case - Kestrel Field";
-
-// The first start opens the sample case, which "Starting Dravik" preselects.
-Script SampleCase() {
-    return {"expect window \"Welcome to Dravik\"", "key Enter", "expect window \"Starting Dravik\"",
-            "key Enter", "idle"};
-}
-
-fs::path SampleCaseFile(const SuiteCopy &suite) {
-    return suite.Root() / "cases" / SampleFolder / "Kestrel Field.dravik";
-}
-
 // Coordinates are in the main window's client area (the screen less 38 rows).
 //
 // The run page (R four times: radials, receiver grid, reports, run): the metric CNEL (two entries

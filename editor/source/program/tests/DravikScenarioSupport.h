@@ -44,6 +44,15 @@ inline Script NewCase() {
             "idle"};
 }
 
+// The sample case's folder in the suite tree.
+inline constexpr const char *SampleFolder = "Sample Case - Kestrel Field";
+
+// The first start opens the sample case, which "Starting Dravik" preselects.
+inline Script SampleCase() {
+    return {"expect window \"Welcome to Dravik\"", "key Enter", "expect window \"Starting Dravik\"",
+            "key Enter", "idle"};
+}
+
 // A later start opens the last case worked on, which "Starting Dravik" preselects.
 inline Script LastCase() {
     return {"expect window \"Starting Dravik\"", "key Enter", "idle"};
@@ -126,6 +135,11 @@ public:
 
     walktest::TempFolder Folder;
 };
+
+// The sample case's file in a suite copy.
+inline fs::path SampleCaseFile(const SuiteCopy &suite) {
+    return suite.Root() / "cases" / SampleFolder / "Kestrel Field.dravik";
+}
 
 // Pieces of a case's XML form, each from its opening tag to the end of its closing tag; empty
 // when missing. Only folders and sequences hold other elements.

@@ -22,22 +22,11 @@ using namespace dravik_scenario;
 
 namespace {
 
-const char *const SampleFolder = "Sample Case - Kestrel Field";
 const char *const TerrainFile = "Kestrel Field Terrain.elv";
-
-fs::path SampleCaseFile(const SuiteCopy &suite) {
-    return suite.Root() / "cases" / SampleFolder / "Kestrel Field.dravik";
-}
 
 // The elevation grid the editor writes beside the case: its base name with "elv".
 fs::path GridFile(const SuiteCopy &suite) {
     return suite.Root() / "cases" / SampleFolder / "Kestrel Field.elv";
-}
-
-// The first start opens the sample case, which "Starting Dravik" preselects.
-Script SampleCase() {
-    return {"expect window \"Welcome to Dravik\"", "key Enter", "expect window \"Starting Dravik\"",
-            "key Enter", "idle"};
 }
 
 // The elevation page: E in the type selector.
