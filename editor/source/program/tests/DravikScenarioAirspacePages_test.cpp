@@ -139,11 +139,6 @@ Script VisitEveryPage() {
     return Then(s, PickType(CaseType));
 }
 
-struct Field {
-    const char *What;
-    std::string Stored, Expected;
-};
-
 // A stored height ("152.40000000000001 AGL") rounded as the pages show it, with its reference.
 std::string Height(const std::string &stored) {
     const size_t blank = stored.find(' ');
@@ -193,7 +188,7 @@ void ExpectScenarioFields(const std::string &xml) {
     const std::string run = Named(Children(Section(xml, "AttackRuns")), "STRAFE 1");
     const std::string avoidance = Named(Children(Section(xml, "AvoidanceAreas")), "SCHOOL");
     const std::string substitution = Named(Children(Section(xml, "AircraftSubstitutions")), "MY-JET / FX-16");
-    const Field fields[] = {
+    const std::vector<Field> fields = {
         // Rivvel (4) and Brisan (8) alone
         {"noise models", Item(xml, "NoiseModels"), "12"},
         {"area profile's area", Item(areaProfile, "AreaOrRoute"), Item(area, "Id")},
@@ -221,8 +216,7 @@ void ExpectScenarioFields(const std::string &xml) {
         {"substitution's new name", Item(substitution, "NewAircraftName"), "MY-JET"},
         {"substitution's aircraft", Item(substitution, "SubstitutionAircraft"), "FX-16"},
     };
-    for (const Field &f : fields)
-        EXPECT_EQ(f.Stored, f.Expected) << f.What;
+    ExpectFields(fields);
     // 500 ft AGL to 8000 ft MSL and 1000 to 2000 ft AGL; the default band, then one copying it
     // with a ceiling of 9000 ft MSL
     EXPECT_EQ(Bands(areaProfile),

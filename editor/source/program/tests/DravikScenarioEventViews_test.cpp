@@ -80,11 +80,6 @@ Script VisitEveryPage() {
     return s;
 }
 
-struct Field {
-    const char *What;
-    std::string Stored, Expected;
-};
-
 // The last folder of a sequence: the one the session added.
 std::string Last(const std::vector<std::string> &folders) {
     return folders.empty() ? std::string() : folders.back();
@@ -141,8 +136,7 @@ void ExpectSessionFields(const std::string &xml, const fs::path &modifiedFile) {
         {"user event name", Item(event, "UserEventTypeName"), "Noise survey"},
         {"event notes", Item(event, "Notes"), "Levels checked"},
     };
-    for (const Field &f : fields)
-        EXPECT_EQ(f.Stored, f.Expected) << f.What;
+    ExpectFields(fields);
     EXPECT_EQ(Values(Section(xml, "ContourLevels")), (std::vector<std::string>{"65", "70", "75"}));
     EXPECT_EQ(ReadToolFields(xml), AfterTools);
 }

@@ -98,16 +98,6 @@ Script VisitEveryPage() {
     return s;
 }
 
-struct Field {
-    const char *What;
-    std::string Stored, Expected;
-};
-
-void ExpectFields(const std::vector<Field> &fields) {
-    for (const Field &f : fields)
-        EXPECT_EQ(f.Stored, f.Expected) << f.What;
-}
-
 // The fields the scenario set, as the case model read them from the file.
 void ExpectScenarioFields(const std::string &xml) {
     const std::string site = Section(xml, "Case");

@@ -80,11 +80,6 @@ Script VisitBothTracks() {
     return Then(s, ListType('C'));
 }
 
-struct Field {
-    const char *What;
-    std::string Stored, Expected;
-};
-
 // A track's segments as "angle/distance" in degrees and metres.
 std::vector<std::string> Segments(const std::string &track) {
     std::vector<std::string> segments;
@@ -98,7 +93,7 @@ void ExpectScenarioFields(const std::string &xml) {
     const std::string departure = Named(tracks, "DEP18"), arrival = Named(tracks, "ARR18");
     const std::string runway = Named(Children(Section(xml, "Runways")), "18");
     const std::string options = Section(xml, "FlightTrackEditingOptions");
-    const Field fields[] = {
+    const std::vector<Field> fields = {
         // Departure (1) and arrival (0)
         {"departure type", Item(departure, "FlightTrackType"), "1"},
         {"departure runway", Item(departure, "RunwayOrPad"), Item(runway, "Id")},
@@ -110,8 +105,7 @@ void ExpectScenarioFields(const std::string &xml) {
         {"options radius (m)", Item(options, "Radius"), "3704"},
         {"options straight (m)", Item(options, "Straight_Distance"), "5556"},
     };
-    for (const Field &f : fields)
-        EXPECT_EQ(f.Stored, f.Expected) << f.What;
+    ExpectFields(fields);
     EXPECT_EQ(Item(runway, "Id").size(), 39u);
     // 2 NM straight, 90 degrees right with 1 NM, then the dialog's 45 degrees left with 1 NM
     EXPECT_EQ(Segments(departure), (std::vector<std::string>{"0/3704", "90/1852", "-45/1852"}));
@@ -316,7 +310,7 @@ void ExpectProfileFields(const std::string &xml) {
     const std::string departure = Named(profiles, "DEPPROF"), arrival = Named(profiles, "ARRPROF");
     ASSERT_FALSE(departure.empty());
     ASSERT_FALSE(arrival.empty());
-    const Field fields[] = {
+    const std::vector<Field> fields = {
         {"site periods", Item(Section(xml, "Case"), "NumDailyPeriods"), "3"},
         {"departure day", Item(departure, "NumOperations_Day"), "10"},
         {"departure evening", Item(departure, "NumOperations_Evening"), "2"},
@@ -333,8 +327,7 @@ void ExpectProfileFields(const std::string &xml) {
         {"arrival engine", Item(arrival, "Engine"), "J-85 TURBOJET"},
         {"arrival power units", Item(arrival, "PowerUnits"), "%RPM"},
     };
-    for (const Field &f : fields)
-        EXPECT_EQ(f.Stored, f.Expected) << f.What;
+    ExpectFields(fields);
     // The first point from the empty box (no power record: a variable level not given) with the
     // airspeed typed; 1 NM at 1000 ft AGL, 250 knots, military power at 95; 5 NM at 5000 ft MSL,
     // 300 knots, cruise at its record's 90.

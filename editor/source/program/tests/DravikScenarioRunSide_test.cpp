@@ -79,16 +79,6 @@ Script VisitThePages() {
                 ListType('S', 2));
 }
 
-struct Field {
-    const char *What;
-    std::string Stored, Expected;
-};
-
-void ExpectFields(const std::vector<Field> &fields) {
-    for (const Field &f : fields)
-        EXPECT_EQ(f.Stored, f.Expected) << f.What;
-}
-
 std::string Run(const std::string &xml) {
     return Section(xml, "Run");
 }

@@ -8,6 +8,8 @@
 #include "DravikSuiteCopy.h"
 #include "WalkthroughTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -135,6 +137,17 @@ public:
 
     walktest::TempFolder Folder;
 };
+
+// One field of a case as read back, beside the value the scenario set.
+struct Field {
+    const char *What;
+    std::string Stored, Expected;
+};
+
+inline void ExpectFields(const std::vector<Field> &fields) {
+    for (const Field &f : fields)
+        EXPECT_EQ(f.Stored, f.Expected) << f.What;
+}
 
 // The sample case's file in a suite copy.
 inline fs::path SampleCaseFile(const SuiteCopy &suite) {
