@@ -50,10 +50,10 @@ const Generator kGenerators[] = {
     {"lib/KVR/resources/generate_bitmaps.py"},
     {"lib/KVRPT/resources/generate_note_icons.py"},
     {"lib/srbgf/resources/generate_section_bitmaps.py"},
-    {"plotter/source/resources/generate_resources.py"},
+    {"plotter/resources/generate_resources.py"},
     {"models/airfield/tests/data/make_fixtures.py"},
-    {"editor/source/tests/data/make_ops_decks.py"},
-    {"editor/source/tests/data/make_dvk_files.py"},
+    {"editor/tests/data/make_ops_decks.py"},
+    {"editor/tests/data/make_dvk_files.py"},
     {"models/route/tests/data/make_decks.py"},
     {"models/route/tests/data/make_decks.py", "--example", "examples/route"},
 };

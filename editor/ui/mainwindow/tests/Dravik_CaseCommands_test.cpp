@@ -1,0 +1,491 @@
+// The user's case requests on the headless display, with file dialogs and notices answered by
+// script: File Open importing an operations file (or opening the case converted before), files no
+// detector knows and damaged cases, Save As, File New and the start-up dialog. The files written are
+// read back through the case model.
+
+#include "../../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "DravikDialogTestSupport.h"
+#include "DravikTestSupport.h"
+
+#include "Dravik_CaseCommands.h"
+#include "Dravik_Case_IO.h"
+#include "Dravik_Chunk_HistoryEvent.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_ContactInfo.h"
+#include "Dravik_HistoryOptions.h"
+#include "Dravik_RequiredChunks.h"
+#include "Dravik_SubsystemManager.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
+
+#include "KVF_Application.h"
+#include "KVF_NumericInputGlyph.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_RadioButtonGlyph.h"
+#include "KV_Exception.h"
+#include "KV_InitializationService.h"
+
+#include <w32_commdlg_functions.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace Dravik_SaveAndLoad;
+
+std::string S(const KV_String &s) {
+    return s.GetCharPtr();
+}
+
+std::string ReadBytes(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path &file, const std::string &bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> Notes;
+
+// The configuration store of the test program, in a folder of the test's own.
+class TestStorePlugin : public KVF_PLUGIN_ApplicationConfigurationRegistryPlugin {
+public:
+    static fs::path File() {
+        return fs::temp_directory_path() / ("dravik_commands_store_" + std::to_string(getpid())) /
+               "Dravik.cfg";
+    }
+    KV_FileName GetConfigurationRegistryFilename() const override { return KV_FileName(File().c_str()); }
+};
+
+void StoreStages(KV_InitializationService::StageType stage) {
+    static TestStorePlugin plugin;
+    plugin.Initialize(stage);
+}
+
+// Runs a request from the action queue and notes how it ended.
+void Request(std::function<void()> request) {
+    RunLater([request] {
+        try {
+            request();
+            Notes.push_back("done");
+        } catch (const KV_CancelCurrentOperationException &) {
+            Notes.push_back("cancelled");
+        } catch (const KV_Exception &e) {
+            Notes.push_back("error: " + S(e.GetName()) + ": " + S(e.GetDescription()));
+        }
+        KeepGoing();
+    });
+}
+
+void AnswerFileDialog(int kind, const fs::path &file) {
+    W32SI_CommonDialogAnswer answer;
+    answer.kind = kind;
+    answer.fileName = file.c_str();
+    W32SI_QueueCommonDialogAnswer(&answer);
+}
+
+// Notes the front dialog's title and presses its default button.
+void NoteAndConfirm() {
+    KVF_DialogBox *d = FrontDialog();
+    Notes.push_back(d ? "dialog: " + S(d->GetTitle()) : "no dialog");
+    if (d)
+        W32SI_TypeKey(VK_RETURN);
+    KeepGoing();
+}
+
+std::vector<std::string> HistoryTexts(Dravik_Case &aCase) {
+    std::vector<std::string> texts;
+    for (auto it = Dravik_GetHistoryEvents(aCase); it.IsValid(); it.Increment())
+        texts.push_back(S(it.Value()->GetNotes()));
+    return texts;
+}
+
+std::vector<std::string> RunwaysOnDisk(const fs::path &file) {
+    Dravik_Case read;
+    Dravik_LoadCase(KV_FileName(file.c_str()), read);
+    return ChunkNames(read, Dravik_GetRunwayChunkTypeId());
+}
+
+// A folder of the test's own holding "open.dravik", the case open in the editor, with one runway.
+class CaseCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Notes.clear();
+        Folder = fs::temp_directory_path() / ("dravik_commands_" + std::to_string(getpid()));
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        Open = Folder / "open.dravik";
+        Dravik_GetHistoryOptions().HistoryRecordingActive = true;
+        for (Dravik_HistoryEventTypeType type :
+             {Dravik_HistoryEvent_CreateCase, Dravik_HistoryEvent_RenameCase})
+            Dravik_GetHistoryOptions().EventActions.AddOrUpdate(type, Dravik_HistoryEventAction_AlwaysRecord);
+        Dravik_InsureRequiredChunksPresent(*Dravik_GetCurrentCase());
+        Dravik_GetCurrentCase()
+            ->AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())
+            ->SetInstanceName("Open R1");
+        ResetForTest();
+        SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName(Open.c_str()));
+        SaveCase();
+        OpenBytes = ReadBytes(Open);
+    }
+    void TearDown() override {
+        ResetForTest();
+        fs::remove_all(Folder);
+    }
+    void Run(std::vector<std::function<void()>> steps) {
+        fs::create_directories(TestStorePlugin::File().parent_path());
+        KV_InitializationService::Register(StoreStages);
+        RunProgramHere([] { return new PlacingRecorder; }, std::move(steps));
+        fs::remove_all(TestStorePlugin::File().parent_path());
+    }
+    // The case open before stays open, locked and unchanged on disk.
+    void ExpectOpenCaseKept() {
+        EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), Open.string());
+        EXPECT_TRUE(fs::exists(Folder / "open.lock"));
+        EXPECT_EQ(ReadBytes(Open), OpenBytes);
+        EXPECT_EQ(ChunkNames(*Dravik_GetCurrentCase(), Dravik_GetRunwayChunkTypeId()),
+                  std::vector<std::string>{"Open R1"});
+    }
+
+    fs::path Folder;
+    fs::path Open;
+    std::string OpenBytes;
+};
+
+TEST_F(CaseCommands, OpenImportsAnOperationsFileOnceAndThenOpensItsConvertedCase) {
+    const fs::path ops = Folder / "x.ops";
+    fs::copy_file(fs::path(SONDREL_SOURCE_DIR) / "examples/airfield/demo.ops", ops);
+    const fs::path converted = Folder / "x.dravik";
+    std::string convertedBytes;
+    Run({[&] {
+             AnswerFileDialog(W32SI_DIALOG_OPENFILE, ops);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
+         },
+         NoteAndConfirm,
+         [&] {
+             convertedBytes = ReadBytes(converted);
+             AnswerFileDialog(W32SI_DIALOG_OPENFILE, ops);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
+         },
+         NoteAndConfirm});
+    EXPECT_EQ(Joined(Notes),
+              "dialog: Converting x.ops to x.dravik done dialog: Opening x.dravik Instead of x.ops done");
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), converted.string());
+    EXPECT_TRUE(fs::exists(Folder / "x.lock"));
+    EXPECT_FALSE(fs::exists(Folder / "open.lock"));
+    EXPECT_EQ(ReadBytes(converted), convertedBytes);
+    Dravik_Case read;
+    Dravik_LoadCase(KV_FileName(converted.c_str()), read);
+    EXPECT_FALSE(ChunkNames(read, Dravik_GetRunwayChunkTypeId()).empty());
+    EXPECT_EQ(HistoryTexts(read),
+              std::vector<std::string>{"Create new Dravik case \"x.dravik\"\n\nThis case was "
+                                       "created by importing the .ops\\.opx file \"x.ops\""});
+}
+
+// A DVK file shows its import warnings in one report before the conversion notice; a damaged one
+// fails with its place named and leaves the open case as it was.
+TEST_F(CaseCommands, OpenConvertsADVKFileAfterItsWarnings) {
+    const fs::path dvkFolder = fs::path(SONDREL_SOURCE_DIR) / "editor/tests/data/dvk";
+    const fs::path damaged = Folder / "damaged.dvk";
+    fs::copy_file(dvkFolder / "changed/track_runway_undefined.dvk", damaged);
+    const fs::path old = Folder / "old.dvk";
+    fs::copy_file(dvkFolder / "full.dvk", old);
+    Run({[&] {
+             AnswerFileDialog(W32SI_DIALOG_OPENFILE, damaged);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
+         },
+         [&] {
+             ExpectOpenCaseKept();
+             AnswerFileDialog(W32SI_DIALOG_OPENFILE, old);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
+         },
+         NoteAndConfirm, NoteAndConfirm});
+    ASSERT_EQ(Notes.size(), 4u);
+    EXPECT_EQ(Notes[0].rfind("error: ", 0), 0u) << Notes[0];
+    EXPECT_NE(Notes[0].find("Runway \"13C\" was not defined"), std::string::npos) << Notes[0];
+    EXPECT_NE(Notes[0].find("damaged.dvk"), std::string::npos) << Notes[0];
+    EXPECT_EQ(Notes[1] + " " + Notes[2] + " " + Notes[3],
+              "dialog: Warning dialog: Converting old.dvk to old.dravik done");
+    const fs::path converted = Folder / "old.dravik";
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), converted.string());
+    EXPECT_EQ(RunwaysOnDisk(converted), (std::vector<std::string>{"09L", "27R"}));
+    Dravik_Case read;
+    Dravik_LoadCase(KV_FileName(converted.c_str()), read);
+    EXPECT_EQ(HistoryTexts(read),
+              std::vector<std::string>{"Create new Dravik case \"old.dravik\"\n\nThis case was "
+                                       "created by importing the .dvk file \"old.dvk\""});
+}
+
+TEST_F(CaseCommands, AFileNoDetectorKnowsAndDamagedCasesKeepTheOpenCase) {
+    const fs::path unknown = Folder / "notes.txt";
+    WriteBytes(unknown, "just some notes\n");
+    // Cut and altered copies of a real binary case, and a garbled XML case.
+    std::vector<fs::path> damaged;
+    for (size_t cut : {OpenBytes.size() / 3, OpenBytes.size() - 1}) {
+        damaged.push_back(Folder / ("cut" + std::to_string(cut) + ".dravik"));
+        WriteBytes(damaged.back(), OpenBytes.substr(0, cut));
+    }
+    std::string altered = OpenBytes;
+    altered[altered.size() / 2] ^= 0x5a;
+    damaged.push_back(Folder / "altered.dravik");
+    WriteBytes(damaged.back(), altered);
+    Dravik_SaveCase(KV_FileName((Folder / "xml.dravik").c_str()), *Dravik_GetCurrentCase(),
+                    Dravik_CaseFileFormat_XML);
+    std::string xml = ReadBytes(Folder / "xml.dravik");
+    xml.insert(xml.size() / 2, "<garbled");
+    damaged.push_back(Folder / "xml.dravik");
+    WriteBytes(damaged.back(), xml);
+
+    std::vector<std::function<void()>> steps = {[&] {
+        AnswerFileDialog(W32SI_DIALOG_OPENFILE, unknown);
+        Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
+    }};
+    for (const fs::path &file : damaged)
+        steps.push_back([&file] {
+            Request([&file] {
+                Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(file.c_str()));
+            });
+        });
+    std::vector<std::string> bytesBefore;
+    for (const fs::path &file : damaged)
+        bytesBefore.push_back(ReadBytes(file));
+    Run(steps);
+
+    ASSERT_EQ(Notes.size(), 1 + damaged.size());
+    EXPECT_EQ(Notes[0],
+              "error: Error Importing Dravik Case: Dravik cannot recognize the type of this file.\n\nThis "
+              "error occurred while attempting to import a Dravik case from the file \"" +
+                  unknown.string() + "\".");
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(damaged[i].string());
+        EXPECT_EQ(Notes[1 + i].rfind("error: ", 0), 0u) << Notes[1 + i];
+        EXPECT_NE(Notes[1 + i].find(damaged[i].filename().string()), std::string::npos) << Notes[1 + i];
+        EXPECT_EQ(ReadBytes(damaged[i]), bytesBefore[i]);
+    }
+    ExpectOpenCaseKept();
+}
+
+TEST_F(CaseCommands, SaveAsWritesTheNewFileAndKeepsTheOldOneAsLastWritten) {
+    const fs::path renamed = Folder / "renamed.dravik";
+    Run({[&] {
+        Dravik_GetCurrentCase()->AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())->SetInstanceName("R2");
+        AnswerFileDialog(W32SI_DIALOG_SAVEFILE, renamed);
+        Request(Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest);
+    }});
+    EXPECT_EQ(Joined(Notes), "done");
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), renamed.string());
+    EXPECT_TRUE(fs::exists(Folder / "renamed.lock"));
+    EXPECT_FALSE(fs::exists(Folder / "open.lock"));
+    // The Before save wrote the edit to the old file; the rename is only in the new one.
+    EXPECT_EQ(RunwaysOnDisk(Open), (std::vector<std::string>{"Open R1", "R2"}));
+    Dravik_Case read;
+    Dravik_LoadCase(KV_FileName(renamed.c_str()), read);
+    EXPECT_EQ(ChunkNames(read, Dravik_GetRunwayChunkTypeId()), (std::vector<std::string>{"Open R1", "R2"}));
+    EXPECT_EQ(HistoryTexts(read), std::vector<std::string>{"Rename Dravik case\nfrom \"" + Open.string() +
+                                                           "\"\nto \"" + renamed.string() + "\""});
+    Dravik_Case old;
+    Dravik_LoadCase(KV_FileName(Open.c_str()), old);
+    EXPECT_TRUE(HistoryTexts(old).empty());
+}
+
+TEST_F(CaseCommands, NewWritesACaseOfTheRequiredChunksAndTheTitleNamesIt) {
+    const fs::path fresh = Folder / "fresh.dravik";
+    std::string title;
+    Run({[&] {
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, fresh);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
+         },
+         [&] {
+             title = S(KVF_ApplicationInstance->GetTitle());
+             KeepGoing();
+         }});
+    EXPECT_EQ(Joined(Notes), "done");
+    EXPECT_NE(title.find("fresh"), std::string::npos) << title;
+    Dravik_Case read;
+    Dravik_LoadCase(KV_FileName(fresh.c_str()), read);
+    EXPECT_TRUE(ChunkNames(read, Dravik_GetRunwayChunkTypeId()).empty());
+    EXPECT_EQ(HistoryTexts(read), std::vector<std::string>{"Create new Dravik case \"fresh.dravik\""});
+    EXPECT_EQ(RunwaysOnDisk(Open), std::vector<std::string>{"Open R1"});
+}
+
+TEST_F(CaseCommands, CancellingTheFileDialogChangesNothing) {
+    Run({[&] {
+        W32SI_CommonDialogAnswer answer;
+        answer.kind = W32SI_DIALOG_SAVEFILE;
+        answer.confirm = FALSE;
+        W32SI_QueueCommonDialogAnswer(&answer);
+        Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
+    }});
+    EXPECT_EQ(Joined(Notes), "cancelled");
+    ExpectOpenCaseKept();
+}
+
+TEST_F(CaseCommands, TheStartupDialogOffersAnotherCaseWhenTheLastIsGone) {
+    SetLastStartupCaseFileName(KV_FileName((Folder / "gone.dravik").c_str()));
+    const fs::path fresh = Folder / "started.dravik";
+    std::vector<std::string> seen;
+    Run({[&] { Request(Dravik_Subsystem_SaveAndLoad_RespondToStartRequest); },
+         [&] {
+             // The welcome dialog of a first start, when the contact was never asked for.
+             if (FrontDialog() && S(FrontDialog()->GetTitle()) == "Welcome to Dravik")
+                 W32SI_TypeKey(VK_ESCAPE);
+             KeepGoing();
+         },
+         [&] {
+             KVF_DialogBox *d = FrontDialog();
+             seen.push_back(d ? S(d->GetTitle()) : "no dialog");
+             std::vector<KVF_RadioButtonGroupGlyph *> groups;
+             if (d)
+                 FindAll(d->GetClientGlyph(), groups);
+             if (!groups.empty()) {
+                 seen.push_back(std::to_string(groups[0]->GetValue()));
+                 std::vector<KVF_RadioButtonGlyph *> buttons;
+                 FindAll(groups[0], buttons);
+                 for (KVF_RadioButtonGlyph *b : buttons)
+                     seen.push_back(S(b->GetLabel()));
+             }
+             W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/dravik-starting-dravik.png", nullptr);
+             if (!groups.empty())
+                 groups[0]->SetValue(Dravik_StartupAction_CreateNewCase, true);
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, fresh);
+             W32SI_TypeKey(VK_RETURN);
+             KeepGoing();
+         },
+         [&] {
+             // A case made at start-up is first written by the next check, here the exit's.
+             seen.push_back(fs::exists(fresh) ? "written" : "not yet written");
+             Dravik_Subsystem_SaveAndLoad_InitializationServiceCallback(
+                 KV_InitializationService::Stage_DeinitializeInteractive);
+             KeepGoing();
+         }});
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), "not yet written");
+    seen.pop_back();
+    EXPECT_EQ(seen[0], "Starting Dravik");
+    EXPECT_EQ(seen[1], "1");
+    EXPECT_EQ(std::vector<std::string>(seen.begin() + 2, seen.end()),
+              (std::vector<std::string>{"Open the last case you worked on (" + std::string(SampleSiteName) +
+                                            ".dravik)",
+                                        "Open another case", "Create a new case"}));
+    EXPECT_EQ(Joined(Notes), "done");
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), fresh.string());
+    EXPECT_TRUE(fs::exists(Folder / "started.lock"));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_EQ(S(GetLastStartupCaseFileName().GetPathName()), fresh.string());
+}
+
+// The options dialog on the "Autosave System" page, its interval field set to the text.
+void OpenAutosavePage(std::vector<std::function<void()>> &steps, const char *interval, UINT closingKey) {
+    steps.push_back([] {
+        RunLater([] {
+            KVF_PLUGIN_OptionsHierarchyDialogBox dialog("Options");
+            for (auto it = KVF_PLUGIN_ApplicationOptionsDialogBoxGetRegisteredPageTypes(); it.IsValid();
+                 it.Increment())
+                dialog.AddPage(it.Value()->CreateEditPage());
+            dialog.SetInitialPage("Autosave System");
+            try {
+                dialog.Run();
+            } catch (const KV_CancelCurrentOperationException &) {
+            }
+            KeepGoing();
+        });
+    });
+    steps.push_back([interval] {
+        std::vector<KVF_IntegerInputGlyph *> inputs;
+        if (KVF_DialogBox *d = FrontDialog())
+            FindAll(d->GetClientGlyph(), inputs);
+        if (!inputs.empty()) {
+            dravik_dialog_test::ClickOn(inputs[0]);
+            W32SI_TypeKey(VK_END);
+            for (int i = 0; i < 6; ++i)
+                W32SI_TypeKey(VK_BACK);
+            W32SI_TypeText(interval);
+        }
+        KeepGoing();
+    });
+    steps.push_back([closingKey] { TypeKeyAndGoOn(closingKey); });
+}
+
+TEST_F(CaseCommands, ACommandLineCaseOpensAtStartAndTheExitWritesItAndTheOptions) {
+    const fs::path named = Folder / "named.dravik";
+    fs::copy_file(Open, named);
+    ResetForTest();
+    Dravik_SetCommandLineCaseFileNameForTest(named.c_str());
+    Dravik_Subsystem_SaveAndLoad_Register();
+    std::vector<std::string> seen;
+    std::vector<std::function<void()>> steps = {
+        [] {
+            // The welcome dialog of a first start, when the contact was never asked for.
+            if (FrontDialog() && S(FrontDialog()->GetTitle()) == "Welcome to Dravik")
+                W32SI_TypeKey(VK_ESCAPE);
+            KeepGoing();
+        },
+        [&] {
+            seen.push_back(S(GetCurrentCaseFileName().GetFileName()));
+            seen.push_back(fs::exists(Folder / "named.lock") ? "locked" : "not locked");
+            seen.push_back(S(KVF_ApplicationInstance->GetTitle()).find("named") != std::string::npos
+                               ? "titled"
+                               : "untitled");
+            KeepGoing();
+        }};
+    OpenAutosavePage(steps, "25", VK_ESCAPE);
+    steps.push_back([&] {
+        seen.push_back(std::to_string(int(GetMaxAutosaveInterval())));
+        KeepGoing();
+    });
+    OpenAutosavePage(steps, "25", VK_RETURN);
+    steps.push_back([&] {
+        seen.push_back(std::to_string(int(GetMaxAutosaveInterval())));
+        Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
+        for (auto it = Dravik_GetCurrentCase()->GetChunksByTypeId(Dravik_GetRunwayChunkTypeId());
+             it.IsValid(); it.Increment())
+            it.Value().Chunk->SetInstanceName("At exit");
+        Dravik_NoteUserAction_After(Dravik_UserAction_ChangeData);
+        seen.push_back(RunwaysOnDisk(named)[0]);
+        KeepGoing();
+    });
+    Run(steps);
+    EXPECT_EQ(seen, (std::vector<std::string>{"named.dravik", "locked", "titled", "180", "25", "Open R1"}));
+    EXPECT_EQ(RunwaysOnDisk(named), std::vector<std::string>{"At exit"});
+    EXPECT_EQ(S(GetLastStartupCaseFileName().GetPathName()), named.string());
+}
+
+TEST_F(CaseCommands, AReadOnlyCaseRefusesNewUntilSaveAsToAnotherFileSucceeds) {
+    fs::permissions(Open, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const fs::path elsewhere = Folder / "elsewhere.dravik";
+    const fs::path fresh = Folder / "fresh.dravik";
+    Run({[&] {
+             // No file dialog answer: the New must stop at its save, before its dialog.
+             Dravik_GetCurrentCase()
+                 ->AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())
+                 ->SetInstanceName("Kept");
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
+         },
+         NoteAndConfirm,
+         [&] {
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, elsewhere);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest);
+         },
+         [&] {
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, fresh);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
+         }});
+    fs::permissions(Open, fs::perms::owner_write, fs::perm_options::add);
+    // The error of the refused New, then Save As and New go through.
+    EXPECT_EQ(Joined(Notes), "dialog: Cannot Write to File cancelled done done");
+    EXPECT_EQ(ReadBytes(Open), OpenBytes);
+    EXPECT_FALSE(fs::exists(Folder / "open.dravik.temp_save"));
+    EXPECT_EQ(RunwaysOnDisk(elsewhere), (std::vector<std::string>{"Kept", "Open R1"}));
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), fresh.string());
+    EXPECT_TRUE(fs::exists(fresh));
+}
+} // namespace

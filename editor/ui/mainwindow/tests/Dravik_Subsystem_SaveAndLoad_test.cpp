@@ -1,0 +1,487 @@
+// The case file of the editor: when the user actions write it, the temporary file and rename that
+// keep the old file whole, failed and interrupted writes, and the lock against a second copy
+// (another process here, alive or killed).
+
+#include "../../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "DravikTestSupport.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_CaseCommands.h"
+#include "Dravik_Case_IO.h"
+#include "Dravik_Chunk.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_ViewState.h"
+#include "Dravik_ContactInfo.h"
+#include "Dravik_RequiredChunks.h"
+#include "Dravik_SortingAndFilteringKeys.h"
+#include "Dravik_SubsystemManager.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
+
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KV_ErrorReport.h"
+#include "KV_Exception.h"
+#include "KV_FileName.h"
+#include "KV_LockFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace Dravik_SaveAndLoad;
+
+constexpr DWORD AutosaveIntervalMs = 180000;
+
+std::string S(const KV_String &s) {
+    return s.GetCharPtr();
+}
+
+std::string ReadBytes(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> &ReportedErrors() {
+    static std::vector<std::string> errors;
+    return errors;
+}
+
+void RecordError(const KV_Exception &e, KV_ReportErrorLevelType) {
+    ReportedErrors().push_back(S(e.GetName()) + ": " + S(e.GetDescription()));
+}
+
+Dravik_Case &Current() {
+    return *Dravik_GetCurrentCase();
+}
+
+// The runway's name is undo data; the view shown is saved with the case, but not undone.
+void RenameRunway(const char *name) {
+    for (auto it = Current().GetChunksByTypeId(Dravik_GetRunwayChunkTypeId()); it.IsValid(); it.Increment())
+        it.Value().Chunk->SetInstanceName(name);
+}
+
+void ChangeViewOnly() {
+    Dravik_GetViewState(Current())->SetViewId(
+        Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), KV_UID::GenerateUnique()));
+}
+
+// The runways sorted by name when they were not sorted, else unsorted again.
+void ChangeRunwaySorting() {
+    Dravik_Chunk_ViewState &viewState = *Dravik_GetViewState(Current());
+    Dravik_SortingAndFilteringOptionsSet set = viewState.GetSortingAndFilteringOptionsSet();
+    Dravik_SortingOptions sorting = set.GetSortingOptions(Dravik_GetRunwayChunkTypeId());
+    KV_Array<KV_UID> keys;
+    if (sorting.GetSortingKeys().GetLength() == 0)
+        keys.SetLength(1, Dravik_GetSortingAndFilteringKey_Name());
+    sorting.SetSortingKeys(keys);
+    set.SetSortingOptions(Dravik_GetRunwayChunkTypeId(), sorting);
+    viewState.SetSortingAndFilteringOptionsSet(set);
+}
+
+std::string RunwayNameOnDisk(const fs::path &file) {
+    Dravik_Case read;
+    Dravik_LoadCase(KV_FileName(file.c_str()), read);
+    for (auto it = read.GetChunksByTypeId(Dravik_GetRunwayChunkTypeId()); it.IsValid(); it.Increment())
+        return S(it.Value().Chunk->GetInstanceName());
+    return "(none)";
+}
+
+// A case folder of the test's own with the current case written to "case.dravik" and adopted,
+// on the headless display's clock.
+class CaseFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SONDREL_DISPLAY", "headless", 1);
+        W32SI_AdvanceVirtualClock(0);
+        static bool registered = false;
+        if (!registered)
+            KV_ReportError_RegisterCallbackFun(RecordError);
+        registered = true;
+        ReportedErrors().clear();
+        ResetForTest();
+        Folder =
+            fs::temp_directory_path() / ("dravik_save_" + std::to_string(getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        File = Folder / "case.dravik";
+        Dravik_Case fresh;
+        Current().Copy(fresh);
+        Dravik_InsureRequiredChunksPresent(Current());
+        Current().AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())->SetInstanceName("R1");
+        SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName(File.c_str()));
+        SaveCase();
+    }
+    void TearDown() override {
+        Dravik_SetCaseWriteTestHook(nullptr);
+        ResetForTest();
+        fs::permissions(File, fs::perms::owner_write, fs::perm_options::add);
+        fs::remove_all(Folder);
+    }
+    fs::path Lock() const { return Folder / "case.lock"; }
+    fs::path Temporary() const { return Folder / "case.dravik.temp_save"; }
+
+    fs::path Folder;
+    fs::path File;
+};
+
+// The kinds of change before an action: data that undo covers, the lists' sorting (saved with
+// the case, not undone), and only the view shown.
+enum class Change { Data, Sorting, ViewOnly };
+
+void Make(Change change, const char *name) {
+    switch (change) {
+    case Change::Data:
+        RenameRunway(name);
+        break;
+    case Change::Sorting:
+        ChangeRunwaySorting();
+        break;
+    case Change::ViewOnly:
+        ChangeViewOnly();
+        break;
+    }
+}
+
+// What one action does to the file: the change made before it, whether the autosave interval
+// has run out, and whether the action writes the case.
+struct SaveRule {
+    const char *Name;
+    Dravik_UserActionType Action;
+    Change Before;
+    bool IntervalRunOut;
+    bool Written;
+};
+
+const SaveRule SaveRules[] = {
+    {"edit before the interval", Dravik_UserAction_ChangeData, Change::Data, false, false},
+    {"edit after the interval", Dravik_UserAction_ChangeData, Change::Data, true, true},
+    {"view-only change by the timed check", Dravik_UserAction_ChangeData, Change::ViewOnly, true, false},
+    {"add", Dravik_UserAction_AddObject, Change::Data, true, true},
+    {"delete", Dravik_UserAction_DeleteObjects, Change::Data, true, true},
+    {"go to view", Dravik_UserAction_GoToView, Change::Data, true, true},
+    {"undo or redo", Dravik_UserAction_UndoRedo, Change::Data, true, true},
+    {"command", Dravik_UserAction_Command, Change::Data, true, false},
+    {"drag move", Dravik_UserAction_ChangeDataWhileDragging, Change::Data, true, false},
+    {"back or forward", Dravik_UserAction_Navigate, Change::Data, true, false},
+    {"start-up", Dravik_UserAction_Startup, Change::Data, true, false},
+    // Where the user stands in the editor never causes a write of its own.
+    {"view-only change before New", Dravik_UserAction_NewCase, Change::ViewOnly, false, false},
+    {"view-only change before Open", Dravik_UserAction_OpenCase, Change::ViewOnly, false, false},
+    {"view-only change before a run", Dravik_UserAction_RunCase, Change::ViewOnly, false, false},
+    {"view-only change around Save As", Dravik_UserAction_SaveCaseAs, Change::ViewOnly, false, false},
+    {"view-only change at exit", Dravik_UserAction_Exit, Change::ViewOnly, false, false},
+    {"edit at exit", Dravik_UserAction_Exit, Change::Data, false, true},
+    {"edit before Open", Dravik_UserAction_OpenCase, Change::Data, false, true},
+    {"sorting change before a run", Dravik_UserAction_RunCase, Change::Sorting, false, true},
+    {"sorting change at exit", Dravik_UserAction_Exit, Change::Sorting, false, true},
+};
+
+TEST_F(CaseFolder, EachActionWritesTheCaseOnlyWhenItsRuleSays) {
+    for (const SaveRule &rule : SaveRules) {
+        SCOPED_TRACE(rule.Name);
+        SaveCase();
+        const std::string before = ReadBytes(File);
+        Make(rule.Before, rule.Name);
+        if (rule.IntervalRunOut)
+            W32SI_AdvanceVirtualClock(AutosaveIntervalMs);
+        Dravik_NoteUserAction_Before(rule.Action);
+        Dravik_NoteUserAction_After(rule.Action);
+        EXPECT_EQ(ReadBytes(File) != before, rule.Written);
+        if (rule.Written && rule.Before == Change::Data) {
+            EXPECT_EQ(RunwayNameOnDisk(File), rule.Name);
+        }
+    }
+    EXPECT_TRUE(ReportedErrors().empty());
+}
+
+// The view shown is written with the next edit; alone it leaves the file as it was.
+TEST_F(CaseFolder, TheViewShownIsWrittenWithAnEditButNeverAlone) {
+    LoadCase(KV_FileName(File.c_str()));
+    const std::string loaded = ReadBytes(File);
+    ChangeViewOnly();
+    const Dravik_ViewId shown = Dravik_GetViewState(Current())->GetViewId();
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Exit);
+    Dravik_NoteUserAction_After(Dravik_UserAction_Exit);
+    EXPECT_EQ(ReadBytes(File), loaded);
+
+    RenameRunway("edited");
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Exit);
+    Dravik_NoteUserAction_After(Dravik_UserAction_Exit);
+    Dravik_Case read;
+    Dravik_LoadCase(KV_FileName(File.c_str()), read);
+    EXPECT_EQ(RunwayNameOnDisk(File), "edited");
+    EXPECT_EQ(Dravik_GetViewState(read)->GetViewId().GetChecksum(), shown.GetChecksum());
+}
+
+TEST_F(CaseFolder, TheIntervalCountsFromTheLastWriteOrLoad) {
+    LoadCase(KV_FileName(File.c_str()));
+    W32SI_AdvanceVirtualClock(AutosaveIntervalMs - 1000);
+    RenameRunway("early");
+    Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
+    Dravik_NoteUserAction_After(Dravik_UserAction_ChangeData);
+    EXPECT_EQ(RunwayNameOnDisk(File), "R1");
+    W32SI_AdvanceVirtualClock(1000);
+    Dravik_NoteUserAction_Before(Dravik_UserAction_GoToView);
+    Dravik_NoteUserAction_After(Dravik_UserAction_GoToView);
+    EXPECT_EQ(RunwayNameOnDisk(File), "early");
+
+    // A shorter interval from the options applies from the moment it is set.
+    SetMaxAutosaveInterval(10);
+    RenameRunway("soon");
+    W32SI_AdvanceVirtualClock(10000);
+    Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
+    Dravik_NoteUserAction_After(Dravik_UserAction_ChangeData);
+    EXPECT_EQ(RunwayNameOnDisk(File), "soon");
+}
+
+TEST_F(CaseFolder, OpeningACaseLeavesItsFileUntouchedAndInhibitedSavesWriteNothing) {
+    const auto written = fs::last_write_time(File);
+    LoadCase(KV_FileName(File.c_str()));
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Exit);
+    Dravik_NoteUserAction_After(Dravik_UserAction_Exit);
+    EXPECT_EQ(fs::last_write_time(File), written);
+
+    Dravik_Subsystem_SaveAndLoad_SetInhibitSaveFlag(true);
+    RenameRunway("never");
+    ChangeViewOnly();
+    for (Dravik_UserActionType action : {Dravik_UserAction_RunCase, Dravik_UserAction_Exit}) {
+        Dravik_NoteUserAction_Before(action);
+        Dravik_NoteUserAction_After(action);
+    }
+    EXPECT_EQ(RunwayNameOnDisk(File), "R1");
+    EXPECT_FALSE(ErrorOccurredDuringLastCaseSave());
+}
+
+TEST_F(CaseFolder, AWriteReplacesTheFileThroughTheTemporaryFileAndNeverFollowsALink) {
+    // A leftover of an interrupted write, here a link to a file of someone else's.
+    const fs::path victim = Folder / "victim.txt";
+    std::ofstream(victim) << "not yours";
+    fs::create_symlink(victim, Temporary());
+    RenameRunway("R2");
+    SaveCase();
+    EXPECT_EQ(ReadBytes(victim), "not yours");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Temporary())));
+    EXPECT_EQ(RunwayNameOnDisk(File), "R2");
+    EXPECT_FALSE(ErrorOccurredDuringLastCaseSave());
+}
+
+TEST_F(CaseFolder, AWriteThatFailsHalfWayKeepsTheOldFileAndReportsTheAdvice) {
+    const std::string before = ReadBytes(File);
+    Dravik_SetCaseWriteTestHook([](int64_t) { throw KV_Exception("Disk Full", "The disk is full."); });
+    RenameRunway("lost");
+    EXPECT_THROW(SaveCase(), KV_CancelCurrentOperationException);
+    EXPECT_EQ(ReadBytes(File), before);
+    EXPECT_FALSE(fs::exists(Temporary()));
+    EXPECT_TRUE(ErrorOccurredDuringLastCaseSave());
+    ASSERT_EQ(ReportedErrors().size(), 1u);
+    EXPECT_EQ(
+        ReportedErrors()[0],
+        "Disk Full: The disk is full.\n\nThis error occurred while attempting to save a Dravik case to the "
+        "file \"" +
+            File.string() + "\".  Try saving the case to another file (choose Save As from the File menu).");
+    // The next write succeeds and clears the error.
+    Dravik_SetCaseWriteTestHook(nullptr);
+    SaveCase();
+    EXPECT_EQ(RunwayNameOnDisk(File), "lost");
+    EXPECT_FALSE(ErrorOccurredDuringLastCaseSave());
+}
+
+TEST_F(CaseFolder, AReadOnlyCaseFileRefusesNewAndOpenButSaveAsDoesNotRetryIt) {
+    fs::permissions(File, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const std::string before = ReadBytes(File);
+    RenameRunway("changed");
+    for (Dravik_UserActionType action : {Dravik_UserAction_NewCase, Dravik_UserAction_OpenCase}) {
+        EXPECT_THROW(Dravik_NoteUserAction_Before(action), KV_CancelCurrentOperationException);
+        EXPECT_EQ(ReadBytes(File), before);
+    }
+    ASSERT_EQ(ReportedErrors().size(), 2u);
+    EXPECT_EQ(ReportedErrors()[0].substr(0, ReportedErrors()[0].find("\n\n")),
+              "Cannot Write to File: Cannot write to file \"" + File.string() + "\".");
+    ReportedErrors().clear();
+    Dravik_NoteUserAction_Before(Dravik_UserAction_SaveCaseAs);
+    EXPECT_TRUE(ReportedErrors().empty());
+    EXPECT_TRUE(ErrorOccurredDuringLastCaseSave());
+}
+
+TEST_F(CaseFolder, AWriterKilledMidWayLeavesTheLastSaveAndTheNextCopyTakesOver) {
+    // Enough runways that the file takes several blocks.
+    for (int i = 0; i < 300; ++i)
+        Current()
+            .AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())
+            ->SetInstanceName("Runway " + KV_String(std::to_string(i).c_str()));
+    SaveCase();
+    const std::string lastSave = ReadBytes(File);
+    for (int64_t stopAfter : {int64_t(1), int64_t(4096 * 2)}) {
+        SCOPED_TRACE(stopAfter);
+        const pid_t child = fork();
+        if (child == 0) {
+            Dravik_SetCaseWriteTestHook([stopAfter](int64_t written) {
+                if (written >= stopAfter)
+                    _exit(9);
+            });
+            RenameRunway("half");
+            SaveCase();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 9);
+        EXPECT_EQ(ReadBytes(File), lastSave);
+        EXPECT_TRUE(fs::exists(Temporary()));
+        EXPECT_EQ(RunwayNameOnDisk(File), "R1");
+    }
+    // Adopting the case again, as the next start does, removes the leftover; the next write
+    // replaces the file whole.
+    ResetForTest();
+    SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName(File.c_str()));
+    EXPECT_FALSE(fs::exists(Temporary()));
+    RenameRunway("whole");
+    SaveCase();
+    EXPECT_FALSE(fs::exists(Temporary()));
+    EXPECT_EQ(RunwayNameOnDisk(File), "whole");
+}
+
+TEST_F(CaseFolder, WriteCaseAsXMLLeavesTheCaseFileItsLockAndItsChecksums) {
+    RenameRunway("in xml");
+    Dravik_Subsystem_SaveAndLoad_RespondToWriteCaseAsXMLRequest();
+    // Save As runs its full-save checks around the writing: the case file is brought up to date.
+    EXPECT_EQ(RunwayNameOnDisk(File), "in xml");
+    EXPECT_EQ(RunwayNameOnDisk(Folder / "case.xml"), "in xml");
+    EXPECT_NE(ReadBytes(Folder / "case.xml").find("<registry"), std::string::npos);
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), File.string());
+    EXPECT_TRUE(fs::exists(Lock()));
+}
+
+TEST_F(CaseFolder, ACaseNamedRelativelyIsWrittenWhereItWasOpened) {
+    const fs::path start = fs::current_path();
+    fs::current_path(Folder);
+    SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName("relative.dravik"));
+    fs::current_path(start);
+    RenameRunway("relative");
+    SaveCase();
+    EXPECT_EQ(RunwayNameOnDisk(Folder / "relative.dravik"), "relative");
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), (Folder / "relative.dravik").string());
+}
+
+TEST(CaseAlreadyOpenText, ListsTheContactInformationIndentedOnlyWhenThereIsSome) {
+    const KV_FileName file("/cases/Base/Base.dravik");
+    const std::string paragraph =
+        "\nDravik marks a case as open by creating a lock file that has the same name as the Dravik case, "
+        "but the "
+        "extension \".lock\".  In rare circumstances, if Dravik is forced to shut down unexpectedly, it may "
+        "not "
+        "delete this lock file.  If you believe that this has happened, then manually delete the lock file "
+        "associated with the case you are attempting to open.  The full name of this lock file is "
+        "\"/cases/Base/Base.lock\".  But use caution: if a case is simultaneously opened by two copies of "
+        "Dravik, "
+        "data loss can occur.\n";
+    const std::string first =
+        "The Dravik case \"Base.dravik\" has already been opened by another copy of Dravik.\n";
+    EXPECT_EQ(S(MakeCaseAlreadyOpenText(file, "")), first + paragraph);
+    EXPECT_EQ(
+        S(MakeCaseAlreadyOpenText(file, "A. Analyst\nRoom 4")),
+        first +
+            "\nThe following contact information is associated with the copy of Dravik that has already "
+            "opened this case.\n\n    A. Analyst\n    Room 4\n" +
+            paragraph);
+}
+
+// A second copy of the editor: another process that adopts the case and holds its lock until it
+// is told to end (or is killed).
+struct OtherCopy {
+    pid_t Pid = -1;
+    int ToChild[2] = {-1, -1};
+
+    OtherCopy(const fs::path &file, const char *contactName) {
+        int ready[2];
+        EXPECT_EQ(pipe(ToChild), 0);
+        EXPECT_EQ(pipe(ready), 0);
+        Pid = fork();
+        if (Pid == 0) {
+            // Only the lock, as the other editor takes it; the state this process inherited is
+            // left alone, since giving it up would remove this test's own lock file.
+            Dravik_ContactInfo info;
+            info.SetName(contactName);
+            auto *lock = new KV_LockFile;
+            lock->Lock(GetLockFileName(KV_FileName(file.c_str())), info.GetContactInformationDescription());
+            char c = 'r';
+            (void)!write(ready[1], &c, 1);
+            (void)!read(ToChild[0], &c, 1);
+            lock->Unlock();
+            _exit(0);
+        }
+        char c = 0;
+        EXPECT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+        close(ready[1]);
+    }
+    void Kill() {
+        kill(Pid, SIGKILL);
+        waitpid(Pid, nullptr, 0);
+        Pid = -1;
+    }
+    ~OtherCopy() {
+        if (Pid > 0) {
+            char c = 'q';
+            (void)!write(ToChild[1], &c, 1);
+            waitpid(Pid, nullptr, 0);
+        }
+        close(ToChild[0]);
+        close(ToChild[1]);
+    }
+};
+
+TEST_F(CaseFolder, ASecondCopyIsRefusedWithTheFirstUsersContactAndKeepsItsOwnLock) {
+    const fs::path other = Folder / "other.dravik";
+    fs::copy_file(File, other);
+    std::vector<std::string> notes;
+    {
+        OtherCopy first(other, "A. Analyst");
+        EXPECT_TRUE(fs::exists(Folder / "other.lock_id"));
+        RunProgramHere([] { return new PlacingRecorder; },
+                       {[&] {
+                            RunLater([&] {
+                                try {
+                                    SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName(other.c_str()));
+                                    notes.push_back("adopted");
+                                } catch (const KV_CancelCurrentOperationException &) {
+                                    notes.push_back("refused");
+                                }
+                                KeepGoing();
+                            });
+                        },
+                        [&] {
+                            KVF_DialogBox *d = FrontDialog();
+                            notes.push_back(d ? S(d->GetTitle()) : "no dialog");
+                            std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+                            if (d)
+                                FindAll(d->GetClientGlyph(), texts);
+                            for (auto *t : texts)
+                                if (S(t->GetText()).find("    A. Analyst") != std::string::npos)
+                                    notes.push_back("contact shown");
+                            W32SI_TypeKey(VK_RETURN);
+                            KeepGoing();
+                        }});
+        EXPECT_EQ(Joined(notes), "Case already open contact shown refused");
+        EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), File.string());
+        // The open case is still locked against others.
+        EXPECT_TRUE(fs::exists(Lock()));
+        first.Kill();
+    }
+    // A lock left by a killed copy is stale and taken over; the old one is given up.
+    SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName(other.c_str()));
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), other.string());
+    EXPECT_TRUE(fs::exists(Folder / "other.lock"));
+    EXPECT_FALSE(fs::exists(Lock()));
+}
+} // namespace

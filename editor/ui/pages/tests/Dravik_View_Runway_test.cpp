@@ -1,0 +1,218 @@
+// The runway page through the editor's panes on the headless display: "Reverse" on a table of
+// names (the reciprocal number, the side letter, the duplicate-name suffix, names left alone), the
+// ends and manual elevations exchanged in every case and restored by a second press; and the
+// Length and Heading labels, which follow the saved ends only, checked against GeographicLib's
+// GeodSolve (skipped when it is not installed).
+#include "DravikPageTestSupport.h"
+
+#include "../../../../lib/KVGIS/tests/KVGIS_ExternalTools.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_ViewState.h"
+
+#include "KVF_LabelGlyph.h"
+#include "KVF_StandardTextButtonGlyph.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+using namespace pagetest;
+
+namespace {
+
+const KV_Point<double> End1(-86.5, 35.2), End2(-86.47, 35.21);
+constexpr double Elevation1 = 70, Elevation2 = 80;
+
+Dravik_Chunk_Runway *Runway(const KV_UID &id) {
+    return Dravik_GetRunway(id, *Dravik_GetCurrentCase());
+}
+
+KVF_Glyph *ReverseButton() {
+    for (KVF_StandardTextButtonGlyph *b : AllOnPage<KVF_StandardTextButtonGlyph>())
+        if (Str(b->GetText()) == "Reverse")
+            return b;
+    return nullptr;
+}
+
+std::string LabelText(const char *row) {
+    auto *label = Find<KVF_DynamicLabelGlyph>(row);
+    return label ? Str(label->GetLabelText()) : "(none)";
+}
+
+// "name ends elevations" of the runway: ends and elevations as "12" when as made, "21" exchanged.
+std::string State(const KV_UID &id) {
+    const Dravik_Chunk_Runway *r = Runway(id);
+    const bool ends = r->GetLocation_End1() == End1 && r->GetLocation_End2() == End2;
+    const bool swapped = r->GetLocation_End1() == End2 && r->GetLocation_End2() == End1;
+    const bool elevations =
+        r->GetElevation_Manual_End1() == Elevation1 && r->GetElevation_Manual_End2() == Elevation2;
+    return Str(r->GetInstanceName()) + " " +
+           (ends      ? "12"
+            : swapped ? "21"
+                      : "??") +
+           " " +
+           (elevations                                    ? "12"
+            : r->GetElevation_Manual_End1() == Elevation2 ? "21"
+                                                          : "??");
+}
+
+// One runway per name, at the same ends, each reversed, committed, noted, reversed and committed
+// again; the steps go to each runway's page in turn.
+std::string ReverseEach(const std::vector<std::string> &names, const std::vector<std::string> &others) {
+    static std::vector<KV_UID> ids;
+    Steps steps;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto reverse = ClickLater(ReverseButton);
+        const auto note = [i] {
+            Note(State(ids[i]));
+            KeepGoing();
+        };
+        steps = Then(steps, {[i] {
+                                 Dravik_GoToView(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), ids[i]));
+                                 KeepGoing();
+                             },
+                             Idle(), reverse, Idle(), Idle(), note, reverse, Idle(), Idle(), note});
+    }
+    RunEditor(
+        [names, others](Dravik_Case &c) {
+            ids.clear();
+            for (const std::string &name : names) {
+                Dravik_Chunk_Runway *r = Dravik_AddRunway(c);
+                r->SetInstanceName(name.c_str());
+                r->SetLocation_End1(End1);
+                r->SetLocation_End2(End2);
+                r->SetElevationMethod(Dravik_Chunk_Runway::ElevationMethod_Manual);
+                r->SetElevation_Manual_End1(Elevation1);
+                r->SetElevation_Manual_End2(Elevation2);
+                ids.push_back(r->GetInstanceId());
+            }
+            for (const std::string &name : others)
+                Dravik_AddRunway(c)->SetInstanceName(name.c_str());
+        },
+        Dravik_ViewId(), steps);
+}
+
+// The name, after one press and after a second.
+struct ReverseCase {
+    const char *Name, *Reversed, *Again;
+};
+
+std::string Expected(const std::vector<ReverseCase> &cases) {
+    std::string expected;
+    for (const ReverseCase &c : cases)
+        expected += std::string(c.Reversed) + " 21 21;" + c.Again + " 12 12;";
+    return expected;
+}
+
+std::string Quoted(const std::string &text) {
+    std::string quoted;
+    for (char ch : text) {
+        if (std::string("()[]{}.*+?^$|\\").find(ch) != std::string::npos)
+            quoted += '\\';
+        quoted += ch;
+    }
+    return quoted;
+}
+
+} // namespace
+
+TEST(RunwayPage, ReverseTurnsTheNameAndExchangesTheEndsAndASecondPressRestores) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    // Names without a runway number stay; 00 turns into 18, which turns into 36.
+    const std::vector<ReverseCase> cases = {
+        {"18L", "36R", "18L"}, {"36", "18", "36"}, {"09C", "27C", "09C"}, {"04r", "22l", "04r"},
+        {"37L", "37L", "37L"}, {"7L", "7L", "7L"}, {"180", "180", "180"}, {"Main", "Main", "Main"},
+        {"18_", "36_", "18_"}, {"00", "18", "36"},
+    };
+    std::vector<std::string> names;
+    for (const ReverseCase &c : cases)
+        names.push_back(c.Name);
+    EXPECT_EXIT(ReverseEach(names, {}), ::testing::ExitedWithCode(0), Quoted(Expected(cases)));
+}
+
+// A duplicate-name suffix is dropped only when the case has no runway of the base name; with one,
+// the suffix stays and the side letter, no longer last, is left alone.
+TEST(RunwayPage, ReverseKeepsTheSuffixWhenTheBaseNameIsTaken) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(ReverseEach({"18L_2"}, {}), ::testing::ExitedWithCode(0),
+                Quoted(Expected({{"18L_2", "36R", "18L"}})));
+    // With 36L taken the suffix stays; the second press then finds no runway 18L, drops the
+    // suffix and exchanges the side letter.
+    EXPECT_EXIT(ReverseEach({"18L_2"}, {"36L"}), ::testing::ExitedWithCode(0),
+                Quoted(Expected({{"18L_2", "36L_2", "18R"}})));
+}
+
+// The labels show the saved ends' length and magnetic heading; a reversal changes the heading only
+// once the page is saved. GeodSolve gives the distance and azimuth between the ends.
+TEST(RunwayPage, LengthAndHeadingFollowTheSavedEndsAndAgreeWithGeodSolve) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    if (!KVGIS_TestToolAvailable("GeodSolve"))
+        GTEST_SKIP() << "GeodSolve (geographiclib-tools) is not installed";
+    std::istringstream out(KVGIS_TestRunTool("GeodSolve", {"-i", "-p", "6"},
+                                             std::to_string(End1.y) + " " + std::to_string(End1.x) + " " +
+                                                 std::to_string(End2.y) + " " + std::to_string(End2.x) +
+                                                 "\n"));
+    double azimuth1 = 0, azimuth2 = 0, distance = 0;
+    out >> azimuth1 >> azimuth2 >> distance;
+    ASSERT_GT(distance, 0);
+    const double declination = 2.5; // east
+    const auto magnetic = [declination](double trueHeading) {
+        double m = std::fmod(trueHeading - declination, 360.0);
+        return m < 0 ? m + 360 : m;
+    };
+    static KV_UID id;
+    static double expectedLength, expectedForward, expectedBackward;
+    expectedLength = distance / 0.3048;
+    expectedForward = magnetic(azimuth1);
+    expectedBackward = magnetic(azimuth2 + 180);
+    // The label's number (without its thousands separators) against the expected value, to the
+    // digits the label shows.
+    const auto agrees = [](std::string label, double expected) {
+        label.erase(std::remove(label.begin(), label.end(), ','), label.end());
+        const double shown = std::strtod(label.c_str(), nullptr);
+        const size_t point = label.find('.');
+        int digits = 0;
+        if (point != std::string::npos)
+            while (point + 1 + digits < label.size() &&
+                   std::isdigit(static_cast<unsigned char>(label[point + 1 + digits])))
+                ++digits;
+        return std::fabs(shown - expected) <= 0.5 * std::pow(10.0, -digits) + 1e-9;
+    };
+    EXPECT_EXIT(
+        RunEditor(
+            [declination](Dravik_Case &c) {
+                Dravik_GetSite(c)->SetMagneticDeclination(declination);
+                Dravik_Chunk_Runway *r = Dravik_AddRunway(c);
+                r->SetInstanceName("09");
+                r->SetLocation_End1(End1);
+                r->SetLocation_End2(End2);
+                id = r->GetInstanceId();
+                Dravik_GetViewState(c)->SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), id));
+            },
+            Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), KV_UID()),
+            {[] {
+                 Dravik_GoToView(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), id));
+                 KeepGoing();
+             },
+             Idle(),
+             [agrees] {
+                 Note(std::string("length ") +
+                      (agrees(LabelText("Length"), expectedLength) ? "agrees" : LabelText("Length")));
+                 Note(std::string("heading ") +
+                      (agrees(LabelText("Heading"), expectedForward) ? "agrees" : LabelText("Heading")));
+                 KeepGoing();
+             },
+             ClickLater(ReverseButton), Idle(), Idle(),
+             [agrees] {
+                 Note(std::string("reversed ") +
+                      (agrees(LabelText("Heading"), expectedBackward) ? "agrees" : LabelText("Heading")) +
+                      " " +
+                      (agrees(LabelText("Length"), expectedLength) ? "same length" : LabelText("Length")));
+                 KeepGoing();
+             }}),
+        ::testing::ExitedWithCode(0), "length agrees;heading agrees;reversed agrees same length;");
+}

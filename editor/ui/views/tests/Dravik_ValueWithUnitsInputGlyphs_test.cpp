@@ -1,0 +1,311 @@
+// The editor's quantity and position inputs: one table over the twelve kinds (the case's unit,
+// the digits shown, the limits in stored units), the flags, a value set and not edited given back
+// exactly, a hidden input taking no room but keeping its value, the impedance column's range, and
+// positions typed in the case's coordinate system (UTM checked against PROJ's cs2cs when present)
+// given back as longitude and latitude.
+
+#include "../../../../lib/KVF/tests/KVFControlTestSupport.h"
+#include "../../../../lib/KVPUxKVF/tests/KVPUxKVFTestSupport.h"
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_ValueWithUnitsInputGlyphs.h"
+
+#include "KVF_DialogActionGlyph.h"
+#include "KVF_LabelGlyph.h"
+#include "KVF_RowGlyph.h"
+#include "KVF_ValidationFailure.h"
+#include "KVGIS_CoordinateSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+using VWU = Dravik_ValueWithUnitsInputGlyph;
+
+Dravik_Chunk_Metrics &Metrics() {
+    return *Dravik_GetMetrics(*Dravik_GetCurrentCase());
+}
+
+void ResetCase() {
+    Dravik_Case fresh;
+    Dravik_GetCurrentCase()->Copy(fresh);
+}
+
+void FreshCase() {
+    EnsureFrameworkInitialized();
+    ResetCase();
+}
+
+// What validation of the input's number field reports, or "" when it accepts.
+std::string Refusal(KVF_Glyph &input) {
+    try {
+        input.Validate();
+    } catch (const KVF_ValidationFailureException &failure) {
+        return Str(failure.GetName());
+    }
+    return "";
+}
+
+void Type(KVF_TextEditGlyph &edit, const char *text) {
+    edit.SetSelection(0, edit.GetText().GetLength());
+    edit.SetSelectionText(text, false);
+}
+
+struct KindCase {
+    const char *kind;
+    std::function<VWU *(double, double, uint32_t)> make;
+    const char *unit;
+    // 1234.5678 in the shown unit, as the input writes it.
+    const char *shown;
+};
+
+template <class Kind> std::function<VWU *(double, double, uint32_t)> Make() {
+    return [](double a, double b, uint32_t f) { return new Kind(a, b, f); };
+}
+
+} // namespace
+
+TEST(ValueWithUnitsInputs, EachKindShowsItsQuantityInTheCaseUnitWithItsDigits) {
+    FreshCase();
+    const char *degree = "\xB0";
+    // clang-format off
+    const KindCase cases[] = {
+        {"ShortDistance", Make<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(), "ft", "1234.57"},
+        {"LongDistance", Make<Dravik_ValueWithUnitsInputGlyph_LongDistance>(), "NM", "1234.568"},
+        {"Area", Make<Dravik_ValueWithUnitsInputGlyph_Area>(), "sq. miles", "1234.57"},
+        {"Temperature", Make<Dravik_ValueWithUnitsInputGlyph_Temperature>(), "F", "1234.57"},
+        {"Humidity", Make<Dravik_ValueWithUnitsInputGlyph_Humidity>(), "%", "1234.57"},
+        {"Pressure", Make<Dravik_ValueWithUnitsInputGlyph_Pressure>(), "in Hg", "1234.57"},
+        {"Frequency", Make<Dravik_ValueWithUnitsInputGlyph_Frequency>(), "Hz", "1234.57"},
+        {"Heading", Make<Dravik_ValueWithUnitsInputGlyph_Heading>(), "", "1234.57"},
+        {"Angle", Make<Dravik_ValueWithUnitsInputGlyph_Angle>(), "", "1234.57"},
+        {"Airspeed", Make<Dravik_ValueWithUnitsInputGlyph_Airspeed>(), "kts", "1234.57"},
+        {"ElapsedTime", Make<Dravik_ValueWithUnitsInputGlyph_ElapsedTime>(), "sec", "1234.57"},
+        {"Impedance", Make<Dravik_ValueWithUnitsInputGlyph_Impedance>(), "kPa-s/m^2", "1234.57"},
+    };
+    // clang-format on
+    for (const KindCase &c : cases) {
+        SCOPED_TRACE(c.kind);
+        // Limits of 0 and 10000 in the shown unit, given in the stored unit.
+        std::unique_ptr<VWU> probe(c.make(-1e9, 1e9, 0));
+        const KVPU_PhysicalUnits &units = probe->GetUnits();
+        const std::string unit = *c.unit ? c.unit
+                                 : std::string(c.kind) == "Heading"
+                                     ? std::string(degree) + " east of magnetic north"
+                                     : std::string(degree);
+        EXPECT_EQ(Str(units.GetName()), unit);
+        const double low = units.ToBase(0), high = units.ToBase(10000);
+        std::unique_ptr<VWU> input(c.make(low, high, 0));
+        EXPECT_NEAR(input->GetNumberInput()->GetMinimumValue(), 0, 1e-9);
+        EXPECT_NEAR(input->GetNumberInput()->GetMaximumValue(), 10000, 1e-6);
+        EXPECT_EQ(input->GetValue(), low) << "a new input shows its minimum";
+        input->SetValue(units.ToBase(1234.5678));
+        EXPECT_EQ(Str(input->GetNumberInput()->GetText()), c.shown);
+        auto *label =
+            dynamic_cast<KVF_InlineStoredLabelGlyph *>(input->GetNextChild(input->GetNumberInput()));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(Str(label->GetLabelText()), "  " + unit);
+    }
+}
+
+// The unit is read from the case when the input is made: a later change reaches only new inputs.
+TEST(ValueWithUnitsInputs, TheUnitIsTheCaseChoiceWhenTheInputIsMade) {
+    FreshCase();
+    Dravik_ValueWithUnitsInputGlyph_ShortDistance before(0, 30.48, 0);
+    KVPU_PhysicalUnitsCategory metres(Metrics().GetUnits_ShortDistance(),
+                                      KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+    metres.SetDefaultUnits(KV_String("m"));
+    Metrics().SetUnits_ShortDistance(metres);
+    Dravik_ValueWithUnitsInputGlyph_ShortDistance after(0, 30.48, 0);
+    EXPECT_EQ(Str(before.GetUnits().GetName()), "ft");
+    EXPECT_DOUBLE_EQ(before.GetNumberInput()->GetMaximumValue(), 100);
+    EXPECT_EQ(Str(after.GetUnits().GetName()), "m");
+    EXPECT_DOUBLE_EQ(after.GetNumberInput()->GetMaximumValue(), 30.48);
+}
+
+TEST(ValueWithUnitsInputs, FlagsShapeTheRowAndAnUneditedValueComesBackExactly) {
+    FreshCase();
+    constexpr int32_t Stretchable = KVF_Glyph::GlyphSizeRequest::StretchableSize;
+    struct FlagCase {
+        uint32_t flags;
+        bool label, border, stretches;
+    };
+    for (const FlagCase &c : {FlagCase{0, true, true, false}, FlagCase{1, false, true, false},
+                              FlagCase{15, false, false, true}}) {
+        SCOPED_TRACE(c.flags);
+        Dravik_ValueWithUnitsInputGlyph_ShortDistance input(0, 1000, c.flags);
+        EXPECT_EQ(input.GetNextChild(input.GetNumberInput()) != nullptr, c.label);
+        EXPECT_EQ(input.GetNumberInput()->GetBorder() != KVF_Canvas::Border_None, c.border);
+        input.GetNumberInput()->UpdateDesiredSize();
+        EXPECT_EQ(input.GetNumberInput()->GetDesiredSize().Maximum.x >= Stretchable, c.stretches);
+        EXPECT_EQ(input.GetNumberInput()->GetDesiredSize().Maximum.y >= Stretchable, c.stretches);
+        // 0.3 m shows as 0.984252 ft, which read back would not be 0.3.
+        input.SetValue(0.3);
+        EXPECT_EQ(Str(input.GetNumberInput()->GetText()), "0.984252");
+        EXPECT_EQ(input.GetValue(), 0.3);
+    }
+}
+
+// A hidden input keeps its place in the tree and its value but takes no room in its row.
+TEST(ValueWithUnitsInputs, AHiddenInputTakesNoRoomAndKeepsItsValue) {
+    FreshCase();
+    KVF_RowGlyph row(KVF_RowGlyph::RowJustify_Center);
+    auto *shown = new Dravik_ValueWithUnitsInputGlyph_Pressure(800, 1100, 0);
+    auto *hidden = new Dravik_ValueWithUnitsInputGlyph_Temperature(-50, 50, 0);
+    row.AddToEnd(shown);
+    row.AddToEnd(hidden);
+    hidden->SetValue(12.5);
+    row.UpdateDesiredSize();
+    const KVF_Point both = row.GetDesiredSize().Natural;
+    hidden->SetHidden(true);
+    row.InvalidateToResizeAnchor();
+    hidden->InvalidateToResizeAnchor();
+    row.UpdateDesiredSize();
+    shown->UpdateDesiredSize();
+    EXPECT_EQ(hidden->GetDesiredSize().Natural, KVF_Point(0, 0));
+    EXPECT_EQ(hidden->GetDesiredSize().Maximum, KVF_Point(0, 0));
+    EXPECT_EQ(row.GetDesiredSize().Natural.x, shown->GetDesiredSize().Natural.x);
+    EXPECT_LT(row.GetDesiredSize().Natural.x, both.x);
+    EXPECT_EQ(hidden->GetValue(), 12.5);
+    hidden->SetHidden(false);
+    hidden->InvalidateToResizeAnchor();
+    row.UpdateDesiredSize();
+    EXPECT_EQ(row.GetDesiredSize().Natural.x, both.x);
+}
+
+// Impedance cells take 1 to 10000000 kPa-s/m^2 and refuse what lies beyond; a cell of another
+// kind is a precondition failure.
+TEST(ValueWithUnitsInputs, TheImpedanceColumnTakesTheModelsRange) {
+    FreshCase();
+    Dravik_StandardGridColumn_ValueWithUnitsInputGlyph_Impedance column("Impedance");
+    struct Typed {
+        const char *text;
+        const char *refusal;
+        double value;
+    };
+    for (const Typed &t :
+         {Typed{"1", "", 1}, Typed{"10000000", "", 1e7}, Typed{"0.9", "Number out of range", 0},
+          Typed{"10000001", "Number out of range", 0}}) {
+        SCOPED_TRACE(t.text);
+        std::unique_ptr<KVF_Glyph> cell(column.CreateNewElementGlyph());
+        auto *input = dynamic_cast<Dravik_ValueWithUnitsInputGlyph_Impedance *>(cell.get());
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(input->GetNextChild(input->GetNumberInput()), nullptr) << "the unit is in the header";
+        EXPECT_EQ(input->GetNumberInput()->GetBorder(), KVF_Canvas::Border_None);
+        Type(*input->GetNumberInput(), t.text);
+        EXPECT_EQ(Refusal(*input), t.refusal);
+        if (!*t.refusal) {
+            KVF_ControlChangeNotificationMessage typed(input->GetNumberInput());
+            input->HandleNotification(typed, false);
+            EXPECT_EQ(column.GetValue(cell.get()), t.value);
+        }
+    }
+    std::unique_ptr<KVF_Glyph> a(column.CreateNewElementGlyph()), b(column.CreateNewElementGlyph());
+    column.SetValue(a.get(), 225.5);
+    column.CopyValue(a.get(), b.get());
+    EXPECT_EQ(column.GetValue(b.get()), 225.5);
+    Dravik_ValueWithUnitsInputGlyph_Pressure other(800, 1100, 0);
+    EXPECT_NE(ReportedAssertions([&] { column.GetValue(&other); }).find("FIG"), std::string::npos);
+}
+
+namespace {
+Dravik_CoordinateInputGlyph *Position = nullptr;
+KVGIS_Point Typed;
+bool Focused = false;
+
+// The longitude and latitude cs2cs gives for WGS 84 UTM zone 14 easting and northing, or nothing
+// without it.
+std::optional<KVGIS_Point> Cs2csFromUtm14(double easting, double northing) {
+    if (std::system("command -v cs2cs > /dev/null 2>&1") != 0)
+        return std::nullopt;
+    char command[256];
+    std::snprintf(command, sizeof command,
+                  "echo '%.6f %.6f' | cs2cs -f %%.12f +proj=utm +zone=14 +datum=WGS84 +to +proj=longlat "
+                  "+datum=WGS84 2>&1",
+                  easting, northing);
+    FILE *pipe = popen(command, "r");
+    double lon = 0, lat = 0;
+    const bool read = pipe && std::fscanf(pipe, "%lf %lf", &lon, &lat) == 2;
+    if (pipe)
+        pclose(pipe);
+    return read ? std::optional(KVGIS_Point(lon, lat)) : std::nullopt;
+}
+
+// Types x and y into the position input of a small window and keeps what it gives back.
+void TypePosition(const char *x, const char *y) {
+    RunProgramHere(
+        [] {
+            EnsureFrameworkInitialized();
+            auto *recorder = new PlacingRecorder;
+            Position = new Dravik_CoordinateInputGlyph;
+            recorder->Add(Position, KVF_Rectangle(10, 10, 380, 120));
+            // The dialog action glyph carries the window's Tab order.
+            return static_cast<KVF_Glyph *>(new KVF_DialogActionGlyph(recorder));
+        },
+        {[x] { TypeInto(Position->GetChildControls().FirstNumber, x); },
+         [y] {
+             // Tab goes on to the second number, as a user goes from x to y.
+             W32SI_TypeKey(VK_TAB);
+             W32SI_TypeKey(VK_HOME);
+             W32SI_PressKey(VK_SHIFT, TRUE);
+             W32SI_TypeKey(VK_END);
+             W32SI_PressKey(VK_SHIFT, FALSE);
+             W32SI_TypeText(y);
+             KeepGoing();
+         },
+         [] {
+             Focused = Position->GetChildControls().SecondNumber->IsOnFocusPath();
+             KeepGoing();
+         },
+         [] {
+             Typed = Position->GetValue();
+             KeepGoing();
+         }});
+}
+} // namespace
+
+TEST(ValueWithUnitsInputs, APositionTypedInUtmComesBackAsLongitudeAndLatitude) {
+    ResetCase();
+    KVGIS_CoordinateSystemInputToken token;
+    token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
+    KVGIS_CoordinateSystemOptions_UTM utm = token.GetOptions_UTM();
+    utm.SetZone(14);
+    utm.SetZoneFixed(true);
+    token.SetOptions_UTM(utm);
+    Metrics().SetCoordinateSystemMethod(Dravik_Chunk_Metrics::CoordinateSystemMethod_Manual);
+    Metrics().SetCoordinateSystem_Manual_InputToken(token);
+    TypePosition("612345.5", "3456789.25");
+    EXPECT_TRUE(Focused) << "the northing was typed into its own field";
+    // Zone 14 runs from 102 to 96 degrees west.
+    EXPECT_GT(Typed.x, -102);
+    EXPECT_LT(Typed.x, -96);
+    if (const std::optional<KVGIS_Point> proj = Cs2csFromUtm14(612345.5, 3456789.25)) {
+        EXPECT_NEAR(Typed.x, proj->x, 1e-9);
+        EXPECT_NEAR(Typed.y, proj->y, 1e-9);
+    } else {
+        GTEST_LOG_(INFO) << "cs2cs not installed: the position was not checked against PROJ";
+    }
+}
+
+TEST(ValueWithUnitsInputs, APositionTypedFromTheReferencePointComesBackAsLongitudeAndLatitude) {
+    ResetCase();
+    Metrics().SetCoordinateSystemMethod(
+        Dravik_Chunk_Metrics::CoordinateSystemMethod_WithRespectToReferencePoint);
+    const KVGIS_CoordinateSystem local = Metrics().GetCurrentCoordinateSystem();
+    TypePosition("1000", "-2000");
+    const KVGIS_Point expected =
+        KVGIS_Transform(KVGIS_Point(1000, -2000), local, Dravik_GetStoreageCoordinateSystem());
+    EXPECT_NEAR(Typed.x, expected.x, 1e-12);
+    EXPECT_NEAR(Typed.y, expected.y, 1e-12);
+    const KVGIS_Point back = KVGIS_Transform(Typed, Dravik_GetStoreageCoordinateSystem(), local);
+    EXPECT_NEAR(back.x, 1000, 1e-6);
+    EXPECT_NEAR(back.y, -2000, 1e-6);
+}

@@ -1,0 +1,201 @@
+// The plotter's shell: the identity the about box shows, the main-menu sections it changes, and,
+// in the running program, the document types it hands the document manager in their order and the
+// menus the plot type, the GIS export and the print options add.
+
+#include "Lumara_ApplicationShell.h"
+
+#include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "KVF_MenuElement.h"
+#include "KVF_PLUGIN_DocumentManager.h"
+#include "KVF_PLUGIN_DocumentType.h"
+#include "KVLOW_WIN_Core.h"
+#include "KV_InitializationService.h"
+#include "Lumara_GridDocument.h"
+#include "Lumara_Plot.h"
+#include "Lumara_PlotCommands.h"
+#include "Lumara_PlotDocumentInstance.h"
+#include "Lumara_StandardPlotDocumentViewGlyph.h"
+#include "WalkthroughTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <w32_kernel.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+LumaraApplicationMetrics TheMetrics;
+Lumara_ApplicationPersonality ThePersonality;
+
+void Initialize() {
+    using IS = KV_InitializationService;
+    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
+    if (IS::GetMostRecentStageStarted() < IS::Stage_InitializeTranslationUnit) {
+        IS::PerformStage(IS::Stage_InitializeDefinition);
+        IS::PerformStage(IS::Stage_InitializeTranslationUnit);
+    }
+}
+
+// The texts of a section's items, groups looked through.
+void Texts(const KVF_MenuElement *element, std::vector<std::string> &texts) {
+    for (KVF_MenuElement *c = element->GetFirstChild(); c; c = c->GetNextSibling()) {
+        if (auto *item = dynamic_cast<KVF_StandardTextMenuElement *>(c))
+            texts.push_back(Str(item->GetText()));
+        else
+            Texts(c, texts);
+    }
+}
+
+std::vector<std::string> SectionTexts(const KVF_PLUGIN_AppMainMenu &menu,
+                                      KVF_PLUGIN_AppMainMenu::MenuSectionType s) {
+    std::vector<std::string> texts;
+    Texts(menu.GetSection(s), texts);
+    return texts;
+}
+
+TEST(LumaraShell, MetricsNameTheProgramAndItsVersion) {
+    EXPECT_EQ(KVF_GetApplicationMetrics(), &TheMetrics);
+    EXPECT_EQ(Str(TheMetrics.GetAppName()), "Lumara");
+    EXPECT_FLOAT_EQ(TheMetrics.GetAppVersionNumber(), 4.975f);
+    EXPECT_EQ(Str(TheMetrics.GetAppVersion()), "4.975");
+    EXPECT_EQ(TheMetrics.GetAppBuildNumber(), 829);
+    EXPECT_EQ(Str(TheMetrics.GetAppShortDescription()),
+              "Application for viewing and editing georeferenced scalar data");
+    EXPECT_EQ(TheMetrics.GetAppLongDescription(), TheMetrics.GetAppShortDescription());
+    // No copyright line and no logo in the about box.
+    EXPECT_TRUE(TheMetrics.GetAppCopyright().IsEmpty());
+    EXPECT_TRUE(TheMetrics.Imp_GetCompanyLogoResourceName().IsEmpty());
+    EXPECT_EQ(Str(TheMetrics.GetMainIconResourceName()), "aaanLumaraMainIcon");
+    EXPECT_EQ(Str(TheMetrics.Imp_GetMainBitmapResourceName()), "Lumara_MainBitmap");
+    EXPECT_NE(Str(TheMetrics.GetCompanyLocation()).find(", "), std::string::npos);
+}
+
+TEST(LumaraShell, MenuChangesTheExportClipboardAndDeleteSections) {
+    Initialize();
+    Lumara_AppMainMenu menu(nullptr);
+    menu.BuildMenu();
+    using M = KVF_PLUGIN_AppMainMenu;
+    EXPECT_EQ(SectionTexts(menu, M::MenuSection_File_Export),
+              (std::vector<std::string>{"Export to &Bitmap...", "Create &Movie..."}));
+    EXPECT_EQ(SectionTexts(menu, M::MenuSection_Edit_Clipboard),
+              std::vector<std::string>{"&Copy...\tCtrl+C"});
+    EXPECT_TRUE(SectionTexts(menu, M::MenuSection_Edit_Delete).empty());
+    const std::vector<std::string> print = SectionTexts(menu, M::MenuSection_File_Print);
+    EXPECT_EQ(print, (std::vector<std::string>{"Page Set&up...", "Print Pre&view", "&Print..."}));
+}
+
+// Runs the program through WinMain on the headless display from a fresh configuration, one
+// script step per idle wait; its exit code.
+int32_t RunWholeProgram(ProgramScript &script) {
+    const fs::path configuration = fs::read_symlink("/proc/self/exe").parent_path() / "Lumara.cfg";
+    fs::remove(configuration);
+    setenv("SONDREL_DISPLAY", "headless", 1);
+    CurrentProgramScript() = &script;
+    static TestFrameworkOptionsElement frameworkOptions;
+    KV_InitializationService::Register(&TraceStage);
+    TestApplication app;
+    usertest::ScriptedDriver driver(script.Steps);
+    const int32_t code = app.WinMain(GetModuleHandleA(nullptr), KV_String(), script.ShowCommand);
+    fs::remove(configuration);
+    return code;
+}
+
+// The whole program on the headless display: the document manager holds the plot, grid and map
+// formatting scheme types in that order, and the main menu carries what the plot type, the GIS
+// export plug-in and the print options add at start-up next to the shell's own sections.
+TEST(LumaraShell, TheRunningProgramHasItsDocumentTypesAndMenus) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    std::vector<std::string> types;
+    std::string exportSection, edit, plot, print;
+    ProgramScript script;
+    script.Steps = {[&] {
+                        KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
+                        for (auto it = manager->GetDocumentTypeIterator(); it.IsValid(); it.Increment())
+                            types.push_back(Str(it.Value()->GetName()));
+                        using M = KVF_PLUGIN_AppMainMenu;
+                        const M *menu = KVF_PLUGIN_GetAppMainMenu();
+                        exportSection = MenuTexts(menu->GetSection(M::MenuSection_File_Export));
+                        edit = MenuTexts(menu->GetSection(M::MenuSection_Edit_Sections));
+                        plot = MenuTexts(menu->GetSection(M::MenuSection_DocTypeSpecific));
+                        print = MenuTexts(menu->GetSection(M::MenuSection_File_Print));
+                        KeepGoing();
+                    },
+                    CloseMainWindowFromTheCloseBox};
+    EXPECT_EQ(RunWholeProgram(script), 0);
+
+    EXPECT_EQ(types, (std::vector<std::string>{"Plot", "Grid", "Map Formatting Scheme"}));
+    EXPECT_EQ(exportSection, "&Export to GIS...;Export to &Bitmap...;Create &Movie...;");
+    // Copy is the only editing command; the full-screen item is the framework's full-screen mode.
+    EXPECT_EQ(edit, "&Copy...\tCtrl+C;&Full Screen\tCtrl+F11;");
+    EXPECT_EQ(plot.substr(0, plot.find("]") + 1),
+              "&Plot[&Options...;-;Display Primary &Grid of this Plot;&Display Contour Areas;]");
+    EXPECT_EQ(print.substr(0, print.find(';') + 1), "P&rint Options...;");
+}
+
+// "Display Primary Grid of this Plot" opens the plot's grid as a grid document, and "Create Plot of
+// This Grid" on that document opens a new plot of it named after the grid: each command reaches the
+// other document type through the program's registration.
+TEST(LumaraShell, APlotOpensItsGridAndAGridMakesAPlotOfItself) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    walktest::TempFolder folder;
+    const fs::path samples = fs::path(SONDREL_SUITE_DIR) / "lumara";
+    fs::copy_file(samples / "Sample Grid - Airport Noise.grd", folder / "site.grd");
+    fs::copy_file(samples / "Sample Plot - Contours.lmr", folder / "plot.lmr");
+    {
+        // The plot reads the grid beside it.
+        LumaraPlot plot;
+        plot.ReadFromLumara4PlotFormatFile(KV_FileName((folder / "plot.lmr").c_str()));
+        plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+            KV_FileName((folder / "site.grd").c_str()));
+        plot.WriteToLumara4PlotFormatFile(KV_FileName((folder / "plot.lmr").c_str()));
+    }
+    auto manager = [] { return KVF_PLUGIN_GetDocumentManager(); };
+    std::string gridDocument, newPlot, newPlotGrid;
+    ProgramScript script;
+    script.Steps = {
+        [&] {
+            manager()->LoadCommandLineDocument(KV_FileName((folder / "plot.lmr").c_str()));
+            KeepGoing();
+        },
+        [&] {
+            auto *view = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(manager()->GetFocusView());
+            ASSERT_NE(view, nullptr);
+            Lumara_Plot_DisplayPlotsPrimaryGridCommandMessage command;
+            view->GetPlotDocumentInstance()->HandleCommand(command, false);
+            EXPECT_TRUE(command.IsHandled());
+            KeepGoing();
+        },
+        [&] {
+            auto *grid = dynamic_cast<LumaraGridDocumentInstance *>(
+                manager()->GetFocusView() ? manager()->GetFocusView()->GetDocumentInstance() : nullptr);
+            ASSERT_NE(grid, nullptr);
+            gridDocument = Str(grid->GetFileName().GetFileName());
+            Lumara_Grid_CreateNewPlotOfThisGridCommandMessage command;
+            grid->HandleCommand(command, false);
+            EXPECT_TRUE(command.IsHandled());
+            KeepGoing();
+        },
+        [&] {
+            auto *view = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(manager()->GetFocusView());
+            ASSERT_NE(view, nullptr);
+            newPlot = Str(view->GetDocumentInstance()->GetFileName().GetFileName());
+            newPlotGrid = Str(view->GetPlotDocumentInstance()
+                                  ->AccessPlot_ReadOnly()
+                                  .AccessPlotOptionsSet_ReadOnly()
+                                  .GetPrimaryGridFilename()
+                                  .GetFileName());
+            KeepGoing();
+        },
+        CloseMainWindowFromTheCloseBox,
+        // No to saving the new plot.
+        [] { TypeKeyAndGoOn('N'); }};
+    EXPECT_EQ(RunWholeProgram(script), 0);
+    EXPECT_EQ(gridDocument, "site.grd");
+    EXPECT_EQ(newPlot, "site.lmr");
+    EXPECT_EQ(newPlotGrid, "site.grd");
+}
+
+} // namespace
