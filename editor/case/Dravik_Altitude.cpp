@@ -7,7 +7,7 @@
 #include "KV_ToString.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_Altitude";
+constexpr char SourceFile[] = "editor/case/Dravik_Altitude";
 } // namespace
 
 const KV_String Dravik_AltitudeReferenceName_AGL("AGL");

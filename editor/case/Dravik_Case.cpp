@@ -11,7 +11,7 @@
 #include <string>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_Case";
+constexpr char SourceFile[] = "editor/case/Dravik_Case";
 
 uint64_t NextCaseSerial() {
     static std::atomic<uint64_t> last{0};

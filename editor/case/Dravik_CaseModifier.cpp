@@ -38,7 +38,7 @@
 #include <vector>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_CaseModifier";
+constexpr char SourceFile[] = "editor/case/Dravik_CaseModifier";
 using Action = Dravik_CaseModifierAction;
 
 enum class KindType { NoAction, Scale, Delete, Weather, Terrain };

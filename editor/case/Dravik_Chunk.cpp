@@ -21,7 +21,7 @@
 #include <string>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_Chunk";
+constexpr char SourceFile[] = "editor/case/Dravik_Chunk";
 
 KV_String StripSpaces(const KV_String &text) {
     return KV_Strip(text, Strip_Both, ' ');

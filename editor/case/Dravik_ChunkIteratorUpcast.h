@@ -12,7 +12,7 @@ KV_ReadOnlyIterator<Chunk_T *> Dravik_ChunkIteratorUpcast(KV_ReadOnlyIterator<Dr
     KV_Vector<Chunk_T *> typed;
     for (; chunks.IsValid(); chunks.Increment()) {
         Chunk_T *chunk = dynamic_cast<Chunk_T *>(chunks.Value().Chunk);
-        KV_AssertText(chunk, "Chunk_T", "editor/source/Dravik_ChunkIteratorUpcast");
+        KV_AssertText(chunk, "Chunk_T", "editor/case/Dravik_ChunkIteratorUpcast");
         typed.Append(chunk);
     }
     return KV_ReadOnlyIterator<Chunk_T *>(new KV_AccumulatingIteratorReference<Chunk_T *>(typed));

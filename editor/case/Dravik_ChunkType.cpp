@@ -11,7 +11,7 @@
 #include "KV_Map.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_ChunkType";
+constexpr char SourceFile[] = "editor/case/Dravik_ChunkType";
 
 // Orders descriptors by display order, then by name in natural order.
 struct RegisteredTypeRef {

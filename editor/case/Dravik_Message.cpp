@@ -8,7 +8,7 @@
 #include "TESSAM_Checksum.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_Message";
+constexpr char SourceFile[] = "editor/case/Dravik_Message";
 
 struct SortedInfo {
     const Dravik_MessageSetGenerator_MessageInfo *Info;

@@ -5,7 +5,7 @@
 #include "KV_Registry.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_Model";
+constexpr char SourceFile[] = "editor/case/Dravik_Model";
 
 const Dravik_NoiseModelInfo *FindModel(Dravik_NoiseModelIdType id) {
     for (const auto &model : Dravik_NoiseModels)

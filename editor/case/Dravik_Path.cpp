@@ -16,7 +16,7 @@
 #include <limits>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_Path";
+constexpr char SourceFile[] = "editor/case/Dravik_Path";
 constexpr double StraightAngleLimit = 1e-12;
 // At or below this radius a curve is a turn on the spot.
 constexpr double MinCurveRadius = 0.001;

@@ -27,7 +27,7 @@
 #include "KV_Vector.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_SortingAndFilteringKeys";
+constexpr char SourceFile[] = "editor/case/Dravik_SortingAndFilteringKeys";
 
 struct KeyInfo {
     const char *Id;

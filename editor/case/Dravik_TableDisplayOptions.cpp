@@ -12,7 +12,7 @@ Dravik_TableDisplayOptions::Dravik_TableDisplayOptions(bool show, const KV_Strin
     : Show(show), Title(title), Location(location) {}
 
 namespace {
-const char *const SourcePath = "editor/source/Dravik_MapTableOptions";
+const char *const SourcePath = "editor/case/Dravik_MapTableOptions";
 
 // The names of the locations, indexed by their value.
 const char *const LocationNames[] = {"Lower Left Corner",

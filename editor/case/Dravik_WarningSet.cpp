@@ -12,7 +12,7 @@ void Dravik_WarningSet::AddWarning(const KV_String &text) {
 }
 
 KV_ReadOnlyIterator<KV_String> Dravik_WarningSet::GetWarningMessages() const {
-    KV_AssertText(AreWarnings(), "AreWarnings()", "editor/source/Dravik_WarningSet");
+    KV_AssertText(AreWarnings(), "AreWarnings()", "editor/case/Dravik_WarningSet");
     return Warnings.GetIterator();
 }
 

@@ -21,7 +21,7 @@
 #include <algorithm>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_Chunk_AttackRun";
+constexpr char SourceFile[] = "editor/chunks/Dravik_Chunk_AttackRun";
 
 // The gunnery model needs the firing to cease farther from the target than this.
 constexpr double MinCeaseFireRange = 150.0;

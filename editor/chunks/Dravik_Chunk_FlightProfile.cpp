@@ -56,7 +56,7 @@ Dravik_ChunkType_FlightProfile::GetChunkLinkFields() const {
 }
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_Chunk_FlightProfile";
+constexpr char SourceFile[] = "editor/chunks/Dravik_Chunk_FlightProfile";
 
 // The first model of the current case's site that has a default aircraft: Tessam, then Kaldo,
 // then Orvat; the Tessam default when none has.

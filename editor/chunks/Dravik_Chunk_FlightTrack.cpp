@@ -23,7 +23,7 @@
 #include <cmath>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_Chunk_FlightTrack";
+constexpr char SourceFile[] = "editor/chunks/Dravik_Chunk_FlightTrack";
 // The markup escapes of texts taken from data.
 constexpr uint32_t MarkupTextFlags = 0x61F;
 // Below this magnitude a segment's angle makes it straight.

@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_Chunk_Grid";
+constexpr char SourceFile[] = "editor/chunks/Dravik_Chunk_Grid";
 // How far a subgrid may stick out of its parent, metres.
 constexpr double SubgridExtentTolerance = 0.1;
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_Chunk_MilitaryTrainingRoute";
+constexpr char SourceFile[] = "editor/chunks/Dravik_Chunk_MilitaryTrainingRoute";
 
 // A radius below this is a plain corner.
 constexpr double MinTurnRadius = 0.01;

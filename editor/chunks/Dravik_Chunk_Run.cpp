@@ -24,7 +24,7 @@
 #include <vector>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_Chunk_Run";
+constexpr char SourceFile[] = "editor/chunks/Dravik_Chunk_Run";
 
 const KV_UID &RunTypeId() {
     static const KV_UID id(KV_String("0012-fc70-0000-ce3a-0429-5d94-97cf-d88c"));

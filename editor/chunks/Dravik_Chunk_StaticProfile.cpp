@@ -21,7 +21,7 @@
 #include <cmath>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_Chunk_StaticProfile";
+constexpr char SourceFile[] = "editor/chunks/Dravik_Chunk_StaticProfile";
 
 class Dravik_ChunkType_StaticProfile : public Dravik_OperationChunkType {
 public:

@@ -11,7 +11,7 @@
 #include "KV_Vector.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_Chunk_Weather";
+constexpr char SourceFile[] = "editor/chunks/Dravik_Chunk_Weather";
 constexpr int32_t NumMonths = 12;
 // The frequency at which months are compared.
 constexpr double ComparisonFrequency = 1000.0;

@@ -42,7 +42,7 @@
 #include <vector>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_Case_IO_Import_OPS";
+constexpr char SourceFile[] = "editor/io/Dravik_Case_IO_Import_OPS";
 
 using Parser = KV_FortranStyleTextStreamParser;
 

@@ -572,7 +572,7 @@ template <class F> void SetSelectionDialogBox::ChangeStates(F change) {
     for (KVF_ListGlyphElement *e = ListGlyph->GetFirst(); e;
          e = ListGlyph->GetNext(e, KVF_ListGlyph::Subset_All)) {
         auto *element = dynamic_cast<SetSelectionDialogBox_ListGlyphElement *>(e);
-        KV_AssertText(element, "Element2", "editor/source/Dravik_ImportFromDAFIF");
+        KV_AssertText(element, "Element2", "editor/io/Dravik_ImportFromDAFIF");
         if (element)
             change(*element);
     }

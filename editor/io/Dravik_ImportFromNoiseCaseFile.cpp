@@ -34,7 +34,7 @@
 
 namespace Dravik_ImportFromNoiseCaseFile {
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_ImportFromNoiseCaseFile";
+constexpr char SourceFile[] = "editor/io/Dravik_ImportFromNoiseCaseFile";
 constexpr char TopicName[] = "ImportFromDravikCase";
 constexpr char Indent[] = "    ";
 constexpr int32_t NoLinkedFieldId = -9999;

@@ -12,7 +12,7 @@
 #include "KV_SortIterator.h"
 
 namespace {
-const char *const SourceFile = "editor/source/Dravik_Brisan";
+const char *const SourceFile = "editor/operations/Dravik_Brisan";
 constexpr int32_t MinNumMunitions = 1;
 constexpr int32_t MaxNumMunitions = 100;
 

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_FlightProfileSegment";
+constexpr char SourceFile[] = "editor/operations/Dravik_FlightProfileSegment";
 
 using Segment = Dravik_FlightProfileSegment;
 

@@ -19,7 +19,7 @@
 #include <string>
 
 namespace {
-const char *const SourceFile = "editor/source/Dravik_Noisefile";
+const char *const SourceFile = "editor/operations/Dravik_Noisefile";
 
 const KV_String InterpolationCodeName_Variable("Variable");
 const KV_String InterpolationCodeName_Parallel("Parallel");

@@ -14,7 +14,7 @@
 #include "KV_Vector.h"
 
 namespace {
-const char *const SourceFile = "editor/source/Dravik_Orvat";
+const char *const SourceFile = "editor/operations/Dravik_Orvat";
 constexpr int32_t NoiseHemisphereIdLength = 5;
 
 struct CategoryKeyword {

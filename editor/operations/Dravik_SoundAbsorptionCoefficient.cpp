@@ -7,7 +7,7 @@
 #include <limits>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_SoundAbsorptionCoefficient";
+constexpr char SourceFile[] = "editor/operations/Dravik_SoundAbsorptionCoefficient";
 constexpr double ZeroCelsiusInKelvin = 273.15;
 constexpr double TriplePointTemperature = 273.16; // T01, K
 constexpr double ReferenceTemperature = 293.15;   // T0, K

@@ -7,7 +7,7 @@
 #include "TESSAM_Checksum.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_StaticProfileSegment";
+constexpr char SourceFile[] = "editor/operations/Dravik_StaticProfileSegment";
 
 using Segment = Dravik_StaticProfileSegment;
 

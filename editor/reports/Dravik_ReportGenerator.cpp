@@ -22,7 +22,7 @@
 #include <string>
 
 namespace {
-constexpr const char *SourceFile = "editor/source/Dravik_ReportGenerator";
+constexpr const char *SourceFile = "editor/reports/Dravik_ReportGenerator";
 
 bool IsKnownTypeId(int32_t typeId) {
     return typeId >= Dravik_ReportGeneratorSection::TypeId_EmptySection &&

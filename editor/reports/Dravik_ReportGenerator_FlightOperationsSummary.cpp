@@ -28,7 +28,7 @@
 #include <vector>
 
 namespace {
-constexpr const char *SourceFile = "editor/source/Dravik_ReportGenerator";
+constexpr const char *SourceFile = "editor/reports/Dravik_ReportGenerator";
 
 struct OpsStruct {
     double Day = 0, Evening = 0, Night = 0;

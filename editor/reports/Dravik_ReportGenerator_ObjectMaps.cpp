@@ -19,7 +19,7 @@
 #include "KV_Assert.h"
 
 namespace {
-constexpr const char *SourceFile = "editor/source/Dravik_ReportGenerator";
+constexpr const char *SourceFile = "editor/reports/Dravik_ReportGenerator";
 // Feeds the hash first, so that a map section never hashes like another kind.
 constexpr uint32_t HashTag = 0x13A927F4;
 

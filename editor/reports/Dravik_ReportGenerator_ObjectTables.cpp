@@ -20,7 +20,7 @@
 #include <memory>
 
 namespace {
-constexpr const char *SourceFile = "editor/source/Dravik_ReportGenerator";
+constexpr const char *SourceFile = "editor/reports/Dravik_ReportGenerator";
 
 // The group a field "GROUP <uid>" names in the case, or null.
 const Dravik_Chunk_Group *GroupOfField(const KV_String &field, Dravik_Case &aCase) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr char SourceFile[] = "editor/source/Dravik_CreateCombinedGrid";
+constexpr char SourceFile[] = "editor/runs/Dravik_CreateCombinedGrid";
 
 using CombineGrids = SRBGF_SectionTreeTransformation_CombineGrids;
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr char SourceFile[] = "editor/source/Dravik_RunLumara";
+constexpr char SourceFile[] = "editor/runs/Dravik_RunLumara";
 
 // A scenario whose combined grid exists, as the choice list offers it.
 struct GridChoice {

@@ -34,7 +34,7 @@
 #include <vector>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_ExportAirspaceOperationsToSpreadsheet";
+constexpr char SourceFile[] = "editor/spreadsheets/Dravik_ExportAirspaceOperationsToSpreadsheet";
 constexpr double MetresPerNauticalMile = 1852.0;
 
 const KV_UID &OptionsTypeId() {

@@ -34,7 +34,7 @@
 #include <vector>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_ExportOperationsToSpreadsheet";
+constexpr char SourceFile[] = "editor/spreadsheets/Dravik_ExportOperationsToSpreadsheet";
 
 const KV_UID &OptionsTypeId() {
     static const KV_UID id(KV_String("0012-fc34-0000-ce19-0422-5384-3b8f-3ace"));

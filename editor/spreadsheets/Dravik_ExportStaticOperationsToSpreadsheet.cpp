@@ -26,7 +26,7 @@
 #include <vector>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_ExportStaticOperationsToSpreadsheet";
+constexpr char SourceFile[] = "editor/spreadsheets/Dravik_ExportStaticOperationsToSpreadsheet";
 
 const KV_UID &OptionsTypeId() {
     static const KV_UID id(KV_String("0014-f48c-0000-e053-042f-1b34-cfa3-c67e"));

@@ -37,7 +37,7 @@
 #include <vector>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_ImportAirspaceOperationsFromSpreadsheet";
+constexpr char SourceFile[] = "editor/spreadsheets/Dravik_ImportAirspaceOperationsFromSpreadsheet";
 constexpr int32_t MaxColumn = Dravik_SpreadsheetMaxColumn;
 
 const KV_UID &OptionsTypeId() {

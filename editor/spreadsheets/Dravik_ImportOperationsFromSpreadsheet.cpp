@@ -35,7 +35,7 @@
 #include <vector>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_ImportOperationsFromSpreadsheet";
+constexpr char SourceFile[] = "editor/spreadsheets/Dravik_ImportOperationsFromSpreadsheet";
 constexpr int32_t MaxColumn = Dravik_SpreadsheetMaxColumn;
 
 const KV_UID &OptionsTypeId() {

@@ -32,7 +32,7 @@
 #include <vector>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_ImportStaticOperationsFromSpreadsheet";
+constexpr char SourceFile[] = "editor/spreadsheets/Dravik_ImportStaticOperationsFromSpreadsheet";
 
 const KV_UID &OptionsTypeId() {
     static const KV_UID id(KV_String("0018-2294-0000-e060-043f-2d48-5547-1f68"));

@@ -15,7 +15,7 @@
 #include "KV_Registry.h"
 
 namespace {
-constexpr const char *SourceFile = "editor/source/Dravik_ElevationDataSource_File";
+constexpr const char *SourceFile = "editor/terrain/Dravik_ElevationDataSource_File";
 
 template <Dravik_TerrainFamily F> struct AreaFill;
 template <> struct AreaFill<Dravik_TerrainFamily::Elevation> {

@@ -9,7 +9,7 @@
 #include "KV_Assert.h"
 
 namespace {
-constexpr const char *SourceFile = "editor/source/Dravik_ElevationDataSource_Manual";
+constexpr const char *SourceFile = "editor/terrain/Dravik_ElevationDataSource_Manual";
 constexpr const char *MapNamePrefix = "ManualElevationDataSource~";
 // Bytes of one stored point: X and Y as doubles, the elevation as a single.
 constexpr int32_t StoredPointBytes = 20;

@@ -6,7 +6,7 @@
 
 namespace {
 constexpr Dravik_TerrainFamily Family = Dravik_TerrainFamily::Elevation;
-constexpr const char *SourceFile = "editor/source/Dravik_ElevationGrid";
+constexpr const char *SourceFile = "editor/terrain/Dravik_ElevationGrid";
 } // namespace
 
 Dravik_BBox Dravik_ElevationGrid_ComputeGridBBoxInPlaneCoords(Dravik_Case &aCase) {

@@ -19,7 +19,7 @@
 #include <initializer_list>
 
 namespace {
-constexpr const char *SourceFile = "editor/source/Dravik_ImpedanceDataSource_File_DLG_Hydrography";
+constexpr const char *SourceFile = "editor/terrain/Dravik_ImpedanceDataSource_File_DLG_Hydrography";
 constexpr int32_t HydrographyMajorCode = 50;
 // North American 1927, contiguous United States: the datum of most of these files.
 constexpr auto DefaultDatum = static_cast<KVGIS_Datum_StandardType>(110);

@@ -6,7 +6,7 @@
 
 namespace {
 constexpr Dravik_TerrainFamily Family = Dravik_TerrainFamily::Impedance;
-constexpr const char *SourceFile = "editor/source/Dravik_ImpedanceGrid";
+constexpr const char *SourceFile = "editor/terrain/Dravik_ImpedanceGrid";
 } // namespace
 
 Dravik_BBox Dravik_ImpedanceGrid_ComputeGridBBoxInPlaneCoords() {

@@ -21,7 +21,7 @@
 #include <vector>
 
 namespace {
-constexpr const char *SourceFile = "editor/source/Dravik_TerrainDataSource";
+constexpr const char *SourceFile = "editor/terrain/Dravik_TerrainDataSource";
 
 // A source of a kind this editor does not build, kept as the folder it was read from so that the
 // case file writes it back unchanged. It covers nothing.

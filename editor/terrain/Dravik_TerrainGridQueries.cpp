@@ -20,7 +20,7 @@
 #include <cmath>
 
 namespace {
-constexpr const char *SourceFile = "editor/source/Dravik_TerrainGridQueries";
+constexpr const char *SourceFile = "editor/terrain/Dravik_TerrainGridQueries";
 
 // The first string attribute named "Checksum", in the tree's order.
 struct ChecksumFinder : SRBGF_ReadOnlySectionVisitor {

@@ -10,7 +10,7 @@
 #include "SRBGFxKVF_SectionTreeTransformation.h"
 
 namespace {
-constexpr char SourceFile[] = "plotter/source/Lumara_GridDocument";
+constexpr char SourceFile[] = "plotter/documents/Lumara_GridDocument";
 
 // The version the filters' descriptions name; the files carry the grid library's own number.
 constexpr int32_t DescribedMajorVersion = 2;

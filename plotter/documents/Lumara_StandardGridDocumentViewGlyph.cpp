@@ -27,7 +27,7 @@
 #include "SRBGFxKVF_SectionUtil.h"
 
 namespace {
-constexpr char SourceFile[] = "plotter/source/Lumara_StandardGridDocumentViewGlyph";
+constexpr char SourceFile[] = "plotter/documents/Lumara_StandardGridDocumentViewGlyph";
 // The grey of the view's button picture that shows through.
 const KVR_Color TransparentColour(192, 192, 192);
 const KVR_Color OpaqueColour(0, 0, 0);

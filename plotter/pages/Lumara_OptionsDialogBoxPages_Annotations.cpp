@@ -13,7 +13,7 @@
 #include <iterator>
 
 namespace {
-constexpr const char *SourceName = "plotter/source/Lumara_OptionsDialogBoxPages_Annotations";
+constexpr const char *SourceName = "plotter/pages/Lumara_OptionsDialogBoxPages_Annotations";
 using Set = LumaraPlotOptionsSet;
 using Gradient = KVGIS_FieldGradientImageOptions;
 using Group = KVF_ExclusiveAlternativeControlGroupGlyph;

@@ -15,7 +15,7 @@
 #include <limits>
 
 namespace {
-constexpr const char *SourceName = "plotter/source/Lumara_OptionsDialogBoxPages_Contours";
+constexpr const char *SourceName = "plotter/pages/Lumara_OptionsDialogBoxPages_Contours";
 using Set = LumaraPlotOptionsSet;
 using Group = KVF_ExclusiveAlternativeControlGroupGlyph;
 // The label spacing is shown in centimetres and kept in millimetres.

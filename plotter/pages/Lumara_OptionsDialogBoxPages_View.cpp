@@ -20,7 +20,7 @@
 #include <memory>
 
 namespace {
-constexpr const char *SourceName = "plotter/source/Lumara_OptionsDialogBoxPages_View";
+constexpr const char *SourceName = "plotter/pages/Lumara_OptionsDialogBoxPages_View";
 using Set = LumaraPlotOptionsSet;
 using Group = KVF_ExclusiveAlternativeControlGroupGlyph;
 

@@ -19,7 +19,7 @@
 #include <string>
 
 namespace {
-constexpr const char *SourceName = "plotter/source/Lumara_PlotOptionsDialogBox_CategoryAndNameColumn";
+constexpr const char *SourceName = "plotter/pages/Lumara_PlotOptionsDialogBox_CategoryAndNameColumn";
 using Column = Lumara_PlotOptionsDialogBox_CategoryAndNameColumn;
 
 // Letters are compared without regard to case, as the drawing's rule matching does.

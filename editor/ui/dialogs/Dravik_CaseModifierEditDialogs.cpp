@@ -19,7 +19,7 @@
 #include "KV_ToString.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_CaseModifierEditDialogs";
+constexpr char SourceFile[] = "editor/ui/dialogs/Dravik_CaseModifierEditDialogs";
 // OK and Cancel below the clients, at the right.
 constexpr auto Buttons = KVF_StandardDialogBox::ButtonsBelowRight;
 

@@ -67,7 +67,7 @@
 
 namespace {
 
-const char *const SourceFile = "editor/source/Dravik_CaseOptionsDialogBox";
+const char *const SourceFile = "editor/ui/dialogs/Dravik_CaseOptionsDialogBox";
 const char *const MapStyleHelpTopic = "Dravik_MapStyle_id";
 
 Dravik_CaseOptionsDialogBox_RegisterPageFunType &RegisterPageFun_AfterFlightProfileStyle() {

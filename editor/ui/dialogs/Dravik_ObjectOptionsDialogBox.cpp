@@ -30,7 +30,7 @@
 
 namespace {
 
-const char *const SourceFile = "editor/source/Dravik_ObjectOptionsDialogBox";
+const char *const SourceFile = "editor/ui/dialogs/Dravik_ObjectOptionsDialogBox";
 
 using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 

@@ -21,7 +21,7 @@
 #include "KV_Assert.h"
 
 namespace {
-constexpr const char *SourceFile = "editor/source/Dravik_ReportGenerator";
+constexpr const char *SourceFile = "editor/reports/Dravik_ReportGenerator";
 
 void AddSharedHelpTopics(KVF_PLUGIN_OptionsHierarchyDialogBoxPage &page, const char *ownTopic) {
     page.AddHelpTopic("Dravik_ReportChunk_id", 0);

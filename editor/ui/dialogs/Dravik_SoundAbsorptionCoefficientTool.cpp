@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr const char *SourceFile = "editor/source/Dravik_SoundAbsorptionCoefficientTool";
+constexpr const char *SourceFile = "editor/ui/dialogs/Dravik_SoundAbsorptionCoefficientTool";
 constexpr const char *DialogConfigurationName = "Dravik_SoundAbsorptionCoefficientToolDialogBox";
 // What the result field shows while an input is invalid.
 constexpr const char *NoCoefficientText = "-----";

@@ -29,7 +29,7 @@
 
 namespace {
 
-const char *const SourceFile = "editor/source/Dravik_AppMainMenu";
+const char *const SourceFile = "editor/ui/mainwindow/Dravik_AppMainMenu";
 
 // An item that calls a function; without one (its command is not in this build) it is disabled.
 struct FunctionItem {

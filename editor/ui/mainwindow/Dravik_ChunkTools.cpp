@@ -29,7 +29,7 @@
 
 namespace {
 
-const char *const SourceFile = "editor/source/Dravik_ChunkTools";
+const char *const SourceFile = "editor/ui/mainwindow/Dravik_ChunkTools";
 
 struct ChunkTool {
     void (*UpdateMenuHash)(KV_Hasher &);

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr char SourceFile[] = "editor/source/Dravik_ChunkTools_SetChunkLinkField";
+constexpr char SourceFile[] = "editor/ui/mainwindow/Dravik_ChunkTools_SetChunkLinkField";
 
 enum ChunkSubsetType : int32_t {
     ChunkSubset_Selected = 0,

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr char SourceFile[] = "editor/source/Dravik_ChunkTools_SetGroup";
+constexpr char SourceFile[] = "editor/ui/mainwindow/Dravik_ChunkTools_SetGroup";
 
 class SetGroupDialogBox : public Dravik_ChunkTools_AssignmentDialogBox {
 public:

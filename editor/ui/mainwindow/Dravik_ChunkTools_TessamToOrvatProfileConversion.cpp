@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr char SourceFile[] = "editor/source/Dravik_ChunkTools_TessamToOrvatProfileConversion";
+constexpr char SourceFile[] = "editor/ui/mainwindow/Dravik_ChunkTools_TessamToOrvatProfileConversion";
 constexpr char DialogName[] = "Dravik_ChunkTools_TessamToOrvatFlightProfileConversionToolDialogBox";
 constexpr char AircraftKey[] = "NewOrvatAircraft";
 constexpr char DefaultAircraft[] = "dummy";

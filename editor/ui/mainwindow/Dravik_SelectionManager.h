@@ -139,9 +139,9 @@ private:
 Dravik_SelectionManager &Dravik_GetSelectionManager();
 
 template <class T> T *Dravik_SelectionManager::AccessObject(const KV_String &key) {
-    KV_AssertText(UpdateInProgress, "UpdateInProgress", "editor/source/Dravik_SelectionManager");
+    KV_AssertText(UpdateInProgress, "UpdateInProgress", "editor/ui/mainwindow/Dravik_SelectionManager");
     if (Dravik_SelectableObject **found = Objects.GetPointerToValue(key)) {
-        KV_AssertText(*found, "Object", "editor/source/Dravik_SelectionManager");
+        KV_AssertText(*found, "Object", "editor/ui/mainwindow/Dravik_SelectionManager");
         if (T *same = dynamic_cast<T *>(*found)) {
             same->UpdateStamp = ++UpdateCounter;
             same->Orphaned = false;

@@ -49,5 +49,5 @@ void Dravik_NoteUserAction_After(Dravik_UserActionType action) {
     Dravik_Subsystem_SaveAndLoad_NoteUserAction_After(action);
     if (origFullChecksum != CurrentFullChecksum())
         KV_ProcessBadAssert("OrigFullChecksum == Dravik_GetCurrentCase().GetFullChecksum()",
-                            "editor/source/Dravik_SubsystemManager", 76);
+                            "editor/ui/mainwindow/Dravik_SubsystemManager", 76);
 }

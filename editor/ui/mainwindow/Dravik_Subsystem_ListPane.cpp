@@ -34,7 +34,7 @@
 
 namespace {
 
-const char *const SourceFile = "editor/source/Dravik_Subsystem_ListPane";
+const char *const SourceFile = "editor/ui/mainwindow/Dravik_Subsystem_ListPane";
 
 KV_ReadOnlyIterator<KV_UID> SelectedIdIterator(const Dravik_ListPaneSelection &selection) {
     KV_Vector<KV_UID> ids;

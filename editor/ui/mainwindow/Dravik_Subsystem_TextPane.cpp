@@ -24,7 +24,7 @@
 
 namespace {
 
-const char *const SourceFile = "editor/source/Dravik_Subsystem_TextPane";
+const char *const SourceFile = "editor/ui/mainwindow/Dravik_Subsystem_TextPane";
 
 Dravik_TextPaneGlyph *TextPaneGlyph = nullptr;
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char *SourceFile = "editor/source/Dravik_Toolbar";
+constexpr const char *SourceFile = "editor/ui/mainwindow/Dravik_Toolbar";
 // The north arrow shows no magnetic north until the site's declination is set at the first idle pass.
 constexpr double NoMagneticDeclination = -9.9e99;
 constexpr const char *HomeViewHelp = "KVGISxKVF_HomeView_id";

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char *SourceFile = "editor/source/Dravik_TutorialSupport";
+constexpr const char *SourceFile = "editor/ui/mainwindow/Dravik_TutorialSupport";
 constexpr const char *DummyCaseFileName = "DummyCase.dravik";
 
 void OpenCase(const KV_String &pathName) {

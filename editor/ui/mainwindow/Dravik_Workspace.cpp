@@ -31,7 +31,7 @@
 
 namespace {
 
-const char *const SourceFile = "editor/source/Dravik_Workspace";
+const char *const SourceFile = "editor/ui/mainwindow/Dravik_Workspace";
 const char *const PaneOptionsFolderName = "PaneOptions";
 const char *const HorizontalSplitterKey = "HorizontalSplitterFractionalLocation";
 const char *const VerticalSplitterKey = "VerticalSplitterFractionalLocation";

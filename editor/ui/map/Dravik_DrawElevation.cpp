@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace {
-const char *const SourceFile = "editor/source/Dravik_DrawElevation";
+const char *const SourceFile = "editor/ui/map/Dravik_DrawElevation";
 
 constexpr double FlatRangeInDisplayUnits = 1e-6;
 // Widens the range a little so that N levels always fit between min and max.

@@ -32,7 +32,7 @@
 
 namespace {
 
-const char *const SourceFile = "editor/source/Dravik_DrawFlightProfile";
+const char *const SourceFile = "editor/ui/map/Dravik_DrawFlightProfile";
 
 constexpr double ArrowLookAhead = 0.1;
 constexpr double ArrowOuterAngle = 25;

@@ -30,7 +30,7 @@
 
 namespace {
 
-const char *const SourceFile = "editor/source/Dravik_DrawFlightTrack";
+const char *const SourceFile = "editor/ui/map/Dravik_DrawFlightTrack";
 
 constexpr double LongestPreparedPiece = 5000;
 constexpr double HomeViewLastLegCap = 3000;

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char *SourceFile = "editor/source/Dravik_DrawGrid";
+constexpr const char *SourceFile = "editor/ui/map/Dravik_DrawGrid";
 constexpr const char *NestLevelAssertion =
     "ParentGeographicProperties.NestLevel == (ThisSubgridNestLevel - 1)";
 // A press grabs an edge within this distance on the screen.

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace {
-const char *const SourceFile = "editor/source/Dravik_DrawImpedance";
+const char *const SourceFile = "editor/ui/map/Dravik_DrawImpedance";
 
 const char *const MissingGridText = "An up-to-date ground impedance grid is not available.\n"
                                     "Edit the ground impedance data sources (if necessary),\n"

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char *SourceFile = "editor/source/Dravik_DrawMilitaryOperatingArea";
+constexpr const char *SourceFile = "editor/ui/map/Dravik_DrawMilitaryOperatingArea";
 
 // The handle of one corner point. It keeps no pointer to the area: every operation looks the area
 // up again, and a handle whose area or point has gone changes nothing.

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char *SourceFile = "editor/source/Dravik_DrawMilitaryTrainingRoute";
+constexpr const char *SourceFile = "editor/ui/map/Dravik_DrawMilitaryTrainingRoute";
 // A route of one point shows this square around it before the margin is added.
 constexpr double SinglePointHomeViewSize = 20000;
 // The object options dialog's page of the route's points.

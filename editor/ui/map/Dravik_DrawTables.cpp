@@ -23,7 +23,7 @@
 
 namespace {
 
-const char *const SourceFile = "editor/source/Dravik_DrawTables";
+const char *const SourceFile = "editor/ui/map/Dravik_DrawTables";
 
 using Location = Dravik_TableDisplayOptions::TableLocationType;
 

@@ -225,7 +225,7 @@ std::optional<Dravik_PathSegment> CreateNewPathSegment(const Dravik_Chunk_Flight
         return std::nullopt;
     }
     }
-    KV_AssertFailed("false", "editor/source/Dravik_FlightTrackEditing");
+    KV_AssertFailed("false", "editor/ui/map/Dravik_FlightTrackEditing");
     return std::nullopt;
 }
 
@@ -302,12 +302,12 @@ KV_String Dravik_FlightTrackEditing_AddNewSegments(Dravik_Chunk_FlightTrack *fli
                                                    int32_t firstNewItemIndex, KV_String text,
                                                    bool &nothingAdded) {
     if (!flightTrack) {
-        KV_AssertFailed("FlightTrack", "editor/source/Dravik_FlightTrackEditing");
+        KV_AssertFailed("FlightTrack", "editor/ui/map/Dravik_FlightTrackEditing");
         return KV_String();
     }
     if (firstNewItemIndex < 0 || firstNewItemIndex > flightTrack->GetPath().GetNumSegments()) {
         KV_AssertFailed("FirstNewItemIndex <= PathProperties.GetNumSegments()",
-                        "editor/source/Dravik_FlightTrackEditing");
+                        "editor/ui/map/Dravik_FlightTrackEditing");
         return KV_String();
     }
     Dravik_Chunk_FlightTrackEditingOptions *options =

@@ -13,7 +13,7 @@
 #include "KV_Assert.h"
 
 namespace {
-const char *const SourceFile = "editor/source/Dravik_GISPictureGlyph";
+const char *const SourceFile = "editor/ui/map/Dravik_GISPictureGlyph";
 
 Dravik_GISPictureGlyph *&Instance() {
     static Dravik_GISPictureGlyph *instance = nullptr;

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char *SourceFile = "editor/source/Dravik_MeasureMouseTool";
+constexpr const char *SourceFile = "editor/ui/map/Dravik_MeasureMouseTool";
 // Each cross runs from 1 to 9 pixels around its point; the joining line keeps 12 pixels free at
 // each end and is drawn only for ends more than twice that apart.
 constexpr int32_t CrossGap = 1;

@@ -101,7 +101,7 @@ Dravik_SelectAndAddMouseTools::~Dravik_SelectAndAddMouseTools() = default;
 Dravik_SelectAndAddMouseTools::ModeType Dravik_SelectAndAddMouseTools::GetCurrentMode(bool, bool control,
                                                                                       bool) const {
     KV_AssertText(Mode == Mode_Select || Mode == Mode_Add, "false",
-                  "editor/source/Dravik_SelectAndAddMouseTools");
+                  "editor/ui/map/Dravik_SelectAndAddMouseTools");
     if (!control || CurrentViewTypeId() == Dravik_GetFlightTrackChunkTypeId())
         return Mode;
     return Mode == Mode_Select ? Mode_Add : Mode_Select;

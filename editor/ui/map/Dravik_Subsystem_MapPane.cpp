@@ -10,7 +10,7 @@
 #include "KV_Assert.h"
 
 namespace {
-const char *const SourceFile = "editor/source/Dravik_Subsystem_MapPane";
+const char *const SourceFile = "editor/ui/map/Dravik_Subsystem_MapPane";
 
 Dravik_MapPaneGlyph *MapPaneGlyph = nullptr;
 int32_t InhibitAutomaticHomeViewCount = 0;

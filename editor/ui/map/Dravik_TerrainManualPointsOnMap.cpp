@@ -40,7 +40,7 @@ namespace {
 constexpr Dravik_TerrainFamily Elevation = Dravik_TerrainFamily::Elevation;
 constexpr Dravik_TerrainFamily Impedance = Dravik_TerrainFamily::Impedance;
 
-const char *const SourceFile = "editor/source/Dravik_TerrainManualPointsOnMap";
+const char *const SourceFile = "editor/ui/map/Dravik_TerrainManualPointsOnMap";
 const char *const HelpTopic = "Dravik_ElevationAndImpedanceChunks_id";
 // Far below the lowest allowed elevation: the elevation dialog then offers the one entered last.
 constexpr float AskForLastElevation = -9.9e9f;

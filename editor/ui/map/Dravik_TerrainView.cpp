@@ -36,7 +36,7 @@ constexpr Dravik_TerrainFamily Impedance = Dravik_TerrainFamily::Impedance;
 template <Dravik_TerrainFamily F> struct PageTraits;
 
 template <> struct PageTraits<Elevation> {
-    static constexpr const char *SourceFile = "editor/source/Dravik_View_Elevation";
+    static constexpr const char *SourceFile = "editor/ui/pages/Dravik_View_Elevation";
     static constexpr const char *ChunkAssertion = "Elevation";
     static constexpr const char *SourcesLabel = "Elevation Data Sources";
     static constexpr const char *SourcesEnvelope = "ElevationDataSources";
@@ -54,7 +54,7 @@ template <> struct PageTraits<Elevation> {
 };
 
 template <> struct PageTraits<Impedance> {
-    static constexpr const char *SourceFile = "editor/source/Dravik_View_Impedance";
+    static constexpr const char *SourceFile = "editor/ui/pages/Dravik_View_Impedance";
     static constexpr const char *ChunkAssertion = "Impedance";
     static constexpr const char *SourcesLabel = "Ground Impedance Data Sources";
     static constexpr const char *SourcesEnvelope = "ImpedanceDataSources";

@@ -59,7 +59,7 @@ KVF_Glyph *Captioned(const KV_String &caption, KVF_Glyph *control) {
 
 Dravik_Chunk_Group *CurrentCaseGroup(const KV_UID &id) {
     Dravik_Chunk_Group *group = Dravik_GetGroup(id, *Dravik_GetCurrentCase());
-    KV_AssertText(group != nullptr, "Group", "editor/source/Dravik_ImportFromNoiseCaseFilePages");
+    KV_AssertText(group != nullptr, "Group", "editor/ui/pages/Dravik_ImportFromNoiseCaseFilePages");
     return group;
 }
 

@@ -44,7 +44,7 @@
 #include <vector>
 
 namespace {
-const char *const SourceFile = "editor/source/Dravik_View_FlightProfile";
+const char *const SourceFile = "editor/ui/pages/Dravik_View_FlightProfile";
 
 class Dravik_ViewType_FlightProfile : public Dravik_ViewType {
 public:

@@ -170,7 +170,7 @@ void Dravik_ControlGridGlyph_FlightTrack::CopyFieldsInRow(const Dravik_Chunk *so
         return;
     const auto *source = dynamic_cast<const Dravik_Chunk_FlightTrack *>(sourceChunk);
     if (!source) {
-        KV_AssertFailed("SubclassedSrcChunk", "editor/source/Dravik_View_FlightTrack");
+        KV_AssertFailed("SubclassedSrcChunk", "editor/ui/pages/Dravik_View_FlightTrack");
         return;
     }
     Dravik_Path path = track->GetPath();
@@ -314,7 +314,7 @@ void Dravik_View_FlightTrack::UpdateDynamicViewState() {
     if (type != LastAppliedTrackType) {
         LastAppliedTrackType = type;
         const bool interfacility = type == Dravik_FlightTrackType_Interfacility;
-        KV_Assert(type >= 0 && type < NumTrackTypes, "editor/source/Dravik_View_FlightTrack");
+        KV_Assert(type >= 0 && type < NumTrackTypes, "editor/ui/pages/Dravik_View_FlightTrack");
         DestinationSelector->SetHidden(!interfacility);
         StartLabel->SetLabelText(interfacility ? "From:  " : "");
         DestinationLabel->SetLabelText(interfacility ? "To:  " : "");

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char *SourceFile = "editor/source/Dravik_View_Grid";
+constexpr const char *SourceFile = "editor/ui/pages/Dravik_View_Grid";
 
 // Add button with a tooltip, deletions confirmed, rows in the list's own order.
 constexpr uint32_t SubgridTableFlags = Dravik_ControlGridGlyph::ControlGrid_UseAddButton |

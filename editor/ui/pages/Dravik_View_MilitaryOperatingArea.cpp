@@ -110,7 +110,7 @@ void Dravik_ControlGridGlyph_MilitaryOperatingArea::CopyFieldsInRow(const Dravik
         return;
     const auto *source = dynamic_cast<const Dravik_Chunk_MilitaryOperatingArea *>(sourceChunk);
     if (!source) {
-        KV_AssertFailed("SubclassedSrcChunk", "editor/source/Dravik_View_MilitaryOperatingArea");
+        KV_AssertFailed("SubclassedSrcChunk", "editor/ui/pages/Dravik_View_MilitaryOperatingArea");
         return;
     }
     KV_Array<KV_Point<double>> points = area->GetPoints();

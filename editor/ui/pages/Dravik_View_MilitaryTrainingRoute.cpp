@@ -435,7 +435,7 @@ void Dravik_ControlGridGlyph_MilitaryTrainingRoute::CopyFieldsInRow(const Dravik
         return;
     const auto *source = dynamic_cast<const Dravik_Chunk_MilitaryTrainingRoute *>(sourceChunk);
     if (!source) {
-        KV_AssertFailed("SubclassedSrcChunk", "editor/source/Dravik_View_MilitaryTrainingRoute");
+        KV_AssertFailed("SubclassedSrcChunk", "editor/ui/pages/Dravik_View_MilitaryTrainingRoute");
         return;
     }
     KV_Array<Dravik_MilitaryTrainingRouteSegment> segments = route->GetSegments();

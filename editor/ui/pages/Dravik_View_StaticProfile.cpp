@@ -25,7 +25,7 @@
 #include "KV_Assert.h"
 
 namespace {
-constexpr const char *SourceFile = "editor/source/Dravik_View_StaticProfile";
+constexpr const char *SourceFile = "editor/ui/pages/Dravik_View_StaticProfile";
 
 class Dravik_ViewType_StaticProfile : public Dravik_ViewType {
 public:

@@ -250,7 +250,7 @@ void Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::CopyFieldsInRow(const
         return;
     const auto *source = dynamic_cast<const Dravik_Chunk_TrainingProfile *>(sourceChunk);
     if (!source) {
-        KV_AssertFailed("SubclassedSrcChunk", "editor/source/Dravik_View_TrainingProfile");
+        KV_AssertFailed("SubclassedSrcChunk", "editor/ui/pages/Dravik_View_TrainingProfile");
         return;
     }
     KV_Array<Dravik_TrainingProfileAltitudeBand> bands = profile->GetAltitudeBands();

@@ -45,7 +45,7 @@
 #include <memory>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_ControlGridGlyph";
+constexpr char SourceFile[] = "editor/ui/views/Dravik_ControlGridGlyph";
 
 // Table row 0 holds the headers and column 0 the indicators: item i is table row i + 1, its field f
 // table column f + 1.

@@ -29,7 +29,7 @@
 #include <algorithm>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_ControlGridGlyph_CaseModifierActions";
+constexpr char SourceFile[] = "editor/ui/views/Dravik_ControlGridGlyph_CaseModifierActions";
 using Action = Dravik_CaseModifierAction;
 
 const Dravik_ChunkType *TypeOf(const KV_UID &id) {

@@ -17,7 +17,7 @@
 #include <algorithm>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_ControlGridGlyph_ReportGeneratorSections";
+constexpr char SourceFile[] = "editor/ui/views/Dravik_ControlGridGlyph_ReportGeneratorSections";
 using Section = Dravik_ReportGeneratorSection;
 using Line = Dravik_ControlGridGlyph_ReportGeneratorSections::SectionCreatorHelperStruct;
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_ControlGridGlyph_TerrainDataSources";
+constexpr char SourceFile[] = "editor/ui/views/Dravik_ControlGridGlyph_TerrainDataSources";
 constexpr char HelpTopic[] = "Dravik_ElevationAndImpedanceChunks_id";
 
 // What the two grids differ in: the chunk they edit, their texts and the kinds they offer.

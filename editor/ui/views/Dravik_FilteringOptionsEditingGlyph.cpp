@@ -15,7 +15,7 @@
 #include "KV_StringSubroutines.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_FilteringOptionsEditingGlyph";
+constexpr char SourceFile[] = "editor/ui/views/Dravik_FilteringOptionsEditingGlyph";
 
 KV_String Capitalized(const KV_String &text) {
     return KV_StringSubs::Capitalize(text, KV_StringSubs::Capitalization_FirstWord);

@@ -31,7 +31,7 @@
 #include <cmath>
 
 namespace {
-const char *const SourceFile = "editor/source/Dravik_FlightProfileHeightGraph";
+const char *const SourceFile = "editor/ui/views/Dravik_FlightProfileHeightGraph";
 constexpr int32_t MinNumPoints = 2;
 // The height range grows in steps of this many display units.
 constexpr double HeightStep = 1000;

@@ -17,7 +17,7 @@
 #include <cmath>
 
 namespace {
-const char *const SourceFile = "editor/source/Dravik_NoisefilePowerSettingTokenInputGlyph";
+const char *const SourceFile = "editor/ui/views/Dravik_NoisefilePowerSettingTokenInputGlyph";
 using Token = Dravik_NoisefilePowerSettingToken;
 // The number field shows this where the token names no level yet.
 constexpr double ShownLevelWithoutLevel = 1.0;

@@ -32,7 +32,7 @@
 
 namespace dravik_point_labels {
 
-inline constexpr char SourceFile[] = "editor/source/Dravik_PointLabelOptionsEditing";
+inline constexpr char SourceFile[] = "editor/ui/views/Dravik_PointLabelOptionsEditing";
 // The most of a manual text a cell shows.
 inline constexpr int32_t MaxSummaryLength = 250;
 inline const char *const DegreeSign = "\xB0";

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char *SourceFile = "editor/source/Dravik_RealtimeReportInfoDisplayGlyph";
+constexpr const char *SourceFile = "editor/ui/views/Dravik_RealtimeReportInfoDisplayGlyph";
 // A field added without a gap follows the one before it directly.
 constexpr int32_t NoGap = 0;
 

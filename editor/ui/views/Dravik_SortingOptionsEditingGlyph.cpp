@@ -13,7 +13,7 @@
 #include "KV_StringSubroutines.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_SortingOptionsEditingGlyph";
+constexpr char SourceFile[] = "editor/ui/views/Dravik_SortingOptionsEditingGlyph";
 
 KV_Vector<KV_UID> SortingKeys(const KV_UID &chunkTypeId, Dravik_Case &aCase) {
     KV_Vector<KV_UID> keys;

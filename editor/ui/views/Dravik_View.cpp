@@ -24,7 +24,7 @@
 #include "KV_Assert.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/source/Dravik_View";
+constexpr char SourceFile[] = "editor/ui/views/Dravik_View";
 
 using GroupDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 
