@@ -1,10 +1,13 @@
 #pragma once
 // KVGIS_ShapefileVectorExportFilter turns whatever a GIS picture draws into shapefiles: it buffers
 // every point, line and area with its layer name and attribute record, and when the export ends
-// writes one shapefile (main, index and dBase file) per layer name and shape kind, named after the
-// output file, the layer and the kind ("map_Roads_Lines.shp"). The records of one layer and kind
-// share one dBase file whose fields are those of all their schemas. Layer names that clean up to the
-// same file name are told apart by a number after the later ones' names ("map_Roads_2_Lines.shp").
+// writes one shapefile per layer name and shape kind: main, index and dBase file, and the
+// projection file of the output system unless that is a local X-Y system, named after the output
+// file, the layer and the kind ("map_Roads_Lines.shp", "map_Roads_Lines.prj"); a caller that
+// renames a layer's shapefile renames all of its files. Each line or area drawn is one record, with
+// the parts of the drawn line or polygon. The records of one layer and kind share one dBase file
+// whose fields are those of all their schemas. Layer names that clean up to the same file name are
+// told apart by a number after the later ones' names ("map_Roads_2_Lines.shp").
 // KVGIS_ShapefileVectorExportFilterType describes the filter to the export framework.
 
 #include "KVGIS_BufferingVectorExportFilter.h"
@@ -56,8 +59,8 @@ public:
     // "Shapefile".
     KV_String GetRegistryKeyName() const override;
     KVGIS_ExportFilter *CreateNew() const override;
-    // The three files of a layer, "{LayerName}" and "{Points,Lines,Areas}" standing for the parts
-    // that vary, one full path a line.
+    // The main, index and dBase files of a layer, "{LayerName}" and "{Points,Lines,Areas}" standing
+    // for the parts that vary, one full path a line.
     KV_String GetExampleOutputFileDescription(const KV_FileName &destinationBaseFile) const override;
     bool Cust_GetSupportsLayerNameAttribute() const override;
     bool Cust_GetSupportsRecordAttribute() const override;

@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace tessam {
 
 namespace {
 
-// Scans of one grid pass: columns outwards from a seed, each column up and down from its start row.
+// Scans of one grid pass: columns outwards from a seed, each column up and down from its start row;
+// then the nodes around the footprint that the scans left open.
 class Scanner {
 public:
     Scanner(TESSAM_Program &p, int mode, int profile)
@@ -33,11 +36,77 @@ public:
             phase(c0 + 1, r0, +1);
     }
 
+    // Closes the footprint once every seed has been scanned. A column's scan ends after a run of
+    // negligible nodes and a phase ends at a start node another phase computed, so the scans alone
+    // can leave out a loud stretch that lies beyond a quiet one, or the part of a column that no
+    // phase went on into. Each of the eight neighbours of a recorded node above the cut-off that
+    // no scan computed is computed here: above the cut-off it is recorded and its own neighbours
+    // follow; below it, it is left as it was, like the node that ends a scan. The nodes the scans
+    // recorded keep their values, and a footprint that the scans closed gains no node.
+    void complete() {
+        std::vector<uint8_t> queued; // nodes taken up here, sized only when the scans left one
+        std::vector<size_t> queue;
+        size_t head = 0, next = 0;
+        while (true) {
+            while (queue.size() - head < static_cast<size_t>(lanes_) && next < loud_.size())
+                queueNeighbours(loud_[next++], queued, queue);
+            const int n = static_cast<int>(std::min(queue.size() - head, static_cast<size_t>(lanes_)));
+            if (n == 0)
+                return;
+            TESSAM_Lanes values;
+            evaluateNodes(&queue[head], n, values);
+            for (int l = 0; l < n; ++l) {
+                TESSAM_TakeEventLane(p_.fw, l);
+                const double value = values[static_cast<size_t>(l)];
+                if (value >= cutoff_)
+                    record(queue[head + static_cast<size_t>(l)], value);
+            }
+            head += static_cast<size_t>(n);
+        }
+    }
+
 private:
     static int clampIndex(double v, int n) {
         if (!(v >= 0))
             return 1;
         return static_cast<int>(std::min(v, static_cast<double>(n - 1))) + 1;
+    }
+
+    // Adds the value of node k and marks the node; a node above the cut-off is kept for
+    // complete().
+    void record(size_t k, double value) {
+        layer_.addAndMark(k, value);
+        if (value >= cutoff_)
+            loud_.push_back(k);
+    }
+
+    // Queues the neighbours of node k that no scan computed and that are not queued yet.
+    void queueNeighbours(size_t k, std::vector<uint8_t> &queued, std::vector<size_t> &queue) {
+        const int ix = static_cast<int>(k / static_cast<size_t>(ny_)) + 1;
+        const int iy = static_cast<int>(k % static_cast<size_t>(ny_)) + 1;
+        for (int i = std::max(ix - 1, 1); i <= std::min(ix + 1, p_.grid.nx); ++i)
+            for (int j = std::max(iy - 1, 1); j <= std::min(iy + 1, ny_); ++j) {
+                const size_t q = node(i, j);
+                if (layer_.marked(q) || (!queued.empty() && queued[q]))
+                    continue;
+                if (queued.empty())
+                    queued.assign(p_.grid.nodes(), 0);
+                queued[q] = 1;
+                queue.push_back(q);
+            }
+    }
+
+    // Computes the n nodes listed (1 to the lanes of one evaluation, anywhere in the grid); lanes
+    // past them repeat the last.
+    void evaluateNodes(const size_t *nodes, int n, TESSAM_Lanes &values) {
+        TESSAM_Lanes x, y, z;
+        for (size_t l = 0; l < kEventLanes; ++l) {
+            const size_t k = nodes[std::min(l, static_cast<size_t>(n - 1))];
+            x[l] = TESSAM_NodeX(p_.run, static_cast<int>(k / static_cast<size_t>(ny_)) + 1);
+            y[l] = TESSAM_NodeY(p_.run, static_cast<int>(k % static_cast<size_t>(ny_)) + 1);
+            z[l] = height_[k];
+        }
+        TESSAM_EventLanes(p_, mode_, profile_, x, y, z, n, values);
     }
 
     // Nodes of one column computed at once: lanes `first` to n - 1 hold the nodes not yet taken.
@@ -93,7 +162,7 @@ private:
                 counter = value < cutoff_ ? counter + 1 : 0;
                 if (counter > limit_)
                     return b.rows[l];
-                layer_.addAndMark(column + b.rows[l] - 1, value);
+                record(column + b.rows[l] - 1, value);
             }
             r = b.rows[b.n - 1] + step;
             b.first = b.n;
@@ -105,7 +174,7 @@ private:
     // above it) upwards and downwards; returns the end rows of the two scans, an edge counting as
     // row ny above and 0 below.
     void column(int ix, int start, double v0, const Batch &ahead, int &upEnd, int &downEnd) {
-        layer_.addAndMark(node(ix, start), v0);
+        record(node(ix, start), v0);
         upEnd = std::min(scan(ix, start, +1, &ahead), ny_);
         downEnd = std::max(scan(ix, start, -1), 0);
     }
@@ -142,6 +211,7 @@ private:
     int mode_, profile_, limit_;
     double cutoff_;
     int lanes_;
+    std::vector<size_t> loud_; // recorded nodes above the cut-off, in the order recorded
 };
 
 // The profile point that governs the closest approach at distance flown s.
@@ -162,6 +232,7 @@ void GRIDPASS(TESSAM_Program &p, int mode, int profile) {
         scan.seed(w.mx[a], w.my[a]);
         scan.seed(0.5 * (w.mx[a] + w.mx[b]), 0.5 * (w.my[a] + w.my[b]));
     }
+    scan.complete();
     TESSAM_ClearMarks(p);
 }
 

@@ -108,7 +108,9 @@ TEST_F(FlightStage, GridAndReportKeepTheirRecordedBytesOnOneAndEightThreads) {
         {"demo.run", "ALM", "JETDEP", true, 0x4cd1b820d0bb967fULL, 0xc1bf7735da7e68bcULL},
         // No grid file for the probability of awakening: its hash is that of no bytes.
         {"demo.run", "PA", "", false, 0x14650fb0739d0383ULL, 0x96697850e1d24401ULL},
-        {"demotop.run", "CNEL", "", true, 0xf5bdf99bc28d05c3ULL, 0x3a95577619521719ULL},
+        // 42 nodes of the first profile's footprint at the west edge lie in two bands beyond a
+        // quiet stretch of their column: recorded anew when the grid pass came to compute them.
+        {"demotop.run", "CNEL", "", true, 0xfdf81649e473e52bULL, 0x3a95577619521719ULL},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.runFile) + " " + c.metric + " " + c.profile + (c.fine ? " fine" : ""));

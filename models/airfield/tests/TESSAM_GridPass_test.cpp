@@ -19,10 +19,16 @@ using namespace tessam::test;
 
 namespace {
 
-// A departure (or an arrival) turning 60 degrees over an n x n grid; its climb starts at 5000 ft
-// flown unless the profile is level at `level` ft.
+// The turn between the track's two straight legs (10000 and 15000 ft): its radius in ft and its
+// angle in degrees, right positive.
+struct Turn {
+    float radius = 5000, angle = 60;
+};
+
+// A departure (or an arrival) turning over an n x n grid; its climb starts at 5000 ft flown unless
+// the profile is level at `level` ft.
 void departureCase(TESSAM_Program &p, int n, float spacing, int type = kCivilian, const char *metric = "DNL",
-                   float level = 0, int trackType = kDeparture) {
+                   float level = 0, int trackType = kDeparture, Turn turn = {}) {
     TESSAM_Run &r = p.run;
     r.metric = fixedWidth(metric, 9);
     r.gridSwitch = fixedWidth("COMPUTEGRD", 10);
@@ -37,8 +43,8 @@ void departureCase(TESSAM_Program &p, int n, float spacing, int type = kCivilian
     TESSAM_Track &t = p.cs.tracks[1];
     t.type = trackType;
     t.nSegments = 3;
-    t.value = {10000, 5000, 15000};
-    t.angle = {0, 60, 0};
+    t.value = {10000, turn.radius, 15000};
+    t.angle = {0, turn.angle, 0};
     p.cs.nFlightAircraft = 1;
     p.cs.flightAc[1] = {};
     p.cs.flightAc[1].firstProfile = p.cs.flightAc[1].lastProfile = 1;
@@ -74,28 +80,55 @@ void departureCase(TESSAM_Program &p, int n, float spacing, int type = kCivilian
 } // namespace
 
 TEST(GridPass, FootprintMatchesTheDirectComputation) {
-    ProgramUnderTest t;
-    TESSAM_Program &p = *t.p;
-    departureCase(p, 61, 500);
-    FLYOVER(p, 1, 1);
-    int computed = 0, footprint = 0;
-    for (int i = 1; i <= p.grid.nx; ++i) {
-        for (int j = 1; j <= p.grid.ny; ++j) {
-            const double stored = p.grid.layer1[p.grid.index(i, j)];
-            ASSERT_GT(stored, 0) << "node left marked";
-            const double x = p.run.xmin + (i - 1) * p.run.dx, y = p.run.ymin + (j - 1) * p.run.dy;
-            const double direct = FLTEVENT(p, 1, 1, x, y, p.grid.height[p.grid.index(i, j)]);
-            if (stored != 1.0)
-                ++computed;
-            if (direct >= p.metric.flightCutoff) {
-                ++footprint;
-                EXPECT_NEAR(stored - 1.0, direct, 1e-9 * direct) << i << " " << j;
+    struct Case {
+        const char *what;
+        int n;
+        float spacing;
+        Turn turn;
+        double cutoffScale; // of the metric's cut-off energy
+    } cases[] = {
+        {"a 60 degree turn", 61, 500, {5000, 60}, 1},
+        // The turn brings the second leg back under the first one's columns. Scanning down from
+        // the first leg, a column stops in the quiet stretch between the legs, short of the second
+        // leg's footprint; the phases seeded on the second leg start at nodes the first leg's scans
+        // computed and end there.
+        {"a 120 degree turn", 41, 1000, {2000, 120}, 1},
+        // The second leg flies back past the takeoff point, 16000 ft to the side of the first. The
+        // columns behind the takeoff point start their scans midway between the second leg's
+        // footprint and the start of roll's, and the upward scans end in the quiet stretch below
+        // the start of roll's.
+        {"a half turn", 121, 500, {8000, 180}, 0.1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramUnderTest t;
+        TESSAM_Program &p = *t.p;
+        departureCase(p, c.n, c.spacing, kCivilian, "DNL", 0, kDeparture, c.turn);
+        p.metric.flightCutoff *= c.cutoffScale;
+        FLYOVER(p, 1, 1);
+        int computed = 0, footprint = 0, missed = 0;
+        for (int i = 1; i <= p.grid.nx; ++i) {
+            for (int j = 1; j <= p.grid.ny; ++j) {
+                const double stored = p.grid.layer1[p.grid.index(i, j)];
+                ASSERT_GT(stored, 0) << "node left marked";
+                const double x = p.run.xmin + (i - 1) * p.run.dx, y = p.run.ymin + (j - 1) * p.run.dy;
+                const double direct = FLTEVENT(p, 1, 1, x, y, p.grid.height[p.grid.index(i, j)]);
+                if (stored != 1.0) {
+                    ++computed;
+                    // Whatever reached it, a node takes the profile's event once.
+                    EXPECT_NEAR(stored - 1.0, direct, 1e-9 * direct) << i << " " << j;
+                }
+                if (direct >= p.metric.flightCutoff) {
+                    ++footprint;
+                    missed += stored == 1.0;
+                }
             }
         }
+        EXPECT_EQ(missed, 0) << "of " << footprint << " nodes above the cut-off";
+        EXPECT_GT(footprint, 100);
+        EXPECT_LT(computed, p.grid.nx * p.grid.ny); // the pass stays near the footprint
+        EXPECT_GE(computed, footprint);
     }
-    EXPECT_GT(footprint, 100);
-    EXPECT_LT(computed, p.grid.nx * p.grid.ny); // the pass stays near the footprint
-    EXPECT_GE(computed, footprint);
 }
 
 TEST(GridPass, StopsAfterANauticalMileOfNegligibleNodes) {
