@@ -5,6 +5,7 @@
 // aborts at once, so a reader that catches exceptions cannot hide it, and libFuzzer keeps the
 // input.
 
+#include "FuzzScratch.h"
 #include "KVLOW_WIN_Core.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"

@@ -6,8 +6,6 @@
 
 #include "KV_ErrorReport.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,9 +15,7 @@ void Ignore(const KV_Exception &, KV_ReportErrorLevelType) {}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("fuzz_cadrg_frame_" + std::to_string(getpid()) + ".tl1"))
-            .string();
+    static const std::string path = (FuzzScratchFolder() / "cadrg_frame.tl1").string();
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char *>(data), size);
     KV_SetErrorReportFunction(&Ignore);
     FuzzRead([&] {

@@ -6,8 +6,6 @@
 
 #include "KV_ErrorReport.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,8 +15,7 @@ void Ignore(const KV_Exception &, KV_ReportErrorLevelType) {}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("fuzz_cadrg_toc_" + std::to_string(getpid()));
+    static const std::filesystem::path folder = FuzzScratchFolder() / "cadrg_toc";
     static const std::string path = [] {
         std::filesystem::create_directories(folder);
         return (folder / "A.TOC").string();

@@ -9,16 +9,12 @@
 #include "KV_Registry.h"
 #include "KV_RegistryBinaryStream.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("fuzz_configuration_" + std::to_string(getpid()) + ".cfg"))
-            .string();
+    static const std::string path = (FuzzScratchFolder() / "configuration.cfg").string();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
     FuzzRead([&] {

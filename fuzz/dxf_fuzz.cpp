@@ -6,8 +6,6 @@
 
 #include "KV_ErrorReport.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,8 +15,7 @@ void Ignore(const KV_Exception &, KV_ReportErrorLevelType) {}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("fuzz_dxf_" + std::to_string(getpid()) + ".dxf")).string();
+    static const std::string path = (FuzzScratchFolder() / "dxf.dxf").string();
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char *>(data), size);
     KV_SetErrorReportFunction(&Ignore);
     FuzzRead([&] {

@@ -5,10 +5,9 @@
 
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string path = "/tmp/fuzz_form_" + std::to_string(getpid()) + ".kvform";
+    static const std::string path = (FuzzScratchFolder() / "form.kvform").string();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(data), std::streamsize(size));
     const KV_FileName fileName(KV_String(path.c_str()));

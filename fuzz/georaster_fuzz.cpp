@@ -7,15 +7,12 @@
 #include "KVGIS_GeoreferencedRastorImage.h"
 #include "KVGIS_RasterMapLayer.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string base =
-        (std::filesystem::temp_directory_path() / ("fuzz_georaster_" + std::to_string(getpid()))).string();
+    static const std::string base = (FuzzScratchFolder() / "georaster").string();
     std::ofstream(base + ".pgw", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
     FuzzRead([&] {

@@ -1,14 +1,13 @@
 // TGA images decoded by the imaging kit, which reads them from a file only: the bytes go to a
 // scratch file of this process first.
 #include "FuzzImage.h"
+#include "FuzzScratch.h"
 
 #include <cstdio>
 #include <string>
 
-#include <unistd.h>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string path = "/tmp/sondrel-fuzz-tga-" + std::to_string(::getpid()) + ".tga";
+    static const std::string path = (FuzzScratchFolder() / "image.tga").string();
     if (std::FILE *f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);

@@ -3,16 +3,12 @@
 #include "FuzzSupport.h"
 #include "TESSAM_RunDatasetFile.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("fuzz_run_file_" + std::to_string(getpid()) + ".run"))
-            .string();
+    static const std::string path = (FuzzScratchFolder() / "run_file.run").string();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
     const KV_FileName fileName(path.c_str());

@@ -6,8 +6,6 @@
 #include "FuzzSupport.h"
 #include "KVGIS_ShapefileFileDataset.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,8 +19,7 @@ struct Discard : KVGIS_ShapefileLoadCallbacksType {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string base =
-        (std::filesystem::temp_directory_path() / ("fuzz_shapefile_" + std::to_string(getpid()))).string();
+    static const std::string base = (FuzzScratchFolder() / "shapefile").string();
     const std::string path = base + ".shp";
     const FuzzParts parts = FuzzSplit(data, size);
     std::ofstream(path, std::ios::binary | std::ios::trunc)

@@ -4,15 +4,12 @@
 #include "FuzzSupport.h"
 #include "KVGIS_RasterMapLayer.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string base =
-        (std::filesystem::temp_directory_path() / ("fuzz_worldfile_" + std::to_string(getpid()))).string();
+    static const std::string base = (FuzzScratchFolder() / "worldfile").string();
     std::ofstream(base + ".wld", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(data), size);
     FuzzRead([&] {

@@ -10,6 +10,7 @@
 #include "KVF_Message.h"
 #include "KVF_Metrics.h"
 #include "KVF_TopLevelGlyph.h"
+#include "KVF_UnlimitedSize.h"
 #include "KV_AccumulatingIterator.h"
 #include "KV_Assert.h"
 #include "KV_CountedPtr.h"
@@ -30,8 +31,6 @@ constexpr char Key_Right = 14;
 constexpr char Key_Up = 15;
 constexpr char Key_Down = 16;
 
-// A size that asks for all the room the pane offers.
-constexpr int32_t Unlimited = 0x20000000;
 // The canvas's keyboard-navigation indicator bit: focus rectangles are drawn.
 constexpr uint32_t FocusIndicators = 1;
 
@@ -424,7 +423,7 @@ void Dravik_ChunkListGlyph::DrawSelf(KVF_Canvas &canvas) {
 
 void Dravik_ChunkListGlyph::UpdateMyDesiredSize() {
     KVF_ListGlyph::UpdateMyDesiredSize();
-    DesiredSize.Natural.y = Unlimited;
+    DesiredSize.Natural.y = KVF_UnlimitedSize;
 }
 
 void Dravik_ChunkListGlyph::HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) {

@@ -9,6 +9,7 @@
 #include "KV_Assert.h"
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
+#include "KV_UnitFactors.h"
 #include "KV_Vector.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@ constexpr char SourceFile[] = "editor/case/Dravik_Path";
 constexpr double StraightAngleLimit = 1e-12;
 // At or below this radius a curve is a turn on the spot.
 constexpr double MinCurveRadius = 0.001;
-constexpr double DegreesPerRadian = 57.29577951308232;
 
 double HeadingToTurtle(double heading) {
     return KV_Mod360(90 - heading);
@@ -278,7 +278,7 @@ Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(const Dravik_Pa
         Candidate c{DistanceBetween(t.GetLocation(), target), 0, 0};
         if (c.CenterDistance > radius) {
             t.TurnToFacePoint(target, 0);
-            const double tangent = std::acos(radius / c.CenterDistance) * DegreesPerRadian;
+            const double tangent = std::acos(radius / c.CenterDistance) * KV_DegreesPerRadian;
             if (side > 0)
                 t.TurnRight(tangent, 0);
             else

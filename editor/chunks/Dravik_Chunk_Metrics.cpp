@@ -9,6 +9,7 @@
 #include "KVPU_StandardCategories.h"
 #include "KV_Assert.h"
 #include "KV_Registry.h"
+#include "KV_UnitFactors.h"
 #include "TESSAM_Checksum.h"
 
 namespace {
@@ -73,7 +74,7 @@ const KVPU_PhysicalUnitsCategory &FromStandard(KVPU_PhysicalUnitsCategory &categ
 const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_ShortDistance() {
     static KVPU_PhysicalUnitsCategory c;
     return FromScratch(c, "Short Distance (for example, runway widths)", "m",
-                       {{"m", 1, ",0"}, {"ft", 0.3048, ",0"}, {"yards", 0.9144, ",0"}}, "ft");
+                       {{"m", 1, ",0"}, {"ft", KV_MetersPerFoot, ",0"}, {"yards", 0.9144, ",0"}}, "ft");
 }
 const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_LongDistance() {
     static KVPU_PhysicalUnitsCategory c;

@@ -46,6 +46,7 @@
 #include "KV_StringStream.h"
 #include "KV_StringSubroutines.h"
 #include "KV_ToString.h"
+#include "KV_UnitFactors.h"
 #include "KV_Vector.h"
 #include "w32_platform.h"
 
@@ -62,8 +63,6 @@ int32_t SearchRadiusUnits = 0;
 
 namespace {
 
-constexpr double FeetToMeters = 0.3048;
-constexpr double MetersToFeet = 3.280839895013123;
 constexpr double MilesToMeters = 1609.344;
 constexpr double KilometersToMeters = 1000.0;
 constexpr char HelpTopic[] = "Dravik_ImportingFromDAFIF_id";
@@ -651,8 +650,8 @@ const std::vector<ARPTElementType> &GetTable_ARPT() {
                 row.Name = r.Text(name);
                 row.FAAHostIdentifier = r.Text(faa);
                 row.ICAOCode = r.Text(icao);
-                row.Elevation = r.Parser.GetDouble(elev, Dravik_GetMinHeightOrAltitude() * MetersToFeet,
-                                                   Dravik_GetMaxHeightOrAltitude() * MetersToFeet);
+                row.Elevation = r.Parser.GetDouble(elev, Dravik_GetMinHeightOrAltitude() * KV_FeetPerMeter,
+                                                   Dravik_GetMaxHeightOrAltitude() * KV_FeetPerMeter);
                 row.Location = r.Point(lon, lat);
                 const KV_String variation = r.Text(magVar);
                 if (!ParseMagneticVariation(variation, row.MagneticVariation))
@@ -689,7 +688,7 @@ void SetSiteFromAirfield(const ARPTElementType &airfield) {
     site->SetSiteNotes(notes);
     site->SetReferencePointName("DAFIF Airfield Reference Point");
     site->SetReferencePointLocation(ToStorage(airfield.Location));
-    site->SetReferencePointElevation(airfield.Elevation * FeetToMeters);
+    site->SetReferencePointElevation(airfield.Elevation * KV_MetersPerFoot);
     site->SetMagneticDeclination(airfield.MagneticVariation);
     Dravik_RecordHistoryEvent(
         Dravik_HistoryEvent_ImportDAFIF,
@@ -755,8 +754,8 @@ const std::vector<RWYElementType> &GetTable_RWY() {
                 row.HighIdentifier = r.Text(high);
                 row.LowIdentifier = r.Text(low);
                 const double feet = r.Number(width);
-                row.Width = std::max(Dravik_GetMinRunwayWidth() * MetersToFeet,
-                                     std::min(Dravik_GetMaxRunwayWidth() * MetersToFeet, feet));
+                row.Width = std::max(Dravik_GetMinRunwayWidth() * KV_FeetPerMeter,
+                                     std::min(Dravik_GetMaxRunwayWidth() * KV_FeetPerMeter, feet));
                 row.HighEnd = r.Point(heLon, heLat);
                 row.LowEnd = r.Point(leLon, leLat);
                 return true;
@@ -793,7 +792,7 @@ KV_String AddRunways(const std::vector<int32_t> &ids) {
     for (int32_t id : ids) {
         const RWYElementType &row = RowOfId(table, id);
         const KV_Point<double> high = ToStorage(row.HighEnd), low = ToStorage(row.LowEnd);
-        const double width = row.Width * FeetToMeters;
+        const double width = row.Width * KV_MetersPerFoot;
         const KV_String airport = AirportName(row.AirportIdentifier);
         const KV_String &name = id > 0 ? row.HighIdentifier : row.LowIdentifier;
         if (id > 0)
@@ -1082,8 +1081,6 @@ void ImportWaypoints() {
 // Military operations areas.
 
 namespace {
-constexpr double NauticalMilesToMeters = 1852.0;
-constexpr double DegreesToRadians = 0.017453292519943295;
 constexpr double ArcStepDegrees = 10.0;
 
 // The number of a text, read whole; false when any of it is left over.
@@ -1267,19 +1264,19 @@ Dravik_Altitude ParseDAFIFAltitude(const KV_String &text) {
     if (t == "SFC" || t == "SURFACE" || t == "GND")
         return Dravik_Altitude(0, Dravik_AltitudeReference_AGL);
     if (t == "UNLTD")
-        return Dravik_Altitude(90000 * FeetToMeters, Dravik_AltitudeReference_MSL);
+        return Dravik_Altitude(90000 * KV_MetersPerFoot, Dravik_AltitudeReference_MSL);
     if (t == "BY NOTAM" || t == "U")
-        return Dravik_Altitude(-9999 * FeetToMeters, Dravik_AltitudeReference_AGL);
+        return Dravik_Altitude(-9999 * KV_MetersPerFoot, Dravik_AltitudeReference_AGL);
     struct Form {
         bool Prefix;
         const char *Affix;
         double Factor;
         Dravik_AltitudeReferenceType Reference;
     };
-    const Form forms[] = {{true, "FL", 100 * FeetToMeters, Dravik_AltitudeReference_MSL},
-                          {false, "AMSL", FeetToMeters, Dravik_AltitudeReference_MSL},
-                          {false, "MSL", FeetToMeters, Dravik_AltitudeReference_MSL},
-                          {false, "AGL", FeetToMeters, Dravik_AltitudeReference_AGL}};
+    const Form forms[] = {{true, "FL", 100 * KV_MetersPerFoot, Dravik_AltitudeReference_MSL},
+                          {false, "AMSL", KV_MetersPerFoot, Dravik_AltitudeReference_MSL},
+                          {false, "MSL", KV_MetersPerFoot, Dravik_AltitudeReference_MSL},
+                          {false, "AGL", KV_MetersPerFoot, Dravik_AltitudeReference_AGL}};
     for (const Form &f : forms) {
         const int32_t n = static_cast<int32_t>(std::char_traits<char>::length(f.Affix));
         const bool matches = f.Prefix ? t.BeginsWith(f.Affix) : t.EndsWith(KV_String(f.Affix));
@@ -1311,9 +1308,9 @@ void AddSegmentPoints(MOAElementType &area, const MOASegmentElementType &s) {
     case 'C': {
         const LocalPlane plane(s.P0);
         const KV_Point<double> c = plane.FromDAFIF.Transform(s.P0);
-        const double r = s.Radius1 * NauticalMilesToMeters;
+        const double r = s.Radius1 * KV_MetersPerNauticalMile;
         for (int k = 0; k < 36; ++k) {
-            const double a = k * ArcStepDegrees * DegreesToRadians;
+            const double a = k * ArcStepDegrees * KV_RadiansPerDegree;
             area.AddPoint(
                 plane.ToStorage.Transform(KV_Point<double>(c.x + r * std::cos(a), c.y + r * std::sin(a))));
         }
@@ -1442,7 +1439,7 @@ TableCache<MTRTable> &MTRCache() {
 }
 
 double NauticalMilesIfDefined(double v) {
-    return Util_IsDefinedValue(v) ? v * NauticalMilesToMeters : v;
+    return Util_IsDefinedValue(v) ? v * KV_MetersPerNauticalMile : v;
 }
 
 KVCG_TurtleCursor Turned(KVCG_TurtleCursor cursor, double degrees, double radius, bool right) {
@@ -1548,7 +1545,7 @@ MTRTable ReadRoutes(const KV_FileName &parFile) {
         p.NextPointIdentifier = r.Text(next);
         const KV_String description = r.Text(desc), altitude = r.Text(alt);
         if (description.GetLength() == 0 || description == "AS")
-            p.EnRouteAltitude = Dravik_Altitude(-9999 * FeetToMeters, Dravik_AltitudeReference_AGL);
+            p.EnRouteAltitude = Dravik_Altitude(-9999 * KV_MetersPerFoot, Dravik_AltitudeReference_AGL);
         else if (description == "AB")
             p.EnRouteAltitude = Dravik_Altitude(0, Dravik_AltitudeReference_AGL);
         else

@@ -41,7 +41,6 @@
 #include <vector>
 
 namespace {
-constexpr double MetersPerNauticalMile = 1852.0;
 const char ConfigFolderName[] = "DialogBoxName_ImportFromINM_InitialImportOptionsDialogBox";
 
 KV_String Quoted(const KV_FileName &file) {
@@ -745,11 +744,11 @@ void Dravik_Importer_INM::ImportFlightTracks() {
         if (!track || (type != "S" && type != "L" && type != "R"))
             continue;
         const double param1 = Real(r, sParam1), param2 = Real(r, sParam2);
-        Dravik_PathSegment segment(param1 * MetersPerNauticalMile, 0.0);
+        Dravik_PathSegment segment(param1 * KV_MetersPerNauticalMile, 0.0);
         if (type == "R")
-            segment = Dravik_PathSegment(param2 * MetersPerNauticalMile, std::fabs(param1));
+            segment = Dravik_PathSegment(param2 * KV_MetersPerNauticalMile, std::fabs(param1));
         else if (type == "L")
-            segment = Dravik_PathSegment(param2 * MetersPerNauticalMile, -std::fabs(param1));
+            segment = Dravik_PathSegment(param2 * KV_MetersPerNauticalMile, -std::fabs(param1));
         Dravik_Path path = track->GetPath();
         path.SetSegment(number - 1, segment);
         track->SetPath(path);

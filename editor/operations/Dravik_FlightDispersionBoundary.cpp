@@ -3,6 +3,7 @@
 #include "KVCG_TurtleCursor.h"
 #include "KV_Angles.h"
 #include "KV_LinearInterpolator.h"
+#include "KV_UnitFactors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +16,12 @@ constexpr double EndMargin = 0.5;
 constexpr double Coincident = 0.01;
 // Turns are cut into steps of at most this many degrees.
 constexpr double DegreesPerTurnStep = 3;
-constexpr double RadiansPerDegree = 0.017453292519943295;
 
 // The number of equal steps a turn is cut into, from its whole angle and radius.
 int32_t TurnSteps(const Dravik_PathSegment &segment) {
     const double angle = std::fabs(segment.GetAngleToRight());
     const double m = std::min(std::ceil(angle / DegreesPerTurnStep),
-                              std::ceil(segment.GetDistance() * angle * RadiansPerDegree));
+                              std::ceil(segment.GetDistance() * angle * KV_RadiansPerDegree));
     return m <= 0 ? 1 : static_cast<int32_t>(m);
 }
 

@@ -1,6 +1,7 @@
 #include "Dravik_FlightProfileSegmentInformation.h"
 
 #include "KV_ToString.h"
+#include "KV_UnitFactors.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,8 +12,7 @@ using Information = Dravik_FlightProfileSegmentInformation;
 
 // Knots to metres per second as the airfield model takes it (not 1852/3600).
 constexpr double MetresPerSecondPerKnot = 0.514444;
-constexpr double DegreesPerRadian = 57.29577951308232;
-constexpr double FeetPerMinutePerMetrePerSecond = 196.85039370078738;
+constexpr double FeetPerMinutePerMetrePerSecond = 60.0 * KV_FeetPerMeter;
 // Legs this short, or this slow, are not timed (metres, metres per second).
 constexpr double ShortestTimedLeg = 0.5;
 constexpr double SlowestTimedSpeed = 0.5;
@@ -48,7 +48,7 @@ void ComputeLeg(Information &record, const Dravik_FlightProfileSegment &from,
         return;
     record.SegmentDuration = distance / speed;
     record.ClimbRate = (heightTo - heightFrom) / record.SegmentDuration;
-    record.ClimbAngle = std::atan((heightTo - heightFrom) / distance) * DegreesPerRadian;
+    record.ClimbAngle = std::atan((heightTo - heightFrom) / distance) * KV_DegreesPerRadian;
 }
 
 void MakeTexts(Information &record) {

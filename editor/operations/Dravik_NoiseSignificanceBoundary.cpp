@@ -11,14 +11,14 @@
 #include "KV_Array.h"
 #include "KV_MD4.h"
 #include "KV_Rectangle.h"
+#include "KV_UnitFactors.h"
 
 #include <vector>
 
 namespace {
 constexpr int32_t RadiusInFeet = 30000;
-constexpr double MetersPerFoot = 0.3048;
 // The plane coordinates are metres.
-constexpr double Radius = RadiusInFeet * MetersPerFoot;
+constexpr double Radius = RadiusInFeet * KV_MetersPerFoot;
 
 // Clockwise around the box, starting above its upper left corner heading east.
 KVCG_Polygon GrownBox(const KV_Rectangle<double> &box) {

@@ -11,6 +11,7 @@
 #include "Dravik_SortingAndFiltering.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SortingOptions.h"
+#include "Dravik_SpreadsheetCommand.h"
 #include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_SubsystemManager.h"
@@ -29,13 +30,13 @@
 #include "KV_RegistrySequence.h"
 #include "KV_Set.h"
 #include "KV_StringStream.h"
+#include "KV_UnitFactors.h"
 #include "KV_Vector.h"
 
 #include <vector>
 
 namespace {
 constexpr char SourceFile[] = "editor/spreadsheets/Dravik_ExportAirspaceOperationsToSpreadsheet";
-constexpr double MetresPerNauticalMile = 1852.0;
 
 const KV_UID &OptionsTypeId() {
     static const KV_UID id(KV_String("93d5-a022-fdcb-2bbe-8020-d30a-33bc-18a4"));
@@ -148,60 +149,30 @@ private:
     }
 };
 
-class Dravik_ChunkType_SpreadsheetExportOptions : public Dravik_ChunkType {
-public:
-    Dravik_ChunkType_SpreadsheetExportOptions()
-        : Dravik_ChunkType(OptionsTypeId(), "Spreadsheet Airspace Op Export Options",
-                           "Spreadsheet Airspace Op Export Options", InstanceNumber_Single, Category_System,
-                           Dravik_NoiseModelIdSet(~0u), 0, KV_String(), 99999) {}
-    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
-        return Dravik_NoChunkLinkFields();
-    }
-    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_SpreadsheetExportOptions; }
-};
+const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetExportOptions>
+    ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Airspace Op Export Options");
 
-const Dravik_ChunkType_SpreadsheetExportOptions ChunkType_SpreadsheetExportOptions;
-
-Dravik_Chunk_SpreadsheetExportOptions *Dravik_GetSpreadsheetExportOptions(Dravik_Case &aCase) {
-    return dynamic_cast<Dravik_Chunk_SpreadsheetExportOptions *>(aCase.GetChunkByInstanceId(OptionsTypeId()));
+Dravik_Chunk_SpreadsheetExportOptions &Dravik_GetSpreadsheetExportOptions(Dravik_Case &aCase) {
+    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(OptionsTypeId(), aCase,
+                                                                               SourceFile);
 }
 
 KV_FileName GetDefaultExportFileName() {
     return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix());
 }
 
-KV_FileName Util_GetFilenameToUse(const Dravik_Chunk_SpreadsheetExportOptions &options) {
-    switch (options.ExportFilenameMethod) {
-    case 0:
-        return GetDefaultExportFileName();
-    case 1:
-        return options.ManualFilename;
-    default:
-        KV_AssertText(false, "false", SourceFile);
-        return KV_FileName();
-    }
-}
-
-// The keys every export writes, which the "Columns" page does not offer.
-bool NotAutomaticallyIncludedKey(const KV_UID &key) {
-    return key != Dravik_GetSortingAndFilteringKey_Name() &&
-           key != Dravik_GetSortingAndFilteringKey_AreaOrRouteName() &&
-           key != Dravik_GetSortingAndFilteringKey_AircraftName();
-}
-
+// The keys the "Columns" page offers: all but those every export writes.
 std::vector<KV_UID> OptionalKeys(Dravik_Case &aCase) {
-    std::vector<KV_UID> keys;
-    for (auto it = Dravik_GetAvailableSortingAndFilteringKeys(Dravik_GetTrainingProfileChunkTypeId(), aCase);
-         it.IsValid(); it.Increment())
-        if (NotAutomaticallyIncludedKey(it.Value()))
-            keys.push_back(it.Value());
-    return keys;
+    return Dravik_SpreadsheetOptionalKeys(Dravik_GetTrainingProfileChunkTypeId(),
+                                          {Dravik_GetSortingAndFilteringKey_Name(),
+                                           Dravik_GetSortingAndFilteringKey_AreaOrRouteName(),
+                                           Dravik_GetSortingAndFilteringKey_AircraftName()},
+                                          aCase);
 }
 
-bool HasThreeDailyPeriods(Dravik_Case &aCase) {
-    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
-    KV_AssertText(site != nullptr, "Site", SourceFile);
-    return site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
+KV_FileName Util_GetFilenameToUse(const Dravik_Chunk_SpreadsheetExportOptions &options) {
+    return Dravik_SpreadsheetFileNameToUse(options.ExportFilenameMethod, options.ManualFilename,
+                                           GetDefaultExportFileName);
 }
 
 class DialogBoxPage_ExportOptions_ExtraColumns : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
@@ -216,7 +187,7 @@ public:
                          "    - Airspace Profile Name\n"
                          "    - Area or Route Name\n"
                          "    - Number of Day Operations\n";
-        if (HasThreeDailyPeriods(aCase))
+        if (Dravik_SpreadsheetNumDailyPeriods(aCase) == 3)
             text += "    - Number of Evening Operations\n";
         text += "    - Number of Night Operations\n";
         auto *display = new KVF_SimpleBreakingTextDisplayGlyph(text);
@@ -378,7 +349,7 @@ std::vector<ColumnInfo> DecideColumns(const Dravik_Chunk_SpreadsheetExportOption
             {Width(200), "Profile Long Name", [](W &w, const P &p) { w.PutTextCell(p.GetLongName()); }});
     columns.push_back(
         {Width(100), "Annual Num Day", [](W &w, const P &p) { w.PutFloatCell(p.GetNumOperations_Day()); }});
-    if (HasThreeDailyPeriods(aCase))
+    if (Dravik_SpreadsheetNumDailyPeriods(aCase) == 3)
         columns.push_back({Width(120), "Annual Num Evening",
                            [](W &w, const P &p) { w.PutFloatCell(p.GetNumOperations_Evening()); }});
     columns.push_back({Width(110), "Annual Num Night",
@@ -396,7 +367,7 @@ std::vector<ColumnInfo> DecideColumns(const Dravik_Chunk_SpreadsheetExportOption
     if (options.IncludeStandoffColumn)
         columns.push_back({Width(100), "Standoff, NM", [](W &w, const P &p) {
                                if (p.AssociatedWithArea())
-                                   w.PutFloatCell(p.GetStandoffDistance() / MetresPerNauticalMile);
+                                   w.PutFloatCell(p.GetStandoffDistance() / KV_MetersPerNauticalMile);
                                else
                                    w.PutTextCell("");
                            }});
@@ -431,10 +402,10 @@ void ExportAirspaceOperations(const Dravik_Chunk_SpreadsheetExportOptions &optio
         elements << column.Element << "\n";
     text << "  <Table  ss:ExpandedColumnCount=\"" << static_cast<int>(columns.size()) << "\">\n" << elements;
     Dravik_ExportToSpreadsheet_CellWriter writer(text);
-    writer.StartRow("HdrLblRow");
+    std::vector<KV_String> headers;
     for (const ColumnInfo &column : columns)
-        writer.PutTextCell(column.Header);
-    writer.EndRow();
+        headers.push_back(column.Header);
+    writer.PutHeaderRow(headers);
     Dravik_SortingOptions sorting(Dravik_GetTrainingProfileChunkTypeId());
     const KV_UID sortingKeys[] = {
         Dravik_GetSortingAndFilteringKey_TrainingProfileType(),
@@ -461,10 +432,7 @@ void ExportAirspaceOperations(const Dravik_Chunk_SpreadsheetExportOptions &optio
 }
 
 Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {
-    Dravik_Chunk_SpreadsheetExportOptions *options =
-        Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase());
-    KV_AssertText(options != nullptr, "options", SourceFile);
-    return *options;
+    return Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase());
 }
 } // namespace
 
@@ -477,11 +445,11 @@ KV_String Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix() {
 }
 
 void Dravik_ExportAirspaceOperationsToSpreadsheet() {
-    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
-    Dravik_Chunk_SpreadsheetExportOptions &options = CurrentOptions();
-    UpdateOptions_DisplayDialogBox(options);
-    ExportAirspaceOperations(options);
-    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+    Dravik_RunSpreadsheetCommand([] {
+        Dravik_Chunk_SpreadsheetExportOptions &options = CurrentOptions();
+        UpdateOptions_DisplayDialogBox(options);
+        ExportAirspaceOperations(options);
+    });
 }
 
 void Dravik_ExportAirspaceOperationsToSpreadsheet_Write() {

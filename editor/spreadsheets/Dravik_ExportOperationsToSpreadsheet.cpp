@@ -10,6 +10,7 @@
 #include "Dravik_SortingAndFiltering.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SortingOptions.h"
+#include "Dravik_SpreadsheetCommand.h"
 #include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_SubsystemManager.h"
@@ -106,64 +107,30 @@ public:
     bool IncludeSubtotals = true;
 };
 
-class Dravik_ChunkType_SpreadsheetExportOptions : public Dravik_ChunkType {
-public:
-    Dravik_ChunkType_SpreadsheetExportOptions()
-        : Dravik_ChunkType(OptionsTypeId(), "Spreadsheet Export Options", "Spreadsheet Export Options",
-                           InstanceNumber_Single, Category_System, Dravik_NoiseModelIdSet(~0u), 0,
-                           KV_String(), 99999) {}
-    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
-        return Dravik_NoChunkLinkFields();
-    }
-    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_SpreadsheetExportOptions; }
-};
-
-const Dravik_ChunkType_SpreadsheetExportOptions ChunkType_SpreadsheetExportOptions;
+const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetExportOptions>
+    ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Export Options");
 
 Dravik_Chunk_SpreadsheetExportOptions &Dravik_GetSpreadsheetExportOptions(Dravik_Case &aCase) {
-    auto *options =
-        dynamic_cast<Dravik_Chunk_SpreadsheetExportOptions *>(aCase.GetChunkByInstanceId(OptionsTypeId()));
-    KV_AssertText(options != nullptr, "options", SourceFile);
-    return *options;
+    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(OptionsTypeId(), aCase,
+                                                                               SourceFile);
 }
 
 KV_FileName GetDefaultExportFileName() {
     return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultFlightOperationsSpreadsheetSuffix());
 }
 
-KV_FileName Util_GetFilenameToUse(const Dravik_Chunk_SpreadsheetExportOptions &options) {
-    switch (options.ExportFilenameMethod) {
-    case 0:
-        return GetDefaultExportFileName();
-    case 1:
-        return options.ManualFilename;
-    default:
-        KV_AssertText(false, "false", SourceFile);
-        return KV_FileName();
-    }
-}
-
-// The keys every export writes, which the "Columns" page does not offer.
-bool NotAutomaticallyIncludedKey(const KV_UID &key) {
-    return key != Dravik_GetSortingAndFilteringKey_Name() &&
-           key != Dravik_GetSortingAndFilteringKey_FlightTrackName() &&
-           key != Dravik_GetSortingAndFilteringKey_FlightTrackType() &&
-           key != Dravik_GetSortingAndFilteringKey_AircraftName();
-}
-
+// The keys the "Columns" page offers: all but those every export writes.
 std::vector<KV_UID> OptionalKeys(Dravik_Case &aCase) {
-    std::vector<KV_UID> keys;
-    for (auto it = Dravik_GetAvailableSortingAndFilteringKeys(Dravik_GetFlightProfileChunkTypeId(), aCase);
-         it.IsValid(); it.Increment())
-        if (NotAutomaticallyIncludedKey(it.Value()))
-            keys.push_back(it.Value());
-    return keys;
+    return Dravik_SpreadsheetOptionalKeys(
+        Dravik_GetFlightProfileChunkTypeId(),
+        {Dravik_GetSortingAndFilteringKey_Name(), Dravik_GetSortingAndFilteringKey_FlightTrackName(),
+         Dravik_GetSortingAndFilteringKey_FlightTrackType(), Dravik_GetSortingAndFilteringKey_AircraftName()},
+        aCase);
 }
 
-int32_t NumDailyPeriods(Dravik_Case &aCase) {
-    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
-    KV_AssertText(site != nullptr, "Site", SourceFile);
-    return site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3 ? 3 : 2;
+KV_FileName Util_GetFilenameToUse(const Dravik_Chunk_SpreadsheetExportOptions &options) {
+    return Dravik_SpreadsheetFileNameToUse(options.ExportFilenameMethod, options.ManualFilename,
+                                           GetDefaultExportFileName);
 }
 
 class DialogBoxPage_ExportOptions_ExtraColumns : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
@@ -179,7 +146,7 @@ public:
                          "    - Flight Track Name\n"
                          "    - Flight Track Type\n"
                          "    - Number of Day Operations\n";
-        if (NumDailyPeriods(aCase) == 3)
+        if (Dravik_SpreadsheetNumDailyPeriods(aCase) == 3)
             text += "    - Number of Evening Operations\n";
         text += "    - Number of Night Operations";
         auto *display = new KVF_SimpleBreakingTextDisplayGlyph(text);
@@ -286,7 +253,7 @@ struct ColumnLayout {
 
 ColumnLayout BuildColumnList(const Dravik_Chunk_SpreadsheetExportOptions &options, Dravik_Case &aCase) {
     ColumnLayout layout;
-    layout.NumPeriods = NumDailyPeriods(aCase);
+    layout.NumPeriods = Dravik_SpreadsheetNumDailyPeriods(aCase);
     KV_Set<KV_UID> extra = options.ExtraColumns;
     auto key = [&](const KV_UID &k) { layout.Columns.push_back({k}); };
     auto keyIfChosen = [&](const KV_UID &k) {
@@ -461,15 +428,15 @@ void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
     const std::unique_ptr<Dravik_ViewIdHierarchyElement> tree(
         Dravik_SortingAndFiltering_GetViewIdHierarchy(sorting, options.FilteringOptions, aCase, false));
 
+    std::vector<KV_String> headers;
+    for (const ColumnKind &column : layout.Columns)
+        headers.push_back(HeaderLabel(column, aCase));
     Dravik_ExportToSpreadsheet_CellWriter writer(text);
     bool firstAircraft = true;
     for (const auto *aircraft = FirstChild(tree.get()); aircraft;
          aircraft = Next(aircraft), firstAircraft = false) {
         KV_AssertText(aircraft->IsSynthesized, "AircraftElement->Synthesized", SourceFile);
-        writer.StartRow("HdrLblRow", firstAircraft ? KV_String() : KV_String("ss:Height=\"72\""));
-        for (const ColumnKind &column : layout.Columns)
-            writer.PutTextCell(HeaderLabel(column, aCase));
-        writer.EndRow();
+        writer.PutHeaderRow(headers, firstAircraft ? KV_String() : KV_String("ss:Height=\"72\""));
         for (const auto *trackType = FirstChild(aircraft); trackType; trackType = Next(trackType)) {
             KV_AssertText(trackType->IsSynthesized, "TrackTypeElement->Synthesized", SourceFile);
             if (trackType != FirstChild(aircraft))
@@ -504,12 +471,12 @@ KV_String Dravik_GetDefaultFlightOperationsSpreadsheetSuffix() {
 }
 
 void Dravik_ExportOperationsToSpreadsheet() {
-    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
-    Dravik_Chunk_SpreadsheetExportOptions &options =
-        Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase());
-    UpdateOptions_DisplayDialogBox(options);
-    ExportOperations(options);
-    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+    Dravik_RunSpreadsheetCommand([] {
+        Dravik_Chunk_SpreadsheetExportOptions &options =
+            Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase());
+        UpdateOptions_DisplayDialogBox(options);
+        ExportOperations(options);
+    });
 }
 
 void Dravik_ExportOperationsToSpreadsheet_Write() {

@@ -10,6 +10,7 @@
 #include "Dravik_SortingAndFiltering.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SortingOptions.h"
+#include "Dravik_SpreadsheetCommand.h"
 #include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_StaticProfileSegment.h"
@@ -67,15 +68,8 @@ public:
     }
 
     KV_FileName Util_GetFilenameToUse() const {
-        switch (ExportFilenameMethod) {
-        case 0:
-            return GetDefaultExportFileName();
-        case 1:
-            return ManualFilename;
-        default:
-            KV_AssertText(false, "false", SourceFile);
-            return KV_FileName();
-        }
+        return Dravik_SpreadsheetFileNameToUse(ExportFilenameMethod, ManualFilename,
+                                               GetDefaultExportFileName);
     }
 
     int32_t ExportFilenameMethod = 0;
@@ -83,22 +77,12 @@ public:
     Dravik_FilteringOptions FilteringOptions;
 };
 
-class Dravik_ChunkType_SpreadsheetExportOptions : public Dravik_ChunkType {
-public:
-    Dravik_ChunkType_SpreadsheetExportOptions()
-        : Dravik_ChunkType(OptionsTypeId(), "Spreadsheet Static Op Export Options",
-                           "Spreadsheet Static Op Export Options", InstanceNumber_Single, Category_System,
-                           Dravik_NoiseModelIdSet(~0u), 0, KV_String(), 99999) {}
-    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
-        return Dravik_NoChunkLinkFields();
-    }
-    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_SpreadsheetExportOptions; }
-};
+const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetExportOptions>
+    ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Static Op Export Options");
 
-const Dravik_ChunkType_SpreadsheetExportOptions ChunkType_SpreadsheetExportOptions;
-
-Dravik_Chunk_SpreadsheetExportOptions *Dravik_GetSpreadsheetExportOptions(Dravik_Case &aCase) {
-    return dynamic_cast<Dravik_Chunk_SpreadsheetExportOptions *>(aCase.GetChunkByInstanceId(OptionsTypeId()));
+Dravik_Chunk_SpreadsheetExportOptions &Dravik_GetSpreadsheetExportOptions(Dravik_Case &aCase) {
+    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(OptionsTypeId(), aCase,
+                                                                               SourceFile);
 }
 
 void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetExportOptions &options) {
@@ -265,10 +249,10 @@ const Dravik_ViewIdHierarchyElement *Next(const Dravik_ViewIdHierarchyElement *e
 void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
     const KV_FileName fileName = options.Util_GetFilenameToUse();
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
-    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
-    KV_AssertText(site != nullptr, "Site", SourceFile);
-    const std::vector<ColumnInfo> columns =
-        Columns(site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3);
+    const std::vector<ColumnInfo> columns = Columns(Dravik_SpreadsheetNumDailyPeriods(aCase) == 3);
+    std::vector<KV_String> headers;
+    for (const ColumnInfo &column : columns)
+        headers.push_back(column.Header);
     KV_StringStream text;
     Dravik_WriteSpreadsheetPrologue(text, Dravik_SpreadsheetStyleSet::Basic);
     text << "  <Table>\n";
@@ -296,10 +280,7 @@ void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
                 KV_AssertText(profile != nullptr, "StaticProfile", SourceFile);
                 if (!profile)
                     continue;
-                writer.StartRow("HdrLblRow", firstAircraft ? KV_String() : KV_String("ss:Height=\"36\""));
-                for (const ColumnInfo &column : columns)
-                    writer.PutTextCell(column.Header);
-                writer.EndRow();
+                writer.PutHeaderRow(headers, firstAircraft ? KV_String() : KV_String("ss:Height=\"36\""));
                 const KV_Array<Dravik_StaticProfileSegment> &segments = profile->GetSegments();
                 for (int32_t i = 0; i < segments.GetLength(); ++i) {
                     writer.StartRow();
@@ -317,10 +298,7 @@ void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
 }
 
 Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {
-    Dravik_Chunk_SpreadsheetExportOptions *options =
-        Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase());
-    KV_AssertText(options != nullptr, "options", SourceFile);
-    return *options;
+    return Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase());
 }
 } // namespace
 
@@ -333,11 +311,11 @@ KV_String Dravik_GetDefaultStaticOperationsSpreadsheetSuffix() {
 }
 
 void Dravik_ExportStaticOperationsToSpreadsheet() {
-    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
-    Dravik_Chunk_SpreadsheetExportOptions &options = CurrentOptions();
-    UpdateOptions_DisplayDialogBox(options);
-    ExportOperations(options);
-    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+    Dravik_RunSpreadsheetCommand([] {
+        Dravik_Chunk_SpreadsheetExportOptions &options = CurrentOptions();
+        UpdateOptions_DisplayDialogBox(options);
+        ExportOperations(options);
+    });
 }
 
 void Dravik_ExportStaticOperationsToSpreadsheet_Write() {

@@ -10,8 +10,10 @@
 #include "Dravik_ExportAirspaceOperationsToSpreadsheet.h"
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
+#include "Dravik_SpreadsheetCommand.h"
 #include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
+#include "Dravik_SpreadsheetImport.h"
 #include "Dravik_SubsystemManager.h"
 
 #include "KVF_CheckBoxContainerGlyph.h"
@@ -112,39 +114,20 @@ public:
     }
 };
 
-class Dravik_ChunkType_SpreadsheetImportOptions : public Dravik_ChunkType {
-public:
-    Dravik_ChunkType_SpreadsheetImportOptions()
-        : Dravik_ChunkType(OptionsTypeId(), "Spreadsheet Airspace Op Import Options",
-                           "Spreadsheet Airspace Op Import Options", InstanceNumber_Single, Category_System,
-                           Dravik_NoiseModelIdSet(~0u), 0, KV_String(), 99999) {}
-    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
-        return Dravik_NoChunkLinkFields();
-    }
-    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_SpreadsheetImportOptions; }
-};
-
-const Dravik_ChunkType_SpreadsheetImportOptions ChunkType_SpreadsheetImportOptions;
+const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetImportOptions>
+    ChunkType_SpreadsheetImportOptions(OptionsTypeId(), "Spreadsheet Airspace Op Import Options");
 
 Dravik_Chunk_SpreadsheetImportOptions &Dravik_GetSpreadsheetImportOptions(Dravik_Case &aCase) {
-    auto *options =
-        dynamic_cast<Dravik_Chunk_SpreadsheetImportOptions *>(aCase.GetChunkByInstanceId(OptionsTypeId()));
-    KV_AssertText(options != nullptr, "options", SourceFile);
-    return *options;
+    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetImportOptions>(OptionsTypeId(), aCase,
+                                                                               SourceFile);
 }
 
 KV_FileName GetDefaultImportFileName() {
     return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix());
 }
 
-int32_t NumDailyPeriods(Dravik_Case &aCase) {
-    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
-    KV_AssertText(site != nullptr, "Site", SourceFile);
-    return site ? site->GetNumDailyPeriods() : 2;
-}
-
 void FixUpOptionColumnNumbers(Dravik_Chunk_SpreadsheetImportOptions &o) {
-    const int32_t periods = NumDailyPeriods(*Dravik_GetCurrentCase());
+    const int32_t periods = Dravik_SpreadsheetNumDailyPeriods(*Dravik_GetCurrentCase());
     if (periods == 3 && o.ColumnNumber_NumEveningOps < 1) {
         o.NoteUpdate();
         const int32_t day = o.ColumnNumber_NumDayOps;
@@ -182,7 +165,7 @@ void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &optio
     std::vector<Dravik_SpreadsheetColumnsPage::ColumnType> columns{
         {"Airspace Profile Name Column:  ", &options.ColumnNumber_TrainingProfileName},
         {"Annual Num Day Ops Column:  ", &options.ColumnNumber_NumDayOps}};
-    if (NumDailyPeriods(*Dravik_GetCurrentCase()) == 3)
+    if (Dravik_SpreadsheetNumDailyPeriods(*Dravik_GetCurrentCase()) == 3)
         columns.push_back({"Annual Num Evening Ops Column:  ", &options.ColumnNumber_NumEveningOps});
     columns.push_back({"Annual Num Night Ops Column:  ", &options.ColumnNumber_NumNightOps});
     dialog.AddPage(new Dravik_SpreadsheetColumnsPage(
@@ -210,16 +193,11 @@ void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &optio
 using ImportRecordStruct = Dravik_SpreadsheetOperationsRecord;
 
 void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
-    KV_FileName fileName;
-    if (options.ImportFilenameMethod == 0)
-        fileName = GetDefaultImportFileName();
-    else if (options.ImportFilenameMethod == 1)
-        fileName = options.ManualFilename;
-    else
-        KV_AssertText(false, "false", SourceFile);
+    const KV_FileName fileName = Dravik_SpreadsheetFileNameToUse(
+        options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName);
     const Dravik_SpreadsheetReader reader(fileName);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
-    const bool threePeriods = NumDailyPeriods(aCase) == 3;
+    const bool threePeriods = Dravik_SpreadsheetNumDailyPeriods(aCase) == 3;
     const bool areas = options.ImportAreasOrRoutes;
     Dravik_SpreadsheetOperationsLayout layout;
     layout.ProfileNameColumn = options.ColumnNumber_TrainingProfileName;
@@ -236,75 +214,52 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     std::set<std::string> names;
     const std::vector<ImportRecordStruct> records =
         Dravik_ReadSpreadsheetOperationsRecords(reader, layout, names);
-
-    std::vector<KV_String> sheetOnly, both, caseOnly, missingAreas;
-    std::vector<KV_UID> deletions;
-    for (const ImportRecordStruct &r : records)
-        (Dravik_GetTrainingProfile(r.ProfileName, aCase) ? both : sheetOnly).push_back(r.ProfileName);
-    for (auto it = Dravik_GetTrainingProfiles(aCase); it.IsValid(); it.Increment())
-        if (!names.count(it.Value()->GetInstanceName().GetCharPtr())) {
-            caseOnly.push_back(it.Value()->GetInstanceName());
-            deletions.push_back(it.Value()->GetInstanceId());
-        }
-    if (areas) {
-        std::set<std::string> listed;
-        for (const ImportRecordStruct &r : records)
-            if (!Dravik_GetMilitaryOperatingArea(r.LinkedName, aCase) &&
-                !Dravik_GetMilitaryTrainingRoute(r.LinkedName, aCase) &&
-                listed.insert(r.LinkedName.GetCharPtr()).second)
-                missingAreas.push_back(r.LinkedName);
-    }
+    const Dravik_SpreadsheetProfileComparison profiles = Dravik_CompareSpreadsheetProfiles(
+        Dravik_SpreadsheetProfileNames(records), names, Dravik_GetTrainingProfileChunkTypeId(), aCase);
+    const std::vector<KV_String> missingAreas =
+        areas
+            ? Dravik_MissingSpreadsheetLinkedNames(records,
+                                                   [&aCase](const KV_String &name) {
+                                                       return Dravik_GetMilitaryOperatingArea(name, aCase) ||
+                                                              Dravik_GetMilitaryTrainingRoute(name, aCase);
+                                                   })
+            : std::vector<KV_String>();
 
     const KV_String shortName = fileName.GetFileName();
     KV_StringStream report;
     report << "Importing airspace profiles from spreadsheet file " << shortName << "\n\n";
-    std::vector<const char *> intro{
-        "The following airspace profiles appear in the Dravik case, but not in the", "spreadsheet file.", ""};
-    if (options.ProfileMissingFromSpreadsheetAction == 0)
-        intro.insert(intro.end(),
-                     {"The daily airspace profile operation counts for these existing profiles will not",
-                      "be changed."});
-    else if (options.ProfileMissingFromSpreadsheetAction == 1)
-        intro.insert(intro.end(),
-                     {"These profiles will be deleted from the Dravik case.", "",
-                      "CAUTION : Make sure that this is what you want to do!  These profiles will be",
-                      "permanently deleted from the Dravik case.  Press the Cancel button if you are",
-                      "not sure."});
-    else if (!caseOnly.empty())
-        KV_AssertText(false, "false", SourceFile);
-    Dravik_AppendImportReportSection(report, intro, caseOnly);
-    intro = {"The following airspace profiles appear in the spreadsheet file, but not in the", "Dravik case.",
-             ""};
-    if (options.ProfileMissingFromCaseAction == 1)
-        intro.push_back("These profiles will not be imported from the spreadsheet file.");
-    else if (options.ProfileMissingFromCaseAction == 0)
-        intro.insert(intro.end(),
-                     {"New airspace profiles with these names will be added to the Dravik case.  The",
-                      "daily airspace profile operation counts for these new airspace profiles will be set",
-                      "to match the values in the spreadsheet file.  You will need to edit each of",
-                      "these new profiles and set their other options, such as the aircraft and engine."});
-    else if (!sheetOnly.empty())
-        KV_AssertText(false, "false", SourceFile);
-    Dravik_AppendImportReportSection(report, intro, sheetOnly);
+    Dravik_AppendImportActionSection(
+        report,
+        {"The following airspace profiles appear in the Dravik case, but not in the", "spreadsheet file.",
+         ""},
+        {{"The daily airspace profile operation counts for these existing profiles will not", "be changed."},
+         Dravik_SpreadsheetDeletionLines()},
+        options.ProfileMissingFromSpreadsheetAction, profiles.CaseOnly);
+    Dravik_AppendImportActionSection(
+        report,
+        {"The following airspace profiles appear in the spreadsheet file, but not in the", "Dravik case.",
+         ""},
+        {{"New airspace profiles with these names will be added to the Dravik case.  The",
+          "daily airspace profile operation counts for these new airspace profiles will be set",
+          "to match the values in the spreadsheet file.  You will need to edit each of",
+          "these new profiles and set their other options, such as the aircraft and engine."},
+         {"These profiles will not be imported from the spreadsheet file."}},
+        options.ProfileMissingFromCaseAction, profiles.SheetOnly);
     Dravik_AppendImportReportSection(
         report,
         {"The following airspace profiles appear in both the Dravik case and the", "spreadsheet file.", "",
          "The daily airspace profile operation counts in the Dravik case will be updated to",
          "match the values in the spreadsheet file."},
-        both);
-    intro = {"The following areas/routes appear in the spreadsheet file, but not in the", "Dravik case.", ""};
-    if (options.AreaOrRouteMissingFromCaseAction == 1)
-        intro.insert(intro.end(),
-                     {"Any profiles that are associated with these areas/routes in the spreadsheet will",
-                      "have their areas/routes in the Dravik case set to \"undefined\".  You will need",
-                      "to visit each of these profiles and set their \"Area or Route\" property."});
-    else if (options.AreaOrRouteMissingFromCaseAction == 0)
-        intro.insert(intro.end(),
-                     {"Any profiles that are associated with these areas/routes in the spreadsheet will",
-                      "have their areas/routes in the Dravik case left unchanged."});
-    else if (!missingAreas.empty())
-        KV_AssertText(false, "false", SourceFile);
-    Dravik_AppendImportReportSection(report, intro, missingAreas);
+        profiles.Both);
+    Dravik_AppendImportActionSection(
+        report,
+        {"The following areas/routes appear in the spreadsheet file, but not in the", "Dravik case.", ""},
+        {{"Any profiles that are associated with these areas/routes in the spreadsheet will",
+          "have their areas/routes in the Dravik case left unchanged."},
+         {"Any profiles that are associated with these areas/routes in the spreadsheet will",
+          "have their areas/routes in the Dravik case set to \"undefined\".  You will need",
+          "to visit each of these profiles and set their \"Area or Route\" property."}},
+        options.AreaOrRouteMissingFromCaseAction, missingAreas);
 
     try {
         KVF_SimpleTextReportDialogBox dialog(
@@ -315,17 +270,13 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     }
 
     for (const ImportRecordStruct &r : records) {
-        Dravik_Chunk_TrainingProfile *profile = Dravik_GetTrainingProfile(r.ProfileName, aCase);
-        if (!profile && options.ProfileMissingFromCaseAction == 0) {
-            profile = Dravik_AddTrainingProfile(aCase);
-            profile->SetInstanceName(r.ProfileName);
-        }
+        Dravik_Chunk_TrainingProfile *profile =
+            Dravik_ImportedSpreadsheetProfile<Dravik_Chunk_TrainingProfile>(
+                r.ProfileName, options.ProfileMissingFromCaseAction == 0, Dravik_GetTrainingProfile,
+                Dravik_AddTrainingProfile, aCase);
         if (!profile)
             continue;
-        profile->SetNumOperations_Day(r.NumDay);
-        profile->SetNumOperations_Night(r.NumNight);
-        if (threePeriods)
-            profile->SetNumOperations_Evening(r.NumEvening);
+        Dravik_SetSpreadsheetCounts(*profile, r, threePeriods);
         if (!areas)
             continue;
         if (auto *area = Dravik_GetMilitaryOperatingArea(r.LinkedName, aCase))
@@ -336,7 +287,7 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
             profile->SetAreaOrRoute(KV_UID());
     }
     if (options.ProfileMissingFromSpreadsheetAction == 1)
-        for (const KV_UID &id : deletions)
+        for (const KV_UID &id : profiles.CaseOnlyIds)
             aCase.DeleteChunk(id);
     Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportAirspaceOps, report);
 }
@@ -355,11 +306,11 @@ void Dravik_ImportAirspaceOperationsFromSpreadsheet_Read() {
 }
 
 void Dravik_ImportAirspaceOperationsFromSpreadsheet() {
-    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
-    Dravik_Chunk_SpreadsheetImportOptions &options =
-        Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
-    FixUpOptionColumnNumbers(options);
-    UpdateOptions_DisplayDialogBox(options);
-    ImportAirspaceOperations(options);
-    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+    Dravik_RunSpreadsheetCommand([] {
+        Dravik_Chunk_SpreadsheetImportOptions &options =
+            Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
+        FixUpOptionColumnNumbers(options);
+        UpdateOptions_DisplayDialogBox(options);
+        ImportAirspaceOperations(options);
+    });
 }

@@ -10,8 +10,10 @@
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_ImportAirspaceOperationsFromSpreadsheet.h"
 #include "Dravik_Model.h"
+#include "Dravik_SpreadsheetCommand.h"
 #include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
+#include "Dravik_SpreadsheetImport.h"
 #include "Dravik_SubsystemManager.h"
 
 #include "KVF_CheckBoxContainerGlyph.h"
@@ -120,42 +122,23 @@ public:
     }
 };
 
-class Dravik_ChunkType_SpreadsheetImportOptions : public Dravik_ChunkType {
-public:
-    Dravik_ChunkType_SpreadsheetImportOptions()
-        : Dravik_ChunkType(OptionsTypeId(), "Spreadsheet Import Options", "Spreadsheet Import Options",
-                           InstanceNumber_Single, Category_System, Dravik_NoiseModelIdSet(~0u), 0,
-                           KV_String(), 99999) {}
-    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
-        return Dravik_NoChunkLinkFields();
-    }
-    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_SpreadsheetImportOptions; }
-};
-
-const Dravik_ChunkType_SpreadsheetImportOptions ChunkType_SpreadsheetImportOptions;
+const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetImportOptions>
+    ChunkType_SpreadsheetImportOptions(OptionsTypeId(), "Spreadsheet Import Options");
 
 Dravik_Chunk_SpreadsheetImportOptions &Dravik_GetSpreadsheetImportOptions(Dravik_Case &aCase) {
-    auto *options =
-        dynamic_cast<Dravik_Chunk_SpreadsheetImportOptions *>(aCase.GetChunkByInstanceId(OptionsTypeId()));
-    KV_AssertText(options != nullptr, "options", SourceFile);
-    return *options;
+    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetImportOptions>(OptionsTypeId(), aCase,
+                                                                               SourceFile);
 }
 
 KV_FileName GetDefaultImportFileName() {
     return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultFlightOperationsSpreadsheetSuffix());
 }
 
-int32_t NumDailyPeriods(Dravik_Case &aCase) {
-    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
-    KV_AssertText(site != nullptr, "Site", SourceFile);
-    return site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3 ? 3 : 2;
-}
-
 // An evening column goes in right after the day column, and the columns behind it move one place
 // right, as in a file exported from a case with three periods; back in two periods it goes again.
 // A column moved right stays within the selectable columns.
 void FixUpOptionColumnNumbers(Dravik_Chunk_SpreadsheetImportOptions &o) {
-    const int32_t periods = NumDailyPeriods(*Dravik_GetCurrentCase());
+    const int32_t periods = Dravik_SpreadsheetNumDailyPeriods(*Dravik_GetCurrentCase());
     if (periods == 3 && o.ColumnNumber_NumEveningOps < 1) {
         o.NoteUpdate();
         const int32_t evening = o.ColumnNumber_NumDayOps + 1;
@@ -195,7 +178,7 @@ public:
         std::vector<Dravik_SpreadsheetColumnsPage::ColumnType> columns{
             {"Flight Profile Name Column:  ", &options.ColumnNumber_FlightProfileName},
             {"Num Day Ops Column:  ", &options.ColumnNumber_NumDayOps}};
-        if (NumDailyPeriods(*Dravik_GetCurrentCase()) == 3)
+        if (Dravik_SpreadsheetNumDailyPeriods(*Dravik_GetCurrentCase()) == 3)
             columns.push_back({"Num Evening Ops Column:  ", &options.ColumnNumber_NumEveningOps});
         columns.push_back({"Num Night Ops Column:  ", &options.ColumnNumber_NumNightOps});
         AddPage(new Dravik_SpreadsheetColumnsPage(
@@ -228,22 +211,6 @@ void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &optio
 
 using ImportRecordStruct = Dravik_SpreadsheetOperationsRecord;
 
-// The explanation of a report section chosen by the option's value; a value outside the table
-// is a programming error.
-std::vector<const char *> ActionLines(const std::vector<std::vector<const char *>> &byAction,
-                                      int32_t action) {
-    if (action < 0 || action >= static_cast<int32_t>(byAction.size())) {
-        KV_AssertText(false, "false", SourceFile);
-        return {};
-    }
-    return byAction[static_cast<size_t>(action)];
-}
-
-std::vector<const char *> Joined(std::vector<const char *> head, const std::vector<const char *> &tail) {
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
-
 std::vector<ImportRecordStruct> ReadRecords(const Dravik_SpreadsheetReader &reader,
                                             const Dravik_Chunk_SpreadsheetImportOptions &options,
                                             bool threePeriods, std::set<std::string> &names) {
@@ -262,91 +229,57 @@ std::vector<ImportRecordStruct> ReadRecords(const Dravik_SpreadsheetReader &read
 }
 
 void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
-    KV_FileName fileName;
-    if (options.ImportFilenameMethod == 0)
-        fileName = GetDefaultImportFileName();
-    else if (options.ImportFilenameMethod == 1)
-        fileName = options.ManualFilename;
-    else
-        KV_AssertText(false, "false", SourceFile);
+    const KV_FileName fileName = Dravik_SpreadsheetFileNameToUse(
+        options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName);
     const Dravik_SpreadsheetReader reader(fileName);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
-    const bool threePeriods = NumDailyPeriods(aCase) == 3;
+    const bool threePeriods = Dravik_SpreadsheetNumDailyPeriods(aCase) == 3;
     const bool tracks = options.ImportFlightTracks;
     std::set<std::string> names;
     const std::vector<ImportRecordStruct> records = ReadRecords(reader, options, threePeriods, names);
-
-    std::vector<KV_String> sheetOnly, both, caseOnly, missingTracks;
-    std::vector<KV_UID> deletions;
-    for (const ImportRecordStruct &r : records)
-        (Dravik_GetFlightProfile(r.ProfileName, aCase) ? both : sheetOnly).push_back(r.ProfileName);
-    for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment())
-        if (!names.count(it.Value()->GetInstanceName().GetCharPtr())) {
-            caseOnly.push_back(it.Value()->GetInstanceName());
-            deletions.push_back(it.Value()->GetInstanceId());
-        }
-    if (tracks) {
-        std::set<std::string> listed;
-        for (const ImportRecordStruct &r : records)
-            if (!Dravik_GetFlightTrack(r.LinkedName, aCase) &&
-                listed.insert(r.LinkedName.GetCharPtr()).second)
-                missingTracks.push_back(r.LinkedName);
-    }
+    const Dravik_SpreadsheetProfileComparison profiles = Dravik_CompareSpreadsheetProfiles(
+        Dravik_SpreadsheetProfileNames(records), names, Dravik_GetFlightProfileChunkTypeId(), aCase);
+    const std::vector<KV_String> missingTracks =
+        tracks ? Dravik_MissingSpreadsheetLinkedNames(
+                     records, [&aCase](const KV_String &name) { return Dravik_GetFlightTrack(name, aCase); })
+               : std::vector<KV_String>();
 
     const KV_String shortName = fileName.GetFileName();
     KV_StringStream report;
     report << "Importing flight profiles from spreadsheet file " << shortName << "\n\n";
-    if (!caseOnly.empty())
-        Dravik_AppendImportReportSection(
-            report,
-            Joined({"The following flight profiles appear in the Dravik case, but not in the",
-                    "spreadsheet file.", ""},
-                   ActionLines({{"The daily flight profile operation counts for these existing "
-                                 "profiles will not",
-                                 "be changed."},
-                                {"These profiles will be deleted from the Dravik case.", "",
-                                 "CAUTION : Make sure that this is what you want to do!  These "
-                                 "profiles will be",
-                                 "permanently deleted from the Dravik case.  Press the Cancel button "
-                                 "if you are",
-                                 "not sure."}},
-                               options.ProfileMissingFromSpreadsheetAction)),
-            caseOnly);
-    if (!sheetOnly.empty())
-        Dravik_AppendImportReportSection(
-            report,
-            Joined({"The following flight profiles appear in the spreadsheet file, but not in the",
-                    "Dravik case.", ""},
-                   ActionLines(
-                       {{"New flight profiles with these names will be added to the Dravik case.  The",
-                         "daily flight profile operation counts for these new flight profiles will be set",
-                         "to match the values in the spreadsheet file.  You will need to edit each of",
-                         "these new profiles and set their other options, such as the flight track and the",
-                         "aircraft."},
-                        {"These profiles will not be imported from the spreadsheet file."}},
-                       options.ProfileMissingFromCaseAction)),
-            sheetOnly);
+    Dravik_AppendImportActionSection(
+        report,
+        {"The following flight profiles appear in the Dravik case, but not in the", "spreadsheet file.", ""},
+        {{"The daily flight profile operation counts for these existing profiles will not", "be changed."},
+         Dravik_SpreadsheetDeletionLines()},
+        options.ProfileMissingFromSpreadsheetAction, profiles.CaseOnly);
+    Dravik_AppendImportActionSection(
+        report,
+        {"The following flight profiles appear in the spreadsheet file, but not in the", "Dravik case.", ""},
+        {{"New flight profiles with these names will be added to the Dravik case.  The",
+          "daily flight profile operation counts for these new flight profiles will be set",
+          "to match the values in the spreadsheet file.  You will need to edit each of",
+          "these new profiles and set their other options, such as the flight track and the", "aircraft."},
+         {"These profiles will not be imported from the spreadsheet file."}},
+        options.ProfileMissingFromCaseAction, profiles.SheetOnly);
     Dravik_AppendImportReportSection(
         report,
         {"The following flight profiles appear in both the Dravik case and the", "spreadsheet file.", "",
          "The daily flight profile operation counts in the Dravik case will be updated to",
          "match the values in the spreadsheet file."},
-        both);
-    if (!missingTracks.empty())
-        Dravik_AppendImportReportSection(
-            report,
-            Joined({"The following flight tracks appear in the spreadsheet file, but not in the",
-                    "Dravik case.", ""},
-                   ActionLines({{"Any profiles that are associated with these tracks in the spreadsheet will",
-                                 "have their tracks in the Dravik case left unchanged."},
-                                {"Any profiles that are associated with these tracks in the spreadsheet will",
-                                 "have their tracks in the Dravik case set to \"undefined\".  You will need",
-                                 "to visit each of these profiles and set their flight tracks."},
-                                {"New flight tracks with these names will be added to the Dravik case.  You",
-                                 "will need to edit each of these new tracks and set their options, such as",
-                                 "the runway and the track segments."}},
-                               options.TrackMissingFromCaseAction)),
-            missingTracks);
+        profiles.Both);
+    Dravik_AppendImportActionSection(
+        report,
+        {"The following flight tracks appear in the spreadsheet file, but not in the", "Dravik case.", ""},
+        {{"Any profiles that are associated with these tracks in the spreadsheet will",
+          "have their tracks in the Dravik case left unchanged."},
+         {"Any profiles that are associated with these tracks in the spreadsheet will",
+          "have their tracks in the Dravik case set to \"undefined\".  You will need",
+          "to visit each of these profiles and set their flight tracks."},
+         {"New flight tracks with these names will be added to the Dravik case.  You",
+          "will need to edit each of these new tracks and set their options, such as",
+          "the runway and the track segments."}},
+        options.TrackMissingFromCaseAction, missingTracks);
 
     {
         KVF_SimpleTextReportDialogBox dialog(
@@ -355,17 +288,12 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     }
 
     for (const ImportRecordStruct &r : records) {
-        Dravik_Chunk_FlightProfile *profile = Dravik_GetFlightProfile(r.ProfileName, aCase);
-        if (!profile && options.ProfileMissingFromCaseAction == 0) {
-            profile = Dravik_AddFlightProfile(aCase);
-            profile->SetInstanceName(r.ProfileName);
-        }
+        Dravik_Chunk_FlightProfile *profile = Dravik_ImportedSpreadsheetProfile<Dravik_Chunk_FlightProfile>(
+            r.ProfileName, options.ProfileMissingFromCaseAction == 0, Dravik_GetFlightProfile,
+            Dravik_AddFlightProfile, aCase);
         if (!profile)
             continue;
-        profile->SetNumOperations_Day(r.NumDay);
-        profile->SetNumOperations_Night(r.NumNight);
-        if (threePeriods)
-            profile->SetNumOperations_Evening(r.NumEvening);
+        Dravik_SetSpreadsheetCounts(*profile, r, threePeriods);
         if (!tracks)
             continue;
         Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(r.LinkedName, aCase);
@@ -381,7 +309,7 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
             profile->SetFlightTrack(KV_UID());
     }
     if (options.ProfileMissingFromSpreadsheetAction == 1)
-        for (const KV_UID &id : deletions)
+        for (const KV_UID &id : profiles.CaseOnlyIds)
             aCase.DeleteChunk(id);
     Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportFlightOps, report);
 }
@@ -400,11 +328,11 @@ void Dravik_ImportOperationsFromSpreadsheet_Read() {
 }
 
 void Dravik_ImportOperationsFromSpreadsheet() {
-    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
-    Dravik_Chunk_SpreadsheetImportOptions &options =
-        Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
-    FixUpOptionColumnNumbers(options);
-    UpdateOptions_DisplayDialogBox(options);
-    ImportOperations(options);
-    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+    Dravik_RunSpreadsheetCommand([] {
+        Dravik_Chunk_SpreadsheetImportOptions &options =
+            Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
+        FixUpOptionColumnNumbers(options);
+        UpdateOptions_DisplayDialogBox(options);
+        ImportOperations(options);
+    });
 }

@@ -9,8 +9,10 @@
 #include "Dravik_ExportStaticOperationsToSpreadsheet.h"
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
+#include "Dravik_SpreadsheetCommand.h"
 #include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
+#include "Dravik_SpreadsheetImport.h"
 #include "Dravik_StaticProfileSegment.h"
 #include "Dravik_SubsystemManager.h"
 
@@ -70,25 +72,12 @@ public:
     int32_t ProfileMissingFromSpreadsheetAction = 0;
 };
 
-class Dravik_ChunkType_SpreadsheetImportOptions : public Dravik_ChunkType {
-public:
-    Dravik_ChunkType_SpreadsheetImportOptions()
-        : Dravik_ChunkType(OptionsTypeId(), "Spreadsheet Static Op Import Options",
-                           "Spreadsheet Static Op Import Options", InstanceNumber_Single, Category_System,
-                           Dravik_NoiseModelIdSet(~0u), 0, KV_String(), 99999) {}
-    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
-        return Dravik_NoChunkLinkFields();
-    }
-    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_SpreadsheetImportOptions; }
-};
-
-const Dravik_ChunkType_SpreadsheetImportOptions ChunkType_SpreadsheetImportOptions;
+const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetImportOptions>
+    ChunkType_SpreadsheetImportOptions(OptionsTypeId(), "Spreadsheet Static Op Import Options");
 
 Dravik_Chunk_SpreadsheetImportOptions &Dravik_GetSpreadsheetImportOptions(Dravik_Case &aCase) {
-    auto *options =
-        dynamic_cast<Dravik_Chunk_SpreadsheetImportOptions *>(aCase.GetChunkByInstanceId(OptionsTypeId()));
-    KV_AssertText(options != nullptr, "options", SourceFile);
-    return *options;
+    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetImportOptions>(OptionsTypeId(), aCase,
+                                                                               SourceFile);
 }
 
 KV_FileName GetDefaultImportFileName() {
@@ -355,49 +344,34 @@ private:
 // ---- Reconciling with the case ----
 
 KV_String WriteReport(const Dravik_Chunk_SpreadsheetImportOptions &options, const KV_String &shortName,
-                      const std::vector<KV_String> &caseOnly, const std::vector<KV_String> &sheetOnly,
-                      const std::vector<KV_String> &both) {
+                      const Dravik_SpreadsheetProfileComparison &profiles) {
     KV_StringStream report;
     report << "Importing static profiles from the spreadsheet file\n\"" << shortName << "\"\n\n";
-    std::vector<const char *> intro{"The following static profiles appear in the Dravik case, but not in the",
-                                    "spreadsheet file.", ""};
-    if (options.ProfileMissingFromSpreadsheetAction == 0)
-        intro.push_back("These static profiles will be left unchanged.");
-    else if (options.ProfileMissingFromSpreadsheetAction == 1)
-        intro.insert(intro.end(),
-                     {"These profiles will be deleted from the Dravik case.", "",
-                      "CAUTION : Make sure that this is what you want to do!  These profiles will be",
-                      "permanently deleted from the Dravik case.  Press the Cancel button if you are",
-                      "not sure."});
-    else if (!caseOnly.empty())
-        KV_AssertText(false, "false", SourceFile);
-    Dravik_AppendImportReportSection(report, intro, caseOnly);
-    intro = {"The following static profiles appear in the spreadsheet file, but not in the", "Dravik case.",
-             ""};
-    if (options.ProfileMissingFromCaseAction == 1)
-        intro.push_back("These profiles will not be imported from the spreadsheet file.");
-    else if (options.ProfileMissingFromCaseAction == 0)
-        intro.insert(intro.end(),
-                     {"New static profiles with these names will be added to the Dravik case.",
-                      "These new profiles will be initialized with data read from the spreadsheet."});
-    else if (!sheetOnly.empty())
-        KV_AssertText(false, "false", SourceFile);
-    Dravik_AppendImportReportSection(report, intro, sheetOnly);
+    Dravik_AppendImportActionSection(
+        report,
+        {"The following static profiles appear in the Dravik case, but not in the", "spreadsheet file.", ""},
+        {{"These static profiles will be left unchanged."}, Dravik_SpreadsheetDeletionLines()},
+        options.ProfileMissingFromSpreadsheetAction, profiles.CaseOnly);
+    Dravik_AppendImportActionSection(
+        report,
+        {"The following static profiles appear in the spreadsheet file, but not in the", "Dravik case.", ""},
+        {{"New static profiles with these names will be added to the Dravik case.",
+          "These new profiles will be initialized with data read from the spreadsheet."},
+         {"These profiles will not be imported from the spreadsheet file."}},
+        options.ProfileMissingFromCaseAction, profiles.SheetOnly);
     Dravik_AppendImportReportSection(
         report,
         {"The following static profiles appear in both the Dravik case and the", "spreadsheet file.", "",
          "These existing static profiles will be updated with data read from", "the spreadsheet."},
-        both);
+        profiles.Both);
     return report;
 }
 
 void ApplyRecord(const ImportRecordStruct &r, const Dravik_Chunk_SpreadsheetImportOptions &options,
                  Dravik_Case &aCase) {
-    Dravik_Chunk_StaticProfile *profile = Dravik_GetStaticProfile(r.ProfileName, aCase);
-    if (!profile && options.ProfileMissingFromCaseAction == 0) {
-        profile = Dravik_AddStaticProfile(aCase);
-        profile->SetInstanceName(r.ProfileName);
-    }
+    Dravik_Chunk_StaticProfile *profile = Dravik_ImportedSpreadsheetProfile<Dravik_Chunk_StaticProfile>(
+        r.ProfileName, options.ProfileMissingFromCaseAction == 0, Dravik_GetStaticProfile,
+        Dravik_AddStaticProfile, aCase);
     if (!profile)
         return;
     profile->SetLongName(r.LongName);
@@ -416,34 +390,17 @@ void ApplyRecord(const ImportRecordStruct &r, const Dravik_Chunk_SpreadsheetImpo
 }
 
 void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
-    KV_FileName fileName;
-    if (options.ImportFilenameMethod == 0)
-        fileName = GetDefaultImportFileName();
-    else if (options.ImportFilenameMethod == 1)
-        fileName = options.ManualFilename;
-    else
-        KV_AssertText(false, "false", SourceFile);
+    const KV_FileName fileName = Dravik_SpreadsheetFileNameToUse(
+        options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName);
     const Dravik_SpreadsheetReader reader(fileName);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
-    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
-    KV_AssertText(site != nullptr, "Site", SourceFile);
-    const bool threePeriods = site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
+    const bool threePeriods = Dravik_SpreadsheetNumDailyPeriods(aCase) == 3;
     SheetReader sheet(fileName, threePeriods);
     sheet.Read(reader);
-
-    std::vector<KV_String> sheetOnly, both, caseOnly;
-    std::vector<KV_UID> deletions;
-    for (const KV_String &name : sheet.NamesInOrder)
-        (Dravik_GetStaticProfile(name, aCase) ? both : sheetOnly).push_back(name);
-    for (auto it = Dravik_GetStaticProfiles(aCase); it.IsValid(); it.Increment()) {
-        const KV_String name = it.Value()->GetInstanceName();
-        if (!sheet.Names.count(std::string(name.GetCharPtr(), name.GetLength()))) {
-            caseOnly.push_back(name);
-            deletions.push_back(it.Value()->GetInstanceId());
-        }
-    }
+    const Dravik_SpreadsheetProfileComparison profiles = Dravik_CompareSpreadsheetProfiles(
+        sheet.NamesInOrder, sheet.Names, Dravik_GetStaticProfileChunkTypeId(), aCase);
     const KV_String shortName = fileName.GetFileName();
-    const KV_String report = WriteReport(options, shortName, caseOnly, sheetOnly, both);
+    const KV_String report = WriteReport(options, shortName, profiles);
     try {
         KVF_SimpleTextReportDialogBox dialog(
             report, "Importing static profiles from spreadsheet file " + shortName, 7);
@@ -454,7 +411,7 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     for (const ImportRecordStruct &r : sheet.Records)
         ApplyRecord(r, options, aCase);
     if (options.ProfileMissingFromSpreadsheetAction == 1)
-        for (const KV_UID &id : deletions)
+        for (const KV_UID &id : profiles.CaseOnlyIds)
             aCase.DeleteChunk(id);
     Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportStaticOps, report);
 }
@@ -469,10 +426,10 @@ void Dravik_ImportStaticOperationsFromSpreadsheet_Read() {
 }
 
 void Dravik_ImportStaticOperationsFromSpreadsheet() {
-    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
-    Dravik_Chunk_SpreadsheetImportOptions &options =
-        Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
-    UpdateOptions_DisplayDialogBox(options);
-    ImportOperations(options);
-    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+    Dravik_RunSpreadsheetCommand([] {
+        Dravik_Chunk_SpreadsheetImportOptions &options =
+            Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
+        UpdateOptions_DisplayDialogBox(options);
+        ImportOperations(options);
+    });
 }

@@ -5,6 +5,7 @@
 
 #include "KVXML_Reader.h"
 #include "KVXML_Tree.h"
+#include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_Format.h"
 #include "KV_StringStream.h"
@@ -20,6 +21,7 @@
 #include <unordered_map>
 
 namespace {
+constexpr char SourceFile[] = "editor/spreadsheets/Dravik_SpreadsheetFile";
 
 // The markup characters and the other controls XML allows; bytes from 128 up are left for the
 // Windows-1252 pass.
@@ -390,6 +392,19 @@ void Dravik_FinishSpreadsheetExport(KV_StringStream &text, const KV_FileName &fi
     Dravik_RecordHistoryEvent(static_cast<Dravik_HistoryEventTypeType>(historyEventType), history);
 }
 
+KV_FileName Dravik_SpreadsheetFileNameToUse(int32_t method, const KV_FileName &manualFileName,
+                                            KV_FileName (*defaultFileName)()) {
+    switch (method) {
+    case 0:
+        return defaultFileName();
+    case 1:
+        return manualFileName;
+    default:
+        KV_AssertText(false, "false", SourceFile);
+        return KV_FileName();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Writer
 
@@ -411,6 +426,14 @@ void Dravik_ExportToSpreadsheet_CellWriter::EndRow() {
 
 void Dravik_ExportToSpreadsheet_CellWriter::SkipRow() {
     StartRow();
+    EndRow();
+}
+
+void Dravik_ExportToSpreadsheet_CellWriter::PutHeaderRow(const std::vector<KV_String> &labels,
+                                                         const KV_String &rowAttributes) {
+    StartRow("HdrLblRow", rowAttributes);
+    for (const KV_String &label : labels)
+        PutTextCell(label);
     EndRow();
 }
 

@@ -47,6 +47,11 @@ void Dravik_SaveSpreadsheetFile(const KV_String &text, const KV_FileName &fileNa
 void Dravik_FinishSpreadsheetExport(KV_StringStream &text, const KV_FileName &fileName,
                                     int32_t historyEventType, const KV_String &exported);
 
+// The workbook a command reads or writes, as its options say: method 0 the default workbook, 1 the
+// file the user named; another method is a programming error and names no file.
+KV_FileName Dravik_SpreadsheetFileNameToUse(int32_t method, const KV_FileName &manualFileName,
+                                            KV_FileName (*defaultFileName)());
+
 class Dravik_ExportToSpreadsheet_CellWriter {
 public:
     enum CellTypeType : int32_t { CellType_Text = 0, CellType_Number = 1, CellType_Formula = 2 };
@@ -56,6 +61,8 @@ public:
     void StartRow(const KV_String &styleId = KV_String(), const KV_String &rowAttributes = KV_String());
     void EndRow();
     void SkipRow();
+    // A row of column labels in the header style.
+    void PutHeaderRow(const std::vector<KV_String> &labels, const KV_String &rowAttributes = KV_String());
     void PutCell(const KV_String &value, CellTypeType type, const KV_String &styleId);
     void PutTextCell(const KV_String &value, const KV_String &styleId = KV_String());
     void PutFloatCell(double value, const KV_String &styleId = KV_String());

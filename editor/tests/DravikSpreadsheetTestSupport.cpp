@@ -11,16 +11,6 @@ namespace {
 const char *SpreadsheetProgram = "/usr/bin/soffice";
 }
 
-SpreadsheetScratchFolder::SpreadsheetScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sheets-XXXXXX").string();
-    Root = mkdtemp(pattern.data());
-}
-
-SpreadsheetScratchFolder::~SpreadsheetScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Root, ignored);
-}
-
 bool SpreadsheetProgramAvailable() {
     return access(SpreadsheetProgram, X_OK) == 0;
 }

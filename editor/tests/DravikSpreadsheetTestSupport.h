@@ -3,18 +3,15 @@
 // opens our workbooks as a user's would. The program runs headless with a profile folder of its
 // own, so that tests may run side by side; a test that needs it skips when it is not installed.
 
+#include "DravikTemporaryFolder.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-class SpreadsheetScratchFolder {
+class SpreadsheetScratchFolder : public DravikTemporaryFolder {
 public:
-    SpreadsheetScratchFolder();
-    ~SpreadsheetScratchFolder();
-    const std::filesystem::path &Path() const { return Root; }
-
-private:
-    std::filesystem::path Root;
+    SpreadsheetScratchFolder() : DravikTemporaryFolder("sheets-") {}
 };
 
 // Whether the spreadsheet program is installed.

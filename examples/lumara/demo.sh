@@ -1,29 +1,29 @@
 #!/usr/bin/env bash
-# The plotter: the installed program runs from a copy of its suite folder here (lumara/), first
-# its walk-through (walkthrough.txt) under a private X server, leaving its screenshots in
-# walkthrough/ and the plot it prints as a PDF in prints/, then the batch command lines another
-# program would give it on the sample grid: a DXF export in the grid's own system and in longitude
+# The plotter: the installed program runs from its folder of the demo's shared suite copy
+# (DEMO_SUITE, linked here as lumara/), first its walk-through (walkthrough.txt) under a private X
+# server, leaving its screenshots in walkthrough/ and the plot it prints as a PDF in prints/, then
+# the batch command lines another program would give it on the sample grid: a DXF export in the grid's own system and in longitude
 # and latitude, a shapefile export and a point interpolation, and the client combining option summing
 # the two sample grids as noise levels. With ogrinfo present, its summaries of the DXF file and the
-# shapefiles are printed too. The walk-through's noise-model tools run the suite's Tessam, copied
+# shapefiles are printed too. The walk-through's noise-model tools run the suite copy's Tessam,
 # beside the plotter's folder, and its movie is checked with ffprobe when present.
 set -euo pipefail
-: "${SUITE:?SUITE must name the suite tree}"
+: "${SUITE:?SUITE must name the suite tree}" "${DEMO_SUITE:?DEMO_SUITE must name the shared suite copy}"
 if ! command -v Xvfb > /dev/null; then
     echo "lumara demo: Xvfb is not installed (Debian package xvfb)" >&2
     exit 1
 fi
+here="$PWD"
 rm -rf lumara walkthrough prints
-cp -r "$SUITE/lumara" lumara
+ln -s "$DEMO_SUITE/lumara" lumara
 mkdir walkthrough prints
 grid="Sample Grid - Airport Noise.grd"
 
-# The noise-model link's tools run the suite's Tessam from its folder beside the plotter's, as on a
-# user's machine, on the airfield example's case left beside the sample grid as the case editor's
+# The noise-model link's tools run the suite copy's Tessam from its folder beside the plotter's, as
+# on a user's machine, on the airfield example's case left beside the sample grid as the case editor's
 # run leaves it (its run file, named after the grid, and the OPX file it names). The movie maker
 # works on a numbered series of three grids made from the two sample grids.
-rm -rf tessam airfield
-cp -r "$SUITE/tessam" tessam
+rm -rf airfield
 cp -r "${ROOT:?ROOT must name the source root}/examples/airfield" airfield
 if ! (cd airfield && SUITE="$SUITE" ROOT="$ROOT" bash ./demo.sh) > airfield.log 2>&1; then
     cat airfield.log >&2
@@ -38,8 +38,8 @@ cp "lumara/$grid" lumara/Series3.grd
 
 source "${ROOT:?ROOT must name the source root}/examples/private-xvfb.sh"
 start_private_xvfb "lumara demo"
-if ! (cd lumara && DISPLAY="$XVFB_DISPLAY" SONDREL_DISPLAY=x11 SONDREL_WALKTHROUGH="$PWD/../walkthrough.txt" \
-    SONDREL_WALKTHROUGH_SHOTS="$PWD/../walkthrough" SONDREL_PRINT_FOLDER="$PWD/../prints" ./lumara) > walkthrough.log 2>&1; then
+if ! (cd lumara && DISPLAY="$XVFB_DISPLAY" SONDREL_DISPLAY=x11 SONDREL_WALKTHROUGH="$here/walkthrough.txt" \
+    SONDREL_WALKTHROUGH_SHOTS="$here/walkthrough" SONDREL_PRINT_FOLDER="$here/prints" ./lumara) > walkthrough.log 2>&1; then
     cat walkthrough.log >&2
     echo "lumara demo: the walk-through of lumara failed" >&2
     exit 1

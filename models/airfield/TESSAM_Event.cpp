@@ -44,10 +44,11 @@ void TAFLY(TESSAM_Program &p, int profile, int sub, double d, double alpha1, dou
     const int jb = pointAt(w.ms[static_cast<size_t>(last)], foundB);
     double v = 0;
     if (foundA)
-        v = (f.seg[static_cast<size_t>(ja - 1)].speed + f.seg[static_cast<size_t>(jb - 1)].speed) * 3038.0 /
-            60.0;
+        v = (f.seg[static_cast<size_t>(ja - 1)].speed + f.seg[static_cast<size_t>(jb - 1)].speed) *
+            (model::kFeetPerNauticalMile / 2) / 60.0;
     else
-        v = f.seg[static_cast<size_t>(std::max(f.nSegments, 1) - 1)].speed * 6076.0 / 60.0;
+        v = f.seg[static_cast<size_t>(std::max(f.nSegments, 1) - 1)].speed * model::kFeetPerNauticalMile /
+            60.0;
     if (v == 0)
         return;
     if (v < 0)

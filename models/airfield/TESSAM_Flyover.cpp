@@ -7,6 +7,8 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
+#include <ModelCommon_Lengths.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,7 +24,8 @@ class Scanner {
 public:
     Scanner(TESSAM_Program &p, int mode, int profile)
         : p_(p), layer_(p), ny_(p.grid.ny), height_(p.grid.heights().data()), mode_(mode), profile_(profile),
-          limit_(static_cast<int>(std::floor(6076.0 / p.run.dx)) + 1), cutoff_(p.metric.flightCutoff),
+          limit_(static_cast<int>(std::floor(model::kFeetPerNauticalMile / p.run.dx)) + 1),
+          cutoff_(p.metric.flightCutoff),
           // Terrain cuts carry the ground lookups' last good value from one receptor to the next and
           // an even mode may stop the run at a receptor, so those take one receptor at a time.
           lanes_(p.switches.terrain || mode % 2 == 0 ? 1 : kEventLanes) {}

@@ -8,6 +8,9 @@ namespace model {
 
 // The international foot, exactly 0.3048 m.
 inline constexpr double kMetresPerFoot = 0.3048;
+// Feet per nautical mile rounded to the foot (1852 m is 6076.12 ft): the airfield model's knots in
+// feet and its flyover reach, the route model's width of a wide route.
+inline constexpr double kFeetPerNauticalMile = 6076.0;
 // Feet per metre cut to four decimals: Rivvel's local latitudes and longitudes.
 inline constexpr double kFeetPerMetre4 = 3.2808;
 // The same four decimals in single precision: the gunnery model's point and flight-path heights.

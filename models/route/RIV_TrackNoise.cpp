@@ -8,6 +8,7 @@
 #include "RIV_AcousticAltitude.h"
 #include "RIV_Io.h"
 #include "RIV_SegmentNoise.h"
+#include <ModelCommon_Lengths.h>
 #include <ModelCommon_Metrics.h>
 #include <ModelCommon_Threads.h>
 
@@ -15,7 +16,8 @@ namespace rivvel {
 
 namespace {
 
-constexpr double WideRoute = 6076.0;
+// One nautical mile, in feet.
+constexpr double WideRoute = model::kFeetPerNauticalMile;
 
 int16_t ToLevelEntry(double v) {
     int n = Nint(v);

@@ -241,13 +241,42 @@ TEST(SpreadsheetReader, RefusesFilesThatAreNotSpreadsheets) {
         ExpectReadError(c.Fixture, c.Title, c.Description);
 }
 
+// A workbook in a folder of its own whose parameter entity names an existing file outside that
+// folder, by a relative or an absolute name or through a link. The files lie in the test's temporary tree, so
+// the test does not depend on where the checkout is.
 TEST(SpreadsheetReader, RefusesAnEntityFromOutsideTheWorkbooksFolder) {
-    try {
-        Dravik_SpreadsheetReader reader(KV_FileName((Fixtures / "external_entity.xml").string().c_str()));
-        FAIL() << "the entity was read";
-    } catch (const KV_Exception &e) {
-        EXPECT_NE(Str(e.GetDescription()).find("outside the folder of the document"), std::string::npos)
-            << Str(e.GetDescription());
+    SpreadsheetScratchFolder scratch;
+    const std::filesystem::path books = scratch / "books";
+    std::filesystem::create_directories(books);
+    std::ofstream(scratch / "outside.ent", std::ios::binary) << "<!ENTITY cell \"outside\">";
+    const auto workbook = [&](const std::string &entityFile) {
+        const std::filesystem::path book = books / "book.xml";
+        std::ofstream(book, std::ios::binary)
+            << "<?xml version=\"1.0\"?>\n<!DOCTYPE Workbook [\n <!ENTITY % decl SYSTEM \"" << entityFile
+            << "\">\n %decl;\n]>\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+               " <Worksheet><Table><Row><Cell><Data>&cell;</Data></Cell></Row></Table></Worksheet>\n"
+               "</Workbook>\n";
+        return KV_FileName(book.string().c_str());
+    };
+
+    // A link beside the workbook to the outside file is no way out either.
+    std::filesystem::create_symlink(scratch / "outside.ent", books / "link.ent");
+    const struct {
+        std::string Entity;
+        const char *Refusal;
+    } cases[] = {
+        {"../outside.ent", "outside the folder of the document"},
+        {(scratch / "outside.ent").string(), "outside the folder of the document"},
+        {"link.ent", "could not be found"},
+    };
+    for (const auto &c : cases) {
+        try {
+            Dravik_SpreadsheetReader reader(workbook(c.Entity));
+            ADD_FAILURE() << c.Entity << " was read";
+        } catch (const KV_Exception &e) {
+            EXPECT_NE(Str(e.GetDescription()).find(c.Refusal), std::string::npos)
+                << c.Entity << ": " << Str(e.GetDescription());
+        }
     }
 }
 

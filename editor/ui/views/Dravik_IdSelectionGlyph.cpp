@@ -2,13 +2,11 @@
 
 #include "KVF_Tooltips.h"
 #include "KVF_TopLevelGlyph.h"
+#include "KVF_UnlimitedSize.h"
 #include "KV_Assert.h"
 
 namespace {
 const char *const SourceFile = "Dravik_IdSelectionGlyph.cpp";
-
-// A size that asks for all the room the container offers.
-constexpr int32_t Unlimited = 0x20000000;
 } // namespace
 
 Dravik_IdSelectionGlyph::Dravik_IdSelectionGlyph() : Base(Width_WidestElement) {}
@@ -52,7 +50,7 @@ bool Dravik_IdSelectionGlyph::IsMember(const KV_UID &id) const {
 void Dravik_IdSelectionGlyph::UpdateMyDesiredSize() {
     Base::UpdateMyDesiredSize();
     if (HorizontallyStretchable)
-        DesiredSize.SetHorizontal(Unlimited, 0, Unlimited);
+        DesiredSize.SetHorizontal(KVF_UnlimitedSize, 0, KVF_UnlimitedSize);
 }
 
 void Dravik_IdSelectionGlyph::HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) {

@@ -5,12 +5,11 @@
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 
 #include "KVFTestSupport.h"
+#include "KVF_UnlimitedSize.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int32_t Unlimited = 0x20000000;
 
 const KVR_ConcreteFont &LabelFont() {
     return KVF_GetFontMetric(KVF_FontMetric_Label);
@@ -57,7 +56,7 @@ TEST(KVF_SimpleBreakingTextDisplayGlyph, ShortTextTakesOneLineOfItsOwnWidth) {
     // Wrapped at its own width plus one, the text keeps to one line, as wide as the text.
     EXPECT_EQ(r.Natural, KVF_Point(OneLineWidth("A short message."), LineHeight()));
     EXPECT_EQ(r.Minimum, r.Natural);
-    EXPECT_EQ(r.Maximum, KVF_Point(Unlimited, Unlimited));
+    EXPECT_EQ(r.Maximum, KVF_Point(KVF_UnlimitedSize, KVF_UnlimitedSize));
 }
 
 TEST(KVF_SimpleBreakingTextDisplayGlyph, TextOfTwoOrThreeTargetWidthsIsSplitEvenly) {
@@ -141,9 +140,9 @@ TEST(KVF_SimpleBreakingTextDisplayGlyph, FixedLineCountReservesLinesWhateverTheT
     for (const char *text : {"", "one", "one\ntwo\nthree\nfour\nfive"}) {
         glyph.SetText(text);
         const KVF_Glyph::GlyphSizeRequest r = RequestOf(glyph);
-        EXPECT_EQ(r.Natural, KVF_Point(Unlimited, 3 * LineHeight())) << text;
+        EXPECT_EQ(r.Natural, KVF_Point(KVF_UnlimitedSize, 3 * LineHeight())) << text;
         EXPECT_EQ(r.Minimum, KVF_Point(0, 3 * LineHeight())) << text;
-        EXPECT_EQ(r.Maximum, KVF_Point(Unlimited, 3 * LineHeight())) << text;
+        EXPECT_EQ(r.Maximum, KVF_Point(KVF_UnlimitedSize, 3 * LineHeight())) << text;
     }
 }
 
@@ -157,8 +156,8 @@ TEST(KVF_SimpleBreakingTextDisplayGlyph, StretchingFlagsSetTheMaximum) {
         glyph.SetAllowHorizontalStretching(c.horizontal);
         glyph.SetAllowVerticalStretching(c.vertical);
         const KVF_Glyph::GlyphSizeRequest r = RequestOf(glyph);
-        EXPECT_EQ(r.Maximum.x, c.horizontal ? Unlimited : r.Natural.x);
-        EXPECT_EQ(r.Maximum.y, c.vertical ? Unlimited : r.Natural.y);
+        EXPECT_EQ(r.Maximum.x, c.horizontal ? KVF_UnlimitedSize : r.Natural.x);
+        EXPECT_EQ(r.Maximum.y, c.vertical ? KVF_UnlimitedSize : r.Natural.y);
         EXPECT_EQ(r.Minimum, r.Natural);
     }
 }

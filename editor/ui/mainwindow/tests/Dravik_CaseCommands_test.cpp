@@ -7,6 +7,7 @@
 #include "DravikDialogTestSupport.h"
 #include "DravikTestSupport.h"
 
+#include "DravikTemporaryFolder.h"
 #include "Dravik_CaseCommands.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_Chunk_HistoryEvent.h"
@@ -55,13 +56,13 @@ void WriteBytes(const fs::path &file, const std::string &bytes) {
 
 std::vector<std::string> Notes;
 
+// Made when the test program starts, and removed when it ends.
+const DravikTemporaryFolder StoreFolder("dravik_commands_store_");
+
 // The configuration store of the test program, in a folder of the test's own.
 class TestStorePlugin : public KVF_PLUGIN_ApplicationConfigurationRegistryPlugin {
 public:
-    static fs::path File() {
-        return fs::temp_directory_path() / ("dravik_commands_store_" + std::to_string(getpid())) /
-               "Dravik.cfg";
-    }
+    static fs::path File() { return StoreFolder / "Dravik.cfg"; }
     KV_FileName GetConfigurationRegistryFilename() const override { return KV_FileName(File().c_str()); }
 };
 
@@ -119,9 +120,6 @@ class CaseCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         Notes.clear();
-        Folder = fs::temp_directory_path() / ("dravik_commands_" + std::to_string(getpid()));
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
         Open = Folder / "open.dravik";
         Dravik_GetHistoryOptions().HistoryRecordingActive = true;
         for (Dravik_HistoryEventTypeType type :
@@ -136,10 +134,7 @@ protected:
         SaveCase();
         OpenBytes = ReadBytes(Open);
     }
-    void TearDown() override {
-        ResetForTest();
-        fs::remove_all(Folder);
-    }
+    void TearDown() override { ResetForTest(); }
     void Run(std::vector<std::function<void()>> steps) {
         fs::create_directories(TestStorePlugin::File().parent_path());
         KV_InitializationService::Register(StoreStages);
@@ -155,7 +150,8 @@ protected:
                   std::vector<std::string>{"Open R1"});
     }
 
-    fs::path Folder;
+    const DravikTemporaryFolder Scratch{"dravik_commands_"};
+    const fs::path Folder = Scratch.Path();
     fs::path Open;
     std::string OpenBytes;
 };

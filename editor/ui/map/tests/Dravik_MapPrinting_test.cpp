@@ -8,6 +8,7 @@
 #include "FlightProfileTestSupport.h"
 #include "ReportTestSupport.h"
 
+#include "DravikTemporaryFolder.h"
 #include "Dravik_ChunkList.h"
 #include "Dravik_MapPrinting.h"
 #include "Dravik_SelectionManager.h"
@@ -290,8 +291,11 @@ TEST_F(MapPrinting, APrintedMapMakesNoHandles) {
 namespace {
 namespace fs = std::filesystem;
 
+// Made before any test forks its editor child, and removed when the test program ends.
+const DravikTemporaryFolder PrintedMaps("dravik_map_printing_");
+
 fs::path PrintFolder() {
-    return fs::temp_directory_path() / ("dravik_map_printing_" + std::to_string(getpid()));
+    return PrintedMaps.Path();
 }
 
 KV_UID &FirstTrackId() {

@@ -3,6 +3,7 @@
 // selection following, adding an impedance point (a first point starts a ring), each change one
 // user action of type 256, and the options dialogs' instructions.
 #include "DravikPageTestSupport.h"
+#include "DravikTemporaryFolder.h"
 #include "DravikTestSupport.h"
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Impedance.h"
@@ -455,20 +456,14 @@ void RetypeNameInDialog(const char *text) {
     KeepGoing();
 }
 
+// Made before any test forks its editor child, and removed when the test program ends.
+const DravikTemporaryFolder StoreFolder("dravik_manual_points_");
+
 // The configuration store of the test program in a folder of its own, so that writing and reading
 // it again is this test's alone.
 class ManualPointsStorePlugin : public KVF_PLUGIN_ApplicationConfigurationRegistryPlugin {
 public:
-    static std::filesystem::path File() {
-        static const std::filesystem::path file = [] {
-            const auto folder =
-                std::filesystem::temp_directory_path() / ("dravik_manual_points_" + std::to_string(getpid()));
-            std::filesystem::remove_all(folder);
-            std::filesystem::create_directories(folder);
-            return folder / "Dravik.cfg";
-        }();
-        return file;
-    }
+    static std::filesystem::path File() { return StoreFolder / "Dravik.cfg"; }
     KV_FileName GetConfigurationRegistryFilename() const override { return KV_FileName(File().c_str()); }
 };
 

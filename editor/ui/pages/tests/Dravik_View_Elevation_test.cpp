@@ -8,6 +8,7 @@
 #include "MapTestSupport.h"
 #include "TerrainTestSupport.h"
 
+#include "DravikTemporaryFolder.h"
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Site.h"
@@ -35,14 +36,13 @@ namespace {
 constexpr Dravik_TerrainFamily Elevation = Dravik_TerrainFamily::Elevation;
 constexpr Dravik_TerrainFamily Impedance = Dravik_TerrainFamily::Impedance;
 
+// Made before any test forks its editor child, and removed when the test program ends.
+const DravikTemporaryFolder GridFolder("terrainpage-");
+
 // The grid files of the child's case go to a folder of their own.
 void GridFilesInTemporaryFolder() {
-    static std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "terrainpage-XXXXXX").string();
-        return std::filesystem::path(mkdtemp(pattern.data()));
-    }();
     Dravik_GetTerrainGridHooks().GetGridFileName = [](Dravik_TerrainFamily family) {
-        return KV_FileName((folder / (family == Elevation ? "case.elv" : "case.imp")).string().c_str());
+        return KV_FileName((GridFolder / (family == Elevation ? "case.elv" : "case.imp")).string().c_str());
     };
 }
 

@@ -6,6 +6,7 @@
 #include "DravikPageTestSupport.h"
 #include "DravikTestSupport.h"
 
+#include "DravikTemporaryFolder.h"
 #include "Dravik_Chunk_Report.h"
 #include "Dravik_ControlGridGlyph_ReportGeneratorSections.h"
 #include "Dravik_Subsystem_TextPane.h"
@@ -30,8 +31,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Made before any test forks its editor child, and removed when the test program ends.
+const DravikTemporaryFolder PrintedReports("dravik_report_view_");
+
 fs::path Folder() {
-    return fs::temp_directory_path() / ("dravik_report_view_" + std::to_string(getpid()));
+    return PrintedReports.Path();
 }
 
 KV_UID &ReportId() {

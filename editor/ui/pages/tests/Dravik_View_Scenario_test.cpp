@@ -6,6 +6,7 @@
 #include "DravikPageTestSupport.h"
 #include "DravikTestSupport.h"
 
+#include "DravikTemporaryFolder.h"
 #include "Dravik_CaseModifier.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_Chunk_PointOfInterest.h"
@@ -29,8 +30,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Made before any test forks its editor child, and removed when the test program ends.
+const DravikTemporaryFolder ScenarioFiles("dravik_scenario_view_");
+
 fs::path Folder() {
-    return fs::temp_directory_path() / ("dravik_scenario_view_" + std::to_string(getpid()));
+    return ScenarioFiles.Path();
 }
 
 KV_UID &ScenarioId() {

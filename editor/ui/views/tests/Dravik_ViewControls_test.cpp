@@ -4,6 +4,7 @@
 // pages' inputs (from a hand-edited or imported case) are shown as stored and refused until put
 // right. A user's edits on several pages read back from the case stored as a file.
 #include "DravikPageTestSupport.h"
+#include "DravikTemporaryFolder.h"
 
 #include "Dravik_Case_IO.h"
 #include "Dravik_Chunk_PointOfInterest.h"
@@ -30,6 +31,9 @@
 using namespace pagetest;
 
 namespace {
+
+// Made before any test forks its editor child, and removed when the test program ends.
+const DravikTemporaryFolder SavedCases("dravik_view_controls_");
 
 KV_UID &PadId() {
     static KV_UID id;
@@ -253,7 +257,7 @@ TEST(PagesScenario, EditsOnTheSitePointRunwayAndWeatherPagesReadBackFromTheStore
                          Idle(), Idle()});
     steps = Then(
         steps, {[] {
-            const std::string file = ::testing::TempDir() + "pages-scenario.dravik";
+            const std::string file = (SavedCases / "pages-scenario.dravik").string();
             Dravik_SaveCase(KV_FileName(file.c_str()), *Dravik_GetCurrentCase(), Dravik_CaseFileFormat_XML);
             Dravik_Case stored;
             Dravik_LoadCase(KV_FileName(file.c_str()), stored);

@@ -1,0 +1,75 @@
+#include "Dravik_SpreadsheetImport.h"
+
+#include "Dravik_Chunk.h"
+
+#include "Dravik_SpreadsheetExportOptionsPages.h"
+
+#include "KV_Assert.h"
+
+namespace {
+constexpr char SourceFile[] = "editor/spreadsheets/Dravik_SpreadsheetImport";
+
+std::string Key(const KV_String &name) {
+    return std::string(name.GetCharPtr(), static_cast<size_t>(name.GetLength()));
+}
+} // namespace
+
+Dravik_SpreadsheetProfileComparison
+Dravik_CompareSpreadsheetProfiles(const std::vector<KV_String> &sheetNames,
+                                  const std::set<std::string> &sheetNameSet, const KV_UID &profileTypeId,
+                                  Dravik_Case &aCase) {
+    Dravik_SpreadsheetProfileComparison comparison;
+    for (const KV_String &name : sheetNames)
+        (aCase.GetChunkByInstanceName(profileTypeId, name) ? comparison.Both : comparison.SheetOnly)
+            .push_back(name);
+    for (auto it = aCase.GetChunksByTypeId(profileTypeId); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk *chunk = it.Value().Chunk;
+        if (!sheetNameSet.count(Key(chunk->GetInstanceName()))) {
+            comparison.CaseOnly.push_back(chunk->GetInstanceName());
+            comparison.CaseOnlyIds.push_back(chunk->GetInstanceId());
+        }
+    }
+    return comparison;
+}
+
+std::vector<KV_String>
+Dravik_SpreadsheetProfileNames(const std::vector<Dravik_SpreadsheetOperationsRecord> &records) {
+    std::vector<KV_String> names;
+    names.reserve(records.size());
+    for (const Dravik_SpreadsheetOperationsRecord &r : records)
+        names.push_back(r.ProfileName);
+    return names;
+}
+
+std::vector<KV_String>
+Dravik_MissingSpreadsheetLinkedNames(const std::vector<Dravik_SpreadsheetOperationsRecord> &records,
+                                     const std::function<bool(const KV_String &)> &inCase) {
+    std::vector<KV_String> missing;
+    std::set<std::string> listed;
+    for (const Dravik_SpreadsheetOperationsRecord &r : records)
+        if (!inCase(r.LinkedName) && listed.insert(Key(r.LinkedName)).second)
+            missing.push_back(r.LinkedName);
+    return missing;
+}
+
+void Dravik_AppendImportActionSection(KV_StringStream &report, std::vector<const char *> intro,
+                                      const std::vector<std::vector<const char *>> &byAction, int32_t action,
+                                      const std::vector<KV_String> &names) {
+    if (names.empty())
+        return;
+    if (action >= 0 && action < static_cast<int32_t>(byAction.size())) {
+        const std::vector<const char *> &lines = byAction[static_cast<size_t>(action)];
+        intro.insert(intro.end(), lines.begin(), lines.end());
+    } else {
+        KV_AssertText(false, "false", SourceFile);
+    }
+    Dravik_AppendImportReportSection(report, intro, names);
+}
+
+const std::vector<const char *> &Dravik_SpreadsheetDeletionLines() {
+    static const std::vector<const char *> lines{
+        "These profiles will be deleted from the Dravik case.", "",
+        "CAUTION : Make sure that this is what you want to do!  These profiles will be",
+        "permanently deleted from the Dravik case.  Press the Cancel button if you are", "not sure."};
+    return lines;
+}
