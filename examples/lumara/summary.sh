@@ -2,8 +2,10 @@
 # The plotter example's key results: the walk-through's screenshots, the interpolated values and,
 # when ogrinfo is installed, the layers of the DXF export and the shapefiles.
 set -euo pipefail
-echo "lumara showed the sample grid and the display scheme; screenshots in walkthrough/:"
-for f in walkthrough/*.png; do echo "  $(basename "$f")"; done
+shots=(walkthrough/*.png)
+prints=(prints/*.pdf)
+echo "lumara showed the sample grid and the display scheme: ${#shots[@]} screenshots in $PWD/walkthrough/,"
+echo "  ${#prints[@]} printed page(s) in $PWD/prints/"
 echo "Values of the sample grid at the points (lumara -pi):"
 sed 's/^/  /' lumara/values.out
 if command -v ogrinfo > /dev/null; then

@@ -2,7 +2,8 @@
 // Tessam run: the sample grid (Tessam's grid with the metric section as the case editor's run
 // writes it, the code and "dB"), the same grid raised by 3 dB, the six sample plots over them, the
 // case editor's plot template, the seven legend forms (every one places the plot through
-// "{plot}"), the display scheme for line graph layers and a small sample map (roads and water as
+// "{plot}"; the standard one, which every plot carries, adds a title, the metric and the scale),
+// the display scheme for line graph layers and a small sample map (roads and water as
 // shapefiles). Run by make_plotter_data.sh; the output is committed in data/plotter/.
 //
 // Usage: lumara-make-sample-data TESSAM_GRID OUTPUT_FOLDER
@@ -73,6 +74,16 @@ KVFORM_Form Column(const std::vector<KVFORM_FormElement *> &cells) {
     return KVFORM_Form(root);
 }
 
+// The plotter's default print layout, which every sample plot carries too: a title naming the
+// plot and the grid, the plot, the line that says what its numbers are, and the scale bar.
+KVFORM_Form StandardForm() {
+    const auto centre = KVFORM_FormElement::JustifyHorizontalCenter;
+    return Column({Cell("{PlotFilename {Base}}", centre),
+                   Cell("Grid {GridFilename {FileName}}, {Metric} in {Units}", centre),
+                   Cell("{plot}", centre), Cell("{Metric} contours in {Units}", centre),
+                   Cell("{MapScale}", centre)});
+}
+
 void WriteLegendForms(const std::string &folder) {
     using E = KVFORM_FormElement;
     const auto centre = E::JustifyHorizontalCenter;
@@ -82,8 +93,7 @@ void WriteLegendForms(const std::string &folder) {
         const char *name;
         KVFORM_Form form;
     } forms[] = {
-        {"Standard.lumara_legend", Column({Cell("{ConciseGridDescription}", centre), Cell("{plot}", centre),
-                                           Cell("{Metric} contours in {Units}", left)})},
+        {"Standard.lumara_legend", StandardForm()},
         {"Standard with Scale.lumara_legend", Column({Cell("{ConciseGridDescription}", centre),
                                                       Cell("{plot}", centre), Cell("{MapScale}", centre)})},
         {"Standard with Full Details.lumara_legend",
@@ -186,9 +196,12 @@ Set ContourOptions(const char *grid) {
     return o;
 }
 
+// The writer runs from the build's bin folder, where the plotter's own default form is not: each
+// plot is given the default print layout here.
 void WritePlot(const std::string &folder, const char *name, const Set &options) {
     LumaraPlot plot;
     plot.AccessPlotOptionsSet_ReadWrite() = options;
+    plot.AccessPlotOptionsSet_ReadWrite().SetLegend_Form(StandardForm());
     plot.WriteToLumara4PlotFormatFile(In(folder, name));
 }
 

@@ -150,6 +150,16 @@ Dravik_Noisefile_RecordTypeType RecordTypeOf(bool staticRecords) {
     return staticRecords ? Dravik_Noisefile_RecordType_Static : Dravik_Noisefile_RecordType_Flyover;
 }
 
+// Whether the airfield model's database holds unsuppressed static records for the aircraft and
+// engine, the records a run-up first row is resolved against. An aircraft whose static records
+// all carry a suppressor has none to offer there (its run names the missing data), so its first
+// row offers and takes the flyover records the page lists, as its other rows do.
+bool HasRunupRecords(const KV_String &aircraft, const KV_String &engine) {
+    return Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam)
+        .ContainsRecords_Static(Dravik_Aircraft_ResolveSubstitutions(aircraft), engine,
+                                Dravik_Noisefile_GetNoiseSuppressorName_None());
+}
+
 Dravik_Chunk_Site *CurrentSite() {
     Dravik_Case *current = Dravik_GetCurrentCase();
     return current ? Dravik_GetSite(*current) : nullptr;
@@ -444,6 +454,10 @@ void Dravik_ControlGridGlyph_FlightProfile::NotePowerCellParameters(
                                 Dravik_Noisefile_GetNoiseSuppressorName_None(), PowerUnits);
     else
         cell->NoteNewParameters(Dravik_Noisefile_RecordType_Flyover, Aircraft, Engine, PowerUnits);
+}
+
+bool Dravik_ControlGridGlyph_FlightProfile::RowUsesStaticRecords(int32_t item) const {
+    return item == 0 && StaticRunupFirstSegment && HasRunupRecords(Aircraft, Engine);
 }
 
 void Dravik_ControlGridGlyph_FlightProfile::UpdatePowerColumnParameters() {
@@ -1188,7 +1202,7 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::MatchNoisefilePower(const KV_St
     bool staticRecords = false;
     if (insertionIndex == 0)
         if (const Dravik_Chunk_FlightProfile *profile = FlightProfile())
-            staticRecords = Dravik_FirstSegmentIsStaticRunup(profile);
+            staticRecords = Dravik_FirstSegmentIsStaticRunup(profile) && HasRunupRecords(Aircraft, Engine);
     Dravik_NoisefileRecordIterator records =
         staticRecords ? noisefile.GetMatchingRecords_Static(resolved, Engine,
                                                             Dravik_Noisefile_GetNoiseSuppressorName_None())

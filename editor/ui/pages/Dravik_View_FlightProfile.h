@@ -126,7 +126,7 @@ private:
     void UpdatePowerColumnParameters();
     // Tells a row's power cell which records to offer.
     void NotePowerCellParameters(int32_t item, Dravik_NoisefilePowerSettingTokenInputGlyph *cell) const;
-    bool RowUsesStaticRecords(int32_t item) const { return item == 0 && StaticRunupFirstSegment; }
+    bool RowUsesStaticRecords(int32_t item) const;
     void HandleNotification_PointAddedOnMap(const KV_Point<double> &point);
     // Reads the quick-add text into the template; a message when it is not understood.
     KV_String ParseQuickAddText(const KV_String &text, Dravik_FlightProfileSegment &segment,

@@ -437,14 +437,18 @@ void Dravik_ControlGridGlyph::SetLabelField(int32_t item, int32_t field, const K
 }
 
 void Dravik_ControlGridGlyph::SetFieldHeaderText(int32_t field, const KV_String &text) {
-    // A label shows one line, so a header with line breaks is a centred column of lines.
+    // A label shows one line, so a header with line breaks is a centred column of lines. The lines
+    // keep their own width: a stretching label would fill a column the table widens and draw its
+    // text at the column's left edge, away from the fields the table centres below it.
     auto *lines = new KVF_ColumnGlyph(ColumnJustify_Center);
     lines->SetInterglyphMargin(0);
     KV_String single, line;
     for (int32_t i = 0; i <= text.GetLength(); ++i) {
         const char c = i < text.GetLength() ? text[i] : '\n';
         if (c == '\n') {
-            lines->AddToEnd(new KVF_StoredAttributeLabelGlyph(line));
+            auto *label = new KVF_StoredAttributeLabelGlyph(line);
+            label->SetIsHorizontallyStretchable(false);
+            lines->AddToEnd(label);
             line = KV_String();
         } else if (c != '\r') {
             line += KV_String(c == '\t' ? ' ' : c, 1);

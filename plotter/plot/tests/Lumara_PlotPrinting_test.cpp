@@ -200,4 +200,51 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
     fs::remove_all(folder);
 }
 
+// The sample plot the suite ships, printed as the walk-through prints it: its page names the plot
+// and the grid, says what the contours' numbers are and carries the scale bar, besides the labelled
+// contours.
+TEST(PlotPrinting, TheShippedSamplePlotPrintsItsTitleMetricAndScale) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    if (!Have("pdftotext"))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const fs::path folder = fs::temp_directory_path() / ("lumara_sample_print_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "printed");
+    const fs::path shipped = SONDREL_BINARY_DIR "/suite/lumara";
+    for (const char *name : {"Sample Plot - Contours.lmr", "Sample Grid - Airport Noise.grd"})
+        fs::copy_file(shipped / name, folder / name);
+    fs::copy(shipped / "SampleMapData", folder / "SampleMapData");
+    // The plot names its grid and map by relative names, read from the current folder, as the
+    // plotter run from its own folder reads them.
+    fs::current_path(folder);
+    const KV_FileName plotFile((folder / "Sample Plot - Contours.lmr").string().c_str());
+    RunPlotProgram({
+        Step([&] {
+            W32SI_SetPrintOutputFolder((folder / "printed").c_str());
+            KVF_PLUGIN_GetDocumentManager()->LoadCommandLineDocument(plotFile);
+        }),
+        Step([] {
+            auto *view = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(
+                KVF_PLUGIN_GetDocumentManager()->GetFocusView());
+            ASSERT_NE(view, nullptr);
+            view->HandlePrintRequest(false, KVF_PLUGIN_DocumentViewGlyph::DocumentSubset_Default);
+        }),
+    });
+    std::string pdf;
+    for (const auto &entry : fs::directory_iterator(folder / "printed"))
+        if (entry.path().extension() == ".pdf")
+            pdf = entry.path().string();
+    ASSERT_FALSE(pdf.empty()) << "no print job was written";
+    fs::create_directories(SONDREL_BINARY_DIR "/demo");
+    if (Have("pdftoppm"))
+        std::system(("pdftoppm -png -r 50 -singlefile '" + pdf +
+                     "' '" SONDREL_BINARY_DIR "/demo/lumara-printed-sample-plot'")
+                        .c_str());
+    const std::string text = Output("pdftotext -layout '" + pdf + "' -");
+    for (const char *wanted : {"Sample Plot - Contours", "Grid Sample Grid - Airport Noise.grd, DNL in dB",
+                               "DNL contours in dB", "Scale in", "65", "75", "85"})
+        EXPECT_NE(text.find(wanted), std::string::npos) << wanted << " in\n" << text;
+    fs::remove_all(folder);
+}
+
 } // namespace

@@ -50,6 +50,8 @@ constexpr double Foot = 0.3048;
 // The example suite tree's aircraft, one per profile class.
 constexpr const char *TessamFixedWing = "FX-16";
 constexpr const char *TessamHelicopter = "HX-60";
+// Its static records all carry a noise suppressor.
+constexpr const char *TessamTrainer = "TX-38";
 constexpr const char *Kaldo = "KR-47";
 constexpr const char *OrvatHelicopter = "RW-20 ORVAT";
 constexpr const char *OrvatFixedWing = "FW-35 ORVAT";
@@ -825,4 +827,58 @@ TEST(FlightProfileQuickAdd, EmptyGridGetsADefaultPoint) {
         ::testing::ExitedWithCode(0),
         Literally("d 0 h 0 AGL p -1/-1/0 orvat 100 cfg 0 a 200 y 0 n '' label 0;"
                   "d 304.8 h 15.24 AGL p -1/-1/0 orvat 100 cfg 0 a 200 y 0 n '' label 0;"));
+}
+
+// The first point of a profile, added to an empty grid. On a departure it is the static run-up:
+// the FX-16's is resolved against its unsuppressed static records, so its row takes their codes and
+// refuses a power they lack, naming theirs. The TX-38's static records all carry a hush house, so
+// its first row takes the flyover powers the page lists below the grid, as it does without a track.
+TEST(FlightProfileQuickAdd, TheFirstPointTakesThePowersItsRowOffers) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Case {
+        const char *Aircraft;
+        int32_t TrackType;
+        const char *Text;
+        const char *Expected;
+        // The screen after the add, kept in the demo folder.
+        const char *Shot = nullptr;
+    };
+    const Case cases[] = {
+        {TessamFixedWing, Dravik_FlightTrackType_Departure, "d0 h0 a0 p'mil'",
+         "static: d 0 h 0 AGL p 100/3/0 orvat 100 cfg 0 a 0 y 0 n '' label 0;"},
+        {TessamFixedWing, Dravik_FlightTrackType_Departure, "p'aft'",
+         "static: d 0 h 0 AGL p 104/4/2 orvat 100 cfg 0 a 200 y 0 n '' label 0;"},
+        {TessamFixedWing, Dravik_FlightTrackType_Departure, "p'app'",
+         "dialog Generic Application: Add Request Not Understood: The text 'app' does not match any "
+         "power setting.  The following power settings are available://    'Afterburner'/    'Idle'/    "
+         "'Military'/    'Part';"},
+        {TessamTrainer, Dravik_FlightTrackType_Departure, "d0 h0 a160 p'mil'",
+         "flyover: d 0 h 0 AGL p 100/3/0 orvat 100 cfg 0 a 160 y 0 n '' label 0;",
+         "dravik-flight-profile-first-point-quick-add.png"},
+        {TessamTrainer, Dravik_FlightTrackType_Departure, "p'clo'",
+         "flyover: d 0 h 0 AGL p 85/4/1 orvat 100 cfg 0 a 200 y 0 n '' label 0;"},
+        {TessamTrainer, -1, "d0 h0 a160 p'mil'",
+         "flyover: d 0 h 0 AGL p 100/3/0 orvat 100 cfg 0 a 160 y 0 n '' label 0;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Aircraft) + " " + c.Text);
+        ProfileSetup setup;
+        setup.Aircraft = c.Aircraft;
+        setup.TrackType = c.TrackType;
+        setup.Segments.clear();
+        Steps shot;
+        if (c.Shot)
+            shot = {[c] { Screenshot(c.Shot); }};
+        EXPECT_EXIT(
+            RunEditorProgram([setup] { return ShowProfile(setup); },
+                             Then({QuickAdd(c.Text), shot, {NoteOutcome([] {
+                                       const auto &s = Profile()->GetSegments();
+                                       if (s.GetNumElements() != 1)
+                                           return std::string("not added");
+                                       const bool offersStatic = Grid()->GetPowerInput(0)->GetRecordType() ==
+                                                                 Dravik_Noisefile_RecordType_Static;
+                                       return (offersStatic ? "static: " : "flyover: ") + Described(s[0]);
+                                   })}})),
+            ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
 }

@@ -159,6 +159,15 @@ TEST(GridPage, TheTableShowsNestingByIndentationAndEachLevelsSpacing) {
                           "sel 0;"));
 }
 
+// However wide the page makes the table, each column's header sits over its fields.
+TEST(GridPage, TheHeadersSitOverTheirFields) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(RunEditorProgram(ShowGrid(Dravik_NoiseModelId_Orvat, {{1}, {2}}),
+                                 {[] { Screenshot("dravik-grid-view-subgrid-headers.png"); },
+                                  NoteThat([] { return HeaderOffsetsOverFirstRow(Table()); })}),
+                ::testing::ExitedWithCode(0), Literally("over over over over over over -;"));
+}
+
 // Add with an empty table makes a level-1 subgrid; with a level-2 row selected a level-3 child right
 // after it; with Shift a level-1 subgrid at the end. Each addition is stored at once and selected.
 TEST(GridPage, AddMakesAChildOfTheSelectedSubgridOrWithShiftOfThePrimaryGrid) {

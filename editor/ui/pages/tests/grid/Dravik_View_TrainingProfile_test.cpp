@@ -240,6 +240,18 @@ TEST(AltitudeBandQuickAdd, RequestsAddTheirBand) {
     }
 }
 
+// However wide the page makes the table, each column's header sits over its fields.
+TEST(AltitudeBandGrid, TheHeadersSitOverTheirFields) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ProfileSetup setup;
+    setup.Bands = {MakeBand(152.4, Dravik_AltitudeReference_AGL, 2438.4, Dravik_AltitudeReference_MSL, 2.5)};
+    EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); },
+                                 {Do([] { BandGrid()->MakeVisible(); }),
+                                  [] { Screenshot("dravik-airspace-profile-band-headers.png"); },
+                                  NoteThat([] { return HeaderOffsetsOverFirstRow(BandGrid()); })}),
+                ::testing::ExitedWithCode(0), Literally("over over over;"));
+}
+
 // A height beyond 100,000 ft and a negative utilization are refused with the parser's message;
 // the bands stay as they were.
 TEST(AltitudeBandQuickAdd, OutOfRangeIsRefused) {

@@ -20,6 +20,8 @@
 #include "KVF_Window.h"
 #include "KV_String.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -191,6 +193,52 @@ template <class T> std::vector<T *> InWorkspace() {
     std::vector<T *> found;
     FindAll(Dravik_GetWorkspace(), found);
     return found;
+}
+
+// For each field of the table's first row, in field order, "over" when the middle of its header's
+// ink on the screen lies over the middle of the field's glyph, else how many pixels right of it
+// (read back from the screen, so it is what the reader sees); "-" for a hidden field or one without
+// ink in its header.
+inline std::string HeaderOffsetsOverFirstRow(Dravik_ControlGridGlyph *grid) {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    W32SI_GetScreenPixels(&pixels, &width, &height);
+    KVF_TableLayoutGlyph *table = grid->GetTableLayoutGlyph();
+    std::string out;
+    for (int32_t f = 0; f < grid->GetNumFields(); ++f) {
+        out += f ? " " : "";
+        KVF_Glyph *field = grid->GetFieldGlyph(0, f);
+        // The field's column: the table's first row holds the headers, its second the first item.
+        int32_t column = -1;
+        for (int32_t c = 0; field && c <= grid->GetNumFields() && column < 0; ++c)
+            if (table->GetClient(1, c) == field)
+                column = c;
+        if (column < 0 || grid->GetFieldHidden(f)) {
+            out += "-";
+            continue;
+        }
+        // The header's whole cell, so that ink drawn anywhere in the column counts.
+        const KVF_Rectangle cell = table->GlyphToScreen(table->GetCellRect(0, column));
+        int left = width, right = -1;
+        for (int y = std::max(cell.y, 0); y < std::min(cell.y + cell.height, height); ++y)
+            for (int x = std::max(cell.x, 0); x < std::min(cell.x + cell.width, width); ++x) {
+                const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+                const int darkest = std::max({(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff});
+                if (darkest < 0x60) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        if (right < 0) {
+            out += "-";
+            continue;
+        }
+        const KVF_Rectangle box = field->GlyphToScreen(field->GetBorderRect());
+        const int offset = (left + right + 1) / 2 - (box.x + box.width / 2);
+        // Rounding of the two middles and a label's own margins stay within a few pixels.
+        out += std::abs(offset) <= 3 ? "over" : std::to_string(offset);
+    }
+    return out;
 }
 
 } // namespace grid_test
