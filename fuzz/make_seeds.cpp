@@ -497,13 +497,16 @@ void INMSeeds() {
 }
 
 // The terrain sources' files behind the byte of their kind; the GridFloat and NLCD sets as the
-// terrain tests' generator writes them, the grids and the DLG file from the examples.
+// terrain tests' generator writes them, the grids (in both file generations) and the DLG file from
+// the examples.
 void TerrainSeeds(const fs::path &source) {
     const auto seed = [](FuzzTerrainKind kind, const std::string &name,
                          const std::vector<std::string> &files) {
         Seed("terrain_source", name, char(kind) + FuzzJoinAll(files));
     };
     seed(FuzzTerrain_ELV, "range.elv", {ReadBytes(source / "examples/gunnery/range.elv")});
+    for (const fs::directory_entry &grid : fs::directory_iterator(out / "grid_srgf"))
+        seed(FuzzTerrain_ELV, "srgf-" + grid.path().filename().string(), {ReadBytes(grid.path())});
     seed(FuzzTerrain_IMP, "demo.imp", {ReadBytes(source / "models/airfield/tests/data/demo.imp")});
     seed(FuzzTerrain_DLG, "hilhp01.dlg", {ReadBytes(source / "examples/terrain/hilhp01.dlg")});
     std::string hgt;
