@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 // The registry value types that register themselves when their header is included.
 #include "KV_DateAndTime.h"
@@ -53,10 +54,30 @@ inline std::string FuzzJoin(const std::string &first, const std::string &second)
     return joined + first + second;
 }
 
-template <class Read> void FuzzRead(Read read) {
+// The input as `count` parts, each but the last cut off by FuzzSplit.
+inline std::vector<std::string> FuzzSplitInto(const uint8_t *data, size_t size, int count) {
+    std::vector<std::string> parts;
+    for (int i = 0; i + 1 < count; ++i) {
+        const FuzzParts p = FuzzSplit(data, size);
+        parts.emplace_back(reinterpret_cast<const char *>(p.First), p.FirstSize);
+        data = p.Second;
+        size = p.SecondSize;
+    }
+    parts.emplace_back(reinterpret_cast<const char *>(data), size);
+    return parts;
+}
+// The parts FuzzSplitInto takes apart.
+inline std::string FuzzJoinAll(const std::vector<std::string> &parts) {
+    std::string joined = parts.empty() ? std::string() : parts.back();
+    for (size_t i = parts.size(); i-- > 1;)
+        joined = FuzzJoin(parts[i - 1], joined);
+    return joined;
+}
+
+// As the programs do first thing: the program's instance is known, and a failed system call (a
+// missing file) is an exception. Done once, by the first read or a target that needs it earlier.
+inline void FuzzConfigureProgram() {
     static const bool configured = [] {
-        // As the programs do first thing: the program's instance is known, and a failed system
-        // call (a missing file) is an exception.
         KVLOW_WIN_SetInstanceHandle(::GetModuleHandleA(nullptr));
         KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
         KV_SetBadAssertAction(KV_BadAssertAction_ThrowException);
@@ -64,6 +85,10 @@ template <class Read> void FuzzRead(Read read) {
         return true;
     }();
     (void)configured;
+}
+
+template <class Read> void FuzzRead(Read read) {
+    FuzzConfigureProgram();
     try {
         read();
     } catch (const KV_Exception &e) {
@@ -71,5 +96,9 @@ template <class Read> void FuzzRead(Read read) {
             std::fprintf(stderr, "%s\n", e.GetName().GetCharPtr());
             std::abort();
         }
+        // To see why a seed is refused: SONDREL_FUZZ_VERBOSE=1 prints every reader's error.
+        static const bool verbose = std::getenv("SONDREL_FUZZ_VERBOSE") != nullptr;
+        if (verbose)
+            std::fprintf(stderr, "%s\n", e.GetNameAndDescription().GetCharPtr());
     }
 }

@@ -3,8 +3,14 @@
 // or copied from the committed fixtures and examples. Usage: fuzz_make_seeds SOURCE_DIR OUT_DIR.
 
 #include "../lib/KVSAF/tests/KVSAFTestEncoder.h"
+#include "DAFIFDatasetGenerator.h"
+#include "Dravik_Case.h"
+#include "Dravik_Case_IO.h"
+#include "Dravik_RequiredChunks.h"
+#include "FuzzCaseInputs.h"
 #include "FuzzSeedTypes.h"
 #include "FuzzSupport.h"
+#include "InmStudyGenerator.h"
 #include "KVFORM_Form.h"
 #include "KVFORM_FormFile.h"
 #include "KVXREG_XMLRegistrySupport.h"
@@ -20,6 +26,7 @@
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
 #include "imgkit.h"
+#include "w32_kernel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -292,6 +299,282 @@ void ImageSeeds() {
     }
 }
 
+// --- The case editor's readers ---
+
+// The case editor's readers check aircraft against the model folders' data: the generator runs as
+// a program of the built suite tree, its name moved there before any static object reads it.
+struct BuiltSuiteTreeRoot {
+    BuiltSuiteTreeRoot() {
+        W32SI_SetProgramPath((std::string(SONDREL_SUITE_DIR) + "/dravik/fuzz_make_seeds").c_str());
+    }
+};
+__attribute__((init_priority(101))) BuiltSuiteTreeRoot Root;
+
+// The folder of the case editor's test fixtures of the name, wherever below editor/ it lies.
+fs::path EditorTestData(const fs::path &source, const std::string &name) {
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(source / "editor"))
+        if (entry.is_directory() && entry.path().filename() == name &&
+            entry.path().parent_path().filename() == "data")
+            return entry.path();
+    throw KV_Exception("No fixtures", "No folder data/" + KV_String(name.c_str()) + " below editor/.");
+}
+
+void SeedEach(const std::string &target, const fs::path &folder, const std::string &extension,
+              const std::string &prefix = std::string()) {
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == extension)
+            Seed(target, entry.path().filename().string(), prefix + ReadBytes(entry.path()));
+}
+
+// A case in both forms, written by the case file's own writer: the XML document, the binary file,
+// and the registry stream the binary file holds deflated behind its header.
+void CaseSeed(const std::string &name, Dravik_Case &aCase) {
+    const fs::path xml = out / ("seed-" + name + ".xml"), binary = out / ("seed-" + name + ".case");
+    fs::create_directories(out);
+    Dravik_SaveCase(KV_FileName(xml.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(KV_FileName(binary.c_str()), aCase, Dravik_CaseFileFormat_Binary);
+    const std::string document = ReadBytes(xml), file = ReadBytes(binary);
+    fs::remove(xml);
+    fs::remove(binary);
+    const size_t header = size_t(Dravik_GetBinaryFileFormatHeaderText().GetLength());
+    const KV_String stream = ZLib_Inflate(KV_String(file.data() + header, int32_t(file.size() - header)));
+    Seed("case_xml", name, document);
+    Seed("case_binary", name, Bytes(stream));
+    Seed("case_import", name + "-xml", '\3' + document);
+    Seed("case_import", name + "-binary", '\1' + file);
+}
+
+void CaseSeeds(const fs::path &source) {
+    Dravik_Case fresh;
+    Dravik_InsureRequiredChunksPresent(fresh);
+    CaseSeed("new", fresh);
+    Dravik_Case example;
+    Dravik_LoadCase(KV_FileName((source / "examples/case/Example Field.dravik").c_str()), example);
+    CaseSeed("example", example);
+}
+
+// A deck line with texts placed at 1-based columns, numbers right-aligned in ten columns.
+struct DeckLine {
+    std::string Text;
+    DeckLine &At(size_t column, const std::string &text) {
+        if (Text.size() < column - 1 + text.size())
+            Text.resize(column - 1 + text.size(), ' ');
+        Text.replace(column - 1, text.size(), text);
+        return *this;
+    }
+    DeckLine &Num(size_t last, const std::string &value) {
+        return At(last - 9, std::string(10 - value.size(), ' ') + value);
+    }
+};
+
+// A version-2 route deck of every section, around 35.25 N 116.5 W (UTM zone 11, in feet).
+std::string Rivvel2Seed() {
+    const std::string e = "1786000", n = "12800000", e2 = "1806000", n2 = "12820000";
+    const std::vector<std::string> lines = {
+        "SETUP PARAMETERS",
+        "",
+        DeckLine().Num(10, "1000").Text,
+        "",
+        "",
+        DeckLine().Num(10, "59").Num(20, "70").Num(30, "22").Text,
+        DeckLine().Num(10, "65").Text,
+        "LOCATION",
+        DeckLine().At(1, " 35 00 00.0000 N").At(21, "117 00 00.0000 W").Text,
+        DeckLine().At(1, " 35 30 00.0000 N").At(21, "116 00 00.0000 W").Text,
+        DeckLine().Num(10, "2000").Text,
+        "LDNMR",
+        "AVOIDANCE",
+        DeckLine().Num(10, "1").Text,
+        DeckLine().At(1, "School").Num(30, e).Num(40, n).Num(50, "3000").Num(60, "1500").Text,
+        "SPECIFIC POINT",
+        DeckLine().Num(10, "1").Text,
+        DeckLine().At(1, "Ranch").Num(30, e2).Num(40, n).Text,
+        "MOA SPECIFICATION",
+        "Alpha",
+        DeckLine().Num(10, "4").Text,
+        DeckLine().Num(10, e).Num(20, n).Text,
+        DeckLine().Num(10, e2).Num(20, n).Text,
+        DeckLine().Num(10, e2).Num(20, n2).Text,
+        DeckLine().Num(10, e).Num(20, n).Text,
+        DeckLine().Num(10, "500").Num(20, "18000").Text,
+        "TRACK SPEC",
+        "IR-1",
+        DeckLine().Num(10, "2").Text,
+        DeckLine().At(1, "LW").Num(20, e).Num(30, n).Num(40, "2000").Num(50, "3000").Num(60, "300").Text,
+        DeckLine().At(1, "NS").Num(20, e2).Num(30, n2).Num(40, "4000").Num(60, "800").Text,
+        "MISSION",
+        "LOW",
+        DeckLine().Num(10, "16").Num(20, "450").Num(30, "85").Text,
+        DeckLine().Num(10, "1").Text,
+        DeckLine().Num(10, "500").Num(20, "2000").Num(30, "60").Text,
+        "MOA OPS",
+        DeckLine().Num(10, "1").Text,
+        DeckLine().At(1, "Alpha").Num(40, "50").Text,
+        DeckLine().Num(10, "1").Text,
+        DeckLine().At(1, "LOW").Num(20, "600").Num(30, "60").Num(40, "24").Num(50, "30").Text,
+        "TRACK OPS",
+        DeckLine().Num(10, "1").Text,
+        DeckLine().At(1, "IR-1").Num(40, "100").Text,
+        DeckLine().Num(10, "1").Text,
+        DeckLine().At(1, "LOW").Num(20, "240").Num(30, "24").Num(40, "12").Num(50, "99").Text,
+        "END"};
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// One dataset of each DAFIF element near the targets' reference point, from the tests' generator.
+void DAFIFSeeds() {
+    namespace fx = dafif_fixture;
+    const double lon = FuzzDAFIFLongitude, lat = FuzzDAFIFLatitude;
+    fx::Table airfields = fx::AirfieldTable();
+    airfields.Rows.push_back(fx::Airfield("KA01", "DOBBINS ARB", "MGE", "KMGE", "1068", "W005100", lon, lat));
+    fx::Table runways = fx::RunwayTable();
+    runways.Rows.push_back(fx::Runway("KA01", "29", "11", "150", lon - 0.01, lat, lon + 0.01, lat));
+    fx::Table heliports = fx::HeliportTable();
+    heliports.Rows.push_back(fx::Heliport("H01", "FIELD HELIPORT", "KH01", lon, lat));
+    fx::Table pads = fx::PadTable();
+    pads.Rows.push_back(fx::Pad("H01", "1", lon + 0.001, lat));
+    fx::Table navaids = fx::NavAidTable();
+    navaids.Rows.push_back(fx::NavAid("ABC", "4", "SOME TOWN", lon + 0.02, lat));
+    fx::Table waypoints = fx::WaypointTable();
+    waypoints.Rows.push_back(fx::Waypoint("WP1", "A WAYPOINT", "K7", "H", lon, lat + 0.02));
+    fx::Table segments = fx::SegmentTable();
+    for (const fx::Row &row : fx::Square("M1", "A", {lon - 0.05, lat - 0.05}, {lon + 0.05, lat + 0.05}))
+        segments.Rows.push_back(row);
+    segments.Rows.push_back(fx::Circle("M2", "A", 1, {lon, lat}, 5));
+    fx::Table areas = fx::AirspaceTable();
+    areas.Rows.push_back(
+        fx::Airspace("M1", "A", "M", "ALPHA MOA", "K7", "ZTL", "ATLANTA", "FL180", "5000MSL"));
+    areas.Rows.push_back(
+        fx::Airspace("M2", "A", "M", "BRAVO MOA", "K7", "ZTL", "ATLANTA", "10000MSL", "SFC"));
+    fx::Table routes = fx::RouteTable();
+    routes.Rows.push_back({"IR001", "ACT", "UNIT", "0700-2200", "K7", "202401"});
+    fx::Table points = fx::RoutePointTable();
+    points.Rows.push_back(
+        fx::RoutePointRow({"IR001", "A", "B", "B", "500AGL", "4", "4", "H", {lon - 0.1, lat}, "", ""}));
+    points.Rows.push_back(
+        fx::RoutePointRow({"IR001", "B", "C", "B", "500AGL", "4", "4", "H", {lon, lat + 0.05}, "3", "R"}));
+    points.Rows.push_back(
+        fx::RoutePointRow({"IR001", "C", "", "B", "1000AGL", "4", "4", "H", {lon + 0.1, lat}, "", ""}));
+    const std::pair<FuzzDAFIFElement, std::vector<const fx::Table *>> datasets[] = {
+        {FuzzDAFIF_Airfield, {&airfields}},
+        {FuzzDAFIF_Runways, {&airfields, &runways}},
+        {FuzzDAFIF_VTOLPads, {&heliports, &pads}},
+        {FuzzDAFIF_NavAids, {&navaids}},
+        {FuzzDAFIF_Waypoints, {&waypoints}},
+        {FuzzDAFIF_OperatingAreas, {&segments, &areas}},
+        {FuzzDAFIF_TrainingRoutes, {&points, &routes}},
+    };
+    for (const auto &[element, tables] : datasets) {
+        std::vector<std::string> texts;
+        for (const fx::Table *table : tables)
+            texts.push_back(fx::TableText(*table));
+        Seed("dafif", std::to_string(int(element)), char(element) + FuzzJoinAll(texts));
+    }
+}
+
+// The tests' small INM study, each table in the target's order.
+void INMSeeds() {
+    const fs::path root = out / "inm-study";
+    const inm_fixture::StudyPaths paths = inm_fixture::WriteStudy(root, inm_fixture::SmallStudy());
+    std::vector<std::string> tables(FuzzINM_NumTables);
+    const std::pair<FuzzINMTable, fs::path> files[] = {
+        {FuzzINM_LocPts, paths.StudyFolder / "loc_pts.dbf"},
+        {FuzzINM_Runway, paths.StudyFolder / "runway.dbf"},
+        {FuzzINM_RwyEnd, paths.StudyFolder / "rwy_end.dbf"},
+        {FuzzINM_Track, paths.StudyFolder / "track.dbf"},
+        {FuzzINM_TrkSegs, paths.StudyFolder / "trk_segs.dbf"},
+        {FuzzINM_StudyProfPts, paths.StudyFolder / "prof_pts.dbf"},
+        {FuzzINM_OpsCalc, paths.CaseOpsCalc},
+        {FuzzINM_SystemProfPts, paths.SystemProfPts},
+    };
+    for (const auto &[table, file] : files)
+        tables[table] = ReadBytes(file);
+    fs::remove_all(root);
+    Seed("inm", "small-study", FuzzJoinAll(tables));
+}
+
+// The terrain sources' files behind the byte of their kind; the GridFloat and NLCD sets as the
+// terrain tests' generator writes them, the grids (in both file generations) and the DLG file from
+// the examples.
+void TerrainSeeds(const fs::path &source) {
+    const auto seed = [](FuzzTerrainKind kind, const std::string &name,
+                         const std::vector<std::string> &files) {
+        Seed("terrain_source", name, char(kind) + FuzzJoinAll(files));
+    };
+    seed(FuzzTerrain_ELV, "range.elv", {ReadBytes(source / "examples/gunnery/range.elv")});
+    for (const fs::directory_entry &grid : fs::directory_iterator(out / "grid_srgf"))
+        seed(FuzzTerrain_ELV, "srgf-" + grid.path().filename().string(), {ReadBytes(grid.path())});
+    seed(FuzzTerrain_IMP, "demo.imp", {ReadBytes(source / "models/airfield/tests/data/demo.imp")});
+    seed(FuzzTerrain_DLG, "hilhp01.dlg", {ReadBytes(source / "examples/terrain/hilhp01.dlg")});
+    std::string hgt;
+    for (int i = 0; i < 4; ++i)
+        hgt += std::string("\x01\x02", 2);
+    seed(FuzzTerrain_SRTM, "tiny.hgt", {hgt});
+    std::string flt;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const float v = r == 1 && c == 1 ? -9999.0f : 50 + 0.5f * c + 0.25f * r;
+            flt.append(reinterpret_cast<const char *>(&v), sizeof v);
+        }
+    const std::string hdr =
+        "ncols         4\r\nnrows         3\r\nxllcorner     -84.3\r\nyllcorner     33.4\r\n"
+        "cellsize      0.01\r\nNODATA_value  -9999\r\nbyteorder     LSBFIRST\r\n";
+    seed(FuzzTerrain_NED, "gridfloat", {flt, hdr});
+    std::string bil;
+    const uint8_t classes[] = {11, 41, 21, 0, 127, 90};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            bil += char(classes[(r + c) % 6]);
+    const std::string prj =
+        "Projection    ALBERS\r\nDatum         NAD83\r\nSpheroid      GRS80\r\nUnits         "
+        "METERS\r\nZunits        NO\r\nXshift        0.0\r\nYshift        0.0\r\nParameters\r\n"
+        "  29 30  0.0 /* 1st standard parallel\r\n  45 30  0.0 /* 2nd standard parallel\r\n"
+        " -96  0  0.0 /* central meridian\r\n  23  0  0.0 /* latitude of projection's origin\r\n"
+        "0.0 /* false easting (meters)\r\n0.0 /* false northing (meters)\r\n";
+    const std::string bilHdr =
+        "BYTEORDER      M\r\nLAYOUT         BIL\r\nNROWS          3\r\nNCOLS          4\r\n"
+        "NBANDS         1\r\nNBITS          8\r\nBANDROWBYTES   4\r\nTOTALROWBYTES  4\r\n"
+        "BANDGAPBYTES   0\r\nNODATA         0\r\nULXMAP         1000000\r\n"
+        "ULYMAP         1200000\r\nXDIM           30\r\nYDIM           30\r\n";
+    seed(FuzzTerrain_NLCD, "nlcd", {bil, prj, bilHdr});
+}
+
+// The operations, flight-noise and static-noise decks the OPX file joins, and the route model's
+// input with its noise deck; the long noise decks keep their first lines and their end.
+void ModelInputPartSeeds(const fs::path &source) {
+    const fs::path decks = source / "examples/preprocessors";
+    const std::string flight = ReadBytes(decks / "flight.o10").substr(0, 3000);
+    const std::string statics = ReadBytes(decks / "static.o11").substr(0, 3000) + "\nENDNOISE\n";
+    Seed("model_input_parts", "airfield",
+         FuzzJoinAll({ReadBytes(source / "examples/airfield/demo.ops"), flight, statics}));
+    Seed("model_input_parts", "route",
+         FuzzJoinAll({ReadBytes(EditorTestData(source, "runs") / "airspace.ins"),
+                      ReadBytes(decks / "route.o10").substr(0, 3000), std::string()}));
+}
+
+void EditorReaderSeeds(const fs::path &source) {
+    CaseSeeds(source);
+    SeedEach("ops", EditorTestData(source, "ops"), ".ops", std::string(1, '\0'));
+    SeedEach("ops", EditorTestData(source, "ops"), ".opx", std::string(1, '\1'));
+    Seed("ops", "demo.ops", '\0' + ReadBytes(source / "examples/airfield/demo.ops"));
+    SeedEach("dvk", EditorTestData(source, "dvk"), ".dvk");
+    Seed("rivvel2", "every-section", Rivvel2Seed());
+    SeedFile("rivvel3", source / "examples/route/example.inx");
+    SeedFile("rivvel3", EditorTestData(source, "runs") / "airspace.ins");
+    SeedFile("rivvel_code_table", source / "data/aircraft/Rivvel Old-to-New Aircraft Code Table.txt");
+    DAFIFSeeds();
+    INMSeeds();
+    // The layout bytes: the profile name in column 1, the counts in 2, 3 and 4, the linked name in 5,
+    // names of up to 16 characters, three daily periods.
+    SeedEach("spreadsheet", EditorTestData(source, "spreadsheets"), ".xml",
+             std::string("\x10\x32\xf4\xf1", 4));
+    TerrainSeeds(source);
+    ModelInputPartSeeds(source);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -365,6 +648,7 @@ int main(int argc, char **argv) {
         Seed("video", "keys-and-differences", VideoSeed());
         AircraftDataSeeds(source);
         PlotSeeds(source);
+        EditorReaderSeeds(source);
         DownloadSeeds();
         RegressionSeeds(source);
     } catch (const KV_Exception &e) {

@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -47,12 +49,14 @@ bool CopyRange(const char *text, int32_t n, char (&buffer)[256]) {
     return true;
 }
 
-// A number too large for 32 bits, where it must not be saturated into another value.
-[[noreturn]] void ThrowIntegerOutOfRangeException(const KV_String &text) {
+// A number too large for its integer type, where it must not be saturated into another value.
+template <class T> [[noreturn]] void ThrowIntegerOutOfRangeException(const KV_String &text) {
     throw KV_Exception("Number out of range",
-                       KV_Format("The number '{$1}' does not fit in a 32-bit integer: the value must be "
-                                 "between {$2} and {$3}.",
-                                 text, INT32_MIN, INT32_MAX));
+                       KV_Format("The number '{$1}' does not fit in a {$2}-bit integer: the value must be "
+                                 "between {$3} and {$4}.",
+                                 text, static_cast<int32_t>(sizeof(T) * 8),
+                                 static_cast<long long>(std::numeric_limits<T>::min()),
+                                 static_cast<long long>(std::numeric_limits<T>::max())));
 }
 
 enum class IntegerParse { Ok, NotANumber, OutOfRange };
@@ -93,6 +97,19 @@ bool ParseHex32(const char *text, int32_t n, uint32_t &value) {
         }
         value = value * 16 + static_cast<uint32_t>(KVLOW_Char::GetNumericValueOfHexDigitChar(text[i]));
     }
+    return true;
+}
+
+// An optional minus and at least one decimal digit, up to the end or a zero byte.
+bool IsDecimalInteger(const KV_String &text) {
+    const char *p = text.GetCharPtr();
+    const int32_t n = text.GetLength();
+    int32_t i = n > 0 && p[0] == '-' ? 1 : 0;
+    if (i >= n)
+        return false;
+    for (; i < n && p[i] != 0; ++i)
+        if (!KVLOW_Char::IsDigit(p[i]))
+            return false;
     return true;
 }
 
@@ -192,7 +209,21 @@ int32_t StringToInt32WithoutSaturation(const char *text, int32_t n, BaseType bas
     if (result == IntegerParse::NotANumber)
         ThrowStringToNumberErrorException(KV_String(text ? text : "", text ? n : 0), NumberCategory_Integer);
     if (result == IntegerParse::OutOfRange)
-        ThrowIntegerOutOfRangeException(KV_String(text, n));
+        ThrowIntegerOutOfRangeException<int32_t>(KV_String(text, n));
+    return value;
+}
+
+int32_t StringToInt32WithoutSaturation(const KV_String &text, BaseType base) {
+    KV_TRACE_FUNCTION();
+    int32_t value = 0;
+    const IntegerParse result =
+        text.IsEmpty()
+            ? IntegerParse::NotANumber
+            : ParseTerminatedInt32(text.GetCharPtr(), text.GetCharPtr() + text.GetLength(), base, value);
+    if (result == IntegerParse::NotANumber)
+        ThrowStringToNumberErrorException(text, NumberCategory_Integer);
+    if (result == IntegerParse::OutOfRange)
+        ThrowIntegerOutOfRangeException<int32_t>(text);
     return value;
 }
 
@@ -203,20 +234,20 @@ int32_t StringToInt32(const KV_String &text, bool &error, BaseType base) {
 
 int64_t StringToInt64(const KV_String &text) {
     KV_TRACE_FUNCTION();
-    const char *p = text.GetCharPtr();
-    const int32_t n = text.GetLength();
-    int32_t i = 0;
-    bool ok = n > 0;
-    if (ok && p[0] == '-') {
-        i = 1;
-        ok = n > 1;
-    }
-    for (; ok && i < n && p[i] != 0; ++i)
-        if (!KVLOW_Char::IsDigit(p[i]))
-            ok = false;
-    if (!ok)
+    if (!IsDecimalInteger(text))
         ThrowStringToNumberErrorException(text, NumberCategory_Integer);
-    return KVLOW_StdLib::atoi64(p);
+    return KVLOW_StdLib::atoi64(text.GetCharPtr());
+}
+
+int64_t StringToInt64WithoutSaturation(const KV_String &text) {
+    KV_TRACE_FUNCTION();
+    if (!IsDecimalInteger(text))
+        ThrowStringToNumberErrorException(text, NumberCategory_Integer);
+    errno = 0;
+    const long long value = std::strtoll(text.GetCharPtr(), nullptr, 10);
+    if (errno == ERANGE)
+        ThrowIntegerOutOfRangeException<int64_t>(text);
+    return value;
 }
 
 double StringToDouble(const char *text, int32_t n) {

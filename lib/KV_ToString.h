@@ -39,7 +39,10 @@ int32_t StringToInt32(const KV_String &text, bool &error, BaseType base = 10);
 // As the first form, but a value beyond the signed 32-bit range raises "Number out of range"
 // instead of saturating: for readers of files, where such a value means damage.
 int32_t StringToInt32WithoutSaturation(const char *text, int32_t n, BaseType base = 10);
+int32_t StringToInt32WithoutSaturation(const KV_String &text, BaseType base = 10);
 int64_t StringToInt64(const KV_String &text);
+// As StringToInt64, but a value beyond the signed 64-bit range raises "Number out of range".
+int64_t StringToInt64WithoutSaturation(const KV_String &text);
 double StringToDouble(const char *text, int32_t n);
 double StringToDouble(const char *text, int32_t n, bool &error);
 double StringToDouble(const KV_String &text);

@@ -120,7 +120,6 @@ private:
     void UpdateChoice();
     int32_t TypedPoints(bool *valid) const;
 
-    const CHOOSEFONTA &Record;
     std::vector<KVF_FontDialogFamily> Families = KVF_InstalledFontFamilies();
     int32_t MinPoints = 1, MaxAllowed = MaxPoints;
     ChoiceListGlyph *FamilyList = nullptr;
@@ -131,7 +130,7 @@ private:
 };
 
 FontDialogBox::FontDialogBox(const CHOOSEFONTA &cf)
-    : KVF_StandardDialogBox(Modal, "Font", ButtonsBelowRight, false), Record(cf) {
+    : KVF_StandardDialogBox(Modal, "Font", ButtonsBelowRight, false) {
     if ((cf.Flags & CF_INITTOLOGFONTSTRUCT) && cf.lpLogFont) {
         Family = std::string(cf.lpLogFont->lfFaceName, strnlen(cf.lpLogFont->lfFaceName, LF_FACESIZE));
         ChosenStyle.Weight = cf.lpLogFont->lfWeight > 0 ? cf.lpLogFont->lfWeight : FW_NORMAL;

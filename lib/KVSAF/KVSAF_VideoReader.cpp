@@ -131,6 +131,8 @@ void KVSAF_VideoReader::Read() {
                                    static_cast<long long>(IMGKIT_MAX_DECODED_PIXELS)));
         return;
     }
+    if (!CheckFirstFrameSize())
+        return;
     FrameBufferImage =
         KVIMG_ConvertTo8Bit(KVIMG_Image(KVIMG_Size(VideoSizeInPixels.x, VideoSizeInPixels.y), 24),
                             KVIMG_PaletteDetermination_Grayscale);
@@ -220,6 +222,30 @@ bool KVSAF_VideoReader::CheckFrameIndex() {
                                           "of the file",
                                           payloadLength, i));
     }
+    return true;
+}
+
+// A PNG key frame 0 declares its size in its own header: a frame size of the video's header that
+// differs is damage found before the frame buffer of that size is made (a header may declare tens
+// of millions of pixels over a picture of a few).
+bool KVSAF_VideoReader::CheckFirstFrameSize() {
+    const FrameIndexInfoType &first = FrameIndexInfoTable[0];
+    if (CompressionOf(first.FrameTypeCode) !=
+        KVSAF_FrameTypeCode_Compression_PNGCompressionOfEntireFrameImage)
+        return true;
+    const int64_t position = int64_t(first.FrameDataOffset) + Layout::FrameDataHeaderSize;
+    VideoDataSource.SetPosition(first.FrameDataOffset + 8,
+                                KV_SeekableStreamSource::PositionReferencePoint_Start);
+    const int32_t payloadLength = VideoDataParser.GetInt32();
+    int64_t width, height;
+    if (!ReadPNGImageSize(KV_String(VideoData.GetCharPtr() + position, payloadLength), width, height))
+        return ReportDamage(position, "the PNG image of frame 0 cannot be read");
+    if (width != VideoSizeInPixels.x || height != VideoSizeInPixels.y)
+        return ReportDamage(48,
+                            KV_Format("the frame size {$1} x {$2} differs from the {$3} x {$4} PNG image of "
+                                      "frame 0",
+                                      VideoSizeInPixels.x, VideoSizeInPixels.y, static_cast<long long>(width),
+                                      static_cast<long long>(height)));
     return true;
 }
 

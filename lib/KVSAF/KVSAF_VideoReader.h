@@ -104,6 +104,7 @@ private:
                                                                                       int32_t payloadLength);
     bool ReadHeaderAndIndex();
     bool CheckFrameIndex();
+    bool CheckFirstFrameSize();
     bool IsKeyFrame(int32_t frameIndex) const;
     // Notes the damage in the debug log and shows the error frame; answers false.
     bool ReportDamage(int64_t position, const KV_String &what);

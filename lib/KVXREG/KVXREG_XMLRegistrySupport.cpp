@@ -397,12 +397,13 @@ private:
             return new KV_BinaryDataRegistryItem;
         if (Element == "text")
             return new KV_RegString(Value.Value);
+        // A number beyond its type is damage, refused at its line like any other bad value.
         if (Element == "int")
-            return new KV_RegInt32(
-                Convert([](const KV_String &v) { return KV_StringSubs::StringToInt32(v, 10); }));
+            return new KV_RegInt32(Convert(
+                [](const KV_String &v) { return KV_StringSubs::StringToInt32WithoutSaturation(v, 10); }));
         if (Element == "int64")
             return new KV_RegInt64(
-                Convert([](const KV_String &v) { return KV_StringSubs::StringToInt64(v); }));
+                Convert([](const KV_String &v) { return KV_StringSubs::StringToInt64WithoutSaturation(v); }));
         if (Element == "uint")
             return new KV_RegUInt32(
                 Convert([](const KV_String &v) { return KV_StringSubs::HexStringToUInt32(v); }));

@@ -612,6 +612,10 @@ void SRBGF1p1Reader::ProcessGrid() {
     const double x = xr + (1 - IR) * di * std::cos(theta) - (1 - JR) * dj * std::sin(theta);
     const double y = yr + (1 - IR) * di * std::sin(theta) + (1 - JR) * dj * std::cos(theta);
     const KV_Point<double> origin = KVGIS_Transform(KV_Point<double>(x, y), XYFeet, Output);
+    // Every number that places the grid must be finite, or its points have no place to be.
+    if (!std::isfinite(DI) || !std::isfinite(DJ) || !std::isfinite(Rotation) || !std::isfinite(origin.x) ||
+        !std::isfinite(origin.y))
+        Fail("The grid's spacing, rotation, reference indices or reference point is not a finite number.");
     Tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Primary Grid", NI, NJ, DI, DJ,
                                                      CurrentOutputDistanceUnit == Distance_Meters
                                                          ? SRBGF_Section_GRID::Unit_Meters

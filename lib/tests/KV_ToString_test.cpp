@@ -55,10 +55,12 @@ TEST(KV_StringSubs, StringToInt32) {
         EXPECT_EQ(StringToInt32(KV_String(c.Text), c.Base), c.Saturated) << c.Text;
         EXPECT_EQ(StringToInt32(c.Text, n, error, c.Base), c.Saturated) << c.Text;
         EXPECT_FALSE(error) << c.Text;
-        EXPECT_EQ(DescribeFailure([&] { StringToInt32WithoutSaturation(c.Text, n, c.Base); }),
-                  "Number out of range|The number '" + std::string(c.Text) +
-                      "' does not fit in a 32-bit integer: the value must be between -2147483648 and "
-                      "2147483647.");
+        const std::string outOfRange = "Number out of range|The number '" + std::string(c.Text) +
+                                       "' does not fit in a 32-bit integer: the value must be between "
+                                       "-2147483648 and 2147483647.";
+        EXPECT_EQ(DescribeFailure([&] { StringToInt32WithoutSaturation(c.Text, n, c.Base); }), outOfRange);
+        EXPECT_EQ(DescribeFailure([&] { StringToInt32WithoutSaturation(KV_String(c.Text), c.Base); }),
+                  outOfRange);
     }
     EXPECT_EQ(StringToInt32WithoutSaturation("2147483647", 10), INT32_MAX);
     EXPECT_EQ(StringToInt32WithoutSaturation("-2147483648", 11), INT32_MIN);
@@ -85,8 +87,16 @@ TEST(KV_StringSubs, StringToDouble) {
 TEST(KV_StringSubs, StringToInt64) {
     EXPECT_EQ(StringToInt64(KV_String("-42")), -42);
     EXPECT_EQ(StringToInt64(KV_String("9223372036854775807")), INT64_MAX);
-    for (const char *bad : {"-", "+42", "", " 1", "12a"})
+    for (const char *bad : {"-", "+42", "", " 1", "12a"}) {
         EXPECT_THROW(StringToInt64(KV_String(bad)), KV_Exception) << bad;
+        EXPECT_THROW(StringToInt64WithoutSaturation(KV_String(bad)), KV_Exception) << bad;
+    }
+    // Beyond 64 bits: the nearest value, or an error where saturation is refused.
+    EXPECT_EQ(StringToInt64(KV_String("9223372036854775808")), INT64_MAX);
+    EXPECT_EQ(StringToInt64WithoutSaturation(KV_String("-9223372036854775808")), INT64_MIN);
+    EXPECT_EQ(DescribeFailure([] { StringToInt64WithoutSaturation(KV_String("-9223372036854775809")); }),
+              "Number out of range|The number '-9223372036854775809' does not fit in a 64-bit integer: the "
+              "value must be between -9223372036854775808 and 9223372036854775807.");
 }
 
 TEST(KV_StringSubs, HexConversions) {

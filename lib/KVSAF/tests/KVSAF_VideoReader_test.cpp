@@ -274,6 +274,16 @@ TEST(KVSAF_VideoReader, EveryDamageShowsTheErrorFrameAndIsLoggedWithItsPosition)
              return b;
          },
          0, "byte 48: the frame size 10000 x 10000 exceeds the limit"},
+        // Found from frame 0's own header before a frame buffer of 53.6 million pixels is made.
+        {"frame size other than frame 0's", [](Video &v) { return Patched(v, 52, 6700000); }, 0,
+         "byte 48: the frame size 8 x 6700000 differs from the 8 x 6 PNG image of frame 0"},
+        {"first frame no PNG",
+         [](Video &v) {
+             std::string b = WithFrame(v, 0, RawFrame(0, Key, "not a PNG image"));
+             Video::Patch32(b, 52, 6700000);
+             return b;
+         },
+         0, "the PNG image of frame 0 cannot be read"},
         {"first frame no key frame", [](Video &v) { return Patched(v, Video::IndexEntry(0), 0); }, 0,
          "byte 64: frame 0 is not a key frame"},
         {"first frame in colour", [](Video &v) { return Patched(v, Video::IndexEntry(0), Key | 0x200); }, 0,

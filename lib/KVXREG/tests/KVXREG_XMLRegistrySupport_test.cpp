@@ -299,6 +299,62 @@ TEST(KVXREG_Document, DateAndTimeValuesWithAZeroByteAreRefused) {
     }
 }
 
+TEST(KVXREG_Document, IntegersBeyondTheirTypeAreDamageNotSaturated) {
+    // A value that does not fit its element's type is a damaged file: it is refused at its line,
+    // never read as the nearest value that fits.
+    const std::string head = "<registry type='Sample' type_id='" + Uid() + "'>\n";
+    const struct {
+        const char *body;
+        const char *message;
+    } refused[] = {
+        {"<int name='a' value='2147483648'/>", "does not fit in a 32-bit integer"},
+        {"<int name='a' value='-2147483649'/>", "does not fit in a 32-bit integer"},
+        {"<int name='a' value='99999999999999999999999'/>", "does not fit in a 32-bit integer"},
+        {"<int64 name='a' value='9223372036854775808'/>", "does not fit in a 64-bit integer"},
+        {"<int64 name='a' value='-9223372036854775809'/>", "does not fit in a 64-bit integer"},
+        {"<int64 name='a' value='123456789012345678901234567890'/>", "does not fit in a 64-bit integer"},
+    };
+    for (const auto &c : refused) {
+        KV_RegistryFolder target;
+        try {
+            KVXREG_LoadFolderFromStringInXMLFormat((head + c.body + "\n</registry>\n").c_str(), target,
+                                                   "Sample", SampleUID);
+            ADD_FAILURE() << c.body << " loaded as " << KV_GetInt64(&target, "a", 0);
+        } catch (const KV_AbstractTextStreamParserException &e) {
+            EXPECT_NE(Std(e.GetDescription()).find(c.message), std::string::npos) << Std(e.GetDescription());
+            EXPECT_EQ(e.GetSourceLine(), 2) << c.body;
+        }
+        EXPECT_EQ(target.GetNumItems(), 0) << c.body;
+    }
+
+    // The extremes of each type still read exactly.
+    KV_RegistryFolder target;
+    KVXREG_LoadFolderFromStringInXMLFormat(
+        (head + "<int name='max' value='2147483647'/><int name='min' value='-2147483648'/>"
+                "<int64 name='max64' value='9223372036854775807'/>"
+                "<int64 name='min64' value='-9223372036854775808'/></registry>")
+            .c_str(),
+        target, "Sample", SampleUID);
+    EXPECT_EQ(KV_GetInt32(&target, "max", 0), 2147483647);
+    EXPECT_EQ(KV_GetInt32(&target, "min", 0), -2147483647 - 1);
+    EXPECT_EQ(KV_GetInt64(&target, "max64", 0), INT64_MAX);
+    EXPECT_EQ(KV_GetInt64(&target, "min64", 0), INT64_MIN);
+
+    // Read from a file, the error names the file and the line.
+    TempDir dir;
+    const std::string file = dir.File("big.xml");
+    std::ofstream(file) << head << "<folder name='f'>\n<int64 name='a' value='-99999999999999999999'/>\n"
+                        << "</folder></registry>\n";
+    try {
+        KVXREG_LoadFolderFromFileInXMLFormat(KV_FileName(file.c_str()), target, "Sample", SampleUID);
+        ADD_FAILURE() << "loaded";
+    } catch (const KV_AbstractTextStreamParserException &e) {
+        EXPECT_EQ(Std(e.GetSourceFileName().GetPathName()), file);
+        EXPECT_EQ(e.GetSourceLine(), 3);
+    }
+    EXPECT_EQ(target.GetNumItems(), 0);
+}
+
 TEST(KVXREG_Document, HexDigitsInEitherCaseAndSpacing) {
     const std::string doc =
         "<registry type='Other' type_id='" + Uid() +

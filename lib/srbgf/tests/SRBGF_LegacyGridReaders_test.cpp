@@ -296,6 +296,39 @@ TEST(SRBGF_FirstGenerationGrid, DamagedFilesFailCleanly) {
     fs::remove_all(dir);
 }
 
+TEST(SRBGF_FirstGenerationGrid, GridPlacedByANumberThatIsNotFiniteIsDamage) {
+    // A grid whose spacing, rotation or reference indices are not finite numbers has points without
+    // a place: the file is refused, not read into a grid of NaN.
+    const float nan = std::nanf(""), inf = INFINITY;
+    const struct {
+        const char *what;
+        float di, rotation, ir;
+    } cases[] = {
+        {"spacing NaN", nan, 0, 1},
+        {"spacing infinite", inf, 0, 1},
+        {"rotation NaN", 100, nan, 1},
+        {"reference index NaN", 100, 0, nan},
+        {"reference index infinite", 100, 0, -inf},
+    };
+    for (const auto &c : cases) {
+        OldFile f;
+        f.Record("DECM").Word("FLOT").Int(1);
+        f.Record("DIDJ").Float(c.di).Float(100);
+        f.Record("GDRO").Float(c.rotation);
+        f.Record("IRJR").Float(c.ir).Int(1);
+        f.Record("NINJ").Int(2).Int(2);
+        f.Record("GRID").Float(1).Float(2).Float(3).Float(4);
+        try {
+            ReadOld(f.End());
+            ADD_FAILURE() << c.what << " read";
+        } catch (const KV_Exception &e) {
+            EXPECT_NE(S(e.GetDescription()).find("is not a finite number"), std::string::npos)
+                << c.what << ": " << S(e.GetDescription());
+            EXPECT_NE(S(e.GetDescription()).find("at byte"), std::string::npos) << c.what;
+        }
+    }
+}
+
 TEST(SRBGF_FirstGenerationGrid, ShippedElevationGridsRead) {
     std::vector<fs::path> files = {fs::path(SONDREL_SOURCE_DIR) / "examples" / "gunnery" / "range.elv"};
     int found = 0;

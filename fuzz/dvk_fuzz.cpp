@@ -1,0 +1,22 @@
+// DVK files, the older text form of a case, imported with their warnings gathered; an imported case
+// must then survive the case file (saved, read back and saved again alike).
+#include "Dravik_Case_IO_Import_DVK.h"
+#include "Dravik_WarningSet.h"
+#include "FuzzCase.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    FuzzSetUpCaseEditor();
+    const KV_FileName file(FuzzWriteScratchFile("input.dvk", data, size).c_str());
+    Dravik_ContainsCase_DVK(file);
+    Dravik_Case aCase;
+    FuzzStartNewCase(aCase);
+    Dravik_WarningSet warnings;
+    bool read = false;
+    FuzzRead([&] {
+        Dravik_ReadCase_DVK(file, aCase, warnings);
+        read = true;
+    });
+    if (read)
+        FuzzCheckCaseRoundTrip(aCase, Dravik_CaseFileFormat_Binary);
+    return 0;
+}
