@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char *SourceFile = "editor/runs/Dravik_ProgressReportService";
+constexpr const char *SourceFile = "editor/ui/mainwindow/Dravik_ProgressReportService";
 // The bar graph keeps its natural height and takes a fixed width: a fifth of the monitor's work area.
 constexpr uint32_t BarGraphSizeModificationFlags = 25;
 constexpr int32_t BarGraphWidthDivisor = 5;
