@@ -4,18 +4,29 @@
 #     targets hold them) form a cycle, even one the static linker would resolve by repetition; or
 #   - a library without windows of its own (SONDREL_WINDOWLESS_LIBRARIES) depends on the GUI
 #     framework (SONDREL_GUI_FRAMEWORK), directly or through another library. Such a library keeps
-#     its window half in a bridge library named <lower>x<upper> (KVDMxKVF, KVSAFxKVF) above both.
+#     its window half in a bridge library named <lower>x<upper> (KVDMxKVF, KVSAFxKVF) above both;
+#   - a program (sondrel_program, suite programs and developer's tools alike) that is not one of
+#     the window programs (SONDREL_WINDOW_PROGRAMS) links the GUI framework, directly or through a
+#     library. A console program links the window-less libraries only.
 #
 # Libraries not listed are free to build on the framework (the x bridges, KVTUT, the programs'
-# libraries such as the case editor's and the plotter's). Listed libraries missing from a partial
-# configuration (SONDREL_ONLY) are skipped.
+# libraries such as the case editor's user interface and the plotter's). Listed libraries and
+# programs missing from a partial configuration (SONDREL_ONLY) are skipped.
 
-# The libraries without windows of their own, from the platform up. A new window-less library joins
-# this list; lib/README.md says what each is for.
+# The libraries without windows of their own, from the platform up: the framework's lower layers,
+# the console models' and terrain tools' libraries, and the case editor's case library. A new
+# window-less library joins this list; lib/README.md says what each is for.
 set(SONDREL_WINDOWLESS_LIBRARIES
-    KV KVXML KVXREG KVXTR KVZIP KVR KVADT KVCACHE KVDBF KVCG KVGEO KVIMG KVIMGIO KVIMGPRO KVAVI KVPIC
-    KVFO KVRPT KVFORM KVGRAPH KVPU KVPAPER KVDM KVGIS KVSAF SRBGF SRBGFIOL NOISEDATA)
+    KV KVXML KVXREG KVXTR KVZIP KVR KVRxKVIMG KVADT KVCACHE KVDBF KVCG KVGEO KVIMG KVIMGIO KVIMGPRO KVAVI
+    KVPIC KVFO KVRPT KVFORM KVGRAPH KVPU KVPAPER KVDM KVGIS KVSAF SRBGF SRBGFIOL NOISEDATA
+    models_common gridfile airfield ZephalShared Zephal10Lib Zephal11Lib Zephal10RLib route models_gunnery
+    terrain DravikCase)
 set(SONDREL_GUI_FRAMEWORK KVF)
+# The programs with windows: the case editor and the plotter, the framework's gallery, the editor's
+# view host, and the plotter's data writer, which draws its pictures through the plotter's windows.
+# The batch driver and the case writers stay here until the case library is free of windows.
+set(SONDREL_WINDOW_PROGRAMS dravik lumara kvf_gallery dravik_view_host lumara_make_sample_data runcase
+    dravik_make_sample_case dravik_make_example_case)
 
 # The targets a target links directly (its own and its link interface), without imported ones.
 function(_sondrel_layering_direct_deps target out)
@@ -115,6 +126,19 @@ function(sondrel_check_layering)
             message(FATAL_ERROR "Library ${_library} has no windows but depends on the GUI framework "
                                 "${SONDREL_GUI_FRAMEWORK}: ${_chain}. Move its window half into a bridge "
                                 "library (${_library}x${SONDREL_GUI_FRAMEWORK}) above both.")
+        endif()
+    endforeach()
+    get_property(_programs GLOBAL PROPERTY SONDREL_PROGRAMS)
+    get_property(_tools GLOBAL PROPERTY SONDREL_DEVELOPER_TOOLS)
+    foreach(_program IN LISTS _programs _tools)
+        if(_program IN_LIST SONDREL_WINDOW_PROGRAMS)
+            continue()
+        endif()
+        _sondrel_layering_chain(${_program} ${SONDREL_GUI_FRAMEWORK} _chain)
+        if(_chain)
+            message(FATAL_ERROR "Program ${_program} has no windows but links the GUI framework "
+                                "${SONDREL_GUI_FRAMEWORK}: ${_chain}. A console program links the "
+                                "window-less libraries only; a window program joins SONDREL_WINDOW_PROGRAMS.")
         endif()
     endforeach()
 endfunction()

@@ -1,6 +1,7 @@
 #include "Dravik_WarningSet.h"
 
-#include "KVF_SimpleTextReportDialogBox.h"
+#include "Dravik_CaseUserInterface.h"
+
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 
@@ -31,11 +32,5 @@ KV_String Dravik_WarningSet::GetReportText(const KV_String &activity) const {
 void Dravik_WarningSet::DisplayWarnings(const KV_String &activity) const {
     if (!AreWarnings())
         return;
-    KVF_SimpleTextReportDialogBox dialog(GetReportText(activity), "Warning",
-                                         KVF_SimpleTextReportDialogBox::Options_FixedWidthFont |
-                                             KVF_SimpleTextReportDialogBox::Options_AddMargins);
-    try {
-        dialog.Run();
-    } catch (const KV_CancelCurrentOperationException &) {
-    }
+    Dravik_GetCaseUserInterface().ShowReport(GetReportText(activity), "Warning");
 }

@@ -1,6 +1,7 @@
 #include "Dravik_CaseRunner.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_CheckCase.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Scenario.h"
@@ -8,7 +9,6 @@
 #include "Dravik_Message.h"
 #include "Dravik_PrepareCaseForRunning.h"
 #include "Dravik_RequiredChunks.h"
-#include "Dravik_RunProgressIndicator.h"
 #include "Dravik_ScenarioRunner.h"
 
 #include "KVXML_Tree.h"
@@ -64,7 +64,7 @@ void Dravik_CaseRunner::RunCase() {
         for (auto it = Dravik_GetScenarios(CaseToRun); it.IsValid(); it.Increment())
             if (ScenarioShouldBeRun(it.Value()))
                 ++count;
-        Dravik_RunProgressIndicator_NoteRunStart(Dravik_GetSite(CaseToRun)->GetCaseName(), count);
+        Dravik_GetCaseUserInterface().NoteRunStart(Dravik_GetSite(CaseToRun)->GetCaseName(), count);
     }
     try {
         RunScenarios();
@@ -74,10 +74,10 @@ void Dravik_CaseRunner::RunCase() {
         Messages.AddError("An error occurred while attempting to run the case.  The error was...\n" +
                           e.GetName() + "\n" + e.GetDescription());
     } catch (...) {
-        Dravik_RunProgressIndicator_NoteRunEnd();
+        Dravik_GetCaseUserInterface().NoteRunEnd();
         throw;
     }
-    Dravik_RunProgressIndicator_NoteRunEnd();
+    Dravik_GetCaseUserInterface().NoteRunEnd();
     FinishTime.SetToCurrentLocal();
     AddTimingRecord("Run Case", Seconds(stopwatch), TimingLevel_Run);
     AddTimingMessage();
@@ -92,7 +92,7 @@ void Dravik_CaseRunner::RunScenarios() {
         const Dravik_Chunk_Scenario *scenario = it.Value();
         if (!ScenarioShouldBeRun(scenario))
             continue;
-        Dravik_RunProgressIndicator_NoteScenarioRunStart(scenario->GetInstanceName());
+        Dravik_GetCaseUserInterface().NoteScenarioRunStart(scenario->GetInstanceName());
         const auto scenarioCase = std::make_unique<Dravik_Case>();
         scenarioCase->Copy(CaseToRun);
         scenario->GetCaseModifier().Modify(*scenarioCase, scenario->GetInstanceName(), scenario->GetNotes());

@@ -1,6 +1,7 @@
 #include "Dravik_RunUtils.h"
 
 #include "Dravik_Aircraft.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Run.h"
@@ -10,13 +11,9 @@
 #include "Dravik_Model.h"
 #include "Dravik_Noisefile.h"
 #include "Dravik_Orvat.h"
-#include "Dravik_RunProgressIndicator.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 #include "Dravik_TerrainGrid.h"
 
-#include "KVF_Application.h"
-#include "KVF_Metrics.h"
-#include "KVF_Window.h"
 #include "KVLOW_WINBASE.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
@@ -361,9 +358,50 @@ void Dravik_InsureNoiseMetricSupported(Dravik_NoiseModelIdType model, Dravik_Cas
 }
 
 void Dravik_ShowWindowAfterRunningExternalProcess() {
-    KVF_Window *main = KVF_ApplicationInstance ? KVF_ApplicationInstance->GetMainWindow() : nullptr;
-    if (main)
-        main->Show(KVF_Show_Visible);
+    Dravik_GetCaseUserInterface().NoteModelProgramEnded();
+}
+
+namespace {
+const Dravik_Chunk_Run *CurrentRun() {
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    const Dravik_Chunk_Run *run = aCase ? Dravik_GetRun(*aCase) : nullptr;
+    KV_AssertText(run, "Run", SourceFile);
+    return run;
+}
+
+void UpdateRunProgress() {
+    Dravik_GetCaseUserInterface().UpdateRunProgress();
+}
+} // namespace
+
+KV_ProcessStartupParameters::WindowStateType Dravik_GetModelProgramInitialWindowState() {
+    const Dravik_Chunk_Run *run = CurrentRun();
+    switch (run ? run->GetProcessInitialWindowState() : Dravik_Chunk_Run::ProcessInitialWindowState_Normal) {
+    case Dravik_Chunk_Run::ProcessInitialWindowState_Normal:
+        return KV_ProcessStartupParameters::WindowState_Normal;
+    case Dravik_Chunk_Run::ProcessInitialWindowState_Minimized:
+        return KV_ProcessStartupParameters::WindowState_MinimizedAndInactive;
+    case Dravik_Chunk_Run::ProcessInitialWindowState_Hidden:
+        return KV_ProcessStartupParameters::WindowState_Hidden;
+    }
+    KV_AssertFailed("false", SourceFile);
+    return KV_ProcessStartupParameters::WindowState_Normal;
+}
+
+KV_ProcessStartupParameters::PriorityType Dravik_GetModelProgramInitialPriority() {
+    const Dravik_Chunk_Run *run = CurrentRun();
+    switch (run ? run->GetProcessInitialPriority() : Dravik_Chunk_Run::ProcessInitialPriority_Normal) {
+    case Dravik_Chunk_Run::ProcessInitialPriority_Normal:
+        return KV_ProcessStartupParameters::Priority_Normal;
+    case Dravik_Chunk_Run::ProcessInitialPriority_BelowNormal:
+        return KV_ProcessStartupParameters::Priority_BelowNormal;
+    }
+    KV_AssertFailed("false", SourceFile);
+    return KV_ProcessStartupParameters::Priority_Normal;
+}
+
+KV_Functor<void> Dravik_GetModelProgramRunCallback() {
+    return KV_Functor<void>(&UpdateRunProgress);
 }
 
 namespace {
@@ -412,18 +450,18 @@ int32_t Dravik_RunModelProgram(const KV_String &folder, const KV_String &program
     std::vector<std::string> commandLine{std::string((folder + programName).GetCharPtr())};
     commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
     KV_ProcessStartupParameters parameters;
-    parameters.SetInitialWindowState(Dravik_RunProgressIndicator_GetProcessInitialWindowState());
-    parameters.SetInitialPriority(Dravik_RunProgressIndicator_GetProcessInitialPriority());
-    if (KVF_IsMultiMonitorSupportActive()) {
-        KV_Rectangle<int32_t> area = KVF_GetApplicationMonitorWorkspaceArea();
+    parameters.SetInitialWindowState(Dravik_GetModelProgramInitialWindowState());
+    parameters.SetInitialPriority(Dravik_GetModelProgramInitialPriority());
+    KV_Rectangle<int32_t> area;
+    if (Dravik_GetCaseUserInterface().GetModelProgramWindowArea(area)) {
         area.Inset(KV_Point<int32_t>(area.width / 10, area.height / 10));
         parameters.SetInitialLocation(area.GetP1());
         if (setInitialSize)
             parameters.SetInitialSize(KV_Point<int32_t>(area.width, area.height));
     }
-    const int32_t exitCode = KV_ExecuteProcessWithCallback(
-        W32SI_BuildCommandLine(commandLine).c_str(), Dravik_RunProgressIndicator_GetProcessRunCallback(),
-        KV_String(), parameters);
+    const int32_t exitCode =
+        KV_ExecuteProcessWithCallback(W32SI_BuildCommandLine(commandLine).c_str(),
+                                      Dravik_GetModelProgramRunCallback(), KV_String(), parameters);
     Dravik_ShowWindowAfterRunningExternalProcess();
     return exitCode;
 }

@@ -10,7 +10,9 @@
 #include "Dravik_NoiseModelId.h"
 
 #include "KV_FileName.h"
+#include "KV_Functor.h"
 #include "KV_LockFile.h"
+#include "KV_Process.h"
 #include "KV_String.h"
 
 #include <memory>
@@ -111,6 +113,14 @@ void Dravik_InsureNoiseMetricSupported(Dravik_NoiseModelIdType model, Dravik_Cas
 
 // Shows the editor's main window again after a child program ended; nothing without one.
 void Dravik_ShowWindowAfterRunningExternalProcess();
+
+// How a model program starts, from the current case's Run chunk: its window's initial state and
+// its priority.
+KV_ProcessStartupParameters::WindowStateType Dravik_GetModelProgramInitialWindowState();
+KV_ProcessStartupParameters::PriorityType Dravik_GetModelProgramInitialPriority();
+// Called while the run waits for a model program: the run's progress update, which may throw the
+// user's cancel.
+KV_Functor<void> Dravik_GetModelProgramRunCallback();
 
 // A run's hold on a model folder of the suite: while it lives, the lock file "tempdrvk.lck" in the
 // folder tells a second run that would write the same temporary files there that the folder is

@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseRunner.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Weather.h"
@@ -10,7 +11,6 @@
 #include "Dravik_Message.h"
 #include "Dravik_PerformOrvatCaseFixups.h"
 #include "Dravik_RunNoiseModels.h"
-#include "Dravik_RunProgressIndicator.h"
 #include "Dravik_RunUtils.h"
 #include "Dravik_RunZephals.h"
 #include "Dravik_ScenarioStepOperations.h"
@@ -85,7 +85,7 @@ void Dravik_ScenarioRunner::PerformSteps() {
             continue;
         const KV_Stopwatch stepStopwatch;
         const KV_String name = Dravik_RunStepTypeToName(step);
-        Dravik_RunProgressIndicator_NoteStepRunStart(name);
+        Dravik_GetCaseUserInterface().NoteStepRunStart(name);
         Task.Update();
         (this->*operation)();
         Task.Update();

@@ -1,22 +1,15 @@
 #pragma once
 // The progress of lengthy operations (reading grids, contouring, exporting, running the models),
-// shown in the main toolbar itself: while an operation runs, the toolbar's buttons give way to a
-// face with a bar graph of the fraction done (disabled for an operation that does not count its
-// steps), the operation's message and a small animation; they come back when it ends. It is the
-// progress service's primary display, set up at start-up stage 4, and redraws the toolbar at once
-// at every update since the message loop may not run during the operation. GUI thread only.
+// shown in the main toolbar by the framework's toolbar progress display: while an operation runs,
+// the toolbar's buttons give way to a face with a bar graph of the fraction done, the operation's
+// message and a small animation. It is the progress service's primary display, set up at start-up
+// stage 4. GUI thread only.
 
-#include "KV_ProgressReportService.h"
+#include "KVF_ToolbarProgressDisplay.h"
 
-class KVF_AnimationDisplayGlyph;
-class KVF_LEDBarGraphGlyph;
-class KVF_StoredLabelGlyph;
-
-class Lumara_ProgressReportService : public KV_ProgressReportService_DisplayHook {
+class Lumara_ProgressReportService : public KVF_ToolbarProgressDisplay {
 public:
-    void Display() override;
-    void Erase() override;
-    void Update(const KV_ProgressReportService_Status &status) override;
+    Lumara_ProgressReportService();
 };
 
 // What stage 4 does: the progress face on the main toolbar and the service's display hook.

@@ -7,6 +7,7 @@ file(MAKE_DIRECTORY ${WORK_DIR}/src)
 configure_file(${FIXTURE} ${WORK_DIR}/src/CMakeLists.txt @ONLY)
 file(WRITE ${WORK_DIR}/src/platform_user.cpp "int platform_user_unit = 0;\n")
 file(WRITE ${WORK_DIR}/src/kvf.cpp "int kvf_unit = 0;\n")
+file(WRITE ${WORK_DIR}/src/main.cpp "int main() { return 0; }\n")
 execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${WORK_DIR}/src -B ${WORK_DIR}/build -G Ninja -DSONDREL_BUILD_TESTS=OFF
             -DLAYERING_CASE=${LAYERING_CASE}

@@ -1,4 +1,4 @@
-// runcase [--suite DIR] [--png] [-makeopx | -quellanmakeopx] CASE
+// runcase [--suite DIR] [--png] [--progress] [--answer ok|cancel] [-makeopx | -quellanmakeopx] CASE
 //
 // Runs a case of the case editor in batch, as the editor installed in the suite tree DIR would
 // (default: the "suite" folder beside this program's folder): the case is opened with its lock and
@@ -9,6 +9,12 @@
 // write the model inputs (and with -quellanmakeopx the grid parameters file) without running a
 // model or saving the case, and end with 0, or with 1 and the batch error flag file. With --png
 // each scenario's contour shapefile is drawn onto a picture beside it.
+//
+// CASE may also be a file the editor imports (an operations deck, an old-format case, a route
+// model's input): it is converted into a case file beside it, as File > Open does, and that case is
+// run. The notices and questions the editor would show in a dialog are lines on standard error
+// instead; a question is answered by its preselected button, or as --answer says. With --progress
+// the run's case, scenarios and steps are written to standard error as lines.
 
 #include "RunCasePictures.h"
 
@@ -16,6 +22,7 @@
 #include "Dravik_CaseCommands.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Scenario.h"
+#include "Dravik_ConsoleCaseUserInterface.h"
 #include "Dravik_FormatMessageSet.h"
 #include "Dravik_MakeOPXCommandLineOption.h"
 #include "Dravik_RunCurrentCase.h"
@@ -39,18 +46,22 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 namespace fs = std::filesystem;
 
-const char *const Usage = "usage: runcase [--suite DIR] [--png] [-makeopx | -quellanmakeopx] CASE\n";
+const char *const Usage = "usage: runcase [--suite DIR] [--png] [--progress] [--answer ok|cancel] [-makeopx "
+                          "| -quellanmakeopx] CASE\n";
 
 struct Options {
     std::string Suite;
     std::string MakeOPXFlag; // "-makeopx", "-quellanmakeopx" or empty
     bool Png = false;
+    bool Progress = false;
+    std::optional<Dravik_Answer> Answer; // none: each question's preselected button
     std::string Case;
     bool Valid = false;
 };
@@ -62,6 +73,10 @@ Options ParseArguments(const std::vector<std::string> &args) {
             o.Suite = args[++i];
         else if (args[i] == "--png")
             o.Png = true;
+        else if (args[i] == "--progress")
+            o.Progress = true;
+        else if (args[i] == "--answer" && i + 1 < args.size() && Dravik_ParseAnswer(args[i + 1]))
+            o.Answer = Dravik_ParseAnswer(args[++i]);
         else if ((args[i] == "-makeopx" || args[i] == "-quellanmakeopx") && o.MakeOPXFlag.empty())
             o.MakeOPXFlag = args[i];
         else if (o.Case.empty() && !args[i].empty() && args[i][0] != '-')
@@ -150,6 +165,13 @@ int main(int argc, char **argv) {
     }
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
     KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
+    // The editor's dialogs give way to the console for the whole run.
+    Dravik_ConsoleCaseUserInterface console(std::cerr, o.Answer, o.Progress);
+    Dravik_CaseUserInterface *const dialogs = Dravik_SetCaseUserInterface(&console);
+    struct PutBack {
+        Dravik_CaseUserInterface *Previous;
+        ~PutBack() { Dravik_SetCaseUserInterface(Previous); }
+    } putBack{dialogs};
     try {
         return RunCase(o);
     } catch (const KV_Exception &e) {

@@ -205,12 +205,6 @@ private:
 
 Dravik_ProgressIndicatorDialogBox *TheDialog = nullptr;
 
-const Dravik_Chunk_Run *CurrentRun() {
-    Dravik_Case *aCase = Dravik_GetCurrentCase();
-    const Dravik_Chunk_Run *run = aCase ? Dravik_GetRun(*aCase) : nullptr;
-    KV_AssertText(run, "Run", SourceFile);
-    return run;
-}
 } // namespace
 
 void Dravik_RunProgressIndicator_NoteRunStart(const KV_String &caseName, int32_t numScenarios) {
@@ -240,36 +234,6 @@ void Dravik_RunProgressIndicator_NoteRunEnd() {
     Dravik_ProgressIndicatorDialogBox *dialog = TheDialog;
     TheDialog = nullptr;
     delete dialog;
-}
-
-KV_ProcessStartupParameters::WindowStateType Dravik_RunProgressIndicator_GetProcessInitialWindowState() {
-    const Dravik_Chunk_Run *run = CurrentRun();
-    switch (run ? run->GetProcessInitialWindowState() : Dravik_Chunk_Run::ProcessInitialWindowState_Normal) {
-    case Dravik_Chunk_Run::ProcessInitialWindowState_Normal:
-        return KV_ProcessStartupParameters::WindowState_Normal;
-    case Dravik_Chunk_Run::ProcessInitialWindowState_Minimized:
-        return KV_ProcessStartupParameters::WindowState_MinimizedAndInactive;
-    case Dravik_Chunk_Run::ProcessInitialWindowState_Hidden:
-        return KV_ProcessStartupParameters::WindowState_Hidden;
-    }
-    KV_AssertFailed("false", SourceFile);
-    return KV_ProcessStartupParameters::WindowState_Normal;
-}
-
-KV_ProcessStartupParameters::PriorityType Dravik_RunProgressIndicator_GetProcessInitialPriority() {
-    const Dravik_Chunk_Run *run = CurrentRun();
-    switch (run ? run->GetProcessInitialPriority() : Dravik_Chunk_Run::ProcessInitialPriority_Normal) {
-    case Dravik_Chunk_Run::ProcessInitialPriority_Normal:
-        return KV_ProcessStartupParameters::Priority_Normal;
-    case Dravik_Chunk_Run::ProcessInitialPriority_BelowNormal:
-        return KV_ProcessStartupParameters::Priority_BelowNormal;
-    }
-    KV_AssertFailed("false", SourceFile);
-    return KV_ProcessStartupParameters::Priority_Normal;
-}
-
-KV_Functor<void> Dravik_RunProgressIndicator_GetProcessRunCallback() {
-    return KV_Functor<void>(&Dravik_RunProgressIndicator_UpdateIfNecessary);
 }
 
 Dravik_RunProgressIndicatorState Dravik_RunProgressIndicator_GetState() {

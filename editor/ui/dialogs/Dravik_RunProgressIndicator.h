@@ -4,11 +4,10 @@
 // primary display, and each of its updates (at most one every 95 milliseconds) lets the editor
 // process its pending window messages, so the buttons act inside whatever long operation asked for
 // the update. A confirmed cancel becomes a KV_CancelCurrentOperationException at the next update.
-// Runs outside the editor (tests, batch runs) have no dialog: the functions then do nothing and the
-// run callback never throws. The child-process settings come from the current case's Run chunk.
+// Runs outside the editor (tests, batch runs) have no dialog: the functions then do nothing. The
+// case side reaches the dialog through the editor's case user interface.
 
 #include "KV_Functor.h"
-#include "KV_Process.h"
 #include "KV_String.h"
 
 #include <cstdint>
@@ -21,11 +20,6 @@ void Dravik_RunProgressIndicator_NoteStepRunStart(const KV_String &stepName);
 void Dravik_RunProgressIndicator_UpdateIfNecessary();
 // Destroys the dialog, putting the previous display hook and block flag back; nothing without one.
 void Dravik_RunProgressIndicator_NoteRunEnd();
-
-KV_ProcessStartupParameters::WindowStateType Dravik_RunProgressIndicator_GetProcessInitialWindowState();
-KV_ProcessStartupParameters::PriorityType Dravik_RunProgressIndicator_GetProcessInitialPriority();
-// Calls Dravik_RunProgressIndicator_UpdateIfNecessary; for the wait for a child process.
-KV_Functor<void> Dravik_RunProgressIndicator_GetProcessRunCallback();
 
 // What the dialog shows, for its tests; empty texts and false without a dialog.
 struct Dravik_RunProgressIndicatorState {

@@ -1,6 +1,7 @@
 #include "Dravik_CaseCommands.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_Case_IO_Import_DVK.h"
 #include "Dravik_Case_IO_Import_OPS.h"
@@ -16,7 +17,6 @@
 
 #include "KVF_FileNameQueryDialogBox.h"
 #include "KVF_LabelGlyph.h"
-#include "KVF_MessageDialogBox.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_StandardDialogBox.h"
@@ -150,13 +150,9 @@ void CreateNewCase() {
     UpdateTitleBar();
 }
 
-// OK goes on, Cancel throws the user's cancel.
+// OK goes on, Cancel throws the user's cancel. A batch run answers it on its console.
 void ShowNotice(const KV_String &text, const KV_String &title) {
-    KVF_MessageDialogBox box(text, title, KVF_SimpleMessageDialogBox::PredefinedBitmap_Information,
-                             KVF_MessageDialogBox::SelectedButton_OK, true);
-    box.Run();
-    if (box.GetButtonPressed() == KVF_MessageDialogBox::SelectedButton_Cancel)
-        throw KV_CancelCurrentOperationException();
+    Dravik_ConfirmOrCancel(text, title, Dravik_NoticeType::Information);
 }
 
 void ImportCase(const KV_FileName &source) {

@@ -89,7 +89,7 @@ TEST(RunProgressIndicator, WithoutADialogEverythingIsQuiet) {
     EXPECT_NO_THROW(Dravik_RunProgressIndicator_NoteScenarioRunStart("S"));
     EXPECT_NO_THROW(Dravik_RunProgressIndicator_NoteStepRunStart("Run Tessam"));
     EXPECT_NO_THROW(Dravik_RunProgressIndicator_UpdateIfNecessary());
-    EXPECT_NO_THROW(Dravik_RunProgressIndicator_GetProcessRunCallback()());
+    EXPECT_NO_THROW(Dravik_GetModelProgramRunCallback()());
     EXPECT_NO_THROW(Dravik_RunProgressIndicator_NoteRunEnd());
 }
 
@@ -104,12 +104,12 @@ TEST(RunProgressIndicator, ChildSettingsFollowTheRunChunk) {
                   {Run::ProcessInitialWindowState_Hidden, P::WindowState_Hidden}};
     for (const auto &row : states) {
         Dravik_GetRun(FreshCurrentCase())->SetProcessInitialWindowState(row.State);
-        EXPECT_EQ(Dravik_RunProgressIndicator_GetProcessInitialWindowState(), row.Child);
+        EXPECT_EQ(Dravik_GetModelProgramInitialWindowState(), row.Child);
     }
     Dravik_GetRun(FreshCurrentCase())->SetProcessInitialPriority(Run::ProcessInitialPriority_BelowNormal);
-    EXPECT_EQ(Dravik_RunProgressIndicator_GetProcessInitialPriority(), P::Priority_BelowNormal);
+    EXPECT_EQ(Dravik_GetModelProgramInitialPriority(), P::Priority_BelowNormal);
     Dravik_GetRun(FreshCurrentCase())->SetProcessInitialPriority(Run::ProcessInitialPriority_Normal);
-    EXPECT_EQ(Dravik_RunProgressIndicator_GetProcessInitialPriority(), P::Priority_Normal);
+    EXPECT_EQ(Dravik_GetModelProgramInitialPriority(), P::Priority_Normal);
 }
 
 TEST(RunProgressIndicator, LabelsNoAndYesAndTheBorrowedDisplayHook) {

@@ -1,0 +1,57 @@
+#pragma once
+// What the case side asks of whoever drives it: a notice to show, a question to answer, a report to
+// show, and the progress of a model run with the placing of the model programs' windows. The case
+// library has no window of its own: the editor's user interface installs its dialogs here at
+// start-up, and a batch driver installs a console (Dravik_ConsoleCaseUserInterface). Until one is
+// installed the console form is used, with messages on standard error and each question answered by
+// its preselected button, so that nothing the case side does waits for a window.
+//
+// The general progress of long operations goes through the framework's progress report service;
+// the run's own progress (case, scenario, step) comes here because the editor shows it in a dialog
+// of its own.
+
+#include "KV_Rectangle.h"
+#include "KV_String.h"
+
+#include <cstdint>
+
+enum class Dravik_NoticeType { Information, Warning, Error };
+// The answer to an OK-or-Cancel question.
+enum class Dravik_Answer { OK, Cancel };
+
+class Dravik_CaseUserInterface {
+public:
+    virtual ~Dravik_CaseUserInterface() = default;
+
+    // A notice with an OK button; returns once it is acknowledged.
+    virtual void ShowNotice(const KV_String &text, const KV_String &title, Dravik_NoticeType type) = 0;
+    // A question with OK and Cancel, the preselected button given.
+    virtual Dravik_Answer AskOKOrCancel(const KV_String &text, const KV_String &title, Dravik_NoticeType type,
+                                        Dravik_Answer preselected) = 0;
+    // A longer text (lines of a report, shown in a fixed-width font) with an OK button.
+    virtual void ShowReport(const KV_String &text, const KV_String &title) = 0;
+
+    // A model run: its start, each scenario and step, the updates while it runs (which may throw
+    // KV_CancelCurrentOperationException when the user cancels) and its end.
+    virtual void NoteRunStart(const KV_String &caseName, int32_t numScenarios) = 0;
+    virtual void NoteScenarioRunStart(const KV_String &scenarioName) = 0;
+    virtual void NoteStepRunStart(const KV_String &stepName) = 0;
+    virtual void UpdateRunProgress() = 0;
+    virtual void NoteRunEnd() = 0;
+
+    // The screen area a model program's window is placed in, or false to leave it to the system.
+    virtual bool GetModelProgramWindowArea(KV_Rectangle<int32_t> &area) = 0;
+    // A model program has ended: the editor brings its main window back.
+    virtual void NoteModelProgramEnded() = 0;
+};
+
+// The interface installed, or the console form with its defaults.
+Dravik_CaseUserInterface &Dravik_GetCaseUserInterface();
+// Installs the interface (null puts the console form back) and answers the previous one, null for
+// the console form. The interface belongs to its installer.
+Dravik_CaseUserInterface *Dravik_SetCaseUserInterface(Dravik_CaseUserInterface *ui);
+
+// The question's answer where a Cancel means the user's cancel: returns on OK, throws
+// KV_CancelCurrentOperationException on Cancel.
+void Dravik_ConfirmOrCancel(const KV_String &text, const KV_String &title, Dravik_NoticeType type,
+                            Dravik_Answer preselected = Dravik_Answer::OK);

@@ -1,0 +1,85 @@
+// The console form of the case side's user interface: a notice or question is one line whatever
+// line ends its text holds, a question is answered as the batch run was told or by its preselected
+// button, a report keeps its lines, and progress lines appear only when asked for. Installing an
+// interface and taking it out again puts the previous one back.
+
+#include "Dravik_ConsoleCaseUserInterface.h"
+
+#include "KV_Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+TEST(ConsoleCaseUserInterface, ANoticeIsOneLineOfItsTypeTitleAndText) {
+    std::ostringstream out;
+    Dravik_ConsoleCaseUserInterface console(out);
+    console.ShowNotice("First line.\nSecond line.\r\nThird.", "Title", Dravik_NoticeType::Warning);
+    console.ShowNotice("Done.", "Saved", Dravik_NoticeType::Information);
+    EXPECT_EQ(out.str(), "Warning: Title: First line. Second line. Third.\nInformation: Saved: Done.\n");
+}
+
+TEST(ConsoleCaseUserInterface, AQuestionIsAnsweredAsToldOrByItsPreselectedButton) {
+    const struct {
+        std::optional<Dravik_Answer> Told;
+        Dravik_Answer Preselected;
+        Dravik_Answer Expected;
+        const char *Written;
+    } cases[] = {
+        {std::nullopt, Dravik_Answer::OK, Dravik_Answer::OK, "Error: T: Q? [OK]\n"},
+        {std::nullopt, Dravik_Answer::Cancel, Dravik_Answer::Cancel, "Error: T: Q? [Cancel]\n"},
+        {Dravik_Answer::Cancel, Dravik_Answer::OK, Dravik_Answer::Cancel, "Error: T: Q? [Cancel]\n"},
+        {Dravik_Answer::OK, Dravik_Answer::Cancel, Dravik_Answer::OK, "Error: T: Q? [OK]\n"},
+    };
+    for (const auto &c : cases) {
+        std::ostringstream out;
+        Dravik_ConsoleCaseUserInterface console(out, c.Told);
+        EXPECT_EQ(console.AskOKOrCancel("Q?", "T", Dravik_NoticeType::Error, c.Preselected), c.Expected);
+        EXPECT_EQ(out.str(), c.Written);
+    }
+}
+
+TEST(ConsoleCaseUserInterface, AReportKeepsItsLinesUnderItsTitle) {
+    std::ostringstream out;
+    Dravik_ConsoleCaseUserInterface console(out);
+    console.ShowReport("one\ntwo", "Warning");
+    EXPECT_EQ(out.str(), "Report: Warning:\none\ntwo\n");
+}
+
+TEST(ConsoleCaseUserInterface, ProgressLinesOnlyWhenAskedFor) {
+    for (const bool lines : {false, true}) {
+        std::ostringstream out;
+        Dravik_ConsoleCaseUserInterface console(out, std::nullopt, lines);
+        console.NoteRunStart("Field", 2);
+        console.NoteScenarioRunStart("Baseline");
+        console.NoteStepRunStart("Run Tessam");
+        console.UpdateRunProgress();
+        console.NoteRunEnd();
+        KV_Rectangle<int32_t> area;
+        EXPECT_FALSE(console.GetModelProgramWindowArea(area));
+        EXPECT_EQ(out.str(),
+                  lines ? "Running case Field: 2 scenarios\nScenario Baseline\nStep Run Tessam\nRun ended\n"
+                        : "");
+    }
+}
+
+TEST(ConsoleCaseUserInterface, ACancelledQuestionIsTheUsersCancel) {
+    std::ostringstream out;
+    Dravik_ConsoleCaseUserInterface console(out, Dravik_Answer::Cancel);
+    Dravik_CaseUserInterface *const previous = Dravik_SetCaseUserInterface(&console);
+    EXPECT_THROW(Dravik_ConfirmOrCancel("Go on?", "Converting", Dravik_NoticeType::Information),
+                 KV_CancelCurrentOperationException);
+    EXPECT_EQ(Dravik_SetCaseUserInterface(previous), &console);
+    EXPECT_NE(&Dravik_GetCaseUserInterface(), &console);
+}
+
+TEST(ConsoleCaseUserInterface, TheBatchAnswersAreNamedOkAndCancel) {
+    EXPECT_EQ(Dravik_ParseAnswer("ok"), Dravik_Answer::OK);
+    EXPECT_EQ(Dravik_ParseAnswer("cancel"), Dravik_Answer::Cancel);
+    EXPECT_EQ(Dravik_ParseAnswer("yes"), std::nullopt);
+    EXPECT_EQ(Dravik_ParseAnswer(""), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// The editor's answer to the case side's user interface: notices and questions in message dialogs,
+// reports in the text report dialog, the run's progress in the run's progress dialog, and model
+// programs' windows placed on the application's monitor. Installed by a static object of this unit,
+// which the editor library links into every program as object code; a batch driver installs its
+// console in its place.
+
+#include "Dravik_CaseUserInterface.h"
+#include "Dravik_RunProgressIndicator.h"
+
+#include "KVF_Application.h"
+#include "KVF_MessageDialogBox.h"
+#include "KVF_Metrics.h"
+#include "KVF_SimpleTextReportDialogBox.h"
+#include "KVF_Window.h"
+#include "KV_Exception.h"
+
+namespace {
+
+KVF_SimpleMessageDialogBox::PredefinedBitmapType Picture(Dravik_NoticeType type) {
+    switch (type) {
+    case Dravik_NoticeType::Information:
+        return KVF_SimpleMessageDialogBox::PredefinedBitmap_Information;
+    case Dravik_NoticeType::Warning:
+        return KVF_SimpleMessageDialogBox::PredefinedBitmap_Warning;
+    case Dravik_NoticeType::Error:
+        return KVF_SimpleMessageDialogBox::PredefinedBitmap_Error;
+    }
+    return KVF_SimpleMessageDialogBox::PredefinedBitmap_Information;
+}
+
+class Dravik_DialogCaseUserInterface : public Dravik_CaseUserInterface {
+public:
+    void ShowNotice(const KV_String &text, const KV_String &title, Dravik_NoticeType type) override {
+        KVF_MessageDialogBox box(text, title, Picture(type), KVF_MessageDialogBox::SelectedButton_OK, false);
+        try {
+            box.Run();
+        } catch (const KV_CancelCurrentOperationException &) {
+        }
+    }
+
+    Dravik_Answer AskOKOrCancel(const KV_String &text, const KV_String &title, Dravik_NoticeType type,
+                                Dravik_Answer preselected) override {
+        KVF_MessageDialogBox box(text, title, Picture(type),
+                                 preselected == Dravik_Answer::OK
+                                     ? KVF_MessageDialogBox::SelectedButton_OK
+                                     : KVF_MessageDialogBox::SelectedButton_Cancel,
+                                 true);
+        try {
+            box.Run();
+        } catch (const KV_CancelCurrentOperationException &) {
+            return Dravik_Answer::Cancel;
+        }
+        return box.GetButtonPressed() == KVF_MessageDialogBox::SelectedButton_OK ? Dravik_Answer::OK
+                                                                                 : Dravik_Answer::Cancel;
+    }
+
+    void ShowReport(const KV_String &text, const KV_String &title) override {
+        KVF_SimpleTextReportDialogBox dialog(text, title,
+                                             KVF_SimpleTextReportDialogBox::Options_FixedWidthFont |
+                                                 KVF_SimpleTextReportDialogBox::Options_AddMargins);
+        try {
+            dialog.Run();
+        } catch (const KV_CancelCurrentOperationException &) {
+        }
+    }
+
+    void NoteRunStart(const KV_String &caseName, int32_t numScenarios) override {
+        Dravik_RunProgressIndicator_NoteRunStart(caseName, numScenarios);
+    }
+    void NoteScenarioRunStart(const KV_String &scenarioName) override {
+        Dravik_RunProgressIndicator_NoteScenarioRunStart(scenarioName);
+    }
+    void NoteStepRunStart(const KV_String &stepName) override {
+        Dravik_RunProgressIndicator_NoteStepRunStart(stepName);
+    }
+    void UpdateRunProgress() override { Dravik_RunProgressIndicator_UpdateIfNecessary(); }
+    void NoteRunEnd() override { Dravik_RunProgressIndicator_NoteRunEnd(); }
+
+    bool GetModelProgramWindowArea(KV_Rectangle<int32_t> &area) override {
+        if (!KVF_IsMultiMonitorSupportActive())
+            return false;
+        area = KVF_GetApplicationMonitorWorkspaceArea();
+        return true;
+    }
+
+    void NoteModelProgramEnded() override {
+        KVF_Window *main = KVF_ApplicationInstance ? KVF_ApplicationInstance->GetMainWindow() : nullptr;
+        if (main)
+            main->Show(KVF_Show_Visible);
+    }
+};
+
+Dravik_DialogCaseUserInterface Dialogs;
+// Installed for the program's lifetime; taken out again before the dialogs' object ends.
+struct Installation {
+    Installation() { Dravik_SetCaseUserInterface(&Dialogs); }
+    ~Installation() {
+        if (&Dravik_GetCaseUserInterface() == &Dialogs)
+            Dravik_SetCaseUserInterface(nullptr);
+    }
+} Installed;
+
+} // namespace

@@ -1,0 +1,151 @@
+// The batch driver on files the editor imports rather than opens: an operations deck, an old-format
+// case and a route model's input. Each is converted into a case file beside it, as File > Open
+// does, and that case is run; the editor's notices are lines on standard error, its questions are
+// answered there, and no window is ever made. A refused conversion leaves the folder as it was.
+
+#include "DravikRunTestSupport.h"
+#include "RunCaseProgram.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Case_IO.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_HistoryEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace run_test;
+
+// A suite tree of the test's own with one file to import, named "probe" with its own extension.
+struct ImportFolder {
+    SuiteTreeScope Tree;
+    fs::path Folder = Tree.Root() / "work";
+    fs::path Source;
+    fs::path Converted = Folder / "probe.dravik";
+    explicit ImportFolder(const fs::path &fixture)
+        : Source(Folder / ("probe" + fixture.extension().string())) {
+        for (const char *model : {"orvat", "kaldo"})
+            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, Tree.Root() / model, fs::copy_options::recursive);
+        fs::create_directories(Folder);
+        fs::copy_file(fixture, Source);
+    }
+    Outcome Run(const std::vector<std::string> &flags = {}) const {
+        std::vector<std::string> arguments{RUNCASE_PROGRAM, "--suite", Tree.Root().string()};
+        arguments.insert(arguments.end(), flags.begin(), flags.end());
+        arguments.push_back(Source.string());
+        return StartAndWait(arguments, Tree.Root());
+    }
+    std::vector<fs::path> Files() const {
+        std::vector<fs::path> files;
+        for (const auto &entry : fs::directory_iterator(Folder))
+            files.push_back(entry.path().filename());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+};
+
+struct ImportCase {
+    const char *Name;
+    fs::path Fixture;
+    const char *FormatName; // as the conversion notice names it
+    int FlightProfiles; // in the converted case (the old case's profiles of unknown aircraft are left out)
+};
+
+const ImportCase Imports[] = {
+    {"operations deck", fs::path(SONDREL_SOURCE_DIR) / "tests/runs/data/example_case/Baseline - Tessam.ops",
+     ".ops\\.opx", 2},
+    {"old-format case", fs::path(SONDREL_SOURCE_DIR) / "tests/runs/data/import/airfield.dvk", ".dvk", 2},
+    {"route model input", fs::path(SONDREL_SOURCE_DIR) / "tests/runs/data/example_case/Baseline - Rivvel.ins",
+     ".ins\\.inx", 0},
+};
+
+std::string ConversionNotice(const std::string &ext, const std::string &formatName) {
+    return "Information: Converting probe" + ext + " to probe.dravik: You are opening the " + formatName +
+           " file \"probe" + ext + "\".  The " + formatName +
+           " format is no longer used to store Dravik cases.  Therefore, Dravik will convert this file into "
+           "a "
+           "new-format .dravik file named \"probe.dravik\".";
+}
+
+int Count(KV_ReadOnlyIterator<Dravik_Chunk_FlightProfile *> it) {
+    int n = 0;
+    for (; it.IsValid(); it.Increment())
+        ++n;
+    return n;
+}
+
+TEST(RunCaseImport, ConvertsTheFileSaysSoOnOneLineAndRunsTheCase) {
+    for (const ImportCase &c : Imports) {
+        SCOPED_TRACE(c.Name);
+        const ImportFolder folder(c.Fixture);
+        const std::string source = ReadFileBytes(folder.Source);
+        const Outcome outcome = folder.Run();
+        EXPECT_EQ(outcome.ExitCode, 0) << outcome.Errors;
+        const std::string ext = folder.Source.extension().string();
+        EXPECT_NE(outcome.Errors.find(ConversionNotice(ext, c.FormatName) + " [OK]\n"), std::string::npos)
+            << outcome.Errors;
+        EXPECT_EQ(outcome.Errors.find("Message box"), std::string::npos) << "no window: " << outcome.Errors;
+        EXPECT_NE(outcome.Output.find("No errors occurred while running this case"), std::string::npos)
+            << outcome.Output;
+        EXPECT_EQ(ReadFileBytes(folder.Source), source) << "the imported file is left as it was";
+        EXPECT_GT(fs::file_size(folder.Folder / "probe - Baseline.grd"), 0u);
+
+        ASSERT_TRUE(fs::exists(folder.Converted));
+        Dravik_Case aCase;
+        Dravik_LoadCase(Name(folder.Converted), aCase);
+        EXPECT_EQ(Count(Dravik_GetFlightProfiles(aCase)), c.FlightProfiles);
+        int created = 0, runs = 0;
+        for (auto it = Dravik_GetHistoryEvents(aCase); it.IsValid(); it.Increment()) {
+            created += it.Value()->GetEventType() == Dravik_HistoryEvent_CreateCase;
+            runs += it.Value()->GetEventType() == Dravik_HistoryEvent_RunCase;
+        }
+        EXPECT_EQ(created, 1);
+        EXPECT_EQ(runs, 1);
+    }
+}
+
+TEST(RunCaseImport, ACancelledConversionWritesNothingAndEndsWithOne) {
+    for (const ImportCase &c : Imports) {
+        SCOPED_TRACE(c.Name);
+        const ImportFolder folder(c.Fixture);
+        const std::vector<fs::path> before = folder.Files();
+        const Outcome outcome = folder.Run({"--answer", "cancel"});
+        EXPECT_EQ(outcome.ExitCode, 1);
+        const std::string ext = folder.Source.extension().string();
+        EXPECT_NE(outcome.Errors.find(ConversionNotice(ext, c.FormatName) + " [Cancel]\n"), std::string::npos)
+            << outcome.Errors;
+        EXPECT_NE(outcome.Errors.find("runcase: the run was canceled\n"), std::string::npos)
+            << outcome.Errors;
+        EXPECT_EQ(folder.Files(), before);
+    }
+}
+
+TEST(RunCaseImport, AFileConvertedBeforeOpensItsCaseInstead) {
+    const ImportFolder folder(Imports[0].Fixture);
+    ASSERT_EQ(folder.Run().ExitCode, 0);
+    const Outcome again = folder.Run();
+    EXPECT_EQ(again.ExitCode, 0) << again.Errors;
+    EXPECT_NE(
+        again.Errors.find("Information: Opening probe.dravik Instead of probe.ops: The Dravik .ops file "
+                          "\"probe.ops\" was previously converted into a new-format .dravik file named "
+                          "\"probe.dravik\".  Therefore, \"probe.dravik\" will be opened instead. [OK]\n"),
+        std::string::npos)
+        << again.Errors;
+    EXPECT_EQ(again.Errors.find("Converting"), std::string::npos) << "nothing is imported a second time";
+}
+
+TEST(RunCaseImport, ProgressLinesNameTheScenariosAndSteps) {
+    const ImportFolder folder(Imports[0].Fixture);
+    const Outcome outcome = folder.Run({"--progress"});
+    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Errors;
+    for (const char *line : {"Scenario Baseline\n", "\nStep Run Tessam\n", "\nRun ended\n"})
+        EXPECT_NE(outcome.Errors.find(line), std::string::npos) << line << " in\n" << outcome.Errors;
+}
+
+} // namespace
