@@ -178,4 +178,39 @@ TEST(MultipleGridCombiningOptions, StoredValuesAreReadBackWithinTheirRanges) {
     o = Lumara_MultipleGridCombiningToolOptions();
 }
 
+// The folder already holds a list when the tool saves again: after an earlier run, and after a
+// restart whose configuration file brought the list back. Each save replaces it with the new one.
+TEST(MultipleGridCombiningOptions, EverySaveReplacesTheStoredList) {
+    EnsureFrameworkInitialized();
+    const KV_BadAssertActionType action = KV_GetBadAssertAction();
+    KV_SetBadAssertAction(KV_BadAssertAction_ThrowException);
+    KV_RegistryFolder *folder = Lumara_MultipleGridCombiningTool_GetConfigurationFolder();
+    ASSERT_NE(folder, nullptr);
+    folder->DeleteAll();
+    Lumara_MultipleGridCombiningToolOptions &o = Lumara_MultipleGridCombiningTool_AccessOptions();
+    const auto saveList = [&](std::initializer_list<const char *> names) {
+        o.InputGridFiles.SetLength(int32_t(names.size()), KV_FileName());
+        int32_t i = 0;
+        for (const char *name : names)
+            o.InputGridFiles[i++] = KV_FileName(KV_String(name));
+        Lumara_MultipleGridCombiningTool_SaveOptions();
+        o = Lumara_MultipleGridCombiningToolOptions();
+        Lumara_MultipleGridCombiningTool_LoadOptions();
+        std::vector<std::string> stored;
+        for (int32_t k = 0; k < o.InputGridFiles.GetLength(); ++k)
+            stored.push_back(Str(o.InputGridFiles[k].GetFileName()));
+        return stored;
+    };
+    EXPECT_EQ(saveList({"a.grd", "b.grd"}), (std::vector<std::string>{"a.grd", "b.grd"}));
+    EXPECT_EQ(saveList({"c.grd", "d.grd", "e.grd"}), (std::vector<std::string>{"c.grd", "d.grd", "e.grd"}));
+    // The configuration as the next run reads it from its file.
+    const KV_String saved = folder->WriteToString();
+    folder->DeleteAll();
+    folder->ReadFromString(saved);
+    EXPECT_EQ(saveList({"f.grd", "g.grd"}), (std::vector<std::string>{"f.grd", "g.grd"}));
+    folder->DeleteAll();
+    o = Lumara_MultipleGridCombiningToolOptions();
+    KV_SetBadAssertAction(action);
+}
+
 } // namespace
