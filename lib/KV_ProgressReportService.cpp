@@ -279,8 +279,22 @@ void KV_ProgressReportService_SetEraseDelay(const KV_ElapsedTime &delay) {
     M::EraseDelay = delay;
 }
 
+void KV_ProgressReportService_LoopThrottle::Rearm() {
+    using namespace std::chrono;
+    const steady_clock::time_point now = steady_clock::now();
+    const steady_clock::duration elapsed = now - LastCheck;
+    LastCheck = now;
+    if (elapsed < 1ms && Stride < MaxStride)
+        Stride *= 2;
+    else if (elapsed > 4ms && Stride > 1)
+        Stride /= 2;
+    Countdown = Stride;
+}
+
 bool KV_ProgressReportService_Update() {
-    if (M::AnyDisplayHooks)
+    // The GUI thread's inner loops share one throttle.
+    static KV_ProgressReportService_LoopThrottle throttle;
+    if (M::AnyDisplayHooks && throttle.Due())
         M::RequestUpdate();
     return CurrentOperationCanceled;
 }

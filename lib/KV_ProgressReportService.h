@@ -13,6 +13,7 @@
 #include "KV_ElapsedTime.h"
 #include "KV_String.h"
 
+#include <chrono>
 #include <cstdint>
 
 class KV_Timer;
@@ -114,7 +115,30 @@ void KV_ProgressReportService_RegisterSecondaryDisplayHook(KV_ProgressReportServ
 void KV_ProgressReportService_SetAppearDelay(const KV_ElapsedTime &delay);
 void KV_ProgressReportService_SetUpdateInterval(const KV_ElapsedTime &interval);
 void KV_ProgressReportService_SetEraseDelay(const KV_ElapsedTime &delay);
+// The filter of a loop that reports progress at every pass: Due answers true on about one pass a
+// millisecond of real time, and the loop reports only then, so that a pass costs a counter and the
+// service's clock and display are reached a thousand times a second at most (the display itself
+// at most once per update interval). The stride between checks doubles while passes are quick and
+// halves when they are slow, so a slow loop is not held back. One per loop, on its thread.
+class KV_ProgressReportService_LoopThrottle {
+public:
+    bool Due() {
+        if (--Countdown > 0)
+            return false;
+        Rearm();
+        return true;
+    }
+
+private:
+    static constexpr int32_t MaxStride = 1 << 16;
+    int32_t Stride = 1;
+    int32_t Countdown = 1;
+    std::chrono::steady_clock::time_point LastCheck{};
+    void Rearm();
+};
+
 // Keeps the display alive from a long loop without a task of its own; answers the cancel flag.
+// Called at every pass of inner loops: it reaches the display through a loop throttle.
 bool KV_ProgressReportService_Update();
 // Updates at once, due or not, when tasks are running; answers the cancel flag.
 bool KV_ProgressReportService_BeginLengthyOperation();

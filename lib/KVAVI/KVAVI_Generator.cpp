@@ -28,7 +28,7 @@ const char SourceFile[] = "KVAVI_Generator";
 const char *const FormatNames[] = {
     "24-bit Color (True Color), Uncompressed", "8-bit Color, Optimized Palette, Uncompressed",
     "8-bit Grayscale, Uncompressed",           "8-bit Color, Optimized Palette, Compressed with RLE",
-    "8-bit Grayscale, Compressed with RLE",
+    "8-bit Grayscale, Compressed with RLE",    "24-bit Color, MP4 (H.264, written by ffmpeg)",
 };
 
 constexpr uint32_t KeyFrameFlag = 16;
@@ -120,7 +120,7 @@ double KVAVI_GeneratorOptions::CalculateEstimatedFileSize(int32_t NumFrames) con
 }
 
 KV_String KVAVI_GeneratorOptions::GetFormatName(FormatType aFormat) {
-    if (!IsAVIFormat(aFormat)) {
+    if (!(IsAVIFormat(aFormat) || aFormat == Format_24Bit_MP4)) {
         KV_AssertFailed("false", SourceFile);
         return KV_String();
     }
@@ -426,19 +426,11 @@ std::vector<KV_String> KVAVI_Generator::BuildEncoderArguments(const KVAVI_Genera
                                                               const KV_String &FrameImagesDirectory,
                                                               const KV_String &OutputFileName) {
     const KV_String rate = KV_ToString(options.FramesPerSecond);
-    return {options.FFMpegProgramLocation + "ffmpeg",
-            "-r",
-            rate,
-            "-f",
-            "image2",
-            "-i",
-            FrameImagesDirectory + "Frame%06d.png",
-            "-r",
-            rate,
-            "-g",
-            KV_ToString(options.KeyFrameInterval),
-            "-y",
-            OutputFileName};
+    return {options.FFMpegProgramLocation + "ffmpeg", "-r", rate, "-f", "image2", "-i",
+            FrameImagesDirectory + "Frame%06d.png", "-r", rate, "-g", KV_ToString(options.KeyFrameInterval),
+            // Common players decode only 4:2:0 H.264, whose chroma planes need even dimensions: an
+            // odd frame gets one blank column or row.
+            "-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-pix_fmt", "yuv420p", "-y", OutputFileName};
 }
 
 void KVAVI_Generator::FinishMP4() {

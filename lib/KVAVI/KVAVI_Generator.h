@@ -47,7 +47,7 @@ public:
     // chunk header and index entry.
     double CalculateEstimatedFileSize(int32_t NumFrames) const;
     static double GetMaximumFileSize() { return 2104533975.0; }
-    // The name shown for the five AVI formats; empty for the others.
+    // The name shown for each of the six formats; empty for a value outside them.
     static KV_String GetFormatName(FormatType aFormat);
     static bool IsAVIFormat(FormatType aFormat) {
         return aFormat >= 0 && aFormat <= Format_8Bit_Grayscale_RLE;
@@ -99,7 +99,7 @@ public:
 
     static void ComputeRateAndScale(double FramesPerSecond, uint32_t &Rate, uint32_t &Scale);
     // The argument vector of the encoder: its program, the PNG pattern at the rate, the rate, the
-    // key-frame distance and the output file.
+    // key-frame distance, 4:2:0 pixels on even dimensions and the output file.
     static std::vector<KV_String> BuildEncoderArguments(const KVAVI_GeneratorOptions &options,
                                                         const KV_String &FrameImagesDirectory,
                                                         const KV_String &OutputFileName);

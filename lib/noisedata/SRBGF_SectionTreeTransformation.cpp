@@ -36,7 +36,8 @@ void SRBGF_SectionTreeTransformation_PointWise::TransformPoint(SRBGF_GridPointIn
     point.Value = Apply(point.Value);
     ++NumPointsDone;
     // A cancel asked for through the progress display ends the walk; the caller's tree is untouched.
-    if (Task && Task->UpdateNumStepsComplete(NumPointsDone))
+    if (Task &&
+        (Throttle.Due() ? Task->UpdateNumStepsComplete(NumPointsDone) : KV_CurrentOperationCanceled()))
         throw KV_CancelCurrentOperationException();
 }
 

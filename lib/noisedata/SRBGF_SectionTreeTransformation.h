@@ -41,6 +41,7 @@ protected:
     bool InhibitMetadataModifications = false;
     int32_t NumPointsDone = 0;
     KV_ProgressReportService_Task *Task = nullptr;
+    KV_ProgressReportService_LoopThrottle Throttle;
 };
 
 // A point-wise transformation with a constant, which its texts show in the framework's default

@@ -88,13 +88,15 @@ struct TargetSectionTreeDataPointModifierType {
     Combine::DataPointCombinationFunctionType Function;
     KV_ProgressReportService_Task &Task;
     int32_t &StepsDone;
+    KV_ProgressReportService_LoopThrottle Throttle{};
 
     void ProcessGrid(const SRBGF_GridInfoStruct &info) {
         ToC1 = KVGIS_GetTransformation(info.CoordinateSystem, C1);
         ToC2 = KVGIS_GetTransformation(info.CoordinateSystem, C2);
     }
     void ProcessPoint(SRBGF_GridPointInfoStruct &point) {
-        if (Task.UpdateNumStepsComplete(++StepsDone))
+        ++StepsDone;
+        if (Throttle.Due() ? Task.UpdateNumStepsComplete(StepsDone) : KV_CurrentOperationCanceled())
             throw KV_CancelCurrentOperationException();
         const KV_Point<double> x1 = ToC1.Transform(point.Location);
         const KV_Point<double> x2 = ToC2.Transform(point.Location);
@@ -126,6 +128,7 @@ struct SecondSectionTreeDataPointModifierType {
     Combine::DataPointCombinationFunctionType Function;
     KV_ProgressReportService_Task &Task;
     int32_t &StepsDone;
+    KV_ProgressReportService_LoopThrottle Throttle{};
     KVGIS_CoordinateSystemTransformation ToCS1, ToC1, ToC2;
     std::vector<KV_Point<double>> Locations;
     std::vector<double> Values;
@@ -136,7 +139,8 @@ struct SecondSectionTreeDataPointModifierType {
         ToC2 = KVGIS_GetTransformation(info.CoordinateSystem, C2);
     }
     void ProcessPoint(const SRBGF_GridPointInfoStruct &point) {
-        if (Task.UpdateNumStepsComplete(++StepsDone))
+        ++StepsDone;
+        if (Throttle.Due() ? Task.UpdateNumStepsComplete(StepsDone) : KV_CurrentOperationCanceled())
             throw KV_CancelCurrentOperationException();
         const KV_Point<double> x1 = ToC1.Transform(point.Location);
         if (KV_Distance(x1, TargetField->ComputeClosestPoint(x1).Location) <=
@@ -314,7 +318,7 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
         SRBGF_GridPointInfoStructFunctor(&targetPass, &TargetSectionTreeDataPointModifierType::ProcessPoint));
 
     SecondSectionTreeDataPointModifierType secondPass{
-        cs1, c1, c2, targetField, a1, a2, method, function, task, stepsDone, {}, {}, {}, {}, {}};
+        cs1, c1, c2, targetField, a1, a2, method, function, task, stepsDone, {}, {}, {}, {}, {}, {}};
     SRBGF_SectionTreeUtil_ApplyToGridPoints(
         second,
         SRBGF_ConstGridInfoStructFunctor(&secondPass, &SecondSectionTreeDataPointModifierType::ProcessGrid),

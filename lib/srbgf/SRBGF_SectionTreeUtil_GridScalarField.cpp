@@ -107,10 +107,11 @@ KVCG_DiscretePointScalarField *ComputeGridScalarField_Default(const SRBGF_Sectio
     const KV_Vector<int32_t> order = KV_RandomOrderIterator_GenerateShuffleTable(n, 1);
     KV_ProgressReportService_Task task("Triangulating grid points", n, 0);
     auto field = std::make_unique<KVCG_ArbitraryPointScalarField>(10000000.0);
+    KV_ProgressReportService_LoopThrottle throttle;
     for (int32_t k = 0; k < n; ++k) {
         const GridPointStruct &p = acc.Points[order[k]];
         field->AddPoint(p.Location, p.Value);
-        if (task.UpdateNumStepsComplete(k + 1))
+        if (throttle.Due() ? task.UpdateNumStepsComplete(k + 1) : KV_CurrentOperationCanceled())
             break;
     }
     return field.release();

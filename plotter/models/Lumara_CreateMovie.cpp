@@ -115,6 +115,23 @@ void Lumara_CreateMovie_SavePersistientOptions() {
 
 namespace {
 
+// A frame's plot drawn in the movie's one projection and framed on the movie's one area, so that
+// the map stands still while the grids change (each plot on its own would centre its projection
+// and its view on its own grid).
+class MovieFramePicture : public LumaraPicture {
+public:
+    MovieFramePicture(const LumaraPlot &plot, const Lumara_FrameImageGenerator::MovieView &view)
+        : LumaraPicture(plot), View(view) {}
+    KVGIS_CoordinateSystem GetProjectionCoordinateSystem() const override { return View.Projection; }
+    void ComputeAreaOfInterest(KVCG_Polygon &area, KVGIS_CoordinateSystem &coordinateSystem) const override {
+        area = View.Area;
+        coordinateSystem = View.AreaSystem;
+    }
+
+private:
+    const Lumara_FrameImageGenerator::MovieView &View;
+};
+
 KV_String CannotFindGridFilesText(const KV_FileName &example, const KV_String &prefix) {
     const char *const nl = "\n";
     KV_String text;
@@ -221,7 +238,8 @@ KVIMG_Image Lumara_FrameImageGenerator::GenerateFrameImage(int32_t FrameIndex, F
         Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(grid);
         ++NumGridChanges;
     }
-    LumaraPicture picture(Plot);
+    const MovieView &view = GetMovieView();
+    const MovieFramePicture picture(Plot, view);
     KVGIS_StandardGISPictureAdaptor adaptor(picture);
 
     GISOptions gis;
@@ -256,6 +274,7 @@ KVIMG_Image Lumara_FrameImageGenerator::GenerateFrameImage(int32_t FrameIndex, F
     DOI::OptionsType draw;
     switch (format) {
     case Format::Format_24Bit_Uncompressed:
+    case Format::Format_24Bit_MP4:
         draw.SetColorDepth(DOI::ColorDepth_24Bit);
         break;
     case Format::Format_8Bit_OptimizedPalette_Uncompressed:
@@ -282,6 +301,29 @@ KVIMG_Image Lumara_FrameImageGenerator::GenerateFrameImage(int32_t FrameIndex, F
     draw.SetImageSizeInPixels(GetImageSizeInPixels(), resolution);
     draw.SetOversamplingFactor(MovieOptions.OversamplingFactor);
     return DOI::DrawOnImage(adaptor, draw);
+}
+
+const Lumara_FrameImageGenerator::MovieView &Lumara_FrameImageGenerator::GetMovieView() {
+    if (!View) {
+        // The current view is the screen's, in the projection of the plot on the screen.
+        if (MovieOptions.AreaToDraw == 1) {
+            const LumaraPicture &shown = *PictureGlyph->GetPicture();
+            KVCG_Polygon area;
+            KVGIS_CoordinateSystem system = shown.GetProjectionCoordinateSystem();
+            shown.ComputeAreaOfInterest(area, system);
+            View.emplace(MovieView{shown.GetProjectionCoordinateSystem(), area, system});
+        } else {
+            LumaraPlot first;
+            first.AccessPlotOptionsSet_ReadWrite() = Plot.AccessPlotOptionsSet_ReadOnly();
+            first.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(GetFrameGridFile(0));
+            const LumaraPicture picture(first);
+            KVCG_Polygon area;
+            KVGIS_CoordinateSystem system = picture.GetProjectionCoordinateSystem();
+            picture.ComputeAreaOfInterest(area, system);
+            View.emplace(MovieView{picture.GetProjectionCoordinateSystem(), area, system});
+        }
+    }
+    return *View;
 }
 
 KVAVI_GeneratorOptions Lumara_GetAVIGeneratorOptions(const Lumara_FrameImageGenerator &generator) {
@@ -353,11 +395,13 @@ public:
         Input = new KVF_FileNameInputGlyph(KV_FileName());
         Input->SetOptionsFolderName("Lumara_DialogBoxPage_MovieFile");
         Input->AddFilter("AVI Movie File", ".avi", nullptr, true);
+        Input->AddFilter("MP4 Movie File", ".mp4", nullptr, false);
         column->AddToEnd(Labelled(Input, "Name of file to write movie to:"));
         column->AddToEnd(Space(KVF_SizeMetric_Space24));
         column->AddToEnd(new KVF_SimpleBreakingTextDisplayGlyph(
             KV_String("The movie will be written in AVI format.  Typically, AVI files have the extension ") +
-            Q + ".avi" + Q + "."));
+            Q + ".avi" + Q + ".  The MP4 format of the " + Q + "Size" + Q + " page writes the extension " +
+            Q + ".mp4" + Q + "."));
     }
     void LoadControls() const override { Input->SetValue(MovieOptions.MovieFileName); }
     void SaveControls() override { MovieOptions.MovieFileName = Input->GetValue(); }
@@ -369,11 +413,12 @@ private:
     KV_FileName Saved;
 };
 
-// The dropdown lists formats 0, 1, 3, 2 and 4: the colour kinds first, then the grey ones.
+// The dropdown lists formats 0, 1, 3, 2 and 4: the colour kinds first, then the grey ones; then
+// the MP4 that ffmpeg encodes.
 const Format::FormatType DropdownFormats[] = {
-    Format::Format_24Bit_Uncompressed, Format::Format_8Bit_OptimizedPalette_Uncompressed,
+    Format::Format_24Bit_Uncompressed,        Format::Format_8Bit_OptimizedPalette_Uncompressed,
     Format::Format_8Bit_OptimizedPalette_RLE, Format::Format_8Bit_Grayscale_Uncompressed,
-    Format::Format_8Bit_Grayscale_RLE};
+    Format::Format_8Bit_Grayscale_RLE,        Format::Format_24Bit_MP4};
 
 class DialogBoxPage_Size : public MoviePage {
 public:
@@ -406,12 +451,12 @@ public:
     }
     void LoadControls() const override {
         const Lumara_MovieOptions &o = MovieOptions;
-        int32_t item = -1;
-        for (int32_t i = 0; i < 5; ++i)
-            if (DropdownFormats[i] == o.Format)
-                item = i;
-        KV_AssertText(item >= 0, "false", SourceFile);
-        Depth->SetValue(Format::GetFormatName(DropdownFormats[std::max(item, 0)]));
+        // A hand-edited value outside the list shows the first format.
+        Format::FormatType shown = DropdownFormats[0];
+        for (Format::FormatType f : DropdownFormats)
+            if (f == o.Format)
+                shown = f;
+        Depth->SetValue(Format::GetFormatName(shown));
         SizeMethod->SetValue(o.FrameSizeInPixelsMethod);
         Width->SetValue(o.FrameSizeInPixels_Manual.x);
         Height->SetValue(o.FrameSizeInPixels_Manual.y);
@@ -535,6 +580,14 @@ private:
     KVGIS_MapScale SavedScale;
 };
 
+// The file the video writer makes: the MP4 encoder's output takes the extension "mp4".
+KV_FileName WrittenMovieFileName() {
+    KV_FileName name = MovieOptions.MovieFileName;
+    if (MovieOptions.Format == Format::Format_24Bit_MP4)
+        name.SetExtension("mp4");
+    return name;
+}
+
 KV_String ByteCount(double bytes) {
     return KV_FormatByteCount((long long)bytes);
 }
@@ -568,9 +621,13 @@ public:
                               new KVF_HorizontalGlueGlyph()}));
         column->AddToEnd(Space(KVF_SizeMetric_Space8));
         column->AddToEnd(Line("The movie will be written to the file " + Q +
-                              MovieOptions.MovieFileName.GetAbsolutePathName() + Q + "."));
+                              WrittenMovieFileName().GetAbsolutePathName() + Q + "."));
 
         const Format::FormatType f = MovieOptions.Format;
+        if (!Format::IsAVIFormat(f)) {
+            AddFrameNumberRow(column);
+            return;
+        }
         const double E = Lumara_GetAVIGeneratorOptions(Generator).CalculateEstimatedFileSize(N);
         const double M = Format::GetMaximumFileSize();
         KV_String text = "The size of this file will be ";
@@ -588,6 +645,10 @@ public:
         sizeRow->AddToEnd(new KVF_HorizontalGlueGlyph());
         column->AddToEnd(sizeRow);
         column->AddToEnd(Space(KVF_SizeMetric_Space8));
+        AddFrameNumberRow(column);
+    }
+    void AddFrameNumberRow(KVF_ColumnGlyph *column) {
+        const int32_t N = Generator.NumFrames;
         column->AddToEnd(Space(KVF_SizeMetric_Space8));
         Number = new KVF_IntegerInputGlyph(1, 1, N, NumberFieldWidth);
         column->AddToEnd(
@@ -681,7 +742,7 @@ public:
         const double E =
             Lumara_GetAVIGeneratorOptions(Generator).CalculateEstimatedFileSize(Generator.NumFrames);
         const double M = Format::GetMaximumFileSize();
-        if (E > M && !IsRLE(MovieOptions.Format))
+        if (E > M && Format::IsAVIFormat(MovieOptions.Format) && !IsRLE(MovieOptions.Format))
             ReportValidationError("AVI File will be too large", TooLargeText(E, M), nullptr, nullptr);
     }
 
@@ -701,7 +762,7 @@ void Lumara_CreateMovie_RunMovieOptionsDialogBox(Lumara_FrameImageGenerator &gen
 void Lumara_CreateMovie_CreateMovie(Lumara_FrameImageGenerator &generator) {
     KV_AssertText(generator.NumFrames > 1, "NumFrames > 1", SourceFile);
     const int32_t N = generator.NumFrames;
-    const KV_String name = MovieOptions.MovieFileName.GetFileName();
+    const KV_String name = WrittenMovieFileName().GetFileName();
     auto progress = std::make_unique<KVF_ProgressIndicatorDialogBox>("Creating Movie " + Q + name + Q);
     progress->SetAllowCancel(true);
 

@@ -6,6 +6,8 @@
 // road that renders every frame and hands it to the video writer.
 
 #include "KVAVI_Generator.h"
+#include "KVCG_Line.h"
+#include "KVGIS_CoordinateSystem.h"
 #include "KVGIS_MapScale.h"
 #include "KVIMG_Image.h"
 #include "KV_FileName.h"
@@ -13,6 +15,7 @@
 #include "Lumara_Plot.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class LumaraGISPictureGlyph;
@@ -60,7 +63,7 @@ public:
     KV_FileName GetFrameGridFile(int32_t FrameIndex) const;
     KV_Point<int32_t> GetImageSizeInPixels() const;
     // The frame drawn at the options' size, resolution, oversampling and level of detail, at the
-    // colour depth of the format.
+    // colour depth of the format, in the movie's one projection and area (GetMovieView).
     KVIMG_Image GenerateFrameImage(int32_t FrameIndex, KVAVI_GeneratorOptions::FormatType format);
 
     int32_t NumFrames = 0;
@@ -70,10 +73,20 @@ public:
     // set once).
     int32_t GetNumGridChanges() const { return NumGridChanges; }
 
+    // The projection and the area every frame is drawn in: the first frame's plot's, or with the
+    // current view to draw, the plot on the screen's; found once.
+    struct MovieView {
+        KVGIS_CoordinateSystem Projection;
+        KVCG_Polygon Area;
+        KVGIS_CoordinateSystem AreaSystem;
+    };
+    const MovieView &GetMovieView();
+
 private:
     LumaraPlot Plot;
     LumaraGISPictureGlyph *PictureGlyph;
     int32_t NumGridChanges = 0;
+    std::optional<MovieView> View;
 };
 
 // The options the video writer gets for a movie of the generator's frames.

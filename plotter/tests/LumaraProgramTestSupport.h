@@ -27,14 +27,18 @@ public:
 using lumara_test::ConfigurationFile;
 using lumara_test::ConfigurationFileLock;
 
-// Runs the plot program on a fresh configuration with one step per idle wait; the main window
-// closes after the last step, answering No to any save question.
-// The configuration file the program saved is handed to the inspection before it is removed.
+// Runs the plot program with one step per idle wait; the main window closes after the last step,
+// answering No to any save question. The program starts from a fresh configuration, or from the
+// given configuration file as a restart after an earlier run would. The configuration file the
+// program saved is handed to the inspection before it is removed.
 inline void RunPlotProgram(std::vector<std::function<void()>> steps,
-                           const std::function<void(const fs::path &)> &inspectConfiguration = {}) {
+                           const std::function<void(const fs::path &)> &inspectConfiguration = {},
+                           const fs::path &startingConfiguration = {}) {
     setenv("SONDREL_DISPLAY", "headless", 1);
     const ConfigurationFileLock lock;
     fs::remove(ConfigurationFile());
+    if (!startingConfiguration.empty())
+        fs::copy_file(startingConfiguration, ConfigurationFile());
     // The default legend form is read once per run, on first use; this folder has none, which is
     // reported once here and not inside a step.
     LumaraPlotOptionsSet::GetDefaultLegend_Form();

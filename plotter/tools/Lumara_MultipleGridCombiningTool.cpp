@@ -62,8 +62,10 @@ KV_Array<KV_FileName> ReadFileNames(const KV_RegistryFolder *folder) {
     return names;
 }
 
+// The list replaces what the folder held before: a previous run's list, or one read from the saved
+// configuration.
 void WriteFileNames(KV_RegistryFolder *folder, const KV_Array<KV_FileName> &names) {
-    KV_RegistryItemSequence *sequence = folder->AddSequence(Keys::InputGridFiles);
+    KV_RegistryItemSequence *sequence = folder->GetSequence(Keys::InputGridFiles);
     sequence->Clear();
     for (int32_t i = 0; i < names.GetLength(); ++i)
         sequence->AddItem(new KV_RegString(names[i].GetPathName()));

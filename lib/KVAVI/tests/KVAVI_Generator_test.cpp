@@ -257,6 +257,8 @@ TEST(KVAVI_Generator, OptionsEstimateAndNames) {
     EXPECT_EQ(
         Str(KVAVI_GeneratorOptions::GetFormatName(KVAVI_GeneratorOptions::Format_8Bit_OptimizedPalette_RLE)),
         "8-bit Color, Optimized Palette, Compressed with RLE");
+    EXPECT_EQ(Str(KVAVI_GeneratorOptions::GetFormatName(KVAVI_GeneratorOptions::Format_24Bit_MP4)),
+              "24-bit Color, MP4 (H.264, written by ffmpeg)");
 }
 
 TEST(KVAVI_Generator, OneFrameMovieHeader) {
@@ -416,33 +418,46 @@ TEST(KVAVI_Generator, EncoderArgumentsFollowTheOptions) {
     for (const KV_String &a : KVAVI_Generator::BuildEncoderArguments(options, "/m/frames/", "film~1.mp4"))
         args.push_back(Str(a));
     EXPECT_EQ(args, (std::vector<std::string>{"/opt/enc/ffmpeg", "-r", "2.5", "-f", "image2", "-i",
-                                              "/m/frames/Frame%06d.png", "-r", "2.5", "-g", "12", "-y",
+                                              "/m/frames/Frame%06d.png", "-r", "2.5", "-g", "12", "-vf",
+                                              "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-pix_fmt", "yuv420p", "-y",
                                               "film~1.mp4"}));
 }
 
+// The MP4 is 4:2:0, which common players require; an odd frame size is padded to even.
 TEST(KVAVI_Generator, Mp4ThroughFfmpeg) {
     if (!HaveProgram("ffmpeg") || !HaveProgram("ffprobe"))
         GTEST_SKIP() << "ffmpeg or ffprobe is not installed";
-    TemporaryFolder folder;
-    const std::string movie = folder.Path("film.avi");
-    KVAVI_GeneratorOptions options(KV_FileName(movie.c_str()), KV_Point<int32_t>(64, 48));
-    options.SetFormat(KVAVI_GeneratorOptions::Format_24Bit_MP4);
-    {
-        KVAVI_Generator generator(options);
-        EXPECT_EQ(Str(generator.GetOptions().AVIFileName.GetPathName()), folder.Path("film.mp4"));
-        for (const KVIMG_Image &frame : MakeFrames(12, 64, 48))
-            generator.AddFrame(frame);
-        const std::string frameFolder = Str(generator.GetFrameImagesDirectory());
-        EXPECT_EQ(frameFolder, folder.Path("KV_Temporary_Frame_Images_Folder_8a528f7b/"));
-        EXPECT_TRUE(fs::exists(frameFolder + "Frame000001.png"));
-        EXPECT_TRUE(fs::exists(frameFolder + "Frame000012.png"));
-        generator.Finish();
+    struct Case {
+        int32_t Width, Height;
+        const char *Probe;
+    };
+    for (const Case &c :
+         {Case{64, 48, "h264,64,48,yuv420p,5/1,12\n"}, Case{37, 23, "h264,38,24,yuv420p,5/1,12\n"}}) {
+        SCOPED_TRACE(c.Probe);
+        TemporaryFolder folder;
+        const std::string movie = folder.Path("film.avi");
+        KVAVI_GeneratorOptions options(KV_FileName(movie.c_str()), KV_Point<int32_t>(c.Width, c.Height));
+        options.SetFormat(KVAVI_GeneratorOptions::Format_24Bit_MP4);
+        {
+            KVAVI_Generator generator(options);
+            EXPECT_EQ(Str(generator.GetOptions().AVIFileName.GetPathName()), folder.Path("film.mp4"));
+            for (const KVIMG_Image &frame : MakeFrames(12, c.Width, c.Height))
+                generator.AddFrame(frame);
+            const std::string frameFolder = Str(generator.GetFrameImagesDirectory());
+            EXPECT_EQ(frameFolder, folder.Path("KV_Temporary_Frame_Images_Folder_8a528f7b/"));
+            EXPECT_TRUE(fs::exists(frameFolder + "Frame000001.png"));
+            EXPECT_TRUE(fs::exists(frameFolder + "Frame000012.png"));
+            generator.Finish();
+        }
+        const CommandResult probe = RunCommand("/usr/bin/ffprobe -v error -count_frames -select_streams v:0 "
+                                               "-show_entries stream=codec_name,width,height,pix_fmt,"
+                                               "r_frame_rate,nb_read_frames -of csv=p=0 " +
+                                                   folder.Path("film.mp4"),
+                                               folder.Path("err.txt"));
+        EXPECT_EQ(probe.Out, c.Probe);
+        fs::remove(folder.Path("err.txt"));
+        EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"film.mp4"}));
     }
-    const CommandResult probe =
-        RunCommand("/usr/bin/ffprobe" + FFProbeLine + folder.Path("film.mp4"), folder.Path("err.txt"));
-    EXPECT_EQ(probe.Out, "h264,64,48,5/1,12\n");
-    fs::remove(folder.Path("err.txt"));
-    EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"film.mp4"}));
 }
 
 TEST(KVAVI_Generator, FailingEncoderKeepsTheOlderMovie) {

@@ -8,12 +8,14 @@
 
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
+#include "KVF_StringListDropdownGlyph.h"
 #include "KV_Math.h"
 #include "KV_Registry.h"
 #include "LumaraConfigurationFileLock.h"
 #include "LumaraOptionsDialogTestSupport.h"
 #include "Lumara_CreateMovie.h"
 #include "Lumara_Picture.h"
+#include "SRBGF_SectionTreeUtil.h"
 #include "w32si_headless.h"
 
 #include <gtest/gtest.h>
@@ -351,6 +353,78 @@ TEST(Lumara_CreateMovieDialog, RunLengthMoviesMayExceedTheLimit) {
     EXPECT_TRUE(found) << ::testing::PrintToString(preview);
 }
 
+// The MP4 format is one of the dialog's choices, and with it stored every page opens; the preview
+// names the file the encoder writes.
+TEST(Lumara_CreateMovieDialog, OffersTheMp4FormatAndOpensEveryPageWithIt) {
+    ConfigurationFileLock lock;
+    SeriesFixture series(3, false);
+    Lumara_FrameImageGenerator generator(&series.Glyph);
+    DialogRun run;
+    using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+    std::vector<std::string> preview;
+    RunMovieDialog(generator, run,
+                   [&] {
+                       series.SetOptions();
+                       Lumara_AccessMovieOptions().Format = KVAVI_GeneratorOptions::Format_24Bit_MP4;
+                   },
+                   {SelectPage("Movie File"), SelectPage("Size"),
+                    Note([] { return Str(InDialog<Dropdown>()[0]->GetValue()); }),
+                    SelectPage("Playback Speed"), SelectPage("Oversampling"), SelectPage("Level of Detail"),
+                    SelectPage("Preview"), Do([&] { preview = Texts(); }), Click("OK")});
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{"24-bit Color, MP4 (H.264, written by ffmpeg)", "ok"}));
+    EXPECT_EQ(Lumara_AccessMovieOptions().Format, KVAVI_GeneratorOptions::Format_24Bit_MP4);
+    EXPECT_TRUE(
+        Has(preview, "The movie will be written to the file \"" + series.Folder.Path("movie.mp4") + "\"."))
+        << ::testing::PrintToString(preview);
+}
+
+// Every frame shows the first frame's area: a grid shifted east in the second frame moves its
+// contours right on the picture instead of being framed on its own.
+TEST(Lumara_FrameImageGenerator, EveryFrameShowsTheFirstFramesArea) {
+    lumara_test::EnsureFrameworkInitialized();
+    TemporaryFolder folder;
+    const SRBGF_SectionTree cone = lumara_test::MakeConeTree(21, 50);
+    const SRBGF_Section_GRID &g = *SRBGF_SectionTreeUtil_FindSection_GRID(cone);
+    SRBGF_SectionTree shifted;
+    shifted.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    shifted.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    shifted.AddBeforeENDFSection(new SRBGF_Section_GRID(
+        g.Name, g.NI, g.NJ, g.DI, g.DJ, g.Unit, KV_Point<double>(g.Origin.x + 400, g.Origin.y), 0, g.Values));
+    WriteGrid(folder, "Walk1.grd", lumara_test::MakeConeTree(21, 50));
+    WriteGrid(folder, "Walk2.grd", shifted);
+    LumaraPlot plot;
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(folder.File("Walk1.grd"));
+    LumaraPicture picture{plot};
+    LumaraGISPictureGlyph glyph{&picture};
+    Lumara_MovieOptions &o = Lumara_AccessMovieOptions();
+    o = Lumara_MovieOptions();
+    o.FrameSizeInPixels_Manual = KV_Point<int32_t>(200, 150);
+    o.PixelsPerInchMethod = 1;
+    Lumara_FrameImageGenerator generator(&glyph);
+    // The mean column of the frame's dark pixels (the contour lines).
+    const auto darkColumn = [&](int32_t frame) {
+        const KVIMG_Image image =
+            generator.GenerateFrameImage(frame, KVAVI_GeneratorOptions::Format_24Bit_MP4);
+        double sum = 0;
+        int32_t n = 0;
+        for (int32_t y = 0; y < image.GetSize().y; ++y)
+            for (int32_t x = 0; x < image.GetSize().x; ++x) {
+                const KVR_Color c = image.GetPixelColor(x, y);
+                if (c.GetRed() + c.GetGreen() + c.GetBlue() < 3 * 96) {
+                    sum += x;
+                    ++n;
+                }
+            }
+        return n ? sum / n : -1.0;
+    };
+    const double first = darkColumn(0), second = darkColumn(1);
+    ASSERT_GT(first, 0);
+    // 400 m east on a frame that shows the first grid's 1 km and its margin: well over 40 pixels.
+    EXPECT_GT(second - first, 40) << first << " then " << second;
+    EXPECT_NEAR(darkColumn(0), first, 0.01);
+    o = Lumara_MovieOptions();
+}
+
 TEST(Lumara_CreateMovie, WritesTheSeriesInEveryFormat) {
     ConfigurationFileLock lock;
     SeriesFixture series(3, false);
@@ -363,8 +437,14 @@ TEST(Lumara_CreateMovie, WritesTheSeriesInEveryFormat) {
         {KVAVI_GeneratorOptions::Format_24Bit_Uncompressed, "rawvideo"},
         {KVAVI_GeneratorOptions::Format_8Bit_OptimizedPalette_Uncompressed, "rawvideo"},
         {KVAVI_GeneratorOptions::Format_8Bit_OptimizedPalette_RLE, "msrle"},
-        {KVAVI_GeneratorOptions::Format_8Bit_Grayscale_RLE, "msrle"}};
+        {KVAVI_GeneratorOptions::Format_8Bit_Grayscale_RLE, "msrle"},
+        {KVAVI_GeneratorOptions::Format_24Bit_MP4, "h264"}};
     auto movieName = [](const Case &c) { return std::string(c.Codec) + std::to_string(c.Format) + ".avi"; };
+    // The MP4 encoder's output takes its own extension.
+    auto writtenName = [&](const Case &c) {
+        return c.Format == KVAVI_GeneratorOptions::Format_24Bit_MP4 ? std::string(c.Codec) + "5.mp4"
+                                                                    : movieName(c);
+    };
     // How many frames each movie drew: the palette formats draw the series twice, once for the one
     // palette of the whole movie and once to write it.
     std::vector<int32_t> framesDrawn(cases.size(), 0);
@@ -382,7 +462,7 @@ TEST(Lumara_CreateMovie, WritesTheSeriesInEveryFormat) {
     RunProgramHere([] { return new PlacingRecorder; }, steps);
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case &c = cases[i];
-        const std::string movie = series.Folder.Path(movieName(c));
+        const std::string movie = series.Folder.Path(writtenName(c));
         SCOPED_TRACE(movie);
         const bool palette = c.Format == KVAVI_GeneratorOptions::Format_8Bit_OptimizedPalette_Uncompressed ||
                              c.Format == KVAVI_GeneratorOptions::Format_8Bit_OptimizedPalette_RLE;
@@ -390,6 +470,13 @@ TEST(Lumara_CreateMovie, WritesTheSeriesInEveryFormat) {
         ASSERT_TRUE(fs::exists(movie));
         if (fs::exists("/usr/bin/ffprobe")) {
             EXPECT_EQ(ProbeMovie(movie), std::string(c.Codec) + ",64,48,10/1,3\n");
+            // Players of MP4 take 4:2:0 pixels only.
+            if (c.Format == KVAVI_GeneratorOptions::Format_24Bit_MP4) {
+                EXPECT_EQ(RunCommand("/usr/bin/ffprobe -v error -select_streams v:0 -show_entries "
+                                     "stream=pix_fmt -of csv=p=0 " +
+                                     movie + " 2>&1"),
+                          "yuv420p\n");
+            }
         }
     }
 }

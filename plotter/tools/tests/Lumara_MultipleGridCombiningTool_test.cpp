@@ -4,6 +4,7 @@
 
 #include "GridCombiningTestSupport.h"
 
+#include "KV_ProgressReportService.h"
 #include "KV_Registry.h"
 #include "Lumara_MultipleGridCombiningTool.h"
 #include "SRBGF_SectionTreeTransformation_CombineGrids.h"
@@ -176,6 +177,88 @@ TEST(MultipleGridCombiningOptions, StoredValuesAreReadBackWithinTheirRanges) {
     EXPECT_EQ(o.InputGridFiles.GetLength(), 0);
     folder->DeleteAll();
     o = Lumara_MultipleGridCombiningToolOptions();
+}
+
+// The folder already holds a list when the tool saves again: after an earlier run, and after a
+// restart whose configuration file brought the list back. Each save replaces it with the new one.
+TEST(MultipleGridCombiningOptions, EverySaveReplacesTheStoredList) {
+    EnsureFrameworkInitialized();
+    const KV_BadAssertActionType action = KV_GetBadAssertAction();
+    KV_SetBadAssertAction(KV_BadAssertAction_ThrowException);
+    KV_RegistryFolder *folder = Lumara_MultipleGridCombiningTool_GetConfigurationFolder();
+    ASSERT_NE(folder, nullptr);
+    folder->DeleteAll();
+    Lumara_MultipleGridCombiningToolOptions &o = Lumara_MultipleGridCombiningTool_AccessOptions();
+    const auto saveList = [&](std::initializer_list<const char *> names) {
+        o.InputGridFiles.SetLength(int32_t(names.size()), KV_FileName());
+        int32_t i = 0;
+        for (const char *name : names)
+            o.InputGridFiles[i++] = KV_FileName(KV_String(name));
+        Lumara_MultipleGridCombiningTool_SaveOptions();
+        o = Lumara_MultipleGridCombiningToolOptions();
+        Lumara_MultipleGridCombiningTool_LoadOptions();
+        std::vector<std::string> stored;
+        for (int32_t k = 0; k < o.InputGridFiles.GetLength(); ++k)
+            stored.push_back(Str(o.InputGridFiles[k].GetFileName()));
+        return stored;
+    };
+    EXPECT_EQ(saveList({"a.grd", "b.grd"}), (std::vector<std::string>{"a.grd", "b.grd"}));
+    EXPECT_EQ(saveList({"c.grd", "d.grd", "e.grd"}), (std::vector<std::string>{"c.grd", "d.grd", "e.grd"}));
+    // The configuration as the next run reads it from its file.
+    const KV_String saved = folder->WriteToString();
+    folder->DeleteAll();
+    folder->ReadFromString(saved);
+    EXPECT_EQ(saveList({"f.grd", "g.grd"}), (std::vector<std::string>{"f.grd", "g.grd"}));
+    folder->DeleteAll();
+    o = Lumara_MultipleGridCombiningToolOptions();
+    KV_SetBadAssertAction(action);
+}
+
+// The combination reports its progress from loops over every point, but the display is reached
+// through the service's throttle: a display that takes every update it is offered sees a few
+// hundred at most for tens of thousands of points, not one per point.
+TEST(MultipleGridCombiningProgress, TheDisplayIsNotUpdatedAtEveryPoint) {
+    EnsureFrameworkInitialized();
+    struct CountingHook : KV_ProgressReportService_DisplayHook {
+        void Display() override {}
+        void Erase() override {}
+        void Update(const KV_ProgressReportService_Status &) override { ++Updates; }
+        int32_t Updates = 0;
+    } hook;
+    constexpr int32_t n = 150;
+    TemporaryFolder folder;
+    const auto grid = [&](const char *name, double offset) {
+        SRBGF_SectionTree tree;
+        tree.AddBeforeENDFSection(
+            new SRBGF_Section_CART(-75.0, 40.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
+        KV_Array2D<double> values(n, n);
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < n; ++j)
+                values(i, j) = offset + 0.1 * i + 0.01 * j;
+        tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", n, n, 10, 10, SRBGF_Section_GRID::Unit_Meters,
+                                                         KV_Point<double>(0, 0), 0, values));
+        return WriteGrid(folder, name, tree);
+    };
+    Lumara_MultipleGridCombiningToolOptions options;
+    options.InputGridFiles.SetLength(2, KV_FileName());
+    options.InputGridFiles[0] = grid("a.grd", 50);
+    options.InputGridFiles[1] = grid("b.grd", 60);
+    options.OutputGridFile = folder.File("sum.grd");
+    KV_ProgressReportService_DisplayHook *previous =
+        KV_ProgressReportService_RegisterPrimaryDisplayHook(&hook);
+    // Every update offered is taken.
+    KV_ProgressReportService_SetAppearDelay(KV_ElapsedTime(int64_t(0)));
+    KV_ProgressReportService_SetUpdateInterval(KV_ElapsedTime(int64_t(0)));
+    Lumara_MultipleGridCombiningTool_CombineGrids(options);
+    KV_ProgressReportService_SetAppearDelay(KV_ElapsedTime(int64_t(100)));
+    KV_ProgressReportService_SetUpdateInterval(KV_ElapsedTime(int64_t(100)));
+    KV_ProgressReportService_RegisterPrimaryDisplayHook(previous);
+    KV_ProgressReportService_Manager::Erase();
+    EXPECT_GT(hook.Updates, 0);
+    EXPECT_LT(hook.Updates, n * n / 50);
+    const std::vector<double> values = NodeValues(ReadGrid(options.OutputGridFile));
+    ASSERT_EQ(values.size(), size_t(n * n));
+    EXPECT_NEAR(values[n * n - 1], 110 + 0.2 * (n - 1) + 0.02 * (n - 1), 1e-4);
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 #include "KVF_FilenameListInputGlyph.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_PLUGIN_AppMainMenu.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
+#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_FileUtils.h"
 #include "KV_Registry.h"
 #include "Lumara_MultipleGridCombiningTool.h"
@@ -174,6 +176,95 @@ TEST(MultipleGridCombiningToolDialog, RefusesTooFewOrMissingGridsAndCombinesWhat
     cancelledWrote = KV_FileUtils::FileExists(output);
     EXPECT_FALSE(cancelledWrote) << "a cancelled run writes nothing";
     EXPECT_NE(ProgramTrace().find("combined;cancelled;"), std::string::npos) << ProgramTrace();
+}
+
+// One confirmed run of the dialog: the inputs, the output and the method set, then OK.
+std::function<void()> ConfirmTheDialog(const std::vector<KV_FileName> &inputs, const KV_FileName &output,
+                                       Combine::DataPointCombinationFunctionCodeType method) {
+    return Step([=] {
+        SetInputs(inputs);
+        OutputInput()->SetValue(output);
+        MapTest::Find<Dropdown>()->SetValue(Combine::GetFunctionName(method));
+        PressOutsideTheList(VK_RETURN);
+    });
+}
+
+std::vector<double> CombinedValues(const KV_FileName &output) {
+    return KV_FileUtils::FileExists(output) ? combining_test::NodeValues(combining_test::ReadGrid(output))
+                                            : std::vector<double>{};
+}
+
+void ExpectNodes(const std::vector<double> &values, const std::function<double(int, int)> &expected) {
+    ASSERT_EQ(values.size(), size_t(combining_test::N * combining_test::N));
+    for (int i = 0; i < combining_test::N; ++i)
+        for (int j = 0; j < combining_test::N; ++j)
+            EXPECT_DOUBLE_EQ(values[i * combining_test::N + j], expected(i, j)) << i << ", " << j;
+}
+
+// The tool confirmed twice in one run: the second run starts from the first one's values and both
+// combinations are written; the saved configuration holds the second run's list.
+TEST(MultipleGridCombiningToolDialog, ConfirmedTwiceInOneRunCombinesBothTimes) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName one = folder.File("one.grd"), two = folder.File("two.grd"),
+                      three = folder.File("three.grd");
+    SRGF_WriteToSRGFFormatFile(one, combining_test::MakeGrid(&First), SRGF_StreamWriter_Binary);
+    SRGF_WriteToSRGFFormatFile(two, combining_test::MakeGrid(&Second), SRGF_StreamWriter_Binary);
+    SRGF_WriteToSRGFFormatFile(three, combining_test::MakeGrid(&Second), SRGF_StreamWriter_Binary);
+    const KV_FileName sum = folder.File("sum.grd"), maximum = folder.File("max.grd");
+    int32_t secondStartsWith = -1;
+    std::string savedConfiguration;
+    RunPlotProgram(
+        {RunTheTool(), ConfirmTheDialog({one, two}, sum, Combine::DataPointCombinationFunctionCode_Add),
+         RunTheTool(), Step([&] {
+             secondStartsWith = KV_CountElements(MapTest::Find<KVF_FilenameListInputGlyph>()->GetFilenames());
+         }),
+         ConfirmTheDialog({one, two, three}, maximum, Combine::DataPointCombinationFunctionCode_Maximum),
+         Step([] {})},
+        [&](const fs::path &configuration) {
+            savedConfiguration = CommandOutput("cat '" + configuration.string() + "'");
+        });
+    EXPECT_NE(ProgramTrace().find("combined;combined;"), std::string::npos) << ProgramTrace();
+    EXPECT_EQ(secondStartsWith, 2);
+    ExpectNodes(CombinedValues(sum), [](int i, int j) { return First(i, j) + Second(i, j); });
+    ExpectNodes(CombinedValues(maximum), [](int i, int j) { return std::max(First(i, j), Second(i, j)); });
+    EXPECT_NE(savedConfiguration.find("three.grd"), std::string::npos) << savedConfiguration;
+}
+
+// The first run after a restart finds the list that the previous run saved in the configuration
+// file, and confirming it replaces that list and combines.
+TEST(MultipleGridCombiningToolDialog, TheFirstRunAfterARestartCombines) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName one = folder.File("one.grd"), two = folder.File("two.grd");
+    SRGF_WriteToSRGFFormatFile(one, combining_test::MakeGrid(&First), SRGF_StreamWriter_Binary);
+    SRGF_WriteToSRGFFormatFile(two, combining_test::MakeGrid(&Second), SRGF_StreamWriter_Binary);
+    const KV_FileName output = folder.File("difference.grd");
+    // The configuration file of an earlier run that combined these two grids.
+    const KV_FileName earlier = folder.File("earlier.cfg");
+    {
+        KV_RegistryFolder root;
+        KV_RegistryFolder *tool =
+            root.GetFolder("DialogBoxConfiguration")->GetFolder("Lumara_MultipleGridCombiningToolDialogBox");
+        KV_RegistryItemSequence *list = tool->GetSequence("InputGridFiles");
+        list->AddItem(new KV_RegString(one.GetPathName()));
+        list->AddItem(new KV_RegString(two.GetPathName()));
+        KV_SetFileName(tool, "OutputGridFile", folder.File("earlier.grd"));
+        using Store = KVF_PLUGIN_ApplicationConfigurationRegistryPlugin;
+        KVXREG_SaveFolderToFileInXMLFormat(earlier, root, Store::DocumentTypeName,
+                                           KV_UID(Store::DocumentTypeUID));
+    }
+    int32_t storedInputs = -1;
+    RunPlotProgram({RunTheTool(), Step([&] {
+                        storedInputs =
+                            KV_CountElements(MapTest::Find<KVF_FilenameListInputGlyph>()->GetFilenames());
+                    }),
+                    ConfirmTheDialog({two, one}, output, Combine::DataPointCombinationFunctionCode_Subtract),
+                    Step([] {})},
+                   {}, fs::path(earlier.GetPathName().GetCharPtr()));
+    EXPECT_EQ(storedInputs, 2);
+    EXPECT_NE(ProgramTrace().find("combined;"), std::string::npos) << ProgramTrace();
+    ExpectNodes(CombinedValues(output), [](int i, int j) { return Second(i, j) - First(i, j); });
 }
 
 } // namespace
