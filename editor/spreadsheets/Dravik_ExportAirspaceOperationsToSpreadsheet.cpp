@@ -267,12 +267,8 @@ private:
 
 class ExportOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
 public:
-    explicit ExportOptionsDialogBox(Dravik_Chunk_SpreadsheetExportOptions &options)
-        : KVF_PLUGIN_OptionsHierarchyDialogBox("Export Airspace Operations to Spreadsheet"),
-          Options(&options) {}
-
-private:
-    Dravik_Chunk_SpreadsheetExportOptions *Options;
+    explicit ExportOptionsDialogBox(Dravik_Chunk_SpreadsheetExportOptions &)
+        : KVF_PLUGIN_OptionsHierarchyDialogBox("Export Airspace Operations to Spreadsheet") {}
 };
 
 void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetExportOptions &options) {

@@ -26,7 +26,6 @@
 #include <optional>
 
 namespace {
-constexpr const char *SourceFile = "editor/source/Dravik_ImpedanceDataSource_File_NLCD2001";
 using GroundCoverCode = Dravik_ImpedanceDataSourceImp_File_NLCD2001::GroundCoverCodeStruct;
 constexpr int32_t NumClassCodes = 256;
 constexpr double MaxShift = 0.000001;

@@ -91,8 +91,6 @@ void QueueMapRedraw() {
 
 } // namespace
 
-template <Dravik_TerrainFamily F> Dravik_TerrainView<F> *Dravik_TerrainView<F>::TheInstance = nullptr;
-
 template <Dravik_TerrainFamily F>
 Dravik_TerrainView<F>::Dravik_TerrainView(const Dravik_ViewId &viewId) : Dravik_View(viewId) {
     KV_AssertText(TheInstance == nullptr, "TheInstance == nullptr", PageTraits<F>::SourceFile);

@@ -48,7 +48,7 @@ protected:
     virtual void SaveDefaultValue(Chunk &chunk) = 0;
 
 private:
-    static Dravik_TerrainView *TheInstance;
+    inline static Dravik_TerrainView *TheInstance = nullptr;
 
     KVF_ColumnGlyph *RootColumn = nullptr;
     SourceGrid *Control_DataSources = nullptr;

@@ -119,8 +119,8 @@ private:
 // ---- the indicator ----
 
 Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph::
-    Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph(Dravik_ControlGridGlyph *grid)
-    : KVF_ImageDisplayGlyph(GetImage_RowSelectionIcon_NotSelected()), OwnerGrid(grid) {
+    Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph(Dravik_ControlGridGlyph *)
+    : KVF_ImageDisplayGlyph(GetImage_RowSelectionIcon_NotSelected()) {
     SetRecolor(true);
 }
 

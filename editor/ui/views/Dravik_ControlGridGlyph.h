@@ -44,7 +44,7 @@ class Dravik_ControlGridGlyph;
 // shows the pointing hand and explains itself in a tooltip. A click on it is the grid's.
 class Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph : public KVF_ImageDisplayGlyph {
 public:
-    explicit Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph(Dravik_ControlGridGlyph *grid);
+    explicit Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph(Dravik_ControlGridGlyph *);
     ~Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph() override;
 
     void SetSelected(bool selected);
@@ -54,7 +54,6 @@ public:
     void HandleMouseSetCursor(KVF_SetCursorMouseMessage &message, bool secondTry) override;
 
 private:
-    Dravik_ControlGridGlyph *OwnerGrid;
     bool IsSelected = false;
 };
 
