@@ -1,9 +1,12 @@
 #include "Dravik_CheckCase.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_Message.h"
@@ -105,6 +108,31 @@ void Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars
             seen.AddNew(name, scenario->GetInstanceId());
     }
 }
+// Rivvel refuses to run when a vertex of an operating area lies outside the receiver grid; the
+// check names each such area before a run gets that far.
+void Check_MilitaryOperatingAreas_MustLieInsideGrid(Dravik_Case &aCase,
+                                                    Dravik_MessageSetGenerator &generator) {
+    const Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
+    if (!grid)
+        return;
+    const Dravik_BBox box = grid->GetGridBBoxInPlaneCoords();
+    const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
+    for (auto it = Dravik_GetMilitaryOperatingAreas(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_MilitaryOperatingArea *area = it.Value();
+        const KV_Array<KV_Point<double>> &points = area->GetPoints();
+        bool outside = false;
+        for (int32_t i = 0; i < points.GetLength() && !outside; ++i) {
+            const KV_Point<double> p = toPlane.Transform(points[i]);
+            outside =
+                !(p.x >= box.x && p.x <= box.x + box.width && p.y >= box.y && p.y <= box.y + box.height);
+        }
+        if (outside)
+            generator.AddWarning("The military operations area " + area->GetInstanceName() +
+                                     " lies partly outside the grid.  Rivvel stops its run unless the grid "
+                                     "encompasses every military operations area; enlarge or move the grid.",
+                                 area->GetInstanceId());
+    }
+}
 } // namespace
 
 void RegisterCheckCasecallback(const Dravik_CheckCaseCallback &callback) {
@@ -120,6 +148,8 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
         if (it.Value()->ApplicableToCurrentlySelectedNoiseModels())
             Check_ChunkType_User(*it.Value(), aCase, generator);
     Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(aCase, generator);
+    if (Dravik_GetMilitaryOperatingAreaChunkType()->ApplicableToCurrentlySelectedNoiseModels())
+        Check_MilitaryOperatingAreas_MustLieInsideGrid(aCase, generator);
 }
 
 void Dravik_CheckCurrentCase() {

@@ -17,6 +17,7 @@
 #include "KV_Exception.h"
 #include "KV_ProgressReportService.h"
 #include "KV_StringStream.h"
+#include "KV_ToString.h"
 
 #include <memory>
 
@@ -31,6 +32,14 @@ double Seconds(const KV_Stopwatch &stopwatch) {
 
 KV_String Encoded(const KV_String &text) {
     return KVXML_EncodeSpecialCharacters(text, EscapeOptions);
+}
+
+// A duration of the timing table. Most steps of a case take well under a second, so durations
+// below a minute are given in tenths of a second; longer ones in the elapsed time's short form.
+KV_String TimingText(double seconds) {
+    if (seconds >= 0 && seconds < 60)
+        return KV_ToString(seconds, ".1") + " secs";
+    return KV_ElapsedTime::SecondsToElapsedTime(seconds).IntelligentFormat3();
 }
 } // namespace
 
@@ -150,9 +159,12 @@ void Dravik_CaseRunner::AddTimingMessage() {
           << ">";
         for (int32_t i = 0; i < record.Level; ++i)
             s << "&nbsp;&nbsp;&nbsp;";
-        s << Encoded(record.Name) << "</kvfo_flowcell>"
-          << "<kvfo_flowcell justification='right'>"
-          << Encoded(KV_ElapsedTime::SecondsToElapsedTime(record.Seconds).IntelligentFormat3())
+        s << Encoded(record.Name)
+          << "</kvfo_flowcell>"
+          // The text form sets every character one column wide, wider than the typeface the table
+          // is laid out in, so a long name may reach the time's place there: the time's own
+          // leading blank keeps the two apart.
+          << "<kvfo_flowcell justification='right'>&nbsp;" << Encoded(TimingText(record.Seconds))
           << "</kvfo_flowcell>"
           << "</kvfo_row>" << nl;
     }

@@ -1,6 +1,7 @@
 #include "Dravik_CreateCombinedPointOfInterestReport.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_CreateCombinedGrid.h"
 #include "Dravik_NoiseModelId.h"
@@ -31,6 +32,30 @@ void MergeInto(TESSAM_PointOfInterestDataset &result, const KV_FileName &file) {
                                " cannot be combined with a point-of-interest file whose metric is " +
                                other.GetMetric() + ".");
     result.Combine(other);
+}
+
+// Places every point where the case has its point of interest of that name. The models' files
+// cannot be trusted for it: Tessam's holds each coordinate's magnitude only, so a west longitude
+// would read as east. Points the case lacks keep their file's position. True when a point moved.
+bool PlacePointsAsTheCaseHasThem(TESSAM_PointOfInterestDataset &dataset, Dravik_Case &aCase) {
+    KV_List<TESSAM_PointOfInterest> points = dataset.GetPoints();
+    bool moved = false;
+    for (auto *link = points.GetHead(); link; link = link->Next) {
+        TESSAM_PointOfInterest &point = link->Value;
+        const Dravik_Chunk_PointOfInterest *own =
+            Dravik_GetPointOfInterest(KV_Strip(point.GetID(), Strip_Both, ' '), aCase);
+        if (!own)
+            continue;
+        const KV_Point<double> &longLat = own->GetLocation();
+        if (point.GetLongitude() == longLat.x && point.GetLatitude() == longLat.y)
+            continue;
+        point.SetLongitude(longLat.x);
+        point.SetLatitude(longLat.y);
+        moved = true;
+    }
+    if (moved)
+        dataset.SetPoints(points);
+    return moved;
 }
 
 } // namespace
@@ -67,12 +92,13 @@ void Dravik_CreateCombinedPointOfInterestReport(Dravik_Case &scenarioCase, Dravi
             files.push_back(&result->File);
     if (files.empty())
         return;
-    if (files.size() == 1) {
-        Dravik_CopyRunFileWhole(*files.front(), combinedFile);
-        return;
-    }
     TESSAM_PointOfInterestDataset combined = TESSAM_ReadPointOfInterestDataset(*files.front());
     for (size_t i = 1; i < files.size(); ++i)
         MergeInto(combined, *files[i]);
-    TESSAM_WritePointOfInterestDataset(combined, combinedFile);
+    const bool moved = PlacePointsAsTheCaseHasThem(combined, scenarioCase);
+    // A single model's file that already places its points as the case does is the result as it is.
+    if (files.size() == 1 && !moved)
+        Dravik_CopyRunFileWhole(*files.front(), combinedFile);
+    else
+        TESSAM_WritePointOfInterestDataset(combined, combinedFile);
 }

@@ -157,8 +157,16 @@ ContourFiles ContourFilesOf(const KV_FileName &gridFile) {
 
 void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile) {
     const ContourFiles files = ContourFilesOf(gridFile);
+    // The filter names the lines of an unnamed layer after the output file with "_Lines" added.
+    const auto linesFile = [](const KV_FileName &file) {
+        KV_FileName lines = file;
+        lines.SetBase(file.GetBase() + "_Lines");
+        return lines;
+    };
     for (const KV_FileName *old : {&files.Shape, &files.Index, &files.Attributes, &files.Metadata})
         KV_FileUtils::SafeDelete(*old);
+    // A projection file an older export left beside the lines.
+    KV_FileUtils::SafeDelete(linesFile(files.Projection));
     const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
     if (run && !run->GetGrid_Compute())
         return;
@@ -184,14 +192,11 @@ void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile) {
     options.ExportScale = KVGIS_MapScale(ExportScaleRatio);
     filter.Export(picture, options);
 
-    // The filter names the lines of an unnamed layer after the output file with "_Lines" added.
-    const auto linesFile = [&](const KV_FileName &file) {
-        KV_FileName lines = file;
-        lines.SetBase(file.GetBase() + "_Lines");
-        return lines;
-    };
     for (const KV_FileName *file : {&files.Shape, &files.Index, &files.Attributes})
         KV_FileUtils::Move(linesFile(*file), *file);
+    // The filter writes a projection file beside every shapefile; the lines' one holds the same
+    // text that files.Projection gets below.
+    KV_FileUtils::SafeDelete(linesFile(files.Projection));
 
     Dravik_WriteMetadataFile(files.Metadata, aCase, picture.GetContourExtent(),
                              contours.GetContourCoordinateSystem(), gridFile);

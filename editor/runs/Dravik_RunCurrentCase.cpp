@@ -7,6 +7,7 @@
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_FormatMessageSet.h"
 #include "Dravik_HistoryOptions.h"
@@ -85,6 +86,28 @@ KV_String Dravik_GetRunCaseSummary(Dravik_Case &aCase) {
     return f;
 }
 
+namespace {
+// The closing message of a run without errors. The check already warned of selected models that
+// cannot compute the run's metric; their steps ran nothing, so the run is no success of the whole
+// case and says what it left out.
+void AddRunOutcome(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    const TESSAM_NoiseMetricType metric = Dravik_GetRun(aCase)->GetNoiseMetric();
+    const Dravik_NoiseModelIdSet notRun(Dravik_GetSelectedNoiseModels(aCase).GetBits() &
+                                        ~Dravik_GetNoiseModelsSupportingNoiseMetric(metric).GetBits());
+    if (!notRun.IsAnySupportedModelSelected()) {
+        generator.AddSuccess("No errors occurred while running this case");
+        return;
+    }
+    generator.AddMessage(
+        Dravik_MessageCategory_Important,
+        "No errors occurred while running this case, but the noise models that do not support "
+        "the " +
+            TESSAM_NoiseMetricTypeToName(metric) + " noise metric (specifically, " +
+            Dravik_NoiseModelIdSet(notRun.GetBits() & Dravik_AllNoiseModelBits).GetUserReadableList() +
+            ") were not run.");
+}
+} // namespace
+
 bool Dravik_RunCurrentCaseInBatchMode(KV_String *batchResult) {
     Dravik_NoteUserAction_Before(Dravik_UserAction_RunCase);
     Dravik_MessageSetGenerator generator("Results of Running Case",
@@ -93,7 +116,7 @@ bool Dravik_RunCurrentCaseInBatchMode(KV_String *batchResult) {
     Dravik_CaseRunner(aCase, generator, batchResult != nullptr).RunCase();
     const bool errors = generator.ContainsErrors();
     if (!errors)
-        generator.AddSuccess("No errors occurred while running this case");
+        AddRunOutcome(aCase, generator);
     Dravik_Chunk_Messages *messages = Dravik_GetMessages(aCase);
     KV_AssertText(messages, "Messages", "Dravik_RunCurrentCase");
     if (messages)

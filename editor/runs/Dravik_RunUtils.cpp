@@ -20,11 +20,14 @@
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_Process.h"
+#include "KV_ProgressReportService.h"
 #include "KV_TemporaryDirectoryChange.h"
 #include "TESSAM_NoiseMetric.h"
 
 #include <algorithm>
+#include <iostream>
 #include <map>
+#include <vector>
 
 #include <w32_kernel.h>
 #include <w32_platform.h>
@@ -412,23 +415,53 @@ std::map<std::string, int> &HeldModelFolders() {
 }
 } // namespace
 
+namespace {
+// How long a run waiting for a model folder pauses between its tries.
+constexpr DWORD ModelFolderWaitMilliseconds = 100;
+constexpr char LockFileStem[] = "tempdrvk.lck";
+} // namespace
+
 Dravik_ModelFolderLock::Dravik_ModelFolderLock(const KV_String &folder)
-    : Folder(KV_FileName(folder + "tempdrvk.lck").GetAbsolutePathName().GetCharPtr()) {
+    : Folder(KV_FileName(folder + LockFileStem).GetAbsolutePathName().GetCharPtr()) {
     int &holds = HeldModelFolders()[Folder];
-    if (holds == 0 &&
-        !Lock.Lock(KV_FileName(Folder.c_str()), KV_Format("process {$1}", KV_GetCurrentProcessId()))) {
-        HeldModelFolders().erase(Folder);
-        throw KV_Exception("Model Folder In Use",
-                           KV_String("Another run is using the model folder \"") + folder +
-                               "\".  Wait until it has ended, then run the case again.");
+    if (holds == 0) {
+        try {
+            WaitForTheFolder(folder);
+        } catch (...) {
+            HeldModelFolders().erase(Folder);
+            throw;
+        }
     }
     ++holds;
+}
+
+void Dravik_ModelFolderLock::WaitForTheFolder(const KV_String &folder) {
+    bool waiting = false;
+    while (!Lock.Lock(KV_FileName(Folder.c_str()), KV_Format("process {$1}", KV_GetCurrentProcessId()))) {
+        if (!waiting)
+            Dravik_ReportModelFolderWait(folder, true);
+        waiting = true;
+        // The user may cancel the run while it waits.
+        KV_ProgressReportService_Update();
+        ::Sleep(ModelFolderWaitMilliseconds);
+    }
+    if (waiting)
+        Dravik_ReportModelFolderWait(folder, false);
 }
 
 Dravik_ModelFolderLock::~Dravik_ModelFolderLock() {
     auto it = HeldModelFolders().find(Folder);
     if (it != HeldModelFolders().end() && --it->second == 0)
         HeldModelFolders().erase(it);
+}
+
+void Dravik_ReportModelFolderWait(const KV_String &folder, bool starting) {
+    if (starting)
+        std::cerr << "Another run is using the model folder \"" << folder.GetCharPtr()
+                  << "\"; this run waits for it.\n";
+    else
+        std::cerr << "The model folder \"" << folder.GetCharPtr() << "\" is free; this run goes on.\n";
+    std::cerr.flush();
 }
 
 void Dravik_CopyRunFileWhole(const KV_FileName &source, const KV_FileName &destination) {

@@ -128,16 +128,22 @@ KV_Functor<void> Dravik_GetModelProgramRunCallback();
 // folder the run already holds adds nothing.
 class Dravik_ModelFolderLock {
 public:
-    // Raises "Model Folder In Use", naming the folder, when another run holds it.
+    // Waits while another run holds the folder, saying so on standard error, and may be canceled
+    // meanwhile; a folder in which the lock file cannot be created raises the creation failure.
     explicit Dravik_ModelFolderLock(const KV_String &folder);
     ~Dravik_ModelFolderLock();
     Dravik_ModelFolderLock(const Dravik_ModelFolderLock &) = delete;
     Dravik_ModelFolderLock &operator=(const Dravik_ModelFolderLock &) = delete;
 
 private:
+    void WaitForTheFolder(const KV_String &folder);
+
     std::string Folder;
     KV_LockFile Lock;
 };
+
+// The notice of a run that starts (or ends) waiting for a model folder another run holds.
+void Dravik_ReportModelFolderWait(const KV_String &folder, bool starting);
 
 // Copies a model's result to its permanent name beside the case: into a temporary file in the
 // destination's folder first, which then replaces the destination, so that a failure part way

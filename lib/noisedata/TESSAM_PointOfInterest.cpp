@@ -60,9 +60,17 @@ template <class Event> void Append(KV_Array<Event> &to, const KV_Array<Event> &f
     to = std::move(joined);
 }
 
+// The level the models write where no operation of a kind reaches a point (no energy at all).
+constexpr double AbsentDecibelLevel = 0.0;
+
 double Combined(double a, double b, TESSAM_NoiseMetricGridCombiningMethodType method) {
     switch (method) {
     case TESSAM_NoiseMetricGridCombiningMethod_AddNoiseDecibels:
+        // An absent level adds nothing: two of them stay absent instead of summing to 3 dB.
+        if (a == AbsentDecibelLevel)
+            return b;
+        if (b == AbsentDecibelLevel)
+            return a;
         return TESSAM_AddNoiseDecibels(a, b);
     case TESSAM_NoiseMetricGridCombiningMethod_AddArithmetically:
         return a + b;

@@ -108,6 +108,8 @@ public:
     void SetFlightEvents(const KV_Array<TESSAM_PointOfInterest_FlightEvent> &events);
     void SetStaticEvents(const KV_Array<TESSAM_PointOfInterest_StaticEvent> &events);
 
+    // With the decibel method a level of exactly 0 dB, which the models write where no operation of
+    // that kind reaches the point, is absent: it adds nothing to a total or to a combined level.
     // TotalValue by the method, the events ranked (largest key first) and their cumulative values.
     void ComputeCalculatedValues(TESSAM_NoiseMetricGridCombiningMethodType method,
                                  bool sortByPrimaryMetricValue);

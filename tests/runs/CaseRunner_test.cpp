@@ -165,9 +165,10 @@ TEST(CaseRunner, TheTimingNoteListsTheRunThenEachScenarioWithItsStepsNewestFirst
                         "started at "),
               std::string::npos);
     // Bold rows with a top margin for the run and the scenarios, indented plain rows for steps.
-    EXPECT_NE(note.find("cell_top_margin='1 mm' font_weight='bold'><kvfo_flowcell justification='left'>Run "
-                        "Case</kvfo_flowcell><kvfo_flowcell justification='right'>0 secs</kvfo_flowcell>"),
-              std::string::npos);
+    EXPECT_NE(
+        note.find("cell_top_margin='1 mm' font_weight='bold'><kvfo_flowcell justification='left'>Run "
+                  "Case</kvfo_flowcell><kvfo_flowcell justification='right'>&nbsp;0.0 secs</kvfo_flowcell>"),
+        std::string::npos);
     EXPECT_NE(note.find("font_weight='bold'><kvfo_flowcell justification='left'>&nbsp;&nbsp;&nbsp;Run B "
                         "Scenario</kvfo_flowcell>"),
               std::string::npos);

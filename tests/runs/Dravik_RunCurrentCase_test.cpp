@@ -7,6 +7,8 @@
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_RunCurrentCase.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +101,28 @@ TEST(RunCurrentCase, ARunWithoutErrorsIsRecordedInTheCaseAndGivesAnEmptyBatchRes
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].rfind("<kvfo_table>", 0), 0u) << "the timing note";
     EXPECT_EQ(HistoryNotes(aCase), std::vector<std::string>{Str(Dravik_GetRunCaseSummary(aCase))});
+}
+
+// A selected model that cannot compute the metric is left out of the run; the run's messages then
+// say so instead of reporting the whole case a success.
+TEST(RunCurrentCase, AModelLeftOutForItsMetricIsNoSuccess) {
+    SuiteTreeScope tree;
+    InstallOrvat(tree.Root() / "orvat" / "bin");
+    Dravik_Case &aCase = MakeOrvatCase(Dravik_Chunk_Run::ErrorResponse_HaltRun);
+    Dravik_NoiseModelIdSet models(Dravik_NoiseModelId_Orvat);
+    models.Add(Dravik_NoiseModelId_Rivvel);
+    Dravik_GetSite(aCase)->SetNoiseModels(models);
+    Dravik_GetRun(aCase)->SetNoiseMetric(TESSAM_NoiseMetric_NEF);
+    KV_String result;
+    EXPECT_FALSE(Dravik_RunCurrentCaseInBatchMode(&result));
+
+    const Dravik_MessageSet &set = Dravik_GetMessages(aCase)->GetMessageSet();
+    EXPECT_TRUE(Texts(set, Dravik_MessageCategory_Success).empty());
+    EXPECT_EQ(
+        Texts(set, Dravik_MessageCategory_Important),
+        std::vector<std::string>{"No errors occurred while running this case, but the noise models that "
+                                 "do not support the NEF noise metric (specifically, Rivvel) were not "
+                                 "run."});
 }
 
 TEST(RunCurrentCase, ARunWithErrorsReturnsItsMessagesAsTextAndRecordsNoEvent) {

@@ -186,6 +186,31 @@ std::string Masked(const std::string &text, const fs::path &folder) {
     return masked;
 }
 
+// The run's timing table as the messages' text shows it: each step's time in tenths of a second,
+// apart from its name however long the name is.
+TEST_F(ExampleCaseChain, TheTimingTableGivesTenthsApartFromTheNames) {
+    const std::string &text = Result->Output;
+    const size_t table = text.find("Run Time Statistics");
+    ASSERT_NE(table, std::string::npos) << text;
+    int32_t rows = 0;
+    bool longest = false;
+    for (const std::string &line : Lines(text.substr(table))) {
+        const size_t secs = line.rfind(" secs");
+        if (secs == std::string::npos || secs + 5 != line.size())
+            continue;
+        ++rows;
+        const size_t number = line.find_last_of(' ', secs - 1);
+        ASSERT_NE(number, std::string::npos) << line;
+        const std::string seconds = line.substr(number + 1, secs - number - 1);
+        EXPECT_TRUE(HasShape(seconds, 0, "d.d") && seconds.size() == 3) << line;
+        EXPECT_EQ(line[number], ' ') << line;
+        longest = longest || line.find("Tessam Operations " + seconds) != std::string::npos;
+    }
+    // The run, then each scenario with its twelve steps.
+    EXPECT_EQ(rows, 1 + 2 * 13) << text.substr(table);
+    EXPECT_TRUE(longest) << text.substr(table);
+}
+
 TEST_F(ExampleCaseChain, TheModelInputsAreTheCommittedOnes) {
     // Regenerate with SONDREL_UPDATE_EXPECTED=1 after a deliberate change to a writer.
     const char *const inputs[] = {

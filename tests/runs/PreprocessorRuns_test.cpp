@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <streambuf>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -282,7 +285,34 @@ TEST(PreprocessorRuns, RivvelOperationsRunTheRouteBuildInTheRivvelFolder) {
     EXPECT_FALSE(fs::exists(tree.Tessam() / "tempdrvk.i10"));
 }
 
-TEST(PreprocessorRuns, AFolderAnotherRunHoldsIsRefusedNamingIt) {
+// Standard error while it lives goes to a buffer that, once the text holds the mark, sends one byte
+// down a pipe: another process learns that the notice was given.
+class SignalOnText : public std::streambuf {
+public:
+    SignalOnText(std::string mark, int fd) : Mark(std::move(mark)), Fd(fd), Old(std::cerr.rdbuf(this)) {}
+    ~SignalOnText() override { std::cerr.rdbuf(Old); }
+    std::string Text;
+
+protected:
+    int overflow(int c) override {
+        if (c != EOF)
+            Text += static_cast<char>(c);
+        if (!Sent && Text.find(Mark) != std::string::npos) {
+            const char go = 'g';
+            (void)!write(Fd, &go, 1);
+            Sent = true;
+        }
+        return c;
+    }
+
+private:
+    std::string Mark;
+    int Fd;
+    std::streambuf *Old;
+    bool Sent = false;
+};
+
+TEST(PreprocessorRuns, AFolderAnotherRunHoldsIsWaitedForSayingSo) {
     SuiteTreeScope tree;
     const PermanentNames names;
     WriteFileBytes(Path(names.Input), "19 Dec 2026 N Y\n");
@@ -293,7 +323,7 @@ TEST(PreprocessorRuns, AFolderAnotherRunHoldsIsRefusedNamingIt) {
     const pid_t other = fork();
     ASSERT_GE(other, 0);
     if (other == 0) {
-        // Another editor's run holding the folder.
+        // Another editor's run holding the folder until this run says it waits.
         KV_LockFile lock(KV_FileName(lockFile.c_str()), "other", false);
         const char byte = lock.IsLocked() ? 'y' : 'n';
         (void)!write(ready[1], &byte, 1);
@@ -305,30 +335,28 @@ TEST(PreprocessorRuns, AFolderAnotherRunHoldsIsRefusedNamingIt) {
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
     EXPECT_EQ(byte, 'y');
     Dravik_MessageSetGenerator messages;
-    try {
-        Dravik_RunZephal10(Dravik_NoisefileFlavor_Tessam, names.Input, names.Output, names.Log, messages);
-        ADD_FAILURE() << "ran in a folder another run holds";
-    } catch (const KV_Exception &e) {
-        EXPECT_EQ(Str(e.GetName()), "Model Folder In Use");
-        EXPECT_NE(Str(e.GetDescription()).find(tree.Tessam().string()), std::string::npos)
-            << Str(e.GetDescription());
+    std::string said;
+    {
+        SignalOnText notice("waits for it", release[1]);
+        // The folder is free once the other run has ended: the program runs (and refuses a deck
+        // that requests nothing).
+        try {
+            Dravik_RunZephal10(Dravik_NoisefileFlavor_Tessam, names.Input, names.Output, names.Log, messages);
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), "Zephal10 Failed");
+        }
+        said = notice.Text;
     }
-    EXPECT_FALSE(fs::exists(tree.Tessam() / "tempdrvk.i10"))
-        << "nothing of the other run's files was touched";
-    const char go = 'g';
-    (void)!write(release[1], &go, 1);
     int status = 0;
     waitpid(other, &status, 0);
     for (int fd : {ready[0], ready[1], release[0], release[1]})
         close(fd);
-    // Once the other run has ended the folder is free: the program runs (and refuses a deck that
-    // requests nothing).
-    try {
-        Dravik_RunZephal10(Dravik_NoisefileFlavor_Tessam, names.Input, names.Output, names.Log, messages);
-    } catch (const KV_Exception &e) {
-        EXPECT_EQ(Str(e.GetName()), "Zephal10 Failed");
-    }
-    EXPECT_TRUE(fs::exists(tree.Tessam() / "tempdrvk.l10"));
+    const std::string folder = fs::canonical(tree.Tessam()).string() + "/";
+    EXPECT_EQ(said, "Another run is using the model folder \"" + folder +
+                        "\"; this run waits for it.\n"
+                        "The model folder \"" +
+                        folder + "\" is free; this run goes on.\n");
+    EXPECT_TRUE(fs::exists(tree.Tessam() / "tempdrvk.l10")) << "the program ran once the folder was free";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // runcase [--suite DIR] [--png] [--progress] [--answer ok|cancel] [-makeopx | -quellanmakeopx] CASE
+// runcase --help
 //
 // Runs a case of the case editor in batch, as the editor installed in the suite tree DIR would
 // (default: the "suite" folder beside this program's folder): the case is opened with its lock and
@@ -8,7 +9,10 @@
 // the case could not be run, else 0. The two hidden flags act exactly as in the editor: they
 // write the model inputs (and with -quellanmakeopx the grid parameters file) without running a
 // model or saving the case, and end with 0, or with 1 and the batch error flag file. With --png
-// each scenario's contour shapefile is drawn onto a picture beside it.
+// each scenario's contour shapefile is drawn onto a picture beside it. Arguments that cannot be
+// used (an unknown option, --suite without its folder, both hidden flags, a suite folder that does
+// not exist, a folder given as the case) end with 2 and a line naming the argument and what is
+// wrong with it, before anything is opened; --help prints the usage and ends with 0.
 //
 // CASE may also be a file the editor imports (an operations deck, an old-format case, a route
 // model's input): it is converted into a case file beside it, as File > Open does, and that case is
@@ -60,31 +64,54 @@ struct Options {
     std::string Suite;
     std::string MakeOPXFlag; // "-makeopx", "-quellanmakeopx" or empty
     bool Png = false;
+    bool Help = false;
     bool Progress = false;
     std::optional<Dravik_Answer> Answer; // none: each question's preselected button
     std::string Case;
-    bool Valid = false;
+    // What is wrong with the arguments; empty when they are sound.
+    std::string Problem;
+    bool Valid() const { return Problem.empty() && !Help; }
 };
 
 Options ParseArguments(const std::vector<std::string> &args) {
     Options o;
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--suite" && i + 1 < args.size())
-            o.Suite = args[++i];
-        else if (args[i] == "--png")
+    for (size_t i = 1; i < args.size() && o.Problem.empty(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.Help = true;
+        } else if (arg == "--suite") {
+            if (i + 1 < args.size() && !args[i + 1].empty())
+                o.Suite = args[++i];
+            else
+                o.Problem = "--suite needs the suite tree's folder";
+        } else if (arg == "--png") {
             o.Png = true;
-        else if (args[i] == "--progress")
+        } else if (arg == "--progress") {
             o.Progress = true;
-        else if (args[i] == "--answer" && i + 1 < args.size() && Dravik_ParseAnswer(args[i + 1]))
-            o.Answer = Dravik_ParseAnswer(args[++i]);
-        else if ((args[i] == "-makeopx" || args[i] == "-quellanmakeopx") && o.MakeOPXFlag.empty())
-            o.MakeOPXFlag = args[i];
-        else if (o.Case.empty() && !args[i].empty() && args[i][0] != '-')
-            o.Case = args[i];
-        else
-            return o;
+        } else if (arg == "--answer") {
+            if (i + 1 < args.size() && Dravik_ParseAnswer(args[i + 1]))
+                o.Answer = Dravik_ParseAnswer(args[++i]);
+            else
+                o.Problem = "--answer needs \"ok\" or \"cancel\"";
+        } else if (arg == "-makeopx" || arg == "-quellanmakeopx") {
+            if (o.MakeOPXFlag.empty())
+                o.MakeOPXFlag = arg;
+            else
+                o.Problem = o.MakeOPXFlag == arg
+                                ? arg + " is given twice"
+                                : o.MakeOPXFlag + " and " + arg + " cannot be given together";
+        } else if (!arg.empty() && arg[0] == '-') {
+            o.Problem = "unknown option \"" + arg + "\"";
+        } else if (arg.empty()) {
+            o.Problem = "an empty argument is no case file";
+        } else if (!o.Case.empty()) {
+            o.Problem = "one case at a time: \"" + o.Case + "\" and \"" + arg + "\" were both given";
+        } else {
+            o.Case = arg;
+        }
     }
-    o.Valid = !o.Case.empty();
+    if (o.Problem.empty() && !o.Help && o.Case.empty())
+        o.Problem = "no case file given";
     return o;
 }
 
@@ -108,7 +135,7 @@ struct InstalledInSuite {
     InstalledInSuite() {
         setenv("SONDREL_DISPLAY", "headless", 1);
         const Options o = ParseArguments(CommandLineArguments());
-        if (o.Valid)
+        if (o.Valid())
             W32SI_SetProgramPath((SuiteFolder(o) / "dravik" / "runcase").c_str());
     }
 };
@@ -157,10 +184,28 @@ int RunCase(const Options &o) {
 }
 } // namespace
 
+// What is wrong with the suite folder or the case named, before anything is opened; empty when
+// both can be used.
+std::string FolderProblem(const Options &o) {
+    std::error_code error;
+    if (!o.Suite.empty() && !fs::is_directory(o.Suite, error))
+        return "the suite folder \"" + o.Suite + "\" " +
+               (fs::exists(o.Suite, error) ? "is not a folder" : "does not exist");
+    if (fs::is_directory(o.Case, error))
+        return "the case \"" + o.Case + "\" is a folder, not a case file";
+    return "";
+}
+
 int main(int argc, char **argv) {
-    const Options o = ParseArguments(std::vector<std::string>(argv, argv + argc));
-    if (!o.Valid) {
-        std::cerr << Usage;
+    Options o = ParseArguments(std::vector<std::string>(argv, argv + argc));
+    if (o.Help) {
+        std::cout << Usage;
+        return 0;
+    }
+    if (o.Problem.empty())
+        o.Problem = FolderProblem(o);
+    if (!o.Problem.empty()) {
+        std::cerr << "runcase: " << o.Problem << "\n" << Usage;
         return 2;
     }
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));

@@ -7,6 +7,7 @@
 #include "Dravik_CheckCase.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
@@ -58,6 +59,19 @@ std::vector<std::string> Check(Dravik_Case &prepared) {
 
 void AddRunway(Dravik_Case &c, uint32_t n, const char *name) {
     Dravik_AddRunway(Id(n), c)->SetInstanceName(name);
+}
+
+// A square operating area about the site's reference point (90 W, 40 N), half a side of 0.05 degrees
+// (4 to 6 km), its east side pushed east by the degrees given; the default grid reaches 15 km out.
+void AddOperatingArea(Dravik_Case &c, uint32_t n, const char *name, double eastBy) {
+    Dravik_Chunk_MilitaryOperatingArea *area = Dravik_AddMilitaryOperatingArea(Id(n), c);
+    area->SetInstanceName(name);
+    KV_Array<KV_Point<double>> points(4);
+    points[0] = KV_Point<double>(-90.05, 39.95);
+    points[1] = KV_Point<double>(-89.95 + eastBy, 39.95);
+    points[2] = KV_Point<double>(-89.95 + eastBy, 40.05);
+    points[3] = KV_Point<double>(-90.05, 40.05);
+    area->SetPoints(points);
 }
 
 void AddScenario(Dravik_Case &c, uint32_t n, const char *fileIdName) {
@@ -133,6 +147,21 @@ TEST(CheckCase, SmallCasesGiveTheirMessages) {
              Dravik_AddTarget(Id(2), c)->SetInstanceName("");
          },
          {"0 The following targets don't have names. [1;2;]"}},
+        {"an operating area reaching beyond the grid is named; one inside it is not",
+         [](Dravik_Case &c) {
+             Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel));
+             AddOperatingArea(c, 1, "EAST", 0.3);
+             AddOperatingArea(c, 2, "NEAR", 0.0);
+         },
+         {"1 The military operations area EAST lies partly outside the grid.  Rivvel stops its run unless "
+          "the "
+          "grid encompasses every military operations area; enlarge or move the grid. [1;]"}},
+        {"an operating area beyond the grid does not matter without Rivvel",
+         [](Dravik_Case &c) {
+             Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam));
+             AddOperatingArea(c, 1, "EAST", 0.3);
+         },
+         {}},
         {"the site's own rules run though it is single",
          [](Dravik_Case &c) { Dravik_GetSite(c)->SetCaseName("  "); },
          {"0 The case doesn't have a name.  Please provide a case name. [site;]"}},

@@ -5,6 +5,7 @@
 #include "../../../lib/KVF/tests/KVFTestSupport.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_CreateCombinedPointOfInterestReport.h"
@@ -143,6 +144,62 @@ TEST_F(CombinedPointsOfInterest, OneModelsFileIsCopiedUnchanged) {
     Write(Tessam, Dataset({{"T", 99}})); // present but not flagged
     Combine({Rivvel});
     EXPECT_EQ(Bytes(Folder / "Base.poi"), Bytes(Folder / "Rivvel.poi"));
+}
+
+// Tessam's file holds each position's magnitude only; the combined file places every point where
+// the case has it, and a level that no model gives (0.0 in every file) stays absent.
+TEST_F(CombinedPointsOfInterest, PointsLieWhereTheCaseHasThemAndAbsentLevelsAddNothing) {
+    struct Place {
+        const char *Id;
+        double Longitude, Latitude;
+    };
+    const Place places[] = {{"GATE", -104.8, 39.7}, {"RANCH", -104.75, -39.65}};
+    for (const Place &place : places) {
+        Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(ScenarioCase);
+        point->SetInstanceName(place.Id);
+        point->SetLocation(KV_Point<double>(place.Longitude, place.Latitude));
+    }
+    const auto dataset = [&](bool magnitudes, double gateFlight, double ranchFlight) {
+        TESSAM_PointOfInterestDataset d;
+        d.SetMetric("DNL");
+        const double flights[] = {gateFlight, ranchFlight};
+        for (size_t i = 0; i < std::size(places); ++i) {
+            TESSAM_PointOfInterest p;
+            p.SetID(places[i].Id);
+            p.SetLongitude(magnitudes ? std::fabs(places[i].Longitude) : places[i].Longitude);
+            p.SetLatitude(magnitudes ? std::fabs(places[i].Latitude) : places[i].Latitude);
+            p.SetFlightValue(flights[i]);
+            p.SetStaticValue(0.0);
+            d.AddPoint(p);
+        }
+        return d;
+    };
+    Write(Tessam, dataset(true, 64.0, 22.4));
+    Write(Rivvel, dataset(false, 0.0, 0.0));
+    const std::vector<Model> runs[] = {{Tessam, Rivvel}, {Tessam}};
+    for (const std::vector<Model> &flagged : runs) {
+        SCOPED_TRACE(flagged.size() == 1 ? "Tessam alone" : "Tessam and Rivvel");
+        bool flags[NumModels] = {};
+        for (Model m : flagged)
+            flags[m] = true;
+        Dravik_MessageSetGenerator messages;
+        Dravik_CreateCombinedPointOfInterestReport(ScenarioCase, UserCase, Scenario, messages, flags[Tessam],
+                                                   flags[Kaldo], flags[Orvat], flags[Rivvel], Files[Tessam],
+                                                   Files[Kaldo], Files[Orvat], Files[Rivvel], Combined);
+        TESSAM_PointOfInterestDataset combined = TESSAM_ReadPointOfInterestDataset(Combined);
+        combined.ComputeCalculatedValues();
+        size_t i = 0;
+        for (auto it = combined.GetPoints().GetIterator(); it.IsValid(); it.Increment(), ++i) {
+            const TESSAM_PointOfInterest &p = it.Value();
+            EXPECT_EQ(p.GetID(), KV_String(places[i].Id));
+            EXPECT_DOUBLE_EQ(p.GetLongitude(), places[i].Longitude) << places[i].Id;
+            EXPECT_DOUBLE_EQ(p.GetLatitude(), places[i].Latitude) << places[i].Id;
+            EXPECT_EQ(p.GetStaticValue(), 0.0) << places[i].Id;
+            EXPECT_NEAR(p.GetTotalValue(), p.GetFlightValue(), 1e-9) << places[i].Id;
+        }
+        EXPECT_EQ(i, std::size(places));
+        EXPECT_NEAR(combined.GetPoints().GetTail()->Value.GetFlightValue(), 22.4, 1e-9);
+    }
 }
 
 TEST_F(CombinedPointsOfInterest, NothingIsWrittenAndAnOlderFileGoesWhenResultsCannotCombine) {

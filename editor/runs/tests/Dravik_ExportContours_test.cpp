@@ -172,6 +172,20 @@ TEST_F(ContourExport, WritesOneLinePerLevelOnTheConesCircles) {
     }
 }
 
+// The export leaves exactly its own files beside the grid: no projection file of the filter's
+// intermediate lines, neither from this export nor from an older one.
+TEST_F(ContourExport, LeavesExactlyItsOwnFilesBesideTheGrid) {
+    const KV_FileName grid = Grid(Cone(true));
+    std::ofstream(Out("_Lines.prj")) << "stale";
+    Export(Case, grid);
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(Folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A - Contours.dbf", "A - Contours.prj", "A - Contours.shp",
+                                               "A - Contours.shp.xml", "A - Contours.shx", "A.grd"}));
+}
+
 TEST_F(ContourExport, LevelsAreDrawnInStoredOrderWithRepeatsAndEmptyUnitsWithoutAMetric) {
     Contours->SetContourLevels(Levels({75, 65, 75}));
     Export(Case, Grid(Cone(false)));

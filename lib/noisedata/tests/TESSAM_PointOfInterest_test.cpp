@@ -197,6 +197,36 @@ TEST_F(PointOfInterestTest, CombineAddsLevelsAndAppendsEventsUnranked) {
     }
 }
 
+// The models write 0.0 dB where no operation of a kind reaches a point: such a level is absent, so
+// it neither turns into 3 dB when two models' absent levels meet nor raises a level or a total.
+TEST_F(PointOfInterestTest, AnAbsentDecibelLevelAddsNothing) {
+    struct Case {
+        const char *What;
+        double flight, statics, otherFlight, otherStatics;
+        double combinedFlight, combinedStatics, total;
+    };
+    const Case cases[] = {
+        {"nothing static in either", 22.4, 0.0, 0.0, 0.0, 22.4, 0.0, 22.4},
+        {"static in one only", 59.7, 55.9, 0.0, 0.0, 59.7, 55.9,
+         10 * std::log10(std::pow(10.0, 5.97) + std::pow(10.0, 5.59))},
+        {"flight in the other only", 0.0, 43.3, 43.8, 0.0, 43.8, 43.3,
+         10 * std::log10(std::pow(10.0, 4.38) + std::pow(10.0, 4.33))},
+        {"nothing at all", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+    };
+    for (const Case &c : cases) {
+        TESSAM_PointOfInterest p, q;
+        p.SetFlightValue(c.flight);
+        p.SetStaticValue(c.statics);
+        q.SetFlightValue(c.otherFlight);
+        q.SetStaticValue(c.otherStatics);
+        p.Combine(q, DB);
+        p.ComputeCalculatedValues(DB, true);
+        EXPECT_NEAR(p.GetFlightValue(), c.combinedFlight, 1e-9) << c.What;
+        EXPECT_NEAR(p.GetStaticValue(), c.combinedStatics, 1e-9) << c.What;
+        EXPECT_NEAR(p.GetTotalValue(), c.total, 1e-9) << c.What;
+    }
+}
+
 TEST_F(PointOfInterestTest, CombiningAPointWithItselfDoublesIt) {
     TESSAM_PointOfInterest p;
     p.SetFlightValue(60);

@@ -1,0 +1,65 @@
+// The batch driver's own errors: each argument it cannot use is named with what is wrong with it,
+// before anything is opened, and --help is an answer, not an error.
+
+#include "RunCaseProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace run_test;
+
+const std::string Usage = "usage: runcase [--suite DIR] [--png] [--progress] [--answer ok|cancel] [-makeopx "
+                          "| -quellanmakeopx] CASE\n";
+
+TEST(RunCaseArguments, EachUnusableArgumentIsNamedWithWhatIsWrong) {
+    SuiteTreeScope tree;
+    const fs::path folder = tree.Root() / "work";
+    fs::create_directories(folder);
+    const std::string caseFile = (folder / "A.dravik").string();
+    WriteFileBytes(caseFile, "");
+    const std::string missing = (tree.Root() / "no-such-suite").string();
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Says;
+    } cases[] = {
+        {{"--bogus", "x"}, "runcase: unknown option \"--bogus\"\n"},
+        {{caseFile, "--suite"}, "runcase: --suite needs the suite tree's folder\n"},
+        {{"-makeopx", "-quellanmakeopx", caseFile},
+         "runcase: -makeopx and -quellanmakeopx cannot be given together\n"},
+        {{"-makeopx", "-makeopx", caseFile}, "runcase: -makeopx is given twice\n"},
+        {{"--answer", "maybe", caseFile}, "runcase: --answer needs \"ok\" or \"cancel\"\n"},
+        {{caseFile, caseFile},
+         "runcase: one case at a time: \"" + caseFile + "\" and \"" + caseFile + "\" were both given\n"},
+        {{}, "runcase: no case file given\n"},
+        {{"--suite", missing, caseFile}, "runcase: the suite folder \"" + missing + "\" does not exist\n"},
+        {{"--suite", caseFile, caseFile}, "runcase: the suite folder \"" + caseFile + "\" is not a folder\n"},
+        {{"--suite", tree.Root().string(), folder.string()},
+         "runcase: the case \"" + folder.string() + "\" is a folder, not a case file\n"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> arguments{RUNCASE_PROGRAM};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        SCOPED_TRACE(c.Says);
+        const Outcome outcome = StartAndWait(arguments, tree.Root());
+        EXPECT_EQ(outcome.ExitCode, 2);
+        EXPECT_EQ(outcome.Errors, c.Says + Usage);
+        EXPECT_EQ(outcome.Output, "");
+    }
+}
+
+TEST(RunCaseArguments, HelpPrintsTheUsageAndEndsWithZero) {
+    SuiteTreeScope tree;
+    for (const char *flag : {"--help", "-h"}) {
+        const Outcome outcome = StartAndWait({RUNCASE_PROGRAM, flag}, tree.Root());
+        EXPECT_EQ(outcome.ExitCode, 0) << flag;
+        EXPECT_EQ(outcome.Output, Usage) << flag;
+        EXPECT_EQ(outcome.Errors, "") << flag;
+    }
+}
+
+} // namespace
