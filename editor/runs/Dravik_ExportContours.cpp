@@ -55,8 +55,8 @@ bool HasArea(const KV_Rectangle<double> &box) {
     return box.width > 0 && box.height > 0;
 }
 
-// Draws one contour line per level of the contours chunk, in stored order, and keeps the long-lat
-// box of what it drew.
+// Draws the contour lines of every level of the contours chunk, in stored order, one line per ring,
+// and keeps the long-lat box of what it drew.
 class Dravik_ContourDrawingPicture : public KVGIS_Picture {
 public:
     Dravik_ContourDrawingPicture(const SRBGF_SectionTree &tree, const Dravik_Chunk_Contours &contours)
@@ -74,8 +74,13 @@ public:
     void RenderGISPicture(KVGIS_Canvas &canvas) const override;
 
     const KV_Rectangle<double> &GetContourExtent() const { return ContourExtent; }
+    // Whether the last rendering drew any line: levels that cut nothing draw none.
+    bool DrewLines() const { return NumLinesDrawn > 0; }
 
 private:
+    // Each ring of the level's contour is a line of its own, so that every closed or open contour
+    // line becomes one single-part feature carrying the level.
+    void DrawRings(KVGIS_Canvas &canvas, const KVCG_Polygon &contour) const;
     void WidenExtent(const KVCG_Polygon &contour,
                      const KVGIS_CoordinateSystemTransformation &toLongLat) const;
 
@@ -83,6 +88,7 @@ private:
     const Dravik_Chunk_Contours &Contours;
     // West longitude, south latitude, width and height in WGS 84 degrees; rendering updates it.
     mutable KV_Rectangle<double> ContourExtent{0, 0, 0, 0};
+    mutable int32_t NumLinesDrawn = 0;
 };
 
 void Dravik_ContourDrawingPicture::RenderGISPicture(KVGIS_Canvas &canvas) const {
@@ -98,6 +104,7 @@ void Dravik_ContourDrawingPicture::RenderGISPicture(KVGIS_Canvas &canvas) const 
     const KVGIS_CoordinateSystemTransformation toLongLat =
         KVGIS_GetTransformation(plane, KVGIS_GetWGS84LongLatCoordinateSystem());
     ContourExtent = KV_Rectangle<double>(0, 0, 0, 0);
+    NumLinesDrawn = 0;
 
     KV_ProgressReportService_Task task("Computing contours", levels.GetLength());
     // Every level from one call: a regular grid finds them all in one pass over the grid.
@@ -112,9 +119,27 @@ void Dravik_ContourDrawingPicture::RenderGISPicture(KVGIS_Canvas &canvas) const 
         }
         const KVCG_Polygon &contour = contours[static_cast<size_t>(i)];
         task.UpdateNumStepsComplete(i + 1);
-        canvas.Draw(KVCG_Line(contour));
+        DrawRings(canvas, contour);
         if (!contour.IsEmpty())
             WidenExtent(contour, toLongLat);
+    }
+}
+
+void Dravik_ContourDrawingPicture::DrawRings(KVGIS_Canvas &canvas, const KVCG_Polygon &contour) const {
+    for (KVCG_PolygonIterator it = contour.GetIterator(); it.IsAnotherSegment(); it.NextSegment()) {
+        KVCG_Line ring(it.GetNumPointsInCurrentSegment() + 1);
+        // The smoothing tells the contour's own points from the boundary's by their info.
+        if (contour.HasInfo())
+            ring.AddUninitializedInfo();
+        for (; it.IsAnotherPoint(); it.NextPoint()) {
+            if (contour.HasInfo())
+                ring.AddPoint(it.GetPoint(), it.GetInfo());
+            else
+                ring.AddPoint(it.GetPoint());
+        }
+        ring.EndSegment();
+        canvas.Draw(ring);
+        ++NumLinesDrawn;
     }
 }
 
@@ -143,6 +168,14 @@ ContourFiles ContourFilesOf(const KV_FileName &gridFile) {
     files.Metadata = KV_FileName(files.Shape.GetPathName() + ".xml");
     files.Projection = ContourFileName(gridFile, "prj");
     return files;
+}
+
+// With no level cutting the grid the filter has nothing to write: the contour set is still
+// written, without lines but with the level fields, so that it reads as a set of no contours.
+void SaveEmptyContours(const KV_FileName &shapeFile, const KVGIS_CoordinateSystem &system) {
+    KVGIS_ShapefileFileDataset empty;
+    empty.SetAttributeRecordSchema(LevelRecord().GetRecordSchema());
+    empty.SaveToFile(shapeFile, system);
 }
 
 [[noreturn]] void ThrowGridNotFound(const KV_FileName &gridFile) {
@@ -192,11 +225,15 @@ void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile) {
     options.ExportScale = KVGIS_MapScale(ExportScaleRatio);
     filter.Export(picture, options);
 
-    for (const KV_FileName *file : {&files.Shape, &files.Index, &files.Attributes})
-        KV_FileUtils::Move(linesFile(*file), *file);
-    // The filter writes a projection file beside every shapefile; the lines' one holds the same
-    // text that files.Projection gets below.
-    KV_FileUtils::SafeDelete(linesFile(files.Projection));
+    if (picture.DrewLines()) {
+        for (const KV_FileName *file : {&files.Shape, &files.Index, &files.Attributes})
+            KV_FileUtils::Move(linesFile(*file), *file);
+        // The filter writes a projection file beside every shapefile; the lines' one holds the
+        // same text that files.Projection gets below.
+        KV_FileUtils::SafeDelete(linesFile(files.Projection));
+    } else {
+        SaveEmptyContours(files.Shape, options.OutputCoordinateSystem);
+    }
 
     Dravik_WriteMetadataFile(files.Metadata, aCase, picture.GetContourExtent(),
                              contours.GetContourCoordinateSystem(), gridFile);

@@ -35,6 +35,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -364,6 +365,7 @@ TEST_F(ExampleCaseChain, TheContoursReadInOutsideTools) {
         const std::string info = ToolOutput("ogrinfo -ro -al '" + shp.string() + "' 2>&1");
         EXPECT_NE(info.find("Geometry: Line String"), std::string::npos) << info.substr(0, 400);
         EXPECT_EQ(info.find("POLYGON"), std::string::npos);
+        EXPECT_EQ(info.find("MULTILINESTRING"), std::string::npos);
         for (int level = 55; level <= 75; level += 5)
             EXPECT_NE(info.find("Level (Integer) = " + std::to_string(level)), std::string::npos) << level;
         EXPECT_NE(info.find("LevelUnits (String) = dB"), std::string::npos);
@@ -396,27 +398,37 @@ TEST_F(ExampleCaseChain, EveryContourVertexLiesNearTheGridsOwnContour) {
         options.CoordinateSystem = system;
         options.ReportErrors = false;
         const KVGIS_ShapefileFileDataset lines(options);
-        ASSERT_EQ(lines.GetLineInfo().GetLength(), 5);
+        // Every closed or open contour line is a feature of its own, one part each: each of the
+        // five levels has as many features as the grid's contour has rings.
+        std::map<int32_t, int32_t> linesOfLevel, ringsOfLevel;
         // The dataset hands its lines out in long-lat; both are measured in the grid's own plane, in
         // the grid's units.
         const double halfSpacing = std::max(grid->DI, grid->DJ) / 2;
         for (int32_t i = 0; i < lines.GetLineInfo().GetLength(); ++i) {
             const KVADT_Record &record = lines.GetLineInfo()[i].Record;
             const int32_t field = record.GetRecordSchema().GetFieldIndexIfExists("Level");
-            const double level = KVADT_Int32Datatype::GetValue(record, field);
-            const KVCG_Line contour(SRBGF_SectionTreeUtil_ComputeContour(tree, level));
+            const int32_t level = KVADT_Int32Datatype::GetValue(record, field);
+            const KVCG_Polygon contourRings = SRBGF_SectionTreeUtil_ComputeContour(tree, level);
+            const KVCG_Line contour(contourRings);
+            ++linesOfLevel[level];
+            if (linesOfLevel[level] == 1)
+                for (KVCG_LineIterator it(contour); it.IsAnotherSegment(); it.NextSegment())
+                    ++ringsOfLevel[level];
             const KVCG_Line line =
                 KVGIS_Transform(lines.GetLineInfo()[i].Line, KVGIS_GetWGS84LongLatCoordinateSystem(), plane);
             double worst = 0;
-            int32_t vertices = 0;
-            for (KVCG_LineIterator it(line); it.IsAnotherSegment(); it.NextSegment())
+            int32_t vertices = 0, parts = 0;
+            for (KVCG_LineIterator it(line); it.IsAnotherSegment(); it.NextSegment(), ++parts)
                 for (; it.IsAnotherPoint(); it.NextPoint()) {
                     worst = std::max(worst, static_cast<double>(contour.CalculateDistanceTo(it.GetPoint())));
                     ++vertices;
                 }
+            EXPECT_EQ(parts, 1) << level;
             EXPECT_GT(vertices, 10) << level;
             EXPECT_LE(worst, halfSpacing) << level;
         }
+        EXPECT_EQ(linesOfLevel, ringsOfLevel);
+        EXPECT_EQ(linesOfLevel.size(), 5u);
     }
 }
 

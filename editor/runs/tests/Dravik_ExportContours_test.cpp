@@ -49,6 +49,28 @@ SRBGF_SectionTree Cone(bool withMetric) {
     return contour_grid_test::Cone(Nodes, Spacing, withMetric);
 }
 
+// Two cones of the same peak, PeakOffset east and west of the grid's centre: a level above
+// Peak - Slope * PeakOffset cuts them in two separate circles, a lower one in one ring round both.
+constexpr double PeakOffset = 300;
+
+SRBGF_SectionTree TwoPeaks() {
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    const double half = (Nodes - 1) * Spacing / 2;
+    KV_Array2D<double> values(Nodes, Nodes);
+    for (int32_t i = 0; i < Nodes; ++i)
+        for (int32_t j = 0; j < Nodes; ++j) {
+            const double x = i * Spacing - half, y = j * Spacing - half;
+            values(i, j) =
+                Peak - Slope * std::min(std::hypot(x - PeakOffset, y), std::hypot(x + PeakOffset, y));
+        }
+    tree.AddBeforeENDFSection(
+        new SRBGF_Section_GRID("TwoPeaks", Nodes, Nodes, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
+                               KV_Point<double>(CentreE - half, CentreN - half), 0, values));
+    return tree;
+}
+
 KV_Array<double> Levels(const std::vector<double> &list) {
     KV_Array<double> levels(int32_t(list.size()));
     for (size_t i = 0; i < list.size(); ++i)
@@ -172,18 +194,82 @@ TEST_F(ContourExport, WritesOneLinePerLevelOnTheConesCircles) {
     }
 }
 
-// The export leaves exactly its own files beside the grid: no projection file of the filter's
-// intermediate lines, neither from this export nor from an older one.
+// Each closed or open line of a level is a feature of its own, carrying the level: a level that
+// cuts both peaks gives two single-part lines, one below the saddle a single ring round both.
+TEST_F(ContourExport, EachRingOfALevelIsASinglePartLineOfItsOwn) {
+    Contours->SetContourLevels(Levels({90, 80}));
+    Export(Case, Grid(TwoPeaks()));
+    EXPECT_EQ(Records(), (std::vector<std::string>{"90 dB", "90 dB", "80 dB"}));
+
+    const KVGIS_ShapefileFileDataset lines = Lines();
+    ASSERT_EQ(lines.GetLineInfo().GetLength(), 3);
+    std::vector<double> centresEast;
+    for (int32_t i = 0; i < 3; ++i) {
+        const KVCG_Line line =
+            KVGIS_Transform(lines.GetLineInfo()[i].Line, KVGIS_GetWGS84LongLatCoordinateSystem(),
+                            Utm18().GetCorrespondingCoordinateSystem());
+        const auto parts = PartsOf(line);
+        ASSERT_EQ(parts.size(), 1u) << i;
+        EXPECT_GT(parts[0].size(), 20u) << i;
+        const KV_Rectangle<double> box = line.GetBoundingBox();
+        centresEast.push_back(box.x + box.width / 2 - CentreE);
+        if (i < 2) // a circle about one peak
+            EXPECT_NEAR(box.width, 2 * RadiusOf(90), Spacing) << i;
+        else // round both peaks
+            EXPECT_NEAR(box.width, 2 * (RadiusOf(80) + PeakOffset), Spacing);
+    }
+    std::sort(centresEast.begin(), centresEast.begin() + 2);
+    EXPECT_NEAR(centresEast[0], -PeakOffset, Spacing);
+    EXPECT_NEAR(centresEast[1], PeakOffset, Spacing);
+    EXPECT_NEAR(centresEast[2], 0, Spacing);
+
+    if (HasTool("ogrinfo")) {
+        const std::string info = Output("ogrinfo -ro -al '" + Out(".shp").string() + "' 2>&1");
+        EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << info;
+        EXPECT_EQ(info.find("MULTILINESTRING"), std::string::npos) << info;
+        EXPECT_NE(info.find("LINESTRING ("), std::string::npos) << info;
+    }
+}
+
+// Levels above the peak draw nothing: the three shapefile files still come, with no features and
+// the level fields, so that readers see an empty contour set rather than a missing one.
+TEST_F(ContourExport, LevelsThatCutNothingGiveAnEmptyShapefileWithTheLevelFields) {
+    Contours->SetContourLevels(Levels({120, 130}));
+    Export(Case, Grid(Cone(true)));
+    for (const char *suffix : {".shp", ".shx", ".dbf", ".shp.xml", ".prj"})
+        EXPECT_TRUE(fs::exists(Out(suffix))) << suffix;
+    for (const char *suffix : {"_Lines.shp", "_Lines.shx", "_Lines.dbf", "_Lines.prj"})
+        EXPECT_FALSE(fs::exists(Out(suffix))) << suffix;
+    const KVGIS_ShapefileFileDataset lines = Lines();
+    EXPECT_EQ(lines.GetLineInfo().GetLength(), 0);
+    const KVADT_RecordSchema &schema = lines.GetAttributeRecordSchema();
+    EXPECT_GE(schema.GetFieldIndexIfExists("Level"), 0);
+    EXPECT_GE(schema.GetFieldIndexIfExists("LevelUnits"), 0);
+    if (HasTool("ogrinfo")) {
+        const std::string info = Output("ogrinfo -ro -al '" + Out(".shp").string() + "' 2>&1");
+        EXPECT_NE(info.find("Feature Count: 0"), std::string::npos) << info;
+        EXPECT_NE(info.find("Level: "), std::string::npos) << info;
+        EXPECT_NE(info.find("LevelUnits: "), std::string::npos) << info;
+    }
+}
+
+// The export leaves exactly its own files beside the grid, whichever system the contours are in:
+// no projection file of the filter's intermediate lines, neither from this export nor from an
+// older one.
 TEST_F(ContourExport, LeavesExactlyItsOwnFilesBesideTheGrid) {
-    const KV_FileName grid = Grid(Cone(true));
-    std::ofstream(Out("_Lines.prj")) << "stale";
-    Export(Case, grid);
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(Folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"A - Contours.dbf", "A - Contours.prj", "A - Contours.shp",
-                                               "A - Contours.shp.xml", "A - Contours.shx", "A.grd"}));
+    for (const auto &system : {Utm18(), LongLat()}) {
+        Contours->SetContourCoordinateSystem(system);
+        const KV_FileName grid = Grid(Cone(true));
+        std::ofstream(Out("_Lines.prj")) << "stale";
+        Export(Case, grid);
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(Folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"A - Contours.dbf", "A - Contours.prj", "A - Contours.shp",
+                                                   "A - Contours.shp.xml", "A - Contours.shx", "A.grd"}))
+            << system.GetCoordinateSystemCode();
+    }
 }
 
 TEST_F(ContourExport, LevelsAreDrawnInStoredOrderWithRepeatsAndEmptyUnitsWithoutAMetric) {
