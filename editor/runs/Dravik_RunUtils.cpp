@@ -25,6 +25,9 @@
 #include "TESSAM_NoiseMetric.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -418,7 +421,16 @@ std::map<std::string, int> &HeldModelFolders() {
 namespace {
 // How long a run waiting for a model folder pauses between its tries.
 constexpr DWORD ModelFolderWaitMilliseconds = 100;
+constexpr char ModelFolderTemporaryStem[] = "tempdrvk";
+constexpr char KeepRunFilesVariable[] = "SONDREL_KEEP_RUN_FILES";
 constexpr char LockFileStem[] = "tempdrvk.lck";
+
+// Model folders' names are matched as the files are found: whatever their letter case.
+std::string LowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
 } // namespace
 
 Dravik_ModelFolderLock::Dravik_ModelFolderLock(const KV_String &folder)
@@ -451,8 +463,33 @@ void Dravik_ModelFolderLock::WaitForTheFolder(const KV_String &folder) {
 
 Dravik_ModelFolderLock::~Dravik_ModelFolderLock() {
     auto it = HeldModelFolders().find(Folder);
-    if (it != HeldModelFolders().end() && --it->second == 0)
+    if (it != HeldModelFolders().end() && --it->second == 0) {
         HeldModelFolders().erase(it);
+        // Still under the lock, so no other run's files can be among them.
+        if (!Dravik_KeepModelFolderTemporaryFiles())
+            RemoveTemporaryFiles();
+    }
+}
+
+void Dravik_ModelFolderLock::RemoveTemporaryFiles() const {
+    namespace fs = std::filesystem;
+    const fs::path lockFile(Folder);
+    const std::string lockName = LowerCase(lockFile.filename().string());
+    std::error_code error;
+    for (const fs::directory_entry &entry : fs::directory_iterator(lockFile.parent_path(), error)) {
+        const std::string name = LowerCase(entry.path().filename().string());
+        // The lock file and its companion go when the lock is released.
+        if (name.rfind(ModelFolderTemporaryStem, 0) != 0 || name.rfind(lockName, 0) == 0)
+            continue;
+        std::error_code ignored;
+        if (!entry.is_directory(ignored))
+            fs::remove(entry.path(), ignored);
+    }
+}
+
+bool Dravik_KeepModelFolderTemporaryFiles() {
+    const char *keep = std::getenv(KeepRunFilesVariable);
+    return keep && *keep && std::string(keep) != "0";
 }
 
 void Dravik_ReportModelFolderWait(const KV_String &folder, bool starting) {

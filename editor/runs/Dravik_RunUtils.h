@@ -125,7 +125,9 @@ KV_Functor<void> Dravik_GetModelProgramRunCallback();
 // A run's hold on a model folder of the suite: while it lives, the lock file "tempdrvk.lck" in the
 // folder tells a second run that would write the same temporary files there that the folder is
 // busy. A lock left by a run that died is taken over. Holds nest within one run: an inner hold of a
-// folder the run already holds adds nothing.
+// folder the run already holds adds nothing. Releasing the outermost hold, on success as on
+// failure, removes the run's temporary files ("tempdrvk.*", "tempdrvk_*") from the folder, so that
+// the suite tree keeps only what was installed (unless Dravik_KeepModelFolderTemporaryFiles).
 class Dravik_ModelFolderLock {
 public:
     // Waits while another run holds the folder, saying so on standard error, and may be canceled
@@ -137,10 +139,15 @@ public:
 
 private:
     void WaitForTheFolder(const KV_String &folder);
+    void RemoveTemporaryFiles() const;
 
     std::string Folder;
     KV_LockFile Lock;
 };
+
+// Whether runs leave their temporary files in the model folders: with the environment variable
+// SONDREL_KEEP_RUN_FILES set (to anything but "0"), to look at what a model was given.
+bool Dravik_KeepModelFolderTemporaryFiles();
 
 // The notice of a run that starts (or ends) waiting for a model folder another run holds.
 void Dravik_ReportModelFolderWait(const KV_String &folder, bool starting);

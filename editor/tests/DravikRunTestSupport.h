@@ -10,6 +10,8 @@
 #include "KV_String.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -42,6 +44,31 @@ private:
     std::string PreviousProgramPath;
     std::string PreviousCaseFileName;
 };
+
+// While it lives, runs leave their temporary files in the model folders (SONDREL_KEEP_RUN_FILES,
+// inherited by child programs too), for the tests that look at what a model was given.
+class KeepRunFilesScope {
+public:
+    KeepRunFilesScope() { setenv("SONDREL_KEEP_RUN_FILES", "1", 1); }
+    ~KeepRunFilesScope() { unsetenv("SONDREL_KEEP_RUN_FILES"); }
+    KeepRunFilesScope(const KeepRunFilesScope &) = delete;
+    KeepRunFilesScope &operator=(const KeepRunFilesScope &) = delete;
+};
+
+// The names of the run's temporary files ("tempdrvk..." in any letter case) left in a folder, sorted.
+inline std::vector<std::string> RunTemporaryFilesIn(const std::filesystem::path &folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
+        std::string name = entry.path().filename().string(), lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (lower.rfind("tempdrvk", 0) == 0)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // The file's bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path &file);

@@ -949,7 +949,10 @@ TEST_F(GunneryRun, ReceiverFileListsThePointsOfInterest) {
     half->SetInstanceName("HALF");
     half->SetLocation(ToStorage({2.5, -2.5}));
     half->SetHeight(3.9);
-    RunScenario();
+    {
+        const KeepRunFilesScope keep;
+        RunScenario();
+    }
     // With the airfield case's two points, in the order the case hands them out.
     const std::string expected = "    5\r\n"
                                  "               1068.     -833.        1. FARM\r\n"

@@ -98,6 +98,9 @@ TEST_F(ExampleCaseChain, RunsWithoutErrorsAndLeavesEveryFileOfEachScenario) {
     EXPECT_EQ(Result->ExitCode, 0) << Result->Errors;
     EXPECT_EQ(Result->Errors, "");
     EXPECT_NE(Result->Output.find("No errors occurred while running this case"), std::string::npos);
+    // The suite tree keeps no file of the run: copies of it start clean.
+    for (const fs::path &folder : {Tree->Tessam(), Tree->Rivvel()})
+        EXPECT_EQ(RunTemporaryFilesIn(folder), std::vector<std::string>{}) << folder;
     const char *const files[] = {
         " - Tessam - Zephal10.i10",
         " - Tessam - Zephal10.o10",

@@ -39,6 +39,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -209,8 +210,12 @@ struct GunneryCaseCopy {
         Dravik_SaveCase(Name(CaseFile), aCase, Dravik_CaseFileFormat_XML);
     }
 
-    Outcome Run() const {
+    // Kept run files let the tests read what Brisan was given.
+    Outcome Run(bool keepRunFiles = false) const {
         setenv("SONDREL_FAKE_QUORLIN_LOG", QuorlinLog.c_str(), 1);
+        std::optional<KeepRunFilesScope> keep;
+        if (keepRunFiles)
+            keep.emplace();
         Outcome outcome = StartAndWait(
             {RUNCASE_PROGRAM, "--suite", Tree.Root().string(), "--png", CaseFile.string()}, Tree.Root());
         unsetenv("SONDREL_FAKE_QUORLIN_LOG");
@@ -235,7 +240,7 @@ protected:
     static void SetUpTestSuite() {
         Copy = new GunneryCaseCopy;
         Untouched = new std::map<std::string, std::string>(OutsideTheRun(Copy->Tree.Root()));
-        First = new Outcome(Copy->Run());
+        First = new Outcome(Copy->Run(true));
         Defined = new std::vector<std::string>(Copy->Defined());
     }
     static void TearDownTestSuite() {
@@ -394,7 +399,7 @@ TEST_F(GunneryCaseChain, ARunWithReuseStartsNoProgramAndGivesTheSameGrids) {
             grids[f] = Values(Copy->Folder / f);
     EXPECT_GE(grids.size(), 2u);
     const std::map<std::string, std::string> outside = OutsideTheRun(Copy->Tree.Root());
-    const Outcome again = Copy->Run();
+    const Outcome again = Copy->Run(true);
     EXPECT_EQ(again.ExitCode, 0) << again.Errors;
     EXPECT_EQ(Copy->Defined(), std::vector<std::string>{});
     EXPECT_NE(Words(again.Output)
@@ -441,6 +446,7 @@ TEST(GunneryCaseRunCase, TheMachNumberLineDecidesWhetherFelmarkRuns) {
                       [](const std::string &f) { return f.find("_Felmark_CSEL.grd") != std::string::npos; }),
                   c.FelmarkGrids)
             << ::testing::PrintToString(files);
+        EXPECT_EQ(RunTemporaryFilesIn(copy.Brisan), std::vector<std::string>{});
     }
 }
 

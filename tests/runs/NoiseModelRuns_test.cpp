@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -107,7 +108,10 @@ TEST(TessamRun, PutsTheRunFileLogGridAndPointsBesideTheCase) {
     // Stale results of an earlier run must go, also those the run does not write again.
     const TessamFiles files;
     WriteFileBytes(tree.Tessam() / "tempdrvk.elv", "stale");
-    RunTessam(aCase, messages, files);
+    {
+        const KeepRunFilesScope keep;
+        RunTessam(aCase, messages, files);
+    }
 
     EXPECT_TRUE(Messages(messages).empty());
     EXPECT_FALSE(fs::exists(tree.Tessam() / "tempdrvk.elv"));
@@ -146,7 +150,31 @@ TEST(TessamRun, ATerrainFileThatIsMissingStopsTheRunBeforeTheRunFile) {
         EXPECT_FALSE(fs::exists(Path(files.Grid)));
         EXPECT_FALSE(fs::exists(Path(files.Run)));
         EXPECT_FALSE(fs::exists(tree.Tessam() / "tempdrvk.log"));
+        // Not even the operations copied in before the check stay behind.
+        EXPECT_EQ(RunTemporaryFilesIn(tree.Tessam()), std::vector<std::string>{});
     }
+}
+
+std::vector<std::string> FileNamesIn(const fs::path &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The model folder holds what was installed, and nothing more, once a run has ended: a later copy
+// of the suite tree inherits no run's files.
+TEST(TessamRun, LeavesTheModelFolderAsInstalled) {
+    SuiteTreeScope tree;
+    Dravik_MessageSetGenerator messages;
+    Dravik_Case &aCase = MakeAirfieldCaseWithOPX(messages);
+    const std::vector<std::string> installed = FileNamesIn(tree.Tessam());
+    const TessamFiles files;
+    RunTessam(aCase, messages, files);
+    EXPECT_TRUE(Messages(messages).empty());
+    EXPECT_EQ(GridPointCounts(Path(files.Grid)), std::make_pair(41, 21));
+    EXPECT_EQ(FileNamesIn(tree.Tessam()), installed);
 }
 
 // The grids a run computes with the terrain the editor builds over the noise grid (ground rising
@@ -170,7 +198,10 @@ TEST(TessamRun, ReadsTheTerrainGridsTheEditorBuilds) {
     Dravik_ElevationGrid_CreateGrid();
     Dravik_ImpedanceGrid_CreateGrid();
     Dravik_GetRun(aCase)->SetElevationAndImpedance_Use(true);
-    RunTessam(aCase, messages, files);
+    {
+        const KeepRunFilesScope keep;
+        RunTessam(aCase, messages, files);
+    }
 
     EXPECT_TRUE(Messages(messages).empty());
     EXPECT_NE(ReadFileBytes(Path(files.Log)).find("TESSAM Completed"), std::string::npos);
@@ -221,7 +252,10 @@ TEST(RivvelRun, TakesItsPointsOfInterestFromItsLog) {
     Dravik_Case &aCase = MakeRivvelCase("ERROR STUDY");
     WriteFileBytes(tree.Rivvel() / "tempdrvk.poi", "never read");
     Dravik_MessageSetGenerator messages;
-    RunRivvel(aCase, messages, files);
+    {
+        const KeepRunFilesScope keep;
+        RunRivvel(aCase, messages, files);
+    }
 
     EXPECT_TRUE(Messages(messages).empty());
     const std::string log = ReadFileBytes(Path(files.Log));

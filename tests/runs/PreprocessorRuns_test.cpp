@@ -69,9 +69,12 @@ TEST(PreprocessorRuns, TheAirfieldDecksRunCleanAndComeBackUnderTheCaseNames) {
               AfterDateLine(ReadFileBytes(fs::path(SONDREL_TEST_DATA_DIR) / "airfield.i11")));
 
     Dravik_MessageSetGenerator messages;
-    Dravik_RunZephals(Dravik_NoisefileFlavor_Tessam, i10, o10, l10, i11, o11, l11, messages);
+    {
+        const KeepRunFilesScope keep;
+        Dravik_RunZephals(Dravik_NoisefileFlavor_Tessam, i10, o10, l10, i11, o11, l11, messages);
+    }
     EXPECT_TRUE(Texts(messages).empty()) << Texts(messages).front();
-    // The temporary copies stay in the model folder; the results are the program's own.
+    // Kept for the test, the temporary copies show that the results are the program's own.
     for (const char *name :
          {"tempdrvk.i10", "tempdrvk.l10", "tempdrvk.o10", "tempdrvk.i11", "tempdrvk.l11", "tempdrvk.o11"})
         EXPECT_TRUE(fs::exists(tree.Tessam() / name)) << name;
@@ -133,10 +136,11 @@ TEST(PreprocessorRuns, AnUnknownAircraftFailsTheProgramAndNothingComesBack) {
     EXPECT_FALSE(fs::exists(Path(names.Log)));
 }
 
-// A stand-in for the preprocessor in the test's tree: writes a listing and a deck, then exits.
+// A stand-in for the preprocessor in the test's tree: notes its deck in "ran.txt", writes a
+// listing and a deck, then exits.
 void StandIn(const SuiteTreeScope &tree, const std::string &listing, int exitCode) {
     const fs::path program = tree.Tessam() / "Zephal10";
-    WriteFileBytes(program, "#!/bin/sh\nprintf '" + listing +
+    WriteFileBytes(program, "#!/bin/sh\necho \"Zephal10 $1\" >> ran.txt\nprintf '" + listing +
                                 "' > \"$2\"\nprintf 'FLIGHTNOISE\\n' > \"$3\"\nexit " +
                                 std::to_string(exitCode) + "\n");
     fs::permissions(program, fs::perms::owner_all);
@@ -263,8 +267,10 @@ TEST(PreprocessorRuns, AFailedFlightRunEndsTheStepBeforeTheStaticRun) {
                                    i11, Dravik_GetFilename_Tessam_Zephal11_Output(""),
                                    Dravik_GetFilename_Tessam_Zephal11_Log(""), messages),
                  KV_Exception);
-    EXPECT_TRUE(fs::exists(tree.Tessam() / "tempdrvk.i10"));
-    EXPECT_FALSE(fs::exists(tree.Tessam() / "tempdrvk.i11"));
+    // The flight program ran, the static one did not, and the failed run took its temporary files
+    // away with it.
+    EXPECT_EQ(ReadFileBytes(tree.Tessam() / "ran.txt"), "Zephal10 tempdrvk.i10\n");
+    EXPECT_EQ(RunTemporaryFilesIn(tree.Tessam()), std::vector<std::string>{});
 }
 
 TEST(PreprocessorRuns, RivvelOperationsRunTheRouteBuildInTheRivvelFolder) {
@@ -281,8 +287,9 @@ TEST(PreprocessorRuns, RivvelOperationsRunTheRouteBuildInTheRivvelFolder) {
     Dravik_RunZephal10(Dravik_NoisefileFlavor_Rivvel, input, output, log, messages);
     EXPECT_EQ(ReadFileBytes(Path(log)), program.string() + " tempdrvk.i10 tempdrvk.l10 tempdrvk.o10 " +
                                             fs::canonical(tree.Rivvel()).string() + "\n");
-    EXPECT_TRUE(fs::exists(tree.Rivvel() / "tempdrvk.i10"));
-    EXPECT_FALSE(fs::exists(tree.Tessam() / "tempdrvk.i10"));
+    // Neither model folder keeps a temporary file.
+    EXPECT_EQ(RunTemporaryFilesIn(tree.Rivvel()), std::vector<std::string>{});
+    EXPECT_EQ(RunTemporaryFilesIn(tree.Tessam()), std::vector<std::string>{});
 }
 
 // Standard error while it lives goes to a buffer that, once the text holds the mark, sends one byte
@@ -336,6 +343,7 @@ TEST(PreprocessorRuns, AFolderAnotherRunHoldsIsWaitedForSayingSo) {
     EXPECT_EQ(byte, 'y');
     Dravik_MessageSetGenerator messages;
     std::string said;
+    bool ran = false;
     {
         SignalOnText notice("waits for it", release[1]);
         // The folder is free once the other run has ended: the program runs (and refuses a deck
@@ -343,7 +351,9 @@ TEST(PreprocessorRuns, AFolderAnotherRunHoldsIsWaitedForSayingSo) {
         try {
             Dravik_RunZephal10(Dravik_NoisefileFlavor_Tessam, names.Input, names.Output, names.Log, messages);
         } catch (const KV_Exception &e) {
+            // Only the program's exit status raises this: it ran.
             EXPECT_EQ(Str(e.GetName()), "Zephal10 Failed");
+            ran = true;
         }
         said = notice.Text;
     }
@@ -356,7 +366,7 @@ TEST(PreprocessorRuns, AFolderAnotherRunHoldsIsWaitedForSayingSo) {
                         "\"; this run waits for it.\n"
                         "The model folder \"" +
                         folder + "\" is free; this run goes on.\n");
-    EXPECT_TRUE(fs::exists(tree.Tessam() / "tempdrvk.l10")) << "the program ran once the folder was free";
+    EXPECT_TRUE(ran || fs::exists(Path(names.Log))) << "the program ran once the folder was free";
 }
 
 } // namespace
