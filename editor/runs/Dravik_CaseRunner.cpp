@@ -9,6 +9,7 @@
 #include "Dravik_Message.h"
 #include "Dravik_PrepareCaseForRunning.h"
 #include "Dravik_RequiredChunks.h"
+#include "Dravik_RunUtils.h"
 #include "Dravik_ScenarioRunner.h"
 
 #include "KVXML_Tree.h"
@@ -68,6 +69,13 @@ void Dravik_CaseRunner::RunCase() {
     Dravik_CheckCase(CaseToRun, Messages);
     if (Messages.ContainsErrors())
         return;
+    try {
+        Dravik_InsureModelFoldersWritable(CaseToRun);
+    } catch (const KV_Exception &e) {
+        Messages.AddError("The case cannot be run.  The error was...\n" + e.GetName() + "\n" +
+                          e.GetDescription());
+        return;
+    }
     if (!Batch) {
         int32_t count = 0;
         for (auto it = Dravik_GetScenarios(CaseToRun); it.IsValid(); it.Increment())

@@ -26,7 +26,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -484,6 +487,53 @@ void Dravik_ModelFolderLock::RemoveTemporaryFiles() const {
         std::error_code ignored;
         if (!entry.is_directory(ignored))
             fs::remove(entry.path(), ignored);
+    }
+}
+
+namespace {
+// The folder a selected model's run writes its temporary files in: the preprocessors run in the
+// airfield and route models' folders.
+struct ModelFolder {
+    Dravik_NoiseModelIdType Model;
+    KV_String (*Folder)();
+};
+constexpr ModelFolder ModelFolders[] = {{Dravik_NoiseModelId_Tessam, Dravik_GetTessamDirectory},
+                                        {Dravik_NoiseModelId_Rivvel, Dravik_GetRivvelDirectory},
+                                        {Dravik_NoiseModelId_Kaldo, Dravik_GetKaldoDirectory},
+                                        {Dravik_NoiseModelId_Orvat, Dravik_GetOrvatBinDirectory},
+                                        {Dravik_NoiseModelId_Brisan, Dravik_GetBrisanDirectory}};
+
+// Empty when a file can be created in the folder, else the system's reason. A trial file of this
+// process's own name is made and removed: asking for permissions alone would not see read-only
+// mounts, access lists or a super-user's rights the way creating a file does.
+std::string WhyFolderCannotBeWritten(const std::string &folder) {
+    const std::string trial =
+        folder + ModelFolderTemporaryStem + "." + std::to_string(KV_GetCurrentProcessId()) + ".wrt";
+    errno = 0;
+    std::FILE *file = std::fopen(trial.c_str(), "wx");
+    if (!file)
+        return errno == EEXIST ? std::string() : std::strerror(errno);
+    std::fclose(file);
+    std::remove(trial.c_str());
+    return std::string();
+}
+} // namespace
+
+void Dravik_InsureModelFoldersWritable(Dravik_Case &aCase) {
+    const Dravik_NoiseModelIdSet selected = Dravik_GetSelectedNoiseModels(aCase);
+    for (const ModelFolder &model : ModelFolders) {
+        if (!selected.Contains(model.Model))
+            continue;
+        const KV_String folder = model.Folder();
+        // A model that is not installed is reported by its own step.
+        if (!KV_FileUtils::DirectoryExists(folder))
+            continue;
+        const std::string reason = WhyFolderCannotBeWritten(folder.GetCharPtr());
+        if (!reason.empty())
+            throw KV_Exception("Model Folder Cannot Be Written",
+                               "The model folder \"" + folder + "\" cannot be written (" + reason.c_str() +
+                                   ").  A run writes the models' input files there; the Sondrel folder must "
+                                   "be writable by whoever runs the case.");
     }
 }
 

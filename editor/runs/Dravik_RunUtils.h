@@ -145,6 +145,11 @@ private:
     KV_LockFile Lock;
 };
 
+// Raises "Model Folder Cannot Be Written", naming the folder and the system's reason, when a
+// model folder of the suite that the case's selected models run in exists but a file cannot be
+// created in it: checked before a run starts, so that it does not fail part way through.
+void Dravik_InsureModelFoldersWritable(Dravik_Case &aCase);
+
 // Whether runs leave their temporary files in the model folders: with the environment variable
 // SONDREL_KEEP_RUN_FILES set (to anything but "0"), to look at what a model was given.
 bool Dravik_KeepModelFolderTemporaryFiles();
