@@ -30,16 +30,25 @@ inline double BenchMedian(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-template <class Project, class Peer>
-BenchPeerTiming BenchSideBySide(int rounds, Project &&project, Peer &&peer) {
+// Each round runs the untimed preparation (a fresh copy of what the project's run consumes or
+// caches, say), then the project and the peer, each timed.
+template <class Prepare, class Project, class Peer>
+BenchPeerTiming BenchSideBySidePrepared(int rounds, Prepare &&prepare, Project &&project, Peer &&peer) {
     std::vector<double> ours, theirs, ratios;
     for (int r = 0; r < rounds; ++r) {
+        prepare();
         ours.push_back(BenchSecondsOf(project));
         theirs.push_back(BenchSecondsOf(peer));
         ratios.push_back(ours.back() / theirs.back());
     }
     const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
     return {BenchMedian(ours), BenchMedian(theirs), *low, *high};
+}
+
+template <class Project, class Peer>
+BenchPeerTiming BenchSideBySide(int rounds, Project &&project, Peer &&peer) {
+    return BenchSideBySidePrepared(
+        rounds, [] {}, project, peer);
 }
 
 // One line per workload: the two medians and the ratio, and when a size is given, the rate of each.
