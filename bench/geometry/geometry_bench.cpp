@@ -319,6 +319,7 @@ void BenchBooleans() {
 // contours of a grid file just opened.
 int main(int argc, char **argv) {
     const std::string only = argc > 1 ? argv[1] : "";
+    BenchPrintMachineLoad("before");
     std::printf("medians of %d alternating rounds; ratio = project time / peer time\n", Rounds);
 #ifdef SONDREL_BENCH_GDAL
     if (only.empty() || only == "contours" || only == "opened")
@@ -328,5 +329,6 @@ int main(int argc, char **argv) {
     if (only.empty() || only == "booleans")
         BenchBooleans();
 #endif
+    BenchPrintMachineLoad("after");
     return 0;
 }

@@ -117,8 +117,10 @@ void Bench(const char *form, SRGF_StreamWriter_FormatType format, void (*peerWri
 } // namespace
 
 int main() {
+    BenchPrintMachineLoad("before");
     std::printf("medians of %d alternating rounds; ratio = project time / peer time\n", Rounds);
     Bench("binary", SRGF_StreamWriter_Binary, PeerWriteBinary, PeerReadBinary);
     Bench("ASCII", SRGF_StreamWriter_ASCII, PeerWriteAscii, PeerReadAscii);
+    BenchPrintMachineLoad("after");
     return 0;
 }

@@ -93,6 +93,7 @@ int main(int argc, char **argv) {
         return Once(argv[2], argv[3], argv[4]);
     const std::filesystem::path dir = argc > 1 ? argv[1] : ".";
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    BenchPrintMachineLoad("before");
     std::printf("one write per process in %s, medians of %d alternating rounds; ratio = project / peer\n",
                 std::filesystem::absolute(dir).c_str(), Rounds);
     for (const char *form : {"binary", "ascii"}) {
@@ -114,5 +115,6 @@ int main(int argc, char **argv) {
         std::filesystem::remove(ours);
         std::filesystem::remove(theirs);
     }
+    BenchPrintMachineLoad("after");
     return 0;
 }

@@ -51,6 +51,19 @@ BenchPeerTiming BenchSideBySide(int rounds, Project &&project, Peer &&peer) {
         rounds, [] {}, project, peer);
 }
 
+// The system's load averages over 1, 5 and 15 minutes, as uptime shows them: on a shared machine
+// a figure means little without them.
+inline void BenchPrintMachineLoad(const char *when) {
+    double load[3] = {0, 0, 0};
+    if (FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3)
+            load[0] = load[1] = load[2] = 0;
+        std::fclose(f);
+    }
+    std::printf("load average %s: %.2f, %.2f, %.2f\n", when, load[0], load[1], load[2]);
+    std::fflush(stdout);
+}
+
 // One line per workload: the two medians and the ratio, and when a size is given, the rate of each.
 inline void BenchPrint(const char *workload, const char *peerName, const BenchPeerTiming &t,
                        double amount = 0, const char *amountUnit = "") {
