@@ -51,8 +51,9 @@ BenchPeerTiming BenchSideBySide(int rounds, Project &&project, Peer &&peer) {
         rounds, [] {}, project, peer);
 }
 
-// The system's load averages over 1, 5 and 15 minutes, as uptime shows them: on a shared machine
-// a figure means little without them.
+// What the figures were measured on: the system's load averages over 1, 5 and 15 minutes, as
+// uptime shows them, and the kind of build (a sanitizer build or one without optimization runs
+// several times slower). On a shared machine a figure means little without them.
 inline void BenchPrintMachineLoad(const char *when) {
     double load[3] = {0, 0, 0};
     if (FILE *f = std::fopen("/proc/loadavg", "r")) {
@@ -60,7 +61,14 @@ inline void BenchPrintMachineLoad(const char *when) {
             load[0] = load[1] = load[2] = 0;
         std::fclose(f);
     }
-    std::printf("load average %s: %.2f, %.2f, %.2f\n", when, load[0], load[1], load[2]);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+    const char *build = "sanitizer build: not a speed figure";
+#elif !defined(__OPTIMIZE__)
+    const char *build = "unoptimized build: not a speed figure";
+#else
+    const char *build = "optimized build";
+#endif
+    std::printf("load average %s: %.2f, %.2f, %.2f (%s)\n", when, load[0], load[1], load[2], build);
     std::fflush(stdout);
 }
 
