@@ -839,13 +839,22 @@ void SRBGF_GRID_PutGridPoints(SRBGF_HOUTPUTCONTEXT c, const float *values, int32
         return;
     }
     // Each value on a line of its own at the current indent: a line end, the indent, the number.
+    // The line start is copied from a prepared one in whole 16-byte pieces; what a piece copies
+    // beyond it lies where the number goes, or beyond what is put.
+    constexpr int32_t Piece = 16;
     const int32_t indent = 4 * c->Indent;
-    const int32_t perValue = 2 + indent + 32;
-    if (perValue > ValueBatchBytes) {
+    const int32_t lineStart = 2 + indent;
+    const int32_t lineStartPieces = (lineStart + Piece - 1) / Piece * Piece;
+    const int32_t perValue = lineStartPieces + 32;
+    if (perValue > ValueBatchBytes / 2) {
         for (int32_t k = 0; k < count; ++k)
             SRBGF_GRID_PutGridPoint(c, values[k]);
         return;
     }
+    char start[ValueBatchBytes / 2];
+    start[0] = '\r';
+    start[1] = '\n';
+    std::memset(start + 2, ' ', static_cast<size_t>(lineStartPieces - 2));
     char batch[ValueBatchBytes];
     char *out = batch;
     for (int32_t k = 0; k < count; ++k) {
@@ -853,10 +862,9 @@ void SRBGF_GRID_PutGridPoints(SRBGF_HOUTPUTCONTEXT c, const float *values, int32
             PutToTopOutputStreamBuffer_Primitive(c, batch, static_cast<int32_t>(out - batch));
             out = batch;
         }
-        *out++ = '\r';
-        *out++ = '\n';
-        std::memset(out, ' ', static_cast<size_t>(indent));
-        out = FormatFloat(out + indent, values[k]);
+        for (int32_t piece = 0; piece < lineStart; piece += Piece)
+            std::memcpy(out + piece, start + piece, Piece);
+        out = FormatFloat(out + lineStart, values[k]);
     }
     PutToTopOutputStreamBuffer_Primitive(c, batch, static_cast<int32_t>(out - batch));
     c->LineState = Line_Element;

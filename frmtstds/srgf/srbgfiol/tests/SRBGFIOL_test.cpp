@@ -277,8 +277,9 @@ TEST(SRBGFIOL, UnopenableFileGivesNoContext) {
 namespace {
 // A grid section of n values put one by one, as one row of floats, or held as rows of doubles
 // (narrowed to the same floats), with a subsection so that the values are not the section's last
-// bytes; nested puts the grid as a subsection of a description, so that its buffer goes into its
-// parent's before the output. The sink records the size of every write.
+// bytes; at a depth the grid is a subsection of as many descriptions, each inside the one before,
+// so that its buffer goes into its parent's before the output and its ASCII lines are indented
+// further. The sink records the size of every write.
 enum class PutAs { SinglePoints, FloatRow, HeldRows };
 struct GridWrite {
     std::string Bytes;
@@ -290,7 +291,7 @@ int RecordingWrite(void *h, const void *data, int32_t n) {
     g->Writes.push_back(n);
     return 0;
 }
-GridWrite WriteGrid(bool ascii, int32_t n, PutAs putAs, bool nested = false) {
+GridWrite WriteGrid(bool ascii, int32_t n, PutAs putAs, int depth = 0) {
     GridWrite out;
     std::vector<double> doubles(static_cast<size_t>(n));
     std::vector<float> values(static_cast<size_t>(n));
@@ -305,7 +306,7 @@ GridWrite WriteGrid(bool ascii, int32_t n, PutAs putAs, bool nested = false) {
     std::fill(doubles.begin() + split, doubles.end(), 12345.0);
     SRBGF_HOUTPUTCONTEXT c = SRBGF_CreateOutputContext2(
         &out, [](void *) { return 0; }, RecordingWrite, ascii);
-    if (nested) {
+    for (int d = 0; d < depth; ++d) {
         SRBGF_PutDESSSection(c, "holder");
         SRBGF_BeginOptionalSubsections(c);
     }
@@ -328,7 +329,7 @@ GridWrite WriteGrid(bool ascii, int32_t n, PutAs putAs, bool nested = false) {
     SRBGF_BeginOptionalSubsections(c);
     SRBGF_PutATRFSection(c, "a", 1);
     SRBGF_EndOptionalSubsections(c);
-    if (nested)
+    for (int d = 0; d < depth; ++d)
         SRBGF_EndOptionalSubsections(c);
     EXPECT_EQ(SRBGF_WasError(c), 0);
     SRBGF_EndWritingOutputFile(c);
@@ -338,15 +339,15 @@ GridWrite WriteGrid(bool ascii, int32_t n, PutAs putAs, bool nested = false) {
 
 TEST(SRBGFIOL, GridRowsWriteTheBytesOfSinglePoints) {
     // Counts around a node, past the ASCII batch and past one output block, at the top level and
-    // inside a parent section.
+    // inside parent sections (line starts of 6, 10 and 26 characters in ASCII).
     for (const bool ascii : {false, true})
-        for (const bool nested : {false, true})
+        for (const int depth : {0, 1, 5})
             for (const int32_t n : {0, 1, 1021, 1022, 5000, 300000}) {
                 SCOPED_TRACE(testing::Message()
-                             << (ascii ? "ASCII " : "binary ") << n << (nested ? " nested" : ""));
-                const GridWrite single = WriteGrid(ascii, n, PutAs::SinglePoints, nested);
-                EXPECT_TRUE(WriteGrid(ascii, n, PutAs::FloatRow, nested).Bytes == single.Bytes);
-                EXPECT_TRUE(WriteGrid(ascii, n, PutAs::HeldRows, nested).Bytes == single.Bytes);
+                             << (ascii ? "ASCII " : "binary ") << n << " at depth " << depth);
+                const GridWrite single = WriteGrid(ascii, n, PutAs::SinglePoints, depth);
+                EXPECT_TRUE(WriteGrid(ascii, n, PutAs::FloatRow, depth).Bytes == single.Bytes);
+                EXPECT_TRUE(WriteGrid(ascii, n, PutAs::HeldRows, depth).Bytes == single.Bytes);
             }
     // Held values leave in full blocks of one MiB, narrowed as they go.
     const GridWrite held = WriteGrid(false, 300000, PutAs::HeldRows);
