@@ -1,6 +1,7 @@
 // Contouring a 4000 x 4000 noise-like grid at 25 levels and at one (also the first level after a
-// change), directly and through the grid file library's clipped route (many levels in one call and
-// one call a level), beside GDAL's contour generator (lines, and filled polygons), and union
+// change), directly and through the grid file library's clipped route (the first levels of a file
+// just opened, many levels in one call and one call a level), beside GDAL's contour generator
+// (lines, and filled polygons), and union
 // and intersection of two wavy rings of 100,000 vertices each beside GEOS; each workload prints
 // the project's median, the peer's median and their ratio from one run. Either part is compiled in
 // only when its peer library was found.
@@ -112,7 +113,8 @@ size_t PointsOf(const std::vector<KVCG_Polygon> &contours) {
     return points;
 }
 
-void BenchContours() {
+// With openedOnly, just the first contours of a grid file just opened.
+void BenchContours(bool openedOnly) {
     const ContourGrids grids;
     const std::vector<double> &levels = grids.Levels;
     const std::vector<double> middle = {levels[12]};
@@ -122,6 +124,28 @@ void BenchContours() {
         BenchPrint(workload, peer, t);
         std::printf("    project %zu ring slots, GDAL %ld features\n", ourPoints, theirFeatures);
     };
+
+    // A grid file just opened has no checksums, scalar field, defined area nor contours yet: its
+    // first contour pays for whatever of those it needs. Each round contours a fresh deep copy of
+    // the tree, made before the timing.
+    SRBGF_SectionTree opened;
+    auto reopen = [&] {
+        opened = grids.Tree;
+        opened.MakeDistinct();
+    };
+    report("grid file opened, first level, clipped", "GDAL lines",
+           BenchSideBySidePrepared(
+               Rounds, reopen,
+               [&] { ourPoints = PointsOf(SRBGF_SectionTreeUtil_ComputeContours(opened, middle)); },
+               [&] { theirFeatures = grids.Gdal(middle, false); }));
+    report("grid file opened, first 25 levels, clipped", "GDAL lines",
+           BenchSideBySidePrepared(
+               Rounds, reopen,
+               [&] { ourPoints = PointsOf(SRBGF_SectionTreeUtil_ComputeContours(opened, levels)); },
+               [&] { theirFeatures = grids.Gdal(levels, false); }));
+    opened = SRBGF_SectionTree();
+    if (openedOnly)
+        return;
 
     report("contours 4000 x 4000, 25 levels", "GDAL lines",
            BenchSideBySide(
@@ -291,17 +315,20 @@ void BenchBooleans() {
 
 } // namespace
 
-// Without arguments every workload runs; "contours" or "booleans" runs one.
+// Without arguments every workload runs; "contours" or "booleans" runs one part, "opened" the
+// contours of a grid file just opened.
 int main(int argc, char **argv) {
     const std::string only = argc > 1 ? argv[1] : "";
+    BenchPrintMachineLoad("before");
     std::printf("medians of %d alternating rounds; ratio = project time / peer time\n", Rounds);
 #ifdef SONDREL_BENCH_GDAL
-    if (only.empty() || only == "contours")
-        BenchContours();
+    if (only.empty() || only == "contours" || only == "opened")
+        BenchContours(only == "opened");
 #endif
 #ifdef SONDREL_BENCH_GEOS
     if (only.empty() || only == "booleans")
         BenchBooleans();
 #endif
+    BenchPrintMachineLoad("after");
     return 0;
 }

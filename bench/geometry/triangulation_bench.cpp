@@ -6,6 +6,7 @@
 // each point before the next is added, as the field did before it held points back. A last line
 // interpolates the largest field at every point and traces one contour.
 
+#include "BenchPeerTiming.h"
 #include "KVCG_ArbitraryPointScalarField.h"
 
 #include <CGAL/Delaunay_triangulation_2.h>
@@ -118,12 +119,13 @@ void InterpolateAndContour(const std::vector<Sample> &samples) {
 } // namespace
 
 int main() {
+    BenchPrintMachineLoad("before");
     std::printf("%10s  %-8s  %12s  %12s  %7s  %18s  %14s\n", "points", "order", "project s", "CGAL s",
                 "ratio", "project ns/nlog2n", "one by one s");
     std::vector<Sample> largest;
     for (const int32_t n : {10000, 100000, 1000000}) {
         std::vector<Sample> samples = MakeSamples(n);
-        const int repeats = n >= 1000000 ? 3 : (n >= 100000 ? 5 : 11);
+        const int repeats = n >= 100000 ? 5 : 11;
         for (const bool shuffled : {false, true}) {
             if (shuffled)
                 std::shuffle(samples.begin(), samples.end(), std::mt19937_64(7));
@@ -146,5 +148,6 @@ int main() {
         }
     }
     InterpolateAndContour(largest);
+    BenchPrintMachineLoad("after");
     return 0;
 }

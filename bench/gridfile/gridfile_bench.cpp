@@ -1,8 +1,9 @@
 // Write and read speed of the grid file library on a file holding one 2000 x 2000 grid, in both
-// forms, beside the plainest code that moves the same values: fwrite and fread of the rows for the
-// binary form, a std::to_chars loop and a std::from_chars loop for the ASCII form. Project and peer
-// write and read files of the same bytes in memory (/dev/shm) or the temporary folder, alternately;
-// the medians and their ratio come from one run.
+// forms, beside the plainest code that moves the same values: for writing, the values put into a
+// buffer written in a few large calls to a new file that is flushed and renamed over the target, as
+// the library's write does; for reading, fread of the rows and a std::from_chars loop. Project and
+// peer write and read files of the same bytes in memory (/dev/shm) or the temporary folder,
+// alternately; the medians and their ratio come from one run.
 #include "BenchPeerTiming.h"
 #include "GridFileBenchPeer.h"
 #include "SRBGF_Section_GRID.h"
@@ -36,11 +37,9 @@ double FirstValue(const SRBGF_SectionTree &tree) {
     return static_cast<const SRBGF_Section_GRID *>(tree.GetTITLSection().GetNextSibling())->Values(0, 0);
 }
 
-// The peer's binary file: the rows narrowed to floats and written with fwrite, row by row.
+// The peer's binary file: the rows narrowed to floats, written in blocks, flushed and renamed.
 void PeerWriteBinary(const std::string &path) {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    gridfile_bench::PeerWriteBinaryValues(f, Values());
-    std::fclose(f);
+    gridfile_bench::PeerWriteFile(true, Values(), path);
 }
 
 KV_Array2D<double> PeerReadBinary(const std::string &path) {
@@ -57,12 +56,10 @@ KV_Array2D<double> PeerReadBinary(const std::string &path) {
     return v;
 }
 
-// The peer's ASCII file: each value on its own line at the grid's indent, as "%.8g" of the float,
-// through std::to_chars into a buffer written with fwrite.
+// The peer's ASCII file: each value on its own line at the grid's indent, as "%.8g" of the float
+// through std::to_chars, written in blocks, flushed and renamed.
 void PeerWriteAscii(const std::string &path) {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    gridfile_bench::PeerWriteAsciiValues(f, Values());
-    std::fclose(f);
+    gridfile_bench::PeerWriteFile(false, Values(), path);
 }
 
 KV_Array2D<double> PeerReadAscii(const std::string &path) {
@@ -106,8 +103,9 @@ void Bench(const char *form, SRGF_StreamWriter_FormatType format, void (*peerWri
         [&] { b = peerRead(theirs)(0, 0); });
     char label[64];
     std::snprintf(label, sizeof label, "%s grid 2000 x 2000, write", form);
-    BenchPrint(label, format == SRGF_StreamWriter_Binary ? "fwrite" : "to_chars + fwrite", write, megabytes,
-               "MB");
+    BenchPrint(label,
+               format == SRGF_StreamWriter_Binary ? "blocks + fsync + rename" : "to_chars blocks + fsync",
+               write, megabytes, "MB");
     std::snprintf(label, sizeof label, "%s grid 2000 x 2000, read", form);
     BenchPrint(label, format == SRGF_StreamWriter_Binary ? "fread" : "fread + from_chars", read, megabytes,
                "MB");
@@ -119,8 +117,10 @@ void Bench(const char *form, SRGF_StreamWriter_FormatType format, void (*peerWri
 } // namespace
 
 int main() {
+    BenchPrintMachineLoad("before");
     std::printf("medians of %d alternating rounds; ratio = project time / peer time\n", Rounds);
     Bench("binary", SRGF_StreamWriter_Binary, PeerWriteBinary, PeerReadBinary);
     Bench("ASCII", SRGF_StreamWriter_ASCII, PeerWriteAscii, PeerReadAscii);
+    BenchPrintMachineLoad("after");
     return 0;
 }

@@ -1,9 +1,9 @@
 // One grid file write per process, on disk, as a model writes its grid once per run: the grid
 // library's write of a 2000 x 2000 grid (a temporary file beside the target, flushed to the disk and
-// renamed over it) beside the plainest code doing the same work with fwrite: the same bytes into a
-// temporary file, fflush, fsync and rename. Later writes in one process are cheaper than the first
-// (buffers and pages already there), so each write runs in a fresh child process of its own, project
-// and peer alternately; the child times its write alone and the parent prints the medians, their
+// renamed over it) beside the plainest code doing the same work: the same values into a buffer
+// written in a few large calls to a temporary file, fsync and rename. Later writes in one process are cheaper
+// than the first (buffers and pages already there), so each write runs in a fresh child process of its own,
+// project and peer alternately; the child times its write alone and the parent prints the medians, their
 // ratio and the smallest and largest ratio of one round's pair.
 //   gridfile_write_once_bench [folder]               rounds of both forms in the folder (default .)
 //   gridfile_write_once_bench --once FORM SIDE FILE  one write (FORM binary|ascii, SIDE project|peer)
@@ -35,21 +35,10 @@ KV_Array2D<double> Values() {
 }
 
 // The peer writes what the library writes for the grid's values: floats for the binary form, one
-// value a line at the grid's indent as "%.8g" of the float for the ASCII form. Both sides' files
-// are compared in size by the parent.
+// value a line at the grid's indent as "%.8g" of the float for the ASCII form, in blocks of a few
+// large calls. Both sides' files are compared in size by the parent.
 void PeerWrite(bool binary, const KV_Array2D<double> &values, const std::string &path) {
-    const std::string temporary = path + "~peer";
-    FILE *f = std::fopen(temporary.c_str(), "wbx");
-    if (!f)
-        return;
-    if (binary)
-        gridfile_bench::PeerWriteBinaryValues(f, values);
-    else
-        gridfile_bench::PeerWriteAsciiValues(f, values);
-    std::fflush(f);
-    fsync(fileno(f));
-    std::fclose(f);
-    std::rename(temporary.c_str(), path.c_str());
+    gridfile_bench::PeerWriteFile(binary, values, path);
 }
 
 // One write, timed alone; prints the seconds.
@@ -104,6 +93,7 @@ int main(int argc, char **argv) {
         return Once(argv[2], argv[3], argv[4]);
     const std::filesystem::path dir = argc > 1 ? argv[1] : ".";
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    BenchPrintMachineLoad("before");
     std::printf("one write per process in %s, medians of %d alternating rounds; ratio = project / peer\n",
                 std::filesystem::absolute(dir).c_str(), Rounds);
     for (const char *form : {"binary", "ascii"}) {
@@ -120,10 +110,11 @@ int main(int argc, char **argv) {
         const double megabytes = std::filesystem::file_size(ours) / 1e6;
         char label[64];
         std::snprintf(label, sizeof label, "%s grid 2000 x 2000, one write", form);
-        BenchPrint(label, "fwrite + fsync + rename", t, megabytes, "MB");
+        BenchPrint(label, "blocks + fsync + rename", t, megabytes, "MB");
         std::printf("    file %.1f MB (peer %.1f MB)\n", megabytes, std::filesystem::file_size(theirs) / 1e6);
         std::filesystem::remove(ours);
         std::filesystem::remove(theirs);
     }
+    BenchPrintMachineLoad("after");
     return 0;
 }

@@ -30,16 +30,46 @@ inline double BenchMedian(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-template <class Project, class Peer>
-BenchPeerTiming BenchSideBySide(int rounds, Project &&project, Peer &&peer) {
+// Each round runs the untimed preparation (a fresh copy of what the project's run consumes or
+// caches, say), then the project and the peer, each timed.
+template <class Prepare, class Project, class Peer>
+BenchPeerTiming BenchSideBySidePrepared(int rounds, Prepare &&prepare, Project &&project, Peer &&peer) {
     std::vector<double> ours, theirs, ratios;
     for (int r = 0; r < rounds; ++r) {
+        prepare();
         ours.push_back(BenchSecondsOf(project));
         theirs.push_back(BenchSecondsOf(peer));
         ratios.push_back(ours.back() / theirs.back());
     }
     const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
     return {BenchMedian(ours), BenchMedian(theirs), *low, *high};
+}
+
+template <class Project, class Peer>
+BenchPeerTiming BenchSideBySide(int rounds, Project &&project, Peer &&peer) {
+    return BenchSideBySidePrepared(
+        rounds, [] {}, project, peer);
+}
+
+// What the figures were measured on: the system's load averages over 1, 5 and 15 minutes, as
+// uptime shows them, and the kind of build (a sanitizer build or one without optimization runs
+// several times slower). On a shared machine a figure means little without them.
+inline void BenchPrintMachineLoad(const char *when) {
+    double load[3] = {0, 0, 0};
+    if (FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3)
+            load[0] = load[1] = load[2] = 0;
+        std::fclose(f);
+    }
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+    const char *build = "sanitizer build: not a speed figure";
+#elif !defined(__OPTIMIZE__)
+    const char *build = "unoptimized build: not a speed figure";
+#else
+    const char *build = "optimized build";
+#endif
+    std::printf("load average %s: %.2f, %.2f, %.2f (%s)\n", when, load[0], load[1], load[2], build);
+    std::fflush(stdout);
 }
 
 // One line per workload: the two medians and the ratio, and when a size is given, the rate of each.

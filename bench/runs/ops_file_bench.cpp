@@ -1,8 +1,15 @@
 // The Tessam operations file of a large airfield case: 20 departure and arrival tracks, N flight
 // profiles of 20 segments each (N = 200 and 2,000) of the FX-16 and TX-38 at varying powers, and
-// 500 static profiles of four segments on 10 pads. Timed: collecting the preprocessor request set
-// and writing the OPS file, per flight profile. The peer formats the same number of lines of the
-// same width with snprintf into one string, the least any fixed-column writer costs.
+// 500 static profiles of four segments on 10 pads. Timed, medians of five rounds: collecting the
+// preprocessor request set and writing the OPS file (into a temporary file, flushed to the disk and
+// renamed). The peer formats the same number of lines of the same width with snprintf into one
+// string, the least any fixed-column writer costs.
+//
+// A whole file's time over its flight profiles is not the cost of a flight profile: the 500 static
+// profiles, the file's fixed parts and its flush to the disk are in it too, and weigh most at 200.
+// The cost of one more flight profile is the difference between the two sizes over the 1,800
+// profiles between them; that is the figure to compare. The machine's load and the kind of build
+// are printed with the figures.
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
@@ -18,12 +25,15 @@
 
 #include "w32_kernel.h"
 
+#include "BenchPeerTiming.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -130,34 +140,52 @@ double PeerSeconds(size_t numLines, size_t &bytes) {
     return Seconds(start);
 }
 
-void Run(int numProfiles, const fs::path &folder) {
+// The medians of the rounds of one case size.
+struct Figures {
+    double RequestSeconds = 0;
+    double OpsSeconds = 0;
+    double PeerSeconds = 0;
+    size_t Lines = 0;
+    uintmax_t Bytes = 0;
+};
+
+constexpr int Rounds = 5;
+
+Figures Run(int numProfiles, const fs::path &folder) {
     Dravik_Case aCase;
     BuildCase(aCase, numProfiles);
-    Dravik_MessageSetGenerator messages;
-    auto start = std::chrono::steady_clock::now();
-    Dravik_ZephalRecordSet requests(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
-    const double requestSeconds = Seconds(start);
     const fs::path file = folder / ("bench" + std::to_string(numProfiles) + ".ops");
-    start = std::chrono::steady_clock::now();
-    Dravik_CreateOPSFile(KV_FileName(file.string().c_str()), Dravik_OPSFileTarget_Tessam, aCase, requests,
-                         messages);
-    const double opsSeconds = Seconds(start);
-
-    const uintmax_t bytes = fs::file_size(file);
-    size_t lines = 0;
-    {
-        FILE *f = std::fopen(file.string().c_str(), "rb");
-        for (int c; (c = std::fgetc(f)) != EOF;)
-            lines += c == '\n';
-        std::fclose(f);
+    std::vector<double> requestTimes, opsTimes, peerTimes;
+    Figures f;
+    for (int r = 0; r < Rounds; ++r) {
+        Dravik_MessageSetGenerator messages;
+        auto start = std::chrono::steady_clock::now();
+        Dravik_ZephalRecordSet requests(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+        requestTimes.push_back(Seconds(start));
+        start = std::chrono::steady_clock::now();
+        Dravik_CreateOPSFile(KV_FileName(file.string().c_str()), Dravik_OPSFileTarget_Tessam, aCase, requests,
+                             messages);
+        opsTimes.push_back(Seconds(start));
+        if (r == 0) {
+            f.Bytes = fs::file_size(file);
+            FILE *in = std::fopen(file.string().c_str(), "rb");
+            for (int c; in && (c = std::fgetc(in)) != EOF;)
+                f.Lines += c == '\n';
+            if (in)
+                std::fclose(in);
+        }
+        size_t peerBytes = 0;
+        peerTimes.push_back(PeerSeconds(f.Lines, peerBytes));
     }
-    size_t peerBytes = 0;
-    const double peer = PeerSeconds(lines, peerBytes);
-    std::printf("%5d flight profiles (+%d static): request set %.3f s (%.1f us/profile), OPS file %.3f s "
-                "(%.1f us/profile, %zu lines, %ju bytes); snprintf peer %.3f s, ratio %.1f\n",
-                numProfiles, NumStaticProfiles, requestSeconds, 1e6 * requestSeconds / numProfiles,
-                opsSeconds, 1e6 * opsSeconds / numProfiles, lines, bytes, peer,
-                opsSeconds / std::max(peer, 1e-9));
+    f.RequestSeconds = BenchMedian(requestTimes);
+    f.OpsSeconds = BenchMedian(opsTimes);
+    f.PeerSeconds = BenchMedian(peerTimes);
+    std::printf(
+        "%5d flight profiles (+%d static): request set %.4f s, OPS file %.4f s (%zu lines, %ju bytes; "
+        "whole file over flight profiles %.1f us); snprintf peer %.4f s, ratio %.1f\n",
+        numProfiles, NumStaticProfiles, f.RequestSeconds, f.OpsSeconds, f.Lines, f.Bytes,
+        1e6 * f.OpsSeconds / numProfiles, f.PeerSeconds, f.OpsSeconds / std::max(f.PeerSeconds, 1e-9));
+    return f;
 }
 } // namespace
 
@@ -166,8 +194,15 @@ int main() {
     if (!mkdtemp(pattern.data()))
         return 1;
     const fs::path folder(pattern);
-    for (int n : {200, 2000})
-        Run(n, folder);
+    BenchPrintMachineLoad("before");
+    const Figures small = Run(200, folder), large = Run(2000, folder);
+    const double extra = 1800;
+    std::printf(
+        "each further flight profile: request set %.1f us, OPS file %.1f us (snprintf peer %.1f us)\n",
+        1e6 * (large.RequestSeconds - small.RequestSeconds) / extra,
+        1e6 * (large.OpsSeconds - small.OpsSeconds) / extra,
+        1e6 * (large.PeerSeconds - small.PeerSeconds) / extra);
+    BenchPrintMachineLoad("after");
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     return 0;

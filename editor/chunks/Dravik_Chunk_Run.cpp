@@ -2,6 +2,7 @@
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkLinks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_FlightProfile.h"
@@ -282,8 +283,9 @@ void Dravik_Chunk_Run::LoadFromFolder(const KV_RegistryFolder *folder) {
     const Dravik_Chunk_Run defaults;
     Dravik_Case *aCase = GetContainingCase();
     PointOfInterest_Compute = KV_GetBool(folder, "PointOfInterest_Compute", defaults.PointOfInterest_Compute);
-    PointOfInterest_Ranking = static_cast<Dravik_PointOfInterestRankingType>(
-        KV_GetInt32(folder, "PointOfInterest_Ranking", defaults.PointOfInterest_Ranking));
+    PointOfInterest_Ranking =
+        Dravik_GetChoice(folder, "PointOfInterest_Ranking", defaults.PointOfInterest_Ranking,
+                         PointOfInterestRanking_Daily, PointOfInterestRanking_Event);
     RivvelNoiseCalculationCutoff =
         KV_GetDouble(folder, "NoiseCalculationCutoff", defaults.RivvelNoiseCalculationCutoff);
     BrisanNoiseCalculationCutoff =
@@ -311,17 +313,21 @@ void Dravik_Chunk_Run::LoadFromFolder(const KV_RegistryFolder *folder) {
                           "NoiseMetric_AdditionalFlightOrStaticProfileParameter", KV_UID(), *aCase,
                           Dravik_GetFlightProfileChunkTypeId(), Dravik_GetStaticProfileChunkTypeId());
     }
-    ScenariosToRunSelectionMethod = static_cast<ScenariosToRunSelectionMethodType>(
-        KV_GetInt32(folder, "ScenariosToRunSelectionMethod", defaults.ScenariosToRunSelectionMethod));
-    StepsToRunSelectionMethod = static_cast<StepsToRunSelectionMethodType>(
-        KV_GetInt32(folder, "StepsToRunSelectionMethod", defaults.StepsToRunSelectionMethod));
+    ScenariosToRunSelectionMethod =
+        Dravik_GetChoice(folder, "ScenariosToRunSelectionMethod", defaults.ScenariosToRunSelectionMethod,
+                         ScenariosToRunSelectionMethod_All, ScenariosToRunSelectionMethod_Manual);
+    StepsToRunSelectionMethod =
+        Dravik_GetChoice(folder, "StepsToRunSelectionMethod", defaults.StepsToRunSelectionMethod,
+                         StepsToRunSelectionMethod_All, StepsToRunSelectionMethod_Manual);
     ManualStepsToSkip = KV_GetUInt32(folder, "ManualStepsToSkip", defaults.ManualStepsToSkip);
-    ErrorResponse =
-        static_cast<ErrorResponseType>(KV_GetInt32(folder, "ErrorResponse", defaults.ErrorResponse));
-    ProcessInitialWindowState = static_cast<ProcessInitialWindowStateType>(
-        KV_GetInt32(folder, "ProcessInitialWindowState", defaults.ProcessInitialWindowState));
-    ProcessInitialPriority = static_cast<ProcessInitialPriorityType>(
-        KV_GetInt32(folder, "ProcessInitialPriority", defaults.ProcessInitialPriority));
+    ErrorResponse = Dravik_GetChoice(folder, "ErrorResponse", defaults.ErrorResponse, ErrorResponse_HaltRun,
+                                     ErrorResponse_RunOtherScenarios);
+    ProcessInitialWindowState =
+        Dravik_GetChoice(folder, "ProcessInitialWindowState", defaults.ProcessInitialWindowState,
+                         ProcessInitialWindowState_Normal, ProcessInitialWindowState_Hidden);
+    ProcessInitialPriority =
+        Dravik_GetChoice(folder, "ProcessInitialPriority", defaults.ProcessInitialPriority,
+                         ProcessInitialPriority_Normal, ProcessInitialPriority_BelowNormal);
 
     // A UID whose scenario is gone is replaced by the UID of the scenario with the stored name at
     // the same place, as after a copy between cases; UIDs found neither way are kept.

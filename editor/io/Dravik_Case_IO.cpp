@@ -218,6 +218,24 @@ void CheckInstanceIds(const std::vector<TypeSequence> &sequences, const Dravik_C
     }
 }
 
+// A chunk's own reading refuses a value its field cannot take; the user needs the object and the
+// file as well.
+void LoadChunk(Dravik_Chunk &chunk, const KV_RegistryFolder *chunkFolder, const KV_FileName &fileName) {
+    try {
+        chunk.LoadFromFolder(chunkFolder);
+    } catch (KV_Exception &e) {
+        const Dravik_ChunkType &type = *chunk.GetChunkType();
+        e.AppendToDescription(
+            type.IsMultipleInstance()
+                ? KV_Format(
+                      "This error occurred while reading the {$1} \"{$2}\" of the Dravik case file \"{$3}\".",
+                      type.GetLowerCaseName(), chunk.GetInstanceName(), fileName.GetPathName())
+                : KV_Format("This error occurred while reading the {$1} of the Dravik case file \"{$2}\".",
+                            type.GetLowerCaseName(), fileName.GetPathName()));
+        throw;
+    }
+}
+
 void LoadChunks(Dravik_Case &aCase, const TypeSequence &s, const KV_FileName &fileName,
                 KV_ProgressReportService_Task &task) {
     std::vector<KV_UID> old;
@@ -236,7 +254,7 @@ void LoadChunks(Dravik_Case &aCase, const TypeSequence &s, const KV_FileName &fi
             ThrowDuplicateId(fileName, *s.Type, *chunkFolder, id);
         Dravik_Chunk *chunk = aCase.AddChunk(s.Type->GetId(), id);
         chunk->SetInstanceName(KV_GetString(chunkFolder, "Name", chunk->GetInstanceName()));
-        chunk->LoadFromFolder(chunkFolder);
+        LoadChunk(*chunk, chunkFolder, fileName);
     }
 }
 
@@ -260,7 +278,7 @@ void FillCase(const KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const KV_
         Dravik_Chunk *chunk = aCase.GetChunkByInstanceId(type.GetId());
         KV_Assert(chunk, SourceFile);
         if (chunk)
-            chunk->LoadFromFolder(caseFolder.GetFolder(TypeKey(type)));
+            LoadChunk(*chunk, caseFolder.GetFolder(TypeKey(type)), fileName);
     }
     Dravik_InsureRequiredChunksPresent(aCase);
 }
@@ -361,7 +379,12 @@ Dravik_CaseFileFormatType Dravik_LoadCase(const KV_FileName &fileName, Dravik_Ca
     KV_RegistryFolder caseFolder;
     // The file is closed again before the case is touched.
     const Dravik_CaseFileFormatType format = ReadCaseFolder(fileName, caseFolder);
-    FillCase(caseFolder, aCase, fileName, task);
+    // A chunk may refuse a damaged value part-way through the file: the case is filled in a copy
+    // and takes the result only once every chunk has been read.
+    Dravik_Case filled;
+    filled.Copy(aCase);
+    FillCase(caseFolder, filled, fileName, task);
+    aCase.Copy(filled);
     return format;
 }
 

@@ -160,8 +160,6 @@ constexpr KVGIS_Datum_StandardType NorthAmerican1927Datum = KVGIS_Datum_Standard
 constexpr double AnyDouble = std::numeric_limits<double>::max();
 // One point is added along a turn per 30 degrees or part of them.
 constexpr double TurnPointSpacingDegrees = 30.0;
-// Turns beyond a whole circle in either direction are refused.
-constexpr double MaxTurnAngleDegrees = 360.0;
 
 struct MissionInfoType {
     KV_String Name;
@@ -401,7 +399,10 @@ TrackPoint ReadTrackPoint(Parser &p) {
     point.Floor = GetAny(p, 51, 60);
     if (point.PointType == 'T') {
         point.TurnRadius = GetNonNegative(p, 71, 80);
-        point.TurnAngle = p.GetDouble(81, 90, -MaxTurnAngleDegrees, MaxTurnAngleDegrees);
+        // The format sets no bound; the case's own track segment angle limits (ten turns either
+        // way) keep a very long run of turn points from a damaged angle out of the route.
+        point.TurnAngle =
+            p.GetDouble(81, 90, Dravik_GetMinTrackSegmentAngle(), Dravik_GetMaxTrackSegmentAngle());
     }
     return point;
 }

@@ -31,6 +31,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 namespace {
 using Parser = KV_FreeFormatTextStreamParser;
@@ -96,6 +97,26 @@ int32_t GetNamedParameter_Int32(Parser &p, const char *name, int32_t lowest, int
 
 int32_t GetNamedCount(Parser &p, const char *name) {
     return GetNamedParameter_Int32(p, name, 0, AnyCount);
+}
+
+// A list of `count` values, each read by `readOne`. The list grows as the values arrive, so a count
+// far beyond the values present ends with the parser's end-of-file error instead of first asking
+// for memory the count names.
+template <class T, class ReadOne> KV_Array<T> ReadList(int32_t count, ReadOne readOne) {
+    std::vector<T> read;
+    for (int32_t i = 0; i < count; ++i)
+        read.push_back(readOne());
+    KV_Array<T> list(static_cast<int32_t>(read.size()));
+    for (int32_t i = 0; i < list.GetLength(); ++i)
+        list[i] = std::move(read[static_cast<size_t>(i)]);
+    return list;
+}
+
+template <class T, class ReadOne> std::vector<T> ReadVector(int32_t count, ReadOne readOne) {
+    std::vector<T> read;
+    for (int32_t i = 0; i < count; ++i)
+        read.push_back(readOne());
+    return read;
 }
 
 // The rest of the line after "=", blanks removed at both ends, then one leading and one trailing
@@ -287,10 +308,8 @@ void ProcessMOAsSection(Parser &p, ReadingContextInfoType &context, Dravik_Case 
         area->SetInstanceName(GetNamedParameter_String(p, "Name"));
         area->SetFloor(GetNamedParameter_Height(p, "Floor (ft AGL)"));
         area->SetCeiling(GetNamedParameter_Height(p, "Ceiling (ft AGL)"));
-        KV_Array<KV_Point<double>> points(GetNamedCount(p, "Number of Boundary Points"));
-        for (int32_t j = 0; j < points.GetLength(); ++j)
-            points[j] = GetLocation(p, context);
-        area->SetPoints(points);
+        area->SetPoints(ReadList<KV_Point<double>>(GetNamedCount(p, "Number of Boundary Points"),
+                                                   [&] { return GetLocation(p, context); }));
     }
 }
 
@@ -305,17 +324,17 @@ void ProcessMTRsSection(Parser &p, ReadingContextInfoType &context, Dravik_Case 
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(aCase);
         route->SetInstanceName(GetNamedParameter_String(p, "Name"));
-        KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(GetNamedCount(p, "Number of Points"));
-        for (int32_t j = 0; j < segments.GetLength(); ++j) {
-            Dravik_MilitaryTrainingRouteSegment &segment = segments[j];
-            segment.SetLocation(GetLocation(p, context));
-            segment.SetLeftWidth(GetRouteWidth(p));
-            segment.SetRightWidth(GetRouteWidth(p));
-            segment.SetWidthVariation(GetSegmentVariation(p));
-            segment.SetFloor(GetHeight(p));
-            segment.SetFloorVariation(GetSegmentVariation(p));
-        }
-        route->SetSegments(segments);
+        route->SetSegments(
+            ReadList<Dravik_MilitaryTrainingRouteSegment>(GetNamedCount(p, "Number of Points"), [&] {
+                Dravik_MilitaryTrainingRouteSegment segment;
+                segment.SetLocation(GetLocation(p, context));
+                segment.SetLeftWidth(GetRouteWidth(p));
+                segment.SetRightWidth(GetRouteWidth(p));
+                segment.SetWidthVariation(GetSegmentVariation(p));
+                segment.SetFloor(GetHeight(p));
+                segment.SetFloorVariation(GetSegmentVariation(p));
+                return segment;
+            }));
     }
 }
 
@@ -367,13 +386,13 @@ MissionInfoType ReadMission(Parser &p, const ReadingContextInfoType &context,
     mission.StandoffDistance =
         GetNamedParameter_Double(p, "Standoff Distance (ft)", 0, AnyDouble) * KV_MetersPerFoot;
     mission.AltitudeBands =
-        KV_Array<Dravik_TrainingProfileAltitudeBand>(GetNamedCount(p, "Number of Height Pairs"));
-    for (int32_t i = 0; i < mission.AltitudeBands.GetLength(); ++i) {
-        Dravik_TrainingProfileAltitudeBand &band = mission.AltitudeBands[i];
-        band.SetFloor(GetHeight(p));
-        band.SetCeiling(GetHeight(p));
-        band.SetRelativeUtilization(GetAnyDouble(p));
-    }
+        ReadList<Dravik_TrainingProfileAltitudeBand>(GetNamedCount(p, "Number of Height Pairs"), [&] {
+            Dravik_TrainingProfileAltitudeBand band;
+            band.SetFloor(GetHeight(p));
+            band.SetCeiling(GetHeight(p));
+            band.SetRelativeUtilization(GetAnyDouble(p));
+            return band;
+        });
     return mission;
 }
 
@@ -445,27 +464,30 @@ void ProcessOperationSetsSection(Parser &p, const OperationSetKind &kind,
     const int32_t count = GetNamedCount(p, kind.CountName);
     for (int32_t i = 0; i < count; ++i) {
         const KV_String setName = GetNamedParameter_String(p, "Name");
-        std::vector<SetPlace> places(GetNamedCount(p, kind.PlacesName));
-        for (SetPlace &place : places) {
+        const std::vector<SetPlace> places = ReadVector<SetPlace>(GetNamedCount(p, kind.PlacesName), [&] {
+            SetPlace place{};
             const KV_String name = p.GetString();
             place.Chunk = kind.FindPlace(name, aCase);
             if (!place.Chunk)
                 p.RaiseError(kind.UndefinedPlace + Quoted(name) + kind.UndefinedPlaceEnd);
             place.Share = GetNonNegativeDouble(p) / 100;
-        }
-        std::vector<MissionRow> rows(GetNamedCount(p, "Number of Missions"));
-        for (MissionRow &row : rows) {
-            const KV_String name = p.GetString();
-            row.Mission = context.Missions.GetPointerToValue(KV_CaseInsensitiveString(name));
-            if (!row.Mission)
-                p.RaiseError("Undefined mission " + Quoted(name) +
-                             ".  This mission should have been defined by a previous MISSION section.");
-            row.Day = GetNonNegativeDouble(p);
-            row.Evening = GetNonNegativeDouble(p);
-            row.Night = GetNonNegativeDouble(p);
-            if (kind.HasAirTime)
-                row.AirTimeMinutes = GetNonNegativeDouble(p);
-        }
+            return place;
+        });
+        const std::vector<MissionRow> rows =
+            ReadVector<MissionRow>(GetNamedCount(p, "Number of Missions"), [&] {
+                MissionRow row{};
+                const KV_String name = p.GetString();
+                row.Mission = context.Missions.GetPointerToValue(KV_CaseInsensitiveString(name));
+                if (!row.Mission)
+                    p.RaiseError("Undefined mission " + Quoted(name) +
+                                 ".  This mission should have been defined by a previous MISSION section.");
+                row.Day = GetNonNegativeDouble(p);
+                row.Evening = GetNonNegativeDouble(p);
+                row.Night = GetNonNegativeDouble(p);
+                if (kind.HasAirTime)
+                    row.AirTimeMinutes = GetNonNegativeDouble(p);
+                return row;
+            });
         AddProfiles(kind, setName, places, rows, aCase);
     }
 }

@@ -119,7 +119,11 @@ class TableReader {
 public:
     explicit TableReader(const KV_FileName &file) : Parser(Existing(file), TableOptions()) {}
     int32_t Column(const char *name) { return Parser.FindColumnNumber(name, true); }
+    // Whether every one of the row's number cells holds a number; a row that is not is a heading
+    // and passed over. A row too short to hold one of the cells (a row cut short, or the last row
+    // of a table cut in the middle) is the parser's not-enough-columns error instead.
     template <class... Columns> bool AllNumeric(Columns... columns) {
+        (RequireCell(columns), ...);
         return (Parser.IsColumnNumeric(columns) && ...);
     }
     KV_String Text(int32_t column) { return Parser.GetString(column); }
@@ -131,6 +135,11 @@ public:
     KV_DelimitedColumnTextStreamParser Parser;
 
 private:
+    void RequireCell(int32_t column) {
+        if (column > Parser.GetNumColumnsInCurrentRow())
+            Parser.GetCellText(column);
+    }
+
     // A missing table is reported with its name, before the file system is asked to open it.
     static const KV_FileName &Existing(const KV_FileName &file) {
         if (!KV_FileUtils::FileExists(file))

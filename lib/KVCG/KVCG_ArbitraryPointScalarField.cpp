@@ -7,6 +7,7 @@
 #include "KV_ProgressReportService.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -441,21 +442,40 @@ constexpr size_t MinPointsForSpatialOrder = 64;
 // The Hilbert curve runs through a square of 2^HilbertOrder cells on a side over the points' extent.
 constexpr int HilbertOrder = 16;
 
-// The distance along the Hilbert curve of the cell (x, y).
+// The distance along the Hilbert curve of the cell (x, y). Each step adds the quadrant's place
+// and turns the rest of the cell into that quadrant's frame: in the lower half (ry 0) the
+// coordinates swap, in its right quadrant (rx 1) mirrored as well (s - 1 - v is v with its low
+// bits flipped). Only the bits below s matter from then on, so the turn needs no branch.
 uint32_t HilbertIndex(uint32_t x, uint32_t y) {
     uint32_t d = 0;
     for (uint32_t s = 1u << (HilbertOrder - 1); s > 0; s >>= 1) {
         const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
         d += s * s * ((3 * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = s - 1 - (x & (s - 1));
-                y = s - 1 - (y & (s - 1));
-            }
-            std::swap(x, y);
-        }
+        const uint32_t low = s - 1;
+        x &= low;
+        y &= low;
+        const uint32_t lowerHalf = ry ? 0u : ~0u;
+        const uint32_t swapped = (x ^ y) & lowerHalf, mirror = lowerHalf & (rx ? low : 0u);
+        x ^= swapped ^ mirror;
+        y ^= swapped ^ mirror;
     }
     return d;
+}
+
+// Sorts the keys by their upper 32 bits, keeping the order of equal ones: a stable radix sort in
+// four byte-wide passes.
+void SortByUpperHalf(std::vector<uint64_t> &keys) {
+    std::vector<uint64_t> sorted(keys.size());
+    for (int shift = 32; shift < 64; shift += 8) {
+        size_t start[257] = {};
+        for (const uint64_t k : keys)
+            ++start[((k >> shift) & 0xFF) + 1];
+        for (int b = 0; b < 256; ++b)
+            start[b + 1] += start[b];
+        for (const uint64_t k : keys)
+            sorted[start[(k >> shift) & 0xFF]++] = k;
+        keys.swap(sorted);
+    }
 }
 
 // The indices of the points in the order of the Hilbert curve; points in one cell keep their order.
@@ -478,7 +498,8 @@ HilbertInsertionOrder(const std::vector<KVCG_ArbitraryPointScalarFieldImp::Pendi
         };
         keys[i] = (uint64_t(HilbertIndex(cell(points[i].XY.x, minX), cell(points[i].XY.y, minY))) << 32) | i;
     }
-    std::sort(keys.begin(), keys.end());
+    // The indices in the lower halves increase, so equal distances stay in the order given.
+    SortByUpperHalf(keys);
     std::vector<uint32_t> order(points.size());
     for (size_t i = 0; i < keys.size(); ++i)
         order[i] = uint32_t(keys[i] & 0xffffffffu);
@@ -509,20 +530,47 @@ void KVCG_ArbitraryPointScalarFieldImp::AddPoints(const std::vector<PendingPoint
             InsertPoint(p.XY, p.Z, nullptr, true);
         return;
     }
-    // The nodes are taken in the order the points came, so that the pool (and everything that
-    // reads the nodes in its order: points, extremes, checksum) does not depend on the insertion.
-    std::vector<VorNodeTypePtr> nodes(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        nodes[i] = AllocateNodeFromPool();
-        nodes[i]->Location = points[i].XY;
-        nodes[i]->Z = points[i].Z;
+    // Slot k of the pool's new nodes (in allocation order) takes the k-th point of the curve, so
+    // that the nodes a walk or an exchange test reads lie near each other in memory, whatever the
+    // order in which the points came.
+    const std::vector<uint32_t> order = HilbertInsertionOrder(points);
+    std::vector<VorNodeTypePtr> slots(points.size());
+    for (size_t k = 0; k < points.size(); ++k) {
+        slots[k] = AllocateNodeFromPool();
+        slots[k]->Location = points[order[k]].XY;
+        slots[k]->Z = points[order[k]].Z;
     }
+    std::vector<uint32_t> duplicates;
+    for (size_t k = 0; k < points.size(); ++k)
+        if (!InsertPoint(slots[k]->Location, slots[k]->Z, slots[k], false))
+            duplicates.push_back(order[k]);
+    // Then every point moves to the slot of its place in the order added, so that the pool (and
+    // everything that reads the nodes in its order: points, extremes, checksum) does not depend
+    // on the insertion. Each new slot is marked with its index in a value that is not a number,
+    // which no inserted point has; the triangles, made in the same order as the slots, are
+    // repointed from the marks in one pass over memory read mostly in sequence.
+    auto mark = [](uint64_t k) { return std::bit_cast<double>(0x7FF8000000000000ull | k); };
+    auto markedSlot = [](double z) { return std::bit_cast<uint64_t>(z) & 0xFFFFFFFFull; };
+    std::vector<VorNodeTypePtr> destination(slots.size());
+    for (size_t k = 0; k < slots.size(); ++k) {
+        destination[k] = slots[order[k]];
+        slots[k]->Z = mark(k);
+    }
+    ForEachTriangle([&](VorTriangleTypePtr t) {
+        for (VorNodeTypePtr &n : t->N)
+            if (n && std::isnan(n->Z))
+                n = destination[markedSlot(n->Z)];
+    });
+    for (size_t i = 0; i < points.size(); ++i) {
+        slots[i]->Location = points[i].XY;
+        slots[i]->Z = points[i].Z;
+    }
+    if (duplicates.empty())
+        return;
     std::vector<VorNodeTypePtr> dead;
-    for (const uint32_t i : HilbertInsertionOrder(points))
-        if (!InsertPoint(points[i].XY, points[i].Z, nodes[i], false))
-            dead.push_back(nodes[i]);
-    if (!dead.empty())
-        RemoveNodes(dead);
+    for (const uint32_t i : duplicates)
+        dead.push_back(slots[i]);
+    RemoveNodes(dead);
 }
 
 void KVCG_ArbitraryPointScalarFieldImp::RemoveNodes(const std::vector<VorNodeTypePtr> &dead) {
@@ -636,13 +684,25 @@ bool ExchangeTestInDouble(const VorNodeType *P, const VorNodeType *Q, const VorN
     const BoundedValue b = BoundedCross(e0x - px, e0y - py, e1x - px, e1y - py);
     if (CertainSign(a) == 0 || CertainSign(b) == 0)
         return false;
-    auto relative = [](BoundedValue v) { return v.Error / std::fabs(v.Value); };
     // First-order relative error of R: twice that of each squared cross product, plus a few units
-    // for the squared distances (4 each), the products, maxima and divisions.
-    const double rel =
-        2 * std::max(relative(a), relative(b)) + 2 * std::max(relative(g), relative(m)) + 32 * UnitRoundoff;
-    if (!(rel < 1e-6))
-        return false;
+    // for the squared distances (4 each), the products, maxima and divisions. Most cross products
+    // lie far above their bounds, and then a fixed relative error for each, which the true one is
+    // below, gives a larger bound without four divisions; only where that bound leaves the outcome
+    // open is the finer one worked out.
+    auto relative = [](BoundedValue v) { return v.Error / std::fabs(v.Value); };
+    auto fineBound = [&] {
+        return 2 * std::max(relative(a), relative(b)) + 2 * std::max(relative(g), relative(m)) +
+               32 * UnitRoundoff;
+    };
+    constexpr double FixedRelative = 0x1p-40;
+    auto small = [](BoundedValue v) { return v.Error <= FixedRelative * std::fabs(v.Value); };
+    const bool fixedBoundHolds = small(a) && small(b) && small(g) && small(m);
+    double rel = 4 * FixedRelative + 32 * UnitRoundoff;
+    if (!fixedBoundHolds) {
+        rel = fineBound();
+        if (!(rel < 1e-6))
+            return false;
+    }
     auto sq = [](double ax, double ay, double bx, double by) {
         return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
     };
@@ -659,7 +719,8 @@ bool ExchangeTestInDouble(const VorNodeType *P, const VorNodeType *Q, const VorN
         return false;
     const double R = std::min(sQ, sP) / denominator;
     const double distance = std::fabs(std::fabs(R - 1) - NearTieBand);
-    if (!(distance > 2 * rel * R + 8 * UnitRoundoff))
+    auto settled = [&](double bound) { return distance > 2 * bound * R + 8 * UnitRoundoff; };
+    if (!settled(rel) && !(fixedBoundHolds && settled(fineBound())))
         return false;
     NearTie = std::fabs(R - 1) < NearTieBand;
     Exchange = NearTie ? NearTieExchanges(P, Q, E1, E0) : R < 1;

@@ -484,11 +484,16 @@ bool IntersectionTableObj::Check() const {
 
 bool ActiveEdgeTableObj::Check() const {
     bool ok = Require(Head->XBot == DistanceTypeMin, "Head->XBot == DistanceTypeMin");
-    for (const EdgeType *e = Head->Next; e && e != Tail; e = e->Next) {
+    size_t k = 0;
+    for (const EdgeType *e = Head->Next; e && e != Tail; e = e->Next, ++k) {
         ok = Require(e->Prev->Next == e, "Edge->Prev->Next == Edge") && ok;
         ok = Require(Bottom(e->Prev) <= Bottom(e), "Edge->Prev->XBot <= Edge->XBot") && ok;
         ok = Require(IsReasonableValue(Bottom(e)), "IsReasonableValue (Head->XBot)") && ok;
+        ok = Require(k < Order.size() && Order[k] == e && e->Position == static_cast<int32_t>(k),
+                     "the edge array in table order") &&
+             ok;
     }
+    ok = Require(k == Order.size(), "the edge array in table order") && ok;
     return Require(Tail->XBot == DistanceTypeMax, "Edge->XBot == DistanceTypeMax") && ok;
 }
 
@@ -602,6 +607,9 @@ void ActiveEdgeTableObj::AddEdgePair(EdgeType *a, EdgeType *b, double y, Polygon
     right->Prev = left;
     right->Next = location;
     location->Prev = right;
+    const size_t at = location == Tail ? Order.size() : static_cast<size_t>(location->Position);
+    Order.insert(Order.begin() + static_cast<std::ptrdiff_t>(at), {left, right});
+    Renumber(at);
 
     if (Contributing[code * 8 + type * 4 + s * 2 + c])
         AddLocalMin(a, b, x, y);
@@ -619,6 +627,8 @@ void ActiveEdgeTableObj::SwapEdges(EdgeType *e1, EdgeType *e2) {
     e1->Prev = e2;
     e1->Next = after;
     after->Prev = e1;
+    std::swap(Order[static_cast<size_t>(e1->Position)], Order[static_cast<size_t>(e2->Position)]);
+    std::swap(e1->Position, e2->Position);
     // Two edges ending at the beam's top that cross inside it change places in the terminating list
     // as well; no other swap changes the order of that list.
     if (TopsComputed && e1->YTop == TopY && e2->YTop == TopY) {
@@ -664,12 +674,12 @@ void ActiveEdgeTableObj::FillIntersectionTable(double yt, double yb, Intersectio
     const double dy = yt - yb;
     // The loop works on locals: the stores into the edges cannot then force the table's own fields
     // to be read again for every edge.
-    EdgeType *const tail = Tail, *const sortedTail = SortedTail;
+    EdgeType *const sortedTail = SortedTail;
     EdgeType *sortedHead = sortedTail;
     // The top of the sorted list's head, kept here: most edges do not cross the one before them and
     // go straight to the head, so the common case reads no edge but the one it visits.
     double headTop = DistanceTypeMin;
-    for (EdgeType *e = Head->Next; e != tail; e = e->Next) {
+    for (EdgeType *const e : Order) {
         // Every edge in the table has its bottom at XTop (see Enter).
         const double bottom = e->XTop;
         const double top = bottom + e->Slope * dy;
@@ -696,11 +706,22 @@ void ActiveEdgeTableObj::ReplaceEdge(EdgeType *oldEdge, EdgeType *newEdge) {
     newEdge->Next = oldEdge->Next;
     oldEdge->Prev->Next = newEdge;
     oldEdge->Next->Prev = newEdge;
+    newEdge->Position = oldEdge->Position;
+    Order[static_cast<size_t>(newEdge->Position)] = newEdge;
 }
 
+// The pair is neighbours, e before f.
 void ActiveEdgeTableObj::DeleteEdgePair(EdgeType *e, EdgeType *f) {
     e->Prev->Next = f->Next;
     f->Next->Prev = e->Prev;
+    const auto first = Order.begin() + e->Position;
+    Order.erase(first, first + 2);
+    Renumber(static_cast<size_t>(e->Position));
+}
+
+void ActiveEdgeTableObj::Renumber(size_t first) {
+    for (size_t k = first; k < Order.size(); ++k)
+        Order[k]->Position = static_cast<int32_t>(k);
 }
 
 namespace {

@@ -171,6 +171,8 @@ struct EdgeType {
     EdgeType *SortedNext;
     int32_t Type;
     int32_t Side;
+    // The edge's place in the active edge table's array, while it is in the table.
+    int32_t Position;
     KVCG_Info Info;
     PolygonCurveObj *Curve;
     EdgeType *Prev;
@@ -253,7 +255,9 @@ public:
 // bottom of the latest beam, for the crossings inside it. An edge entering the table has its XTop
 // set to its XBot.
 // The beam's terminating edges are gathered in table order while the tops are computed, so that
-// only they are visited at the top of the beam.
+// only they are visited at the top of the beam. The edges are also held in an array in table
+// order, which the walk over every edge in every beam reads: its loads do not wait on each other
+// as a walk along the links does.
 class ActiveEdgeTableObj {
 public:
     ActiveEdgeTableObj();
@@ -274,6 +278,8 @@ public:
 
 private:
     static void Enter(EdgeType *e) { e->XTop = e->XBot; }
+    // The array's edges from position first on learn their places.
+    void Renumber(size_t first);
     void ProcessTerminatingEdge(EdgeType *e, double yt, ScanBeamTableObj &scanBeams, PolygonObj &output);
     void ProcessAllTerminatingEdges(double yt, ScanBeamTableObj &scanBeams, PolygonObj &output);
 
@@ -282,6 +288,8 @@ private:
     bool TopsComputed = false;
     double TopY = 0;
     std::vector<EdgeType *> Terminating;
+    // The edges between Head and Tail, left to right.
+    std::vector<EdgeType *> Order;
 };
 
 void AddLocalMin(EdgeType *a, EdgeType *b, double x, double y);

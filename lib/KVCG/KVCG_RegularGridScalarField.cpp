@@ -343,6 +343,29 @@ private:
     }
 };
 
+// The range of n values as a block keeps it: a value that is not a number makes the low end minus
+// infinity and is left out of the high end. Two running pairs, so that the comparisons of
+// neighbouring values do not wait on each other.
+KVCG_RegularGridScalarFieldImp::CellBlockRange RangeOfValues(const double *v, int32_t n) {
+    double low0 = HUGE_VAL, low1 = HUGE_VAL, high0 = -HUGE_VAL, high1 = -HUGE_VAL;
+    bool notANumber = false;
+    int32_t k = 0;
+    for (; k + 1 < n; k += 2) {
+        const double a = v[k], b = v[k + 1];
+        low0 = std::min(low0, a);
+        high0 = std::max(high0, a);
+        low1 = std::min(low1, b);
+        high1 = std::max(high1, b);
+        notANumber |= (a != a) | (b != b);
+    }
+    if (k < n) {
+        low0 = std::min(low0, v[k]);
+        high0 = std::max(high0, v[k]);
+        notANumber |= v[k] != v[k];
+    }
+    return {notANumber ? -HUGE_VAL : std::min(low0, low1), std::max(high0, high1)};
+}
+
 // A zeroed byte per framed cell. calloc hands large blocks out as untouched zero pages, so a level
 // whose contour is short touches only the pages of the cells it passes.
 struct VisitedBytes {
@@ -366,8 +389,20 @@ KVCG_RegularGridScalarFieldImp::KVCG_RegularGridScalarFieldImp(int32_t aNI, int3
                                                                double angle)
     : Values(aNI, aNJ), NI(aNI), NJ(aNJ), Origin(origin), DI(aDI), DJ(aDJ), Angle(angle),
       Data(Values.GetElements()) {
-    KV_Assert(aNI >= 2 and aNJ >= 2, SourceFile);
-    KV_Assert(aDI > 0 and aDJ > 0, SourceFile);
+    Initialize();
+}
+
+KVCG_RegularGridScalarFieldImp::KVCG_RegularGridScalarFieldImp(const KV_Array2D<double> &values, double aDI,
+                                                               double aDJ, const KV_Point<double> &origin,
+                                                               double angle)
+    : Values(values), NI(values.GetNI()), NJ(values.GetNJ()), Origin(origin), DI(aDI), DJ(aDJ), Angle(angle),
+      Data(Values.GetElements()) {
+    Initialize();
+}
+
+void KVCG_RegularGridScalarFieldImp::Initialize() {
+    KV_Assert(NI >= 2 and NJ >= 2, SourceFile);
+    KV_Assert(DI > 0 and DJ > 0, SourceFile);
     // The stored dimensions are those of the value array, so a refused size never indexes
     // outside it.
     NI = Values.GetNI();
@@ -437,35 +472,35 @@ void KVCG_RegularGridScalarFieldImp::CalculateCellBlockRanges() {
     KV_Assert(not CellBlockRangesCalculated, SourceFile);
     const FramedGrid grid(*this);
     const CellBlocks blocks(grid);
-    const double lowest = -HUGE_VAL, highest = HUGE_VAL;
+    constexpr int32_t Size = CellBlocks::Size;
     CellBlockColumns = blocks.Columns;
     CellBlockRanges.assign(static_cast<size_t>(blocks.Rows) * static_cast<size_t>(blocks.Columns),
-                           CellBlockRange{highest, lowest});
-    for (int32_t r = 0; r < blocks.Rows; ++r) {
-        CellBlockRange *row = CellBlockRanges.data() + static_cast<size_t>(r) * blocks.Columns;
-        // The corner points of the block row, frame rows included.
-        for (int32_t p = CellBlocks::FirstCell(r); p <= CellBlocks::EndCell(r, NI); ++p)
+                           CellBlockRange{HUGE_VAL, -HUGE_VAL});
+    // The blocks along the border of the framed grid have frame corners.
+    for (int32_t r = 0; r < blocks.Rows; ++r)
+        for (int32_t c = 0; c < blocks.Columns; ++c)
+            if (r == 0 || CellBlocks::FirstCell(r) + Size >= NI || c == 0 ||
+                CellBlocks::FirstCell(c) + Size >= NJ)
+                CellBlockRanges[static_cast<size_t>(r) * blocks.Columns + c] = {FramedGrid::Frame,
+                                                                                FramedGrid::Frame};
+    // Each grid row is read once: its ranges over the corner columns of each block column go to
+    // the block row whose corners it holds, and to the one before when the two share it.
+    std::vector<CellBlockRange> rowRanges(static_cast<size_t>(blocks.Columns));
+    for (int32_t p = 0; p < NI; ++p) {
+        const double *values = grid.Row(p);
+        for (int32_t c = 0; c < blocks.Columns; ++c) {
+            const int32_t first = std::max(CellBlocks::FirstCell(c), 0);
+            const int32_t last = std::min(CellBlocks::EndCell(c, NJ), NJ - 1);
+            rowRanges[static_cast<size_t>(c)] = RangeOfValues(values + first, last - first + 1);
+        }
+        const int32_t r = (p + 1) / Size;
+        for (int32_t block = r; block >= 0 && block >= r - ((p + 1) % Size == 0 ? 1 : 0); --block) {
+            CellBlockRange *row = CellBlockRanges.data() + static_cast<size_t>(block) * blocks.Columns;
             for (int32_t c = 0; c < blocks.Columns; ++c) {
-                const int32_t first = CellBlocks::FirstCell(c), last = CellBlocks::EndCell(c, NJ);
-                double low = row[c].Low, high = row[c].High;
-                if (p < 0 || p >= NI || first < 0 || last >= NJ) {
-                    low = std::min(low, FramedGrid::Frame);
-                    high = std::max(high, FramedGrid::Frame);
-                }
-                if (p >= 0 && p < NI) {
-                    const double *values = grid.Row(p);
-                    bool notANumber = false;
-                    for (int32_t j = std::max(first, 0); j <= std::min(last, NJ - 1); ++j) {
-                        const double v = values[j];
-                        low = std::min(low, v);
-                        high = std::max(high, v);
-                        notANumber |= v != v;
-                    }
-                    if (notANumber)
-                        low = lowest;
-                }
-                row[c] = {low, high};
+                row[c].Low = std::min(row[c].Low, rowRanges[static_cast<size_t>(c)].Low);
+                row[c].High = std::max(row[c].High, rowRanges[static_cast<size_t>(c)].High);
             }
+        }
     }
     CellBlockRangesCalculated = true;
 }
@@ -528,6 +563,13 @@ KVCG_RegularGridScalarFieldContourCellInfoType::GetPoint(int32_t Index) const {
 KVCG_RegularGridScalarField::KVCG_RegularGridScalarField(int32_t NI, int32_t NJ, double DI, double DJ,
                                                          const KV_Point<double> &Origin, double Angle)
     : Imp(new KVCG_RegularGridScalarFieldImp(NI, NJ, DI, DJ, Origin, Angle)) {
+    Imp->IncrementReferenceCount();
+}
+
+KVCG_RegularGridScalarField::KVCG_RegularGridScalarField(const KV_Array2D<double> &Values, double DI,
+                                                         double DJ, const KV_Point<double> &Origin,
+                                                         double Angle)
+    : Imp(new KVCG_RegularGridScalarFieldImp(Values, DI, DJ, Origin, Angle)) {
     Imp->IncrementReferenceCount();
 }
 

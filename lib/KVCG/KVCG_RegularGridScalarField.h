@@ -37,6 +37,8 @@ class KVCG_RegularGridScalarFieldImp {
 public:
     KVCG_RegularGridScalarFieldImp(int32_t aNI, int32_t aNJ, double aDI, double aDJ,
                                    const KV_Point<double> &origin, double angle);
+    KVCG_RegularGridScalarFieldImp(const KV_Array2D<double> &values, double aDI, double aDJ,
+                                   const KV_Point<double> &origin, double angle);
     KVCG_RegularGridScalarFieldImp(const KVCG_RegularGridScalarFieldImp &other);
     KVCG_RegularGridScalarFieldImp &operator=(const KVCG_RegularGridScalarFieldImp &) = delete;
     ~KVCG_RegularGridScalarFieldImp();
@@ -112,12 +114,19 @@ public:
 private:
     // The row-major value storage of Values (NI * NJ doubles).
     const double *Data;
+
+    // Checks the size and spacing and sets up the index transformations.
+    void Initialize();
 };
 
 class KVCG_RegularGridScalarField : public KVCG_DiscretePointScalarField {
 public:
     KVCG_RegularGridScalarField(int32_t NI, int32_t NJ, double DI, double DJ, const KV_Point<double> &Origin,
                                 double Angle);
+    // The field of a copy of the given values, NI by NJ as the array is: the values of a large grid
+    // in one copy rather than point by point.
+    KVCG_RegularGridScalarField(const KV_Array2D<double> &Values, double DI, double DJ,
+                                const KV_Point<double> &Origin, double Angle);
     KVCG_RegularGridScalarField(const KVCG_RegularGridScalarField &other);
     KVCG_RegularGridScalarField &operator=(const KVCG_RegularGridScalarField &other);
     ~KVCG_RegularGridScalarField() override;

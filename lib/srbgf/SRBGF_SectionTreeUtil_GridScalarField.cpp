@@ -64,13 +64,9 @@ KVCG_DiscretePointScalarField *ComputeGridScalarField_RegularGridOptimization(co
     const double scale =
         SRBGF_SectionTreeUtil_GetGridUnitScale(grid->Unit) / cartesian.GetCartesianUnits().GetC1();
     const KV_Point<double> origin = KVGIS_GetTransformation(treeSystem, cartesian).Transform(grid->Origin);
-    auto field = std::make_unique<KVCG_RegularGridScalarField>(
-        grid->NI, grid->NJ, std::max(1e-28, grid->DI) * scale, std::max(1e-28, grid->DJ) * scale, origin,
-        grid->Rotation);
-    for (int32_t i = 0; i < grid->NI; ++i)
-        for (int32_t j = 0; j < grid->NJ; ++j)
-            field->SetPoint(i, j, grid->Values(i, j));
-    return field.release();
+    // The stored values match the grid's size (CanUseRegularGridOptimization checked it).
+    return new KVCG_RegularGridScalarField(grid->Values, std::max(1e-28, grid->DI) * scale,
+                                           std::max(1e-28, grid->DJ) * scale, origin, grid->Rotation);
 }
 
 struct GridPointStruct {

@@ -6,6 +6,8 @@
 #include "KV_ToString.h"
 #include "SRBGF_Section_Metadata.h"
 
+#include <algorithm>
+
 namespace {
 template <class T> void WriteWithWidth(KV_TextStreamFormatter &out, const T &item, int32_t width) {
     out << KV_Push << KV_TextFormatterAttributeType_Width(width) << item << KV_Pop;
@@ -61,9 +63,15 @@ void SRBGF_Section_GRID::WritePaneDisplayDescription(KV_TextStreamFormatter &out
 void SRBGF_Section_GRID::UpdateWithMyState(KV_Hasher &hasher) const {
     hasher << GetSectionName() << Name << NI << NJ << DI << DJ << static_cast<int32_t>(Unit) << Origin.x
            << Origin.y << Rotation;
-    for (int32_t i = 0; i < Values.GetNI(); ++i)
-        for (int32_t j = 0; j < Values.GetNJ(); ++j)
-            hasher << Values(i, j);
+    // Each row is fed in a few large pieces: the same bytes as value after value, without a call
+    // per value (a large grid's checksum is most of the cost of its first contour).
+    constexpr int32_t PieceValues = 1 << 16;
+    const int32_t nj = Values.GetNJ();
+    for (int32_t i = 0; i < Values.GetNI() && nj > 0; ++i) {
+        const double *row = &Values(i, 0);
+        for (int32_t j = 0; j < nj; j += PieceValues)
+            hasher.Update(row + j, static_cast<int32_t>(std::min(PieceValues, nj - j) * sizeof(double)));
+    }
 }
 
 int32_t SRBGF_Section_SUBG::CalculateN(int32_t ni, int32_t nj) {

@@ -171,6 +171,14 @@ void SRBGF_WriteInSRBGFFormatSectionVisitor::VisitSection_GRID(const SRBGF_Secti
     // Never read outside the array, whatever the counts say; a short array is reported.
     const bool consistent = s.Values.GetNI() == s.NI && s.Values.GetNJ() == s.NJ;
     KV_AssertText(consistent, "Values.GetNI() == NI and Values.GetNJ() == NJ", SourceFile);
+    if (consistent) {
+        // The tree stays unchanged until the writing ends, so the output holds the rows where they
+        // are and narrows them only as the section leaves: the grid is never copied whole.
+        for (int32_t i = 0; i < s.NI && s.NJ > 0; ++i)
+            SRBGF_GRID_PutHeldGridPoints(C(), &s.Values(i, 0), s.NJ);
+        ProcessChildren(s);
+        return;
+    }
     // Rows are narrowed to floats and put whole; points the array lacks are written as 0.
     std::vector<float> row(static_cast<size_t>(s.NJ > 0 ? s.NJ : 0));
     for (int32_t i = 0; i < s.NI && s.NJ > 0; ++i) {

@@ -50,6 +50,8 @@ private:
     SRBGF_HOUTPUTCONTEXT Context;
 };
 
+// The tree must stay unchanged until Finish: a grid's values are read as its section leaves for the
+// output, not copied when it is visited.
 class SRBGF_WriteInSRBGFFormatSectionVisitor : public SRBGF_ReadOnlySectionVisitor {
 public:
     SRBGF_WriteInSRBGFFormatSectionVisitor(KV_StreamSink &sink, const SRBGF_SectionTree &tree,

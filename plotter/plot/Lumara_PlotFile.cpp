@@ -101,7 +101,13 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName) {
         trace.Note("ReadFromLumara4PlotFormatFile", "binary");
         ReadBinaryPlotFile(fileName, folder);
     }
-    PlotOptionsSet.LoadFrom(&folder);
+    try {
+        PlotOptionsSet.LoadFrom(&folder);
+    } catch (KV_Exception &e) {
+        e.AppendToDescription(
+            KV_Format("This error occurred while reading the plot file \"{$1}\".", fileName.GetPathName()));
+        throw;
+    }
 }
 
 bool LumaraPlot::IsFileInLumara4PlotFormat(const KV_FileName &fileName) {

@@ -31,6 +31,10 @@ public:
         ContourLevelsMethod_ManualExact = 2
     };
     enum ContourLabelMethodType : int32_t { ContourLabelMethod_None = 0, ContourLabelMethod_Automatic = 1 };
+    // The distances between contour labels, in millimetres, that the options page takes (1 to 1000
+    // cm); a plot file holding another is damaged.
+    static constexpr double ContourLabelAutomaticSpacing_Lowest = 10.0;
+    static constexpr double ContourLabelAutomaticSpacing_Highest = 10000.0;
     enum ContourTopologyType : int32_t {
         ContourTopology_OverlappingPolygons = 0,
         ContourTopology_AdjacentNestedRings = 1

@@ -3,6 +3,7 @@
 
 #include "KVFORM_FormFile.h"
 #include "KVPIC_SymbolStorage.h"
+#include "KV_Exception.h"
 #include "KV_Format.h"
 #include "KV_RegistrySequence.h"
 #include "Lumara_PlotOptionsSet.h"
@@ -12,6 +13,13 @@ namespace {
 using Set = LumaraPlotOptionsSet;
 using StyleType = Set::ContourStyleType;
 using LevelType = Set::ContourLevels_ManualExact_LevelType;
+
+// A stored value the plot cannot use; the plot file's reader adds the file.
+[[noreturn]] void ThrowDamagedKey(const char *key, const KV_String &value, const KV_String &expected) {
+    throw KV_Exception("Damaged plot",
+                       KV_Format("The key \"{$1}\" holds the value {$2}, which it cannot take: {$3}.", key,
+                                 value, expected));
+}
 
 KV_String Numbered(const char *prefix, int32_t n) {
     KV_String key(prefix);
@@ -108,6 +116,11 @@ template <class List, class Rule, class LoadOwnKeys>
 List LoadRuleList(const KV_RegistryFolder *f, LoadOwnKeys loadOwnKeys) {
     List rules;
     const int32_t count = KV_GetInt32(f, "NumRules", 0);
+    // Each rule is written with its keys; a count beyond the keys the folder holds is damage, and
+    // would have the reader make that many rules of defaults.
+    if (count > f->GetNumItems())
+        ThrowDamagedKey("NumRules", KV_Format("{$1}", count),
+                        KV_Format("the rule folder holds {$1} keys", f->GetNumItems()));
     for (int32_t n = 1; n <= count; ++n) {
         Rule r;
         r.CategoryFilter = KV_GetString(f, Numbered("Rules_CategoryFilter_", n), "Other");
@@ -448,6 +461,12 @@ void LumaraPlotOptionsSet::LoadFrom(const KV_RegistryFolder *folder) {
     ContourLabelMethod = static_cast<ContourLabelMethodType>(
         KV_GetInt32(folder, "ContourLabelMethod", ContourLabelMethod_Automatic));
     ContourLabelAutomaticSpacing = KV_GetDouble(folder, "ContourLabelAutomaticSpacing", 150.0);
+    // Labels closer than the page allows would be drawn without end along every contour.
+    if (!(ContourLabelAutomaticSpacing >= ContourLabelAutomaticSpacing_Lowest &&
+          ContourLabelAutomaticSpacing <= ContourLabelAutomaticSpacing_Highest))
+        ThrowDamagedKey("ContourLabelAutomaticSpacing", KV_Format("{$1}", ContourLabelAutomaticSpacing),
+                        KV_Format("the spacing must be between {$1} and {$2} mm",
+                                  ContourLabelAutomaticSpacing_Lowest, ContourLabelAutomaticSpacing_Highest));
     ContourTopology = static_cast<ContourTopologyType>(
         KV_GetInt32(folder, "ContourTopology", ContourTopology_OverlappingPolygons));
     ClipContoursAtEdgeOfGrid = KV_GetBool(folder, "ClipContoursAtEdgeOfGrid", false);

@@ -17,6 +17,8 @@
 #include "KV_RegistrySequence.h"
 #include "KV_Vector.h"
 
+#include "KV_Exception.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -300,15 +302,12 @@ TEST(RunChunk, TheCheckWeighsTheMetricAgainstTheSelectedModels) {
     }
 }
 
-// A newer or damaged file's numbers load and are stored back as they are; the check and the hook
-// use them as numbers without a table entry, and nothing ends the program.
-TEST(RunChunk, NumbersOutsideTheirTablesLoadRoundTripAndAreUsedUnderTheFatalAssertionAction) {
+// A newer file's noise metric loads and is stored back as it is; the check and the hook use it as a
+// number without a table entry, and nothing ends the program.
+TEST(RunChunk, AMetricOutsideItsTableLoadsRoundTripsAndIsUsedUnderTheFatalAssertionAction) {
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
     KV_RegistryFolder folder;
     KV_SetInt32(&folder, "NoiseMetric", 31);
-    KV_SetInt32(&folder, "PointOfInterest_Ranking", 7);
-    KV_SetInt32(&folder, "ErrorResponse", 5);
-    KV_SetInt32(&folder, "ProcessInitialWindowState", -1);
     Dravik_Case aCase;
     Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam));
     Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
@@ -316,9 +315,7 @@ TEST(RunChunk, NumbersOutsideTheirTablesLoadRoundTripAndAreUsedUnderTheFatalAsse
     EXPECT_EQ(static_cast<int32_t>(run->GetNoiseMetric()), 31);
     KV_RegistryFolder back;
     run->SaveToFolder(&back);
-    for (const char *key :
-         {"NoiseMetric", "PointOfInterest_Ranking", "ErrorResponse", "ProcessInitialWindowState"})
-        EXPECT_EQ(KV_GetInt32(&back, key, 0), KV_GetInt32(&folder, key, 0)) << key;
+    EXPECT_EQ(KV_GetInt32(&back, "NoiseMetric", 0), 31);
     EXPECT_EQ(
         CheckRun(aCase),
         (std::vector<std::string>{"0 You selected noise metric .  This metric is not supported by any of the "
@@ -329,6 +326,47 @@ TEST(RunChunk, NumbersOutsideTheirTablesLoadRoundTripAndAreUsedUnderTheFatalAsse
         hooks.Value()->PrepareCaseForRunning(aCase, generator);
     EXPECT_TRUE(run->GetGrid_Compute());
     aCase.GetFullChecksum();
+}
+
+// The run's choices reach the model inputs and the run itself: a number that is none of a choice's
+// values is a damaged field, refused with its key and value; the edges of each range load.
+TEST(RunChunk, ChoicesOutsideTheirRangeAreRefusedNamingTheFieldAndValue) {
+    const struct {
+        const char *Key;
+        int32_t Refused;
+        int32_t Highest; // the last value the field takes
+    } cases[] = {
+        {"PointOfInterest_Ranking", 2, 1},
+        {"ProcessInitialPriority", 9, 1},
+        {"ProcessInitialWindowState", 9, 2},
+        {"ProcessInitialWindowState", -1, 2},
+        {"ErrorResponse", 7, 1},
+        {"StepsToRunSelectionMethod", 5, 1},
+        {"ScenariosToRunSelectionMethod", 2, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Key) + " " + std::to_string(c.Refused));
+        Dravik_Case aCase;
+        Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+        KV_RegistryFolder folder;
+        KV_SetInt32(&folder, c.Key, c.Refused);
+        try {
+            run->LoadFromFolder(&folder);
+            ADD_FAILURE() << "loaded";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(std::string(e.GetDescription().GetCharPtr()),
+                      "The field \"" + std::string(c.Key) + "\" holds the value " +
+                          std::to_string(c.Refused) + ", which it cannot take: its choices are 0 to " +
+                          std::to_string(c.Highest) + ".");
+        }
+        for (const int32_t edge : {0, c.Highest}) {
+            KV_SetInt32(&folder, c.Key, edge);
+            run->LoadFromFolder(&folder);
+            KV_RegistryFolder back;
+            run->SaveToFolder(&back);
+            EXPECT_EQ(KV_GetInt32(&back, c.Key, -1), edge);
+        }
+    }
 }
 
 TEST(RunChunk, TheHookTurnsTheGridOffForProbabilityOfAwakeningInTheRunsCopyOnly) {

@@ -462,8 +462,10 @@ TEST(ImportRivvel2, BadLinesStopTheImportAtTheirField) {
          "Flag in column 1 should be either 'L', 'T', or 'N'", 33},
         {"width flag", 32, Line().At(1, "LX").Num(20, "1").Text,
          "Flag in column 2 should be either 'W' or 'S'", 33},
-        {"a turn beyond a circle", 33, Line().At(1, "TS").Num(80, "5000").Num(90, "400").Text,
-         "The number 400 is out of range.", 34},
+        {"a turn beyond ten circles", 33, Line().At(1, "TS").Num(80, "5000").Num(90, "3601").Text,
+         "The number 3601 is out of range.  The value must be between -3600 and 3600.", 34},
+        {"a left turn beyond ten circles", 33, Line().At(1, "TS").Num(80, "5000").Num(90, "-3600.5").Text,
+         "The number -3600.5 is out of range.", 34},
         {"undefined area", 43, Line().At(1, "alpha").Num(40, "50").Text,
          "Undefined MOA \"alpha\".  This MOA should have been defined by a previous MOA SPEC section.", 44},
         {"undefined track", 48, Line().At(1, "IR-2").Num(40, "100").Text,
@@ -485,6 +487,33 @@ TEST(ImportRivvel2, BadLinesStopTheImportAtTheirField) {
             EXPECT_NE(text.find(c.Message), std::string::npos) << text;
             EXPECT_NE(text.find("at line " + std::to_string(c.Line) + " "), std::string::npos) << text;
         }
+    }
+}
+
+// A turn may go round more than once: one point is added per 30 degrees or part of them, up to the
+// case's ten turns either way.
+TEST(ImportRivvel2, TurnsBeyondACircleAddTheirPoints) {
+    const struct {
+        const char *Angle;
+        int Segments; // the three points of the track and the turn's own
+    } cases[] = {{"400", 3 + 14}, {"-720", 3 + 24}, {"3600", 3 + 120}, {"-3600", 3 + 120}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Angle);
+        std::vector<std::string> deck = FullDeck();
+        deck[33] = Line()
+                       .At(1, "TS")
+                       .Num(20, Ft(kEast + 20000))
+                       .Num(30, Ft(kNorth))
+                       .Num(40, "2000")
+                       .Num(60, "500")
+                       .Num(80, "5000")
+                       .Num(90, c.Angle)
+                       .Text;
+        Read in = ReadDeck(Joined(deck));
+        const std::vector<Dravik_Chunk_MilitaryTrainingRoute *> routes =
+            All(Dravik_GetMilitaryTrainingRoutes(*in.Case));
+        ASSERT_EQ(routes.size(), 1u);
+        EXPECT_EQ(routes[0]->GetSegments().GetLength(), c.Segments);
     }
 }
 

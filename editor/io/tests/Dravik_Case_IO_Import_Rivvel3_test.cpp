@@ -321,6 +321,48 @@ TEST(ImportRivvel3, TheFilesErrorsNameTheirLineAndColumn) {
     }
 }
 
+// A count of two thousand million values where a few follow: the lists grow as values are read, so
+// the import stops with the parser's own error at the first token that is not a value (or at the
+// end of a file cut after the count) instead of asking for memory the count names.
+TEST(ImportRivvel3, ACountBeyondTheValuesPresentEndsWithTheParsersError) {
+    const struct {
+        const char *Count;
+        bool CutAfterCount;
+        std::string Message;
+    } cases[] = {
+        {"Number of Boundary Points = ", false,
+         "The text 'MTRS' cannot be recognized as a floating-point number."},
+        {"Number of Boundary Points = ", true, "Unexpected end of file"},
+        {"Number of Points = ", false,
+         "The text 'MISSIONS' cannot be recognized as a floating-point number."},
+        {"Number of Points = ", true, "Unexpected end of file"},
+        {"Number of Height Pairs = ", false,
+         "The text 'Name' cannot be recognized as a floating-point number."},
+        {"Number of Height Pairs = ", true, "Unexpected end of file"},
+    };
+    const std::string example = ExampleText();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Count) + (c.CutAfterCount ? " (cut)" : ""));
+        const size_t at = example.find(c.Count);
+        ASSERT_NE(at, std::string::npos);
+        const size_t end = example.find('\n', at);
+        std::string text = example.substr(0, at) + c.Count + "2000000000";
+        if (!c.CutAfterCount)
+            text += example.substr(end);
+        const ScratchFile file(text);
+        Dravik_Case scratch;
+        try {
+            Dravik_ImportCase_Rivvel3(file.Name(), scratch);
+            ADD_FAILURE() << "the import did not fail";
+        } catch (const KV_AbstractTextStreamParserException &e) {
+            const std::string description = Str(e.GetDescription());
+            EXPECT_NE(description.find(c.Message), std::string::npos) << description;
+            EXPECT_NE(description.find(Str(file.Name().GetPathName())), std::string::npos) << description;
+            EXPECT_GT(e.GetSourceLine(), 0);
+        }
+    }
+}
+
 TEST(ImportRivvel3, VersionsWithinTheToleranceAreRead) {
     for (const char *version : {"3", "2.99999", "3.00001"}) {
         SCOPED_TRACE(version);

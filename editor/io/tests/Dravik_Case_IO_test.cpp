@@ -668,6 +668,37 @@ TEST_F(CaseIO, AnIdUsedTwiceIsRefusedNamingTheFileTheTypeAndTheUid) {
     }
 }
 
+// A value a chunk's field cannot take is refused with the field, the value, the object and the file,
+// and the case loaded into comes out as it went in, whichever object the value belongs to.
+TEST_F(CaseIO, AValueAFieldCannotTakeIsRefusedNamingTheFileTheObjectAndTheValue) {
+    Dravik_Case aCase;
+    Dravik_InsureRequiredChunksPresent(aCase);
+    const std::string path = Path("damaged.xml");
+    Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    const KV_RegistryFolder stored = ReadXmlFolder(path);
+    const struct {
+        const char *Key;
+        int32_t Value;
+        std::string Field;
+    } cases[] = {
+        {"PointOfInterest_Ranking", 2, "\"PointOfInterest_Ranking\" holds the value 2"},
+        {"ErrorResponse", 7, "\"ErrorResponse\" holds the value 7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Key);
+        KV_RegistryFolder edited = stored;
+        KV_SetInt32(edited.GetFolder(KV_String("Run")), c.Key, c.Value);
+        WriteXmlFolder(path, edited);
+        const Failure f = LoadFailure(path);
+        EXPECT_EQ(f.Title, "Damaged Dravik case");
+        EXPECT_NE(f.Description.find(c.Field), std::string::npos) << f.Description;
+        EXPECT_NE(f.Description.find("This error occurred while reading the run of the Dravik case file \"" +
+                                     path + "\"."),
+                  std::string::npos)
+            << f.Description;
+    }
+}
+
 namespace {
 // Limits the size of files this process writes, as a full disk would, for the scope's life.
 class FileSizeLimit {

@@ -4,8 +4,8 @@
 // chunks of runways, VTOL pads, navigational aids and waypoints with their history texts, and the
 // errors of damaged tables, which come before anything is added.
 
-#include "DravikTestSupport.h"
 #include "../../tests/data/DAFIFDatasetGenerator.h"
+#include "DravikTestSupport.h"
 
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_Group.h"
@@ -298,6 +298,26 @@ TEST_F(DAFIFImport, DamagedTablesAreReportedWithFileAndRowAndReadAgainWhenMended
              fx::WriteTable(Root, t);
          },
          "out of range"},
+        {"a row with too few cells",
+         [this] {
+             fx::Table t = fx::AirfieldTable();
+             t.Rows = {fx::Airfield("A1", "ONE", "", "", "10", "E012300", -84, 33),
+                       {"A2", "TWO", "XX", "", "", "10", "E012300"},
+                       fx::Airfield("A3", "THREE", "", "", "10", "E012300", -84, 33)};
+             fx::WriteTable(Root, t);
+         },
+         "Not enough columns in current row.  The current row only contains 7 columns, but an attempt was "
+         "made to read column number 9."},
+        {"a table cut in the middle of a row",
+         [this] {
+             fx::Table t = fx::AirfieldTable();
+             t.Rows = {fx::Airfield("A1", "ONE", "", "", "10", "E012300", -84, 33),
+                       fx::Airfield("A2", "TWO", "", "", "10", "E012300", -84, 33),
+                       fx::Airfield("A3", "THREE", "", "", "10", "E012300", -84, 33)};
+             const std::string text = fx::TableText(t);
+             fx::WriteFile(fx::TablePath(Root, t.RelativePath), text.substr(0, text.rfind("\tXX\t")));
+         },
+         "Not enough columns in current row.  The current row only contains 2 columns"},
     };
     for (const Case &c : cases) {
         std::filesystem::remove_all(Root / "DAFIFT");
@@ -312,8 +332,12 @@ TEST_F(DAFIFImport, DamagedTablesAreReportedWithFileAndRowAndReadAgainWhenMended
             if (std::string(c.What) == "missing column") {
                 EXPECT_NE(all.find("row 1"), std::string::npos) << all;
             }
-            if (std::string(c.What) == "bad magnetic variation") {
+            if (std::string(c.What) == "bad magnetic variation" ||
+                std::string(c.What) == "a row with too few cells") {
                 EXPECT_NE(all.find("row 3"), std::string::npos) << all;
+            }
+            if (std::string(c.What) == "a table cut in the middle of a row") {
+                EXPECT_NE(all.find("row 4"), std::string::npos) << all;
             }
         }
     }
@@ -509,6 +533,42 @@ TEST_F(DAFIFImport, WaypointNotesCarryICAOCodeAndUsage) {
     EXPECT_EQ(notes["W2"], "Plain\nImported from DAFIF");
     EXPECT_EQ(notes["W3"], "Odd usage\nICAO Code: K3\nImported from DAFIF");
     EXPECT_EQ(notes["W4"], "Terminal\nUsage: Terminal Waypoint\nImported from DAFIF");
+}
+
+// The waypoint table shares the airfield table's reading: a short row, or a table cut in the middle
+// of its last row, ends the offering with the parser's error instead of offering the other rows.
+TEST_F(DAFIFImport, AShortWaypointRowEndsTheOfferingWithTheTableAndRow) {
+    const KV_Point<double> in = AtPlane(0, 0);
+    fx::Table t = fx::WaypointTable();
+    t.Rows = {fx::Waypoint("W1", "One", "", "", in.x, in.y), fx::Waypoint("W2", "Two", "", "", in.x, in.y),
+              fx::Waypoint("W3", "Three", "", "", in.x, in.y)};
+    const std::string whole = fx::TableText(t);
+    fx::Table shortRow = t;
+    shortRow.Rows[1].resize(6);
+    const struct {
+        const char *What;
+        std::string Text;
+        std::string Row;
+    } cases[] = {
+        {"a row with too few cells", fx::TableText(shortRow), "row 3"},
+        {"a table cut in the middle of a row", whole.substr(0, whole.rfind("\tXX\t")), "row 4"},
+        {"a table cut within the last number", whole.substr(0, whole.rfind('\t')), "row 4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        fx::WriteFile(fx::TablePath(Root, t.RelativePath), c.Text);
+        try {
+            OfferWaypoints();
+            ADD_FAILURE() << "the table was read";
+        } catch (const KV_Exception &e) {
+            const std::string all = Str(e.GetName()) + "\n" + Str(e.GetDescription());
+            EXPECT_NE(all.find("Not enough columns in current row."), std::string::npos) << all;
+            EXPECT_NE(all.find("WPT.TXT"), std::string::npos) << all;
+            EXPECT_NE(all.find(c.Row), std::string::npos) << all;
+        }
+    }
+    fx::WriteTable(Root, t);
+    EXPECT_EQ(OfferWaypoints().size(), 3u);
 }
 
 } // namespace

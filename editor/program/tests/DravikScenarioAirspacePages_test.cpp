@@ -323,7 +323,7 @@ Script CorrectEveryPage() {
     s = Then(s, Then(PickType(Targets), Refused("damaged-standoff")));
     s = Then(s, {"key Alt+D", "type \"2\""});
     s = Then(s, Then(PickType(Targets), Refused("damaged-band-floor")));
-    s = Then(s, Retyped(811, 998, "500"));
+    s = Then(s, Retyped(662, 1000, "500"));
     s = Then(s, Then(PickType(Targets), PickType(AvoidanceAreas)));
     s = Then(s, Then(PickType(AircraftSubstitutions), Refused("damaged-avoidance-radius")));
     s = Then(s, {"key Alt+R", "type \"2\""});

@@ -154,7 +154,7 @@ std::string Damaged(const std::string &xml) {
 
 // Cells of the departure's segment grid: the angle and the distance of a row.
 std::string Cell(int row, bool distance) {
-    return "click \"Dravik*\" " + std::to_string(distance ? 981 : 727) + " " + std::to_string(818 + 24 * row);
+    return "click \"Dravik*\" " + std::to_string(distance ? 727 : 646) + " " + std::to_string(818 + 24 * row);
 }
 
 // From the arrival, where the case opens (a session that only looked wrote nothing), by the case

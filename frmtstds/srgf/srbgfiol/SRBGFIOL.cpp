@@ -17,9 +17,14 @@ constexpr int32_t OutputBlockBytes = 1 << 20;
 // Grid values are formatted in batches into a buffer of this size before they are put.
 constexpr int32_t ValueBatchBytes = 1 << 16;
 
+// A node holds up to NodeDataBytes bytes of a buffer, or, with Held set, stands for Used / 4 grid
+// values that the caller keeps until the end of writing: they are narrowed to floats only when the
+// buffer leaves for the output, so that a large grid is never copied into nodes.
 struct BufferNode {
     char Data[NodeDataBytes];
     BufferNode *Next;
+    int32_t Used;
+    const double *Held;
 };
 
 struct StackEntry {
@@ -87,6 +92,8 @@ BufferNode *GetNewBufferNode(SRBGF_OutputContext *c) {
     if (!Check(c, node != nullptr))
         return nullptr;
     node->Next = nullptr;
+    node->Used = 0;
+    node->Held = nullptr;
     return node;
 }
 void ReturnBufferNode(SRBGF_OutputContext *c, BufferNode *node) {
@@ -99,6 +106,16 @@ void FreeBufferNodes(BufferNode *node) {
         std::free(node);
         node = next;
     }
+}
+
+// A fresh last node for the buffer; false, with the writer broken, when no memory is left.
+bool ChainNewBufferNode(SRBGF_OutputContext *c, StackEntry &top) {
+    BufferNode *node = GetNewBufferNode(c);
+    if (!node)
+        return false;
+    top.Last->Next = node;
+    top.Last = node;
+    return true;
 }
 
 void Emit(SRBGF_OutputContext *c, const void *data, int32_t n) {
@@ -144,20 +161,46 @@ void PutToTopOutputStreamBuffer_Primitive(SRBGF_OutputContext *c, const char *da
         return;
     }
     while (n > 0) {
-        int32_t fill = top.Length % NodeDataBytes;
-        if (fill == 0 && top.Length > 0) {
-            BufferNode *node = GetNewBufferNode(c);
-            if (!node)
-                return;
-            top.Last->Next = node;
-            top.Last = node;
-        }
-        const int32_t room = NodeDataBytes - fill;
+        if ((top.Last->Held || top.Last->Used == NodeDataBytes) && !ChainNewBufferNode(c, top))
+            return;
+        BufferNode *last = top.Last;
+        const int32_t room = NodeDataBytes - last->Used;
         const int32_t part = n < room ? n : room;
-        std::memcpy(top.Last->Data + fill, data, part);
+        std::memcpy(last->Data + last->Used, data, part);
+        last->Used += part;
         top.Length += part;
         data += part;
         n -= part;
+    }
+}
+
+// Binary grid values into the top buffer by reference: a held node records where they are, and
+// values that continue the last held node's extend it.
+void PutHeldToTopOutputStreamBuffer(SRBGF_OutputContext *c, const double *values, int32_t count) {
+    StackEntry &top = c->Stack[c->StackHeight];
+    if (!Check(c, count <= (INT32_MAX - top.Length) / 4))
+        return;
+    BufferNode *last = top.Last;
+    if (last->Held && last->Held + last->Used / 4 == values) {
+        last->Used += 4 * count;
+    } else {
+        if ((last->Held || last->Used > 0) && !ChainNewBufferNode(c, top))
+            return;
+        top.Last->Held = values;
+        top.Last->Used = 4 * count;
+    }
+    top.Length += 4 * count;
+}
+
+// The little-endian bytes of held values narrowed to floats.
+void NarrowHeldValues(const double *values, int32_t count, char *out) {
+    for (int32_t k = 0; k < count; ++k) {
+        const float f = static_cast<float>(values[k]);
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        if constexpr (std::endian::native != std::endian::little)
+            bits = (bits >> 24) | ((bits >> 8) & 0xFF00u) | ((bits << 8) & 0xFF0000u) | (bits << 24);
+        std::memcpy(out + 4 * k, &bits, 4);
     }
 }
 
@@ -394,12 +437,29 @@ void SRBGF_PopOutputStreamBuffer(SRBGF_HOUTPUTCONTEXT c) {
     int32_t remaining = old.Length;
     for (BufferNode *node = old.First; node;) {
         BufferNode *next = node->Next;
-        const int32_t part = remaining < NodeDataBytes ? remaining : NodeDataBytes;
+        const int32_t part = remaining < node->Used ? remaining : node->Used;
         if (!c->ASCIIMode && part % 4 != 0)
             Check(c, false);
         if (part > 0 && !c->Broken) {
             if (!toOutput) {
-                PutToTopOutputStreamBuffer_Primitive(c, node->Data, part);
+                if (node->Held)
+                    PutHeldToTopOutputStreamBuffer(c, node->Held, part / 4);
+                else
+                    PutToTopOutputStreamBuffer_Primitive(c, node->Data, part);
+            } else if (node->Held) {
+                // Narrowed straight into the block, which leaves whenever it is full.
+                const double *values = node->Held;
+                for (int32_t count = part / 4; count > 0;) {
+                    if (blockFill == OutputBlockBytes) {
+                        Emit(c, c->OutputBlock, blockFill);
+                        blockFill = 0;
+                    }
+                    const int32_t n = std::min(count, (OutputBlockBytes - blockFill) / 4);
+                    NarrowHeldValues(values, n, c->OutputBlock + blockFill);
+                    blockFill += 4 * n;
+                    values += n;
+                    count -= n;
+                }
             } else {
                 if (blockFill + part > OutputBlockBytes) {
                     Emit(c, c->OutputBlock, blockFill);
@@ -779,13 +839,22 @@ void SRBGF_GRID_PutGridPoints(SRBGF_HOUTPUTCONTEXT c, const float *values, int32
         return;
     }
     // Each value on a line of its own at the current indent: a line end, the indent, the number.
+    // The line start is copied from a prepared one in whole 16-byte pieces; what a piece copies
+    // beyond it lies where the number goes, or beyond what is put.
+    constexpr int32_t Piece = 16;
     const int32_t indent = 4 * c->Indent;
-    const int32_t perValue = 2 + indent + 32;
-    if (perValue > ValueBatchBytes) {
+    const int32_t lineStart = 2 + indent;
+    const int32_t lineStartPieces = (lineStart + Piece - 1) / Piece * Piece;
+    const int32_t perValue = lineStartPieces + 32;
+    if (perValue > ValueBatchBytes / 2) {
         for (int32_t k = 0; k < count; ++k)
             SRBGF_GRID_PutGridPoint(c, values[k]);
         return;
     }
+    char start[ValueBatchBytes / 2];
+    start[0] = '\r';
+    start[1] = '\n';
+    std::memset(start + 2, ' ', static_cast<size_t>(lineStartPieces - 2));
     char batch[ValueBatchBytes];
     char *out = batch;
     for (int32_t k = 0; k < count; ++k) {
@@ -793,14 +862,31 @@ void SRBGF_GRID_PutGridPoints(SRBGF_HOUTPUTCONTEXT c, const float *values, int32
             PutToTopOutputStreamBuffer_Primitive(c, batch, static_cast<int32_t>(out - batch));
             out = batch;
         }
-        *out++ = '\r';
-        *out++ = '\n';
-        std::memset(out, ' ', static_cast<size_t>(indent));
-        out = FormatFloat(out + indent, values[k]);
+        for (int32_t piece = 0; piece < lineStart; piece += Piece)
+            std::memcpy(out + piece, start + piece, Piece);
+        out = FormatFloat(out + lineStart, values[k]);
     }
     PutToTopOutputStreamBuffer_Primitive(c, batch, static_cast<int32_t>(out - batch));
     c->LineState = Line_Element;
     if (c->StackHeight >= 0)
+        c->Stack[c->StackHeight].ElementCounter += count;
+}
+void SRBGF_GRID_PutHeldGridPoints(SRBGF_HOUTPUTCONTEXT c, const double *values, int32_t count) {
+    if (!Usable(c) || !Check(c, count >= 0) || count == 0)
+        return;
+    if (c->ASCIIMode || c->StackHeight < 0) {
+        // Formatted or written at once: nothing is held.
+        float narrowed[1024];
+        for (int32_t k = 0; k < count; k += 1024) {
+            const int32_t n = std::min(1024, count - k);
+            for (int32_t m = 0; m < n; ++m)
+                narrowed[m] = static_cast<float>(values[k + m]);
+            SRBGF_GRID_PutGridPoints(c, narrowed, n);
+        }
+        return;
+    }
+    PutHeldToTopOutputStreamBuffer(c, values, count);
+    if (!c->Broken)
         c->Stack[c->StackHeight].ElementCounter += count;
 }
 void SRBGF_PutSUBGSection(SRBGF_HOUTPUTCONTEXT c, const char *name, const char *parentName, int32_t i0,

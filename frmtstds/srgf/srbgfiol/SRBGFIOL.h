@@ -2,8 +2,9 @@
 // The grid-file output library: a plain procedural writer of version 2 grid files, binary or ASCII.
 // The caller opens a context on a file or on write and close callbacks, puts the sections one by one
 // in tree order with their lists, and ends the context. Each section body is collected in memory until
-// it is complete, so that its length and its list counts can be written in front of it; the output is
-// written strictly forward and never sought.
+// it is complete, so that its length and its list counts can be written in front of it (grid values
+// the caller keeps in place are only referred to there); the output is written strictly forward and
+// never sought.
 
 #include <cstdint>
 
@@ -108,6 +109,11 @@ void SRBGF_PutGRIDSection(SRBGF_HOUTPUTCONTEXT ctx, const char *name, int32_t ni
 void SRBGF_GRID_PutGridPoint(SRBGF_HOUTPUTCONTEXT ctx, float value);
 // Puts count grid values at once, exactly the bytes of SRBGF_GRID_PutGridPoint for each in turn.
 void SRBGF_GRID_PutGridPoints(SRBGF_HOUTPUTCONTEXT ctx, const float *values, int32_t count);
+// Puts count grid values, each narrowed to a float: the bytes of SRBGF_GRID_PutGridPoint for each in
+// turn. In binary the values are only referred to, and read when their section leaves for the output,
+// so that a large grid is not copied into the section's buffer: they must stay in place and unchanged
+// until SRBGF_EndWritingOutputFile. In ASCII they are formatted at once.
+void SRBGF_GRID_PutHeldGridPoints(SRBGF_HOUTPUTCONTEXT ctx, const double *values, int32_t count);
 void SRBGF_PutSUBGSection(SRBGF_HOUTPUTCONTEXT ctx, const char *name, const char *parentName, int32_t i0,
                           int32_t j0, int32_t ni, int32_t nj);
 void SRBGF_SUBG_PutGridPoint(SRBGF_HOUTPUTCONTEXT ctx, float value);

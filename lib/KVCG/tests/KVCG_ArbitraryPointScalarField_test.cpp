@@ -4,12 +4,14 @@
 #include "KV_ProgressReportService.h"
 
 #include "KVCG_TestPoints.h"
+#include "KVCG_TestShapes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <set>
 #include <vector>
@@ -528,3 +530,48 @@ TEST(KVCG_ArbitraryPointScalarField, NodeOnTheLevelCountsBelowForNonNegativeLeve
 }
 
 } // namespace
+
+namespace {
+// Every triangle in the field's order, each node's bits in the triangle's order (FNV-1a).
+uint64_t TriangleSequenceFingerprint(const KVCG_ArbitraryPointScalarField &f) {
+    uint64_t hash = 1469598103934665603ULL;
+    for (auto it = f.GetTriangleIterator(KVCG_ArbitraryPointScalarField::AllTriangles); it.IsValid();
+         it.Increment())
+        for (int k = 0; k < 3; ++k) {
+            const PointType p = it.Value().GetPoint(k);
+            for (const double v : {p.Location.x, p.Location.y, p.Z}) {
+                uint64_t bits;
+                std::memcpy(&bits, &v, sizeof bits);
+                for (int b = 0; b < 8; ++b) {
+                    hash ^= (bits >> (8 * b)) & 0xFF;
+                    hash *= 1099511628211ULL;
+                }
+            }
+        }
+    return hash;
+}
+} // namespace
+
+// Points added in a row, in random order, with duplicates, and a second row added to a field that
+// holds points already: the triangles come in the order, and with the corners, recorded before the
+// nodes were laid out along the curve, and so do the nodes and a contour's rings.
+TEST(KVCG_ArbitraryPointScalarField, PointsAddedInARowKeepTheRecordedTriangleOrder) {
+    std::vector<Sample> first = RandomSamples(4000, 51), second = RandomSamples(3000, 52);
+    for (std::vector<Sample> *set : {&first, &second})
+        for (Sample &s : *set)
+            s.z = std::sin(s.x / 150) * std::cos(s.y / 90) * 40;
+    first.push_back({first[7].x, first[7].y, 999});
+    second.push_back({first[9].x, first[9].y, 998});
+    KVCG_ArbitraryPointScalarField f = Build(first);
+    EXPECT_EQ(f.GetNumPoints(), 4000);
+    EXPECT_EQ(TriangleSequenceFingerprint(f), 0x18ad3288069d13adULL);
+    for (const Sample &s : second)
+        f.AddPoint(KVCG_Point(s.x, s.y), s.z);
+    EXPECT_EQ(f.GetNumPoints(), 7000);
+    EXPECT_EQ(TriangleSequenceFingerprint(f), 0xa415472e27f0dbc9ULL);
+    EXPECT_EQ(TestShapes::Fingerprint(f.ComputeNonclippedContour(12.5)), 0x7948d98ccead0869ULL);
+    uint64_t nodes = 0;
+    for (auto it = f.GetPointIterator(); it.IsValid(); it.Increment())
+        nodes = nodes * 31 + static_cast<uint64_t>(std::llround(it.Value().Location.x * 1e6));
+    EXPECT_EQ(nodes, 0xbf5806b471a01734ULL);
+}

@@ -523,3 +523,66 @@ TEST(KVCG_RegularGridScalarField, ContoursOfALargeGridArePinned) {
             << level;
     }
 }
+
+// A field made from an array of values is the field whose points were set one by one: values,
+// extremes, checksum and contours alike.
+TEST(KVCG_RegularGridScalarField, FieldOfAnArrayIsTheFieldSetPointByPoint) {
+    const KVCG_RegularGridScalarField bySetting = PatchworkField();
+    KV_Array2D<double> values(bySetting.GetNI(), bySetting.GetNJ());
+    for (int32_t i = 0; i < values.GetNI(); ++i)
+        for (int32_t j = 0; j < values.GetNJ(); ++j)
+            values(i, j) = bySetting.GetPoint(i, j);
+    const KVCG_RegularGridScalarField fromArray(values, bySetting.GetDI(), bySetting.GetDJ(),
+                                                bySetting.GetOrigin(), bySetting.GetAngle());
+    values(0, 0) = 1234; // the field holds a copy
+    EXPECT_EQ(fromArray.GetNI(), 150);
+    EXPECT_EQ(fromArray.GetNJ(), 131);
+    EXPECT_EQ(fromArray.GetPoint(0, 0), 50);
+    EXPECT_EQ(fromArray.GetChecksum(), bySetting.GetChecksum());
+    EXPECT_EQ(fromArray.GetMinimumFieldValue(), bySetting.GetMinimumFieldValue());
+    EXPECT_EQ(fromArray.GetMaximumFieldValue(), bySetting.GetMaximumFieldValue());
+    EXPECT_EQ(fromArray.IndicesToUser(7, 9), bySetting.IndicesToUser(7, 9));
+    for (const PinnedContour &c : PatchworkContours)
+        ExpectPinned(fromArray.ComputeNonclippedContour(c.level), c);
+}
+
+// The blocks of cells that a level crosses are found wherever a single point makes the crossing:
+// at the grid's corners and borders, inside, and on the rows and columns that neighbouring blocks
+// share, in grids whose sides are and are not multiples of the block size. A spike inside the grid
+// gives the ring of a spike anywhere else, moved (its first crossed cell in scan order starts it);
+// a point that is not a number, lying above no level, is a hole in the ring of a level below every
+// value (a notch in it on the border).
+TEST(KVCG_RegularGridScalarField, SinglePointCrossingsAreFoundInEveryBlock) {
+    auto plateau = [](int32_t ni, int32_t nj, int32_t pi, int32_t pj, double value) {
+        KV_Array2D<double> values(ni, nj);
+        for (int32_t i = 0; i < ni; ++i)
+            for (int32_t j = 0; j < nj; ++j)
+                values(i, j) = i == pi && j == pj ? value : 5;
+        return KVCG_RegularGridScalarField(values, 1, 1, KV_Point<double>(0, 0), 0);
+    };
+    const std::vector<Ring> reference = RingsOf(plateau(12, 12, 5, 5, 9).ComputeNonclippedContour(8));
+    ASSERT_EQ(reference.size(), 1u);
+    const struct { int32_t ni, nj; } sizes[] = {{48, 48}, {64, 50}, {50, 67}};
+    for (const auto &size : sizes) {
+        const int32_t ni = size.ni, nj = size.nj;
+        const int32_t at[][2] = {{0, 0},   {ni - 1, nj - 1}, {ni - 1, 0},      {0, nj - 1},  {15, 15},
+                                 {16, 16}, {31, 31},         {31, 20},         {20, 31},     {32, 32},
+                                 {24, 24}, {47, 40},         {ni - 2, nj - 2}, {ni - 1, 31}, {31, nj - 1}};
+        for (const auto &p : at) {
+            SCOPED_TRACE(testing::Message() << ni << " x " << nj << " at (" << p[0] << ", " << p[1] << ")");
+            const bool border = p[0] == 0 || p[1] == 0 || p[0] == ni - 1 || p[1] == nj - 1;
+            const std::vector<Ring> spike =
+                RingsOf(plateau(ni, nj, p[0], p[1], 9).ComputeNonclippedContour(8));
+            ASSERT_EQ(spike.size(), 1u);
+            if (!border) {
+                Ring moved = reference[0];
+                for (KV_Point<double> &q : moved)
+                    q = KV_Point<double>(q.x + p[0] - 5, q.y + p[1] - 5);
+                ExpectRing(spike[0], moved);
+            }
+            const KVCG_RegularGridScalarField hole = plateau(ni, nj, p[0], p[1], std::nan(""));
+            EXPECT_EQ(RingsOf(hole.ComputeNonclippedContour(4)).size(), border ? 1u : 2u);
+            EXPECT_EQ(RingsOf(hole.ComputeNonclippedContour(6)).size(), 0u);
+        }
+    }
+}

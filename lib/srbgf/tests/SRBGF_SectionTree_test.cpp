@@ -1,11 +1,13 @@
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_Section_GRID.h"
 
+#include "KV_MD4.h"
 #include "KV_StringStream.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +100,35 @@ TEST(SRBGF_SectionTree, MutatorsAndChildrenInvalidateChecksums) {
     // Same fields under different tags hash apart; every TITL hashes alike.
     EXPECT_NE(SRBGF_Section_DESS("a").GetChecksum(), SRBGF_Section_DESL("a").GetChecksum());
     EXPECT_EQ(SRBGF_Section_TITL().GetChecksum(), t.GetTITLSection().GetChecksum());
+}
+
+// A grid's values are hashed row by row in large pieces; the digest is the one of every value fed
+// on its own after the header fields, for rows shorter and longer than a piece (and the fields' order
+// and the values' positions count).
+TEST(SRBGF_SectionTree, GridChecksumIsTheDigestOfEveryValueInTurn) {
+    for (const auto &size : {std::pair<int32_t, int32_t>{3, 5}, {2, 70001}, {0, 0}}) {
+        const auto [ni, nj] = size;
+        KV_Array2D<double> values(ni, nj);
+        for (int32_t i = 0; i < ni; ++i)
+            for (int32_t j = 0; j < nj; ++j)
+                values(i, j) = 40 + 0.25 * i - 1e-3 * j;
+        const SRBGF_Section_GRID grid("Noise", ni, nj, 25, 30, SRBGF_Section_GRID::Unit_Meters, {100, 200},
+                                      15, values);
+        KV_Hasher expected;
+        expected << grid.GetSectionName() << grid.Name << ni << nj << 25.0 << 30.0
+                 << static_cast<int32_t>(SRBGF_Section_GRID::Unit_Meters) << 100.0 << 200.0 << 15.0;
+        for (int32_t i = 0; i < ni; ++i)
+            for (int32_t j = 0; j < nj; ++j)
+                expected << values(i, j);
+        EXPECT_EQ(grid.GetChecksum(), expected.GetHash()) << ni << " x " << nj;
+        if (ni * nj > 1) {
+            KV_Array2D<double> swapped = values;
+            std::swap(swapped(0, 0), swapped(ni - 1, nj - 1));
+            const SRBGF_Section_GRID other("Noise", ni, nj, 25, 30, SRBGF_Section_GRID::Unit_Meters,
+                                           {100, 200}, 15, swapped);
+            EXPECT_NE(other.GetChecksum(), grid.GetChecksum()) << ni << " x " << nj;
+        }
+    }
 }
 
 TEST(SRBGF_SectionTree, CachedAttributesHoldForOneChecksum) {

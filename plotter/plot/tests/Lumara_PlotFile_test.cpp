@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -185,6 +186,73 @@ TEST(LumaraPlotHandle, DamagedFilesGiveOneErrorAndStayUntouched) {
         EXPECT_TRUE(handle.AccessData_ReadOnly().AccessPlotOptionsSet_ReadOnly() == Set()) << name;
         EXPECT_EQ(errors.Errors().size(), 1u) << name;
         EXPECT_EQ(FileBytes(folder.Path(fileName)), bytes) << name;
+    }
+}
+
+// Values the plot cannot use are refused on reading, naming the file, the key and the value: a rule
+// count beyond the keys of its folder (which would make that many rules), and a label spacing
+// outside the options page's range (which would draw labels without end along each contour).
+TEST(LumaraPlotFile, DamagedValuesAreRefusedNamingTheFileTheKeyAndTheValue) {
+    TemporaryFolder folder;
+    const struct {
+        const char *What;
+        void (*Damage)(KV_RegistryFolder &options);
+        std::string Message;
+    } cases[] = {
+        {"a rule count of 2^31 - 1",
+         [](KV_RegistryFolder &o) {
+             KV_SetInt32(o.GetFolder(KV_String("LineAnnotations_Rules")), "NumRules", 2147483647);
+         },
+         "The key \"NumRules\" holds the value 2147483647"},
+        {"a rule count one beyond its keys",
+         [](KV_RegistryFolder &o) {
+             KV_RegistryFolder *rules = o.GetFolder(KV_String("PointAnnotations_Rules"));
+             KV_SetInt32(rules, "NumRules", rules->GetNumItems() + 1);
+         },
+         "The key \"NumRules\" holds the value"},
+        {"a label spacing of 1e-320",
+         [](KV_RegistryFolder &o) { KV_SetDouble(&o, "ContourLabelAutomaticSpacing", 1e-320); },
+         "The key \"ContourLabelAutomaticSpacing\" holds the value"},
+        {"a label spacing just below the page's",
+         [](KV_RegistryFolder &o) { KV_SetDouble(&o, "ContourLabelAutomaticSpacing", 9.99); },
+         "The key \"ContourLabelAutomaticSpacing\" holds the value 9.99"},
+        {"a label spacing that is not a number",
+         [](KV_RegistryFolder &o) {
+             KV_SetDouble(&o, "ContourLabelAutomaticSpacing", std::numeric_limits<double>::quiet_NaN());
+         },
+         "The key \"ContourLabelAutomaticSpacing\" holds the value"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        KV_RegistryFolder options;
+        ChangedOptions().SaveTo(&options);
+        c.Damage(options);
+        const std::string fileName = "damaged" + std::to_string(n++) + ".lmr";
+        KVXREG_SaveFolderToFileInXMLFormat(folder.File(fileName), options, "LumaraPlot",
+                                           Lumara_GetPlotFileDocumentTypeUID());
+        LumaraPlot plot;
+        try {
+            plot.ReadFromLumara4PlotFormatFile(folder.File(fileName));
+            ADD_FAILURE() << "read";
+        } catch (const KV_Exception &e) {
+            const std::string text = Str(e.GetNameAndDescription());
+            EXPECT_NE(text.find(c.Message), std::string::npos) << text;
+            EXPECT_NE(text.find(fileName), std::string::npos) << text;
+        }
+    }
+    // The edges of the page's range, and a rule count of exactly the folder's keys, read.
+    for (const double spacing : {10.0, 10000.0}) {
+        KV_RegistryFolder options;
+        ChangedOptions().SaveTo(&options);
+        KV_SetDouble(&options, "ContourLabelAutomaticSpacing", spacing);
+        KV_RegistryFolder *rules = options.GetFolder(KV_String("AreaAnnotations_Rules"));
+        KV_SetInt32(rules, "NumRules", rules->GetNumItems());
+        KVXREG_SaveFolderToFileInXMLFormat(folder.File("edge.lmr"), options, "LumaraPlot",
+                                           Lumara_GetPlotFileDocumentTypeUID());
+        LumaraPlot plot;
+        plot.ReadFromLumara4PlotFormatFile(folder.File("edge.lmr"));
+        EXPECT_EQ(plot.AccessPlotOptionsSet_ReadOnly().GetContourLabelAutomaticSpacing(), spacing);
     }
 }
 

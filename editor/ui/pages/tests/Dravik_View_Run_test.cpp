@@ -581,7 +581,8 @@ struct ShippedCaseFixture {
         bool success = false;
         std::string errors;
         for (const Dravik_Message &m : run_test::Messages(set)) {
-            success |= Str(m.Description) == "No errors occurred while running this case";
+            // A run that left out a model for its metric says so after the same words.
+            success |= Str(m.Description).starts_with("No errors occurred while running this case");
             if (m.Category == Dravik_MessageCategory_Error)
                 errors += Str(m.Description) + " / ";
         }

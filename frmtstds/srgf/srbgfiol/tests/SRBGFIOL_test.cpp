@@ -257,6 +257,17 @@ TEST(SRBGFIOL, ASectionPastThirtyTwoBitsIsAnErrorNotAWrappedLength) {
     SRBGF_EndWritingOutputFile(c);
     EXPECT_EQ(sink.Bytes.size(), written) << "nothing follows the refused section";
     EXPECT_TRUE(sink.Closed);
+
+    // Held grid values are refused by their count alone, before any of them would be read.
+    Sink held;
+    c = SRBGF_CreateOutputContext(&held, SinkClose, SinkWrite);
+    SRBGF_PutGRIDSection(c, "G", 1, 1, 1, 1, SRBGF_GRID_UNIT_METR, C(0, 0), 0);
+    const double one[1] = {1};
+    SRBGF_GRID_PutHeldGridPoints(c, one, 1);
+    SRBGF_GRID_PutHeldGridPoints(c, one + 1, INT32_MAX / 4);
+    EXPECT_EQ(SRBGF_WasError(c), 1);
+    SRBGF_EndWritingOutputFile(c);
+    EXPECT_EQ(held.Bytes.size(), 28u) << "nothing follows the header and the refused section's tag";
 }
 
 TEST(SRBGFIOL, UnopenableFileGivesNoContext) {
@@ -264,8 +275,12 @@ TEST(SRBGFIOL, UnopenableFileGivesNoContext) {
 }
 
 namespace {
-// A grid section of n values put one by one or as one row, with a subsection so that the values are
-// not the section's last bytes; the sink records the size of every write.
+// A grid section of n values put one by one, as one row of floats, or held as rows of doubles
+// (narrowed to the same floats), with a subsection so that the values are not the section's last
+// bytes; at a depth the grid is a subsection of as many descriptions, each inside the one before,
+// so that its buffer goes into its parent's before the output and its ASCII lines are indented
+// further. The sink records the size of every write.
+enum class PutAs { SinglePoints, FloatRow, HeldRows };
 struct GridWrite {
     std::string Bytes;
     std::vector<int32_t> Writes;
@@ -276,22 +291,46 @@ int RecordingWrite(void *h, const void *data, int32_t n) {
     g->Writes.push_back(n);
     return 0;
 }
-GridWrite WriteGrid(bool ascii, int32_t n, bool asRow) {
+GridWrite WriteGrid(bool ascii, int32_t n, PutAs putAs, int depth = 0) {
     GridWrite out;
+    std::vector<double> doubles(static_cast<size_t>(n));
     std::vector<float> values(static_cast<size_t>(n));
-    for (int32_t k = 0; k < n; ++k)
-        values[static_cast<size_t>(k)] = static_cast<float>(std::ldexp(k % 7 - 3.3, k % 41 - 20));
+    for (int32_t k = 0; k < n; ++k) {
+        doubles[static_cast<size_t>(k)] = std::ldexp(k % 7 - 3.3, k % 41 - 20);
+        values[static_cast<size_t>(k)] = static_cast<float>(doubles[static_cast<size_t>(k)]);
+    }
+    // Held rows: rows of 1000 that follow each other, and a last part from a copy elsewhere (what
+    // follows the rows is not that part); all of them stay in place until the end of writing.
+    const int32_t split = n - n % 1000;
+    const std::vector<double> tail(doubles.begin() + split, doubles.end());
+    std::fill(doubles.begin() + split, doubles.end(), 12345.0);
     SRBGF_HOUTPUTCONTEXT c = SRBGF_CreateOutputContext2(
         &out, [](void *) { return 0; }, RecordingWrite, ascii);
+    for (int d = 0; d < depth; ++d) {
+        SRBGF_PutDESSSection(c, "holder");
+        SRBGF_BeginOptionalSubsections(c);
+    }
     SRBGF_PutGRIDSection(c, "G", 1, n, 1, 1, SRBGF_GRID_UNIT_METR, C(0, 0), 0);
-    if (asRow)
-        SRBGF_GRID_PutGridPoints(c, values.data(), n);
-    else
+    switch (putAs) {
+    case PutAs::SinglePoints:
         for (float v : values)
             SRBGF_GRID_PutGridPoint(c, v);
+        break;
+    case PutAs::FloatRow:
+        SRBGF_GRID_PutGridPoints(c, values.data(), n);
+        break;
+    case PutAs::HeldRows:
+        for (int32_t k = 0; k < split; k += 1000)
+            SRBGF_GRID_PutHeldGridPoints(c, doubles.data() + k, 1000);
+        SRBGF_GRID_PutHeldGridPoints(c, tail.data(), n - split);
+        SRBGF_GRID_PutHeldGridPoints(c, tail.data(), 0);
+        break;
+    }
     SRBGF_BeginOptionalSubsections(c);
     SRBGF_PutATRFSection(c, "a", 1);
     SRBGF_EndOptionalSubsections(c);
+    for (int d = 0; d < depth; ++d)
+        SRBGF_EndOptionalSubsections(c);
     EXPECT_EQ(SRBGF_WasError(c), 0);
     SRBGF_EndWritingOutputFile(c);
     return out;
@@ -299,14 +338,22 @@ GridWrite WriteGrid(bool ascii, int32_t n, bool asRow) {
 } // namespace
 
 TEST(SRBGFIOL, GridRowsWriteTheBytesOfSinglePoints) {
-    // Counts around a node, past the ASCII batch and past one output block.
+    // Counts around a node, past the ASCII batch and past one output block, at the top level and
+    // inside parent sections (line starts of 6, 10 and 26 characters in ASCII).
     for (const bool ascii : {false, true})
-        for (const int32_t n : {0, 1, 1021, 1022, 5000, 300000}) {
-            const GridWrite single = WriteGrid(ascii, n, false), row = WriteGrid(ascii, n, true);
-            EXPECT_EQ(row.Bytes, single.Bytes) << ascii << " " << n;
-        }
+        for (const int depth : {0, 1, 5})
+            for (const int32_t n : {0, 1, 1021, 1022, 5000, 300000}) {
+                SCOPED_TRACE(testing::Message()
+                             << (ascii ? "ASCII " : "binary ") << n << " at depth " << depth);
+                const GridWrite single = WriteGrid(ascii, n, PutAs::SinglePoints, depth);
+                EXPECT_TRUE(WriteGrid(ascii, n, PutAs::FloatRow, depth).Bytes == single.Bytes);
+                EXPECT_TRUE(WriteGrid(ascii, n, PutAs::HeldRows, depth).Bytes == single.Bytes);
+            }
+    // Held values leave in full blocks of one MiB, narrowed as they go.
+    const GridWrite held = WriteGrid(false, 300000, PutAs::HeldRows);
+    EXPECT_EQ(*std::max_element(held.Writes.begin(), held.Writes.end()), 1 << 20);
     // A closed section of 1.2 MB leaves in two large writes, not one per node.
-    const GridWrite big = WriteGrid(false, 300000, true);
+    const GridWrite big = WriteGrid(false, 300000, PutAs::FloatRow);
     int32_t large = 0;
     for (int32_t w : big.Writes)
         large += w > 4088;
