@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseModifierActionImp.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
@@ -122,6 +123,23 @@ KV_String LowerCasePluralName(const KV_UID &chunkTypeId) {
     return type ? type->GetLowerCasePluralName() : KV_String();
 }
 
+// An action's filter selects among the chunks the action scales or deletes. A stored filter of
+// another chunk type, or of none, would be applied to chunks whose keys it does not know: it is a
+// damaged field, refused before the filter is read.
+Dravik_FilteringOptions GetActionFilter(const KV_RegistryFolder *folder, const KV_UID &chunkTypeId,
+                                        Dravik_Case *aCase) {
+    const KV_String key("FilteringOptions");
+    if (const KV_RegistryFolder *sub = folder->GetFolderIfExists(key)) {
+        const KV_UID stored = KV_GetUID(sub, "ChunkType", KV_UID());
+        if (!(stored == chunkTypeId))
+            Dravik_ThrowDamagedField(key + "/ChunkType", stored.GetTextRepresentation(),
+                                     "the filter of this action selects " + LowerCasePluralName(chunkTypeId));
+    }
+    return Dravik_GetFilteringOptions(
+        folder, key, Dravik_FilteringOptions(chunkTypeId, Dravik_FilteringOptions::FilterMethod_PassAll),
+        aCase);
+}
+
 KV_String FilterDescription(const Dravik_FilteringOptions &options) {
     Dravik_Case *current = Dravik_GetCurrentCase();
     return current ? options.GetDescription(*current) : KV_String();
@@ -233,9 +251,7 @@ void Dravik_CaseModifierActionImp_ScaleItemOperations::SaveState(KV_RegistryFold
 
 void Dravik_CaseModifierActionImp_ScaleItemOperations::LoadState(const KV_RegistryFolder *folder,
                                                                  Dravik_Case *aCase) {
-    FilteringOptions = Dravik_GetFilteringOptions(
-        folder, "FilteringOptions",
-        Dravik_FilteringOptions(ProfileChunkTypeId, Dravik_FilteringOptions::FilterMethod_PassAll), aCase);
+    FilteringOptions = GetActionFilter(folder, ProfileChunkTypeId, aCase);
     // Older files hold percentages only.
     if (folder->DoesExist("ScalingFactor_Day")) {
         DayFactor = KV_GetDouble(folder, "ScalingFactor_Day", 1.0);
@@ -305,9 +321,7 @@ void Dravik_CaseModifierActionImp_DeleteItems::SaveState(KV_RegistryFolder *fold
 
 void Dravik_CaseModifierActionImp_DeleteItems::LoadState(const KV_RegistryFolder *folder,
                                                          Dravik_Case *aCase) {
-    FilteringOptions = Dravik_GetFilteringOptions(
-        folder, "FilteringOptions",
-        Dravik_FilteringOptions(ChunkTypeId, Dravik_FilteringOptions::FilterMethod_PassAll), aCase);
+    FilteringOptions = GetActionFilter(folder, ChunkTypeId, aCase);
 }
 
 void Dravik_CaseModifierActionImp_DeleteItems::Modify(Dravik_Case &aCase) const {

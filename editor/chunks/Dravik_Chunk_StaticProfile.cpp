@@ -199,7 +199,9 @@ void Dravik_Chunk_StaticProfile::CheckAircraft(Dravik_MessageSetGenerator &gener
     // Orvat knows no engines, suppressors or power units; the first mismatch hides the others.
     if (!tessam)
         return;
-    if (!Dravik_IsEngine_Static(resolved, Engine))
+    if (Engine.IsEmpty())
+        generator.AddError("The following static profiles have no engine.", GetInstanceId());
+    else if (!Dravik_IsEngine_Static(resolved, Engine))
         generator.AddError(Engine + " is not in the library of recognized engines for aircraft " + named +
                                ".",
                            GetInstanceId());

@@ -263,6 +263,8 @@ void Dravik_Chunk_TrainingProfile::CheckAircraft(Dravik_MessageSetGenerator &gen
                                 : resolved + " (which is being used as a substitute for " + Aircraft + ")";
     if (!Dravik_IsRivvelAircraft_Flyover(resolved))
         generator.AddError(named + " is not in the library of recognized Rivvel aircraft.", GetInstanceId());
+    else if (Engine.IsEmpty())
+        generator.AddError("The following airspace profiles have no engine.", GetInstanceId());
     else if (!Dravik_IsEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved, Engine))
         generator.AddError(Engine + " is not in the library of recognized engines for Rivvel aircraft " +
                                named + ".",

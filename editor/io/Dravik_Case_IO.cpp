@@ -1,6 +1,7 @@
 #include "Dravik_Case_IO.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_RequiredChunks.h"
 
@@ -26,6 +27,7 @@
 
 #include <w32_kernel.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -218,20 +220,71 @@ void CheckInstanceIds(const std::vector<TypeSequence> &sequences, const Dravik_C
     }
 }
 
+// Where a refused value lies, for the user: the object (by its name when the type has several)
+// and the file.
+KV_String WhereInTheFile(const Dravik_ChunkType &type, const KV_String &instanceName,
+                         const KV_FileName &fileName) {
+    return type.IsMultipleInstance()
+               ? KV_Format(
+                     "This error occurred while reading the {$1} \"{$2}\" of the Dravik case file \"{$3}\".",
+                     type.GetLowerCaseName(), instanceName, fileName.GetPathName())
+               : KV_Format("This error occurred while reading the {$1} of the Dravik case file \"{$2}\".",
+                           type.GetLowerCaseName(), fileName.GetPathName());
+}
+
+// Every number of a case file is read in as a double item of the folder tree, whichever form the
+// file has and whichever chunk reads it later: a stored infinity or NaN is refused here, before any
+// chunk reads it. The field is named by its path below the object ("Location_End1/X").
+void CheckNumbersAreFinite(const KV_RegistryItem &item, const KV_String &path) {
+    if (const auto *number = dynamic_cast<const KV_RegDouble *>(&item)) {
+        if (!std::isfinite(number->Value))
+            Dravik_ThrowDamagedField(path, KV_ToString(number->Value, KV_String()),
+                                     "the value must be a finite number");
+        return;
+    }
+    const KV_String prefix = path.IsEmpty() ? path : path + "/";
+    if (const auto *folder = dynamic_cast<const KV_RegistryFolder *>(&item)) {
+        for (auto it = folder->GetKeyItemPairs(); it.IsValid(); it.Increment())
+            if (it.Value().Value.Get())
+                CheckNumbersAreFinite(*it.Value().Value.Get(), prefix + it.Value().Key);
+        return;
+    }
+    if (const auto *sequence = dynamic_cast<const KV_RegistryItemSequence *>(&item))
+        for (int32_t i = 0; i < sequence->GetNumItems(); ++i)
+            if (const KV_RegistryItem *element = sequence->GetItem(i))
+                CheckNumbersAreFinite(*element, prefix + KV_ToString(i + 1));
+}
+
+void CheckObjectNumbersAreFinite(const Dravik_ChunkType &type, const KV_RegistryFolder &chunkFolder,
+                                 const KV_String &instanceName, const KV_FileName &fileName) {
+    try {
+        CheckNumbersAreFinite(chunkFolder, KV_String());
+    } catch (KV_Exception &e) {
+        e.AppendToDescription(WhereInTheFile(type, instanceName, fileName));
+        throw;
+    }
+}
+
+void CheckCaseNumbersAreFinite(const KV_RegistryFolder &caseFolder,
+                               const std::vector<TypeSequence> &sequences, const KV_FileName &fileName) {
+    for (const TypeSequence &s : sequences)
+        for (int32_t i = 0; i < s.Sequence->GetNumItems(); ++i)
+            if (const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i)))
+                CheckObjectNumbersAreFinite(*s.Type, *chunkFolder,
+                                            KV_GetString(chunkFolder, "Name", KV_String()), fileName);
+    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment())
+        if (!types.Value()->IsMultipleInstance())
+            CheckObjectNumbersAreFinite(*types.Value(), *caseFolder.GetFolder(TypeKey(*types.Value())),
+                                        KV_String(), fileName);
+}
+
 // A chunk's own reading refuses a value its field cannot take; the user needs the object and the
 // file as well.
 void LoadChunk(Dravik_Chunk &chunk, const KV_RegistryFolder *chunkFolder, const KV_FileName &fileName) {
     try {
         chunk.LoadFromFolder(chunkFolder);
     } catch (KV_Exception &e) {
-        const Dravik_ChunkType &type = *chunk.GetChunkType();
-        e.AppendToDescription(
-            type.IsMultipleInstance()
-                ? KV_Format(
-                      "This error occurred while reading the {$1} \"{$2}\" of the Dravik case file \"{$3}\".",
-                      type.GetLowerCaseName(), chunk.GetInstanceName(), fileName.GetPathName())
-                : KV_Format("This error occurred while reading the {$1} of the Dravik case file \"{$2}\".",
-                            type.GetLowerCaseName(), fileName.GetPathName()));
+        e.AppendToDescription(WhereInTheFile(*chunk.GetChunkType(), chunk.GetInstanceName(), fileName));
         throw;
     }
 }
@@ -266,6 +319,7 @@ void FillCase(const KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const KV_
             sequences.push_back({types.Value(), caseFolder.GetSequence(
                                                     SequenceKeyToRead(caseFolder, TypeKey(*types.Value())))});
     CheckInstanceIds(sequences, aCase, fileName);
+    CheckCaseNumbersAreFinite(caseFolder, sequences, fileName);
 
     auto next = sequences.begin();
     for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment()) {

@@ -31,6 +31,7 @@
 #include "KVLOW_Char.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
+#include "KV_Format.h"
 #include "KV_FortranStyleTextStreamParser.h"
 #include "KV_Set.h"
 #include "KV_UnitFactors.h"
@@ -606,8 +607,10 @@ void Dravik_Importer_INM::ImportRunways() {
         e.Location = INMXYToStorageTransformation.Transform(KVGIS_Point(Real(r, x), Real(r, y)));
         RunwayInfoTable.AddOrUpdate(e.RunwayId, e);
     }
+    int32_t row = 0;
     for (auto it = runwayTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
         const KVADT_Record &r = it.Value();
+        ++row;
         const KV_String first = Text(r, id1), second = Text(r, id2);
         const Dravik_RunwayInfoTableElement *end1 = RunwayInfoTable.GetPointerToValue(first);
         const Dravik_RunwayInfoTableElement *end2 = RunwayInfoTable.GetPointerToValue(second);
@@ -615,6 +618,20 @@ void Dravik_Importer_INM::ImportRunways() {
             Warnings.AddWarning("Local runway endpoints file " + Quoted(endFile) +
                                 "\ndoes not contain runway endpoint \"" + (end1 ? second : first) +
                                 "\".\nSome runways will not be imported.");
+            continue;
+        }
+        // A width no runway can have (a blank cell reads as -9999) would be taken as it is here and
+        // cut to the runway's limits when the case is read again.
+        const double metres = Whole(r, width) * KV_MetersPerFoot;
+        if (!(metres >= Dravik_GetMinRunwayWidth() && metres <= Dravik_GetMaxRunwayWidth())) {
+            Warnings.AddWarning(
+                KV_Format("Record {$1} of the local runway file {$2} gives the width {$3} ft, "
+                          "which a runway cannot have: it must be {$4} to {$5} ft.\nRunways "
+                          "\"{$6}\" and \"{$7}\" will not be imported.",
+                          row, Quoted(runwayFile), Whole(r, width),
+                          static_cast<int32_t>(std::lround(Dravik_GetMinRunwayWidth() * KV_FeetPerMeter)),
+                          static_cast<int32_t>(std::lround(Dravik_GetMaxRunwayWidth() * KV_FeetPerMeter)),
+                          first, second));
             continue;
         }
         Dravik_Chunk_Runway *a = Dravik_AddRunway(Case);
@@ -627,7 +644,6 @@ void Dravik_Importer_INM::ImportRunways() {
         a->SetLocation_End2(end2->Location);
         b->SetLocation_End1(end2->Location);
         b->SetLocation_End2(end1->Location);
-        const double metres = Whole(r, width) * KV_MetersPerFoot;
         a->SetWidth(metres);
         b->SetWidth(metres);
     }

@@ -297,13 +297,19 @@ KV_ReadOnlyIterator<KV_String> Dravik_GetUsedNoiseSuppressors_Static(Dravik_Case
 
 // --- one aircraft's engines, suppressors and units ---
 
+// The database's record search takes an empty engine for "any engine"; an empty engine names no
+// engine, and the records of a model run cannot be found from it.
 bool Dravik_IsEngine_Flyover(Dravik_NoisefileFlavorType flavor, const KV_String &aircraft,
                              const KV_String &engine) {
+    if (engine.IsEmpty())
+        return false;
     const Dravik_Noisefile &db = Dravik_GetNoisefile(flavor);
     return db.ContainsRecords_Flyover(aircraft, KV_String()) ? db.ContainsRecords_Flyover(aircraft, engine)
                                                              : engine == Value_NotApplicable;
 }
 bool Dravik_IsEngine_Static(const KV_String &aircraft, const KV_String &engine) {
+    if (engine.IsEmpty())
+        return false;
     return Tessam().ContainsRecords_Static(aircraft, KV_String(), KV_String())
                ? Tessam().ContainsRecords_Static(aircraft, engine, KV_String())
                : engine == Value_NotApplicable;

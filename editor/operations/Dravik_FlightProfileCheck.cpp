@@ -79,6 +79,10 @@ void CheckSelectedModels(const CheckContext &c) {
 
 void CheckEngineAndPowerUnits(const CheckContext &c) {
     const KV_String &engine = c.Profile.GetEngine();
+    if (engine.IsEmpty()) {
+        c.Error("The following flight profiles have no engine.");
+        return;
+    }
     if (!Dravik_IsEngine_Flyover(Dravik_NoisefileFlavor_Tessam, c.Resolved, engine)) {
         c.Error(engine + " is not in the library of recognized engines for aircraft " + c.AircraftText + ".");
         return;

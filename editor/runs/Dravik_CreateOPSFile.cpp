@@ -150,7 +150,7 @@ void Dravik_OPSFileCreator::PutFloatAsInt(double value, int32_t StartColumn, int
     // Beyond this no integer type holds the value, and no field is that wide anyway.
     if (!std::isfinite(value) || std::fabs(value) > 1e15)
         FailField(KV_String(std::to_string(value).c_str()), StartColumn, EndColumn, field);
-    PutInt(Dravik_RunRoundToInteger(value), StartColumn, EndColumn, field);
+    PutInt(Dravik_RunRoundToInteger(value, field), StartColumn, EndColumn, field);
 }
 
 KV_String Dravik_OPSFileCreator::PutFloat(double value, int32_t StartColumn, int32_t EndColumn,
@@ -770,7 +770,7 @@ void Dravik_OPSFileCreator::PutStaticProfileSegmentOperations(const Dravik_Chunk
     PutFloat(segment.GetNumOperations_Day(), 37, 44, "day operations");
     PutFloat(numDailyPeriods == 3 ? segment.GetNumOperations_Evening() : 0.0, 47, 54, "evening operations");
     PutFloat(segment.GetNumOperations_Night(), 57, 64, "night operations");
-    PutInt(Dravik_RunRoundToInteger(segment.GetDuration()), 70, 74, "duration");
+    PutFloatAsInt(segment.GetDuration(), 70, 74, "duration");
 }
 
 void Dravik_OPSFileCreator::WriteSection_STATICAC() {

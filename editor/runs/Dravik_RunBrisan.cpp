@@ -84,9 +84,14 @@ KV_FileName FindBrisanSourceFile(const Dravik_Chunk_AttackRun *attackRun, KV_Str
 // to within about a nanometre: a target placed at 2.5 m reads 2.5000000000748 and would round up.
 // Taken to the micrometre first, a location placed on a half metre is written by the halves rule;
 // a micrometre is far below anything a user places.
-int64_t RoundPlaneCoordinate(double metres) {
+int64_t RoundPlaneCoordinate(double metres, const KV_String &field) {
     constexpr double StepsPerMetre = 1e6;
-    return Dravik_RunRoundToInteger(std::round(metres * StepsPerMetre) / StepsPerMetre);
+    return Dravik_RunRoundToInteger(std::round(metres * StepsPerMetre) / StepsPerMetre, field);
+}
+
+// A height is written as its whole metres, cut toward zero.
+int64_t WholeMetresOfHeight(double metres, const KV_String &field) {
+    return Dravik_RunWholeNumberToInteger(std::trunc(metres), field);
 }
 
 // The title of every failure of a gunnery program.
@@ -233,8 +238,9 @@ void CreateAirGunneryProfileFile(KV_String profileFile, const Dravik_Chunk_Attac
     const KV_Point<double> plane =
         Dravik_GetStoreageToPlaneTransformation(aCase).Transform(Target->GetLocation());
     const auto whole = [](int64_t v) { return KV_ToString(static_cast<long long>(v), "[width=9]R"); };
-    out << "Target:   " << whole(RoundPlaneCoordinate(plane.x)) << "." << whole(RoundPlaneCoordinate(plane.y))
-        << "." << whole(static_cast<int64_t>(std::trunc(Target->GetHeight()))) << "."
+    out << "Target:   " << whole(RoundPlaneCoordinate(plane.x, "target x")) << "."
+        << whole(RoundPlaneCoordinate(plane.y, "target y")) << "."
+        << whole(WholeMetresOfHeight(Target->GetHeight(), "target height")) << "."
         << Target->GetInstanceName().Left(Dravik_GetBrisanMaxTargetIdNameLength()) << LineEnd;
 
     const auto field10 = [](double v) { return KV_ToString(v, "1w10R"); };
@@ -410,10 +416,10 @@ void CreateReceiverFile(Dravik_Case &aCase, const KV_FileName &receiverFile) {
     for (auto it = Dravik_GetPointsOfInterest(aCase); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_PointOfInterest *point = it.Value();
         const KV_Point<double> plane = toPlane.Transform(point->GetLocation());
-        out << "          " << whole(RoundPlaneCoordinate(plane.x)) << "."
-            << whole(RoundPlaneCoordinate(plane.y)) << "."
-            << whole(static_cast<int64_t>(std::trunc(point->GetHeight()))) << ". " << point->GetInstanceName()
-            << LineEnd;
+        out << "          " << whole(RoundPlaneCoordinate(plane.x, "point of interest x")) << "."
+            << whole(RoundPlaneCoordinate(plane.y, "point of interest y")) << "."
+            << whole(WholeMetresOfHeight(point->GetHeight(), "point of interest height")) << ". "
+            << point->GetInstanceName() << LineEnd;
     }
 }
 

@@ -4,6 +4,7 @@
 // and hectopascals; the models read feet, degrees Fahrenheit and inches of mercury, and integers
 // rounded so that an exact half goes to the lower integer.
 
+#include "KV_String.h"
 #include "KV_UnitFactors.h"
 
 #include <cmath>
@@ -30,6 +31,13 @@ inline double Dravik_RunHectopascalsToInchesOfMercury(double hectopascals) {
 inline double Dravik_RunRound(double x) {
     return std::ceil(x - 0.5);
 }
-inline int64_t Dravik_RunRoundToInteger(double x) {
-    return static_cast<int64_t>(Dravik_RunRound(x));
+
+// A whole number (already rounded or cut) as the 64-bit integer a model input is written from. A
+// value beyond the 64-bit integers, or one that is not finite, is refused with a KV_Exception
+// naming the field and the value: no model input ever carries a number the case did not hold.
+int64_t Dravik_RunWholeNumberToInteger(double whole, const KV_String &field);
+
+// Dravik_RunRound as a 64-bit integer; the field names the value in the refusal.
+inline int64_t Dravik_RunRoundToInteger(double x, const KV_String &field) {
+    return Dravik_RunWholeNumberToInteger(Dravik_RunRound(x), field);
 }

@@ -154,13 +154,13 @@ void Dravik_RUNFileCreator::WriteGridArea() {
     const double hx = (grid->GetNumPoints().x - 1) * sx * 0.5;
     const double hy = (grid->GetNumPoints().y - 1) * sy * 0.5;
     StartNewLine();
-    PutInt(Dravik_RunRoundToInteger(cx - hx), 1, 10, "grid minimum x");
-    PutInt(Dravik_RunRoundToInteger(cy - hy), 11, 20, "grid minimum y");
-    PutInt(Dravik_RunRoundToInteger(cx + hx), 21, 30, "grid maximum x");
-    PutInt(Dravik_RunRoundToInteger(cy + hy), 31, 40, "grid maximum y");
+    PutInt(Dravik_RunRoundToInteger(cx - hx, "grid minimum x"), 1, 10, "grid minimum x");
+    PutInt(Dravik_RunRoundToInteger(cy - hy, "grid minimum y"), 11, 20, "grid minimum y");
+    PutInt(Dravik_RunRoundToInteger(cx + hx, "grid maximum x"), 21, 30, "grid maximum x");
+    PutInt(Dravik_RunRoundToInteger(cy + hy, "grid maximum y"), 31, 40, "grid maximum y");
     StartNewLine();
-    PutInt(Dravik_RunRoundToInteger(sx), 1, 10, "grid spacing x");
-    PutInt(Dravik_RunRoundToInteger(sy), 11, 20, "grid spacing y");
+    PutInt(Dravik_RunRoundToInteger(sx, "grid spacing x"), 1, 10, "grid spacing x");
+    PutInt(Dravik_RunRoundToInteger(sy, "grid spacing y"), 11, 20, "grid spacing y");
     PutText("  0W", 27, 30);
 }
 

@@ -323,8 +323,9 @@ struct DeckWeather {
 
 DeckWeather WeatherOfDeck(const Dravik_Chunk_Weather *weather) {
     const Dravik_Chunk_Weather::WeatherToUseType use = weather->GetWeatherToUse();
-    return {Dravik_RunRoundToInteger(Dravik_RunCelsiusToFahrenheit(use.Temperature)),
-            Dravik_RunRoundToInteger(use.Humidity), Dravik_RunHectopascalsToInchesOfMercury(use.Pressure)};
+    return {Dravik_RunRoundToInteger(Dravik_RunCelsiusToFahrenheit(use.Temperature), "temperature"),
+            Dravik_RunRoundToInteger(use.Humidity, "humidity"),
+            Dravik_RunHectopascalsToInchesOfMercury(use.Pressure)};
 }
 
 // "05 Mar 2024 N Y".

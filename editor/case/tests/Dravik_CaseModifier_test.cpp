@@ -14,10 +14,12 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
+#include "KV_Exception.h"
 #include "KV_RegistrySequence.h"
 
 #include <gtest/gtest.h>
@@ -308,6 +310,52 @@ TEST_F(CaseModifierTest, ScalingFactorsLoadFromPercentagesOrFactors) {
                                  Scaling(Action::TypeId_ScaleFlightProfileOperations, 0.5, 1, 2), &Current);
     EXPECT_EQ(KV_GetDouble(folder.GetFolder("A"), "ScalingPercent_Night", 0), 200);
     EXPECT_EQ(KV_GetDouble(folder.GetFolder("A"), "ScalingFactor_Day", 0), 0.5);
+}
+
+// A filter stored for another chunk type (or for none) reached the filtering's assertion when the
+// scenario ran: the action refuses it as it is read, naming the field and the value.
+TEST_F(CaseModifierTest, AFilterOfAnotherChunkTypeIsRefusedOnLoad) {
+    const KV_UID unknown(0x1234, 0x5678, 0x9abc, 0xdef0);
+    const struct {
+        Action::TypeIdType Kind;
+        bool StoreType;
+        KV_UID Stored;
+    } cases[] = {
+        {Action::TypeId_ScaleFlightProfileOperations, true, unknown},
+        {Action::TypeId_ScaleStaticProfileOperations, true, Dravik_GetFlightProfileChunkTypeId()},
+        {Action::TypeId_DeleteRunways, true, Dravik_GetVTOLPadChunkTypeId()},
+        {Action::TypeId_DeleteFlightTracks, false, KV_UID()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Kind));
+        KV_RegistryFolder folder;
+        KV_RegistryFolder *element = folder.GetFolder("A");
+        KV_SetInt32(element, "TypeId", c.Kind);
+        KV_RegistryFolder *filter = element->GetFolder("FilteringOptions");
+        KV_SetInt32(filter, "FilterMethod", Dravik_FilteringOptions::FilterMethod_PassMatching);
+        if (c.StoreType)
+            KV_SetUID(filter, "ChunkType", c.Stored);
+        try {
+            Dravik_GetCaseModifierAction(&folder, "A", Action(), &Current);
+            ADD_FAILURE() << "loaded";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Text(e.GetName()), "Damaged Dravik case");
+            const std::string text = Text(e.GetDescription());
+            EXPECT_NE(text.find("The field \"FilteringOptions/ChunkType\" holds the value " +
+                                Text(c.Stored.GetTextRepresentation()) + ", which it cannot take"),
+                      std::string::npos)
+                << text;
+        }
+    }
+    // A filter of the action's own type loads.
+    KV_RegistryFolder folder;
+    KV_RegistryFolder *element = folder.GetFolder("A");
+    KV_SetInt32(element, "TypeId", Action::TypeId_DeleteFlightProfiles);
+    Dravik_SetFilteringOptions(element, "FilteringOptions",
+                               NameFilter(Dravik_GetFlightProfileChunkTypeId(), "DEL*"), &Current);
+    const Action loaded = Dravik_GetCaseModifierAction(&folder, "A", Action(), &Current);
+    EXPECT_EQ(Text(loaded.GetDescription()),
+              "Delete all flight profiles where Flight Profile Name matches DEL*");
 }
 
 TEST_F(CaseModifierTest, EditingACopyLeavesTheStoredActionAlone) {

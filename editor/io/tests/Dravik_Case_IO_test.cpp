@@ -28,10 +28,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -694,6 +697,101 @@ TEST_F(CaseIO, AValueAFieldCannotTakeIsRefusedNamingTheFileTheObjectAndTheValue)
         EXPECT_NE(f.Description.find(c.Field), std::string::npos) << f.Description;
         EXPECT_NE(f.Description.find("This error occurred while reading the run of the Dravik case file \"" +
                                      path + "\"."),
+                  std::string::npos)
+            << f.Description;
+    }
+}
+
+namespace {
+// A binary case file of the folder as the case writer lays it out.
+void WriteBinaryFolder(const std::string &path, const KV_RegistryFolder &folder) {
+    KV_String stream;
+    {
+        KV_BinaryStreamFormatter formatter(KV_CreateStringStreamSink(stream));
+        KV_SaveRegistryFolderToBinaryStream(formatter, folder);
+    }
+    const KV_String file =
+        Dravik_GetBinaryFileFormatHeaderText() + ZLib_Deflate(stream, ZLib_DeflateOptions());
+    WriteBytes(path, std::string(file.GetCharPtr(), size_t(file.GetLength())));
+}
+
+// The folder of the object of the type key named so, in a case folder.
+KV_RegistryFolder *ObjectFolder(KV_RegistryFolder &caseFolder, const char *typeKey, const char *name) {
+    KV_RegistryItemSequence *sequence = caseFolder.GetSequence(KV_String(typeKey));
+    for (int32_t i = 0; i < sequence->GetNumItems(); ++i)
+        if (auto *folder = dynamic_cast<KV_RegistryFolder *>(sequence->GetItem(i)))
+            if (KV_GetString(folder, "Name", KV_String()) == name)
+                return folder;
+    return nullptr;
+}
+} // namespace
+
+// A coordinate or a length that is not finite went on into the coordinate transformations and the
+// track geometry, where asserts and undefined arithmetic met it.
+TEST_F(CaseIO, ANumberThatIsNotFiniteIsRefusedNamingTheFileTheObjectAndTheField) {
+    Dravik_Case aCase;
+    Dravik_InsureRequiredChunksPresent(aCase);
+    Dravik_Chunk_Runway *runway = Dravik_AddRunway(aCase);
+    runway->SetInstanceName("RW09");
+    Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(aCase);
+    track->SetInstanceName("Departure 09");
+    Dravik_Path path;
+    path.SetNumSegments(2);
+    path.SetSegment(0, Dravik_PathSegment(1000, 0));
+    path.SetSegment(1, Dravik_PathSegment(2000, 90));
+    track->SetPath(path);
+    const std::string xml = Path("finite.xml"), binary = Path("finite.dravik");
+    Dravik_SaveCase(KV_FileName(xml.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    const KV_RegistryFolder stored = ReadXmlFolder(xml);
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *TypeKey;
+        const char *Object; // null for a single-instance type
+        std::vector<const char *> Keys;
+        double Value;
+        std::string Field;
+        std::string Where;
+    } cases[] = {
+        {"Runways",
+         "RW09",
+         {"Location_End1", "X"},
+         -infinity,
+         "\"Location_End1/X\" holds the value -INF",
+         "the runway \"RW09\""},
+        {"Runways", "RW09", {"Width"}, std::nan(""), "\"Width\" holds the value NAN", "the runway \"RW09\""},
+        {"FlightTracks",
+         "Departure 09",
+         {"Segments", "2", "Distance"},
+         infinity,
+         "\"Segments/2/Distance\" holds the value +INF",
+         "the flight track \"Departure 09\""},
+        {"Grid", nullptr, {"Spacing", "Y"}, infinity, "\"Spacing/Y\" holds the value +INF", "the grid"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Field);
+        KV_RegistryFolder edited = stored;
+        KV_RegistryFolder *folder =
+            c.Object ? ObjectFolder(edited, c.TypeKey, c.Object) : edited.GetFolder(KV_String(c.TypeKey));
+        ASSERT_NE(folder, nullptr);
+        for (size_t i = 0; i + 1 < c.Keys.size(); ++i) {
+            if (KV_RegistryItemSequence *sequence = folder->GetSequence(KV_String(c.Keys[i]))) {
+                if (sequence->GetNumItems() > 0) {
+                    folder = dynamic_cast<KV_RegistryFolder *>(sequence->GetItem(std::atoi(c.Keys[++i]) - 1));
+                    ASSERT_NE(folder, nullptr);
+                    continue;
+                }
+            }
+            folder = folder->GetFolder(KV_String(c.Keys[i]));
+        }
+        KV_SetDouble(folder, c.Keys.back(), c.Value);
+        WriteBinaryFolder(binary, edited);
+        const Failure f = LoadFailure(binary);
+        EXPECT_EQ(f.Title, "Damaged Dravik case");
+        EXPECT_NE(f.Description.find(c.Field + ", which it cannot take: the value must be a finite number."),
+                  std::string::npos)
+            << f.Description;
+        EXPECT_NE(f.Description.find("This error occurred while reading " + c.Where +
+                                     " of the Dravik case file \"" + binary + "\"."),
                   std::string::npos)
             << f.Description;
     }

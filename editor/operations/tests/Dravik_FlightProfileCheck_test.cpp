@@ -133,6 +133,12 @@ TEST(FlightProfileCheck, TheAircraftMustBeKnownToASelectedModelWithItsEngineAndU
          31,
          [](Dravik_Chunk_FlightProfile &p) { p.SetEngine("NO ENGINE"); },
          {"E: NO ENGINE is not in the library of recognized engines for aircraft HX-60."}},
+        // The database takes an empty engine for any engine; the records of a run need one.
+        {"no engine",
+         example::TessamHelicopter,
+         31,
+         [](Dravik_Chunk_FlightProfile &p) { p.SetEngine(""); },
+         {"E: The following flight profiles have no engine."}},
         {"power units",
          example::TessamHelicopter,
          31,

@@ -196,6 +196,20 @@ TEST_F(RunFileTest, ASubgridThatSkipsALevelIsRefusedBeforeAnyFileIsWritten) {
     EXPECT_TRUE(Messages.ContainsErrors());
 }
 
+// A case may hold any finite number; one too large for any integer was written as the lowest
+// 64-bit integer.
+TEST_F(RunFileTest, AGridSpacingNoIntegerHoldsIsRefusedAndWritesNoRunFile) {
+    Dravik_GetGrid(*Case)->SetSpacing(KV_Point<double>(1e308, 50));
+    try {
+        Write();
+        FAIL() << "no exception";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(e.GetName(), "Value Out of Range");
+        EXPECT_TRUE(e.GetDescription().Contains("grid minimum x")) << e.GetDescription().GetCharPtr();
+    }
+    EXPECT_FALSE(fs::exists(RunFile().GetPathName().GetCharPtr()));
+}
+
 TEST_F(RunFileTest, WithoutGridTheGridLineCarriesOnlyTheMetric) {
     Dravik_GetRun(*Case)->SetGrid_Compute(false);
     const std::vector<std::string> lines = Write(Dravik_NoiseModelId_Orvat);

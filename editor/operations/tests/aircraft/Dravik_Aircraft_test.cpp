@@ -106,6 +106,11 @@ TEST_F(AircraftTest, AnAircraftWithoutDatabaseRecordsHasNotApplicableEnginesSupp
     // An aircraft of the database answers from its records.
     EXPECT_EQ(Text(Dravik_GetDefaultEngine_Flyover(T, "AC-A")), "E1");
     EXPECT_FALSE(Dravik_IsEngine_Flyover(T, "AC-A", "N/A"));
+    // The record search takes an empty engine for any engine; it is no engine of the aircraft.
+    EXPECT_TRUE(Dravik_IsEngine_Flyover(T, "AC-A", "E1"));
+    EXPECT_FALSE(Dravik_IsEngine_Flyover(T, "AC-A", ""));
+    EXPECT_TRUE(Dravik_IsEngine_Static("ST-1", "S1"));
+    EXPECT_FALSE(Dravik_IsEngine_Static("ST-1", ""));
     EXPECT_EQ(Joined(Dravik_GetAvailablePowerUnits_Flyover(T, "AC-A", "E1")), "%NC|LBS");
     EXPECT_EQ(Joined(Dravik_GetAvailableNoiseSuppressors_Static("ST-1", "S1")), "HUSH HOUSE|NOZZLE PLUG");
     EXPECT_EQ(Text(Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, "AC-A")), "N/A");

@@ -404,6 +404,14 @@ TEST_F(StaticProfileTest, TheChecksReportEachRuleWithItsText) {
          },
          {"E: E9 is not in the library of recognized engines for aircraft SH-6 (which is being used as a "
           "substitute for NEW-1)."}},
+        {"no engine",
+         TessamAndOrvat,
+         2,
+         [](Profile &p) {
+             p.SetAircraft("ST-1");
+             p.SetEngine("");
+         },
+         {"E: The following static profiles have no engine."}},
         {"a wrong suppressor",
          TessamAndOrvat,
          2,

@@ -240,6 +240,10 @@ TEST_F(TrainingProfileTest, TheChecksFollowTheRulesOfTheRouteModel) {
         {"another aircraft's engine",
          [](Profile &p) { p.SetEngine("R2X"); },
          {"E: R2X is not in the library of recognized engines for Rivvel aircraft RV-1."}},
+        // The database takes an empty engine for any engine; the route model's records need one.
+        {"no engine",
+         [](Profile &p) { p.SetEngine(""); },
+         {"E: The following airspace profiles have no engine."}},
         {"other power units",
          [](Profile &p) { p.SetPowerUnits("%RPM"); },
          {"E: %RPM is not in the library of recognized power units for Rivvel aircraft RV-1 and engine R1."}},

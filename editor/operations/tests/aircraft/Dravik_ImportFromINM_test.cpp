@@ -213,6 +213,40 @@ TEST_F(INMImport, RunwaysOneChunkPerEndAndTheMissingEndWarned) {
                   "imported."});
 }
 
+// A runway's width runs from 1 to 999 ft; a width beyond (a blank cell reads as -9999) gave a
+// runway the case file could not keep: it read back cut to the limits.
+TEST_F(INMImport, AWidthNoRunwayCanHaveLeavesThatRunwayOutWithAWarning) {
+    const struct {
+        int32_t Feet;
+        bool Imported;
+    } cases[] = {{-9999, false}, {0, false}, {1000, false}, {1, true}, {999, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Feet);
+        Dravik_Case fresh;
+        Case().Copy(fresh);
+        Study.Runway.Rows = {{std::string("04"), std::string("09"), int32_t(100)},
+                             {std::string("09"), std::string("27"), c.Feet}};
+        Write();
+        Dravik_Importer_INM importer = Importer();
+        importer.ImportRunways();
+        EXPECT_NE(Dravik_GetRunway("04", Case()), nullptr);
+        const Dravik_Chunk_Runway *r27 = Dravik_GetRunway("27", Case());
+        if (c.Imported) {
+            ASSERT_NE(r27, nullptr);
+            EXPECT_DOUBLE_EQ(r27->GetWidth(), c.Feet * 0.3048);
+            EXPECT_EQ(Warnings(importer), std::vector<std::string>());
+            continue;
+        }
+        EXPECT_EQ(r27, nullptr);
+        EXPECT_EQ(Warnings(importer),
+                  std::vector<std::string>{
+                      "Record 2 of the local runway file \"" + Absolute(Paths.StudyFolder / "runway.dbf") +
+                      "\" gives the width " + std::to_string(c.Feet) +
+                      " ft, which a runway cannot have: it must be 1 to 999 ft.\nRunways "
+                      "\"09\" and \"27\" will not be imported."});
+    }
+}
+
 TEST_F(INMImport, TracksNamedTiedAndAdjusted) {
     Write();
     Dravik_Importer_INM importer = Importer();
