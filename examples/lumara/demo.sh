@@ -14,7 +14,7 @@ if ! command -v Xvfb > /dev/null; then
     exit 1
 fi
 here="$PWD"
-rm -rf lumara walkthrough prints
+rm -rf lumara walkthrough walkthrough-twice prints
 ln -s "$DEMO_SUITE/lumara" lumara
 mkdir walkthrough prints
 grid="Sample Grid - Airport Noise.grd"
@@ -44,6 +44,19 @@ if ! (cd lumara && DISPLAY="$XVFB_DISPLAY" SONDREL_DISPLAY=x11 SONDREL_WALKTHROU
     echo "lumara demo: the walk-through of lumara failed" >&2
     exit 1
 fi
+
+# Every dialog and tool of the menus twice (walkthrough-twice.txt), in two runs: the second starts
+# on the configuration the first saved. Its shots go to walkthrough-twice/first and .../second.
+for run in first second; do
+    mkdir -p "walkthrough-twice/$run"
+    if ! (cd lumara && DISPLAY="$XVFB_DISPLAY" SONDREL_DISPLAY=x11 SONDREL_WALKTHROUGH="$here/walkthrough-twice.txt" \
+        SONDREL_WALKTHROUGH_SHOTS="$here/walkthrough-twice/$run" SONDREL_PRINT_FOLDER="$here/prints" ./lumara) \
+        > "walkthrough-twice-$run.log" 2>&1; then
+        cat "walkthrough-twice-$run.log" >&2
+        echo "lumara demo: the $run run of every tool twice failed" >&2
+        exit 1
+    fi
+done
 
 # The movie the walk-through made of the series, and what ffprobe reads in it when present.
 movie=lumara/output.avi

@@ -145,6 +145,8 @@ void KVF_PLUGIN_DocumentViewGlyph::HandlePrintRequest(bool displayDialog, Docume
         return;
     KVFO_PrintDocumentOptions options;
     options.DisplayPrintDialogBox = displayDialog;
+    if (DocumentInstance && !DocumentInstance->GetFileName().GetPathName().IsEmpty())
+        options.DocumentFolder = DocumentInstance->GetFileName().GetAbsolutePath();
     switch (subset) {
     case DocumentSubset_Default:
         break;

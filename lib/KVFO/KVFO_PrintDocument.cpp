@@ -107,8 +107,15 @@ void KVFO_PrintDocument(const KVFO_Document &document, const KVFO_PrintDocumentO
     printOptions.SetOutputFile(options.OutputFile);
     printOptions.SetPrinterName(options.PrinterName);
 
+    KV_String jobName = document.GetName();
+    if (!options.DocumentFolder.IsEmpty()) {
+        KV_String folder = options.DocumentFolder;
+        if (folder.GetLastChar() != '/')
+            folder += '/';
+        jobName = folder + jobName;
+    }
     KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument(
-        document.GetName(), printOptions,
+        jobName, printOptions,
         options.DisplayPrintDialogBox ? KV_PrinterManager::PrinterInitialization_AskUser
                                       : KV_PrinterManager::PrinterInitialization_UseDefaultPrinter);
     const KVFO_PrintPlan plan = PlanFor(job, document);

@@ -22,6 +22,10 @@ struct KVFO_PrintDocumentOptions {
     DocumentSubsetType DocumentSubset = DocumentSubset_Default;
     KV_FileName OutputFile;
     KV_String PrinterName;
+    // The folder of the file the document shows, or empty. The job then carries the document's
+    // name in that folder, so that a printer writing files puts the job's file beside the
+    // document's unless it has a folder of its own.
+    KV_String DocumentFolder;
 };
 
 // Throws KV_CancelCurrentOperationException, before anything is printed, when the user cancels.

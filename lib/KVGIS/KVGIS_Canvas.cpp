@@ -224,6 +224,15 @@ void KVGIS_Canvas::PopClippingRegion() {
 
 // Drawing in the current coordinate system.
 
+KVCG_Polygon KVGIS_Canvas::GetPolygonAsDrawn(KVCG_Polygon polygon) const {
+    if (!Canvas.IsSmoothingActive())
+        return polygon;
+    if (!CurrentState->UseGISCoordinates)
+        return Canvas.GetPolygonAsDrawn(polygon);
+    return CurrentState->FromProjection.Transform(
+        Canvas.GetPolygonAsDrawn(CurrentState->ToProjection.Transform(polygon)));
+}
+
 void KVGIS_Canvas::Draw(KVCG_Line line) {
     if (CurrentState->UseGISCoordinates)
         line = CurrentState->ToProjection.Transform(line);

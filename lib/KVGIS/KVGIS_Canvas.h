@@ -288,6 +288,9 @@ public:
     const KVCG_SmoothingParametersType &GetSmoothingParameters() const {
         return Canvas.GetSmoothingParameters();
     }
+    // The polygon, in the current coordinate system, as a later Draw or Fill puts it down: smoothed
+    // in canvas units when smoothing is on.
+    KVCG_Polygon GetPolygonAsDrawn(KVCG_Polygon polygon) const;
     void SetSolidDashPattern() { Canvas.SetSolidDashPattern(); }
     void SetDashLinePattern(const KVPIC_DashLinePattern &pattern) { Canvas.SetDashLinePattern(pattern); }
     const KVPIC_DashLinePattern &GetDashLinePattern() const { return Canvas.GetDashLinePattern(); }

@@ -231,7 +231,7 @@ public:
             ExportToGIS::GetExportFilterTypeByRegistryKeyName(o.CurrentExportFilterRegistryKeyName)
                 ->GetName());
         BaseFile->SetValue(o.DestinationBaseFile_Method);
-        FileName->SetValue(o.DestinationBaseFile_ManuallySpecified);
+        FileName->SetValue(ProposedManualBaseFile(o.DestinationBaseFile_ManuallySpecified));
         MakeControlStatesConsistent();
     }
 
@@ -260,6 +260,16 @@ public:
     }
 
 private:
+    // Until the user names a base file, the document's own folder and name are proposed for it, not
+    // the stored placeholder.
+    KV_FileName ProposedManualBaseFile(const KV_FileName &stored) const {
+        const KV_String &name = stored.GetPathName();
+        if ((!name.IsEmpty() && name != ExportToGIS::DefaultManuallySpecifiedBaseFile) ||
+            Context->DocumentFileName.GetPathName().IsEmpty())
+            return stored;
+        return KV_SetExtension(Context->DocumentFileName, KV_String());
+    }
+
     void MakeControlStatesConsistent() {
         const KV_FileName base =
             ExportToGIS::Util_DetermineBaseFilename(BaseFile->GetValue(), FileName->GetValue(), *Context);

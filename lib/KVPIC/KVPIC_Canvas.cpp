@@ -375,6 +375,16 @@ const KVCG_SmoothingParametersType &KVPIC_Canvas::GetSmoothingParameters() const
     return CurrentState->SmoothingParameters;
 }
 
+KVCG_Polygon KVPIC_Canvas::GetPolygonAsDrawn(KVCG_Polygon polygon) const {
+    if (!CurrentState->SmoothingOn)
+        return polygon;
+    const bool user = CurrentState->CoordinateSystem == CoordinateSystem_User;
+    if (user)
+        polygon = CurrentState->UserToCanvasTransformation.Transform(polygon);
+    polygon = KVCG_Smooth(polygon, CurrentState->SmoothingParameters);
+    return user ? CurrentState->CanvasToUserTransformation.Transform(polygon) : polygon;
+}
+
 void KVPIC_Canvas::SetSolidDashPattern() {
     CurrentState->DashPattern = KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid);
     CurrentState->Dashed = false;

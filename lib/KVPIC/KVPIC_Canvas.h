@@ -243,6 +243,10 @@ public:
     void TurnSmoothingOff();
     bool IsSmoothingActive() const;
     const KVCG_SmoothingParametersType &GetSmoothingParameters() const;
+    // The polygon, in the current coordinate system, as a later Draw or Fill puts it down: smoothed
+    // in canvas units when smoothing is on. What is measured of a drawn shape (its area written
+    // beside it on an export) is measured on this.
+    KVCG_Polygon GetPolygonAsDrawn(KVCG_Polygon polygon) const;
     void SetSolidDashPattern();
     void SetDashLinePattern(const KVPIC_DashLinePattern &pattern);
     const KVPIC_DashLinePattern &GetDashLinePattern() const;

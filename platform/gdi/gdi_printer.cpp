@@ -3,6 +3,7 @@
 // the printer's resolution.
 
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -112,22 +113,55 @@ void writePage(PrintJob &job, const Bitmap &page, const DeviceInfo &dev) {
     cairo_surface_destroy(img);
 }
 
-std::string defaultOutputPath(const DOCINFOA *di) {
-    std::string name = di->lpszDocName ? di->lpszDocName : "";
+// A trailing ".ext" of one to four letters or digits: the document's own file type, which the
+// PDF's name does not keep.
+size_t extensionStart(const std::string &name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || name.size() - dot - 1 < 1 || name.size() - dot - 1 > 4)
+        return std::string::npos;
+    for (size_t i = dot + 1; i < name.size(); ++i) {
+        if (!std::isalnum((unsigned char)name[i]))
+            return std::string::npos;
+    }
+    return dot;
+}
+
+std::string printFileForDocument(const char *documentName, const std::string &printerFolder) {
+    std::string name = documentName ? documentName : "";
+    // An absolute document name is the document's file: the PDF goes beside it unless the printer
+    // has a folder of its own.
+    std::string folder;
+    if (!name.empty() && name[0] == '/') {
+        const size_t slash = name.rfind('/');
+        folder = name.substr(0, slash + 1);
+        name = name.substr(slash + 1);
+    }
+    // A display name quoted because it holds blanks names the same file.
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
+    const size_t extension = extensionStart(name);
+    if (extension != std::string::npos)
+        name.erase(extension);
     for (char &c : name) {
         if (c == '/' || c == '\\' || c == ':' || (unsigned char)c < 32)
             c = '_';
     }
     if (name.empty() || name == "." || name == "..")
         name = "Document";
+    if (!printerFolder.empty())
+        folder = printerFolder;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder + name + ".pdf";
+}
+
+std::string defaultOutputPath(const DOCINFOA *di) {
     std::string folder;
     {
         std::lock_guard<std::mutex> lock(settingsMutex());
         folder = settings().outputFolder;
     }
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder + name + ".pdf";
+    return printFileForDocument(di->lpszDocName, folder);
 }
 
 std::shared_ptr<DC> printerDC(HDC hdc) {

@@ -196,8 +196,9 @@ bool Lumara_DocumentStreamContentCompiler::ImpProcessFlowObjectSymbol(const KV_S
 
 // ---- The sample ----
 
-const LumaraPlot &Lumara_GetSamplePlot() {
-    static const LumaraPlot plot = [] {
+namespace {
+LumaraPlot &SamplePlot() {
+    static LumaraPlot plot = [] {
         LumaraPlot p;
         LumaraPlotOptionsSet &o = p.AccessPlotOptionsSet_ReadWrite();
         o.SetPrimaryGridFilename(KV_FileName("Sample Grid - Airport Noise.grd"));
@@ -209,6 +210,15 @@ const LumaraPlot &Lumara_GetSamplePlot() {
         return p;
     }();
     return plot;
+}
+} // namespace
+
+const LumaraPlot &Lumara_GetSamplePlot() {
+    return SamplePlot();
+}
+
+void Lumara_ShowPlotOptionsInSample(const LumaraPlotOptionsSet &options) {
+    SamplePlot().AccessPlotOptionsSet_ReadWrite() = options;
 }
 
 const LumaraPicture &Lumara_GetSamplePlotPicture() {

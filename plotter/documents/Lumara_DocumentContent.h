@@ -21,6 +21,7 @@ class LumaraGISPictureGlyph;
 class LumaraPicture;
 class LumaraPlot;
 class LumaraPlotDocumentInstance;
+class LumaraPlotOptionsSet;
 class Lumara_GISPictureAdaptor;
 
 // A scale bar made for a document by the content compiler, known to the adaptor of the document's
@@ -101,8 +102,10 @@ private:
 };
 
 // The legend editor's sample: a plot of the sample grid, its picture and a compiler over them
-// that any number of documents can use.
+// that any number of documents can use. The legend page shows the plot whose options it edits:
+// it hands those options to the sample, which keeps them until the next page does.
 const LumaraPlot &Lumara_GetSamplePlot();
+void Lumara_ShowPlotOptionsInSample(const LumaraPlotOptionsSet &options);
 const LumaraPicture &Lumara_GetSamplePlotPicture();
 KVFO_DocumentStreamContentCompiler &Lumara_GetSampleDocumentStreamContentCompiler();
 

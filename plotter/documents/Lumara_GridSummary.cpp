@@ -16,7 +16,9 @@
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -142,8 +144,27 @@ void WriteMetric(KVFO_DocumentStream &s, const SRBGF_Section_MTRC &metric) {
     Paragraph(s, Format_LevelOneLine, line + ".");
 }
 
+// Grid files hold angles in single precision: the shortest decimal that reads back as the same
+// single-precision number is the value the grid holds (35.2, not 35.2000008).
+KV_String DegreesAsHeld(double value) {
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, static_cast<float>(value));
+    return KV_String(text, static_cast<int32_t>(r.ptr - text));
+}
+
 KV_String Hemisphere(double value, const char *negative, const char *positive) {
-    return KV_ToString(std::fabs(value), "#9") + DegreeSign + " " + (value <= 0 ? negative : positive);
+    return DegreesAsHeld(std::fabs(value)) + DegreeSign + " " + (value <= 0 ? negative : positive);
+}
+
+KV_String LongLatText(KV_Point<double> longLat) {
+    return Hemisphere(longLat.x, "west", "east") + ", " + Hemisphere(longLat.y, "south", "north");
+}
+
+// A point attribute whose name says it is a longitude and latitude (the model link's "Reference
+// Point Long/Lat") holds one, whatever system the grid's coordinates are in.
+bool NamesLongLat(const KV_String &name) {
+    const std::string text(name.GetCharPtr(), name.GetLength());
+    return text.size() >= 8 && text.compare(text.size() - 8, 8, "Long/Lat") == 0;
 }
 
 void WriteCoordinateSystem(KVFO_DocumentStream &s, const SRBGF_SectionTree &tree,
@@ -155,8 +176,7 @@ void WriteCoordinateSystem(KVFO_DocumentStream &s, const SRBGF_SectionTree &tree
     if (const auto *cart = FindFirst<SRBGF_Section_CART>(top)) {
         Paragraph(s, Format_LevelTwoLine,
                   "Reference point in longitude and latitude: " +
-                      FormatBold(Hemisphere(cart->RefLongitude, "west", "east") + ", " +
-                                 Hemisphere(cart->RefLatitude, "south", "north")));
+                      FormatBold(LongLatText(KV_Point<double>(cart->RefLongitude, cart->RefLatitude))));
         Paragraph(s, Format_LevelTwoLine,
                   "Reference point in local (X-Y) coordinates: " +
                       FormatBold(KV_ToString(cart->RefX, "#9") + ", " + KV_ToString(cart->RefY, "#9") + " " +
@@ -237,7 +257,8 @@ void WriteAttributes(KVFO_DocumentStream &s, const SRBGF_SectionTree &tree,
         KV_String name, value;
         if (const auto *c = As<SRBGF_Section_ATRC>(child)) {
             name = c->Name;
-            value = system.Format(KVGIS_Point(c->Value.x, c->Value.y), system);
+            value = NamesLongLat(name) ? LongLatText(c->Value)
+                                       : system.Format(KVGIS_Point(c->Value.x, c->Value.y), system);
         } else if (const auto *f = As<SRBGF_Section_ATRF>(child)) {
             name = f->Name;
             value = KV_ToString(f->Value);

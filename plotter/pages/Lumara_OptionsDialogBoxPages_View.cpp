@@ -198,6 +198,8 @@ void LumaraOptionsDialogBoxPage_Legend::AddClientControls(KVF_ColumnGlyph *colum
 }
 
 void LumaraOptionsDialogBoxPage_Legend::LoadControls() const {
+    // The preview draws the plot being edited, not the sample grid.
+    Lumara_ShowPlotOptionsInSample(*Options);
     Form->SetValue(Options->GetLegend_Form());
 }
 

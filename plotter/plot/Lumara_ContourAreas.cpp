@@ -12,6 +12,7 @@
 #include "Lumara_PlotDocumentType.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ std::string Centred(const std::string &text, size_t width) {
     const size_t extra = width - text.size();
     const size_t right = extra / 2;
     return std::string(extra - right, ' ') + text + std::string(right, ' ');
+}
+
+// An area in the user's unit, never in E-notation: five significant digits, but whole units at
+// or above 100,000 (a field of square metres), the digits grouped by thousands.
+std::string AreaText(double area) {
+    if (std::fabs(area) >= 100000)
+        return Bytes(KV_ToString(static_cast<long long>(std::llround(area)), ","));
+    return Bytes(KV_ToString(area, "[precision=5][showexponent=never],"));
 }
 
 std::string LevelText(double level) {
@@ -75,7 +84,7 @@ std::vector<ReportRowType> ComputeRows(const LumaraPlot &plot) {
         } else {
             row.Label = "> " + LevelText(level);
         }
-        row.Area = Bytes(KV_ToString(Lumara_PhysicalUnit_Area.BaseToDefault(area), "[precision=5]"));
+        row.Area = AreaText(Lumara_PhysicalUnit_Area.BaseToDefault(area));
         rows.push_back(row);
         task.UpdateNumStepsComplete(int32_t(i + 1));
     }

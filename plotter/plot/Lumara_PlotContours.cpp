@@ -148,12 +148,16 @@ void DrawLevel(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType
     const bool adjacentRings = options.GetContourTopology() == Set::ContourTopology_AdjacentNestedRings;
     const KVGIS_CoordinateSystem cartesian = plot.GetGridStandardCartesianCoordinateSystem();
     const double level = link->Value.Level;
+    // The area a record carries is that of the outline the canvas writes, smoothed as it smooths.
+    const auto drawnArea = [&](const KVCG_Polygon &polygon) {
+        return KVGIS_ComputeAreaInSquareMeters(canvas.GetPolygonAsDrawn(polygon), cartesian);
+    };
     KVCG_Polygon contour = plot.ComputeContour(level);
-    double area = takesRecords ? KVGIS_ComputeAreaInSquareMeters(contour, cartesian) : AreaNotComputed;
+    double area = takesRecords ? drawnArea(contour) : AreaNotComputed;
     if (link->Next) {
         const KVCG_Polygon next = plot.ComputeContour(link->Next->Value.Level);
         if (adjacentRings && takesRecords)
-            area -= KVGIS_ComputeAreaInSquareMeters(next, cartesian);
+            area -= drawnArea(next);
         if (canvas.GetDestination() == KVPIC_Canvas::Destination_VectorExport) {
             if (adjacentRings)
                 contour = Lumara_ContourPolyDifference(contour, next);

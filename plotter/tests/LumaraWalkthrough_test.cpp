@@ -181,4 +181,47 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
     }
 }
 
+// Every dialog and tool of the menus used twice in one run, then again in a second run on the
+// configuration the first one saved: both runs end, each second use is shot, the exports are named
+// after the plot and lie beside it, and the prints are PDFs named after the plot.
+TEST(LumaraWalkthrough, EveryToolTwiceAndAgainAfterARestart) {
+    TempFolder folder;
+    const fs::path lumara = fs::path(folder.Path()) / "lumara";
+    fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), lumara, fs::copy_options::recursive);
+    fs::remove(lumara / "Lumara.cfg");
+    const fs::path prints = fs::path(folder.Path()) / "prints";
+    fs::create_directories(prints);
+    const fs::path previous = fs::current_path();
+    for (const char *run : {"first", "second"}) {
+        SCOPED_TRACE(run);
+        const fs::path shots = fs::path(SONDREL_BINARY_DIR) / "demo" / "lumara-twice" / run;
+        fs::create_directories(shots);
+        fs::current_path(lumara);
+        const walktest::Outcome o = walktest::RunProgram(
+            (lumara / "lumara").string(),
+            {{"SONDREL_DISPLAY", "headless"},
+             {"SONDREL_WALKTHROUGH", SONDREL_SOURCE_DIR "/examples/lumara/walkthrough-twice.txt"},
+             {"SONDREL_WALKTHROUGH_SHOTS", shots.string()},
+             {"SONDREL_PRINT_FOLDER", prints.string()}},
+            folder);
+        fs::current_path(previous);
+        ASSERT_EQ(o.status, 0) << o.errors << o.output;
+        for (const char *name :
+             {"twice-plot-options", "twice-contour-areas", "twice-export-to-gis", "twice-export-to-bitmap",
+              "twice-print-options", "twice-page-setup", "twice-print-preview", "twice-print",
+              "twice-application-options", "twice-multiple-grid-combining", "twice-about"}) {
+            SCOPED_TRACE(name);
+            const walktest::Picture p = walktest::ReadPng((shots / (std::string(name) + ".png")).string());
+            EXPECT_EQ(p.width, 1920);
+            EXPECT_EQ(p.height, 1080);
+        }
+        EXPECT_TRUE(fs::exists(lumara / "Lumara.cfg")) << "each run saves its configuration at its end";
+    }
+    EXPECT_TRUE(fs::exists(lumara / "Sample Plot - Contours_ContourLine_Lines.shp"));
+    std::vector<std::string> pdfs;
+    for (const auto &entry : fs::directory_iterator(prints))
+        pdfs.push_back(entry.path().filename().string());
+    EXPECT_EQ(pdfs, std::vector<std::string>{"Sample Plot - Contours.pdf"});
+}
+
 } // namespace

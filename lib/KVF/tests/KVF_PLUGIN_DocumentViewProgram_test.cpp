@@ -292,16 +292,19 @@ TEST(KVF_DocumentViewProgram, ViewsCloseFromTheirTitleBarAndFromTheCloseCommand)
         << program.Events("file-menu")[0];
 }
 
+// The PDF is named after the document, without the quotes of its display name or its extension;
+// the host's printer writes into the program's folder.
 TEST(KVF_DocumentViewProgram, PrintWritesTheDocumentThroughTheVirtualPrinterIntoAPdf) {
     ProgramFolder program;
-    program.Write("a.note", "NOTE\nA note to print.");
-    ASSERT_EQ(program.Run({"print-answer", "menu &File/&Print..."}, {"a.note"}), 0);
-    ASSERT_TRUE(fs::exists(program.Root / "a.note.pdf"));
-    EXPECT_EQ(program.Text("a.note.pdf").rfind("%PDF-", 0), 0u);
+    fs::create_directories(program.Root / "notes");
+    program.Write("notes/a note.note", "NOTE\nA note to print.");
+    ASSERT_EQ(program.Run({"print-answer", "menu &File/&Print..."}, {"notes/a note.note"}), 0);
+    ASSERT_TRUE(fs::exists(program.Root / "a note.pdf"));
+    EXPECT_EQ(program.Text("a note.pdf").rfind("%PDF-", 0), 0u);
     if (std::system("command -v pdfinfo > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "pdfinfo is not installed; the file was checked by its header only";
     const std::string info = program.Path("info.txt");
-    ASSERT_EQ(std::system(("pdfinfo '" + program.Path("a.note.pdf") + "' > '" + info + "' 2>&1").c_str()), 0)
+    ASSERT_EQ(std::system(("pdfinfo '" + program.Path("a note.pdf") + "' > '" + info + "' 2>&1").c_str()), 0)
         << program.Text("info.txt");
     std::istringstream lines(program.Text("info.txt"));
     std::string pages;

@@ -89,7 +89,7 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
     fs::create_directories(out);
     MapProgram p(folder);
     ExportToGIS::ContextType context{KV_FileName((out + "/case.xyz").c_str()), Utm(), KVGIS_MapScale(24000)};
-    std::string loadedBase, formatShown, fromDocument, manual, asDxf, optionsTitle, dxfOptionsTitle,
+    std::string loadedBase, formatShown, fromDocument, proposed, manual, asDxf, optionsTitle, dxfOptionsTitle,
         missingError;
     double loadedScale = 0;
     std::vector<std::string> afterShapefiles, afterDxf, afterMissing;
@@ -124,6 +124,7 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
             formatShown = Str(Find<Dropdown>()->GetValue());
             fromDocument = OutputFilesText();
             Click(Find<KVF_ExclusiveAlternativeControlGroupGlyph>()->GetButton(1));
+            proposed = Str(Find<KVF_FileNameInputGlyph>()->GetValue().GetPathName());
             Retype(Find<KVF_FileNameInputGlyph>()->GetTextEditGlyph(), out + "/map");
         }),
         Step([&] {
@@ -153,6 +154,8 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
     EXPECT_EQ(loadedScale, 24000);
     EXPECT_EQ(formatShown, "ESRI ARC/INFO Shapefile (SHP)");
     EXPECT_NE(fromDocument.find("case_{LayerName}_{Points,Lines,Areas}"), std::string::npos) << fromDocument;
+    // Until a name is chosen, the dialog proposes the document's own folder and name.
+    EXPECT_EQ(proposed, out + "/case");
     EXPECT_NE(manual.find(out + "/map_{LayerName}_{Points,Lines,Areas}"), std::string::npos) << manual;
     EXPECT_EQ(optionsTitle, "Options for Exporting to a GIS in ESRI ARC/INFO Shapefile (SHP) Format");
     EXPECT_EQ(dxfOptionsTitle, "Options for Exporting to a GIS in AutoCAD Drawing Interchange Format (DXF)");

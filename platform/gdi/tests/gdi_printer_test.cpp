@@ -180,6 +180,40 @@ TEST_F(PrinterTest, JobWithoutOutputFileGoesToTheOutputFolder) {
     EXPECT_TRUE(fs::exists(dir_ / "Case_ site_1.pdf"));
 }
 
+// A job's file is named after the document, without the quotes of a display name or the
+// document's own extension; an absolute document name puts the file beside the document unless
+// the printer has a folder of its own.
+TEST_F(PrinterTest, JobFileNamesFollowTheDocument) {
+    const fs::path plots = dir_ / "plots", printed = dir_ / "printed";
+    fs::create_directories(plots);
+    fs::create_directories(printed);
+    const struct {
+        std::string document;
+        bool printerFolder;
+        fs::path expected;
+    } cases[] = {
+        {"\"Example Field - Baseline.lmr\"", true, printed / "Example Field - Baseline.pdf"},
+        {(plots / "Example Field - Baseline.lmr").string(), false, plots / "Example Field - Baseline.pdf"},
+        {(plots / "Example Field - Baseline.lmr").string(), true, printed / "Example Field - Baseline.pdf"},
+        {(plots / "\"Two words.lmr\"").string(), false, plots / "Two words.pdf"},
+        {"Dravik Maps", true, printed / "Dravik Maps.pdf"},
+        {"Level 2.5 dB", true, printed / "Level 2.5 dB.pdf"},
+        {"\"\"", true, printed / "Document.pdf"},
+    };
+    for (const auto &c : cases) {
+        W32SI_SetPrintOutputFolder(c.printerFolder ? printed.c_str() : nullptr);
+        HDC dc = printer();
+        DOCINFOA di{sizeof di, c.document.c_str(), nullptr, nullptr, 0};
+        ASSERT_GT(StartDocA(dc, &di), 0) << c.document;
+        StartPage(dc);
+        EndPage(dc);
+        ASSERT_GT(EndDoc(dc), 0) << c.document;
+        DeleteDC(dc);
+        EXPECT_TRUE(fs::exists(c.expected)) << c.document << " -> " << c.expected;
+        fs::remove(c.expected);
+    }
+}
+
 TEST_F(PrinterTest, AbortedAndFailedJobsLeaveNoFile) {
     HDC dc = printer();
     fs::path out = dir_ / "aborted.pdf";

@@ -97,6 +97,32 @@ INSTANTIATE_TEST_SUITE_P(
                      "UTM Zone: <kvfo_flowgroup font_weight='bold'>18<",
                      "False Easting: <kvfo_flowgroup font_weight='bold'>500,000</kvfo_flowgroup> m"},
                     {}},
+        // The grid holds its reference point in single precision: 35.2 is 35.2000008 as a double,
+        // and is shown as the grid holds it.
+        SummaryCase{"reference_point_as_the_grid_holds_it",
+                    [] {
+                        SRBGF_SectionTree grid;
+                        grid.AddBeforeENDFSection(new SRBGF_Section_CART(double(-86.5f), double(35.2f), 0, 0,
+                                                                         SRBGF_Section_CART::Unit_Feet, 0));
+                        return grid;
+                    },
+                    {"86.5&#176; west, 35.2&#176; north"},
+                    {"35.2000008", "35.200001"}},
+        // A point attribute named as a longitude and latitude is one, whatever the grid's own
+        // system (here X-Y in feet).
+        SummaryCase{"long_lat_attribute_in_an_x_y_grid",
+                    [] {
+                        SRBGF_SectionTree grid;
+                        grid.AddBeforeENDFSection(new SRBGF_Section_CART(double(-86.5f), double(35.2f), 0, 0,
+                                                                         SRBGF_Section_CART::Unit_Feet, 0));
+                        auto *source = new SRBGF_Section_SORC("Model");
+                        source->AddAsLastChild(new SRBGF_Section_ATRC(
+                            "Reference Point Long/Lat", KV_Point<double>(double(-86.5f), double(35.2f))));
+                        grid.AddAfterTITLSection(source);
+                        return grid;
+                    },
+                    {"Reference Point Long/Lat = 86.5&#176; west, 35.2&#176; north"},
+                    {"x: -86", "ft y:"}},
         SummaryCase{
             "metric_with_units_in_the_range",
             [] {

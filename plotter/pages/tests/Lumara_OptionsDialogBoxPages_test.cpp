@@ -20,6 +20,7 @@
 #include "KVF_SimpleGridGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVGISxKVF_NorthArrowGlyph.h"
+#include "Lumara_DocumentContent.h"
 #include "Lumara_OptionsDialogBoxPages_Annotations.h"
 #include "Lumara_OptionsDialogBoxPages_Contours.h"
 #include "Lumara_OptionsDialogBoxPages_View.h"
@@ -675,6 +676,27 @@ TEST(PlotOptionPages, EveryPageShowsUnderItsHeading) {
                                                    "Background - Color",
                                                    "Background - Layers",
                                                    "cancel"}));
+}
+
+} // namespace
+
+namespace {
+
+// The legend page's preview draws the plot whose options are edited, not the sample grid.
+TEST(PlotOptionPages, TheLegendPreviewDrawsThePlotBeingEdited) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    lumara_test::TemporaryFolder folder;
+    DialogRun run;
+    run.Options.SetPrimaryGridFilename(
+        lumara_test::WriteGrid(folder, "cone.grd", lumara_test::MakeConeTree(21, 100)));
+    RunOptionsDialog(run, {SelectPage("Legend"), Note([] {
+                               return Str(Lumara_GetSamplePlot()
+                                              .AccessPlotOptionsSet_ReadOnly()
+                                              .GetPrimaryGridFilename()
+                                              .GetPathName());
+                           }),
+                           Screenshot("lumara-plot-options-legend-of-the-plot.png"), Key(VK_ESCAPE)});
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{folder.Path("cone.grd"), "cancel"}));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <map>
 #include <numbers>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -57,7 +58,9 @@ std::vector<Row> Rows(const std::vector<std::string> &lines) {
         row.AreaText = body.substr(body.find_first_not_of(' ', gap));
         while (!row.AreaText.empty() && row.AreaText.back() == ' ')
             row.AreaText.pop_back();
-        row.Area = std::stod(row.AreaText);
+        std::string digits = row.AreaText;
+        std::erase(digits, ',');
+        row.Area = std::stod(digits);
         rows.push_back(row);
     }
     return rows;
@@ -138,6 +141,33 @@ TEST_F(ContourAreaReport, RowsFollowTheTopology) {
 
 // The 35 contour (radius 1,300 m) runs past the grid's edge 1,000 m from the centre: only its row
 // is marked, the warning follows, and the rule is five characters wider than without the mark.
+// Areas are written in the area unit the user chose, with grouped digits and never in E-notation:
+// a contour of about two square kilometres reads as whole square metres or as acres.
+TEST_F(ContourAreaReport, AreasAreWrittenInTheChosenUnitWithGroupedDigits) {
+    const KVPU_PhysicalUnits saved = Lumara_PhysicalUnit_Area.GetDefaultUnits();
+    SetLevels("60, 90", Set::ContourTopology_OverlappingPolygons);
+    const struct {
+        const char *unit;
+        std::regex text; // of the 60 dB row, about 2.0e6 sq. m
+    } cases[] = {
+        {"sq. m", std::regex("^[12],[0-9]{3},[0-9]{3}$")},
+        {"acres", std::regex("^49[0-9]\\.[0-9]{1,2}$")},
+        {"sq. km", std::regex("^2\\.0[0-9]{3}$")},
+    };
+    for (const auto &c : cases) {
+        Lumara_PhysicalUnit_Area.SetDefaultUnits(KV_String(c.unit));
+        const std::vector<std::string> lines = Lines(Lumara_ContourAreas::GenerateReport(Plot));
+        ASSERT_GT(lines.size(), 5u);
+        EXPECT_NE(lines[4].find(c.unit), std::string::npos) << lines[4];
+        const std::vector<Row> rows = Rows(lines);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_TRUE(std::regex_match(rows[0].AreaText, c.text)) << c.unit << ": " << rows[0].AreaText;
+        for (const Row &row : rows)
+            EXPECT_EQ(row.AreaText.find_first_of("eE"), std::string::npos) << c.unit << ": " << row.AreaText;
+    }
+    Lumara_PhysicalUnit_Area.SetDefaultUnits(saved);
+}
+
 TEST_F(ContourAreaReport, ContourCutByTheGridEdgeIsMarked) {
     SetLevels("65", Set::ContourTopology_OverlappingPolygons);
     const size_t plainWidth = Lines(Lumara_ContourAreas::GenerateReport(Plot))[5].size();

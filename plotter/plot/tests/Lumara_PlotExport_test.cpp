@@ -4,6 +4,8 @@
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_DXFVectorExportFilter.h"
 #include "KVGIS_ExportFilter.h"
+#include "KVGIS_GeodesicSupport.h"
+#include "KVGIS_ShapefileFileDataset.h"
 #include "KVGIS_ShapefileVectorExportFilter.h"
 #include "LumaraDrawingTestSupport.h"
 #include "Lumara_ExportOptions.h"
@@ -138,6 +140,117 @@ TEST_F(ConeExport, ShapefileHoldsOnePolygonPerLevelWithItsRecord) {
             EXPECT_EQ(r.AreaUnits, Str(Lumara_PhysicalUnit_Area.GetDefaultUnitsName()));
         }
     }
+}
+
+// With smoothing on, the exported lines and areas are the smoothed contours: their records carry
+// the area of what was exported, not of the contour before smoothing. A coarse cone makes the
+// smoothing move the outline far enough to tell the two apart (0.2 % at 800 m, 0.9 % at 400 m).
+class SmoothedConeExport : public ConeExport {
+protected:
+    void SetUp() override {
+        ConeExport::SetUp();
+        Set &o = Plot.AccessPlotOptionsSet_ReadWrite();
+        o.SetPrimaryGridFilename(WriteGrid(Folder, "coarse.grd", MakeConeTree(21, 100)));
+        Set::ContourLevels_ManualExact_LevelsListType levels;
+        levels.AddToTail({"60, 70, 80", Set::GetContourStyleID_Primary()});
+        o.SetContourLevels_ManualExact_Levels(levels);
+        o.SetContourSmoothing_SmoothContours(true);
+    }
+    std::string ShapefileOf(const std::string &kind) const {
+        for (const auto &entry : std::filesystem::directory_iterator(Folder.Path("")))
+            if (entry.path().extension() == ".shp" && entry.path().string().find(kind) != std::string::npos &&
+                entry.path().string().find("Contour") != std::string::npos)
+                return entry.path().string();
+        return {};
+    }
+    // Level -> (record's area in square metres, area of the exported ring in square metres), read
+    // back with the plotter's own shapefile reader (which holds shapes in long-lat) and area.
+    std::map<double, std::pair<double, double>> ExportedAreas(const std::string &shapefile) {
+        KVGIS_ShapefileLoadOptions options;
+        options.Filename = options.ResolvedFilename = KV_FileName(KV_String(shapefile.c_str()));
+        options.CoordinateSystem = UtmZone18();
+        options.ReportErrors = false;
+        const KVGIS_ShapefileFileDataset dataset(options);
+        const double toDefault = Lumara_PhysicalUnit_Area.BaseToDefault(1.0);
+        const KVADT_RecordSchema &schema = dataset.GetAttributeRecordSchema();
+        const int32_t levelField = schema.GetFieldIndex("Level");
+        const int32_t areaField = schema.GetFieldIndex("Area");
+        // The dBase file holds whole numbers as integers.
+        const auto number = [&](const KVADT_Record &record, int32_t field) {
+            return schema.GetFieldSchema(field).GetDatatype() == KVADT_Double
+                       ? KVADT_DoubleDatatype::GetValue(record, field)
+                       : double(KVADT_Int32Datatype::GetValue(record, field));
+        };
+        std::map<double, std::pair<double, double>> areas;
+        const auto add = [&](const KVCG_Polygon &ring, const KVADT_Record &record) {
+            areas[number(record, levelField)] = {
+                number(record, areaField) / toDefault,
+                KVGIS_ComputeAreaInSquareMeters(ring,
+                                                KVGIS_ShapefileFileDataset::GetDatasetCoordinateSystem())};
+        };
+        for (int32_t i = 0; i < dataset.GetLineInfo().GetLength(); ++i) {
+            const KVGIS_ShapefileFileDataset_LineInfoStruct &line = dataset.GetLineInfo()[i];
+            KVCG_Polygon ring;
+            static_cast<KVCG_Line &>(ring) = line.Line;
+            add(ring, line.Record);
+        }
+        for (int32_t i = 0; i < dataset.GetAreaInfo().GetLength(); ++i)
+            add(dataset.GetAreaInfo()[i].Area, dataset.GetAreaInfo()[i].Record);
+        return areas;
+    }
+};
+
+TEST_F(SmoothedConeExport, RecordsCarryTheAreaOfTheSmoothedOutline) {
+    for (auto topology :
+         {Set::ContourTopology_OverlappingPolygons, Set::ContourTopology_AdjacentNestedRings}) {
+        Plot.AccessPlotOptionsSet_ReadWrite().SetContourTopology(topology);
+        Export(KVGIS_ShapefileVectorExportFilterType::GetInstance(), "smooth.shp");
+        for (const char *kind : {"Lines", "Areas"}) {
+            const std::string shapefile = ShapefileOf(kind);
+            ASSERT_FALSE(shapefile.empty()) << kind;
+            const auto areas = ExportedAreas(shapefile);
+            ASSERT_EQ(areas.size(), 3u) << kind;
+            for (const auto &[level, area] : areas) {
+                // Lines are exported as whole contours, each ring on its own, whatever the topology.
+                const bool band =
+                    topology == Set::ContourTopology_AdjacentNestedRings && std::string(kind) == "Areas";
+                if (band || topology == Set::ContourTopology_OverlappingPolygons) {
+                    EXPECT_NEAR(area.first, area.second, 1e-5 * area.second)
+                        << kind << " " << level << " topology " << topology;
+                }
+            }
+        }
+        std::filesystem::remove_all(Folder.Path(""));
+        std::filesystem::create_directories(Folder.Path(""));
+    }
+}
+
+TEST_F(SmoothedConeExport, OgrinfoFindsTheRecordsAreaInTheExportedRings) {
+    if (!HaveOgrinfo())
+        GTEST_SKIP() << "ogrinfo is not installed";
+    Plot.AccessPlotOptionsSet_ReadWrite().SetContourTopology(Set::ContourTopology_OverlappingPolygons);
+    Export(KVGIS_ShapefileVectorExportFilterType::GetInstance(), "smooth.shp");
+    const std::string shapefile = ShapefileOf("Lines");
+    ASSERT_FALSE(shapefile.empty());
+    const std::string layer = std::filesystem::path(shapefile).stem().string();
+    const std::string out = RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT Level, Area, "
+                                       "ST_Area(MakePolygon(geometry)) AS G FROM '" +
+                                       layer + "'\" '" + shapefile + "'");
+    const double toDefault = Lumara_PhysicalUnit_Area.BaseToDefault(1.0);
+    std::istringstream in(out);
+    std::string line;
+    double area = 0;
+    int rows = 0;
+    while (std::getline(in, line)) {
+        const std::string value = line.substr(line.find('=') + 1);
+        if (line.find("  Area (") != std::string::npos)
+            area = std::stod(value);
+        else if (line.find("  G (") != std::string::npos) {
+            EXPECT_NEAR(area, std::stod(value) * toDefault, 0.001 * area) << out;
+            ++rows;
+        }
+    }
+    EXPECT_EQ(rows, 3) << out;
 }
 
 TEST_F(ConeExport, DXFLayersCarryTheLevelWhenTheExportOptionIsOn) {

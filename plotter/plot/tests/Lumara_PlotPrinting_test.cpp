@@ -248,3 +248,36 @@ TEST(PlotPrinting, TheShippedSamplePlotPrintsItsTitleMetricAndScale) {
 }
 
 } // namespace
+
+// A plain print on a printer without a folder of its own writes the PDF beside the plot, named
+// after it, whatever the folder the program runs in.
+TEST(PlotPrinting, APlainPrintWritesThePdfBesideThePlotUnderItsName) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const fs::path folder = fs::temp_directory_path() / ("lumara_plain_print_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "plots");
+    const fs::path shipped = SONDREL_BINARY_DIR "/suite/lumara";
+    fs::copy_file(shipped / "Sample Plot - Contours.lmr", folder / "plots" / "Example Field - Baseline.lmr");
+    fs::copy_file(shipped / "Sample Grid - Airport Noise.grd", folder / "Sample Grid - Airport Noise.grd");
+    fs::copy(shipped / "SampleMapData", folder / "SampleMapData");
+    fs::current_path(folder);
+    const KV_FileName plotFile((folder / "plots" / "Example Field - Baseline.lmr").string().c_str());
+    RunPlotProgram({
+        Step([&] {
+            W32SI_SetPrintOutputFolder(nullptr);
+            KVF_PLUGIN_GetDocumentManager()->LoadCommandLineDocument(plotFile);
+        }),
+        Step([] {
+            auto *view = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(
+                KVF_PLUGIN_GetDocumentManager()->GetFocusView());
+            ASSERT_NE(view, nullptr);
+            view->HandlePrintRequest(false, KVF_PLUGIN_DocumentViewGlyph::DocumentSubset_Default);
+        }),
+    });
+    std::vector<std::string> pdfs;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().extension() == ".pdf")
+            pdfs.push_back(fs::relative(entry.path(), folder).string());
+    EXPECT_EQ(pdfs, std::vector<std::string>{"plots/Example Field - Baseline.pdf"});
+    fs::remove_all(folder);
+}
