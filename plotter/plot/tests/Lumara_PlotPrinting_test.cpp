@@ -165,9 +165,9 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
         if (entry.path().extension() == ".pdf")
             pdf = entry.path().string();
     ASSERT_FALSE(pdf.empty()) << "no print job was written";
+    fs::create_directories(SONDREL_BINARY_DIR "/demo");
     fs::copy_file(pdf, SONDREL_BINARY_DIR "/demo/lumara-printed-plot.pdf",
                   fs::copy_options::overwrite_existing);
-    fs::create_directories(SONDREL_BINARY_DIR "/demo");
     if (Have("pdftoppm")) {
         // At 254 pixels per inch a pixel is 0.1 mm: the 1,200 m circle is 500 pixels across, and its
         // chord 150 pixels (15 mm, 360 m) from the centre is 400 pixels long.
