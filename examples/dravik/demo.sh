@@ -3,6 +3,9 @@
 # (DEMO_SUITE), on the sample case, through its walk-through (walkthrough.txt) under a private X
 # server, leaving its screenshots in walkthrough/. The walk-through imports the airfield example's
 # operations file from beside the suite copy, where it writes demo.dravik; both are then moved here.
+# Then every dialog and tool of the menus twice (walkthrough-twice.txt), in two runs from a suite
+# copy of its own (twice-suite/, the program linked, the cases copied) after a first start there:
+# the second run starts on the configuration the first saved. Its shots go to walkthrough-twice/.
 set -euo pipefail
 : "${SUITE:?SUITE must name the suite tree}" "${DEMO_SUITE:?DEMO_SUITE must name the shared suite copy}"
 if ! command -v Xvfb > /dev/null; then
@@ -11,7 +14,7 @@ if ! command -v Xvfb > /dev/null; then
 fi
 here="$PWD"
 beside="$(dirname "$DEMO_SUITE")"
-rm -rf walkthrough demo.ops demo.dravik "$beside/demo.ops" "$beside/demo.dravik"
+rm -rf walkthrough walkthrough-twice twice-suite prints demo.ops demo.dravik "$beside/demo.ops" "$beside/demo.dravik"
 cp "${ROOT:?ROOT must name the source root}/examples/airfield/demo.ops" "$beside/demo.ops"
 mkdir walkthrough
 
@@ -36,6 +39,39 @@ if [ ! -f demo.dravik ]; then
     echo "dravik demo: the import of demo.ops wrote no demo.dravik" >&2
     exit 1
 fi
-for f in walkthrough/*.png demo.dravik; do
+
+# The suite copy of the runs of every tool twice: the programs hard-linked, the cases copied, no
+# configuration yet; a first start answers the welcome and opens the sample case.
+cp -rl "$SUITE" twice-suite 2> /dev/null || { rm -rf twice-suite; cp -r "$SUITE" twice-suite; }
+rm -rf twice-suite/cases twice-suite/dravik/Dravik.cfg twice-suite/dravik/dravik.log
+cp -r "$SUITE/cases" twice-suite/cases
+mkdir -p walkthrough-twice/first-start prints
+printf '%s\n' 'expect window "Welcome to Dravik"' 'key Enter' 'expect window "Starting Dravik"' 'key Enter' 'idle' \
+    > walkthrough-twice/first-start.txt
+run_twice() { # script shots log
+    (cd twice-suite/dravik && DISPLAY="$XVFB_DISPLAY" SONDREL_DISPLAY=x11 SONDREL_WALKTHROUGH="$1" \
+        SONDREL_WALKTHROUGH_SHOTS="$2" SONDREL_PRINT_FOLDER="$here/prints" ./dravik) > "$3" 2>&1
+}
+if ! run_twice "$here/walkthrough-twice/first-start.txt" "$here/walkthrough-twice/first-start" \
+    walkthrough-twice-start.log; then
+    cat walkthrough-twice-start.log >&2
+    echo "dravik demo: the first start before every tool twice failed" >&2
+    exit 1
+fi
+for run in first second; do
+    mkdir -p "walkthrough-twice/$run"
+    if ! run_twice "$here/walkthrough-twice.txt" "$here/walkthrough-twice/$run" "walkthrough-twice-$run.log"; then
+        cat "walkthrough-twice-$run.log" >&2
+        echo "dravik demo: the $run run of every tool twice failed" >&2
+        exit 1
+    fi
+    for shot in $(sed -n 's/^shot \([^ ]*\).*/\1/p' walkthrough-twice.txt); do
+        if [ ! -f "walkthrough-twice/$run/$shot.png" ]; then
+            echo "dravik demo: the $run run of every tool twice left no screenshot $shot.png" >&2
+            exit 1
+        fi
+    done
+done
+for f in walkthrough/*.png walkthrough-twice/second/*.png prints/*.pdf demo.dravik; do
     echo "wrote $PWD/$f"
 done

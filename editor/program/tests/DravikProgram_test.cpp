@@ -356,3 +356,55 @@ TEST(DravikProgram, EndsCleanlyWithADropdownListOpen) {
     EXPECT_EQ(o.errors.find("AddressSanitizer"), std::string::npos) << o.errors;
     EXPECT_GT(walktest::ReadPng((suite.Shots() / "open.png").string()).width, 0);
 }
+
+// Every dialog and tool of the menus used twice in one run, then again in a second run on the
+// configuration the first one saved (both after a first start): both runs end, each second use is
+// shot, the spreadsheets exported beside the sample case are the ones the imports read back, the
+// new case and its saved copy lie in the program's folder, and the map printed twice is one PDF.
+TEST(DravikProgram, EveryToolTwiceAndAgainAfterARestart) {
+    SuiteCopy suite;
+    ASSERT_EQ(suite.Run(FirstStart).status, 0);
+    const std::string text =
+        walktest::ReadText(std::string(SONDREL_SOURCE_DIR) + "/examples/dravik/walkthrough-twice.txt");
+    std::vector<std::string> script, shots;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        script.push_back(line);
+        if (line.rfind("shot ", 0) == 0)
+            shots.push_back(line.substr(5));
+    }
+    ASSERT_GT(shots.size(), 20u);
+    const fs::path sample = suite.SampleCaseFile().parent_path();
+    for (const char *run : {"first", "second"}) {
+        SCOPED_TRACE(run);
+        fs::remove_all(suite.Shots());
+        const walktest::Outcome o = suite.Run(script);
+        ASSERT_EQ(o.status, 0) << o.errors << o.output;
+        for (const std::string &shot : shots) {
+            const walktest::Picture p = walktest::ReadPng((suite.Shots() / (shot + ".png")).string());
+            EXPECT_EQ(p.width, 1920) << shot;
+            EXPECT_EQ(p.height, 1080) << shot;
+        }
+        // The second run's shots, for a person to look at.
+        const fs::path kept = fs::path(SONDREL_BINARY_DIR) / "demo" / "dravik-twice" / run;
+        fs::create_directories(kept);
+        for (const std::string &shot : shots)
+            fs::copy_file(suite.Shots() / (shot + ".png"), kept / (shot + ".png"),
+                          fs::copy_options::overwrite_existing);
+        EXPECT_TRUE(fs::exists(suite.Configuration()));
+    }
+    for (const char *spreadsheet :
+         {"Kestrel Field - Flight Operations.xml", "Kestrel Field - Static Operations.xml",
+          "Kestrel Field - Airspace Operations.xml"}) {
+        const std::string xml = walktest::ReadText((sample / spreadsheet).string());
+        EXPECT_NE(xml.find("<Workbook"), std::string::npos) << spreadsheet;
+    }
+    const std::string flights =
+        walktest::ReadText((sample / "Kestrel Field - Flight Operations.xml").string());
+    for (const char *profile : {"TX38DEP", "TX38ARR"})
+        EXPECT_NE(flights.find(profile), std::string::npos) << profile;
+    const fs::path program = suite.Program().parent_path();
+    for (const char *made : {"twice-new.dravik", "twice-saved-as.dravik", "Dravik Maps.pdf"})
+        EXPECT_TRUE(fs::exists(program / made)) << made;
+    EXPECT_FALSE(fs::exists(sample / "Kestrel Field.lock")) << "the case's lock is given up at the end";
+}
