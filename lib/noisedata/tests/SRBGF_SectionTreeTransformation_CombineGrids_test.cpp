@@ -106,6 +106,43 @@ TEST(SRBGF_CombineGrids, IdenticalGridsCombineEveryPointInPlace) {
     EXPECT_NEAR(std::fabs(combined.ComputeArea()), std::fabs(area.ComputeArea()), 1e-3);
 }
 
+// Twin grids of some kilometres in each coordinate system a grid file names: every node meets its
+// twin, however far the system's plane is from the standard Cartesian one, so each value doubles
+// and nothing is carried over. The far UTM grid lies where the meridians converge most.
+TEST(SRBGF_CombineGrids, TwinGridsMeetNodeByNodeInEveryCoordinateSystem) {
+    struct Case {
+        const char *Name;
+        SRBGF_Section *System;
+        KV_Point<double> Origin;
+    } const cases[] = {
+        {"metric CART", MetricCART(), KV_Point<double>(-6000, 2000)},
+        {"UTM on the central meridian", new SRBGF_Section_UTMC(18, 500000.0, 0.0),
+         KV_Point<double>(500000, 4400000)},
+        {"UTM 200 km east", new SRBGF_Section_UTMC(18, 500000.0, 0.0), KV_Point<double>(700000, 5200000)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SRBGF_SectionTree target;
+        target.AddBeforeENDFSection(c.System);
+        target.AddBeforeENDFSection(Grid("G", 41, 31, 500, c.Origin, Values(41, 31, 10, 0.01)));
+        const SRBGF_SectionTree second = target;
+        const std::vector<double> before = GridValues(target);
+        Combine::DataPointCombinationMethodType m = Method(Combine::DataPointCombinationFunctionCode_Add);
+        // The table of the batch combine: a point outside the other grid's area keeps its value, so
+        // a node that missed its twin would show as a value not doubled.
+        for (int32_t owner : {Combine::PointOwnerCode_GridOne, Combine::PointOwnerCode_GridTwo})
+            for (int32_t g1 = 0; g1 < 2; ++g1)
+                m.AccessDataPointActionTable(g1, Combine::GridTwoContainmentCode_Outside, owner) =
+                    Combine::DataPointAction_IncludeUnchanged;
+        Combine(second, m, "twin.grd").Transform(target);
+        const std::vector<double> after = GridValues(target);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t k = 0; k < after.size(); ++k)
+            EXPECT_NEAR(after[k], 2 * before[k], 1e-9) << k;
+        EXPECT_TRUE(DPALs(target).empty());
+    }
+}
+
 // Shifted by half a cell, no second point has a twin: each target point takes the second field's value
 // at its place, and every second point goes, in order, into one DPAL just before ENDF.
 TEST(SRBGF_CombineGrids, ShiftedPointsAreCarriedOverIntoOneDataPointList) {
