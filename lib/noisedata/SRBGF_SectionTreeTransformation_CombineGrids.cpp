@@ -218,99 +218,75 @@ struct SecondSectionTreeDataPointModifierType {
 // combination can then skip the fields' searches and take the two value arrays directly, with the
 // same results as the point passes. A second grid holding a value that is not a number is left to
 // the passes, whose interpolation spreads it to the neighbouring nodes.
-struct AlignedLatticesType {
-    SRBGF_Section_GRID *Target = nullptr;
-    const SRBGF_Section_GRID *Second = nullptr;
-    KVGIS_CoordinateSystem Indices;
-};
-
 const SRBGF_Section_GRID *RegularGrid(const SRBGF_SectionTree &tree, const FieldFrame &frame) {
     return frame.GetRegularField() ? SRBGF_SectionTreeUtil_FindSection_GRID(tree) : nullptr;
 }
 
-bool FindAlignedLattices(SRBGF_SectionTree &work, const SRBGF_SectionTree &second,
-                         const FieldFrame &targetFrame, const FieldFrame &secondFrame,
-                         const Combine::DataPointCombinationMethodType &method,
-                         AlignedLatticesType &aligned) {
-    const SRBGF_Section_GRID *g1 = RegularGrid(work, targetFrame);
+// The second tree's GRID when it lies on the target's lattice, else null.
+const SRBGF_Section_GRID *FindAlignedLattice(const SRBGF_SectionTree &target, const SRBGF_SectionTree &second,
+                                             const FieldFrame &targetFrame, const FieldFrame &secondFrame,
+                                             const Combine::DataPointCombinationMethodType &method) {
+    const SRBGF_Section_GRID *g1 = RegularGrid(target, targetFrame);
     const SRBGF_Section_GRID *g2 = RegularGrid(second, secondFrame);
     if (!g1 || !g2 || g1->NI != g2->NI || g1->NJ != g2->NJ || !(method.MaxSamePointSeparationInMeters >= 0) ||
         !targetFrame.GetIndicesSystem().TransformationallyEqual(secondFrame.GetIndicesSystem()))
-        return false;
+        return nullptr;
     for (int32_t i = 0; i < g2->NI; ++i)
         for (int32_t j = 0; j < g2->NJ; ++j)
             if (std::isnan(g2->Values(i, j)))
-                return false;
-    // The writable iterator gives the copy a body of its own, so the caller's GRID is never written.
-    for (auto it = work.GetPrimarySectionIterator(); it.IsValid() && !aligned.Target; it.Increment())
-        aligned.Target = dynamic_cast<SRBGF_Section_GRID *>(it.Value());
-    aligned.Second = g2;
-    aligned.Indices = targetFrame.GetIndicesSystem();
-    return aligned.Target != nullptr;
+                return nullptr;
+    return g2;
 }
 
-// The valid range the point walk applies to the tree's GRID: that of the last GTSH before it.
-void ValidRangeBefore(const SRBGF_SectionTree &tree, const SRBGF_Section_GRID *grid, double &low,
-                      double &high) {
-    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid() && it.Value() != grid; it.Increment())
-        if (const auto *gtsh = dynamic_cast<const SRBGF_Section_GTSH *>(it.Value())) {
-            low = gtsh->MinimumValidValue;
-            high = gtsh->MaximumValidValue;
-        }
-}
-
-// The target pass over aligned lattices. Every node is shared, so the second pass would carry no
-// point over; its steps are counted at the end.
-void CombineNodeByNode(SRBGF_SectionTree &work, const AlignedLatticesType &aligned,
-                       const KVGIS_CoordinateSystem &c1, const KVGIS_CoordinateSystem &c2,
-                       const KVCG_Polygon &a1, const KVCG_Polygon &a2,
-                       const Combine::DataPointCombinationMethodType &method, double illegalValue,
-                       Combine::DataPointCombinationFunctionType function,
-                       KV_ProgressReportService_Task &task, int32_t &stepsDone, int32_t secondSteps) {
-    SRBGF_Section_GRID &target = *aligned.Target;
-    const SRBGF_Section_GRID &second = *aligned.Second;
-    target.InvalidateChecksum();
-    double low = -3.4028234663852886e38, high = 3.4028234663852886e38;
-    ValidRangeBefore(work, &target, low, high);
+// The target pass over aligned lattices: the walk hands over each valid node at its indices, and
+// its twin's value is read at the same indices. Every node is shared, so the second pass would
+// carry no point over.
+struct NodeByNodeModifierType {
+    KVGIS_CoordinateSystem C1, C2;
+    const SRBGF_Section_GRID &Second;
+    const KVCG_Polygon &A1;
+    const KVCG_Polygon &A2;
+    const Combine::DataPointCombinationMethodType &Method;
+    double IllegalValue;
+    Combine::DataPointCombinationFunctionType Function;
+    KV_ProgressReportService_Task &Task;
+    int32_t &StepsDone;
+    KV_ProgressReportService_LoopThrottle Throttle{};
+    KVGIS_CoordinateSystemTransformation ToC1{}, ToC2{};
     // Where the action does not hang on the areas, no node's place is needed.
-    const int32_t both = Combine::PointOwnerCode_Both;
-    const Combine::DataPointActionType first = method.AccessDataPointActionTable(0, 0, both);
-    bool areasMatter = false;
-    for (int32_t g1 = 0; g1 < 2; ++g1)
-        for (int32_t g2 = 0; g2 < 2; ++g2)
-            areasMatter = areasMatter || method.AccessDataPointActionTable(g1, g2, both) != first;
-    const KVGIS_CoordinateSystemTransformation toC1 = KVGIS_GetTransformation(aligned.Indices, c1);
-    const KVGIS_CoordinateSystemTransformation toC2 = KVGIS_GetTransformation(aligned.Indices, c2);
-    KV_ProgressReportService_LoopThrottle throttle;
-    for (int32_t i = 0; i < target.NI; ++i) {
-        for (int32_t j = 0; j < target.NJ; ++j) {
-            double &v = target.Values(i, j);
-            if (!(low <= v && v <= high))
-                continue;
-            ++stepsDone;
-            Combine::DataPointActionType action = first;
-            if (areasMatter) {
-                const KV_Point<double> node(i, j);
-                action = method.AccessDataPointActionTable(
-                    ContainmentCode(Contains(a1, toC1.Transform(node))),
-                    ContainmentCode(Contains(a2, toC2.Transform(node))), both);
-            }
-            switch (action) {
-            case Combine::DataPointAction_Combine:
-                v = function(v, second.Values(i, j));
-                break;
-            case Combine::DataPointAction_IncludeUnchanged:
-                break;
-            case Combine::DataPointAction_Ignore:
-                v = illegalValue;
-                break;
-            }
+    bool AreasMatter = false;
+
+    void ProcessGrid(const SRBGF_GridInfoStruct &info) {
+        const Combine::DataPointActionType first =
+            Method.AccessDataPointActionTable(0, 0, Combine::PointOwnerCode_Both);
+        for (int32_t g1 = 0; g1 < 2; ++g1)
+            for (int32_t g2 = 0; g2 < 2; ++g2)
+                AreasMatter = AreasMatter || Method.AccessDataPointActionTable(
+                                                 g1, g2, Combine::PointOwnerCode_Both) != first;
+        if (AreasMatter) {
+            ToC1 = KVGIS_GetTransformation(info.CoordinateSystem, C1);
+            ToC2 = KVGIS_GetTransformation(info.CoordinateSystem, C2);
         }
-        if (throttle.Due() ? task.UpdateNumStepsComplete(stepsDone) : KV_CurrentOperationCanceled())
-            throw KV_CancelCurrentOperationException();
     }
-    stepsDone += secondSteps;
-}
+    void ProcessPoint(SRBGF_GridPointInfoStruct &point) {
+        ++StepsDone;
+        if (Throttle.Due() ? Task.UpdateNumStepsComplete(StepsDone) : KV_CurrentOperationCanceled())
+            throw KV_CancelCurrentOperationException();
+        const int32_t g1 = AreasMatter ? ContainmentCode(Contains(A1, ToC1.Transform(point.Location))) : 0;
+        const int32_t g2 = AreasMatter ? ContainmentCode(Contains(A2, ToC2.Transform(point.Location))) : 0;
+        switch (Method.AccessDataPointActionTable(g1, g2, Combine::PointOwnerCode_Both)) {
+        case Combine::DataPointAction_Combine:
+            point.Value =
+                Function(point.Value, Second.Values(int32_t(point.Location.x), int32_t(point.Location.y)));
+            break;
+        case Combine::DataPointAction_IncludeUnchanged:
+            break;
+        case Combine::DataPointAction_Ignore:
+            point.Value = IllegalValue;
+            break;
+        }
+    }
+};
 
 // A method that names no function, an action or an area method outside its set is refused before
 // anything changes; a missing function is never applied.
@@ -459,10 +435,13 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
         throw KV_CancelCurrentOperationException();
 
     FieldFrame targetFrame(original, targetField, c1), secondFrame(second, secondField, c2);
-    AlignedLatticesType aligned{nullptr, nullptr, c1};
-    if (FindAlignedLattices(work, second, targetFrame, secondFrame, method, aligned)) {
-        CombineNodeByNode(work, aligned, c1, c2, a1, a2, method, illegalValue, function, task, stepsDone,
-                          secondField->GetNumPoints());
+    if (const SRBGF_Section_GRID *twin =
+            FindAlignedLattice(original, second, targetFrame, secondFrame, method)) {
+        NodeByNodeModifierType nodes{c1, c2, *twin, a1, a2, method, illegalValue, function, task, stepsDone};
+        SRBGF_SectionTreeUtil_ApplyToGridPoints(
+            work, SRBGF_ConstGridInfoStructFunctor(&nodes, &NodeByNodeModifierType::ProcessGrid),
+            SRBGF_GridPointInfoStructFunctor(&nodes, &NodeByNodeModifierType::ProcessPoint));
+        stepsDone += secondField->GetNumPoints();
         if (task.Update())
             throw KV_CancelCurrentOperationException();
         target = work;
