@@ -72,6 +72,6 @@ for run in first second; do
         fi
     done
 done
-for f in walkthrough/*.png walkthrough-twice/second/*.png prints/*.pdf demo.dravik; do
+for f in walkthrough/*.png walkthrough-twice/second/*.png demo.dravik; do
     echo "wrote $PWD/$f"
 done
