@@ -10,6 +10,7 @@
 #include "BenchPeerTiming.h"
 #include "KVLOW_WIN_Core.h"
 #include "KV_InitializationService.h"
+#include "PlotterBenchSpawn.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
@@ -17,9 +18,6 @@
 #include "SRBGF_StreamWriter_SRGFFormat.h"
 #include <w32_kernel.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -91,11 +89,7 @@ void WriteOptionsFile() {
 }
 
 // Runs a program in the bench folder; its exit code.
-int Run(std::vector<std::string> arguments) {
-    std::vector<char *> argv;
-    for (std::string &a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+int Run(const std::vector<std::string> &arguments) {
     std::vector<std::string> environment;
     bool display = false;
     for (char **e = environ; *e; ++e) {
@@ -109,26 +103,7 @@ int Run(std::vector<std::string> arguments) {
         environment.push_back("SONDREL_DISPLAY=headless");
     environment.push_back("XDG_CONFIG_HOME=" + (Folder() / "config").string());
     environment.push_back("XDG_STATE_HOME=" + (Folder() / "state").string());
-    std::vector<char *> envp;
-    for (std::string &e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, (Folder() / "stderr.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const fs::path previous = fs::current_path();
-    fs::current_path(Folder());
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    fs::current_path(previous);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return plotter_bench::SpawnInFolder(Folder(), arguments, environment);
 }
 
 void RunOrDie(const std::vector<std::string> &arguments, const char *what) {

@@ -13,6 +13,7 @@
 #include "Lumara_GridSummary.h"
 #include "Lumara_Plot.h"
 #include "PlotterBenchCone.h"
+#include "PlotterBenchSpawn.h"
 #include "SRBGF_Section_Features.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
@@ -21,9 +22,6 @@
 #include <benchmark/benchmark.h>
 #include <w32_kernel.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -101,34 +99,11 @@ void PrepareFolder() {
 // Runs the program in the folder without a display; its exit code.
 int RunProgram(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), (Folder() / "lumara").string());
-    std::vector<char *> argv;
-    for (std::string &a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
     std::vector<std::string> environment;
     for (char **e = environ; *e; ++e)
         if (std::string(*e).rfind("DISPLAY=", 0) != 0)
             environment.push_back(*e);
-    std::vector<char *> envp;
-    for (std::string &e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, (Folder() / "stderr.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const fs::path previous = fs::current_path();
-    fs::current_path(Folder());
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    fs::current_path(previous);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return plotter_bench::SpawnInFolder(Folder(), arguments, environment);
 }
 
 // Times the command line; a run that fails or leaves no `output` is an error.

@@ -3,8 +3,9 @@
 // rebuilding the tree with the case's metadata, writing), the metadata block alone, and the fairest peer in
 // the same run: reading the five grids, summing their values in decibels in one plain loop and writing the
 // result. The grids are written twice: in the local X-Y system of the case's reference point, as the models
-// write them, and in a UTM zone, where the standard Cartesian plane places the nodes off a regular lattice,
-// so that every sum after the first triangulates. Each figure is the best of three runs.
+// write them, and in a UTM zone, where the standard Cartesian plane places the nodes off a regular lattice;
+// either way the grids share one lattice and are summed node by node, with no point carried over beside
+// the grid. Each figure is the best of three runs.
 
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_FlightTrack.h"

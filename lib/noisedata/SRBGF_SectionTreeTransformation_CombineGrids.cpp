@@ -5,10 +5,12 @@
 #include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
 #include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+#include "SRBGF_SectionTreeUtil_GridPointApplicator.h"
 #include "SRBGF_SectionTreeUtil_GridScalarField.h"
 #include "SRBGF_SectionUtil.h"
 
 #include "KVCG_PolygonBinOp.h"
+#include "KVCG_RegularGridScalarField.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
@@ -75,12 +77,53 @@ int32_t ContainmentCode(bool inside) {
     return inside ? 0 : 1;
 }
 
+// Where a tree's scalar field holds a location. The field of a lone regular GRID lays its nodes out
+// by index from the place of the grid's origin in the standard Cartesian system, whereas the exact
+// transformation of a location into that system passes through long-lat; for a UTM grid of some
+// kilometres the two drift apart by metres, so that a node would miss its own twin and take its
+// value from beside its place. Such a field is therefore reached through the GRID's indices, as it
+// lays out its nodes; every other field holds its points where the exact transformation puts them.
+class FieldFrame {
+public:
+    FieldFrame(const SRBGF_SectionTree &tree, const SRBGF_GridScalarFieldHandle &field,
+               const KVGIS_CoordinateSystem &cartesian)
+        : Regular(dynamic_cast<const KVCG_RegularGridScalarField *>(field.Get())), Indices(cartesian),
+          Cartesian(cartesian) {
+        const SRBGF_Section_GRID *grid = Regular ? SRBGF_SectionTreeUtil_FindSection_GRID(tree) : nullptr;
+        if (!grid)
+            Regular = nullptr;
+        else
+            Indices = SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
+                *grid, SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree),
+                SRBGF_SectionTreeUtil_GetDatum(tree));
+    }
+    // The field of a lone GRID, or null.
+    const KVCG_RegularGridScalarField *GetRegularField() const { return Regular; }
+    // The system of the GRID's indices (the standard Cartesian system for any other field).
+    const KVGIS_CoordinateSystem &GetIndicesSystem() const { return Indices; }
+
+    void BeginGrid(const KVGIS_CoordinateSystem &grid) {
+        FromGrid = KVGIS_GetTransformation(grid, Regular ? Indices : Cartesian);
+    }
+    // A location in the current grid's system, where the field holds it.
+    KV_Point<double> Place(const KV_Point<double> &location) const {
+        const KV_Point<double> p = FromGrid.Transform(location);
+        return Regular ? Regular->IndicesToUser(p) : p;
+    }
+
+private:
+    const KVCG_RegularGridScalarField *Regular;
+    KVGIS_CoordinateSystem Indices, Cartesian;
+    KVGIS_CoordinateSystemTransformation FromGrid;
+};
+
 // Changes the target's values in place: each point is combined with the second field's value at its
 // place, kept, or marked missing with the target's illegal value.
 struct TargetSectionTreeDataPointModifierType {
     KVGIS_CoordinateSystem C1, C2;
     KVGIS_CoordinateSystemTransformation ToC1, ToC2;
     SRBGF_GridScalarFieldHandle SecondField;
+    FieldFrame &SecondFrame;
     const KVCG_Polygon &A1;
     const KVCG_Polygon &A2;
     const Combine::DataPointCombinationMethodType &Method;
@@ -93,6 +136,7 @@ struct TargetSectionTreeDataPointModifierType {
     void ProcessGrid(const SRBGF_GridInfoStruct &info) {
         ToC1 = KVGIS_GetTransformation(info.CoordinateSystem, C1);
         ToC2 = KVGIS_GetTransformation(info.CoordinateSystem, C2);
+        SecondFrame.BeginGrid(info.CoordinateSystem);
     }
     void ProcessPoint(SRBGF_GridPointInfoStruct &point) {
         ++StepsDone;
@@ -100,14 +144,15 @@ struct TargetSectionTreeDataPointModifierType {
             throw KV_CancelCurrentOperationException();
         const KV_Point<double> x1 = ToC1.Transform(point.Location);
         const KV_Point<double> x2 = ToC2.Transform(point.Location);
-        const KV_Point<double> q = SecondField->ComputeClosestPoint(x2).Location;
-        const int32_t owner = KV_Distance(x2, q) <= Method.MaxSamePointSeparationInMeters
+        const KV_Point<double> f2 = SecondFrame.Place(point.Location);
+        const KV_Point<double> q = SecondField->ComputeClosestPoint(f2).Location;
+        const int32_t owner = KV_Distance(f2, q) <= Method.MaxSamePointSeparationInMeters
                                   ? Combine::PointOwnerCode_Both
                                   : Combine::PointOwnerCode_GridOne;
         switch (Method.AccessDataPointActionTable(ContainmentCode(Contains(A1, x1)),
                                                   ContainmentCode(Contains(A2, x2)), owner)) {
         case Combine::DataPointAction_Combine:
-            point.Value = Function(point.Value, SecondField->ComputeFieldValue(x2));
+            point.Value = Function(point.Value, SecondField->ComputeFieldValue(f2));
             break;
         case Combine::DataPointAction_IncludeUnchanged:
             break;
@@ -122,6 +167,7 @@ struct TargetSectionTreeDataPointModifierType {
 struct SecondSectionTreeDataPointModifierType {
     KVGIS_CoordinateSystem CS1, C1, C2;
     SRBGF_GridScalarFieldHandle TargetField;
+    FieldFrame &TargetFrame;
     const KVCG_Polygon &A1;
     const KVCG_Polygon &A2;
     const Combine::DataPointCombinationMethodType &Method;
@@ -137,28 +183,106 @@ struct SecondSectionTreeDataPointModifierType {
         ToCS1 = KVGIS_GetTransformation(info.CoordinateSystem, CS1);
         ToC1 = KVGIS_GetTransformation(info.CoordinateSystem, C1);
         ToC2 = KVGIS_GetTransformation(info.CoordinateSystem, C2);
+        TargetFrame.BeginGrid(info.CoordinateSystem);
     }
     void ProcessPoint(const SRBGF_GridPointInfoStruct &point) {
         ++StepsDone;
         if (Throttle.Due() ? Task.UpdateNumStepsComplete(StepsDone) : KV_CurrentOperationCanceled())
             throw KV_CancelCurrentOperationException();
-        const KV_Point<double> x1 = ToC1.Transform(point.Location);
-        if (KV_Distance(x1, TargetField->ComputeClosestPoint(x1).Location) <=
+        const KV_Point<double> f1 = TargetFrame.Place(point.Location);
+        if (KV_Distance(f1, TargetField->ComputeClosestPoint(f1).Location) <=
             Method.MaxSamePointSeparationInMeters)
             return;
+        const KV_Point<double> x1 = ToC1.Transform(point.Location);
         const KV_Point<double> x2 = ToC2.Transform(point.Location);
         switch (Method.AccessDataPointActionTable(ContainmentCode(Contains(A1, x1)),
                                                   ContainmentCode(Contains(A2, x2)),
                                                   Combine::PointOwnerCode_GridTwo)) {
         case Combine::DataPointAction_Combine:
             Locations.push_back(ToCS1.Transform(point.Location));
-            Values.push_back(Function(TargetField->ComputeFieldValue(x1), point.Value));
+            Values.push_back(Function(TargetField->ComputeFieldValue(f1), point.Value));
             break;
         case Combine::DataPointAction_IncludeUnchanged:
             Locations.push_back(ToCS1.Transform(point.Location));
             Values.push_back(point.Value);
             break;
         case Combine::DataPointAction_Ignore:
+            break;
+        }
+    }
+};
+
+// Two lone GRIDs whose nodes lie on one lattice (the same size and the same indices system: origin,
+// spacing, rotation, unit and coordinate system) meet node by node: each node's twin is the node of
+// the same indices, at distance 0, and the second field's value there is that node's value. The
+// combination can then skip the fields' searches and take the two value arrays directly, with the
+// same results as the point passes. A second grid holding a value that is not a number is left to
+// the passes, whose interpolation spreads it to the neighbouring nodes.
+const SRBGF_Section_GRID *RegularGrid(const SRBGF_SectionTree &tree, const FieldFrame &frame) {
+    return frame.GetRegularField() ? SRBGF_SectionTreeUtil_FindSection_GRID(tree) : nullptr;
+}
+
+// The second tree's GRID when it lies on the target's lattice, else null.
+const SRBGF_Section_GRID *FindAlignedLattice(const SRBGF_SectionTree &target, const SRBGF_SectionTree &second,
+                                             const FieldFrame &targetFrame, const FieldFrame &secondFrame,
+                                             const Combine::DataPointCombinationMethodType &method) {
+    const SRBGF_Section_GRID *g1 = RegularGrid(target, targetFrame);
+    const SRBGF_Section_GRID *g2 = RegularGrid(second, secondFrame);
+    if (!g1 || !g2 || g1->NI != g2->NI || g1->NJ != g2->NJ || !(method.MaxSamePointSeparationInMeters >= 0) ||
+        !targetFrame.GetIndicesSystem().TransformationallyEqual(secondFrame.GetIndicesSystem()))
+        return nullptr;
+    for (int32_t i = 0; i < g2->NI; ++i)
+        for (int32_t j = 0; j < g2->NJ; ++j)
+            if (std::isnan(g2->Values(i, j)))
+                return nullptr;
+    return g2;
+}
+
+// The target pass over aligned lattices: the walk hands over each valid node at its indices, and
+// its twin's value is read at the same indices. Every node is shared, so the second pass would
+// carry no point over.
+struct NodeByNodeModifierType {
+    KVGIS_CoordinateSystem C1, C2;
+    const SRBGF_Section_GRID &Second;
+    const KVCG_Polygon &A1;
+    const KVCG_Polygon &A2;
+    const Combine::DataPointCombinationMethodType &Method;
+    double IllegalValue;
+    Combine::DataPointCombinationFunctionType Function;
+    KV_ProgressReportService_Task &Task;
+    int32_t &StepsDone;
+    KV_ProgressReportService_LoopThrottle Throttle{};
+    KVGIS_CoordinateSystemTransformation ToC1{}, ToC2{};
+    // Where the action does not hang on the areas, no node's place is needed.
+    bool AreasMatter = false;
+
+    void ProcessGrid(const SRBGF_GridInfoStruct &info) {
+        const Combine::DataPointActionType first =
+            Method.AccessDataPointActionTable(0, 0, Combine::PointOwnerCode_Both);
+        for (int32_t g1 = 0; g1 < 2; ++g1)
+            for (int32_t g2 = 0; g2 < 2; ++g2)
+                AreasMatter = AreasMatter || Method.AccessDataPointActionTable(
+                                                 g1, g2, Combine::PointOwnerCode_Both) != first;
+        if (AreasMatter) {
+            ToC1 = KVGIS_GetTransformation(info.CoordinateSystem, C1);
+            ToC2 = KVGIS_GetTransformation(info.CoordinateSystem, C2);
+        }
+    }
+    void ProcessPoint(SRBGF_GridPointInfoStruct &point) {
+        ++StepsDone;
+        if (Throttle.Due() ? Task.UpdateNumStepsComplete(StepsDone) : KV_CurrentOperationCanceled())
+            throw KV_CancelCurrentOperationException();
+        const int32_t g1 = AreasMatter ? ContainmentCode(Contains(A1, ToC1.Transform(point.Location))) : 0;
+        const int32_t g2 = AreasMatter ? ContainmentCode(Contains(A2, ToC2.Transform(point.Location))) : 0;
+        switch (Method.AccessDataPointActionTable(g1, g2, Combine::PointOwnerCode_Both)) {
+        case Combine::DataPointAction_Combine:
+            point.Value =
+                Function(point.Value, Second.Values(int32_t(point.Location.x), int32_t(point.Location.y)));
+            break;
+        case Combine::DataPointAction_IncludeUnchanged:
+            break;
+        case Combine::DataPointAction_Ignore:
+            point.Value = IllegalValue;
             break;
         }
     }
@@ -310,15 +434,29 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
     if (task.Update())
         throw KV_CancelCurrentOperationException();
 
+    FieldFrame targetFrame(original, targetField, c1), secondFrame(second, secondField, c2);
+    if (const SRBGF_Section_GRID *twin =
+            FindAlignedLattice(original, second, targetFrame, secondFrame, method)) {
+        NodeByNodeModifierType nodes{c1, c2, *twin, a1, a2, method, illegalValue, function, task, stepsDone};
+        SRBGF_SectionTreeUtil_ApplyToGridPoints(
+            work, SRBGF_ConstGridInfoStructFunctor(&nodes, &NodeByNodeModifierType::ProcessGrid),
+            SRBGF_GridPointInfoStructFunctor(&nodes, &NodeByNodeModifierType::ProcessPoint));
+        stepsDone += secondField->GetNumPoints();
+        if (task.Update())
+            throw KV_CancelCurrentOperationException();
+        target = work;
+        return;
+    }
     TargetSectionTreeDataPointModifierType targetPass{
-        c1, c2, {}, {}, secondField, a1, a2, method, illegalValue, function, task, stepsDone};
+        c1, c2, {}, {}, secondField, secondFrame, a1, a2, method, illegalValue, function, task, stepsDone};
     SRBGF_SectionTreeUtil_ApplyToGridPoints(
         work,
         SRBGF_ConstGridInfoStructFunctor(&targetPass, &TargetSectionTreeDataPointModifierType::ProcessGrid),
         SRBGF_GridPointInfoStructFunctor(&targetPass, &TargetSectionTreeDataPointModifierType::ProcessPoint));
 
-    SecondSectionTreeDataPointModifierType secondPass{
-        cs1, c1, c2, targetField, a1, a2, method, function, task, stepsDone, {}, {}, {}, {}, {}, {}};
+    SecondSectionTreeDataPointModifierType secondPass{cs1, c1,     c2,       targetField, targetFrame, a1,
+                                                      a2,  method, function, task,        stepsDone,   {},
+                                                      {},  {},     {},       {},          {}};
     SRBGF_SectionTreeUtil_ApplyToGridPoints(
         second,
         SRBGF_ConstGridInfoStructFunctor(&secondPass, &SecondSectionTreeDataPointModifierType::ProcessGrid),

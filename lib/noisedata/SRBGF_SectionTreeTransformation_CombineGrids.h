@@ -4,7 +4,8 @@
 // point within the same-point distance is carried over into one new DPAL section. Locations are
 // compared in each grid's standard Cartesian system (metres). An action table decides per point
 // whether it is combined, kept or left out, by whether it lies inside each grid's defined area and
-// which grid it belongs to. The model runs sum their grids this way with the decibel sum.
+// which grid it belongs to. Two lone GRIDs on one lattice are combined node by node, with the
+// results the point passes give. The model runs sum their grids this way with the decibel sum.
 
 #include "SRBGF_SectionTreeTransformation.h"
 

@@ -40,6 +40,17 @@ double SRBGF_SectionTreeUtil_GetGridUnitScale(SRBGF_Section_GRID::UnitType unit)
     return KVPU_PhysicalUnits().GetC1();
 }
 
+KVGIS_CoordinateSystem SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
+    const SRBGF_Section_GRID &grid, const KVGIS_CoordinateSystem &treeSystem, const KVGIS_Datum &datum) {
+    const double s = SRBGF_SectionTreeUtil_GetGridUnitScale(grid.Unit);
+    return KVGIS_CreateCoordinateSystem_XY(
+        KVGIS_CoordinateSystemOptions_XY(grid.Origin, treeSystem,
+                                         "Indices coordinate system, grid " + grid.Name, KVGIS_Point(0, 0),
+                                         StepUnits(std::max(1e-28, grid.DI * s)),
+                                         StepUnits(std::max(1e-28, grid.DJ * s)), grid.Rotation, "x", "y"),
+        KVGIS_CoordinateSystemOptions_Global(datum));
+}
+
 SRBGF_GridInfoStruct::SRBGF_GridInfoStruct(
     const SRBGF_ReadWriteSectionVisitor_GridPointApplicator &applicator)
     : CoordinateSystem(KVGIS_CreateCoordinateSystem_LongLat()), Applicator(applicator) {}
@@ -125,12 +136,8 @@ void SRBGF_ReadWriteSectionVisitor_GridPointApplicator::WalkGRID(const SRBGF_Sec
     info.Kind = SRBGF_GridKind_GRID;
     info.Section = const_cast<SRBGF_Section_GRID *>(&section);
     const double s = SRBGF_SectionTreeUtil_GetGridUnitScale(section.Unit);
-    info.CoordinateSystem = KVGIS_CreateCoordinateSystem_XY(
-        KVGIS_CoordinateSystemOptions_XY(
-            section.Origin, SectionTreeCoordinateSystem, "Indices coordinate system, grid " + section.Name,
-            KVGIS_Point(0, 0), StepUnits(std::max(1e-28, section.DI * s)),
-            StepUnits(std::max(1e-28, section.DJ * s)), section.Rotation, "x", "y"),
-        KVGIS_CoordinateSystemOptions_Global(Datum));
+    info.CoordinateSystem =
+        SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(section, SectionTreeCoordinateSystem, Datum);
     if (!GridCallback.IsEmpty())
         GridCallback(info);
     if (!PointCallback.IsEmpty()) {

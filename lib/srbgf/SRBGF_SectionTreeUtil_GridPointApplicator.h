@@ -117,5 +117,10 @@ inline void SRBGF_SectionTreeUtil_ApplyToGridPoints(SRBGF_SectionTree &tree,
 
 KV_UID SRBGF_SectionTreeUtil_GetGridChecksum(const SRBGF_SectionTree &tree);
 
+// The system in which a GRID's points lie at their indices (i, j): the grid's origin in the tree's
+// system, one grid step per unit along each axis, turned by the grid's rotation.
+KVGIS_CoordinateSystem SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
+    const SRBGF_Section_GRID &grid, const KVGIS_CoordinateSystem &treeSystem, const KVGIS_Datum &datum);
+
 // Metres per grid unit (feet or metres); another unit is a reported precondition failure and gives 1.
 double SRBGF_SectionTreeUtil_GetGridUnitScale(SRBGF_Section_GRID::UnitType unit);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "gdi_internal.h"
 #include "gdi_print_page.h"
@@ -262,6 +263,11 @@ void forEachBlitPixel(const DC &dst, const Extent &de, const DC *src, const Exte
     pixman_region32_intersect(&rgn, &rgn, &vis);
     RECT sb = src ? surfaceRect(*src) : RECT{0, 0, 0, 0};
     bool flipX = de.flipX != se.flipX, flipY = de.flipY != se.flipY;
+    // The source column of each destination column, worked out once for all rows rather than with
+    // a division at every pixel.
+    std::vector<int64_t> columns(src ? size_t(x2 - x1) : 0);
+    for (size_t k = 0; k < columns.size(); ++k)
+        columns[k] = se.x + mapIndex(x1 + int64_t(k) - de.x, de.w, se.w, flipX);
     int n = 0;
     const pixman_box32_t *boxes = pixman_region32_rectangles(&rgn, &n);
     for (int i = 0; i < n; ++i) {
@@ -270,7 +276,7 @@ void forEachBlitPixel(const DC &dst, const Extent &de, const DC *src, const Exte
             if (src && (sy < sb.top || sy >= sb.bottom))
                 continue;
             for (int x = boxes[i].x1; x < boxes[i].x2; ++x) {
-                int64_t sx = src ? se.x + mapIndex(x - de.x, de.w, se.w, flipX) : 0;
+                int64_t sx = src ? columns[size_t(x - x1)] : 0;
                 if (src && (sx < sb.left || sx >= sb.right))
                     continue;
                 fn(x, y, (int)sx, (int)sy);
@@ -549,20 +555,39 @@ BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hD
     if (!printAlphaBlend(*dst, de, s, se, perPixel, k))
         noteRasterBox(*dst, de.x, de.y, de.w, de.h);
     auto div255 = [](unsigned v) { return (v + 127) / 255; };
+    // Source colours are premultiplied by their own alpha; the constant alpha scales all. One
+    // channel over the destination's, for a source of alpha a after the constant alpha.
+    auto over = [&](unsigned source, unsigned destination, unsigned a) {
+        return std::min(255u, div255(source * k) + div255(destination * (255 - a)));
+    };
+    if (s.bpp == 32 && (d.bpp == 24 || d.bpp == 32)) {
+        // Bytes in place for the usual formats, blue first. A transparent source pixel (all zero,
+        // with per-pixel alpha) leaves the destination pixel exactly as it was.
+        const int size = d.bpp / 8;
+        forEachBlitPixel(*dst, de, src.get(), se, [&](int x, int y, int sx, int sy) {
+            const BYTE *sp = s.row(sy) + 4 * sx;
+            if (perPixel && (sp[0] | sp[1] | sp[2] | sp[3]) == 0)
+                return;
+            BYTE *dp = d.row(y) + size * x;
+            const unsigned a = div255((perPixel ? sp[3] : 255u) * k);
+            dp[0] = BYTE(over(sp[0], dp[0], a));
+            dp[1] = BYTE(over(sp[1], dp[1], a));
+            dp[2] = BYTE(over(sp[2], dp[2], a));
+            if (size == 4)
+                dp[3] = BYTE(std::min(255u, a + div255(dp[3] * (255 - a))));
+        });
+        return TRUE;
+    }
     forEachBlitPixel(*dst, de, src.get(), se, [&](int x, int y, int sx, int sy) {
         uint32_t sv = s.get(sx, sy);
         COLORREF sc = s.toColor(sv);
         unsigned sa = perPixel ? (sv >> 24) : 255;
-        // Source colours are premultiplied by their own alpha; the constant alpha scales all.
-        unsigned sr = div255(GetRValue(sc) * k), sg = div255(GetGValue(sc) * k),
-                 sbl = div255(GetBValue(sc) * k);
         unsigned a = div255(sa * k);
         uint32_t dv = d.get(x, y);
         COLORREF dc = d.toColor(dv);
-        unsigned r = std::min(255u, sr + div255(GetRValue(dc) * (255 - a)));
-        unsigned g = std::min(255u, sg + div255(GetGValue(dc) * (255 - a)));
-        unsigned b = std::min(255u, sbl + div255(GetBValue(dc) * (255 - a)));
-        uint32_t out = d.fromColor(RGB(r, g, b));
+        uint32_t out =
+            d.fromColor(RGB(over(GetRValue(sc), GetRValue(dc), a), over(GetGValue(sc), GetGValue(dc), a),
+                            over(GetBValue(sc), GetBValue(dc), a)));
         if (d.bpp == 32)
             out |= (std::min(255u, a + div255((dv >> 24) * (255 - a)))) << 24;
         d.set(x, y, out);

@@ -106,6 +106,113 @@ TEST(SRBGF_CombineGrids, IdenticalGridsCombineEveryPointInPlace) {
     EXPECT_NEAR(std::fabs(combined.ComputeArea()), std::fabs(area.ComputeArea()), 1e-3);
 }
 
+// Twin grids of some kilometres in each coordinate system a grid file names: every node meets its
+// twin, however far the system's plane is from the standard Cartesian one, so each value doubles
+// and nothing is carried over. The far UTM grid lies where the meridians converge most.
+TEST(SRBGF_CombineGrids, TwinGridsMeetNodeByNodeInEveryCoordinateSystem) {
+    struct Case {
+        const char *Name;
+        SRBGF_Section *System;
+        KV_Point<double> Origin;
+    } const cases[] = {
+        {"metric CART", MetricCART(), KV_Point<double>(-6000, 2000)},
+        {"UTM on the central meridian", new SRBGF_Section_UTMC(18, 500000.0, 0.0),
+         KV_Point<double>(500000, 4400000)},
+        {"UTM 200 km east", new SRBGF_Section_UTMC(18, 500000.0, 0.0), KV_Point<double>(700000, 5200000)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SRBGF_SectionTree target;
+        target.AddBeforeENDFSection(c.System);
+        target.AddBeforeENDFSection(Grid("G", 41, 31, 500, c.Origin, Values(41, 31, 10, 0.01)));
+        const SRBGF_SectionTree second = target;
+        const std::vector<double> before = GridValues(target);
+        Combine::DataPointCombinationMethodType m = Method(Combine::DataPointCombinationFunctionCode_Add);
+        // The table of the batch combine: a point outside the other grid's area keeps its value, so
+        // a node that missed its twin would show as a value not doubled.
+        for (int32_t owner : {Combine::PointOwnerCode_GridOne, Combine::PointOwnerCode_GridTwo})
+            for (int32_t g1 = 0; g1 < 2; ++g1)
+                m.AccessDataPointActionTable(g1, Combine::GridTwoContainmentCode_Outside, owner) =
+                    Combine::DataPointAction_IncludeUnchanged;
+        Combine(second, m, "twin.grd").Transform(target);
+        const std::vector<double> after = GridValues(target);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t k = 0; k < after.size(); ++k)
+            EXPECT_NEAR(after[k], 2 * before[k], 1e-9) << k;
+        EXPECT_TRUE(DPALs(target).empty());
+    }
+}
+
+// Grids on one lattice are combined node by node; the same second grid with an empty DPAL beside
+// its GRID is a scattered field, combined by the point passes. Both give the same values with every
+// function, also where the action table asks where each node lies (a defined area covering part of
+// the second grid, nodes outside it ignored).
+TEST(SRBGF_CombineGrids, AlignedLatticesCombineAsThePointPassesDo) {
+    struct Case {
+        const char *Name;
+        bool Utm;
+        bool PartArea;
+    } const cases[] = {
+        {"metric CART", false, false},
+        {"UTM", true, false},
+        {"metric CART, part area", false, true},
+        {"UTM, part area", true, true},
+    };
+    for (const Case &c : cases) {
+        const KV_Point<double> origin =
+            c.Utm ? KV_Point<double>(700000, 5200000) : KV_Point<double>(-6000, 2000);
+        auto make = [&](double first, double step) {
+            SRBGF_SectionTree tree;
+            tree.AddBeforeENDFSection(
+                c.Utm ? static_cast<SRBGF_Section *>(new SRBGF_Section_UTMC(18, 500000.0, 0.0))
+                      : MetricCART());
+            tree.AddBeforeENDFSection(Grid("G", 41, 31, 500, origin, Values(41, 31, first, step)));
+            return tree;
+        };
+        SRBGF_SectionTree second = make(85, -0.015);
+        if (c.PartArea) {
+            KVCG_Polygon triangle;
+            triangle.BeginSegment();
+            triangle.AddPoint(KVCG_Point(origin.x, origin.y));
+            triangle.AddPoint(KVCG_Point(origin.x + 20000, origin.y));
+            triangle.AddPoint(KVCG_Point(origin.x, origin.y + 15000));
+            triangle.InsureLastPointEqualsFirst();
+            triangle.EndSegment();
+            SRBGF_SectionTreeUtil_SetDefinedAreaPolygon(second, triangle);
+        }
+        SRBGF_SectionTree scattered = second;
+        scattered.AddBeforeENDFSection(
+            new SRBGF_Section_DPAL(0, KV_Array<KV_Point<double>>(), KV_Array<double>()));
+        for (int32_t function = 0; function < Combine::DataPointCombinationFunctionCode_Num; ++function) {
+            SCOPED_TRACE(c.Name);
+            SCOPED_TRACE(Combine::GetFunctionName(function).GetCharPtr());
+            Combine::DataPointCombinationMethodType m = Method(function);
+            if (c.PartArea)
+                for (int32_t g1 = 0; g1 < 2; ++g1)
+                    m.AccessDataPointActionTable(g1, Combine::GridTwoContainmentCode_Outside,
+                                                 Combine::PointOwnerCode_Both) =
+                        Combine::DataPointAction_Ignore;
+            SRBGF_SectionTree direct = make(60, 0.02), passes = make(60, 0.02);
+            Combine(second, m, "second.grd").Transform(direct);
+            Combine(scattered, m, "second.grd").Transform(passes);
+            const std::vector<double> a = GridValues(direct), b = GridValues(passes);
+            ASSERT_EQ(a.size(), b.size());
+            int32_t ignored = 0;
+            for (size_t k = 0; k < a.size(); ++k) {
+                EXPECT_NEAR(a[k], b[k], 1e-9 * std::max(1.0, std::fabs(b[k]))) << k;
+                ignored += a[k] < -1e38;
+            }
+            // The triangle's hypotenuse leaves a little under half the nodes outside.
+            if (c.PartArea) {
+                EXPECT_GT(ignored, 500);
+                EXPECT_LT(ignored, 700);
+            }
+            EXPECT_TRUE(DPALs(direct).empty());
+            EXPECT_TRUE(DPALs(passes).empty());
+        }
+    }
+}
+
 // Shifted by half a cell, no second point has a twin: each target point takes the second field's value
 // at its place, and every second point goes, in order, into one DPAL just before ENDF.
 TEST(SRBGF_CombineGrids, ShiftedPointsAreCarriedOverIntoOneDataPointList) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "GdiTestSupport.h"
 #include "w32_kernel.h"
@@ -258,6 +261,56 @@ TEST(Blits, AlphaBlendOfPremultipliedPixels) {
     EXPECT_EQ(dst.at(1, 0), RGB(127, 127, 127));
     // A source rectangle outside the source fails.
     EXPECT_FALSE(AlphaBlend(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, 2, 1, bf));
+}
+
+// Premultiplied source pixels (transparent, opaque, half, nearly transparent), each stretched
+// over three columns and three rows of a destination whose pixels all differ: every destination
+// pixel is the source over it, 8-bit channels rounded as (v + 127) / 255, with and without the
+// per-pixel alpha and with a constant alpha, onto 24- and 32-bit pixels; a transparent source
+// pixel leaves the destination's pixel, alpha byte included, as it was.
+TEST(Blits, AlphaBlendStretchedOverEveryPixel) {
+    const uint32_t source[4] = {0x00000000, 0xFF123456, 0x80402010, 0x01010101};
+    struct Case {
+        int Bpp;
+        BYTE ConstantAlpha;
+        bool PerPixel;
+    } const cases[] = {{24, 255, true}, {32, 255, true}, {24, 128, true}, {32, 77, true}, {32, 200, false}};
+    auto div255 = [](unsigned v) { return (v + 127) / 255; };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Bpp);
+        SCOPED_TRACE(int(c.ConstantAlpha));
+        DibCanvas src(4, 1, 32), dst(12, 3, c.Bpp);
+        std::memcpy(src.bits, source, sizeof source);
+        const int size = c.Bpp / 8, stride = (12 * c.Bpp + 31) / 32 * 4;
+        auto *bytes = static_cast<BYTE *>(dst.bits);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 12; ++x) {
+                BYTE *p = bytes + y * stride + size * x;
+                p[0] = BYTE(200 - x), p[1] = BYTE(20 * y + 7), p[2] = BYTE(10 * x + 3);
+                if (size == 4)
+                    p[3] = BYTE(x * 37 + y);
+            }
+        const std::vector<BYTE> before(bytes, bytes + 3 * stride);
+        BLENDFUNCTION bf{AC_SRC_OVER, 0, c.ConstantAlpha, BYTE(c.PerPixel ? AC_SRC_ALPHA : 0)};
+        ASSERT_TRUE(AlphaBlend(dst.dc, 0, 0, 12, 3, src.dc, 0, 0, 4, 1, bf));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const uint32_t sv = source[x / 3];
+                const unsigned k = c.ConstantAlpha, a = div255((c.PerPixel ? sv >> 24 : 255u) * k);
+                const BYTE *was = before.data() + y * stride + size * x, *now = bytes + y * stride + size * x;
+                for (int channel = 0; channel < 3; ++channel) {
+                    const unsigned s = (sv >> (8 * channel)) & 255;
+                    EXPECT_EQ(now[channel], std::min(255u, div255(s * k) + div255(was[channel] * (255 - a))))
+                        << x << ", " << y << " channel " << channel;
+                }
+                if (size == 4) {
+                    EXPECT_EQ(now[3], std::min(255u, a + div255(was[3] * (255 - a)))) << x << ", " << y;
+                }
+                if (sv == 0 && c.PerPixel) {
+                    EXPECT_EQ(std::memcmp(now, was, size), 0) << x << ", " << y;
+                }
+            }
+    }
 }
 
 TEST(Blits, StretchDIBitsCountsSourceRowsFromTheBottom) {

@@ -149,6 +149,46 @@ INSTANTIATE_TEST_SUITE_P(
             [](int i, int j) { return i == 0 || j == 0 ? Base(i, j) : Base(i, j) + Other(i - 1, j - 1); }}),
     [](const testing::TestParamInfo<GoodCase> &p) { return std::string(p.param.Name); });
 
+// Five UTM grids of 20 km a side on one lattice, each a cone of its own centre and height: the
+// decibel sum is each node's energy sum of the five stored values, at the edges and corners too,
+// and no grid's nodes are carried over beside the GRID.
+TEST_F(HalveryCombine, UtmGridsOfKilometresSumAsTheirEnergies) {
+    constexpr int32_t n = 41, grids = 5;
+    auto level = [](int32_t k, int32_t i, int32_t j) {
+        return 95.0 - 2 * k - 40 * std::hypot(i - n * (0.2 + 0.15 * k), j - n * (0.8 - 0.12 * k)) / n;
+    };
+    std::string options = "DBADD 1 \"out.grd\" BINARY";
+    std::vector<std::vector<double>> stored;
+    for (int32_t k = 0; k < grids; ++k) {
+        SRBGF_SectionTree tree;
+        tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+        tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+        KV_Array2D<double> values(n, n);
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < n; ++j)
+                values(i, j) = level(k, i, j);
+        tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Cone", n, n, 500, 500,
+                                                         SRBGF_Section_GRID::Unit_Meters,
+                                                         KV_Point<double>(600000, 4400000), 0, values));
+        const std::string name = "cone" + std::to_string(k) + ".grd";
+        WriteGrid(Folder, name, tree);
+        stored.push_back(NodeValues(ReadGrid(Folder.File(name))));
+        options += " \"" + name + "\"";
+    }
+    ASSERT_EQ(Run(options), 0) << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+    const SRBGF_SectionTree out = ReadGrid(Folder.File("out.grd"));
+    const std::vector<double> values = NodeValues(out);
+    ASSERT_EQ(values.size(), size_t(n * n));
+    for (size_t node = 0; node < values.size(); ++node) {
+        double energy = 0;
+        for (const std::vector<double> &grid : stored)
+            energy += std::pow(10.0, grid[node] / 10);
+        EXPECT_NEAR(values[node], 10 * std::log10(energy), 1e-4) << "node " << node;
+    }
+    for (auto it = out.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        EXPECT_EQ(dynamic_cast<const SRBGF_Section_DPAL *>(it.Value()), nullptr);
+}
+
 struct BadCase {
     const char *Name;
     const char *Options;
