@@ -28,6 +28,11 @@ HANDLE CreateLockFile(const KV_String &path) {
                                                          CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
 }
 
+// The errors of a folder in which no file can be made or removed.
+bool IsFolderNotWritableError(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+}
+
 } // namespace
 
 KV_LockFile::KV_LockFile() : hLockFile(INVALID_HANDLE_VALUE), ReportOtherErrors(true) {}
@@ -48,6 +53,16 @@ KV_LockFile::~KV_LockFile() {
 }
 
 bool KV_LockFile::Lock(const KV_FileName &lockFileName, const KV_String &lockerIdInformation) {
+    return Take(lockFileName, lockerIdInformation, true) == Outcome::Locked;
+}
+
+KV_LockFile::Outcome KV_LockFile::TryLock(const KV_FileName &lockFileName,
+                                          const KV_String &lockerIdInformation) {
+    return Take(lockFileName, lockerIdInformation, false);
+}
+
+KV_LockFile::Outcome KV_LockFile::Take(const KV_FileName &lockFileName, const KV_String &lockerIdInformation,
+                                       bool raiseFolderNotWritable) {
     const KV_String path = lockFileName.GetAbsolutePathName();
     try {
         if (IsLocked())
@@ -58,19 +73,26 @@ bool KV_LockFile::Lock(const KV_FileName &lockFileName, const KV_String &lockerI
         if (hLockFile == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS) {
             // The file is there. It is a live lock while its holder keeps it open; a holder that
             // died could not delete it, and such a stale file is removed and the lock taken once
-            // more. A file that vanished meanwhile was just released: try once more too.
+            // more. A file that vanished meanwhile was just released: try once more too. A stale
+            // file the folder will not let go of says, to a caller that asks, that the folder
+            // cannot be written; to others it is a lock they cannot have, as it always was.
             if (W32SI_RemoveStaleLockFileA(path.GetCharPtr()) || ::GetLastError() == ERROR_FILE_NOT_FOUND)
                 hLockFile = CreateLockFile(path);
-            else
+            else if (raiseFolderNotWritable || !IsFolderNotWritableError(::GetLastError()))
                 ::SetLastError(ERROR_FILE_EXISTS);
         }
         if (hLockFile == INVALID_HANDLE_VALUE) {
             const DWORD error = ::GetLastError();
-            if (ReportOtherErrors && error != ERROR_FILE_EXISTS) {
+            if (error == ERROR_FILE_EXISTS)
+                return Outcome::HeldElsewhere;
+            const bool folderNotWritable = IsFolderNotWritableError(error);
+            if (folderNotWritable && !raiseFolderNotWritable)
+                return Outcome::FolderNotWritable;
+            if (ReportOtherErrors) {
                 ::SetLastError(error);
                 KVLOW_WIN_ReportAPIFunctionFailure("CreateFile", nullptr, 0);
             }
-            return false;
+            return folderNotWritable ? Outcome::FolderNotWritable : Outcome::Failed;
         }
 
         // Kept absolute, so that the lock is released in its own folder whatever the current
@@ -85,7 +107,7 @@ bool KV_LockFile::Lock(const KV_FileName &lockFileName, const KV_String &lockerI
                 // Only a courtesy to others: the lock is held all the same.
             }
         }
-        return true;
+        return Outcome::Locked;
     } catch (KV_Exception &e) {
         KV_String sentence = "This error occurred while attempting to create lock file \"" + path + "\"";
         if (!lockerIdInformation.IsEmpty())

@@ -11,6 +11,18 @@
 
 class KV_LockFile {
 public:
+    // What an attempt to take a lock found.
+    enum class Outcome {
+        Locked,
+        // Another process or object holds the lock.
+        HeldElsewhere,
+        // The folder refuses new files (no permission, a read-only file system), or refuses to
+        // remove a lock left there by a holder that died.
+        FolderNotWritable,
+        // Any other failure, answered only by an object that does not raise other errors.
+        Failed,
+    };
+
     // Nothing locked; creation failures other than an existing lock are raised.
     KV_LockFile();
     KV_LockFile(const KV_FileName &lockFileName, const KV_String &lockerIdInformation,
@@ -24,6 +36,9 @@ public:
     // locker id is written as the whole content of the companion file (a failure to write it is
     // ignored).
     bool Lock(const KV_FileName &lockFileName, const KV_String &lockerIdInformation);
+    // As Lock, but a folder that cannot be written is answered, never raised: a caller that can
+    // do without the lock (a document opened only to be read) tells it from a lock held by another.
+    Outcome TryLock(const KV_FileName &lockFileName, const KV_String &lockerIdInformation);
     // Releases the lock and deletes the companion file; nothing when no lock is held.
     void Unlock();
     bool IsLocked() const { return hLockFile != INVALID_HANDLE_VALUE; }
@@ -32,6 +47,9 @@ public:
     static KV_String GetLockerIdInformation(const KV_FileName &lockFileName);
 
 private:
+    Outcome Take(const KV_FileName &lockFileName, const KV_String &lockerIdInformation,
+                 bool raiseFolderNotWritable);
+
     HANDLE hLockFile;
     // The absolute name of the held lock file; empty while nothing is locked.
     KV_FileName LockFileName;

@@ -5,6 +5,7 @@
 #include "KV_FileUtils.h"
 #include "KV_StringStream.h"
 #include "KV_TemporaryDirectoryChange.h"
+#include "OrdinaryUserFileChecks.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -142,6 +143,60 @@ TEST_F(LockFile, AFolderThatDoesNotExistRaisesOnlyWhenAsked) {
     KV_LockFile quiet(missing, "jane", false);
     EXPECT_FALSE(quiet.IsLocked());
     EXPECT_FALSE(quiet.Lock(missing, "jane"));
+}
+
+// A folder in which no file can be made: the attempt tells it from a lock held by another, and
+// Lock raises it as any other failure to create the file. Nothing is left in the folder.
+TEST_F(LockFile, AFolderThatCannotBeWrittenIsToldApartFromAHeldLock) {
+    const std::string folder = Folder.Path("shelf");
+    std::filesystem::create_directories(folder);
+    std::ofstream(Folder.Path("shelf/held.lock")) << "";
+    KV_LockFile holder;
+    ASSERT_TRUE(holder.Lock(Name("shelf/live.lock"), "holder"));
+    // A lock file left behind by a holder that died, which the folder now keeps.
+    using std::filesystem::perms;
+    std::filesystem::permissions(Folder.Path(""), perms::owner_all | perms::group_exec | perms::others_exec);
+    std::filesystem::permissions(folder, perms::owner_read | perms::owner_exec | perms::group_read |
+                                             perms::group_exec | perms::others_read | perms::others_exec);
+    struct Case {
+        const char *lock;
+        KV_LockFile::Outcome outcome;
+    } const cases[] = {
+        {"shelf/new.lock", KV_LockFile::Outcome::FolderNotWritable},
+        {"shelf/held.lock", KV_LockFile::Outcome::FolderNotWritable},
+        {"shelf/live.lock", KV_LockFile::Outcome::HeldElsewhere},
+    };
+    {
+        OrdinaryUserFileChecks ordinary;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.lock);
+            KV_LockFile lock;
+            EXPECT_EQ(lock.TryLock(Name(c.lock), "me"), c.outcome);
+            EXPECT_FALSE(lock.IsLocked());
+        }
+        KV_LockFile raising;
+        EXPECT_EQ(DescribeFailure([&] {
+                      raising.Lock(Name("shelf/new.lock"), "me");
+                  }).rfind("Function CreateFile Failed|", 0),
+                  0u);
+        // A stale lock the folder keeps stays, for Lock, a lock that cannot be had.
+        EXPECT_FALSE(raising.Lock(Name("shelf/held.lock"), "me"));
+        KV_LockFile quiet(Name("shelf/new.lock"), "me", false);
+        EXPECT_FALSE(quiet.IsLocked());
+    }
+    std::filesystem::permissions(folder, perms::owner_all);
+    EXPECT_FALSE(Exists(Folder.Path("shelf/new.lock")));
+    EXPECT_FALSE(Exists(Folder.Path("shelf/new.lock_id")));
+    EXPECT_TRUE(Exists(Folder.Path("shelf/held.lock")));
+    EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(Name("shelf/live.lock"))), "holder");
+    // A writable folder answers the lock taken, and a missing one fails without raising only when
+    // other errors are not raised.
+    KV_LockFile fresh;
+    EXPECT_EQ(fresh.TryLock(Name("shelf/new.lock"), ""), KV_LockFile::Outcome::Locked);
+    EXPECT_TRUE(fresh.IsLocked());
+    KV_LockFile quiet(Name("other.lock"), "", false);
+    EXPECT_EQ(quiet.TryLock(Name("missing/case.lock"), ""), KV_LockFile::Outcome::Failed);
+    EXPECT_THROW(KV_LockFile().TryLock(Name("missing/case.lock"), ""), KV_Exception);
 }
 
 TEST_F(LockFile, ALockFileLeftBehindByNoHolderIsTakenOver) {

@@ -4,6 +4,7 @@
 // content; old and damaged files are read or refused as they should be; and a save that fails
 // leaves the old file alone.
 
+#include "../../../lib/tests/OrdinaryUserFileChecks.h"
 #include "DravikTestSupport.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_ChunkType.h"
@@ -38,7 +39,6 @@
 #include <memory>
 #include <set>
 
-#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -226,23 +226,6 @@ Failure LoadFailure(const std::string &path) {
     ADD_FAILURE() << "loaded " << path;
     return {};
 }
-
-// The superuser passes every permission check: for the scope's life this thread's checks on files
-// are those of an ordinary user.
-class OrdinaryUserFileChecks {
-public:
-    OrdinaryUserFileChecks() : Changed(geteuid() == 0) {
-        if (Changed)
-            setfsuid(65534);
-    }
-    ~OrdinaryUserFileChecks() {
-        if (Changed)
-            setfsuid(0);
-    }
-
-private:
-    bool Changed;
-};
 
 bool EndsWith(const std::string &text, const std::string &end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;

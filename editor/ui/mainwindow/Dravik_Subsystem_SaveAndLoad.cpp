@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCommands.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_ViewState.h"
@@ -46,6 +47,10 @@ constexpr char OptionsFolderName[] = "Dravik_NewOrLoadDialogBox";
 constexpr char Key_LastStartupCaseFileName[] = "LastStartupCaseFileName";
 constexpr char Key_MaxAutosaveInterval[] = "MaxAutosaveInterval";
 
+// Why the current case is open read-only; None while it is locked and written as usual. A
+// read-only case holds no lock, and nothing is ever written to its file.
+enum class ReadOnlyReason { None, FolderNotWritable, FileReadOnly };
+
 KV_ElapsedTime IntervalOf(double seconds) {
     return KV_ElapsedTime(static_cast<int64_t>(seconds * 1000));
 }
@@ -57,9 +62,11 @@ struct ModuleState {
     KV_UID UndoSaveChecksumAtLastSave;
     bool ErrorOccurredDuringLastCaseSave = false;
     bool InhibitSaveFlag = false;
+    ReadOnlyReason ReadOnly = ReadOnlyReason::None;
     double MaxAutosaveInterval_Sec = DefaultMaxAutosaveInterval_Sec;
     KV_TimeIntervalTest AutosaveTimeTest{IntervalOf(DefaultMaxAutosaveInterval_Sec)};
-    // Replaced only once a new lock is held, so the open case is never left unlocked.
+    // Replaced only once a new lock is held, so the open case is never left unlocked; a case open
+    // read-only holds none.
     std::unique_ptr<KV_LockFile> CaseLock;
 };
 
@@ -117,12 +124,44 @@ KV_Exception CannotWriteToFile(const KV_String &absoluteName) {
     return KV_Exception("Cannot Write to File", "Cannot write to file \"" + absoluteName + "\".");
 }
 
+bool IsReadOnlyFile(const KV_String &absoluteName) {
+    const DWORD attributes = ::GetFileAttributesA(absoluteName.GetCharPtr());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 // A rename here replaces even a read-only file, which the user meant to keep: such a file
 // refuses the write as a delete of it would.
 void InsureReplaceable(const KV_String &absoluteName) {
-    const DWORD attributes = ::GetFileAttributesA(absoluteName.GetCharPtr());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    if (IsReadOnlyFile(absoluteName))
         throw CannotWriteToFile(absoluteName);
+}
+
+KV_String FolderOf(const KV_FileName &fileName) {
+    return KV_FileName(fileName.GetAbsolutePathName()).GetPath();
+}
+
+KV_Exception CannotWriteToFolder(const KV_FileName &caseFileName, const KV_String &consequence) {
+    return KV_Exception("Cannot Write to Folder",
+                        "The folder \"" + FolderOf(caseFileName) + "\" cannot be written, " + consequence);
+}
+
+// Why a write of the read-only case is refused.
+KV_Exception ReadOnlyCaseNotWritten(ReadOnlyReason reason, const KV_FileName &caseFileName) {
+    if (reason == ReadOnlyReason::FileReadOnly)
+        return CannotWriteToFile(caseFileName.GetAbsolutePathName());
+    return CannotWriteToFolder(caseFileName, "so the Dravik case \"" + caseFileName.GetFileName() +
+                                                 "\" was opened read-only and cannot be saved there.");
+}
+
+KV_String MakeOpenedReadOnlyText(ReadOnlyReason reason, const KV_FileName &caseFileName) {
+    const KV_String name = "\"" + caseFileName.GetFileName() + "\"";
+    if (reason == ReadOnlyReason::FileReadOnly)
+        return "The Dravik case file " + name + " is read-only, so the case has been opened read-only.  " +
+               "Changes cannot be saved to this file; to keep them, choose Save As from the File menu and " +
+               "save the case to another file.";
+    return "The folder \"" + FolderOf(caseFileName) + "\" cannot be written, so the Dravik case " + name +
+           " has been opened read-only.  Changes cannot be saved in this folder; to keep them, choose " +
+           "Save As from the File menu and save the case in another folder.";
 }
 
 // The new file is made beside the case under the temporary name and renamed over it, so the
@@ -231,8 +270,9 @@ void Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before(Dravik_UserActionType ac
         SaveCaseIfFullSaveChecksumHasChanged();
         break;
     case Dravik_UserAction_SaveCaseAs:
-        // After a failed write the user saves elsewhere without retrying the old file.
-        if (!State().ErrorOccurredDuringLastCaseSave)
+        // After a failed write, and from a read-only case, the user saves elsewhere without
+        // retrying the old file.
+        if (!State().ErrorOccurredDuringLastCaseSave && State().ReadOnly == ReadOnlyReason::None)
             SaveCaseIfFullSaveChecksumHasChanged();
         break;
     default:
@@ -351,41 +391,84 @@ KV_String MakeCaseAlreadyOpenText(const KV_FileName &caseFileName, const KV_Stri
     return text;
 }
 
-void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName) {
+namespace {
+
+// Makes the name the current case file; the lock, if any, is already in place.
+void Adopt(const KV_FileName &fileName, ReadOnlyReason readOnly) {
+    ModuleState &s = State();
+    s.ReadOnly = readOnly;
+    // Kept absolute, so the case is written where it was opened whatever the current folder.
+    s.CurrentCaseFileName = KV_FileName(fileName.GetAbsolutePathName());
+    KV_FileUtils::SetStandardSearchDirectories(KV_FileName(fileName.GetAbsolutePathName()).GetPath(), ';');
+}
+
+// A case that is only to be read and cannot be written where it is: opened without a lock.
+void AdoptReadOnly(const KV_FileName &fileName, ReadOnlyReason reason) {
+    State().CaseLock.reset();
+    Adopt(fileName, reason);
+}
+
+void ShowCaseAlreadyOpen(const KV_FileName &fileName, const KV_FileName &lockFileName) {
+    KVF_MessageDialogBox box(
+        MakeCaseAlreadyOpenText(fileName, KV_LockFile::GetLockerIdInformation(lockFileName)),
+        "Case already open", KVF_SimpleMessageDialogBox::PredefinedBitmap_Warning,
+        KVF_MessageDialogBox::SelectedButton_OK, false);
+    try {
+        box.Run();
+    } catch (const KV_CancelCurrentOperationException &) {
+    }
+}
+
+} // namespace
+
+void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName, AdoptionType adoption) {
     ModuleState &s = State();
     if (s.CurrentCaseFileName.IsNotNull() && SameFile(fileName, s.CurrentCaseFileName))
         return;
+    // A file the save would refuse to replace is opened as it is, never touched.
+    if (adoption == AdoptionType::ForReading && IsReadOnlyFile(fileName.GetAbsolutePathName())) {
+        AdoptReadOnly(fileName, ReadOnlyReason::FileReadOnly);
+        return;
+    }
     const KV_FileName lockFileName = GetLockFileName(fileName);
     const KV_String lockerId = Dravik_GetDefaultContactInfo().GetContactInformationDescription();
     // A lock object of its own: the open case keeps its lock until the new one is held.
     auto lock = std::make_unique<KV_LockFile>();
-    if (!lock->Lock(lockFileName, lockerId)) {
-        KVF_MessageDialogBox box(
-            MakeCaseAlreadyOpenText(fileName, KV_LockFile::GetLockerIdInformation(lockFileName)),
-            "Case already open", KVF_SimpleMessageDialogBox::PredefinedBitmap_Warning,
-            KVF_MessageDialogBox::SelectedButton_OK, false);
-        try {
-            box.Run();
-        } catch (const KV_CancelCurrentOperationException &) {
-        }
+    switch (lock->TryLock(lockFileName, lockerId)) {
+    case KV_LockFile::Outcome::Locked:
+        break;
+    case KV_LockFile::Outcome::FolderNotWritable:
+        // No lock can be made where nothing can be written: a case there can be read, but no
+        // case can be written there.
+        if (adoption == AdoptionType::ForWriting)
+            throw CannotWriteToFolder(fileName,
+                                      "so the Dravik case \"" + fileName.GetFileName() +
+                                          "\" cannot be saved there.  Choose a folder you can write to.");
+        AdoptReadOnly(fileName, ReadOnlyReason::FolderNotWritable);
+        return;
+    case KV_LockFile::Outcome::HeldElsewhere:
+    case KV_LockFile::Outcome::Failed:
+        ShowCaseAlreadyOpen(fileName, lockFileName);
         throw KV_CancelCurrentOperationException();
     }
     s.CaseLock = std::move(lock);
     // With the lock held no other copy writes this case: a temporary file beside it is what a
     // copy that died while writing left behind.
     ::DeleteFileA(GetTemporarySaveFileName(fileName).GetAbsolutePathName().GetCharPtr());
-    // Kept absolute, so the case is written where it was opened whatever the current folder.
-    s.CurrentCaseFileName = KV_FileName(fileName.GetAbsolutePathName());
-    KV_FileUtils::SetStandardSearchDirectories(KV_FileName(fileName.GetAbsolutePathName()).GetPath(), ';');
+    Adopt(fileName, ReadOnlyReason::None);
 }
 
 void LoadCase(const KV_FileName &fileName) {
     Dravik_Case loaded;
     Dravik_LoadCase(fileName, loaded);
-    SetCurrentCaseFileNameIfNotAlreadyOpen(fileName);
+    SetCurrentCaseFileNameIfNotAlreadyOpen(fileName, AdoptionType::ForReading);
     Dravik_GetCurrentCase()->Copy(loaded);
     NoteCaseWritten();
     UpdateTitleBar();
+    // Told once the case is in the window, so that the notice stands over the case it is about.
+    if (State().ReadOnly != ReadOnlyReason::None)
+        Dravik_GetCaseUserInterface().ShowNotice(MakeOpenedReadOnlyText(State().ReadOnly, fileName),
+                                                 "Case Opened Read-Only", Dravik_NoticeType::Warning);
 }
 
 void SaveCase() {
@@ -395,6 +478,8 @@ void SaveCase() {
         return;
     }
     try {
+        if (s.ReadOnly != ReadOnlyReason::None)
+            throw ReadOnlyCaseNotWritten(s.ReadOnly, s.CurrentCaseFileName);
         WriteCaseFile(s.CurrentCaseFileName);
         NoteCaseWritten();
         s.ErrorOccurredDuringLastCaseSave = false;
@@ -418,7 +503,8 @@ void SaveCaseIfFullSaveChecksumHasChanged() {
 }
 
 void SaveCaseIfUndoSaveChecksumHasChanged() {
-    if (!State().AutosaveTimeTest.HasIntervalElapsed())
+    // The timed save of a read-only case would only repeat its refusal after every edit.
+    if (State().ReadOnly != ReadOnlyReason::None || !State().AutosaveTimeTest.HasIntervalElapsed())
         return;
     if (ComputeCurrentUndoSaveChecksum() != State().UndoSaveChecksumAtLastSave)
         SaveCase();
@@ -427,6 +513,10 @@ void SaveCaseIfUndoSaveChecksumHasChanged() {
 void ClearSavedChecksums() {
     State().FullSaveChecksumAtLastSave = KV_UID();
     State().UndoSaveChecksumAtLastSave = KV_UID();
+}
+
+bool IsCaseOpenReadOnly() {
+    return State().ReadOnly != ReadOnlyReason::None;
 }
 
 bool ErrorOccurredDuringLastCaseSave() {
@@ -455,6 +545,7 @@ void ResetForTest() {
     ClearSavedChecksums();
     s.ErrorOccurredDuringLastCaseSave = false;
     s.InhibitSaveFlag = false;
+    s.ReadOnly = ReadOnlyReason::None;
     SetMaxAutosaveInterval(DefaultMaxAutosaveInterval_Sec);
 }
 

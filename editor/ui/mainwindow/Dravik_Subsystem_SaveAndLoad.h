@@ -53,22 +53,33 @@ KV_FileName GetCurrentCaseFileName();
 KV_FileName GetLastStartupCaseFileName();
 void SetLastStartupCaseFileName(const KV_FileName &fileName);
 
+// What the case file is adopted for: to be written (New, Save As, an import's converted case), or
+// to be read first (Open), which a folder or file that cannot be written does not prevent.
+enum class AdoptionType { ForWriting, ForReading };
+
 // Locks the file and makes it the current case file; nothing when it already is. When another
 // copy holds the lock, shows "Case already open" and throws the user's cancel; the current file
 // and its lock stay as they were. A lock left by a copy that died is taken over, and the temporary
-// file it may have left is removed.
-void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName);
+// file it may have left is removed. A case adopted for reading in a folder that cannot be written,
+// or whose file is read-only, is opened read-only: without a lock, with a notice saying so, and
+// every write of it refused (Save As elsewhere ends that). Adopted for writing, such a folder is an
+// error and the current file stays as it was.
+void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName,
+                                            AdoptionType adoption = AdoptionType::ForWriting);
 // Loads a native case file into the current case and adopts it; a failure to read leaves the
 // current case and file untouched.
 void LoadCase(const KV_FileName &fileName);
-// Writes the current case to the current file. A failure is reported with advice and throws the
-// user's cancel; the old file stays as last written.
+// Writes the current case to the current file. A failure, or a case open read-only, is reported
+// with advice and throws the user's cancel; the old file stays as last written.
 void SaveCase();
 void SaveCaseIfFullSaveChecksumHasChanged();
 void SaveCaseIfUndoSaveChecksumHasChanged();
 // Makes the next full-save check write the case.
 void ClearSavedChecksums();
 bool ErrorOccurredDuringLastCaseSave();
+// The current case was opened read-only: it holds no lock, the timed save skips it and every other
+// write is refused with the reason and the advice to save it elsewhere.
+bool IsCaseOpenReadOnly();
 void UpdateTitleBar();
 
 // The autosave interval in seconds (10 to 10000 on the options page); setting it restarts the

@@ -4,6 +4,7 @@
 // read back through the case model.
 
 #include "../../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "../../../../lib/tests/OrdinaryUserFileChecks.h"
 #include "DravikDialogTestSupport.h"
 #include "DravikTestSupport.h"
 
@@ -24,6 +25,7 @@
 #include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RadioButtonGlyph.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KV_Exception.h"
 #include "KV_InitializationService.h"
 
@@ -33,6 +35,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -100,6 +103,32 @@ void NoteAndConfirm() {
     if (d)
         W32SI_TypeKey(VK_RETURN);
     KeepGoing();
+}
+
+// Notes the front dialog's title and whether its text holds the words, and presses its default
+// button.
+void NoteWordsAndConfirm(const std::string &words) {
+    KVF_DialogBox *d = FrontDialog();
+    Notes.push_back(d ? "dialog: " + S(d->GetTitle()) : "no dialog");
+    if (!d) {
+        KeepGoing();
+        return;
+    }
+    std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+    FindAll(d->GetClientGlyph(), texts);
+    bool found = false;
+    for (auto *t : texts)
+        found = found || S(t->GetText()).find(words) != std::string::npos;
+    Notes.push_back(found ? "(says so)" : "(does not say: " + words + ")");
+    W32SI_TypeKey(VK_RETURN);
+    KeepGoing();
+}
+
+std::set<std::string> FilesIn(const fs::path &folder) {
+    std::set<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 std::vector<std::string> HistoryTexts(Dravik_Case &aCase) {
@@ -483,5 +512,125 @@ TEST_F(CaseCommands, AReadOnlyCaseRefusesNewUntilSaveAsToAnotherFileSucceeds) {
     EXPECT_EQ(RunwaysOnDisk(elsewhere), (std::vector<std::string>{"Kept", "Open R1"}));
     EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), fresh.string());
     EXPECT_TRUE(fs::exists(fresh));
+}
+
+// A case in a folder that cannot be written opens read-only, says so, and keeps the open case's
+// lock no longer; its writes are refused, naming the folder, and Save As into that folder is
+// refused too. Save As into another folder takes the lock there and writes the edit. The case
+// file and its folder are as they were.
+TEST_F(CaseCommands, ACaseInAFolderThatCannotBeWrittenOpensReadOnlyUntilSavedElsewhere) {
+    const fs::path shelf = Folder / "shelf";
+    fs::create_directories(shelf);
+    const fs::path shelved = shelf / "shelved.dravik";
+    fs::copy_file(Open, shelved);
+    const std::string shelvedBytes = ReadBytes(shelved);
+    const fs::path kept = Folder / "kept.dravik";
+    // An ordinary user reads the case in the shelf but cannot write there; the folder of the case
+    // open before is everyone's, so that its lock can be given up.
+    fs::permissions(Folder, fs::perms::all);
+    fs::permissions(shelf, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string folderText = "The folder \"" + shelf.string() + "/\" cannot be written";
+    std::vector<std::string> seen;
+    Run({[&] {
+             Request([&] {
+                 OrdinaryUserFileChecks ordinary;
+                 Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(shelved.c_str()));
+             });
+         },
+         [&] {
+             NoteWordsAndConfirm(folderText +
+                                 ", so the Dravik case \"shelved.dravik\" has been opened read-only.");
+         },
+         [&] {
+             seen.push_back(IsCaseOpenReadOnly() ? "read-only" : "writable");
+             seen.push_back(fs::exists(Folder / "open.lock") ? "old lock kept" : "old lock given up");
+             // The timed save passes the edit over; the New's save is refused.
+             Dravik_GetCurrentCase()
+                 ->AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())
+                 ->SetInstanceName("Edited");
+             W32SI_AdvanceVirtualClock(180000);
+             Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
+             Dravik_NoteUserAction_After(Dravik_UserAction_ChangeData);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
+         },
+         [&] {
+             NoteWordsAndConfirm(folderText + ", so the Dravik case \"shelved.dravik\" was opened read-only");
+         },
+         [&] {
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, shelf / "copy.dravik");
+             Request([] {
+                 OrdinaryUserFileChecks ordinary;
+                 Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest();
+             });
+         },
+         [&] {
+             seen.push_back(IsCaseOpenReadOnly() ? "read-only" : "writable");
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, kept);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest);
+         }});
+    fs::permissions(shelf, fs::perms::owner_all);
+    ASSERT_EQ(Notes.size(), 8u) << Joined(Notes);
+    EXPECT_EQ(Notes[0] + " " + Notes[1] + " " + Notes[2], "dialog: Case Opened Read-Only (says so) done");
+    EXPECT_EQ(Notes[3] + " " + Notes[4] + " " + Notes[5],
+              "dialog: Cannot Write to Folder (says so) cancelled");
+    EXPECT_EQ(Notes[6],
+              "error: Cannot Write to Folder: " + folderText +
+                  ", so the Dravik case \"copy.dravik\" cannot be saved there.  Choose a folder you "
+                  "can write to.");
+    EXPECT_EQ(Notes[7], "done");
+    EXPECT_EQ(seen, (std::vector<std::string>{"read-only", "old lock given up", "read-only"}));
+    EXPECT_EQ(ReadBytes(shelved), shelvedBytes);
+    EXPECT_EQ(FilesIn(shelf), std::set<std::string>{"shelved.dravik"});
+    EXPECT_EQ(ReadBytes(Open), OpenBytes);
+    EXPECT_FALSE(IsCaseOpenReadOnly());
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), kept.string());
+    EXPECT_TRUE(fs::exists(Folder / "kept.lock"));
+    EXPECT_EQ(RunwaysOnDisk(kept), (std::vector<std::string>{"Edited", "Open R1"}));
+}
+
+// A read-only case file in a folder that can be written opens read-only as well: no lock is
+// taken, the leftover beside it stays, Open of another case is refused at its save, and Save As
+// beside it writes the edit.
+TEST_F(CaseCommands, AReadOnlyCaseFileOpensReadOnlyAndSaveAsBesideItWrites) {
+    const fs::path frozen = Folder / "frozen.dravik";
+    fs::copy_file(Open, frozen);
+    WriteBytes(Folder / "frozen.dravik.temp_save", "someone else's");
+    fs::permissions(frozen, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const std::string frozenBytes = ReadBytes(frozen);
+    const fs::path thawed = Folder / "thawed.dravik";
+    Run({[&] {
+             Request([&] {
+                 Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(frozen.c_str()));
+             });
+         },
+         [&] {
+             NoteWordsAndConfirm("The Dravik case file \"frozen.dravik\" is read-only, so the case has been "
+                                 "opened read-only.");
+         },
+         [&] {
+             Dravik_GetCurrentCase()
+                 ->AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())
+                 ->SetInstanceName("Thaw");
+             Request([&] {
+                 Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(Open.c_str()));
+             });
+         },
+         [&] { NoteWordsAndConfirm("Cannot write to file \"" + frozen.string() + "\"."); },
+         [&] {
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, thawed);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest);
+         }});
+    fs::permissions(frozen, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(
+        Joined(Notes),
+        "dialog: Case Opened Read-Only (says so) done dialog: Cannot Write to File (says so) cancelled done");
+    EXPECT_EQ(ReadBytes(frozen), frozenBytes);
+    EXPECT_EQ(ReadBytes(Folder / "frozen.dravik.temp_save"), "someone else's");
+    EXPECT_FALSE(fs::exists(Folder / "frozen.lock"));
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), thawed.string());
+    EXPECT_TRUE(fs::exists(Folder / "thawed.lock"));
+    EXPECT_EQ(RunwaysOnDisk(thawed), (std::vector<std::string>{"Open R1", "Thaw"}));
 }
 } // namespace

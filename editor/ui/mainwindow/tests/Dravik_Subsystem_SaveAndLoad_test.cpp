@@ -11,6 +11,7 @@
 #include "Dravik_Chunk.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_ViewState.h"
+#include "Dravik_ConsoleCaseUserInterface.h"
 #include "Dravik_ContactInfo.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_SortingAndFilteringKeys.h"
@@ -28,6 +29,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -310,6 +312,77 @@ TEST_F(CaseFolder, AReadOnlyCaseFileRefusesNewAndOpenButSaveAsDoesNotRetryIt) {
     Dravik_NoteUserAction_Before(Dravik_UserAction_SaveCaseAs);
     EXPECT_TRUE(ReportedErrors().empty());
     EXPECT_TRUE(ErrorOccurredDuringLastCaseSave());
+}
+
+// An edit followed by each action in a case opened read-only: whether the action's write is
+// refused (with the reason) or, for the timed save, passed over in silence.
+struct ReadOnlyRule {
+    const char *Name;
+    Dravik_UserActionType Action;
+    bool Refused;
+};
+
+const ReadOnlyRule ReadOnlyRules[] = {
+    {"edit after the interval", Dravik_UserAction_ChangeData, false},
+    {"add", Dravik_UserAction_AddObject, false},
+    {"undo or redo", Dravik_UserAction_UndoRedo, false},
+    {"before New", Dravik_UserAction_NewCase, true},
+    {"before Open", Dravik_UserAction_OpenCase, true},
+    {"before a run", Dravik_UserAction_RunCase, true},
+    // Only the After: the Before does not retry a file that cannot be written.
+    {"Save As to the same file", Dravik_UserAction_SaveCaseAs, true},
+    {"exit", Dravik_UserAction_Exit, true},
+};
+
+TEST_F(CaseFolder, ACaseOpenedReadOnlyIsNeverWrittenAndOnlyTheFullSaveSaysWhy) {
+    ResetForTest();
+    // A leftover of someone else's write stays: a read-only case touches nothing beside it.
+    std::ofstream(Temporary()) << "not ours";
+    fs::permissions(File, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const std::string before = ReadBytes(File);
+    std::ostringstream console;
+    Dravik_ConsoleCaseUserInterface ui(console);
+    Dravik_CaseUserInterface *const previous = Dravik_SetCaseUserInterface(&ui);
+    LoadCase(KV_FileName(File.c_str()));
+    Dravik_SetCaseUserInterface(previous);
+    EXPECT_TRUE(IsCaseOpenReadOnly());
+    EXPECT_FALSE(fs::exists(Lock()));
+    EXPECT_EQ(ReadBytes(Temporary()), "not ours");
+    EXPECT_NE(console.str().find("Case Opened Read-Only"), std::string::npos) << console.str();
+    EXPECT_NE(console.str().find("The Dravik case file \"case.dravik\" is read-only, so the case has been "
+                                 "opened read-only."),
+              std::string::npos)
+        << console.str();
+
+    for (const ReadOnlyRule &rule : ReadOnlyRules) {
+        SCOPED_TRACE(rule.Name);
+        ReportedErrors().clear();
+        RenameRunway(rule.Name);
+        W32SI_AdvanceVirtualClock(AutosaveIntervalMs);
+        bool refused = false;
+        try {
+            Dravik_NoteUserAction_Before(rule.Action);
+            Dravik_NoteUserAction_After(rule.Action);
+        } catch (const KV_CancelCurrentOperationException &) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, rule.Refused);
+        EXPECT_EQ(ReportedErrors().size(), rule.Refused ? 1u : 0u);
+        EXPECT_EQ(ReadBytes(File), before);
+    }
+    EXPECT_TRUE(ErrorOccurredDuringLastCaseSave());
+    ReportedErrors().clear();
+    EXPECT_THROW(SaveCase(), KV_CancelCurrentOperationException);
+    ASSERT_EQ(ReportedErrors().size(), 1u);
+    EXPECT_EQ(ReportedErrors()[0],
+              "Cannot Write to File: Cannot write to file \"" + File.string() +
+                  "\".\n\nThis error occurred while attempting to save a Dravik case to the file \"" +
+                  File.string() +
+                  "\".  Try saving the case to another file (choose Save As from the File menu).");
+    EXPECT_EQ(ReadBytes(File), before);
+    EXPECT_EQ(ReadBytes(Temporary()), "not ours");
+    EXPECT_FALSE(fs::exists(Lock()));
 }
 
 TEST_F(CaseFolder, AWriterKilledMidWayLeavesTheLastSaveAndTheNextCopyTakesOver) {
