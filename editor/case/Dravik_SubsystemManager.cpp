@@ -1,19 +1,21 @@
 #include "Dravik_SubsystemManager.h"
 
 #include "Dravik_Case.h"
-#include "Dravik_Subsystem_BackButton.h"
-#include "Dravik_Subsystem_ListPane.h"
-#include "Dravik_Subsystem_MapPane.h"
-#include "Dravik_Subsystem_SaveAndLoad.h"
-#include "Dravik_Subsystem_TextPane.h"
-#include "Dravik_Subsystem_Undo.h"
 
 #include "KV_Assert.h"
+
+#include <array>
 
 namespace {
 std::function<void(bool, Dravik_UserActionType)> &TestHook() {
     static std::function<void(bool, Dravik_UserActionType)> hook;
     return hook;
+}
+
+// Filled from the subsystems' start-up objects, so it is made on first use whatever their order.
+std::array<Dravik_UserActionHandler, Dravik_SubsystemTypeCount> &Handlers() {
+    static std::array<Dravik_UserActionHandler, Dravik_SubsystemTypeCount> handlers;
+    return handlers;
 }
 
 KV_UID CurrentFullChecksum() {
@@ -22,6 +24,10 @@ KV_UID CurrentFullChecksum() {
 }
 } // namespace
 
+void Dravik_SetUserActionHandler(Dravik_SubsystemType subsystem, Dravik_UserActionHandler handler) {
+    Handlers()[static_cast<size_t>(subsystem)] = handler;
+}
+
 void Dravik_SetUserActionTestHook(std::function<void(bool before, Dravik_UserActionType action)> hook) {
     TestHook() = std::move(hook);
 }
@@ -29,25 +35,19 @@ void Dravik_SetUserActionTestHook(std::function<void(bool before, Dravik_UserAct
 void Dravik_NoteUserAction_Before(Dravik_UserActionType action) {
     if (TestHook())
         TestHook()(true, action);
-    Dravik_Subsystem_ListPane_NoteUserAction_Before(action);
-    Dravik_Subsystem_TextPane_NoteUserAction_Before(action);
-    Dravik_Subsystem_MapPane_NoteUserAction_Before(action);
-    Dravik_Subsystem_Undo_NoteUserAction_Before(action);
-    Dravik_Subsystem_BackButton_NoteUserAction_Before(action);
-    Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before(action);
+    for (const Dravik_UserActionHandler &handler : Handlers())
+        if (handler.Before)
+            handler.Before(action);
 }
 
 void Dravik_NoteUserAction_After(Dravik_UserActionType action) {
     if (TestHook())
         TestHook()(false, action);
     const KV_UID origFullChecksum = CurrentFullChecksum();
-    Dravik_Subsystem_ListPane_NoteUserAction_After(action);
-    Dravik_Subsystem_TextPane_NoteUserAction_After(action);
-    Dravik_Subsystem_MapPane_NoteUserAction_After(action);
-    Dravik_Subsystem_Undo_NoteUserAction_After(action);
-    Dravik_Subsystem_BackButton_NoteUserAction_After(action);
-    Dravik_Subsystem_SaveAndLoad_NoteUserAction_After(action);
+    for (const Dravik_UserActionHandler &handler : Handlers())
+        if (handler.After)
+            handler.After(action);
     if (origFullChecksum != CurrentFullChecksum())
         KV_ProcessBadAssert("OrigFullChecksum == Dravik_GetCurrentCase().GetFullChecksum()",
-                            "editor/ui/mainwindow/Dravik_SubsystemManager", 76);
+                            "editor/case/Dravik_SubsystemManager", 76);
 }
