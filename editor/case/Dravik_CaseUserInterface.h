@@ -1,15 +1,17 @@
 #pragma once
 // What the case side asks of whoever drives it: a notice to show, a question to answer, a report to
-// show, and the progress of a model run with the placing of the model programs' windows. The case
-// library has no window of its own: the editor's user interface installs its dialogs here at
-// start-up, and a batch driver installs a console (Dravik_ConsoleCaseUserInterface). Until one is
-// installed the console form is used, with messages on standard error and each question answered by
-// its preselected button, so that nothing the case side does waits for a window.
+// show, the progress of a model run with the placing of the model programs' windows, and the name
+// of the case file open. The case library has no window of its own: the editor's user interface
+// installs its dialogs here at start-up, and a batch driver installs a console
+// (Dravik_ConsoleCaseUserInterface). Until one is installed the console form is used, with messages
+// on standard error and each question answered by its preselected button, so that nothing the case
+// side does waits for a window.
 //
 // The general progress of long operations goes through the framework's progress report service;
 // the run's own progress (case, scenario, step) comes here because the editor shows it in a dialog
 // of its own.
 
+#include "KV_FileName.h"
 #include "KV_Rectangle.h"
 #include "KV_String.h"
 
@@ -43,6 +45,9 @@ public:
     virtual bool GetModelProgramWindowArea(KV_Rectangle<int32_t> &area) = 0;
     // A model program has ended: the editor brings its main window back.
     virtual void NoteModelProgramEnded() = 0;
+    // The case file open is now fileName (null before the first case): the editor names it in its
+    // title bar.
+    virtual void NoteCurrentCaseFileName(const KV_FileName &fileName) = 0;
 };
 
 // The interface installed, or the console form with its defaults.

@@ -36,6 +36,7 @@ public:
 
     bool GetModelProgramWindowArea(KV_Rectangle<int32_t> &) override { return false; }
     void NoteModelProgramEnded() override {}
+    void NoteCurrentCaseFileName(const KV_FileName &) override {}
 
 private:
     void WriteMessage(const char *kind, const KV_String &title, const KV_String &text);

@@ -1,8 +1,8 @@
 // The editor's answer to the case side's user interface: notices and questions in message dialogs,
-// reports in the text report dialog, the run's progress in the run's progress dialog, and model
-// programs' windows placed on the application's monitor. Installed by a static object of this unit,
-// which the editor library links into every program as object code; a batch driver installs its
-// console in its place.
+// reports in the text report dialog, the run's progress in the run's progress dialog, model
+// programs' windows placed on the application's monitor, and the case file's name in the title
+// bar. Installed by a static object of this unit, which the editor library links into every program
+// as object code; a batch driver installs its console in its place.
 
 #include "Dravik_CaseUserInterface.h"
 #include "Dravik_RunProgressIndicator.h"
@@ -15,6 +15,9 @@
 #include "KV_Exception.h"
 
 namespace {
+
+// The title texts of the application are joined in ascending position.
+constexpr int32_t CaseTitleTextPosition = 2000;
 
 KVF_SimpleMessageDialogBox::PredefinedBitmapType Picture(Dravik_NoticeType type) {
     switch (type) {
@@ -87,6 +90,11 @@ public:
         KVF_Window *main = KVF_ApplicationInstance ? KVF_ApplicationInstance->GetMainWindow() : nullptr;
         if (main)
             main->Show(KVF_Show_Visible);
+    }
+
+    void NoteCurrentCaseFileName(const KV_FileName &fileName) override {
+        if (KVF_ApplicationInstance)
+            KVF_ApplicationInstance->AddTitleText(fileName.GetBase(), CaseTitleTextPosition);
     }
 };
 

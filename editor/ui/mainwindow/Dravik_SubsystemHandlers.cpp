@@ -1,5 +1,6 @@
-// Installs the editor's subsystems as the handlers of the user's actions (Dravik_SubsystemManager):
-// the list, text and map panes, undo, back and forward, and saving. A self-registering unit:
+// Installs the editor's window subsystems as the handlers of the user's actions
+// (Dravik_SubsystemManager): the list, text and map panes, undo, back and forward. Saving installs
+// itself from the case side. A self-registering unit:
 // nothing refers to it, so it goes to the programs as object code.
 
 #include "Dravik_SubsystemManager.h"
@@ -7,7 +8,6 @@
 #include "Dravik_Subsystem_BackButton.h"
 #include "Dravik_Subsystem_ListPane.h"
 #include "Dravik_Subsystem_MapPane.h"
-#include "Dravik_Subsystem_SaveAndLoad.h"
 #include "Dravik_Subsystem_TextPane.h"
 #include "Dravik_Subsystem_Undo.h"
 
@@ -28,9 +28,6 @@ const struct Installation {
         Dravik_SetUserActionHandler(Dravik_SubsystemType::BackButton,
                                     {Dravik_Subsystem_BackButton_NoteUserAction_Before,
                                      Dravik_Subsystem_BackButton_NoteUserAction_After});
-        Dravik_SetUserActionHandler(Dravik_SubsystemType::SaveAndLoad,
-                                    {Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before,
-                                     Dravik_Subsystem_SaveAndLoad_NoteUserAction_After});
     }
 } TheInstallation;
 } // namespace
