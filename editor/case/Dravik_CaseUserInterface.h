@@ -1,8 +1,8 @@
 #pragma once
 // What the case side asks of whoever drives it: a notice to show, a question to answer, a report to
-// show, the progress of a model run with the placing of the model programs' windows, and the name
-// of the case file open. The case library has no window of its own: the editor's user interface
-// installs its dialogs here at start-up, and a batch driver installs a console
+// show, the progress of a model run with the placing of the model programs' windows, the name of
+// the case file open, and the view to show. The case library has no window of its own: the editor's user
+// interface installs its dialogs here at start-up, and a batch driver installs a console
 // (Dravik_ConsoleCaseUserInterface). Until one is installed the console form is used, with messages
 // on standard error and each question answered by its preselected button, so that nothing the case
 // side does waits for a window.
@@ -16,6 +16,8 @@
 #include "KV_String.h"
 
 #include <cstdint>
+
+class Dravik_ViewId;
 
 enum class Dravik_NoticeType { Information, Warning, Error };
 // The answer to an OK-or-Cancel question.
@@ -48,6 +50,11 @@ public:
     // The case file open is now fileName (null before the first case): the editor names it in its
     // title bar.
     virtual void NoteCurrentCaseFileName(const KV_FileName &fileName) = 0;
+    // The editor moves to the view at its next idle moment, as a user action of its own; several
+    // calls before then are performed in order, so the last one wins. A console has no views.
+    virtual void GoToView(const Dravik_ViewId &id) = 0;
+    // The editor shows its text pane when it is hidden.
+    virtual void ShowTextPane() = 0;
 };
 
 // The interface installed, or the console form with its defaults.

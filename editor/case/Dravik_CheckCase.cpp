@@ -1,6 +1,7 @@
 #include "Dravik_CheckCase.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
@@ -8,7 +9,6 @@
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_Message.h"
 #include "Dravik_SubsystemManager.h"
-#include "Dravik_Workspace.h"
 
 #include "KV_Array.h"
 #include "KV_Assert.h"
@@ -138,5 +138,5 @@ void Dravik_CheckCurrentCase() {
         messages->SetMessageSet(generator.GetMessageSet());
     Dravik_NoteUserAction_After(Dravik_UserAction_Command);
     Dravik_GoToView(Dravik_ViewId(Dravik_GetMessagesChunkTypeId(), Dravik_GetMessagesChunkTypeId()));
-    Dravik_InsureTextPaneVisible();
+    Dravik_GetCaseUserInterface().ShowTextPane();
 }

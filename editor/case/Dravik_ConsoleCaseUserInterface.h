@@ -6,7 +6,8 @@
 // and steps are written as lines too. The framework's progress tasks are not shown: its display
 // hooks are erased through a timer of the message loop, which a console has not.
 //
-// Model programs keep the system's window placement; nothing waits for a window.
+// Model programs keep the system's window placement; nothing waits for a window. There are no
+// views to go to.
 
 #include "Dravik_CaseUserInterface.h"
 
@@ -37,6 +38,8 @@ public:
     bool GetModelProgramWindowArea(KV_Rectangle<int32_t> &) override { return false; }
     void NoteModelProgramEnded() override {}
     void NoteCurrentCaseFileName(const KV_FileName &) override {}
+    void GoToView(const Dravik_ViewId &) override {}
+    void ShowTextPane() override {}
 
 private:
     void WriteMessage(const char *kind, const KV_String &title, const KV_String &text);

@@ -1,12 +1,16 @@
 // The editor's answer to the case side's user interface: notices and questions in message dialogs,
 // reports in the text report dialog, the run's progress in the run's progress dialog, model
-// programs' windows placed on the application's monitor, and the case file's name in the title
-// bar. Installed by a static object of this unit, which the editor library links into every program
-// as object code; a batch driver installs its console in its place.
+// programs' windows placed on the application's monitor, the case file's name in the title bar,
+// and the views the case side goes to. Installed by a static object of this unit, which the editor
+// library links into every program as object code; a batch driver installs its console in its
+// place.
 
 #include "Dravik_CaseUserInterface.h"
+#include "Dravik_Chunk_ViewState.h"
 #include "Dravik_RunProgressIndicator.h"
+#include "Dravik_Workspace.h"
 
+#include "KVF_ActionQueue.h"
 #include "KVF_Application.h"
 #include "KVF_MessageDialogBox.h"
 #include "KVF_Metrics.h"
@@ -30,6 +34,16 @@ KVF_SimpleMessageDialogBox::PredefinedBitmapType Picture(Dravik_NoticeType type)
     }
     return KVF_SimpleMessageDialogBox::PredefinedBitmap_Information;
 }
+
+// The view change waits for the message loop's next idle moment.
+class GoToViewQueuedActionReference : public KVF_QueuedActionReference {
+public:
+    explicit GoToViewQueuedActionReference(const Dravik_ViewId &id) : ViewId(id) {}
+    void Perform() override { Dravik_PerformGoToView(ViewId); }
+
+private:
+    Dravik_ViewId ViewId;
+};
 
 class Dravik_DialogCaseUserInterface : public Dravik_CaseUserInterface {
 public:
@@ -96,6 +110,11 @@ public:
         if (KVF_ApplicationInstance)
             KVF_ApplicationInstance->AddTitleText(fileName.GetBase(), CaseTitleTextPosition);
     }
+
+    void GoToView(const Dravik_ViewId &id) override {
+        KVF_ActionQueue::QueueOnetimeAction(KVF_QueuedAction(new GoToViewQueuedActionReference(id)));
+    }
+    void ShowTextPane() override { Dravik_InsureTextPaneVisible(); }
 };
 
 Dravik_DialogCaseUserInterface Dialogs;
