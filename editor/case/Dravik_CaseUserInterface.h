@@ -1,8 +1,8 @@
 #pragma once
-// What the case side asks of whoever drives it: a notice to show, a question to answer, a report to
-// show, the progress of a model run with the placing of the model programs' windows, the name of
-// the case file open, and the view to show. The case library has no window of its own: the editor's user
-// interface installs its dialogs here at start-up, and a batch driver installs a console
+// What the case side asks of whoever drives it: a notice to show, a question to answer, a choice to
+// make, a report to show, the progress of a model run with the placing of the model programs' windows, the
+// name of the case file open, and the view to show. The case library has no window of its own: the editor's
+// user interface installs its dialogs here at start-up, and a batch driver installs a console
 // (Dravik_ConsoleCaseUserInterface). Until one is installed the console form is used, with messages
 // on standard error and each question answered by its preselected button, so that nothing the case
 // side does waits for a window.
@@ -16,6 +16,7 @@
 #include "KV_String.h"
 
 #include <cstdint>
+#include <vector>
 
 class Dravik_ViewId;
 
@@ -32,6 +33,10 @@ public:
     // A question with OK and Cancel, the preselected button given.
     virtual Dravik_Answer AskOKOrCancel(const KV_String &text, const KV_String &title, Dravik_NoticeType type,
                                         Dravik_Answer preselected) = 0;
+    // A choice of one of the texts (two or more) under the title, with the help topic's button;
+    // answers the index of the one chosen, and throws KV_CancelCurrentOperationException on Cancel.
+    virtual int32_t ChooseOne(const KV_String &title, const KV_String &helpTopic,
+                              const std::vector<KV_String> &choices) = 0;
     // A longer text (lines of a report, shown in a fixed-width font) with an OK button.
     virtual void ShowReport(const KV_String &text, const KV_String &title) = 0;
 

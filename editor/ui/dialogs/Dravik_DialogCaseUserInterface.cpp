@@ -14,6 +14,7 @@
 #include "KVF_Application.h"
 #include "KVF_MessageDialogBox.h"
 #include "KVF_Metrics.h"
+#include "KVF_SimpleListSelectionDialogBox.h"
 #include "KVF_SimpleTextReportDialogBox.h"
 #include "KVF_Window.h"
 #include "KV_Exception.h"
@@ -69,6 +70,20 @@ public:
         }
         return box.GetButtonPressed() == KVF_MessageDialogBox::SelectedButton_OK ? Dravik_Answer::OK
                                                                                  : Dravik_Answer::Cancel;
+    }
+
+    int32_t ChooseOne(const KV_String &title, const KV_String &helpTopic,
+                      const std::vector<KV_String> &choices) override {
+        KVF_SimpleStringSelectionDialogBox dialog(title, KV_String());
+        if (!helpTopic.IsEmpty())
+            dialog.AddHelpTopic(helpTopic, 0);
+        for (const KV_String &choice : choices)
+            dialog.AddPossibleValue(choice);
+        dialog.Run();
+        for (size_t i = 0; i < choices.size(); ++i)
+            if (choices[i] == dialog.GetValue())
+                return static_cast<int32_t>(i);
+        throw KV_CancelCurrentOperationException();
     }
 
     void ShowReport(const KV_String &text, const KV_String &title) override {
