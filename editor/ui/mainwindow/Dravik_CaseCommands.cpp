@@ -4,6 +4,7 @@
 #include "Dravik_CaseFileCommands.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_ContactInfo.h"
+#include "Dravik_ContactInfoWelcomeDialog.h"
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_MakeOPXCommandLineOption.h"
 #include "Dravik_Model.h"
