@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_HistoryEvent.h"
@@ -11,7 +12,6 @@
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_Message.h"
 #include "Dravik_SubsystemManager.h"
-#include "Dravik_Workspace.h"
 
 #include "KV_Array.h"
 #include "KV_Assert.h"
@@ -168,5 +168,5 @@ void Dravik_CheckCurrentCase() {
         messages->SetMessageSet(generator.GetMessageSet());
     Dravik_NoteUserAction_After(Dravik_UserAction_Command);
     Dravik_GoToView(Dravik_ViewId(Dravik_GetMessagesChunkTypeId(), Dravik_GetMessagesChunkTypeId()));
-    Dravik_InsureTextPaneVisible();
+    Dravik_GetCaseUserInterface().ShowTextPane();
 }

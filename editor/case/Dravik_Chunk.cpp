@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkDrawer.h"
 #include "Dravik_ChunkLinks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Group.h"
@@ -52,10 +53,15 @@ Dravik_Chunk::Dravik_Chunk(const Dravik_Chunk &other)
       Cache_FullChecksum(other.Cache_FullChecksum) {}
 
 Dravik_BBox Dravik_Chunk::GetDefaultHomeView() const {
-    return Dravik_GetDefaultHomeView();
+    const Dravik_ChunkDrawer *drawer = Dravik_FindChunkDrawer(*this);
+    return drawer && drawer->GetDefaultHomeView ? drawer->GetDefaultHomeView(*this)
+                                                : Dravik_GetDefaultHomeView();
 }
 
-void Dravik_Chunk::Draw(Dravik_ChunkDrawContext &) const {}
+void Dravik_Chunk::Draw(Dravik_ChunkDrawContext &context) const {
+    if (const Dravik_ChunkDrawer *drawer = Dravik_FindChunkDrawer(*this); drawer && drawer->Draw)
+        drawer->Draw(*this, context);
+}
 
 bool Dravik_Chunk::ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &, bool) const {
     if (symbolText == "OBJECTTYPENAME") {

@@ -36,6 +36,8 @@ public:
     Dravik_Chunk &operator=(const Dravik_Chunk &) = delete;
     virtual ~Dravik_Chunk() = default;
 
+    // The map side's drawer of the chunk's class supplies both (Dravik_ChunkDrawer.h); a class may
+    // give a home view of its own that the case alone decides.
     virtual Dravik_BBox GetDefaultHomeView() const;
     virtual void Draw(Dravik_ChunkDrawContext &context) const;
     virtual bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool flag) const;

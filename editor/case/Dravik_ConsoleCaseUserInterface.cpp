@@ -1,5 +1,7 @@
 #include "Dravik_ConsoleCaseUserInterface.h"
 
+#include "KV_Exception.h"
+
 #include <ostream>
 
 namespace {
@@ -60,6 +62,18 @@ Dravik_Answer Dravik_ConsoleCaseUserInterface::AskOKOrCancel(const KV_String &te
     WriteMessage(TypeName(type), title, text);
     Out << " [" << AnswerName(answer) << "]\n" << std::flush;
     return answer;
+}
+
+int32_t Dravik_ConsoleCaseUserInterface::ChooseOne(const KV_String &title, const KV_String &,
+                                                   const std::vector<KV_String> &choices) {
+    const bool cancel = Answer == Dravik_Answer::Cancel || choices.empty();
+    Out << "Choice: " << OneLine(title) << ":";
+    for (size_t i = 0; i < choices.size(); ++i)
+        Out << (i == 0 ? " " : " | ") << OneLine(choices[i]);
+    Out << " [" << (cancel ? std::string("Cancel") : OneLine(choices.front())) << "]\n" << std::flush;
+    if (cancel)
+        throw KV_CancelCurrentOperationException();
+    return 0;
 }
 
 void Dravik_ConsoleCaseUserInterface::ShowReport(const KV_String &text, const KV_String &title) {

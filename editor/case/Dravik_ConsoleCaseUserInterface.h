@@ -2,11 +2,13 @@
 // The case side's user interface for a console: a batch run, a data generator, a test. A notice or
 // a report is written to the stream (standard error by default) as its title and text; a question is
 // written the same way with the answer given, which is the one the batch run was told to give or,
-// by default, the question's preselected button. With progress lines on, the run's case, scenarios
-// and steps are written as lines too. The framework's progress tasks are not shown: its display
+// by default, the question's preselected button. A choice is written as its title and texts with the
+// one taken: the first on OK, none (the user's cancel) on Cancel. With progress lines on, the run's case,
+// scenarios and steps are written as lines too. The framework's progress tasks are not shown: its display
 // hooks are erased through a timer of the message loop, which a console has not.
 //
-// Model programs keep the system's window placement; nothing waits for a window.
+// Model programs keep the system's window placement; nothing waits for a window. There are no
+// views to go to.
 
 #include "Dravik_CaseUserInterface.h"
 
@@ -26,6 +28,8 @@ public:
     void ShowNotice(const KV_String &text, const KV_String &title, Dravik_NoticeType type) override;
     Dravik_Answer AskOKOrCancel(const KV_String &text, const KV_String &title, Dravik_NoticeType type,
                                 Dravik_Answer preselected) override;
+    int32_t ChooseOne(const KV_String &title, const KV_String &helpTopic,
+                      const std::vector<KV_String> &choices) override;
     void ShowReport(const KV_String &text, const KV_String &title) override;
 
     void NoteRunStart(const KV_String &caseName, int32_t numScenarios) override;
@@ -36,6 +40,9 @@ public:
 
     bool GetModelProgramWindowArea(KV_Rectangle<int32_t> &) override { return false; }
     void NoteModelProgramEnded() override {}
+    void NoteCurrentCaseFileName(const KV_FileName &) override {}
+    void GoToView(const Dravik_ViewId &) override {}
+    void ShowTextPane() override {}
 
 private:
     void WriteMessage(const char *kind, const KV_String &title, const KV_String &text);

@@ -1,10 +1,5 @@
 #include "Dravik_ContactInfo.h"
 
-#include "Dravik_ContactInfoInputGlyph.h"
-
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_SimpleBreakingTextDisplayGlyph.h"
-#include "KVF_StandardDialogBox.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Exception.h"
 #include "KV_InitializationService.h"
@@ -47,9 +42,6 @@ KV_String Prefixed(const char *prefix, const KV_String &value) {
     return line;
 }
 
-const char WelcomeText[] =
-    "If you do not wish to enter contact information at this time, you can enter it later by selecting "
-    "\"Application Options\" from the \"Tools\" menu, then going to the \"Contact Information\" page.";
 } // namespace
 
 KV_String Dravik_ContactInfo::GetContactInformationDescription() const {
@@ -115,26 +107,14 @@ KV_String Dravik_GetContactInfoPurposesText() {
            "  locked, they can identify who has it open\n";
 }
 
-void Dravik_QueryForInitialDefaultContactInfoIfNecessary() {
-    if (KV_GetBool(Topic(), InitializedKey, false))
-        return;
-    KVF_SimpleDialogBox dialog("Welcome to Dravik", KVF_StandardDialogBox::ButtonsBelowRight, false);
-    dialog.SetDisplayCancelButton(false);
-    auto *entries = new Dravik_ContactInfoInputGlyph(true);
-    entries->SetValue(Dravik_GetDefaultContactInfo());
-    dialog.AddToClientArea(
-        entries, "Please enter contact information for the person who typically uses this computer:");
-    KV_String text(WelcomeText);
-    text.Append("\n\n");
-    text.Append(Dravik_GetContactInfoPurposesText());
-    dialog.AddToClientArea(new KVF_SimpleBreakingTextDisplayGlyph(text), KV_String());
-    try {
-        dialog.Run();
-        Dravik_GetDefaultContactInfo() = entries->GetValue();
+bool Dravik_WasInitialDefaultContactInfoQueried() {
+    return KV_GetBool(Topic(), InitializedKey, false);
+}
+
+void Dravik_NoteInitialDefaultContactInfoQueried(const Dravik_ContactInfo *entered) {
+    if (entered) {
+        Dravik_GetDefaultContactInfo() = *entered;
         Dravik_SetContactInfo(Topic(), RecordKey, Dravik_GetDefaultContactInfo());
-    } catch (const KV_CancelCurrentOperationException &) {
-        // The record stays as it was; the query still counts as shown.
     }
     KV_SetBool(Topic(), InitializedKey, true);
-    KVF_PLUGIN_InsureAppConfigRegistrySaved();
 }

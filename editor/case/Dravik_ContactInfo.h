@@ -64,9 +64,12 @@ Dravik_ContactInfo Dravik_GetContactInfo(const KV_RegistryFolder *folder, const 
 // The program's record: read from the configuration store at start-up, written back at the end.
 Dravik_ContactInfo &Dravik_GetDefaultContactInfo();
 
-// On the first start only, asks for the record in the "Welcome to Dravik" dialog. Whether the user
-// confirms or cancels, the query is marked done and the configuration store saved at once.
-void Dravik_QueryForInitialDefaultContactInfoIfNecessary();
+// Whether the first start's query for the record (the editor's "Welcome to Dravik" dialog,
+// Dravik_ContactInfoWelcomeDialog.h) was shown.
+bool Dravik_WasInitialDefaultContactInfoQueried();
+// The query was shown: the record entered becomes the program's and is stored (null, when the user
+// cancelled, keeps the record as it was), and the query is marked done in the configuration store.
+void Dravik_NoteInitialDefaultContactInfoQueried(const Dravik_ContactInfo *entered);
 
 // "Contact information is used for the following purposes:" and its list, lines ended by line
 // breaks; shown by the welcome dialog and by the options page.

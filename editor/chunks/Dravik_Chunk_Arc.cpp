@@ -1,7 +1,6 @@
 #include "Dravik_Chunk_Arc.h"
 
 #include "Dravik_CaseCoordinates.h"
-#include "Dravik_DrawArc.h"
 #include "Dravik_LocatedChunkSupport.h"
 
 #include "KV_Registry.h"
@@ -103,12 +102,4 @@ Dravik_Chunk_Arc *Dravik_GetArc(const KV_String &name, Dravik_Case &aCase) {
 
 KV_ReadOnlyIterator<Dravik_Chunk_Arc *> Dravik_GetArcs(Dravik_Case &aCase) {
     return Dravik_ChunkIteratorUpcast<Dravik_Chunk_Arc>(aCase.GetChunksByTypeId(ChunkType_Arc.GetId()));
-}
-
-Dravik_BBox Dravik_Chunk_Arc::GetDefaultHomeView() const {
-    return Dravik_GetArcDefaultHomeView(this);
-}
-
-void Dravik_Chunk_Arc::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawArc(this, context);
 }

@@ -1,7 +1,5 @@
 #include "Dravik_Chunk_AttackRun.h"
 
-#include "Dravik_DrawAttackRun.h"
-
 #include "Dravik_Aircraft.h"
 #include "Dravik_Brisan.h"
 #include "Dravik_CaseCoordinates.h"
@@ -339,12 +337,4 @@ KV_ReadOnlyIterator<Dravik_Chunk_AttackRun *> Dravik_GetAttackRuns(Dravik_Case &
 
 KV_UID Dravik_GetDefaultAttackRunInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_AttackRun.GetId(), aCase);
-}
-
-Dravik_BBox Dravik_Chunk_AttackRun::GetDefaultHomeView() const {
-    return Dravik_GetAttackRunDefaultHomeView(this);
-}
-
-void Dravik_Chunk_AttackRun::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawAttackRun(this, context);
 }

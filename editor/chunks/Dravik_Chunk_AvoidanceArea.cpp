@@ -1,7 +1,5 @@
 #include "Dravik_Chunk_AvoidanceArea.h"
 
-#include "Dravik_DrawAvoidanceArea.h"
-
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Model.h"
@@ -141,12 +139,4 @@ Dravik_Chunk_AvoidanceArea *Dravik_GetAvoidanceArea(const KV_String &name, Dravi
 KV_ReadOnlyIterator<Dravik_Chunk_AvoidanceArea *> Dravik_GetAvoidanceAreas(Dravik_Case &aCase) {
     return Dravik_ChunkIteratorUpcast<Dravik_Chunk_AvoidanceArea>(
         aCase.GetChunksByTypeId(ChunkType_AvoidanceArea.GetId()));
-}
-
-Dravik_BBox Dravik_Chunk_AvoidanceArea::GetDefaultHomeView() const {
-    return Dravik_GetAvoidanceAreaDefaultHomeView(this);
-}
-
-void Dravik_Chunk_AvoidanceArea::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawAvoidanceArea(this, context);
 }

@@ -2,9 +2,6 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
-#include "Dravik_DrawElevation.h"
-#include "Dravik_Picture.h"
-#include "Dravik_View_Elevation.h"
 
 #include "KV_Registry.h"
 
@@ -41,13 +38,6 @@ Dravik_Chunk_Elevation *Dravik_GetElevation(Dravik_Case &aCase) {
 Dravik_BBox Dravik_Chunk_Elevation::GetDefaultHomeView() const {
     Dravik_Case *aCase = GetContainingCase();
     return aCase ? GridOptions.ComputeGridArea(*aCase) : Dravik_BBox();
-}
-
-void Dravik_Chunk_Elevation::Draw(Dravik_ChunkDrawContext &context) const {
-    if (context.AreEditing())
-        Dravik_View_Elevation_ManageMapDrawing(this, context);
-    else
-        Dravik_DrawElevation(this, context);
 }
 
 void Dravik_Chunk_Elevation::SetElevationDataSourceList(const Dravik_ElevationDataSourceList &list) {

@@ -21,7 +21,6 @@ public:
 
     // The grid area in the chunk's own case.
     Dravik_BBox GetDefaultHomeView() const override;
-    void Draw(Dravik_ChunkDrawContext &context) const override;
     void CheckCase(Dravik_MessageSetGenerator &generator) const override {
         Dravik_Chunk::CheckCase(generator);
     }

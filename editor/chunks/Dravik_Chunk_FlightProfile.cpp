@@ -1,6 +1,5 @@
 #include "Dravik_Chunk_FlightProfile.h"
 
-#include "Dravik_DrawFlightProfile.h"
 #include "Dravik_LinkedChunkText.h"
 
 #include "Dravik_Aircraft.h"
@@ -317,12 +316,4 @@ Dravik_Chunk_FlightProfile *Dravik_GetFlightProfile(const KV_String &name, Dravi
 KV_ReadOnlyIterator<Dravik_Chunk_FlightProfile *> Dravik_GetFlightProfiles(Dravik_Case &aCase) {
     return Dravik_ChunkIteratorUpcast<Dravik_Chunk_FlightProfile>(
         aCase.GetChunksByTypeId(ChunkType_FlightProfile.GetId()));
-}
-
-Dravik_BBox Dravik_Chunk_FlightProfile::GetDefaultHomeView() const {
-    return Dravik_GetFlightProfileDefaultHomeView(this);
-}
-
-void Dravik_Chunk_FlightProfile::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawFlightProfile(this, context);
 }

@@ -22,8 +22,6 @@ public:
     Dravik_Chunk_FlightProfile();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_FlightProfile(*this); }
     const char *GetLinkKey() const override { return "FlightTrack"; }
-    Dravik_BBox GetDefaultHomeView() const override;
-    void Draw(Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

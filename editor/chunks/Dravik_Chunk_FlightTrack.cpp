@@ -5,7 +5,6 @@
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_VTOLPad.h"
-#include "Dravik_DrawFlightTrack.h"
 #include "Dravik_LinkedChunkText.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
@@ -398,12 +397,4 @@ KV_ReadOnlyIterator<Dravik_Chunk_FlightTrack *> Dravik_GetFlightTracks(Dravik_Ca
 
 KV_UID Dravik_GetDefaultFlightTrackInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_FlightTrack.GetId(), aCase);
-}
-
-Dravik_BBox Dravik_Chunk_FlightTrack::GetDefaultHomeView() const {
-    return Dravik_GetFlightTrackDefaultHomeView(this);
-}
-
-void Dravik_Chunk_FlightTrack::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawFlightTrack(this, context);
 }

@@ -35,8 +35,6 @@ class Dravik_Chunk_FlightTrack : public Dravik_LinkingOperationChunk {
 public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_FlightTrack(*this); }
     const char *GetLinkKey() const override { return "RunwayOrPad"; }
-    Dravik_BBox GetDefaultHomeView() const override;
-    void Draw(Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

@@ -3,7 +3,6 @@
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Site.h"
-#include "Dravik_DrawGrid.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_RunUtils.h"
@@ -94,10 +93,6 @@ Dravik_Chunk_Grid *Dravik_GetGrid(Dravik_Case &aCase) {
 
 Dravik_Chunk_Grid::Dravik_Chunk_Grid()
     : CenterLocation(0.0, 0.0), Spacing(304.8, 304.8), NumPoints(101, 101) {}
-
-void Dravik_Chunk_Grid::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawGrid(this, context);
-}
 
 void Dravik_Chunk_Grid::SetCenterLocation(const KV_Point<double> &location) {
     NoteUpdate();

@@ -51,7 +51,6 @@ public:
     Dravik_Chunk_Grid();
 
     Dravik_BBox GetDefaultHomeView() const override { return GetGridBBoxInPlaneCoords(); }
-    void Draw(Dravik_ChunkDrawContext &context) const override;
     void CheckCase(Dravik_MessageSetGenerator &generator) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

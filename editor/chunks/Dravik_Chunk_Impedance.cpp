@@ -2,9 +2,6 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
-#include "Dravik_DrawImpedance.h"
-#include "Dravik_Picture.h"
-#include "Dravik_View_Impedance.h"
 
 #include "KV_AccumulatingIterator.h"
 #include "KV_Registry.h"
@@ -72,13 +69,6 @@ void Dravik_Chunk_Impedance::SetDefaultImpedance(const Dravik_ImpedanceValue &va
 Dravik_BBox Dravik_Chunk_Impedance::GetDefaultHomeView() const {
     Dravik_Case *aCase = GetContainingCase();
     return aCase ? GridOptions.ComputeGridArea(*aCase) : Dravik_BBox();
-}
-
-void Dravik_Chunk_Impedance::Draw(Dravik_ChunkDrawContext &context) const {
-    if (context.AreEditing())
-        Dravik_View_Impedance_ManageMapDrawing(this, context);
-    else
-        Dravik_DrawImpedance(this, context);
 }
 
 void Dravik_Chunk_Impedance::SetImpedanceDataSourceList(const Dravik_ImpedanceDataSourceList &list) {

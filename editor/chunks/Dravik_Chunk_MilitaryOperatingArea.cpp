@@ -5,7 +5,6 @@
 #include "Dravik_AirspaceSupport.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_Metrics.h"
-#include "Dravik_DrawMilitaryOperatingArea.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
@@ -177,12 +176,4 @@ Dravik_GetMilitaryOperatingAreas(Dravik_Case &aCase) {
 
 KV_UID Dravik_GetDefaultMilitaryOperatingAreaInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_MilitaryOperatingArea.GetId(), aCase);
-}
-
-Dravik_BBox Dravik_Chunk_MilitaryOperatingArea::GetDefaultHomeView() const {
-    return Dravik_GetMilitaryOperatingAreaDefaultHomeView(this);
-}
-
-void Dravik_Chunk_MilitaryOperatingArea::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawMilitaryOperatingArea(this, context);
 }

@@ -16,8 +16,6 @@ class Dravik_Chunk_MilitaryOperatingArea : public Dravik_Chunk {
 public:
     Dravik_Chunk_MilitaryOperatingArea();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_MilitaryOperatingArea(*this); }
-    Dravik_BBox GetDefaultHomeView() const override;
-    void Draw(Dravik_ChunkDrawContext &context) const override;
     bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool units) const override;
     bool ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
                                  KVFO_DocumentStream &stream) const override;

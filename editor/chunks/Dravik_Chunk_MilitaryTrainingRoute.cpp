@@ -5,7 +5,6 @@
 #include "Dravik_AirspaceSupport.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
-#include "Dravik_DrawMilitaryTrainingRoute.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
@@ -584,12 +583,4 @@ Dravik_GetMilitaryTrainingRoutes(Dravik_Case &aCase) {
 
 KV_UID Dravik_GetDefaultMilitaryTrainingRouteInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_MilitaryTrainingRoute.GetId(), aCase);
-}
-
-Dravik_BBox Dravik_Chunk_MilitaryTrainingRoute::GetDefaultHomeView() const {
-    return Dravik_GetMilitaryTrainingRouteDefaultHomeView(this);
-}
-
-void Dravik_Chunk_MilitaryTrainingRoute::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawMilitaryTrainingRoute(this, context);
 }

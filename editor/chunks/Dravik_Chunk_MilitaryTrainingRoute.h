@@ -89,8 +89,6 @@ public:
     enum SideType : int32_t { Side_Both = 0, Side_Left = 1, Side_Right = 2 };
 
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_MilitaryTrainingRoute(*this); }
-    Dravik_BBox GetDefaultHomeView() const override;
-    void Draw(Dravik_ChunkDrawContext &context) const override;
     bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool units) const override;
     bool ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
                                  KVFO_DocumentStream &stream) const override;

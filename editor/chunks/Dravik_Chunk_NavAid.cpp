@@ -1,7 +1,5 @@
 #include "Dravik_Chunk_NavAid.h"
 
-#include "Dravik_DrawNavAid.h"
-
 namespace {
 const Dravik_PointSymbols Symbols{Dravik_Symbol_NavAid_Name, Dravik_Symbol_NavAid_LongName,
                                   Dravik_Symbol_NavAid_Names, Dravik_Symbol_NavAid_Notes,
@@ -61,12 +59,4 @@ KV_ReadOnlyIterator<Dravik_Chunk_NavAid *> Dravik_GetNavAids(Dravik_Case &aCase)
 
 KV_UID Dravik_GetDefaultNavAidInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_NavAid.GetId(), aCase);
-}
-
-Dravik_BBox Dravik_Chunk_NavAid::GetDefaultHomeView() const {
-    return Dravik_GetNavAidDefaultHomeView(this);
-}
-
-void Dravik_Chunk_NavAid::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawNavAid(this, context);
 }

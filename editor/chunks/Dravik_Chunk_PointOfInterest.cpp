@@ -1,7 +1,6 @@
 #include "Dravik_Chunk_PointOfInterest.h"
 
 #include "Dravik_Chunk_Site.h"
-#include "Dravik_DrawPointOfInterest.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
@@ -135,12 +134,4 @@ Dravik_Chunk_PointOfInterest *Dravik_GetPointOfInterest(const KV_String &name, D
 KV_ReadOnlyIterator<Dravik_Chunk_PointOfInterest *> Dravik_GetPointsOfInterest(Dravik_Case &aCase) {
     return Dravik_ChunkIteratorUpcast<Dravik_Chunk_PointOfInterest>(
         aCase.GetChunksByTypeId(ChunkType_PointOfInterest.GetId()));
-}
-
-Dravik_BBox Dravik_Chunk_PointOfInterest::GetDefaultHomeView() const {
-    return Dravik_GetPointOfInterestDefaultHomeView(this);
-}
-
-void Dravik_Chunk_PointOfInterest::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawPointOfInterest(this, context);
 }

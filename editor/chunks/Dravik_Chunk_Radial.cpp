@@ -1,6 +1,5 @@
 #include "Dravik_Chunk_Radial.h"
 
-#include "Dravik_DrawRadial.h"
 #include "Dravik_LocatedChunkSupport.h"
 
 #include "Dravik_Chunk_NavAid.h"
@@ -72,12 +71,4 @@ Dravik_Chunk_Radial *Dravik_GetRadial(const KV_String &name, Dravik_Case &aCase)
 
 KV_ReadOnlyIterator<Dravik_Chunk_Radial *> Dravik_GetRadials(Dravik_Case &aCase) {
     return Dravik_ChunkIteratorUpcast<Dravik_Chunk_Radial>(aCase.GetChunksByTypeId(ChunkType_Radial.GetId()));
-}
-
-Dravik_BBox Dravik_Chunk_Radial::GetDefaultHomeView() const {
-    return Dravik_GetRadialDefaultHomeView(this);
-}
-
-void Dravik_Chunk_Radial::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawRadial(this, context);
 }

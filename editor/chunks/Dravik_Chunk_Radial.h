@@ -8,8 +8,6 @@
 class Dravik_Chunk_Radial : public Dravik_NavAidFigureChunk {
 public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Radial(*this); }
-    Dravik_BBox GetDefaultHomeView() const override;
-    void Draw(Dravik_ChunkDrawContext &context) const override;
 
 protected:
     const Dravik_NavAidFigureSymbols &GetFigureSymbols() const override;

@@ -2,7 +2,6 @@
 
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_Site.h"
-#include "Dravik_DrawRunway.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
@@ -181,12 +180,4 @@ KV_ReadOnlyIterator<Dravik_Chunk_Runway *> Dravik_GetRunways(Dravik_Case &aCase)
 
 KV_UID Dravik_GetDefaultRunwayInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_Runway.GetId(), aCase);
-}
-
-Dravik_BBox Dravik_Chunk_Runway::GetDefaultHomeView() const {
-    return Dravik_GetRunwayDefaultHomeView(this, Dravik_GetDefaultMapContextRadius());
-}
-
-void Dravik_Chunk_Runway::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawRunway(this, context);
 }

@@ -24,8 +24,6 @@ public:
     // Starts at the current case's reference point and runs 0.01 degrees of latitude north.
     Dravik_Chunk_Runway();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Runway(*this); }
-    Dravik_BBox GetDefaultHomeView() const override;
-    void Draw(Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

@@ -1,6 +1,5 @@
 #include "Dravik_Chunk_StaticPad.h"
 
-#include "Dravik_DrawStaticPad.h"
 #include "Dravik_Model.h"
 
 namespace {
@@ -77,12 +76,4 @@ KV_ReadOnlyIterator<Dravik_Chunk_StaticPad *> Dravik_GetStaticPads(Dravik_Case &
 
 KV_UID Dravik_GetDefaultStaticPadInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_StaticPad.GetId(), aCase);
-}
-
-Dravik_BBox Dravik_Chunk_StaticPad::GetDefaultHomeView() const {
-    return Dravik_GetStaticPadDefaultHomeView(this);
-}
-
-void Dravik_Chunk_StaticPad::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawStaticPad(this, context, Dravik_NoHeading);
 }

@@ -4,7 +4,6 @@
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
-#include "Dravik_DrawStaticPad.h"
 #include "Dravik_LinkedChunkText.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
@@ -374,11 +373,4 @@ Dravik_BBox Dravik_Chunk_StaticProfile::GetDefaultHomeView() const {
     Dravik_Case *aCase = GetContainingCase();
     const Dravik_Chunk_StaticPad *pad = aCase ? Dravik_GetStaticPad(GetStaticPad(), *aCase) : nullptr;
     return pad ? pad->GetDefaultHomeView() : Dravik_Chunk::GetDefaultHomeView();
-}
-
-void Dravik_Chunk_StaticProfile::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_Case *aCase = GetContainingCase();
-    const Dravik_Chunk_StaticPad *pad = aCase ? Dravik_GetStaticPad(GetStaticPad(), *aCase) : nullptr;
-    if (pad)
-        Dravik_DrawStaticPad(pad, context, Heading);
 }

@@ -16,8 +16,6 @@ public:
     const char *GetLinkKey() const override { return "StaticPad"; }
     // The linked pad's view, else the default one.
     Dravik_BBox GetDefaultHomeView() const override;
-    // Draws its pad turned to the profile's heading, when the case holds the pad.
-    void Draw(Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

@@ -1,6 +1,5 @@
 #include "Dravik_Chunk_Target.h"
 
-#include "Dravik_DrawTarget.h"
 #include "Dravik_LocatedChunkSupport.h"
 
 #include "KV_Registry.h"
@@ -82,12 +81,4 @@ Dravik_Chunk_Target *Dravik_GetTarget(const KV_String &name, Dravik_Case &aCase)
 
 KV_ReadOnlyIterator<Dravik_Chunk_Target *> Dravik_GetTargets(Dravik_Case &aCase) {
     return Dravik_ChunkIteratorUpcast<Dravik_Chunk_Target>(aCase.GetChunksByTypeId(ChunkType_Target.GetId()));
-}
-
-Dravik_BBox Dravik_Chunk_Target::GetDefaultHomeView() const {
-    return Dravik_GetTargetDefaultHomeView(this);
-}
-
-void Dravik_Chunk_Target::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawTarget(this, context);
 }

@@ -9,8 +9,6 @@
 class Dravik_Chunk_Target : public Dravik_PointChunk {
 public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Target(*this); }
-    Dravik_BBox GetDefaultHomeView() const override;
-    void Draw(Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

@@ -8,7 +8,6 @@
 #include "Dravik_ChunkLinks.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
-#include "Dravik_DrawTrainingProfile.h"
 #include "Dravik_Model.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
@@ -179,14 +178,6 @@ KV_ReadOnlyIterator<Dravik_Chunk_TrainingProfile *> Dravik_GetTrainingProfiles(D
 
 KV_UID Dravik_GetDefaultTrainingProfileInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_TrainingProfile.GetId(), aCase);
-}
-
-Dravik_BBox Dravik_Chunk_TrainingProfile::GetDefaultHomeView() const {
-    return Dravik_GetTrainingProfileDefaultHomeView(this);
-}
-
-void Dravik_Chunk_TrainingProfile::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawTrainingProfile(this, context);
 }
 
 void Dravik_ChunkType_TrainingProfile::AddTypeSpecificSymbols(

@@ -48,8 +48,6 @@ public:
     Dravik_Chunk_TrainingProfile();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_TrainingProfile(*this); }
     const char *GetLinkKey() const override { return "AreaOrRoute"; }
-    Dravik_BBox GetDefaultHomeView() const override;
-    void Draw(Dravik_ChunkDrawContext &context) const override;
     bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool units) const override;
     bool ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
                                  KVFO_DocumentStream &stream) const override;

@@ -1,6 +1,5 @@
 #include "Dravik_Chunk_VTOLPad.h"
 
-#include "Dravik_DrawVTOLPad.h"
 #include "Dravik_Model.h"
 
 namespace {
@@ -73,12 +72,4 @@ Dravik_Chunk_VTOLPad *Dravik_GetVTOLPad(const KV_String &name, Dravik_Case &aCas
 KV_ReadOnlyIterator<Dravik_Chunk_VTOLPad *> Dravik_GetVTOLPads(Dravik_Case &aCase) {
     return Dravik_ChunkIteratorUpcast<Dravik_Chunk_VTOLPad>(
         aCase.GetChunksByTypeId(ChunkType_VTOLPad.GetId()));
-}
-
-Dravik_BBox Dravik_Chunk_VTOLPad::GetDefaultHomeView() const {
-    return Dravik_GetVTOLPadDefaultHomeView(this, Dravik_GetDefaultMapContextRadius());
-}
-
-void Dravik_Chunk_VTOLPad::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawVTOLPad(this, context);
 }

@@ -12,8 +12,6 @@
 class Dravik_Chunk_VTOLPad : public Dravik_PadChunk {
 public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_VTOLPad(*this); }
-    Dravik_BBox GetDefaultHomeView() const override;
-    void Draw(Dravik_ChunkDrawContext &context) const override;
     void CheckCase(Dravik_MessageSetGenerator &generator) const override;
     bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool units) const override;
     bool ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,

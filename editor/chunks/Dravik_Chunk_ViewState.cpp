@@ -1,12 +1,12 @@
 #include "Dravik_Chunk_ViewState.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_SortedWalk.h"
 #include "Dravik_SubsystemManager.h"
 
-#include "KVF_ActionQueue.h"
 #include "KV_AccumulatingIterator.h"
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
@@ -63,20 +63,6 @@ SettingViewPair Dravik_Get_UID_ViewId_Pair_Type(const KV_RegistryFolder *folder,
             Dravik_GetViewId(sub, "ViewId", Dravik_ViewId())};
 }
 
-class GoToViewQueuedActionReference : public KVF_QueuedActionReference {
-public:
-    explicit GoToViewQueuedActionReference(const Dravik_ViewId &id) : ViewId(id) {}
-    void Perform() override {
-        Dravik_NoteUserAction_Before(Dravik_UserAction_GoToView);
-        Dravik_Case *aCase = Dravik_GetCurrentCase();
-        if (Dravik_Chunk_ViewState *state = aCase ? Dravik_GetViewState(*aCase) : nullptr)
-            state->SetViewId(ViewId);
-        Dravik_NoteUserAction_After(Dravik_UserAction_GoToView);
-    }
-
-private:
-    Dravik_ViewId ViewId;
-};
 // The map's entries in ascending key order, for range loops.
 template <class V>
 std::vector<const KV_MapKeyValuePair<KV_UID, V> *> InKeyOrder(const KV_Map<KV_UID, V> &map) {
@@ -97,7 +83,15 @@ Dravik_Chunk_ViewState *Dravik_GetViewState(Dravik_Case &aCase) {
 }
 
 void Dravik_GoToView(const Dravik_ViewId &id) {
-    KVF_ActionQueue::QueueOnetimeAction(KVF_QueuedAction(new GoToViewQueuedActionReference(id)));
+    Dravik_GetCaseUserInterface().GoToView(id);
+}
+
+void Dravik_PerformGoToView(const Dravik_ViewId &id) {
+    Dravik_NoteUserAction_Before(Dravik_UserAction_GoToView);
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    if (Dravik_Chunk_ViewState *state = aCase ? Dravik_GetViewState(*aCase) : nullptr)
+        state->SetViewId(id);
+    Dravik_NoteUserAction_After(Dravik_UserAction_GoToView);
 }
 
 Dravik_Chunk_ViewState::Dravik_Chunk_ViewState()

@@ -46,5 +46,8 @@ private:
 KV_UID Dravik_GetViewStateChunkTypeId();
 Dravik_Chunk_ViewState *Dravik_GetViewState(Dravik_Case &aCase);
 // Moves the editor to the view at the next idle moment, as a user action of its own; several
-// calls before then are performed in order, so the last one wins.
+// calls before then are performed in order, so the last one wins. The case side's user interface
+// does the waiting (Dravik_CaseUserInterface::GoToView); a console has no views.
 void Dravik_GoToView(const Dravik_ViewId &id);
+// The move itself, at once: the current case's view state is set to the view, as a user action.
+void Dravik_PerformGoToView(const Dravik_ViewId &id);

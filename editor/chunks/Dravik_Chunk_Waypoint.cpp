@@ -1,7 +1,5 @@
 #include "Dravik_Chunk_Waypoint.h"
 
-#include "Dravik_DrawWaypoint.h"
-
 namespace {
 const Dravik_PointSymbols Symbols{Dravik_Symbol_Waypoint_Name, Dravik_Symbol_Waypoint_LongName,
                                   Dravik_Symbol_Waypoint_Names, Dravik_Symbol_Waypoint_Notes,
@@ -61,12 +59,4 @@ KV_ReadOnlyIterator<Dravik_Chunk_Waypoint *> Dravik_GetWaypoints(Dravik_Case &aC
 
 KV_UID Dravik_GetDefaultWaypointInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_Waypoint.GetId(), aCase);
-}
-
-Dravik_BBox Dravik_Chunk_Waypoint::GetDefaultHomeView() const {
-    return Dravik_GetWaypointDefaultHomeView(this);
-}
-
-void Dravik_Chunk_Waypoint::Draw(Dravik_ChunkDrawContext &context) const {
-    Dravik_DrawWaypoint(this, context);
 }

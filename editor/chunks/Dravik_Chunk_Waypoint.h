@@ -9,8 +9,6 @@
 class Dravik_Chunk_Waypoint : public Dravik_PointChunk {
 public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Waypoint(*this); }
-    Dravik_BBox GetDefaultHomeView() const override;
-    void Draw(Dravik_ChunkDrawContext &context) const override;
 
 protected:
     const Dravik_PointSymbols &GetPointSymbols() const override;

@@ -4,7 +4,7 @@
 #include "Dravik_AppMainMenu.h"
 #include "Dravik_ProgressReportService.h"
 #include "Dravik_SelectedControl.h"
-#include "Dravik_Subsystem_SaveAndLoad.h"
+#include "Dravik_Subsystem_SaveAndLoadStartup.h"
 #include "Dravik_Subsystem_Undo.h"
 #include "Dravik_Toolbar.h"
 #include "Dravik_Workspace.h"

@@ -3,24 +3,22 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_ReportGenerator.h"
 
-#include "KVF_ApplicationMetrics.h"
-#include "KVF_MessageDialogBox.h"
+#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_DateAndTime.h"
 #include "KV_ToString.h"
 
 namespace {
 // Both sections tell the user they have nothing to edit.
 void ShowNoOptionsMessage(const KV_String &sectionName) {
-    KVF_MessageDialogBox box("The " + sectionName + " report section has no options.",
-                             "Dravik Report " + sectionName + " Options",
-                             KVF_SimpleMessageDialogBox::PredefinedBitmap_Information,
-                             KVF_MessageDialogBox::SelectedButton_OK, false);
-    box.Run();
+    Dravik_GetCaseUserInterface().ShowNotice("The " + sectionName + " report section has no options.",
+                                             "Dravik Report " + sectionName + " Options",
+                                             Dravik_NoticeType::Information);
 }
 
 class Dravik_ReportGeneratorSectionImp_TitlePage : public Dravik_ReportGeneratorSectionImp {
@@ -52,7 +50,7 @@ public:
 void Dravik_ReportGeneratorSectionImp_TitlePage::AddSection(KVFO_DocumentStream &stream,
                                                             const Dravik_ReportOptions &options) const {
     const Dravik_Chunk_Site *site = Dravik_GetSite(*Dravik_GetCurrentCase());
-    const KVF_ApplicationMetrics *metrics = KVF_GetApplicationMetrics();
+    const KV_ApplicationMetrics *metrics = KV_GetApplicationMetrics();
     stream << "<kvfo_section>" << nl;
     stream << "<kvfo_blockstream block_keep_together='true' justification='center' font_family='title' "
               "font_height='14 pt'>"

@@ -4,12 +4,12 @@
 #include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Site.h"
 
-#include "KVF_ApplicationMetrics.h"
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_Datum.h"
 #include "KVGIS_Ellipsoid.h"
 #include "KVPORT_OperatingSystem.h"
+#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
 #include "KV_DateAndTime.h"
 #include "KV_FileName.h"
@@ -607,7 +607,7 @@ KV_String CaseDefault(const ElementRow &row, const Dravik_Chunk_Site &site) {
     case DefaultKind::Year:
         return KV_Date::GetCurrentLocalDate().Format("{Year}");
     case DefaultKind::Native: {
-        const KVF_ApplicationMetrics *metrics = KVF_GetApplicationMetrics();
+        const KV_ApplicationMetrics *metrics = KV_GetApplicationMetrics();
         return KVPORT_GetOperatingSystemName() + ", " + metrics->GetAppName() + " " +
                metrics->GetAppVersion();
     }

@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseRunner.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Metrics.h"
@@ -15,7 +16,6 @@
 #include "Dravik_RunSteps.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_ViewId.h"
-#include "Dravik_Workspace.h"
 
 #include "KVFO_ExportDocumentToText.h"
 #include "KV_Assert.h"
@@ -134,7 +134,7 @@ bool Dravik_RunCurrentCaseInBatchMode(KV_String *batchResult) {
         Dravik_RecordHistoryEvent(Dravik_HistoryEvent_RunCase, Dravik_GetRunCaseSummary(aCase));
     Dravik_NoteUserAction_After(Dravik_UserAction_RunCase);
     Dravik_GoToView(Dravik_ViewId(Dravik_GetMessagesChunkTypeId(), Dravik_GetMessagesChunkTypeId()));
-    Dravik_InsureTextPaneVisible();
+    Dravik_GetCaseUserInterface().ShowTextPane();
     return errors;
 }
 

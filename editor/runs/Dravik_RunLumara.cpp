@@ -1,15 +1,13 @@
 #include "Dravik_RunLumara.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Model.h"
 #include "Dravik_RunSteps.h"
 #include "Dravik_RunUtils.h"
 
-#include "KVF_MessageDialogBox.h"
-#include "KVF_Metrics.h"
-#include "KVF_SimpleListSelectionDialogBox.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
@@ -40,37 +38,29 @@ void ProcessGrid(const Dravik_Chunk_Scenario *scenario, std::vector<GridChoice> 
 }
 
 void ShowNoGridsMessage() {
-    KVF_MessageDialogBox dialog("Before you can create a plot, you must run this Dravik case. This will "
-                                "create the noise level grid files "
-                                "that Dravik uses to produce plots.\n\nNote: When running the case, you must "
-                                "run all steps up through the "
-                                "\"" +
-                                    Dravik_RunStepTypeToName(Dravik_RunStep_CreateGrid) + "\" step.",
-                                "No Grid Files Available",
-                                KVF_SimpleMessageDialogBox::PredefinedBitmap_Information,
-                                KVF_MessageDialogBox::SelectedButton_OK, false);
-    dialog.Run();
+    Dravik_GetCaseUserInterface().ShowNotice(
+        "Before you can create a plot, you must run this Dravik case. This will create the noise level grid "
+        "files that Dravik uses to produce plots.\n\nNote: When running the case, you must run all steps up "
+        "through the \"" +
+            Dravik_RunStepTypeToName(Dravik_RunStep_CreateGrid) + "\" step.",
+        "No Grid Files Available", Dravik_NoticeType::Information);
 }
 
-// The index of the first entry whose text is the one chosen; a cancel throws the user's cancel.
+// The index of the grid chosen; a cancel throws the user's cancel.
 int32_t RunGridSelectionDialogBox(const std::vector<GridChoice> &choices) {
     KV_AssertText(choices.size() > 1, "NumGrids > 1", SourceFile);
-    KVF_SimpleStringSelectionDialogBox dialog("Select Grid to Plot", KV_String());
-    dialog.AddHelpTopic("Dravik_PlottingNoiseContours_id", 0);
+    std::vector<KV_String> texts;
     for (const GridChoice &choice : choices)
-        dialog.AddPossibleValue(choice.DisplayText);
-    dialog.Run();
-    for (size_t i = 0; i < choices.size(); ++i)
-        if (choices[i].DisplayText == dialog.GetValue())
-            return static_cast<int32_t>(i);
-    throw KV_CancelCurrentOperationException();
+        texts.push_back(choice.DisplayText);
+    return Dravik_GetCaseUserInterface().ChooseOne("Select Grid to Plot", "Dravik_PlottingNoiseContours_id",
+                                                   texts);
 }
 
 KV_ProcessStartupParameters GetStartupParameters() {
     KV_ProcessStartupParameters parameters;
     parameters.SetInitialWindowState(KV_ProcessStartupParameters::WindowState_Maximized);
-    if (KVF_IsMultiMonitorSupportActive()) {
-        KV_Rectangle<int32_t> area = KVF_GetApplicationMonitorWorkspaceArea();
+    KV_Rectangle<int32_t> area;
+    if (Dravik_GetCaseUserInterface().GetModelProgramWindowArea(area)) {
         area.Inset(KV_Point<int32_t>(area.width / 10, area.height / 10));
         parameters.SetInitialLocation(area.GetP1());
         parameters.SetInitialSize(KV_Point<int32_t>(area.width, area.height));

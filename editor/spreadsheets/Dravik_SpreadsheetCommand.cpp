@@ -3,6 +3,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SubsystemManager.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include <algorithm>
 
@@ -31,4 +32,9 @@ void Dravik_RunSpreadsheetCommand(const std::function<void()> &command) {
     Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
     command();
     Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+}
+
+KV_FileName Dravik_GetDefaultSpreadsheetFileName(const KV_String &suffix) {
+    const KV_FileName caseFile = Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName();
+    return KV_FileName(caseFile.GetPath() + caseFile.GetBase() + suffix);
 }

@@ -9,6 +9,7 @@
 #include "Dravik_ChunkType.h"
 
 #include "KV_Assert.h"
+#include "KV_FileName.h"
 #include "KV_UID.h"
 
 #include <cstdint>
@@ -46,3 +47,7 @@ std::vector<KV_UID> Dravik_SpreadsheetOptionalKeys(const KV_UID &profileTypeId,
 
 // Runs a command the user chose, bracketed as a user action.
 void Dravik_RunSpreadsheetCommand(const std::function<void()> &command);
+
+// The default workbook of an export: in the folder of the current case file, named after the
+// case file's base name followed by the suffix.
+KV_FileName Dravik_GetDefaultSpreadsheetFileName(const KV_String &suffix);

@@ -2,8 +2,6 @@
 
 #include "Dravik_Chunk.h"
 
-#include "Dravik_SpreadsheetExportOptionsPages.h"
-
 #include "KV_Assert.h"
 
 namespace {
@@ -72,4 +70,17 @@ const std::vector<const char *> &Dravik_SpreadsheetDeletionLines() {
         "CAUTION : Make sure that this is what you want to do!  These profiles will be",
         "permanently deleted from the Dravik case.  Press the Cancel button if you are", "not sure."};
     return lines;
+}
+
+void Dravik_AppendImportReportSection(KV_StringStream &report, const std::vector<const char *> &intro,
+                                      const std::vector<KV_String> &names) {
+    if (names.empty())
+        return;
+    report << "\n";
+    for (const char *line : intro)
+        report << line << "\n";
+    report << "\n";
+    for (const KV_String &name : names)
+        report << "    " << name << "\n";
+    report << "\n";
 }

@@ -73,3 +73,8 @@ void Dravik_SetSpreadsheetCounts(Profile &profile, const Dravik_SpreadsheetOpera
     if (threePeriods)
         profile.SetNumOperations_Evening(record.NumEvening);
 }
+
+// One section of an import's report: an empty line, the intro lines, an empty line, the names
+// indented by four blanks and an empty line; nothing when there are no names.
+void Dravik_AppendImportReportSection(KV_StringStream &report, const std::vector<const char *> &intro,
+                                      const std::vector<KV_String> &names);

@@ -23,7 +23,7 @@
 #include "RunCasePictures.h"
 
 #include "Dravik_Case.h"
-#include "Dravik_CaseCommands.h"
+#include "Dravik_CaseFileCommands.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_ConsoleCaseUserInterface.h"

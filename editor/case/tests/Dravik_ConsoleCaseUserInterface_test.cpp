@@ -1,7 +1,7 @@
 // The console form of the case side's user interface: a notice or question is one line whatever
 // line ends its text holds, a question is answered as the batch run was told or by its preselected
-// button, a report keeps its lines, and progress lines appear only when asked for. Installing an
-// interface and taking it out again puts the previous one back.
+// button, a choice takes its first text unless told to cancel, a report keeps its lines, and progress lines
+// appear only when asked for. Installing an interface and taking it out again puts the previous one back.
 
 #include "Dravik_ConsoleCaseUserInterface.h"
 
@@ -37,6 +37,29 @@ TEST(ConsoleCaseUserInterface, AQuestionIsAnsweredAsToldOrByItsPreselectedButton
         std::ostringstream out;
         Dravik_ConsoleCaseUserInterface console(out, c.Told);
         EXPECT_EQ(console.AskOKOrCancel("Q?", "T", Dravik_NoticeType::Error, c.Preselected), c.Expected);
+        EXPECT_EQ(out.str(), c.Written);
+    }
+}
+
+TEST(ConsoleCaseUserInterface, AChoiceTakesTheFirstTextOrIsCanceledAsTold) {
+    const std::vector<KV_String> grids = {"Day\nScenario", "Night Scenario"};
+    const struct {
+        std::optional<Dravik_Answer> Told;
+        bool Canceled;
+        const char *Written;
+    } cases[] = {
+        {std::nullopt, false, "Choice: Select Grid: Day Scenario | Night Scenario [Day Scenario]\n"},
+        {Dravik_Answer::OK, false, "Choice: Select Grid: Day Scenario | Night Scenario [Day Scenario]\n"},
+        {Dravik_Answer::Cancel, true, "Choice: Select Grid: Day Scenario | Night Scenario [Cancel]\n"},
+    };
+    for (const auto &c : cases) {
+        std::ostringstream out;
+        Dravik_ConsoleCaseUserInterface console(out, c.Told);
+        if (c.Canceled)
+            EXPECT_THROW(console.ChooseOne("Select Grid", "topic", grids),
+                         KV_CancelCurrentOperationException);
+        else
+            EXPECT_EQ(console.ChooseOne("Select Grid", "topic", grids), 0);
         EXPECT_EQ(out.str(), c.Written);
     }
 }

@@ -6,6 +6,7 @@
 #include "DravikTestSupport.h"
 #include "Dravik_ContactInfo.h"
 #include "Dravik_ContactInfoInputGlyph.h"
+#include "Dravik_ContactInfoWelcomeDialog.h"
 
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"

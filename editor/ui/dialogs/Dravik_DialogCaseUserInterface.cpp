@@ -1,20 +1,28 @@
 // The editor's answer to the case side's user interface: notices and questions in message dialogs,
-// reports in the text report dialog, the run's progress in the run's progress dialog, and model
-// programs' windows placed on the application's monitor. Installed by a static object of this unit,
-// which the editor library links into every program as object code; a batch driver installs its
-// console in its place.
+// reports in the text report dialog, the run's progress in the run's progress dialog, model
+// programs' windows placed on the application's monitor, the case file's name in the title bar,
+// and the views the case side goes to. Installed by a static object of this unit, which the editor
+// library links into every program as object code; a batch driver installs its console in its
+// place.
 
 #include "Dravik_CaseUserInterface.h"
+#include "Dravik_Chunk_ViewState.h"
 #include "Dravik_RunProgressIndicator.h"
+#include "Dravik_Workspace.h"
 
+#include "KVF_ActionQueue.h"
 #include "KVF_Application.h"
 #include "KVF_MessageDialogBox.h"
 #include "KVF_Metrics.h"
+#include "KVF_SimpleListSelectionDialogBox.h"
 #include "KVF_SimpleTextReportDialogBox.h"
 #include "KVF_Window.h"
 #include "KV_Exception.h"
 
 namespace {
+
+// The title texts of the application are joined in ascending position.
+constexpr int32_t CaseTitleTextPosition = 2000;
 
 KVF_SimpleMessageDialogBox::PredefinedBitmapType Picture(Dravik_NoticeType type) {
     switch (type) {
@@ -27,6 +35,16 @@ KVF_SimpleMessageDialogBox::PredefinedBitmapType Picture(Dravik_NoticeType type)
     }
     return KVF_SimpleMessageDialogBox::PredefinedBitmap_Information;
 }
+
+// The view change waits for the message loop's next idle moment.
+class GoToViewQueuedActionReference : public KVF_QueuedActionReference {
+public:
+    explicit GoToViewQueuedActionReference(const Dravik_ViewId &id) : ViewId(id) {}
+    void Perform() override { Dravik_PerformGoToView(ViewId); }
+
+private:
+    Dravik_ViewId ViewId;
+};
 
 class Dravik_DialogCaseUserInterface : public Dravik_CaseUserInterface {
 public:
@@ -52,6 +70,20 @@ public:
         }
         return box.GetButtonPressed() == KVF_MessageDialogBox::SelectedButton_OK ? Dravik_Answer::OK
                                                                                  : Dravik_Answer::Cancel;
+    }
+
+    int32_t ChooseOne(const KV_String &title, const KV_String &helpTopic,
+                      const std::vector<KV_String> &choices) override {
+        KVF_SimpleStringSelectionDialogBox dialog(title, KV_String());
+        if (!helpTopic.IsEmpty())
+            dialog.AddHelpTopic(helpTopic, 0);
+        for (const KV_String &choice : choices)
+            dialog.AddPossibleValue(choice);
+        dialog.Run();
+        for (size_t i = 0; i < choices.size(); ++i)
+            if (choices[i] == dialog.GetValue())
+                return static_cast<int32_t>(i);
+        throw KV_CancelCurrentOperationException();
     }
 
     void ShowReport(const KV_String &text, const KV_String &title) override {
@@ -88,6 +120,16 @@ public:
         if (main)
             main->Show(KVF_Show_Visible);
     }
+
+    void NoteCurrentCaseFileName(const KV_FileName &fileName) override {
+        if (KVF_ApplicationInstance)
+            KVF_ApplicationInstance->AddTitleText(fileName.GetBase(), CaseTitleTextPosition);
+    }
+
+    void GoToView(const Dravik_ViewId &id) override {
+        KVF_ActionQueue::QueueOnetimeAction(KVF_QueuedAction(new GoToViewQueuedActionReference(id)));
+    }
+    void ShowTextPane() override { Dravik_InsureTextPaneVisible(); }
 };
 
 Dravik_DialogCaseUserInterface Dialogs;

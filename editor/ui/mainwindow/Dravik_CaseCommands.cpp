@@ -1,18 +1,13 @@
 #include "Dravik_CaseCommands.h"
 
 #include "Dravik_Case.h"
-#include "Dravik_CaseUserInterface.h"
+#include "Dravik_CaseFileCommands.h"
 #include "Dravik_Case_IO.h"
-#include "Dravik_Case_IO_Import_DVK.h"
-#include "Dravik_Case_IO_Import_OPS.h"
-#include "Dravik_Case_IO_Import_Rivvel2.h"
-#include "Dravik_Case_IO_Import_Rivvel3.h"
 #include "Dravik_ContactInfo.h"
+#include "Dravik_ContactInfoWelcomeDialog.h"
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_MakeOPXCommandLineOption.h"
 #include "Dravik_Model.h"
-#include "Dravik_RequiredChunks.h"
-#include "Dravik_SubsystemManager.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "KVF_FileNameQueryDialogBox.h"
@@ -21,7 +16,6 @@
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_StandardDialogBox.h"
 #include "KV_CommandLine.h"
-#include "KV_Exception.h"
 #include "KV_FileUtils.h"
 
 #include <vector>
@@ -40,26 +34,8 @@ const KV_FinalTextCommandLineElement *&CommandLineElement_Case() {
     return element;
 }
 
-// A file format the editor converts into a case, in the order the formats are tried.
-struct ImportFormat {
-    bool (*Contains)(const KV_FileName &);
-    void (*Import)(const KV_FileName &, Dravik_Case &);
-    const char *FormatName;
-};
-
-void ImportOPS(const KV_FileName &fileName, Dravik_Case &aCase) {
-    Dravik_ImportCase_OPS(fileName, aCase, 0);
-}
-
-const ImportFormat ImportFormats[] = {
-    {Dravik_ContainsCase_OPS, ImportOPS, ".ops\\.opx"},
-    {Dravik_ContainsCase_DVK, Dravik_ImportCase_DVK, ".dvk"},
-    {Dravik_ContainsCase_Rivvel2, Dravik_ImportCase_Rivvel2, ".inp"},
-    {Dravik_ContainsCase_Rivvel3, Dravik_ImportCase_Rivvel3, ".ins\\.inx"},
-};
-
 KV_String Quoted(const KV_String &text) {
-    return "\"" + text + "\"";
+    return Dravik_QuotedFileText(text);
 }
 
 KV_FileName StartingFileName() {
@@ -129,19 +105,10 @@ KV_FileName RunLoadDialogBox() {
     return box.GetFileName();
 }
 
-// A new case as File New and the imports start it: the model case when there is one, with the
-// chunks every case holds.
-void StartNewCase(Dravik_Case &aCase) {
-    const KV_FileName model = GetDefaultNewCaseFileName();
-    if (KV_FileUtils::FileExists(model))
-        Dravik_LoadCase(model, aCase);
-    Dravik_InsureRequiredChunksPresent(aCase);
-}
-
 void CreateNewCase() {
     const KV_FileName fileName = RunNewDialogBox();
     Dravik_Case newCase;
-    StartNewCase(newCase);
+    Dravik_StartNewCase(newCase);
     SetCurrentCaseFileNameIfNotAlreadyOpen(fileName);
     Dravik_GetCurrentCase()->Copy(newCase);
     ClearSavedChecksums();
@@ -150,68 +117,8 @@ void CreateNewCase() {
     UpdateTitleBar();
 }
 
-// OK goes on, Cancel throws the user's cancel. A batch run answers it on its console.
-void ShowNotice(const KV_String &text, const KV_String &title) {
-    Dravik_ConfirmOrCancel(text, title, Dravik_NoticeType::Information);
-}
-
-void ImportCase(const KV_FileName &source) {
-    const KV_FileName converted = KV_SetExtension(source, CaseExtension());
-    if (KV_FileUtils::FileExists(converted) && !(converted == source)) {
-        ShowNotice("The Dravik " + source.GetExtension() + " file " + Quoted(source.GetFileName()) +
-                       " was previously converted into a new-format ." + CaseExtension() + " file named " +
-                       Quoted(converted.GetFileName()) + ".  Therefore, " + Quoted(converted.GetFileName()) +
-                       " will be opened instead.",
-                   "Opening " + converted.GetFileName() + " Instead of " + source.GetFileName());
-        LoadCase(converted);
-        return;
-    }
-    Dravik_Case imported;
-    StartNewCase(imported);
-    const ImportFormat *format = nullptr;
-    try {
-        for (const ImportFormat &f : ImportFormats)
-            if (f.Contains(source)) {
-                format = &f;
-                break;
-            }
-        if (!format)
-            throw KV_Exception("Error Importing Dravik Case",
-                               "Dravik cannot recognize the type of this file.");
-        format->Import(source, imported);
-    } catch (KV_Exception &e) {
-        e.AppendToDescription("This error occurred while attempting to import a Dravik case from the file " +
-                              Quoted(source.GetAbsolutePathName()) + ".");
-        throw;
-    }
-    const KV_String formatName = format->FormatName;
-    ShowNotice(
-        "You are opening the " + formatName + " file " + Quoted(source.GetFileName()) + ".  The " +
-            formatName +
-            " format is no longer used to store Dravik cases.  Therefore, Dravik will convert this file "
-            "into a new-format ." +
-            CaseExtension() + " file named " + Quoted(converted.GetFileName()) + ".",
-        "Converting " + source.GetFileName() + " to " + converted.GetFileName());
-    SetCurrentCaseFileNameIfNotAlreadyOpen(converted);
-    Dravik_GetCurrentCase()->Copy(imported);
-    UpdateTitleBar();
-    ClearSavedChecksums();
-    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_CreateCase,
-                              "Create new Dravik case " + Quoted(converted.GetFileName()) +
-                                  "\n\nThis case was created by importing the " + formatName + " file " +
-                                  Quoted(source.GetFileName()));
-    SaveCaseIfFullSaveChecksumHasChanged();
-}
-
-void LoadOrImportCase(const KV_FileName &fileName) {
-    if (!KV_FileUtils::FileExists(fileName) || Dravik_ContainsCase(fileName))
-        LoadCase(fileName);
-    else
-        ImportCase(fileName);
-}
-
 void QueryAndLoadCase() {
-    LoadOrImportCase(RunLoadDialogBox());
+    Dravik_LoadOrImportCase(RunLoadDialogBox());
 }
 
 void SaveCaseAs() {
@@ -224,11 +131,6 @@ void SaveCaseAs() {
                               "Rename Dravik case\nfrom " + Quoted(oldName.GetAbsolutePathName()) + "\nto " +
                                   Quoted(newName.GetAbsolutePathName()));
     UpdateTitleBar();
-}
-
-void WriteCaseAsXML() {
-    Dravik_SaveCase(KV_SetExtension(GetCurrentCaseFileName(), "xml"), *Dravik_GetCurrentCase(),
-                    Dravik_CaseFileFormat_XML);
 }
 
 class NewOrLoadDialogBox : public KVF_SimpleDialogBox {
@@ -270,7 +172,7 @@ Dravik_StartupActionType RunNewOrLoadDialogBox() {
 
 void LoadInitialCase() {
     if (!Dravik_GetCommandLineCaseFileName().IsEmpty()) {
-        LoadOrImportCase(KV_FileName(Dravik_GetCommandLineCaseFileName()));
+        Dravik_LoadOrImportCase(KV_FileName(Dravik_GetCommandLineCaseFileName()));
         return;
     }
     switch (RunNewOrLoadDialogBox()) {
@@ -284,13 +186,6 @@ void LoadInitialCase() {
         CreateNewCase();
         break;
     }
-}
-
-// The one bracket of every request.
-template <class Work> void AsUserAction(Dravik_UserActionType action, Work work) {
-    Dravik_NoteUserAction_Before(action);
-    work();
-    Dravik_NoteUserAction_After(action);
 }
 } // namespace
 
@@ -310,32 +205,20 @@ KV_String Dravik_GetCommandLineCaseFileName() {
 }
 
 void Dravik_Subsystem_SaveAndLoad_RespondToNewRequest() {
-    AsUserAction(Dravik_UserAction_NewCase, CreateNewCase);
+    Dravik_AsUserAction(Dravik_UserAction_NewCase, CreateNewCase);
 }
 
 void Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest() {
-    AsUserAction(Dravik_UserAction_OpenCase, QueryAndLoadCase);
-}
-
-void Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(const KV_FileName &fileName) {
-    AsUserAction(Dravik_UserAction_OpenCase, [&] { LoadOrImportCase(fileName); });
+    Dravik_AsUserAction(Dravik_UserAction_OpenCase, QueryAndLoadCase);
 }
 
 void Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest() {
-    AsUserAction(Dravik_UserAction_SaveCaseAs, SaveCaseAs);
-}
-
-void Dravik_Subsystem_SaveAndLoad_RespondToWriteCaseAsXMLRequest() {
-    AsUserAction(Dravik_UserAction_SaveCaseAs, WriteCaseAsXML);
+    Dravik_AsUserAction(Dravik_UserAction_SaveCaseAs, SaveCaseAs);
 }
 
 void Dravik_Subsystem_SaveAndLoad_RespondToStartRequest() {
     // A batch run has no one to answer the first-start question: it would wait for ever.
     if (!Dravik_IsMakeOPXCommandLineOptionPresent())
         Dravik_QueryForInitialDefaultContactInfoIfNecessary();
-    AsUserAction(Dravik_UserAction_Startup, LoadInitialCase);
-}
-
-void Dravik_Subsystem_SaveAndLoad_RespondToBatchStartRequest(const KV_FileName &fileName) {
-    AsUserAction(Dravik_UserAction_Startup, [&] { LoadOrImportCase(fileName); });
+    Dravik_AsUserAction(Dravik_UserAction_Startup, LoadInitialCase);
 }

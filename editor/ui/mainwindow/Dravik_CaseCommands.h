@@ -1,24 +1,22 @@
 #pragma once
-// The user's requests that change which case file is open: File New, File Open (which imports
-// the files of other formats into a new case file beside them), opening a case by name, Save As,
-// Write Case as XML, and the start-up request that picks the first case, by the command line or
-// through the "Starting Dravik" dialog. Each is one user action; a cancel or an error inside it
-// leaves the current case, its file and its lock as they were and skips the action's After.
+// The user's requests that change which case file is open and ask for a file name or a choice:
+// File New, File Open (which imports the files of other formats into a new case file beside them),
+// Save As, and the start-up request that picks the first case, by the command line or through the
+// "Starting Dravik" dialog. Each is one user action; a cancel or an error inside it leaves the
+// current case, its file and its lock as they were and skips the action's After. Opening a case by
+// name, Write Case as XML and the batch start-up need no window (Dravik_CaseFileCommands).
+
+#include "Dravik_CaseFileCommands.h"
 
 #include "KV_FileName.h"
 #include "KV_String.h"
 
 void Dravik_Subsystem_SaveAndLoad_RespondToNewRequest();
 void Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest();
-void Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(const KV_FileName &fileName);
 void Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest();
-void Dravik_Subsystem_SaveAndLoad_RespondToWriteCaseAsXMLRequest();
 // Stage 6: asks for the contact information on the first start, then opens the first case. The
 // user's cancel passes out (the program then ends).
 void Dravik_Subsystem_SaveAndLoad_RespondToStartRequest();
-// The start-up of a batch run: the named case opened as the command line's case is, without asking
-// for anything.
-void Dravik_Subsystem_SaveAndLoad_RespondToBatchStartRequest(const KV_FileName &fileName);
 
 // The case file named on the command line (its trailing free text); empty when there is none. The
 // editor registers the command-line element before the command line is read.

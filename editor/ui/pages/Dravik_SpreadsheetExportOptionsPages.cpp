@@ -3,7 +3,6 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_FilteringOptionsEditingGlyph.h"
-#include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "KVF_CheckBoxContainerGlyph.h"
 #include "KVF_ClientLabelGlyph.h"
@@ -93,11 +92,6 @@ void Dravik_SpreadsheetFilteringPage::SaveData() {
 void Dravik_SpreadsheetFilteringPage::RestoreData() {
     Options.NoteUpdate();
     Filtering = Saved;
-}
-
-KV_FileName Dravik_GetDefaultSpreadsheetFileName(const KV_String &suffix) {
-    const KV_FileName caseFile = Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName();
-    return KV_FileName(caseFile.GetPath() + caseFile.GetBase() + suffix);
 }
 
 Dravik_SpreadsheetMissingDataPage::Dravik_SpreadsheetMissingDataPage(Dravik_Chunk &options,
@@ -216,17 +210,4 @@ void Dravik_SpreadsheetColumnsPage::RestoreData() {
         *Columns[i].Field = Saved[i];
     *LinkedObjects.Column.Field = SavedLinkedColumn;
     *LinkedObjects.Import = SavedImport;
-}
-
-void Dravik_AppendImportReportSection(KV_StringStream &report, const std::vector<const char *> &intro,
-                                      const std::vector<KV_String> &names) {
-    if (names.empty())
-        return;
-    report << "\n";
-    for (const char *line : intro)
-        report << line << "\n";
-    report << "\n";
-    for (const KV_String &name : names)
-        report << "    " << name << "\n";
-    report << "\n";
 }

@@ -144,12 +144,3 @@ private:
     int32_t SavedLinkedColumn = 0;
     bool SavedImport = false;
 };
-
-// One section of an import's report: an empty line, the intro lines, an empty line, the names
-// indented by four blanks and an empty line; nothing when there are no names.
-void Dravik_AppendImportReportSection(KV_StringStream &report, const std::vector<const char *> &intro,
-                                      const std::vector<KV_String> &names);
-
-// The default workbook of an export: in the folder of the current case file, named after the
-// case file's base name followed by the suffix.
-KV_FileName Dravik_GetDefaultSpreadsheetFileName(const KV_String &suffix);

@@ -18,6 +18,7 @@
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
+#include "Dravik_Subsystem_SaveAndLoadStartup.h"
 
 #include "KVF_Application.h"
 #include "KVF_NumericInputGlyph.h"

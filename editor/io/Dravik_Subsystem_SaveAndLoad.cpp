@@ -1,33 +1,20 @@
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "Dravik_Case.h"
-#include "Dravik_CaseCommands.h"
 #include "Dravik_CaseUserInterface.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_ContactInfo.h"
-#include "Dravik_MakeOPXCommandLineOption.h"
 #include "Dravik_Model.h"
 
-#include "KVF_Application.h"
-#include "KVF_ColumnGlyph.h"
-#include "KVF_LabelGlyph.h"
-#include "KVF_MessageDialogBox.h"
-#include "KVF_NumericInputGlyph.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
-#include "KVF_RowGlyph.h"
 #include "KV_DateAndTime.h"
-#include "KV_DebugLog.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_LockFile.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
-#include "KV_TextStreamFormatter.h"
 
 #include <w32_kernel.h>
 
@@ -41,11 +28,6 @@ namespace {
 using namespace Dravik_SaveAndLoad;
 
 constexpr double DefaultMaxAutosaveInterval_Sec = 180;
-// The title texts of the application are joined in ascending position.
-constexpr int32_t CaseTitleTextPosition = 2000;
-constexpr char OptionsFolderName[] = "Dravik_NewOrLoadDialogBox";
-constexpr char Key_LastStartupCaseFileName[] = "LastStartupCaseFileName";
-constexpr char Key_MaxAutosaveInterval[] = "MaxAutosaveInterval";
 
 // Why the current case is open read-only; None while it is locked and written as usual. A
 // read-only case holds no lock, and nothing is ever written to its file.
@@ -180,74 +162,15 @@ void WriteCaseFile(const KV_FileName &caseFileName) {
     }
 }
 
-void LoadPersistientOptions() {
-    ModuleState &s = State();
-    const KV_RegistryFolder *folder =
-        KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(OptionsFolderName);
-    s.LastStartupCaseFileName =
-        KV_GetFileName(folder, Key_LastStartupCaseFileName, GetDefaultLastStartupCaseFileName());
-    s.MaxAutosaveInterval_Sec =
-        KV_GetInt32(folder, Key_MaxAutosaveInterval, static_cast<int32_t>(s.MaxAutosaveInterval_Sec));
-    s.AutosaveTimeTest.Reset(IntervalOf(s.MaxAutosaveInterval_Sec));
-}
-
-void SavePersistientOptions() {
-    ModuleState &s = State();
-    KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(OptionsFolderName);
-    if (s.LastStartupCaseFileName.IsNotNull())
-        KV_SetFileName(folder, Key_LastStartupCaseFileName, s.LastStartupCaseFileName);
-    KV_SetInt32(folder, Key_MaxAutosaveInterval, static_cast<int32_t>(s.MaxAutosaveInterval_Sec));
-}
-
-void RespondToExitRequest() {
-    Dravik_NoteUserAction_Before(Dravik_UserAction_Exit);
-    State().LastStartupCaseFileName = State().CurrentCaseFileName;
-    Dravik_NoteUserAction_After(Dravik_UserAction_Exit);
-}
-
-void DebugDump(KV_TextStreamFormatter &f) {
-    f.WriteString("\nCurrent Dravik Case:\n\n");
-    f.WriteString("    CurrentCaseFileName     = \"" + State().CurrentCaseFileName.GetAbsolutePathName() +
-                  "\"\n");
-    f.WriteString("    LastStartupCaseFileName = \"" + State().LastStartupCaseFileName.GetAbsolutePathName() +
-                  "\"\n");
-    f.WriteString("\n");
-}
-
-// The "Autosave System" page of the options dialog.
-class AutosaveSystemOptions_OptionsHierarchyDialogBoxPage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
-public:
-    AutosaveSystemOptions_OptionsHierarchyDialogBoxPage()
-        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Autosave System", nullptr) {}
-
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        Control_Interval =
-            new KVF_IntegerInputGlyph(static_cast<int32_t>(GetMaxAutosaveInterval()), 10, 10000, 5);
-        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-        row->AddToRightEdge(new KVF_StoredLabelGlyph("Autosave new data at least every  "));
-        row->AddToRightEdge(Control_Interval);
-        row->AddToRightEdge(new KVF_StoredLabelGlyph("  seconds"));
-        column->AddToBottom(row);
+// Saving follows the user's actions in every program that links the case side, with windows or
+// without.
+const struct HandlerInstallation {
+    HandlerInstallation() {
+        Dravik_SetUserActionHandler(Dravik_SubsystemType::SaveAndLoad,
+                                    {Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before,
+                                     Dravik_Subsystem_SaveAndLoad_NoteUserAction_After});
     }
-    void LoadControls() const override {
-        Control_Interval->SetValue(static_cast<int32_t>(GetMaxAutosaveInterval()));
-    }
-    void SaveControls() override { SetMaxAutosaveInterval(Control_Interval->GetValue()); }
-    void SaveData() override { Saved = static_cast<int32_t>(GetMaxAutosaveInterval()); }
-    void RestoreData() override { SetMaxAutosaveInterval(Saved); }
-
-private:
-    KVF_IntegerInputGlyph *Control_Interval = nullptr;
-    int32_t Saved = 0;
-};
-
-class AutosaveSystemOptions_ApplicationOptionsDialogBoxPageType
-    : public KVF_PLUGIN_ApplicationOptionsDialogBoxPageType {
-public:
-    KVF_PLUGIN_OptionsHierarchyDialogBoxPage *CreateEditPage() override {
-        return new AutosaveSystemOptions_OptionsHierarchyDialogBoxPage;
-    }
-};
+} TheHandlerInstallation;
 } // namespace
 
 KV_FileName Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName() {
@@ -297,34 +220,6 @@ void Dravik_Subsystem_SaveAndLoad_NoteUserAction_After(Dravik_UserActionType act
     default:
         break;
     }
-}
-
-void Dravik_Subsystem_SaveAndLoad_InitializationServiceCallback(KV_InitializationService::StageType stage) {
-    switch (stage) {
-    case KV_InitializationService::Stage_InitializeGlobal:
-        LoadPersistientOptions();
-        break;
-    case KV_InitializationService::Stage_InitializeInteractive:
-        Dravik_Subsystem_SaveAndLoad_RespondToStartRequest();
-        // The batch flags act on the start-up case and end the program.
-        Dravik_HandleMakeOPXCommandLineOptionIfNecessary();
-        break;
-    case KV_InitializationService::Stage_DeinitializeInteractive:
-        RespondToExitRequest();
-        break;
-    case KV_InitializationService::Stage_DeinitializeMainWindow:
-        SavePersistientOptions();
-        break;
-    default:
-        break;
-    }
-}
-
-void Dravik_Subsystem_SaveAndLoad_Register() {
-    static AutosaveSystemOptions_ApplicationOptionsDialogBoxPageType pageType;
-    Dravik_RegisterCommandLineCaseFileName();
-    KV_InitializationService::Register(Dravik_Subsystem_SaveAndLoad_InitializationServiceCallback);
-    KV_Debug_RegisterDumpFunction(DebugDump);
 }
 
 namespace Dravik_SaveAndLoad {
@@ -408,17 +303,6 @@ void AdoptReadOnly(const KV_FileName &fileName, ReadOnlyReason reason) {
     Adopt(fileName, reason);
 }
 
-void ShowCaseAlreadyOpen(const KV_FileName &fileName, const KV_FileName &lockFileName) {
-    KVF_MessageDialogBox box(
-        MakeCaseAlreadyOpenText(fileName, KV_LockFile::GetLockerIdInformation(lockFileName)),
-        "Case already open", KVF_SimpleMessageDialogBox::PredefinedBitmap_Warning,
-        KVF_MessageDialogBox::SelectedButton_OK, false);
-    try {
-        box.Run();
-    } catch (const KV_CancelCurrentOperationException &) {
-    }
-}
-
 } // namespace
 
 void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName, AdoptionType adoption) {
@@ -448,7 +332,9 @@ void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName, Adoptio
         return;
     case KV_LockFile::Outcome::HeldElsewhere:
     case KV_LockFile::Outcome::Failed:
-        ShowCaseAlreadyOpen(fileName, lockFileName);
+        Dravik_GetCaseUserInterface().ShowNotice(
+            MakeCaseAlreadyOpenText(fileName, KV_LockFile::GetLockerIdInformation(lockFileName)),
+            "Case already open", Dravik_NoticeType::Warning);
         throw KV_CancelCurrentOperationException();
     }
     s.CaseLock = std::move(lock);
@@ -524,8 +410,7 @@ bool ErrorOccurredDuringLastCaseSave() {
 }
 
 void UpdateTitleBar() {
-    if (KVF_ApplicationInstance)
-        KVF_ApplicationInstance->AddTitleText(State().CurrentCaseFileName.GetBase(), CaseTitleTextPosition);
+    Dravik_GetCaseUserInterface().NoteCurrentCaseFileName(State().CurrentCaseFileName);
 }
 
 double GetMaxAutosaveInterval() {

@@ -7,11 +7,11 @@
 // the case but never causes a write: a case only opened and looked at keeps its file as it was.
 // Every write goes to the case file name with ".temp_save" appended and is renamed over the case
 // file, so the old file stays whole until the new one is. The user's New, Open, import,
-// Save As and start-up requests (Dravik_CaseCommands) stand on the operations below.
+// Save As and start-up requests (Dravik_CaseCommands) stand on the operations below; the editor's
+// start and end, with the options, are in Dravik_Subsystem_SaveAndLoadStartup.
 
 #include "Dravik_SubsystemManager.h"
 #include "KV_FileName.h"
-#include "KV_InitializationService.h"
 #include "KV_String.h"
 
 // The file of the case open in the editor; null before the first case.
@@ -26,13 +26,6 @@ void Dravik_Subsystem_SaveAndLoad_SetInhibitSaveFlag(bool inhibit);
 
 void Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before(Dravik_UserActionType action);
 void Dravik_Subsystem_SaveAndLoad_NoteUserAction_After(Dravik_UserActionType action);
-
-// The program's stage callback: stage 4 reads the options, stage 6 opens the first case, stage 8
-// is the exit action (which writes a changed case; a failed write keeps the program running),
-// stage 9 stores the options. The editor registers it, with the options page, through
-// Dravik_Subsystem_SaveAndLoad_Register at start.
-void Dravik_Subsystem_SaveAndLoad_InitializationServiceCallback(KV_InitializationService::StageType stage);
-void Dravik_Subsystem_SaveAndLoad_Register();
 
 // The module's operations, for the case commands and for tests.
 namespace Dravik_SaveAndLoad {

@@ -3,7 +3,9 @@
 // file open) is bracketed by Dravik_NoteUserAction_Before and _After, which pass it on in a fixed
 // order to the list pane, the text pane, the map pane, undo, back and forward, and saving. The
 // manager keeps no state; a handler refuses an action in Before by raising
-// KV_CancelCurrentOperationException, which leaves the manager at once.
+// KV_CancelCurrentOperationException, which leaves the manager at once. The subsystems install
+// their handlers at start-up: the case model knows none of the editor's windows, and a program
+// without them (the batch driver) has only the subsystems it links.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +27,24 @@ enum Dravik_UserActionType : int32_t {
     Dravik_UserAction_RunCase = 8192,
     Dravik_UserAction_Exit = 16384,
 };
+
+// The subsystems that follow the user's actions, in the order the manager calls them.
+enum class Dravik_SubsystemType : int32_t {
+    ListPane,
+    TextPane,
+    MapPane,
+    Undo,
+    BackButton,
+    SaveAndLoad,
+};
+inline constexpr int32_t Dravik_SubsystemTypeCount = 6;
+
+struct Dravik_UserActionHandler {
+    void (*Before)(Dravik_UserActionType action) = nullptr;
+    void (*After)(Dravik_UserActionType action) = nullptr;
+};
+// Installs (or, with an empty handler, removes) the subsystem's handler.
+void Dravik_SetUserActionHandler(Dravik_SubsystemType subsystem, Dravik_UserActionHandler handler);
 
 void Dravik_NoteUserAction_Before(Dravik_UserActionType action);
 // The subsystems' handlers must leave the current case's full checksum as they found it.

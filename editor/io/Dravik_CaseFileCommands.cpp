@@ -1,0 +1,133 @@
+#include "Dravik_CaseFileCommands.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_CaseUserInterface.h"
+#include "Dravik_Case_IO.h"
+#include "Dravik_Case_IO_Import_DVK.h"
+#include "Dravik_Case_IO_Import_OPS.h"
+#include "Dravik_Case_IO_Import_Rivvel2.h"
+#include "Dravik_Case_IO_Import_Rivvel3.h"
+#include "Dravik_HistoryOptions.h"
+#include "Dravik_Model.h"
+#include "Dravik_RequiredChunks.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
+
+#include "KV_Exception.h"
+#include "KV_FileUtils.h"
+
+namespace {
+using namespace Dravik_SaveAndLoad;
+
+// A file format the editor converts into a case, in the order the formats are tried.
+struct ImportFormat {
+    bool (*Contains)(const KV_FileName &);
+    void (*Import)(const KV_FileName &, Dravik_Case &);
+    const char *FormatName;
+};
+
+void ImportOPS(const KV_FileName &fileName, Dravik_Case &aCase) {
+    Dravik_ImportCase_OPS(fileName, aCase, 0);
+}
+
+const ImportFormat ImportFormats[] = {
+    {Dravik_ContainsCase_OPS, ImportOPS, ".ops\\.opx"},
+    {Dravik_ContainsCase_DVK, Dravik_ImportCase_DVK, ".dvk"},
+    {Dravik_ContainsCase_Rivvel2, Dravik_ImportCase_Rivvel2, ".inp"},
+    {Dravik_ContainsCase_Rivvel3, Dravik_ImportCase_Rivvel3, ".ins\\.inx"},
+};
+
+KV_String Quoted(const KV_String &text) {
+    return Dravik_QuotedFileText(text);
+}
+
+KV_String CaseExtension() {
+    return Dravik_GetFileExtension_DravikCase();
+}
+
+// OK goes on, Cancel throws the user's cancel. A batch run answers it on its console.
+void ShowNotice(const KV_String &text, const KV_String &title) {
+    Dravik_ConfirmOrCancel(text, title, Dravik_NoticeType::Information);
+}
+void ImportCase(const KV_FileName &source) {
+    const KV_FileName converted = KV_SetExtension(source, CaseExtension());
+    if (KV_FileUtils::FileExists(converted) && !(converted == source)) {
+        ShowNotice("The Dravik " + source.GetExtension() + " file " + Quoted(source.GetFileName()) +
+                       " was previously converted into a new-format ." + CaseExtension() + " file named " +
+                       Quoted(converted.GetFileName()) + ".  Therefore, " + Quoted(converted.GetFileName()) +
+                       " will be opened instead.",
+                   "Opening " + converted.GetFileName() + " Instead of " + source.GetFileName());
+        LoadCase(converted);
+        return;
+    }
+    Dravik_Case imported;
+    Dravik_StartNewCase(imported);
+    const ImportFormat *format = nullptr;
+    try {
+        for (const ImportFormat &f : ImportFormats)
+            if (f.Contains(source)) {
+                format = &f;
+                break;
+            }
+        if (!format)
+            throw KV_Exception("Error Importing Dravik Case",
+                               "Dravik cannot recognize the type of this file.");
+        format->Import(source, imported);
+    } catch (KV_Exception &e) {
+        e.AppendToDescription("This error occurred while attempting to import a Dravik case from the file " +
+                              Quoted(source.GetAbsolutePathName()) + ".");
+        throw;
+    }
+    const KV_String formatName = format->FormatName;
+    ShowNotice(
+        "You are opening the " + formatName + " file " + Quoted(source.GetFileName()) + ".  The " +
+            formatName +
+            " format is no longer used to store Dravik cases.  Therefore, Dravik will convert this file "
+            "into a new-format ." +
+            CaseExtension() + " file named " + Quoted(converted.GetFileName()) + ".",
+        "Converting " + source.GetFileName() + " to " + converted.GetFileName());
+    SetCurrentCaseFileNameIfNotAlreadyOpen(converted);
+    Dravik_GetCurrentCase()->Copy(imported);
+    UpdateTitleBar();
+    ClearSavedChecksums();
+    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_CreateCase,
+                              "Create new Dravik case " + Quoted(converted.GetFileName()) +
+                                  "\n\nThis case was created by importing the " + formatName + " file " +
+                                  Quoted(source.GetFileName()));
+    SaveCaseIfFullSaveChecksumHasChanged();
+}
+
+void WriteCaseAsXML() {
+    Dravik_SaveCase(KV_SetExtension(GetCurrentCaseFileName(), "xml"), *Dravik_GetCurrentCase(),
+                    Dravik_CaseFileFormat_XML);
+}
+} // namespace
+
+KV_String Dravik_QuotedFileText(const KV_String &text) {
+    return "\"" + text + "\"";
+}
+
+void Dravik_StartNewCase(Dravik_Case &aCase) {
+    const KV_FileName model = GetDefaultNewCaseFileName();
+    if (KV_FileUtils::FileExists(model))
+        Dravik_LoadCase(model, aCase);
+    Dravik_InsureRequiredChunksPresent(aCase);
+}
+
+void Dravik_LoadOrImportCase(const KV_FileName &fileName) {
+    if (!KV_FileUtils::FileExists(fileName) || Dravik_ContainsCase(fileName))
+        LoadCase(fileName);
+    else
+        ImportCase(fileName);
+}
+
+void Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(const KV_FileName &fileName) {
+    Dravik_AsUserAction(Dravik_UserAction_OpenCase, [&] { Dravik_LoadOrImportCase(fileName); });
+}
+
+void Dravik_Subsystem_SaveAndLoad_RespondToWriteCaseAsXMLRequest() {
+    Dravik_AsUserAction(Dravik_UserAction_SaveCaseAs, WriteCaseAsXML);
+}
+
+void Dravik_Subsystem_SaveAndLoad_RespondToBatchStartRequest(const KV_FileName &fileName) {
+    Dravik_AsUserAction(Dravik_UserAction_Startup, [&] { Dravik_LoadOrImportCase(fileName); });
+}

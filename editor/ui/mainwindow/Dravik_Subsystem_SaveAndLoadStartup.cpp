@@ -1,0 +1,118 @@
+#include "Dravik_Subsystem_SaveAndLoadStartup.h"
+
+#include "Dravik_CaseCommands.h"
+#include "Dravik_MakeOPXCommandLineOption.h"
+#include "Dravik_SubsystemManager.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
+
+#include "KVF_ColumnGlyph.h"
+#include "KVF_LabelGlyph.h"
+#include "KVF_NumericInputGlyph.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_RowGlyph.h"
+#include "KV_DebugLog.h"
+#include "KV_Registry.h"
+#include "KV_TextStreamFormatter.h"
+
+namespace {
+using namespace Dravik_SaveAndLoad;
+
+constexpr char OptionsFolderName[] = "Dravik_NewOrLoadDialogBox";
+constexpr char Key_LastStartupCaseFileName[] = "LastStartupCaseFileName";
+constexpr char Key_MaxAutosaveInterval[] = "MaxAutosaveInterval";
+
+void LoadPersistientOptions() {
+    const KV_RegistryFolder *folder =
+        KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(OptionsFolderName);
+    SetLastStartupCaseFileName(
+        KV_GetFileName(folder, Key_LastStartupCaseFileName, GetDefaultLastStartupCaseFileName()));
+    SetMaxAutosaveInterval(
+        KV_GetInt32(folder, Key_MaxAutosaveInterval, static_cast<int32_t>(GetMaxAutosaveInterval())));
+}
+
+void SavePersistientOptions() {
+    KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(OptionsFolderName);
+    if (GetLastStartupCaseFileName().IsNotNull())
+        KV_SetFileName(folder, Key_LastStartupCaseFileName, GetLastStartupCaseFileName());
+    KV_SetInt32(folder, Key_MaxAutosaveInterval, static_cast<int32_t>(GetMaxAutosaveInterval()));
+}
+
+void RespondToExitRequest() {
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Exit);
+    SetLastStartupCaseFileName(GetCurrentCaseFileName());
+    Dravik_NoteUserAction_After(Dravik_UserAction_Exit);
+}
+
+void DebugDump(KV_TextStreamFormatter &f) {
+    f.WriteString("\nCurrent Dravik Case:\n\n");
+    f.WriteString("    CurrentCaseFileName     = \"" + GetCurrentCaseFileName().GetAbsolutePathName() +
+                  "\"\n");
+    f.WriteString("    LastStartupCaseFileName = \"" + GetLastStartupCaseFileName().GetAbsolutePathName() +
+                  "\"\n");
+    f.WriteString("\n");
+}
+// The "Autosave System" page of the options dialog.
+class AutosaveSystemOptions_OptionsHierarchyDialogBoxPage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    AutosaveSystemOptions_OptionsHierarchyDialogBoxPage()
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Autosave System", nullptr) {}
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        Control_Interval =
+            new KVF_IntegerInputGlyph(static_cast<int32_t>(GetMaxAutosaveInterval()), 10, 10000, 5);
+        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        row->AddToRightEdge(new KVF_StoredLabelGlyph("Autosave new data at least every  "));
+        row->AddToRightEdge(Control_Interval);
+        row->AddToRightEdge(new KVF_StoredLabelGlyph("  seconds"));
+        column->AddToBottom(row);
+    }
+    void LoadControls() const override {
+        Control_Interval->SetValue(static_cast<int32_t>(GetMaxAutosaveInterval()));
+    }
+    void SaveControls() override { SetMaxAutosaveInterval(Control_Interval->GetValue()); }
+    void SaveData() override { Saved = static_cast<int32_t>(GetMaxAutosaveInterval()); }
+    void RestoreData() override { SetMaxAutosaveInterval(Saved); }
+
+private:
+    KVF_IntegerInputGlyph *Control_Interval = nullptr;
+    int32_t Saved = 0;
+};
+
+class AutosaveSystemOptions_ApplicationOptionsDialogBoxPageType
+    : public KVF_PLUGIN_ApplicationOptionsDialogBoxPageType {
+public:
+    KVF_PLUGIN_OptionsHierarchyDialogBoxPage *CreateEditPage() override {
+        return new AutosaveSystemOptions_OptionsHierarchyDialogBoxPage;
+    }
+};
+} // namespace
+
+void Dravik_Subsystem_SaveAndLoad_InitializationServiceCallback(KV_InitializationService::StageType stage) {
+    switch (stage) {
+    case KV_InitializationService::Stage_InitializeGlobal:
+        LoadPersistientOptions();
+        break;
+    case KV_InitializationService::Stage_InitializeInteractive:
+        Dravik_Subsystem_SaveAndLoad_RespondToStartRequest();
+        // The batch flags act on the start-up case and end the program.
+        Dravik_HandleMakeOPXCommandLineOptionIfNecessary();
+        break;
+    case KV_InitializationService::Stage_DeinitializeInteractive:
+        RespondToExitRequest();
+        break;
+    case KV_InitializationService::Stage_DeinitializeMainWindow:
+        SavePersistientOptions();
+        break;
+    default:
+        break;
+    }
+}
+
+void Dravik_Subsystem_SaveAndLoad_Register() {
+    static AutosaveSystemOptions_ApplicationOptionsDialogBoxPageType pageType;
+    Dravik_RegisterCommandLineCaseFileName();
+    KV_InitializationService::Register(Dravik_Subsystem_SaveAndLoad_InitializationServiceCallback);
+    KV_Debug_RegisterDumpFunction(DebugDump);
+}
