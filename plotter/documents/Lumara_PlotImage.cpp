@@ -11,9 +11,10 @@
 #include <cmath>
 
 namespace {
-// Each page is drawn at this many times the image's size and shrunk with smoothing, so lines and
-// letters have soft edges.
-constexpr int32_t OversampleFactor = 3;
+// Each page is drawn at twice the image's size and shrunk with smoothing, so lines and letters have
+// soft edges. The smooth shrink interpolates between the two nearest pixels each way: by two, that
+// averages every 2 x 2 block, where an odd factor would land on one pixel and smooth nothing.
+constexpr int32_t OversampleFactor = 2;
 
 // The whole plot with a margin, every detail its scale allows: what a picture of a plot shows
 // without a view to take the area from.
