@@ -663,26 +663,51 @@ TEST(RunCaseFlags, ACaseThatFailsItsCheckEndsWithOneAndSaysWhy) {
     }
 }
 
-// A tree without the plotter: the run says which program is missing, fails, and still saves the
-// case and leaves every other result of the run.
-TEST(RunCaseFlags, PicturesWithoutThePlotterFailTheRunAndSaySo) {
-    const ExampleCaseCopy example;
-    const Outcome outcome = example.Run({"--png"});
-    EXPECT_EQ(outcome.ExitCode, 1);
-    const std::string missing =
-        "The plotter \"" + (example.Tree.Root() / "lumara" / "lumara").string() + "\" is not installed";
-    EXPECT_NE(outcome.Errors.find(missing), std::string::npos) << outcome.Errors;
-    for (const char *scenario : Scenarios) {
-        EXPECT_TRUE(fs::exists(RunFile(example.Folder, scenario, ".grd"))) << scenario;
-        EXPECT_FALSE(fs::exists(RunFile(example.Folder, scenario, ".png"))) << scenario;
-        EXPECT_FALSE(fs::exists(RunFile(example.Folder, scenario, ".lmr"))) << scenario;
+// A plotter that is missing, fails or draws nothing: the run says so, naming the program or the
+// picture, fails, and still saves the case and leaves every other result of the run.
+TEST(RunCaseFlags, PicturesThePlotterDidNotDrawFailTheRunAndSaySo) {
+    const struct {
+        const char *Name;
+        const char *Plotter; // the plotter's script; none: not installed
+        const char *Said;
+    } cases[] = {
+        {"missing", nullptr, "\" is not installed"},
+        {"failing", "#!/bin/sh\necho 'lumara: the plot is damaged' >&2\nexit 3\n", "ended with exit code 3"},
+        {"drawing nothing", "#!/bin/sh\nexit 0\n", "ended without error but wrote no picture"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ExampleCaseCopy example;
+        const fs::path plotter = example.Tree.Root() / "lumara" / "lumara";
+        if (c.Plotter) {
+            fs::create_directories(plotter.parent_path());
+            WriteFileBytes(plotter, c.Plotter);
+            fs::permissions(plotter, fs::perms::owner_all);
+            fs::copy_file(fs::path(SONDREL_SUITE_DIR) / "lumara" / "Dravik Model Plot.lmr",
+                          plotter.parent_path() / "Dravik Model Plot.lmr");
+        }
+        // A picture of an earlier run is not left to pass for this run's.
+        for (const char *scenario : Scenarios)
+            WriteFileBytes(RunFile(example.Folder, scenario, ".png"), "old picture\n");
+        const Outcome outcome = example.Run({"--png"});
+        EXPECT_EQ(outcome.ExitCode, 1);
+        EXPECT_NE(outcome.Errors.find("runcase: Picture Not Drawn"), std::string::npos) << outcome.Errors;
+        EXPECT_NE(outcome.Errors.find(c.Said), std::string::npos) << outcome.Errors;
+        if (c.Plotter == nullptr) {
+            EXPECT_NE(outcome.Errors.find(plotter.string()), std::string::npos) << outcome.Errors;
+        }
+        for (const char *scenario : Scenarios) {
+            EXPECT_TRUE(fs::exists(RunFile(example.Folder, scenario, ".grd"))) << scenario;
+            EXPECT_FALSE(fs::exists(RunFile(example.Folder, scenario, ".png"))) << scenario;
+            EXPECT_FALSE(fs::exists(RunFile(example.Folder, scenario, ".lmr"))) << scenario;
+        }
+        Dravik_Case aCase;
+        Dravik_LoadCase(Name(example.CaseFile), aCase);
+        int32_t runs = 0;
+        for (auto it = Dravik_GetHistoryEvents(aCase); it.IsValid(); it.Increment())
+            runs += it.Value()->GetEventType() == Dravik_HistoryEvent_RunCase;
+        EXPECT_EQ(runs, 1) << "the case is saved with its run";
     }
-    Dravik_Case aCase;
-    Dravik_LoadCase(Name(example.CaseFile), aCase);
-    int32_t runs = 0;
-    for (auto it = Dravik_GetHistoryEvents(aCase); it.IsValid(); it.Increment())
-        runs += it.Value()->GetEventType() == Dravik_HistoryEvent_RunCase;
-    EXPECT_EQ(runs, 1) << "the case is saved with its run";
 }
 
 // Instance ids are new at every writing; everything else must match.

@@ -18,14 +18,14 @@ void RunCase_DrawPlotPicture(const KV_FileName &combinedGrid) {
     const KV_FileName grid(combinedGrid.GetAbsolutePathName());
     if (!KV_FileUtils::FileExists(grid))
         return;
+    const KV_FileName picture = Dravik_GetLumaraPictureFileName(grid);
+    KV_FileUtils::SafeDelete(picture);
     const KV_FileName program = Dravik_GetLumaraProgramFileName();
     if (!KV_FileUtils::FileExists(program))
         throw KV_Exception("Picture Not Drawn", "The plotter \"" + program.GetAbsolutePathName() +
                                                     "\" is not installed, so the plot of \"" +
                                                     grid.GetPathName() + "\" was not drawn.");
-    const KV_FileName picture = Dravik_GetLumaraPictureFileName(grid);
     const KV_FileName plotFile = Dravik_GetLumaraPlotFileName(grid);
-    KV_FileUtils::SafeDelete(picture);
     const bool copied = Dravik_CopyModelPlotFileIfMissing(grid);
     const std::vector<std::string> arguments = Dravik_GetLumaraPictureArguments(grid, RunCase_PictureWidth);
     int32_t exitCode = 0;
