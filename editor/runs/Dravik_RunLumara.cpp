@@ -72,10 +72,7 @@ void RunLumara(const KV_FileName &grid) {
     const KV_String folder = grid.GetAbsolutePath();
     KV_TemporaryDirectoryChange inFolder(folder);
     const KV_FileName plotFile = Dravik_GetLumaraPlotFileName(grid);
-    const bool plotFileExists = KV_FileUtils::FileExists(plotFile);
-    if (!plotFileExists)
-        KV_FileUtils::Copy(Dravik_GetModelPlotFileName(), plotFile,
-                           KV_FileUtils::ActionIfDestExists_Overwrite);
+    const bool plotFileExists = !Dravik_CopyModelPlotFileIfMissing(grid);
     try {
         // The process handle goes at once: the editor does not watch the plotter.
         KV_CreateProcess(W32SI_BuildCommandLine(Dravik_GetLumaraArguments(grid, plotFileExists)).c_str(),
@@ -93,6 +90,29 @@ KV_FileName Dravik_GetLumaraPlotFileName(const KV_FileName &grid) {
     KV_FileName plotFile(grid.GetAbsolutePathName());
     plotFile.SetExtension(Dravik_GetFileExtension_LumaraPlot());
     return plotFile;
+}
+
+bool Dravik_CopyModelPlotFileIfMissing(const KV_FileName &grid) {
+    const KV_FileName plotFile = Dravik_GetLumaraPlotFileName(grid);
+    if (KV_FileUtils::FileExists(plotFile))
+        return false;
+    KV_FileUtils::Copy(Dravik_GetModelPlotFileName(), plotFile, KV_FileUtils::ActionIfDestExists_Overwrite);
+    return true;
+}
+
+KV_FileName Dravik_GetLumaraPictureFileName(const KV_FileName &grid) {
+    KV_FileName picture(grid.GetAbsolutePathName());
+    picture.SetExtension("png");
+    return picture;
+}
+
+std::vector<std::string> Dravik_GetLumaraPictureArguments(const KV_FileName &grid, int32_t widthInPixels) {
+    return {Text(Dravik_GetLumaraProgramFileName().GetAbsolutePathName()),
+            "-exporttopng",
+            Text(grid.GetFileName()),
+            Text(Dravik_GetLumaraPlotFileName(grid).GetFileName()),
+            Text(Dravik_GetLumaraPictureFileName(grid).GetFileName()),
+            std::to_string(widthInPixels)};
 }
 
 std::vector<std::string> Dravik_GetLumaraArguments(const KV_FileName &grid, bool plotFileExists) {

@@ -2,10 +2,12 @@
 // The case editor's "Plot" command: it hands one of the current case's combined grids to the
 // plotter, Lumara, started as a program of its own that the editor neither waits for nor watches.
 // The plotter gets the grid's plot file (the grid's name with the plot extension) when one exists,
-// else a new plot file copied from the model plot template together with the grid.
+// else a new plot file copied from the model plot template together with the grid. The same plot
+// file, drawn by the plotter in batch, gives a run's picture of each scenario's grid.
 
 #include "KV_FileName.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,3 +23,15 @@ KV_FileName Dravik_GetLumaraPlotFileName(const KV_FileName &grid);
 // program's absolute path, then the plot file's name alone when the plot file exists, else
 // "-LoadPlotSetGrid", the plot file's name and the grid's name. Names are given without their folder.
 std::vector<std::string> Dravik_GetLumaraArguments(const KV_FileName &grid, bool plotFileExists);
+
+// Copies the model plot template to the grid's plot file when it has none, as the Plot command
+// does; whether the copy was made (an existing plot file is left as it is).
+bool Dravik_CopyModelPlotFileIfMissing(const KV_FileName &grid);
+
+// The picture of a grid's plot: the grid's absolute name with the extension "png".
+KV_FileName Dravik_GetLumaraPictureFileName(const KV_FileName &grid);
+// The plotter's argument vector that draws the grid's plot with its layout into the grid's picture,
+// the given number of pixels wide, the plotter starting in the grid's folder: its program's absolute
+// path, "-exporttopng", the grid's, the plot file's and the picture's names without their folder,
+// and the width.
+std::vector<std::string> Dravik_GetLumaraPictureArguments(const KV_FileName &grid, int32_t widthInPixels);

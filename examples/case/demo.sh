@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The example case: the case editor's batch driver runs "Example Field.dravik" through the
 # preprocessors, Tessam and Rivvel to each scenario's combined grid, combined point-of-interest file
-# and contour files, as the editor's Run Case does. The case file's name holds a blank, so every
-# file of the run does too.
+# and contour files, as the editor's Run Case does, and the plotter draws each scenario's plot into
+# a picture. The case file's name holds a blank, so every file of the run does too.
 set -euo pipefail
 : "${SUITE:?SUITE must name the suite tree}" "${ROOT:?ROOT must name the source tree}"
 case_file="$PWD/Example Field.dravik"
@@ -15,7 +15,7 @@ for scenario in Baseline Night; do
     for f in "Example Field - $scenario.grd" "Example Field - $scenario.poi" \
         "Example Field - $scenario - Contours.shp" "Example Field - $scenario - Contours.shx" \
         "Example Field - $scenario - Contours.dbf" "Example Field - $scenario - Contours.prj" \
-        "Example Field - $scenario - Contours.shp.xml" "Example Field - $scenario - Contours.png"; do
+        "Example Field - $scenario - Contours.shp.xml" "Example Field - $scenario.png"; do
         if [ ! -s "$f" ]; then
             echo "demo: the $scenario scenario left no \"$f\"" >&2
             exit 1

@@ -276,13 +276,19 @@ KVGISxKVF_InitializeStandardGISPictureAdaptorOptions GetInitializeStandardGISPic
 
 void Lumara_WritePlotLegendDocument(KVFO_DocumentStream &stream, const LumaraPlotDocumentInstance &instance,
                                     const LumaraGISPictureGlyph *pictureGlyph) {
+    Lumara_WritePlotLegendDocument(stream, instance.AccessPlot_ReadOnly(), instance.GetFileName(),
+                                   GetInitializeStandardGISPictureAdaptorOptions(), pictureGlyph);
+}
+
+void Lumara_WritePlotLegendDocument(KVFO_DocumentStream &stream, const LumaraPlot &plot,
+                                    const KV_FileName &plotFileName,
+                                    const KVGISxKVF_InitializeStandardGISPictureAdaptorOptions &mapOptions,
+                                    const LumaraGISPictureGlyph *pictureGlyph) {
     stream << "<?xml version='1.0'?>\n<kvfo_document>\n<kvfo_section>\n<kvfo_blockstream>\n";
-    const LumaraPlot &plot = instance.AccessPlot_ReadOnly();
     auto *picture = new LumaraPicture(plot);
     auto *adaptor = new Lumara_GISPictureAdaptor(static_cast<const KVGIS_Picture *>(picture));
     try {
-        KVGISxKVF_InitializeStandardGISPictureAdaptor(*adaptor, pictureGlyph,
-                                                      GetInitializeStandardGISPictureAdaptorOptions());
+        KVGISxKVF_InitializeStandardGISPictureAdaptor(*adaptor, pictureGlyph, mapOptions);
     } catch (...) {
         delete adaptor;
         throw;
@@ -290,7 +296,7 @@ void Lumara_WritePlotLegendDocument(KVFO_DocumentStream &stream, const LumaraPlo
     // The stream takes the adaptor over when the form's table begins.
     Lumara_DocumentStreamContentCompiler compiler(
         *picture, adaptor, Lumara_DocumentStreamContentCompiler::PictureOwnership_DocumentTakesOver,
-        instance.GetFileName());
+        plotFileName);
     plot.AccessPlotOptionsSet_ReadOnly().GetLegend_Form().GenerateTable(stream, compiler);
     stream << "</kvfo_blockstream>\n</kvfo_section>\n</kvfo_document>\n";
 }

@@ -11,6 +11,7 @@
 #include "KVFO_Picture_EarlyLayoutInterface.h"
 #include "KVGIS_MapScalePicture.h"
 #include "KVGIS_StandardGISPictureAdaptor.h"
+#include "KVGISxKVF_InitializeStandardGISPictureAdaptor.h"
 #include "KV_FileName.h"
 #include "Lumara_StringSymbolReplacers.h"
 
@@ -112,4 +113,11 @@ KVFO_DocumentStreamContentCompiler &Lumara_GetSampleDocumentStreamContentCompile
 // The plot document's printable form: its legend form expanded around the map, drawn at the
 // print options' scale, area and level of detail from the view's picture glyph.
 void Lumara_WritePlotLegendDocument(KVFO_DocumentStream &stream, const LumaraPlotDocumentInstance &instance,
+                                    const LumaraGISPictureGlyph *pictureGlyph);
+// The same for any plot: its legend form expanded around the map placed as the options say (the
+// picture glyph may be null unless they ask for its view or level of detail); the plot file's name
+// is what the form's "PlotFilename" symbol shows.
+void Lumara_WritePlotLegendDocument(KVFO_DocumentStream &stream, const LumaraPlot &plot,
+                                    const KV_FileName &plotFileName,
+                                    const KVGISxKVF_InitializeStandardGISPictureAdaptorOptions &mapOptions,
                                     const LumaraGISPictureGlyph *pictureGlyph);

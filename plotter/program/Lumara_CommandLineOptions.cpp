@@ -1,11 +1,12 @@
 // The plotter's command-line options for other programs: "loadplotsetgrid" points a plot file at a
 // grid and opens it once the main window is shown (the case editor shows a run's grid this way);
-// "exporttodxf" and "se" export what a plot draws for a grid into a DXF file or shapefiles, and
-// "pi" interpolates a grid at a list of points. The three batch options run at "Initialize
-// Global", before the main window exists, in batch error mode (any error is fatal and goes to the
-// batch error flag file), and end the program with the cancel exception: exit code 0, no window,
-// the configuration left unsaved. Their stage callbacks are registered before the export
-// options', so the exports draw with that option's starting value.
+// "exporttodxf" and "se" export what a plot draws for a grid into a DXF file or shapefiles,
+// "exporttopng" draws a plot of a grid with its layout into a PNG picture, and "pi" interpolates a
+// grid at a list of points. The four batch options run at "Initialize Global", before the main window exists,
+// in batch error mode (any error is fatal and goes to the batch error flag file), and end the program with
+// the cancel exception: exit code 0, no window, the configuration left unsaved; "exporttopng" also writes its
+// error as one line on standard error. Their stage callbacks are registered before the export options', so
+// the exports draw with that option's starting value.
 
 #include "KVF_PLUGIN_DocumentManager.h"
 #include "KVGIS_BufferingVectorExportFilter.h"
@@ -17,17 +18,21 @@
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
+#include "KV_Format.h"
 #include "KV_InitializationService.h"
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
 #include "Lumara_Picture.h"
 #include "Lumara_PlotHandle.h"
+#include "Lumara_PlotImage.h"
 #include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
 #include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
 #include "SRBGF_SectionTreeUtil_GridScalarField.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 
+#include <charconv>
 #include <cmath>
+#include <iostream>
 #include <vector>
 
 namespace {
@@ -35,6 +40,7 @@ namespace {
 KV_TwoParameterFlagCommandLineElement LoadPlotSetGridCommandLineElement("loadplotsetgrid", "", "");
 KV_MultipleParameterFlagCommandLineElement ExportToDXFCommandLineElement("exporttodxf", 4, 4);
 KV_MultipleParameterFlagCommandLineElement ExportToShapefileCommandLineElement("se", 4, 1);
+KV_MultipleParameterFlagCommandLineElement ExportToPNGCommandLineElement("exporttopng", 4, 4);
 KV_MultipleParameterFlagCommandLineElement PointInterpolationCommandLineElement("pi", 4, 1);
 
 // What "pi" writes for a point where the grid has no value.
@@ -159,6 +165,74 @@ void Lumara_CommandLineOptions_ExportToShapefile_InitializationServiceCallback(
     throw KV_CancelCurrentOperationException();
 }
 
+// ---- the plot as a picture ----
+
+// The width parameter of "exporttopng": a whole number of pixels within the picture's limits.
+int32_t PictureWidth(const KV_MultipleParameterFlagCommandLineElement &e) {
+    const KV_String text = e.GetFourthParameterText();
+    int32_t width = 0;
+    const char *end = text.GetCharPtr() + text.GetLength();
+    const auto [stop, error] = std::from_chars(text.GetCharPtr(), end, width);
+    if (error != std::errc() || stop != end || width < Lumara_PlotImageMinWidth ||
+        width > Lumara_PlotImageMaxWidth)
+        throw KV_Exception(
+            "Command Line Error",
+            KV_Format("The fourth command-line parameter after {$1} must be the picture's width "
+                      "in pixels, from {$2} to {$3}, not \"{$4}\".",
+                      e.GetFlagText(), KV_ToString(Lumara_PlotImageMinWidth),
+                      KV_ToString(Lumara_PlotImageMaxWidth), text));
+    return width;
+}
+
+// Draws the plot of the grid with its layout into the PNG file; the plot file itself is not saved.
+void ExportPlotToPNG(const KV_MultipleParameterFlagCommandLineElement &e) {
+    SRBGF_SectionTree tree;
+    ReadBatchGrid(e, e.GetFirstParameterText(), tree);
+    const KV_FileName gridName(e.GetFirstParameterText());
+    const KV_FileName plotName(e.GetSecondParameterText());
+    if (!Lumara_ContainsPlot(plotName))
+        throw KV_Exception("Command line error",
+                           "The second command-line parameter after the " + e.GetFlagText() +
+                               " command line option must be the name of an existing Lumara .lmr plot "
+                               "file.\n\"" +
+                               plotName.GetPathName() + "\" is not a plot file.");
+    const int32_t width = PictureWidth(e);
+    LumaraPlotHandle handle = Lumara_GetPlotHandle(plotName, Lumara_PlotLoadOption_FileMustExist);
+    handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(gridName);
+    handle.Imp_AccessData_ReadWrite_End();
+    Lumara_SavePlotImageAsPNG(handle.AccessData_ReadOnly(), plotName, width,
+                              KV_FileName(e.GetThirdParameterText()));
+}
+
+// The error as one line for standard error: its title, then its text with line ends as blanks.
+std::string OneLine(const KV_Exception &error) {
+    std::string line = "lumara: ";
+    line.append(error.GetName().GetCharPtr(), error.GetName().GetLength());
+    line += ": ";
+    const KV_String &text = error.GetDescription();
+    for (int32_t i = 0; i < text.GetLength(); ++i)
+        line += text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
+void Lumara_CommandLineOptions_ExportToPNG_InitializationServiceCallback(
+    KV_InitializationService::StageType stage) {
+    if (stage != KV_InitializationService::Stage_InitializeGlobal ||
+        !ExportToPNGCommandLineElement.WasPresent())
+        return;
+    try {
+        ExportPlotToPNG(ExportToPNGCommandLineElement);
+    } catch (const KV_Exception &error) {
+        // The calling program reads the reason on standard error; the batch error flag file gets
+        // the full report as for the other batch options.
+        std::cerr << OneLine(error) << std::endl;
+        throw;
+    }
+    throw KV_CancelCurrentOperationException();
+}
+
 // ---- point interpolation ----
 
 struct InterpolationPoint {
@@ -267,6 +341,8 @@ struct RegisterCommandLineOptions {
             &Lumara_CommandLineOptions_ExportToDXF_InitializationServiceCallback);
         KV_InitializationService::Register(
             &Lumara_CommandLineOptions_ExportToShapefile_InitializationServiceCallback);
+        KV_InitializationService::Register(
+            &Lumara_CommandLineOptions_ExportToPNG_InitializationServiceCallback);
         KV_InitializationService::Register(
             &Lumara_CommandLineOptions_PointInterpolation_InitializationServiceCallback);
     }

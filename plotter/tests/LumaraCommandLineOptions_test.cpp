@@ -9,6 +9,8 @@
 #include "KVGIS_CoordinateSystem.h"
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVIMGIO_ImageFile.h"
+#include "KVIMG_Image.h"
 #include "Lumara_PlotHandle.h"
 #include "SRBGF_Section_Features.h"
 #include "WalkthroughTestSupport.h"
@@ -21,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -180,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"-se", "a.grd", "default"},
                 {"a_ContourLine_Lines.shp", "a_ContourLine_Lines.dbf"}},
         GoodRun{"se_named_plot", {"-SE", "a.grd", "DEFAULT", "b"}, {"a_ContourLine_Lines.shp"}},
+        GoodRun{"png", {"-exporttopng", "a.grd", "a.lmr", "a.png", "1200"}, {"a.png"}},
         GoodRun{"pi_derived_names", {"-pi", "a.grd", "default"}, {"a.out"}},
         GoodRun{"pi_named_files", {"-pi", "a.grd", "default", "a.pts", "values"}, {"values.out"}}),
     [](const testing::TestParamInfo<GoodRun> &p) { return std::string(p.param.name); });
@@ -245,8 +249,78 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-se", "a.grd", "default", "malformed.lmr"},
                   {"malformed.lmr"},
                   "a_ContourLine_Lines.shp"},
-        FailedRun{"pi_no_grid", {"-pi", "nogrid.grd", "default"}, {"after pi must contain"}, "nogrid.out"}),
+        FailedRun{"pi_no_grid", {"-pi", "nogrid.grd", "default"}, {"after pi must contain"}, "nogrid.out"},
+        FailedRun{"png_no_grid",
+                  {"-exporttopng", "nogrid.grd", "a.lmr", "out.png", "1200"},
+                  {"The first command-line parameter after exporttopng must contain the name of a valid grid "
+                   "file."},
+                  "out.png"},
+        FailedRun{"png_missing_plot",
+                  {"-exporttopng", "a.grd", "missing.lmr", "out.png", "1200"},
+                  {"The second command-line parameter after the exporttopng command line option must be the "
+                   "name of an existing Lumara .lmr plot file.",
+                   "missing.lmr\" is not a plot file."},
+                  "out.png"},
+        FailedRun{"png_plot_cut_short",
+                  {"-exporttopng", "a.grd", "cut.lmr", "out.png", "1200"},
+                  {"cut.lmr"},
+                  "out.png"},
+        FailedRun{"png_malformed_plot",
+                  {"-exporttopng", "a.grd", "malformed.lmr", "out.png", "1200"},
+                  {"malformed.lmr"},
+                  "out.png"},
+        FailedRun{
+            "png_width_no_number",
+            {"-exporttopng", "a.grd", "a.lmr", "out.png", "wide"},
+            {"The fourth command-line parameter after exporttopng must be the picture's width in pixels, "
+             "from 100 to 10000, not \"wide\"."},
+            "out.png"},
+        FailedRun{"png_width_too_small",
+                  {"-exporttopng", "a.grd", "a.lmr", "out.png", "99"},
+                  {"not \"99\"."},
+                  "out.png"}),
     [](const testing::TestParamInfo<FailedRun> &p) { return std::string(p.param.name); });
+
+// ---- the plot as a picture ----
+
+// A program that starts the plotter reads why a picture was not drawn from one line on standard
+// error, which names the file at fault.
+TEST_F(BatchRun, APictureNotDrawnIsOneLineOnStandardErrorNamingTheFile) {
+    WriteText(Folder.Path("text.lmr"), "a plot file this is not\n");
+    const std::string plot = ReadText(Folder.Path("a.lmr"));
+    WriteText(Folder.Path("cut.lmr"), plot.substr(0, plot.size() / 2));
+    const struct {
+        const char *Plot;
+        const char *Named;
+    } cases[] = {{"missing.lmr", "missing.lmr"}, {"text.lmr", "text.lmr"}, {"cut.lmr", "cut.lmr"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Plot);
+        EXPECT_NE(Run({"-exporttopng", "a.grd", c.Plot, "out.png", "1200"}), 0);
+        const std::string errors = ReadText(Folder.Path("stderr.txt"));
+        EXPECT_EQ(errors.rfind("lumara: ", 0), 0u) << errors;
+        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+        EXPECT_NE(errors.find(c.Named), std::string::npos) << errors;
+        EXPECT_FALSE(Exists("out.png"));
+    }
+}
+
+// The picture is the plot's page: as wide as asked, in proportion, its lines and letters smoothed;
+// an old picture of the name is replaced whole.
+TEST_F(BatchRun, ThePictureIsThePlotsPageAtTheWidthAsked) {
+    WriteText(Folder.Path("a.png"), "old picture\n");
+    ASSERT_EQ(Run({"-exporttopng", "a.grd", "a.lmr", "a.png", "1300"}), 0) << FlagFile();
+    const KVIMG_Image image = KVIMGIO_LoadFromFile_PNG(Folder.File("a.png"), 0);
+    EXPECT_EQ(image.GetWidth(), 1300);
+    EXPECT_EQ(image.GetHeight(), 1005);
+    std::set<uint32_t> colours;
+    for (int32_t y = 0; y < image.GetHeight(); ++y)
+        for (int32_t x = 0; x < image.GetWidth(); ++x)
+            colours.insert(image.GetPixelColor(x, y).GetRed() * 65536u +
+                           image.GetPixelColor(x, y).GetGreen() * 256u + image.GetPixelColor(x, y).GetBlue());
+    // The plot's black contour lines on white, smoothed: the grey steps of a line's edge between.
+    EXPECT_GE(colours.size(), 5u);
+    EXPECT_FALSE(Exists("Lumara.cfg"));
+}
 
 // ---- point interpolation ----
 

@@ -27,6 +27,8 @@
 #include "TESSAM_PointOfInterestFile.h"
 
 #include "KVGIS_ShapefileFileDataset.h"
+#include "KVIMGIO_ImageFile.h"
+#include "KVIMG_Image.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,10 @@ protected:
         // The case check reads the outside models' aircraft lists; they come from the built tree.
         for (const char *model : {"orvat", "kaldo"})
             fs::copy(fs::path(SONDREL_SUITE_DIR) / model, Tree->Root() / model, fs::copy_options::recursive);
+        // The pictures of the run are drawn by the plotter of the tree.
+        if (fs::exists(fs::path(SONDREL_SUITE_DIR) / "lumara" / "lumara"))
+            fs::copy(fs::path(SONDREL_SUITE_DIR) / "lumara", Tree->Root() / "lumara",
+                     fs::copy_options::recursive);
         Folder = new fs::path(Tree->Root() / "work");
         fs::copy(fs::path(SONDREL_SOURCE_DIR) / "examples" / "case", *Folder, fs::copy_options::recursive);
         CaseFile = new fs::path(*Folder / (std::string(CaseBase) + ".dravik"));
@@ -435,18 +442,42 @@ TEST_F(ExampleCaseChain, EveryContourVertexLiesNearTheGridsOwnContour) {
     }
 }
 
-TEST_F(ExampleCaseChain, EachPictureHoldsOneColourPerLevelOnItsGround) {
+// Each scenario's picture is its plot as the Plot command makes it, drawn by the plotter: the
+// plotter is handed the scenario's grid and the plot file named after the case and the scenario,
+// whose layout's title that name is; the copy of the template is gone again afterwards.
+TEST_F(ExampleCaseChain, EachScenariosPictureIsItsPlotDrawnByThePlotter) {
+    if (!fs::exists(Tree->Root() / "lumara" / "lumara"))
+        GTEST_SKIP() << "skipped: the plotter program lumara is not built";
     for (const char *scenario : Scenarios) {
         SCOPED_TRACE(scenario);
-        const fs::path picture = RunFile(*Folder, scenario, " - Contours.png");
+        const fs::path grid = RunFile(*Folder, scenario, ".grd");
+        const std::string base = std::string(CaseBase) + " - " + scenario;
+        EXPECT_EQ(Dravik_GetLumaraPictureArguments(Name(grid), 1600),
+                  (std::vector<std::string>{(Tree->Root() / "lumara" / "lumara").string(), "-exporttopng",
+                                            base + ".grd", base + ".lmr", base + ".png", "1600"}));
+        EXPECT_FALSE(fs::exists(RunFile(*Folder, scenario, ".lmr")));
+        const fs::path picture = RunFile(*Folder, scenario, ".png");
         ASSERT_TRUE(fs::exists(picture));
-        EXPECT_EQ(ReadFileBytes(picture).substr(1, 3), "PNG");
-        if (!ToolPresent("gm")) {
-            std::printf("skipped: gm is not installed\n");
-            continue;
-        }
-        // Five levels, the white ground and the legend's black text.
-        EXPECT_EQ(ToolOutput("gm identify -format %k '" + picture.string() + "'"), "7\n");
+        const KVIMG_Image image = KVIMGIO_LoadFromFile_PNG(Name(picture), 0);
+        EXPECT_EQ(image.GetWidth(), 1600);
+        EXPECT_EQ(image.GetHeight(), 1236);
+        // Smoothed lines and letters over the case's coloured objects: far more than the handful of
+        // colours drawn.
+        std::set<uint32_t> colours;
+        for (int32_t y = 0; y < image.GetHeight(); ++y)
+            for (int32_t x = 0; x < image.GetWidth(); ++x) {
+                const KVR_Color c = image.GetPixelColor(x, y);
+                colours.insert(uint32_t(c.GetRed()) << 16 | uint32_t(c.GetGreen()) << 8 | c.GetBlue());
+            }
+        EXPECT_GT(colours.size(), 100u);
+        // The case's flight tracks are drawn in blue.
+        int32_t blue = 0;
+        for (int32_t y = 0; y < image.GetHeight(); ++y)
+            for (int32_t x = 0; x < image.GetWidth(); ++x) {
+                const KVR_Color c = image.GetPixelColor(x, y);
+                blue += c.GetBlue() > 150 && c.GetRed() < 60 && c.GetGreen() < 140;
+            }
+        EXPECT_GT(blue, 500);
     }
 }
 
@@ -629,6 +660,53 @@ TEST(RunCaseFlags, ACaseThatFailsItsCheckEndsWithOneAndSaysWhy) {
                                 fs::absolute(example.CaseFile).string()),
                   std::string::npos)
             << flagFile;
+    }
+}
+
+// A plotter that is missing, fails or draws nothing: the run says so, naming the program or the
+// picture, fails, and still saves the case and leaves every other result of the run.
+TEST(RunCaseFlags, PicturesThePlotterDidNotDrawFailTheRunAndSaySo) {
+    const struct {
+        const char *Name;
+        const char *Plotter; // the plotter's script; none: not installed
+        const char *Said;
+    } cases[] = {
+        {"missing", nullptr, "\" is not installed"},
+        {"failing", "#!/bin/sh\necho 'lumara: the plot is damaged' >&2\nexit 3\n", "ended with exit code 3"},
+        {"drawing nothing", "#!/bin/sh\nexit 0\n", "ended without error but wrote no picture"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ExampleCaseCopy example;
+        const fs::path plotter = example.Tree.Root() / "lumara" / "lumara";
+        if (c.Plotter) {
+            fs::create_directories(plotter.parent_path());
+            WriteFileBytes(plotter, c.Plotter);
+            fs::permissions(plotter, fs::perms::owner_all);
+            fs::copy_file(fs::path(SONDREL_SUITE_DIR) / "lumara" / "Dravik Model Plot.lmr",
+                          plotter.parent_path() / "Dravik Model Plot.lmr");
+        }
+        // A picture of an earlier run is not left to pass for this run's.
+        for (const char *scenario : Scenarios)
+            WriteFileBytes(RunFile(example.Folder, scenario, ".png"), "old picture\n");
+        const Outcome outcome = example.Run({"--png"});
+        EXPECT_EQ(outcome.ExitCode, 1);
+        EXPECT_NE(outcome.Errors.find("runcase: Picture Not Drawn"), std::string::npos) << outcome.Errors;
+        EXPECT_NE(outcome.Errors.find(c.Said), std::string::npos) << outcome.Errors;
+        if (c.Plotter == nullptr) {
+            EXPECT_NE(outcome.Errors.find(plotter.string()), std::string::npos) << outcome.Errors;
+        }
+        for (const char *scenario : Scenarios) {
+            EXPECT_TRUE(fs::exists(RunFile(example.Folder, scenario, ".grd"))) << scenario;
+            EXPECT_FALSE(fs::exists(RunFile(example.Folder, scenario, ".png"))) << scenario;
+            EXPECT_FALSE(fs::exists(RunFile(example.Folder, scenario, ".lmr"))) << scenario;
+        }
+        Dravik_Case aCase;
+        Dravik_LoadCase(Name(example.CaseFile), aCase);
+        int32_t runs = 0;
+        for (auto it = Dravik_GetHistoryEvents(aCase); it.IsValid(); it.Increment())
+            runs += it.Value()->GetEventType() == Dravik_HistoryEvent_RunCase;
+        EXPECT_EQ(runs, 1) << "the case is saved with its run";
     }
 }
 

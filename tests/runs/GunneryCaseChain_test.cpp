@@ -176,6 +176,10 @@ struct GunneryCaseCopy {
     GunneryCaseCopy() {
         fs::copy(fs::path(SONDREL_SUITE_DIR) / "brisan", Brisan, fs::copy_options::recursive);
         fs::copy_file(fs::path(SONDREL_BINARY_DIR) / "tests/fakes/quorlin/Quorlin", Brisan / "Quorlin");
+        // The run's picture is drawn by the plotter of the tree.
+        if (fs::exists(fs::path(SONDREL_SUITE_DIR) / "lumara" / "lumara"))
+            fs::copy(fs::path(SONDREL_SUITE_DIR) / "lumara", Tree.Root() / "lumara",
+                     fs::copy_options::recursive);
         fs::create_directories(Folder);
         WriteRangeTerrain(Folder);
         Dravik_Case &aCase = FreshCurrentCase();
@@ -382,7 +386,11 @@ TEST_F(GunneryCaseChain, ContoursAreExportedWithTheirPicture) {
             shapefiles.push_back(f);
     ASSERT_EQ(shapefiles.size(), 1u) << ::testing::PrintToString(FileNames(Copy->Folder));
     const fs::path shp = Copy->Folder / shapefiles[0];
-    EXPECT_TRUE(fs::exists(fs::path(shp).replace_extension(".png")));
+    // The picture is the plot of the scenario's combined grid, named after the grid.
+    const std::string contours = " - Contours.shp";
+    if (fs::exists(Copy->Tree.Root() / "lumara" / "lumara")) {
+        EXPECT_TRUE(fs::exists(shp.string().substr(0, shp.string().size() - contours.size()) + ".png"));
+    }
     if (!ToolPresent("ogrinfo")) {
         std::printf("skipped: ogrinfo is not installed\n");
         return;

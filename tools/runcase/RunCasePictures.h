@@ -1,15 +1,18 @@
 #pragma once
-// The picture runcase draws beside a scenario's contour shapefile: the contour lines in one colour
-// per level on a white ground, with a legend of the levels' colours down the right-hand side, saved
-// as PNG under the shapefile's name with the extension "png".
+// The picture runcase draws of each scenario's combined grid: the grid's plot as the case editor's
+// Plot command makes it (the grid's plot file, else a copy of the plot template), drawn by the
+// installed plotter in batch with the plot's layout (title, contours over the case's objects, scale
+// bar, north arrow) and saved as PNG beside the grid under the grid's name.
 
 #include "KV_FileName.h"
 
 #include <cstdint>
 
-class Dravik_Case;
+// The width of the pictures in pixels.
+inline constexpr int32_t RunCase_PictureWidth = 1600;
 
-// The picture's file: the contour shapefile's name with the extension "png".
-KV_FileName RunCase_GetContoursPictureFileName(const KV_FileName &combinedGrid);
-// Draws the contours of the combined grid's shapefile; nothing when it has none.
-void RunCase_DrawContoursPicture(Dravik_Case &aCase, const KV_FileName &combinedGrid);
+// Draws the grid's plot picture; nothing when the grid does not exist. A plot file copied from
+// the template for the picture is removed again, so the Plot command later finds the folder as it
+// was; an old picture is removed first, so none is left that this run did not draw. A plotter that
+// is missing, cannot start, fails or writes no picture throws an exception that says so.
+void RunCase_DrawPlotPicture(const KV_FileName &combinedGrid);

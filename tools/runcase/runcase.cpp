@@ -9,7 +9,8 @@
 // the case could not be run, else 0. The two hidden flags act exactly as in the editor: they
 // write the model inputs (and with -quellanmakeopx the grid parameters file) without running a
 // model or saving the case, and end with 0, or with 1 and the batch error flag file. With --png
-// each scenario's contour shapefile is drawn onto a picture beside it. Arguments that cannot be
+// each scenario's combined grid is drawn by the installed plotter as the Plot command plots it,
+// into a picture beside the grid (a picture not drawn is an error of the run). Arguments that cannot be
 // used (an unknown option, --suite without its folder, both hidden flags, a suite folder that does
 // not exist, a folder given as the case) end with 2 and a line naming the argument and what is
 // wrong with it, before anything is opened; --help prints the usage and ends with 0.
@@ -173,14 +174,22 @@ int RunCase(const Options &o) {
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     std::cout << MessagesAsText(Dravik_GetMessages(aCase)->GetMessageSet()) << std::flush;
     std::cerr << Text(result) << std::flush;
+    // A picture that is not drawn is reported and fails the run, but the other scenarios' pictures
+    // are still drawn and the case is still closed and saved.
+    bool picturesFailed = false;
     if (o.Png)
-        for (auto it = Dravik_GetScenarios(aCase); it.IsValid(); it.Increment())
-            RunCase_DrawContoursPicture(aCase,
-                                        Dravik_GetFilename_Combined_Grid(it.Value()->GetFileSuffixToUse()));
+        for (auto it = Dravik_GetScenarios(aCase); it.IsValid(); it.Increment()) {
+            try {
+                RunCase_DrawPlotPicture(Dravik_GetFilename_Combined_Grid(it.Value()->GetFileSuffixToUse()));
+            } catch (const KV_Exception &e) {
+                std::cerr << "runcase: " << Text(e.GetName()) << "\n" << Text(e.GetDescription()) << "\n";
+                picturesFailed = true;
+            }
+        }
     // Closing, as the editor closes: a changed case is written.
     Dravik_NoteUserAction_Before(Dravik_UserAction_Exit);
     Dravik_NoteUserAction_After(Dravik_UserAction_Exit);
-    return errors ? 1 : 0;
+    return errors || picturesFailed ? 1 : 0;
 }
 } // namespace
 

@@ -198,16 +198,45 @@ Set ContourOptions(const char *grid) {
 
 // The writer runs from the build's bin folder, where the plotter's own default form is not: each
 // plot is given the default print layout here.
-void WritePlot(const std::string &folder, const char *name, const Set &options) {
+void WritePlot(const std::string &folder, const char *name, const Set &options,
+               const KVFORM_Form &form = StandardForm()) {
     LumaraPlot plot;
     plot.AccessPlotOptionsSet_ReadWrite() = options;
-    plot.AccessPlotOptionsSet_ReadWrite().SetLegend_Form(StandardForm());
+    plot.AccessPlotOptionsSet_ReadWrite().SetLegend_Form(form);
     plot.WriteToLumara4PlotFormatFile(In(folder, name));
+}
+
+// The layout of the case editor's plots: a title naming the plot (the case and the scenario, as
+// the editor names the plot file) and what it measures, the plot, then a row with what the lines
+// are and which grid, the scale bar and the north arrow.
+KVFORM_Form ModelPlotForm() {
+    using E = KVFORM_FormElement;
+    E *title = Cell("{PlotFilename {Base}}: {Metric} in {Units}", E::JustifyHorizontalCenter);
+    title->Font.SetHeightInPoints(16);
+    title->Font.SetWeight(700);
+    E *key = Cell("{Metric} contours in {Units}, labelled with their levels\nGrid {GridFilename {FileName}}",
+                  E::JustifyLeft);
+    key->VerticalJustification = E::JustifyVerticalCenter;
+    E *scale = Cell("{MapScale}", E::JustifyHorizontalCenter);
+    E *north = Cell("{NorthArrow}", E::JustifyHorizontalCenter);
+    north->Width.Method = KVFORM_FormElementDimension::AsLargeAsPossible;
+    north->Height.Method = KVFORM_FormElementDimension::AsLargeAsPossible;
+    auto *footer = new E;
+    footer->TileDirection = E::TileHorizontally;
+    for (E *cell : {key, scale, north})
+        footer->AddAsLastChild(cell);
+    auto *root = new E;
+    root->TileDirection = E::TileVertically;
+    for (E *cell : {title, Cell("{plot}", E::JustifyHorizontalCenter), footer})
+        root->AddAsLastChild(cell);
+    return KVFORM_Form(root);
 }
 
 // The plot the case editor copies for a grid it plots ("Dravik Model Plot.lmr"): the editor names
 // the grid when it starts the plotter, the levels are the plotter's own choice for that grid, each
-// labelled with its value; no background map, since a case lies anywhere.
+// labelled with its value. The home view holds the whole grid and the case's objects the grid
+// carries: its runways, flight tracks and points of interest (labelled) are drawn. No background
+// map, since a case lies anywhere.
 Set ModelPlotOptions() {
     Set o;
     o.SetContourLevelsMethod(Set::ContourLevelsMethod_Automatic);
@@ -215,12 +244,29 @@ Set ModelPlotOptions() {
     styles.GetHead()->Value.Label = "{Level}";
     styles.GetHead()->Value.FillContour = false;
     o.SetContourStyles(styles);
+    o.SetHomeViewAutomaticElements(Set::HomeViewElement_Contours | Set::HomeViewElement_PrimaryGrid |
+                                   Set::HomeViewElement_GeographicAnnotations);
+    Set::PointAnnotations_RuleListType points = o.GetPointAnnotations_Rules();
+    for (auto *link = points.GetHead(); link; link = link->Next)
+        if (link->Value.CategoryFilter == "Point of Interest") {
+            link->Value.Show = true;
+            link->Value.ShowLabel = true;
+        }
+    o.SetPointAnnotations_Rules(points);
+    Set::LineAnnotations_RuleListType lines = o.GetLineAnnotations_Rules();
+    for (auto *link = lines.GetHead(); link; link = link->Next)
+        if (link->Value.CategoryFilter == "Flight Track") {
+            link->Value.Show = true;
+            link->Value.Color = KVR_Color(0, 90, 200);
+            link->Value.WidthInMillimeters = 0.3;
+        }
+    o.SetLineAnnotations_Rules(lines);
     return o;
 }
 
 void WritePlots(const std::string &folder) {
     WritePlot(folder, "Sample Plot - Contours.lmr", ContourOptions(SampleGrid));
-    WritePlot(folder, "Dravik Model Plot.lmr", ModelPlotOptions());
+    WritePlot(folder, "Dravik Model Plot.lmr", ModelPlotOptions(), ModelPlotForm());
 
     Set annotations = ContourOptions(SampleGrid);
     annotations.SetPointAnnotations_Show(true);

@@ -126,6 +126,32 @@ TEST_F(PlotterLaunch, TheArgumentVectorNamesThePlotFileAndForANewOneTheGrid) {
     EXPECT_EQ(Str(Dravik_GetLumaraPlotFileName(grid).GetPathName()), Plot("Winter Night").string());
 }
 
+// A run's picture of a grid: the plotter draws the grid's plot file into the grid's picture.
+TEST_F(PlotterLaunch, ThePictureArgumentVectorNamesGridPlotPictureAndWidth) {
+    const KV_FileName grid(run_test::Name(Tree.Cases() / "Base - Winter Night.grd"));
+    const std::vector<std::string> expected{(Tree.Root() / "lumara" / "lumara").string(),
+                                            "-exporttopng",
+                                            "Base - Winter Night.grd",
+                                            "Base - Winter Night.lmr",
+                                            "Base - Winter Night.png",
+                                            "1600"};
+    const std::vector<std::string> arguments = Dravik_GetLumaraPictureArguments(grid, 1600);
+    EXPECT_EQ(arguments, expected);
+    EXPECT_EQ(W32SI_SplitCommandLine(W32SI_BuildCommandLine(arguments).c_str()), expected);
+    EXPECT_EQ(Str(Dravik_GetLumaraPictureFileName(grid).GetPathName()),
+              (Tree.Cases() / "Base - Winter Night.png").string());
+}
+
+// The template is copied only for a grid without a plot file; a user's plot file is kept as it is.
+TEST_F(PlotterLaunch, ThePlotFileIsCopiedFromTheTemplateOnlyWhenMissing) {
+    const KV_FileName grid(run_test::Name(Tree.Cases() / "Base - Winter.grd"));
+    EXPECT_TRUE(Dravik_CopyModelPlotFileIfMissing(grid));
+    EXPECT_EQ(ReadFileBytes(Plot("Winter")), TemplateText);
+    WriteFileBytes(Plot("Winter"), "the user's plot\n");
+    EXPECT_FALSE(Dravik_CopyModelPlotFileIfMissing(grid));
+    EXPECT_EQ(ReadFileBytes(Plot("Winter")), "the user's plot\n");
+}
+
 TEST_F(PlotterLaunch, OneGridStartsThePlotterAtOnceAndTheSecondTimeReopensThePlotFile) {
     AddScenario("Night", "Night Ops", true, Tree.Cases());
     AddScenario("Day", "Day", false, Tree.Cases());
