@@ -230,8 +230,13 @@ void PresentSurfaces();
 COLORREF DesktopColour();
 
 // ---- Input and focus (w32u_input.cpp, w32u_focus.cpp) ----
-// Activates a top-level window (null: none), sending the activation messages.
-void Activate(HWND hwnd, bool byClick);
+// Activates a top-level window (null: none), sending the activation messages; tellDisplay is false
+// when the display itself gave the window its focus and needs no request for it.
+void Activate(HWND hwnd, bool byClick, bool tellDisplay = true);
+// The window that takes the activation when the display focuses a top-level window: the window
+// itself, or for a disabled one the topmost shown and enabled window it owns (a modal dialog);
+// null when there is none. Takes the lock.
+HWND WindowToActivateFor(HWND hwnd);
 // The window to activate when a window is hidden, minimized or destroyed while active: its owner,
 // else the next shown window of the thread (null when none). Takes the lock.
 HWND NextToActivate(HWND leaving);

@@ -140,7 +140,16 @@ private:
     bool EnsureImage(XWindow &w, int width, int height);
     void FreeImage(XWindow &w);
     void WaitForPut(XWindow &w);
+    // Frees what the back end holds for a window and forgets it; the X window itself is destroyed
+    // only when the program destroys it (another program may have done so already).
+    void ForgetWindow(HWND hwnd, bool destroyXWindow);
     void SetStateHint(XWindow &w, int showCommand);
+    // Gives a mapped window the X focus, noting the request so that focus events from before it
+    // are known for old news.
+    void RequestFocus(XWindow &w);
+    // Whether a focus event tells of the focus as it is now: neither older than the latest focus
+    // request of this program nor the first half of a move between two of its windows.
+    bool FocusEventIsCurrent(const XFocusChangeEvent &event);
     // The position and size hints for the X window manager.
     void SetSizeHints(const XWindow &w);
 
@@ -182,8 +191,10 @@ private:
     std::map<HWND, std::pair<POINT, POINT>> earlyLimits_;
     bool confined_ = false;
     RECT confine_{};
-    HWND grabbed_ = nullptr;      // the window holding the pointer grab
-    HWND focusPending_ = nullptr; // the window last given the focus, until the X focus is there
+    HWND grabbed_ = nullptr;         // the window holding the pointer grab
+    HWND focusPending_ = nullptr;    // the window last given the focus, until the X focus is there
+    unsigned long focusRequest_ = 0; // the request number of the latest XSetInputFocus
+    Window focusRequestWindow_ = 0;  // and the window it asked for
     // The clipboard: a window of our own owns the selection while we hold text on it.
     Window clipboardWindow_ = 0;
     bool ownClipboard_ = false;

@@ -152,6 +152,10 @@ void X11Backend::SetNativeSizeLimits(HWND hwnd, POINT minimum, POINT maximum) {
 }
 
 void X11Backend::DestroyNativeWindow(HWND hwnd) {
+    ForgetWindow(hwnd, true);
+}
+
+void X11Backend::ForgetWindow(HWND hwnd, bool destroyXWindow) {
     XWindow *w = FindByHandle(hwnd);
     if (!w)
         return;
@@ -159,12 +163,15 @@ void X11Backend::DestroyNativeWindow(HWND hwnd) {
         UngrabPointer();
     if (focusPending_ == hwnd)
         focusPending_ = nullptr;
+    // A window that is gone already may still be named in requests of its own; their errors
+    // are ignored.
     FreeImage(*w);
     if (w->imageCursor)
         XFreeCursor(display_, w->imageCursor);
     XFreeGC(display_, w->gc);
     DestroyInputContext(*w);
-    XDestroyWindow(display_, w->xid);
+    if (destroyXWindow)
+        XDestroyWindow(display_, w->xid);
     XFlush(display_);
     byX_.erase(w->xid);
     windows_.erase(hwnd);
@@ -279,7 +286,13 @@ void X11Backend::FocusNativeWindow(HWND hwnd) {
     XWindow *w = FindByHandle(hwnd);
     if (!w || w->topmostTool || !w->mapped)
         return;
-    XSetInputFocus(display_, w->xid, RevertToParent, CurrentTime);
+    RequestFocus(*w);
+}
+
+void X11Backend::RequestFocus(XWindow &w) {
+    focusRequest_ = NextRequest(display_);
+    focusRequestWindow_ = w.xid;
+    XSetInputFocus(display_, w.xid, RevertToParent, CurrentTime);
     XFlush(display_);
 }
 

@@ -85,6 +85,7 @@ public:
         Add("state " + Name(hwnd) + " " + std::to_string(show));
     }
     void CloseRequested(HWND hwnd) override { Add("close " + Name(hwnd)); }
+    void NativeWindowDestroyed(HWND hwnd) override { Add("destroyed " + Name(hwnd)); }
     void Exposed(HWND hwnd, const RECT &r) override {
         Add("exposed " + Name(hwnd));
         if (onExposed)
@@ -583,6 +584,51 @@ TEST_F(X11BackendTest, WindowManagerRequestsBecomeCallsOnTheSink) {
         ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("state").empty(); })) << s.expected;
         EXPECT_EQ(sink_.Only("state"), std::vector<std::string>{"state 10010 " + std::to_string(s.expected)});
     }
+}
+
+// A window that another program destroys (xdotool windowclose) is reported once and forgotten:
+// its surface goes nowhere any more, and the program's own destruction later finds nothing to do.
+TEST_F(X11BackendTest, WindowDestroyedByAnotherProgramIsReportedAndForgotten) {
+    const RECT content{100, 100, 200, 176};
+    HWND w = Show(0x10010, content);
+    XDestroyWindow(peer_, XidOf(w));
+    XSync(peer_, False);
+    ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("destroyed").empty(); }));
+    EXPECT_EQ(sink_.Only("destroyed"), std::vector<std::string>{"destroyed 10010"});
+    EXPECT_EQ(Backend().FindByHandle(w), nullptr);
+    const Surface surface(100, 76, 3);
+    Backend().Present(w, RECT{0, 0, 100, 76}, surface.View());
+    Backend().DestroyNativeWindow(w);
+    // A window of the same program made afterwards is shown as ever.
+    EXPECT_NE(Show(0x10020, content), nullptr);
+    EXPECT_NE(Backend().FindByHandle(Handle(0x10020)), nullptr);
+}
+
+// The focus asked for one window and at once for another: the server's notice that the first
+// had it is older than the second request, and is not passed on. Passed on, it would activate
+// the first window again, whose activation asks for the focus again: with an X window manager
+// moving the focus too, the two would take it from each other without end.
+TEST_F(X11BackendTest, FocusNoticesOlderThanTheLatestRequestAreNotReported) {
+    HWND first = Show(1, RECT{100, 100, 200, 200});
+    HWND second = Show(2, RECT{300, 100, 400, 200});
+    Drain();
+    sink_.calls.clear();
+    Backend().FocusNativeWindow(first);
+    Backend().FocusNativeWindow(second);
+    XSync(Backend().display(), False);
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto focus = sink_.Only("focus");
+        return std::find(focus.begin(), focus.end(), "focus in 2") != focus.end();
+    }));
+    Drain();
+    EXPECT_EQ(sink_.Only("focus"), std::vector<std::string>{"focus in 2"});
+    // Another program (an X window manager) moving the focus later is reported as ever.
+    sink_.calls.clear();
+    XSetInputFocus(peer_, XidOf(first), RevertToParent, CurrentTime);
+    XSync(peer_, False);
+    ASSERT_TRUE(PumpUntil([&] { return sink_.Only("focus").size() >= 1; }));
+    Drain();
+    EXPECT_EQ(sink_.Only("focus"), std::vector<std::string>{"focus in 1"});
 }
 
 TEST_F(X11BackendTest, OwnMovesAreNotReportedBack) {
