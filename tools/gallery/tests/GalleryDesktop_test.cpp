@@ -208,7 +208,8 @@ std::vector<XWindowAttributes> PopupWindows(Display *d) {
     XQueryTree(d, DefaultRootWindow(d), &rootReturn, &parent, &children, &n);
     for (unsigned i = 0; i < n; ++i) {
         XWindowAttributes a;
-        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect)
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect &&
+            a.c_class == InputOutput && a.width > 1 && a.height > 1)
             out.push_back(a);
     }
     if (children)

@@ -338,33 +338,69 @@ bool XvfbServer::StartWindowManager(std::string *whyNot) {
         *whyNot = "openbox could not be started";
         return false;
     }
-    // It manages the screen once it owns the window manager selection of screen 0; the wait
-    // follows the root window's property changes, which openbox makes as it starts.
+    // It manages the screen once it focuses a window that is mapped: a probe window of the test's
+    // own, destroyed again (the active window keeps its name until another takes the focus).
+    // Owning the window manager selection is not enough: a window mapped while openbox still
+    // starts is taken over without the focus.
     ::Display *peer = XOpenDisplay(display_.c_str());
     if (!peer) {
         *whyNot = "cannot connect to the test server";
         return false;
     }
-    const Atom selection = XInternAtom(peer, "WM_S0", False);
-    XSelectInput(peer, DefaultRootWindow(peer), PropertyChangeMask | StructureNotifyMask);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
-    bool managed = false;
-    while (!managed && std::chrono::steady_clock::now() < limit) {
-        XSync(peer, False);
-        managed = XGetSelectionOwner(peer, selection) != None;
-        while (XPending(peer) > 0) {
-            XEvent ignored;
-            XNextEvent(peer, &ignored);
-        }
-        if (!managed) {
+    const Atom activeAtom = XInternAtom(peer, "_NET_ACTIVE_WINDOW", False);
+    const Window root = DefaultRootWindow(peer);
+    XSelectInput(peer, root, PropertyChangeMask);
+    const Window probe = XCreateSimpleWindow(peer, root, 0, 0, 20, 20, 0, 0, 0);
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(peer, probe, &hints);
+    XMapWindow(peer, probe);
+    auto active = [&] {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char *data = nullptr;
+        Window window = 0;
+        if (XGetWindowProperty(peer, root, activeAtom, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
+                               &data) == Success &&
+            data && items == 1 && format == 32)
+            window = Window(*reinterpret_cast<unsigned long *>(data));
+        if (data)
+            XFree(data);
+        return window;
+    };
+    // Waits for the active window to become the probe. A probe mapped while openbox still starts
+    // is mapped again (a tenth of a second on), as a new window.
+    auto probeFocused = [&] {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
+        auto remap = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (std::chrono::steady_clock::now() < limit) {
+            if (std::chrono::steady_clock::now() > remap) {
+                XUnmapWindow(peer, probe);
+                XMapWindow(peer, probe);
+                remap = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+            }
+            XSync(peer, False);
+            while (XPending(peer) > 0) {
+                XEvent ignored;
+                XNextEvent(peer, &ignored);
+            }
+            if (active() == probe)
+                return true;
+            if (waitpid(windowManager_, nullptr, WNOHANG) == windowManager_) {
+                windowManager_ = -1;
+                return false;
+            }
             pollfd p{ConnectionNumber(peer), POLLIN, 0};
             poll(&p, 1, 100);
         }
-        if (waitpid(windowManager_, nullptr, WNOHANG) == windowManager_) {
-            windowManager_ = -1;
-            break;
-        }
-    }
+        return false;
+    };
+    const bool managed = probeFocused();
+    XDestroyWindow(peer, probe);
+    XSync(peer, False);
     XCloseDisplay(peer);
     if (!managed)
         *whyNot = "openbox did not start: " + ReadWhole(folder_ + "/openbox.log");
