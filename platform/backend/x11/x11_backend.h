@@ -30,7 +30,8 @@ namespace x11 {
 struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, motifHints, netWmState, netMaximizedVert, netMaximizedHorz,
         netWmName, utf8String, clipboard, targets, incr, text, timestamp, transfer, netWorkarea,
-        netCurrentDesktop, netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal;
+        netCurrentDesktop, netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal,
+        windowManagerSelection;
 };
 
 enum class PropertyRead { Read, Missing, TooLong };
@@ -55,7 +56,10 @@ struct XWindow {
     // Moves and sizes asked of the server and not yet confirmed: their notices are not reported
     // back, or a quick run of moves (a drag) would be pulled back to its older places.
     std::deque<RECT> requested;
-    bool reparented = false;    // an X window manager has put a frame of its own around it
+    bool reparented = false; // an X window manager has put a frame of its own around it
+    // No X window manager was there to draw its caption and frame when it was made: the X window
+    // shows the whole window, with the caption and frame the window manager drew into it.
+    bool ownFrame = false;
     XIC inputContext = nullptr; // the input method's context of the window, if there is one
 };
 
@@ -152,6 +156,8 @@ private:
     bool FocusEventIsCurrent(const XFocusChangeEvent &event);
     // The position and size hints for the X window manager.
     void SetSizeHints(const XWindow &w);
+    // Whether an X window manager manages the screen (owns its WM_Sn selection).
+    bool WindowManagerRunning();
 
     // The clipboard (x11_clipboard.cpp). ServeClipboard answers other programs' requests and
     // the steps of incremental transfers, and says whether the event was one of those.

@@ -51,7 +51,8 @@ bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
     auto w = std::make_unique<XWindow>();
     w->hwnd = window.hwnd;
     w->windowRect = window.windowRect;
-    w->contentRect = window.contentRect;
+    w->ownFrame = window.decorated && !WindowManagerRunning();
+    w->contentRect = w->ownFrame ? window.windowRect : window.contentRect;
     w->topmostTool = window.topmostTool;
     if (auto early = earlyLimits_.find(window.hwnd); early != earlyLimits_.end()) {
         w->minimum = early->second.first;
@@ -59,6 +60,7 @@ bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
         earlyLimits_.erase(early);
     }
 
+    const RECT &content = w->contentRect;
     XSetWindowAttributes attributes{};
     attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | EnterWindowMask | ExposureMask | FocusChangeMask |
@@ -69,10 +71,10 @@ bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
     attributes.override_redirect = window.topmostTool ? True : False;
     attributes.colormap = DefaultColormap(display_, screen_);
     const unsigned long mask = CWEventMask | CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWColormap;
-    const int width = std::clamp(Width(window.contentRect), 1, kMaxSide);
-    const int height = std::clamp(Height(window.contentRect), 1, kMaxSide);
-    w->xid = XCreateWindow(display_, root_, window.contentRect.left, window.contentRect.top, unsigned(width),
-                           unsigned(height), 0, depth_, InputOutput, visual_, mask, &attributes);
+    const int width = std::clamp(Width(content), 1, kMaxSide);
+    const int height = std::clamp(Height(content), 1, kMaxSide);
+    w->xid = XCreateWindow(display_, root_, content.left, content.top, unsigned(width), unsigned(height), 0,
+                           depth_, InputOutput, visual_, mask, &attributes);
     if (!w->xid)
         return false;
     w->gc = XCreateGC(display_, w->xid, 0, nullptr);
@@ -232,10 +234,11 @@ void X11Backend::ShowNativeWindow(HWND hwnd, int showCommand) {
     XFlush(display_);
 }
 
-void X11Backend::MoveNativeWindow(HWND hwnd, const RECT &windowRect, const RECT &contentRect) {
+void X11Backend::MoveNativeWindow(HWND hwnd, const RECT &windowRect, const RECT &givenContent) {
     XWindow *w = FindByHandle(hwnd);
     if (!w)
         return;
+    const RECT contentRect = w->ownFrame ? windowRect : givenContent;
     const bool changed = std::memcmp(&w->contentRect, &contentRect, sizeof contentRect) != 0;
     w->windowRect = windowRect;
     w->contentRect = contentRect;

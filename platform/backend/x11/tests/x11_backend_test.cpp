@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "X11TestSupport.h"
@@ -158,6 +159,13 @@ protected:
         return w.hwnd;
     }
     Window XidOf(HWND hwnd) { return Backend().FindByHandle(hwnd)->xid; }
+    // The test's peer claims the screen's window manager selection, as an X window manager does,
+    // so that the back end leaves caption and frame of decorated windows to it.
+    void ClaimWindowManagerSelection() {
+        const Window owner = XCreateSimpleWindow(peer_, root_, -10, -10, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(peer_, XInternAtom(peer_, "WM_S0", False), owner, CurrentTime);
+        XSync(peer_, False);
+    }
     // Runs the back end's wait until the condition holds (or the patience runs out).
     bool PumpUntil(const std::function<bool()> &done) {
         const unsigned long long limit = x11::MonotonicMs() + kPatience;
@@ -405,6 +413,7 @@ TEST_F(X11BackendTest, SharedMemoryIsMarkedForRemovalOnceAttached) {
 }
 
 TEST_F(X11BackendTest, PartOfADecoratedWindowLandsInItsContent) {
+    ClaimWindowManagerSelection();
     // The window rectangle has a frame of 4 and a caption of 20; the X window shows the content.
     const RECT window{200, 100, 200 + 80, 100 + 74};
     const RECT content{204, 124, 204 + 72, 124 + 46};
@@ -420,6 +429,24 @@ TEST_F(X11BackendTest, PartOfADecoratedWindowLandsInItsContent) {
             ASSERT_EQ(shot[size_t(y) * 72 + size_t(x)], (changed ? second : first).At(x + 4, y + 24))
                 << x << "," << y;
         }
+}
+
+// Without an X window manager nobody else draws a caption or frame: the X window of a decorated
+// window shows all of it, the caption and frame the window manager drew into its surface too,
+// and follows its moves as a whole.
+TEST_F(X11BackendTest, WithoutAWindowManagerADecoratedWindowShowsItsOwnFrame) {
+    const RECT window{200, 100, 200 + 80, 100 + 74};
+    const RECT content{204, 124, 204 + 72, 124 + 46};
+    HWND w = Show(1, content, true, false, nullptr, window);
+    const Surface surface(80, 74, 5);
+    Backend().Present(w, RECT{0, 0, 80, 74}, surface.View());
+    EXPECT_EQ(Shot(window), Part(surface, RECT{0, 0, 80, 74}));
+    const RECT moved{300, 150, 300 + 80, 150 + 74};
+    Backend().MoveNativeWindow(w, moved, RECT{304, 174, 304 + 72, 174 + 46});
+    XSync(Backend().display(), False);
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(peer_, XidOf(w), &a));
+    EXPECT_EQ(std::make_tuple(a.x, a.y, a.width, a.height), std::make_tuple(300, 150, 80, 74));
 }
 
 TEST_F(X11BackendTest, UncoveredWindowIsRestoredFromItsSurface) {
@@ -445,6 +472,7 @@ TEST_F(X11BackendTest, UncoveredWindowIsRestoredFromItsSurface) {
 }
 
 TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
+    ClaimWindowManagerSelection();
     // An overlapped window with a frame of 4 and a caption of 20 around its content.
     HWND main = Show(1, RECT{4, 24, 204, 124}, true, false, nullptr, RECT{0, 0, 208, 128});
     HWND popup = Show(2, RECT{10, 10, 60, 60}, false, false, main);
@@ -547,6 +575,7 @@ TEST_F(X11BackendTest, RestackPutsWindowsInTheGivenOrder) {
 }
 
 TEST_F(X11BackendTest, WindowManagerRequestsBecomeCallsOnTheSink) {
+    ClaimWindowManagerSelection();
     const RECT window{96, 76, 96 + 108, 76 + 104};
     HWND w = Show(0x10010, RECT{100, 100, 200, 176}, true, false, nullptr, window);
     const Window x = XidOf(w);
