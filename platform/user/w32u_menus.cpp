@@ -656,6 +656,13 @@ UINT_PTR Run(Loop &l) {
         }
         if (IsMouse(m.message)) {
             OnMouse(l, m);
+        } else if ((m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && m.wParam != VK_CONTROL &&
+                   (GetKeyState(VK_CONTROL) & 0x8000)) {
+            // Ctrl and a key is a shortcut, never a menu key: the menu closes and the key goes on
+            // to the window with the focus as though no menu had been open (Alt+F, Escape, then
+            // Ctrl+O opens a file).
+            l.done = true;
+            PostMessageA(m.hwnd, m.message, m.wParam, m.lParam);
         } else if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
             if (m.message == WM_CHAR || m.message == WM_SYSCHAR)
                 OnChar(l, (unsigned char)m.wParam);

@@ -146,6 +146,43 @@ TEST_F(Menus, AltAndAMnemonicOpenTheDropDownAndEscapeEndsWithoutACommand) {
     EXPECT_EQ(LOWORD(got[4].wParam), kCopy) << "the first item is highlighted";
 }
 
+// Alt+F, Escape leaves the bar selected; a shortcut then (Ctrl+O) is no menu key: the loop ends
+// without a command and the window with the focus receives the key, as without the menu.
+TEST_F(Menus, AShortcutWhileTheBarIsSelectedEndsTheMenuAndReachesTheWindow) {
+    // The window notes whether Ctrl was down as it processed the O key.
+    static bool controlWithO = false;
+    controlWithO = false;
+    SetWindowLongPtrA(owner, GWLP_WNDPROC,
+                      reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+                          if (message == WM_KEYDOWN && wParam == 'O')
+                              controlWithO = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+                          return RecordingProc(hwnd, message, wParam, lParam);
+                      }));
+    ScriptedDriver driver({
+        [] { W32SI_TypeKey(VK_ESCAPE); },
+        [] {
+            W32SI_PressKey(VK_CONTROL, TRUE);
+            W32SI_TypeKey('O');
+            W32SI_PressKey(VK_CONTROL, FALSE);
+        },
+    });
+    W32SI_PressKey(VK_MENU, TRUE);
+    W32SI_TypeKey('F');
+    W32SI_PressKey(VK_MENU, FALSE);
+    Run();
+    const std::vector<UINT> kinds = Kinds(MenuMessages());
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.back(), WM_EXITMENULOOP) << "no command";
+    bool exited = false, shortcut = false;
+    for (const Received &r : Log()) {
+        exited |= r.hwnd == owner && r.message == WM_EXITMENULOOP;
+        shortcut |= exited && r.hwnd == owner && r.message == WM_KEYDOWN && r.wParam == 'O';
+    }
+    EXPECT_TRUE(shortcut) << "O reached the window after the menu closed";
+    EXPECT_TRUE(controlWithO) << "with Ctrl down";
+    EXPECT_EQ(driver.StepsRun(), 2u);
+}
+
 TEST_F(Menus, AMnemonicInsideTheDropDownChoosesAndAClickOutsideEnds) {
     {
         ScriptedDriver driver({[] { W32SI_TypeKey('O'); }});
