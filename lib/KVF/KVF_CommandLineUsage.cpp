@@ -5,6 +5,7 @@
 #include <w32_user_api.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -67,12 +68,20 @@ std::optional<int32_t> KVF_CheckStartUp(const KV_String &commandLine) {
     int32_t numTokens = 0;
     KV_CommandLineParser::ParseIntoTokens(commandLine, tokens, numTokens, 0);
     const KV_String program = numTokens > 0 ? ProgramName(tokens[0].Text) : KV_String("program");
-    for (int32_t i = 1; i < numTokens; ++i)
+    bool batch = false;
+    for (int32_t i = 1; i < numTokens; ++i) {
         if (tokens[i].Text == HelpOption) {
             std::fputs(KVF_GetCommandLineUsageText(program).GetCharPtr(), stdout);
             std::fflush(stdout);
             return 0;
         }
+        for (const KVF_CommandLineOption &option : ProgramUsage().Options)
+            batch |= option.Batch &&
+                     KV_CaseInsensitiveString(tokens[i].Text) == KV_CaseInsensitiveString(option.Name);
+    }
+    // A batch run goes on without a display, on the headless one; its own work says how it went.
+    if (batch && std::strcmp(W32SI_GetDisplayBackendName(), "headless") == 0)
+        return std::nullopt;
     std::string reason;
     if (!W32SI_CheckDisplay(&reason)) {
         std::fprintf(

@@ -3,8 +3,9 @@
 // usage (the synopsis, description and options the program gives, with the framework's own) on
 // standard output and ends the program with exit code 0. A program started where no display can
 // show its windows (no DISPLAY, or one that cannot be opened) says so, and how to give it one,
-// on standard error and ends with exit code 1. Both happen at once, before the initialization
-// stages, so neither writes a file. KVF_Application::WinMain makes both checks first.
+// on standard error and ends with exit code 1, unless one of its batch options was given. Both happen at
+// once, before the initialization stages, so neither writes a file. KVF_Application::WinMain makes both
+// checks first.
 
 #include "KV_String.h"
 
@@ -16,6 +17,9 @@ struct KVF_CommandLineOption {
     KV_String Name;    // as typed: "-open", "--help"
     KV_String Value;   // the placeholder of its value ("FILE"), or empty for a flag
     KV_String Meaning; // one line
+    // A batch option: the run does its work and ends by itself, with nobody to look at a window,
+    // so it needs no display (it runs on the headless one where there is none).
+    bool Batch = false;
 };
 
 struct KVF_CommandLineUsage {

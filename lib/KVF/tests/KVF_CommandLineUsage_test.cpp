@@ -53,6 +53,10 @@ TEST(KVF_CommandLineUsage, StartWithoutADisplaySaysHowToGiveOne) {
     testing::internal::CaptureStderr();
     const std::optional<int32_t> exitCode = KVF_CheckStartUp("/opt/suite/dravik/dravik -hidden");
     const std::string errors = testing::internal::GetCapturedStderr();
+    // A batch option needs nobody at a display: the run goes on, on the headless one.
+    KVF_SetCommandLineUsage({"[CASE FILE]", "", {{"-makeopx", "", "write the model inputs and end", true}}});
+    const std::optional<int32_t> batch = KVF_CheckStartUp("/opt/suite/dravik/dravik -MakeOPX case.dravik");
+    KVF_SetCommandLineUsage({});
     // With the headless display asked for, the program starts.
     setenv("SONDREL_DISPLAY", "headless", 1);
     const std::optional<int32_t> headless = KVF_CheckStartUp("/opt/suite/dravik/dravik");
@@ -65,6 +69,7 @@ TEST(KVF_CommandLineUsage, StartWithoutADisplaySaysHowToGiveOne) {
               "dravik: there is no display (DISPLAY is not set).\n"
               "Run it on an X display (DISPLAY=:0 dravik), or without one, for tests and scripted runs, as\n"
               "  SONDREL_DISPLAY=headless dravik\n");
+    EXPECT_EQ(batch, std::nullopt);
     EXPECT_EQ(headless, std::nullopt);
 }
 
