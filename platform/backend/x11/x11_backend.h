@@ -58,7 +58,8 @@ struct XWindow {
     std::deque<RECT> requested;
     bool reparented = false; // an X window manager has put a frame of its own around it
     // No X window manager was there to draw its caption and frame when it was made: the X window
-    // shows the whole window, with the caption and frame the window manager drew into it.
+    // shows the whole window (as far as it lies on the screen), with the caption and frame the
+    // window manager drew into it.
     bool ownFrame = false;
     XIC inputContext = nullptr; // the input method's context of the window, if there is one
 };
@@ -158,6 +159,9 @@ private:
     void SetSizeHints(const XWindow &w);
     // Whether an X window manager manages the screen (owns its WM_Sn selection).
     bool WindowManagerRunning();
+    // The part of a window rectangle that an X window of its own frame shows: what lies on the
+    // screen.
+    RECT OnScreen(const RECT &windowRect) const;
 
     // The clipboard (x11_clipboard.cpp). ServeClipboard answers other programs' requests and
     // the steps of incremental transfers, and says whether the event was one of those.

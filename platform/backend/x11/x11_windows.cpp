@@ -45,6 +45,15 @@ unsigned long ScaleToMask(uint32_t value, unsigned long mask) {
 
 } // namespace
 
+RECT X11Backend::OnScreen(const RECT &windowRect) const {
+    // A maximized window's sizing frame lies just off the screen, as on Windows: the X window
+    // shows what is on the screen. A window wholly off it keeps its rectangle.
+    const RECT screen{0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+    const RECT shown{std::max(windowRect.left, screen.left), std::max(windowRect.top, screen.top),
+                     std::min(windowRect.right, screen.right), std::min(windowRect.bottom, screen.bottom)};
+    return shown.left < shown.right && shown.top < shown.bottom ? shown : windowRect;
+}
+
 bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
     if (!display_ || FindByHandle(window.hwnd))
         return false;
@@ -52,7 +61,7 @@ bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
     w->hwnd = window.hwnd;
     w->windowRect = window.windowRect;
     w->ownFrame = window.decorated && !WindowManagerRunning();
-    w->contentRect = w->ownFrame ? window.windowRect : window.contentRect;
+    w->contentRect = w->ownFrame ? OnScreen(window.windowRect) : window.contentRect;
     w->topmostTool = window.topmostTool;
     if (auto early = earlyLimits_.find(window.hwnd); early != earlyLimits_.end()) {
         w->minimum = early->second.first;
@@ -238,7 +247,7 @@ void X11Backend::MoveNativeWindow(HWND hwnd, const RECT &windowRect, const RECT 
     XWindow *w = FindByHandle(hwnd);
     if (!w)
         return;
-    const RECT contentRect = w->ownFrame ? windowRect : givenContent;
+    const RECT contentRect = w->ownFrame ? OnScreen(windowRect) : givenContent;
     const bool changed = std::memcmp(&w->contentRect, &contentRect, sizeof contentRect) != 0;
     w->windowRect = windowRect;
     w->contentRect = contentRect;

@@ -28,7 +28,6 @@ using x11test::XvfbServer;
 
 constexpr int kPatienceMs = 20000;
 constexpr int kWidth = 1920, kHeight = 1080; // the headless screen's, and the test server's
-constexpr int kSizingFrame = 4;              // a main window's sizing frame (SM_CXFRAME)
 
 class GalleryX11 : public ::testing::Test {
 protected:
@@ -512,14 +511,10 @@ TEST(GalleryX11Screens, WindowsFitTheScreenAndScaleWithItsResolution) {
             const std::vector<ShownWindow> windows = ShowPage(*server, peer, page);
             ASSERT_GE(windows.size(), 2u) << "the main window and a dialog";
             for (const ShownWindow &w : windows) {
-                // The main window (the bottom one) is maximized: as on Windows its sizing frame
-                // lies just off the screen's edges, and with no X window manager to draw a frame
-                // of its own the X window shows that frame too.
-                const int frame = &w == &windows.front() ? kSizingFrame : 0;
-                EXPECT_GE(w.x, -frame) << Describe(w);
-                EXPECT_GE(w.y, -frame) << Describe(w);
-                EXPECT_LE(w.x + w.width, screen.width + frame) << Describe(w);
-                EXPECT_LE(w.y + w.height, screen.height + frame) << Describe(w);
+                EXPECT_GE(w.x, 0) << Describe(w);
+                EXPECT_GE(w.y, 0) << Describe(w);
+                EXPECT_LE(w.x + w.width, screen.width) << Describe(w);
+                EXPECT_LE(w.y + w.height, screen.height) << Describe(w);
                 EXPECT_FALSE(w.title.empty()) << Describe(w);
             }
             const ShownWindow &dialog = windows.back();

@@ -26,7 +26,6 @@ using x11test::XvfbServer;
 constexpr int kPatienceMs = 20000;
 // The headless screen's size, which the test server is given too.
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
-constexpr int kSizingFrame = 4; // a main window's sizing frame (SM_CXFRAME)
 
 // A PNG as 0x00RRGGBB pixels, row by row; empty when it cannot be read or has another size.
 std::vector<uint32_t> ReadPng(const std::string &path) {
@@ -144,16 +143,12 @@ TEST(KVF_PLUGIN_AppMainMenuX11, TheApplicationOptionsDialogUnderX11IsTheHeadless
     std::vector<uint32_t> screen;
     EXPECT_EQ(x11test::ScreenDifferences(peer, expected, 0, kPatienceMs, &screen), 0);
     WritePng("framework-host-x11-app-options.png", screen);
-    // Every mapped window lies wholly on the screen. The main window (the bottom one) is
-    // maximized: as on Windows its sizing frame lies just off the screen's edges, and with no X
-    // window manager to draw a frame of its own the X window shows that frame too.
-    const std::vector<XWindowAttributes> mapped = x11test::MappedWindows(peer);
-    for (const XWindowAttributes &w : mapped) {
-        const int frame = &w == &mapped.front() ? kSizingFrame : 0;
-        EXPECT_GE(w.x, -frame);
-        EXPECT_GE(w.y, -frame);
-        EXPECT_LE(w.x + w.width, kScreenWidth + frame);
-        EXPECT_LE(w.y + w.height, kScreenHeight + frame);
+    // Every mapped window lies wholly on the screen.
+    for (const XWindowAttributes &w : x11test::MappedWindows(peer)) {
+        EXPECT_GE(w.x, 0);
+        EXPECT_GE(w.y, 0);
+        EXPECT_LE(w.x + w.width, kScreenWidth);
+        EXPECT_LE(w.y + w.height, kScreenHeight);
     }
 
     // Escape closes the dialog (its window leaves the screen); then Exit from the File menu.

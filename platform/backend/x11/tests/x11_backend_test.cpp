@@ -432,8 +432,8 @@ TEST_F(X11BackendTest, PartOfADecoratedWindowLandsInItsContent) {
 }
 
 // Without an X window manager nobody else draws a caption or frame: the X window of a decorated
-// window shows all of it, the caption and frame the window manager drew into its surface too,
-// and follows its moves as a whole.
+// window shows all of it that lies on the screen, the caption and frame the window manager drew
+// into its surface too, and follows its moves as a whole.
 TEST_F(X11BackendTest, WithoutAWindowManagerADecoratedWindowShowsItsOwnFrame) {
     const RECT window{200, 100, 200 + 80, 100 + 74};
     const RECT content{204, 124, 204 + 72, 124 + 46};
@@ -447,6 +447,11 @@ TEST_F(X11BackendTest, WithoutAWindowManagerADecoratedWindowShowsItsOwnFrame) {
     XWindowAttributes a;
     ASSERT_TRUE(XGetWindowAttributes(peer_, XidOf(w), &a));
     EXPECT_EQ(std::make_tuple(a.x, a.y, a.width, a.height), std::make_tuple(300, 150, 80, 74));
+    // Maximized, its sizing frame lies just off the screen's edges: the X window is the screen.
+    Backend().MoveNativeWindow(w, RECT{-4, -4, 1924, 1084}, RECT{0, 19, 1920, 1080});
+    XSync(Backend().display(), False);
+    ASSERT_TRUE(XGetWindowAttributes(peer_, XidOf(w), &a));
+    EXPECT_EQ(std::make_tuple(a.x, a.y, a.width, a.height), std::make_tuple(0, 0, 1920, 1080));
 }
 
 TEST_F(X11BackendTest, UncoveredWindowIsRestoredFromItsSurface) {
