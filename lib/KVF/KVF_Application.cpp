@@ -3,6 +3,7 @@
 #include "KVF_ActionQueue.h"
 #include "KVF_ApplicationMetrics.h"
 #include "KVF_BusyCursor.h"
+#include "KVF_CommandLineUsage.h"
 #include "KVF_CommonDialogs.h"
 #include "KVF_DevelopmentSupport.h"
 #include "KVF_EdgeContainerGlyph.h"
@@ -117,7 +118,11 @@ bool KVF_Application::IsValid() const {
 
 // --- the life of the process ----------------------------------------------------------------
 
-int32_t KVF_Application::WinMain(HINSTANCE instance, const KV_String &, int32_t showCommand) {
+int32_t KVF_Application::WinMain(HINSTANCE instance, const KV_String &commandLine, int32_t showCommand) {
+    // "--help", and a start where no display can show the program, end here, before anything is
+    // set up or written.
+    if (const std::optional<int32_t> exitCode = KVF_CheckStartUp(commandLine))
+        return *exitCode;
     KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
     KVLOW_WIN_SetInstanceHandle(instance);
     // On a real display the common dialogs are the framework's own; headless runs keep the

@@ -9,6 +9,7 @@
 // last-error code as Windows does; functions of the stand-in's own carry W32SI_.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "w32_user.h"
@@ -98,6 +99,11 @@ BOOL ExitWindowsEx(UINT uFlags, DWORD dwReason);
 
 // The name of the display back end in use ("headless").
 const char *W32SI_GetDisplayBackendName();
+// Whether windows shown from now on reach a display: the x11 back end connects to its X display
+// (as showing the first window would), and the headless one counts only when SONDREL_DISPLAY
+// asks for it (tests and scripted runs), since it shows nothing to a person. FALSE with a
+// one-line reason otherwise: no DISPLAY, or one that cannot be opened.
+BOOL W32SI_CheckDisplay(std::string *reason);
 
 // The display clock in milliseconds: the time of messages and timers. Under the headless back end
 // it is the virtual clock; GetTickCount of the kernel should answer the same.

@@ -76,3 +76,21 @@ struct ChooseAtStartUp {
 const char *W32SI_GetDisplayBackendName() {
     return w32u::TheBackend().Name();
 }
+
+BOOL W32SI_CheckDisplay(std::string *reason) {
+    w32u::Backend &backend = w32u::TheBackend();
+    std::string error;
+    if (std::strcmp(backend.Name(), "headless") != 0) {
+        if (backend.Open(&error))
+            return TRUE;
+        *reason = error;
+        return FALSE;
+    }
+    const char *requested = std::getenv("SONDREL_DISPLAY");
+    if (requested && std::strcmp(requested, "headless") == 0)
+        return TRUE;
+    const char *display = std::getenv("DISPLAY");
+    *reason =
+        display && *display ? "this build has no X11 display" : "there is no display (DISPLAY is not set)";
+    return FALSE;
+}

@@ -48,6 +48,9 @@ public:
     virtual void StateChanged(HWND hwnd, int showCommand) = 0;
     // The user asked to close a window (the window manager's close button).
     virtual void CloseRequested(HWND hwnd) = 0;
+    // Another program destroyed a window's native window (a tool closing windows, a session
+    // ending): the back end has forgotten it; the window itself still exists.
+    virtual void NativeWindowDestroyed(HWND hwnd) = 0;
     // Part of a window was uncovered: the window manager presents its surface there again; the
     // program is not asked to paint.
     virtual void Exposed(HWND hwnd, const RECT &windowPart) = 0;

@@ -44,7 +44,32 @@ HWND CaptureOfThisThread() {
     return QueueOfThisThread(s).capture;
 }
 
-void Activate(HWND hwnd, bool byClick) {
+HWND WindowToActivateFor(HWND hwnd) {
+    State &s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    Window *w = Find(s, hwnd, false);
+    if (!w)
+        return nullptr;
+    if (!(w->style & WS_DISABLED))
+        return hwnd;
+    auto ownedBy = [&](Window *c) {
+        for (int depth = 0; c && c->owner && depth < 64; ++depth) {
+            if (c->owner == hwnd)
+                return true;
+            c = Find(s, c->owner, false);
+        }
+        return false;
+    };
+    for (HWND h : s.topLevel) {
+        Window *c = Find(s, h, false);
+        if (c && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) && !(c->exStyle & WS_EX_TOOLWINDOW) &&
+            !c->destroying && c->placement != Placement::Minimized && ownedBy(c))
+            return h;
+    }
+    return nullptr;
+}
+
+void Activate(HWND hwnd, bool byClick, bool tellDisplay) {
     HWND old;
     {
         State &s = S();
@@ -71,7 +96,8 @@ void Activate(HWND hwnd, bool byClick) {
         SendMessageA(hwnd, WM_ACTIVATEAPP, TRUE, 0);
     SendMessageA(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessageA(hwnd, WM_ACTIVATE, byClick ? WA_CLICKACTIVE : WA_ACTIVE, reinterpret_cast<LPARAM>(old));
-    TheBackend().FocusNativeWindow(hwnd);
+    if (tellDisplay)
+        TheBackend().FocusNativeWindow(hwnd);
 }
 
 } // namespace w32u

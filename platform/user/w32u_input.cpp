@@ -254,18 +254,28 @@ public:
     }
 
     void FocusChanged(HWND hwnd, bool in) override {
-        if (in) {
-            if (IsWindow(hwnd) && !(GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
-                Activate(hwnd, false);
-        } else if (GetActiveWindow() == hwnd) {
-            Activate(nullptr, false);
+        if (!in) {
+            if (GetActiveWindow() == hwnd)
+                Activate(nullptr, false);
+            return;
         }
+        if (!IsWindow(hwnd) || (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
+            return;
+        // The display has given the window its focus already: it is only activated here. A
+        // disabled window (the owner of a modal dialog) cannot be; the enabled window it owns
+        // takes the activation, and the display is asked once to move the focus there.
+        const HWND target = WindowToActivateFor(hwnd);
+        if (!target)
+            return;
+        if (target == hwnd)
+            Activate(hwnd, false, false);
+        else if (GetActiveWindow() == target)
+            TheBackend().FocusNativeWindow(target);
+        else
+            Activate(target, false);
     }
 
-    void Configured(HWND hwnd, const RECT &r) override {
-        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    void Configured(HWND hwnd, const RECT &r) override { PlaceAsDisplayed(hwnd, r); }
 
     void StateChanged(HWND hwnd, int command) override {
         if (IsWindow(hwnd))
@@ -273,6 +283,22 @@ public:
     }
 
     void CloseRequested(HWND hwnd) override { PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+    void NativeWindowDestroyed(HWND hwnd) override {
+        {
+            State &s = S();
+            std::lock_guard<std::mutex> lock(s.mutex);
+            Window *w = Find(s, hwnd, false);
+            if (!w)
+                return;
+            w->native = false;
+        }
+        // The window is shown again in a native window of its own, so that a program whose close
+        // is refused (the user cancels a question it asks) does not run on unseen; then it is
+        // closed as through the close button, the program's ordinary way to end.
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
 
     void Exposed(HWND hwnd, const RECT &) override {
         State &s = S();

@@ -6,6 +6,7 @@
 #include "KVF_NullContainerGlyph.h"
 #include "KVF_Window.h"
 #include "KV_CommandLine.h"
+#include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_InitializationService.h"
@@ -36,8 +37,10 @@ ScreenshotsElement Screenshots;
 // "--show PAGE": shows that page alone, says "ready" on standard output once it is drawn, and
 // with "--screen-dump FILE" writes the screen's pixels (0x00RRGGBB, row by row) there and closes.
 // "--ask-open-file" asks for a file through the common open dialog (in "/cases", or in the folder
-// "--dialog-folder DIR" names), says what came back and closes; "--ask-font" does the same with
-// the font dialog. Tests of the gallery under a real display use these.
+// "--dialog-folder DIR" names), says what came back and closes; with "--report-choice" the answer
+// is shown as a reported error first, as a program reports a file it cannot open, and "reported"
+// follows once that box is closed. "--ask-font" does the same with the font dialog. Tests of the
+// gallery under a real display use these.
 class ValueOptionElement : public KV_CommandLineElement {
 public:
     explicit ValueOptionElement(const char *option) : Option(option) {}
@@ -68,6 +71,7 @@ public:
 };
 FlagOptionElement AskOpenFile("--ask-open-file");
 FlagOptionElement AskFont("--ask-font");
+FlagOptionElement ReportChoice("--report-choice");
 ValueOptionElement DialogFolder("--dialog-folder");
 
 GalleryApplication TheApplication;
@@ -187,11 +191,17 @@ void AskForAFile() {
     ofn.lpstrInitialDir = folder.GetCharPtr();
     ofn.lpstrFilter = "Cases (*.case)\0*.case\0All files (*.*)\0*.*\0";
     ofn.nFilterIndex = 1;
-    if (GetOpenFileNameA(&ofn))
+    const bool chosen = GetOpenFileNameA(&ofn);
+    if (chosen)
         std::printf("chose %s\n", buffer);
     else
         std::printf("cancelled %u\n", unsigned(CommDlgExtendedError()));
     std::fflush(stdout);
+    if (chosen && ReportChoice.Present) {
+        KV_ReportError("Chosen File", KV_String("The file chosen was ") + buffer + ".");
+        std::printf("reported\n");
+        std::fflush(stdout);
+    }
     TheApplication.CloseApplication();
 }
 

@@ -25,6 +25,8 @@ const Option Options[] = {
      "with --show: write the screen's pixels (0x00RRGGBB, row by row) to FILE and close"},
     {"--ask-open-file", nullptr, "ask for a file through the open dialog, say what came back and close"},
     {"--dialog-folder", "DIR", "with --ask-open-file: the folder the dialog opens in (default /cases)"},
+    {"--report-choice", nullptr,
+     "with --ask-open-file: show the file chosen as a reported error, then close"},
     {"--ask-font", nullptr, "ask for a font through the font dialog, say what came back and close"},
     {"--help", nullptr, "print this text and exit"},
 };

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -52,6 +54,51 @@ public:
         int status = 0;
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Runs the host with arguments and its environment changed (a name with a value, or without
+    // one to remove the variable), from the root folder and without a script; answers its exit
+    // code with its standard output and error.
+    using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+    int RunCommand(const std::vector<std::string> &arguments, const Environment &changes, std::string *out,
+                   std::string *err) {
+        std::filesystem::remove(Root / "host-script.txt");
+        const std::string outFile = (Root / "stdout.txt").string(), errFile = (Root / "stderr.txt").string();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir("/") != 0 || !freopen(outFile.c_str(), "w", stdout) ||
+                !freopen(errFile.c_str(), "w", stderr))
+                _exit(126);
+            for (const auto &change : changes) {
+                if (change.second)
+                    setenv(change.first.c_str(), change.second->c_str(), 1);
+                else
+                    unsetenv(change.first.c_str());
+            }
+            const std::string program = (Root / "host").string();
+            std::vector<char *> argv{const_cast<char *>(program.c_str())};
+            for (const std::string &a : arguments)
+                argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        *out = Text("stdout.txt");
+        *err = Text("stderr.txt");
+        std::filesystem::remove(outFile);
+        std::filesystem::remove(errFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The names of the files in the root folder, but the host itself.
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(Root))
+            if (entry.path().filename() != "host")
+                names.push_back(std::filesystem::relative(entry.path(), Root).string());
+        return names;
     }
 
     std::filesystem::path File(const std::string &name) const { return Root / name; }

@@ -177,6 +177,7 @@ bool X11Backend::Open(std::string *error) {
     };
     for (const Named &n : names)
         *n.atom = XInternAtom(display_, n.name, False);
+    atoms_.windowManagerSelection = XInternAtom(display_, ("WM_S" + std::to_string(screen_)).c_str(), False);
 
     dpi_ = ScreenDpi(display_, screen_);
     // The X desktop says on the root window where its panels leave room for windows.
@@ -189,6 +190,10 @@ bool X11Backend::Open(std::string *error) {
                                      CopyFromParent, CWEventMask, &attributes);
     XFlush(display_);
     return true;
+}
+
+bool X11Backend::WindowManagerRunning() {
+    return XGetSelectionOwner(display_, atoms_.windowManagerSelection) != None;
 }
 
 void X11Backend::ScreenGeometry(int *width, int *height, int *dpi) {

@@ -30,7 +30,8 @@ namespace x11 {
 struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, motifHints, netWmState, netMaximizedVert, netMaximizedHorz,
         netWmName, utf8String, clipboard, targets, incr, text, timestamp, transfer, netWorkarea,
-        netCurrentDesktop, netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal;
+        netCurrentDesktop, netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal,
+        windowManagerSelection;
 };
 
 enum class PropertyRead { Read, Missing, TooLong };
@@ -55,7 +56,11 @@ struct XWindow {
     // Moves and sizes asked of the server and not yet confirmed: their notices are not reported
     // back, or a quick run of moves (a drag) would be pulled back to its older places.
     std::deque<RECT> requested;
-    bool reparented = false;    // an X window manager has put a frame of its own around it
+    bool reparented = false; // an X window manager has put a frame of its own around it
+    // No X window manager was there to draw its caption and frame when it was made: the X window
+    // shows the whole window (as far as it lies on the screen), with the caption and frame the
+    // window manager drew into it.
+    bool ownFrame = false;
     XIC inputContext = nullptr; // the input method's context of the window, if there is one
 };
 
@@ -140,9 +145,23 @@ private:
     bool EnsureImage(XWindow &w, int width, int height);
     void FreeImage(XWindow &w);
     void WaitForPut(XWindow &w);
+    // Frees what the back end holds for a window and forgets it; the X window itself is destroyed
+    // only when the program destroys it (another program may have done so already).
+    void ForgetWindow(HWND hwnd, bool destroyXWindow);
     void SetStateHint(XWindow &w, int showCommand);
+    // Gives a mapped window the X focus, noting the request so that focus events from before it
+    // are known for old news.
+    void RequestFocus(XWindow &w);
+    // Whether a focus event tells of the focus as it is now: neither older than the latest focus
+    // request of this program nor the first half of a move between two of its windows.
+    bool FocusEventIsCurrent(const XFocusChangeEvent &event);
     // The position and size hints for the X window manager.
     void SetSizeHints(const XWindow &w);
+    // Whether an X window manager manages the screen (owns its WM_Sn selection).
+    bool WindowManagerRunning();
+    // The part of a window rectangle that an X window of its own frame shows: what lies on the
+    // screen.
+    RECT OnScreen(const RECT &windowRect) const;
 
     // The clipboard (x11_clipboard.cpp). ServeClipboard answers other programs' requests and
     // the steps of incremental transfers, and says whether the event was one of those.
@@ -182,8 +201,10 @@ private:
     std::map<HWND, std::pair<POINT, POINT>> earlyLimits_;
     bool confined_ = false;
     RECT confine_{};
-    HWND grabbed_ = nullptr;      // the window holding the pointer grab
-    HWND focusPending_ = nullptr; // the window last given the focus, until the X focus is there
+    HWND grabbed_ = nullptr;         // the window holding the pointer grab
+    HWND focusPending_ = nullptr;    // the window last given the focus, until the X focus is there
+    unsigned long focusRequest_ = 0; // the request number of the latest XSetInputFocus
+    Window focusRequestWindow_ = 0;  // and the window it asked for
     // The clipboard: a window of our own owns the selection while we hold text on it.
     Window clipboardWindow_ = 0;
     bool ownClipboard_ = false;

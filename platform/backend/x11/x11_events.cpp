@@ -154,6 +154,27 @@ bool X11Backend::DispatchProperty(XWindow &w, const XPropertyEvent &event, w32u:
     return true;
 }
 
+bool X11Backend::FocusEventIsCurrent(const XFocusChangeEvent &event) {
+    // An event the server made before it carried out this program's latest focus request tells of
+    // a focus that request has replaced: the focus coming to another window, or leaving the one
+    // asked for. Answering it (an activation, and with it a request for the focus of its own)
+    // would start an endless exchange with an X window manager, which also moves the focus as
+    // windows map: each side's old events undoing the other's newer request.
+    if (event.serial < focusRequest_ && (event.window == focusRequestWindow_) != (event.type == FocusIn))
+        return false;
+    if (event.type != FocusOut)
+        return true;
+    // The focus moving from one of this program's windows to another comes as a FocusOut and a
+    // FocusIn queued together: the program stays active, so the first half is not reported.
+    if (XEventsQueued(display_, QueuedAfterReading) > 0) {
+        XEvent next;
+        XPeekEvent(display_, &next);
+        if (next.type == FocusIn && next.xfocus.mode == NotifyNormal && FindByX(next.xfocus.window))
+            return false;
+    }
+    return true;
+}
+
 bool X11Backend::Dispatch(XEvent &event, w32u::EventSink &sink) {
     // The input method takes the key events of a sequence it composes (and events of its own).
     if (XFilterEvent(&event, None))
@@ -235,9 +256,12 @@ bool X11Backend::Dispatch(XEvent &event, w32u::EventSink &sink) {
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
             event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior)
             return false;
+        // The input method follows every change, old or not, as the server made them.
+        FocusInputContext(*w, event.type == FocusIn);
         if (event.type == FocusIn && focusPending_ == w->hwnd)
             focusPending_ = nullptr;
-        FocusInputContext(*w, event.type == FocusIn);
+        if (!FocusEventIsCurrent(event.xfocus))
+            return false;
         sink.FocusChanged(w->hwnd, event.type == FocusIn);
         return true;
     case ConfigureNotify:
@@ -253,11 +277,19 @@ bool X11Backend::Dispatch(XEvent &event, w32u::EventSink &sink) {
         return false;
     case MapNotify:
         w->mapped = true;
-        if (focusPending_ == w->hwnd) {
-            XSetInputFocus(display_, w->xid, RevertToParent, CurrentTime);
-            XFlush(display_);
-        }
+        if (focusPending_ == w->hwnd)
+            RequestFocus(*w);
         return false;
+    case DestroyNotify:
+        // The program's own destruction forgets the window first, so this is another program's.
+        if (event.xdestroywindow.window != w->xid)
+            return false;
+        {
+            const HWND hwnd = w->hwnd;
+            ForgetWindow(hwnd, false);
+            sink.NativeWindowDestroyed(hwnd);
+        }
+        return true;
     case ReparentNotify:
         w->reparented = event.xreparent.parent != root_;
         return false;

@@ -16,7 +16,9 @@ struct KeyName {
     UINT virtualKey;
 };
 
-// Keys other than letters, digits and function keys.
+// Keys other than letters, digits and function keys. AltGr (ISO_Level3_Shift, Mode_switch) is
+// none of them: it only chooses the level of the next key, whose character then arrives with it.
+// As Alt it would turn "@" (AltGr+Q on a German keyboard) into the menu key Alt+Q.
 constexpr KeyName kKeys[] = {
     {XK_BackSpace, VK_BACK},
     {XK_Tab, VK_TAB},
@@ -31,7 +33,6 @@ constexpr KeyName kKeys[] = {
     {XK_Alt_R, VK_MENU},
     {XK_Meta_L, VK_MENU},
     {XK_Meta_R, VK_MENU},
-    {XK_ISO_Level3_Shift, VK_MENU},
     {XK_Pause, VK_PAUSE},
     {XK_Caps_Lock, VK_CAPITAL},
     {XK_Escape, VK_ESCAPE},

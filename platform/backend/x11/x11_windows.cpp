@@ -45,13 +45,23 @@ unsigned long ScaleToMask(uint32_t value, unsigned long mask) {
 
 } // namespace
 
+RECT X11Backend::OnScreen(const RECT &windowRect) const {
+    // A maximized window's sizing frame lies just off the screen, as on Windows: the X window
+    // shows what is on the screen. A window wholly off it keeps its rectangle.
+    const RECT screen{0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+    const RECT shown{std::max(windowRect.left, screen.left), std::max(windowRect.top, screen.top),
+                     std::min(windowRect.right, screen.right), std::min(windowRect.bottom, screen.bottom)};
+    return shown.left < shown.right && shown.top < shown.bottom ? shown : windowRect;
+}
+
 bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
     if (!display_ || FindByHandle(window.hwnd))
         return false;
     auto w = std::make_unique<XWindow>();
     w->hwnd = window.hwnd;
     w->windowRect = window.windowRect;
-    w->contentRect = window.contentRect;
+    w->ownFrame = window.decorated && !WindowManagerRunning();
+    w->contentRect = w->ownFrame ? OnScreen(window.windowRect) : window.contentRect;
     w->topmostTool = window.topmostTool;
     if (auto early = earlyLimits_.find(window.hwnd); early != earlyLimits_.end()) {
         w->minimum = early->second.first;
@@ -59,6 +69,7 @@ bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
         earlyLimits_.erase(early);
     }
 
+    const RECT &content = w->contentRect;
     XSetWindowAttributes attributes{};
     attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | EnterWindowMask | ExposureMask | FocusChangeMask |
@@ -69,10 +80,10 @@ bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
     attributes.override_redirect = window.topmostTool ? True : False;
     attributes.colormap = DefaultColormap(display_, screen_);
     const unsigned long mask = CWEventMask | CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWColormap;
-    const int width = std::clamp(Width(window.contentRect), 1, kMaxSide);
-    const int height = std::clamp(Height(window.contentRect), 1, kMaxSide);
-    w->xid = XCreateWindow(display_, root_, window.contentRect.left, window.contentRect.top, unsigned(width),
-                           unsigned(height), 0, depth_, InputOutput, visual_, mask, &attributes);
+    const int width = std::clamp(Width(content), 1, kMaxSide);
+    const int height = std::clamp(Height(content), 1, kMaxSide);
+    w->xid = XCreateWindow(display_, root_, content.left, content.top, unsigned(width), unsigned(height), 0,
+                           depth_, InputOutput, visual_, mask, &attributes);
     if (!w->xid)
         return false;
     w->gc = XCreateGC(display_, w->xid, 0, nullptr);
@@ -152,6 +163,10 @@ void X11Backend::SetNativeSizeLimits(HWND hwnd, POINT minimum, POINT maximum) {
 }
 
 void X11Backend::DestroyNativeWindow(HWND hwnd) {
+    ForgetWindow(hwnd, true);
+}
+
+void X11Backend::ForgetWindow(HWND hwnd, bool destroyXWindow) {
     XWindow *w = FindByHandle(hwnd);
     if (!w)
         return;
@@ -159,12 +174,15 @@ void X11Backend::DestroyNativeWindow(HWND hwnd) {
         UngrabPointer();
     if (focusPending_ == hwnd)
         focusPending_ = nullptr;
+    // A window that is gone already may still be named in requests of its own; their errors
+    // are ignored.
     FreeImage(*w);
     if (w->imageCursor)
         XFreeCursor(display_, w->imageCursor);
     XFreeGC(display_, w->gc);
     DestroyInputContext(*w);
-    XDestroyWindow(display_, w->xid);
+    if (destroyXWindow)
+        XDestroyWindow(display_, w->xid);
     XFlush(display_);
     byX_.erase(w->xid);
     windows_.erase(hwnd);
@@ -225,10 +243,11 @@ void X11Backend::ShowNativeWindow(HWND hwnd, int showCommand) {
     XFlush(display_);
 }
 
-void X11Backend::MoveNativeWindow(HWND hwnd, const RECT &windowRect, const RECT &contentRect) {
+void X11Backend::MoveNativeWindow(HWND hwnd, const RECT &windowRect, const RECT &givenContent) {
     XWindow *w = FindByHandle(hwnd);
     if (!w)
         return;
+    const RECT contentRect = w->ownFrame ? OnScreen(windowRect) : givenContent;
     const bool changed = std::memcmp(&w->contentRect, &contentRect, sizeof contentRect) != 0;
     w->windowRect = windowRect;
     w->contentRect = contentRect;
@@ -279,7 +298,13 @@ void X11Backend::FocusNativeWindow(HWND hwnd) {
     XWindow *w = FindByHandle(hwnd);
     if (!w || w->topmostTool || !w->mapped)
         return;
-    XSetInputFocus(display_, w->xid, RevertToParent, CurrentTime);
+    RequestFocus(*w);
+}
+
+void X11Backend::RequestFocus(XWindow &w) {
+    focusRequest_ = NextRequest(display_);
+    focusRequestWindow_ = w.xid;
+    XSetInputFocus(display_, w.xid, RevertToParent, CurrentTime);
     XFlush(display_);
 }
 

@@ -146,6 +146,43 @@ TEST_F(Menus, AltAndAMnemonicOpenTheDropDownAndEscapeEndsWithoutACommand) {
     EXPECT_EQ(LOWORD(got[4].wParam), kCopy) << "the first item is highlighted";
 }
 
+// Alt+F, Escape leaves the bar selected; a shortcut then (Ctrl+O) is no menu key: the loop ends
+// without a command and the window with the focus receives the key, as without the menu.
+TEST_F(Menus, AShortcutWhileTheBarIsSelectedEndsTheMenuAndReachesTheWindow) {
+    // The window notes whether Ctrl was down as it processed the O key.
+    static bool controlWithO = false;
+    controlWithO = false;
+    SetWindowLongPtrA(owner, GWLP_WNDPROC,
+                      reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+                          if (message == WM_KEYDOWN && wParam == 'O')
+                              controlWithO = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+                          return RecordingProc(hwnd, message, wParam, lParam);
+                      }));
+    ScriptedDriver driver({
+        [] { W32SI_TypeKey(VK_ESCAPE); },
+        [] {
+            W32SI_PressKey(VK_CONTROL, TRUE);
+            W32SI_TypeKey('O');
+            W32SI_PressKey(VK_CONTROL, FALSE);
+        },
+    });
+    W32SI_PressKey(VK_MENU, TRUE);
+    W32SI_TypeKey('F');
+    W32SI_PressKey(VK_MENU, FALSE);
+    Run();
+    const std::vector<UINT> kinds = Kinds(MenuMessages());
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.back(), WM_EXITMENULOOP) << "no command";
+    bool exited = false, shortcut = false;
+    for (const Received &r : Log()) {
+        exited |= r.hwnd == owner && r.message == WM_EXITMENULOOP;
+        shortcut |= exited && r.hwnd == owner && r.message == WM_KEYDOWN && r.wParam == 'O';
+    }
+    EXPECT_TRUE(shortcut) << "O reached the window after the menu closed";
+    EXPECT_TRUE(controlWithO) << "with Ctrl down";
+    EXPECT_EQ(driver.StepsRun(), 2u);
+}
+
 TEST_F(Menus, AMnemonicInsideTheDropDownChoosesAndAClickOutsideEnds) {
     {
         ScriptedDriver driver({[] { W32SI_TypeKey('O'); }});
@@ -232,6 +269,58 @@ TEST_F(Menus, TimersAndPaintingGoOnWhileAMenuIsOpen) {
     }
     EXPECT_TRUE(paint);
     EXPECT_TRUE(timer);
+}
+
+// At twice the screen's resolution the menu bar, the caption and the drop-downs are twice as high
+// and (their text in a font twice the size) about twice as wide, as the programs' pages are.
+TEST_F(Menus, MenusFollowTheScreensResolution) {
+    struct Measured {
+        int menuBar = 0, caption = 0;
+        RECT barItem{}, popupItem{}, popupSeparator{};
+    };
+    auto measure = [](HWND window, HMENU barMenu, HMENU popup) {
+        Measured m;
+        m.menuBar = GetSystemMetrics(SM_CYMENU);
+        m.caption = GetSystemMetrics(SM_CYCAPTION);
+        EXPECT_TRUE(GetMenuItemRect(window, barMenu, 0, &m.barItem));
+        ScriptedDriver driver({[&] {
+            EXPECT_TRUE(GetMenuItemRect(nullptr, popup, 0, &m.popupItem));
+            EXPECT_TRUE(GetMenuItemRect(nullptr, popup, 2, &m.popupSeparator));
+            W32SI_TypeKey(VK_ESCAPE);
+            W32SI_TypeKey(VK_ESCAPE);
+        }});
+        W32SI_PressKey(VK_MENU, TRUE);
+        W32SI_TypeKey('F');
+        W32SI_PressKey(VK_MENU, FALSE);
+        Run();
+        return m;
+    };
+    const Measured at96 = measure(owner, bar, file);
+    ASSERT_TRUE(W32SI_SetScreenDevice(1920, 1080, 32, 192));
+    struct Restore {
+        ~Restore() { W32SI_SetScreenDevice(1920, 1080, 32, 96); }
+    } restore;
+    const HWND wide = CreateWindowExA(0, "MenuOwner", "Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                                      800, 600, nullptr, nullptr, nullptr, nullptr);
+    HMENU popup = CreatePopupMenu();
+    AppendMenuA(popup, MF_STRING, kOpen, "&Open\tCtrl+O");
+    AppendMenuA(popup, MF_STRING, kSave, "&Save");
+    AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+    HMENU wideBar = CreateMenu();
+    AppendMenuA(wideBar, MF_POPUP, UINT_PTR(popup), "&File");
+    SetMenu(wide, wideBar);
+    Run();
+    const Measured at192 = measure(wide, wideBar, popup);
+    auto height = [](const RECT &r) { return int(r.bottom - r.top); };
+    auto width = [](const RECT &r) { return double(r.right - r.left); };
+    EXPECT_EQ(at192.menuBar, 2 * at96.menuBar);
+    EXPECT_EQ(at192.caption, 2 * at96.caption);
+    EXPECT_EQ(height(at192.barItem), 2 * height(at96.barItem));
+    EXPECT_EQ(height(at192.popupItem), 2 * height(at96.popupItem));
+    EXPECT_EQ(height(at192.popupSeparator), 2 * height(at96.popupSeparator));
+    EXPECT_NEAR(width(at192.barItem) / width(at96.barItem), 2.0, 0.15);
+    EXPECT_NEAR(width(at192.popupItem) / width(at96.popupItem), 2.0, 0.15);
+    DestroyWindow(wide);
 }
 
 TEST_F(Menus, ItemStatesAndInsertion) {

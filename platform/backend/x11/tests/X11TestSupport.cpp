@@ -3,6 +3,7 @@
 #include "X11TestSupport.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -57,6 +58,8 @@ std::string ReadWhole(const std::string &path) {
     return text.str();
 }
 
+pid_t Spawn(const char *const argv[], const Environment &changes, int in, int out, int err);
+
 } // namespace
 
 void FakeKey(Display *display, KeySym keysym, bool down) {
@@ -74,17 +77,40 @@ void FakeClick(Display *display, int x, int y, unsigned button) {
     XTestFakeButtonEvent(display, button, False, 0);
 }
 
-bool TypeKeysym(Display *display, KeySym keysym) {
+bool TypeKeysym(Display *display, KeySym keysym, unsigned long delayMs) {
     const KeyCode code = XKeysymToKeycode(display, keysym);
     if (!code)
         return false;
-    const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != keysym;
-    if (shifted)
-        FakeKey(display, XK_Shift_L, true);
-    XTestFakeKeyEvent(display, code, True, 0);
-    XTestFakeKeyEvent(display, code, False, 0);
-    if (shifted)
-        FakeKey(display, XK_Shift_L, false);
+    int level = 0;
+    while (level < 4 && XkbKeycodeToKeysym(display, code, 0, level) != keysym)
+        ++level;
+    if (level == 4)
+        level = 0; // found through another group: typed as it is
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    const KeyCode altGr = XKeysymToKeycode(display, XK_ISO_Level3_Shift);
+    if (level >= 2 && !altGr)
+        return false;
+    auto key = [&](KeyCode k, bool down) { XTestFakeKeyEvent(display, k, down ? True : False, delayMs); };
+    if (level >= 2)
+        key(altGr, true);
+    if (level % 2)
+        key(shift, true);
+    key(code, true);
+    key(code, false);
+    if (level % 2)
+        key(shift, false);
+    if (level >= 2)
+        key(altGr, false);
+    return true;
+}
+
+bool TypeText(Display *display, const std::string &text, unsigned long delayMs) {
+    for (const char c : text) {
+        // Latin-1 keysyms are the characters themselves.
+        const KeySym keysym = c == ' ' ? XK_space : KeySym(static_cast<unsigned char>(c));
+        if (!TypeKeysym(display, keysym, delayMs))
+            return false;
+    }
     return true;
 }
 
@@ -288,7 +314,108 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string *whyNot, int width, in
     return server;
 }
 
+bool XvfbServer::StartWindowManager(std::string *whyNot) {
+    if (!HaveProgram("openbox")) {
+        *whyNot = "openbox is not installed (Debian package openbox)";
+        return false;
+    }
+    if (windowManager_ > 0)
+        return true;
+    // Its settings and caches in the server's folder: the user's own openbox setup stays out.
+    const Environment environment = {{"DISPLAY", display_},
+                                     {"XDG_CONFIG_HOME", folder_ + "/wm-config"},
+                                     {"XDG_CACHE_HOME", folder_ + "/wm-cache"},
+                                     {"XDG_DATA_HOME", folder_ + "/wm-data"},
+                                     {"HOME", folder_}};
+    const char *argv[] = {"openbox", "--sm-disable", nullptr};
+    const int log = open((folder_ + "/openbox.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    windowManager_ = Spawn(argv, environment, in, log, log);
+    for (int fd : {in, log})
+        if (fd >= 0)
+            close(fd);
+    if (windowManager_ <= 0) {
+        *whyNot = "openbox could not be started";
+        return false;
+    }
+    // It manages the screen once it focuses a window that is mapped: a probe window of the test's
+    // own, destroyed again (the active window keeps its name until another takes the focus).
+    // Owning the window manager selection is not enough: a window mapped while openbox still
+    // starts is taken over without the focus.
+    ::Display *peer = XOpenDisplay(display_.c_str());
+    if (!peer) {
+        *whyNot = "cannot connect to the test server";
+        return false;
+    }
+    const Atom activeAtom = XInternAtom(peer, "_NET_ACTIVE_WINDOW", False);
+    const Window root = DefaultRootWindow(peer);
+    XSelectInput(peer, root, PropertyChangeMask);
+    const Window probe = XCreateSimpleWindow(peer, root, 0, 0, 20, 20, 0, 0, 0);
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(peer, probe, &hints);
+    XMapWindow(peer, probe);
+    auto active = [&] {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char *data = nullptr;
+        Window window = 0;
+        if (XGetWindowProperty(peer, root, activeAtom, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
+                               &data) == Success &&
+            data && items == 1 && format == 32)
+            window = Window(*reinterpret_cast<unsigned long *>(data));
+        if (data)
+            XFree(data);
+        return window;
+    };
+    // Waits for the active window to become the probe. A probe mapped while openbox still starts
+    // is mapped again (a tenth of a second on), as a new window.
+    auto probeFocused = [&] {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
+        auto remap = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (std::chrono::steady_clock::now() < limit) {
+            if (std::chrono::steady_clock::now() > remap) {
+                XUnmapWindow(peer, probe);
+                XMapWindow(peer, probe);
+                remap = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+            }
+            XSync(peer, False);
+            while (XPending(peer) > 0) {
+                XEvent ignored;
+                XNextEvent(peer, &ignored);
+            }
+            if (active() == probe)
+                return true;
+            if (waitpid(windowManager_, nullptr, WNOHANG) == windowManager_) {
+                windowManager_ = -1;
+                return false;
+            }
+            pollfd p{ConnectionNumber(peer), POLLIN, 0};
+            poll(&p, 1, 100);
+        }
+        return false;
+    };
+    const bool managed = probeFocused();
+    XDestroyWindow(peer, probe);
+    XSync(peer, False);
+    XCloseDisplay(peer);
+    if (!managed)
+        *whyNot = "openbox did not start: " + ReadWhole(folder_ + "/openbox.log");
+    return managed;
+}
+
 void XvfbServer::Stop() {
+    if (windowManager_ > 0) {
+        kill(windowManager_, SIGTERM);
+        if (WaitForChild(windowManager_, kStartLimitMs) < 0) {
+            kill(windowManager_, SIGKILL);
+            waitpid(windowManager_, nullptr, 0);
+        }
+        windowManager_ = -1;
+    }
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         if (WaitForChild(pid_, kStartLimitMs) < 0) {
@@ -466,6 +593,93 @@ int RunningProgram::Wait(std::string *rest, int timeLimitMs) {
 
 std::string RunningProgram::Errors() const {
     return ReadWhole(errors_);
+}
+
+ActiveWindowWatch::ActiveWindowWatch(const std::string &display) : display_(XOpenDisplay(display.c_str())) {
+    if (!display_)
+        return;
+    activeAtom_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
+    XSync(display_, False);
+}
+
+ActiveWindowWatch::~ActiveWindowWatch() {
+    if (display_)
+        XCloseDisplay(display_);
+}
+
+void ActiveWindowWatch::Collect(int timeoutMs) {
+    XFlush(display_);
+    if (XPending(display_) == 0 && timeoutMs > 0) {
+        pollfd p{ConnectionNumber(display_), POLLIN, 0};
+        poll(&p, 1, timeoutMs);
+    }
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == PropertyNotify && event.xproperty.atom == activeAtom_)
+            ++changes_;
+    }
+}
+
+Window ActiveWindowWatch::Active() {
+    XSync(display_, False);
+    Collect(0);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char *data = nullptr;
+    Window active = 0;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), activeAtom_, 0, 1, False, XA_WINDOW, &type,
+                           &format, &items, &after, &data) == Success &&
+        data && items == 1 && format == 32)
+        active = Window(*reinterpret_cast<unsigned long *>(data));
+    if (data)
+        XFree(data);
+    return active;
+}
+
+std::string ActiveWindowWatch::TitleOf(Window window) {
+    if (!window)
+        return {};
+    const VanishedWindowsIgnored vanished(display_);
+    for (const char *name : {"_NET_WM_NAME", "WM_NAME"}) {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char *data = nullptr;
+        std::string title;
+        if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1024, False,
+                               AnyPropertyType, &type, &format, &items, &after, &data) == Success &&
+            data && format == 8)
+            title.assign(reinterpret_cast<const char *>(data), items);
+        if (data)
+            XFree(data);
+        if (!title.empty())
+            return title;
+    }
+    return {};
+}
+
+bool ActiveWindowWatch::WaitForActiveTitle(const std::string &title, int timeLimitMs) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
+    while (TitleOf(Active()) != title) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        // The next change of any root property, or a look again soon: the title may come late.
+        Collect(int(std::min<long long>(left.count(), 100)));
+    }
+    return true;
+}
+
+int ActiveWindowWatch::TakeChanges() {
+    XSync(display_, False);
+    Collect(0);
+    const int changes = changes_;
+    changes_ = 0;
+    return changes;
 }
 
 RunningProgram::~RunningProgram() {

@@ -31,14 +31,45 @@ public:
     // The display name, ":N".
     const std::string &Display() const { return display_; }
     pid_t Pid() const { return pid_; }
+    // Starts an X window manager (openbox, with its default settings and nothing of the user's)
+    // on the server, as every desktop has one, and waits until it manages the screen; false with
+    // the reason when openbox is missing or does not start. It is stopped with the server.
+    bool StartWindowManager(std::string *whyNot);
     // Stops the server now (also done by the destructor); later calls do nothing.
     void Stop();
 
 private:
     XvfbServer() = default;
     pid_t pid_ = -1;
+    pid_t windowManager_ = -1;
     std::string display_;
     std::string folder_;
+};
+
+// The X window manager's record of the active window (_NET_ACTIVE_WINDOW on the root window),
+// followed on a connection of its own: each change is counted as the server reports it.
+class ActiveWindowWatch {
+public:
+    explicit ActiveWindowWatch(const std::string &display);
+    ~ActiveWindowWatch();
+    ActiveWindowWatch(const ActiveWindowWatch &) = delete;
+    ActiveWindowWatch &operator=(const ActiveWindowWatch &) = delete;
+    bool Connected() const { return display_ != nullptr; }
+    // The active window now (0 for none), after every change reported so far is counted.
+    Window Active();
+    // The title (_NET_WM_NAME, else WM_NAME) of a window, empty when it has none or is gone.
+    std::string TitleOf(Window window);
+    // Waits until the active window has the given title; false after the time limit.
+    bool WaitForActiveTitle(const std::string &title, int timeLimitMs = 20000);
+    // The changes reported since the watch began or the last call, counted and forgotten.
+    int TakeChanges();
+
+private:
+    // Counts the changes waiting on the connection, waiting up to timeoutMs for the first.
+    void Collect(int timeoutMs);
+    ::Display *display_ = nullptr;
+    Atom activeAtom_ = 0;
+    int changes_ = 0;
 };
 
 // Sets DISPLAY for this process while it lives and puts the previous value back afterwards.
@@ -96,9 +127,14 @@ void FakeKey(Display *display, KeySym keysym, bool down);
 void FakeTap(Display *display, KeySym keysym);
 void FakeClick(Display *display, int x, int y, unsigned button = 1);
 void SendCloseRequest(Display *display, Window window);
-// Types the key that gives a keysym in the current layout, with Shift when it is the key's
-// second level; false when no key gives it.
-bool TypeKeysym(Display *display, KeySym keysym);
+// Types the key that gives a keysym in the current layout, with Shift for the key's second level
+// and AltGr (ISO_Level3_Shift) for its third and fourth; false when no key gives it. With a delay
+// the server takes each of its key events that many milliseconds after the one before, as a
+// person typing at that pace.
+bool TypeKeysym(Display *display, KeySym keysym, unsigned long delayMs = 0);
+// Types a text of Latin-1 characters key by key, each at that pace; false when a character has
+// no key in the layout.
+bool TypeText(Display *display, const std::string &text, unsigned long delayMs = 0);
 
 // Whether a program is found on PATH.
 bool HaveProgram(const char *name);

@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "X11TestSupport.h"
@@ -85,6 +86,7 @@ public:
         Add("state " + Name(hwnd) + " " + std::to_string(show));
     }
     void CloseRequested(HWND hwnd) override { Add("close " + Name(hwnd)); }
+    void NativeWindowDestroyed(HWND hwnd) override { Add("destroyed " + Name(hwnd)); }
     void Exposed(HWND hwnd, const RECT &r) override {
         Add("exposed " + Name(hwnd));
         if (onExposed)
@@ -157,6 +159,13 @@ protected:
         return w.hwnd;
     }
     Window XidOf(HWND hwnd) { return Backend().FindByHandle(hwnd)->xid; }
+    // The test's peer claims the screen's window manager selection, as an X window manager does,
+    // so that the back end leaves caption and frame of decorated windows to it.
+    void ClaimWindowManagerSelection() {
+        const Window owner = XCreateSimpleWindow(peer_, root_, -10, -10, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(peer_, XInternAtom(peer_, "WM_S0", False), owner, CurrentTime);
+        XSync(peer_, False);
+    }
     // Runs the back end's wait until the condition holds (or the patience runs out).
     bool PumpUntil(const std::function<bool()> &done) {
         const unsigned long long limit = x11::MonotonicMs() + kPatience;
@@ -404,6 +413,7 @@ TEST_F(X11BackendTest, SharedMemoryIsMarkedForRemovalOnceAttached) {
 }
 
 TEST_F(X11BackendTest, PartOfADecoratedWindowLandsInItsContent) {
+    ClaimWindowManagerSelection();
     // The window rectangle has a frame of 4 and a caption of 20; the X window shows the content.
     const RECT window{200, 100, 200 + 80, 100 + 74};
     const RECT content{204, 124, 204 + 72, 124 + 46};
@@ -419,6 +429,29 @@ TEST_F(X11BackendTest, PartOfADecoratedWindowLandsInItsContent) {
             ASSERT_EQ(shot[size_t(y) * 72 + size_t(x)], (changed ? second : first).At(x + 4, y + 24))
                 << x << "," << y;
         }
+}
+
+// Without an X window manager nobody else draws a caption or frame: the X window of a decorated
+// window shows all of it that lies on the screen, the caption and frame the window manager drew
+// into its surface too, and follows its moves as a whole.
+TEST_F(X11BackendTest, WithoutAWindowManagerADecoratedWindowShowsItsOwnFrame) {
+    const RECT window{200, 100, 200 + 80, 100 + 74};
+    const RECT content{204, 124, 204 + 72, 124 + 46};
+    HWND w = Show(1, content, true, false, nullptr, window);
+    const Surface surface(80, 74, 5);
+    Backend().Present(w, RECT{0, 0, 80, 74}, surface.View());
+    EXPECT_EQ(Shot(window), Part(surface, RECT{0, 0, 80, 74}));
+    const RECT moved{300, 150, 300 + 80, 150 + 74};
+    Backend().MoveNativeWindow(w, moved, RECT{304, 174, 304 + 72, 174 + 46});
+    XSync(Backend().display(), False);
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(peer_, XidOf(w), &a));
+    EXPECT_EQ(std::make_tuple(a.x, a.y, a.width, a.height), std::make_tuple(300, 150, 80, 74));
+    // Maximized, its sizing frame lies just off the screen's edges: the X window is the screen.
+    Backend().MoveNativeWindow(w, RECT{-4, -4, 1924, 1084}, RECT{0, 19, 1920, 1080});
+    XSync(Backend().display(), False);
+    ASSERT_TRUE(XGetWindowAttributes(peer_, XidOf(w), &a));
+    EXPECT_EQ(std::make_tuple(a.x, a.y, a.width, a.height), std::make_tuple(0, 0, 1920, 1080));
 }
 
 TEST_F(X11BackendTest, UncoveredWindowIsRestoredFromItsSurface) {
@@ -444,6 +477,7 @@ TEST_F(X11BackendTest, UncoveredWindowIsRestoredFromItsSurface) {
 }
 
 TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
+    ClaimWindowManagerSelection();
     // An overlapped window with a frame of 4 and a caption of 20 around its content.
     HWND main = Show(1, RECT{4, 24, 204, 124}, true, false, nullptr, RECT{0, 0, 208, 128});
     HWND popup = Show(2, RECT{10, 10, 60, 60}, false, false, main);
@@ -546,6 +580,7 @@ TEST_F(X11BackendTest, RestackPutsWindowsInTheGivenOrder) {
 }
 
 TEST_F(X11BackendTest, WindowManagerRequestsBecomeCallsOnTheSink) {
+    ClaimWindowManagerSelection();
     const RECT window{96, 76, 96 + 108, 76 + 104};
     HWND w = Show(0x10010, RECT{100, 100, 200, 176}, true, false, nullptr, window);
     const Window x = XidOf(w);
@@ -583,6 +618,51 @@ TEST_F(X11BackendTest, WindowManagerRequestsBecomeCallsOnTheSink) {
         ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("state").empty(); })) << s.expected;
         EXPECT_EQ(sink_.Only("state"), std::vector<std::string>{"state 10010 " + std::to_string(s.expected)});
     }
+}
+
+// A window that another program destroys (xdotool windowclose) is reported once and forgotten:
+// its surface goes nowhere any more, and the program's own destruction later finds nothing to do.
+TEST_F(X11BackendTest, WindowDestroyedByAnotherProgramIsReportedAndForgotten) {
+    const RECT content{100, 100, 200, 176};
+    HWND w = Show(0x10010, content);
+    XDestroyWindow(peer_, XidOf(w));
+    XSync(peer_, False);
+    ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("destroyed").empty(); }));
+    EXPECT_EQ(sink_.Only("destroyed"), std::vector<std::string>{"destroyed 10010"});
+    EXPECT_EQ(Backend().FindByHandle(w), nullptr);
+    const Surface surface(100, 76, 3);
+    Backend().Present(w, RECT{0, 0, 100, 76}, surface.View());
+    Backend().DestroyNativeWindow(w);
+    // A window of the same program made afterwards is shown as ever.
+    EXPECT_NE(Show(0x10020, content), nullptr);
+    EXPECT_NE(Backend().FindByHandle(Handle(0x10020)), nullptr);
+}
+
+// The focus asked for one window and at once for another: the server's notice that the first
+// had it is older than the second request, and is not passed on. Passed on, it would activate
+// the first window again, whose activation asks for the focus again: with an X window manager
+// moving the focus too, the two would take it from each other without end.
+TEST_F(X11BackendTest, FocusNoticesOlderThanTheLatestRequestAreNotReported) {
+    HWND first = Show(1, RECT{100, 100, 200, 200});
+    HWND second = Show(2, RECT{300, 100, 400, 200});
+    Drain();
+    sink_.calls.clear();
+    Backend().FocusNativeWindow(first);
+    Backend().FocusNativeWindow(second);
+    XSync(Backend().display(), False);
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto focus = sink_.Only("focus");
+        return std::find(focus.begin(), focus.end(), "focus in 2") != focus.end();
+    }));
+    Drain();
+    EXPECT_EQ(sink_.Only("focus"), std::vector<std::string>{"focus in 2"});
+    // Another program (an X window manager) moving the focus later is reported as ever.
+    sink_.calls.clear();
+    XSetInputFocus(peer_, XidOf(first), RevertToParent, CurrentTime);
+    XSync(peer_, False);
+    ASSERT_TRUE(PumpUntil([&] { return sink_.Only("focus").size() >= 1; }));
+    Drain();
+    EXPECT_EQ(sink_.Only("focus"), std::vector<std::string>{"focus in 1"});
 }
 
 TEST_F(X11BackendTest, OwnMovesAreNotReportedBack) {
