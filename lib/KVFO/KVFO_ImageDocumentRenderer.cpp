@@ -166,6 +166,7 @@ KVIMG_Image KVFO_ImageDocumentRenderer::CreateImage(int32_t pageIndex) const {
                                          KV_Rectangle<int32_t>(0, 0, image.GetWidth(), image.GetHeight()),
                                          CanvasDestination, SizeInMillimeters, true);
         canvas.SetBackingImage(&image);
+        canvas.SetOversamplingFactor(f);
         canvas.Initialize();
         DocumentRenderer->Render(canvas, pageIndex, KV_Point<double>(0, 0));
     }
