@@ -1,6 +1,7 @@
 #include "KVF_NumericInputGlyph.h"
 
 #include "KVF_Metrics.h"
+#include "KVF_Tooltips.h"
 #include "KVR_DeviceContext.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
@@ -8,7 +9,10 @@
 #include "KV_Math.h"
 #include "KV_ToString.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 const char *const SourceFile = "KVF_NumericInputGlyph.cpp";
@@ -18,9 +22,48 @@ constexpr char Blank = ' ';
 constexpr int32_t ShowExponent_Never = 1;
 // Significant digits that write any double so that it reads back unchanged.
 constexpr int32_t RoundTripDigits = 17;
+// Significant digits of the whole value a tip shows: every digit a double holds reliably, so that
+// the last bits of a unit conversion (249.99999999999997 for 250) do not count as hidden digits.
+constexpr int32_t WholeValueDigits = 15;
+// The automatic exponent rule's threshold: an exponent for e > m or e <= -(m / 2), where m is the
+// larger of this and the precision.
+constexpr int32_t AutomaticExponentMinimumDigits = 6;
 
 KV_String StrippedText(const KVF_TextEditGlyph &edit) {
     return KV_Strip(edit.GetText(), Strip_Both, Blank);
+}
+
+// The number of digits in the integer part of the larger limit's magnitude, or 0 when the limits
+// stand for no limit (or for one so large that no number the user types reaches it).
+int32_t IntegerDigitsOfLimits(double minimumValue, double maximumValue) {
+    const double magnitude = std::max(std::fabs(minimumValue), std::fabs(maximumValue));
+    if (!(magnitude >= 1) || magnitude >= 1E17)
+        return 0;
+    return static_cast<int32_t>(std::floor(std::log10(magnitude))) + 1;
+}
+
+// The texts that need the most room among those a float input with these digits writes for a
+// value within its limits: a fraction just below 1 with its leading "0." always; without an
+// exponent also the whole number of the larger limit; with the automatic rule the exponent form,
+// the smallest fraction and the largest whole number it writes without one.
+std::vector<KV_String> WidestFloatTexts(int32_t digits, bool noExponent, double minimumValue,
+                                        double maximumValue, char widest) {
+    const KV_String sign = minimumValue < 0 ? KV_String('-') : KV_String();
+    std::vector<KV_String> texts{KV_String("0.") + KV_String(widest, digits)};
+    if (noExponent) {
+        const int32_t integerDigits = IntegerDigitsOfLimits(minimumValue, maximumValue);
+        if (integerDigits > digits)
+            texts.push_back(KV_String(widest, integerDigits));
+    } else {
+        const int32_t m = std::max(AutomaticExponentMinimumDigits, digits);
+        texts.push_back(KV_String('.') + KV_String(widest, digits) + "E-" + KV_String(widest, 2));
+        texts.push_back(KV_String("0.") + KV_String('0', m / 2 - 1) + KV_String(widest, digits));
+        if (m > digits)
+            texts.push_back(KV_String(widest, m));
+    }
+    for (KV_String &text : texts)
+        text = sign + text;
+    return texts;
 }
 
 // "The number ... is too small." or "... too large.", two blanks, and the hint.
@@ -115,12 +158,13 @@ KVF_FloatInputGlyph::KVF_FloatInputGlyph(double value, int32_t numSignificantDig
     ApplyFlags(flags);
     if (IsUndefinedValue(value))
         AllowUndefined = true;
-    const char widest = KVF_GetWidestDigit(*this);
-    KV_String sizing = KV_String('.') + KV_String(widest, numSignificantDigits);
-    if (!NoExponent)
-        sizing = sizing + "E-" + KV_String(widest, 2);
-    if (minimumValue < 0)
-        sizing = KV_String('-') + sizing;
+    // The field holds every text it writes for a value within its limits at full width (a tip shows
+    // the whole value of the rare one that does not fit, a tiny fraction written without exponent).
+    KV_String sizing;
+    for (const KV_String &text : WidestFloatTexts(numSignificantDigits, NoExponent, minimumValue,
+                                                  maximumValue, KVF_GetWidestDigit(*this)))
+        if (sizing.IsEmpty() || ComputeTextSize(text).x > ComputeTextSize(sizing).x)
+            sizing = text;
     SetFixedSize(sizing, 1,
                  (flags & KVF_FloatInput_HorizontallyStretchable) ? HorizontallyStretchable
                                                                   : HorizontallyFixed,
@@ -208,6 +252,37 @@ void KVF_FloatInputGlyph::LoadStoredValue(double value) {
         SetUncheckedText(KV_String(full));
     }
     Value = value;
+}
+
+KV_String KVF_FloatInputGlyph::GetWholeValueTip() const {
+    if (IsUndefinedValue(Value) || !GetIsValid())
+        return KV_String();
+    KV_StringStream whole;
+    whole.Set<KV_TextFormatterAttributeType_Precision>(WholeValueDigits);
+    if (NoExponent)
+        whole.Set<KV_TextFormatterAttributeType_ShowExponent>(ShowExponent_Never);
+    whole << Value;
+    const KV_String shown = StrippedText(*this);
+    bool error = false;
+    const double shownNumber = KV_StringSubs::StringToDouble(shown, error);
+    const double wholeNumber = KV_StringSubs::StringToDouble(whole, error);
+    const bool digitsHidden = error || shownNumber != wholeNumber;
+    KVF_Rectangle border, view, textArea, horizontalBar, verticalBar, corner;
+    Util_ComputeLayoutRectangles(border, view, textArea, horizontalBar, verticalBar, corner);
+    const bool cutOff = textArea.width > 0 && ComputeTextSize(GetText()).x > textArea.width;
+    return digitsHidden || cutOff ? KV_String(whole) : KV_String();
+}
+
+void KVF_FloatInputGlyph::HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) {
+    KVF_ValidatedTextEditGlyph::HandleGenericMessage(message, secondTry);
+    auto *tip = dynamic_cast<KVF_TooltipsMessage *>(&message);
+    if (!tip || !secondTry || message.IsHandled())
+        return;
+    const KV_String whole = GetWholeValueTip();
+    if (whole.IsEmpty())
+        return;
+    tip->SetMessageText(KVF_TooltipsMessageTextFilter(whole));
+    message.SetHandled();
 }
 
 double KVF_FloatInputGlyph::ShownLimit(double limit) {

@@ -4,7 +4,8 @@
 // between two inclusive limits. Each keeps the last value that parsed or was set, writes a value
 // given by the program back as text (the float one with a given number of significant digits,
 // and optionally empty for "undefined"), and is sized to hold its widest possible text. A float
-// typed as a limit is shown, rounded, is accepted as that limit.
+// typed as a limit is shown, rounded, is accepted as that limit. Where the float input's text
+// hides digits of its value, or does not fit the field, its tip shows the whole value.
 
 #include "KVF_ValidatedTextEditGlyph.h"
 #include "KV_StringStream.h"
@@ -81,8 +82,13 @@ public:
 
     // The value as this input writes it.
     KV_String FormatValue(double value);
+    // The value with every reliable digit (15 significant), when the text shown rounds it or is
+    // wider than the field; otherwise, and for the undefined value or a text that does not parse,
+    // the empty text. The mouse resting on the field shows it as the tip.
+    KV_String GetWholeValueTip() const;
 
     void Parse(KVF_ParseResultType &result) override;
+    void HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) override;
 
 private:
     // The construction steps both constructors share after the format is set.

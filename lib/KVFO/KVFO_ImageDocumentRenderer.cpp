@@ -1,7 +1,6 @@
 #include "KVFO_ImageDocumentRenderer.h"
 
 #include "KVFO_ImageDC.h"
-#include "KVIMG_ImageTransformations.h"
 #include "KVPIC_DeviceContextCanvas.h"
 #include "KV_Assert.h"
 #include "KV_DateAndTime.h"
@@ -9,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -21,6 +21,32 @@ constexpr double MinElapsed = 0.000001, MaxElapsed = 1000000;
 
 bool IsValidFactor(int32_t factor) {
     return 0 < factor && factor <= KVFO_ImageDocumentRenderer::MaxOversampleFactor;
+}
+
+// A page drawn f times too large (24 bits), reduced to `size` with each pixel the mean of the
+// f x f block it covers. Every drawn pixel counts, so a line thinner than a shown pixel stays
+// visible, lighter, whatever its phase; interpolating between pixel centres, as the smooth resize
+// does, reads the middle pixel of each block of three alone and keeps or drops such a line by
+// where it happens to fall (a frame on the printable area's edges lost three of its sides).
+KVIMG_Image ReduceByBlockMeans(const KVIMG_Image &large, KVIMG_Size size, int32_t f) {
+    KVIMG_Image small(size, 24);
+    constexpr int32_t Channels = 3;
+    const uint32_t blockArea = uint32_t(f) * uint32_t(f);
+    std::vector<uint32_t> sums(size_t(size.x) * Channels);
+    for (int32_t y = 0; y < size.y; ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int32_t dy = 0; dy < f; ++dy) {
+            const uint8_t *row = large.Get24BPPScanLine_ReadOnly(y * f + dy);
+            for (int32_t x = 0; x < size.x; ++x)
+                for (int32_t dx = 0; dx < f; ++dx)
+                    for (int32_t c = 0; c < Channels; ++c)
+                        sums[size_t(x) * Channels + c] += row[(size_t(x) * f + dx) * Channels + c];
+        }
+        uint8_t *out = small.Get24BPPScanLine_ReadWrite(y);
+        for (size_t i = 0; i < sums.size(); ++i)
+            out[i] = uint8_t((sums[i] + blockArea / 2) / blockArea);
+    }
+    return small;
 }
 
 } // namespace
@@ -140,11 +166,12 @@ KVIMG_Image KVFO_ImageDocumentRenderer::CreateImage(int32_t pageIndex) const {
                                          KV_Rectangle<int32_t>(0, 0, image.GetWidth(), image.GetHeight()),
                                          CanvasDestination, SizeInMillimeters, true);
         canvas.SetBackingImage(&image);
+        canvas.SetOversamplingFactor(f);
         canvas.Initialize();
         DocumentRenderer->Render(canvas, pageIndex, KV_Point<double>(0, 0));
     }
     if (f > 1)
-        image = KVIMG_Resize(image, KVIMG_Size(SizeInPixels.x, SizeInPixels.y), KVIMG_ResizeMethod_Smooth);
+        image = ReduceByBlockMeans(image, KVIMG_Size(SizeInPixels.x, SizeInPixels.y), f);
     return image;
 }
 

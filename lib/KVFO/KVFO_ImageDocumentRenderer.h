@@ -1,7 +1,8 @@
 #pragma once
 // Document pages as raster images of a fixed pixel size, and those as device bitmaps, so that a
 // window can show a page by copying a bitmap. Each page is drawn oversampled by a whole factor
-// and shrunk with smoothing; the factor can follow a target drawing time. Page images and
+// and shrunk to the mean of each block of pixels, so that no thin line is lost; the factor can
+// follow a target drawing time. Page images and
 // bitmaps may be cached by page. After a page fails to draw twice, every image is 2 x 2.
 
 #include "KVFO_Document.h"

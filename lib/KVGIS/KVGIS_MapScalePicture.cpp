@@ -22,6 +22,10 @@ constexpr double SideMargins = 10; // 5 mm on each side
 constexpr double MillimetersPerLargeDivision = 18;
 constexpr int32_t MinimumLargeDivisions = 4;
 constexpr double MinimumTitlePoints = 4;
+// The numbers under the bar are never lower than this many pixels where the bar is shown (a print
+// preview shows a page a third of its size): half the title's height is too small to read there.
+// A printer's pixels are so small that the minimum never binds on paper.
+constexpr double MinimumLabelHeightInShownPixels = 8;
 constexpr double Ln10 = 2.302585092994046;
 constexpr int32_t SmallBoxesPerDivision = 5;
 constexpr double BoxHeight = 1;
@@ -55,6 +59,24 @@ void DrawBoxRow(KVPIC_Canvas &canvas, double x, double y, double division, int32
                 (i % 2 == 0) == firstSmallFilled);
     for (int32_t i = 0; i < numDivisions - 1; ++i)
         DrawBox(canvas, x + (i + 1) * division, y, division, (i % 2 == 0) != firstSmallFilled);
+}
+
+// Half the title's size, raised where that is lower than the minimum in shown pixels, but never
+// above the title's size.
+KVR_AbstractFont LabelFont(KVPIC_Canvas &canvas, const KVR_AbstractFont &titleFont) {
+    KVR_AbstractFont font = titleFont;
+    font.SetHeightInPoints(titleFont.GetHeightInPoints() / 2);
+    canvas.SetFont(font);
+    const double shownPixelsPerMillimeter =
+        canvas.GetCanvasToDeviceLengthConversionFactor().y / canvas.GetOversamplingFactor();
+    const double height = canvas.GetTextSizeInMillimeters(KV_String("0")).y;
+    const double minimum = MinimumLabelHeightInShownPixels / shownPixelsPerMillimeter;
+    if (height > 0 && height < minimum) {
+        font.SetHeightInPoints(static_cast<float>(
+            std::min<double>(titleFont.GetHeightInPoints(), font.GetHeightInPoints() * minimum / height)));
+        canvas.SetFont(font);
+    }
+    return font;
 }
 
 } // namespace
@@ -99,7 +121,7 @@ void KVGIS_MapScalePicture::RenderPicture(KVPIC_Canvas &canvas) const {
         canvas.SetFont(titleFont);
         titleSize = canvas.GetTextSizeInMillimeters(title);
     }
-    const double titleHeight = titleSize.y;
+    double titleHeight = titleSize.y;
 
     const int32_t minDivisions = static_cast<int32_t>(
         std::max<double>(MinimumLargeDivisions, std::ceil(available / MillimetersPerLargeDivision - 0.5)));
@@ -122,8 +144,7 @@ void KVGIS_MapScalePicture::RenderPicture(KVPIC_Canvas &canvas) const {
     KV_AssertText(extraMargin > -1.0e-6, "ExtraXMarginInMillimeters > -1.0e-6", SourceFile);
     const double x = frame.x + extraMargin + SideMargins / 2;
 
-    KVR_AbstractFont labelFont = titleFont;
-    labelFont.SetHeightInPoints(titleFont.GetHeightInPoints() / 2);
+    const KVR_AbstractFont labelFont = LabelFont(canvas, titleFont);
     canvas.SetFont(labelFont);
     std::vector<KV_String> labels(static_cast<size_t>(numDivisions));
     std::vector<double> labelWidths(labels.size());
@@ -136,7 +157,17 @@ void KVGIS_MapScalePicture::RenderPicture(KVPIC_Canvas &canvas) const {
             labelHeight = size.y;
     }
 
-    const double content = titleHeight + titleHeight / 2 + labelHeight + labelHeight / 3 + 2 * BoxHeight;
+    // Numbers raised to their minimum take their room from the title, which stays the larger.
+    auto contentHeight = [&] {
+        return titleHeight + titleHeight / 2 + labelHeight + labelHeight / 3 + 2 * BoxHeight;
+    };
+    while (contentHeight() > frame.height &&
+           titleFont.GetHeightInPoints() - 1 > labelFont.GetHeightInPoints()) {
+        titleFont.SetHeightInPoints(titleFont.GetHeightInPoints() - 1);
+        canvas.SetFont(titleFont);
+        titleHeight = canvas.GetTextSizeInMillimeters(title).y;
+    }
+    const double content = contentHeight();
     const double bottom = frame.y + std::max(0.0, frame.height - content) / 2;
 
     canvas.SetFont(titleFont);

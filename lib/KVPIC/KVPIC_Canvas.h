@@ -202,6 +202,11 @@ public:
     double GetMillimetersPerPseudoPixel_RealFactor() const { return MillimetersPerPseudoPixel_RealFactor; }
     // Device units per pseudo-pixel: the integer factor below a real factor of 2.2, else the real one.
     double GetPseudoPixelHybridFactor() const { return PseudoPixelHybridFactor; }
+    // Device pixels per pixel of the drawing as it is finally shown: above 1 where the drawing is
+    // made oversampled and reduced afterwards (the page images of a print preview), 1 otherwise.
+    // What must stay legible where it is shown (the numbers of a scale bar) counts shown pixels.
+    void SetOversamplingFactor(int32_t factor) { OversamplingFactor = factor < 1 ? 1 : factor; }
+    int32_t GetOversamplingFactor() const { return OversamplingFactor; }
 
     void SetCoordinateSystem(CoordinateSystemType coordinateSystem);
     CoordinateSystemType GetCoordinateSystem() const;
@@ -431,6 +436,7 @@ private:
     double MillimetersPerPseudoPixel_IntegerFactor = 1;
     double MillimetersPerPseudoPixel_RealFactor = 1;
     double PseudoPixelHybridFactor = 1;
+    int32_t OversamplingFactor = 1;
     KVPIC_BBox RoughClippingArea;
     KVPIC_Point RoughClippingAreaCenter;
     double RoughClippingAreaRadius = 0;

@@ -10,6 +10,7 @@ constexpr double RoughClipMarginMillimeters = 10;
 
 KVPIC_CanvasSectionCanvas::KVPIC_CanvasSectionCanvas(KVPIC_Canvas &aParent, const KVPIC_BBox &aSection)
     : Parent(aParent), Section(aSection) {
+    SetOversamplingFactor(Parent.GetOversamplingFactor());
     Parent.PushGraphicsState();
     Parent.SetToDefaultGraphicsState();
     KVCG_Polygon border(Section);

@@ -188,6 +188,7 @@ KVIMG_Image KVPIC_PictureUtils_DrawOnImage::DrawOnImage(const KVPIC_Picture &pic
                                              KVPIC_Canvas::Destination_Image, options.ImageSizeInMillimeters,
                                              !options.UseDefaultLogicalPixelsPerInch);
             canvas.SetBackingImage(&image);
+            canvas.SetOversamplingFactor(options.OversamplingFactor);
             canvas.Initialize();
             task.Update();
             if (options.InitialDrawingColorSet)

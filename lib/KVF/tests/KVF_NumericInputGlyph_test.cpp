@@ -9,6 +9,7 @@
 #include "KVF_ColumnGlyph.h"
 #include "KVF_DialogBox.h"
 #include "KVF_StandardDialogBox.h"
+#include "KVF_Tooltips.h"
 #include "KVF_ValidationFailure.h"
 #include "KVF_Window.h"
 #include "KVF_WindowBorderGlyph.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -174,6 +176,89 @@ TEST_F(KVF_NumericInputGlyphTest, ValuesAreWrittenWithTheSignificantDigitsAndThe
     KVF_IntegerInputGlyph integer(0, -1000, 1000, 4);
     integer.SetValue(-999);
     EXPECT_EQ(Str(integer.GetText()), "-999");
+}
+
+// A float input laid out at the size it asks for, as a form places it.
+struct PlacedFloatInput {
+    PlacedFloatInput(int32_t digits, double minimum, double maximum, uint32_t flags)
+        : input(new KVF_FloatInputGlyph(std::clamp(0.0, minimum, maximum), digits, minimum, maximum, flags)) {
+        input->UpdateDesiredSize();
+        const KVF_Point natural = input->GetDesiredSize().Natural;
+        root.AddChild(recorder);
+        recorder->Add(input, KVF_Rectangle(10, 10, natural.x, natural.y));
+        root.Initialize();
+        recorder->UpdateDesiredSize();
+        root.LayoutChild(recorder, KVF_Rectangle(0, 0, 400, 300));
+    }
+    // Whether the whole text lies within the field's text area.
+    bool TextFits() const {
+        KVF_Rectangle border, view, textArea, horizontalBar, verticalBar, corner;
+        input->Util_ComputeLayoutRectangles(border, view, textArea, horizontalBar, verticalBar, corner);
+        return input->ComputeTextSize(input->GetText()).x <= textArea.width;
+    }
+    // The tip the mouse resting on the field shows, or "(none)".
+    std::string Tip() const {
+        KVF_TooltipsMessage tip;
+        input->HandleGenericMessage(tip, false);
+        input->HandleGenericMessage(tip, true);
+        return tip.IsHandled() ? Str(tip.GetMessageText()) : "(none)";
+    }
+    FocusRoot root;
+    PlacingRecorder *recorder = new PlacingRecorder;
+    KVF_FloatInputGlyph *input;
+};
+
+// Values set by the program, read back from a field laid out at its own size: the text fits the
+// field, leading "0." and sign included, and where the text rounds the value or cannot fit, the
+// tip shows the whole value. Digits below the fifteenth (a unit conversion's last bits) count as
+// none hidden.
+TEST_F(KVF_NumericInputGlyphTest, AFieldShowsItsWholeTextAndTheTipTheWholeValue) {
+    const uint32_t plain = KVF_FloatInput_NoExponent;
+    struct Shown {
+        int32_t digits;
+        uint32_t flags;
+        double minimum, maximum, value;
+        const char *text;
+        bool fits;
+        const char *tip;
+    };
+    // clang-format off
+    const Shown cases[] = {
+        // A long distance: 1524 m in nautical miles, seven digits.
+        {7, plain, 0, 1E6, 1524 / 1852.0, "0.8228942", true, "0.822894168466523"},
+        {6, plain, 0, 1E6, 0.4937361, "0.493736", true, "0.4937361"},
+        {6, plain, -1E6, 1E6, -0.4937361, "-0.493736", true, "-0.4937361"},
+        {6, plain, 0, 1E6, 0.25, "0.25", true, "(none)"},
+        {6, plain, 0, 1E5, 76.2 / 0.3048, "250", true, "(none)"},
+        // Without an exponent the limits' whole numbers are room too.
+        {6, plain, 0, 1E7, 9876543, "9876540", true, "9876543"},
+        // A tiny fraction without exponent outgrows any sensible field: the tip shows it.
+        {6, plain, 0, 1E6, 1.234E-5, "0.00001234", false, "0.00001234"},
+        {6, 0, 0, 1E6, 3.14159265, "3.14159", true, "3.14159265"},
+        {6, 0, 0, 1E6, 0.00123456, "0.00123456", true, "(none)"},
+        {6, 0, 0, 1E6, 1.234E-4, "1.234E-4", true, "(none)"},
+        {6, 0, -1E6, 1E6, -1.23456E-5, "-1.23456E-5", true, "(none)"},
+        {2, 0, 10, 10000, 72, "72", true, "(none)"},
+    };
+    // clang-format on
+    for (const Shown &c : cases) {
+        SCOPED_TRACE(c.text);
+        PlacedFloatInput placed(c.digits, c.minimum, c.maximum, c.flags);
+        placed.input->SetValue(c.value);
+        EXPECT_EQ(Str(placed.input->GetText()), c.text);
+        EXPECT_EQ(placed.TextFits(), c.fits);
+        EXPECT_EQ(placed.Tip(), c.tip);
+        EXPECT_EQ(placed.input->GetValue(), c.value) << "the value is kept exactly";
+    }
+
+    // The undefined value and a text being typed that does not parse have no tip.
+    PlacedFloatInput undefined(6, 0, 10, KVF_FloatInput_AllowUndefined);
+    undefined.input->SetValueToUndefined();
+    EXPECT_EQ(undefined.Tip(), "(none)");
+    PlacedFloatInput typing(6, 0, 10, 0);
+    typing.input->SetValue(3.14159265);
+    Type(*typing.input, "3.1x");
+    EXPECT_EQ(typing.Tip(), "(none)");
 }
 
 // A stored value is loaded as it is: inside the limits as SetValue does, outside them shown and

@@ -12,6 +12,7 @@
 
 #include <w32_commdlg_functions.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -188,6 +189,47 @@ TEST_F(PreviewFixture, SheetsAreDrawnWithFramesAndWhiteMargins) {
         for (int x = page.x; x < page.x + page.width && !ink; ++x)
             ink = canvas.At(x, y).GetRed() < 128;
     EXPECT_TRUE(ink);
+}
+
+// A frame around the whole printable area, as a printed map's: its borders lie on the area's
+// edges, half outside it, and at the preview's size they are thinner than a pixel. The page is
+// drawn oversampled and reduced; each of the four edges must still show (a reduction that samples
+// every third pixel kept the right edge and lost the other three).
+TEST(KVFOxKVF_PrintPreviewPageDisplayGlyph, AFrameOnThePrintableAreasEdgesShowsAllFourSides) {
+    ScratchFolder output;
+    StartPrinting(output.Path());
+    KVF_Glyph root;
+    auto *display = new PageDisplay(MarkupDocument(
+        "<kvfo_table justification='center' cell_margin='0 mm'><kvfo_row>"
+        "<kvfo_flowcell width='any' height='any' cell_border_thickness='0.2 mm'>x</kvfo_flowcell>"
+        "</kvfo_row></kvfo_table>"));
+    root.AddChild(display);
+    root.LayoutChild(display, Rect(0, 0, 1900, 1040));
+    display->SetNumPagesVisible(PageDisplay::NumPagesToShow_1);
+    BitmapCanvas canvas(1900, 1040);
+    display->DrawSelf(canvas.Canvas);
+    const Rect page = display->GetImageLayout().PageRects[0];
+    // The darkest red within two pixels of the point along the other axis.
+    auto darkest = [&](int x, int y, bool alongX) {
+        int red = 255;
+        for (int d = -2; d <= 2; ++d)
+            red = std::min(red, int(canvas.At(alongX ? x + d : x, alongX ? y : y + d).GetRed()));
+        return red;
+    };
+    const int midX = page.x + page.width / 3, midY = page.y + page.height / 2;
+    struct Edge {
+        const char *name;
+        int x, y;
+        bool alongX;
+    };
+    const Edge edges[] = {{"left", page.x, midY, true},
+                          {"right", page.x + page.width - 1, midY, true},
+                          {"top", midX, page.y, false},
+                          {"bottom", midX, page.y + page.height - 1, false}};
+    for (const Edge &e : edges)
+        EXPECT_LT(darkest(e.x, e.y, e.alongX), 200) << e.name;
+    // Inside the frame the page is blank.
+    EXPECT_EQ(darkest(page.x + page.width / 2, midY, true), 255);
 }
 
 } // namespace

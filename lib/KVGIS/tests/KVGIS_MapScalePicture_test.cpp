@@ -324,4 +324,40 @@ TEST_F(KVGIS_MapDecorationsOnImage, ScaleBarsAndNorthArrowsAreDrawnToPNGsAt300Do
     WritePNG(west, KV_Point<double>(100, 60), "north-arrow-bold-west-12");
 }
 
+// The bar as a print preview shows it: 110 x 10 mm at 3.6 pixels a millimetre (a Letter page on
+// a 1080-line screen), drawn oversampled or not. The three dark bands are the title, the numbers
+// and the two rows of boxes; the numbers must be tall enough to read, the title no smaller than
+// they, and the boxes (2 mm) whole within the picture.
+TEST_F(KVGIS_MapDecorationsOnImage, TheNumbersStayLegibleAtThePreviewsSize) {
+    for (int32_t oversampling : {1, 3}) {
+        SCOPED_TRACE(oversampling);
+        KVPIC_PictureUtils_DrawOnImage::OptionsType o;
+        o.SetImageSizeInMillimeters(KV_Point<double>(110, 10), 3.6 * 25.4);
+        o.SetOversamplingFactor(oversampling);
+        o.SetInitialBackgroundColor(KVR_White);
+        o.SetInitialDrawingColor(KVR_Black);
+        o.SetClearCanvas(true);
+        const KVIMG_Image image =
+            KVPIC_PictureUtils_DrawOnImage::DrawOnImage(KVGIS_MapScalePicture(Meters(25000)), o);
+        struct Band {
+            int32_t top, bottom;
+        };
+        std::vector<Band> bands;
+        for (int32_t y = 0; y < image.GetHeight(); ++y) {
+            bool ink = false;
+            for (int32_t x = 0; x < image.GetWidth() && !ink; ++x)
+                ink = image.GetPixelColor(x, y).GetRed() < 160;
+            if (ink && (bands.empty() || bands.back().bottom != y - 1))
+                bands.push_back({y, y});
+            else if (ink)
+                bands.back().bottom = y;
+        }
+        ASSERT_EQ(bands.size(), 3u) << "the title, the numbers and the boxes";
+        auto height = [](const Band &b) { return b.bottom - b.top + 1; };
+        EXPECT_GE(height(bands[1]), 6) << "digits at least 6 pixels high";
+        EXPECT_GE(height(bands[0]), height(bands[1])) << "the title no smaller than the numbers";
+        EXPECT_GE(height(bands[2]), 7) << "both rows of boxes within the picture";
+    }
+}
+
 } // namespace

@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +89,61 @@ TEST(KVPUxKVF_ValueWithUnitsInputGlyph, ATypedNumberIsReadInTheUnitUntilTheNextS
     EXPECT_EQ(values[0], 0.5);
     EXPECT_DOUBLE_EQ(values[1], 3.048);
     EXPECT_EQ(values[2], 0.5);
+}
+
+// Stored values converted to the unit: each field shows its whole text at its own size, and the
+// user clicking into a field and on into the next, without typing, changes no stored value and
+// no text.
+TEST(KVPUxKVF_ValueWithUnitsInputGlyph, FocusInAndOutWithoutAnEditKeepsTheStoredValues) {
+    struct Stored {
+        double metres;
+        const char *shown;
+    };
+    static const Stored stored[] = {
+        {0.15049476, "0.493749"}, {0.5, "1.64042"}, {76.2, "250"}, {-0.1, "-0.328084"}};
+    static std::vector<VWU *> inputs;
+    static std::vector<std::string> notes;
+    auto note = [] {
+        for (VWU *input : inputs) {
+            KVF_FloatInputGlyph *field = input->GetNumberInput();
+            KVF_Rectangle border, view, textArea, horizontalBar, verticalBar, corner;
+            field->Util_ComputeLayoutRectangles(border, view, textArea, horizontalBar, verticalBar, corner);
+            notes.push_back(Str(field->GetText()) +
+                            (field->ComputeTextSize(field->GetText()).x <= textArea.width ? "" : " cut off") +
+                            (field->IsOnFocusPath() ? " focused" : ""));
+        }
+        KeepGoing();
+    };
+    auto click = [](size_t i) {
+        return [i] {
+            ClickOn(inputs[i]->GetNumberInput());
+            KeepGoing();
+        };
+    };
+    RunProgramHere(
+        [] {
+            EnsureFrameworkInitialized();
+            auto *recorder = new PlacingRecorder;
+            int32_t y = 20;
+            for (const Stored &s : stored) {
+                auto *input = new VWU(FeetCategory(), 0, -100, 100, 6, VWU::Style_NoUnitsLabel);
+                input->LoadStoredValue(s.metres);
+                input->UpdateDesiredSize();
+                const KVF_Point natural = input->GetNumberInput()->GetDesiredSize().Natural;
+                recorder->Add(input, KVF_Rectangle(20, y, natural.x, natural.y));
+                inputs.push_back(input);
+                y += natural.y + 10;
+            }
+            return recorder;
+        },
+        {click(0), click(1), click(2), click(3), click(0), note});
+    std::vector<std::string> expected;
+    for (const Stored &s : stored)
+        expected.push_back(std::string(s.shown) + (&s == stored ? " focused" : ""));
+    EXPECT_EQ(notes, expected);
+    ASSERT_EQ(inputs.size(), std::size(stored));
+    for (size_t i = 0; i < inputs.size(); ++i)
+        EXPECT_EQ(inputs[i]->GetValue(), stored[i].metres) << "the stored value is handed back exactly";
 }
 
 // A stored value outside the limits (a case edited by hand) is shown in the unit and handed back
