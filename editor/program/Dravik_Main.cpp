@@ -4,6 +4,8 @@
 
 #include "Dravik_Application.h"
 
+#include "KVF_CommandLineUsage.h"
+
 #include <w32_kernel.h>
 #include <w32_user_api.h>
 
@@ -14,5 +16,10 @@ Dravik_Application ApplicationInstance;
 } // namespace
 
 int main() {
+    KVF_SetCommandLineUsage(
+        {"[CASE FILE]",
+         "The case editor: describes a noise case, runs the noise models on it and maps the result.",
+         {{"-makeopx", "", "writes the case's model inputs without running a model, then ends", true},
+          {"-quellanmakeopx", "", "as -makeopx, and writes the grid parameters file too", true}}});
     return ApplicationInstance.WinMain(GetModuleHandleA(nullptr), GetCommandLineA(), SW_SHOWNORMAL);
 }

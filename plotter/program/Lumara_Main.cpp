@@ -5,6 +5,7 @@
 #include "Lumara_ApplicationShell.h"
 
 #include "KVF_Application.h"
+#include "KVF_CommandLineUsage.h"
 #include "Lumara_Extension.h"
 #include "Lumara_MultipleGridCombiningTool.h"
 #include "Lumara_ProgressReportService.h"
@@ -23,5 +24,18 @@ int *const LinkedUnits[] = {Lumara_Toolbar_LinkAnchor(), Lumara_ProgressReportSe
 } // namespace
 
 int main() {
+    KVF_SetCommandLineUsage(
+        {"[PLOT OR GRID FILE]",
+         "The plotter: draws, combines, exports and prints the noise grids of the suite.",
+         {{"-loadplotsetgrid", "PLOT GRID", "opens the plot on the grid", false},
+          {"-exporttodxf", "GRID PLOT DXF longlat|default",
+           "exports what the plot draws to a DXF file, then ends", true},
+          {"-se", "GRID [SYSTEM [PLOT [SHAPEFILE]]]", "exports what the plot draws to shapefiles, then ends",
+           true},
+          {"-exporttopng", "GRID PLOT PNG WIDTH",
+           "draws the plot with its layout into a PNG picture, then ends", true},
+          {"-pi", "GRID [SYSTEM [POINTS [OUTPUT]]]", "interpolates the grid at a list of points, then ends",
+           true},
+          {"-halverycombine", "OPTIONS", "combines the grids its options file names, then ends", true}}});
     return ApplicationInstance.WinMain(GetModuleHandleA(nullptr), GetCommandLineA(), SW_SHOWNORMAL);
 }
