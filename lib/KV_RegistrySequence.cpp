@@ -30,19 +30,3 @@ void KV_CopySequenceItemIntoFolder(const KV_RegistryItemSequence &sequence, int3
     KV_BinaryStreamParser p(KV_CreateStringStreamSource(bytes));
     scratch.AddNewItem(KV_String(KV_SequenceItemKey), KV_Registry_ReadItemFromStream(p));
 }
-
-KV_SequenceItemLoan::KV_SequenceItemLoan(const KV_RegistryItemSequence &sequence, int32_t index,
-                                         KV_RegistryFolder &scratch)
-    : Scratch(scratch) {
-    const KV_RegistryItem *item = sequence.GetItem(index);
-    if (item == nullptr)
-        return;
-    // The scratch folder holds the item only while the loan lives and never deletes it.
-    Scratch.AddNewItem(KV_String(KV_SequenceItemKey), const_cast<KV_RegistryItem *>(item));
-    Lent = true;
-}
-
-KV_SequenceItemLoan::~KV_SequenceItemLoan() {
-    if (Lent)
-        Scratch.ReleaseOwnership(KV_String(KV_SequenceItemKey));
-}

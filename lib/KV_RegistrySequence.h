@@ -19,21 +19,6 @@ void KV_MoveSequenceItem(KV_RegistryFolder &scratch, KV_RegistryItemSequence *se
 void KV_CopySequenceItemIntoFolder(const KV_RegistryItemSequence &sequence, int32_t index,
                                    KV_RegistryFolder &scratch);
 
-// Lends the sequence's item to the empty scratch folder under the item key for as long as the loan
-// lives, then takes it back: a getter reads the item itself instead of a copy. The getter sees the
-// folder as const, so the item goes back to the sequence as it was lent.
-class KV_SequenceItemLoan {
-public:
-    KV_SequenceItemLoan(const KV_RegistryItemSequence &sequence, int32_t index, KV_RegistryFolder &scratch);
-    ~KV_SequenceItemLoan();
-    KV_SequenceItemLoan(const KV_SequenceItemLoan &) = delete;
-    KV_SequenceItemLoan &operator=(const KV_SequenceItemLoan &) = delete;
-
-private:
-    KV_RegistryFolder &Scratch;
-    bool Lent = false;
-};
-
 // setter(folder, key, value) stores one value, as KV_SetDouble does.
 template <class T, class Setter>
 void KV_SetSequence(KV_RegistryFolder *folder, const KV_String &key, Setter setter,
@@ -58,11 +43,10 @@ bool KV_GetSequence(const KV_RegistryFolder *folder, const KV_String &key, Gette
         return false;
     values.Clear();
     const KV_String itemKey(KV_SequenceItemKey);
-    KV_RegistryFolder scratch;
-    const KV_RegistryFolder *lentTo = &scratch;
     for (int32_t i = 0; i < sequence->GetNumItems(); ++i) {
-        const KV_SequenceItemLoan loan(*sequence, i, scratch);
-        values.Append(getter(lentTo, itemKey, itemDefault));
+        KV_RegistryFolder scratch;
+        KV_CopySequenceItemIntoFolder(*sequence, i, scratch);
+        values.Append(getter(&scratch, itemKey, itemDefault));
     }
     return true;
 }
