@@ -4,8 +4,11 @@
 // model programs themselves (the steps that start the preprocessors, Tessam and Rivvel, as the
 // run's own timing records give them): the ratio says how much the run manager adds around them,
 // and the run manager's own share of the whole run (deck writing, output collection, combining,
-// contour export) is given as min / median / max over the runs.
-//   runs_example_case_run_bench [runs]      default 5
+// contour export) is given as min / median / max over the runs. With a scale above 1 every flight
+// and static profile of the case is duplicated until the case holds that many times the example's
+// operations, for the run manager's share on a larger case. Beside the wall times: the CPU time the
+// model programs used (the children's, from the system), and the files flushed to the disk per run.
+//   runs_example_case_run_bench [runs [scale]]      default 5 runs, scale 1
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseRunner.h"
@@ -13,8 +16,13 @@
 #include "Dravik_Message.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_StaticProfile.h"
+
 #include "KV_Exception.h"
 #include "KV_FileName.h"
+
+#include <w32si_fileflush.h>
 
 #include "w32_kernel.h"
 
@@ -25,6 +33,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,10 +66,31 @@ bool IsModelStep(const std::string &name) {
 struct RunTimes {
     double Whole = 0;
     double Models = 0;
+    double ChildrenCpu = 0;
+    double Flushes = 0;
     std::map<std::string, double> Steps; // summed over the scenarios
 };
 
-RunTimes RunOnce(const fs::path &folder) {
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// Every operation of the case duplicated until there are scale times as many.
+void ScaleOperations(Dravik_Case &aCase, int scale) {
+    for (const KV_UID &type : {Dravik_GetFlightProfileChunkTypeId(), Dravik_GetStaticProfileChunkTypeId()}) {
+        std::vector<KV_UID> originals;
+        for (auto it = aCase.GetChunksByTypeId(type); it.IsValid(); it.Increment())
+            originals.push_back(it.Value().Chunk->GetInstanceId());
+        for (const KV_UID &id : originals)
+            for (int copy = 1; copy < scale; ++copy)
+                aCase.DuplicateChunk(id);
+    }
+}
+
+RunTimes RunOnce(const fs::path &folder, int scale) {
     const fs::path caseFile = folder / "Example Field.dravik";
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -68,15 +98,20 @@ RunTimes RunOnce(const fs::path &folder) {
     Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(KV_FileName(caseFile.c_str()));
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     Dravik_LoadCase(KV_FileName(caseFile.c_str()), aCase);
+    ScaleOperations(aCase, scale);
     Dravik_MessageSetGenerator messages;
     Dravik_CaseRunner runner(aCase, messages, true);
     // The headless display's virtual clock stands still while the run works; its steps are timed on
     // the system's clock instead, as on a real display.
     W32SI_SetVirtualClock(nullptr, nullptr);
+    const double cpuBefore = ChildrenCpuSeconds();
+    const ULONGLONG flushesBefore = W32SI_GetFileFlushCount();
     const auto start = std::chrono::steady_clock::now();
     runner.RunCase();
     RunTimes times;
     times.Whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    times.ChildrenCpu = ChildrenCpuSeconds() - cpuBefore;
+    times.Flushes = double(W32SI_GetFileFlushCount() - flushesBefore);
     if (messages.ContainsErrors())
         throw KV_Exception("Example Case Run", "The example case ran with errors.");
     for (auto it = runner.GetTimingRecords().GetIterator(); it.IsValid(); it.Increment()) {
@@ -100,24 +135,30 @@ Figures Summary(std::vector<double> values) {
 
 int main(int argc, char **argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int scale = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     const fs::path folder = Tree.Root / "cases";
     try {
-        RunOnce(folder); // warm the caches of the aircraft data and the file system
-        std::vector<double> whole, models, ratio, share;
+        RunOnce(folder, scale); // warm the caches of the aircraft data and the file system
+        std::vector<double> whole, models, ratio, share, cpu, flushes;
         std::map<std::string, std::vector<double>> steps;
         for (int i = 0; i < runs; ++i) {
-            const RunTimes t = RunOnce(folder);
+            const RunTimes t = RunOnce(folder, scale);
             whole.push_back(t.Whole);
             models.push_back(t.Models);
+            cpu.push_back(t.ChildrenCpu);
+            flushes.push_back(t.Flushes);
             ratio.push_back(t.Models > 0 ? t.Whole / t.Models : 0.0);
             share.push_back(100 * (t.Whole - t.Models) / t.Whole);
             for (const auto &[name, seconds] : t.Steps)
                 steps[name].push_back(seconds);
         }
-        const Figures w = Summary(whole), m = Summary(models), r = Summary(ratio), o = Summary(share);
-        std::printf("example case, %d runs                 min / median / max\n", runs);
+        const Figures w = Summary(whole), m = Summary(models), r = Summary(ratio), o = Summary(share),
+                      c = Summary(cpu), f = Summary(flushes);
+        std::printf("example case x%d operations, %d runs   min / median / max\n", scale, runs);
         std::printf("whole batch run:                     %.3f / %.3f / %.3f s\n", w.Min, w.Median, w.Max);
         std::printf("model programs alone (peer):         %.3f / %.3f / %.3f s\n", m.Min, m.Median, m.Max);
+        std::printf("model programs' CPU (children):      %.3f / %.3f / %.3f s\n", c.Min, c.Median, c.Max);
+        std::printf("files flushed to the disk:           %.0f / %.0f / %.0f\n", f.Min, f.Median, f.Max);
         std::printf("ratio whole / models:                %.2f / %.2f / %.2f\n", r.Min, r.Median, r.Max);
         std::printf("run manager's own share of the run:  %.1f / %.1f / %.1f %%\n", o.Min, o.Median, o.Max);
         std::printf("steps, both scenarios (median s):\n");

@@ -43,11 +43,21 @@ bool Dravik_SortedChunkRef::operator<(const Dravik_SortedChunkRef &other) const 
 }
 
 Dravik_CaseDelta::~Dravik_CaseDelta() {
+    if (!OwnsChunks)
+        return;
     for (auto it = ChunkDeltaRecords.GetIterator(); it.IsValid(); it.Increment())
         delete it.Value().Chunk;
 }
 
+Dravik_Chunk *Dravik_CaseDelta::Hold(const Dravik_Chunk *chunk) const {
+    return OwnsChunks ? chunk->Clone() : const_cast<Dravik_Chunk *>(chunk);
+}
+
 Dravik_Case::Dravik_Case() : Serial(NextCaseSerial()) {
+    EnterTypesAndSettings();
+}
+
+void Dravik_Case::EnterTypesAndSettings() {
     for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
         auto *manager = new Dravik_TypeInstanceManager;
         manager->ChunkType = it.Value();
@@ -378,22 +388,22 @@ void Dravik_Case::AddDeltaRecordsForType(Dravik_CaseDelta &delta, Dravik_TypeIns
         KV_AssertText(one1, "TypeInstanceManager1->InstanceList.ContainsExactlyOneElement()", SourceFile);
         KV_AssertText(one2, "TypeInstanceManager2->InstanceList.ContainsExactlyOneElement()", SourceFile);
         if (one1 && one2)
-            records.AddToTail(
-                {Dravik_CaseDelta::ChunkDelta_Replace, theirs->InstanceList.GetHead()->Value.Chunk->Clone()});
+            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Replace,
+                               delta.Hold(theirs->InstanceList.GetHead()->Value.Chunk)});
         return;
     }
     for (auto it = theirs->InstanceList.GetIterator(); it.IsValid(); it.Increment()) {
         const Dravik_Chunk *chunk = it.Value().Chunk;
         if (!GetChunkByInstanceId(chunk->GetInstanceId()))
-            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Add, chunk->Clone()});
+            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Add, delta.Hold(chunk)});
     }
     for (auto it = mine->InstanceList.GetIterator(); it.IsValid(); it.Increment()) {
         const Dravik_Chunk *chunk = it.Value().Chunk;
         if (const Dravik_Chunk *counterpart = other.GetChunkByInstanceId(chunk->GetInstanceId())) {
             if (counterpart->GetFullChecksum() != chunk->GetFullChecksum())
-                records.AddToTail({Dravik_CaseDelta::ChunkDelta_Replace, counterpart->Clone()});
+                records.AddToTail({Dravik_CaseDelta::ChunkDelta_Replace, delta.Hold(counterpart)});
         } else {
-            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Remove, chunk->Clone()});
+            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Remove, delta.Hold(chunk)});
         }
     }
 }
@@ -418,16 +428,21 @@ void Dravik_Case::AddDeltaRecordsForChanges(Dravik_CaseDelta &delta, const Dravi
     std::sort(mineChanged.begin(), mineChanged.end());
     auto &records = delta.ChunkDeltaRecords;
     for (const Dravik_SortedChunkRef &ref : added)
-        records.AddToTail({Dravik_CaseDelta::ChunkDelta_Add, ref.Chunk->Clone()});
+        records.AddToTail({Dravik_CaseDelta::ChunkDelta_Add, delta.Hold(ref.Chunk)});
     for (const Dravik_SortedChunkRef &ref : mineChanged)
         if (const Dravik_Chunk *counterpart = other.GetChunkByInstanceId(ref.Chunk->GetInstanceId()))
-            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Replace, counterpart->Clone()});
+            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Replace, delta.Hold(counterpart)});
         else
-            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Remove, ref.Chunk->Clone()});
+            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Remove, delta.Hold(ref.Chunk)});
 }
 
 KV_CountedPtr<Dravik_CaseDelta> Dravik_Case::GetDelta(Dravik_Case &other) {
     KV_CountedPtr<Dravik_CaseDelta> delta(new Dravik_CaseDelta);
+    AddDeltaRecords(*delta, other);
+    return delta;
+}
+
+void Dravik_Case::AddDeltaRecords(Dravik_CaseDelta &delta, Dravik_Case &other) {
     GetFullChecksum();
     other.GetFullChecksum();
     std::vector<KV_UID> changed;
@@ -442,11 +457,10 @@ KV_CountedPtr<Dravik_CaseDelta> Dravik_Case::GetDelta(Dravik_Case &other) {
         if (theirs->Cache_FullChecksum == mine->Cache_FullChecksum)
             continue;
         if (fromJournals && mine->ChunkType->IsMultipleInstance())
-            AddDeltaRecordsForChanges(*delta, mine->ChunkType, changed, other);
+            AddDeltaRecordsForChanges(delta, mine->ChunkType, changed, other);
         else
-            AddDeltaRecordsForType(*delta, mine, theirs, other);
+            AddDeltaRecordsForType(delta, mine, theirs, other);
     }
-    return delta;
 }
 
 void Dravik_Case::UndoDelta(KV_CountedPtr<Dravik_CaseDelta> delta) {
@@ -460,7 +474,7 @@ void Dravik_Case::UndoDelta(KV_CountedPtr<Dravik_CaseDelta> delta) {
             DeleteChunk(record.Chunk->GetInstanceId());
             continue;
         case Dravik_CaseDelta::ChunkDelta_Replace:
-            ReplaceChunk(*record.Chunk);
+            ReplaceChunk(record.Chunk->Clone());
             continue;
         case Dravik_CaseDelta::ChunkDelta_Add:
             break;
@@ -480,7 +494,8 @@ void Dravik_Case::UndoDelta(KV_CountedPtr<Dravik_CaseDelta> delta) {
 
 // A replacement of the same name takes the old chunk's place in the sorted list, so the list
 // stays sorted; one that renames is removed and entered again.
-void Dravik_Case::ReplaceChunk(const Dravik_Chunk &replacement) {
+void Dravik_Case::ReplaceChunk(Dravik_Chunk *copy) {
+    const Dravik_Chunk &replacement = *copy;
     Dravik_Chunk *old = GetChunkByInstanceId(replacement.GetInstanceId());
     Dravik_TypeInstanceManager *manager = old ? old->ContainingTypeInstanceManager : nullptr;
     Dravik_SortedChunkRef *place =
@@ -491,14 +506,13 @@ void Dravik_Case::ReplaceChunk(const Dravik_Chunk &replacement) {
         DeleteChunk(replacement.GetInstanceId());
         if (InstanceIdToInstanceMap.ContainsKey(replacement.GetInstanceId())) {
             KV_AssertText(false, "not FindMatchingLink (Table [TableIndex], Key)", SourceFile);
+            delete copy;
             return;
         }
-        Dravik_Chunk *copy = replacement.Clone();
         copy->ContainingCase = this;
         EnterChunk(copy, GetManager(copy->GetTypeId()));
         return;
     }
-    Dravik_Chunk *copy = replacement.Clone();
     copy->ContainingCase = this;
     copy->ContainingTypeInstanceManager = manager;
     copy->CountedInTypeSums = false;
@@ -518,6 +532,55 @@ void Dravik_Case::Copy(Dravik_Case &other) {
     UndoDelta(GetDelta(other));
     GetFullChecksum();
     LastCopySource = CopySource{other.Serial, other.ChangeNumber, ChangeNumber};
+}
+
+// The delta's records point at the two cases' own chunks: this case's for removals, the other's
+// for additions and replacements, which change hands instead of being cloned.
+void Dravik_Case::Take(Dravik_Case &other) {
+    Dravik_CaseDelta borrowed;
+    borrowed.OwnsChunks = false;
+    AddDeltaRecords(borrowed, other);
+    std::unordered_set<Dravik_Chunk *> taken;
+    if (!borrowed.ChunkDeltaRecords.IsEmpty())
+        Cache_Checksum_Dirty = true;
+    for (auto it = borrowed.ChunkDeltaRecords.GetIterator(); it.IsValid(); it.Increment()) {
+        Dravik_Chunk *chunk = it.Value().Chunk;
+        switch (it.Value().DeltaType) {
+        case Dravik_CaseDelta::ChunkDelta_Remove:
+            DeleteChunk(chunk->GetInstanceId());
+            continue;
+        case Dravik_CaseDelta::ChunkDelta_Replace:
+            taken.insert(chunk);
+            ReplaceChunk(chunk);
+            continue;
+        case Dravik_CaseDelta::ChunkDelta_Add:
+            taken.insert(chunk);
+            chunk->ContainingCase = this;
+            EnterChunk(chunk, GetManager(chunk->GetTypeId()));
+            continue;
+        }
+    }
+    other.EmptyAfterTake(taken);
+    GetFullChecksum();
+    // The other case is a new one now, so nothing is a copy of what it was.
+    LastCopySource = CopySource{};
+}
+
+void Dravik_Case::EmptyAfterTake(const std::unordered_set<Dravik_Chunk *> &taken) {
+    for (auto it = InstanceIdToInstanceMap.GetValueIterator(); it.IsValid(); it.Increment())
+        if (!taken.count(it.Value()))
+            delete it.Value();
+    InstanceIdToInstanceMap.Clear();
+    for (auto it = TypeIdToTypeInstanceManagerMap.GetValueIterator(); it.IsValid(); it.Increment())
+        delete it.Value();
+    TypeIdToTypeInstanceManagerMap.Clear();
+    Serial = NextCaseSerial();
+    ChangeNumber = 0;
+    LastChangeOfInstance.Clear();
+    InstanceOfChange.clear();
+    LastCopySource = CopySource{};
+    Cache_Checksum_Dirty = true;
+    EnterTypesAndSettings();
 }
 
 Dravik_Case *Dravik_GetCurrentCase() {

@@ -78,6 +78,11 @@ public:
     ~Dravik_CaseDelta();
 
     KV_List<ChunkDeltaRecordType> ChunkDeltaRecords;
+    // A delta made only to be applied at once may point at the cases' own chunks instead.
+    bool OwnsChunks = true;
+
+    // The chunk as the record keeps it: a copy, or the chunk itself when the delta owns none.
+    Dravik_Chunk *Hold(const Dravik_Chunk *chunk) const;
 };
 
 class Dravik_Case {
@@ -116,6 +121,9 @@ public:
     void UndoDelta(KV_CountedPtr<Dravik_CaseDelta> delta);
     // Makes this case equal to the other, keeping the chunks that are equal already.
     void Copy(Dravik_Case &other);
+    // The same, moving the other's chunks over instead of copying them: the other is left a new,
+    // empty case. For a case built only to become this one (a file read into a scratch case).
+    void Take(Dravik_Case &other);
 
 private:
     KV_Map<KV_UID, Dravik_Chunk *> InstanceIdToInstanceMap;
@@ -144,7 +152,11 @@ private:
     bool ChangedSinceCommonCopy(const Dravik_Case &other, std::vector<KV_UID> &ids) const;
     void AddDeltaRecordsForChanges(Dravik_CaseDelta &delta, const Dravik_ChunkType *type,
                                    const std::vector<KV_UID> &changed, Dravik_Case &other);
-    void ReplaceChunk(const Dravik_Chunk &replacement);
+    // Puts the replacement, which the case then owns, in the place of the chunk of its UID.
+    void ReplaceChunk(Dravik_Chunk *replacement);
+    void AddDeltaRecords(Dravik_CaseDelta &delta, Dravik_Case &other);
+    void EnterTypesAndSettings();
+    void EmptyAfterTake(const std::unordered_set<Dravik_Chunk *> &taken);
     void UncountChunk(Dravik_TypeInstanceManager *manager, Dravik_Chunk *chunk);
 
     Dravik_TypeInstanceManager *GetManager(const KV_UID &typeId) const;

@@ -438,7 +438,7 @@ Dravik_CaseFileFormatType Dravik_LoadCase(const KV_FileName &fileName, Dravik_Ca
     Dravik_Case filled;
     filled.Copy(aCase);
     FillCase(caseFolder, filled, fileName, task);
-    aCase.Copy(filled);
+    aCase.Take(filled);
     return format;
 }
 

@@ -25,6 +25,7 @@
 #include "KV_DateAndTime.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
+#include "KV_FileStreamSink.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_ToString.h"
@@ -578,7 +579,8 @@ void Dravik_CreateINSFile(const KV_FileName &insFile, Dravik_Case &aCase,
     KV_FileUtils::SafeDelete(insFile);
     Dravik_INSFileCreator creator(aCase, zephalRecordSet, messageSetGenerator);
     creator.CreateINSFile();
-    KV_SaveStringAsFile(creator.GetText(), insFile.GetPathName());
+    // The model's scratch input, written again by every run: renamed into place without a flush.
+    KV_SaveStringAsFile(creator.GetText(), insFile.GetPathName(), KV_FileStreamSinkOption_Temporary);
 }
 
 void Dravik_CreateINXFile(const KV_FileName &insFile, const KV_FileName &zephal10OutputFile,
@@ -588,5 +590,5 @@ void Dravik_CreateINXFile(const KV_FileName &insFile, const KV_FileName &zephal1
     text.Append("\n\n\n\n", 4);
     text.Append(Dravik_LoadModelInputFilePart(zephal10OutputFile, "FLIGHTNOISE", KV_String()));
     text.Append("ENDNOISE\n");
-    KV_SaveStringAsFile(text, inxFile.GetPathName());
+    KV_SaveStringAsFile(text, inxFile.GetPathName(), KV_FileStreamSinkOption_Temporary);
 }

@@ -25,6 +25,7 @@
 
 #include "KV_DateAndTime.h"
 #include "KV_Exception.h"
+#include "KV_FileStreamSink.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_Set.h"
@@ -239,9 +240,11 @@ void Dravik_OPSFileCreator::CreateOPSFile() {
     WriteSection_ENDOPS();
 }
 
+// The OPS file is a model's scratch input in its folder, written again by every run: renamed into
+// place without a flush to the disk.
 void Dravik_OPSFileCreator::SaveOPSFile() {
     StartNewLine();
-    KV_SaveStringAsFile(OPSLines.GetText(), FileName.GetPathName());
+    KV_SaveStringAsFile(OPSLines.GetText(), FileName.GetPathName(), KV_FileStreamSinkOption_Temporary);
 }
 
 // Site sections ------------------------------------------------------------------------------------
@@ -1234,5 +1237,5 @@ void Dravik_CreateOPXFile(const KV_FileName &opsFile, const KV_FileName &zephal1
     KV_String text = Dravik_LoadModelInputFilePart(opsFile, "CASE", "ENDOPS");
     text.Append(Dravik_LoadModelInputFilePart(zephal10OutputFile, "FLIGHTNOISE", KV_String()));
     text.Append(Dravik_LoadModelInputFilePart(zephal11OutputFile, "STATICNOISE", "ENDNOISE"));
-    KV_SaveStringAsFile(text, opxFile.GetPathName());
+    KV_SaveStringAsFile(text, opxFile.GetPathName(), KV_FileStreamSinkOption_Temporary);
 }

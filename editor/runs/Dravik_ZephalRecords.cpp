@@ -12,6 +12,7 @@
 #include "KV_Assert.h"
 #include "KV_DateAndTime.h"
 #include "KV_Exception.h"
+#include "KV_FileStreamSink.h"
 #include "KV_MD4.h"
 #include "KV_StringStream.h"
 
@@ -344,8 +345,11 @@ std::string RequestFields(const Dravik_ZephalRecord &record) {
                   Dravik_Noisefile_InterpolationCodeToUpperCaseName(record.InterpolationCode).GetCharPtr());
 }
 
+// A deck is the preprocessor's scratch input, written again by every run, so it is renamed into
+// place without a flush to the disk.
 void SaveDeck(const std::string &text, const KV_FileName &fileName) {
-    KV_SaveStringAsFile(KV_String(text.data(), static_cast<int32_t>(text.size())), fileName.GetPathName());
+    KV_SaveStringAsFile(KV_String(text.data(), static_cast<int32_t>(text.size())), fileName.GetPathName(),
+                        KV_FileStreamSinkOption_Temporary);
 }
 } // namespace
 

@@ -267,3 +267,46 @@ TEST(CaseDelta, ChecksumsDoNotDependOnTheOrderChunksWereAdded) {
     backwards.GetChunkByInstanceId(ids[2])->SetNotes("changed");
     EXPECT_EQ(forwards.GetFullChecksum(), backwards.GetFullChecksum());
 }
+
+// Take moves the chunks instead of cloning them; the result must be what Copy makes, and copies
+// made of either case before must still find their way back.
+TEST(CaseDelta, TakeMakesWhatCopyMakesAndLeavesTheSourceANewCase) {
+    Dravik_Case source;
+    Fill(source);
+    Dravik_Case copied, taken;
+    for (Dravik_Case *target : {&copied, &taken}) {
+        Fill(*target);
+        Dravik_GetSite(*target)->SetCaseName("Before");
+        target->GetChunkByInstanceName(Dravik_GetRunwayChunkTypeId(), "27")->SetInstanceName("27L");
+        Dravik_AddFlightTrack(*target)->SetInstanceName("only in target");
+    }
+    // An undo step's view of the target before it takes the source.
+    Dravik_Case snapshot;
+    snapshot.Copy(taken);
+    const KV_UID snapshotSum = snapshot.GetFullChecksum();
+
+    const KV_UID sourceSum = source.GetFullChecksum();
+    const std::set<std::string> sourceIds = InstanceIds(source);
+    copied.Copy(source);
+    taken.Take(source);
+    EXPECT_EQ(taken.GetFullChecksum(), sourceSum);
+    EXPECT_EQ(taken.GetFullChecksum(), copied.GetFullChecksum());
+    EXPECT_EQ(taken.GetUndoChecksum(), copied.GetUndoChecksum());
+    EXPECT_EQ(taken.GetListChecksum(), copied.GetListChecksum());
+    EXPECT_EQ(InstanceIds(taken), sourceIds);
+    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment())
+        for (auto it = taken.GetChunksByTypeId(types.Value()->GetId()); it.IsValid(); it.Increment())
+            EXPECT_EQ(it.Value().Chunk->GetContainingCase(), &taken);
+
+    Dravik_Case fresh;
+    EXPECT_EQ(source.GetFullChecksum(), fresh.GetFullChecksum());
+    EXPECT_EQ(source.GetNumChunks(), fresh.GetNumChunks());
+    Dravik_AddRunway(source)->SetInstanceName("after");
+    EXPECT_EQ(source.GetChunkByInstanceName(Dravik_GetRunwayChunkTypeId(), "after")->GetContainingCase(),
+              &source);
+
+    // Undo: the snapshot's delta applied to the target brings the old state back.
+    taken.UndoDelta(taken.GetDelta(snapshot));
+    EXPECT_EQ(taken.GetFullChecksum(), snapshotSum);
+    EXPECT_EQ(InstanceIds(taken), InstanceIds(snapshot));
+}

@@ -11,6 +11,7 @@
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_Report.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
@@ -20,8 +21,10 @@
 #include "KVLOW_WIN_Core.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KVZIP_ZLib.h"
+#include "KV_Array.h"
 #include "KV_Registry.h"
 #include "KV_RegistryBinaryStream.h"
+#include "KV_RegistrySequence.h"
 #include "KV_ResourceStreamSource.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStreamSource.h"
@@ -851,4 +854,39 @@ TEST_F(CaseIO, ASaveIntoAReadOnlyFolderLeavesTheOldFile) {
     fs::permissions(Folder, fs::perms::owner_all);
     EXPECT_TRUE(ReadBytes(path) == old);
     EXPECT_EQ(FilesIn(Folder), std::set<std::string>{"case.dravik"});
+}
+
+// A report section of a kind this version does not know is kept as stored, in the order its keys
+// were read. Loading moves the read chunks into the case instead of copying them: the file written
+// from it must be the one a copy of the case writes.
+TEST_F(CaseIO, ASectionKeptAsStoredIsWrittenBackInItsOrderAfterALoad) {
+    Dravik_Case original;
+    Dravik_InsureRequiredChunksPresent(original);
+    KV_RegistryFolder reportFolder;
+    KV_Array<int32_t> kinds(2);
+    kinds[0] = 1;
+    kinds[1] = 77;
+    auto setter = [](KV_RegistryFolder *item, const KV_String &key, const int32_t &kind) {
+        KV_RegistryFolder *section = item->GetFolder(key);
+        KV_SetInt32(section, "TypeId", kind);
+        if (kind != 77)
+            return;
+        KV_SetDouble(section, "Scale", 25000.0);
+        KV_SetString(section->GetFolder(KV_String("Options")), "Title", "Runway maps");
+        KV_SetInt32(section, "Zoom", 3);
+    };
+    KV_SetSequence<int32_t>(reportFolder.GetFolder(KV_String("ReportGenerator")), "Sections", setter,
+                            kinds.GetIterator());
+    Dravik_AddReport(original)->LoadFromFolder(&reportFolder);
+    for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+        SCOPED_TRACE(format == Dravik_CaseFileFormat_Binary ? "binary" : "XML");
+        Dravik_SaveCase(KV_FileName(Path("first").c_str()), original, format);
+        Dravik_Case loaded;
+        Dravik_LoadCase(KV_FileName(Path("first").c_str()), loaded);
+        Dravik_SaveCase(KV_FileName(Path("loaded").c_str()), loaded, format);
+        Dravik_Case copied;
+        copied.Copy(loaded);
+        Dravik_SaveCase(KV_FileName(Path("copied").c_str()), copied, format);
+        EXPECT_EQ(ReadBytes(Path("loaded")), ReadBytes(Path("copied")));
+    }
 }

@@ -6,6 +6,7 @@
 #include "FlightProfileTestSupport.h"
 
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_Case_IO.h"
 #include "Dravik_Chunk_AircraftSubstitution.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_NavAid.h"
@@ -26,6 +27,7 @@
 #include "KV_Exception.h"
 
 #include <gtest/gtest.h>
+#include <w32si_fileflush.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -581,6 +583,20 @@ TEST_F(OPXFileTest, ThePartsJoinWithSingleLineFeedsAndNoCarriageReturns) {
     EXPECT_EQ(Failure(), "");
     EXPECT_EQ(ReadFile(Folder / "a.opx"),
               "CASE\nx\nENDOPS\nFLIGHTNOISE\n  rec one\nSTATICNOISE\n  rec\nENDNOISE\n");
+}
+
+// The model inputs are written again by every run, so only the user's own files pay for a flush to
+// the disk; the case file still gets one.
+TEST_F(OPXFileTest, TheModelInputsGoUnflushedAndTheCaseFileFlushed) {
+    WriteFile(Folder / "a.o10", "FLIGHTNOISE\n");
+    WriteFile(Folder / "a.o11", "STATICNOISE\nENDNOISE\n");
+    const ULONGLONG before = W32SI_GetFileFlushCount();
+    const Dravik_ZephalRecordSet requests(*Case, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+    Dravik_CreateOPSFile(File("a.ops"), Dravik_OPSFileTarget_Tessam, *Case, requests, Messages);
+    EXPECT_EQ(Failure(), "");
+    EXPECT_EQ(W32SI_GetFileFlushCount(), before);
+    Dravik_SaveCase(File("a.dravik"), *Case, Dravik_CaseFileFormat_Binary);
+    EXPECT_GT(W32SI_GetFileFlushCount(), before);
 }
 
 TEST_F(OPXFileTest, AWrongBeginningOrEndIsRefusedAndNoOPXFileRemains) {
