@@ -51,16 +51,6 @@ inline constexpr int kMinimizedPos = -32000;
 inline constexpr int kMinimizedWidth = 160;
 inline constexpr int kMinimizedHeight = 28;
 
-// The caption and menu bar heights, and the menus' own lengths, are laid out for 96 dots per inch
-// and follow the screen's resolution, as the pages and dialogs of the programs do; the thin
-// borders stay as they are.
-inline constexpr int kStandardDpi = 96;
-// A length laid out for 96 dots per inch, at the screen's resolution.
-int ScaledToScreen(int pixelsAt96);
-// The font of captions, menu bars and menus: the default GUI font at the screen's resolution
-// (the stock font itself at 96 dots per inch); shared, never deleted.
-HGDIOBJ MenuFont();
-
 Frame FrameOf(DWORD style, DWORD exStyle, bool hasMenu);
 
 struct Window {
@@ -223,11 +213,6 @@ LRESULT HitTest(const Window &w, POINT screen);
 // Moves a top-level window to the top of its band (topmost or not), with the windows it owns
 // above it.
 void RaiseWindow(State &s, HWND hwnd);
-// Places a top-level window where the display has put it (takes the lock itself). Its size is
-// not held to the window's limits, which the display has been given already: holding it there
-// would start a tug of war with an X window manager that maximizes a window its own way (a
-// taller caption at a high resolution makes the window taller than the screen).
-void PlaceAsDisplayed(HWND hwnd, const RECT &windowRect);
 
 // ---- Surfaces and painting (w32u_surface.cpp) ----
 // Under the lock: makes the window's surface fit its window rectangle, keeping the picture.

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <utility>
-#include <vector>
 
 #include "w32_gdi_functions.h"
 #include "w32u_internal.h"
@@ -130,34 +128,6 @@ BOOL IntersectRect(LPRECT lprcDst, const RECT *lprcSrc1, const RECT *lprcSrc2) {
     *lprcDst = r;
     return TRUE;
 }
-
-namespace w32u {
-
-int ScaledToScreen(int pixelsAt96) {
-    return MulDiv(pixelsAt96, W32SI_GetScreenDpi(), kStandardDpi);
-}
-
-HGDIOBJ MenuFont() {
-    const int dpi = W32SI_GetScreenDpi();
-    if (dpi == kStandardDpi)
-        return GetStockObject(DEFAULT_GUI_FONT);
-    // One font for each resolution met (a test may change it); a process meets one or two.
-    static std::mutex lock;
-    static std::vector<std::pair<int, HFONT>> fonts;
-    std::lock_guard<std::mutex> guard(lock);
-    for (const auto &f : fonts)
-        if (f.first == dpi)
-            return f.second;
-    LOGFONTA font{};
-    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
-    font.lfHeight = MulDiv(font.lfHeight, dpi, kStandardDpi);
-    font.lfWidth = MulDiv(font.lfWidth, dpi, kStandardDpi);
-    HFONT scaled = CreateFontIndirectA(&font);
-    fonts.emplace_back(dpi, scaled);
-    return scaled;
-}
-
-} // namespace w32u
 
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
     if (!lpIconName)

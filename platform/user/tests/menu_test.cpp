@@ -271,58 +271,6 @@ TEST_F(Menus, TimersAndPaintingGoOnWhileAMenuIsOpen) {
     EXPECT_TRUE(timer);
 }
 
-// At twice the screen's resolution the menu bar, the caption and the drop-downs are twice as high
-// and (their text in a font twice the size) about twice as wide, as the programs' pages are.
-TEST_F(Menus, MenusFollowTheScreensResolution) {
-    struct Measured {
-        int menuBar = 0, caption = 0;
-        RECT barItem{}, popupItem{}, popupSeparator{};
-    };
-    auto measure = [](HWND window, HMENU barMenu, HMENU popup) {
-        Measured m;
-        m.menuBar = GetSystemMetrics(SM_CYMENU);
-        m.caption = GetSystemMetrics(SM_CYCAPTION);
-        EXPECT_TRUE(GetMenuItemRect(window, barMenu, 0, &m.barItem));
-        ScriptedDriver driver({[&] {
-            EXPECT_TRUE(GetMenuItemRect(nullptr, popup, 0, &m.popupItem));
-            EXPECT_TRUE(GetMenuItemRect(nullptr, popup, 2, &m.popupSeparator));
-            W32SI_TypeKey(VK_ESCAPE);
-            W32SI_TypeKey(VK_ESCAPE);
-        }});
-        W32SI_PressKey(VK_MENU, TRUE);
-        W32SI_TypeKey('F');
-        W32SI_PressKey(VK_MENU, FALSE);
-        Run();
-        return m;
-    };
-    const Measured at96 = measure(owner, bar, file);
-    ASSERT_TRUE(W32SI_SetScreenDevice(1920, 1080, 32, 192));
-    struct Restore {
-        ~Restore() { W32SI_SetScreenDevice(1920, 1080, 32, 96); }
-    } restore;
-    const HWND wide = CreateWindowExA(0, "MenuOwner", "Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
-                                      800, 600, nullptr, nullptr, nullptr, nullptr);
-    HMENU popup = CreatePopupMenu();
-    AppendMenuA(popup, MF_STRING, kOpen, "&Open\tCtrl+O");
-    AppendMenuA(popup, MF_STRING, kSave, "&Save");
-    AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
-    HMENU wideBar = CreateMenu();
-    AppendMenuA(wideBar, MF_POPUP, UINT_PTR(popup), "&File");
-    SetMenu(wide, wideBar);
-    Run();
-    const Measured at192 = measure(wide, wideBar, popup);
-    auto height = [](const RECT &r) { return int(r.bottom - r.top); };
-    auto width = [](const RECT &r) { return double(r.right - r.left); };
-    EXPECT_EQ(at192.menuBar, 2 * at96.menuBar);
-    EXPECT_EQ(at192.caption, 2 * at96.caption);
-    EXPECT_EQ(height(at192.barItem), 2 * height(at96.barItem));
-    EXPECT_EQ(height(at192.popupItem), 2 * height(at96.popupItem));
-    EXPECT_EQ(height(at192.popupSeparator), 2 * height(at96.popupSeparator));
-    EXPECT_NEAR(width(at192.barItem) / width(at96.barItem), 2.0, 0.15);
-    EXPECT_NEAR(width(at192.popupItem) / width(at96.popupItem), 2.0, 0.15);
-    DestroyWindow(wide);
-}
-
 TEST_F(Menus, ItemStatesAndInsertion) {
     EXPECT_EQ(EnableMenuItem(file, kSave, MF_ENABLED), BOOL(MF_GRAYED));
     EXPECT_EQ(EnableMenuItem(file, 999, MF_GRAYED), -1);
