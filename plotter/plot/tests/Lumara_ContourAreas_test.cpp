@@ -11,12 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <numbers>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -146,13 +147,22 @@ TEST_F(ContourAreaReport, RowsFollowTheTopology) {
 TEST_F(ContourAreaReport, AreasAreWrittenInTheChosenUnitWithGroupedDigits) {
     const KVPU_PhysicalUnits saved = Lumara_PhysicalUnit_Area.GetDefaultUnits();
     SetLevels("60, 90", Set::ContourTopology_OverlappingPolygons);
+    // The shapes a row's text may take: '#' stands for any digit.
     const struct {
         const char *unit;
-        std::regex text; // of the 60 dB row, about 2.0e6 sq. m
+        std::vector<std::string> shapes; // of the 60 dB row, about 2.0e6 sq. m
     } cases[] = {
-        {"sq. m", std::regex("^[12],[0-9]{3},[0-9]{3}$")},
-        {"acres", std::regex("^49[0-9]\\.[0-9]{1,2}$")},
-        {"sq. km", std::regex("^2\\.0[0-9]{3}$")},
+        {"sq. m", {"1,###,###", "2,###,###"}},
+        {"acres", {"49#.#", "49#.##"}},
+        {"sq. km", {"2.0###"}},
+    };
+    const auto hasShape = [](const std::string &text, const std::string &shape) {
+        if (text.size() != shape.size())
+            return false;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (shape[i] == '#' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != shape[i])
+                return false;
+        return true;
     };
     for (const auto &c : cases) {
         Lumara_PhysicalUnit_Area.SetDefaultUnits(KV_String(c.unit));
@@ -161,7 +171,9 @@ TEST_F(ContourAreaReport, AreasAreWrittenInTheChosenUnitWithGroupedDigits) {
         EXPECT_NE(lines[4].find(c.unit), std::string::npos) << lines[4];
         const std::vector<Row> rows = Rows(lines);
         ASSERT_EQ(rows.size(), 2u);
-        EXPECT_TRUE(std::regex_match(rows[0].AreaText, c.text)) << c.unit << ": " << rows[0].AreaText;
+        EXPECT_TRUE(std::any_of(c.shapes.begin(), c.shapes.end(),
+                                [&](const std::string &shape) { return hasShape(rows[0].AreaText, shape); }))
+            << c.unit << ": " << rows[0].AreaText;
         for (const Row &row : rows)
             EXPECT_EQ(row.AreaText.find_first_of("eE"), std::string::npos) << c.unit << ": " << row.AreaText;
     }
