@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -76,12 +78,19 @@ std::vector<std::string> FileNames(const fs::path &folder) {
     return names;
 }
 
-// Every file under the folder with its bytes, for what a run must leave untouched.
+// A file's size and a hash of its bytes: the suite tree holds the programs, whose bytes held all
+// at once would take gigabytes in the sanitizer build.
+std::string Digest(const fs::path &file) {
+    const std::string bytes = ReadFileBytes(file);
+    return std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes));
+}
+
+// Every file under the folder with its digest, for what a run must leave untouched.
 std::map<std::string, std::string> Snapshot(const fs::path &folder) {
     std::map<std::string, std::string> files;
     for (const auto &entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] = ReadFileBytes(entry.path());
+            files[fs::relative(entry.path(), folder).string()] = Digest(entry.path());
     return files;
 }
 
@@ -96,8 +105,8 @@ std::string Words(const std::string &text) {
     return words;
 }
 
-// The files of the suite tree that a run must not touch: all but the Brisan folder, the case's
-// folder (its run files and cache) and what the test itself keeps at the top.
+// The files of the suite tree that a run must not touch, each as its digest: all but the Brisan
+// folder, the case's folder (its run files and cache) and what the test itself keeps at the top.
 std::map<std::string, std::string> OutsideTheRun(const fs::path &root) {
     std::map<std::string, std::string> files;
     for (const auto &entry : fs::directory_iterator(root)) {
@@ -106,10 +115,12 @@ std::map<std::string, std::string> OutsideTheRun(const fs::path &root) {
             name == "quorlin.log")
             continue;
         if (entry.is_directory()) {
-            for (const auto &[file, bytes] : Snapshot(entry.path()))
-                files[name + "/" + file] = bytes;
+            // The plotter that draws the run's pictures keeps its log beside itself.
+            for (const auto &[file, digest] : Snapshot(entry.path()))
+                if (name + "/" + file != "lumara/lumara.log")
+                    files[name + "/" + file] = digest;
         } else {
-            files[name] = ReadFileBytes(entry.path());
+            files[name] = Digest(entry.path());
         }
     }
     return files;

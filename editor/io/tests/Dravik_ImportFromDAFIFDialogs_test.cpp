@@ -3,9 +3,9 @@
 // warning, the airfield list and the check-box selection dialog with its three buttons, each
 // command bracketed as one user action. Screenshots go to the build's demo folder.
 
+#include "../../tests/data/DAFIFDatasetGenerator.h"
 #include "DravikDialogTestSupport.h"
 #include "DravikTestSupport.h"
-#include "../../tests/data/DAFIFDatasetGenerator.h"
 
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_HistoryEvent.h"

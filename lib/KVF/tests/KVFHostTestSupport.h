@@ -11,9 +11,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 class HostFolder {

@@ -103,8 +103,11 @@ TEST(KVPUxKVF_ValueWithUnitsInputGlyph, FocusInAndOutWithoutAnEditKeepsTheStored
         {0.15049476, "0.493749"}, {0.5, "1.64042"}, {76.2, "250"}, {-0.1, "-0.328084"}};
     static std::vector<VWU *> inputs;
     static std::vector<std::string> notes;
+    // The values handed back, read while the window (and so the inputs) still exists.
+    static std::vector<double> values;
     auto note = [] {
         for (VWU *input : inputs) {
+            values.push_back(input->GetValue());
             KVF_FloatInputGlyph *field = input->GetNumberInput();
             KVF_Rectangle border, view, textArea, horizontalBar, verticalBar, corner;
             field->Util_ComputeLayoutRectangles(border, view, textArea, horizontalBar, verticalBar, corner);
@@ -141,9 +144,9 @@ TEST(KVPUxKVF_ValueWithUnitsInputGlyph, FocusInAndOutWithoutAnEditKeepsTheStored
     for (const Stored &s : stored)
         expected.push_back(std::string(s.shown) + (&s == stored ? " focused" : ""));
     EXPECT_EQ(notes, expected);
-    ASSERT_EQ(inputs.size(), std::size(stored));
-    for (size_t i = 0; i < inputs.size(); ++i)
-        EXPECT_EQ(inputs[i]->GetValue(), stored[i].metres) << "the stored value is handed back exactly";
+    ASSERT_EQ(values.size(), std::size(stored));
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(values[i], stored[i].metres) << "the stored value is handed back exactly";
 }
 
 // A stored value outside the limits (a case edited by hand) is shown in the unit and handed back

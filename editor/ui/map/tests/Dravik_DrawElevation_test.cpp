@@ -1,6 +1,7 @@
 // Terrain on the map: the contour levels chosen in display units, the contours drawn for a built
 // grid, the impedance classes with their fills, the data-source areas and the box that asks for a
 // grid, each at its draw stage only; and the same on the map picture rendered to pixels.
+#include "../../mainwindow/tests/window/MapPixelTestSupport.h"
 #include "DravikTestSupport.h"
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Impedance.h"
@@ -11,7 +12,6 @@
 #include "Dravik_ImpedanceGrid.h"
 #include "MapTestSupport.h"
 #include "TerrainTestSupport.h"
-#include "../../mainwindow/tests/window/MapPixelTestSupport.h"
 
 #include "KVF_Metrics.h"
 
