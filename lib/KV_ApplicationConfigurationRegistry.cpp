@@ -71,6 +71,13 @@ KV_RegistryFolder *KV_AppConfigRegistry_GetNamedTopicConfigFolder(const KV_Strin
     return registry->GetFolder("NamedTopics")->GetFolder(topicName);
 }
 
+KV_RegistryFolder *KV_AppConfigRegistry_GetDialogBoxConfigFolder(const KV_String &dialogName) {
+    KV_RegistryFolder *registry = KV_GetApplicationConfigurationRegistry();
+    if (registry == nullptr)
+        return nullptr;
+    return registry->GetFolder("DialogBoxConfiguration")->GetFolder(dialogName);
+}
+
 KV_ApplicationMetrics::KV_ApplicationMetrics() {
     KV_ApplicationMetricsInstance = this;
 }

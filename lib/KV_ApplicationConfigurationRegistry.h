@@ -20,6 +20,11 @@ const KV_RegistryFolder *KV_GetApplicationConfigurationRegistry_ReadingOnly();
 // For loading or saving the folder as a whole: while stage 2 or 12 executes, or for an incremental save.
 KV_RegistryFolder *KV_AccessApplicationConfigurationRegistryForIO(bool performingIncrementalSave);
 KV_RegistryFolder *KV_AppConfigRegistry_GetNamedTopicConfigFolder(const KV_String &topicName);
+// The folder of one dialog's persistent settings under "DialogBoxConfiguration", made (with
+// "DialogBoxConfiguration") when missing; an item of that name that is no folder is replaced by an
+// empty folder. Null while the registry is not usable. Options a dialog asks for live here too, so
+// that a program without windows reads the same values.
+KV_RegistryFolder *KV_AppConfigRegistry_GetDialogBoxConfigFolder(const KV_String &dialogName);
 
 class KV_ApplicationMetrics {
 public:

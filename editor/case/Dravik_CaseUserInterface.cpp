@@ -2,6 +2,7 @@
 
 #include "Dravik_ConsoleCaseUserInterface.h"
 
+#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Exception.h"
 
 #include <iostream>
@@ -30,4 +31,10 @@ void Dravik_ConfirmOrCancel(const KV_String &text, const KV_String &title, Dravi
                             Dravik_Answer preselected) {
     if (Dravik_GetCaseUserInterface().AskOKOrCancel(text, title, type, preselected) == Dravik_Answer::Cancel)
         throw KV_CancelCurrentOperationException();
+}
+
+void Dravik_ShowErrorNotice(const KV_Exception &error) {
+    Dravik_GetCaseUserInterface().ShowNotice(
+        error.GetDescription(), KV_GetApplicationMetrics()->GetAppName() + ": " + error.GetName(),
+        Dravik_NoticeType::Error);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 class Dravik_ViewId;
+class KV_Exception;
 
 enum class Dravik_NoticeType { Information, Warning, Error };
 // The answer to an OK-or-Cancel question.
@@ -72,3 +73,6 @@ Dravik_CaseUserInterface *Dravik_SetCaseUserInterface(Dravik_CaseUserInterface *
 // KV_CancelCurrentOperationException on Cancel.
 void Dravik_ConfirmOrCancel(const KV_String &text, const KV_String &title, Dravik_NoticeType type,
                             Dravik_Answer preselected = Dravik_Answer::OK);
+
+// The error as a notice: its description under "<application name>: <its name>".
+void Dravik_ShowErrorNotice(const KV_Exception &error);

@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_NavAid.h"
@@ -12,24 +13,12 @@
 #include "Dravik_HistoryEventType.h"
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
+#include "Dravik_Question.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_WarningSet.h"
 
 #include "KVCG_Line.h"
 #include "KVCG_TurtleCursor.h"
-#include "KVF_FileNameInputGlyph.h"
-#include "KVF_FormLayout.h"
-#include "KVF_LabelGlyph.h"
-#include "KVF_ListGlyph.h"
-#include "KVF_ListGlyphElements.h"
-#include "KVF_MessageDialogBox.h"
-#include "KVF_Metrics.h"
-#include "KVF_NumericInputGlyph.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_RowGlyph.h"
-#include "KVF_SimpleListSelectionDialogBox.h"
-#include "KVF_StandardTextButtonGlyph.h"
-#include "KVF_StringListDropdownGlyph.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_XY.h"
 #include "KVGIS_CoordinateSystemTransformation.h"
@@ -37,6 +26,7 @@
 #include "KVLOW_Char.h"
 #include "KV_AccumulatingIterator.h"
 #include "KV_Angles.h"
+#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_DelimitedColumnTextStreamParser.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
@@ -51,6 +41,7 @@
 #include "w32_platform.h"
 
 #include <cmath>
+#include <string>
 #include <limits>
 #include <unordered_set>
 #include <utility>
@@ -65,7 +56,6 @@ namespace {
 
 constexpr double MilesToMeters = 1609.344;
 constexpr double KilometersToMeters = 1000.0;
-constexpr char HelpTopic[] = "Dravik_ImportingFromDAFIF_id";
 constexpr char ImportedNote[] = "Imported from DAFIF";
 constexpr double Lowest = -std::numeric_limits<double>::max();
 constexpr double Highest = std::numeric_limits<double>::max();
@@ -264,106 +254,12 @@ template <class Row> const Row &RowOfId(const std::vector<Row> &table, int32_t i
     return table[static_cast<size_t>(index)];
 }
 
-// Runs the selection dialog over the choices; Cancel throws the user's cancel.
+// Asks which of the choices are to be added; Cancel throws the user's cancel.
 std::vector<int32_t> ChooseFrom(const ChoiceList &choices) {
-    SetSelectionDialogBox dialog;
-    for (const SetSelectionDialogBox_ChoiceStruct &c : choices)
-        dialog.AddChoice(c.Id, c.Text);
-    dialog.Run();
-    return dialog.GetSelectedIds();
+    SetSelection selection{choices, {}};
+    Dravik_AskQuestion(selection);
+    return selection.SelectedIds;
 }
-
-// ---------------------------------------------------------------------------------------------
-// The options dialog.
-
-class InitialImportOptionsDialogBox : public KVF_StandardDialogBox {
-public:
-    InitialImportOptionsDialogBox()
-        : KVF_StandardDialogBox(Modal,
-                                KV_String("Import ") + GetImportElementTypeName() +
-                                    " from Digital Aeronautical Flight Information File (DAFIF)",
-                                ButtonsBelowRight, false) {}
-    ~InitialImportOptionsDialogBox() override = default;
-
-    void Init_AddClientControls(KVF_ColumnGlyph *column) override {
-        using namespace KVF_FormLayout;
-        AddGap(column, KVF_SizeMetric_Space16);
-        VersionFileInput = new KVF_FileNameInputGlyph(GetVersionFile());
-        VersionFileInput->SetQueryDialogBoxTitle("Select the DAFIF ED " + Edition() + " VERSION file");
-        VersionFileInput->SetOptionsFolderName(KV_String(OptionsDialogName) + "_VersionFile");
-        AddLabelledAbove(column, VersionFileInput, "DAFIF ED " + Edition() + " VERSION file:");
-        AddGap(column, KVF_SizeMetric_Space8);
-        column->AddToBottom(TextBlock({
-            "Find the file named \"VERSION\", which is located in the root directory of your",
-            "DAFIF ED " + Edition() + " dataset.  If your DAFIF dataset resides on CD-ROM, this file will be",
-            "located in the root directory of the DAFIF ED " + Edition() + " CD-ROM.",
-        }));
-        if (ImportElement != ImportElement_Airfield) {
-            AddGap(column, KVF_SizeMetric_Space16);
-            RadiusInput = new KVF_FloatInputGlyph(1.0, 5, 0.01, 99999.0, 0);
-            UnitsInput = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(KV_String("miles "));
-            UnitsInput->AddElement("miles");
-            UnitsInput->AddElement("km");
-            KVF_RowGlyph *row = Row(KVF_RowGlyph::RowJustify_Center);
-            row->AddToEnd(RadiusInput);
-            row->AddToEnd(UnitsInput);
-            AddLabelledAbove(column, Rigid(row), "Search Radius:");
-            AddGap(column, KVF_SizeMetric_Space8);
-            const KV_String plural = GetImportElementTypePluralSentenceName();
-            column->AddToBottom(TextBlock({
-                "DAFIF will be searched for all " + plural + " that are located within the specified",
-                "distance of the case reference point.  A list of these " + plural + " will be",
-                KV_String("displayed, and you can select which ones to import."),
-            }));
-        }
-        AddGap(column, KVF_SizeMetric_Space16);
-    }
-
-    void LoadControls() override {
-        VersionFileInput->SetFilename(GetVersionFile());
-        if (RadiusInput) {
-            RadiusInput->SetValue(SearchRadius);
-            UnitsInput->SetValueByIndex(SearchRadiusUnits);
-        }
-    }
-
-    void SaveControls() override {
-        GetVersionFile() = VersionFileInput->GetFilename();
-        if (RadiusInput) {
-            SearchRadius = RadiusInput->GetValue();
-            SearchRadiusUnits = static_cast<int32_t>(UnitsInput->GetValueByIndex());
-        }
-    }
-
-    void ValidateControls() override {
-        KVF_StandardDialogBox::ValidateControls();
-        const KV_String message = CheckVersionFile(VersionFileInput->GetFilename());
-        if (message.GetLength() > 0)
-            ReportValidationError("Illegal DAFIF ED " + Edition() + " VERSION file", message,
-                                  VersionFileInput, nullptr);
-    }
-
-private:
-    static KVF_Glyph *TextBlock(std::initializer_list<KV_String> lines) {
-        KVF_ColumnGlyph *block = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
-        for (const KV_String &line : lines)
-            block->AddToBottom(new KVF_StoredLabelGlyph(line));
-        return KVF_FormLayout::Rigid(block);
-    }
-
-    KVF_FileNameInputGlyph *VersionFileInput = nullptr;
-    KVF_FloatInputGlyph *RadiusInput = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *UnitsInput = nullptr;
-};
-
-// The check-box line of a choice.
-class SetSelectionDialogBox_ListGlyphElement : public KVF_StoredStringCheckboxAndStringElement {
-public:
-    SetSelectionDialogBox_ListGlyphElement(const KV_String &text, long state, int32_t id)
-        : KVF_StoredStringCheckboxAndStringElement(text, state), Id(id) {}
-    ~SetSelectionDialogBox_ListGlyphElement() override = default;
-    int32_t Id;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Name case.
@@ -390,14 +286,17 @@ KV_String GetImportElementTypePluralSentenceName() {
     return CurrentKindTexts().PluralSentenceName;
 }
 
+KV_String GetIllegalVersionFileTitle() {
+    return "Illegal DAFIF ED " + Edition() + " VERSION file";
+}
+
 KV_FileName &GetVersionFile() {
     static KV_FileName versionFile("\\VERSION");
     return versionFile;
 }
 
 void LoadOptionsFromAppConfigRegistry() {
-    const KV_RegistryFolder *folder =
-        KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(OptionsDialogName);
+    const KV_RegistryFolder *folder = KV_AppConfigRegistry_GetDialogBoxConfigFolder(OptionsDialogName);
     if (!folder)
         return;
     GetVersionFile() = KV_GetFileName(folder, "VersionFile", GetVersionFile());
@@ -409,7 +308,7 @@ void LoadOptionsFromAppConfigRegistry() {
 }
 
 void SaveOptionsToAppConfigRegistry() {
-    KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(OptionsDialogName);
+    KV_RegistryFolder *folder = KV_AppConfigRegistry_GetDialogBoxConfigFolder(OptionsDialogName);
     if (!folder)
         return;
     KV_SetFileName(folder, "VersionFile", GetVersionFile());
@@ -448,22 +347,24 @@ void CheckDAFIFEdition() {
     const int32_t edition = ReadDAFIFEdition(KV_LoadFileIntoString(GetVersionFile()));
     if (edition == SupportedDAFIFEdition)
         return;
-    KVF_MessageDialogBox box(
+    Dravik_ConfirmOrCancel(
         "You have selected a DAFIF ED " + KV_ToString(edition) + " dataset.  Dravik supports DAFIF ED " +
             Edition() + ".\n\nDravik will attempt to import the " + GetImportElementTypePluralSentenceName() +
             ", but it may not be successful.  If an error occurs, obtain a DAFIF "
             "dataset of the correct edition.",
-        "Incorrect DAFIF Edition", KVF_SimpleMessageDialogBox::PredefinedBitmap_Warning,
-        KVF_MessageDialogBox::SelectedButton_OK, true);
-    box.Run();
+        "Incorrect DAFIF Edition", Dravik_NoticeType::Warning);
 }
 
-void ShowInitialImportOptionsDialogBox() {
-    InitialImportOptionsDialogBox dialog;
-    dialog.SetUserConfigurationFolder(
-        KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(OptionsDialogName));
-    dialog.AddHelpTopic(HelpTopic, 0);
-    dialog.Run();
+void AskInitialImportOptions() {
+    InitialImportOptions options{GetVersionFile(), SearchRadius, SearchRadiusUnits};
+    if (!Dravik_AskQuestion(options)) {
+        const KV_String message = CheckVersionFile(options.VersionFile);
+        if (message.GetLength() > 0)
+            throw KV_Exception(GetIllegalVersionFileTitle(), message);
+    }
+    GetVersionFile() = options.VersionFile;
+    SearchRadius = options.SearchRadius;
+    SearchRadiusUnits = options.SearchRadiusUnits;
 }
 
 KVGIS_CoordinateSystem GetDAFIFCoordinateSystem() {
@@ -498,7 +399,7 @@ KV_FileName GetTableFileName(const char *relativePath) {
 void ImportFromDAFIF() {
     Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
     LoadOptionsFromAppConfigRegistry();
-    ShowInitialImportOptionsDialogBox();
+    AskInitialImportOptions();
     SaveOptionsToAppConfigRegistry();
     CheckDAFIFEdition();
     switch (ImportElement) {
@@ -525,88 +426,6 @@ void ImportFromDAFIF() {
         break;
     }
     Dravik_NoteUserAction_After(Dravik_UserAction_Command);
-}
-
-// -------------------------------------------------------------------------------------------------
-// The selection dialog.
-
-SetSelectionDialogBox::SetSelectionDialogBox()
-    : KVF_StandardDialogBox(Modal, "Select Which " + GetImportElementTypeName() + " to Import",
-                            ButtonsBelowRight, false) {
-    AddHelpTopic(HelpTopic, 0);
-}
-
-SetSelectionDialogBox::~SetSelectionDialogBox() = default;
-
-void SetSelectionDialogBox::AddChoice(int32_t id, const KV_String &text) {
-    Choices.push_back({id, text});
-}
-
-KV_ReadOnlyIterator<int32_t> SetSelectionDialogBox::GetValue() const {
-    KV_Vector<int32_t> ids;
-    for (int32_t id : SelectedIds)
-        ids.Append(id);
-    return KV_ReadOnlyIterator<int32_t>(new KV_AccumulatingIteratorReference<int32_t>(ids));
-}
-
-void SetSelectionDialogBox::Init_AddClientControls(KVF_ColumnGlyph *column) {
-    column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
-    ListGlyph = new KVF_ListGlyph(KVF_ListGlyph::ListMode_Flat);
-    column->AddToBottom(ListGlyph);
-    KVF_RowGlyph *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Bottom);
-    row->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).x);
-    row->AddToEnd(new KVF_CallbackTextButtonGlyph("Select &All",
-                                                  KV_Functor<void>(this, &SetSelectionDialogBox::SelectAll)));
-    row->AddToEnd(new KVF_CallbackTextButtonGlyph(
-        "Select &None", KV_Functor<void>(this, &SetSelectionDialogBox::SelectNone)));
-    row->AddToEnd(new KVF_CallbackTextButtonGlyph(
-        "&Invert Selection", KV_Functor<void>(this, &SetSelectionDialogBox::InvertSelection)));
-    column->AddToBottom(row);
-}
-
-void SetSelectionDialogBox::LoadControls() {
-    if (Choices.size() > 1)
-        KV_RawArrayHeapSort(
-            Choices.data(), static_cast<int32_t>(Choices.size()),
-            [](const SetSelectionDialogBox_ChoiceStruct &a, const SetSelectionDialogBox_ChoiceStruct &b) {
-                return a.Text.CompareTo(b.Text) < 0;
-            });
-    ListGlyph->Clear();
-    for (const SetSelectionDialogBox_ChoiceStruct &c : Choices)
-        ListGlyph->InsertAsLastRoot(new SetSelectionDialogBox_ListGlyphElement(c.Text, 0, c.Id));
-}
-
-template <class F> void SetSelectionDialogBox::ChangeStates(F change) {
-    for (KVF_ListGlyphElement *e = ListGlyph->GetFirst(); e;
-         e = ListGlyph->GetNext(e, KVF_ListGlyph::Subset_All)) {
-        auto *element = dynamic_cast<SetSelectionDialogBox_ListGlyphElement *>(e);
-        KV_AssertText(element, "Element2", "editor/io/Dravik_ImportFromDAFIF");
-        if (element)
-            change(*element);
-    }
-}
-
-void SetSelectionDialogBox::SaveControls() {
-    SelectedIds.clear();
-    ChangeStates([this](SetSelectionDialogBox_ListGlyphElement &e) {
-        if (e.GetState() > 0)
-            SelectedIds.push_back(e.Id);
-    });
-}
-
-void SetSelectionDialogBox::SelectAll() {
-    ChangeStates([](SetSelectionDialogBox_ListGlyphElement &e) { e.SetState(1); });
-    QueueVisualStateUpdate();
-}
-
-void SetSelectionDialogBox::SelectNone() {
-    ChangeStates([](SetSelectionDialogBox_ListGlyphElement &e) { e.SetState(0); });
-    QueueVisualStateUpdate();
-}
-
-void SetSelectionDialogBox::InvertSelection() {
-    ChangeStates([](SetSelectionDialogBox_ListGlyphElement &e) { e.SetState(e.GetState() == 0 ? 1 : 0); });
-    QueueVisualStateUpdate();
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -711,16 +530,13 @@ void ImportAirfield() {
                            "The DAFIF airfield table " +
                                Quoted(GetTableFileName("DAFIFT\\ARPT\\ARPT.TXT").GetAbsolutePathName()) +
                                " holds no airfield that can be imported.");
-    KVF_SimpleStringSelectionDialogBox dialog("Select DAFIF Airfield To Import", KV_String());
-    dialog.AddHelpTopic(HelpTopic, 0);
+    std::vector<KV_String> choices;
+    choices.reserve(table.size());
     for (const ARPTElementType &airfield : table)
-        dialog.AddPossibleValue(GetAirfieldChoiceText(airfield));
-    dialog.Run();
-    for (const ARPTElementType &airfield : table)
-        if (GetAirfieldChoiceText(airfield) == dialog.GetValue()) {
-            SetSiteFromAirfield(airfield);
-            return;
-        }
+        choices.push_back(GetAirfieldChoiceText(airfield));
+    const int32_t chosen =
+        Dravik_GetCaseUserInterface().ChooseOne("Select DAFIF Airfield To Import", HelpTopic, choices);
+    SetSiteFromAirfield(table.at(static_cast<size_t>(chosen)));
 }
 
 // -------------------------------------------------------------------------------------------------

@@ -5,7 +5,9 @@
 // areas and military training routes near the reference point are offered in a check-box list and
 // the chosen ones are added. Each import is one user action, asks for the dataset and the search
 // radius in an options dialog whose values the configuration store keeps, and records what it did
-// in the case's history.
+// in the case's history. The dialogs answer the import's questions (Dravik_Question.h and the
+// choice of the case side's user interface); without them the stored options are taken, the first
+// airfield is chosen and no element is checked.
 //
 // Tables are read at their first use and kept for the run, each under its own file, so another
 // dataset chosen later is read from its own tables; a table whose reading failed is not kept.
@@ -13,7 +15,6 @@
 #include "Dravik_Altitude.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
 
-#include "KVF_StandardDialogBox.h"
 #include "KV_FileName.h"
 #include "KV_Iterator.h"
 #include "KV_Point.h"
@@ -23,7 +24,6 @@
 #include <cstdint>
 #include <vector>
 
-class KVF_ListGlyph;
 class KV_DelimitedColumnTextStreamParser;
 class KVGIS_CoordinateSystem;
 class KVGIS_CoordinateSystemTransformation;
@@ -78,8 +78,18 @@ int32_t ReadDAFIFEdition(const KV_String &versionText);
 // Warns when the chosen dataset is of another edition; the warning's Cancel ends the command.
 void CheckDAFIFEdition();
 
-// Runs the options dialog of the current kind; Cancel throws the user's cancel.
-void ShowInitialImportOptionsDialogBox();
+// The options question of the current kind, filled with the options of the run.
+struct InitialImportOptions {
+    KV_FileName VersionFile;
+    double SearchRadius = 0.0;
+    int32_t SearchRadiusUnits = 0;
+};
+// Asks the options question and takes its answer as the options of the run; Cancel throws the
+// user's cancel. Without a dialog to answer, a VERSION file that does not serve ends the command
+// with the dialog's error.
+void AskInitialImportOptions();
+// The title of the error about a VERSION file that does not serve.
+KV_String GetIllegalVersionFileTitle();
 
 KVGIS_CoordinateSystem GetDAFIFCoordinateSystem();
 KVGIS_CoordinateSystemTransformation Get_DAFIF_To_Storeage_Transformation();
@@ -89,39 +99,23 @@ KVGIS_CoordinateSystemTransformation Get_DAFIF_To_XY_Transformation();
 // A table of the dataset from its path relative to the dataset folder ("DAFIFT\ARPT\ARPT.TXT").
 KV_FileName GetTableFileName(const char *relativePath);
 
-// One choice of the selection dialog: the caller's id and the line shown.
+// One choice of the selection question: the caller's id and the line shown.
 struct SetSelectionDialogBox_ChoiceStruct {
     int32_t Id = 0;
     KV_String Text;
 };
 using ChoiceList = std::vector<SetSelectionDialogBox_ChoiceStruct>;
 
-// The check-box list of the elements an import found; OK gives the checked ids in the order of
-// the list, which is the byte order of the texts.
-class SetSelectionDialogBox : public KVF_StandardDialogBox {
-public:
-    SetSelectionDialogBox();
-    ~SetSelectionDialogBox() override;
-
-    void AddChoice(int32_t id, const KV_String &text);
-    KV_ReadOnlyIterator<int32_t> GetValue() const;
-    const std::vector<int32_t> &GetSelectedIds() const { return SelectedIds; }
-
-    void Init_AddClientControls(KVF_ColumnGlyph *column) override;
-    void LoadControls() override;
-    void SaveControls() override;
-
-    void SelectAll();
-    void SelectNone();
-    void InvertSelection();
-
-private:
-    template <class F> void ChangeStates(F change);
-
-    KVF_ListGlyph *ListGlyph = nullptr;
+// The question of which elements an import found are to be added; in the editor a check-box list
+// whose OK gives the checked ids in the order of the list, which is the byte order of the texts.
+// Unanswered, none is chosen, as none is checked when the list opens.
+struct SetSelection {
     ChoiceList Choices;
     std::vector<int32_t> SelectedIds;
 };
+
+// The help topic of the import's dialogs.
+inline constexpr char HelpTopic[] = "Dravik_ImportingFromDAFIF_id";
 
 // One airfield row.
 struct ARPTElementType {

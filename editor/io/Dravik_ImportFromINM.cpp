@@ -14,21 +14,14 @@
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
 #include "Dravik_Noisefile.h"
+#include "Dravik_Question.h"
 #include "Dravik_SubsystemManager.h"
 
 #include "KVDBF_Utils.h"
-#include "KVF_ClientLabelGlyph.h"
-#include "KVF_ColumnGlyph.h"
-#include "KVF_FileNameInputGlyph.h"
-#include "KVF_Metrics.h"
-#include "KVF_NullDrawableGlyph.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_SimpleBreakingTextDisplayGlyph.h"
-#include "KVF_StandardDialogBox.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_XY.h"
-#include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KVLOW_Char.h"
+#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
@@ -42,8 +35,6 @@
 #include <vector>
 
 namespace {
-const char ConfigFolderName[] = "DialogBoxName_ImportFromINM_InitialImportOptionsDialogBox";
-
 KV_String Quoted(const KV_FileName &file) {
     return "\"" + file.GetAbsolutePathName() + "\"";
 }
@@ -80,7 +71,7 @@ void ReadCodeTable(Dravik_INMToTessamAircraftCodeTable &table) {
 // --- the options ---
 
 KV_RegistryFolder *ConfigFolder() {
-    return KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(ConfigFolderName);
+    return KV_AppConfigRegistry_GetDialogBoxConfigFolder(Dravik_ImportFromINM_OptionsFolderName);
 }
 
 KV_Point<double> StudyOrigin(0.0, 0.0);
@@ -115,121 +106,17 @@ KV_String LowerFileName(const KV_FileName &file) {
     return name;
 }
 
-KVF_Glyph *VerticalSpacer(KVF_SizeMetricType metric) {
-    return new KVF_NullDrawableGlyph(KVF_Point(1, KVF_GetSizeMetric(metric).y));
-}
-
-KVF_Glyph *TextDisplay(const KV_String &text) {
-    auto *display = new KVF_SimpleBreakingTextDisplayGlyph(text);
-    display->SetAllowStretching(false);
-    return display;
-}
-
-KVF_FileNameInputGlyph *DbfInput(const KV_String &optionsFolder, const KV_String &title) {
-    static int DbfFilter;
-    auto *input = new KVF_FileNameInputGlyph(KV_FileName());
-    input->SetFileMustExist(true);
-    input->SetOptionsFolderName(optionsFolder);
-    input->SetQueryDialogBoxTitle(title);
-    input->AddFilter("DBF Files", "dbf", &DbfFilter, true);
-    return input;
-}
-
-class InitialImportOptionsDialogBox : public KVF_StandardDialogBox {
-public:
-    InitialImportOptionsDialogBox()
-        : KVF_StandardDialogBox(Modal, "Import INM Case", ButtonsBelowRight, false) {}
-    ~InitialImportOptionsDialogBox() override = default;
-
-    void Init_AddClientControls(KVF_ColumnGlyph *organizer) override {
-        organizer->AddToBottom(VerticalSpacer(KVF_SizeMetric_Space16));
-        SystemFileInput =
-            DbfInput("DialogBoxName_ImportFromDAFIF_InitialImportOptionsDialogBox_SystemProfPtsFile",
-                     "Select the prof_pts.dbf file in the INM sys_data directory");
-        organizer->AddToBottom(Group("INM System Data File \"prof_pts.dbf\":", SystemFileInput,
-                                     "Find the file named \"prof_pts.dbf\", which will be located\n"
-                                     "in INM's \"sys_data\" subdirectory."));
-        organizer->AddToBottom(VerticalSpacer(KVF_SizeMetric_Space16));
-        CaseFileInput =
-            DbfInput("DialogBoxName_ImportFromDAFIF_InitialImportOptionsDialogBox_CaseOpsCalcFile",
-                     "Select the ops_calc.dbf file in the INM case you wish to import");
-        organizer->AddToBottom(Group("INM Case File \"ops_calc.dbf\":", CaseFileInput,
-                                     "Find the file named \"ops_calc.dbf\", which will be located\n"
-                                     "in the case directory of the INM case you wish to import.\n"
-                                     "You may need to run the INM case to create this file.\n"));
-        organizer->AddToBottom(VerticalSpacer(KVF_SizeMetric_Space16));
-        OriginInput =
-            new KVGISxKVF_CoordinateInputGlyph(KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84),
-                                               Dravik_GetStoreageCoordinateSystem(), false);
-        organizer->AddToBottom(Group("Origin of INM Study Coordinates:", OriginInput,
-                                     "Enter the origin of the coordinates used by the INM study that\n"
-                                     "contains the case you are importing.  You can find the origin by\n"
-                                     "choosing Study from INM's Setup menu."));
-        organizer->AddToBottom(VerticalSpacer(KVF_SizeMetric_Space16));
-    }
-
-    void LoadControls() override {
-        SystemFileInput->SetValue(GetSystemProfPtsFile());
-        CaseFileInput->SetValue(GetCaseOpsCalcFile());
-        OriginInput->SetValue(StudyOrigin);
-    }
-
-    void SaveControls() override {
-        GetSystemProfPtsFile() = SystemFileInput->GetValue();
-        GetCaseOpsCalcFile() = CaseFileInput->GetValue();
-        StudyOrigin = OriginInput->GetValue();
-    }
-
-    void ValidateControls() override {
-        KVF_StandardDialogBox::ValidateControls();
-        const KV_FileName caseFile = CaseFileInput->GetValue();
-        if (!KV_FileUtils::FileExists(caseFile))
-            ReportValidationError("Illegal ops_calc.dbf file",
-                                  "The file " + Quoted(caseFile) + " does not exist.", CaseFileInput,
-                                  nullptr);
-        if (LowerFileName(caseFile) != "ops_calc.dbf")
-            ReportValidationError("Illegal ops_calc.dbf file",
-                                  "Select the file named \"ops_calc.dbf\".  You may need to run the INM case "
-                                  "to create this file.",
-                                  CaseFileInput, nullptr);
-        const KV_FileName systemFile = SystemFileInput->GetValue();
-        if (!KV_FileUtils::FileExists(systemFile))
-            ReportValidationError("Illegal prof_pts.dbf file",
-                                  "The file " + Quoted(systemFile) + " does not exist.", SystemFileInput,
-                                  nullptr);
-        if (LowerFileName(systemFile) != "prof_pts.dbf")
-            ReportValidationError("Illegal prof_pts.dbf file", "Select the file named \"prof_pts.dbf\".",
-                                  SystemFileInput, nullptr);
-        KV_String folder = systemFile.GetAbsolutePath();
-        if (folder.GetLength() > 0 && (folder.Right(1) == "\\" || folder.Right(1) == "/"))
-            folder = folder.Left(folder.GetLength() - 1);
-        if (!EndsWithIgnoringCase(folder, "sys_data"))
-            ReportValidationError(
-                "Illegal prof_pts.dbf file",
-                "The \"prof_pts.dbf\" file must be located in INM's \"sys_data\" subdirectory.",
-                SystemFileInput, nullptr);
-    }
-
-private:
-    KVF_FileNameInputGlyph *SystemFileInput = nullptr;
-    KVF_FileNameInputGlyph *CaseFileInput = nullptr;
-    KVGISxKVF_CoordinateInputGlyph *OriginInput = nullptr;
-
-    static KVF_Glyph *Group(const KV_String &label, KVF_Glyph *input, const KV_String &help) {
-        auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
-        column->AddToBottom(input);
-        column->AddToBottom(VerticalSpacer(KVF_SizeMetric_Space8));
-        column->AddToBottom(TextDisplay(help));
-        return new KVF_StoredTextClientLabelGlyph(column, label,
-                                                  KVF_ClientLabelGlyph::LabelPosition_AboveIndented);
-    }
-};
-
-void ShowInitialImportOptionsDialogBox() {
-    InitialImportOptionsDialogBox dialog;
-    dialog.SetUserConfigurationFolder(ConfigFolder());
-    dialog.AddHelpTopic("Dravik_ImportingFromINM_id", 0);
-    dialog.Run();
+// The options of the run as the question's answer; without a dialog to answer, a fault of the
+// stored options ends the command.
+void AskOptions() {
+    Dravik_ImportFromINM_Options options{GetSystemProfPtsFile(), GetCaseOpsCalcFile(), StudyOrigin};
+    if (!Dravik_AskQuestion(options))
+        if (const std::optional<Dravik_ImportFromINM_OptionsFault> fault =
+                Dravik_CheckImportFromINMOptions(options))
+            throw KV_Exception(fault->Title, fault->Text);
+    GetSystemProfPtsFile() = options.SystemProfPtsFile;
+    GetCaseOpsCalcFile() = options.CaseOpsCalcFile;
+    StudyOrigin = options.StudyOrigin;
 }
 
 // --- reading the tables ---
@@ -455,6 +342,39 @@ KV_FileName &GetCaseOpsCalcFile() {
 
 KV_Point<double> &GetStudyOrigin() {
     return StudyOrigin;
+}
+
+std::optional<Dravik_ImportFromINM_OptionsFault>
+Dravik_CheckImportFromINMOptions(const Dravik_ImportFromINM_Options &options) {
+    using Field = Dravik_ImportFromINM_OptionsField;
+    const KV_FileName &caseFile = options.CaseOpsCalcFile;
+    if (!KV_FileUtils::FileExists(caseFile))
+        return Dravik_ImportFromINM_OptionsFault{"Illegal ops_calc.dbf file",
+                                                 "The file " + Quoted(caseFile) + " does not exist.",
+                                                 Field::CaseOpsCalcFile};
+    if (LowerFileName(caseFile) != "ops_calc.dbf")
+        return Dravik_ImportFromINM_OptionsFault{
+            "Illegal ops_calc.dbf file",
+            "Select the file named \"ops_calc.dbf\".  You may need to run the "
+            "INM case to create this file.",
+            Field::CaseOpsCalcFile};
+    const KV_FileName &systemFile = options.SystemProfPtsFile;
+    if (!KV_FileUtils::FileExists(systemFile))
+        return Dravik_ImportFromINM_OptionsFault{"Illegal prof_pts.dbf file",
+                                                 "The file " + Quoted(systemFile) + " does not exist.",
+                                                 Field::SystemProfPtsFile};
+    if (LowerFileName(systemFile) != "prof_pts.dbf")
+        return Dravik_ImportFromINM_OptionsFault{
+            "Illegal prof_pts.dbf file", "Select the file named \"prof_pts.dbf\".", Field::SystemProfPtsFile};
+    KV_String folder = systemFile.GetAbsolutePath();
+    if (folder.GetLength() > 0 && (folder.Right(1) == "\\" || folder.Right(1) == "/"))
+        folder = folder.Left(folder.GetLength() - 1);
+    if (!EndsWithIgnoringCase(folder, "sys_data"))
+        return Dravik_ImportFromINM_OptionsFault{
+            "Illegal prof_pts.dbf file",
+            "The \"prof_pts.dbf\" file must be located in INM's \"sys_data\" subdirectory.",
+            Field::SystemProfPtsFile};
+    return std::nullopt;
 }
 
 // --- the importer ---
@@ -983,7 +903,7 @@ void Dravik_ImportFromINM() {
     try {
         Dravik_GetINMToTessamAircraftCodeTable();
         LoadOptionsFromAppConfigRegistry();
-        ShowInitialImportOptionsDialogBox();
+        AskOptions();
         SaveOptionsToAppConfigRegistry();
         Dravik_Importer_INM importer(current, GetSystemProfPtsFile(), GetCaseOpsCalcFile(), StudyOrigin);
         importer.Import();

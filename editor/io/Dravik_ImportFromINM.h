@@ -16,6 +16,7 @@
 #include "KV_StringStream.h"
 
 #include <cstdint>
+#include <optional>
 
 class Dravik_Case;
 
@@ -45,6 +46,29 @@ KV_FileName &GetSystemProfPtsFile();
 KV_FileName &GetCaseOpsCalcFile();
 // Longitude and latitude in decimal degrees on WGS 84.
 KV_Point<double> &GetStudyOrigin();
+
+// The configuration folder of the options and of the options dialog's layout.
+inline constexpr char Dravik_ImportFromINM_OptionsFolderName[] =
+    "DialogBoxName_ImportFromINM_InitialImportOptionsDialogBox";
+
+// The question the command asks (Dravik_Question.h), filled with the options of the run; in the
+// editor the import's options dialog answers it. Without a dialog the options stand as stored, and
+// a fault of theirs ends the command with its error.
+struct Dravik_ImportFromINM_Options {
+    KV_FileName SystemProfPtsFile;
+    KV_FileName CaseOpsCalcFile;
+    KV_Point<double> StudyOrigin{0.0, 0.0};
+};
+
+enum class Dravik_ImportFromINM_OptionsField { SystemProfPtsFile, CaseOpsCalcFile };
+struct Dravik_ImportFromINM_OptionsFault {
+    KV_String Title;
+    KV_String Text;
+    Dravik_ImportFromINM_OptionsField Field;
+};
+// The first fault of the options, the case file's before the system file's; none when they serve.
+std::optional<Dravik_ImportFromINM_OptionsFault>
+Dravik_CheckImportFromINMOptions(const Dravik_ImportFromINM_Options &options);
 
 // --- The importer ---
 

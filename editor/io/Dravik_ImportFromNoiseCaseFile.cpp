@@ -13,12 +13,10 @@
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
+#include "Dravik_Question.h"
 #include "Dravik_SortingAndFiltering.h"
 #include "Dravik_SubsystemManager.h"
 
-#include "KVF_FileNameQueryDialogBox.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KV_Exception.h"
 
 #include "KV_AccumulatingIterator.h"
@@ -620,37 +618,13 @@ KV_String Quoted(const KV_String &text) {
     return "\"" + text + "\"";
 }
 
-KV_String Joined(std::initializer_list<KV_String> extensions) {
-    KV_String text;
-    for (const KV_String &e : extensions)
-        text += (text.IsEmpty() ? KV_String() : KV_String(",")) + e;
-    return text;
-}
-
-KV_FileName RunImportCaseSelectionDialogBox() {
-    KVF_FileNameQueryDialogBox box;
-    box.SetQueryMode(KVF_FileNameQueryDialogBox::QueryMode_Open);
-    box.SetFileName(GetImportFromCaseFileName(GetOptionsFolder()));
-    box.SetOptionsFolderName("Dravik_SelectImportFromCaseFileNameDialogBox");
-    box.SetTitle("Select the Noise Case File to Import Data From");
-    const KV_String caseExt = Dravik_GetFileExtension_DravikCase(), ops = Dravik_GetFileExtension_OPS(),
-                    opx = Dravik_GetFileExtension_OPX(), dvk = Dravik_GetFileExtension_DVK(),
-                    ins = Dravik_GetFileExtension_INS(), inx = Dravik_GetFileExtension_INX(),
-                    inp = Dravik_GetFileExtension_RivvelVer2();
-    box.SetDefaultExtension(caseExt);
-    box.SetFileMustExist(true);
-    box.SetVerifyOnOverwrite(false);
-    box.AddFilter("All Recognized File Types", Joined({caseExt, ops, opx, dvk, ins, inx, inp}), nullptr,
-                  false);
-    box.AddFilter("Dravik Cases (*." + caseExt + ", *." + dvk + ")", Joined({caseExt, dvk}), nullptr, false);
-    box.AddFilter("OPS/OPX Files (*." + ops + ", *." + opx + ")", Joined({ops, opx}), nullptr, false);
-    box.AddFilter("Rivvel Input Files (*." + ins + ", *." + inx + ", *." + inp + ")", Joined({ins, inx, inp}),
-                  nullptr, false);
-    box.Run();
-    const KV_FileName chosen = box.GetFileName();
-    // Remembered before the file is read, so a file that fails to load is offered again.
-    KV_SetFileName(GetOptionsFolder(), ImportFromCaseFileNameKey, chosen);
-    return chosen;
+// The file to read: the question's answer, remembered before the file is read, so a file that
+// fails to load is offered again.
+KV_FileName ChooseImportFile() {
+    ImportFileQuestion question{GetImportFromCaseFileName(GetOptionsFolder())};
+    Dravik_AskQuestion(question);
+    KV_SetFileName(GetOptionsFolder(), ImportFromCaseFileNameKey, question.FileName);
+    return question.FileName;
 }
 
 void LoadCaseDiscardingFormat(const KV_FileName &fileName, Dravik_Case &aCase) {
@@ -674,28 +648,6 @@ const ImportReader ImportReaders[] = {
     {Dravik_ContainsCase_Rivvel3, Dravik_ImportCase_Rivvel3},
 };
 
-class ImportOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
-public:
-    ImportOptionsDialogBox(Dravik_Case &importedCase, const KV_FileName &fileName)
-        : KVF_PLUGIN_OptionsHierarchyDialogBox("Importing From Noise Case File " +
-                                               Quoted(fileName.GetFileName())),
-          ImportedCase(importedCase) {
-        SetUserConfigurationFolder(
-            KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder("ImportFromDravikCaseOptionsDialogBox"));
-        AddHelpTopic("Dravik_ImportFromCase_id", 0);
-        AddImportOptionsPages(*this, ImportedCase, fileName);
-    }
-    ~ImportOptionsDialogBox() override = default;
-    bool Cust_ShowApplyButton() const override { return false; }
-
-private:
-    Dravik_Case &ImportedCase;
-};
-
-void RunImportOptionsDialogBox(Dravik_Case &importedCase, const KV_FileName &fileName) {
-    ImportOptionsDialogBox dialog(importedCase, fileName);
-    dialog.Run();
-}
 } // namespace
 
 void LoadImportCase(const KV_FileName &fileName, Dravik_Case &importedCase) {
@@ -715,10 +667,11 @@ void LoadImportCase(const KV_FileName &fileName, Dravik_Case &importedCase) {
 
 void ImportFromNoiseCaseFile() {
     Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
-    const KV_FileName fileName = RunImportCaseSelectionDialogBox();
+    const KV_FileName fileName = ChooseImportFile();
     Dravik_Case importedCase;
     LoadImportCase(fileName, importedCase);
-    RunImportOptionsDialogBox(importedCase, fileName);
+    ImportOptionsQuestion options{importedCase, fileName};
+    Dravik_AskQuestion(options);
     // A failure part way through the copying would leave some copies in the case outside any
     // closed action, where undo cannot reach them: the case is put back as it was first.
     Dravik_Case *current = Dravik_GetCurrentCase();

@@ -20,7 +20,6 @@ class Dravik_Chunk;
 class Dravik_ChunkType;
 struct Dravik_ChunkType_ChunkLinkFieldInfoType;
 class KV_RegistryFolder;
-class KVF_PLUGIN_OptionsHierarchyDialogBox;
 
 namespace Dravik_ImportFromNoiseCaseFile {
 
@@ -88,13 +87,6 @@ void SetMultipleInstanceChunkImportOptions(const MultipleInstanceChunkImportOpti
 KV_String GetSummaryText(Dravik_Case &importedCase, const KV_FileName &fileName,
                          KV_ReadOnlyIterator<KV_UID> groupIds, KV_RegistryFolder *folder);
 
-// Adds the pages of the import options dialog: names and notes, linked objects, the values of the
-// current case's groups the imported case lacks (only when there are such groups), one page per
-// importable type under "Import", and the summary. The pages read the imported case and move the
-// options between their controls and the folder.
-void AddImportOptionsPages(KVF_PLUGIN_OptionsHierarchyDialogBox &dialog, Dravik_Case &importedCase,
-                           const KV_FileName &fileName, KV_RegistryFolder *folder = GetOptionsFolder());
-
 // The name with the prefix kept whole and the name giving way first under the type's maximum
 // name length.
 KV_String CreateModifiedInstanceName(KV_String name, const KV_String &prefix, const KV_String &suffix,
@@ -108,6 +100,18 @@ KV_UID GetOldChunkLinkFieldInfoTableIndexId(const Dravik_Chunk *chunk,
 // cannot be read change nothing.
 void AddImportedChunksToCurrentCase(Dravik_Case &importedCase,
                                     KV_RegistryFolder *folder = GetOptionsFolder());
+
+// The command's two questions (Dravik_Question.h), answered in the editor by the file dialog and
+// the options dialog. Without them the file last chosen is read and the stored options are taken.
+struct ImportFileQuestion {
+    // The file last chosen, then the one to read.
+    KV_FileName FileName;
+};
+struct ImportOptionsQuestion {
+    // The case read from the file; the answer writes its options to the options folder.
+    Dravik_Case &ImportedCase;
+    KV_FileName FileName;
+};
 
 // The command "Import from Noise Case File...", one user action: the analyst picks a file of any
 // kind the editor reads (remembered at once), it is read into a case of the command's own, the

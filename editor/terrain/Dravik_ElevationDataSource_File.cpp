@@ -2,12 +2,12 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Picture.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "KVCG_Line.h"
-#include "KVF_MessageDialogBox.h"
 #include "KVGIS_Canvas.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KV_Assert.h"
@@ -48,24 +48,6 @@ KVCG_Polygon Dravik_TerrainFile_LongLatRectangleInStoreageCoords(const KV_Rectan
 
 KV_String Dravik_TerrainFileErrorText(const char *before, const KV_FileName &fileName, const char *after) {
     return KV_String(before) + fileName.GetAbsolutePathName() + after;
-}
-
-Dravik_TerrainFileDialogBox::Dravik_TerrainFileDialogBox(const Dravik_TerrainFileDialogTexts &texts,
-                                                         const KV_FileName &fileName)
-    : KVF_SimpleDialogBox(texts.Title, ButtonsBelowRight, false),
-      FileInput(new KVF_FileNameInputGlyph(fileName)) {
-    static int FilterTag;
-    AddHelpTopic("Dravik_ElevationAndImpedanceChunks_id", 0);
-    FileInput->SetQueryMode(KVF_FileNameInputGlyph::QueryMode_Open);
-    FileInput->SetQueryDialogBoxTitle(texts.QueryDialogTitle);
-    FileInput->SetFileMustExist(true);
-    FileInput->SetOptionsFolderName(texts.OptionsFolderName);
-    FileInput->AddFilter(texts.FilterName, texts.FilterExtensions, &FilterTag, true);
-    AddToClientArea(FileInput, texts.FileLabel);
-}
-
-KV_FileName Dravik_TerrainFileDialogBox::GetFileName() const {
-    return FileInput->GetValue();
 }
 
 template <Dravik_TerrainFamily F> void Dravik_TerrainDataSourceImp_File<F>::SetUserOptionsToDefault() {
@@ -166,7 +148,7 @@ void Dravik_TerrainDataSourceImp_File<F>::LoadState(const KV_RegistryFolder *fol
 template <Dravik_TerrainFamily F> void Dravik_TerrainDataSourceImp_File<F>::DisplayEditDialogBox() {
     KV_Hasher before;
     Hash(before);
-    RunEditDialogBox(FileName);
+    Base::DisplayEditDialogBox();
     KV_Hasher after;
     Hash(after);
     if (before.GetHash() == after.GetHash())
@@ -179,9 +161,7 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainDataSourceImp_File<F>::Disp
     } catch (const KV_Exception &e) {
         // The new name stays: the analyst may bring the file later; nothing is drawn until then.
         CachedBoundingPolygon = KVCG_Polygon();
-        KVF_ErrorMessageDialogBox(e, nullptr, KVF_SimpleMessageDialogBox::PredefinedBitmap_Error,
-                                  KVF_MessageDialogBox::SelectedButton_OK)
-            .Run();
+        Dravik_ShowErrorNotice(e);
     }
     KV_AssertText(!ScalarField, "ScalarField.IsNull()", SourceFile);
 }

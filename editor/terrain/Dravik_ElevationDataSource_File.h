@@ -4,14 +4,13 @@
 // the area the file covers as found by the last load (stored with the case, so that drawing and
 // grid building never open the file), the query session that loads the file into a field and
 // answers through it, the drawing of the covered area and the edit protocol: the kind's dialog,
-// then a trial load only when the source's hash changed. A kind adds its name, its extension, its
-// loader and its dialog. The elevation and impedance bases are one template over the family.
+// then a trial load only when the source's hash changed. A kind adds its name, its extension and its
+// loader; the editor registers its dialog. The elevation and impedance bases are one template over
+// the family.
 
 #include "Dravik_TerrainDataSource.h"
 
 #include "KVCG_ScalarField.h"
-#include "KVF_FileNameInputGlyph.h"
-#include "KVF_StandardDialogBox.h"
 #include "KVGIS_CoordinateSystem.h"
 #include "KVGIS_CoordinateSystemTransformation.h"
 #include "KV_CountedPtr.h"
@@ -45,8 +44,6 @@ public:
     virtual void LoadFile(const KV_FileName &fileName, KVCG_Polygon &boundingPolygon,
                           ScalarFieldHandle &scalarField, KVGIS_CoordinateSystem &coordinateSystem,
                           bool loadScalarField) const = 0;
-    // The kind's modal dialog; a cancel ends with KV_CancelCurrentOperationException, nothing changed.
-    virtual void RunEditDialogBox(KV_FileName &fileName) = 0;
 
     void SetUserOptionsToDefault() override;
     KV_String GetDescription() const override;
@@ -81,27 +78,6 @@ private:
 
 using Dravik_ElevationDataSourceImp_File = Dravik_TerrainDataSourceImp_File<Dravik_TerrainFamily::Elevation>;
 using Dravik_ImpedanceDataSourceImp_File = Dravik_TerrainDataSourceImp_File<Dravik_TerrainFamily::Impedance>;
-
-// The dialog of a file kind: the file-name input, then whatever the kind adds. The help topic is
-// the one of the elevation and impedance chunks.
-struct Dravik_TerrainFileDialogTexts {
-    const char *Title;
-    const char *QueryDialogTitle;
-    const char *OptionsFolderName;
-    const char *FilterName;
-    const char *FilterExtensions;
-    const char *FileLabel;
-};
-
-class Dravik_TerrainFileDialogBox : public KVF_SimpleDialogBox {
-public:
-    Dravik_TerrainFileDialogBox(const Dravik_TerrainFileDialogTexts &texts, const KV_FileName &fileName);
-    KV_FileName GetFileName() const;
-    KVF_FileNameInputGlyph *GetFileInput() const { return FileInput; }
-
-private:
-    KVF_FileNameInputGlyph *FileInput;
-};
 
 // A rectangle of longitude (x) and latitude (y) on the default datum as a closed polygon (south-west,
 // south-east, north-east, north-west, south-west) in storage coordinates.

@@ -15,18 +15,11 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace {
-const Dravik_TerrainFileDialogTexts DialogTexts{
-    "National Elevation Dataset GridFloat File Options",
-    "Select National Elevation Dataset GridFloat File",
-    "Dravik_DialogBox_ElevationDataSource_File_NED_SelectElevationFile",
-    "National Elevation Dataset GridFloat (.flt) Files",
-    "flt",
-    "File name:"};
-
 constexpr int32_t MaxCount = std::numeric_limits<int32_t>::max();
 
 KV_String Lower(const KV_String &text) {
@@ -167,10 +160,4 @@ void Dravik_ElevationDataSourceImp_File_NED::LoadFile(const KV_FileName &fileNam
             scalarField = ScalarFieldHandle(field.release());
         }
     });
-}
-
-void Dravik_ElevationDataSourceImp_File_NED::RunEditDialogBox(KV_FileName &fileName) {
-    Dravik_TerrainFileDialogBox dialog(DialogTexts, fileName);
-    dialog.Run();
-    fileName = dialog.GetFileName();
 }

@@ -20,7 +20,6 @@ public:
     KV_String GetDefaultFileExtension() const override { return "flt"; }
     void LoadFile(const KV_FileName &fileName, KVCG_Polygon &boundingPolygon, ScalarFieldHandle &scalarField,
                   KVGIS_CoordinateSystem &coordinateSystem, bool loadScalarField) const override;
-    void RunEditDialogBox(KV_FileName &fileName) override;
 };
 
 // What a GridFloat header holds.

@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -51,13 +52,6 @@ bool ReadDegrees(const std::string &text, size_t &pos, int32_t &degrees) {
     return pos > start;
 }
 
-const Dravik_TerrainFileDialogTexts DialogTexts{
-    "Shuttle Radar Topography Mission File Options",
-    "Select Shuttle Radar Topography Mission File",
-    "Dravik_DialogBox_ElevationDataSource_File_SRTM_SelectElevationFile",
-    "Shuttle Radar Topography Mission Files",
-    "hgt",
-    "File name:"};
 } // namespace
 
 KV_Point<double> Dravik_SRTM_ParseTileName(const KV_String &baseName) {
@@ -124,10 +118,4 @@ void Dravik_ElevationDataSourceImp_File_SRTM::LoadFile(const KV_FileName &fileNa
             scalarField = ScalarFieldHandle(field.release());
         }
     });
-}
-
-void Dravik_ElevationDataSourceImp_File_SRTM::RunEditDialogBox(KV_FileName &fileName) {
-    Dravik_TerrainFileDialogBox dialog(DialogTexts, fileName);
-    dialog.Run();
-    fileName = dialog.GetFileName();
 }

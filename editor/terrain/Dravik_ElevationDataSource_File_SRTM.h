@@ -19,7 +19,6 @@ public:
     KV_String GetDefaultFileExtension() const override { return "hgt"; }
     void LoadFile(const KV_FileName &fileName, KVCG_Polygon &boundingPolygon, ScalarFieldHandle &scalarField,
                   KVGIS_CoordinateSystem &coordinateSystem, bool loadScalarField) const override;
-    void RunEditDialogBox(KV_FileName &fileName) override;
 };
 
 // The south-west corner (longitude, latitude, whole degrees) a tile's base name gives; throws the

@@ -6,7 +6,6 @@
 #include "Dravik_Model.h"
 
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
-#include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_SeekableStreamSource.h"
@@ -28,39 +27,24 @@ struct SuiteGridTexts {
     const char *MissingBefore;
     const char *CorruptTitle;
     const char *CorruptBefore;
-    Dravik_TerrainFileDialogTexts Dialog;
-    const char *PointLabel;
 };
 
 template <Dravik_TerrainFamily F> const SuiteGridTexts &Texts();
 template <> const SuiteGridTexts &Texts<Dravik_TerrainFamily::Elevation>() {
-    static const SuiteGridTexts texts{
-        "Sondrel ELV File",
-        "elv",
-        KV_MetersPerFoot,
-        "Missing ELV File",
-        "Elevation file \"",
-        "Corrupt ELV File",
-        "The elevation file \"",
-        {"Sondrel ELV File Options", "Select elevation file",
-         "Dravik_DialogBox_ElevationDataSource_File_SondrelELV_SelectElevationFile", "Elevation Files", "elv",
-         "ELV file name:"},
-        "Default ELV file reference point location:"};
+    static const SuiteGridTexts texts{"Sondrel ELV File",     "elv",
+                                      KV_MetersPerFoot,       "Missing ELV File",
+                                      "Elevation file \"",    "Corrupt ELV File",
+                                      "The elevation file \""};
     return texts;
 }
 template <> const SuiteGridTexts &Texts<Dravik_TerrainFamily::Impedance>() {
-    static const SuiteGridTexts texts{
-        "Sondrel IMP File",
-        "imp",
-        1.0,
-        "Missing IMP File",
-        "Ground impedance file \"",
-        "Corrupt IMP File",
-        "The ground impedance file \"",
-        {"Sondrel IMP File Options", "Select ground impedance file",
-         "Dravik_DialogBox_ImpedanceDataSource_File_SondrelIMP_SelectImpedanceFile", "Ground Impedance Files",
-         "imp", "IMP file name:"},
-        "Default IMP file reference point location:"};
+    static const SuiteGridTexts texts{"Sondrel IMP File",
+                                      "imp",
+                                      1.0,
+                                      "Missing IMP File",
+                                      "Ground impedance file \"",
+                                      "Corrupt IMP File",
+                                      "The ground impedance file \""};
     return texts;
 }
 
@@ -142,23 +126,6 @@ void Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::LoadFile(const KV_FileName &
                                                            "\" is corrupt; the grid section is missing."));
         }
     });
-}
-
-template <Dravik_TerrainFamily F>
-void Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::RunEditDialogBox(KV_FileName &fileName) {
-    const SuiteGridTexts &texts = Texts<F>();
-    Dravik_TerrainFileDialogBox dialog(texts.Dialog, fileName);
-    KVGIS_CoordinateSystemOptions_LongLat display(KVGIS_CoordinateSystemOptions_LongLat::DecimalDegrees);
-    display.Order = 1;
-    auto *pointInput = new KVGISxKVF_CoordinateInputGlyph(
-        KVGIS_CreateCoordinateSystem_LongLat(
-            display, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))),
-        Dravik_GetStoreageCoordinateSystem(), false);
-    pointInput->SetValue(DefaultReferencePointLocation);
-    dialog.AddToClientArea(pointInput, texts.PointLabel);
-    dialog.Run();
-    fileName = dialog.GetFileName();
-    DefaultReferencePointLocation = pointInput->GetValue();
 }
 
 template class Dravik_TerrainDataSourceImp_File_SuiteGrid<Dravik_TerrainFamily::Elevation>;

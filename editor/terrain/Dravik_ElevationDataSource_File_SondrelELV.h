@@ -26,7 +26,6 @@ public:
     KV_String GetDefaultFileExtension() const override;
     void LoadFile(const KV_FileName &fileName, KVCG_Polygon &boundingPolygon, ScalarFieldHandle &scalarField,
                   KVGIS_CoordinateSystem &coordinateSystem, bool loadScalarField) const override;
-    void RunEditDialogBox(KV_FileName &fileName) override;
 
     // Longitude (x) and latitude (y), degrees.
     const KV_Point<double> &GetDefaultReferencePointLocation() const { return DefaultReferencePointLocation; }

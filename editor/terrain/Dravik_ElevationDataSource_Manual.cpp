@@ -118,6 +118,6 @@ void Dravik_ElevationDataSourceImp_Manual::HandleNotification_PointAddedOnMap(
 }
 
 void Dravik_ElevationDataSourceImp_Manual::DisplayEditDialogBox() {
-    RunElevationDataSourceOptionsDialogBox(Name);
+    Dravik_ElevationDataSourceImp::DisplayEditDialogBox();
     BoundingPolygonCacheDirty = true;
 }

@@ -6,13 +6,9 @@
 #include "Dravik_ElevationGrid.h"
 #include "Dravik_Model.h"
 #include "Dravik_Picture.h"
-#include "Dravik_ValueWithUnitsInputGlyphs.h"
 
 #include "KVCG_Line.h"
 #include "KVCG_RegularGridScalarField.h"
-#include "KVF_GlueGlyph.h"
-#include "KVF_SimpleBreakingTextDisplayGlyph.h"
-#include "KVF_StandardDialogBox.h"
 #include "KVGIS_Canvas.h"
 #include "KV_Exception.h"
 #include "KV_Registry.h"
@@ -86,22 +82,4 @@ void Dravik_ImpedanceDataSourceImp_ElevationGrid::LoadState(const KV_RegistryFol
                                                             Dravik_Case *aCase) {
     Dravik_ImpedanceDataSourceImp::LoadState(folder, aCase);
     ThresholdElevation = KV_GetDouble(folder, "ThresholdElevation", 0.0);
-}
-
-void Dravik_ImpedanceDataSourceImp_ElevationGrid::DisplayEditDialogBox() {
-    KVF_SimpleDialogBox dialog("Options for \"Calculate Ground Impedance from Elevation Grid\" Data Source",
-                               KVF_StandardDialogBox::ButtonsBelowRight, false);
-    dialog.AddHelpTopic("Dravik_ElevationAndImpedanceChunks_id", 0);
-    auto *threshold = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(Dravik_GetMinHeightOrAltitude(),
-                                                                        Dravik_GetMaxHeightOrAltitude(), 0);
-    threshold->SetValue(ThresholdElevation);
-    dialog.AddToClientArea(threshold, "Threshold elevation:");
-    dialog.AddToClientArea(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space1), KV_String());
-    auto *note = new KVF_SimpleBreakingTextDisplayGlyph(
-        "For locations with an elevation less than or equal to the threshold elevation,\nthe ground cover is "
-        "assumed to be water.");
-    note->SetLineBreakMode(KVF_SimpleBreakingTextDisplayGlyph::LineBreakMode_AtLineFeedsOnly);
-    dialog.AddToClientArea(note, KV_String());
-    dialog.Run();
-    ThresholdElevation = threshold->GetValue();
 }

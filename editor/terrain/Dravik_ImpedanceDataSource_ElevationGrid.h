@@ -27,7 +27,6 @@ public:
     void Hash(KV_Hasher &h) const override;
     void SaveState(KV_RegistryFolder *folder, Dravik_Case *aCase) const override;
     void LoadState(const KV_RegistryFolder *folder, Dravik_Case *aCase) override;
-    void DisplayEditDialogBox() override;
 
     // The elevation grid's rectangle in plane coordinates, enlarged by 0.1 m on every side.
     KV_Rectangle<double> CalculateGridBBoxInPlaneCoords() const;

@@ -2,14 +2,13 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_ElevationDataSource_File.h"
 #include "Dravik_Picture.h"
 
-#include "KVF_MessageDialogBox.h"
 #include "KVGIS_Canvas.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
-#include "KVGISxKVF_DatumInputGlyph.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
@@ -26,13 +25,6 @@ constexpr auto DefaultDatum = static_cast<KVGIS_Datum_StandardType>(110);
 constexpr int32_t WaterMinorCodes[] = {101, 104, 106, 107, 109, 110, 113, 114, 116, 118, 119,
                                        124, 402, 407, 412, 413, 414, 415, 416, 417, 421};
 
-const Dravik_TerrainFileDialogTexts DialogTexts{
-    "Digital Line Graph Hydrography File Options",
-    "Select Digital Line Graph Hydrography File",
-    "Dravik_DialogBox_ImpedanceDataSource_File_DLG_Hydrography_SelectFile",
-    "Digital Line Graph Files",
-    "opt,dlg,do,hyf",
-    "Digital line graph hydrography file name:"};
 } // namespace
 
 Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography::Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography()
@@ -180,13 +172,7 @@ void Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography::LoadState(const KV_Regi
 void Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography::DisplayEditDialogBox() {
     KV_Hasher before;
     Hash(before);
-    Dravik_TerrainFileDialogBox dialog(DialogTexts, FileName);
-    auto *datumInput = new KVGISxKVF_DatumInputGlyph;
-    datumInput->SetValue(Datum);
-    dialog.AddToClientArea(datumInput, "Geographic datum used to store coordinates in this DLG file:");
-    dialog.Run();
-    FileName = dialog.GetFileName();
-    Datum = datumInput->GetValue();
+    Dravik_ImpedanceDataSourceImp::DisplayEditDialogBox();
     KV_Hasher after;
     Hash(after);
     if (before.GetHash() == after.GetHash())
@@ -199,8 +185,6 @@ void Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography::DisplayEditDialogBox() 
                  system, false);
     } catch (const KV_Exception &e) {
         CachedBoundingPolygon = KVCG_Polygon();
-        KVF_ErrorMessageDialogBox(e, nullptr, KVF_SimpleMessageDialogBox::PredefinedBitmap_Error,
-                                  KVF_MessageDialogBox::SelectedButton_OK)
-            .Run();
+        Dravik_ShowErrorNotice(e);
     }
 }

@@ -3,11 +3,8 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_Metrics.h"
-#include "Dravik_ValueWithUnitsInputGlyphs.h"
 
 #include "KVCG_RegularGridScalarField.h"
-#include "KVF_SimpleGridGlyph.h"
-#include "KVF_StandardGridColumns.h"
 #include "KVGIS_ProjectionFamily.h"
 #include "KV_Assert.h"
 #include "KV_DelimitedColumnTextStreamParser.h"
@@ -23,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -31,14 +29,6 @@ constexpr int32_t NumClassCodes = 256;
 constexpr double MaxShift = 0.000001;
 constexpr double DefaultCellSize = 30.0;
 constexpr int32_t MaxCount = std::numeric_limits<int32_t>::max();
-
-const Dravik_TerrainFileDialogTexts DialogTexts{
-    "National Land Cover Data (NLCD) 2001 File Options",
-    "Select National Land Cover Data (NLCD) 2001 .bil file",
-    "Dravik_DialogBox_ImpedanceDataSource_File_NLCD2001_SelectImpedanceFile",
-    "National Land Cover Data (NLCD) 2001 .bil Files",
-    "bil",
-    "National Land Cover Data (NLCD) 2001 .bil file name:"};
 
 void Dravik_SetGroundCoverCode(KV_RegistryFolder *folder, const KV_String &key, const GroundCoverCode &code) {
     KV_RegistryFolder *sub = folder->GetFolder(key);
@@ -445,49 +435,4 @@ void Dravik_ImpedanceDataSourceImp_File_NLCD2001::LoadFile(const KV_FileName &fi
         coordinateSystem = albers;
         scalarField = ScalarFieldHandle(field.release());
     });
-}
-
-void Dravik_ImpedanceDataSourceImp_File_NLCD2001::RunEditDialogBox(KV_FileName &fileName) {
-    // The cells refer to their columns, so the columns outlive the dialog that owns the grid.
-    KV_String unitName = "kPa-s/m^2";
-    if (Dravik_Case *aCase = Dravik_GetCurrentCase())
-        if (const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(*aCase))
-            unitName = metrics->GetUnits_Impedance().GetDefaultUnitsName();
-    KVF_StandardGridColumn_IntegerInput codeColumn("NLCD-2001 Code", 1, 3, 0, NumClassCodes - 1);
-    Dravik_StandardGridColumn_ValueWithUnitsInputGlyph_Impedance impedanceColumn("Ground Impedance\n(" +
-                                                                                 unitName + ")");
-    KVF_StandardGridColumn_String descriptionColumn("NLCD-2001 Code Description", KV_String(), 100, 0);
-    descriptionColumn.SetHeightInLines(5);
-
-    Dravik_TerrainFileDialogBox dialog(DialogTexts, fileName);
-    auto *codes = new KVF_SimpleGridGlyph(KVF_SimpleGrid_AddButton | KVF_SimpleGrid_DeleteButton |
-                                              KVF_SimpleGrid_MoveRowButtons,
-                                          KVF_SimpleGridGlyph::ButtonsBelow);
-    codes->Initialize();
-    KVF_StandardGridGlyph *grid = codes->AccessStandardGrid();
-    grid->SetShowRowHeader(false);
-    grid->AddColumn(codeColumn);
-    grid->AddColumn(impedanceColumn);
-    grid->AddColumn(descriptionColumn);
-    for (const GroundCoverCode &code : GroundCoverCodes) {
-        KVF_StandardGridRow *row = grid->AddRow(KV_String(), KVF_GridGlyph::AtEnd, 0);
-        codeColumn.SetValue(grid->GetElementGlyph(row, &codeColumn), code.CodeValue);
-        impedanceColumn.SetValue(grid->GetElementGlyph(row, &impedanceColumn), code.ImpedanceValue);
-        descriptionColumn.SetValue(grid->GetElementGlyph(row, &descriptionColumn), code.CodeDescription);
-    }
-    grid->FitAllColumnWidths(KVF_GridGlyph::FitHeaderAndContents);
-    dialog.AddToClientArea(codes, "Ground cover codes:");
-    dialog.Run();
-
-    std::vector<GroundCoverCode> edited;
-    for (int32_t r = 0; r < grid->GetNumRows(); ++r) {
-        const KVF_Glyph *codeCell = grid->GetElementGlyph(r, &codeColumn);
-        const KVF_Glyph *impedanceCell = grid->GetElementGlyph(r, &impedanceColumn);
-        const KVF_Glyph *descriptionCell = grid->GetElementGlyph(r, &descriptionColumn);
-        edited.emplace_back(codeCell ? codeColumn.GetValue(codeCell) : 1,
-                            impedanceCell ? impedanceColumn.GetValue(impedanceCell) : 0.0,
-                            descriptionCell ? descriptionColumn.GetValue(descriptionCell) : KV_String());
-    }
-    fileName = dialog.GetFileName();
-    GroundCoverCodes = std::move(edited);
 }

@@ -36,7 +36,6 @@ public:
     KV_String GetDefaultFileExtension() const override { return "bil"; }
     void LoadFile(const KV_FileName &fileName, KVCG_Polygon &boundingPolygon, ScalarFieldHandle &scalarField,
                   KVGIS_CoordinateSystem &coordinateSystem, bool loadScalarField) const override;
-    void RunEditDialogBox(KV_FileName &fileName) override;
 
     // The impedance of each class code 0 to 255; -1 for a code the table does not list. A later
     // row with the same code wins; a row whose code lies outside 0 to 255 is left out.

@@ -115,6 +115,6 @@ void Dravik_ImpedanceDataSourceImp_Manual::HandleNotification_PointAddedOnMap(
 }
 
 void Dravik_ImpedanceDataSourceImp_Manual::DisplayEditDialogBox() {
-    RunImpedanceDataSourceOptionsDialogBox(Name, Impedance);
+    Dravik_ImpedanceDataSourceImp::DisplayEditDialogBox();
     BoundingPolygonCacheDirty = true;
 }

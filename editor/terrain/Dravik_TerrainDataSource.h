@@ -9,12 +9,15 @@
 // from a case file whose kind this editor does not build is kept as the folder it was read from: it
 // covers nothing, like the null source, and writes its folder back unchanged.
 
+#include "Dravik_Question.h"
+
 #include "KVCG_Line.h"
 #include "KV_MD4.h"
 #include "KV_Point.h"
 #include "KV_String.h"
 
 #include <cstdint>
+#include <typeinfo>
 
 class Dravik_Case;
 class Dravik_ChunkDrawContext;
@@ -87,9 +90,11 @@ public:
     virtual void Hash(KV_Hasher &h) const { h << TypeId; }
     virtual void SaveState(KV_RegistryFolder *, Dravik_Case *) const {}
     virtual void LoadState(const KV_RegistryFolder *, Dravik_Case *) {}
-    // The kind's modal editing dialog; changes the implementation when the user accepts and ends
-    // with KV_CancelCurrentOperationException on a cancel. Callers edit a detached copy.
-    virtual void DisplayEditDialogBox() {}
+    // The kind's modal editing dialog, the question dialog the editor registers for the kind's
+    // class; changes the implementation when the user accepts and ends with
+    // KV_CancelCurrentOperationException on a cancel. Without a window (no dialog registered) the
+    // source keeps its values. Callers edit a detached copy.
+    virtual void DisplayEditDialogBox() { Dravik_AskQuestion(typeid(*this), dynamic_cast<void *>(this)); }
 
     int32_t GetTypeId() const { return TypeId; }
     int32_t GetReferenceCount() const { return ReferenceCount; }

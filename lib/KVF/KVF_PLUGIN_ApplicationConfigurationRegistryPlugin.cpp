@@ -17,7 +17,6 @@
 namespace {
 
 const char *const SourceFile = "lib/KVF/KVF_PLUGIN_ApplicationConfigurationRegistryPlugin";
-const char *const DialogBoxConfigurationFolderName = "DialogBoxConfiguration";
 const char *const LastRunStatisticsFolderName = "LastRunStatistics";
 const char *const ConfigurationFileExtension = "cfg";
 const char *const DamagedFileSuffix = ".damaged";
@@ -158,8 +157,5 @@ void KVF_PLUGIN_InsureAppConfigRegistrySaved() {
 }
 
 KV_RegistryFolder *KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(const KV_String &dialogName) {
-    KV_RegistryFolder *store = KV_GetApplicationConfigurationRegistry();
-    if (store == nullptr)
-        return nullptr;
-    return store->GetFolder(DialogBoxConfigurationFolderName)->GetFolder(dialogName);
+    return KV_AppConfigRegistry_GetDialogBoxConfigFolder(dialogName);
 }

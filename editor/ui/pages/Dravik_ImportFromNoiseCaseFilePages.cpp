@@ -2,11 +2,11 @@
 // and the options folder, and keeps a snapshot of them, taken when the dialog opens, in a folder
 // of its own: Cancel puts back every page's snapshot and "Undo Page" the current page's.
 
+#include "Dravik_ImportFromNoiseCaseFilePages.h"
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_FilteringOptionsEditingGlyph.h"
-#include "Dravik_ImportFromNoiseCaseFile.h"
 #include "Dravik_Model.h"
 
 #include "KVF_CheckBoxContainerGlyph.h"

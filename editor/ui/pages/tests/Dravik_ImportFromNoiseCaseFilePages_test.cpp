@@ -9,7 +9,7 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_FilteringOptionsEditingGlyph.h"
-#include "Dravik_ImportFromNoiseCaseFile.h"
+#include "Dravik_ImportFromNoiseCaseFilePages.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 

@@ -6,6 +6,7 @@
 #include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
 #include "DravikDialogTestSupport.h"
 #include "Dravik_ImpedanceDataSource_File_NLCD2001.h"
+#include "Dravik_TerrainDataSourceDialogs.h"
 #include "TerrainTestSupport.h"
 
 #include "KVF_SimpleGridGlyph.h"
@@ -37,37 +38,36 @@ KVF_Glyph *MakeClient() {
 
 void RunDialog() {
     Notes.clear();
-    RunProgramHere(MakeClient,
-                   {[] {
-                        RunLater([] {
-                            try {
-                                Source->RunEditDialogBox(const_cast<KV_FileName &>(Source->GetFileName()));
-                                Notes.push_back("accepted");
-                            } catch (const KV_CancelCurrentOperationException &) {
-                                Notes.push_back("cancelled");
-                            }
-                        });
-                    },
-                    [] {
-                        KVF_DialogBox *d = FrontDialog();
-                        Notes.push_back(d ? Str(d->GetTitle()) : "no dialog");
-                        const auto grids = InFrontDialog<KVF_SimpleGridGlyph>();
-                        if (grids.empty()) {
-                            KeepGoing();
-                            return;
-                        }
-                        ShownRows = grids.at(0)->AccessStandardGrid()->GetNumRows();
-                        Screenshot("dravik-nlcd2001-source-options.png");
-                    },
-                    [] {
-                        // A row added with the column defaults.
-                        const auto grids = InFrontDialog<KVF_SimpleGridGlyph>();
-                        if (grids.empty())
-                            KeepGoing();
-                        else
-                            dravik_dialog_test::ClickOn(grids.at(0)->GetAddButton());
-                    },
-                    [] { ClickDialogButton(Button); }, [] { KeepGoing(); }});
+    RunProgramHere(MakeClient, {[] {
+                                    RunLater([] {
+                                        try {
+                                            Dravik_RunTerrainSourceDialog(*Source);
+                                            Notes.push_back("accepted");
+                                        } catch (const KV_CancelCurrentOperationException &) {
+                                            Notes.push_back("cancelled");
+                                        }
+                                    });
+                                },
+                                [] {
+                                    KVF_DialogBox *d = FrontDialog();
+                                    Notes.push_back(d ? Str(d->GetTitle()) : "no dialog");
+                                    const auto grids = InFrontDialog<KVF_SimpleGridGlyph>();
+                                    if (grids.empty()) {
+                                        KeepGoing();
+                                        return;
+                                    }
+                                    ShownRows = grids.at(0)->AccessStandardGrid()->GetNumRows();
+                                    Screenshot("dravik-nlcd2001-source-options.png");
+                                },
+                                [] {
+                                    // A row added with the column defaults.
+                                    const auto grids = InFrontDialog<KVF_SimpleGridGlyph>();
+                                    if (grids.empty())
+                                        KeepGoing();
+                                    else
+                                        dravik_dialog_test::ClickOn(grids.at(0)->GetAddButton());
+                                },
+                                [] { ClickDialogButton(Button); }, [] { KeepGoing(); }});
 }
 
 TEST(NLCD2001Dialog, AcceptingTakesTheEditedRowsAndCancellingLeavesTheTable) {
