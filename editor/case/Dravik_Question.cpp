@@ -9,11 +9,16 @@ std::map<std::type_index, Dravik_QuestionDialog> &Dialogs() {
 }
 } // namespace
 
-void Dravik_SetQuestionDialog(std::type_index questionClass, Dravik_QuestionDialog dialog) {
+Dravik_QuestionDialog Dravik_SetQuestionDialog(std::type_index questionClass, Dravik_QuestionDialog dialog) {
+    Dravik_QuestionDialog previous;
+    const auto found = Dialogs().find(questionClass);
+    if (found != Dialogs().end()) {
+        previous = std::move(found->second);
+        Dialogs().erase(found);
+    }
     if (dialog)
-        Dialogs()[questionClass] = std::move(dialog);
-    else
-        Dialogs().erase(questionClass);
+        Dialogs().emplace(questionClass, std::move(dialog));
+    return previous;
 }
 
 bool Dravik_AskQuestion(std::type_index questionClass, void *question) {

@@ -16,20 +16,18 @@
 
 using Dravik_QuestionDialog = std::function<void(void *question)>;
 
-// Registers (or, with an empty function, removes) the dialog of the class; the dialog is given a
-// pointer to an object of exactly that class.
-void Dravik_SetQuestionDialog(std::type_index questionClass, Dravik_QuestionDialog dialog);
+// Registers (or, with an empty function, removes) the dialog of the class and answers the one it
+// replaces; the dialog is given a pointer to an object of exactly that class.
+Dravik_QuestionDialog Dravik_SetQuestionDialog(std::type_index questionClass, Dravik_QuestionDialog dialog);
 // Runs the dialog of the class on the object (a pointer to its most derived class) and answers
 // true; answers false, the object untouched, when no dialog is registered.
 bool Dravik_AskQuestion(std::type_index questionClass, void *question);
 
 // The typed forms.
-template <class Q> void Dravik_SetQuestionDialog(std::function<void(Q &question)> dialog) {
-    if (!dialog) {
-        Dravik_SetQuestionDialog(typeid(Q), Dravik_QuestionDialog());
-        return;
-    }
-    Dravik_SetQuestionDialog(
+template <class Q> Dravik_QuestionDialog Dravik_SetQuestionDialog(std::function<void(Q &question)> dialog) {
+    if (!dialog)
+        return Dravik_SetQuestionDialog(typeid(Q), Dravik_QuestionDialog());
+    return Dravik_SetQuestionDialog(
         typeid(Q), [dialog = std::move(dialog)](void *question) { dialog(*static_cast<Q *>(question)); });
 }
 template <class Q> bool Dravik_AskQuestion(Q &question) {

@@ -2,8 +2,8 @@
 // unchanged reads nothing, and a new name that fails to load shows its error once and leaves the
 // source with the new name and an empty area. The dialogs leave PNGs in the demo folder.
 
-#include "../../../lib/KVF/tests/KVFControlTestSupport.h"
-#include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "../../../../lib/KVF/tests/KVFControlTestSupport.h"
+#include "../../../../lib/KVF/tests/KVFDialogTestSupport.h"
 #include "DravikDialogTestSupport.h"
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_ElevationDataSourceList.h"

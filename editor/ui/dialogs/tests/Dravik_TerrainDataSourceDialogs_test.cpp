@@ -2,8 +2,8 @@
 // the source's table, and accepting takes the rows as edited (removed, added with the column
 // defaults, changed) while a cancel leaves the table and the file name. A PNG goes to the demo folder.
 
-#include "../../../lib/KVF/tests/KVFControlTestSupport.h"
-#include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "../../../../lib/KVF/tests/KVFControlTestSupport.h"
+#include "../../../../lib/KVF/tests/KVFDialogTestSupport.h"
 #include "DravikDialogTestSupport.h"
 #include "Dravik_ImpedanceDataSource_File_NLCD2001.h"
 #include "Dravik_TerrainDataSourceDialogs.h"

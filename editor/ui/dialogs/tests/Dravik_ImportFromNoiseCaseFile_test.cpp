@@ -3,7 +3,7 @@
 // by the first reader that knows it, and the whole command on the headless display with its file
 // and options dialogs answered by script.
 
-#include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "../../../../lib/KVF/tests/KVFDialogTestSupport.h"
 #include "DravikTestSupport.h"
 #include "FlightProfileTestSupport.h"
 

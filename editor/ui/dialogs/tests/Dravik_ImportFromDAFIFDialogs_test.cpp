@@ -3,7 +3,7 @@
 // warning, the airfield list and the check-box selection dialog with its three buttons, each
 // command bracketed as one user action. Screenshots go to the build's demo folder.
 
-#include "../../tests/data/DAFIFDatasetGenerator.h"
+#include "../../../tests/data/DAFIFDatasetGenerator.h"
 #include "DravikDialogTestSupport.h"
 #include "DravikTestSupport.h"
 
