@@ -35,5 +35,6 @@ void KVF_PLUGIN_InsureAppConfigRegistrySaved();
 
 // The dialog's folder, made (with "DialogBoxConfiguration") when missing; an item of that name
 // that is no folder is replaced by an empty folder. The store owns it. Usable from the end of
-// initialization stage 2 until stage 12 begins.
+// initialization stage 2 until stage 12 begins. The same folder as
+// KV_AppConfigRegistry_GetDialogBoxConfigFolder, which programs without windows use.
 KV_RegistryFolder *KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(const KV_String &dialogName);

@@ -2,7 +2,7 @@
 // itself shown and saves the configuration store at once whether confirmed or cancelled, and the
 // "Contact Information" page of the options dialog, which loads, saves and restores the record.
 
-#include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "../../../../lib/KVF/tests/KVFDialogTestSupport.h"
 #include "DravikTestSupport.h"
 #include "Dravik_ContactInfo.h"
 #include "Dravik_ContactInfoInputGlyph.h"
