@@ -3,12 +3,9 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
-#include "Dravik_Chunk_PlotOptions.h"
-#include "Dravik_Picture.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "KVCG_Line.h"
-#include "KVGIS_Canvas.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
@@ -16,24 +13,6 @@
 
 namespace {
 constexpr const char *SourceFile = "editor/terrain/Dravik_ElevationDataSource_File";
-
-template <Dravik_TerrainFamily F> struct AreaFill;
-template <> struct AreaFill<Dravik_TerrainFamily::Elevation> {
-    static KVR_Color Color(const Dravik_Chunk_PlotOptions &o) {
-        return o.GetElevation_DataSourceArea_FillColor();
-    }
-    static double Opacity(const Dravik_Chunk_PlotOptions &o) {
-        return o.GetElevation_DataSourceArea_FillOpacity();
-    }
-};
-template <> struct AreaFill<Dravik_TerrainFamily::Impedance> {
-    static KVR_Color Color(const Dravik_Chunk_PlotOptions &o) {
-        return o.GetImpedance_DataSourceArea_FillColor();
-    }
-    static double Opacity(const Dravik_Chunk_PlotOptions &o) {
-        return o.GetImpedance_DataSourceArea_FillOpacity();
-    }
-};
 
 KV_String CurrentCaseFolder() {
     KV_FileName caseFile = Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName();
@@ -111,19 +90,6 @@ double Dravik_TerrainDataSourceImp_File<F>::ComputeValue(const KV_Point<double> 
 
 template <Dravik_TerrainFamily F> void Dravik_TerrainDataSourceImp_File<F>::EndQuerySession() const {
     ScalarField = ScalarFieldHandle();
-}
-
-template <Dravik_TerrainFamily F>
-void Dravik_TerrainDataSourceImp_File<F>::Draw(const typename Base::Traits::Chunk *, int32_t,
-                                               Dravik_ChunkDrawContext &context) const {
-    if (context.DrawStage != KVPIC_DrawStage_Areas || CachedBoundingPolygon.IsEmpty() || !context.PlotOptions)
-        return;
-    const KVCG_Polygon polygon = context.StoreageToCanvas(CachedBoundingPolygon);
-    KVGIS_Canvas &canvas = context.Canvas;
-    canvas.SetToDefaultGraphicsState();
-    canvas.SetBrush(AreaFill<F>::Color(*context.PlotOptions),
-                    static_cast<int32_t>(AreaFill<F>::Opacity(*context.PlotOptions)));
-    canvas.CanvasFill(polygon);
 }
 
 template <Dravik_TerrainFamily F> void Dravik_TerrainDataSourceImp_File<F>::Hash(KV_Hasher &h) const {

@@ -3,10 +3,10 @@
 // chosen (a relative name is resolved against the open case's folder each time the file is read),
 // the area the file covers as found by the last load (stored with the case, so that drawing and
 // grid building never open the file), the query session that loads the file into a field and
-// answers through it, the drawing of the covered area and the edit protocol: the kind's dialog,
-// then a trial load only when the source's hash changed. A kind adds its name, its extension and its
-// loader; the editor registers its dialog. The elevation and impedance bases are one template over
-// the family.
+// answers through it and the edit protocol: the kind's dialog, then a trial load only when the
+// source's hash changed. A kind adds its name, its extension and its loader; the editor registers
+// its dialog and the map its drawing of the covered area. The elevation and impedance bases are one
+// template over the family.
 
 #include "Dravik_TerrainDataSource.h"
 
@@ -51,8 +51,6 @@ public:
     void BeginQuerySession() const override;
     double ComputeValue(const KV_Point<double> &location) const override;
     void EndQuerySession() const override;
-    void Draw(const typename Base::Traits::Chunk *chunk, int32_t sourceIndex,
-              Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &h) const override;
     void SaveState(KV_RegistryFolder *folder, Dravik_Case *aCase) const override;
     void LoadState(const KV_RegistryFolder *folder, Dravik_Case *aCase) override;

@@ -1,5 +1,4 @@
 #include "Dravik_ElevationDataSource_Manual.h"
-#include "Dravik_TerrainManualPointsOnMap.h"
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
@@ -105,16 +104,6 @@ void Dravik_ElevationDataSourceImp_Manual::LoadState(const KV_RegistryFolder *fo
             point.Location.y = p.GetDouble();
             point.Elevation = p.GetFloat();
         });
-}
-
-void Dravik_ElevationDataSourceImp_Manual::Draw(const Dravik_Chunk_Elevation *chunk, int32_t sourceIndex,
-                                                Dravik_ChunkDrawContext &context) const {
-    Dravik_ElevationDataSource_Manual_Draw(*this, chunk, sourceIndex, context);
-}
-
-void Dravik_ElevationDataSourceImp_Manual::HandleNotification_PointAddedOnMap(
-    int32_t sourceIndex, const KV_Point<double> &location) const {
-    Dravik_ElevationDataSource_Manual_AddPoint(*this, sourceIndex, location);
 }
 
 void Dravik_ElevationDataSourceImp_Manual::DisplayEditDialogBox() {

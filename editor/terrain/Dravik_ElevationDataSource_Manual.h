@@ -29,10 +29,6 @@ public:
     double ComputeValue(const KV_Point<double> &location) const override;
     void EndQuerySession() const override;
     KV_String GetSelectedItemMapName(int32_t sourceIndex) const override;
-    void Draw(const Dravik_Chunk_Elevation *chunk, int32_t sourceIndex,
-              Dravik_ChunkDrawContext &context) const override;
-    void HandleNotification_PointAddedOnMap(int32_t sourceIndex,
-                                            const KV_Point<double> &location) const override;
     // The set's options dialog; a cancel throws and changes nothing.
     void DisplayEditDialogBox() override;
     void Hash(KV_Hasher &h) const override;

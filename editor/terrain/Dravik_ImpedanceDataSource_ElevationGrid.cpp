@@ -2,14 +2,11 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
-#include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_ElevationGrid.h"
 #include "Dravik_Model.h"
-#include "Dravik_Picture.h"
 
 #include "KVCG_Line.h"
 #include "KVCG_RegularGridScalarField.h"
-#include "KVGIS_Canvas.h"
 #include "KV_Exception.h"
 #include "KV_Registry.h"
 
@@ -53,18 +50,6 @@ double Dravik_ImpedanceDataSourceImp_ElevationGrid::ComputeValue(const KV_Point<
     const double z = Dravik_ElevationGrid_GetGridScalarField().ComputeFieldValue(location);
     // A comparison with NaN is false, which gives no value.
     return ThresholdElevation + ThresholdTolerance >= z ? WaterImpedance : NoImpedance;
-}
-
-void Dravik_ImpedanceDataSourceImp_ElevationGrid::Draw(const Dravik_Chunk_Impedance *, int32_t,
-                                                       Dravik_ChunkDrawContext &context) const {
-    if (context.DrawStage != KVPIC_DrawStage_Areas || !context.PlotOptions)
-        return;
-    KVGIS_Canvas &canvas = context.Canvas;
-    canvas.SetToDefaultGraphicsState();
-    canvas.SetBrush(context.PlotOptions->GetImpedance_DataSourceArea_FillColor(),
-                    static_cast<int32_t>(context.PlotOptions->GetImpedance_DataSourceArea_FillOpacity()));
-    canvas.CanvasFill(
-        context.PlaneToCanvas(KVCG_Polygon(Dravik_ElevationGrid_ComputeGridBBoxInPlaneCoords())));
 }
 
 void Dravik_ImpedanceDataSourceImp_ElevationGrid::Hash(KV_Hasher &h) const {

@@ -22,8 +22,6 @@ public:
     KVCG_Polygon GetBoundingPolygonInStoreageCoords() const override;
     void BeginQuerySession() const override;
     double ComputeValue(const KV_Point<double> &location) const override;
-    void Draw(const Dravik_Chunk_Impedance *chunk, int32_t sourceIndex,
-              Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &h) const override;
     void SaveState(KV_RegistryFolder *folder, Dravik_Case *aCase) const override;
     void LoadState(const KV_RegistryFolder *folder, Dravik_Case *aCase) override;

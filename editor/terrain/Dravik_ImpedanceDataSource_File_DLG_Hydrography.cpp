@@ -3,11 +3,8 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
-#include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_ElevationDataSource_File.h"
-#include "Dravik_Picture.h"
 
-#include "KVGIS_Canvas.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
@@ -135,17 +132,6 @@ Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography::ComputeValue(const KV_Point<
 void Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography::EndQuerySession() const {
     KV_AssertText(AreaInfoTable != nullptr, "AreaInfoTable", SourceFile);
     AreaInfoTable.reset();
-}
-
-void Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography::Draw(const Dravik_Chunk_Impedance *, int32_t,
-                                                              Dravik_ChunkDrawContext &context) const {
-    if (context.DrawStage != KVPIC_DrawStage_Areas || CachedBoundingPolygon.IsEmpty() || !context.PlotOptions)
-        return;
-    KVGIS_Canvas &canvas = context.Canvas;
-    canvas.SetToDefaultGraphicsState();
-    canvas.SetBrush(context.PlotOptions->GetImpedance_DataSourceArea_FillColor(),
-                    static_cast<int32_t>(context.PlotOptions->GetImpedance_DataSourceArea_FillOpacity()));
-    canvas.CanvasFill(context.StoreageToCanvas(CachedBoundingPolygon));
 }
 
 void Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography::Hash(KV_Hasher &h) const {

@@ -1,5 +1,4 @@
 #include "Dravik_ImpedanceDataSource_Manual.h"
-#include "Dravik_TerrainManualPointsOnMap.h"
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
@@ -102,16 +101,6 @@ void Dravik_ImpedanceDataSourceImp_Manual::LoadState(const KV_RegistryFolder *fo
             point.Location.y = p.GetDouble();
             point.StartsNewPolygon = p.GetBool();
         });
-}
-
-void Dravik_ImpedanceDataSourceImp_Manual::Draw(const Dravik_Chunk_Impedance *chunk, int32_t sourceIndex,
-                                                Dravik_ChunkDrawContext &context) const {
-    Dravik_ImpedanceDataSource_Manual_Draw(*this, chunk, sourceIndex, context);
-}
-
-void Dravik_ImpedanceDataSourceImp_Manual::HandleNotification_PointAddedOnMap(
-    int32_t sourceIndex, const KV_Point<double> &location) const {
-    Dravik_ImpedanceDataSource_Manual_AddPoint(*this, sourceIndex, location);
 }
 
 void Dravik_ImpedanceDataSourceImp_Manual::DisplayEditDialogBox() {

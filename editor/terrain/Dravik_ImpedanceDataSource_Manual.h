@@ -25,10 +25,6 @@ public:
     KVCG_Polygon GetBoundingPolygonInStoreageCoords() const override;
     double ComputeValue(const KV_Point<double> &) const override { return Impedance.GetMagnitude(); }
     KV_String GetSelectedItemMapName(int32_t sourceIndex) const override;
-    void Draw(const Dravik_Chunk_Impedance *chunk, int32_t sourceIndex,
-              Dravik_ChunkDrawContext &context) const override;
-    void HandleNotification_PointAddedOnMap(int32_t sourceIndex,
-                                            const KV_Point<double> &location) const override;
     // The set's options dialog; a cancel throws and changes nothing.
     void DisplayEditDialogBox() override;
     void Hash(KV_Hasher &h) const override;

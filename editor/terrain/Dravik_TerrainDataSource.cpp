@@ -8,6 +8,7 @@
 #include "Dravik_ImpedanceDataSource_File_DLG_Hydrography.h"
 #include "Dravik_ImpedanceDataSource_File_NLCD2001.h"
 #include "Dravik_ImpedanceDataSource_Manual.h"
+#include "Dravik_TerrainDataSourceDrawer.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Assert.h"
@@ -90,6 +91,22 @@ template <Dravik_TerrainFamily F> Dravik_TerrainDataSourceImp<F> *MakeImp(int32_
 
 template <Dravik_TerrainFamily F> Dravik_TerrainDataSourceImp<F>::~Dravik_TerrainDataSourceImp() {
     KV_AssertText(ReferenceCount == 0, "ReferenceCount == 0", SourceFile);
+}
+
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceImp<F>::Draw(const typename Traits::Chunk *chunk, int32_t sourceIndex,
+                                          Dravik_ChunkDrawContext &context) const {
+    if (const Dravik_TerrainDataSourceDrawer<F> *drawer = Dravik_FindTerrainDataSourceDrawer(*this))
+        if (drawer->Draw)
+            drawer->Draw(*this, chunk, sourceIndex, context);
+}
+
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceImp<F>::HandleNotification_PointAddedOnMap(
+    int32_t sourceIndex, const KV_Point<double> &location) const {
+    if (const Dravik_TerrainDataSourceDrawer<F> *drawer = Dravik_FindTerrainDataSourceDrawer(*this))
+        if (drawer->AddPointOnMap)
+            drawer->AddPointOnMap(*this, sourceIndex, location);
 }
 
 template <Dravik_TerrainFamily F>

@@ -80,13 +80,15 @@ public:
     virtual double ComputeValue(const KV_Point<double> &) const { return Traits::NoValue; }
     virtual void EndQuerySession() const {}
     // Draws the source on the map while its row is selected; sourceIndex is its place in the list.
-    virtual void Draw(const typename Traits::Chunk *, int32_t /*sourceIndex*/,
-                      Dravik_ChunkDrawContext &) const {}
+    // The drawer the map registers for the kind's class draws it (Dravik_TerrainDataSourceDrawer);
+    // without one the source draws nothing.
+    virtual void Draw(const typename Traits::Chunk *chunk, int32_t sourceIndex,
+                      Dravik_ChunkDrawContext &context) const;
     virtual KV_String GetSelectedItemMapName(int32_t sourceIndex) const;
     // The user added a point (storage coordinates) on the map while the source's row was selected;
-    // a kind that takes it changes the list through the current case.
-    virtual void HandleNotification_PointAddedOnMap(int32_t /*sourceIndex*/, const KV_Point<double> &) const {
-    }
+    // the kind's drawer, when it takes points, changes the list through the current case.
+    virtual void HandleNotification_PointAddedOnMap(int32_t sourceIndex,
+                                                    const KV_Point<double> &location) const;
     virtual void Hash(KV_Hasher &h) const { h << TypeId; }
     virtual void SaveState(KV_RegistryFolder *, Dravik_Case *) const {}
     virtual void LoadState(const KV_RegistryFolder *, Dravik_Case *) {}
