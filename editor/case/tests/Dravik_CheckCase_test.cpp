@@ -1,7 +1,7 @@
 // Case checking on a table of small cases, each checked as the current case: the generic name
 // rules, the scenarios' file id names, types left out for the selected noise models, and the
-// site's own rules; then Check Case as a whole, which fills the messages chunk and asks for its
-// page at the next idle moment.
+// site's own rules; then Check Case as a whole, which fills the messages chunk and asks the user
+// interface for its page.
 
 #include "DravikTestSupport.h"
 #include "Dravik_CheckCase.h"
@@ -16,8 +16,8 @@
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_Message.h"
 #include "Dravik_SubsystemManager.h"
+#include "RecordingCaseUserInterface.h"
 
-#include "KVF_ActionQueue.h"
 #include "KV_DateAndTime.h"
 #include "w32_user_api.h"
 
@@ -190,7 +190,7 @@ TEST(CheckCase, ACallbackRegisteredAtStartUpAddsItsFindings) {
     active = false;
 }
 
-TEST(CheckCase, CheckCurrentCaseFillsTheMessagesAndGoesToTheirPageAsOneCommandAndOneViewChange) {
+TEST(CheckCase, CheckCurrentCaseFillsTheMessagesAsOneCommandThenAsksForTheirPage) {
     Dravik_Case clean;
     Dravik_GetCurrentCase()->Copy(clean);
     Dravik_Chunk_Messages *messages = Dravik_GetMessages(*Dravik_GetCurrentCase());
@@ -201,6 +201,7 @@ TEST(CheckCase, CheckCurrentCaseFillsTheMessagesAndGoesToTheirPageAsOneCommandAn
         if (before)
             announced.push_back(action);
     });
+    RecordingCaseUserInterface ui;
     W32SI_AdvanceVirtualClock(3 * 3600 * 1000 + 25 * 60 * 1000 + 7000);
     const KV_String expectedNote = KV_PointInTime::GetCurrentLocal().Format(
         "This check was performed at {12Hour}:{Minute}:{Second} {AMPM} on {DayOfWeek}, {MDYDate}.");
@@ -216,22 +217,21 @@ TEST(CheckCase, CheckCurrentCaseFillsTheMessagesAndGoesToTheirPageAsOneCommandAn
     EXPECT_EQ(std::string(expectedNote.GetCharPtr()).rfind("This check was performed at ", 0), 0u);
     EXPECT_EQ(messages->GetScrollAmountInMillimeters(), KV_Point<double>(0, 0));
 
+    // The page is the user interface's to show, after the check's own user action.
     const Dravik_Chunk_ViewState *state = Dravik_GetViewState(*Dravik_GetCurrentCase());
     EXPECT_FALSE(state->GetViewId().GetViewTypeId() == Dravik_GetMessagesChunkTypeId());
-    KVF_ActionQueue::ProcessAllQueuedActions();
-    Dravik_SetUserActionTestHook(nullptr);
-    EXPECT_TRUE(state->GetViewId() ==
+    ASSERT_EQ(ui.ViewsAskedFor.size(), 1u);
+    EXPECT_TRUE(ui.ViewsAskedFor[0] ==
                 Dravik_ViewId(Dravik_GetMessagesChunkTypeId(), Dravik_GetMessagesChunkTypeId()));
-    EXPECT_EQ(announced,
-              (std::vector<Dravik_UserActionType>{Dravik_UserAction_Command, Dravik_UserAction_GoToView}));
+    Dravik_SetUserActionTestHook(nullptr);
 }
 
 TEST(CheckCase, AWarningLeavesOutTheSuccessMessage) {
     Dravik_Case aCase;
     Dravik_GetSite(aCase)->SetReferencePointName("");
     Dravik_GetCurrentCase()->Copy(aCase);
+    RecordingCaseUserInterface ui;
     Dravik_CheckCurrentCase();
-    KVF_ActionQueue::ProcessAllQueuedActions();
     const std::vector<std::string> lines =
         Lines(Dravik_GetMessages(*Dravik_GetCurrentCase())->GetMessageSet());
     ASSERT_EQ(lines.size(), 2u);

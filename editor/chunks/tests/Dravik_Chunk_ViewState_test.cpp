@@ -1,6 +1,6 @@
 // The view state: its defaults, its case-file form with the two maps written in key order, the
 // refusal of damaged list configurations, which checksums its edits reach, and the go-to-view
-// action performed at the next idle moment as one user action.
+// request handed to the user interface and performed as one user action.
 
 #include "DravikTestSupport.h"
 #include "Dravik_Chunk_Runway.h"
@@ -8,8 +8,8 @@
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SubsystemManager.h"
+#include "RecordingCaseUserInterface.h"
 
-#include "KVF_ActionQueue.h"
 #include "KV_Registry.h"
 
 #include <gtest/gtest.h>
@@ -197,7 +197,9 @@ TEST(ViewState, ViewsReachOnlyTheFullChecksumAndSortingAlsoTheListChecksum) {
     }
 }
 
-TEST(ViewState, GoToViewChangesTheViewAtTheNextIdleMomentAsOneUserAction) {
+// Asking for a view changes nothing yet: the user interface gets each request in order and does the
+// move later, each one a user action of its own.
+TEST(ViewState, GoToViewAsksTheUserInterfaceWhichPerformsEachMoveAsOneUserAction) {
     Dravik_Case prepared;
     Dravik_GetCurrentCase()->Copy(prepared);
     Announced().clear();
@@ -205,12 +207,19 @@ TEST(ViewState, GoToViewChangesTheViewAtTheNextIdleMomentAsOneUserAction) {
         [](bool before, Dravik_UserActionType action) { Announced().emplace_back(before, action); });
     const Dravik_ViewId runways(Dravik_GetRunwayChunkTypeId(), KV_UID());
     const Dravik_ViewId site(Dravik_GetSiteChunkTypeId(), Dravik_GetSiteChunkTypeId());
-    Dravik_GoToView(runways);
-    Dravik_GoToView(site);
     Dravik_Chunk_ViewState *state = Dravik_GetViewState(*Dravik_GetCurrentCase());
-    EXPECT_TRUE(state->GetViewId() == Dravik_ViewId(Dravik_GetSiteChunkTypeId(), KV_UID()));
-    EXPECT_TRUE(Announced().empty());
-    KVF_ActionQueue::ProcessAllQueuedActions();
+    {
+        RecordingCaseUserInterface ui;
+        Dravik_GoToView(runways);
+        Dravik_GoToView(site);
+        EXPECT_TRUE(state->GetViewId() == Dravik_ViewId(Dravik_GetSiteChunkTypeId(), KV_UID()));
+        EXPECT_TRUE(Announced().empty());
+        ASSERT_EQ(ui.ViewsAskedFor.size(), 2u);
+        EXPECT_TRUE(ui.ViewsAskedFor[0] == runways);
+        EXPECT_TRUE(ui.ViewsAskedFor[1] == site);
+        for (const Dravik_ViewId &id : ui.ViewsAskedFor)
+            Dravik_PerformGoToView(id);
+    }
     Dravik_SetUserActionTestHook(nullptr);
     EXPECT_TRUE(state->GetViewId() == site);
     const std::vector<std::pair<bool, Dravik_UserActionType>> expected = {

@@ -3,7 +3,7 @@
 // the power; a letter typed in the number field picking a description; and the same parameters
 // passed twice keeping the selection. The screen is saved as a PNG for a look.
 
-#include "../../../../lib/KVF/tests/KVFControlTestSupport.h"
+#include "../../../../../lib/KVF/tests/KVFControlTestSupport.h"
 #include "AircraftTestSupport.h"
 #include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
 

@@ -5,7 +5,7 @@
 // save writes, the copy of chosen fields from another profile, and the quick-add texts with their
 // results and refusals.
 
-#include "../../../tests/DravikPageTestSupport.h"
+#include "../../../../tests/DravikPageTestSupport.h"
 #include "AircraftTestSupport.h"
 
 #include "Dravik_Chunk_Metrics.h"

@@ -5,8 +5,8 @@
 // valid against the document DTD (checked with xmllint when installed). The filled panel is shown
 // in a window and saved as a PNG in the demo folder.
 
-#include "../../../../lib/KVF/tests/KVFControlTestSupport.h"
-#include "../../../tests/DravikDialogTestSupport.h"
+#include "../../../../../lib/KVF/tests/KVFControlTestSupport.h"
+#include "../../../../tests/DravikDialogTestSupport.h"
 #include "AircraftTestSupport.h"
 #include "Dravik_Case.h"
 #include "Dravik_RequiredChunks.h"

@@ -3,9 +3,9 @@
 // chosen, ordered, trimmed and clamped; the warnings of missing and damaged tables and records; and
 // the code table's rows and errors.
 
-#include "../../../../lib/KVF/tests/KVFControlTestSupport.h"
-#include "../../../../lib/KVF/tests/KVFDialogTestSupport.h"
-#include "../../../tests/DravikDialogTestSupport.h"
+#include "../../../../../lib/KVF/tests/KVFControlTestSupport.h"
+#include "../../../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "../../../../tests/DravikDialogTestSupport.h"
 #include "AircraftTestSupport.h"
 #include "DravikTestSupport.h"
 #include "Dravik_Case.h"
