@@ -11,13 +11,11 @@
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SortingOptions.h"
 #include "Dravik_SpreadsheetCommand.h"
-#include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
+#include "Dravik_SpreadsheetOptions.h"
 #include "Dravik_StaticProfileSegment.h"
 #include "Dravik_SubsystemManager.h"
 
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KV_Assert.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
@@ -43,9 +41,10 @@ KV_FileName GetDefaultExportFileName() {
     return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultStaticOperationsSpreadsheetSuffix());
 }
 
-class Dravik_Chunk_SpreadsheetExportOptions : public Dravik_Chunk {
+class Dravik_Chunk_SpreadsheetExportOptions : public Dravik_Chunk,
+                                              public Dravik_StaticOperationsExportOptions {
 public:
-    Dravik_Chunk_SpreadsheetExportOptions() : FilteringOptions(DefaultFiltering()) {}
+    Dravik_Chunk_SpreadsheetExportOptions() { FilteringOptions = DefaultFiltering(); }
     ~Dravik_Chunk_SpreadsheetExportOptions() override = default;
 
     void SaveToFolder(KV_RegistryFolder *folder) const override {
@@ -71,10 +70,6 @@ public:
         return Dravik_SpreadsheetFileNameToUse(ExportFilenameMethod, ManualFilename,
                                                GetDefaultExportFileName);
     }
-
-    int32_t ExportFilenameMethod = 0;
-    KV_FileName ManualFilename;
-    Dravik_FilteringOptions FilteringOptions;
 };
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetExportOptions>
@@ -83,24 +78,6 @@ const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetExportOptions>
 Dravik_Chunk_SpreadsheetExportOptions &Dravik_GetSpreadsheetExportOptions(Dravik_Case &aCase) {
     return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(OptionsTypeId(), aCase,
                                                                                SourceFile);
-}
-
-void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetExportOptions &options) {
-    KVF_PLUGIN_OptionsHierarchyDialogBox dialog("Export Static Operations to Spreadsheet");
-    dialog.SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
-        "Dravik_ExportStaticOperationsToSpreadsheetOptionsDialogBox"));
-    dialog.AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
-    dialog.AddHelpTopic("Dravik_EditingStaticOpsWithSpreadsheet_id", 0);
-    dialog.AddPage(new Dravik_SpreadsheetFilePage(
-        options, options.ExportFilenameMethod, options.ManualFilename, GetDefaultExportFileName,
-        {"Export static operations to default spreadsheet file",
-         "Export static operations to the following spreadsheet file:",
-         "Static operations will be written to the above file in XML Spreadsheet format.  Recent versions "
-         "of Microsoft Excel can read spreadsheets in this format."}));
-    dialog.AddPage(new Dravik_SpreadsheetFilteringPage(options, options.FilteringOptions,
-                                                       Dravik_GetStaticProfileChunkTypeId(), "export",
-                                                       "static operations"));
-    dialog.Run();
 }
 
 enum class ColumnType {
@@ -313,7 +290,7 @@ KV_String Dravik_GetDefaultStaticOperationsSpreadsheetSuffix() {
 void Dravik_ExportStaticOperationsToSpreadsheet() {
     Dravik_RunSpreadsheetCommand([] {
         Dravik_Chunk_SpreadsheetExportOptions &options = CurrentOptions();
-        UpdateOptions_DisplayDialogBox(options);
+        Dravik_AskSpreadsheetOptions<Dravik_StaticOperationsExportOptions>(options, options);
         ExportOperations(options);
     });
 }

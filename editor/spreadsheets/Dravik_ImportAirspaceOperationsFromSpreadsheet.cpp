@@ -1,6 +1,7 @@
 #include "Dravik_ImportAirspaceOperationsFromSpreadsheet.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
@@ -11,20 +12,11 @@
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
 #include "Dravik_SpreadsheetCommand.h"
-#include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_SpreadsheetImport.h"
+#include "Dravik_SpreadsheetOptions.h"
 #include "Dravik_SubsystemManager.h"
 
-#include "KVF_CheckBoxContainerGlyph.h"
-#include "KVF_ClientLabelGlyph.h"
-#include "KVF_ColumnGlyph.h"
-#include "KVF_Metrics.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
-#include "KVF_RowGlyph.h"
-#include "KVF_SimpleTextReportDialogBox.h"
-#include "KVF_StringListDropdownGlyph.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_Format.h"
@@ -40,14 +32,14 @@
 
 namespace {
 constexpr char SourceFile[] = "editor/spreadsheets/Dravik_ImportAirspaceOperationsFromSpreadsheet";
-constexpr int32_t MaxColumn = Dravik_SpreadsheetMaxColumn;
 
 const KV_UID &OptionsTypeId() {
     static const KV_UID id(KV_String("e877-49b8-7dca-6cca-06e8-cd16-34a2-4c13"));
     return id;
 }
 
-class Dravik_Chunk_SpreadsheetImportOptions : public Dravik_Chunk {
+class Dravik_Chunk_SpreadsheetImportOptions : public Dravik_Chunk,
+                                              public Dravik_AirspaceOperationsImportOptions {
 public:
     ~Dravik_Chunk_SpreadsheetImportOptions() override = default;
 
@@ -69,7 +61,8 @@ public:
         ImportFilenameMethod = KV_GetInt32(folder, "ImportFilenameMethod", 0);
         ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
         for (const ColumnField &c : Columns())
-            this->*c.Field = std::min(KV_GetInt32(folder, c.Key, defaults.*c.Field), MaxColumn);
+            this->*c.Field =
+                std::min(KV_GetInt32(folder, c.Key, defaults.*c.Field), Dravik_SpreadsheetMaxColumn);
         ImportAreasOrRoutes = KV_GetBool(folder, "ImportAreasOrRoutes", false);
         ProfileMissingFromCaseAction = KV_GetInt32(folder, "ProfileMissingFromCaseAction", 0);
         ProfileMissingFromSpreadsheetAction = KV_GetInt32(folder, "ProfileMissingFromSpreadsheetAction", 0);
@@ -84,25 +77,13 @@ public:
              << ProfileMissingFromSpreadsheetAction << AreaOrRouteMissingFromCaseAction;
     }
 
-    int32_t ImportFilenameMethod = 0;
-    KV_FileName ManualFilename;
-    int32_t ColumnNumber_TrainingProfileName = 5;
-    int32_t ColumnNumber_NumDayOps = 7;
-    int32_t ColumnNumber_NumEveningOps = -1;
-    int32_t ColumnNumber_NumNightOps = 8;
-    int32_t ColumnNumber_AreaOrRouteName = 2;
-    bool ImportAreasOrRoutes = false;
-    int32_t ProfileMissingFromCaseAction = 0;
-    int32_t ProfileMissingFromSpreadsheetAction = 0;
-    int32_t AreaOrRouteMissingFromCaseAction = 0;
-
     struct ColumnField {
         const char *Key;
-        int32_t Dravik_Chunk_SpreadsheetImportOptions::*Field;
+        int32_t Dravik_AirspaceOperationsImportOptions::*Field;
     };
     // The five columns in their stored and hashed order.
     static const std::vector<ColumnField> &Columns() {
-        using O = Dravik_Chunk_SpreadsheetImportOptions;
+        using O = Dravik_AirspaceOperationsImportOptions;
         static const std::vector<ColumnField> columns{
             {"ColumnNumber_TrainingProfileName", &O::ColumnNumber_TrainingProfileName},
             {"ColumnNumber_NumDayOps", &O::ColumnNumber_NumDayOps},
@@ -127,67 +108,9 @@ KV_FileName GetDefaultImportFileName() {
 }
 
 void FixUpOptionColumnNumbers(Dravik_Chunk_SpreadsheetImportOptions &o) {
-    const int32_t periods = Dravik_SpreadsheetNumDailyPeriods(*Dravik_GetCurrentCase());
-    if (periods == 3 && o.ColumnNumber_NumEveningOps < 1) {
-        o.NoteUpdate();
-        const int32_t day = o.ColumnNumber_NumDayOps;
-        o.ColumnNumber_NumEveningOps = day + 1;
-        for (int32_t *c : {&o.ColumnNumber_NumNightOps, &o.ColumnNumber_TrainingProfileName,
-                           &o.ColumnNumber_AreaOrRouteName})
-            if (*c >= day + 1)
-                ++*c;
-    } else if (periods != 3 && o.ColumnNumber_NumEveningOps > 0) {
-        o.NoteUpdate();
-        const int32_t evening = o.ColumnNumber_NumEveningOps;
-        for (int32_t *c : {&o.ColumnNumber_NumDayOps, &o.ColumnNumber_NumNightOps,
-                           &o.ColumnNumber_TrainingProfileName, &o.ColumnNumber_AreaOrRouteName})
-            if (*c > evening)
-                --*c;
-        o.ColumnNumber_NumEveningOps = -1;
-    }
-}
-
-void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &options) {
-    KVF_PLUGIN_OptionsHierarchyDialogBox dialog("Import Airspace Operations from Spreadsheet");
-    dialog.SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
-        "Dravik_ImportAirspaceOperationsToSpreadsheetOptionsDialogBox"));
-    dialog.AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
-    dialog.AddHelpTopic("Dravik_EditingAirspaceOpsWithSpreadsheet_id", 0);
-    dialog.AddPage(new Dravik_SpreadsheetFilePage(
-        options, options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName,
-        {"Import operations from default spreadsheet file",
-         "Import operations from the following spreadsheet file:",
-         "Airspace operations will be read from the spreadsheet file specified above.\n"
-         "This file must be formatted in XML Spreadsheet format.  Recent versions of\n"
-         "Microsoft Excel can save spreadsheets in this format.\n\n"
-         "To save a spreadsheet in XML Spreadsheet format, choose \"Save As\" from Excel's\n"
-         "\"File\" menu, then select \"XML Spreadsheet\" for the save as type."}));
-    std::vector<Dravik_SpreadsheetColumnsPage::ColumnType> columns{
-        {"Airspace Profile Name Column:  ", &options.ColumnNumber_TrainingProfileName},
-        {"Annual Num Day Ops Column:  ", &options.ColumnNumber_NumDayOps}};
-    if (Dravik_SpreadsheetNumDailyPeriods(*Dravik_GetCurrentCase()) == 3)
-        columns.push_back({"Annual Num Evening Ops Column:  ", &options.ColumnNumber_NumEveningOps});
-    columns.push_back({"Annual Num Night Ops Column:  ", &options.ColumnNumber_NumNightOps});
-    dialog.AddPage(new Dravik_SpreadsheetColumnsPage(
-        options, columns,
-        {"Also import areas and routes",
-         &options.ImportAreasOrRoutes,
-         {"Area or Route Name Column:  ", &options.ColumnNumber_AreaOrRouteName}}));
-    dialog.AddPage(new Dravik_SpreadsheetMissingDataPage(
-        options,
-        {{"If an airspace profile in the spreadsheet is missing from the Dravik case, then...",
-          {"Add the missing profile to the Dravik case", "Do not import the profile"},
-          &options.ProfileMissingFromCaseAction},
-         {"If an airspace profile in the Dravik case is missing from the spreadsheet, then...",
-          {"Leave the profile unchanged in the Dravik case",
-           "Delete the profile from the Dravik case (use with extreme caution)"},
-          &options.ProfileMissingFromSpreadsheetAction},
-         {"If you are also importing areas and routes, and an area or route in the spreadsheet is missing "
-          "from the Dravik case, then...",
-          {"Leave the profile's existing area or route unchanged in the Dravik case",
-           "Set the profile's area or route to \"undefined\""},
-          &options.AreaOrRouteMissingFromCaseAction}}));
-    dialog.Run();
+    Dravik_FixUpSpreadsheetEveningColumn(
+        o, o.ColumnNumber_NumDayOps, o.ColumnNumber_NumEveningOps,
+        {&o.ColumnNumber_NumNightOps, &o.ColumnNumber_TrainingProfileName, &o.ColumnNumber_AreaOrRouteName});
 }
 
 using ImportRecordStruct = Dravik_SpreadsheetOperationsRecord;
@@ -261,13 +184,10 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
           "to visit each of these profiles and set their \"Area or Route\" property."}},
         options.AreaOrRouteMissingFromCaseAction, missingAreas);
 
-    try {
-        KVF_SimpleTextReportDialogBox dialog(
-            report, "Importing airspace profiles from spreadsheet file " + shortName, 7);
-        dialog.Run();
-    } catch (const KV_CancelCurrentOperationException &) {
+    if (Dravik_GetCaseUserInterface().AskAboutReport(
+            report, "Importing airspace profiles from spreadsheet file " + shortName) ==
+        Dravik_Answer::Cancel)
         return;
-    }
 
     for (const ImportRecordStruct &r : records) {
         Dravik_Chunk_TrainingProfile *profile =
@@ -310,7 +230,7 @@ void Dravik_ImportAirspaceOperationsFromSpreadsheet() {
         Dravik_Chunk_SpreadsheetImportOptions &options =
             Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
         FixUpOptionColumnNumbers(options);
-        UpdateOptions_DisplayDialogBox(options);
+        Dravik_AskSpreadsheetOptions<Dravik_AirspaceOperationsImportOptions>(options, options);
         ImportAirspaceOperations(options);
     });
 }

@@ -1,6 +1,7 @@
 #include "Dravik_ImportOperationsFromSpreadsheet.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_FlightProfile.h"
@@ -11,20 +12,11 @@
 #include "Dravik_ImportAirspaceOperationsFromSpreadsheet.h"
 #include "Dravik_Model.h"
 #include "Dravik_SpreadsheetCommand.h"
-#include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_SpreadsheetImport.h"
+#include "Dravik_SpreadsheetOptions.h"
 #include "Dravik_SubsystemManager.h"
 
-#include "KVF_CheckBoxContainerGlyph.h"
-#include "KVF_ClientLabelGlyph.h"
-#include "KVF_ColumnGlyph.h"
-#include "KVF_Metrics.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
-#include "KVF_RowGlyph.h"
-#include "KVF_SimpleTextReportDialogBox.h"
-#include "KVF_StringListDropdownGlyph.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_MD4.h"
@@ -38,14 +30,14 @@
 
 namespace {
 constexpr char SourceFile[] = "editor/spreadsheets/Dravik_ImportOperationsFromSpreadsheet";
-constexpr int32_t MaxColumn = Dravik_SpreadsheetMaxColumn;
 
 const KV_UID &OptionsTypeId() {
     static const KV_UID id(KV_String("0012-c974-0000-ce1c-04c1-14e0-9265-d4d7"));
     return id;
 }
 
-class Dravik_Chunk_SpreadsheetImportOptions : public Dravik_Chunk {
+class Dravik_Chunk_SpreadsheetImportOptions : public Dravik_Chunk,
+                                              public Dravik_FlightOperationsImportOptions {
 public:
     ~Dravik_Chunk_SpreadsheetImportOptions() override = default;
 
@@ -69,7 +61,8 @@ public:
         for (const ActionField &a : Actions())
             this->*a.Field = KV_GetInt32(folder, a.Key, defaults.*a.Field);
         for (const ColumnField &c : Columns())
-            this->*c.Field = std::min(KV_GetInt32(folder, c.Key, defaults.*c.Field), MaxColumn);
+            this->*c.Field =
+                std::min(KV_GetInt32(folder, c.Key, defaults.*c.Field), Dravik_SpreadsheetMaxColumn);
     }
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetImportOptions(*this); }
     void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
@@ -81,25 +74,13 @@ public:
             full << this->*a.Field;
     }
 
-    int32_t ImportFilenameMethod = 0;
-    KV_FileName ManualFilename;
-    int32_t ColumnNumber_FlightProfileName = 2;
-    int32_t ColumnNumber_NumDayOps = 5;
-    int32_t ColumnNumber_NumEveningOps = -1; // -1: the case has no evening period
-    int32_t ColumnNumber_NumNightOps = 6;
-    int32_t ColumnNumber_FlightTrackName = 3;
-    bool ImportFlightTracks = false;
-    int32_t ProfileMissingFromCaseAction = 0;        // 0 add the profile, 1 do not import it
-    int32_t ProfileMissingFromSpreadsheetAction = 0; // 0 leave the profile, 1 delete it
-    int32_t TrackMissingFromCaseAction = 0;          // 0 leave the track, 1 set it undefined, 2 add it
-
     struct ColumnField {
         const char *Key;
-        int32_t Dravik_Chunk_SpreadsheetImportOptions::*Field;
+        int32_t Dravik_FlightOperationsImportOptions::*Field;
     };
     // The five columns in their stored and hashed order.
     static const std::vector<ColumnField> &Columns() {
-        using O = Dravik_Chunk_SpreadsheetImportOptions;
+        using O = Dravik_FlightOperationsImportOptions;
         static const std::vector<ColumnField> columns{
             {"ColumnNumber_FlightProfileName", &O::ColumnNumber_FlightProfileName},
             {"ColumnNumber_NumDayOps", &O::ColumnNumber_NumDayOps},
@@ -112,7 +93,7 @@ public:
     using ActionField = ColumnField;
     // The three actions in their stored and hashed order.
     static const std::vector<ActionField> &Actions() {
-        using O = Dravik_Chunk_SpreadsheetImportOptions;
+        using O = Dravik_FlightOperationsImportOptions;
         static const std::vector<ActionField> actions{
             {"ProfileMissingFromCaseAction", &O::ProfileMissingFromCaseAction},
             {"ProfileMissingFromSpreadsheetAction", &O::ProfileMissingFromSpreadsheetAction},
@@ -134,79 +115,10 @@ KV_FileName GetDefaultImportFileName() {
     return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultFlightOperationsSpreadsheetSuffix());
 }
 
-// An evening column goes in right after the day column, and the columns behind it move one place
-// right, as in a file exported from a case with three periods; back in two periods it goes again.
-// A column moved right stays within the selectable columns.
 void FixUpOptionColumnNumbers(Dravik_Chunk_SpreadsheetImportOptions &o) {
-    const int32_t periods = Dravik_SpreadsheetNumDailyPeriods(*Dravik_GetCurrentCase());
-    if (periods == 3 && o.ColumnNumber_NumEveningOps < 1) {
-        o.NoteUpdate();
-        const int32_t evening = o.ColumnNumber_NumDayOps + 1;
-        o.ColumnNumber_NumEveningOps = evening;
-        for (int32_t *c : {&o.ColumnNumber_NumNightOps, &o.ColumnNumber_FlightProfileName,
-                           &o.ColumnNumber_FlightTrackName})
-            if (*c >= evening)
-                *c = std::min(*c + 1, MaxColumn);
-    } else if (periods != 3 && o.ColumnNumber_NumEveningOps > 0) {
-        o.NoteUpdate();
-        const int32_t evening = o.ColumnNumber_NumEveningOps;
-        for (int32_t *c : {&o.ColumnNumber_NumDayOps, &o.ColumnNumber_NumNightOps,
-                           &o.ColumnNumber_FlightProfileName, &o.ColumnNumber_FlightTrackName})
-            if (*c > evening)
-                --*c;
-        o.ColumnNumber_NumEveningOps = -1;
-    }
-}
-
-class ImportOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
-public:
-    explicit ImportOptionsDialogBox(Dravik_Chunk_SpreadsheetImportOptions &options)
-        : KVF_PLUGIN_OptionsHierarchyDialogBox("Import Flight Operations from Spreadsheet") {
-        SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
-            "Dravik_ImportOperationsToSpreadsheetOptionsDialogBox"));
-        AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
-        AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_Importing_id", 0);
-        AddPage(new Dravik_SpreadsheetFilePage(
-            options, options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName,
-            {"Import operations from default spreadsheet file",
-             "Import operations from the following spreadsheet file:",
-             "Flight operations will be read from the spreadsheet file specified above.\n"
-             "This file must be formatted in XML Spreadsheet format.  Recent versions of\n"
-             "Microsoft Excel can save spreadsheets in this format.\n\n"
-             "To save a spreadsheet in XML Spreadsheet format, choose \"Save As\" from Excel's\n"
-             "\"File\" menu, then select \"XML Spreadsheet\" for the save as type."}));
-        std::vector<Dravik_SpreadsheetColumnsPage::ColumnType> columns{
-            {"Flight Profile Name Column:  ", &options.ColumnNumber_FlightProfileName},
-            {"Num Day Ops Column:  ", &options.ColumnNumber_NumDayOps}};
-        if (Dravik_SpreadsheetNumDailyPeriods(*Dravik_GetCurrentCase()) == 3)
-            columns.push_back({"Num Evening Ops Column:  ", &options.ColumnNumber_NumEveningOps});
-        columns.push_back({"Num Night Ops Column:  ", &options.ColumnNumber_NumNightOps});
-        AddPage(new Dravik_SpreadsheetColumnsPage(
-            options, columns,
-            {"Also import flight tracks",
-             &options.ImportFlightTracks,
-             {"Flight Track Name Column:  ", &options.ColumnNumber_FlightTrackName}}));
-        AddPage(new Dravik_SpreadsheetMissingDataPage(
-            options, {{"If a flight profile in the spreadsheet is missing from the Dravik case, then...",
-                       {"Add the missing profile to the Dravik case", "Do not import the profile"},
-                       &options.ProfileMissingFromCaseAction},
-                      {"If a flight profile in the Dravik case is missing from the spreadsheet, then...",
-                       {"Leave the profile unchanged in the Dravik case",
-                        "Delete the profile from the Dravik case (use with extreme caution)"},
-                       &options.ProfileMissingFromSpreadsheetAction},
-                      {"If you are also importing flight tracks, and a flight track in the spreadsheet is "
-                       "missing from "
-                       "the Dravik case, then...",
-                       {"Leave the profile's existing flight track unchanged in the Dravik case",
-                        "Set the profile's flight track to \"undefined\"",
-                        "Add the missing flight track to the Dravik case"},
-                       &options.TrackMissingFromCaseAction}}));
-    }
-};
-
-void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &options) {
-    ImportOptionsDialogBox dialog(options);
-    dialog.Run();
+    Dravik_FixUpSpreadsheetEveningColumn(
+        o, o.ColumnNumber_NumDayOps, o.ColumnNumber_NumEveningOps,
+        {&o.ColumnNumber_NumNightOps, &o.ColumnNumber_FlightProfileName, &o.ColumnNumber_FlightTrackName});
 }
 
 using ImportRecordStruct = Dravik_SpreadsheetOperationsRecord;
@@ -281,11 +193,9 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
           "the runway and the track segments."}},
         options.TrackMissingFromCaseAction, missingTracks);
 
-    {
-        KVF_SimpleTextReportDialogBox dialog(
-            report, "Importing flight profiles from spreadsheet file " + shortName, 7);
-        dialog.Run();
-    }
+    if (Dravik_GetCaseUserInterface().AskAboutReport(
+            report, "Importing flight profiles from spreadsheet file " + shortName) == Dravik_Answer::Cancel)
+        throw KV_CancelCurrentOperationException();
 
     for (const ImportRecordStruct &r : records) {
         Dravik_Chunk_FlightProfile *profile = Dravik_ImportedSpreadsheetProfile<Dravik_Chunk_FlightProfile>(
@@ -332,7 +242,7 @@ void Dravik_ImportOperationsFromSpreadsheet() {
         Dravik_Chunk_SpreadsheetImportOptions &options =
             Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
         FixUpOptionColumnNumbers(options);
-        UpdateOptions_DisplayDialogBox(options);
+        Dravik_AskSpreadsheetOptions<Dravik_FlightOperationsImportOptions>(options, options);
         ImportOperations(options);
     });
 }

@@ -1,6 +1,7 @@
 #include "Dravik_ImportStaticOperationsFromSpreadsheet.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Site.h"
@@ -10,15 +11,12 @@
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
 #include "Dravik_SpreadsheetCommand.h"
-#include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_SpreadsheetImport.h"
+#include "Dravik_SpreadsheetOptions.h"
 #include "Dravik_StaticProfileSegment.h"
 #include "Dravik_SubsystemManager.h"
 
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
-#include "KVF_SimpleTextReportDialogBox.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_MD4.h"
@@ -41,7 +39,8 @@ const KV_UID &OptionsTypeId() {
     return id;
 }
 
-class Dravik_Chunk_SpreadsheetImportOptions : public Dravik_Chunk {
+class Dravik_Chunk_SpreadsheetImportOptions : public Dravik_Chunk,
+                                              public Dravik_StaticOperationsImportOptions {
 public:
     ~Dravik_Chunk_SpreadsheetImportOptions() override = default;
 
@@ -65,11 +64,6 @@ public:
         full << ImportFilenameMethod << ManualFilename.GetPathName() << ProfileMissingFromCaseAction
              << ProfileMissingFromSpreadsheetAction;
     }
-
-    int32_t ImportFilenameMethod = 0;
-    KV_FileName ManualFilename;
-    int32_t ProfileMissingFromCaseAction = 0;
-    int32_t ProfileMissingFromSpreadsheetAction = 0;
 };
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetImportOptions>
@@ -82,32 +76,6 @@ Dravik_Chunk_SpreadsheetImportOptions &Dravik_GetSpreadsheetImportOptions(Dravik
 
 KV_FileName GetDefaultImportFileName() {
     return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultStaticOperationsSpreadsheetSuffix());
-}
-
-void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &options) {
-    KVF_PLUGIN_OptionsHierarchyDialogBox dialog("Import Static Operations from Spreadsheet");
-    dialog.SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
-        "Dravik_ImportStaticOperationsFromSpreadsheetOptionsDialogBox"));
-    dialog.AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
-    dialog.AddHelpTopic("Dravik_EditingStaticOpsWithSpreadsheet_id", 0);
-    dialog.AddPage(new Dravik_SpreadsheetFilePage(
-        options, options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName,
-        {"Import operations from default spreadsheet file",
-         "Import operations from the following spreadsheet file:",
-         "Static operations will be read from the spreadsheet file specified above.\n"
-         "This file must be formatted in XML Spreadsheet format.  Recent versions of\n"
-         "Microsoft Excel can save spreadsheets in this format.\n\n"
-         "To save a spreadsheet in XML Spreadsheet format, choose \"Save As\" from Excel's\n"
-         "\"File\" menu, then select \"XML Spreadsheet\" for the save as type."}));
-    dialog.AddPage(new Dravik_SpreadsheetMissingDataPage(
-        options, {{"If a static profile in the spreadsheet is missing from the Dravik case, then...",
-                   {"Add the missing profile to the Dravik case", "Do not import the profile"},
-                   &options.ProfileMissingFromCaseAction},
-                  {"If a static profile in the Dravik case is missing from the spreadsheet, then...",
-                   {"Leave the profile unchanged in the Dravik case",
-                    "Delete the profile from the Dravik case (use with extreme caution)"},
-                   &options.ProfileMissingFromSpreadsheetAction}}));
-    dialog.Run();
 }
 
 // ---- Reading the sheet ----
@@ -401,13 +369,9 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
         sheet.NamesInOrder, sheet.Names, Dravik_GetStaticProfileChunkTypeId(), aCase);
     const KV_String shortName = fileName.GetFileName();
     const KV_String report = WriteReport(options, shortName, profiles);
-    try {
-        KVF_SimpleTextReportDialogBox dialog(
-            report, "Importing static profiles from spreadsheet file " + shortName, 7);
-        dialog.Run();
-    } catch (const KV_CancelCurrentOperationException &) {
+    if (Dravik_GetCaseUserInterface().AskAboutReport(
+            report, "Importing static profiles from spreadsheet file " + shortName) == Dravik_Answer::Cancel)
         return;
-    }
     for (const ImportRecordStruct &r : sheet.Records)
         ApplyRecord(r, options, aCase);
     if (options.ProfileMissingFromSpreadsheetAction == 1)
@@ -429,7 +393,7 @@ void Dravik_ImportStaticOperationsFromSpreadsheet() {
     Dravik_RunSpreadsheetCommand([] {
         Dravik_Chunk_SpreadsheetImportOptions &options =
             Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
-        UpdateOptions_DisplayDialogBox(options);
+        Dravik_AskSpreadsheetOptions<Dravik_StaticOperationsImportOptions>(options, options);
         ImportOperations(options);
     });
 }

@@ -3,18 +3,26 @@
 // operations) share around their workbooks: the chunk type of a command's options, one system
 // chunk per case that keeps what the user chose the last time (the workbook, the columns, what to
 // do with what is missing) so that the next export or import starts from it; the case's daily
-// periods; the columns a user may add to an export; and the bracket of a command run by the user.
+// periods; the columns a user may add to an export and their stored list; the adjustment of an
+// import's columns to the daily periods; the query that asks the user for a command's options;
+// and the bracket of a command run by the user.
 
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
 
 #include "KV_Assert.h"
+#include "KV_Exception.h"
 #include "KV_FileName.h"
+#include "KV_Set.h"
 #include "KV_UID.h"
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
+
+class KV_Hasher;
+class KV_RegistryFolder;
 
 template <class Options> class Dravik_SpreadsheetOptionsChunkType : public Dravik_ChunkType {
 public:
@@ -44,6 +52,50 @@ int32_t Dravik_SpreadsheetNumDailyPeriods(Dravik_Case &aCase);
 std::vector<KV_UID> Dravik_SpreadsheetOptionalKeys(const KV_UID &profileTypeId,
                                                    const std::vector<KV_UID> &alwaysWritten,
                                                    Dravik_Case &aCase);
+
+// The keys an export writes as further columns, stored as the sequence "ExtraColumns" in their
+// set's order, so that a loaded case saves and hashes as it was.
+void Dravik_SetSpreadsheetColumnKeys(KV_RegistryFolder *folder, const KV_Set<KV_UID> &keys);
+// Reads the stored keys into the set; false, with the set as it was, when the folder holds none.
+bool Dravik_GetSpreadsheetColumnKeys(const KV_RegistryFolder *folder, KV_Set<KV_UID> &keys);
+void Dravik_HashSpreadsheetColumnKeys(KV_Hasher &h, const KV_Set<KV_UID> &keys);
+
+// The last column an import's options can name: ZZ.
+constexpr int32_t Dravik_SpreadsheetMaxColumn = 702;
+
+// An operations import's columns adapted to the case's daily periods: with three periods an
+// evening column goes in right after the day column and the columns behind it move one place
+// right, as in a file exported from such a case (a column moved right stays within the
+// selectable columns); back in two periods it goes again and they move back. Notes the update on
+// the options chunk only when a column changes.
+void Dravik_FixUpSpreadsheetEveningColumn(Dravik_Chunk &options, int32_t &dayColumn, int32_t &eveningColumn,
+                                          const std::vector<int32_t *> &otherColumns);
+
+// Asks the user for a command's options before it runs: the query edits them in place, noting
+// each change on their chunk first, and answers false on Cancel. The editor installs one query per
+// options type; with none installed (a batch run, a test) the options stand as the case holds them.
+template <class Options>
+using Dravik_SpreadsheetOptionsQuery = std::function<bool(Dravik_Chunk &, Options &)>;
+
+template <class Options> Dravik_SpreadsheetOptionsQuery<Options> &Dravik_SpreadsheetOptionsQuerySlot() {
+    static Dravik_SpreadsheetOptionsQuery<Options> query;
+    return query;
+}
+
+// Installs the query (an empty one removes it) and answers the one installed before.
+template <class Options>
+Dravik_SpreadsheetOptionsQuery<Options>
+Dravik_SetSpreadsheetOptionsQuery(Dravik_SpreadsheetOptionsQuery<Options> query) {
+    return std::exchange(Dravik_SpreadsheetOptionsQuerySlot<Options>(), std::move(query));
+}
+
+// Asks the installed query, if any; the user's Cancel throws KV_CancelCurrentOperationException,
+// which ends the command as every cancelled command ends.
+template <class Options> void Dravik_AskSpreadsheetOptions(Dravik_Chunk &chunk, Options &options) {
+    const Dravik_SpreadsheetOptionsQuery<Options> &query = Dravik_SpreadsheetOptionsQuerySlot<Options>();
+    if (query && !query(chunk, options))
+        throw KV_CancelCurrentOperationException();
+}
 
 // Runs a command the user chose, bracketed as a user action.
 void Dravik_RunSpreadsheetCommand(const std::function<void()> &command);
