@@ -45,87 +45,31 @@ const KV_Set<KV_UID> &GetDefaultValue_ExtraColumns() {
     return keys;
 }
 
-Dravik_FilteringOptions DefaultFiltering() {
-    return Dravik_FilteringOptions(Dravik_GetTrainingProfileChunkTypeId(),
-                                   Dravik_FilteringOptions::FilterMethod_PassAll);
+using Options = Dravik_AirspaceOperationsExportOptions;
+
+const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
+    static const Dravik_SpreadsheetOptionsLayout<Options> layout{
+        Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix,
+        "ExportFilenameMethod",
+        {{"IncludeAirtimeColumn", nullptr, &Options::IncludeAirtimeColumn},
+         {"IncludeAirspeedColumn", nullptr, &Options::IncludeAirspeedColumn},
+         {"IncludeStandoffColumn", nullptr, &Options::IncludeStandoffColumn},
+         {"IncludeNotesColumn", nullptr, &Options::IncludeNotesColumn},
+         {"IncludeNoiseModelColumn", nullptr, &Options::IncludeNoiseModelColumn},
+         {"IncludeSubtotals", nullptr, &Options::IncludeSubtotals}},
+        Dravik_GetTrainingProfileChunkTypeId,
+        GetDefaultValue_ExtraColumns()};
+    return layout;
 }
 
-class Dravik_Chunk_SpreadsheetExportOptions : public Dravik_Chunk,
-                                              public Dravik_AirspaceOperationsExportOptions {
-public:
-    Dravik_Chunk_SpreadsheetExportOptions() {
-        FilteringOptions = DefaultFiltering();
-        ExtraColumns = GetDefaultValue_ExtraColumns();
-    }
-    ~Dravik_Chunk_SpreadsheetExportOptions() override = default;
-
-    void SaveToFolder(KV_RegistryFolder *folder) const override {
-        Dravik_Chunk::SaveToFolder(folder);
-        KV_SetInt32(folder, "ExportFilenameMethod", ExportFilenameMethod);
-        KV_SetFileName(folder, "ManualFilename", ManualFilename);
-        Dravik_SetFilteringOptions(folder, "FilteringOptions", FilteringOptions, nullptr);
-        for (const auto &flag : Flags())
-            KV_SetBool(folder, flag.Key, this->*flag.Field);
-        Dravik_SetSpreadsheetColumnKeys(folder, ExtraColumns);
-    }
-
-    void LoadFromFolder(const KV_RegistryFolder *folder) override {
-        Dravik_Chunk::LoadFromFolder(folder);
-        NoteUpdate();
-        ExportFilenameMethod = KV_GetInt32(folder, "ExportFilenameMethod", 0);
-        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
-        FilteringOptions =
-            Dravik_GetFilteringOptions(folder, "FilteringOptions", DefaultFiltering(), nullptr);
-        for (const auto &flag : Flags())
-            this->*flag.Field = KV_GetBool(folder, flag.Key, true);
-        if (!Dravik_GetSpreadsheetColumnKeys(folder, ExtraColumns))
-            ExtraColumns = GetDefaultValue_ExtraColumns();
-    }
-
-    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetExportOptions(*this); }
-
-    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
-        full << ExportFilenameMethod << ManualFilename.GetPathName() << FilteringOptions;
-        for (const auto &flag : Flags())
-            full << static_cast<uint8_t>(this->*flag.Field ? 1 : 0);
-        Dravik_HashSpreadsheetColumnKeys(full, ExtraColumns);
-    }
-
-private:
-    struct FlagInfo {
-        const char *Key;
-        bool Dravik_AirspaceOperationsExportOptions::*Field;
-    };
-    // The six flags in their stored and hashed order.
-    static const std::vector<FlagInfo> &Flags() {
-        using O = Dravik_AirspaceOperationsExportOptions;
-        static const std::vector<FlagInfo> flags{
-            {"IncludeAirtimeColumn", &O::IncludeAirtimeColumn},
-            {"IncludeAirspeedColumn", &O::IncludeAirspeedColumn},
-            {"IncludeStandoffColumn", &O::IncludeStandoffColumn},
-            {"IncludeNotesColumn", &O::IncludeNotesColumn},
-            {"IncludeNoiseModelColumn", &O::IncludeNoiseModelColumn},
-            {"IncludeSubtotals", &O::IncludeSubtotals},
-        };
-        return flags;
-    }
-};
+using Dravik_Chunk_SpreadsheetExportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetExportOptions>
     ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Airspace Op Export Options");
 
-Dravik_Chunk_SpreadsheetExportOptions &Dravik_GetSpreadsheetExportOptions(Dravik_Case &aCase) {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(OptionsTypeId(), aCase,
-                                                                               SourceFile);
-}
-
-KV_FileName GetDefaultExportFileName() {
-    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix());
-}
-
-KV_FileName Util_GetFilenameToUse(const Dravik_Chunk_SpreadsheetExportOptions &options) {
-    return Dravik_SpreadsheetFileNameToUse(options.ExportFilenameMethod, options.ManualFilename,
-                                           GetDefaultExportFileName);
+Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {
+    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(
+        OptionsTypeId(), *Dravik_GetCurrentCase(), SourceFile);
 }
 
 // One column of the sheet: its column element, header and data cell.
@@ -226,7 +170,7 @@ std::vector<ColumnInfo> DecideColumns(const Dravik_Chunk_SpreadsheetExportOption
 }
 
 void ExportAirspaceOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
-    const KV_FileName fileName = Util_GetFilenameToUse(options);
+    const KV_FileName fileName = options.GetFileNameToUse();
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     KV_StringStream text;
     Dravik_WriteSpreadsheetPrologue(text, Dravik_SpreadsheetStyleSet::WithMultilineStyles);
@@ -265,9 +209,6 @@ void ExportAirspaceOperations(const Dravik_Chunk_SpreadsheetExportOptions &optio
                                        options.FilteringOptions.GetDescription(aCase));
 }
 
-Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {
-    return Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase());
-}
 } // namespace
 
 KV_UID Dravik_GetAirspaceSpreadsheetExportOptionsChunkTypeId() {
@@ -289,7 +230,7 @@ KV_String Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix() {
 void Dravik_ExportAirspaceOperationsToSpreadsheet() {
     Dravik_RunSpreadsheetCommand([] {
         Dravik_Chunk_SpreadsheetExportOptions &options = CurrentOptions();
-        Dravik_AskSpreadsheetOptions<Dravik_AirspaceOperationsExportOptions>(options, options);
+        Dravik_AskSpreadsheetOptions<Options>(options, options);
         ExportAirspaceOperations(options);
     });
 }
@@ -299,5 +240,5 @@ void Dravik_ExportAirspaceOperationsToSpreadsheet_Write() {
 }
 
 KV_FileName Dravik_ExportAirspaceOperationsToSpreadsheet_GetFileName() {
-    return Util_GetFilenameToUse(CurrentOptions());
+    return CurrentOptions().GetFileNameToUse();
 }

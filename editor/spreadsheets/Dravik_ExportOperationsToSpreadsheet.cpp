@@ -32,62 +32,26 @@ const KV_UID &OptionsTypeId() {
     return id;
 }
 
-Dravik_FilteringOptions DefaultFiltering() {
-    return Dravik_FilteringOptions(Dravik_GetFlightProfileChunkTypeId(),
-                                   Dravik_FilteringOptions::FilterMethod_PassAll);
+using Options = Dravik_FlightOperationsExportOptions;
+
+const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
+    static const Dravik_SpreadsheetOptionsLayout<Options> layout{
+        Dravik_GetDefaultFlightOperationsSpreadsheetSuffix,
+        "ExportFilenameMethod",
+        {{"IncludeSubtotals", nullptr, &Options::IncludeSubtotals}},
+        Dravik_GetFlightProfileChunkTypeId,
+        {}};
+    return layout;
 }
 
-class Dravik_Chunk_SpreadsheetExportOptions : public Dravik_Chunk,
-                                              public Dravik_FlightOperationsExportOptions {
-public:
-    Dravik_Chunk_SpreadsheetExportOptions() { FilteringOptions = DefaultFiltering(); }
-    ~Dravik_Chunk_SpreadsheetExportOptions() override = default;
-
-    void SaveToFolder(KV_RegistryFolder *folder) const override {
-        Dravik_Chunk::SaveToFolder(folder);
-        KV_SetInt32(folder, "ExportFilenameMethod", ExportFilenameMethod);
-        KV_SetFileName(folder, "ManualFilename", ManualFilename);
-        Dravik_SetFilteringOptions(folder, "FilteringOptions", FilteringOptions, nullptr);
-        KV_SetBool(folder, "IncludeSubtotals", IncludeSubtotals);
-        Dravik_SetSpreadsheetColumnKeys(folder, ExtraColumns);
-    }
-
-    void LoadFromFolder(const KV_RegistryFolder *folder) override {
-        Dravik_Chunk::LoadFromFolder(folder);
-        NoteUpdate();
-        ExportFilenameMethod = KV_GetInt32(folder, "ExportFilenameMethod", 0);
-        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
-        FilteringOptions =
-            Dravik_GetFilteringOptions(folder, "FilteringOptions", DefaultFiltering(), nullptr);
-        IncludeSubtotals = KV_GetBool(folder, "IncludeSubtotals", true);
-        ExtraColumns.Clear();
-        Dravik_GetSpreadsheetColumnKeys(folder, ExtraColumns);
-    }
-
-    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetExportOptions(*this); }
-
-    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
-        full << ExportFilenameMethod << ManualFilename.GetPathName() << FilteringOptions
-             << static_cast<uint8_t>(IncludeSubtotals ? 1 : 0);
-        Dravik_HashSpreadsheetColumnKeys(full, ExtraColumns);
-    }
-};
+using Dravik_Chunk_SpreadsheetExportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetExportOptions>
     ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Export Options");
 
-Dravik_Chunk_SpreadsheetExportOptions &Dravik_GetSpreadsheetExportOptions(Dravik_Case &aCase) {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(OptionsTypeId(), aCase,
-                                                                               SourceFile);
-}
-
-KV_FileName GetDefaultExportFileName() {
-    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultFlightOperationsSpreadsheetSuffix());
-}
-
-KV_FileName Util_GetFilenameToUse(const Dravik_Chunk_SpreadsheetExportOptions &options) {
-    return Dravik_SpreadsheetFileNameToUse(options.ExportFilenameMethod, options.ManualFilename,
-                                           GetDefaultExportFileName);
+Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {
+    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(
+        OptionsTypeId(), *Dravik_GetCurrentCase(), SourceFile);
 }
 
 // What a column of the sheet holds: a profile's value for a key, or one of the counts and
@@ -279,7 +243,7 @@ const Dravik_ViewIdHierarchyElement *Next(const Dravik_ViewIdHierarchyElement *e
 }
 
 void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
-    const KV_FileName fileName = Util_GetFilenameToUse(options);
+    const KV_FileName fileName = options.GetFileNameToUse();
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     const ColumnLayout layout = BuildColumnList(options, aCase);
     KV_StringStream text;
@@ -351,17 +315,16 @@ KV_String Dravik_GetDefaultFlightOperationsSpreadsheetSuffix() {
 
 void Dravik_ExportOperationsToSpreadsheet() {
     Dravik_RunSpreadsheetCommand([] {
-        Dravik_Chunk_SpreadsheetExportOptions &options =
-            Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase());
-        Dravik_AskSpreadsheetOptions<Dravik_FlightOperationsExportOptions>(options, options);
+        Dravik_Chunk_SpreadsheetExportOptions &options = CurrentOptions();
+        Dravik_AskSpreadsheetOptions<Options>(options, options);
         ExportOperations(options);
     });
 }
 
 void Dravik_ExportOperationsToSpreadsheet_Write() {
-    ExportOperations(Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase()));
+    ExportOperations(CurrentOptions());
 }
 
 KV_FileName Dravik_ExportOperationsToSpreadsheet_GetFileName() {
-    return Util_GetFilenameToUse(Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase()));
+    return CurrentOptions().GetFileNameToUse();
 }

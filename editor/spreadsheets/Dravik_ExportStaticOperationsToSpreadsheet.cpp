@@ -32,52 +32,26 @@ const KV_UID &OptionsTypeId() {
     return id;
 }
 
-Dravik_FilteringOptions DefaultFiltering() {
-    return Dravik_FilteringOptions(Dravik_GetStaticProfileChunkTypeId(),
-                                   Dravik_FilteringOptions::FilterMethod_PassAll);
+using Options = Dravik_StaticOperationsExportOptions;
+
+const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
+    static const Dravik_SpreadsheetOptionsLayout<Options> layout{
+        Dravik_GetDefaultStaticOperationsSpreadsheetSuffix,
+        "ExportFilenameMethod",
+        {},
+        Dravik_GetStaticProfileChunkTypeId,
+        {}};
+    return layout;
 }
 
-KV_FileName GetDefaultExportFileName() {
-    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultStaticOperationsSpreadsheetSuffix());
-}
-
-class Dravik_Chunk_SpreadsheetExportOptions : public Dravik_Chunk,
-                                              public Dravik_StaticOperationsExportOptions {
-public:
-    Dravik_Chunk_SpreadsheetExportOptions() { FilteringOptions = DefaultFiltering(); }
-    ~Dravik_Chunk_SpreadsheetExportOptions() override = default;
-
-    void SaveToFolder(KV_RegistryFolder *folder) const override {
-        Dravik_Chunk::SaveToFolder(folder);
-        KV_SetInt32(folder, "ExportFilenameMethod", ExportFilenameMethod);
-        KV_SetFileName(folder, "ManualFilename", ManualFilename);
-        Dravik_SetFilteringOptions(folder, "FilteringOptions", FilteringOptions, nullptr);
-    }
-    void LoadFromFolder(const KV_RegistryFolder *folder) override {
-        Dravik_Chunk::LoadFromFolder(folder);
-        NoteUpdate();
-        ExportFilenameMethod = KV_GetInt32(folder, "ExportFilenameMethod", 0);
-        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
-        FilteringOptions =
-            Dravik_GetFilteringOptions(folder, "FilteringOptions", DefaultFiltering(), nullptr);
-    }
-    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetExportOptions(*this); }
-    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
-        full << ExportFilenameMethod << ManualFilename.GetPathName() << FilteringOptions;
-    }
-
-    KV_FileName Util_GetFilenameToUse() const {
-        return Dravik_SpreadsheetFileNameToUse(ExportFilenameMethod, ManualFilename,
-                                               GetDefaultExportFileName);
-    }
-};
+using Dravik_Chunk_SpreadsheetExportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetExportOptions>
     ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Static Op Export Options");
 
-Dravik_Chunk_SpreadsheetExportOptions &Dravik_GetSpreadsheetExportOptions(Dravik_Case &aCase) {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(OptionsTypeId(), aCase,
-                                                                               SourceFile);
+Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {
+    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(
+        OptionsTypeId(), *Dravik_GetCurrentCase(), SourceFile);
 }
 
 enum class ColumnType {
@@ -224,7 +198,7 @@ const Dravik_ViewIdHierarchyElement *Next(const Dravik_ViewIdHierarchyElement *e
 }
 
 void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
-    const KV_FileName fileName = options.Util_GetFilenameToUse();
+    const KV_FileName fileName = options.GetFileNameToUse();
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     const std::vector<ColumnInfo> columns = Columns(Dravik_SpreadsheetNumDailyPeriods(aCase) == 3);
     std::vector<KV_String> headers;
@@ -274,9 +248,6 @@ void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
                                        options.FilteringOptions.GetDescription(aCase));
 }
 
-Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {
-    return Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase());
-}
 } // namespace
 
 KV_UID Dravik_GetStaticSpreadsheetExportOptionsChunkTypeId() {
@@ -290,7 +261,7 @@ KV_String Dravik_GetDefaultStaticOperationsSpreadsheetSuffix() {
 void Dravik_ExportStaticOperationsToSpreadsheet() {
     Dravik_RunSpreadsheetCommand([] {
         Dravik_Chunk_SpreadsheetExportOptions &options = CurrentOptions();
-        Dravik_AskSpreadsheetOptions<Dravik_StaticOperationsExportOptions>(options, options);
+        Dravik_AskSpreadsheetOptions<Options>(options, options);
         ExportOperations(options);
     });
 }
@@ -300,5 +271,5 @@ void Dravik_ExportStaticOperationsToSpreadsheet_Write() {
 }
 
 KV_FileName Dravik_ExportStaticOperationsToSpreadsheet_GetFileName() {
-    return CurrentOptions().Util_GetFilenameToUse();
+    return CurrentOptions().GetFileNameToUse();
 }

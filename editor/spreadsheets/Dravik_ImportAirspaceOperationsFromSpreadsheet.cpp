@@ -38,102 +38,40 @@ const KV_UID &OptionsTypeId() {
     return id;
 }
 
-class Dravik_Chunk_SpreadsheetImportOptions : public Dravik_Chunk,
-                                              public Dravik_AirspaceOperationsImportOptions {
-public:
-    ~Dravik_Chunk_SpreadsheetImportOptions() override = default;
+using Options = Dravik_AirspaceOperationsImportOptions;
 
-    void SaveToFolder(KV_RegistryFolder *folder) const override {
-        Dravik_Chunk::SaveToFolder(folder);
-        KV_SetInt32(folder, "ImportFilenameMethod", ImportFilenameMethod);
-        KV_SetFileName(folder, "ManualFilename", ManualFilename);
-        for (const ColumnField &c : Columns())
-            KV_SetInt32(folder, c.Key, this->*c.Field);
-        KV_SetBool(folder, "ImportAreasOrRoutes", ImportAreasOrRoutes);
-        KV_SetInt32(folder, "ProfileMissingFromCaseAction", ProfileMissingFromCaseAction);
-        KV_SetInt32(folder, "ProfileMissingFromSpreadsheetAction", ProfileMissingFromSpreadsheetAction);
-        KV_SetInt32(folder, "AreaOrRouteMissingFromCaseAction", AreaOrRouteMissingFromCaseAction);
-    }
-    void LoadFromFolder(const KV_RegistryFolder *folder) override {
-        Dravik_Chunk::LoadFromFolder(folder);
-        NoteUpdate();
-        const Dravik_Chunk_SpreadsheetImportOptions defaults;
-        ImportFilenameMethod = KV_GetInt32(folder, "ImportFilenameMethod", 0);
-        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
-        for (const ColumnField &c : Columns())
-            this->*c.Field =
-                std::min(KV_GetInt32(folder, c.Key, defaults.*c.Field), Dravik_SpreadsheetMaxColumn);
-        ImportAreasOrRoutes = KV_GetBool(folder, "ImportAreasOrRoutes", false);
-        ProfileMissingFromCaseAction = KV_GetInt32(folder, "ProfileMissingFromCaseAction", 0);
-        ProfileMissingFromSpreadsheetAction = KV_GetInt32(folder, "ProfileMissingFromSpreadsheetAction", 0);
-        AreaOrRouteMissingFromCaseAction = KV_GetInt32(folder, "AreaOrRouteMissingFromCaseAction", 0);
-    }
-    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetImportOptions(*this); }
-    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
-        full << ImportFilenameMethod << ManualFilename.GetPathName();
-        for (const ColumnField &c : Columns())
-            full << this->*c.Field;
-        full << static_cast<uint8_t>(ImportAreasOrRoutes ? 1 : 0) << ProfileMissingFromCaseAction
-             << ProfileMissingFromSpreadsheetAction << AreaOrRouteMissingFromCaseAction;
-    }
+const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
+    static const Dravik_SpreadsheetOptionsLayout<Options> layout{
+        Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix, "ImportFilenameMethod",
+        Dravik_OperationsImportFields<Options>({"ColumnNumber_TrainingProfileName",
+                                                "ColumnNumber_AreaOrRouteName", "ImportAreasOrRoutes",
+                                                "AreaOrRouteMissingFromCaseAction"})};
+    return layout;
+}
 
-    struct ColumnField {
-        const char *Key;
-        int32_t Dravik_AirspaceOperationsImportOptions::*Field;
-    };
-    // The five columns in their stored and hashed order.
-    static const std::vector<ColumnField> &Columns() {
-        using O = Dravik_AirspaceOperationsImportOptions;
-        static const std::vector<ColumnField> columns{
-            {"ColumnNumber_TrainingProfileName", &O::ColumnNumber_TrainingProfileName},
-            {"ColumnNumber_NumDayOps", &O::ColumnNumber_NumDayOps},
-            {"ColumnNumber_NumEveningOps", &O::ColumnNumber_NumEveningOps},
-            {"ColumnNumber_NumNightOps", &O::ColumnNumber_NumNightOps},
-            {"ColumnNumber_AreaOrRouteName", &O::ColumnNumber_AreaOrRouteName},
-        };
-        return columns;
-    }
-};
+using Dravik_Chunk_SpreadsheetImportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetImportOptions>
     ChunkType_SpreadsheetImportOptions(OptionsTypeId(), "Spreadsheet Airspace Op Import Options");
 
-Dravik_Chunk_SpreadsheetImportOptions &Dravik_GetSpreadsheetImportOptions(Dravik_Case &aCase) {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetImportOptions>(OptionsTypeId(), aCase,
-                                                                               SourceFile);
-}
-
-KV_FileName GetDefaultImportFileName() {
-    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix());
-}
-
-void FixUpOptionColumnNumbers(Dravik_Chunk_SpreadsheetImportOptions &o) {
-    Dravik_FixUpSpreadsheetEveningColumn(
-        o, o.ColumnNumber_NumDayOps, o.ColumnNumber_NumEveningOps,
-        {&o.ColumnNumber_NumNightOps, &o.ColumnNumber_TrainingProfileName, &o.ColumnNumber_AreaOrRouteName});
+Dravik_Chunk_SpreadsheetImportOptions &CurrentOptions() {
+    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetImportOptions>(
+        OptionsTypeId(), *Dravik_GetCurrentCase(), SourceFile);
 }
 
 using ImportRecordStruct = Dravik_SpreadsheetOperationsRecord;
 
 void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
-    const KV_FileName fileName = Dravik_SpreadsheetFileNameToUse(
-        options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName);
+    const KV_FileName fileName = options.GetFileNameToUse();
     const Dravik_SpreadsheetReader reader(fileName);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     const bool threePeriods = Dravik_SpreadsheetNumDailyPeriods(aCase) == 3;
-    const bool areas = options.ImportAreasOrRoutes;
-    Dravik_SpreadsheetOperationsLayout layout;
-    layout.ProfileNameColumn = options.ColumnNumber_TrainingProfileName;
-    layout.NumDayColumn = options.ColumnNumber_NumDayOps;
-    layout.NumEveningColumn = options.ColumnNumber_NumEveningOps;
-    layout.NumNightColumn = options.ColumnNumber_NumNightOps;
-    layout.LinkedNameColumn = options.ColumnNumber_AreaOrRouteName;
-    layout.ThreePeriods = threePeriods;
-    layout.ReadLinkedNames = areas;
-    layout.MaxProfileNameLength = Dravik_GetTrainingProfileChunkType()->GetMaxNameLength();
-    layout.MaxLinkedNameLength = std::max(Dravik_GetMilitaryOperatingAreaChunkType()->GetMaxNameLength(),
-                                          Dravik_GetMilitaryTrainingRouteChunkType()->GetMaxNameLength());
-    layout.ProfileKind = "an airspace profile";
+    const bool areas = options.ImportLinkedObjects;
+    const Dravik_SpreadsheetOperationsLayout layout = Dravik_OperationsImportLayout(
+        options, threePeriods, Dravik_GetTrainingProfileChunkType()->GetMaxNameLength(),
+        std::max(Dravik_GetMilitaryOperatingAreaChunkType()->GetMaxNameLength(),
+                 Dravik_GetMilitaryTrainingRouteChunkType()->GetMaxNameLength()),
+        "an airspace profile");
     std::set<std::string> names;
     const std::vector<ImportRecordStruct> records =
         Dravik_ReadSpreadsheetOperationsRecords(reader, layout, names);
@@ -182,34 +120,30 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
          {"Any profiles that are associated with these areas/routes in the spreadsheet will",
           "have their areas/routes in the Dravik case set to \"undefined\".  You will need",
           "to visit each of these profiles and set their \"Area or Route\" property."}},
-        options.AreaOrRouteMissingFromCaseAction, missingAreas);
+        options.LinkedMissingFromCaseAction, missingAreas);
 
-    if (Dravik_GetCaseUserInterface().AskAboutReport(
-            report, "Importing airspace profiles from spreadsheet file " + shortName) ==
-        Dravik_Answer::Cancel)
-        return;
-
-    for (const ImportRecordStruct &r : records) {
-        Dravik_Chunk_TrainingProfile *profile =
-            Dravik_ImportedSpreadsheetProfile<Dravik_Chunk_TrainingProfile>(
-                r.ProfileName, options.ProfileMissingFromCaseAction == 0, Dravik_GetTrainingProfile,
-                Dravik_AddTrainingProfile, aCase);
-        if (!profile)
-            continue;
-        Dravik_SetSpreadsheetCounts(*profile, r, threePeriods);
-        if (!areas)
-            continue;
-        if (auto *area = Dravik_GetMilitaryOperatingArea(r.LinkedName, aCase))
-            profile->SetAreaOrRoute(area->GetInstanceId());
-        else if (auto *route = Dravik_GetMilitaryTrainingRoute(r.LinkedName, aCase))
-            profile->SetAreaOrRoute(route->GetInstanceId());
-        else if (options.AreaOrRouteMissingFromCaseAction == 1)
-            profile->SetAreaOrRoute(KV_UID());
-    }
-    if (options.ProfileMissingFromSpreadsheetAction == 1)
-        for (const KV_UID &id : profiles.CaseOnlyIds)
-            aCase.DeleteChunk(id);
-    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportAirspaceOps, report);
+    const auto apply = [&] {
+        for (const ImportRecordStruct &r : records) {
+            Dravik_Chunk_TrainingProfile *profile =
+                Dravik_ImportedSpreadsheetProfile<Dravik_Chunk_TrainingProfile>(
+                    r.ProfileName, options.ProfileMissingFromCaseAction == 0, Dravik_GetTrainingProfile,
+                    Dravik_AddTrainingProfile, aCase);
+            if (!profile)
+                continue;
+            Dravik_SetSpreadsheetCounts(*profile, r, threePeriods);
+            if (!areas)
+                continue;
+            if (auto *area = Dravik_GetMilitaryOperatingArea(r.LinkedName, aCase))
+                profile->SetAreaOrRoute(area->GetInstanceId());
+            else if (auto *route = Dravik_GetMilitaryTrainingRoute(r.LinkedName, aCase))
+                profile->SetAreaOrRoute(route->GetInstanceId());
+            else if (options.LinkedMissingFromCaseAction == 1)
+                profile->SetAreaOrRoute(KV_UID());
+        }
+    };
+    Dravik_FinishSpreadsheetImport(report, "Importing airspace profiles from spreadsheet file " + shortName,
+                                   apply, profiles, options.ProfileMissingFromSpreadsheetAction,
+                                   Dravik_HistoryEvent_ImportAirspaceOps, aCase);
 }
 } // namespace
 
@@ -218,19 +152,19 @@ KV_UID Dravik_GetAirspaceSpreadsheetImportOptionsChunkTypeId() {
 }
 
 void Dravik_ImportAirspaceOperationsFromSpreadsheet_FixUpColumns() {
-    FixUpOptionColumnNumbers(Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase()));
+    Dravik_Chunk_SpreadsheetImportOptions &options = CurrentOptions();
+    Dravik_FixUpOperationsImportColumns(options, options);
 }
 
 void Dravik_ImportAirspaceOperationsFromSpreadsheet_Read() {
-    ImportAirspaceOperations(Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase()));
+    ImportAirspaceOperations(CurrentOptions());
 }
 
 void Dravik_ImportAirspaceOperationsFromSpreadsheet() {
     Dravik_RunSpreadsheetCommand([] {
-        Dravik_Chunk_SpreadsheetImportOptions &options =
-            Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
-        FixUpOptionColumnNumbers(options);
-        Dravik_AskSpreadsheetOptions<Dravik_AirspaceOperationsImportOptions>(options, options);
+        Dravik_Chunk_SpreadsheetImportOptions &options = CurrentOptions();
+        Dravik_FixUpOperationsImportColumns(options, options);
+        Dravik_AskSpreadsheetOptions<Options>(options, options);
         ImportAirspaceOperations(options);
     });
 }

@@ -36,119 +36,42 @@ const KV_UID &OptionsTypeId() {
     return id;
 }
 
-class Dravik_Chunk_SpreadsheetImportOptions : public Dravik_Chunk,
-                                              public Dravik_FlightOperationsImportOptions {
-public:
-    ~Dravik_Chunk_SpreadsheetImportOptions() override = default;
+using Options = Dravik_FlightOperationsImportOptions;
 
-    void SaveToFolder(KV_RegistryFolder *folder) const override {
-        Dravik_Chunk::SaveToFolder(folder);
-        KV_SetInt32(folder, "ImportFilenameMethod", ImportFilenameMethod);
-        KV_SetFileName(folder, "ManualFilename", ManualFilename);
-        for (const ColumnField &c : Columns())
-            KV_SetInt32(folder, c.Key, this->*c.Field);
-        KV_SetBool(folder, "ImportFlightTracks", ImportFlightTracks);
-        for (const ActionField &a : Actions())
-            KV_SetInt32(folder, a.Key, this->*a.Field);
-    }
-    void LoadFromFolder(const KV_RegistryFolder *folder) override {
-        Dravik_Chunk::LoadFromFolder(folder);
-        NoteUpdate();
-        const Dravik_Chunk_SpreadsheetImportOptions defaults;
-        ImportFilenameMethod = KV_GetInt32(folder, "ImportFilenameMethod", 0);
-        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
-        ImportFlightTracks = KV_GetBool(folder, "ImportFlightTracks", false);
-        for (const ActionField &a : Actions())
-            this->*a.Field = KV_GetInt32(folder, a.Key, defaults.*a.Field);
-        for (const ColumnField &c : Columns())
-            this->*c.Field =
-                std::min(KV_GetInt32(folder, c.Key, defaults.*c.Field), Dravik_SpreadsheetMaxColumn);
-    }
-    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetImportOptions(*this); }
-    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
-        full << ImportFilenameMethod << ManualFilename.GetPathName();
-        for (const ColumnField &c : Columns())
-            full << this->*c.Field;
-        full << static_cast<uint8_t>(ImportFlightTracks ? 1 : 0);
-        for (const ActionField &a : Actions())
-            full << this->*a.Field;
-    }
+const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
+    static const Dravik_SpreadsheetOptionsLayout<Options> layout{
+        Dravik_GetDefaultFlightOperationsSpreadsheetSuffix, "ImportFilenameMethod",
+        Dravik_OperationsImportFields<Options>({"ColumnNumber_FlightProfileName",
+                                                "ColumnNumber_FlightTrackName", "ImportFlightTracks",
+                                                "TrackMissingFromCaseAction"})};
+    return layout;
+}
 
-    struct ColumnField {
-        const char *Key;
-        int32_t Dravik_FlightOperationsImportOptions::*Field;
-    };
-    // The five columns in their stored and hashed order.
-    static const std::vector<ColumnField> &Columns() {
-        using O = Dravik_FlightOperationsImportOptions;
-        static const std::vector<ColumnField> columns{
-            {"ColumnNumber_FlightProfileName", &O::ColumnNumber_FlightProfileName},
-            {"ColumnNumber_NumDayOps", &O::ColumnNumber_NumDayOps},
-            {"ColumnNumber_NumEveningOps", &O::ColumnNumber_NumEveningOps},
-            {"ColumnNumber_NumNightOps", &O::ColumnNumber_NumNightOps},
-            {"ColumnNumber_FlightTrackName", &O::ColumnNumber_FlightTrackName},
-        };
-        return columns;
-    }
-    using ActionField = ColumnField;
-    // The three actions in their stored and hashed order.
-    static const std::vector<ActionField> &Actions() {
-        using O = Dravik_FlightOperationsImportOptions;
-        static const std::vector<ActionField> actions{
-            {"ProfileMissingFromCaseAction", &O::ProfileMissingFromCaseAction},
-            {"ProfileMissingFromSpreadsheetAction", &O::ProfileMissingFromSpreadsheetAction},
-            {"TrackMissingFromCaseAction", &O::TrackMissingFromCaseAction},
-        };
-        return actions;
-    }
-};
+using Dravik_Chunk_SpreadsheetImportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetImportOptions>
     ChunkType_SpreadsheetImportOptions(OptionsTypeId(), "Spreadsheet Import Options");
 
-Dravik_Chunk_SpreadsheetImportOptions &Dravik_GetSpreadsheetImportOptions(Dravik_Case &aCase) {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetImportOptions>(OptionsTypeId(), aCase,
-                                                                               SourceFile);
-}
-
-KV_FileName GetDefaultImportFileName() {
-    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultFlightOperationsSpreadsheetSuffix());
-}
-
-void FixUpOptionColumnNumbers(Dravik_Chunk_SpreadsheetImportOptions &o) {
-    Dravik_FixUpSpreadsheetEveningColumn(
-        o, o.ColumnNumber_NumDayOps, o.ColumnNumber_NumEveningOps,
-        {&o.ColumnNumber_NumNightOps, &o.ColumnNumber_FlightProfileName, &o.ColumnNumber_FlightTrackName});
+Dravik_Chunk_SpreadsheetImportOptions &CurrentOptions() {
+    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetImportOptions>(
+        OptionsTypeId(), *Dravik_GetCurrentCase(), SourceFile);
 }
 
 using ImportRecordStruct = Dravik_SpreadsheetOperationsRecord;
 
-std::vector<ImportRecordStruct> ReadRecords(const Dravik_SpreadsheetReader &reader,
-                                            const Dravik_Chunk_SpreadsheetImportOptions &options,
-                                            bool threePeriods, std::set<std::string> &names) {
-    Dravik_SpreadsheetOperationsLayout layout;
-    layout.ProfileNameColumn = options.ColumnNumber_FlightProfileName;
-    layout.NumDayColumn = options.ColumnNumber_NumDayOps;
-    layout.NumEveningColumn = options.ColumnNumber_NumEveningOps;
-    layout.NumNightColumn = options.ColumnNumber_NumNightOps;
-    layout.LinkedNameColumn = options.ColumnNumber_FlightTrackName;
-    layout.ThreePeriods = threePeriods;
-    layout.ReadLinkedNames = options.ImportFlightTracks;
-    layout.MaxProfileNameLength = Dravik_GetFlightProfileChunkType()->GetMaxNameLength();
-    layout.MaxLinkedNameLength = Dravik_GetFlightTrackChunkType()->GetMaxNameLength();
-    layout.ProfileKind = "a flight profile";
-    return Dravik_ReadSpreadsheetOperationsRecords(reader, layout, names);
-}
-
 void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
-    const KV_FileName fileName = Dravik_SpreadsheetFileNameToUse(
-        options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName);
+    const KV_FileName fileName = options.GetFileNameToUse();
     const Dravik_SpreadsheetReader reader(fileName);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     const bool threePeriods = Dravik_SpreadsheetNumDailyPeriods(aCase) == 3;
-    const bool tracks = options.ImportFlightTracks;
+    const bool tracks = options.ImportLinkedObjects;
     std::set<std::string> names;
-    const std::vector<ImportRecordStruct> records = ReadRecords(reader, options, threePeriods, names);
+    const std::vector<ImportRecordStruct> records = Dravik_ReadSpreadsheetOperationsRecords(
+        reader,
+        Dravik_OperationsImportLayout(
+            options, threePeriods, Dravik_GetFlightProfileChunkType()->GetMaxNameLength(),
+            Dravik_GetFlightTrackChunkType()->GetMaxNameLength(), "a flight profile"),
+        names);
     const Dravik_SpreadsheetProfileComparison profiles = Dravik_CompareSpreadsheetProfiles(
         Dravik_SpreadsheetProfileNames(records), names, Dravik_GetFlightProfileChunkTypeId(), aCase);
     const std::vector<KV_String> missingTracks =
@@ -191,37 +114,36 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
          {"New flight tracks with these names will be added to the Dravik case.  You",
           "will need to edit each of these new tracks and set their options, such as",
           "the runway and the track segments."}},
-        options.TrackMissingFromCaseAction, missingTracks);
+        options.LinkedMissingFromCaseAction, missingTracks);
 
-    if (Dravik_GetCaseUserInterface().AskAboutReport(
-            report, "Importing flight profiles from spreadsheet file " + shortName) == Dravik_Answer::Cancel)
-        throw KV_CancelCurrentOperationException();
-
-    for (const ImportRecordStruct &r : records) {
-        Dravik_Chunk_FlightProfile *profile = Dravik_ImportedSpreadsheetProfile<Dravik_Chunk_FlightProfile>(
-            r.ProfileName, options.ProfileMissingFromCaseAction == 0, Dravik_GetFlightProfile,
-            Dravik_AddFlightProfile, aCase);
-        if (!profile)
-            continue;
-        Dravik_SetSpreadsheetCounts(*profile, r, threePeriods);
-        if (!tracks)
-            continue;
-        Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(r.LinkedName, aCase);
-        if (!track && options.TrackMissingFromCaseAction == 2) {
-            track = Dravik_AddFlightTrack(aCase);
-            KV_AssertText(track != nullptr, "FlightTrack", SourceFile);
+    const auto apply = [&] {
+        for (const ImportRecordStruct &r : records) {
+            Dravik_Chunk_FlightProfile *profile =
+                Dravik_ImportedSpreadsheetProfile<Dravik_Chunk_FlightProfile>(
+                    r.ProfileName, options.ProfileMissingFromCaseAction == 0, Dravik_GetFlightProfile,
+                    Dravik_AddFlightProfile, aCase);
+            if (!profile)
+                continue;
+            Dravik_SetSpreadsheetCounts(*profile, r, threePeriods);
+            if (!tracks)
+                continue;
+            Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(r.LinkedName, aCase);
+            if (!track && options.LinkedMissingFromCaseAction == 2) {
+                track = Dravik_AddFlightTrack(aCase);
+                KV_AssertText(track != nullptr, "FlightTrack", SourceFile);
+                if (track)
+                    track->SetInstanceName(r.LinkedName);
+            }
             if (track)
-                track->SetInstanceName(r.LinkedName);
+                profile->SetFlightTrack(track->GetInstanceId());
+            else if (options.LinkedMissingFromCaseAction == 1)
+                profile->SetFlightTrack(KV_UID());
         }
-        if (track)
-            profile->SetFlightTrack(track->GetInstanceId());
-        else if (options.TrackMissingFromCaseAction == 1)
-            profile->SetFlightTrack(KV_UID());
-    }
-    if (options.ProfileMissingFromSpreadsheetAction == 1)
-        for (const KV_UID &id : profiles.CaseOnlyIds)
-            aCase.DeleteChunk(id);
-    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportFlightOps, report);
+    };
+    if (!Dravik_FinishSpreadsheetImport(
+            report, "Importing flight profiles from spreadsheet file " + shortName, apply, profiles,
+            options.ProfileMissingFromSpreadsheetAction, Dravik_HistoryEvent_ImportFlightOps, aCase))
+        throw KV_CancelCurrentOperationException();
 }
 } // namespace
 
@@ -230,19 +152,19 @@ KV_UID Dravik_GetSpreadsheetImportOptionsChunkTypeId() {
 }
 
 void Dravik_ImportOperationsFromSpreadsheet_FixUpColumns() {
-    FixUpOptionColumnNumbers(Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase()));
+    Dravik_Chunk_SpreadsheetImportOptions &options = CurrentOptions();
+    Dravik_FixUpOperationsImportColumns(options, options);
 }
 
 void Dravik_ImportOperationsFromSpreadsheet_Read() {
-    ImportOperations(Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase()));
+    ImportOperations(CurrentOptions());
 }
 
 void Dravik_ImportOperationsFromSpreadsheet() {
     Dravik_RunSpreadsheetCommand([] {
-        Dravik_Chunk_SpreadsheetImportOptions &options =
-            Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
-        FixUpOptionColumnNumbers(options);
-        Dravik_AskSpreadsheetOptions<Dravik_FlightOperationsImportOptions>(options, options);
+        Dravik_Chunk_SpreadsheetImportOptions &options = CurrentOptions();
+        Dravik_FixUpOperationsImportColumns(options, options);
+        Dravik_AskSpreadsheetOptions<Options>(options, options);
         ImportOperations(options);
     });
 }

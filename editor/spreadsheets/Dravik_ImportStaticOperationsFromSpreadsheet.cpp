@@ -39,43 +39,25 @@ const KV_UID &OptionsTypeId() {
     return id;
 }
 
-class Dravik_Chunk_SpreadsheetImportOptions : public Dravik_Chunk,
-                                              public Dravik_StaticOperationsImportOptions {
-public:
-    ~Dravik_Chunk_SpreadsheetImportOptions() override = default;
+using Options = Dravik_StaticOperationsImportOptions;
 
-    void SaveToFolder(KV_RegistryFolder *folder) const override {
-        Dravik_Chunk::SaveToFolder(folder);
-        KV_SetInt32(folder, "ImportFilenameMethod", ImportFilenameMethod);
-        KV_SetFileName(folder, "ManualFilename", ManualFilename);
-        KV_SetInt32(folder, "ProfileMissingFromCaseAction", ProfileMissingFromCaseAction);
-        KV_SetInt32(folder, "ProfileMissingFromSpreadsheetAction", ProfileMissingFromSpreadsheetAction);
-    }
-    void LoadFromFolder(const KV_RegistryFolder *folder) override {
-        Dravik_Chunk::LoadFromFolder(folder);
-        NoteUpdate();
-        ImportFilenameMethod = KV_GetInt32(folder, "ImportFilenameMethod", 0);
-        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
-        ProfileMissingFromCaseAction = KV_GetInt32(folder, "ProfileMissingFromCaseAction", 0);
-        ProfileMissingFromSpreadsheetAction = KV_GetInt32(folder, "ProfileMissingFromSpreadsheetAction", 0);
-    }
-    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetImportOptions(*this); }
-    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
-        full << ImportFilenameMethod << ManualFilename.GetPathName() << ProfileMissingFromCaseAction
-             << ProfileMissingFromSpreadsheetAction;
-    }
-};
+const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
+    static const Dravik_SpreadsheetOptionsLayout<Options> layout{
+        Dravik_GetDefaultStaticOperationsSpreadsheetSuffix,
+        "ImportFilenameMethod",
+        {{"ProfileMissingFromCaseAction", &Options::ProfileMissingFromCaseAction},
+         {"ProfileMissingFromSpreadsheetAction", &Options::ProfileMissingFromSpreadsheetAction}}};
+    return layout;
+}
+
+using Dravik_Chunk_SpreadsheetImportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetImportOptions>
     ChunkType_SpreadsheetImportOptions(OptionsTypeId(), "Spreadsheet Static Op Import Options");
 
-Dravik_Chunk_SpreadsheetImportOptions &Dravik_GetSpreadsheetImportOptions(Dravik_Case &aCase) {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetImportOptions>(OptionsTypeId(), aCase,
-                                                                               SourceFile);
-}
-
-KV_FileName GetDefaultImportFileName() {
-    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultStaticOperationsSpreadsheetSuffix());
+Dravik_Chunk_SpreadsheetImportOptions &CurrentOptions() {
+    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetImportOptions>(
+        OptionsTypeId(), *Dravik_GetCurrentCase(), SourceFile);
 }
 
 // ---- Reading the sheet ----
@@ -358,8 +340,7 @@ void ApplyRecord(const ImportRecordStruct &r, const Dravik_Chunk_SpreadsheetImpo
 }
 
 void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
-    const KV_FileName fileName = Dravik_SpreadsheetFileNameToUse(
-        options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName);
+    const KV_FileName fileName = options.GetFileNameToUse();
     const Dravik_SpreadsheetReader reader(fileName);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     const bool threePeriods = Dravik_SpreadsheetNumDailyPeriods(aCase) == 3;
@@ -369,15 +350,13 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
         sheet.NamesInOrder, sheet.Names, Dravik_GetStaticProfileChunkTypeId(), aCase);
     const KV_String shortName = fileName.GetFileName();
     const KV_String report = WriteReport(options, shortName, profiles);
-    if (Dravik_GetCaseUserInterface().AskAboutReport(
-            report, "Importing static profiles from spreadsheet file " + shortName) == Dravik_Answer::Cancel)
-        return;
-    for (const ImportRecordStruct &r : sheet.Records)
-        ApplyRecord(r, options, aCase);
-    if (options.ProfileMissingFromSpreadsheetAction == 1)
-        for (const KV_UID &id : profiles.CaseOnlyIds)
-            aCase.DeleteChunk(id);
-    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportStaticOps, report);
+    Dravik_FinishSpreadsheetImport(
+        report, "Importing static profiles from spreadsheet file " + shortName,
+        [&] {
+            for (const ImportRecordStruct &r : sheet.Records)
+                ApplyRecord(r, options, aCase);
+        },
+        profiles, options.ProfileMissingFromSpreadsheetAction, Dravik_HistoryEvent_ImportStaticOps, aCase);
 }
 } // namespace
 
@@ -386,14 +365,13 @@ KV_UID Dravik_GetStaticSpreadsheetImportOptionsChunkTypeId() {
 }
 
 void Dravik_ImportStaticOperationsFromSpreadsheet_Read() {
-    ImportOperations(Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase()));
+    ImportOperations(CurrentOptions());
 }
 
 void Dravik_ImportStaticOperationsFromSpreadsheet() {
     Dravik_RunSpreadsheetCommand([] {
-        Dravik_Chunk_SpreadsheetImportOptions &options =
-            Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
-        Dravik_AskSpreadsheetOptions<Dravik_StaticOperationsImportOptions>(options, options);
+        Dravik_Chunk_SpreadsheetImportOptions &options = CurrentOptions();
+        Dravik_AskSpreadsheetOptions<Options>(options, options);
         ImportOperations(options);
     });
 }

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 struct Dravik_FlightOperationsExportOptions {
-    int32_t ExportFilenameMethod = 0;
+    int32_t FilenameMethod = 0;
     KV_FileName ManualFilename;
     Dravik_FilteringOptions FilteringOptions;
     KV_Set<KV_UID> ExtraColumns;
@@ -25,7 +25,7 @@ struct Dravik_FlightOperationsExportOptions {
 };
 
 struct Dravik_AirspaceOperationsExportOptions {
-    int32_t ExportFilenameMethod = 0;
+    int32_t FilenameMethod = 0;
     KV_FileName ManualFilename;
     Dravik_FilteringOptions FilteringOptions;
     bool IncludeAirtimeColumn = true;
@@ -38,41 +38,51 @@ struct Dravik_AirspaceOperationsExportOptions {
 };
 
 struct Dravik_StaticOperationsExportOptions {
-    int32_t ExportFilenameMethod = 0;
+    int32_t FilenameMethod = 0;
     KV_FileName ManualFilename;
     Dravik_FilteringOptions FilteringOptions;
 };
 
-struct Dravik_FlightOperationsImportOptions {
-    int32_t ImportFilenameMethod = 0;
+// What the flight and airspace imports read: a profile's name and counts and the name of the
+// object it is flown on (a flight track; an area or route), each from a column of its own, and
+// what to do with what is on one side only.
+struct Dravik_OperationsImportOptions {
+    int32_t FilenameMethod = 0;
     KV_FileName ManualFilename;
-    int32_t ColumnNumber_FlightProfileName = 2;
-    int32_t ColumnNumber_NumDayOps = 5;
+    int32_t ColumnNumber_ProfileName = 0;
+    int32_t ColumnNumber_NumDayOps = 0;
     int32_t ColumnNumber_NumEveningOps = -1;
-    int32_t ColumnNumber_NumNightOps = 6;
-    int32_t ColumnNumber_FlightTrackName = 3;
-    bool ImportFlightTracks = false;
+    int32_t ColumnNumber_NumNightOps = 0;
+    int32_t ColumnNumber_LinkedName = 0;
+    bool ImportLinkedObjects = false;
     int32_t ProfileMissingFromCaseAction = 0;        // 0 add the profile, 1 do not import it
     int32_t ProfileMissingFromSpreadsheetAction = 0; // 0 leave the profile, 1 delete it
-    int32_t TrackMissingFromCaseAction = 0;          // 0 leave the track, 1 set it undefined, 2 add it
+    // 0 leave the profile's object, 1 set it undefined; for flight tracks also 2 add the track.
+    int32_t LinkedMissingFromCaseAction = 0;
 };
 
-struct Dravik_AirspaceOperationsImportOptions {
-    int32_t ImportFilenameMethod = 0;
-    KV_FileName ManualFilename;
-    int32_t ColumnNumber_TrainingProfileName = 5;
-    int32_t ColumnNumber_NumDayOps = 7;
-    int32_t ColumnNumber_NumEveningOps = -1;
-    int32_t ColumnNumber_NumNightOps = 8;
-    int32_t ColumnNumber_AreaOrRouteName = 2;
-    bool ImportAreasOrRoutes = false;
-    int32_t ProfileMissingFromCaseAction = 0;        // 0 add the profile, 1 do not import it
-    int32_t ProfileMissingFromSpreadsheetAction = 0; // 0 leave the profile, 1 delete it
-    int32_t AreaOrRouteMissingFromCaseAction = 0;    // 0 leave the area or route, 1 set it undefined
+// The columns the flight export writes.
+struct Dravik_FlightOperationsImportOptions : Dravik_OperationsImportOptions {
+    Dravik_FlightOperationsImportOptions() {
+        ColumnNumber_ProfileName = 2;
+        ColumnNumber_NumDayOps = 5;
+        ColumnNumber_NumNightOps = 6;
+        ColumnNumber_LinkedName = 3;
+    }
+};
+
+// The columns the airspace export writes.
+struct Dravik_AirspaceOperationsImportOptions : Dravik_OperationsImportOptions {
+    Dravik_AirspaceOperationsImportOptions() {
+        ColumnNumber_ProfileName = 5;
+        ColumnNumber_NumDayOps = 7;
+        ColumnNumber_NumNightOps = 8;
+        ColumnNumber_LinkedName = 2;
+    }
 };
 
 struct Dravik_StaticOperationsImportOptions {
-    int32_t ImportFilenameMethod = 0;
+    int32_t FilenameMethod = 0;
     KV_FileName ManualFilename;
     int32_t ProfileMissingFromCaseAction = 0;        // 0 add the profile, 1 do not import it
     int32_t ProfileMissingFromSpreadsheetAction = 0; // 0 leave the profile, 1 delete it

@@ -212,7 +212,7 @@ bool AskFlightExportOptions(Dravik_Chunk &chunk, Dravik_FlightOperationsExportOp
     return RunOptionsDialog(
         "Export Flight Operations to Spreadsheet", "Dravik_ExportOperationsToSpreadsheetOptionsDialogBox",
         "Dravik_EditingFlightOpsWithSpreadsheet_Exporting_id", [&](KVF_PLUGIN_OptionsHierarchyDialogBox &d) {
-            d.AddPage(new Dravik_SpreadsheetFilePage(chunk, o.ExportFilenameMethod, o.ManualFilename,
+            d.AddPage(new Dravik_SpreadsheetFilePage(chunk, o.FilenameMethod, o.ManualFilename,
                                                      DefaultFlightFile, ExportFileTexts("flight", "Flight")));
             d.AddPage(new ExportColumnsPage(
                 chunk, o.ExtraColumns, Dravik_GetFlightProfileChunkTypeId(),
@@ -230,7 +230,7 @@ bool AskAirspaceExportOptions(Dravik_Chunk &chunk, Dravik_AirspaceOperationsExpo
         "Export Airspace Operations to Spreadsheet",
         "Dravik_ExportAirspaceOperationsToSpreadsheetOptionsDialogBox",
         "Dravik_EditingAirspaceOpsWithSpreadsheet_id", [&](KVF_PLUGIN_OptionsHierarchyDialogBox &d) {
-            d.AddPage(new Dravik_SpreadsheetFilePage(chunk, o.ExportFilenameMethod, o.ManualFilename,
+            d.AddPage(new Dravik_SpreadsheetFilePage(chunk, o.FilenameMethod, o.ManualFilename,
                                                      DefaultAirspaceFile,
                                                      ExportFileTexts("airspace", "Airspace")));
             d.AddPage(new ExportColumnsPage(
@@ -254,7 +254,7 @@ bool AskStaticExportOptions(Dravik_Chunk &chunk, Dravik_StaticOperationsExportOp
         "Export Static Operations to Spreadsheet",
         "Dravik_ExportStaticOperationsToSpreadsheetOptionsDialogBox",
         "Dravik_EditingStaticOpsWithSpreadsheet_id", [&](KVF_PLUGIN_OptionsHierarchyDialogBox &d) {
-            d.AddPage(new Dravik_SpreadsheetFilePage(chunk, o.ExportFilenameMethod, o.ManualFilename,
+            d.AddPage(new Dravik_SpreadsheetFilePage(chunk, o.FilenameMethod, o.ManualFilename,
                                                      DefaultStaticFile, ExportFileTexts("static", "Static")));
             d.AddPage(new Dravik_SpreadsheetFilteringPage(chunk, o.FilteringOptions,
                                                           Dravik_GetStaticProfileChunkTypeId(), "export",
@@ -266,16 +266,16 @@ bool AskFlightImportOptions(Dravik_Chunk &chunk, Dravik_FlightOperationsImportOp
     return RunOptionsDialog(
         "Import Flight Operations from Spreadsheet", "Dravik_ImportOperationsToSpreadsheetOptionsDialogBox",
         "Dravik_EditingFlightOpsWithSpreadsheet_Importing_id", [&](KVF_PLUGIN_OptionsHierarchyDialogBox &d) {
-            d.AddPage(new Dravik_SpreadsheetFilePage(chunk, o.ImportFilenameMethod, o.ManualFilename,
+            d.AddPage(new Dravik_SpreadsheetFilePage(chunk, o.FilenameMethod, o.ManualFilename,
                                                      DefaultFlightFile, ImportFileTexts("Flight")));
             d.AddPage(new Dravik_SpreadsheetColumnsPage(
                 chunk,
-                CountColumns("Flight Profile Name Column:  ", "Num ", o.ColumnNumber_FlightProfileName,
+                CountColumns("Flight Profile Name Column:  ", "Num ", o.ColumnNumber_ProfileName,
                              o.ColumnNumber_NumDayOps, o.ColumnNumber_NumEveningOps,
                              o.ColumnNumber_NumNightOps),
                 {"Also import flight tracks",
-                 &o.ImportFlightTracks,
-                 {"Flight Track Name Column:  ", &o.ColumnNumber_FlightTrackName}}));
+                 &o.ImportLinkedObjects,
+                 {"Flight Track Name Column:  ", &o.ColumnNumber_LinkedName}}));
             std::vector<Dravik_SpreadsheetMissingDataPage::ActionType> actions = MissingProfileActions(
                 "a flight profile", o.ProfileMissingFromCaseAction, o.ProfileMissingFromSpreadsheetAction);
             actions.push_back(
@@ -284,7 +284,7 @@ bool AskFlightImportOptions(Dravik_Chunk &chunk, Dravik_FlightOperationsImportOp
                  {"Leave the profile's existing flight track unchanged in the Dravik case",
                   "Set the profile's flight track to \"undefined\"",
                   "Add the missing flight track to the Dravik case"},
-                 &o.TrackMissingFromCaseAction});
+                 &o.LinkedMissingFromCaseAction});
             d.AddPage(new Dravik_SpreadsheetMissingDataPage(chunk, actions));
         });
 }
@@ -294,16 +294,16 @@ bool AskAirspaceImportOptions(Dravik_Chunk &chunk, Dravik_AirspaceOperationsImpo
         "Import Airspace Operations from Spreadsheet",
         "Dravik_ImportAirspaceOperationsToSpreadsheetOptionsDialogBox",
         "Dravik_EditingAirspaceOpsWithSpreadsheet_id", [&](KVF_PLUGIN_OptionsHierarchyDialogBox &d) {
-            d.AddPage(new Dravik_SpreadsheetFilePage(chunk, o.ImportFilenameMethod, o.ManualFilename,
+            d.AddPage(new Dravik_SpreadsheetFilePage(chunk, o.FilenameMethod, o.ManualFilename,
                                                      DefaultAirspaceFile, ImportFileTexts("Airspace")));
             d.AddPage(new Dravik_SpreadsheetColumnsPage(
                 chunk,
-                CountColumns("Airspace Profile Name Column:  ", "Annual Num ",
-                             o.ColumnNumber_TrainingProfileName, o.ColumnNumber_NumDayOps,
-                             o.ColumnNumber_NumEveningOps, o.ColumnNumber_NumNightOps),
+                CountColumns("Airspace Profile Name Column:  ", "Annual Num ", o.ColumnNumber_ProfileName,
+                             o.ColumnNumber_NumDayOps, o.ColumnNumber_NumEveningOps,
+                             o.ColumnNumber_NumNightOps),
                 {"Also import areas and routes",
-                 &o.ImportAreasOrRoutes,
-                 {"Area or Route Name Column:  ", &o.ColumnNumber_AreaOrRouteName}}));
+                 &o.ImportLinkedObjects,
+                 {"Area or Route Name Column:  ", &o.ColumnNumber_LinkedName}}));
             std::vector<Dravik_SpreadsheetMissingDataPage::ActionType> actions = MissingProfileActions(
                 "an airspace profile", o.ProfileMissingFromCaseAction, o.ProfileMissingFromSpreadsheetAction);
             actions.push_back(
@@ -311,7 +311,7 @@ bool AskAirspaceImportOptions(Dravik_Chunk &chunk, Dravik_AirspaceOperationsImpo
                  "is missing from the Dravik case, then...",
                  {"Leave the profile's existing area or route unchanged in the Dravik case",
                   "Set the profile's area or route to \"undefined\""},
-                 &o.AreaOrRouteMissingFromCaseAction});
+                 &o.LinkedMissingFromCaseAction});
             d.AddPage(new Dravik_SpreadsheetMissingDataPage(chunk, actions));
         });
 }
@@ -321,7 +321,7 @@ bool AskStaticImportOptions(Dravik_Chunk &chunk, Dravik_StaticOperationsImportOp
         "Import Static Operations from Spreadsheet",
         "Dravik_ImportStaticOperationsFromSpreadsheetOptionsDialogBox",
         "Dravik_EditingStaticOpsWithSpreadsheet_id", [&](KVF_PLUGIN_OptionsHierarchyDialogBox &d) {
-            d.AddPage(new Dravik_SpreadsheetFilePage(chunk, o.ImportFilenameMethod, o.ManualFilename,
+            d.AddPage(new Dravik_SpreadsheetFilePage(chunk, o.FilenameMethod, o.ManualFilename,
                                                      DefaultStaticFile, ImportFileTexts("Static")));
             d.AddPage(new Dravik_SpreadsheetMissingDataPage(
                 chunk, MissingProfileActions("a static profile", o.ProfileMissingFromCaseAction,
