@@ -65,12 +65,7 @@ const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
 using Dravik_Chunk_SpreadsheetExportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetExportOptions>
-    ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Airspace Op Export Options");
-
-Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(
-        OptionsTypeId(), *Dravik_GetCurrentCase(), SourceFile);
-}
+    ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Airspace Op Export Options", SourceFile);
 
 // One column of the sheet: its column element, header and data cell.
 struct ColumnInfo {
@@ -228,17 +223,13 @@ KV_String Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix() {
 }
 
 void Dravik_ExportAirspaceOperationsToSpreadsheet() {
-    Dravik_RunSpreadsheetCommand([] {
-        Dravik_Chunk_SpreadsheetExportOptions &options = CurrentOptions();
-        Dravik_AskSpreadsheetOptions<Options>(options, options);
-        ExportAirspaceOperations(options);
-    });
+    Dravik_RunSpreadsheetOptionsCommand(ChunkType_SpreadsheetExportOptions, ExportAirspaceOperations);
 }
 
 void Dravik_ExportAirspaceOperationsToSpreadsheet_Write() {
-    ExportAirspaceOperations(CurrentOptions());
+    ExportAirspaceOperations(ChunkType_SpreadsheetExportOptions.GetCurrent());
 }
 
 KV_FileName Dravik_ExportAirspaceOperationsToSpreadsheet_GetFileName() {
-    return CurrentOptions().GetFileNameToUse();
+    return ChunkType_SpreadsheetExportOptions.GetCurrent().GetFileNameToUse();
 }

@@ -47,12 +47,7 @@ const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
 using Dravik_Chunk_SpreadsheetExportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetExportOptions>
-    ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Export Options");
-
-Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(
-        OptionsTypeId(), *Dravik_GetCurrentCase(), SourceFile);
-}
+    ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Export Options", SourceFile);
 
 // What a column of the sheet holds: a profile's value for a key, or one of the counts and
 // percentages, which exist only in the sheet.
@@ -314,17 +309,13 @@ KV_String Dravik_GetDefaultFlightOperationsSpreadsheetSuffix() {
 }
 
 void Dravik_ExportOperationsToSpreadsheet() {
-    Dravik_RunSpreadsheetCommand([] {
-        Dravik_Chunk_SpreadsheetExportOptions &options = CurrentOptions();
-        Dravik_AskSpreadsheetOptions<Options>(options, options);
-        ExportOperations(options);
-    });
+    Dravik_RunSpreadsheetOptionsCommand(ChunkType_SpreadsheetExportOptions, ExportOperations);
 }
 
 void Dravik_ExportOperationsToSpreadsheet_Write() {
-    ExportOperations(CurrentOptions());
+    ExportOperations(ChunkType_SpreadsheetExportOptions.GetCurrent());
 }
 
 KV_FileName Dravik_ExportOperationsToSpreadsheet_GetFileName() {
-    return CurrentOptions().GetFileNameToUse();
+    return ChunkType_SpreadsheetExportOptions.GetCurrent().GetFileNameToUse();
 }

@@ -47,12 +47,7 @@ const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
 using Dravik_Chunk_SpreadsheetExportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetExportOptions>
-    ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Static Op Export Options");
-
-Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(
-        OptionsTypeId(), *Dravik_GetCurrentCase(), SourceFile);
-}
+    ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Static Op Export Options", SourceFile);
 
 enum class ColumnType {
     Aircraft,
@@ -259,17 +254,13 @@ KV_String Dravik_GetDefaultStaticOperationsSpreadsheetSuffix() {
 }
 
 void Dravik_ExportStaticOperationsToSpreadsheet() {
-    Dravik_RunSpreadsheetCommand([] {
-        Dravik_Chunk_SpreadsheetExportOptions &options = CurrentOptions();
-        Dravik_AskSpreadsheetOptions<Options>(options, options);
-        ExportOperations(options);
-    });
+    Dravik_RunSpreadsheetOptionsCommand(ChunkType_SpreadsheetExportOptions, ExportOperations);
 }
 
 void Dravik_ExportStaticOperationsToSpreadsheet_Write() {
-    ExportOperations(CurrentOptions());
+    ExportOperations(ChunkType_SpreadsheetExportOptions.GetCurrent());
 }
 
 KV_FileName Dravik_ExportStaticOperationsToSpreadsheet_GetFileName() {
-    return CurrentOptions().GetFileNameToUse();
+    return ChunkType_SpreadsheetExportOptions.GetCurrent().GetFileNameToUse();
 }

@@ -50,12 +50,7 @@ const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
 using Dravik_Chunk_SpreadsheetImportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetImportOptions>
-    ChunkType_SpreadsheetImportOptions(OptionsTypeId(), "Spreadsheet Import Options");
-
-Dravik_Chunk_SpreadsheetImportOptions &CurrentOptions() {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetImportOptions>(
-        OptionsTypeId(), *Dravik_GetCurrentCase(), SourceFile);
-}
+    ChunkType_SpreadsheetImportOptions(OptionsTypeId(), "Spreadsheet Import Options", SourceFile);
 
 using ImportRecordStruct = Dravik_SpreadsheetOperationsRecord;
 
@@ -152,19 +147,17 @@ KV_UID Dravik_GetSpreadsheetImportOptionsChunkTypeId() {
 }
 
 void Dravik_ImportOperationsFromSpreadsheet_FixUpColumns() {
-    Dravik_Chunk_SpreadsheetImportOptions &options = CurrentOptions();
+    Dravik_Chunk_SpreadsheetImportOptions &options = ChunkType_SpreadsheetImportOptions.GetCurrent();
     Dravik_FixUpOperationsImportColumns(options, options);
 }
 
 void Dravik_ImportOperationsFromSpreadsheet_Read() {
-    ImportOperations(CurrentOptions());
+    ImportOperations(ChunkType_SpreadsheetImportOptions.GetCurrent());
 }
 
 void Dravik_ImportOperationsFromSpreadsheet() {
-    Dravik_RunSpreadsheetCommand([] {
-        Dravik_Chunk_SpreadsheetImportOptions &options = CurrentOptions();
-        Dravik_FixUpOperationsImportColumns(options, options);
-        Dravik_AskSpreadsheetOptions<Options>(options, options);
-        ImportOperations(options);
-    });
+    Dravik_RunSpreadsheetOptionsCommand(ChunkType_SpreadsheetImportOptions, ImportOperations,
+                                        [](Dravik_Chunk_SpreadsheetImportOptions &options) {
+                                            Dravik_FixUpOperationsImportColumns(options, options);
+                                        });
 }

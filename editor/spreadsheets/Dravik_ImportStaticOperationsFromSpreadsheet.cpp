@@ -53,12 +53,7 @@ const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
 using Dravik_Chunk_SpreadsheetImportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetImportOptions>
-    ChunkType_SpreadsheetImportOptions(OptionsTypeId(), "Spreadsheet Static Op Import Options");
-
-Dravik_Chunk_SpreadsheetImportOptions &CurrentOptions() {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetImportOptions>(
-        OptionsTypeId(), *Dravik_GetCurrentCase(), SourceFile);
-}
+    ChunkType_SpreadsheetImportOptions(OptionsTypeId(), "Spreadsheet Static Op Import Options", SourceFile);
 
 // ---- Reading the sheet ----
 
@@ -365,13 +360,9 @@ KV_UID Dravik_GetStaticSpreadsheetImportOptionsChunkTypeId() {
 }
 
 void Dravik_ImportStaticOperationsFromSpreadsheet_Read() {
-    ImportOperations(CurrentOptions());
+    ImportOperations(ChunkType_SpreadsheetImportOptions.GetCurrent());
 }
 
 void Dravik_ImportStaticOperationsFromSpreadsheet() {
-    Dravik_RunSpreadsheetCommand([] {
-        Dravik_Chunk_SpreadsheetImportOptions &options = CurrentOptions();
-        Dravik_AskSpreadsheetOptions<Options>(options, options);
-        ImportOperations(options);
-    });
+    Dravik_RunSpreadsheetOptionsCommand(ChunkType_SpreadsheetImportOptions, ImportOperations);
 }

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,10 @@ template <class Options> struct Dravik_SpreadsheetOptionsLayout {
 // from a stored folder takes its value in a new case.
 template <class Options, const Dravik_SpreadsheetOptionsLayout<Options> &(*Layout)()>
 class Dravik_SpreadsheetOptionsChunk : public Dravik_Chunk, public Options {
+public:
+    using OptionsType = Options;
+
+private:
     static constexpr bool HasFilter = requires(Options o) { o.FilteringOptions; };
     static constexpr bool HasColumnKeys = requires(Options o) { o.ExtraColumns; };
 
@@ -145,25 +150,29 @@ private:
     }
 };
 
-template <class Options> class Dravik_SpreadsheetOptionsChunkType : public Dravik_ChunkType {
+// The chunk type of a command's options chunk: a single system chunk that every case holds. A
+// case without it is a programming error of the command named by sourceFile.
+template <class Chunk> class Dravik_SpreadsheetOptionsChunkType : public Dravik_ChunkType {
 public:
-    Dravik_SpreadsheetOptionsChunkType(const KV_UID &typeId, const char *name)
+    Dravik_SpreadsheetOptionsChunkType(const KV_UID &typeId, const char *name, const char *sourceFile)
         : Dravik_ChunkType(typeId, name, name, InstanceNumber_Single, Category_System,
-                           Dravik_NoiseModelIdSet(~0u), 0, KV_String(), 99999) {}
+                           Dravik_NoiseModelIdSet(~0u), 0, KV_String(), 99999),
+          SourceFile(sourceFile) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
         return Dravik_NoChunkLinkFields();
     }
-    Dravik_Chunk *CreateNewInstance() const override { return new Options; }
-};
+    Dravik_Chunk *CreateNewInstance() const override { return new Chunk; }
 
-// The case's options chunk of the type; a case always holds it, so a missing one is a programming
-// error of the command named by sourceFile.
-template <class Options>
-Options &Dravik_GetSpreadsheetOptions(const KV_UID &typeId, Dravik_Case &aCase, const char *sourceFile) {
-    auto *options = dynamic_cast<Options *>(aCase.GetChunkByInstanceId(typeId));
-    KV_AssertText(options != nullptr, "options", sourceFile);
-    return *options;
-}
+    // The current case's options.
+    Chunk &GetCurrent() const {
+        auto *options = dynamic_cast<Chunk *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(GetId()));
+        KV_AssertText(options != nullptr, "options", SourceFile);
+        return *options;
+    }
+
+private:
+    const char *SourceFile;
+};
 
 // The case's daily periods, 2 or 3; a case without its site counts 2 (a programming error).
 int32_t Dravik_SpreadsheetNumDailyPeriods(Dravik_Case &aCase);
@@ -210,3 +219,19 @@ template <class Options> void Dravik_AskSpreadsheetOptions(Dravik_Chunk &chunk, 
 
 // Runs a command the user chose, bracketed as a user action.
 void Dravik_RunSpreadsheetCommand(const std::function<void()> &command);
+
+// Runs a command the user chose on the current case's options of the type: prepared (an import's
+// columns adapted), asked for, then the command's work.
+template <class Chunk>
+void Dravik_RunSpreadsheetOptionsCommand(
+    const Dravik_SpreadsheetOptionsChunkType<Chunk> &type,
+    const std::type_identity_t<std::function<void(Chunk &)>> &work,
+    const std::type_identity_t<std::function<void(Chunk &)>> &prepare = {}) {
+    Dravik_RunSpreadsheetCommand([&] {
+        Chunk &options = type.GetCurrent();
+        if (prepare)
+            prepare(options);
+        Dravik_AskSpreadsheetOptions<typename Chunk::OptionsType>(options, options);
+        work(options);
+    });
+}

@@ -28,22 +28,6 @@ std::string Text(const KV_String &s) {
     return std::string(s.GetCharPtr(), static_cast<size_t>(s.GetLength()));
 }
 
-// A sheet of rows of cells, written through the exports' writer.
-void WriteSheet(const std::filesystem::path &file, const std::vector<std::vector<std::string>> &rows) {
-    KV_StringStream text;
-    Dravik_WriteSpreadsheetPrologue(text, Dravik_SpreadsheetStyleSet::Basic);
-    text << "  <Table>\n";
-    Dravik_ExportToSpreadsheet_CellWriter w(text);
-    for (const auto &row : rows) {
-        w.StartRow();
-        for (const std::string &cell : row)
-            w.PutTextCell(KV_String(cell.c_str()));
-        w.EndRow();
-    }
-    Dravik_WriteSpreadsheetEpilogue(text);
-    Dravik_SaveSpreadsheetFile(text, KV_FileName(file.string().c_str()));
-}
-
 class AirspaceImportTest : public ::testing::Test {
 protected:
     AirspaceImportTest() {
@@ -133,13 +117,14 @@ TEST_F(AirspaceImportTest, AnExportReadBackUpdatesTheCountsAfterOK) {
 
 TEST_F(AirspaceImportTest, NamesAreExactAndCountsAreLimited) {
     const std::filesystem::path sheet = Scratch.Path() / "edited.xml";
-    WriteSheet(sheet, {{"", "Area or Route", "", "", "Profile", "", "Annual Num Day", "Annual Num Night"},
-                       {"", "", "", "", "ALPHA", "", "-5", "12345678"},
-                       {"", "", "", "", "Caf\xE9", "", "4", "2"},
-                       {"", "", "", "", "Subtotal", "", "", "9"},
-                       {},
-                       {"", "", "", "", "Keep", "", "nan", "1"},
-                       {"", "", "", "", "Keep", "", "12abc", "1"}});
+    WriteSpreadsheetRows(sheet,
+                         {{"", "Area or Route", "", "", "Profile", "", "Annual Num Day", "Annual Num Night"},
+                          {"", "", "", "", "ALPHA", "", "-5", "12345678"},
+                          {"", "", "", "", "Caf\xE9", "", "4", "2"},
+                          {"", "", "", "", "Subtotal", "", "", "9"},
+                          {},
+                          {"", "", "", "", "Keep", "", "nan", "1"},
+                          {"", "", "", "", "Keep", "", "12abc", "1"}});
     ReadFrom(sheet);
     const std::string report = ImportAnswering(Dravik_Answer::OK);
     EXPECT_NE(report.find("    Alpha\n"), std::string::npos) << report;
@@ -153,7 +138,7 @@ TEST_F(AirspaceImportTest, CancelInTheReportChangesNothing) {
     Dravik_ExportAirspaceOperationsToSpreadsheet_Write();
     StoreOptions([](KV_RegistryFolder *f) { KV_SetInt32(f, "ProfileMissingFromSpreadsheetAction", 1); });
     const std::filesystem::path sheet = Scratch.Path() / "empty.xml";
-    WriteSheet(sheet, {{"nothing to read"}});
+    WriteSpreadsheetRows(sheet, {{"nothing to read"}});
     ReadFrom(sheet);
     const KV_UID undo = Current.GetUndoChecksum();
     const std::string report = ImportAnswering(Dravik_Answer::Cancel);
@@ -166,7 +151,7 @@ TEST_F(AirspaceImportTest, CancelInTheReportChangesNothing) {
 TEST_F(AirspaceImportTest, DeletingCaseOnlyProfilesDeletesAllWhenNoRowIsAccepted) {
     StoreOptions([](KV_RegistryFolder *f) { KV_SetInt32(f, "ProfileMissingFromSpreadsheetAction", 1); });
     const std::filesystem::path sheet = Scratch.Path() / "empty.xml";
-    WriteSheet(sheet, {{"nothing to read"}});
+    WriteSpreadsheetRows(sheet, {{"nothing to read"}});
     ReadFrom(sheet);
     ImportAnswering(Dravik_Answer::OK);
     EXPECT_TRUE(Counts().empty());
@@ -175,7 +160,8 @@ TEST_F(AirspaceImportTest, DeletingCaseOnlyProfilesDeletesAllWhenNoRowIsAccepted
 
 TEST_F(AirspaceImportTest, TwoRowsNamingOneProfileAreAnErrorBeforeAnyChange) {
     const std::filesystem::path sheet = Scratch.Path() / "twice.xml";
-    WriteSheet(sheet, {{"", "", "", "", "Alpha", "", "1", "1"}, {"", "", "", "", "Alpha ", "", "2", "2"}});
+    WriteSpreadsheetRows(sheet,
+                         {{"", "", "", "", "Alpha", "", "1", "1"}, {"", "", "", "", "Alpha ", "", "2", "2"}});
     ReadFrom(sheet);
     const KV_UID undo = Current.GetUndoChecksum();
     try {

@@ -27,22 +27,6 @@ const char *const ColumnKeys[] = {"ColumnNumber_FlightProfileName", "ColumnNumbe
                                   "ColumnNumber_NumEveningOps", "ColumnNumber_NumNightOps",
                                   "ColumnNumber_FlightTrackName"};
 
-// A sheet of rows of text cells in columns 1, 2, ..., written through the exports' writer.
-void WriteSheet(const std::filesystem::path &file, const std::vector<std::vector<std::string>> &rows) {
-    KV_StringStream text;
-    Dravik_WriteSpreadsheetPrologue(text, Dravik_SpreadsheetStyleSet::Basic);
-    text << "  <Table>\n";
-    Dravik_ExportToSpreadsheet_CellWriter w(text);
-    for (const auto &row : rows) {
-        w.StartRow();
-        for (const std::string &cell : row)
-            w.PutTextCell(KV_String(cell.c_str()));
-        w.EndRow();
-    }
-    Dravik_WriteSpreadsheetEpilogue(text);
-    Dravik_SaveSpreadsheetFile(text, KV_FileName(file.string().c_str()));
-}
-
 class FlightImportTest : public ::testing::Test, public FlightSpreadsheetCase {
 protected:
     Dravik_Chunk &Options() {
@@ -63,7 +47,7 @@ protected:
     void ReadRows(const std::vector<std::vector<std::string>> &rows,
                   const std::function<void(KV_RegistryFolder *)> &more = {}) {
         const std::filesystem::path file = Scratch.Path() / "edited.xml";
-        WriteSheet(file, rows);
+        WriteSpreadsheetRows(file, rows);
         Store([&](KV_RegistryFolder *f) {
             KV_SetInt32(f, "ImportFilenameMethod", 1);
             KV_SetFileName(f, "ManualFilename", KV_FileName(file.string().c_str()));
