@@ -210,18 +210,6 @@ KV_UID Dravik_GetAirspaceSpreadsheetExportOptionsChunkTypeId() {
     return OptionsTypeId();
 }
 
-std::vector<KV_UID> Dravik_AirspaceOperationsExportOptionalKeys(Dravik_Case &aCase) {
-    return Dravik_SpreadsheetOptionalKeys(Dravik_GetTrainingProfileChunkTypeId(),
-                                          {Dravik_GetSortingAndFilteringKey_Name(),
-                                           Dravik_GetSortingAndFilteringKey_AreaOrRouteName(),
-                                           Dravik_GetSortingAndFilteringKey_AircraftName()},
-                                          aCase);
-}
-
-KV_String Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix() {
-    return " - Airspace Operations.xml";
-}
-
 void Dravik_ExportAirspaceOperationsToSpreadsheet() {
     Dravik_RunSpreadsheetOptionsCommand(ChunkType_SpreadsheetExportOptions, ExportAirspaceOperations);
 }

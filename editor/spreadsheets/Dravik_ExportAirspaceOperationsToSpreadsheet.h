@@ -5,6 +5,8 @@
 // edited by the user before every export when a user interface asks for them; the export records a history
 // event.
 
+#include "Dravik_SpreadsheetCommand.h"
+
 #include "KV_FileName.h"
 #include "KV_String.h"
 #include "KV_UID.h"
@@ -15,10 +17,6 @@ class Dravik_Case;
 
 // The type UID, which is also the instance UID, of the airspace export's options chunk.
 KV_UID Dravik_GetAirspaceSpreadsheetExportOptionsChunkTypeId();
-KV_String Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix();
-
-// The keys the export's "Columns" page offers: all but those every export writes.
-std::vector<KV_UID> Dravik_AirspaceOperationsExportOptionalKeys(Dravik_Case &aCase);
 
 // The File menu's command: the options asked for, then the export.
 void Dravik_ExportAirspaceOperationsToSpreadsheet();

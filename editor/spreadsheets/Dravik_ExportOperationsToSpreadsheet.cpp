@@ -296,18 +296,6 @@ KV_UID Dravik_GetSpreadsheetExportOptionsChunkTypeId() {
     return OptionsTypeId();
 }
 
-std::vector<KV_UID> Dravik_FlightOperationsExportOptionalKeys(Dravik_Case &aCase) {
-    return Dravik_SpreadsheetOptionalKeys(
-        Dravik_GetFlightProfileChunkTypeId(),
-        {Dravik_GetSortingAndFilteringKey_Name(), Dravik_GetSortingAndFilteringKey_FlightTrackName(),
-         Dravik_GetSortingAndFilteringKey_FlightTrackType(), Dravik_GetSortingAndFilteringKey_AircraftName()},
-        aCase);
-}
-
-KV_String Dravik_GetDefaultFlightOperationsSpreadsheetSuffix() {
-    return " - Flight Operations.xml";
-}
-
 void Dravik_ExportOperationsToSpreadsheet() {
     Dravik_RunSpreadsheetOptionsCommand(ChunkType_SpreadsheetExportOptions, ExportOperations);
 }

@@ -6,6 +6,8 @@
 // export's options (file, further columns, filter) live in a single-instance chunk of the case,
 // edited by the user before every export when a user interface asks for them.
 
+#include "Dravik_SpreadsheetCommand.h"
+
 #include "KV_FileName.h"
 #include "KV_String.h"
 #include "KV_UID.h"
@@ -16,11 +18,6 @@ class Dravik_Case;
 
 // The type UID, which is also the instance UID, of the flight export's options chunk.
 KV_UID Dravik_GetSpreadsheetExportOptionsChunkTypeId();
-// What the default workbook of flight operations adds to the case file's base name.
-KV_String Dravik_GetDefaultFlightOperationsSpreadsheetSuffix();
-
-// The keys the export's "Columns" page offers: all but those every export writes.
-std::vector<KV_UID> Dravik_FlightOperationsExportOptionalKeys(Dravik_Case &aCase);
 
 // The File menu's command: the options asked for, then the export.
 void Dravik_ExportOperationsToSpreadsheet();

@@ -249,10 +249,6 @@ KV_UID Dravik_GetStaticSpreadsheetExportOptionsChunkTypeId() {
     return OptionsTypeId();
 }
 
-KV_String Dravik_GetDefaultStaticOperationsSpreadsheetSuffix() {
-    return " - Static Operations.xml";
-}
-
 void Dravik_ExportStaticOperationsToSpreadsheet() {
     Dravik_RunSpreadsheetOptionsCommand(ChunkType_SpreadsheetExportOptions, ExportOperations);
 }

@@ -5,13 +5,14 @@
 // a single-instance chunk of the case, edited by the user before every export when a user interface asks for
 // them.
 
+#include "Dravik_SpreadsheetCommand.h"
+
 #include "KV_FileName.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 
 // The type UID, which is also the instance UID, of the static export's options chunk.
 KV_UID Dravik_GetStaticSpreadsheetExportOptionsChunkTypeId();
-KV_String Dravik_GetDefaultStaticOperationsSpreadsheetSuffix();
 
 // The File menu's command: the options asked for, then the export.
 void Dravik_ExportStaticOperationsToSpreadsheet();

@@ -1,7 +1,6 @@
 #include "Dravik_ImportAirspaceOperationsFromSpreadsheet.h"
 
 #include "Dravik_Case.h"
-#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"

@@ -1,7 +1,6 @@
 #include "Dravik_ImportOperationsFromSpreadsheet.h"
 
 #include "Dravik_Case.h"
-#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_FlightProfile.h"

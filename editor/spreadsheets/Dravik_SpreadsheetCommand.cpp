@@ -1,6 +1,8 @@
 #include "Dravik_SpreadsheetCommand.h"
 
+#include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
@@ -32,6 +34,34 @@ std::vector<KV_UID> Dravik_SpreadsheetOptionalKeys(const KV_UID &profileTypeId,
         if (std::find(alwaysWritten.begin(), alwaysWritten.end(), it.Value()) == alwaysWritten.end())
             keys.push_back(it.Value());
     return keys;
+}
+
+KV_String Dravik_GetDefaultFlightOperationsSpreadsheetSuffix() {
+    return " - Flight Operations.xml";
+}
+
+std::vector<KV_UID> Dravik_FlightOperationsExportOptionalKeys(Dravik_Case &aCase) {
+    return Dravik_SpreadsheetOptionalKeys(
+        Dravik_GetFlightProfileChunkTypeId(),
+        {Dravik_GetSortingAndFilteringKey_Name(), Dravik_GetSortingAndFilteringKey_FlightTrackName(),
+         Dravik_GetSortingAndFilteringKey_FlightTrackType(), Dravik_GetSortingAndFilteringKey_AircraftName()},
+        aCase);
+}
+
+KV_String Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix() {
+    return " - Airspace Operations.xml";
+}
+
+std::vector<KV_UID> Dravik_AirspaceOperationsExportOptionalKeys(Dravik_Case &aCase) {
+    return Dravik_SpreadsheetOptionalKeys(Dravik_GetTrainingProfileChunkTypeId(),
+                                          {Dravik_GetSortingAndFilteringKey_Name(),
+                                           Dravik_GetSortingAndFilteringKey_AreaOrRouteName(),
+                                           Dravik_GetSortingAndFilteringKey_AircraftName()},
+                                          aCase);
+}
+
+KV_String Dravik_GetDefaultStaticOperationsSpreadsheetSuffix() {
+    return " - Static Operations.xml";
 }
 
 void Dravik_SetSpreadsheetColumnKeys(KV_RegistryFolder *folder, const KV_Set<KV_UID> &keys) {

@@ -34,6 +34,16 @@ constexpr int32_t Dravik_SpreadsheetMaxColumn = 702;
 // The default workbook of a command: in the folder of the current case file, named after the
 // case file's base name followed by the suffix.
 KV_FileName Dravik_GetDefaultSpreadsheetFileName(const KV_String &suffix);
+// What the default workbooks of flight, airspace and static operations add to the case file's base
+// name; the import of a kind reads the workbook its export writes.
+KV_String Dravik_GetDefaultFlightOperationsSpreadsheetSuffix();
+KV_String Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix();
+KV_String Dravik_GetDefaultStaticOperationsSpreadsheetSuffix();
+
+// The keys the flight and airspace exports' "Columns" pages offer: all but those every such
+// export writes.
+std::vector<KV_UID> Dravik_FlightOperationsExportOptionalKeys(Dravik_Case &aCase);
+std::vector<KV_UID> Dravik_AirspaceOperationsExportOptionalKeys(Dravik_Case &aCase);
 
 // The keys an export writes as further columns, stored as the sequence "ExtraColumns" in their
 // set's order, so that a loaded case saves and hashes as it was.
