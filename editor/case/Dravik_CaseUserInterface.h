@@ -40,6 +40,9 @@ public:
                               const std::vector<KV_String> &choices) = 0;
     // A longer text (lines of a report, shown in a fixed-width font) with an OK button.
     virtual void ShowReport(const KV_String &text, const KV_String &title) = 0;
+    // The same report with OK and Cancel, for the user to accept what it says will be done; OK is
+    // preselected.
+    virtual Dravik_Answer AskAboutReport(const KV_String &text, const KV_String &title) = 0;
 
     // A model run: its start, each scenario and step, the updates while it runs (which may throw
     // KV_CancelCurrentOperationException when the user cancels) and its end.

@@ -83,6 +83,13 @@ void Dravik_ConsoleCaseUserInterface::ShowReport(const KV_String &text, const KV
     Out << "Report: " << OneLine(title) << ":\n" << body << std::flush;
 }
 
+Dravik_Answer Dravik_ConsoleCaseUserInterface::AskAboutReport(const KV_String &text, const KV_String &title) {
+    const Dravik_Answer answer = Answer.value_or(Dravik_Answer::OK);
+    ShowReport(text, title);
+    Out << "[" << AnswerName(answer) << "]\n" << std::flush;
+    return answer;
+}
+
 void Dravik_ConsoleCaseUserInterface::WriteProgressLine(const std::string &line) {
     if (ProgressLines)
         Out << line << '\n' << std::flush;

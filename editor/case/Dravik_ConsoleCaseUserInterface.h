@@ -2,7 +2,8 @@
 // The case side's user interface for a console: a batch run, a data generator, a test. A notice or
 // a report is written to the stream (standard error by default) as its title and text; a question is
 // written the same way with the answer given, which is the one the batch run was told to give or,
-// by default, the question's preselected button. A choice is written as its title and texts with the
+// by default, the question's preselected button; a report to accept is written as a report followed
+// by that answer, OK by default. A choice is written as its title and texts with the
 // one taken: the first on OK, none (the user's cancel) on Cancel. With progress lines on, the run's case,
 // scenarios and steps are written as lines too. The framework's progress tasks are not shown: its display
 // hooks are erased through a timer of the message loop, which a console has not.
@@ -31,6 +32,7 @@ public:
     int32_t ChooseOne(const KV_String &title, const KV_String &helpTopic,
                       const std::vector<KV_String> &choices) override;
     void ShowReport(const KV_String &text, const KV_String &title) override;
+    Dravik_Answer AskAboutReport(const KV_String &text, const KV_String &title) override;
 
     void NoteRunStart(const KV_String &caseName, int32_t numScenarios) override;
     void NoteScenarioRunStart(const KV_String &scenarioName) override;

@@ -1,4 +1,5 @@
 #include "Dravik_ReportGenerator.h"
+#include "Dravik_ReportUserInterface.h"
 
 #include <vector>
 
@@ -7,9 +8,6 @@
 #include "KVFO_ExportDocumentToHTML.h"
 #include "KVFO_ExportDocumentToText.h"
 #include "KVFO_PrintDocument.h"
-#include "KVFOxKVF_PrintPreviewDocument.h"
-#include "KVFOxKVF_SimpleDocumentDialogBox.h"
-#include "KVF_FileNameQueryDialogBox.h"
 #include "KVXML_Tree.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
@@ -20,6 +18,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 constexpr const char *SourceFile = "editor/reports/Dravik_ReportGenerator";
@@ -286,10 +285,10 @@ KVFO_Document Dravik_ReportGenerator::GenerateDocument(const Dravik_ReportOption
 }
 
 void Dravik_ReportGenerator::View(Dravik_ReportOptions options) const {
-    options.IsOnScreenView = true;
-    const KVFO_Document document = GenerateDocument(options);
-    KVFOxKVF_SimpleDocumentDialogBox box(document, KVFOxKVF_SimpleDocumentDialogBox::Flag_OKButtonOnly);
-    box.Run();
+    if (const auto &show = Dravik_GetReportUserInterface().ShowDocument) {
+        options.IsOnScreenView = true;
+        show(GenerateDocument(options));
+    }
 }
 
 void Dravik_ReportGenerator::Print(Dravik_ReportOptions options) const {
@@ -300,7 +299,8 @@ void Dravik_ReportGenerator::Print(Dravik_ReportOptions options) const {
 }
 
 void Dravik_ReportGenerator::PrintPreview(Dravik_ReportOptions options) const {
-    KVFOxKVF_PrintPreviewDocument(GenerateDocument(options), 0);
+    if (const auto &preview = Dravik_GetReportUserInterface().PreviewDocument)
+        preview(GenerateDocument(options));
 }
 
 KV_FileName Dravik_ReportGenerator_ProposedExportFileName(const KV_String &reportName) {
@@ -311,28 +311,20 @@ KV_FileName Dravik_ReportGenerator_ProposedExportFileName(const KV_String &repor
 }
 
 void Dravik_ReportGenerator::Export(Dravik_ReportOptions options) const {
-    static int textFilterMarker = 0;
-    KVF_FileNameQueryDialogBox box;
-    box.SetQueryMode(KVF_FileNameQueryDialogBox::QueryMode_Save);
-    box.SetTitle("Export report");
-    box.AddFilter("HTML", "htm,html", nullptr, false);
-    box.AddFilter("Text", "txt", &textFilterMarker, false);
-    box.SetDefaultExtension("htm");
-    box.SetVerifyOnOverwrite(true);
-    box.SetFileMustExist(false);
-    box.SetInhibitAllFilesFilter(true);
-    box.SetOptionsFolderName("Dravik_ReportGenerator_ExportReport");
-    box.SetFileName(Dravik_ReportGenerator_ProposedExportFileName(options.ReportName));
-    box.Run();
-    if (box.GetSelectedFilter() == &textFilterMarker) {
-        KVFO_ExportDocumentToText(GenerateDocument(options), box.GetFileName());
+    const auto &ask = Dravik_GetReportUserInterface().AskExportFileName;
+    KV_FileName fileName;
+    bool asText = false;
+    if (!ask || !ask(Dravik_ReportGenerator_ProposedExportFileName(options.ReportName), fileName, asText))
+        throw KV_CancelCurrentOperationException();
+    if (asText) {
+        KVFO_ExportDocumentToText(GenerateDocument(options), fileName);
         return;
     }
     KVFO_ExportDocumentToHTML_Options htmlOptions;
     htmlOptions.SetPixelToMillimeterFactor(25.4 / 96.0);
     htmlOptions.SetCanvasAreaInPixels(KV_Point<int32_t>(600, 600));
     options.IsHTMLExport = true;
-    KVFO_ExportDocumentToHTML(GenerateDocument(options), box.GetFileName(), htmlOptions);
+    KVFO_ExportDocumentToHTML(GenerateDocument(options), fileName, htmlOptions);
 }
 
 // ---- Markup helpers ----
@@ -463,4 +455,26 @@ KV_String ReplaceNewlinesWithLineBreaks(KV_String text) {
         }
     }
     return result;
+}
+
+// ---- The user interface ----
+
+namespace {
+Dravik_ReportUserInterface &InstalledUserInterface() {
+    static Dravik_ReportUserInterface ui;
+    return ui;
+}
+} // namespace
+
+Dravik_ReportUserInterface Dravik_SetReportUserInterface(Dravik_ReportUserInterface ui) {
+    return std::exchange(InstalledUserInterface(), std::move(ui));
+}
+
+const Dravik_ReportUserInterface &Dravik_GetReportUserInterface() {
+    return InstalledUserInterface();
+}
+
+void Dravik_EditReportSection(const Dravik_ReportSectionEdit &edit) {
+    if (const auto &editSection = InstalledUserInterface().EditSection)
+        editSection(edit);
 }

@@ -105,13 +105,15 @@ public:
     // The markup that GenerateDocument parses.
     KV_String GenerateMarkup(const Dravik_ReportOptions &options) const;
 
-    // Shows the report in a dialog with OK alone.
+    // Shows the report through the user interface (Dravik_ReportUserInterface.h) in a dialog with
+    // OK alone; without one nothing is generated.
     void View(Dravik_ReportOptions options) const;
     // The whole document, on the printer the user chooses.
     void Print(Dravik_ReportOptions options) const;
+    // The print preview through the user interface; without one nothing is generated.
     void PrintPreview(Dravik_ReportOptions options) const;
-    // Asks for an HTML or text file; a cancel throws KV_CancelCurrentOperationException before
-    // anything is generated.
+    // Asks the user interface for an HTML or text file; a cancel, or no user interface, throws
+    // KV_CancelCurrentOperationException before anything is generated.
     void Export(Dravik_ReportOptions options) const;
 
 private:

@@ -13,7 +13,7 @@
 #include "Dravik_FilteringOptions.h"
 #include "Dravik_Model.h"
 #include "Dravik_ReportGenerator.h"
-#include "Dravik_ReportGenerator_SharedOptionsDialogBox.h"
+#include "Dravik_ReportUserInterface.h"
 #include "Dravik_SortingAndFiltering.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SortingOptions.h"
@@ -289,11 +289,12 @@ public:
         FilteringOptions = Dravik_GetFilteringOptions(folder, "FilteringOptions", FilteringOptions, aCase);
     }
     void DisplayEditDialogBox() override {
-        SharedOptionsDialogBox dialog("Options for Report Section \"" + SectionName + "\"");
-        dialog.AddPage(new SharedOptionsDialogBoxPage_SectionName(SectionName));
-        dialog.AddPage(new SharedOptionsDialogBoxPage_FilteringOptions(FilteringOptions,
-                                                                       Dravik_GetFlightProfileChunkTypeId()));
-        dialog.Run();
+        Dravik_ReportSectionEdit edit;
+        edit.TypeId = GetTypeId();
+        edit.ChunkTypeId = Dravik_GetFlightProfileChunkTypeId();
+        edit.SectionName = &SectionName;
+        edit.Filtering = &FilteringOptions;
+        Dravik_EditReportSection(edit);
     }
     void AddSection(KVFO_DocumentStream &stream, const Dravik_ReportOptions &) const override {
         StartSection(stream, SectionName, 2);

@@ -9,12 +9,10 @@
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_Runway.h"
-#include "Dravik_MapPrinting.h"
 #include "Dravik_Model.h"
 #include "Dravik_ReportGenerator.h"
-#include "Dravik_ReportGenerator_SharedOptionsDialogBox.h"
+#include "Dravik_ReportUserInterface.h"
 #include "Dravik_SortingAndFiltering.h"
-#include "Dravik_SortingOptionsEditingGlyph.h"
 
 #include "KV_Assert.h"
 
@@ -59,12 +57,12 @@ public:
 private:
     void AddSection_MultipleMaps(KVFO_DocumentStream &stream, const Dravik_ReportOptions &options) const;
     void AddSection_SingleMap(KVFO_DocumentStream &stream, const Dravik_ReportOptions &options) const;
-    Dravik_MapPrintingOptions PrintingOptions(const Dravik_ReportOptions &options) const;
+    Dravik_ReportMap MapBlock(const Dravik_ReportOptions &options) const;
 
     KV_UID ChunkTypeId;
     ShowMethodType ShowMethod;
     KV_String SectionName;
-    SharedOptionsDialogBox_MapFields Map;
+    Dravik_ReportMapFields Map;
     Dravik_FilteringOptions FilteringOptions;
     Dravik_SortingOptions SortingOptions;
 };
@@ -147,37 +145,35 @@ void Dravik_ReportGeneratorSectionImp_ObjectMaps::LoadState(const KV_RegistryFol
 }
 
 void Dravik_ReportGeneratorSectionImp_ObjectMaps::DisplayEditDialogBox() {
-    const Dravik_ChunkType *type = Dravik_ChunkType::GetTypeFromId(ChunkTypeId);
-    if (!type)
+    if (!Dravik_ChunkType::GetTypeFromId(ChunkTypeId))
         return;
-    SharedOptionsDialogBox dialog("Options for Report Section \"" + SectionName + "\"");
-    dialog.AddPage(new SharedOptionsDialogBoxPage_SectionName(SectionName));
-    dialog.AddPage(
-        new SharedOptionsDialogBoxPage_MapOptions(Map, ShowMethod == ShowMethod_Summary ? nullptr : type));
-    if (ShowMethod != ShowMethod_Summary &&
-        Dravik_SortingOptionsEditingGlyph::AreAnySortingKeysAvailable(ChunkTypeId, *Dravik_GetCurrentCase()))
-        dialog.AddPage(new SharedOptionsDialogBoxPage_SortingOptions(SortingOptions, ChunkTypeId));
-    if (type->GetInstanceNumber() == Dravik_ChunkType::InstanceNumber_Multiple)
-        dialog.AddPage(new SharedOptionsDialogBoxPage_FilteringOptions(FilteringOptions, ChunkTypeId));
-    dialog.Run();
+    Dravik_ReportSectionEdit edit;
+    edit.TypeId = GetTypeId();
+    edit.ChunkTypeId = ChunkTypeId;
+    edit.ShowMethod = ShowMethod;
+    edit.SectionName = &SectionName;
+    edit.Map = &Map;
+    edit.Sorting = &SortingOptions;
+    edit.Filtering = &FilteringOptions;
+    Dravik_EditReportSection(edit);
 }
 
-Dravik_MapPrintingOptions
-Dravik_ReportGeneratorSectionImp_ObjectMaps::PrintingOptions(const Dravik_ReportOptions &options) const {
-    Dravik_MapPrintingOptions printing;
-    printing.SetPrimaryTitle(Map.PrimaryTitle);
-    printing.SetSecondaryTitle(Map.SecondaryTitle);
-    printing.SetShowScale(Map.ShowMapScale);
-    printing.SetShowNorthArrow(Map.ShowNorthArrow);
-    printing.SetFixedSizeForMaps(options.IsOnScreenView);
-    printing.SetShowTextDescriptionOfScale(!options.IsHTMLExport);
-    return printing;
+Dravik_ReportMap
+Dravik_ReportGeneratorSectionImp_ObjectMaps::MapBlock(const Dravik_ReportOptions &options) const {
+    Dravik_ReportMap map;
+    map.PrimaryTitle = Map.PrimaryTitle;
+    map.SecondaryTitle = Map.SecondaryTitle;
+    map.ShowScale = Map.ShowMapScale;
+    map.ShowNorthArrow = Map.ShowNorthArrow;
+    map.FixedSize = options.IsOnScreenView;
+    map.ShowTextDescriptionOfScale = !options.IsHTMLExport;
+    return map;
 }
 
-// The objects of the case's plot options' map annotations, with annotation priority.
-void AddCaseAnnotations(Dravik_PictureOptions &picture, Dravik_Case &aCase) {
-    if (const Dravik_Chunk_PlotOptions *plotOptions = Dravik_GetPlotOptions(aCase))
-        Dravik_AddMapElements(picture, plotOptions->GetMapAnnotations(), aCase);
+// Appends the map block through the user interface, which draws it.
+void AddMap(KVFO_DocumentStream &stream, const Dravik_ReportMap &map) {
+    if (const auto &addMap = Dravik_GetReportUserInterface().AddMap)
+        addMap(stream, map);
 }
 
 void Dravik_ReportGeneratorSectionImp_ObjectMaps::AddSection(KVFO_DocumentStream &stream,
@@ -198,12 +194,10 @@ void Dravik_ReportGeneratorSectionImp_ObjectMaps::AddSection_MultipleMaps(
     StartSection(stream, SectionName, 1);
     for (auto ids = Dravik_SortingAndFiltering_GetInstanceIdIterator(SortingOptions, FilteringOptions, aCase);
          ids.IsValid(); ids.Increment()) {
-        Dravik_PictureOptions picture;
-        picture.AddElement(ids.Value(), Dravik_PlotPriority_SingleInstance);
-        if (const Dravik_Chunk *chunk = aCase.GetChunkByInstanceId(ids.Value()))
-            Dravik_AddMapElements(picture, chunk->GetMapAnnotations(), aCase);
-        AddCaseAnnotations(picture, aCase);
-        Dravik_AddMapToDocumentBlockstream(stream, picture, PrintingOptions(options));
+        Dravik_ReportMap map = MapBlock(options);
+        map.SubjectId = ids.Value();
+        map.ObjectIds.push_back(ids.Value());
+        AddMap(stream, map);
     }
     EndSection(stream);
 }
@@ -212,12 +206,11 @@ void Dravik_ReportGeneratorSectionImp_ObjectMaps::AddSection_SingleMap(
     KVFO_DocumentStream &stream, const Dravik_ReportOptions &options) const {
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     StartSection(stream, SectionName, 1);
-    Dravik_PictureOptions picture;
+    Dravik_ReportMap map = MapBlock(options);
     for (auto ids = Dravik_SortingAndFiltering_GetInstanceIdIterator(SortingOptions, FilteringOptions, aCase);
          ids.IsValid(); ids.Increment())
-        picture.AddElement(ids.Value(), Dravik_PlotPriority_MultipleInstance);
-    AddCaseAnnotations(picture, aCase);
-    Dravik_AddMapToDocumentBlockstream(stream, picture, PrintingOptions(options));
+        map.ObjectIds.push_back(ids.Value());
+    AddMap(stream, map);
     EndSection(stream);
 }
 } // namespace

@@ -7,9 +7,8 @@
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Model.h"
 #include "Dravik_ReportGenerator.h"
-#include "Dravik_ReportGenerator_SharedOptionsDialogBox.h"
+#include "Dravik_ReportUserInterface.h"
 #include "Dravik_SortingAndFiltering.h"
-#include "Dravik_SortingOptionsEditingGlyph.h"
 #include "Dravik_Symbols.h"
 
 #include "KV_AccumulatingIterator.h"
@@ -156,13 +155,14 @@ void Dravik_ReportGeneratorSectionImp_ObjectTables::LoadState(const KV_RegistryF
 void Dravik_ReportGeneratorSectionImp_ObjectTables::DisplayEditDialogBox() {
     if (!Dravik_ChunkType::GetTypeFromId(ChunkTypeId))
         return;
-    SharedOptionsDialogBox dialog("Options for Report Section \"" + SectionName + "\"");
-    dialog.AddPage(new SharedOptionsDialogBoxPage_SectionName(SectionName));
-    dialog.AddPage(new SharedOptionsDialogBoxPage_Fields(Fields, ChunkTypeId));
-    if (Dravik_SortingOptionsEditingGlyph::AreAnySortingKeysAvailable(ChunkTypeId, *Dravik_GetCurrentCase()))
-        dialog.AddPage(new SharedOptionsDialogBoxPage_SortingOptions(SortingOptions, ChunkTypeId));
-    dialog.AddPage(new SharedOptionsDialogBoxPage_FilteringOptions(FilteringOptions, ChunkTypeId));
-    dialog.Run();
+    Dravik_ReportSectionEdit edit;
+    edit.TypeId = GetTypeId();
+    edit.ChunkTypeId = ChunkTypeId;
+    edit.SectionName = &SectionName;
+    edit.Fields = &Fields;
+    edit.Sorting = &SortingOptions;
+    edit.Filtering = &FilteringOptions;
+    Dravik_EditReportSection(edit);
 }
 
 void Dravik_ReportGeneratorSectionImp_ObjectTables::AddSection(KVFO_DocumentStream &stream,

@@ -12,26 +12,16 @@
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SortingOptions.h"
 #include "Dravik_SpreadsheetCommand.h"
-#include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
+#include "Dravik_SpreadsheetOptions.h"
 #include "Dravik_SubsystemManager.h"
 
-#include "KVF_CheckBoxGlyph.h"
-#include "KVF_ClientLabelGlyph.h"
-#include "KVF_ColumnGlyph.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
-#include "KVF_SimpleBreakingTextDisplayGlyph.h"
-#include "KV_AccumulatingIterator.h"
 #include "KV_Assert.h"
 #include "KV_MD4.h"
-#include "KV_Map.h"
 #include "KV_Registry.h"
-#include "KV_RegistrySequence.h"
 #include "KV_Set.h"
 #include "KV_StringStream.h"
 #include "KV_UnitFactors.h"
-#include "KV_Vector.h"
 
 #include <vector>
 
@@ -55,240 +45,27 @@ const KV_Set<KV_UID> &GetDefaultValue_ExtraColumns() {
     return keys;
 }
 
-Dravik_FilteringOptions DefaultFiltering() {
-    return Dravik_FilteringOptions(Dravik_GetTrainingProfileChunkTypeId(),
-                                   Dravik_FilteringOptions::FilterMethod_PassAll);
+using Options = Dravik_AirspaceOperationsExportOptions;
+
+const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
+    static const Dravik_SpreadsheetOptionsLayout<Options> layout{
+        Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix,
+        "ExportFilenameMethod",
+        {{"IncludeAirtimeColumn", nullptr, &Options::IncludeAirtimeColumn},
+         {"IncludeAirspeedColumn", nullptr, &Options::IncludeAirspeedColumn},
+         {"IncludeStandoffColumn", nullptr, &Options::IncludeStandoffColumn},
+         {"IncludeNotesColumn", nullptr, &Options::IncludeNotesColumn},
+         {"IncludeNoiseModelColumn", nullptr, &Options::IncludeNoiseModelColumn},
+         {"IncludeSubtotals", nullptr, &Options::IncludeSubtotals}},
+        Dravik_GetTrainingProfileChunkTypeId,
+        GetDefaultValue_ExtraColumns()};
+    return layout;
 }
 
-class Dravik_Chunk_SpreadsheetExportOptions : public Dravik_Chunk {
-public:
-    Dravik_Chunk_SpreadsheetExportOptions()
-        : FilteringOptions(DefaultFiltering()), ExtraColumns(GetDefaultValue_ExtraColumns()) {}
-    ~Dravik_Chunk_SpreadsheetExportOptions() override = default;
-
-    void SaveToFolder(KV_RegistryFolder *folder) const override {
-        Dravik_Chunk::SaveToFolder(folder);
-        KV_SetInt32(folder, "ExportFilenameMethod", ExportFilenameMethod);
-        KV_SetFileName(folder, "ManualFilename", ManualFilename);
-        Dravik_SetFilteringOptions(folder, "FilteringOptions", FilteringOptions, nullptr);
-        for (const auto &flag : Flags())
-            KV_SetBool(folder, flag.Key, this->*flag.Field);
-        KV_Vector<KV_UID> keys;
-        for (auto it = ExtraColumns.GetIterator(); it.IsValid(); it.Increment())
-            keys.Append(it.Value());
-        KV_SetSequence<KV_UID>(
-            folder, "ExtraColumns",
-            [](KV_RegistryFolder *f, const KV_String &k, const KV_UID &id) { KV_SetUID(f, k, id); },
-            KV_ReadOnlyIterator<KV_UID>(new KV_AccumulatingIteratorReference<KV_UID>(keys)));
-    }
-
-    void LoadFromFolder(const KV_RegistryFolder *folder) override {
-        Dravik_Chunk::LoadFromFolder(folder);
-        NoteUpdate();
-        ExportFilenameMethod = KV_GetInt32(folder, "ExportFilenameMethod", 0);
-        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
-        FilteringOptions =
-            Dravik_GetFilteringOptions(folder, "FilteringOptions", DefaultFiltering(), nullptr);
-        for (const auto &flag : Flags())
-            this->*flag.Field = KV_GetBool(folder, flag.Key, true);
-        KV_Vector<KV_UID> keys;
-        if (KV_GetSequence<KV_UID>(
-                folder, "ExtraColumns",
-                [](const KV_RegistryFolder *f, const KV_String &k, const KV_UID &d) {
-                    return KV_GetUID(f, k, d);
-                },
-                KV_UID(), keys)) {
-            ExtraColumns.Clear();
-            // The set iterates the keys last added first: adding them from the end keeps the
-            // stored order, so that a loaded case saves and hashes as it was.
-            for (int32_t i = keys.GetNumElements() - 1; i >= 0; --i)
-                ExtraColumns.Add(keys[i]);
-        } else {
-            ExtraColumns = GetDefaultValue_ExtraColumns();
-        }
-    }
-
-    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetExportOptions(*this); }
-
-    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
-        full << ExportFilenameMethod << ManualFilename.GetPathName() << FilteringOptions;
-        for (const auto &flag : Flags())
-            full << static_cast<uint8_t>(this->*flag.Field ? 1 : 0);
-        full << ExtraColumns.GetNumElements();
-        for (auto it = ExtraColumns.GetIterator(); it.IsValid(); it.Increment())
-            full << it.Value();
-    }
-
-    int32_t ExportFilenameMethod = 0;
-    KV_FileName ManualFilename;
-    Dravik_FilteringOptions FilteringOptions;
-    bool IncludeAirtimeColumn = true;
-    bool IncludeAirspeedColumn = true;
-    bool IncludeStandoffColumn = true;
-    bool IncludeNotesColumn = true;
-    bool IncludeNoiseModelColumn = true;
-    bool IncludeSubtotals = true;
-    KV_Set<KV_UID> ExtraColumns;
-
-private:
-    struct FlagInfo {
-        const char *Key;
-        bool Dravik_Chunk_SpreadsheetExportOptions::*Field;
-    };
-    // The six flags in their stored and hashed order.
-    static const std::vector<FlagInfo> &Flags() {
-        static const std::vector<FlagInfo> flags{
-            {"IncludeAirtimeColumn", &Dravik_Chunk_SpreadsheetExportOptions::IncludeAirtimeColumn},
-            {"IncludeAirspeedColumn", &Dravik_Chunk_SpreadsheetExportOptions::IncludeAirspeedColumn},
-            {"IncludeStandoffColumn", &Dravik_Chunk_SpreadsheetExportOptions::IncludeStandoffColumn},
-            {"IncludeNotesColumn", &Dravik_Chunk_SpreadsheetExportOptions::IncludeNotesColumn},
-            {"IncludeNoiseModelColumn", &Dravik_Chunk_SpreadsheetExportOptions::IncludeNoiseModelColumn},
-            {"IncludeSubtotals", &Dravik_Chunk_SpreadsheetExportOptions::IncludeSubtotals},
-        };
-        return flags;
-    }
-};
+using Dravik_Chunk_SpreadsheetExportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetExportOptions>
-    ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Airspace Op Export Options");
-
-Dravik_Chunk_SpreadsheetExportOptions &Dravik_GetSpreadsheetExportOptions(Dravik_Case &aCase) {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(OptionsTypeId(), aCase,
-                                                                               SourceFile);
-}
-
-KV_FileName GetDefaultExportFileName() {
-    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix());
-}
-
-// The keys the "Columns" page offers: all but those every export writes.
-std::vector<KV_UID> OptionalKeys(Dravik_Case &aCase) {
-    return Dravik_SpreadsheetOptionalKeys(Dravik_GetTrainingProfileChunkTypeId(),
-                                          {Dravik_GetSortingAndFilteringKey_Name(),
-                                           Dravik_GetSortingAndFilteringKey_AreaOrRouteName(),
-                                           Dravik_GetSortingAndFilteringKey_AircraftName()},
-                                          aCase);
-}
-
-KV_FileName Util_GetFilenameToUse(const Dravik_Chunk_SpreadsheetExportOptions &options) {
-    return Dravik_SpreadsheetFileNameToUse(options.ExportFilenameMethod, options.ManualFilename,
-                                           GetDefaultExportFileName);
-}
-
-class DialogBoxPage_ExportOptions_ExtraColumns : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
-public:
-    explicit DialogBoxPage_ExportOptions_ExtraColumns(Dravik_Chunk_SpreadsheetExportOptions &options)
-        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Columns", nullptr), Options(options) {}
-
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        Dravik_Case &aCase = *Dravik_GetCurrentCase();
-        KV_String text = "The following columns will be exported to the spreadsheet:\n\n"
-                         "    - Aircraft Name\n"
-                         "    - Airspace Profile Name\n"
-                         "    - Area or Route Name\n"
-                         "    - Number of Day Operations\n";
-        if (Dravik_SpreadsheetNumDailyPeriods(aCase) == 3)
-            text += "    - Number of Evening Operations\n";
-        text += "    - Number of Night Operations\n";
-        auto *display = new KVF_SimpleBreakingTextDisplayGlyph(text);
-        display->SetLineBreakMode(KVF_SimpleBreakingTextDisplayGlyph::LineBreakMode_AtLineFeedsOnly);
-        display->SetAllowStretching(false);
-        column->AddToBottom(display);
-        auto *group = new KVF_CheckBoxGroupGlyph;
-        for (const KV_UID &key : OptionalKeys(aCase)) {
-            auto *box = new KVF_CheckBoxGlyph(
-                Dravik_GetSortingAndFilteringKeyLongName(key, Dravik_GetTrainingProfileChunkTypeId(), aCase));
-            group->AddToBottom(box);
-            KeyBoxes.AddOrUpdate(key, box);
-        }
-        for (auto &flag : FlagBoxes()) {
-            flag.Box = new KVF_CheckBoxGlyph(flag.Label);
-            group->AddToBottom(flag.Box);
-        }
-        column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
-            group, "Select any additional columns that you would like to export:",
-            KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
-    }
-
-    void LoadControls() const override {
-        for (const auto &flag : Boxes)
-            flag.Box->SetValue(Options.*flag.Field);
-        for (auto it = KeyBoxes.GetIterator(); it.IsValid(); it.Increment())
-            it.Value().Value->SetValue(Options.ExtraColumns.Contains(it.Value().Key));
-    }
-
-    void SaveControls() override {
-        Options.NoteUpdate();
-        for (const auto &flag : Boxes)
-            Options.*flag.Field = flag.Box->GetValue();
-        KV_Set<KV_UID> chosen;
-        for (const KV_UID &key : OptionalKeys(*Dravik_GetCurrentCase())) {
-            KVF_CheckBoxGlyph *box = nullptr;
-            if (KeyBoxes.GetValue(key, box) && box->GetValue())
-                chosen.Add(key);
-        }
-        Options.ExtraColumns = chosen;
-    }
-
-    void SaveData() override {
-        Saved.clear();
-        for (const auto &flag : Boxes)
-            Saved.push_back(Options.*flag.Field);
-        SavedColumns = Options.ExtraColumns;
-    }
-
-    void RestoreData() override {
-        Options.NoteUpdate();
-        for (size_t i = 0; i < Boxes.size() && i < Saved.size(); ++i)
-            Options.*Boxes[i].Field = Saved[i];
-        Options.ExtraColumns = SavedColumns;
-    }
-
-private:
-    struct FlagBox {
-        const char *Label;
-        bool Dravik_Chunk_SpreadsheetExportOptions::*Field;
-        KVF_CheckBoxGlyph *Box = nullptr;
-    };
-    std::vector<FlagBox> &FlagBoxes() { return Boxes; }
-
-    Dravik_Chunk_SpreadsheetExportOptions &Options;
-    std::vector<FlagBox> Boxes{
-        {"Airtime", &Dravik_Chunk_SpreadsheetExportOptions::IncludeAirtimeColumn},
-        {"Airspeed", &Dravik_Chunk_SpreadsheetExportOptions::IncludeAirspeedColumn},
-        {"Standoff", &Dravik_Chunk_SpreadsheetExportOptions::IncludeStandoffColumn},
-        {"Notes", &Dravik_Chunk_SpreadsheetExportOptions::IncludeNotesColumn},
-        {"Noise Model", &Dravik_Chunk_SpreadsheetExportOptions::IncludeNoiseModelColumn},
-    };
-    KV_Map<KV_UID, KVF_CheckBoxGlyph *> KeyBoxes;
-    std::vector<bool> Saved;
-    KV_Set<KV_UID> SavedColumns;
-};
-
-class ExportOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
-public:
-    explicit ExportOptionsDialogBox(Dravik_Chunk_SpreadsheetExportOptions &)
-        : KVF_PLUGIN_OptionsHierarchyDialogBox("Export Airspace Operations to Spreadsheet") {}
-};
-
-void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetExportOptions &options) {
-    ExportOptionsDialogBox dialog(options);
-    dialog.SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
-        "Dravik_ExportAirspaceOperationsToSpreadsheetOptionsDialogBox"));
-    dialog.AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
-    dialog.AddHelpTopic("Dravik_EditingAirspaceOpsWithSpreadsheet_id", 0);
-    dialog.AddPage(new Dravik_SpreadsheetFilePage(
-        options, options.ExportFilenameMethod, options.ManualFilename, GetDefaultExportFileName,
-        {"Export airspace operations to default spreadsheet file",
-         "Export airspace operations to the following spreadsheet file:",
-         "Airspace operations will be written to the above file in XML Spreadsheet format.  Recent versions "
-         "of Microsoft Excel can read spreadsheets in this format."}));
-    dialog.AddPage(new DialogBoxPage_ExportOptions_ExtraColumns(options));
-    dialog.AddPage(new Dravik_SpreadsheetFilteringPage(options, options.FilteringOptions,
-                                                       Dravik_GetTrainingProfileChunkTypeId(), "export",
-                                                       "airspace operations"));
-    dialog.Run();
-}
+    ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Airspace Op Export Options", SourceFile);
 
 // One column of the sheet: its column element, header and data cell.
 struct ColumnInfo {
@@ -388,7 +165,7 @@ std::vector<ColumnInfo> DecideColumns(const Dravik_Chunk_SpreadsheetExportOption
 }
 
 void ExportAirspaceOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
-    const KV_FileName fileName = Util_GetFilenameToUse(options);
+    const KV_FileName fileName = options.GetFileNameToUse();
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     KV_StringStream text;
     Dravik_WriteSpreadsheetPrologue(text, Dravik_SpreadsheetStyleSet::WithMultilineStyles);
@@ -427,31 +204,20 @@ void ExportAirspaceOperations(const Dravik_Chunk_SpreadsheetExportOptions &optio
                                        options.FilteringOptions.GetDescription(aCase));
 }
 
-Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {
-    return Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase());
-}
 } // namespace
 
 KV_UID Dravik_GetAirspaceSpreadsheetExportOptionsChunkTypeId() {
     return OptionsTypeId();
 }
 
-KV_String Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix() {
-    return " - Airspace Operations.xml";
-}
-
 void Dravik_ExportAirspaceOperationsToSpreadsheet() {
-    Dravik_RunSpreadsheetCommand([] {
-        Dravik_Chunk_SpreadsheetExportOptions &options = CurrentOptions();
-        UpdateOptions_DisplayDialogBox(options);
-        ExportAirspaceOperations(options);
-    });
+    Dravik_RunSpreadsheetOptionsCommand(ChunkType_SpreadsheetExportOptions, ExportAirspaceOperations);
 }
 
 void Dravik_ExportAirspaceOperationsToSpreadsheet_Write() {
-    ExportAirspaceOperations(CurrentOptions());
+    ExportAirspaceOperations(ChunkType_SpreadsheetExportOptions.GetCurrent());
 }
 
 KV_FileName Dravik_ExportAirspaceOperationsToSpreadsheet_GetFileName() {
-    return Util_GetFilenameToUse(CurrentOptions());
+    return ChunkType_SpreadsheetExportOptions.GetCurrent().GetFileNameToUse();
 }

@@ -11,25 +11,15 @@
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SortingOptions.h"
 #include "Dravik_SpreadsheetCommand.h"
-#include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
+#include "Dravik_SpreadsheetOptions.h"
 #include "Dravik_SubsystemManager.h"
 
-#include "KVF_CheckBoxGlyph.h"
-#include "KVF_ClientLabelGlyph.h"
-#include "KVF_ColumnGlyph.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
-#include "KVF_SimpleBreakingTextDisplayGlyph.h"
-#include "KV_AccumulatingIterator.h"
 #include "KV_Assert.h"
 #include "KV_MD4.h"
-#include "KV_Map.h"
 #include "KV_Registry.h"
-#include "KV_RegistrySequence.h"
 #include "KV_Set.h"
 #include "KV_StringStream.h"
-#include "KV_Vector.h"
 
 #include <memory>
 #include <vector>
@@ -42,182 +32,22 @@ const KV_UID &OptionsTypeId() {
     return id;
 }
 
-Dravik_FilteringOptions DefaultFiltering() {
-    return Dravik_FilteringOptions(Dravik_GetFlightProfileChunkTypeId(),
-                                   Dravik_FilteringOptions::FilterMethod_PassAll);
+using Options = Dravik_FlightOperationsExportOptions;
+
+const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
+    static const Dravik_SpreadsheetOptionsLayout<Options> layout{
+        Dravik_GetDefaultFlightOperationsSpreadsheetSuffix,
+        "ExportFilenameMethod",
+        {{"IncludeSubtotals", nullptr, &Options::IncludeSubtotals}},
+        Dravik_GetFlightProfileChunkTypeId,
+        {}};
+    return layout;
 }
 
-class Dravik_Chunk_SpreadsheetExportOptions : public Dravik_Chunk {
-public:
-    Dravik_Chunk_SpreadsheetExportOptions() : FilteringOptions(DefaultFiltering()) {}
-    ~Dravik_Chunk_SpreadsheetExportOptions() override = default;
-
-    void SaveToFolder(KV_RegistryFolder *folder) const override {
-        Dravik_Chunk::SaveToFolder(folder);
-        KV_SetInt32(folder, "ExportFilenameMethod", ExportFilenameMethod);
-        KV_SetFileName(folder, "ManualFilename", ManualFilename);
-        Dravik_SetFilteringOptions(folder, "FilteringOptions", FilteringOptions, nullptr);
-        KV_SetBool(folder, "IncludeSubtotals", IncludeSubtotals);
-        KV_Vector<KV_UID> keys;
-        for (auto it = ExtraColumns.GetIterator(); it.IsValid(); it.Increment())
-            keys.Append(it.Value());
-        KV_SetSequence<KV_UID>(
-            folder, "ExtraColumns",
-            [](KV_RegistryFolder *f, const KV_String &k, const KV_UID &id) { KV_SetUID(f, k, id); },
-            KV_ReadOnlyIterator<KV_UID>(new KV_AccumulatingIteratorReference<KV_UID>(keys)));
-    }
-
-    void LoadFromFolder(const KV_RegistryFolder *folder) override {
-        Dravik_Chunk::LoadFromFolder(folder);
-        NoteUpdate();
-        ExportFilenameMethod = KV_GetInt32(folder, "ExportFilenameMethod", 0);
-        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
-        FilteringOptions =
-            Dravik_GetFilteringOptions(folder, "FilteringOptions", DefaultFiltering(), nullptr);
-        IncludeSubtotals = KV_GetBool(folder, "IncludeSubtotals", true);
-        KV_Vector<KV_UID> keys;
-        ExtraColumns.Clear();
-        if (KV_GetSequence<KV_UID>(
-                folder, "ExtraColumns",
-                [](const KV_RegistryFolder *f, const KV_String &k, const KV_UID &d) {
-                    return KV_GetUID(f, k, d);
-                },
-                KV_UID(), keys)) {
-            // The set iterates the keys last added first: adding them from the end keeps the
-            // stored order, so that a loaded case saves and hashes as it was.
-            for (int32_t i = keys.GetNumElements() - 1; i >= 0; --i)
-                ExtraColumns.Add(keys[i]);
-        }
-    }
-
-    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetExportOptions(*this); }
-
-    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
-        full << ExportFilenameMethod << ManualFilename.GetPathName() << FilteringOptions
-             << static_cast<uint8_t>(IncludeSubtotals ? 1 : 0) << ExtraColumns.GetNumElements();
-        for (auto it = ExtraColumns.GetIterator(); it.IsValid(); it.Increment())
-            full << it.Value();
-    }
-
-    int32_t ExportFilenameMethod = 0;
-    KV_FileName ManualFilename;
-    Dravik_FilteringOptions FilteringOptions;
-    KV_Set<KV_UID> ExtraColumns;
-    // Kept with the case; subtotal rows are always written.
-    bool IncludeSubtotals = true;
-};
+using Dravik_Chunk_SpreadsheetExportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetExportOptions>
-    ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Export Options");
-
-Dravik_Chunk_SpreadsheetExportOptions &Dravik_GetSpreadsheetExportOptions(Dravik_Case &aCase) {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(OptionsTypeId(), aCase,
-                                                                               SourceFile);
-}
-
-KV_FileName GetDefaultExportFileName() {
-    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultFlightOperationsSpreadsheetSuffix());
-}
-
-// The keys the "Columns" page offers: all but those every export writes.
-std::vector<KV_UID> OptionalKeys(Dravik_Case &aCase) {
-    return Dravik_SpreadsheetOptionalKeys(
-        Dravik_GetFlightProfileChunkTypeId(),
-        {Dravik_GetSortingAndFilteringKey_Name(), Dravik_GetSortingAndFilteringKey_FlightTrackName(),
-         Dravik_GetSortingAndFilteringKey_FlightTrackType(), Dravik_GetSortingAndFilteringKey_AircraftName()},
-        aCase);
-}
-
-KV_FileName Util_GetFilenameToUse(const Dravik_Chunk_SpreadsheetExportOptions &options) {
-    return Dravik_SpreadsheetFileNameToUse(options.ExportFilenameMethod, options.ManualFilename,
-                                           GetDefaultExportFileName);
-}
-
-class DialogBoxPage_ExportOptions_ExtraColumns : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
-public:
-    explicit DialogBoxPage_ExportOptions_ExtraColumns(Dravik_Chunk_SpreadsheetExportOptions &options)
-        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Columns", nullptr), Options(options) {}
-
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        Dravik_Case &aCase = *Dravik_GetCurrentCase();
-        KV_String text = "The following columns will be exported to the spreadsheet:\n\n"
-                         "    - Aircraft Name\n"
-                         "    - Flight Profile Name\n"
-                         "    - Flight Track Name\n"
-                         "    - Flight Track Type\n"
-                         "    - Number of Day Operations\n";
-        if (Dravik_SpreadsheetNumDailyPeriods(aCase) == 3)
-            text += "    - Number of Evening Operations\n";
-        text += "    - Number of Night Operations";
-        auto *display = new KVF_SimpleBreakingTextDisplayGlyph(text);
-        display->SetLineBreakMode(KVF_SimpleBreakingTextDisplayGlyph::LineBreakMode_AtLineFeedsOnly);
-        display->SetAllowStretching(false);
-        column->AddToBottom(display);
-        auto *group = new KVF_CheckBoxGroupGlyph;
-        for (const KV_UID &key : OptionalKeys(aCase)) {
-            auto *box = new KVF_CheckBoxGlyph(
-                Dravik_GetSortingAndFilteringKeyLongName(key, Dravik_GetFlightProfileChunkTypeId(), aCase));
-            group->AddToBottom(box);
-            KeyBoxes.AddOrUpdate(key, box);
-        }
-        column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
-            group, "Select any additional columns that you would like to export:",
-            KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
-    }
-
-    void LoadControls() const override {
-        for (auto it = KeyBoxes.GetIterator(); it.IsValid(); it.Increment())
-            it.Value().Value->SetValue(Options.ExtraColumns.Contains(it.Value().Key));
-    }
-
-    // The set becomes exactly the ticked keys: a key without a box (its group was deleted) goes.
-    void SaveControls() override {
-        Options.NoteUpdate();
-        KV_Set<KV_UID> chosen;
-        for (auto it = KeyBoxes.GetIterator(); it.IsValid(); it.Increment())
-            if (it.Value().Value->GetValue())
-                chosen.Add(it.Value().Key);
-        Options.ExtraColumns = chosen;
-    }
-
-    void SaveData() override { SavedColumns = Options.ExtraColumns; }
-
-    void RestoreData() override {
-        Options.NoteUpdate();
-        Options.ExtraColumns = SavedColumns;
-    }
-
-private:
-    Dravik_Chunk_SpreadsheetExportOptions &Options;
-    KV_Map<KV_UID, KVF_CheckBoxGlyph *> KeyBoxes;
-    KV_Set<KV_UID> SavedColumns;
-};
-
-class ExportOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
-public:
-    explicit ExportOptionsDialogBox(Dravik_Chunk_SpreadsheetExportOptions &options)
-        : KVF_PLUGIN_OptionsHierarchyDialogBox("Export Flight Operations to Spreadsheet") {
-        SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
-            "Dravik_ExportOperationsToSpreadsheetOptionsDialogBox"));
-        AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
-        AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_Exporting_id", 0);
-        AddPage(new Dravik_SpreadsheetFilePage(
-            options, options.ExportFilenameMethod, options.ManualFilename, GetDefaultExportFileName,
-            {"Export flight operations to default spreadsheet file",
-             "Export flight operations to the following spreadsheet file:",
-             "Flight operations will be written to the above file in XML Spreadsheet format.  Recent "
-             "versions of Microsoft Excel can read spreadsheets in this format."}));
-        AddPage(new DialogBoxPage_ExportOptions_ExtraColumns(options));
-        AddPage(new Dravik_SpreadsheetFilteringPage(options, options.FilteringOptions,
-                                                    Dravik_GetFlightProfileChunkTypeId(), "export",
-                                                    "flight operations"));
-    }
-};
-
-void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetExportOptions &options) {
-    ExportOptionsDialogBox dialog(options);
-    dialog.Run();
-}
+    ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Export Options", SourceFile);
 
 // What a column of the sheet holds: a profile's value for a key, or one of the counts and
 // percentages, which exist only in the sheet.
@@ -268,7 +98,7 @@ ColumnLayout BuildColumnList(const Dravik_Chunk_SpreadsheetExportOptions &option
     keyIfChosen(Dravik_GetSortingAndFilteringKey_LongName());
     key(Dravik_GetSortingAndFilteringKey_FlightTrackName());
     key(Dravik_GetSortingAndFilteringKey_FlightTrackType());
-    for (const KV_UID &k : OptionalKeys(aCase))
+    for (const KV_UID &k : Dravik_FlightOperationsExportOptionalKeys(aCase))
         if (extra.Contains(k))
             key(k);
     layout.LastKeyColumn = static_cast<int32_t>(layout.Columns.size());
@@ -408,7 +238,7 @@ const Dravik_ViewIdHierarchyElement *Next(const Dravik_ViewIdHierarchyElement *e
 }
 
 void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
-    const KV_FileName fileName = Util_GetFilenameToUse(options);
+    const KV_FileName fileName = options.GetFileNameToUse();
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     const ColumnLayout layout = BuildColumnList(options, aCase);
     KV_StringStream text;
@@ -466,23 +296,14 @@ KV_UID Dravik_GetSpreadsheetExportOptionsChunkTypeId() {
     return OptionsTypeId();
 }
 
-KV_String Dravik_GetDefaultFlightOperationsSpreadsheetSuffix() {
-    return " - Flight Operations.xml";
-}
-
 void Dravik_ExportOperationsToSpreadsheet() {
-    Dravik_RunSpreadsheetCommand([] {
-        Dravik_Chunk_SpreadsheetExportOptions &options =
-            Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase());
-        UpdateOptions_DisplayDialogBox(options);
-        ExportOperations(options);
-    });
+    Dravik_RunSpreadsheetOptionsCommand(ChunkType_SpreadsheetExportOptions, ExportOperations);
 }
 
 void Dravik_ExportOperationsToSpreadsheet_Write() {
-    ExportOperations(Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase()));
+    ExportOperations(ChunkType_SpreadsheetExportOptions.GetCurrent());
 }
 
 KV_FileName Dravik_ExportOperationsToSpreadsheet_GetFileName() {
-    return Util_GetFilenameToUse(Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase()));
+    return ChunkType_SpreadsheetExportOptions.GetCurrent().GetFileNameToUse();
 }

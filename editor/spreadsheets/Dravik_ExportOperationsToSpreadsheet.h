@@ -4,18 +4,22 @@
 // subtotal row. Totals and percentages are spreadsheet formulas, so the sheet stays consistent
 // while the counts are edited; the flight-operations import reads the edited sheet back. The
 // export's options (file, further columns, filter) live in a single-instance chunk of the case,
-// edited in a dialog before every export.
+// edited by the user before every export when a user interface asks for them.
+
+#include "Dravik_SpreadsheetCommand.h"
 
 #include "KV_FileName.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 
+#include <vector>
+
+class Dravik_Case;
+
 // The type UID, which is also the instance UID, of the flight export's options chunk.
 KV_UID Dravik_GetSpreadsheetExportOptionsChunkTypeId();
-// What the default workbook of flight operations adds to the case file's base name.
-KV_String Dravik_GetDefaultFlightOperationsSpreadsheetSuffix();
 
-// The File menu's command: the options dialog, then the export.
+// The File menu's command: the options asked for, then the export.
 void Dravik_ExportOperationsToSpreadsheet();
 // The export alone, with the options the current case holds: writes the workbook and records
 // the history event.

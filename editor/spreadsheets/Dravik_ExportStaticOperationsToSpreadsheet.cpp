@@ -11,13 +11,11 @@
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SortingOptions.h"
 #include "Dravik_SpreadsheetCommand.h"
-#include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
+#include "Dravik_SpreadsheetOptions.h"
 #include "Dravik_StaticProfileSegment.h"
 #include "Dravik_SubsystemManager.h"
 
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KV_Assert.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
@@ -34,74 +32,22 @@ const KV_UID &OptionsTypeId() {
     return id;
 }
 
-Dravik_FilteringOptions DefaultFiltering() {
-    return Dravik_FilteringOptions(Dravik_GetStaticProfileChunkTypeId(),
-                                   Dravik_FilteringOptions::FilterMethod_PassAll);
+using Options = Dravik_StaticOperationsExportOptions;
+
+const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
+    static const Dravik_SpreadsheetOptionsLayout<Options> layout{
+        Dravik_GetDefaultStaticOperationsSpreadsheetSuffix,
+        "ExportFilenameMethod",
+        {},
+        Dravik_GetStaticProfileChunkTypeId,
+        {}};
+    return layout;
 }
 
-KV_FileName GetDefaultExportFileName() {
-    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultStaticOperationsSpreadsheetSuffix());
-}
-
-class Dravik_Chunk_SpreadsheetExportOptions : public Dravik_Chunk {
-public:
-    Dravik_Chunk_SpreadsheetExportOptions() : FilteringOptions(DefaultFiltering()) {}
-    ~Dravik_Chunk_SpreadsheetExportOptions() override = default;
-
-    void SaveToFolder(KV_RegistryFolder *folder) const override {
-        Dravik_Chunk::SaveToFolder(folder);
-        KV_SetInt32(folder, "ExportFilenameMethod", ExportFilenameMethod);
-        KV_SetFileName(folder, "ManualFilename", ManualFilename);
-        Dravik_SetFilteringOptions(folder, "FilteringOptions", FilteringOptions, nullptr);
-    }
-    void LoadFromFolder(const KV_RegistryFolder *folder) override {
-        Dravik_Chunk::LoadFromFolder(folder);
-        NoteUpdate();
-        ExportFilenameMethod = KV_GetInt32(folder, "ExportFilenameMethod", 0);
-        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
-        FilteringOptions =
-            Dravik_GetFilteringOptions(folder, "FilteringOptions", DefaultFiltering(), nullptr);
-    }
-    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetExportOptions(*this); }
-    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
-        full << ExportFilenameMethod << ManualFilename.GetPathName() << FilteringOptions;
-    }
-
-    KV_FileName Util_GetFilenameToUse() const {
-        return Dravik_SpreadsheetFileNameToUse(ExportFilenameMethod, ManualFilename,
-                                               GetDefaultExportFileName);
-    }
-
-    int32_t ExportFilenameMethod = 0;
-    KV_FileName ManualFilename;
-    Dravik_FilteringOptions FilteringOptions;
-};
+using Dravik_Chunk_SpreadsheetExportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetExportOptions>
-    ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Static Op Export Options");
-
-Dravik_Chunk_SpreadsheetExportOptions &Dravik_GetSpreadsheetExportOptions(Dravik_Case &aCase) {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetExportOptions>(OptionsTypeId(), aCase,
-                                                                               SourceFile);
-}
-
-void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetExportOptions &options) {
-    KVF_PLUGIN_OptionsHierarchyDialogBox dialog("Export Static Operations to Spreadsheet");
-    dialog.SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
-        "Dravik_ExportStaticOperationsToSpreadsheetOptionsDialogBox"));
-    dialog.AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
-    dialog.AddHelpTopic("Dravik_EditingStaticOpsWithSpreadsheet_id", 0);
-    dialog.AddPage(new Dravik_SpreadsheetFilePage(
-        options, options.ExportFilenameMethod, options.ManualFilename, GetDefaultExportFileName,
-        {"Export static operations to default spreadsheet file",
-         "Export static operations to the following spreadsheet file:",
-         "Static operations will be written to the above file in XML Spreadsheet format.  Recent versions "
-         "of Microsoft Excel can read spreadsheets in this format."}));
-    dialog.AddPage(new Dravik_SpreadsheetFilteringPage(options, options.FilteringOptions,
-                                                       Dravik_GetStaticProfileChunkTypeId(), "export",
-                                                       "static operations"));
-    dialog.Run();
-}
+    ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Static Op Export Options", SourceFile);
 
 enum class ColumnType {
     Aircraft,
@@ -247,7 +193,7 @@ const Dravik_ViewIdHierarchyElement *Next(const Dravik_ViewIdHierarchyElement *e
 }
 
 void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
-    const KV_FileName fileName = options.Util_GetFilenameToUse();
+    const KV_FileName fileName = options.GetFileNameToUse();
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     const std::vector<ColumnInfo> columns = Columns(Dravik_SpreadsheetNumDailyPeriods(aCase) == 3);
     std::vector<KV_String> headers;
@@ -297,31 +243,20 @@ void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
                                        options.FilteringOptions.GetDescription(aCase));
 }
 
-Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {
-    return Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase());
-}
 } // namespace
 
 KV_UID Dravik_GetStaticSpreadsheetExportOptionsChunkTypeId() {
     return OptionsTypeId();
 }
 
-KV_String Dravik_GetDefaultStaticOperationsSpreadsheetSuffix() {
-    return " - Static Operations.xml";
-}
-
 void Dravik_ExportStaticOperationsToSpreadsheet() {
-    Dravik_RunSpreadsheetCommand([] {
-        Dravik_Chunk_SpreadsheetExportOptions &options = CurrentOptions();
-        UpdateOptions_DisplayDialogBox(options);
-        ExportOperations(options);
-    });
+    Dravik_RunSpreadsheetOptionsCommand(ChunkType_SpreadsheetExportOptions, ExportOperations);
 }
 
 void Dravik_ExportStaticOperationsToSpreadsheet_Write() {
-    ExportOperations(CurrentOptions());
+    ExportOperations(ChunkType_SpreadsheetExportOptions.GetCurrent());
 }
 
 KV_FileName Dravik_ExportStaticOperationsToSpreadsheet_GetFileName() {
-    return CurrentOptions().Util_GetFilenameToUse();
+    return ChunkType_SpreadsheetExportOptions.GetCurrent().GetFileNameToUse();
 }

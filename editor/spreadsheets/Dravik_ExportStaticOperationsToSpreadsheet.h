@@ -2,7 +2,10 @@
 // Exporting the static (run-up) profiles of the current case to an XML spreadsheet: per profile a
 // header row, one row per segment and an empty row, grouped by aircraft and static pad, in the
 // fixed layout that the static import reads back. The export's options (file and filter) live in
-// a single-instance chunk of the case, edited in a dialog before every export.
+// a single-instance chunk of the case, edited by the user before every export when a user interface asks for
+// them.
+
+#include "Dravik_SpreadsheetCommand.h"
 
 #include "KV_FileName.h"
 #include "KV_String.h"
@@ -10,9 +13,8 @@
 
 // The type UID, which is also the instance UID, of the static export's options chunk.
 KV_UID Dravik_GetStaticSpreadsheetExportOptionsChunkTypeId();
-KV_String Dravik_GetDefaultStaticOperationsSpreadsheetSuffix();
 
-// The File menu's command: the options dialog, then the export.
+// The File menu's command: the options asked for, then the export.
 void Dravik_ExportStaticOperationsToSpreadsheet();
 // The export alone, with the options the current case holds.
 void Dravik_ExportStaticOperationsToSpreadsheet_Write();

@@ -11,20 +11,11 @@
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
 #include "Dravik_SpreadsheetCommand.h"
-#include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_SpreadsheetImport.h"
+#include "Dravik_SpreadsheetOptions.h"
 #include "Dravik_SubsystemManager.h"
 
-#include "KVF_CheckBoxContainerGlyph.h"
-#include "KVF_ClientLabelGlyph.h"
-#include "KVF_ColumnGlyph.h"
-#include "KVF_Metrics.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
-#include "KVF_RowGlyph.h"
-#include "KVF_SimpleTextReportDialogBox.h"
-#include "KVF_StringListDropdownGlyph.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_Format.h"
@@ -40,177 +31,41 @@
 
 namespace {
 constexpr char SourceFile[] = "editor/spreadsheets/Dravik_ImportAirspaceOperationsFromSpreadsheet";
-constexpr int32_t MaxColumn = Dravik_SpreadsheetMaxColumn;
 
 const KV_UID &OptionsTypeId() {
     static const KV_UID id(KV_String("e877-49b8-7dca-6cca-06e8-cd16-34a2-4c13"));
     return id;
 }
 
-class Dravik_Chunk_SpreadsheetImportOptions : public Dravik_Chunk {
-public:
-    ~Dravik_Chunk_SpreadsheetImportOptions() override = default;
+using Options = Dravik_AirspaceOperationsImportOptions;
 
-    void SaveToFolder(KV_RegistryFolder *folder) const override {
-        Dravik_Chunk::SaveToFolder(folder);
-        KV_SetInt32(folder, "ImportFilenameMethod", ImportFilenameMethod);
-        KV_SetFileName(folder, "ManualFilename", ManualFilename);
-        for (const ColumnField &c : Columns())
-            KV_SetInt32(folder, c.Key, this->*c.Field);
-        KV_SetBool(folder, "ImportAreasOrRoutes", ImportAreasOrRoutes);
-        KV_SetInt32(folder, "ProfileMissingFromCaseAction", ProfileMissingFromCaseAction);
-        KV_SetInt32(folder, "ProfileMissingFromSpreadsheetAction", ProfileMissingFromSpreadsheetAction);
-        KV_SetInt32(folder, "AreaOrRouteMissingFromCaseAction", AreaOrRouteMissingFromCaseAction);
-    }
-    void LoadFromFolder(const KV_RegistryFolder *folder) override {
-        Dravik_Chunk::LoadFromFolder(folder);
-        NoteUpdate();
-        const Dravik_Chunk_SpreadsheetImportOptions defaults;
-        ImportFilenameMethod = KV_GetInt32(folder, "ImportFilenameMethod", 0);
-        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
-        for (const ColumnField &c : Columns())
-            this->*c.Field = std::min(KV_GetInt32(folder, c.Key, defaults.*c.Field), MaxColumn);
-        ImportAreasOrRoutes = KV_GetBool(folder, "ImportAreasOrRoutes", false);
-        ProfileMissingFromCaseAction = KV_GetInt32(folder, "ProfileMissingFromCaseAction", 0);
-        ProfileMissingFromSpreadsheetAction = KV_GetInt32(folder, "ProfileMissingFromSpreadsheetAction", 0);
-        AreaOrRouteMissingFromCaseAction = KV_GetInt32(folder, "AreaOrRouteMissingFromCaseAction", 0);
-    }
-    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetImportOptions(*this); }
-    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
-        full << ImportFilenameMethod << ManualFilename.GetPathName();
-        for (const ColumnField &c : Columns())
-            full << this->*c.Field;
-        full << static_cast<uint8_t>(ImportAreasOrRoutes ? 1 : 0) << ProfileMissingFromCaseAction
-             << ProfileMissingFromSpreadsheetAction << AreaOrRouteMissingFromCaseAction;
-    }
+const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
+    static const Dravik_SpreadsheetOptionsLayout<Options> layout{
+        Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix, "ImportFilenameMethod",
+        Dravik_OperationsImportFields<Options>({"ColumnNumber_TrainingProfileName",
+                                                "ColumnNumber_AreaOrRouteName", "ImportAreasOrRoutes",
+                                                "AreaOrRouteMissingFromCaseAction"})};
+    return layout;
+}
 
-    int32_t ImportFilenameMethod = 0;
-    KV_FileName ManualFilename;
-    int32_t ColumnNumber_TrainingProfileName = 5;
-    int32_t ColumnNumber_NumDayOps = 7;
-    int32_t ColumnNumber_NumEveningOps = -1;
-    int32_t ColumnNumber_NumNightOps = 8;
-    int32_t ColumnNumber_AreaOrRouteName = 2;
-    bool ImportAreasOrRoutes = false;
-    int32_t ProfileMissingFromCaseAction = 0;
-    int32_t ProfileMissingFromSpreadsheetAction = 0;
-    int32_t AreaOrRouteMissingFromCaseAction = 0;
-
-    struct ColumnField {
-        const char *Key;
-        int32_t Dravik_Chunk_SpreadsheetImportOptions::*Field;
-    };
-    // The five columns in their stored and hashed order.
-    static const std::vector<ColumnField> &Columns() {
-        using O = Dravik_Chunk_SpreadsheetImportOptions;
-        static const std::vector<ColumnField> columns{
-            {"ColumnNumber_TrainingProfileName", &O::ColumnNumber_TrainingProfileName},
-            {"ColumnNumber_NumDayOps", &O::ColumnNumber_NumDayOps},
-            {"ColumnNumber_NumEveningOps", &O::ColumnNumber_NumEveningOps},
-            {"ColumnNumber_NumNightOps", &O::ColumnNumber_NumNightOps},
-            {"ColumnNumber_AreaOrRouteName", &O::ColumnNumber_AreaOrRouteName},
-        };
-        return columns;
-    }
-};
+using Dravik_Chunk_SpreadsheetImportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetImportOptions>
-    ChunkType_SpreadsheetImportOptions(OptionsTypeId(), "Spreadsheet Airspace Op Import Options");
-
-Dravik_Chunk_SpreadsheetImportOptions &Dravik_GetSpreadsheetImportOptions(Dravik_Case &aCase) {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetImportOptions>(OptionsTypeId(), aCase,
-                                                                               SourceFile);
-}
-
-KV_FileName GetDefaultImportFileName() {
-    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix());
-}
-
-void FixUpOptionColumnNumbers(Dravik_Chunk_SpreadsheetImportOptions &o) {
-    const int32_t periods = Dravik_SpreadsheetNumDailyPeriods(*Dravik_GetCurrentCase());
-    if (periods == 3 && o.ColumnNumber_NumEveningOps < 1) {
-        o.NoteUpdate();
-        const int32_t day = o.ColumnNumber_NumDayOps;
-        o.ColumnNumber_NumEveningOps = day + 1;
-        for (int32_t *c : {&o.ColumnNumber_NumNightOps, &o.ColumnNumber_TrainingProfileName,
-                           &o.ColumnNumber_AreaOrRouteName})
-            if (*c >= day + 1)
-                ++*c;
-    } else if (periods != 3 && o.ColumnNumber_NumEveningOps > 0) {
-        o.NoteUpdate();
-        const int32_t evening = o.ColumnNumber_NumEveningOps;
-        for (int32_t *c : {&o.ColumnNumber_NumDayOps, &o.ColumnNumber_NumNightOps,
-                           &o.ColumnNumber_TrainingProfileName, &o.ColumnNumber_AreaOrRouteName})
-            if (*c > evening)
-                --*c;
-        o.ColumnNumber_NumEveningOps = -1;
-    }
-}
-
-void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &options) {
-    KVF_PLUGIN_OptionsHierarchyDialogBox dialog("Import Airspace Operations from Spreadsheet");
-    dialog.SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
-        "Dravik_ImportAirspaceOperationsToSpreadsheetOptionsDialogBox"));
-    dialog.AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
-    dialog.AddHelpTopic("Dravik_EditingAirspaceOpsWithSpreadsheet_id", 0);
-    dialog.AddPage(new Dravik_SpreadsheetFilePage(
-        options, options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName,
-        {"Import operations from default spreadsheet file",
-         "Import operations from the following spreadsheet file:",
-         "Airspace operations will be read from the spreadsheet file specified above.\n"
-         "This file must be formatted in XML Spreadsheet format.  Recent versions of\n"
-         "Microsoft Excel can save spreadsheets in this format.\n\n"
-         "To save a spreadsheet in XML Spreadsheet format, choose \"Save As\" from Excel's\n"
-         "\"File\" menu, then select \"XML Spreadsheet\" for the save as type."}));
-    std::vector<Dravik_SpreadsheetColumnsPage::ColumnType> columns{
-        {"Airspace Profile Name Column:  ", &options.ColumnNumber_TrainingProfileName},
-        {"Annual Num Day Ops Column:  ", &options.ColumnNumber_NumDayOps}};
-    if (Dravik_SpreadsheetNumDailyPeriods(*Dravik_GetCurrentCase()) == 3)
-        columns.push_back({"Annual Num Evening Ops Column:  ", &options.ColumnNumber_NumEveningOps});
-    columns.push_back({"Annual Num Night Ops Column:  ", &options.ColumnNumber_NumNightOps});
-    dialog.AddPage(new Dravik_SpreadsheetColumnsPage(
-        options, columns,
-        {"Also import areas and routes",
-         &options.ImportAreasOrRoutes,
-         {"Area or Route Name Column:  ", &options.ColumnNumber_AreaOrRouteName}}));
-    dialog.AddPage(new Dravik_SpreadsheetMissingDataPage(
-        options,
-        {{"If an airspace profile in the spreadsheet is missing from the Dravik case, then...",
-          {"Add the missing profile to the Dravik case", "Do not import the profile"},
-          &options.ProfileMissingFromCaseAction},
-         {"If an airspace profile in the Dravik case is missing from the spreadsheet, then...",
-          {"Leave the profile unchanged in the Dravik case",
-           "Delete the profile from the Dravik case (use with extreme caution)"},
-          &options.ProfileMissingFromSpreadsheetAction},
-         {"If you are also importing areas and routes, and an area or route in the spreadsheet is missing "
-          "from the Dravik case, then...",
-          {"Leave the profile's existing area or route unchanged in the Dravik case",
-           "Set the profile's area or route to \"undefined\""},
-          &options.AreaOrRouteMissingFromCaseAction}}));
-    dialog.Run();
-}
+    ChunkType_SpreadsheetImportOptions(OptionsTypeId(), "Spreadsheet Airspace Op Import Options", SourceFile);
 
 using ImportRecordStruct = Dravik_SpreadsheetOperationsRecord;
 
 void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
-    const KV_FileName fileName = Dravik_SpreadsheetFileNameToUse(
-        options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName);
+    const KV_FileName fileName = options.GetFileNameToUse();
     const Dravik_SpreadsheetReader reader(fileName);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     const bool threePeriods = Dravik_SpreadsheetNumDailyPeriods(aCase) == 3;
-    const bool areas = options.ImportAreasOrRoutes;
-    Dravik_SpreadsheetOperationsLayout layout;
-    layout.ProfileNameColumn = options.ColumnNumber_TrainingProfileName;
-    layout.NumDayColumn = options.ColumnNumber_NumDayOps;
-    layout.NumEveningColumn = options.ColumnNumber_NumEveningOps;
-    layout.NumNightColumn = options.ColumnNumber_NumNightOps;
-    layout.LinkedNameColumn = options.ColumnNumber_AreaOrRouteName;
-    layout.ThreePeriods = threePeriods;
-    layout.ReadLinkedNames = areas;
-    layout.MaxProfileNameLength = Dravik_GetTrainingProfileChunkType()->GetMaxNameLength();
-    layout.MaxLinkedNameLength = std::max(Dravik_GetMilitaryOperatingAreaChunkType()->GetMaxNameLength(),
-                                          Dravik_GetMilitaryTrainingRouteChunkType()->GetMaxNameLength());
-    layout.ProfileKind = "an airspace profile";
+    const bool areas = options.ImportLinkedObjects;
+    const Dravik_SpreadsheetOperationsLayout layout = Dravik_OperationsImportLayout(
+        options, threePeriods, Dravik_GetTrainingProfileChunkType()->GetMaxNameLength(),
+        std::max(Dravik_GetMilitaryOperatingAreaChunkType()->GetMaxNameLength(),
+                 Dravik_GetMilitaryTrainingRouteChunkType()->GetMaxNameLength()),
+        "an airspace profile");
     std::set<std::string> names;
     const std::vector<ImportRecordStruct> records =
         Dravik_ReadSpreadsheetOperationsRecords(reader, layout, names);
@@ -259,37 +114,30 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
          {"Any profiles that are associated with these areas/routes in the spreadsheet will",
           "have their areas/routes in the Dravik case set to \"undefined\".  You will need",
           "to visit each of these profiles and set their \"Area or Route\" property."}},
-        options.AreaOrRouteMissingFromCaseAction, missingAreas);
+        options.LinkedMissingFromCaseAction, missingAreas);
 
-    try {
-        KVF_SimpleTextReportDialogBox dialog(
-            report, "Importing airspace profiles from spreadsheet file " + shortName, 7);
-        dialog.Run();
-    } catch (const KV_CancelCurrentOperationException &) {
-        return;
-    }
-
-    for (const ImportRecordStruct &r : records) {
-        Dravik_Chunk_TrainingProfile *profile =
-            Dravik_ImportedSpreadsheetProfile<Dravik_Chunk_TrainingProfile>(
-                r.ProfileName, options.ProfileMissingFromCaseAction == 0, Dravik_GetTrainingProfile,
-                Dravik_AddTrainingProfile, aCase);
-        if (!profile)
-            continue;
-        Dravik_SetSpreadsheetCounts(*profile, r, threePeriods);
-        if (!areas)
-            continue;
-        if (auto *area = Dravik_GetMilitaryOperatingArea(r.LinkedName, aCase))
-            profile->SetAreaOrRoute(area->GetInstanceId());
-        else if (auto *route = Dravik_GetMilitaryTrainingRoute(r.LinkedName, aCase))
-            profile->SetAreaOrRoute(route->GetInstanceId());
-        else if (options.AreaOrRouteMissingFromCaseAction == 1)
-            profile->SetAreaOrRoute(KV_UID());
-    }
-    if (options.ProfileMissingFromSpreadsheetAction == 1)
-        for (const KV_UID &id : profiles.CaseOnlyIds)
-            aCase.DeleteChunk(id);
-    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportAirspaceOps, report);
+    const auto apply = [&] {
+        for (const ImportRecordStruct &r : records) {
+            Dravik_Chunk_TrainingProfile *profile =
+                Dravik_ImportedSpreadsheetProfile<Dravik_Chunk_TrainingProfile>(
+                    r.ProfileName, options.ProfileMissingFromCaseAction == 0, Dravik_GetTrainingProfile,
+                    Dravik_AddTrainingProfile, aCase);
+            if (!profile)
+                continue;
+            Dravik_SetSpreadsheetCounts(*profile, r, threePeriods);
+            if (!areas)
+                continue;
+            if (auto *area = Dravik_GetMilitaryOperatingArea(r.LinkedName, aCase))
+                profile->SetAreaOrRoute(area->GetInstanceId());
+            else if (auto *route = Dravik_GetMilitaryTrainingRoute(r.LinkedName, aCase))
+                profile->SetAreaOrRoute(route->GetInstanceId());
+            else if (options.LinkedMissingFromCaseAction == 1)
+                profile->SetAreaOrRoute(KV_UID());
+        }
+    };
+    Dravik_FinishSpreadsheetImport(report, "Importing airspace profiles from spreadsheet file " + shortName,
+                                   apply, profiles, options.ProfileMissingFromSpreadsheetAction,
+                                   Dravik_HistoryEvent_ImportAirspaceOps, aCase);
 }
 } // namespace
 
@@ -298,19 +146,17 @@ KV_UID Dravik_GetAirspaceSpreadsheetImportOptionsChunkTypeId() {
 }
 
 void Dravik_ImportAirspaceOperationsFromSpreadsheet_FixUpColumns() {
-    FixUpOptionColumnNumbers(Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase()));
+    Dravik_Chunk_SpreadsheetImportOptions &options = ChunkType_SpreadsheetImportOptions.GetCurrent();
+    Dravik_FixUpOperationsImportColumns(options, options);
 }
 
 void Dravik_ImportAirspaceOperationsFromSpreadsheet_Read() {
-    ImportAirspaceOperations(Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase()));
+    ImportAirspaceOperations(ChunkType_SpreadsheetImportOptions.GetCurrent());
 }
 
 void Dravik_ImportAirspaceOperationsFromSpreadsheet() {
-    Dravik_RunSpreadsheetCommand([] {
-        Dravik_Chunk_SpreadsheetImportOptions &options =
-            Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
-        FixUpOptionColumnNumbers(options);
-        UpdateOptions_DisplayDialogBox(options);
-        ImportAirspaceOperations(options);
-    });
+    Dravik_RunSpreadsheetOptionsCommand(ChunkType_SpreadsheetImportOptions, ImportAirspaceOperations,
+                                        [](Dravik_Chunk_SpreadsheetImportOptions &options) {
+                                            Dravik_FixUpOperationsImportColumns(options, options);
+                                        });
 }

@@ -12,7 +12,7 @@
 
 KV_UID Dravik_GetAirspaceSpreadsheetImportOptionsChunkTypeId();
 
-// The File menu's command: column fix-up, options dialog, then the import.
+// The File menu's command: column fix-up, the options asked for, then the import.
 void Dravik_ImportAirspaceOperationsFromSpreadsheet();
 // The import alone with the current case's options: reads the file, shows the report and, after
 // OK, changes the case.

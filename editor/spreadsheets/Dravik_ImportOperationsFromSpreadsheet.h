@@ -10,7 +10,7 @@
 // The type UID, which is also the instance UID, of the flight import's options chunk.
 KV_UID Dravik_GetSpreadsheetImportOptionsChunkTypeId();
 
-// The File menu's command: column adjustment, options dialog, then the import.
+// The File menu's command: column adjustment, the options asked for, then the import.
 void Dravik_ImportOperationsFromSpreadsheet();
 // The import alone with the current case's options: reads the file, shows the report and, after
 // OK, changes the case. Cancel in the report throws the user's cancel exception.

@@ -10,15 +10,12 @@
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
 #include "Dravik_SpreadsheetCommand.h"
-#include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_SpreadsheetImport.h"
+#include "Dravik_SpreadsheetOptions.h"
 #include "Dravik_StaticProfileSegment.h"
 #include "Dravik_SubsystemManager.h"
 
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
-#include "KVF_SimpleTextReportDialogBox.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_MD4.h"
@@ -41,74 +38,21 @@ const KV_UID &OptionsTypeId() {
     return id;
 }
 
-class Dravik_Chunk_SpreadsheetImportOptions : public Dravik_Chunk {
-public:
-    ~Dravik_Chunk_SpreadsheetImportOptions() override = default;
+using Options = Dravik_StaticOperationsImportOptions;
 
-    void SaveToFolder(KV_RegistryFolder *folder) const override {
-        Dravik_Chunk::SaveToFolder(folder);
-        KV_SetInt32(folder, "ImportFilenameMethod", ImportFilenameMethod);
-        KV_SetFileName(folder, "ManualFilename", ManualFilename);
-        KV_SetInt32(folder, "ProfileMissingFromCaseAction", ProfileMissingFromCaseAction);
-        KV_SetInt32(folder, "ProfileMissingFromSpreadsheetAction", ProfileMissingFromSpreadsheetAction);
-    }
-    void LoadFromFolder(const KV_RegistryFolder *folder) override {
-        Dravik_Chunk::LoadFromFolder(folder);
-        NoteUpdate();
-        ImportFilenameMethod = KV_GetInt32(folder, "ImportFilenameMethod", 0);
-        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
-        ProfileMissingFromCaseAction = KV_GetInt32(folder, "ProfileMissingFromCaseAction", 0);
-        ProfileMissingFromSpreadsheetAction = KV_GetInt32(folder, "ProfileMissingFromSpreadsheetAction", 0);
-    }
-    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetImportOptions(*this); }
-    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
-        full << ImportFilenameMethod << ManualFilename.GetPathName() << ProfileMissingFromCaseAction
-             << ProfileMissingFromSpreadsheetAction;
-    }
+const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
+    static const Dravik_SpreadsheetOptionsLayout<Options> layout{
+        Dravik_GetDefaultStaticOperationsSpreadsheetSuffix,
+        "ImportFilenameMethod",
+        {{"ProfileMissingFromCaseAction", &Options::ProfileMissingFromCaseAction},
+         {"ProfileMissingFromSpreadsheetAction", &Options::ProfileMissingFromSpreadsheetAction}}};
+    return layout;
+}
 
-    int32_t ImportFilenameMethod = 0;
-    KV_FileName ManualFilename;
-    int32_t ProfileMissingFromCaseAction = 0;
-    int32_t ProfileMissingFromSpreadsheetAction = 0;
-};
+using Dravik_Chunk_SpreadsheetImportOptions = Dravik_SpreadsheetOptionsChunk<Options, Layout>;
 
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetImportOptions>
-    ChunkType_SpreadsheetImportOptions(OptionsTypeId(), "Spreadsheet Static Op Import Options");
-
-Dravik_Chunk_SpreadsheetImportOptions &Dravik_GetSpreadsheetImportOptions(Dravik_Case &aCase) {
-    return Dravik_GetSpreadsheetOptions<Dravik_Chunk_SpreadsheetImportOptions>(OptionsTypeId(), aCase,
-                                                                               SourceFile);
-}
-
-KV_FileName GetDefaultImportFileName() {
-    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultStaticOperationsSpreadsheetSuffix());
-}
-
-void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &options) {
-    KVF_PLUGIN_OptionsHierarchyDialogBox dialog("Import Static Operations from Spreadsheet");
-    dialog.SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
-        "Dravik_ImportStaticOperationsFromSpreadsheetOptionsDialogBox"));
-    dialog.AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
-    dialog.AddHelpTopic("Dravik_EditingStaticOpsWithSpreadsheet_id", 0);
-    dialog.AddPage(new Dravik_SpreadsheetFilePage(
-        options, options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName,
-        {"Import operations from default spreadsheet file",
-         "Import operations from the following spreadsheet file:",
-         "Static operations will be read from the spreadsheet file specified above.\n"
-         "This file must be formatted in XML Spreadsheet format.  Recent versions of\n"
-         "Microsoft Excel can save spreadsheets in this format.\n\n"
-         "To save a spreadsheet in XML Spreadsheet format, choose \"Save As\" from Excel's\n"
-         "\"File\" menu, then select \"XML Spreadsheet\" for the save as type."}));
-    dialog.AddPage(new Dravik_SpreadsheetMissingDataPage(
-        options, {{"If a static profile in the spreadsheet is missing from the Dravik case, then...",
-                   {"Add the missing profile to the Dravik case", "Do not import the profile"},
-                   &options.ProfileMissingFromCaseAction},
-                  {"If a static profile in the Dravik case is missing from the spreadsheet, then...",
-                   {"Leave the profile unchanged in the Dravik case",
-                    "Delete the profile from the Dravik case (use with extreme caution)"},
-                   &options.ProfileMissingFromSpreadsheetAction}}));
-    dialog.Run();
-}
+    ChunkType_SpreadsheetImportOptions(OptionsTypeId(), "Spreadsheet Static Op Import Options", SourceFile);
 
 // ---- Reading the sheet ----
 
@@ -390,8 +334,7 @@ void ApplyRecord(const ImportRecordStruct &r, const Dravik_Chunk_SpreadsheetImpo
 }
 
 void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
-    const KV_FileName fileName = Dravik_SpreadsheetFileNameToUse(
-        options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName);
+    const KV_FileName fileName = options.GetFileNameToUse();
     const Dravik_SpreadsheetReader reader(fileName);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     const bool threePeriods = Dravik_SpreadsheetNumDailyPeriods(aCase) == 3;
@@ -401,19 +344,13 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
         sheet.NamesInOrder, sheet.Names, Dravik_GetStaticProfileChunkTypeId(), aCase);
     const KV_String shortName = fileName.GetFileName();
     const KV_String report = WriteReport(options, shortName, profiles);
-    try {
-        KVF_SimpleTextReportDialogBox dialog(
-            report, "Importing static profiles from spreadsheet file " + shortName, 7);
-        dialog.Run();
-    } catch (const KV_CancelCurrentOperationException &) {
-        return;
-    }
-    for (const ImportRecordStruct &r : sheet.Records)
-        ApplyRecord(r, options, aCase);
-    if (options.ProfileMissingFromSpreadsheetAction == 1)
-        for (const KV_UID &id : profiles.CaseOnlyIds)
-            aCase.DeleteChunk(id);
-    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportStaticOps, report);
+    Dravik_FinishSpreadsheetImport(
+        report, "Importing static profiles from spreadsheet file " + shortName,
+        [&] {
+            for (const ImportRecordStruct &r : sheet.Records)
+                ApplyRecord(r, options, aCase);
+        },
+        profiles, options.ProfileMissingFromSpreadsheetAction, Dravik_HistoryEvent_ImportStaticOps, aCase);
 }
 } // namespace
 
@@ -422,14 +359,9 @@ KV_UID Dravik_GetStaticSpreadsheetImportOptionsChunkTypeId() {
 }
 
 void Dravik_ImportStaticOperationsFromSpreadsheet_Read() {
-    ImportOperations(Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase()));
+    ImportOperations(ChunkType_SpreadsheetImportOptions.GetCurrent());
 }
 
 void Dravik_ImportStaticOperationsFromSpreadsheet() {
-    Dravik_RunSpreadsheetCommand([] {
-        Dravik_Chunk_SpreadsheetImportOptions &options =
-            Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
-        UpdateOptions_DisplayDialogBox(options);
-        ImportOperations(options);
-    });
+    Dravik_RunSpreadsheetOptionsCommand(ChunkType_SpreadsheetImportOptions, ImportOperations);
 }

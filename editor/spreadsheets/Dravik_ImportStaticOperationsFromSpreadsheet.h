@@ -11,7 +11,7 @@
 // The type UID, which is also the instance UID, of the static import's options chunk.
 KV_UID Dravik_GetStaticSpreadsheetImportOptionsChunkTypeId();
 
-// The File menu's command: the options dialog, then the import.
+// The File menu's command: the the options asked for, then the import.
 void Dravik_ImportStaticOperationsFromSpreadsheet();
 // The import alone with the current case's options: reads and checks the file, shows the report
 // and, after OK, changes the case.

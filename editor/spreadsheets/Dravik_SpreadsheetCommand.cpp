@@ -1,9 +1,17 @@
 #include "Dravik_SpreadsheetCommand.h"
 
+#include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
+
+#include "KV_AccumulatingIterator.h"
+#include "KV_MD4.h"
+#include "KV_Registry.h"
+#include "KV_RegistrySequence.h"
+#include "KV_Vector.h"
 
 #include <algorithm>
 
@@ -26,6 +34,86 @@ std::vector<KV_UID> Dravik_SpreadsheetOptionalKeys(const KV_UID &profileTypeId,
         if (std::find(alwaysWritten.begin(), alwaysWritten.end(), it.Value()) == alwaysWritten.end())
             keys.push_back(it.Value());
     return keys;
+}
+
+KV_String Dravik_GetDefaultFlightOperationsSpreadsheetSuffix() {
+    return " - Flight Operations.xml";
+}
+
+std::vector<KV_UID> Dravik_FlightOperationsExportOptionalKeys(Dravik_Case &aCase) {
+    return Dravik_SpreadsheetOptionalKeys(
+        Dravik_GetFlightProfileChunkTypeId(),
+        {Dravik_GetSortingAndFilteringKey_Name(), Dravik_GetSortingAndFilteringKey_FlightTrackName(),
+         Dravik_GetSortingAndFilteringKey_FlightTrackType(), Dravik_GetSortingAndFilteringKey_AircraftName()},
+        aCase);
+}
+
+KV_String Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix() {
+    return " - Airspace Operations.xml";
+}
+
+std::vector<KV_UID> Dravik_AirspaceOperationsExportOptionalKeys(Dravik_Case &aCase) {
+    return Dravik_SpreadsheetOptionalKeys(Dravik_GetTrainingProfileChunkTypeId(),
+                                          {Dravik_GetSortingAndFilteringKey_Name(),
+                                           Dravik_GetSortingAndFilteringKey_AreaOrRouteName(),
+                                           Dravik_GetSortingAndFilteringKey_AircraftName()},
+                                          aCase);
+}
+
+KV_String Dravik_GetDefaultStaticOperationsSpreadsheetSuffix() {
+    return " - Static Operations.xml";
+}
+
+void Dravik_SetSpreadsheetColumnKeys(KV_RegistryFolder *folder, const KV_Set<KV_UID> &keys) {
+    KV_Vector<KV_UID> list;
+    for (auto it = keys.GetIterator(); it.IsValid(); it.Increment())
+        list.Append(it.Value());
+    KV_SetSequence<KV_UID>(
+        folder, "ExtraColumns",
+        [](KV_RegistryFolder *f, const KV_String &k, const KV_UID &id) { KV_SetUID(f, k, id); },
+        KV_ReadOnlyIterator<KV_UID>(new KV_AccumulatingIteratorReference<KV_UID>(list)));
+}
+
+bool Dravik_GetSpreadsheetColumnKeys(const KV_RegistryFolder *folder, KV_Set<KV_UID> &keys) {
+    KV_Vector<KV_UID> list;
+    if (!KV_GetSequence<KV_UID>(
+            folder, "ExtraColumns",
+            [](const KV_RegistryFolder *f, const KV_String &k, const KV_UID &d) {
+                return KV_GetUID(f, k, d);
+            },
+            KV_UID(), list))
+        return false;
+    keys.Clear();
+    // The set iterates the keys last added first: adding them from the end keeps the stored order.
+    for (int32_t i = list.GetNumElements() - 1; i >= 0; --i)
+        keys.Add(list[i]);
+    return true;
+}
+
+void Dravik_HashSpreadsheetColumnKeys(KV_Hasher &h, const KV_Set<KV_UID> &keys) {
+    h << keys.GetNumElements();
+    for (auto it = keys.GetIterator(); it.IsValid(); it.Increment())
+        h << it.Value();
+}
+
+void Dravik_FixUpSpreadsheetEveningColumn(Dravik_Chunk &options, int32_t &dayColumn, int32_t &eveningColumn,
+                                          const std::vector<int32_t *> &otherColumns) {
+    const int32_t periods = Dravik_SpreadsheetNumDailyPeriods(*Dravik_GetCurrentCase());
+    if (periods == 3 && eveningColumn < 1) {
+        options.NoteUpdate();
+        eveningColumn = dayColumn + 1;
+        for (int32_t *c : otherColumns)
+            if (*c >= eveningColumn)
+                *c = std::min(*c + 1, Dravik_SpreadsheetMaxColumn);
+    } else if (periods != 3 && eveningColumn > 0) {
+        options.NoteUpdate();
+        if (dayColumn > eveningColumn)
+            --dayColumn;
+        for (int32_t *c : otherColumns)
+            if (*c > eveningColumn)
+                --*c;
+        eveningColumn = -1;
+    }
 }
 
 void Dravik_RunSpreadsheetCommand(const std::function<void()> &command) {

@@ -393,7 +393,7 @@ void Dravik_FinishSpreadsheetExport(KV_StringStream &text, const KV_FileName &fi
 }
 
 KV_FileName Dravik_SpreadsheetFileNameToUse(int32_t method, const KV_FileName &manualFileName,
-                                            KV_FileName (*defaultFileName)()) {
+                                            const std::function<KV_FileName()> &defaultFileName) {
     switch (method) {
     case 0:
         return defaultFileName();

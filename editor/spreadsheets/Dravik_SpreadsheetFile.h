@@ -50,7 +50,7 @@ void Dravik_FinishSpreadsheetExport(KV_StringStream &text, const KV_FileName &fi
 // The workbook a command reads or writes, as its options say: method 0 the default workbook, 1 the
 // file the user named; another method is a programming error and names no file.
 KV_FileName Dravik_SpreadsheetFileNameToUse(int32_t method, const KV_FileName &manualFileName,
-                                            KV_FileName (*defaultFileName)());
+                                            const std::function<KV_FileName()> &defaultFileName);
 
 class Dravik_ExportToSpreadsheet_CellWriter {
 public:

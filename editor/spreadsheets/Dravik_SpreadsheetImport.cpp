@@ -1,6 +1,8 @@
 #include "Dravik_SpreadsheetImport.h"
 
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Chunk.h"
+#include "Dravik_HistoryOptions.h"
 
 #include "KV_Assert.h"
 
@@ -83,4 +85,43 @@ void Dravik_AppendImportReportSection(KV_StringStream &report, const std::vector
     for (const KV_String &name : names)
         report << "    " << name << "\n";
     report << "\n";
+}
+
+void Dravik_FixUpOperationsImportColumns(Dravik_Chunk &chunk, Dravik_OperationsImportOptions &o) {
+    Dravik_FixUpSpreadsheetEveningColumn(
+        chunk, o.ColumnNumber_NumDayOps, o.ColumnNumber_NumEveningOps,
+        {&o.ColumnNumber_NumNightOps, &o.ColumnNumber_ProfileName, &o.ColumnNumber_LinkedName});
+}
+
+Dravik_SpreadsheetOperationsLayout
+Dravik_OperationsImportLayout(const Dravik_OperationsImportOptions &options, bool threePeriods,
+                              int32_t maxProfileNameLength, int32_t maxLinkedNameLength,
+                              const KV_String &profileKind) {
+    Dravik_SpreadsheetOperationsLayout layout;
+    layout.ProfileNameColumn = options.ColumnNumber_ProfileName;
+    layout.NumDayColumn = options.ColumnNumber_NumDayOps;
+    layout.NumEveningColumn = options.ColumnNumber_NumEveningOps;
+    layout.NumNightColumn = options.ColumnNumber_NumNightOps;
+    layout.LinkedNameColumn = options.ColumnNumber_LinkedName;
+    layout.ThreePeriods = threePeriods;
+    layout.ReadLinkedNames = options.ImportLinkedObjects;
+    layout.MaxProfileNameLength = maxProfileNameLength;
+    layout.MaxLinkedNameLength = maxLinkedNameLength;
+    layout.ProfileKind = profileKind;
+    return layout;
+}
+
+bool Dravik_FinishSpreadsheetImport(const KV_String &report, const KV_String &title,
+                                    const std::function<void()> &applyRecords,
+                                    const Dravik_SpreadsheetProfileComparison &profiles,
+                                    int32_t profileMissingFromSpreadsheetAction,
+                                    Dravik_HistoryEventTypeType historyEvent, Dravik_Case &aCase) {
+    if (Dravik_GetCaseUserInterface().AskAboutReport(report, title) == Dravik_Answer::Cancel)
+        return false;
+    applyRecords();
+    if (profileMissingFromSpreadsheetAction == 1)
+        for (const KV_UID &id : profiles.CaseOnlyIds)
+            aCase.DeleteChunk(id);
+    Dravik_RecordHistoryEvent(historyEvent, report);
+    return true;
 }

@@ -1,11 +1,16 @@
 #pragma once
-// The steps the three operations imports share once the workbook's rows are read: the profiles
-// of the sheet set against those of the case, the linked objects the case lacks, the report
-// sections whose explanation follows the user's choices, and the counts a row gives a profile.
-// Each import keeps its own options, texts and the fields only it reads.
+// The steps the three operations imports share: the stored options of the flight and airspace
+// imports and their columns adapted to the daily periods; once the workbook's rows are read, the
+// profiles of the sheet set against those of the case, the linked objects the case lacks, the
+// report sections whose explanation follows the user's choices, the counts a row gives a profile;
+// and the end of every import, once the user has accepted its report. Each import keeps its own
+// texts and the fields only it reads.
 
 #include "Dravik_Case.h"
+#include "Dravik_HistoryEventType.h"
+#include "Dravik_SpreadsheetCommand.h"
 #include "Dravik_SpreadsheetFile.h"
+#include "Dravik_SpreadsheetOptions.h"
 
 #include "KV_StringStream.h"
 #include "KV_UID.h"
@@ -30,6 +35,51 @@ Dravik_SpreadsheetProfileComparison
 Dravik_CompareSpreadsheetProfiles(const std::vector<KV_String> &sheetNames,
                                   const std::set<std::string> &sheetNameSet, const KV_UID &profileTypeId,
                                   Dravik_Case &aCase);
+
+// The keys a flight or airspace import's case files store its options under, where they name the
+// kind of profile or linked object.
+struct Dravik_OperationsImportKeys {
+    const char *ProfileNameColumn;
+    const char *LinkedNameColumn;
+    const char *ImportLinkedObjects;
+    const char *LinkedMissingFromCaseAction;
+};
+
+// The stored options of a flight or airspace import after its file, in stored and hashed order:
+// the five columns, whether the linked objects are read, and the three actions.
+template <class Options>
+std::vector<Dravik_SpreadsheetOptionsField<Options>>
+Dravik_OperationsImportFields(const Dravik_OperationsImportKeys &keys) {
+    using O = Dravik_OperationsImportOptions;
+    return {{keys.ProfileNameColumn, &O::ColumnNumber_ProfileName, nullptr, true},
+            {"ColumnNumber_NumDayOps", &O::ColumnNumber_NumDayOps, nullptr, true},
+            {"ColumnNumber_NumEveningOps", &O::ColumnNumber_NumEveningOps, nullptr, true},
+            {"ColumnNumber_NumNightOps", &O::ColumnNumber_NumNightOps, nullptr, true},
+            {keys.LinkedNameColumn, &O::ColumnNumber_LinkedName, nullptr, true},
+            {keys.ImportLinkedObjects, nullptr, &O::ImportLinkedObjects},
+            {"ProfileMissingFromCaseAction", &O::ProfileMissingFromCaseAction},
+            {"ProfileMissingFromSpreadsheetAction", &O::ProfileMissingFromSpreadsheetAction},
+            {keys.LinkedMissingFromCaseAction, &O::LinkedMissingFromCaseAction}};
+}
+
+// The import's columns adapted to the case's daily periods, as every command run does first.
+void Dravik_FixUpOperationsImportColumns(Dravik_Chunk &chunk, Dravik_OperationsImportOptions &options);
+
+// Where the import's options say the rows hold their values; names are cut to the lengths given
+// and a duplicate is reported as one of profileKind ("a flight profile").
+Dravik_SpreadsheetOperationsLayout
+Dravik_OperationsImportLayout(const Dravik_OperationsImportOptions &options, bool threePeriods,
+                              int32_t maxProfileNameLength, int32_t maxLinkedNameLength,
+                              const KV_String &profileKind);
+
+// The end of an import whose report is written: the user is asked to accept the report (Cancel
+// answers false and nothing changes); then the records are applied, the case's profiles the sheet
+// lacks deleted when the action asks for it (1), and the report recorded as the history event.
+bool Dravik_FinishSpreadsheetImport(const KV_String &report, const KV_String &title,
+                                    const std::function<void()> &applyRecords,
+                                    const Dravik_SpreadsheetProfileComparison &profiles,
+                                    int32_t profileMissingFromSpreadsheetAction,
+                                    Dravik_HistoryEventTypeType historyEvent, Dravik_Case &aCase);
 
 // The names of the records in the sheet's order.
 std::vector<KV_String>

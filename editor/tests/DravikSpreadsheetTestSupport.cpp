@@ -2,6 +2,10 @@
 
 #include "DravikTestSupport.h"
 
+#include "Dravik_SpreadsheetFile.h"
+
+#include "KV_StringStream.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -78,4 +82,20 @@ std::vector<std::vector<std::string>> ReadCsvRows(const std::filesystem::path &f
         rows.push_back(row);
     }
     return rows;
+}
+
+void WriteSpreadsheetRows(const std::filesystem::path &file,
+                          const std::vector<std::vector<std::string>> &rows) {
+    KV_StringStream text;
+    Dravik_WriteSpreadsheetPrologue(text, Dravik_SpreadsheetStyleSet::Basic);
+    text << "  <Table>\n";
+    Dravik_ExportToSpreadsheet_CellWriter w(text);
+    for (const auto &row : rows) {
+        w.StartRow();
+        for (const std::string &cell : row)
+            w.PutTextCell(KV_String(cell.c_str()));
+        w.EndRow();
+    }
+    Dravik_WriteSpreadsheetEpilogue(text);
+    Dravik_SaveSpreadsheetFile(text, KV_FileName(file.string().c_str()));
 }

@@ -29,3 +29,7 @@ std::filesystem::path ConvertWithSpreadsheetProgram(const std::filesystem::path 
 std::vector<std::vector<std::string>> ReadCsvRows(const std::filesystem::path &file);
 
 std::string ReadWholeFile(const std::filesystem::path &file);
+
+// A workbook of rows of text cells in columns 1, 2, ..., written through the exports' writer.
+void WriteSpreadsheetRows(const std::filesystem::path &file,
+                          const std::vector<std::vector<std::string>> &rows);

@@ -23,6 +23,7 @@
 
 #include "RunCasePictures.h"
 
+#include "Dravik_ApplicationIdentity.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseFileCommands.h"
 #include "Dravik_Chunk_Messages.h"
@@ -204,6 +205,9 @@ std::string FolderProblem(const Options &o) {
         return "the case \"" + o.Case + "\" is a folder, not a case file";
     return "";
 }
+
+// The editor's identity, which the model inputs and the run's files name, without its windows.
+const Dravik_BatchApplicationMetrics ApplicationMetrics;
 
 int main(int argc, char **argv) {
     Options o = ParseArguments(std::vector<std::string>(argv, argv + argc));

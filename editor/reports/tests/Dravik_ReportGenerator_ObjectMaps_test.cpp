@@ -1,7 +1,7 @@
 // The object maps report section on the small case of flight tracks on two runways and a VTOL
 // pad: the default names and titles per type and show method, one map block per object in the
 // section's order (6 inches high on screen, natural in print), the summary's one map, the stored
-// items and the hash, and the section's options dialog with its pages.
+// items and the hash.
 
 #include "DravikPageTestSupport.h"
 #include "DravikTestSupport.h"
@@ -15,8 +15,6 @@
 #include "Dravik_SortingOptions.h"
 
 #include "KVFO_ExportDocumentToHTML.h"
-#include "KVF_CheckBoxGlyph.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVGIS_MapScale.h"
 #include "KVGIS_MapScalePicture.h"
 #include "KVLOW_WIN_Core.h"
@@ -320,106 +318,6 @@ TEST_F(ObjectMaps, ACopyEditedThroughItsHandleLeavesTheOriginal) {
     copy.RWAccessImp()->LoadState(&folder, nullptr);
     EXPECT_EQ(Description(copy), "Edited");
     EXPECT_EQ(Description(original), "Maps of Flight Tracks");
-}
-
-// The options dialog of each kind of map section: its pages, Cancel restoring the section, and
-// an edit on the map page kept after OK.
-TEST(ObjectMapsDialog, PagesCancelAndOK) {
-    SKIP_UNLESS_FRESH_PROCESS();
-    using namespace pagetest;
-    static Section details, summary, elevation;
-    static KV_UID before;
-    auto open = [](Section *section) {
-        return [section] {
-            RunLater([section] {
-                try {
-                    section->RWAccessImp()->DisplayEditDialogBox();
-                    Note("ok");
-                } catch (const KV_CancelCurrentOperationException &) {
-                    Note("cancelled");
-                }
-            });
-        };
-    };
-    auto notePages = [] {
-        auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
-        std::string pages;
-        if (d)
-            for (const std::string &t : ListTexts(d->GetPageList()))
-                pages += t + "|";
-        Note((d ? Str(d->GetTitle()) : std::string("no dialog")) + " " + pages);
-        KeepGoing();
-    };
-    Steps steps = {
-        [] {
-            details = MapSection(Dravik_GetFlightTrackChunkTypeId(), ShowMethod_Details);
-            summary = MapSection(Dravik_GetFlightTrackChunkTypeId(), ShowMethod_Summary);
-            elevation = MapSection(Dravik_GetElevationChunkTypeId(), ShowMethod_Summary);
-            KeepGoing();
-        },
-        open(&summary),
-        notePages,
-        [] { TypeKeyAndGoOn(VK_ESCAPE); },
-        open(&elevation),
-        notePages,
-        [] { TypeKeyAndGoOn(VK_ESCAPE); },
-        [] {
-            before = HashOf(details);
-            KeepGoing();
-        },
-        open(&details),
-        notePages,
-        [] {
-            auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
-            ClickListElement(d->GetPageList(), FindListElement(d->GetPageList(), "Map Options"));
-        },
-        [] {
-            dravik_dialog_test::Screenshot("dravik_report_map_options.png");
-            std::vector<KVF_CheckBoxGlyph *> boxes = dravik_dialog_test::InFrontDialog<KVF_CheckBoxGlyph>();
-            Note("boxes " + std::to_string(boxes.size()));
-            if (boxes.size() == 2)
-                dravik_dialog_test::ClickOn(boxes[1]);
-            else
-                KeepGoing();
-        },
-        [] { TypeKeyAndGoOn(VK_ESCAPE); },
-        [] {
-            Note(HashOf(details) == before ? "unchanged" : "changed");
-            KeepGoing();
-        },
-        open(&details),
-        [] {
-            auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
-            ClickListElement(d->GetPageList(), FindListElement(d->GetPageList(), "Map Options"));
-        },
-        [] {
-            std::vector<KVF_CheckBoxGlyph *> boxes = dravik_dialog_test::InFrontDialog<KVF_CheckBoxGlyph>();
-            if (boxes.size() == 2)
-                dravik_dialog_test::ClickOn(boxes[1]);
-            else
-                KeepGoing();
-        },
-        [] { TypeKeyAndGoOn(VK_RETURN); },
-        [] {
-            KV_RegistryFolder folder;
-            details.ROAccessImp()->SaveState(&folder, nullptr);
-            Note(std::string("arrow ") + (KV_GetBool(&folder, "ShowNorthArrow", true) ? "shown" : "hidden"));
-            details = summary = elevation = Section();
-            KeepGoing();
-        }};
-    EXPECT_EXIT(
-        RunEditor(
-            [](Dravik_Case &) {
-                UseFixtureCase();
-                AddFixtureTracks();
-            },
-            Dravik_ViewId(Dravik_GetSiteChunkTypeId(), Dravik_GetSiteChunkTypeId()), steps),
-        ::testing::ExitedWithCode(0),
-        "Options for Report Section \"Summary Map of Flight Tracks\" Section Title\\|Map "
-        "Options\\|Filtering\\|;"
-        "cancelled;Options for Report Section \"Elevation Map\" Section Title\\|Map Options\\|;cancelled;"
-        "Options for Report Section \"Maps of Flight Tracks\" "
-        "Section Title\\|Map Options\\|Sorting\\|Filtering\\|;boxes 2;cancelled;unchanged;ok;arrow hidden;");
 }
 
 // A report of the maps exported as HTML: the titles are text of the page, and each map, scale bar

@@ -10,13 +10,9 @@
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
-#include "DravikDialogTestSupport.h"
 #include "DravikSpreadsheetTestSupport.h"
 #include "DravikTestSupport.h"
 
-#include "KVF_CheckBoxGlyph.h"
-#include "KVF_ColumnGlyph.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KV_AccumulatingIterator.h"
 #include "KV_Exception.h"
 #include "KV_Registry.h"
@@ -29,6 +25,10 @@
 #include <unistd.h>
 
 namespace {
+
+std::string Str(const KV_String &s) {
+    return std::string(s.GetCharPtr(), static_cast<size_t>(s.GetLength()));
+}
 
 const std::filesystem::path Fixtures = std::filesystem::path(SONDREL_TEST_DATA_DIR) / "spreadsheets";
 
@@ -222,57 +222,4 @@ TEST_F(AirspaceExportTest, SpreadsheetProgramShowsTheSameValues) {
     EXPECT_EQ(rows[2][10], "");
     EXPECT_EQ(rows[3][0], "");
     EXPECT_EQ(rows[3][4], "Caf\xC3\xA9 orphan");
-}
-
-TEST_F(AirspaceExportTest, TheDialogShowsItsPagesAndCancelRestoresEveryField) {
-    using namespace dravik_dialog_test;
-    KV_RegistryFolder before;
-    Options().SaveToFolder(&before);
-    bool cancelled = false;
-    std::vector<std::string> pages, boxes;
-    auto page = [&](const char *label) {
-        return [label] {
-            auto *dialog = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
-            if (!dialog) {
-                ADD_FAILURE() << "no options dialog";
-                KeepGoing();
-                return;
-            }
-            ClickListElement(dialog->GetPageList(), FindListElement(dialog->GetPageList(), label));
-        };
-    };
-    RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
-                   {[&] {
-                        RunLater([&] {
-                            try {
-                                Dravik_ExportAirspaceOperationsToSpreadsheet();
-                            } catch (const KV_CancelCurrentOperationException &) {
-                                cancelled = true;
-                            }
-                        });
-                    },
-                    [&] {
-                        if (auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog()))
-                            pages = ListTexts(d->GetPageList());
-                        Screenshot("dravik-airspace-export-options-file.png");
-                    },
-                    page("Columns"),
-                    [&] {
-                        for (KVF_CheckBoxGlyph *box : InFrontDialog<KVF_CheckBoxGlyph>()) {
-                            boxes.push_back(Str(box->GetLabel()) + (box->GetValue() ? "=1" : "=0"));
-                            if (Str(box->GetLabel()) == "Airtime")
-                                ClickOn(box);
-                        }
-                        KeepGoing();
-                    },
-                    [] { Screenshot("dravik-airspace-export-options-columns.png"); }, page("Filtering"),
-                    [] { Screenshot("dravik-airspace-export-options-filtering.png"); },
-                    [] { ClickDialogButton("  Cancel  "); }});
-    EXPECT_TRUE(cancelled);
-    EXPECT_EQ(pages, (std::vector<std::string>{"File", "Columns", "Filtering"}));
-    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Airtime=1"), boxes.end());
-    KV_RegistryFolder after;
-    Options().SaveToFolder(&after);
-    EXPECT_TRUE(KV_GetBool(&after, "IncludeAirtimeColumn", false));
-    EXPECT_FALSE(std::filesystem::exists(Scratch.Path() / "Base - Airspace Operations.xml"));
 }

@@ -4,13 +4,9 @@
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SpreadsheetFile.h"
 
-#include "DravikDialogTestSupport.h"
 #include "DravikFlightSpreadsheetTestSupport.h"
 #include "DravikTestSupport.h"
 
-#include "KVF_CheckBoxGlyph.h"
-#include "KVF_ColumnGlyph.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KV_AccumulatingIterator.h"
 #include "KV_Exception.h"
 #include "KV_RegistrySequence.h"
@@ -22,9 +18,11 @@
 #include <sstream>
 #include <unistd.h>
 
-using namespace dravik_dialog_test;
-
 namespace {
+
+std::string Str(const KV_String &s) {
+    return std::string(s.GetCharPtr(), static_cast<size_t>(s.GetLength()));
+}
 
 const std::filesystem::path Fixtures = std::filesystem::path(SONDREL_TEST_DATA_DIR) / "spreadsheets";
 
@@ -361,84 +359,4 @@ TEST_F(FlightExportTest, OptionsChangeOnlyTheFullChecksum) {
         EXPECT_EQ(Current.GetUndoChecksum(), undo) << i;
         EXPECT_NE(Current.GetFullChecksum(), full) << i;
     }
-}
-
-TEST_F(FlightExportTest, TheDialogShowsItsPagesAndCancelRestoresEveryField) {
-    Store([&](KV_RegistryFolder *f) { SetExtraColumns(f, {Dravik_GetSortingAndFilteringKey_EngineName()}); });
-    KV_RegistryFolder before;
-    Options().SaveToFolder(&before);
-    bool cancelled = false;
-    std::vector<std::string> pages, boxes;
-    RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
-                   {[&] {
-                        RunLater([&] {
-                            try {
-                                Dravik_ExportOperationsToSpreadsheet();
-                            } catch (const KV_CancelCurrentOperationException &) {
-                                cancelled = true;
-                            }
-                        });
-                    },
-                    [&] {
-                        if (auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog()))
-                            pages = ListTexts(d->GetPageList());
-                        Screenshot("dravik-flight-export-options-file.png");
-                    },
-                    [] {
-                        auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
-                        ClickListElement(d->GetPageList(), FindListElement(d->GetPageList(), "Columns"));
-                    },
-                    [&] {
-                        for (KVF_CheckBoxGlyph *box : InFrontDialog<KVF_CheckBoxGlyph>()) {
-                            boxes.push_back(Str(box->GetLabel()) + (box->GetValue() ? "=1" : "=0"));
-                            ClickOn(box);
-                        }
-                        KeepGoing();
-                    },
-                    [] { Screenshot("dravik-flight-export-options-columns.png"); },
-                    [] {
-                        auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
-                        ClickListElement(d->GetPageList(), FindListElement(d->GetPageList(), "Filtering"));
-                    },
-                    [] { Screenshot("dravik-flight-export-options-filtering.png"); },
-                    [] { ClickDialogButton("  Cancel  "); }});
-    EXPECT_TRUE(cancelled);
-    EXPECT_EQ(pages, (std::vector<std::string>{"File", "Columns", "Filtering"}));
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Squadron=0"), boxes.end());
-    KV_RegistryFolder after;
-    Options().SaveToFolder(&after);
-    EXPECT_EQ(ExtraColumns(Options()), std::vector<KV_UID>{Dravik_GetSortingAndFilteringKey_EngineName()});
-    EXPECT_EQ(Current.GetFullChecksum(), [&] {
-        Dravik_Chunk &o = Options();
-        o.LoadFromFolder(&before);
-        return Current.GetFullChecksum();
-    }());
-    EXPECT_FALSE(std::filesystem::exists(Scratch.Path() / "Base - Flight Operations.xml"));
-}
-
-TEST_F(FlightExportTest, TheColumnsPageDropsTheKeyOfADeletedGroupOnOK) {
-    const KV_UID group = Squadron->GetInstanceId();
-    Store([&](KV_RegistryFolder *f) {
-        SetExtraColumns(f, {group, Dravik_GetSortingAndFilteringKey_EngineName()});
-    });
-    Current.DeleteChunk(group);
-    std::vector<std::string> boxes;
-    RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
-                   {[&] { RunLater([&] { Dravik_ExportOperationsToSpreadsheet(); }); },
-                    [] {
-                        auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
-                        ClickListElement(d->GetPageList(), FindListElement(d->GetPageList(), "Columns"));
-                    },
-                    [&] {
-                        for (KVF_CheckBoxGlyph *box : InFrontDialog<KVF_CheckBoxGlyph>())
-                            boxes.push_back(Str(box->GetLabel()) + (box->GetValue() ? "=1" : "=0"));
-                        KeepGoing();
-                    },
-                    [] { ClickDialogButton("  OK  "); }});
-    EXPECT_EQ(boxes,
-              (std::vector<std::string>{"Flight Profile Long Name=0", "Runway or Pad Name=0", "Engine Name=1",
-                                        "Noise Model  (Tessam, Kaldo, Orvat, etc.)=0"}));
-    EXPECT_EQ(ExtraColumns(Options()), std::vector<KV_UID>{Dravik_GetSortingAndFilteringKey_EngineName()});
-    EXPECT_TRUE(std::filesystem::exists(Scratch.Path() / "Base - Flight Operations.xml"));
 }

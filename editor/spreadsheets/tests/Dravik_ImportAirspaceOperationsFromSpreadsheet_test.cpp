@@ -6,48 +6,26 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_ExportAirspaceOperationsToSpreadsheet.h"
-#include "Dravik_SpreadsheetExportOptionsPages.h"
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
-#include "DravikDialogTestSupport.h"
+#include "DravikCaseUserInterfaceTestSupport.h"
 #include "DravikSpreadsheetTestSupport.h"
 
-#include "KVF_ColumnGlyph.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
-#include "KVF_SimpleTextReportDialogBox.h"
-#include "KVF_StoredAttributeTextEditGlyph.h"
-#include "KVF_TextEditGlyph.h"
 #include "KV_Exception.h"
 #include "KV_Registry.h"
 #include "KV_StringStream.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <set>
 
-using namespace dravik_dialog_test;
+#include <map>
 
 namespace {
 
 std::string Text(const KV_String &s) {
     return std::string(s.GetCharPtr(), static_cast<size_t>(s.GetLength()));
-}
-
-// A sheet of rows of cells, written through the exports' writer.
-void WriteSheet(const std::filesystem::path &file, const std::vector<std::vector<std::string>> &rows) {
-    KV_StringStream text;
-    Dravik_WriteSpreadsheetPrologue(text, Dravik_SpreadsheetStyleSet::Basic);
-    text << "  <Table>\n";
-    Dravik_ExportToSpreadsheet_CellWriter w(text);
-    for (const auto &row : rows) {
-        w.StartRow();
-        for (const std::string &cell : row)
-            w.PutTextCell(KV_String(cell.c_str()));
-        w.EndRow();
-    }
-    Dravik_WriteSpreadsheetEpilogue(text);
-    Dravik_SaveSpreadsheetFile(text, KV_FileName(file.string().c_str()));
 }
 
 class AirspaceImportTest : public ::testing::Test {
@@ -98,21 +76,11 @@ protected:
         });
     }
 
-    // Runs the import on the headless display and answers its report with the button; answers
-    // the report's text.
-    std::string ImportAnswering(const std::string &button, const char *screenshot = nullptr) {
-        std::string report;
-        RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
-                       {[] { RunLater([] { Dravik_ImportAirspaceOperationsFromSpreadsheet_Read(); }); },
-                        [&] {
-                            if (auto *d = dynamic_cast<KVF_SimpleTextReportDialogBox *>(FrontDialog()))
-                                report = Text(d->GetTextEdit()->GetText());
-                            if (screenshot)
-                                Screenshot(screenshot);
-                            KeepGoing();
-                        },
-                        [&] { ClickDialogButton(button); }});
-        return report;
+    // Runs the import with its report answered as given; answers the report's text.
+    std::string ImportAnswering(Dravik_Answer answer) {
+        DravikAnsweringCaseUserInterface ui(answer);
+        Dravik_ImportAirspaceOperationsFromSpreadsheet_Read();
+        return ui.LastReportText();
     }
 
     std::map<std::string, std::vector<double>> Counts() {
@@ -139,7 +107,7 @@ TEST_F(AirspaceImportTest, AnExportReadBackUpdatesTheCountsAfterOK) {
     Dravik_ExportAirspaceOperationsToSpreadsheet_Write();
     for (auto it = Dravik_GetTrainingProfiles(Current); it.IsValid(); it.Increment())
         it.Value()->SetNumOperations_Day(1.0 / 3.0);
-    const std::string report = ImportAnswering("  &OK  ", "dravik-airspace-import-report.png");
+    const std::string report = ImportAnswering(Dravik_Answer::OK);
     EXPECT_NE(report.find("appear in both the Dravik case and the"), std::string::npos) << report;
     EXPECT_EQ(report.find("but not in the"), std::string::npos) << report;
     EXPECT_EQ(Counts(), (std::map<std::string, std::vector<double>>{
@@ -149,17 +117,18 @@ TEST_F(AirspaceImportTest, AnExportReadBackUpdatesTheCountsAfterOK) {
 
 TEST_F(AirspaceImportTest, NamesAreExactAndCountsAreLimited) {
     const std::filesystem::path sheet = Scratch.Path() / "edited.xml";
-    WriteSheet(sheet, {{"", "Area or Route", "", "", "Profile", "", "Annual Num Day", "Annual Num Night"},
-                       {"", "", "", "", "ALPHA", "", "-5", "12345678"},
-                       {"", "", "", "", "Caf\xE9", "", "4", "2"},
-                       {"", "", "", "", "Subtotal", "", "", "9"},
-                       {},
-                       {"", "", "", "", "Keep", "", "nan", "1"},
-                       {"", "", "", "", "Keep", "", "12abc", "1"}});
+    WriteSpreadsheetRows(sheet,
+                         {{"", "Area or Route", "", "", "Profile", "", "Annual Num Day", "Annual Num Night"},
+                          {"", "", "", "", "ALPHA", "", "-5", "12345678"},
+                          {"", "", "", "", "Caf\xE9", "", "4", "2"},
+                          {"", "", "", "", "Subtotal", "", "", "9"},
+                          {},
+                          {"", "", "", "", "Keep", "", "nan", "1"},
+                          {"", "", "", "", "Keep", "", "12abc", "1"}});
     ReadFrom(sheet);
-    const std::string report = ImportAnswering("  &OK  ");
-    EXPECT_NE(report.find("    Alpha "), std::string::npos) << report;
-    EXPECT_NE(report.find("    ALPHA "), std::string::npos) << report;
+    const std::string report = ImportAnswering(Dravik_Answer::OK);
+    EXPECT_NE(report.find("    Alpha\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("    ALPHA\n"), std::string::npos) << report;
     EXPECT_EQ(Counts(),
               (std::map<std::string, std::vector<double>>{
                   {"ALPHA", {0, 9999999}}, {"Alpha", {12, 0.25}}, {"Caf\xE9", {4, 2}}, {"Keep", {7, 7}}}));
@@ -169,10 +138,10 @@ TEST_F(AirspaceImportTest, CancelInTheReportChangesNothing) {
     Dravik_ExportAirspaceOperationsToSpreadsheet_Write();
     StoreOptions([](KV_RegistryFolder *f) { KV_SetInt32(f, "ProfileMissingFromSpreadsheetAction", 1); });
     const std::filesystem::path sheet = Scratch.Path() / "empty.xml";
-    WriteSheet(sheet, {{"nothing to read"}});
+    WriteSpreadsheetRows(sheet, {{"nothing to read"}});
     ReadFrom(sheet);
     const KV_UID undo = Current.GetUndoChecksum();
-    const std::string report = ImportAnswering("  &Cancel  ");
+    const std::string report = ImportAnswering(Dravik_Answer::Cancel);
     EXPECT_NE(report.find("CAUTION"), std::string::npos) << report;
     EXPECT_EQ(Current.GetUndoChecksum(), undo);
     EXPECT_EQ(ImportEvents(), 0);
@@ -182,16 +151,17 @@ TEST_F(AirspaceImportTest, CancelInTheReportChangesNothing) {
 TEST_F(AirspaceImportTest, DeletingCaseOnlyProfilesDeletesAllWhenNoRowIsAccepted) {
     StoreOptions([](KV_RegistryFolder *f) { KV_SetInt32(f, "ProfileMissingFromSpreadsheetAction", 1); });
     const std::filesystem::path sheet = Scratch.Path() / "empty.xml";
-    WriteSheet(sheet, {{"nothing to read"}});
+    WriteSpreadsheetRows(sheet, {{"nothing to read"}});
     ReadFrom(sheet);
-    ImportAnswering("  &OK  ");
+    ImportAnswering(Dravik_Answer::OK);
     EXPECT_TRUE(Counts().empty());
     EXPECT_EQ(ImportEvents(), 1);
 }
 
 TEST_F(AirspaceImportTest, TwoRowsNamingOneProfileAreAnErrorBeforeAnyChange) {
     const std::filesystem::path sheet = Scratch.Path() / "twice.xml";
-    WriteSheet(sheet, {{"", "", "", "", "Alpha", "", "1", "1"}, {"", "", "", "", "Alpha ", "", "2", "2"}});
+    WriteSpreadsheetRows(sheet,
+                         {{"", "", "", "", "Alpha", "", "1", "1"}, {"", "", "", "", "Alpha ", "", "2", "2"}});
     ReadFrom(sheet);
     const KV_UID undo = Current.GetUndoChecksum();
     try {
@@ -233,16 +203,18 @@ TEST_F(AirspaceImportTest, ColumnsFollowTheDailyPeriodsAndStayInRange) {
     EXPECT_EQ(StoredColumns()["ColumnNumber_NumNightOps"], 0);
     EXPECT_EQ(StoredColumns()["ColumnNumber_TrainingProfileName"], 5);
 
-    const struct {
-        int32_t Column;
-        const char *Text;
-    } selectors[] = {{1, "A        (i.e., column 1)"},
-                     {26, "Z        (i.e., column 26)"},
-                     {27, "AA        (i.e., column 27)"},
-                     {53, "BA        (i.e., column 53)"},
-                     {702, "ZZ        (i.e., column 702)"}};
-    for (const auto &s : selectors)
-        EXPECT_EQ(Text(Dravik_SpreadsheetColumnSelectorText(s.Column)), s.Text);
+    // A column behind the day column moved right for the evening stays within the selectable
+    // columns, as the flight import's does.
+    StoreOptions([](KV_RegistryFolder *f) {
+        KV_SetInt32(f, "ColumnNumber_NumDayOps", 7);
+        KV_SetInt32(f, "ColumnNumber_NumNightOps", 8);
+        KV_SetInt32(f, "ColumnNumber_AreaOrRouteName", 702);
+    });
+    Dravik_GetSite(Current)->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
+    Dravik_ImportAirspaceOperationsFromSpreadsheet_FixUpColumns();
+    EXPECT_EQ(StoredColumns()["ColumnNumber_NumEveningOps"], 8);
+    EXPECT_EQ(StoredColumns()["ColumnNumber_NumNightOps"], 9);
+    EXPECT_EQ(StoredColumns()["ColumnNumber_AreaOrRouteName"], 702);
 }
 
 TEST_F(AirspaceImportTest, OptionsEnterOnlyTheFullChecksum) {
@@ -250,49 +222,6 @@ TEST_F(AirspaceImportTest, OptionsEnterOnlyTheFullChecksum) {
     StoreOptions([](KV_RegistryFolder *f) { KV_SetInt32(f, "ProfileMissingFromCaseAction", 1); });
     EXPECT_EQ(Current.GetUndoChecksum(), undo);
     EXPECT_NE(Current.GetFullChecksum(), full);
-}
-
-TEST_F(AirspaceImportTest, TheOptionsDialogShowsItsPagesAndCancelKeepsOnlyTheFixUp) {
-    Dravik_GetSite(Current)->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
-    StoreOptions([](KV_RegistryFolder *f) { KV_SetBool(f, "ImportAreasOrRoutes", true); });
-    bool cancelled = false;
-    std::vector<std::string> pages;
-    auto showPage = [&](const char *label, const char *png) {
-        return [&pages, label, png] {
-            auto *dialog = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
-            if (!dialog) {
-                ADD_FAILURE() << "no options dialog";
-                KeepGoing();
-                return;
-            }
-            if (pages.empty())
-                pages = ListTexts(dialog->GetPageList());
-            ClickListElement(dialog->GetPageList(), FindListElement(dialog->GetPageList(), label));
-            (void)png;
-        };
-    };
-    RunProgramHere(
-        [] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
-        {[&] {
-             RunLater([&] {
-                 try {
-                     Dravik_ImportAirspaceOperationsFromSpreadsheet();
-                 } catch (const KV_CancelCurrentOperationException &) {
-                     cancelled = true;
-                 }
-             });
-         },
-         [] { Screenshot("dravik-airspace-import-options-file.png"); }, showPage("Columns", nullptr),
-         [] { Screenshot("dravik-airspace-import-options-columns.png"); }, showPage("Missing Data", nullptr),
-         [] { Screenshot("dravik-airspace-import-options-missing-data.png"); },
-         [] { ClickDialogButton("  Cancel  "); }});
-    EXPECT_TRUE(cancelled);
-    EXPECT_EQ(pages, (std::vector<std::string>{"File", "Columns", "Missing Data"}));
-    EXPECT_EQ(StoredColumns()["ColumnNumber_NumEveningOps"], 8);
-    EXPECT_EQ(StoredColumns()["ColumnNumber_NumNightOps"], 9);
-    KV_RegistryFolder folder;
-    Options().SaveToFolder(&folder);
-    EXPECT_TRUE(KV_GetBool(&folder, "ImportAreasOrRoutes", false));
 }
 
 TEST_F(AirspaceImportTest, TheSpreadsheetProgramsSavedCopyImportsOntoTheSameProfiles) {
@@ -305,7 +234,7 @@ TEST_F(AirspaceImportTest, TheSpreadsheetProgramsSavedCopyImportsOntoTheSameProf
     ReadFrom(saved);
     for (auto it = Dravik_GetTrainingProfiles(Current); it.IsValid(); it.Increment())
         it.Value()->SetNumOperations_Night(0.5);
-    const std::string report = ImportAnswering("  &OK  ");
+    const std::string report = ImportAnswering(Dravik_Answer::OK);
     EXPECT_EQ(report.find("but not in the"), std::string::npos) << report;
     EXPECT_EQ(Counts(), (std::map<std::string, std::vector<double>>{
                             {"Alpha", {12, 0.25}}, {"Caf\xE9", {3, 1}}, {"Keep", {7, 7}}}));

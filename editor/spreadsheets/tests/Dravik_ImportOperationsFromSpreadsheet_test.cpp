@@ -4,48 +4,28 @@
 #include "Dravik_ExportOperationsToSpreadsheet.h"
 #include "Dravik_SpreadsheetFile.h"
 
-#include "DravikDialogTestSupport.h"
+#include "DravikCaseUserInterfaceTestSupport.h"
 #include "DravikFlightSpreadsheetTestSupport.h"
 #include "DravikTestSupport.h"
 
-#include "KVF_CheckBoxContainerGlyph.h"
-#include "KVF_ColumnGlyph.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
-#include "KVF_SimpleTextReportDialogBox.h"
-#include "KVF_StoredAttributeTextEditGlyph.h"
-#include "KVF_StringListDropdownGlyph.h"
-#include "KVF_TextEditGlyph.h"
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
 
 #include <gtest/gtest.h>
 
-using namespace dravik_dialog_test;
+#include <set>
 
 namespace {
 
-using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+std::string Str(const KV_String &s) {
+    return std::string(s.GetCharPtr(), static_cast<size_t>(s.GetLength()));
+}
+
 using Counts3 = std::array<double, 3>;
 
 const char *const ColumnKeys[] = {"ColumnNumber_FlightProfileName", "ColumnNumber_NumDayOps",
                                   "ColumnNumber_NumEveningOps", "ColumnNumber_NumNightOps",
                                   "ColumnNumber_FlightTrackName"};
-
-// A sheet of rows of text cells in columns 1, 2, ..., written through the exports' writer.
-void WriteSheet(const std::filesystem::path &file, const std::vector<std::vector<std::string>> &rows) {
-    KV_StringStream text;
-    Dravik_WriteSpreadsheetPrologue(text, Dravik_SpreadsheetStyleSet::Basic);
-    text << "  <Table>\n";
-    Dravik_ExportToSpreadsheet_CellWriter w(text);
-    for (const auto &row : rows) {
-        w.StartRow();
-        for (const std::string &cell : row)
-            w.PutTextCell(KV_String(cell.c_str()));
-        w.EndRow();
-    }
-    Dravik_WriteSpreadsheetEpilogue(text);
-    Dravik_SaveSpreadsheetFile(text, KV_FileName(file.string().c_str()));
-}
 
 class FlightImportTest : public ::testing::Test, public FlightSpreadsheetCase {
 protected:
@@ -67,7 +47,7 @@ protected:
     void ReadRows(const std::vector<std::vector<std::string>> &rows,
                   const std::function<void(KV_RegistryFolder *)> &more = {}) {
         const std::filesystem::path file = Scratch.Path() / "edited.xml";
-        WriteSheet(file, rows);
+        WriteSpreadsheetRows(file, rows);
         Store([&](KV_RegistryFolder *f) {
             KV_SetInt32(f, "ImportFilenameMethod", 1);
             KV_SetFileName(f, "ManualFilename", KV_FileName(file.string().c_str()));
@@ -78,30 +58,17 @@ protected:
                 more(f);
         });
     }
-    // Runs the import on the headless display and answers its report with the button; answers
-    // the report's text as recorded, or as shown followed by "cancelled" when the import ended by
-    // the user's cancel.
-    std::string ImportAnswering(const std::string &button, const char *screenshot = nullptr) {
+    // Runs the import with its report answered as given; answers the report's text as recorded,
+    // or as asked about followed by "cancelled" when the import ended by the user's cancel.
+    std::string ImportAnswering(Dravik_Answer answer) {
+        DravikAnsweringCaseUserInterface ui(answer);
         std::string report;
-        RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
-                       {[&] {
-                            RunLater([&] {
-                                try {
-                                    Dravik_ImportOperationsFromSpreadsheet_Read();
-                                } catch (const KV_CancelCurrentOperationException &) {
-                                    report += "cancelled";
-                                }
-                            });
-                        },
-                        [&] {
-                            if (auto *d = dynamic_cast<KVF_SimpleTextReportDialogBox *>(FrontDialog()))
-                                report = Str(d->GetTextEdit()->GetText()) + report;
-                            if (screenshot)
-                                Screenshot(screenshot);
-                            KeepGoing();
-                        },
-                        [&] { ClickDialogButton(button); }});
-        // The dialog shows the report indented; the history event holds it as written.
+        try {
+            Dravik_ImportOperationsFromSpreadsheet_Read();
+        } catch (const KV_CancelCurrentOperationException &) {
+            report = ui.LastReportText() + "cancelled";
+        }
+        // The history event holds the report as written.
         std::string recorded;
         for (auto it = Dravik_GetHistoryEvents(Current); it.IsValid(); it.Increment())
             if (it.Value()->GetEventType() == Dravik_HistoryEvent_ImportFlightOps)
@@ -151,7 +118,7 @@ TEST_F(FlightImportTest, AnExportReadBackSetsTheWrittenCountsAndNothingElse) {
         it.Value()->SetNumOperations_Day(77);
         it.Value()->SetNumOperations_Night(88);
     }
-    const std::string report = ImportAnswering("  &OK  ", "dravik-flight-import-report.png");
+    const std::string report = ImportAnswering(Dravik_Answer::OK);
     EXPECT_EQ(report, "Importing flight profiles from spreadsheet file Base - Flight Operations.xml\n\n\n" +
                           BothList + "    Bravo\n    Alpha\n    Caf\xE9 & \"Co\"\n    Zero\n\n");
     EXPECT_EQ(ProfilesAndTracks(Current), ProfilesAndTracks(expected));
@@ -166,7 +133,7 @@ TEST_F(FlightImportTest, AFileFromAThreePeriodCaseReadsAfterTheColumnAdjustment)
         it.Value()->SetNumOperations_Evening(55);
     Dravik_ImportOperationsFromSpreadsheet_FixUpColumns();
     EXPECT_EQ(StoredColumns(), (std::vector<int32_t>{2, 5, 6, 7, 3}));
-    ImportAnswering("  &OK  ");
+    ImportAnswering(Dravik_Answer::OK);
     EXPECT_EQ(Counts().at("Alpha"), (Counts3{12, 2, 4.25}));
     EXPECT_EQ(Counts().at("Zero"), written.at("Zero"));
 }
@@ -186,7 +153,7 @@ TEST_F(FlightImportTest, TheSpreadsheetProgramsWriteBackImportsOntoTheSameProfil
     const auto before = Counts();
     for (auto it = Dravik_GetFlightProfiles(Current); it.IsValid(); it.Increment())
         it.Value()->SetNumOperations_Day(99);
-    const std::string report = ImportAnswering("  &OK  ");
+    const std::string report = ImportAnswering(Dravik_Answer::OK);
     EXPECT_NE(report.find(BothList + "    Bravo\n    Alpha\n    Caf\xE9 & \"Co\"\n    Zero\n"),
               std::string::npos)
         << report;
@@ -196,7 +163,7 @@ TEST_F(FlightImportTest, TheSpreadsheetProgramsWriteBackImportsOntoTheSameProfil
 
 TEST_F(FlightImportTest, NamesMatchExactlyAndCountsAreClamped) {
     ReadRows({{"Profile", "Num Day", "Num Night"}, {"ALPHA", "-5", "12345678"}, {"Bravo", "1.5", "2"}});
-    const std::string report = ImportAnswering("  &OK  ");
+    const std::string report = ImportAnswering(Dravik_Answer::OK);
     EXPECT_NE(
         report.find("but not in the\nspreadsheet file.\n\nThe daily flight profile operation counts for "
                     "these existing profiles will not\nbe changed.\n\n    Alpha\n    Caf\xE9 & \"Co\"\n"
@@ -247,7 +214,7 @@ TEST_P(FlightImportMissingTrackTest, ThreeRowsNamingOneMissingTrack) {
                  KV_SetBool(f, "ImportFlightTracks", true);
                  KV_SetInt32(f, "TrackMissingFromCaseAction", c.Action);
              });
-    const std::string report = ImportAnswering("  &OK  ");
+    const std::string report = ImportAnswering(Dravik_Answer::OK);
     EXPECT_NE(report.find(c.Explanation + "\n    Brand New\n\n"), std::string::npos) << report;
     EXPECT_EQ(report.find("Brand New"), report.rfind("Brand New")) << "the track is listed once";
     const std::map<std::string, std::string> own{{"Bravo", "C1"}, {"Zero", "D1"}, {"Caf\xE9 & \"Co\"", "D1"}};
@@ -278,7 +245,7 @@ TEST_F(FlightImportTest, CancelInTheReportLeavesTheCaseAndTheHistory) {
     ReadRows({{"Alpha", "1", "1"}, {"New one", "2", "2"}},
              [](KV_RegistryFolder *f) { KV_SetInt32(f, "ProfileMissingFromSpreadsheetAction", 1); });
     const KV_UID before = Current.GetFullChecksum();
-    EXPECT_NE(ImportAnswering("  &Cancel  ").find("cancelled"), std::string::npos);
+    EXPECT_NE(ImportAnswering(Dravik_Answer::Cancel).find("cancelled"), std::string::npos);
     EXPECT_EQ(Current.GetFullChecksum(), before);
     EXPECT_EQ(ImportEvents(), 0);
 }
@@ -286,7 +253,7 @@ TEST_F(FlightImportTest, CancelInTheReportLeavesTheCaseAndTheHistory) {
 TEST_F(FlightImportTest, DeletingCaseOnlyProfiles) {
     ReadRows({{"alpha", "1", "1"}, {"Bravo", "2", "3"}, {"Added", "4", "5"}},
              [](KV_RegistryFolder *f) { KV_SetInt32(f, "ProfileMissingFromSpreadsheetAction", 1); });
-    const std::string report = ImportAnswering("  &OK  ");
+    const std::string report = ImportAnswering(Dravik_Answer::OK);
     EXPECT_NE(report.find("These profiles will be deleted from the Dravik case.\n\nCAUTION : Make sure"),
               std::string::npos);
     std::set<std::string> names;
@@ -300,14 +267,14 @@ TEST_F(FlightImportTest, DeletingCaseOnlyProfiles) {
 TEST_F(FlightImportTest, DeletingCaseOnlyProfilesWithNoAcceptedRowDeletesThemAll) {
     ReadRows({{"Profile", "Num Day", "Num Night"}, {"", "1", "1"}},
              [](KV_RegistryFolder *f) { KV_SetInt32(f, "ProfileMissingFromSpreadsheetAction", 1); });
-    ImportAnswering("  &OK  ");
+    ImportAnswering(Dravik_Answer::OK);
     EXPECT_TRUE(Counts().empty());
 }
 
 TEST_F(FlightImportTest, NoAcceptedRowWithLeaveChangesNoCount) {
     ReadRows({{"Alpha", "many", "1"}});
     const auto before = Counts();
-    const std::string report = ImportAnswering("  &OK  ");
+    const std::string report = ImportAnswering(Dravik_Answer::OK);
     EXPECT_NE(report.find("    Alpha\n    Bravo\n    Caf\xE9 & \"Co\"\n    Zero\n"), std::string::npos)
         << report;
     EXPECT_EQ(Counts(), before);
@@ -369,70 +336,4 @@ TEST_F(FlightImportTest, ColumnAdjustmentToTheDailyPeriods) {
         Dravik_ImportOperationsFromSpreadsheet_FixUpColumns();
         EXPECT_EQ(StoredColumns(), c.After) << c.Periods << " periods from " << c.Before[0];
     }
-}
-
-TEST_F(FlightImportTest, TheDialogShowsItsPagesAndCancelKeepsOnlyTheAdjustment) {
-    SetPeriods(3);
-    Store([](KV_RegistryFolder *f) {
-        KV_SetInt32(f, "ColumnNumber_FlightTrackName", 1000);
-        KV_SetInt32(f, "TrackMissingFromCaseAction", 2);
-    });
-    bool cancelled = false;
-    std::vector<std::string> pages, selectors, actions;
-    auto page = [](const char *label) {
-        return [label] {
-            auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
-            ClickListElement(d->GetPageList(), FindListElement(d->GetPageList(), label));
-        };
-    };
-    RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
-                   {[&] {
-                        RunLater([&] {
-                            try {
-                                Dravik_ImportOperationsFromSpreadsheet();
-                            } catch (const KV_CancelCurrentOperationException &) {
-                                cancelled = true;
-                            }
-                        });
-                    },
-                    [&] {
-                        if (auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog()))
-                            pages = ListTexts(d->GetPageList());
-                        Screenshot("dravik-flight-import-options-file.png");
-                    },
-                    page("Columns"),
-                    [&] {
-                        for (Dropdown *d : InFrontDialog<Dropdown>()) {
-                            selectors.push_back(Str(d->GetValue()));
-                            d->SetValueByIndex(20);
-                        }
-                        for (KVF_CheckBoxContainerGlyph *box : InFrontDialog<KVF_CheckBoxContainerGlyph>())
-                            box->SetValue(true, 0);
-                        KeepGoing();
-                    },
-                    [] { Screenshot("dravik-flight-import-options-columns.png"); }, page("Missing Data"),
-                    [&] {
-                        const std::vector<Dropdown *> all = InFrontDialog<Dropdown>();
-                        for (size_t i = all.size() < 3 ? 0 : all.size() - 3; i < all.size(); ++i) {
-                            actions.push_back(Str(all[i]->GetValue()));
-                            all[i]->SetValueByIndex(1);
-                        }
-                        KeepGoing();
-                    },
-                    [] { Screenshot("dravik-flight-import-options-missing-data.png"); },
-                    [] { ClickDialogButton("  Cancel  "); }});
-    EXPECT_TRUE(cancelled);
-    EXPECT_EQ(pages, (std::vector<std::string>{"File", "Columns", "Missing Data"}));
-    EXPECT_EQ(selectors, (std::vector<std::string>{"B        (i.e., column 2)", "E        (i.e., column 5)",
-                                                   "F        (i.e., column 6)", "G        (i.e., column 7)",
-                                                   "ZZ        (i.e., column 702)"}));
-    EXPECT_EQ(actions, (std::vector<std::string>{"Add the missing profile to the Dravik case",
-                                                 "Leave the profile unchanged in the Dravik case",
-                                                 "Add the missing flight track to the Dravik case"}));
-    EXPECT_EQ(StoredColumns(), (std::vector<int32_t>{2, 5, 6, 7, 702}));
-    KV_RegistryFolder after;
-    Options().SaveToFolder(&after);
-    EXPECT_FALSE(KV_GetBool(&after, "ImportFlightTracks", true));
-    EXPECT_EQ(KV_GetInt32(&after, "ProfileMissingFromCaseAction", -1), 0);
-    EXPECT_EQ(KV_GetInt32(&after, "TrackMissingFromCaseAction", -1), 2);
 }

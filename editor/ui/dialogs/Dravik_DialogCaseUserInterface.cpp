@@ -96,6 +96,19 @@ public:
         }
     }
 
+    Dravik_Answer AskAboutReport(const KV_String &text, const KV_String &title) override {
+        KVF_SimpleTextReportDialogBox dialog(text, title,
+                                             KVF_SimpleTextReportDialogBox::Options_FixedWidthFont |
+                                                 KVF_SimpleTextReportDialogBox::Options_AddMargins |
+                                                 KVF_SimpleTextReportDialogBox::Options_ShowCancelButton);
+        try {
+            dialog.Run();
+        } catch (const KV_CancelCurrentOperationException &) {
+            return Dravik_Answer::Cancel;
+        }
+        return Dravik_Answer::OK;
+    }
+
     void NoteRunStart(const KV_String &caseName, int32_t numScenarios) override {
         Dravik_RunProgressIndicator_NoteRunStart(caseName, numScenarios);
     }

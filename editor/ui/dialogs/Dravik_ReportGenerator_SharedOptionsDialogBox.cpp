@@ -200,8 +200,8 @@ void SharedOptionsDialogBoxPage_FilteringOptions::RestoreData() {
 
 // ---- Map Options ----
 
-SharedOptionsDialogBoxPage_MapOptions::SharedOptionsDialogBoxPage_MapOptions(
-    SharedOptionsDialogBox_MapFields &fields, const Dravik_ChunkType *type)
+SharedOptionsDialogBoxPage_MapOptions::SharedOptionsDialogBoxPage_MapOptions(Dravik_ReportMapFields &fields,
+                                                                             const Dravik_ChunkType *type)
     : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Map Options", nullptr), Fields(fields), Copy(fields),
       Type(type) {
     AddSharedHelpTopics(*this, "Dravik_ReportChunk_SectionOptions_MapOptions_id");

@@ -4,6 +4,7 @@
 // made: Cancel and "Undo Page" write the copy back.
 
 #include "Dravik_FilteringOptions.h"
+#include "Dravik_ReportUserInterface.h"
 #include "Dravik_SortingOptions.h"
 
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
@@ -101,26 +102,12 @@ private:
     Dravik_FilteringOptionsEditingGlyph *Editor = nullptr;
 };
 
-// What a map section stores of its maps. The manual scale and centre are kept with the section,
-// but no page edits them and every map is fitted to its objects.
-struct SharedOptionsDialogBox_MapFields {
-    KV_String PrimaryTitle;
-    KV_String SecondaryTitle;
-    bool UseManualMapScale = false;
-    KVGIS_MapScale ManualMapScale;
-    bool UseManualMapCenter = false;
-    KV_Point<double> ManualMapCenter;
-    bool ShowMapScale = true;
-    bool ShowNorthArrow = true;
-};
-
 // The map titles, whose symbol pickers offer the type's object symbols (when a type is given)
 // and then the case's, and whether the scale bar and the north arrow are shown.
 class SharedOptionsDialogBoxPage_MapOptions : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
 public:
     // The type may be null: the titles then offer the case's symbols alone.
-    SharedOptionsDialogBoxPage_MapOptions(SharedOptionsDialogBox_MapFields &fields,
-                                          const Dravik_ChunkType *type);
+    SharedOptionsDialogBoxPage_MapOptions(Dravik_ReportMapFields &fields, const Dravik_ChunkType *type);
     ~SharedOptionsDialogBoxPage_MapOptions() override;
     void AddClientControls(KVF_ColumnGlyph *column) override;
     void LoadControls() const override;
@@ -128,8 +115,8 @@ public:
     void RestoreData() override;
 
 private:
-    SharedOptionsDialogBox_MapFields &Fields;
-    const SharedOptionsDialogBox_MapFields Copy;
+    Dravik_ReportMapFields &Fields;
+    const Dravik_ReportMapFields Copy;
     const Dravik_ChunkType *Type;
     KVF_TextWithSymbolsInputGlyph *Control_PrimaryTitle = nullptr;
     KVF_TextWithSymbolsInputGlyph *Control_SecondaryTitle = nullptr;

@@ -5,6 +5,7 @@
 // and keeps a snapshot taken when the dialog opens, so that Cancel puts the fields back.
 
 #include "Dravik_FilteringOptions.h"
+#include "Dravik_SpreadsheetCommand.h"
 
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KV_FileName.h"
@@ -99,8 +100,6 @@ private:
     std::vector<int32_t> Saved;
 };
 
-// The last column an import's options can name: ZZ.
-constexpr int32_t Dravik_SpreadsheetMaxColumn = 702;
 // The text of the column selector's entry for a 1-based column: its letters, then the number.
 KV_String Dravik_SpreadsheetColumnSelectorText(int32_t column);
 // A new column selector of the import dialogs: one entry per column, A to ZZ.

@@ -1,0 +1,340 @@
+#include "Dravik_Case.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_ExportAirspaceOperationsToSpreadsheet.h"
+#include "Dravik_ExportOperationsToSpreadsheet.h"
+#include "Dravik_ImportAirspaceOperationsFromSpreadsheet.h"
+#include "Dravik_ImportOperationsFromSpreadsheet.h"
+#include "Dravik_SortingAndFilteringKeys.h"
+#include "Dravik_SpreadsheetExportOptionsPages.h"
+
+#include "DravikDialogTestSupport.h"
+#include "DravikFlightSpreadsheetTestSupport.h"
+#include "DravikTestSupport.h"
+
+#include "KVF_CheckBoxContainerGlyph.h"
+#include "KVF_CheckBoxGlyph.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KV_AccumulatingIterator.h"
+#include "KV_Exception.h"
+#include "KV_Registry.h"
+#include "KV_RegistrySequence.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace dravik_dialog_test;
+
+namespace {
+
+using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+
+const std::vector<const char *> FlightImportColumns{
+    "ColumnNumber_FlightProfileName", "ColumnNumber_NumDayOps", "ColumnNumber_NumEveningOps",
+    "ColumnNumber_NumNightOps", "ColumnNumber_FlightTrackName"};
+const std::vector<const char *> AirspaceImportColumns{
+    "ColumnNumber_TrainingProfileName", "ColumnNumber_NumDayOps", "ColumnNumber_NumEveningOps",
+    "ColumnNumber_NumNightOps", "ColumnNumber_AreaOrRouteName"};
+
+void SetExtraColumns(KV_RegistryFolder *f, const std::vector<KV_UID> &keys) {
+    KV_Vector<KV_UID> list;
+    for (const KV_UID &k : keys)
+        list.Append(k);
+    KV_SetSequence<KV_UID>(
+        f, "ExtraColumns",
+        [](KV_RegistryFolder *g, const KV_String &k, const KV_UID &id) { KV_SetUID(g, k, id); },
+        KV_ReadOnlyIterator<KV_UID>(new KV_AccumulatingIteratorReference<KV_UID>(list)));
+}
+
+std::vector<KV_UID> ExtraColumns(Dravik_Chunk &options) {
+    KV_RegistryFolder folder;
+    options.SaveToFolder(&folder);
+    KV_Vector<KV_UID> keys;
+    KV_GetSequence<KV_UID>(
+        &folder, "ExtraColumns",
+        [](const KV_RegistryFolder *f, const KV_String &k, const KV_UID &d) { return KV_GetUID(f, k, d); },
+        KV_UID(), keys);
+    std::vector<KV_UID> out;
+    for (int32_t i = 0; i < keys.GetNumElements(); ++i)
+        out.push_back(keys[i]);
+    return out;
+}
+
+// The flight spreadsheet case; each dialog runs on the headless display through its command.
+class SpreadsheetOptionsDialogsTest : public ::testing::Test, public FlightSpreadsheetCase {
+protected:
+    Dravik_Chunk &Chunk(const KV_UID &typeId) { return *Current.GetChunkByInstanceId(typeId); }
+    std::vector<int32_t> StoredColumns(const KV_UID &typeId, const std::vector<const char *> &keys) {
+        KV_RegistryFolder folder;
+        Chunk(typeId).SaveToFolder(&folder);
+        std::vector<int32_t> columns;
+        for (const char *key : keys)
+            columns.push_back(KV_GetInt32(&folder, key, -99));
+        return columns;
+    }
+};
+
+std::string Text(const KV_String &s) {
+    return std::string(s.GetCharPtr(), static_cast<size_t>(s.GetLength()));
+}
+
+} // namespace
+
+TEST(SpreadsheetColumnSelector, NamesTheColumnsLettersAndNumber) {
+    const struct {
+        int32_t Column;
+        const char *Text;
+    } selectors[] = {{1, "A        (i.e., column 1)"},
+                     {26, "Z        (i.e., column 26)"},
+                     {27, "AA        (i.e., column 27)"},
+                     {53, "BA        (i.e., column 53)"},
+                     {702, "ZZ        (i.e., column 702)"}};
+    for (const auto &s : selectors)
+        EXPECT_EQ(Text(Dravik_SpreadsheetColumnSelectorText(s.Column)), s.Text);
+}
+
+TEST_F(SpreadsheetOptionsDialogsTest, TheFlightExportDialogShowsItsPagesAndCancelRestoresEveryField) {
+    StoreOptions(Dravik_GetSpreadsheetExportOptionsChunkTypeId(), [&](KV_RegistryFolder *f) {
+        SetExtraColumns(f, {Dravik_GetSortingAndFilteringKey_EngineName()});
+    });
+    KV_RegistryFolder before;
+    Chunk(Dravik_GetSpreadsheetExportOptionsChunkTypeId()).SaveToFolder(&before);
+    bool cancelled = false;
+    std::vector<std::string> pages, boxes;
+    RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
+                   {[&] {
+                        RunLater([&] {
+                            try {
+                                Dravik_ExportOperationsToSpreadsheet();
+                            } catch (const KV_CancelCurrentOperationException &) {
+                                cancelled = true;
+                            }
+                        });
+                    },
+                    [&] {
+                        if (auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog()))
+                            pages = ListTexts(d->GetPageList());
+                        Screenshot("dravik-flight-export-options-file.png");
+                    },
+                    [] {
+                        auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+                        ClickListElement(d->GetPageList(), FindListElement(d->GetPageList(), "Columns"));
+                    },
+                    [&] {
+                        for (KVF_CheckBoxGlyph *box : InFrontDialog<KVF_CheckBoxGlyph>()) {
+                            boxes.push_back(Str(box->GetLabel()) + (box->GetValue() ? "=1" : "=0"));
+                            ClickOn(box);
+                        }
+                        KeepGoing();
+                    },
+                    [] { Screenshot("dravik-flight-export-options-columns.png"); },
+                    [] {
+                        auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+                        ClickListElement(d->GetPageList(), FindListElement(d->GetPageList(), "Filtering"));
+                    },
+                    [] { Screenshot("dravik-flight-export-options-filtering.png"); },
+                    [] { ClickDialogButton("  Cancel  "); }});
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(pages, (std::vector<std::string>{"File", "Columns", "Filtering"}));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Squadron=0"), boxes.end());
+    KV_RegistryFolder after;
+    Chunk(Dravik_GetSpreadsheetExportOptionsChunkTypeId()).SaveToFolder(&after);
+    EXPECT_EQ(ExtraColumns(Chunk(Dravik_GetSpreadsheetExportOptionsChunkTypeId())),
+              std::vector<KV_UID>{Dravik_GetSortingAndFilteringKey_EngineName()});
+    EXPECT_EQ(Current.GetFullChecksum(), [&] {
+        Dravik_Chunk &o = Chunk(Dravik_GetSpreadsheetExportOptionsChunkTypeId());
+        o.LoadFromFolder(&before);
+        return Current.GetFullChecksum();
+    }());
+    EXPECT_FALSE(std::filesystem::exists(Scratch.Path() / "Base - Flight Operations.xml"));
+}
+
+TEST_F(SpreadsheetOptionsDialogsTest, TheFlightExportColumnsPageDropsTheKeyOfADeletedGroupOnOK) {
+    const KV_UID group = Squadron->GetInstanceId();
+    StoreOptions(Dravik_GetSpreadsheetExportOptionsChunkTypeId(), [&](KV_RegistryFolder *f) {
+        SetExtraColumns(f, {group, Dravik_GetSortingAndFilteringKey_EngineName()});
+    });
+    Current.DeleteChunk(group);
+    std::vector<std::string> boxes;
+    RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
+                   {[&] { RunLater([&] { Dravik_ExportOperationsToSpreadsheet(); }); },
+                    [] {
+                        auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+                        ClickListElement(d->GetPageList(), FindListElement(d->GetPageList(), "Columns"));
+                    },
+                    [&] {
+                        for (KVF_CheckBoxGlyph *box : InFrontDialog<KVF_CheckBoxGlyph>())
+                            boxes.push_back(Str(box->GetLabel()) + (box->GetValue() ? "=1" : "=0"));
+                        KeepGoing();
+                    },
+                    [] { ClickDialogButton("  OK  "); }});
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"Flight Profile Long Name=0", "Runway or Pad Name=0", "Engine Name=1",
+                                        "Noise Model  (Tessam, Kaldo, Orvat, etc.)=0"}));
+    EXPECT_EQ(ExtraColumns(Chunk(Dravik_GetSpreadsheetExportOptionsChunkTypeId())),
+              std::vector<KV_UID>{Dravik_GetSortingAndFilteringKey_EngineName()});
+    EXPECT_TRUE(std::filesystem::exists(Scratch.Path() / "Base - Flight Operations.xml"));
+}
+TEST_F(SpreadsheetOptionsDialogsTest, TheAirspaceExportDialogShowsItsPagesAndCancelRestoresEveryField) {
+    KV_RegistryFolder before;
+    Chunk(Dravik_GetAirspaceSpreadsheetExportOptionsChunkTypeId()).SaveToFolder(&before);
+    bool cancelled = false;
+    std::vector<std::string> pages, boxes;
+    auto page = [&](const char *label) {
+        return [label] {
+            auto *dialog = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+            if (!dialog) {
+                ADD_FAILURE() << "no options dialog";
+                KeepGoing();
+                return;
+            }
+            ClickListElement(dialog->GetPageList(), FindListElement(dialog->GetPageList(), label));
+        };
+    };
+    RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
+                   {[&] {
+                        RunLater([&] {
+                            try {
+                                Dravik_ExportAirspaceOperationsToSpreadsheet();
+                            } catch (const KV_CancelCurrentOperationException &) {
+                                cancelled = true;
+                            }
+                        });
+                    },
+                    [&] {
+                        if (auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog()))
+                            pages = ListTexts(d->GetPageList());
+                        Screenshot("dravik-airspace-export-options-file.png");
+                    },
+                    page("Columns"),
+                    [&] {
+                        for (KVF_CheckBoxGlyph *box : InFrontDialog<KVF_CheckBoxGlyph>()) {
+                            boxes.push_back(Str(box->GetLabel()) + (box->GetValue() ? "=1" : "=0"));
+                            if (Str(box->GetLabel()) == "Airtime")
+                                ClickOn(box);
+                        }
+                        KeepGoing();
+                    },
+                    [] { Screenshot("dravik-airspace-export-options-columns.png"); }, page("Filtering"),
+                    [] { Screenshot("dravik-airspace-export-options-filtering.png"); },
+                    [] { ClickDialogButton("  Cancel  "); }});
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(pages, (std::vector<std::string>{"File", "Columns", "Filtering"}));
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Airtime=1"), boxes.end());
+    KV_RegistryFolder after;
+    Chunk(Dravik_GetAirspaceSpreadsheetExportOptionsChunkTypeId()).SaveToFolder(&after);
+    EXPECT_TRUE(KV_GetBool(&after, "IncludeAirtimeColumn", false));
+    EXPECT_FALSE(std::filesystem::exists(Scratch.Path() / "Base - Airspace Operations.xml"));
+}
+TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportDialogShowsItsPagesAndCancelKeepsOnlyTheAdjustment) {
+    SetPeriods(3);
+    StoreOptions(Dravik_GetSpreadsheetImportOptionsChunkTypeId(), [](KV_RegistryFolder *f) {
+        KV_SetInt32(f, "ColumnNumber_FlightTrackName", 1000);
+        KV_SetInt32(f, "TrackMissingFromCaseAction", 2);
+    });
+    bool cancelled = false;
+    std::vector<std::string> pages, selectors, actions;
+    auto page = [](const char *label) {
+        return [label] {
+            auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+            ClickListElement(d->GetPageList(), FindListElement(d->GetPageList(), label));
+        };
+    };
+    RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
+                   {[&] {
+                        RunLater([&] {
+                            try {
+                                Dravik_ImportOperationsFromSpreadsheet();
+                            } catch (const KV_CancelCurrentOperationException &) {
+                                cancelled = true;
+                            }
+                        });
+                    },
+                    [&] {
+                        if (auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog()))
+                            pages = ListTexts(d->GetPageList());
+                        Screenshot("dravik-flight-import-options-file.png");
+                    },
+                    page("Columns"),
+                    [&] {
+                        for (Dropdown *d : InFrontDialog<Dropdown>()) {
+                            selectors.push_back(Str(d->GetValue()));
+                            d->SetValueByIndex(20);
+                        }
+                        for (KVF_CheckBoxContainerGlyph *box : InFrontDialog<KVF_CheckBoxContainerGlyph>())
+                            box->SetValue(true, 0);
+                        KeepGoing();
+                    },
+                    [] { Screenshot("dravik-flight-import-options-columns.png"); }, page("Missing Data"),
+                    [&] {
+                        const std::vector<Dropdown *> all = InFrontDialog<Dropdown>();
+                        for (size_t i = all.size() < 3 ? 0 : all.size() - 3; i < all.size(); ++i) {
+                            actions.push_back(Str(all[i]->GetValue()));
+                            all[i]->SetValueByIndex(1);
+                        }
+                        KeepGoing();
+                    },
+                    [] { Screenshot("dravik-flight-import-options-missing-data.png"); },
+                    [] { ClickDialogButton("  Cancel  "); }});
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(pages, (std::vector<std::string>{"File", "Columns", "Missing Data"}));
+    EXPECT_EQ(selectors, (std::vector<std::string>{"B        (i.e., column 2)", "E        (i.e., column 5)",
+                                                   "F        (i.e., column 6)", "G        (i.e., column 7)",
+                                                   "ZZ        (i.e., column 702)"}));
+    EXPECT_EQ(actions, (std::vector<std::string>{"Add the missing profile to the Dravik case",
+                                                 "Leave the profile unchanged in the Dravik case",
+                                                 "Add the missing flight track to the Dravik case"}));
+    EXPECT_EQ(StoredColumns(Dravik_GetSpreadsheetImportOptionsChunkTypeId(), FlightImportColumns),
+              (std::vector<int32_t>{2, 5, 6, 7, 702}));
+    KV_RegistryFolder after;
+    Chunk(Dravik_GetSpreadsheetImportOptionsChunkTypeId()).SaveToFolder(&after);
+    EXPECT_FALSE(KV_GetBool(&after, "ImportFlightTracks", true));
+    EXPECT_EQ(KV_GetInt32(&after, "ProfileMissingFromCaseAction", -1), 0);
+    EXPECT_EQ(KV_GetInt32(&after, "TrackMissingFromCaseAction", -1), 2);
+}
+TEST_F(SpreadsheetOptionsDialogsTest, TheAirspaceImportDialogShowsItsPagesAndCancelKeepsOnlyTheFixUp) {
+    SetPeriods(3);
+    StoreOptions(Dravik_GetAirspaceSpreadsheetImportOptionsChunkTypeId(),
+                 [](KV_RegistryFolder *f) { KV_SetBool(f, "ImportAreasOrRoutes", true); });
+    bool cancelled = false;
+    std::vector<std::string> pages;
+    auto showPage = [&](const char *label, const char *png) {
+        return [&pages, label, png] {
+            auto *dialog = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+            if (!dialog) {
+                ADD_FAILURE() << "no options dialog";
+                KeepGoing();
+                return;
+            }
+            if (pages.empty())
+                pages = ListTexts(dialog->GetPageList());
+            ClickListElement(dialog->GetPageList(), FindListElement(dialog->GetPageList(), label));
+            (void)png;
+        };
+    };
+    RunProgramHere(
+        [] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
+        {[&] {
+             RunLater([&] {
+                 try {
+                     Dravik_ImportAirspaceOperationsFromSpreadsheet();
+                 } catch (const KV_CancelCurrentOperationException &) {
+                     cancelled = true;
+                 }
+             });
+         },
+         [] { Screenshot("dravik-airspace-import-options-file.png"); }, showPage("Columns", nullptr),
+         [] { Screenshot("dravik-airspace-import-options-columns.png"); }, showPage("Missing Data", nullptr),
+         [] { Screenshot("dravik-airspace-import-options-missing-data.png"); },
+         [] { ClickDialogButton("  Cancel  "); }});
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(pages, (std::vector<std::string>{"File", "Columns", "Missing Data"}));
+    EXPECT_EQ(StoredColumns(Dravik_GetAirspaceSpreadsheetImportOptionsChunkTypeId(), AirspaceImportColumns),
+              (std::vector<int32_t>{5, 7, 8, 9, 2}));
+    KV_RegistryFolder folder;
+    Chunk(Dravik_GetAirspaceSpreadsheetImportOptionsChunkTypeId()).SaveToFolder(&folder);
+    EXPECT_TRUE(KV_GetBool(&folder, "ImportAreasOrRoutes", false));
+}
