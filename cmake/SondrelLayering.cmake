@@ -24,9 +24,7 @@ set(SONDREL_WINDOWLESS_LIBRARIES
 set(SONDREL_GUI_FRAMEWORK KVF)
 # The programs with windows: the case editor and the plotter, the framework's gallery, the editor's
 # view host, and the plotter's data writer, which draws its pictures through the plotter's windows.
-# The batch driver and the case writers stay here until the case library is free of windows.
-set(SONDREL_WINDOW_PROGRAMS dravik lumara kvf_gallery dravik_view_host lumara_make_sample_data runcase
-    dravik_make_sample_case dravik_make_example_case)
+set(SONDREL_WINDOW_PROGRAMS dravik lumara kvf_gallery dravik_view_host lumara_make_sample_data)
 
 # The targets a target links directly (its own and its link interface), without imported ones.
 function(_sondrel_layering_direct_deps target out)
