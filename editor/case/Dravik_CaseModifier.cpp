@@ -27,6 +27,7 @@
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_Chunk_Waypoint.h"
 #include "Dravik_Chunk_Weather.h"
+#include "Dravik_Question.h"
 #include "Dravik_SortingAndFiltering.h"
 #include "Dravik_SortingOptions.h"
 
@@ -576,4 +577,19 @@ Dravik_CaseModifier Dravik_GetCaseModifier(const KV_RegistryFolder *folder, cons
     Dravik_CaseModifier modifier;
     modifier.SetActions(array);
     return modifier;
+}
+
+// Editing a change asks for its values; the editor answers with the change's dialog, and without
+// one (a batch run) the change keeps the values it has.
+void Dravik_CaseModifierActionImp_ScaleItemOperations::DisplayEditDialogBox() {
+    Dravik_AskQuestion(*this);
+}
+void Dravik_CaseModifierActionImp_DeleteItems::DisplayEditDialogBox() {
+    Dravik_AskQuestion(*this);
+}
+void Dravik_CaseModifierActionImp_ChangeWeather::DisplayEditDialogBox() {
+    Dravik_AskQuestion(*this);
+}
+void Dravik_CaseModifierActionImp_UseElevationAndImpedance::DisplayEditDialogBox() {
+    Dravik_AskQuestion(*this);
 }

@@ -7,6 +7,7 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_FilteringOptionsEditingGlyph.h"
 #include "Dravik_Model.h"
+#include "Dravik_Question.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 
 #include "KVF_CheckBoxGlyph.h"
@@ -176,26 +177,33 @@ private:
     Dravik_CaseModifierActionImp_UseElevationAndImpedance &Action;
     KVF_CheckBoxGlyph *Box;
 };
+// The scenario changes' editing dialogs answer the case side's questions, one per kind of change.
+void RunScaleItemOperationsDialog(Dravik_CaseModifierActionImp_ScaleItemOperations &action) {
+    const Dravik_ChunkType *type = RegisteredType(action.ProfileChunkTypeId);
+    if (!type)
+        return;
+    ScaleItemOperationsDialog(action, *type).Run();
+}
+
+void RunDeleteItemsDialog(Dravik_CaseModifierActionImp_DeleteItems &action) {
+    const Dravik_ChunkType *type = RegisteredType(action.ChunkTypeId);
+    if (!type)
+        return;
+    DeleteItemsDialog(action, *type).Run();
+}
+
+struct Registration {
+    Registration() {
+        Dravik_SetQuestionDialog<Dravik_CaseModifierActionImp_ScaleItemOperations>(
+            RunScaleItemOperationsDialog);
+        Dravik_SetQuestionDialog<Dravik_CaseModifierActionImp_DeleteItems>(RunDeleteItemsDialog);
+        Dravik_SetQuestionDialog<Dravik_CaseModifierActionImp_ChangeWeather>(
+            [](Dravik_CaseModifierActionImp_ChangeWeather &action) { ChangeWeatherDialog(action).Run(); });
+        Dravik_SetQuestionDialog<Dravik_CaseModifierActionImp_UseElevationAndImpedance>(
+            [](Dravik_CaseModifierActionImp_UseElevationAndImpedance &action) {
+                UseElevationAndImpedanceDialog(action).Run();
+            });
+    }
+};
+const Registration Registered;
 } // namespace
-
-void Dravik_CaseModifierActionImp_ScaleItemOperations::DisplayEditDialogBox() {
-    const Dravik_ChunkType *type = RegisteredType(ProfileChunkTypeId);
-    if (!type)
-        return;
-    ScaleItemOperationsDialog(*this, *type).Run();
-}
-
-void Dravik_CaseModifierActionImp_DeleteItems::DisplayEditDialogBox() {
-    const Dravik_ChunkType *type = RegisteredType(ChunkTypeId);
-    if (!type)
-        return;
-    DeleteItemsDialog(*this, *type).Run();
-}
-
-void Dravik_CaseModifierActionImp_ChangeWeather::DisplayEditDialogBox() {
-    ChangeWeatherDialog(*this).Run();
-}
-
-void Dravik_CaseModifierActionImp_UseElevationAndImpedance::DisplayEditDialogBox() {
-    UseElevationAndImpedanceDialog(*this).Run();
-}
