@@ -198,14 +198,17 @@ TEST(TrainingRouteQuickAdd, UtmLocationsAgreeWithProjAndOutsideOnesAreRefused) {
     const auto expected = Cs2csToLongLat({"+proj=utm", "+zone=14", "+datum=WGS84"}, {{612345.5, 3456789.25}});
     if (!expected)
         std::puts("cs2cs is not installed: checking the UTM location without it");
-    auto check = [expected] {
+    // The lambda takes the point itself: copying the optional list into it makes GCC warn of a
+    // member that may be used uninitialised.
+    const bool haveExpected = expected.has_value();
+    const KV_Point<double> want = haveExpected ? (*expected)[0] : KV_Point<double>(0, 0);
+    auto check = [haveExpected, want] {
         const KV_Point<double> p = Route()->GetSegments()[1].GetLocation();
-        if (!expected)
+        if (!haveExpected)
             return std::string(p.x > -102 && p.x < -96 && p.y > 31 && p.y < 32 ? "in zone" : "outside");
-        return std::string(std::fabs(p.x - (*expected)[0].x) <= 1e-9 &&
-                                   std::fabs(p.y - (*expected)[0].y) <= 1e-9
+        return std::string(std::fabs(p.x - want.x) <= 1e-9 && std::fabs(p.y - want.y) <= 1e-9
                                ? "in zone"
-                               : "off: " + Exact(p) + " " + Exact((*expected)[0]));
+                               : "off: " + Exact(p) + " " + Exact(want));
     };
     EXPECT_EXIT(RunOnRoute(
                     [] {
