@@ -70,6 +70,9 @@ public:
     virtual bool DrawFocusIndicator() const;
     virtual const KVR_TransparentBitmap &GetListNodeBitmap(const KVF_ListGlyph &list,
                                                            const KVF_ListGlyphElementDrawState &state) const;
+    // The element's text as its row shows it, which Copy puts on the clipboard; empty for an
+    // element that shows none.
+    virtual KV_String GetShownText() const { return KV_String(); }
     virtual void HandleKey(KVF_DownKeyMessage &, KVF_ListGlyph *) {}
     virtual void HandleMouseLeftDown(KVF_LeftDownMouseMessage &, KV_Point<long>, KVF_ListGlyph *) {}
     virtual void HandleMouseLeftDoubleClick(KVF_LeftDoubleClickMouseMessage &, KV_Point<long>,
@@ -378,6 +381,8 @@ private:
     bool ChooseTrackedElement(KV_Point<long> point, bool notify);
     void NotifyOfMousePressSelection();
     bool AcceptsInput() const { return IsEnabled() && !IsEmpty(); }
+    // The shown texts of the selected elements that have one, in the list's order, one a line.
+    KV_String SelectedShownText() const;
 
     // The next element of the subset inside the subtree of root (root itself excluded), or null.
     KVF_ListGlyphElement *NextInSubtree(KVF_ListGlyphElement *element, const KVF_ListGlyphElement *root,
