@@ -258,6 +258,9 @@ public:
     void SelectFocusElement(bool exclusive);
     void SelectFirstElement();
     bool SelectElementById(KV_UID id);
+    // The shown texts of the selected elements that have one, in the list's order, one a line:
+    // what Copy puts on the clipboard as text.
+    KV_String SelectedShownText() const;
     bool IsFocusElementSelected() const;
     // Set by every selection change; input handling clears it before the focus element and the
     // controller act and notifies when it was set meanwhile.
@@ -381,8 +384,6 @@ private:
     bool ChooseTrackedElement(KV_Point<long> point, bool notify);
     void NotifyOfMousePressSelection();
     bool AcceptsInput() const { return IsEnabled() && !IsEmpty(); }
-    // The shown texts of the selected elements that have one, in the list's order, one a line.
-    KV_String SelectedShownText() const;
 
     // The next element of the subset inside the subtree of root (root itself excluded), or null.
     KVF_ListGlyphElement *NextInSubtree(KVF_ListGlyphElement *element, const KVF_ListGlyphElement *root,

@@ -294,8 +294,8 @@ TEST_P(WelcomeDialogOnASmallScreen, EveryFieldLiesInsideTheDialog) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, WelcomeDialogOnASmallScreen,
                          ::testing::Values(SmallScreen{1024, 768, 96}, SmallScreen{2048, 1536, 192}),
-                         [](const ::testing::TestParamInfo<SmallScreen> &info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height) + "at" +
-                                    std::to_string(info.param.dpi) + "dpi";
+                         [](const ::testing::TestParamInfo<SmallScreen> &screen) {
+                             return std::to_string(screen.param.width) + "x" +
+                                    std::to_string(screen.param.height) + "at" +
+                                    std::to_string(screen.param.dpi) + "dpi";
                          });

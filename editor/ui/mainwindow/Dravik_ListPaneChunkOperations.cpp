@@ -95,7 +95,7 @@ KV_String Dravik_MakeSelectionCopyText(const Dravik_ListPaneSelection &selection
 void Dravik_CopyChunks(const Dravik_ListPaneSelection &selection) {
     const KV_String text = Dravik_MakeSelectionCopyText(selection);
     if (!text.IsEmpty())
-        KVR_Clipboard::SetContents(Dravik_GetSelectionCopyTypeName(), text);
+        KVR_Clipboard::SetContentsWithText(Dravik_GetSelectionCopyTypeName(), text, selection.ShownText);
 }
 
 void Dravik_PasteChunks() {

@@ -23,6 +23,9 @@ struct Dravik_ListPaneSelection {
     std::vector<KV_UID> SelectedIds;
     // For the questions: "runway R1", or "the 2 selected runways".
     KV_String Description;
+    // The selected rows' texts as the list shows them, one a line: the copy's text for other
+    // programs.
+    KV_String ShownText;
     // The view the list moves to once the selection is deleted.
     Dravik_ViewId ViewAfterDelete;
     // The chunk type id the list was last loaded with (null for none): its stored list
@@ -39,7 +42,7 @@ const Dravik_ChunkType *Dravik_GetViewChunkType(const Dravik_ViewId &view);
 // The selection copy document of the chunks of the view's type; empty when the type is missing or
 // no user type, or nothing is selected. Ids whose chunk is gone are skipped.
 KV_String Dravik_MakeSelectionCopyText(const Dravik_ListPaneSelection &selection);
-// Puts the selection copy on the clipboard; no user action.
+// Puts the selection copy on the clipboard, with the shown text beside it; no user action.
 void Dravik_CopyChunks(const Dravik_ListPaneSelection &selection);
 // Pastes a selection copy from the clipboard as one add action and goes to the first object's
 // view; nothing without one or for an unknown type. A damaged document raises the reader's

@@ -92,8 +92,12 @@ void RunQueuedActions() {
 TEST(ListPaneChunkOperations, RunwaysCopiedFromOneCasePasteIntoAnotherUnderTheirNames) {
     const std::vector<KV_UID> ids = NewCurrentCase({"Copied 1", "Copied 2", "Left"});
     Dravik_GetViewState(Current())->SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), ids[0]));
-    Dravik_CopyChunks(RunwaySelection({ids[0], ids[1]}, "the 2 selected runways"));
+    Dravik_ListPaneSelection copied = RunwaySelection({ids[0], ids[1]}, "the 2 selected runways");
+    copied.ShownText = "Copied 1\nCopied 2";
+    Dravik_CopyChunks(copied);
     ASSERT_TRUE(KVR_Clipboard::ContentsAvailable(Dravik_GetSelectionCopyTypeName()));
+    // Beside the document, the rows as the list shows them, for other programs.
+    EXPECT_EQ(S(KVR_Clipboard::GetContentsAsText()), "Copied 1\nCopied 2");
 
     NewCurrentCase({"Own"});
     Dravik_PasteChunks();
