@@ -70,6 +70,9 @@ public:
     virtual bool DrawFocusIndicator() const;
     virtual const KVR_TransparentBitmap &GetListNodeBitmap(const KVF_ListGlyph &list,
                                                            const KVF_ListGlyphElementDrawState &state) const;
+    // The element's text as its row shows it, which Copy puts on the clipboard; empty for an
+    // element that shows none.
+    virtual KV_String GetShownText() const { return KV_String(); }
     virtual void HandleKey(KVF_DownKeyMessage &, KVF_ListGlyph *) {}
     virtual void HandleMouseLeftDown(KVF_LeftDownMouseMessage &, KV_Point<long>, KVF_ListGlyph *) {}
     virtual void HandleMouseLeftDoubleClick(KVF_LeftDoubleClickMouseMessage &, KV_Point<long>,
@@ -255,6 +258,9 @@ public:
     void SelectFocusElement(bool exclusive);
     void SelectFirstElement();
     bool SelectElementById(KV_UID id);
+    // The shown texts of the selected elements that have one, in the list's order, one a line:
+    // what Copy puts on the clipboard as text.
+    KV_String SelectedShownText() const;
     bool IsFocusElementSelected() const;
     // Set by every selection change; input handling clears it before the focus element and the
     // controller act and notifies when it was set meanwhile.

@@ -347,6 +347,13 @@ void KVF_BitmapAndStringListGlyphElement::Cust_DrawBitmap(const KVR_Bitmap &bitm
 
 KVF_BitmapAndTwoStringsListGlyphElement::~KVF_BitmapAndTwoStringsListGlyphElement() = default;
 
+KV_String KVF_BitmapAndTwoStringsListGlyphElement::GetShownText() const {
+    const KV_String first = GetFirstText(), second = GetSecondText();
+    if (first.IsEmpty() || second.IsEmpty())
+        return first.IsEmpty() ? second : first;
+    return first + "\t" + second;
+}
+
 KV_UID KVF_BitmapAndTwoStringsListGlyphElement::GetId() const {
     KV_Hasher hasher;
     hasher << GetFirstText() << GetSecondText();

@@ -28,6 +28,7 @@ public:
                                KVF_ListGlyph *list) override;
 
     virtual KV_String GetText() const = 0;
+    KV_String GetShownText() const override { return GetText(); }
 };
 
 class KVF_StoredStringListGlyphElement : public KVF_StringListGlyphElement {
@@ -53,6 +54,7 @@ public:
                                KVF_ListGlyph *list) override;
 
     virtual KV_String GetText() const = 0;
+    KV_String GetShownText() const override { return GetText(); }
     // The picture for a drawing in that state; without a state, the one that gives the size.
     virtual KVIMG_Image GetImage(const KVF_ListGlyphElementDrawState *state) const = 0;
     virtual KVF_Coordinate Cust_GetImageLeftMargin() const;
@@ -80,6 +82,7 @@ public:
                                KVF_ListGlyph *list) override;
 
     virtual KV_String GetText() const = 0;
+    KV_String GetShownText() const override { return GetText(); }
     virtual KVR_Bitmap GetBitmap(const KVF_ListGlyphElementDrawState *state) const = 0;
     virtual KVF_Coordinate Cust_GetBitmapLeftMargin() const;
     virtual KVF_Coordinate Cust_GetBitmapRightMargin() const;
@@ -105,6 +108,8 @@ public:
 
     virtual KV_String GetFirstText() const = 0;
     virtual KV_String GetSecondText() const = 0;
+    // Both texts, a tab between them when both are shown.
+    KV_String GetShownText() const override;
     virtual KVR_Bitmap GetBitmap(const KVF_ListGlyphElementDrawState *state) const = 0;
     virtual KVF_Coordinate Cust_GetBitmapLeftMargin() const;
     virtual KVF_Coordinate Cust_GetBitmapRightMargin() const;

@@ -9,8 +9,10 @@
 #include "KVF_Message.h"
 #include "KVF_Metrics.h"
 #include "KVF_MouseWheel.h"
+#include "KVF_StandardCommands.h"
 #include "KVF_Tooltips.h"
 #include "KVF_Window.h"
+#include "KVR_Clipboard.h"
 #include "KV_Assert.h"
 
 #include <algorithm>
@@ -423,12 +425,38 @@ void KVF_ListGlyph::HandleMouseWheel(KVF_WheelMouseMessage &message, bool second
 
 // ---- Commands, updates, generic messages ----
 
+KV_String KVF_ListGlyph::SelectedShownText() const {
+    KV_String text;
+    bool first = true;
+    for (KVF_ListGlyphElement *e = GetFirst(); e; e = GetNext(e, Subset_All)) {
+        if (!e->IsSelected())
+            continue;
+        const KV_String shown = e->GetShownText();
+        if (shown.IsEmpty())
+            continue;
+        if (!first)
+            text += '\n';
+        text += shown;
+        first = false;
+    }
+    return text;
+}
+
+// The elements have the first say; then a list with the focus copies its selected rows' texts, as
+// Edit > Copy and Ctrl+C ask it to (the window's shortcuts send both as the copy command).
 void KVF_ListGlyph::HandleCommand(KVF_CommandMessage &message, bool secondTry) {
     KVF_ControlGlyph::HandleCommand(message, secondTry);
     if (secondTry || !IsEnabled() || message.IsHandled())
         return;
     if (KVF_ListGlyphElement *focus = GetFocusElement())
         focus->HandleCommand(message, this);
+    if (message.IsHandled() || !dynamic_cast<KVF_CopyCommandMessage *>(&message) || !IsOnFocusPath())
+        return;
+    const KV_String text = SelectedShownText();
+    if (text.IsEmpty())
+        return;
+    KVR_Clipboard::SetContents(text);
+    message.SetHandled();
 }
 
 void KVF_ListGlyph::HandleUpdate(KVF_UpdateMessage &message, bool secondTry) {
@@ -437,6 +465,12 @@ void KVF_ListGlyph::HandleUpdate(KVF_UpdateMessage &message, bool secondTry) {
         return;
     if (KVF_ListGlyphElement *focus = GetFocusElement())
         focus->HandleUpdate(message, this);
+    auto *copy = dynamic_cast<KVF_CopyCommandUpdateMessage *>(&message);
+    if (message.IsHandled() || !copy || !IsOnFocusPath())
+        return;
+    // A list with the focus answers for Copy, so that no other control copies in its place.
+    copy->Enabled = !SelectedShownText().IsEmpty();
+    message.SetHandled();
 }
 
 void KVF_ListGlyph::HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) {

@@ -445,3 +445,10 @@ public:
 private:
     KVF_TextEditGlyph *Edit;
 };
+
+// Whether the focus path below `from` ends in an enabled, editable text edit and the key is one
+// of the editing keys it acts on (with the standard commands the window's shortcuts send it):
+// Ctrl+A, the clipboard keys Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Insert, Ctrl+Z and Ctrl+Y, Home and
+// End, and the arrows with Shift. A container that takes shortcuts on the way down to the focus
+// (an item grid's Ctrl+A adding an item) leaves these keys to the field the user types in.
+bool KVF_FocusedEditableTextTakesKey(const KVF_Glyph *from, const KVF_KeyMessage &message);

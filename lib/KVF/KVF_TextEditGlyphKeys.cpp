@@ -577,3 +577,35 @@ void KVF_TextEditGlyph::HandleGenericMessage(KVF_GenericMessage &message, bool s
         AddStandardEntry<KVF_DeleteCommandMessage, KVF_DeleteCommandUpdateMessage>(
             *menu, "Delete", Menu::MenuSection_Deletion);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Editing keys seen by the containers on the focus path
+
+namespace {
+bool IsEditingKey(const KVF_KeyMessage &message) {
+    if (message.Alt)
+        return false;
+    const char key = message.Key;
+    if (message.Control && !message.Shift)
+        for (char letter : {'A', 'C', 'X', 'V', 'Y'})
+            if (IsLetter(key, letter))
+                return true;
+    if (message.Control && IsLetter(key, 'Z')) // undo, and with Shift redo
+        return true;
+    if (message.Control && key == Key_Insert)
+        return true;
+    if (key == Key_Home || key == Key_End)
+        return true;
+    return message.Shift && (key == Key_Left || key == Key_Right || key == Key_Up || key == Key_Down);
+}
+} // namespace
+
+bool KVF_FocusedEditableTextTakesKey(const KVF_Glyph *from, const KVF_KeyMessage &message) {
+    if (!IsEditingKey(message))
+        return false;
+    const KVF_TextEditGlyph *edit = nullptr;
+    for (const KVF_Glyph *g = from; g; g = g->GetFocusChild())
+        if (auto *e = dynamic_cast<const KVF_TextEditGlyph *>(g))
+            edit = e;
+    return edit && edit->IsEnabled() && !edit->GetReadOnlyMode();
+}

@@ -9,7 +9,9 @@
 #include <w32_memory.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -35,25 +37,57 @@ public:
 
 } // namespace
 
-void KVR_Clipboard::SetContents(uint32_t format, const void *data, int64_t byteCount) {
+namespace {
+
+// A movable block holding a copy of the bytes; the caller hands it to the clipboard or frees it.
+HGLOBAL NewBlock(const void *data, int64_t byteCount) {
     if (byteCount < 0 || uint64_t(byteCount) > uint64_t(std::numeric_limits<SIZE_T>::max()))
         throw KV_Exception("KVR_Clipboard::SetContents",
                            "A clipboard block cannot hold a negative or huge byte count.");
     HGLOBAL block = KVLOW_WINBASE::GlobalAlloc(GMEM_MOVEABLE, SIZE_T(byteCount));
+    LockedBlock locked(block);
+    if (byteCount > 0)
+        std::memcpy(locked.Data, data, size_t(byteCount));
+    return block;
+}
+
+struct FormatBlock {
+    uint32_t Format;
+    const void *Data;
+    int64_t ByteCount;
+};
+
+// Replaces the clipboard's contents with the blocks, each under its format.
+void PutBlocks(std::initializer_list<FormatBlock> blocks) {
+    std::vector<HGLOBAL> made;
     try {
-        {
-            LockedBlock locked(block);
-            if (byteCount > 0)
-                std::memcpy(locked.Data, data, size_t(byteCount));
-        }
+        for (const FormatBlock &b : blocks)
+            made.push_back(NewBlock(b.Data, b.ByteCount));
         OpenedClipboard clipboard;
         KVLOW_WINUSER::EmptyClipboard();
-        KVLOW_WINUSER::SetClipboardData(format, block);
+        size_t i = 0;
+        for (const FormatBlock &b : blocks) {
+            KVLOW_WINUSER::SetClipboardData(b.Format, made[i]);
+            made[i++] = nullptr; // the clipboard owns it now
+        }
     } catch (...) {
-        // The clipboard took the block only if SetClipboardData succeeded.
-        ::GlobalFree(block);
+        for (HGLOBAL block : made)
+            if (block)
+                ::GlobalFree(block);
         throw;
     }
+}
+
+} // namespace
+
+void KVR_Clipboard::SetContents(uint32_t format, const void *data, int64_t byteCount) {
+    PutBlocks({{format, data, byteCount}});
+}
+
+void KVR_Clipboard::SetContentsWithText(const KV_String &UniqueClipboardFormatName, const KV_String &data,
+                                        const KV_String &text) {
+    PutBlocks({{GetFormatCode(UniqueClipboardFormatName), data.GetCharPtr(), data.GetLength()},
+               {Format_Text, text.GetCharPtr(), int64_t(text.GetLength()) + 1}});
 }
 
 bool KVR_Clipboard::ContentsAvailable(uint32_t format) {

@@ -29,6 +29,10 @@ public:
     static KV_String GetContents(const KV_String &UniqueClipboardFormatName);
 
     static void SetContents(const KV_String &text);
+    // A block under a format registered by name and, beside it, the same content as plain text
+    // for other programs, both put at once (a second SetContents would replace the first).
+    static void SetContentsWithText(const KV_String &UniqueClipboardFormatName, const KV_String &data,
+                                    const KV_String &text);
     static bool ContentsAvailableAsText();
     // Line ends come back as single line feeds.
     static KV_String GetContentsAsText();

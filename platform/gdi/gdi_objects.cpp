@@ -307,6 +307,10 @@ BOOL W32SI_SetScreenDevice(int width, int height, int bitsPerPixel, int dpi) {
     return TRUE;
 }
 
+int W32SI_GetScreenDpi() {
+    return screen().dpiY;
+}
+
 BOOL DeleteDC(HDC hdc) {
     auto dc = lookupDC(hdc);
     if (!dc)

@@ -166,6 +166,8 @@ HDC W32SI_CreateSurfaceDC(HBITMAP surface, POINT origin, const RECT *limit);
 // The screen that display, memory and surface contexts describe (1920 x 1080, 32 bits, 96 dots
 // per inch until the window stand-in sets its own); contexts made later report it.
 BOOL W32SI_SetScreenDevice(int width, int height, int bitsPerPixel, int dpi);
+// The screen's dots per inch, as the screen's contexts report it (LOGPIXELSY).
+int W32SI_GetScreenDpi();
 // A function that learns the real screen's size in pixels and dots per inch (FALSE when it cannot),
 // called once when the screen is first read, so that every reader gets the display's screen and
 // not the default; never called once the screen was set with W32SI_SetScreenDevice.

@@ -255,11 +255,11 @@ int GetSystemMetrics(int nIndex) {
     case SM_CYSIZEFRAME:
         return w32u::kThickFrame;
     case SM_CYCAPTION:
-        return w32u::kCaption;
+        return w32u::ScaledToScreen(w32u::kCaption);
     case SM_CYSMCAPTION:
-        return w32u::kSmallCaption;
+        return w32u::ScaledToScreen(w32u::kSmallCaption);
     case SM_CYMENU:
-        return w32u::kMenuBar;
+        return w32u::ScaledToScreen(w32u::kMenuBar);
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
         return w32u::kDoubleClickSize;

@@ -275,10 +275,7 @@ public:
             Activate(target, false);
     }
 
-    void Configured(HWND hwnd, const RECT &r) override {
-        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    void Configured(HWND hwnd, const RECT &r) override { PlaceAsDisplayed(hwnd, r); }
 
     void StateChanged(HWND hwnd, int command) override {
         if (IsWindow(hwnd))

@@ -51,6 +51,21 @@ inline constexpr int kMinimizedPos = -32000;
 inline constexpr int kMinimizedWidth = 160;
 inline constexpr int kMinimizedHeight = 28;
 
+// The caption and menu bar heights, and the menus' own lengths, are laid out for 96 dots per inch
+// and follow the screen's resolution, as the pages and dialogs of the programs do; the thin
+// borders stay as they are. They scale in the quarter steps a desktop's display settings offer
+// (100 %, 125 %, 150 % ...), the step nearest the screen's resolution and never below 100 %: a
+// screen a little off 96 dpi (an X server's default of 100) keeps every item where it was, so
+// that a click at an item's place lands on the same item at either resolution.
+inline constexpr int kStandardDpi = 96;
+// The scale of the window frames and menus, in percent of their 96-dpi size.
+int ChromeScalePercent();
+// A length laid out for 96 dots per inch, at the frames' and menus' scale.
+int ScaledToScreen(int pixelsAt96);
+// The font of captions, menu bars and menus: the default GUI font at the frames' and menus' scale
+// (the stock font itself at 100 %); shared, never deleted.
+HGDIOBJ MenuFont();
+
 Frame FrameOf(DWORD style, DWORD exStyle, bool hasMenu);
 
 struct Window {
@@ -213,6 +228,11 @@ LRESULT HitTest(const Window &w, POINT screen);
 // Moves a top-level window to the top of its band (topmost or not), with the windows it owns
 // above it.
 void RaiseWindow(State &s, HWND hwnd);
+// Places a top-level window where the display has put it (takes the lock itself). Its size is
+// not held to the window's limits, which the display has been given already: holding it there
+// would start a tug of war with an X window manager that maximizes a window its own way (a
+// taller caption at a high resolution makes the window taller than the screen).
+void PlaceAsDisplayed(HWND hwnd, const RECT &windowRect);
 
 // ---- Surfaces and painting (w32u_surface.cpp) ----
 // Under the lock: makes the window's surface fit its window rectangle, keeping the picture.

@@ -42,11 +42,17 @@ MenuTable &M() {
     return *table;
 }
 
+// The menus' lengths at 96 dots per inch; each is used at the screen's resolution (Px).
 constexpr int kItemHeight = 18;
 constexpr int kSeparatorHeight = 8;
 constexpr int kPopupBorder = 3;
 constexpr int kCheckSpace = 18;
 constexpr int kBarItemPadding = 7;
+constexpr int kAcceleratorGap = 16;
+
+int Px(int pixelsAt96) {
+    return ScaledToScreen(pixelsAt96);
+}
 
 HMENU NewMenu(bool popup) {
     MenuTable &t = M();
@@ -59,10 +65,9 @@ HMENU NewMenu(bool popup) {
 
 // Under the menu lock: the width of a text in the menu font, "&" prefixes not counted.
 SIZE Measure(MenuTable &t, const std::string &text) {
-    if (!t.measure) {
+    if (!t.measure)
         t.measure = CreateCompatibleDC(nullptr);
-        SelectObject(t.measure, GetStockObject(DEFAULT_GUI_FONT));
-    }
+    SelectObject(t.measure, MenuFont());
     std::string shown;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '&' && i + 1 < text.size())
@@ -154,16 +159,17 @@ PopupLayout LayOut(MenuTable &t, const Menu &m) {
         const size_t tab = item.text.find('\t');
         width = std::max<int>(width, Measure(t, item.text.substr(0, tab)).cx);
         if (tab != std::string::npos)
-            accelerators = std::max<int>(accelerators, Measure(t, item.text.substr(tab + 1)).cx + 16);
+            accelerators =
+                std::max<int>(accelerators, Measure(t, item.text.substr(tab + 1)).cx + Px(kAcceleratorGap));
     }
-    const int inner = kCheckSpace + width + accelerators + kCheckSpace;
+    const int inner = Px(kCheckSpace) + width + accelerators + Px(kCheckSpace);
     int y = 0;
     for (const MenuItem &item : m.items) {
-        const int h = (item.flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+        const int h = Px((item.flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight);
         l.rects.push_back(RECT{0, y, inner, y + h});
         y += h;
     }
-    l.size = {inner + 2 * kPopupBorder, y + 2 * kPopupBorder};
+    l.size = {inner + 2 * Px(kPopupBorder), y + 2 * Px(kPopupBorder)};
     return l;
 }
 
@@ -190,14 +196,14 @@ void DrawPopup(HWND hwnd, HDC dc) {
     for (const RECT &e : dark)
         FillRect(dc, &e, GetSysColorBrush(COLOR_3DDKSHADOW));
     SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ oldFont = SelectObject(dc, MenuFont());
     for (size_t i = 0; i < copy.items.size(); ++i) {
         const MenuItem &item = copy.items[i];
         RECT r = l.rects[i];
-        OffsetRect(&r, kPopupBorder, kPopupBorder);
+        OffsetRect(&r, Px(kPopupBorder), Px(kPopupBorder));
         if (item.flags & MF_SEPARATOR) {
-            RECT line = {r.left + 1, r.top + kSeparatorHeight / 2 - 1, r.right - 1,
-                         r.top + kSeparatorHeight / 2};
+            RECT line = {r.left + 1, r.top + Px(kSeparatorHeight) / 2 - 1, r.right - 1,
+                         r.top + Px(kSeparatorHeight) / 2};
             FillRect(dc, &line, GetSysColorBrush(COLOR_3DSHADOW));
             OffsetRect(&line, 0, 1);
             FillRect(dc, &line, GetSysColorBrush(COLOR_3DHIGHLIGHT));
@@ -214,18 +220,18 @@ void DrawPopup(HWND hwnd, HDC dc) {
         if (item.flags & MF_CHECKED) { // a tick in the check space
             HPEN pen = CreatePen(PS_SOLID, 1, text);
             HGDIOBJ oldPen = SelectObject(dc, pen);
-            const int x = r.left + 5, y = r.top + kItemHeight / 2;
-            for (int d = 0; d < 2; ++d) {
-                MoveToEx(dc, x, y - 1 + d, nullptr);
-                LineTo(dc, x + 2, y + 1 + d);
-                LineTo(dc, x + 7, y - 4 + d);
+            const int x = r.left + Px(5), y = r.top + Px(kItemHeight) / 2;
+            for (int d = 0; d < Px(2); ++d) {
+                MoveToEx(dc, x, y - Px(1) + d, nullptr);
+                LineTo(dc, x + Px(2), y + Px(1) + d);
+                LineTo(dc, x + Px(7), y - Px(4) + d);
             }
             SelectObject(dc, oldPen);
             DeleteObject(pen);
         }
         RECT label = r;
-        label.left += kCheckSpace;
-        label.right -= kCheckSpace;
+        label.left += Px(kCheckSpace);
+        label.right -= Px(kCheckSpace);
         const size_t tab = item.text.find('\t');
         const std::string main = item.text.substr(0, tab);
         DrawTextA(dc, main.c_str(), int(main.size()), &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
@@ -448,7 +454,7 @@ void Choose(Loop &l, size_t levelIndex, int index) {
             std::lock_guard guard(t.lock);
             ir = LayOut(t, t.menus[l.levels[levelIndex].menu]).rects[size_t(index)];
         }
-        OpenPopup(l, item.popup, POINT{r.right - kPopupBorder, r.top + ir.top}, index);
+        OpenPopup(l, item.popup, POINT{r.right - Px(kPopupBorder), r.top + ir.top}, index);
         return;
     }
     l.chosen = item.id;
@@ -477,7 +483,7 @@ Spot SpotAt(Loop &l, POINT p) {
             }
             for (size_t k = 0; k < layout.rects.size(); ++k) {
                 RECT r = layout.rects[k];
-                OffsetRect(&r, level.screen.left + kPopupBorder, level.screen.top + kPopupBorder);
+                OffsetRect(&r, level.screen.left + Px(kPopupBorder), level.screen.top + Px(kPopupBorder));
                 if (PtInRect(&r, p))
                     spot.item = int(k);
             }
@@ -701,7 +707,7 @@ std::vector<MenuBarItem> MenuBarLayout(State &, const Window &w) {
     int x = f.left;
     const int top = f.top - f.menuBar;
     for (const MenuItem &item : it->second.items) {
-        const int width = Measure(t, item.text).cx + 2 * kBarItemPadding;
+        const int width = Measure(t, item.text).cx + 2 * Px(kBarItemPadding);
         out.push_back(MenuBarItem{RECT{x, top, x + width, top + f.menuBar}, item.text, item.flags});
         x += width;
     }
@@ -918,7 +924,7 @@ BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
             if (uItem >= layout.rects.size())
                 return Fail(ERROR_MENU_ITEM_NOT_FOUND, FALSE);
             *lprcItem = layout.rects[uItem];
-            OffsetRect(lprcItem, level.screen.left + kPopupBorder, level.screen.top + kPopupBorder);
+            OffsetRect(lprcItem, level.screen.left + Px(kPopupBorder), level.screen.top + Px(kPopupBorder));
             return TRUE;
         }
     return Fail(ERROR_MENU_ITEM_NOT_FOUND, FALSE);

@@ -225,6 +225,7 @@ struct PosRequest {
     UINT flags = 0;
     Placement placement = Placement::Normal;
     bool setPlacement = false;
+    bool fromDisplay = false; // where the display has put the window already
 };
 
 // The core of SetWindowPos, ShowWindow and MoveWindow.
@@ -252,7 +253,7 @@ BOOL SetPos(HWND hwnd, PosRequest req) {
     }
     const bool sizing = (req.rect.right - req.rect.left) != (old.right - old.left) ||
                         (req.rect.bottom - req.rect.top) != (old.bottom - old.top);
-    if (sizing && !req.setPlacement) {
+    if (sizing && !req.setPlacement && !req.fromDisplay) {
         const MINMAXINFO m = MinMaxOf(hwnd);
         const LONG width = std::clamp<LONG>(req.rect.right - req.rect.left, m.ptMinTrackSize.x,
                                             std::max(m.ptMinTrackSize.x, m.ptMaxTrackSize.x));
@@ -403,6 +404,26 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     }
     return SetPos(hWnd, r);
 }
+
+namespace w32u {
+
+void PlaceAsDisplayed(HWND hwnd, const RECT &windowRect) {
+    PosRequest r;
+    r.rect = windowRect;
+    r.flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    r.fromDisplay = true;
+    {
+        State &s = S();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        Window *w = Find(s, hwnd, false);
+        if (!w)
+            return;
+        r.placement = w->placement;
+    }
+    SetPos(hwnd, r);
+}
+
+} // namespace w32u
 
 BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
     (void)bRepaint; // the picture is kept in the surface; what grew is invalid either way

@@ -31,11 +31,11 @@ Frame FrameOf(DWORD style, DWORD exStyle, bool hasMenu) {
         edge = kBorder;
     f.left = f.right = f.bottom = f.top = edge;
     if ((style & WS_CAPTION) == WS_CAPTION) {
-        f.caption = (exStyle & WS_EX_TOOLWINDOW) ? kSmallCaption : kCaption;
+        f.caption = ScaledToScreen((exStyle & WS_EX_TOOLWINDOW) ? kSmallCaption : kCaption);
         f.top += f.caption;
     }
     if (hasMenu) {
-        f.menuBar = kMenuBar;
+        f.menuBar = ScaledToScreen(kMenuBar);
         f.top += f.menuBar;
     }
     return f;
@@ -322,9 +322,9 @@ void PaintNonClient(HWND hwnd) {
         FillRect(dc, &caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        HGDIOBJ old = SelectObject(dc, MenuFont());
         RECT text = caption;
-        text.left += 4;
+        text.left += ScaledToScreen(4);
         DrawTextA(dc, title.c_str(), int(title.size()), &text,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         SelectObject(dc, old);
@@ -334,7 +334,7 @@ void PaintNonClient(HWND hwnd) {
         RECT strip = {edge, barTop, whole.right - edge, barTop + f.menuBar};
         FillRect(dc, &strip, GetSysColorBrush(COLOR_MENU));
         SetBkMode(dc, TRANSPARENT);
-        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        HGDIOBJ old = SelectObject(dc, MenuFont());
         for (const MenuBarItem &item : bar) {
             RECT cell = item.rect;
             const bool lit = (item.flags & MF_HILITE) != 0;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "w32_gdi_functions.h"
 #include "w32u_internal.h"
@@ -128,6 +130,41 @@ BOOL IntersectRect(LPRECT lprcDst, const RECT *lprcSrc1, const RECT *lprcSrc2) {
     *lprcDst = r;
     return TRUE;
 }
+
+namespace w32u {
+
+int ChromeScalePercent() {
+    constexpr int kStepPercent = 25, kStepsAt96 = 100 / kStepPercent;
+    const int dpi = W32SI_GetScreenDpi();
+    const int steps = (dpi * kStepsAt96 + kStandardDpi / 2) / kStandardDpi;
+    return std::max(steps, kStepsAt96) * kStepPercent;
+}
+
+int ScaledToScreen(int pixelsAt96) {
+    return MulDiv(pixelsAt96, ChromeScalePercent(), 100);
+}
+
+HGDIOBJ MenuFont() {
+    const int percent = ChromeScalePercent();
+    if (percent == 100)
+        return GetStockObject(DEFAULT_GUI_FONT);
+    // One font for each scale met (a test may change the screen); a process meets one or two.
+    static std::mutex lock;
+    static std::vector<std::pair<int, HFONT>> fonts;
+    std::lock_guard<std::mutex> guard(lock);
+    for (const auto &f : fonts)
+        if (f.first == percent)
+            return f.second;
+    LOGFONTA font{};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    font.lfHeight = MulDiv(font.lfHeight, percent, 100);
+    font.lfWidth = MulDiv(font.lfWidth, percent, 100);
+    HFONT scaled = CreateFontIndirectA(&font);
+    fonts.emplace_back(percent, scaled);
+    return scaled;
+}
+
+} // namespace w32u
 
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
     if (!lpIconName)

@@ -93,9 +93,14 @@ KV_String Dravik_MakeSelectionCopyText(const Dravik_ListPaneSelection &selection
 }
 
 void Dravik_CopyChunks(const Dravik_ListPaneSelection &selection) {
-    const KV_String text = Dravik_MakeSelectionCopyText(selection);
-    if (!text.IsEmpty())
-        KVR_Clipboard::SetContents(Dravik_GetSelectionCopyTypeName(), text);
+    // Messages are the case's findings, not objects a paste could add.
+    const bool messages = IsMessagesType(Dravik_GetViewChunkType(selection.CurrentView));
+    const KV_String document = messages ? KV_String() : Dravik_MakeSelectionCopyText(selection);
+    if (!document.IsEmpty())
+        KVR_Clipboard::SetContentsWithText(Dravik_GetSelectionCopyTypeName(), document, selection.ShownText);
+    else if (!selection.ShownText.IsEmpty())
+        // Rows that cannot travel as objects (the case, the messages) still copy as their text.
+        KVR_Clipboard::SetContents(selection.ShownText);
 }
 
 void Dravik_PasteChunks() {
@@ -183,7 +188,7 @@ void Dravik_DuplicateChunks(const Dravik_ListPaneSelection &selection) {
 
 bool Dravik_CanCopyChunks(const Dravik_ListPaneSelection &selection) {
     const Dravik_ChunkType *type = Dravik_GetViewChunkType(selection.CurrentView);
-    return !selection.SelectedIds.empty() && !IsMessagesType(type);
+    return !selection.SelectedIds.empty() && (!IsMessagesType(type) || !selection.ShownText.IsEmpty());
 }
 
 bool Dravik_CanPrintChunks(const Dravik_ListPaneSelection &selection) {

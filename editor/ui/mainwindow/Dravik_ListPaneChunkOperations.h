@@ -23,6 +23,9 @@ struct Dravik_ListPaneSelection {
     std::vector<KV_UID> SelectedIds;
     // For the questions: "runway R1", or "the 2 selected runways".
     KV_String Description;
+    // The selected rows' texts as the list shows them, one a line: the copy's text for other
+    // programs.
+    KV_String ShownText;
     // The view the list moves to once the selection is deleted.
     Dravik_ViewId ViewAfterDelete;
     // The chunk type id the list was last loaded with (null for none): its stored list
@@ -39,7 +42,8 @@ const Dravik_ChunkType *Dravik_GetViewChunkType(const Dravik_ViewId &view);
 // The selection copy document of the chunks of the view's type; empty when the type is missing or
 // no user type, or nothing is selected. Ids whose chunk is gone are skipped.
 KV_String Dravik_MakeSelectionCopyText(const Dravik_ListPaneSelection &selection);
-// Puts the selection copy on the clipboard; no user action.
+// Puts the selection copy on the clipboard, with the shown text beside it; rows that cannot
+// travel as objects (the case, the messages) go as their shown text alone. No user action.
 void Dravik_CopyChunks(const Dravik_ListPaneSelection &selection);
 // Pastes a selection copy from the clipboard as one add action and goes to the first object's
 // view; nothing without one or for an unknown type. A damaged document raises the reader's
@@ -53,7 +57,7 @@ void Dravik_DeleteChunks(const Dravik_ListPaneSelection &selection, bool confirm
 // copy's view becomes the current view.
 void Dravik_DuplicateChunks(const Dravik_ListPaneSelection &selection);
 
-// The enabling of the pane's commands.
+// The enabling of the pane's commands: messages copy only as their shown text.
 bool Dravik_CanCopyChunks(const Dravik_ListPaneSelection &selection);
 bool Dravik_CanCutChunks(const Dravik_ListPaneSelection &selection);
 bool Dravik_CanSelectAllChunks(const Dravik_ListPaneSelection &selection);

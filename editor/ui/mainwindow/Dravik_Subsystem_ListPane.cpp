@@ -191,6 +191,7 @@ Dravik_ListPaneSelection Dravik_ListPaneGlyph::GetSelection() const {
     selection.Description =
         ChunkList->GetSelectionDescription(*Dravik_GetCurrentCase(), selection.CurrentView, true);
     selection.ViewAfterDelete = ChunkList->GetViewIdAfterCurrentSelectionDeleted(selection.CurrentView);
+    selection.ShownText = ChunkList->SelectedShownText();
     selection.SelectorSettingId = CurrentSelectorSettingId;
     return selection;
 }

@@ -38,11 +38,19 @@ Dravik_ContactInfoInputGlyph::Dravik_ContactInfoInputGlyph(bool compact)
     table.Add("Position/Title", Control_Position);
     table.Add("Organization", Control_Organization);
     table.Add("Address", Control_Address);
-    table.AddLabel("City");
-    table.AddControl_Start();
-    table.AddControl_AddControl(Control_City);
-    table.AddControl_AddSpace();
-    table.AddControl_AddLabel("State/Province  ");
+    if (compact) {
+        // The welcome dialog's fields are sized in the font's widest characters: City, State and
+        // Zip on one row would be wider than a 1024-pixel screen, so the city has a row of its own.
+        table.Add("City", Control_City);
+        table.AddLabel("State/Province");
+        table.AddControl_Start();
+    } else {
+        table.AddLabel("City");
+        table.AddControl_Start();
+        table.AddControl_AddControl(Control_City);
+        table.AddControl_AddSpace();
+        table.AddControl_AddLabel("State/Province  ");
+    }
     table.AddControl_AddControl(Control_State);
     table.AddControl_AddSpace();
     table.AddControl_AddLabel("Zip/Postal Code  ");

@@ -648,6 +648,11 @@ void Dravik_ControlGridGlyph::HandleKey(KVF_DownKeyMessage &message, bool second
     KVF_ColumnGlyph::HandleKey(message, secondTry);
     if (secondTry || message.IsHandled() || !IsEnabled() || !IsCtrlKey(message))
         return;
+    // A row's field that the user types in keeps its editing keys (Ctrl+A selects its text); the
+    // quick-add box's text is an add request, so there Ctrl+A adds as its tooltip says.
+    const KVF_Glyph *quickAdd = GetQuickAddControlGlyph();
+    if (KVF_FocusedEditableTextTakesKey(this, message) && !(quickAdd && quickAdd->IsOnFocusPath()))
+        return;
     if (IsLetter(message.Key, 'A')) {
         message.SetHandled();
         Add();

@@ -140,7 +140,9 @@ void Dravik_ImpedanceValueInputGlyph::HandleNotification(KVF_NotificationMessage
 
 void Dravik_ImpedanceValueInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
     // The shortcuts are taken on the way down, before the dropdown that has the focus sees them.
-    if (IsEnabled() && !secondTry && message.Control && !message.Alt) {
+    // A text field the focus is in keeps its editing keys.
+    if (IsEnabled() && !secondTry && message.Control && !message.Alt &&
+        !KVF_FocusedEditableTextTakesKey(this, message)) {
         const bool remove = message.Key == KVF_Key_Delete;
         const bool add = message.Key == 'A' || message.Key == 'a';
         if (remove || add) {

@@ -4,6 +4,11 @@
 
 #include "KVF_ListGlyph.h"
 
+#include "KVF_ListGlyphElements.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KVF_TextEditGlyph.h"
+#include "KVR_Clipboard.h"
+
 #include "KVFControlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -566,3 +571,116 @@ TEST(KVF_ListGlyphInput, AListDestroyedDuringAnAutoscrollTakesItsTimerAlong) {
 }
 
 } // namespace
+
+// ---- Copy ----
+
+namespace {
+
+using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+
+// A flat list of text rows above a dropdown and a text field, as a dialog has them.
+struct CopyProgram {
+    L *list = nullptr;
+    Dropdown *dropdown = nullptr;
+    KVF_TextEditGlyph *field = nullptr;
+
+    KVF_Glyph *Make() {
+        EnsureFrameworkInitialized();
+        auto *recorder = new PlacingRecorder;
+        list = new L(L::ListMode_Flat);
+        for (const char *text : {"Arrival 09", "Departure 27", "Touch and go"})
+            list->InsertAsLastRoot(new KVF_StoredStringListGlyphElement(KV_String(text)));
+        recorder->Add(list, KVF_Rectangle(ListX, ListY, 200, 4 * RowHeight));
+        dropdown = new Dropdown(Dropdown::Width_WidestElement);
+        dropdown->AddElement(KV_String("Dropdown choice"));
+        recorder->Add(dropdown, KVF_Rectangle(ListX, 120, 200, 22));
+        field = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
+        field->SetText(KV_String("Runway 04L"));
+        recorder->Add(field, KVF_Rectangle(ListX, 160, 200, 22));
+        return recorder;
+    }
+    POINT Row(int row) const {
+        return ClientToScreenPoint(ListX + 40, ListY + list->GetBorderThickness() +
+                                                   int(list->GetElementHeight()) * row +
+                                                   int(list->GetElementHeight()) / 2);
+    }
+};
+
+void CtrlC() {
+    W32SI_PressKey(VK_CONTROL, TRUE);
+    W32SI_TypeKey('C');
+    W32SI_PressKey(VK_CONTROL, FALSE);
+}
+
+// Edit > Copy: the window's copy command, sent from its top-level glyph.
+void EditCopy(KVF_Glyph *inWindow) {
+    if (auto *top = dynamic_cast<KVF_TopLevelGlyph *>(inWindow->GetRootGlyph()))
+        top->DispatchCopyMessage();
+}
+
+std::string Clipboard() {
+    return KVR_Clipboard::ContentsAvailableAsText()
+               ? std::string(KVR_Clipboard::GetContentsAsText().GetCharPtr())
+               : "(empty)";
+}
+
+} // namespace
+
+// Ctrl+C and Edit > Copy copy what has the focus: the selected rows' texts as shown, one a line,
+// never the text of a dropdown that does not have the focus; a field's selected text once the
+// field has the focus. With nothing selected the clipboard keeps what it held.
+TEST(KVF_ListGlyphInput, CopyTakesWhatHasTheFocus) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    CopyProgram p;
+    struct Step {
+        const char *name;
+        std::function<void()> act;
+        const char *expected;
+    };
+    std::vector<std::string> got, expected;
+    std::vector<Step> plan = {
+        {"the focus in the dropdown, then a click on row 2, then Ctrl+C",
+         [&p] {
+             p.dropdown->PutOnFocusPath();
+             Click(p.Row(1));
+             CtrlC();
+         },
+         "Departure 27"},
+        {"Edit > Copy with rows 1 and 3 selected",
+         [&p] {
+             KVR_Clipboard::SetContents(KV_String("before"));
+             p.list->Select(p.list->FindElementByIndex(0, L::Subset_All), true);
+             p.list->Select(p.list->FindElementByIndex(2, L::Subset_All), false);
+             EditCopy(p.list);
+         },
+         "Arrival 09\nTouch and go"},
+        {"Ctrl+C with no row selected",
+         [&p] {
+             KVR_Clipboard::SetContents(KV_String("before"));
+             p.list->UnselectAll();
+             CtrlC();
+         },
+         "before"},
+        {"Ctrl+C in the field with its text selected",
+         [&p] {
+             p.field->PutOnFocusPath();
+             p.field->SelectAll();
+             CtrlC();
+         },
+         "Runway 04L"},
+    };
+    std::vector<std::function<void()>> steps;
+    for (const Step &s : plan) {
+        expected.push_back(std::string(s.name) + ": " + s.expected);
+        steps.push_back([act = s.act] {
+            act();
+            KeepGoing();
+        });
+        steps.push_back([&got, name = s.name] {
+            got.push_back(std::string(name) + ": " + Clipboard());
+            KeepGoing();
+        });
+    }
+    RunProgramHere([&p] { return p.Make(); }, steps);
+    EXPECT_EQ(got, expected);
+}

@@ -61,6 +61,18 @@ TEST_F(KVRClipboard, RegisteredFormat) {
     EXPECT_EQ(KV_String(KVR_Clipboard::GetContents(code).GetCharPtr(), 3), KV_String("abc"));
 }
 
+// A registered format with its text beside it: both are there at once, and the next put replaces
+// both.
+TEST_F(KVRClipboard, ARegisteredFormatWithItsText) {
+    KVR_Clipboard::SetContentsWithText("Sondrel Chunks", KV_String("<doc/>"), KV_String("RW09\nRW27"));
+    EXPECT_TRUE(KVR_Clipboard::ContentsAvailable("Sondrel Chunks"));
+    EXPECT_EQ(KV_String(KVR_Clipboard::GetContents("Sondrel Chunks").GetCharPtr(), 6), KV_String("<doc/>"));
+    EXPECT_EQ(KVR_Clipboard::GetContentsAsText(), KV_String("RW09\nRW27"));
+    EXPECT_TRUE(ClipboardIsClosed());
+    KVR_Clipboard::SetContents(KV_String("plain"));
+    EXPECT_FALSE(KVR_Clipboard::ContentsAvailable("Sondrel Chunks"));
+}
+
 TEST_F(KVRClipboard, MissingFormatFailsAndLeavesTheClipboardClosed) {
     EXPECT_THROW(KVR_Clipboard::GetContentsAsText(), KV_Exception);
     EXPECT_TRUE(ClipboardIsClosed());

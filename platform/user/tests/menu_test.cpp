@@ -271,6 +271,117 @@ TEST_F(Menus, TimersAndPaintingGoOnWhileAMenuIsOpen) {
     EXPECT_TRUE(timer);
 }
 
+// The menu bar, the caption and the drop-downs follow the screen's resolution in the quarter steps
+// of a desktop's display settings: twice as high (their text in a font twice the size, about
+// twice as wide) at 192 dpi, as the programs' pages are, and as at 96 dpi on a screen a little off
+// it (an X server's 100 dpi), so that a click at an item's 96-dpi place still finds that item.
+// Whatever the size, the keyboard walks the same items: Down moves one item and skips separators.
+class MenusAtAResolution : public Menus {
+protected:
+    struct Measured {
+        int menuBar = 0, caption = 0;
+        RECT barItem{}, popupItem{}, popupSeparator{}, exitItem{};
+        UINT byKeys = 0;  // the command Alt+F, Down, Down, Enter chose
+        UINT byClick = 0; // the command a click at the point given chose
+    };
+
+    // Measures a window of its own with a File menu like the fixture's, at the screen's present
+    // resolution, and chooses from it by keys and by a click at `clickAt`.
+    Measured Measure(POINT clickAt) {
+        Measured m;
+        const HWND window = CreateWindowExA(0, "MenuOwner", "Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                                            100, 800, 600, nullptr, nullptr, nullptr, nullptr);
+        HMENU popup = CreatePopupMenu();
+        AppendMenuA(popup, MF_STRING, kOpen, "&Open\tCtrl+O");
+        AppendMenuA(popup, MF_STRING | MF_GRAYED, kSave, "&Save");
+        AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+        AppendMenuA(popup, MF_STRING, kExit, "E&xit");
+        HMENU barMenu = CreateMenu();
+        AppendMenuA(barMenu, MF_POPUP, UINT_PTR(popup), "&File");
+        SetMenu(window, barMenu);
+        Run();
+        m.menuBar = GetSystemMetrics(SM_CYMENU);
+        m.caption = GetSystemMetrics(SM_CYCAPTION);
+        EXPECT_TRUE(GetMenuItemRect(window, barMenu, 0, &m.barItem));
+        auto chosen = [&] {
+            UINT command = 0;
+            for (const Received &r : Log())
+                if (r.hwnd == window && r.message == WM_COMMAND)
+                    command = LOWORD(r.wParam);
+            return command;
+        };
+        auto openFile = [] {
+            W32SI_PressKey(VK_MENU, TRUE);
+            W32SI_TypeKey('F');
+            W32SI_PressKey(VK_MENU, FALSE);
+        };
+        {
+            ScriptedDriver driver({
+                [&] {
+                    EXPECT_TRUE(GetMenuItemRect(nullptr, popup, 0, &m.popupItem));
+                    EXPECT_TRUE(GetMenuItemRect(nullptr, popup, 2, &m.popupSeparator));
+                    EXPECT_TRUE(GetMenuItemRect(nullptr, popup, 3, &m.exitItem));
+                    W32SI_TypeKey(VK_DOWN); // Save, grayed but highlighted
+                },
+                [] { W32SI_TypeKey(VK_DOWN); }, // over the separator to Exit
+                [] { W32SI_TypeKey(VK_RETURN); },
+            });
+            Log().clear();
+            openFile();
+            Run();
+            m.byKeys = chosen();
+        }
+        {
+            ScriptedDriver driver({
+                [&] { W32SI_Click(clickAt.x, clickAt.y, VK_LBUTTON); },
+                [] { W32SI_TypeKey(VK_ESCAPE); }, // in case the click chose nothing
+                [] { W32SI_TypeKey(VK_ESCAPE); },
+            });
+            Log().clear();
+            openFile();
+            Run();
+            m.byClick = chosen();
+        }
+        DestroyWindow(window);
+        Run();
+        return m;
+    }
+};
+
+TEST_F(MenusAtAResolution, MenusScaleInStepsAndTheKeysWalkTheSameItems) {
+    struct Restore {
+        ~Restore() { W32SI_SetScreenDevice(1920, 1080, 32, 96); }
+    } restore;
+    const Measured at96 = Measure(POINT{0, 0});
+    const RECT &exit = at96.exitItem;
+    const POINT exitAt96{(exit.left + exit.right) / 2, (exit.top + exit.bottom) / 2};
+    ASSERT_GT(exit.bottom, exit.top);
+
+    struct Case {
+        int dpi;
+        int percent; // the frames' and menus' scale
+    } cases[] = {{96, 100}, {100, 100}, {120, 125}, {144, 150}, {192, 200}, {72, 100}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " dpi");
+        ASSERT_TRUE(W32SI_SetScreenDevice(1920, 1080, 32, c.dpi));
+        const Measured m = Measure(exitAt96);
+        auto height = [](const RECT &r) { return int(r.bottom - r.top); };
+        auto scaled = [&](int at96Length) { return (at96Length * c.percent + 50) / 100; }; // rounded
+        auto width = [](const RECT &r) { return double(r.right - r.left); };
+        EXPECT_EQ(m.menuBar, scaled(at96.menuBar));
+        EXPECT_EQ(m.caption, scaled(at96.caption));
+        EXPECT_EQ(height(m.barItem), scaled(height(at96.barItem)));
+        EXPECT_EQ(height(m.popupItem), scaled(height(at96.popupItem)));
+        EXPECT_EQ(height(m.popupSeparator), scaled(height(at96.popupSeparator)));
+        EXPECT_NEAR(width(m.barItem) / width(at96.barItem), c.percent / 100.0, 0.15);
+        EXPECT_NEAR(width(m.popupItem) / width(at96.popupItem), c.percent / 100.0, 0.15);
+        EXPECT_EQ(m.byKeys, kExit) << "Down, Down from the first item lands on Exit";
+        if (c.percent == 100) {
+            EXPECT_EQ(m.byClick, kExit) << "a click at Exit's 96-dpi place";
+        }
+    }
+}
+
 TEST_F(Menus, ItemStatesAndInsertion) {
     EXPECT_EQ(EnableMenuItem(file, kSave, MF_ENABLED), BOOL(MF_GRAYED));
     EXPECT_EQ(EnableMenuItem(file, 999, MF_GRAYED), -1);

@@ -208,7 +208,8 @@ std::vector<XWindowAttributes> PopupWindows(Display *d) {
     XQueryTree(d, DefaultRootWindow(d), &rootReturn, &parent, &children, &n);
     for (unsigned i = 0; i < n; ++i) {
         XWindowAttributes a;
-        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect)
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect &&
+            a.c_class == InputOutput && a.width > 1 && a.height > 1)
             out.push_back(a);
     }
     if (children)
@@ -235,9 +236,8 @@ bool FileMenuSize(Display *d, int *width, int *height) {
 } // namespace
 
 // At twice the resolution the menus are twice the size, as the pages and dialogs are: the File
-// menu's popup is twice as wide and as high as at 96 dpi. Disabled while the menus keep their
-// 96-dpi size: the first scaling of them changed where the keyboard lands in a menu.
-TEST(GalleryDesktopScreens, DISABLED_MenusScaleWithTheResolution) {
+// menu's popup is twice as wide and as high as at 96 dpi.
+TEST(GalleryDesktopScreens, MenusScaleWithTheResolution) {
     struct ScreenCase {
         int width, height, dpi;
     } screens[] = {{1600, 1000, 96}, {2560, 1440, 192}};

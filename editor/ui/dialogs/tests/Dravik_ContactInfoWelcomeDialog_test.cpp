@@ -226,3 +226,76 @@ TEST(ContactInfoDialogs, CancelOnTheOptionsPageRestoresTheRecord) {
     EXPECT_EQ(Joined(Notes), "cancel");
     EXPECT_EQ(Str(Dravik_GetDefaultContactInfo().GetName()), "B. Planner");
 }
+
+// On a small screen, at either resolution, the welcome dialog is laid out to fit: it lies on the
+// screen and every field lies whole inside its client area (the Zip field at the end of a wide
+// row was once cut off by the screen's edge).
+struct SmallScreen {
+    int width, height, dpi;
+};
+
+class WelcomeDialogOnASmallScreen : public ::testing::TestWithParam<SmallScreen> {};
+
+TEST_P(WelcomeDialogOnASmallScreen, EveryFieldLiesInsideTheDialog) {
+    const SmallScreen screen = GetParam();
+    ASSERT_TRUE(W32SI_SetScreenDevice(screen.width, screen.height, 32, screen.dpi));
+    struct Restore {
+        ~Restore() { W32SI_SetScreenDevice(1920, 1080, 32, 96); }
+    } restore;
+    Notes.clear();
+    std::vector<std::string> outside;
+    RECT client{}, window{};
+    auto measure = [&] {
+        KVF_DialogBox *dialog = FrontDialog();
+        ASSERT_NE(dialog, nullptr);
+        const HWND hwnd = KVF_Window::GetFocusWindow()->GetWindowHandle();
+        GetWindowRect(hwnd, &window);
+        GetClientRect(hwnd, &client);
+        POINT topLeft{client.left, client.top}, bottomRight{client.right, client.bottom};
+        ClientToScreen(hwnd, &topLeft);
+        ClientToScreen(hwnd, &bottomRight);
+        client = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+        Dravik_ContactInfoInputGlyph *entries = Entries(dialog->GetClientGlyph());
+        ASSERT_NE(entries, nullptr);
+        const struct {
+            const char *name;
+            KVF_Glyph *field;
+        } fields[] = {{"Name", entries->Control_Name},
+                      {"Position", entries->Control_Position},
+                      {"Organization", entries->Control_Organization},
+                      {"Address", entries->Control_Address},
+                      {"City", entries->Control_City},
+                      {"State", entries->Control_State},
+                      {"PostalCode", entries->Control_PostalCode},
+                      {"Country", entries->Control_Country},
+                      {"Telephone", entries->Control_Telephone},
+                      {"Fax", entries->Control_Fax},
+                      {"Email", entries->Control_Email},
+                      {"Notes", entries->Control_Notes}};
+        for (const auto &f : fields) {
+            const KVF_Rectangle r = f.field->GlyphToScreen(f.field->GetBorderRect());
+            const bool inside = r.width > 0 && r.x >= client.left && r.y >= client.top &&
+                                r.x + r.width <= client.right && r.y + r.height <= client.bottom;
+            if (!inside)
+                outside.push_back(std::string(f.name) + " at " + std::to_string(r.x) + "," +
+                                  std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                                  std::to_string(r.height));
+        }
+        KeepGoing();
+    };
+    RunWithTheStore({Ask, measure, [] { TypeKeyAndGoOn(VK_ESCAPE); }});
+    EXPECT_GE(window.left, 0);
+    EXPECT_GE(window.top, 0);
+    EXPECT_LE(window.right, screen.width);
+    EXPECT_LE(window.bottom, screen.height);
+    EXPECT_EQ(Joined(outside), "") << "client area " << client.left << "," << client.top << " - "
+                                   << client.right << "," << client.bottom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WelcomeDialogOnASmallScreen,
+                         ::testing::Values(SmallScreen{1024, 768, 96}, SmallScreen{2048, 1536, 192}),
+                         [](const ::testing::TestParamInfo<SmallScreen> &screen) {
+                             return std::to_string(screen.param.width) + "x" +
+                                    std::to_string(screen.param.height) + "at" +
+                                    std::to_string(screen.param.dpi) + "dpi";
+                         });

@@ -92,8 +92,12 @@ void RunQueuedActions() {
 TEST(ListPaneChunkOperations, RunwaysCopiedFromOneCasePasteIntoAnotherUnderTheirNames) {
     const std::vector<KV_UID> ids = NewCurrentCase({"Copied 1", "Copied 2", "Left"});
     Dravik_GetViewState(Current())->SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), ids[0]));
-    Dravik_CopyChunks(RunwaySelection({ids[0], ids[1]}, "the 2 selected runways"));
+    Dravik_ListPaneSelection copied = RunwaySelection({ids[0], ids[1]}, "the 2 selected runways");
+    copied.ShownText = "Copied 1\nCopied 2";
+    Dravik_CopyChunks(copied);
     ASSERT_TRUE(KVR_Clipboard::ContentsAvailable(Dravik_GetSelectionCopyTypeName()));
+    // Beside the document, the rows as the list shows them, for other programs.
+    EXPECT_EQ(S(KVR_Clipboard::GetContentsAsText()), "Copied 1\nCopied 2");
 
     NewCurrentCase({"Own"});
     Dravik_PasteChunks();
@@ -182,6 +186,8 @@ TEST(ListPaneChunkOperations, CommandsAreEnabledByTheViewsType) {
     Dravik_ListPaneSelection site;
     site.CurrentView = Dravik_ViewId(Dravik_GetSiteChunkTypeId(), Dravik_GetSiteChunkTypeId());
     site.SelectedIds = {Dravik_GetSiteChunkTypeId()};
+    Dravik_ListPaneSelection messagesWithText = messages;
+    messagesWithText.ShownText = "Runway RW09 has no end point";
     // Reports have a list but no place on the map.
     Dravik_ListPaneSelection reports;
     reports.CurrentView = Dravik_ViewId(Dravik_GetReportChunkTypeId(), KV_UID());
@@ -190,6 +196,7 @@ TEST(ListPaneChunkOperations, CommandsAreEnabledByTheViewsType) {
         {"runways selected", RunwaySelection(ids, "runway R1"), true, true, true, true},
         {"runways, none selected", RunwaySelection({}, ""), false, false, true, false},
         {"messages", messages, false, false, false, false},
+        {"messages shown with their text", messagesWithText, true, false, false, false},
         {"the site", site, true, false, false, false},
         {"reports", reports, true, true, true, false},
     };
@@ -200,6 +207,23 @@ TEST(ListPaneChunkOperations, CommandsAreEnabledByTheViewsType) {
         EXPECT_EQ(Dravik_CanSelectAllChunks(row.Selection), row.SelectAll);
         EXPECT_EQ(Dravik_CanPrintChunks(row.Selection), row.Print);
     }
+}
+
+// Rows that cannot travel as objects copy as the text the list shows; with no text nothing
+// changes.
+TEST(ListPaneChunkOperations, MessagesCopyAsTheirShownText) {
+    NewCurrentCase({});
+    Dravik_ListPaneSelection messages;
+    messages.CurrentView = Dravik_ViewId(Dravik_GetMessagesChunkTypeId(), KV_UID());
+    messages.SelectedIds = {KV_UID::GenerateUnique()};
+    KVR_Clipboard::SetContents(KV_String("before"));
+    Dravik_CopyChunks(messages);
+    EXPECT_EQ(S(KVR_Clipboard::GetContentsAsText()), "before");
+    messages.ShownText = "Runway RW09 has no end point\nRunway RW27 has no end point";
+    Dravik_CopyChunks(messages);
+    EXPECT_EQ(S(KVR_Clipboard::GetContentsAsText()),
+              "Runway RW09 has no end point\nRunway RW27 has no end point");
+    EXPECT_FALSE(KVR_Clipboard::ContentsAvailable(Dravik_GetSelectionCopyTypeName()));
 }
 
 TEST(ListPaneChunkOperations, DuplicatingOneAsksNothingAndDeletingMovesTheView) {

@@ -79,11 +79,16 @@ std::string ChangeCount() {
 TEST(ControlGrid, KeysAndButtonsEditTheTable) {
     SKIP_UNLESS_FRESH_PROCESS();
     const GridCase cases[] = {
-        {"Ctrl+A in field 2 of item 2 inserts item 3 and focuses its field 2, text selected",
+        {"Ctrl+A in the quick-add box with item 2 selected inserts item 3, the focus staying in the box",
          {"a", "b", "c"},
          {},
-         {[] { ClickCell(1, 1); }, [] { CtrlKey('A'); }, NoteState("added"), NoteThat(SelectedText)},
-         "added [a b new c] sel 2 focus 2/1 stored [a b new c];selected [note];"},
+         {[] { ClickCell(1, 1); }, [] { TypeIntoQuickAdd(""); }, [] { CtrlKey('A'); }, NoteState("added")},
+         "added [a b new c] sel 2 focus add stored [a b new c];"},
+        {"Ctrl+A in a row's text field selects the field's text and adds nothing",
+         {"a", "b", "c"},
+         {},
+         {[] { ClickCell(1, 0); }, [] { CtrlKey('A'); }, NoteState("ctrl+a"), NoteThat(SelectedText)},
+         "ctrl+a [a b c] sel 1 focus 1/0 stored [a b c];selected [b];"},
         {"the + button with an empty box hands the grid an empty text",
          {"a", "b"},
          {},

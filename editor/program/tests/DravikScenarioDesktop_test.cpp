@@ -1,0 +1,167 @@
+// The installed case editor on a desktop as its users have it: a private X server with an X window
+// manager (openbox) and a German keyboard layout. The dialogs that open by themselves at the first
+// start, and an error box shown just after a file dialog closed, keep the focus the window manager
+// gave them (the active window changes at most once while each is open), and a name with AltGr
+// and non-ASCII characters typed into the welcome dialog reaches the saved contact record.
+
+#include "DravikSuiteCopy.h"
+#include "Dravik_ContactInfo.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVXREG_XMLRegistrySupport.h"
+#include "KV_Registry.h"
+#include "X11TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPatienceMs = 20000;
+// The pace of the typist, in milliseconds a key event.
+constexpr unsigned long kTypingMs = 5;
+
+// Waits until the active window's title starts with the text; answers the window (0 on time-out).
+Window WaitForActiveTitleStart(x11test::ActiveWindowWatch &watch, const std::string &start) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    do {
+        const Window active = watch.Active();
+        if (active && watch.TitleOf(active).rfind(start, 0) == 0)
+            return active;
+    } while (std::chrono::steady_clock::now() < limit);
+    return 0;
+}
+
+// Waits until a window other than those given is active; answers it (0 on time-out).
+Window WaitForAnotherActive(x11test::ActiveWindowWatch &watch, Window before, Window alsoNot = 0) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    do {
+        const Window active = watch.Active();
+        if (active && active != before && active != alsoNot)
+            return active;
+    } while (std::chrono::steady_clock::now() < limit);
+    return 0;
+}
+
+void TapWith(Display *d, KeySym modifier, KeySym key) {
+    x11test::FakeKey(d, modifier, true);
+    x11test::FakeTap(d, key);
+    x11test::FakeKey(d, modifier, false);
+    XSync(d, False);
+}
+
+// The configuration the program saved: under $XDG_CONFIG_HOME/sondrel/ where the program keeps it
+// there, else beside the program.
+fs::path SavedConfiguration(const fs::path &configHome, const dravik_session::SuiteCopy &suite) {
+    const fs::path inHome = configHome / "sondrel" / "Dravik.cfg";
+    return fs::exists(inHome) ? inHome : suite.Configuration();
+}
+
+} // namespace
+
+TEST(DravikScenarioDesktop, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheContactRecord) {
+    if (!x11test::HaveProgram("setxkbmap"))
+        GTEST_SKIP() << "setxkbmap is not installed";
+    std::string why;
+    auto server = x11test::XvfbServer::Start(&why, 1920, 1080);
+    if (!server)
+        GTEST_SKIP() << "no X server: " << why;
+    if (!server->StartWindowManager(&why))
+        GTEST_SKIP() << "no X window manager: " << why;
+    const char *layout[] = {"setxkbmap", "-layout", "de", nullptr};
+    std::string out;
+    ASSERT_EQ(x11test::RunWithDisplay(server->Display(), layout, "", &out), 0) << out;
+
+    dravik_session::SuiteCopy suite;
+    const fs::path home = suite.Shots().parent_path();
+    const fs::path damaged = suite.Root() / "cases" / "damaged.dravik";
+    { std::ofstream(damaged) << "this is no case file\n"; }
+    x11test::ActiveWindowWatch watch(server->Display());
+    ASSERT_TRUE(watch.Connected());
+    const std::string program = suite.Program().string();
+    const char *args[] = {program.c_str(), nullptr};
+    const fs::path before = fs::current_path();
+    fs::current_path(suite.Program().parent_path());
+    auto running = x11test::RunningProgram::Start(args, {{"SONDREL_DISPLAY", "x11"},
+                                                         {"DISPLAY", server->Display()},
+                                                         {"XDG_CONFIG_HOME", (home / "config").string()},
+                                                         {"XDG_STATE_HOME", (home / "state").string()}});
+    fs::current_path(before);
+    ASSERT_NE(running, nullptr);
+    // The typist connects after the layout changed, so it presses the new layout's keys.
+    Display *typist = XOpenDisplay(server->Display().c_str());
+    ASSERT_NE(typist, nullptr);
+
+    // The welcome dialog: its Name field has the focus, its text selected; Zoë Straße@€ 7 typed as
+    // on a German keyboard: the ë as AltGr+ü (a dead diaeresis) and e, the @ and the € with AltGr.
+    ASSERT_NE(WaitForActiveTitleStart(watch, "Welcome to Dravik"), Window(0)) << running->Errors();
+    watch.TakeChanges();
+    for (KeySym k : {XK_Z, XK_o, XK_dead_diaeresis, XK_e, XK_space, XK_S, XK_t, XK_r, XK_a, XK_ssharp, XK_e,
+                     XK_at, XK_EuroSign, XK_space, XK_7})
+        ASSERT_TRUE(x11test::TypeKeysym(typist, k, kTypingMs)) << XKeysymToString(k);
+    XSync(typist, False);
+    EXPECT_LE(watch.TakeChanges(), 1) << "while the welcome dialog was open";
+    x11test::FakeTap(typist, XK_Return);
+    XSync(typist, False);
+
+    // "Starting Dravik": keys at a typist's pace change nothing of the focus; Return opens the
+    // sample case.
+    ASSERT_NE(WaitForActiveTitleStart(watch, "Starting Dravik"), Window(0)) << running->Errors();
+    watch.TakeChanges();
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(x11test::TypeKeysym(typist, XK_Shift_L, kTypingMs));
+    XSync(typist, False);
+    EXPECT_LE(watch.TakeChanges(), 1) << "while the start dialog was open";
+    x11test::FakeTap(typist, XK_Return);
+    XSync(typist, False);
+    const Window main = WaitForActiveTitleStart(watch, "Dravik");
+    ASSERT_NE(main, Window(0)) << running->Errors();
+
+    // File > Open... a damaged file: the error box follows as soon as the file dialog has closed.
+    TapWith(typist, XK_Alt_L, XK_f);
+    x11test::FakeTap(typist, XK_o);
+    XSync(typist, False);
+    const Window fileDialog = WaitForAnotherActive(watch, main);
+    ASSERT_NE(fileDialog, Window(0)) << running->Errors();
+    ASSERT_TRUE(x11test::TypeText(typist, damaged.string(), kTypingMs));
+    x11test::FakeTap(typist, XK_Return);
+    XSync(typist, False);
+    const Window errorBox = WaitForAnotherActive(watch, fileDialog, main);
+    ASSERT_NE(errorBox, Window(0)) << running->Errors();
+    watch.TakeChanges();
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(x11test::TypeKeysym(typist, XK_Shift_L, kTypingMs));
+    XSync(typist, False);
+    EXPECT_LE(watch.TakeChanges(), 1) << "while the error box was open (" << watch.TitleOf(errorBox) << ")";
+    x11test::FakeTap(typist, XK_Return);
+    XSync(typist, False);
+    ASSERT_EQ(WaitForAnotherActive(watch, errorBox), main) << running->Errors();
+
+    x11test::SendCloseRequest(typist, main);
+    XSync(typist, False);
+    XCloseDisplay(typist);
+    std::string rest;
+    EXPECT_EQ(running->Wait(&rest, kPatienceMs), 0) << running->Errors();
+
+    // The contact record as the saved configuration holds it, read as the program reads it.
+    KV_RegistryFolder root;
+    KVXREG_LoadFolderFromFileInXMLFormat(
+        KV_FileName(SavedConfiguration(home / "config", suite).c_str()), root,
+        KVF_PLUGIN_ApplicationConfigurationRegistryPlugin::DocumentTypeName,
+        KV_UID(KVF_PLUGIN_ApplicationConfigurationRegistryPlugin::DocumentTypeUID));
+    const KV_RegistryFolder *named = root.GetFolderIfExists("NamedTopics");
+    const KV_RegistryFolder *topic = named ? named->GetFolderIfExists("DefaultContactInfo") : nullptr;
+    ASSERT_NE(topic, nullptr);
+    const Dravik_ContactInfo saved = Dravik_GetContactInfo(topic, "ContactInfo", Dravik_ContactInfo());
+    // In the program's Windows-1252 text: e with diaeresis, sharp s and the euro sign.
+    EXPECT_EQ(std::string(saved.GetName().GetCharPtr()), "Zo\xEB Stra\xDF"
+                                                         "e@\x80 7");
+}
