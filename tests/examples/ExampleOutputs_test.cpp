@@ -154,8 +154,9 @@ std::vector<ExampleRun> exampleRuns() {
     // too, and its batch exports are judged by the plotter's own tests; so are the editor's
     // walk-through, whose case file its program tests read back, and its page host. The example
     // case's run carries its timing note in the saved case and its messages, and the whole chain
-    // is judged by its own acceptance test.
-    const std::set<std::string> developerDemos = {"gallery", "lumara", "dravik", "dravik-views", "case"};
+    // is judged by its own acceptance test. The menus at 192 dpi are screenshots of both programs.
+    const std::set<std::string> developerDemos = {"gallery",      "lumara", "dravik",
+                                                  "dravik-views", "case",   "menus-192dpi"};
     for (const auto &entry : fs::directory_iterator(kSourceRoot / "examples"))
         if (fs::exists(entry.path() / "demo.sh") && !developerDemos.count(entry.path().filename().string()))
             names.push_back(entry.path().filename().string());
