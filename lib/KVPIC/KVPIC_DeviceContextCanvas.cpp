@@ -139,7 +139,7 @@ KVPIC_DeviceContextCanvas::KVPIC_DeviceContextCanvas(HDC dc, const KV_Rectangle<
     CanvasExtentInMillimeters =
         KVPIC_Size(DeviceRectangle.width * mmPerUnitX, DeviceRectangle.height * mmPerUnitY);
 
-    double growX = RoughClipMarginMillimeters / mmPerUnitX, growY = RoughClipMarginMillimeters / mmPerUnitY;
+    double growX = 10 / mmPerUnitX, growY = 10 / mmPerUnitY;
     RoughClipArea = KVPIC_BBox(DeviceRectangle.x - growX, DeviceRectangle.y - growY,
                                DeviceRectangle.width + 2 * growX, DeviceRectangle.height + 2 * growY);
     LowerLeftCorner = KVPIC_Point(DeviceRectangle.x, (double)DeviceRectangle.y + DeviceRectangle.height);

@@ -19,9 +19,6 @@
 
 class KVPIC_DeviceContextCanvas : public KVPIC_Canvas {
 public:
-    // How far past the device rectangle lines are drawn before they are cut.
-    static constexpr double RoughClipMarginMillimeters = 10;
-
     // The assumed canvas extent in millimetres maps the device rectangle; (0, 0) takes the
     // device's own resolution. With fontsForAssumedResolution, fonts are made for the resolution
     // the assumed extent gives. The creator calls Initialize before drawing.

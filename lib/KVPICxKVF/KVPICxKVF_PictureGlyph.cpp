@@ -325,11 +325,11 @@ KVR_Color KVPICxKVF_PictureGlyph::GetPictureBackgroundColor() {
 }
 
 // The picture as last drawn, in bitmaps of the format the window paints with: the front one holds
-// it, the back one takes the next picture while a pan moves it. The picture lies in them below and
-// right of a band as wide as lines are drawn past the picture's edges, so that every point of a line
-// has positive device coordinates, which are cut to whole pixels alike wherever the picture lies;
-// pattern fills are anchored to the user origin. So the kept picture serves every paint, whatever
-// area the paint covers.
+// it, the back one takes the next picture while a pan moves it. The picture lies in them where it
+// lies in the bitmap of the paint that drew it, so that it comes out exactly as drawn straight into
+// that bitmap: points are cut to whole pixels toward zero, so where the bitmap's origin lies
+// matters for points beyond its left and top edges. A paint whose picture lies elsewhere in its
+// bitmap draws the picture whole again.
 struct KVPICxKVF_PictureGlyph::KeptPictureType {
     struct Surface {
         explicit Surface(const KVF_Rectangle &place)
@@ -370,15 +370,18 @@ constexpr int32_t StripMargin = 8;
 // How close a pan must come to whole pixels to move the kept picture.
 constexpr double WholePixelTolerance = 1e-6;
 
-// Whether the device context may draw on every pixel of the logical rectangle.
-bool WholeRectangleDrawable(HDC dc, const KVF_Rectangle &logical) {
+// The rectangle of the device context's bitmap that the logical rectangle covers, when the context
+// may draw on every pixel of it.
+bool WholeRectangleDrawable(HDC dc, const KVF_Rectangle &logical, KVF_Rectangle &place) {
     POINT org{0, 0};
     GetViewportOrgEx(dc, &org);
+    place = KVF_Rectangle(logical.x + org.x, logical.y + org.y, logical.width, logical.height);
+    if (place.x < 0 || place.y < 0)
+        return false;
     HRGN clip = CreateRectRgn(0, 0, 0, 0);
     bool whole = true;
     if (GetClipRgn(dc, clip) == 1) {
-        const int x = logical.x + org.x, y = logical.y + org.y;
-        HRGN rest = CreateRectRgn(x, y, x + logical.width, y + logical.height);
+        HRGN rest = CreateRectRgn(place.x, place.y, place.x + place.width, place.y + place.height);
         whole = CombineRgn(rest, rest, clip, RGN_DIFF) == NULLREGION;
         DeleteObject(rest);
     }
@@ -495,17 +498,11 @@ void KVPICxKVF_PictureGlyph::DrawSelf(KVF_Canvas &canvas) {
     const KVF_Point origin = canvas.GetOrigin();
     const KVF_Rectangle device(area.x + origin.x, area.y + origin.y, area.width, area.height);
     HDC dc = canvas.GetDeviceContext();
-    if (AssociatedPicture && WholeRectangleDrawable(dc, device)) {
-        const KVPIC_Point mm = MillimetersPerPixel();
-        const int32_t bandX =
-                          int32_t(std::ceil(KVPIC_DeviceContextCanvas::RoughClipMarginMillimeters / mm.x)) +
-                          1,
-                      bandY =
-                          int32_t(std::ceil(KVPIC_DeviceContextCanvas::RoughClipMarginMillimeters / mm.y)) +
-                          1;
-        UpdateKeptPicture(KVF_Rectangle(bandX, bandY, device.width, device.height));
-        KVLOW_WINGDI::BitBlt(dc, device.x, device.y, device.width, device.height, Kept->Front->DC, bandX,
-                             bandY, SRCCOPY);
+    KVF_Rectangle place;
+    if (AssociatedPicture && WholeRectangleDrawable(dc, device, place)) {
+        UpdateKeptPicture(place);
+        KVLOW_WINGDI::BitBlt(dc, device.x, device.y, device.width, device.height, Kept->Front->DC, place.x,
+                             place.y, SRCCOPY);
         if (MouseTool) {
             KVPIC_DeviceContextCanvas toolCanvas(dc, device, KVPIC_DeviceContextCanvas::DestinationType(0),
                                                  KV_Point<double>(0, 0), true);

@@ -467,18 +467,22 @@ TEST(KVPICxKVF_PictureGlyphProgram, APanMovesThePictureAndDrawsOnlyTheStripsItUn
     PanProgram p;
     std::vector<uint32_t> before, after, whole;
     int renderings = 0, afterPan = 0;
-    RunProgramHere([&p] { return p.Make(); }, {p.Enlarge(), PictureProgram::Do([&] {
-                                                   before = p.Pixels();
-                                                   renderings = p.Picture.Renderings;
-                                                   p.Picture.Band = KVR_Color(120, 200, 240);
-                                                   p.Pan(30, -20);
-                                               }),
-                                               PictureProgram::Do([&] {
-                                                   after = p.Pixels();
-                                                   afterPan = p.Picture.Renderings;
-                                                   p.Glyph->QueueVisualStateUpdate();
-                                               }),
-                                               PictureProgram::Do([&] { whole = p.Pixels(); })});
+    RunProgramHere([&p] { return p.Make(); },
+                   {p.Enlarge(),
+                    // The map's own paints draw its box alone, as every
+                    // later one does.
+                    PictureProgram::Do([&] { p.Glyph->QueueVisualStateUpdate(); }), PictureProgram::Do([&] {
+                        before = p.Pixels();
+                        renderings = p.Picture.Renderings;
+                        p.Picture.Band = KVR_Color(120, 200, 240);
+                        p.Pan(30, -20);
+                    }),
+                    PictureProgram::Do([&] {
+                        after = p.Pixels();
+                        afterPan = p.Picture.Renderings;
+                        p.Glyph->QueueVisualStateUpdate();
+                    }),
+                    PictureProgram::Do([&] { whole = p.Pixels(); })});
     EXPECT_EQ(afterPan, renderings + 2);
     const int side = PanProgram::Side;
     ASSERT_EQ(before.size(), size_t(side * side));
