@@ -262,6 +262,27 @@ bool printFigures(DC &dc, const std::vector<std::vector<POINT>> &closed, const s
     return printLines(dc, closed, true);
 }
 
+double strokeReach(const Pen &pen);
+
+// Whether a wide stroke of the polylines can reach the visible area: lines wholly outside it (most
+// of a map when only a strip of it is drawn) are passed over before a path is made of them.
+bool strokeMayShow(const DC &dc, const std::vector<std::vector<POINT>> &lines, const Pen &pen) {
+    pixman_box32_t vis;
+    if (!visibleDeviceBox(dc, &vis))
+        return false;
+    int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+    for (const auto &l : lines)
+        for (const POINT &p : l) {
+            x0 = std::min<int64_t>(x0, p.x);
+            y0 = std::min<int64_t>(y0, p.y);
+            x1 = std::max<int64_t>(x1, p.x);
+            y1 = std::max<int64_t>(y1, p.y);
+        }
+    const int64_t reach = (int64_t)std::ceil(strokeReach(pen)) + 1;
+    return x0 <= x1 && x0 - reach < vis.x2 && x1 + reach >= vis.x1 && y0 - reach < vis.y2 &&
+           y1 + reach >= vis.y1;
+}
+
 // Paints a stroke's spans (disjoint, inside the visible box) in the colour through the raster
 // operation. On a bitmap whose visible area is one rectangle the spans are painted as they are;
 // otherwise, and on a printer's page, they go through a region like any other painting.
@@ -301,6 +322,8 @@ void drawPolylines(DC &dc, const std::vector<std::vector<POINT>> &lines) {
         return;
     VectorScope scope(dc, printLines(dc, lines, false));
     if (pen.wide() || pen.geometric) {
+        if (!strokeMayShow(dc, lines, pen))
+            return;
         std::vector<PathSegment> path;
         appendLines(path, lines, false);
         Spans spans;
