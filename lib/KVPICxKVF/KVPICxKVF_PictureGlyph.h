@@ -191,7 +191,7 @@ private:
     std::unique_ptr<KeptPictureType> Kept;
     // Runs while a moved picture awaits its drawing whole.
     std::unique_ptr<KV_Timer> SettleTimer;
-    // Set by a pan, cleared by every other request to draw again and by each drawing.
+    // Set by a pan, cleared by each drawing; any other request to draw marks the kept picture stale.
     bool OnlyPannedSinceKept = false;
 };
 
