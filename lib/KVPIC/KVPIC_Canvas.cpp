@@ -531,6 +531,7 @@ KVR_Color KVPIC_Canvas::GetClosestColor(KVR_Color color) {
 }
 
 KVPIC_Size KVPIC_Canvas::GetCanvasExtentInMillimeters() {
+    CanvasExtentAsked = true;
     return Imp_GetCanvasAreaExtentInCanvasUnits();
 }
 

@@ -284,8 +284,12 @@ public:
     KVR_Color GetClosestColor(KVR_Color color);
     DestinationType GetDestination() const { return Destination; }
     uint32_t GetRenderOptions() const { return RenderOptions; }
+    // Asking for the canvas's extent marks the drawing as placed against the canvas's edges.
     KVPIC_Size GetCanvasExtentInMillimeters();
     KVPIC_BBox GetCanvasBoundingBoxInCanvasCoords();
+    // Whether anything drawn asked where the canvas's edges are (labels kept inside, tables in a
+    // corner, a frame): such a drawing is not the same picture moved when the view moves.
+    bool WasCanvasExtentAsked() const { return CanvasExtentAsked; }
 
     KVCG_Clipper GetRoughClipper() const { return RoughClipper; }
     bool IsRoughClippingAreaInfinite() const { return RoughClippingAreaIsInfinite; }
@@ -444,6 +448,7 @@ private:
     DestinationType Destination = Destination_Screen;
     uint32_t RenderOptions = 0;
     bool RoughClippingAreaIsInfinite = false;
+    bool CanvasExtentAsked = false;
     int32_t LinesFromTextAreasClippingCount = 0;
     std::vector<KVCG_Polygon> TextAreaPolygons;
     std::vector<LineFromTextAreaClippingStruct> DeferredLines;

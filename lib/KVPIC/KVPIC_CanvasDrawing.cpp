@@ -459,7 +459,8 @@ void KVPIC_Canvas::Clear(const KVPIC_Brush &brush) {
         return;
     const KVPIC_Brush saved = CurrentState->Brush;
     SetBrush(brush);
-    const KVPIC_Size extent = GetCanvasExtentInMillimeters();
+    // Covers the canvas and beyond whatever its edges are, so it does not count as placed there.
+    const KVPIC_Size extent = Imp_GetCanvasAreaExtentInCanvasUnits();
     const double o = ClearOverhangMillimeters;
     KVCG_Polygon area;
     area.BeginSegment();

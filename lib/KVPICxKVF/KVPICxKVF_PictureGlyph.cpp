@@ -7,10 +7,12 @@
 #include "KVF_Metrics.h"
 #include "KVF_SimpleTextReportDialogBox.h"
 #include "KVLOW_WINGDI.h"
+#include "KVLOW_WINUSER.h"
 #include "KVPIC_DeviceContextCanvas.h"
 #include "KVPICxKVF_ImageExporter.h"
 #include "KVPICxKVF_PictureGlyphMouseTool.h"
 #include "KVR_Bitmap.h"
+#include "KVR_Brush.h"
 #include "KV_Assert.h"
 #include "KV_DeveloperTest.h"
 #include "KV_StringStream.h"
@@ -18,6 +20,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
+
+#include <w32_gdi_functions.h>
 
 namespace {
 
@@ -185,7 +191,9 @@ void KVPICxKVF_PictureGlyph::Translate(const KVPIC_Point &canvasPoint, const KVP
     KVCG_AffineTransformation view = UserToCanvas;
     view.Translate(userPoint, canvasPoint);
     SetUserToCanvasTransformation(view);
-    QueueVisualStateUpdate();
+    // A pan changes no picture: the kept one stays current, to be moved at the next drawing.
+    OnlyPannedSinceKept = true;
+    KVF_ControlGlyph::QueueVisualStateUpdate();
 }
 
 // ---- Navigation ----
@@ -316,18 +324,198 @@ KVR_Color KVPICxKVF_PictureGlyph::GetPictureBackgroundColor() {
     return KVF_GetColorMetric(KVF_ColorMetric_WindowBackground);
 }
 
+// The picture as last drawn, in bitmaps of the format the window paints with: the front one holds
+// it, the back one takes the next picture while a pan moves it. The picture lies in them where it
+// lies in the bitmap of the paint that drew it, so that it comes out exactly as drawn straight into
+// that bitmap: points are cut to whole pixels toward zero, so where the bitmap's origin lies
+// matters for points beyond its left and top edges. A paint whose picture lies elsewhere in its
+// bitmap draws the picture whole again.
+struct KVPICxKVF_PictureGlyph::KeptPictureType {
+    struct Surface {
+        explicit Surface(const KVF_Rectangle &place)
+            : Bitmap(KVR_Bitmap::CreateScreenCompatiableBitmap(
+                  KVR_Bitmap::PointType(place.x + place.width, place.y + place.height))),
+              DC(KVLOW_WINGDI::CreateCompatibleDC(nullptr)),
+              Previous(KVLOW_WINGDI::SelectObject(DC, Bitmap.GetBitmapHandle())) {}
+        ~Surface() {
+            KVLOW_WINGDI::SelectObject(DC, Previous);
+            KVLOW_WINGDI::DeleteDC(DC);
+        }
+        Surface(const Surface &) = delete;
+        Surface &operator=(const Surface &) = delete;
+
+        KVR_Bitmap Bitmap;
+        HDC DC;
+        HGDIOBJ Previous;
+    };
+
+    explicit KeptPictureType(const KVF_Rectangle &place)
+        : Place(place), Front(std::make_unique<Surface>(place)) {}
+
+    KVF_Rectangle Place;
+    std::unique_ptr<Surface> Front, Back;
+    KVCG_AffineTransformation View;
+    // Whether the front surface shows the picture as it is now, at View.
+    bool Current = false;
+    // Whether the picture placed nothing against the canvas's edges.
+    bool Movable = false;
+};
+
+namespace {
+
+// How far past an uncovered strip its drawing reaches into the picture moved: what is drawn at the
+// edge of a clip may differ from what the whole picture has there, so that edge is kept away from
+// the strip and covered by the moved picture.
+constexpr int32_t StripMargin = 8;
+// How close a pan must come to whole pixels to move the kept picture.
+constexpr double WholePixelTolerance = 1e-6;
+
+// The rectangle of the device context's bitmap that the logical rectangle covers, when the context
+// may draw on every pixel of it.
+bool WholeRectangleDrawable(HDC dc, const KVF_Rectangle &logical, KVF_Rectangle &place) {
+    POINT org{0, 0};
+    GetViewportOrgEx(dc, &org);
+    place = KVF_Rectangle(logical.x + org.x, logical.y + org.y, logical.width, logical.height);
+    if (place.x < 0 || place.y < 0)
+        return false;
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    bool whole = true;
+    if (GetClipRgn(dc, clip) == 1) {
+        HRGN rest = CreateRectRgn(place.x, place.y, place.x + place.width, place.y + place.height);
+        whole = CombineRgn(rest, rest, clip, RGN_DIFF) == NULLREGION;
+        DeleteObject(rest);
+    }
+    DeleteObject(clip);
+    return whole;
+}
+
+} // namespace
+
+void KVPICxKVF_PictureGlyph::QueueVisualStateUpdate() {
+    if (Kept)
+        Kept->Current = false;
+    KVF_ControlGlyph::QueueVisualStateUpdate();
+}
+
+bool KVPICxKVF_PictureGlyph::RenderPictureOnto(HDC dc, const KVF_Rectangle &place,
+                                               const KVF_Rectangle *clip) {
+    const KVF_Rectangle fill = clip ? *clip : place;
+    if (clip) {
+        HRGN region = CreateRectRgn(clip->x, clip->y, clip->x + clip->width, clip->y + clip->height);
+        SelectClipRgn(dc, region);
+        DeleteObject(region);
+    }
+    const RECT r{fill.x, fill.y, fill.x + fill.width, fill.y + fill.height};
+    KVLOW_WINUSER::FillRect(dc, &r, KVR_Brush(GetPictureBackgroundColor()).GetBrushHandle());
+    bool placedAgainstEdges;
+    {
+        KVPIC_DeviceContextCanvas pictureCanvas(dc, place, KVPIC_DeviceContextCanvas::DestinationType(0),
+                                                KV_Point<double>(0, 0), true);
+        pictureCanvas.SetPersistentPictureSupport(&PersistentPictureSupport);
+        pictureCanvas.Initialize();
+        pictureCanvas.SetUserToCanvasTransformation(UserToCanvas);
+        AssociatedPicture->RenderPicture(pictureCanvas);
+        placedAgainstEdges = pictureCanvas.WasCanvasExtentAsked();
+    }
+    SelectClipRgn(dc, nullptr);
+    return placedAgainstEdges;
+}
+
+bool KVPICxKVF_PictureGlyph::KeptPictureShift(int32_t &dx, int32_t &dy) const {
+    double cx0, cxx0, cxy0, cy0, cyx0, cyy0, cx1, cxx1, cxy1, cy1, cyx1, cyy1;
+    Kept->View.GetCoefficients(cx0, cxx0, cxy0, cy0, cyx0, cyy0);
+    UserToCanvas.GetCoefficients(cx1, cxx1, cxy1, cy1, cyx1, cyy1);
+    if (cxx0 != cxx1 || cxy0 != cxy1 || cyx0 != cyx1 || cyy0 != cyy1)
+        return false;
+    // Canvas y runs up, the picture's rows down.
+    const KVPIC_Point mm = MillimetersPerPixel();
+    const double x = (cx1 - cx0) / mm.x, y = -(cy1 - cy0) / mm.y;
+    if (!(std::abs(x - std::round(x)) <= WholePixelTolerance &&
+          std::abs(y - std::round(y)) <= WholePixelTolerance))
+        return false;
+    if (!(std::abs(x) < Kept->Place.width && std::abs(y) < Kept->Place.height))
+        return false;
+    dx = int32_t(std::round(x));
+    dy = int32_t(std::round(y));
+    return true;
+}
+
+void KVPICxKVF_PictureGlyph::UpdateKeptPicture(const KVF_Rectangle &place) {
+    if (!Kept || Kept->Place != place)
+        Kept = std::make_unique<KeptPictureType>(place);
+    int32_t dx = 0, dy = 0;
+    if (OnlyPannedSinceKept && Kept->Current && Kept->Movable && KeptPictureShift(dx, dy)) {
+        if (dx == 0 && dy == 0)
+            return;
+        if (!Kept->Back)
+            Kept->Back = std::make_unique<KeptPictureType::Surface>(place);
+        const int32_t w = place.width, h = place.height, adx = std::abs(dx), ady = std::abs(dy);
+        // The strips the pan uncovers: whole columns at the side it came from, then the rows at the
+        // top or bottom above or below the picture moved.
+        std::vector<KVF_Rectangle> strips;
+        if (dx != 0)
+            strips.emplace_back(dx > 0 ? place.x : place.x + w - adx, place.y, adx, h);
+        if (dy != 0)
+            strips.emplace_back(place.x + std::max(dx, 0), dy > 0 ? place.y : place.y + h - ady, w - adx,
+                                ady);
+        bool placedAgainstEdges = false;
+        for (const KVF_Rectangle &strip : strips) {
+            const KVF_Rectangle clip(strip.x - StripMargin, strip.y - StripMargin,
+                                     strip.width + 2 * StripMargin, strip.height + 2 * StripMargin);
+            const KVF_Rectangle inside = KV_Intersection(clip, place);
+            placedAgainstEdges = RenderPictureOnto(Kept->Back->DC, place, &inside) || placedAgainstEdges;
+        }
+        if (!placedAgainstEdges) {
+            KVLOW_WINGDI::BitBlt(Kept->Back->DC, place.x + std::max(dx, 0), place.y + std::max(dy, 0),
+                                 w - adx, h - ady, Kept->Front->DC, place.x + std::max(-dx, 0),
+                                 place.y + std::max(-dy, 0), SRCCOPY);
+            std::swap(Kept->Front, Kept->Back);
+            Kept->View = UserToCanvas;
+            SettleTimer = std::make_unique<KV_Timer>(
+                KV_ElapsedTime(PanSettleMilliseconds),
+                KV_TimerCallback(this, &KVPICxKVF_PictureGlyph::SettleTimerTickCallbackFun));
+            return;
+        }
+        // The picture now places something against the edges: drawn again whole below.
+    }
+    SettleTimer.reset();
+    Kept->Movable = !RenderPictureOnto(Kept->Front->DC, place, nullptr);
+    Kept->View = UserToCanvas;
+    Kept->Current = true;
+}
+
+void KVPICxKVF_PictureGlyph::SettleTimerTickCallbackFun() {
+    SettleTimer.reset();
+    QueueVisualStateUpdate();
+}
+
 void KVPICxKVF_PictureGlyph::DrawSelf(KVF_Canvas &canvas) {
     DrawBorder(canvas, GetBorderRect());
     const KVF_Rectangle area = GetPictureBoundingBox();
     if (area.width < 1 || area.height < 1)
         return;
-    canvas.Fill(area, GetPictureBackgroundColor());
-    {
-        // The framework's canvas keeps the glyph's origin itself; the device context is not moved.
-        const KVF_Point origin = canvas.GetOrigin();
-        const KVF_Rectangle device(area.x + origin.x, area.y + origin.y, area.width, area.height);
-        KVPIC_DeviceContextCanvas pictureCanvas(canvas.GetDeviceContext(), device,
-                                                KVPIC_DeviceContextCanvas::DestinationType(0),
+    // The framework's canvas keeps the glyph's origin itself; the device context is not moved.
+    const KVF_Point origin = canvas.GetOrigin();
+    const KVF_Rectangle device(area.x + origin.x, area.y + origin.y, area.width, area.height);
+    HDC dc = canvas.GetDeviceContext();
+    KVF_Rectangle place;
+    if (AssociatedPicture && WholeRectangleDrawable(dc, device, place)) {
+        UpdateKeptPicture(place);
+        KVLOW_WINGDI::BitBlt(dc, device.x, device.y, device.width, device.height, Kept->Front->DC, place.x,
+                             place.y, SRCCOPY);
+        if (MouseTool) {
+            KVPIC_DeviceContextCanvas toolCanvas(dc, device, KVPIC_DeviceContextCanvas::DestinationType(0),
+                                                 KV_Point<double>(0, 0), true);
+            toolCanvas.Initialize();
+            toolCanvas.SetUserToCanvasTransformation(UserToCanvas);
+            MouseTool->HandleDrawRequest(this, toolCanvas);
+        }
+    } else {
+        // Part of the picture is hidden: only what shows is drawn, and nothing is kept.
+        Kept.reset();
+        SettleTimer.reset();
+        canvas.Fill(area, GetPictureBackgroundColor());
+        KVPIC_DeviceContextCanvas pictureCanvas(dc, device, KVPIC_DeviceContextCanvas::DestinationType(0),
                                                 KV_Point<double>(0, 0), true);
         pictureCanvas.SetPersistentPictureSupport(&PersistentPictureSupport);
         pictureCanvas.Initialize();
@@ -337,6 +525,7 @@ void KVPICxKVF_PictureGlyph::DrawSelf(KVF_Canvas &canvas) {
         if (MouseTool)
             MouseTool->HandleDrawRequest(this, pictureCanvas);
     }
+    OnlyPannedSinceKept = false;
     AutoRedrawTimer.reset();
     const int64_t delay = PersistentPictureSupport.GetRecommendedAutomaticRedrawDelay().GetAsMilliseconds();
     if (delay < LongestAutomaticRedrawDelayInMilliseconds)

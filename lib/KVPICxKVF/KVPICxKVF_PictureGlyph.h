@@ -6,7 +6,12 @@
 // the whole picture with a margin, keeps the user point at its centre through resizes, zooms about
 // fixed points, pans and scrolls; every mouse, wheel and key event goes to the one current mouse
 // tool of the program. A picture that asks for a later redraw (tiles still arriving, say) is drawn
-// again when its delay has passed.
+// again when its delay has passed. The control keeps the picture it last drew whole: a pan by whole
+// pixels, with nothing else changed, moves the kept picture and draws only the strips it uncovers,
+// unless the picture placed anything against the canvas's edges. The moved picture can differ from
+// one drawn whole at the new view by a pixel here and there (points that fell on a pixel's edge,
+// lines cut where the old view ended), so once the pans have stopped for a moment the picture is
+// drawn whole again.
 
 #include "KVCG_AffineTransformation.h"
 #include "KVF_ControlGlyph.h"
@@ -51,6 +56,9 @@ public:
         UserActivity_ZoomingByFactor = 1,
         UserActivity_ZoomingToArea = 2,
     };
+    // How long after the last pan the moved picture is drawn whole again.
+    static constexpr int64_t PanSettleMilliseconds = 250;
+
     enum ImageExportDestinationType : int32_t {
         ImageExportDestination_ImageFile = 0,
         ImageExportDestination_Clipboard = 1,
@@ -126,6 +134,8 @@ public:
 
     void InitializeSelf() override;
     void DrawSelf(KVF_Canvas &canvas) override;
+    // Also marks the kept picture out of date: whatever asks for a redraw may have changed it.
+    void QueueVisualStateUpdate() override;
     void UpdateMyDesiredSize() override;
     void AcceptLayout() override;
     void HandleCommand(KVF_CommandMessage &message, bool secondTry) override;
@@ -155,7 +165,18 @@ private:
     // Zooms by the factor about the centre of the view box and notes a zoom by the user.
     void ZoomAboutViewCentreByUser(double factor);
     void AutoRedrawTimerTickCallbackFun();
+    void SettleTimerTickCallbackFun();
     void TimeDrawingSpeed();
+    // Draws the picture onto the device context at the rectangle, inside the clip when one is
+    // given; tells whether the picture placed anything against the canvas's edges.
+    bool RenderPictureOnto(HDC dc, const KVF_Rectangle &place, const KVF_Rectangle *clip);
+    // Brings the kept picture up to date for the picture's rectangle in its bitmaps.
+    void UpdateKeptPicture(const KVF_Rectangle &place);
+    // The shift in pixels (right, down) that takes the kept picture to the current view, when the
+    // view differs from the kept one by a pan of whole pixels smaller than the picture.
+    bool KeptPictureShift(int32_t &dx, int32_t &dy) const;
+
+    struct KeptPictureType;
 
     bool ViewEstablished = false;
     KVPIC_Picture *AssociatedPicture;
@@ -167,6 +188,11 @@ private:
     KVPIC_Point CanvasCenterInCanvasCoords{0, 0};
     KVPIC_Canvas_PersistentPictureSupport PersistentPictureSupport;
     std::unique_ptr<KV_Timer> AutoRedrawTimer;
+    std::unique_ptr<KeptPictureType> Kept;
+    // Runs while a moved picture awaits its drawing whole.
+    std::unique_ptr<KV_Timer> SettleTimer;
+    // Set by a pan, cleared by each drawing; any other request to draw marks the kept picture stale.
+    bool OnlyPannedSinceKept = false;
 };
 
 class KVPICxKVF_SetMouseToolCommandMessage : public KVF_StandardCommandMessage {

@@ -232,6 +232,8 @@ struct Spans {
 };
 // Builds a region from spans (device coordinates).
 void spansToRegion(const Spans &spans, pixman_region32_t *out);
+// Sets the bitmap pixels [x0, x1) of row y to one native value.
+void fillRow(Bitmap &b, int y, int x0, int x1, uint32_t v);
 // Paints a device-coordinate region with a source through a binary raster operation.
 void paintRegion(DC &dc, const pixman_region32_t *deviceRgn, const PatternSource &src, int rop2);
 
@@ -242,7 +244,9 @@ inline constexpr int kRasterLimit = 1 << 20;
 void rasterPolygons(const std::vector<std::vector<std::pair<double, double>>> &polys, int mode, Spans *out,
                     int top = -kRasterLimit, int bottom = kRasterLimit);
 
-// Strokes a path (device coordinates) with a pen through cairo into a coverage region.
+// Strokes a path (device coordinates) with a pen through cairo: the covered pixels of the visible
+// area as spans (one row each, in row order), or as a region.
+void strokeSpans(const DC &dc, const std::vector<PathSegment> &path, const Pen &pen, Spans *spans);
 void strokeWithCairo(const DC &dc, const std::vector<PathSegment> &path, const Pen &pen,
                      pixman_region32_t *out);
 

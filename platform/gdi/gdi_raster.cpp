@@ -130,6 +130,30 @@ void spansToRegion(const Spans &spans, pixman_region32_t *out) {
     pixman_region32_init_rects(out, spans.boxes.data(), (int)spans.boxes.size());
 }
 
+// Sets the pixels [x0, x1) of a row to one value: a plain store for the depths that take whole
+// bytes, the bitmap's own setter for the others.
+void fillRow(Bitmap &b, int y, int x0, int x1, uint32_t v) {
+    BYTE *r = b.row(y);
+    switch (b.bpp) {
+    case 32:
+        for (int x = x0; x < x1; ++x)
+            std::memcpy(r + 4 * (size_t)x, &v, 4);
+        return;
+    case 24:
+        for (int x = x0; x < x1; ++x) {
+            BYTE *p = r + 3 * (size_t)x;
+            p[0] = (BYTE)v;
+            p[1] = (BYTE)(v >> 8);
+            p[2] = (BYTE)(v >> 16);
+        }
+        return;
+    default:
+        for (int x = x0; x < x1; ++x)
+            b.set(x, y, v);
+        return;
+    }
+}
+
 void paintRegion(DC &dc, const pixman_region32_t *deviceRgn, const PatternSource &src, int rop2) {
     pixman_region32_t vis, rgn;
     if (!visibleRegion(dc, &vis)) {
@@ -146,8 +170,13 @@ void paintRegion(DC &dc, const pixman_region32_t *deviceRgn, const PatternSource
     uint32_t mask = b.valueMask();
     int n = 0;
     const pixman_box32_t *boxes = pixman_region32_rectangles(&rgn, &n);
+    const bool solidCopy = rop2 == R2_COPYPEN && src.w == 1 && src.h == 1;
     for (int i = 0; i < n; ++i) {
         for (int y = boxes[i].y1; y < boxes[i].y2; ++y) {
+            if (solidCopy) {
+                fillRow(b, y, boxes[i].x1, boxes[i].x2, src.tile[0]);
+                continue;
+            }
             for (int x = boxes[i].x1; x < boxes[i].x2; ++x) {
                 uint32_t p = src.at(x, y);
                 b.set(x, y, rop2 == R2_COPYPEN ? p : (applyRop2(rop2, p, b.get(x, y)) & mask));
@@ -283,6 +312,42 @@ void forEachBlitPixel(const DC &dst, const Extent &de, const DC *src, const Exte
             }
         }
     }
+    pixman_region32_fini(&rgn);
+    pixman_region32_fini(&vis);
+}
+
+// The visible runs of an unscaled blit's destination rows whose source pixels lie on the source's
+// surface: fn(y, x0, x1, sourceX0, sourceY), the source running along with the destination.
+template <typename F>
+void forEachBlitRow(const DC &dst, const Extent &de, const DC *src, const Extent &se, F fn) {
+    pixman_region32_t vis;
+    if (!visibleRegion(dst, &vis) || de.w == 0 || de.h == 0) {
+        pixman_region32_fini(&vis);
+        return;
+    }
+    pixman_region32_t rgn;
+    const pixman_box32_t *ext = pixman_region32_extents(&vis);
+    int64_t x1 = std::max<int64_t>(de.x, ext->x1), y1 = std::max<int64_t>(de.y, ext->y1);
+    int64_t x2 = std::min<int64_t>(de.x + de.w, ext->x2), y2 = std::min<int64_t>(de.y + de.h, ext->y2);
+    if (src) {
+        // Destination columns and rows whose source lies on the source's surface.
+        const RECT sb = surfaceRect(*src);
+        x1 = std::max<int64_t>(x1, de.x + (sb.left - se.x));
+        x2 = std::min<int64_t>(x2, de.x + (sb.right - se.x));
+        y1 = std::max<int64_t>(y1, de.y + (sb.top - se.y));
+        y2 = std::min<int64_t>(y2, de.y + (sb.bottom - se.y));
+    }
+    if (x2 <= x1 || y2 <= y1) {
+        pixman_region32_fini(&vis);
+        return;
+    }
+    pixman_region32_init_rect(&rgn, (int)x1, (int)y1, (unsigned)(x2 - x1), (unsigned)(y2 - y1));
+    pixman_region32_intersect(&rgn, &rgn, &vis);
+    int n = 0;
+    const pixman_box32_t *boxes = pixman_region32_rectangles(&rgn, &n);
+    for (int i = 0; i < n; ++i)
+        for (int y = boxes[i].y1; y < boxes[i].y2; ++y)
+            fn(y, boxes[i].x1, boxes[i].x2, (int)(se.x + (boxes[i].x1 - de.x)), (int)(se.y + (y - de.y)));
     pixman_region32_fini(&rgn);
     pixman_region32_fini(&vis);
 }
@@ -454,6 +519,23 @@ bool stretchBlit(DC &dst, int xd, int yd, int wd, int hd, DC *src, int xs, int y
     };
     if (!printBlit(dst, de, s, se, sb, map ? &*map : nullptr, code, combine))
         noteRasterBox(dst, de.x, de.y, de.w, de.h);
+    // The two blits every window paint makes, a plain copy between bitmaps of one format and a fill
+    // with one colour, go a row at a time.
+    const int pixelBytes = d.bpp / 8;
+    const bool unscaled = !src || (se.w == de.w && se.h == de.h && !se.flipX && !se.flipY && !de.flipX &&
+                                   !de.flipY && !combine);
+    const bool plainCopy = src && unscaled && code == 0xCC && d.bpp >= 8 && s->samePixelFormat(d);
+    const bool plainFill = !src && code == 0xF0 && pat.w == 1 && pat.h == 1;
+    if (plainCopy || plainFill) {
+        forEachBlitRow(dst, de, src, se, [&](int y, int x0, int x1, int sx0, int sy) {
+            if (plainFill)
+                fillRow(d, y, x0, x1, pat.tile[0] & mask);
+            else
+                std::memmove(d.row(y) + (size_t)x0 * pixelBytes, s->row(sy) + (size_t)sx0 * pixelBytes,
+                             (size_t)(x1 - x0) * pixelBytes);
+        });
+        return true;
+    }
     forEachBlitPixel(dst, de, src, se, [&](int x, int y, int sx, int sy) {
         uint32_t sv = !src ? 0 : combine ? combined(x, y) : (*map)(s->get(sx, sy));
         uint32_t pv = useP ? pat.at(x, y) : 0;

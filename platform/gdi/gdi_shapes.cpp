@@ -262,6 +262,55 @@ bool printFigures(DC &dc, const std::vector<std::vector<POINT>> &closed, const s
     return printLines(dc, closed, true);
 }
 
+double strokeReach(const Pen &pen);
+
+// Whether a wide stroke of the polylines can reach the visible area: lines wholly outside it (most
+// of a map when only a strip of it is drawn) are passed over before a path is made of them.
+bool strokeMayShow(const DC &dc, const std::vector<std::vector<POINT>> &lines, const Pen &pen) {
+    pixman_box32_t vis;
+    if (!visibleDeviceBox(dc, &vis))
+        return false;
+    int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+    for (const auto &l : lines)
+        for (const POINT &p : l) {
+            x0 = std::min<int64_t>(x0, p.x);
+            y0 = std::min<int64_t>(y0, p.y);
+            x1 = std::max<int64_t>(x1, p.x);
+            y1 = std::max<int64_t>(y1, p.y);
+        }
+    const int64_t reach = (int64_t)std::ceil(strokeReach(pen)) + 1;
+    return x0 <= x1 && x0 - reach < vis.x2 && x1 + reach >= vis.x1 && y0 - reach < vis.y2 &&
+           y1 + reach >= vis.y1;
+}
+
+// Paints a stroke's spans (disjoint, inside the visible box) in the colour through the raster
+// operation. On a bitmap whose visible area is one rectangle the spans are painted as they are;
+// otherwise, and on a printer's page, they go through a region like any other painting.
+void paintStroke(DC &dc, const Spans &spans, COLORREF color) {
+    if (spans.boxes.empty())
+        return;
+    pixman_region32_t vis;
+    const bool simple = visibleRegion(dc, &vis) && pixman_region32_n_rects(&vis) == 1 && !vectorPage(dc);
+    pixman_region32_fini(&vis);
+    const PatternSource src = solidSource(dc, color);
+    if (!simple) {
+        paintSpans(dc, spans, src, dc.rop2);
+        return;
+    }
+    Bitmap &b = *dc.bitmap;
+    const uint32_t p = src.tile[0], mask = b.valueMask();
+    const int rop2 = dc.rop2;
+    for (const pixman_box32_t &s : spans.boxes) {
+        const int y = s.y1 + dc.origin.y, x0 = s.x1 + dc.origin.x, x1 = s.x2 + dc.origin.x;
+        if (rop2 == R2_COPYPEN) {
+            fillRow(b, y, x0, x1, p);
+            continue;
+        }
+        for (int x = x0; x < x1; ++x)
+            b.set(x, y, applyRop2(rop2, p, b.get(x, y)) & mask);
+    }
+}
+
 // Polylines in device pixels, drawn with the selected pen (or added to the open path).
 void drawPolylines(DC &dc, const std::vector<std::vector<POINT>> &lines) {
     const Pen &pen = *dc.pen;
@@ -273,12 +322,13 @@ void drawPolylines(DC &dc, const std::vector<std::vector<POINT>> &lines) {
         return;
     VectorScope scope(dc, printLines(dc, lines, false));
     if (pen.wide() || pen.geometric) {
+        if (!strokeMayShow(dc, lines, pen))
+            return;
         std::vector<PathSegment> path;
         appendLines(path, lines, false);
-        pixman_region32_t rgn;
-        strokeWithCairo(dc, path, pen, &rgn);
-        paintRegion(dc, &rgn, solidSource(dc, pen.color), dc.rop2);
-        pixman_region32_fini(&rgn);
+        Spans spans;
+        strokeSpans(dc, path, pen, &spans);
+        paintStroke(dc, spans, pen.color);
         return;
     }
     for (const auto &l : lines) {
@@ -359,9 +409,170 @@ void drawClosedFigures(DC &dc, const std::vector<std::vector<POINT>> &rings, con
 
 } // namespace
 
-void strokeWithCairo(const DC &dc, const std::vector<PathSegment> &path, const Pen &pen,
-                     pixman_region32_t *out) {
-    pixman_region32_init(out);
+namespace {
+
+// The coverage mask wide strokes are rasterised into, kept from one stroke to the next. It is all
+// zero between strokes: a stroke clears exactly the runs it scanned, so no stroke allocates or
+// clears a mask of its whole box (a long diagonal track over a large map has a box of most of
+// the map and covers a sliver of it).
+class StrokeMask {
+public:
+    ~StrokeMask() {
+        if (Surface)
+            cairo_surface_destroy(Surface);
+    }
+    // A zeroed surface of at least the size, or null.
+    cairo_surface_t *Reserve(int width, int height) {
+        if (Surface && width <= Width && height <= Height)
+            return Surface;
+        if (Surface)
+            cairo_surface_destroy(Surface);
+        Width = std::max(width, Width);
+        Height = std::max(height, Height);
+        Surface = cairo_image_surface_create(CAIRO_FORMAT_A8, Width, Height);
+        if (cairo_surface_status(Surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(Surface);
+            Surface = nullptr;
+            Width = Height = 0;
+        }
+        return Surface;
+    }
+
+private:
+    cairo_surface_t *Surface = nullptr;
+    int Width = 0, Height = 0;
+};
+
+thread_local StrokeMask ScratchMask;
+
+// How far from its centre line a stroke of the pen can reach: half the width, to the corner of a
+// square cap, to the tip of a mitred join at the miter limit; with a pixel and a half for cairo's
+// polygon approximation of round joins and for the pixel a covered centre belongs to.
+double strokeReach(const Pen &pen) {
+    constexpr double MiterLimit = 10.0, SquareCorner = 1.41421356237309505, Slack = 1.5;
+    const double half = 0.5 * std::max(1, pen.width);
+    const double factor = pen.join == PS_JOIN_MITER        ? MiterLimit
+                          : pen.endCap == PS_ENDCAP_SQUARE ? SquareCorner
+                                                           : 1.0;
+    return half * factor + Slack;
+}
+
+// Per band of rows of a box of device pixels, the columns [Lo, Hi) a stroke of the path can touch.
+// Bands of a few rows keep the bookkeeping small against the rows' scan.
+class RowReach {
+public:
+    static constexpr int BandRows = 4;
+
+    RowReach(int left, int top, int width, int height, double reach)
+        : Left(left), Top(top), Width(width), Height(height), Reach(reach),
+          Lo((size_t)((height + BandRows - 1) / BandRows), width),
+          Hi((size_t)((height + BandRows - 1) / BandRows), 0) {}
+
+    void AddPath(const std::vector<PathSegment> &path) {
+        double cx = 0, cy = 0, sx = 0, sy = 0;
+        for (const PathSegment &s : path) {
+            switch (s.op) {
+            case PathSegment::Move:
+                cx = sx = s.x[0];
+                cy = sy = s.y[0];
+                AddSegment(cx, cy, cx, cy);
+                break;
+            case PathSegment::Line:
+                AddSegment(cx, cy, s.x[0], s.y[0]);
+                cx = s.x[0];
+                cy = s.y[0];
+                break;
+            case PathSegment::Curve: {
+                // A curve lies inside the hull of its control points.
+                double x0 = cx, x1 = cx, y0 = cy, y1 = cy;
+                for (int k = 0; k < 3; ++k) {
+                    x0 = std::min(x0, s.x[k]);
+                    x1 = std::max(x1, s.x[k]);
+                    y0 = std::min(y0, s.y[k]);
+                    y1 = std::max(y1, s.y[k]);
+                }
+                AddBox(x0, y0, x1, y1);
+                cx = s.x[2];
+                cy = s.y[2];
+                break;
+            }
+            case PathSegment::Close:
+                AddSegment(cx, cy, sx, sy);
+                cx = sx;
+                cy = sy;
+                break;
+            }
+        }
+    }
+    bool Any() const { return First <= Last; }
+    // The mask rows the stroke can touch (relative to the box).
+    int FirstRow() const { return First * BandRows; }
+    int LastRow() const { return std::min(Last * BandRows + BandRows - 1, Height - 1); }
+    // Mask columns of the row (relative to the box).
+    int RowLo(int row) const { return Lo[(size_t)(row / BandRows)]; }
+    int RowHi(int row) const { return Hi[(size_t)(row / BandRows)]; }
+
+private:
+    // The bands whose pixels a centre line within [y0, y1] can reach.
+    bool Bands(double y0, double y1, int &b0, int &b1) const {
+        const double a = std::floor(y0 - Reach) - Top, b = std::floor(y1 + Reach) - Top;
+        if (!(b >= 0 && a < Height))
+            return false;
+        b0 = (int)std::max(a, 0.0) / BandRows;
+        b1 = (int)std::min(b, double(Height - 1)) / BandRows;
+        return true;
+    }
+    void Widen(int band, double x0, double x1) {
+        const double a = std::floor(x0 - Reach) - Left, b = std::ceil(x1 + Reach) + 1 - Left;
+        if (!(b > 0 && a < Width))
+            return;
+        Lo[(size_t)band] = std::min(Lo[(size_t)band], (int)std::max(a, 0.0));
+        Hi[(size_t)band] = std::max(Hi[(size_t)band], (int)std::min(b, double(Width)));
+        First = std::min(First, band);
+        Last = std::max(Last, band);
+    }
+    void AddBox(double x0, double y0, double x1, double y1) {
+        int b0, b1;
+        if (!Bands(y0, y1, b0, b1))
+            return;
+        for (int b = b0; b <= b1; ++b)
+            Widen(b, x0, x1);
+    }
+    void AddSegment(double ax, double ay, double bx, double by) {
+        if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
+            return;
+        if (ay > by) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        int b0, b1;
+        if (!Bands(ay, by, b0, b1))
+            return;
+        if (b0 == b1 || by - ay < 1) {
+            AddBox(std::min(ax, bx), ay, std::max(ax, bx), by);
+            return;
+        }
+        const double slope = (bx - ax) / (by - ay);
+        for (int b = b0; b <= b1; ++b) {
+            // The part of the centre line whose stroke can reach the band's pixels.
+            const double y = Top + b * BandRows;
+            const double u0 = std::max(ay, y - Reach), u1 = std::min(by, y + BandRows + Reach);
+            if (u0 > u1)
+                continue;
+            const double x0 = ax + (u0 - ay) * slope, x1 = ax + (u1 - ay) * slope;
+            Widen(b, std::min(x0, x1), std::max(x0, x1));
+        }
+    }
+
+    int Left, Top, Width, Height;
+    double Reach;
+    std::vector<int> Lo, Hi;
+    int First = INT32_MAX, Last = -1;
+};
+
+} // namespace
+
+void strokeSpans(const DC &dc, const std::vector<PathSegment> &path, const Pen &pen, Spans *spans) {
     if (path.empty() || !dc.bitmap)
         return;
     // The area that can be drawn, in device pixels, bounds the mask.
@@ -371,76 +582,64 @@ void strokeWithCairo(const DC &dc, const std::vector<PathSegment> &path, const P
     pixman_region32_fini(&vis);
     if (!any)
         return;
-    int bx = ext.x1 - dc.origin.x, by = ext.y1 - dc.origin.y;
-    int w = ext.x2 - ext.x1, h = ext.y2 - ext.y1;
-    // A stroke covers only its own extents (joins and caps included), so the mask is cut down to
-    // them: a mask of the whole drawable area for every wide line made long polylines slow.
-    {
-        cairo_surface_t *probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-        cairo_t *pc = cairo_create(probe);
-        addPath(pc, path);
-        setPen(pc, pen);
-        double x1, y1, x2, y2;
-        cairo_stroke_extents(pc, &x1, &y1, &x2, &y2);
-        cairo_destroy(pc);
-        cairo_surface_destroy(probe);
-        if (!(x1 <= x2 && y1 <= y2))
-            return;
-        // One pixel more on each side for the centre sampling below.
-        const double left = std::max<double>(bx, std::floor(x1) - 1),
-                     top = std::max<double>(by, std::floor(y1) - 1);
-        const double right = std::min<double>(bx + w, std::ceil(x2) + 1),
-                     bottom = std::min<double>(by + h, std::ceil(y2) + 1);
-        if (left >= right || top >= bottom)
-            return;
-        bx = (int)left;
-        by = (int)top;
-        w = (int)(right - left);
-        h = (int)(bottom - top);
-    }
-    cairo_surface_t *mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(mask);
+    const int left = ext.x1 - dc.origin.x, top = ext.y1 - dc.origin.y;
+    const int w = ext.x2 - ext.x1, h = ext.y2 - ext.y1;
+    RowReach reach(left, top, w, h, strokeReach(pen));
+    reach.AddPath(path);
+    if (!reach.Any())
         return;
-    }
+    cairo_surface_t *mask = ScratchMask.Reserve(w, h);
+    if (!mask)
+        return;
     cairo_t *cr = cairo_create(mask);
+    // Only the rows the reach covers, so that nothing is drawn where no scan clears it.
+    cairo_rectangle(cr, 0, reach.FirstRow(), w, reach.LastRow() + 1 - reach.FirstRow());
+    cairo_clip(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_translate(cr, -bx, -by);
+    cairo_translate(cr, -left, -top);
     addPath(cr, path);
     setPen(cr, pen);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
     cairo_stroke(cr);
     cairo_destroy(cr);
     cairo_surface_flush(mask);
-    const unsigned char *data = cairo_image_surface_get_data(mask);
-    int stride = cairo_image_surface_get_stride(mask);
-    // A long thin stroke leaves most of its box empty: the runs are found eight pixels at a time
-    // (a pixel counts as covered when its high bit is set), one pixel at a time only at their ends.
+    unsigned char *data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    // Most of a row's reach is empty: the runs are found eight pixels at a time (a pixel counts as
+    // covered when its high bit is set), one pixel at a time only at their ends.
     constexpr uint64_t HighBits = 0x8080808080808080ull;
     const auto eight = [](const unsigned char *p) {
         uint64_t v;
         std::memcpy(&v, p, sizeof v);
         return v & HighBits;
     };
-    Spans spans;
-    for (int y = 0; y < h; ++y) {
-        const unsigned char *r = data + (size_t)y * (size_t)stride;
-        int x = 0;
-        while (x < w) {
-            while (x + 8 <= w && eight(r + x) == 0)
+    for (int y = reach.FirstRow(); y <= reach.LastRow(); ++y) {
+        const int lo = reach.RowLo(y), hi = reach.RowHi(y);
+        if (lo >= hi)
+            continue;
+        unsigned char *r = data + (size_t)y * (size_t)stride;
+        int x = lo;
+        while (x < hi) {
+            while (x + 8 <= hi && eight(r + x) == 0)
                 x += 8;
-            while (x < w && r[x] < 128)
+            while (x < hi && r[x] < 128)
                 ++x;
             int start = x;
-            while (x + 8 <= w && eight(r + x) == HighBits)
+            while (x + 8 <= hi && eight(r + x) == HighBits)
                 x += 8;
-            while (x < w && r[x] >= 128)
+            while (x < hi && r[x] >= 128)
                 ++x;
-            spans.add(by + y, bx + start, bx + x);
+            spans->add(top + y, left + start, left + x);
         }
+        std::memset(r + lo, 0, (size_t)(hi - lo));
     }
-    cairo_surface_destroy(mask);
-    pixman_region32_fini(out);
+    cairo_surface_mark_dirty(mask);
+}
+
+void strokeWithCairo(const DC &dc, const std::vector<PathSegment> &path, const Pen &pen,
+                     pixman_region32_t *out) {
+    Spans spans;
+    strokeSpans(dc, path, pen, &spans);
     spansToRegion(spans, out);
 }
 

@@ -348,3 +348,227 @@ TEST(KVPICxKVF_PictureGlyphProgram, APictureAskingForARedrawIsDrawnAgainAfterIts
 }
 
 } // namespace
+
+// ---- A pan moves the kept picture ----
+
+namespace {
+
+// Wide lines at every slope, a filled band and text crossing the whole picture, so that every strip
+// a pan uncovers cuts through some of each. The band's colour can change from one drawing to the
+// next, so that a pixel tells which drawing drew it; a frame around the canvas, when asked for, is
+// placed against the canvas's edges.
+class CrossingPicture : public KVPIC_Picture {
+public:
+    KVPIC_BBox GetAxisAlignedBoundingBoxInUserCoords() const override { return KVPIC_BBox(0, 0, 100, 100); }
+    void RenderPicture(KVPIC_Canvas &canvas) const override {
+        ++Renderings;
+        canvas.SetBrush(Band, 100.0);
+        canvas.Fill(KVCG_Polygon(KVCG_BBox(-20, -20, 140, 70)));
+        canvas.SetDrawingColor(KVR_Color(200, 0, 0));
+        canvas.SetLineWidthInMillimeters(1.3);
+        KVCG_Line lines;
+        lines.BeginSegment();
+        for (int i = 0; i <= 12; ++i)
+            lines.AddPoint(KVCG_Point(-10 + i * 10, i % 2 ? 95 : 5 + i * 3));
+        lines.EndSegment();
+        lines.BeginSegment();
+        lines.AddPoint(KVCG_Point(-20, 50));
+        lines.AddPoint(KVCG_Point(120, 43));
+        lines.EndSegment();
+        canvas.Draw(lines);
+        canvas.SetTextColor(KVR_Color(0, 0, 0));
+        canvas.Draw(KV_String("Moved, not drawn again"), KVPIC_Point(50, 70));
+        if (Framed) {
+            const KVPIC_BBox frame = canvas.GetCanvasBoundingBoxInCanvasCoords();
+            KVCG_Line outline;
+            outline.BeginSegment();
+            for (const KVPIC_Point &c :
+                 {KVPIC_Point(frame.x + 2, frame.y + 2), KVPIC_Point(frame.x + frame.width - 2, frame.y + 2),
+                  KVPIC_Point(frame.x + frame.width - 2, frame.y + frame.height - 2),
+                  KVPIC_Point(frame.x + 2, frame.y + frame.height - 2),
+                  KVPIC_Point(frame.x + 2, frame.y + 2)})
+                outline.AddPoint(c);
+            outline.EndSegment();
+            canvas.CanvasDraw(outline);
+        }
+    }
+
+    KVR_Color Band{230, 220, 160};
+    bool Framed = false;
+    mutable int Renderings = 0;
+};
+
+// The picture glyph over the crossing picture at a known place of the main window.
+struct PanProgram {
+    static constexpr int Side = 240;
+    KVF_Rectangle Place{30, 30, Side + 4, Side + 4};
+    CrossingPicture Picture;
+    PlacingRecorder *Recorder = nullptr;
+    KVPICxKVF_PictureGlyph *Glyph = nullptr;
+
+    KVF_Glyph *Make() {
+        Recorder = new PlacingRecorder;
+        Glyph = new KVPICxKVF_PictureGlyph(&Picture, KVPICxKVF_PictureGlyph::InteractionMode_Interactive);
+        Recorder->Add(Glyph, Place);
+        return Recorder;
+    }
+    std::function<void()> Enlarge() {
+        return [this] {
+            SetWindowPos(MainWindowHandle(), nullptr, 0, 0, Place.x + Place.width + 100,
+                         Place.y + Place.height + 100, SWP_NOZORDER | SWP_NOMOVE);
+            KeepGoing();
+        };
+    }
+    // Moves the view as a drag of the mouse by (dx, dy) client pixels does.
+    void Pan(int dx, int dy) {
+        const KVF_Point from(Place.x + Side / 2, Place.y + Side / 2);
+        Glyph->Translate(Glyph->ClientToCanvas(KVF_Point(from.x + dx, from.y + dy)),
+                         ClientToUser(*Glyph, from));
+    }
+    // The picture area's pixels, 0xRRGGBB, row by row.
+    std::vector<uint32_t> Pixels() const {
+        HWND hwnd = MainWindowHandle();
+        std::vector<uint32_t> window;
+        int w = 0, h = 0;
+        W32SI_GetWindowPixels(hwnd, &window, &w, &h);
+        POINT origin{0, 0};
+        ClientToScreen(hwnd, &origin);
+        RECT frame{};
+        GetWindowRect(hwnd, &frame);
+        const KVF_Rectangle area = Glyph->GetPictureBoundingBox();
+        const KVF_Point corner = Glyph->GlyphToClient(KVF_Point(area.x, area.y));
+        std::vector<uint32_t> out;
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x) {
+                const int px = origin.x - frame.left + corner.x + x, py = origin.y - frame.top + corner.y + y;
+                out.push_back(px >= 0 && py >= 0 && px < w && py < h
+                                  ? window[size_t(py) * size_t(w) + size_t(px)] & 0xFFFFFFu
+                                  : 0xFF000000u);
+            }
+        return out;
+    }
+};
+
+size_t Differences(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
+    size_t n = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+
+} // namespace
+
+// After a pan the control shows the picture it drew, moved, and draws only the strips the pan
+// uncovered, each as the whole picture at the new view draws it there: the band keeps the colour
+// of the first drawing where it was moved and has the new colour in the strips; the two strips of a
+// diagonal pan are two drawings.
+TEST(KVPICxKVF_PictureGlyphProgram, APanMovesThePictureAndDrawsOnlyTheStripsItUncovers) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    PanProgram p;
+    std::vector<uint32_t> before, after, whole;
+    int renderings = 0, afterPan = 0;
+    RunProgramHere([&p] { return p.Make(); },
+                   {p.Enlarge(),
+                    // The map's own paints draw its box alone, as every
+                    // later one does.
+                    PictureProgram::Do([&] { p.Glyph->QueueVisualStateUpdate(); }), PictureProgram::Do([&] {
+                        before = p.Pixels();
+                        renderings = p.Picture.Renderings;
+                        p.Picture.Band = KVR_Color(120, 200, 240);
+                        p.Pan(30, -20);
+                    }),
+                    PictureProgram::Do([&] {
+                        after = p.Pixels();
+                        afterPan = p.Picture.Renderings;
+                        p.Glyph->QueueVisualStateUpdate();
+                    }),
+                    PictureProgram::Do([&] { whole = p.Pixels(); })});
+    EXPECT_EQ(afterPan, renderings + 2);
+    const int side = PanProgram::Side;
+    ASSERT_EQ(before.size(), size_t(side * side));
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_EQ(whole.size(), before.size());
+    // Everything still shown is the first drawing moved by (30, -20) pixels.
+    size_t moved = 0, differing = 0;
+    for (int y = 0; y < side - 20; ++y)
+        for (int x = 30; x < side; ++x, ++moved)
+            differing += after[size_t(y * side + x)] != before[size_t((y + 20) * side + x - 30)];
+    EXPECT_EQ(differing, 0u) << "of " << moved;
+    // The strips are what the whole drawing has there, band, lines and text cut by their edges.
+    size_t inStrips = 0, differingInStrips = 0;
+    int newBand = 0, newBandInStrips = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const size_t i = size_t(y * side + x);
+            const bool strip = x < 30 || y >= side - 20;
+            if (strip) {
+                ++inStrips;
+                differingInStrips += after[i] != whole[i];
+            }
+            if (after[i] == Rgb(KVR_Color(120, 200, 240))) {
+                ++newBand;
+                newBandInStrips += strip;
+            }
+        }
+    EXPECT_EQ(differingInStrips, 0u) << "of " << inStrips;
+    EXPECT_GT(newBand, 0);
+    EXPECT_EQ(newBandInStrips, newBand);
+}
+
+// Once the pans have stopped for a moment the picture is drawn whole again and shows what a whole
+// drawing at the new view shows, to the pixel. A pan of a fraction of a pixel, a zoom and a picture
+// that places a frame against the canvas's edges are drawn whole at once.
+TEST(KVPICxKVF_PictureGlyphProgram, AMovedPictureIsDrawnWholeOnceThePansStop) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Move {
+        const char *What;
+        std::function<void(PanProgram &)> Apply;
+        bool Framed;
+        int Drawings; // at the move itself
+        bool Moved;   // the kept picture moved, to be drawn whole when the pans stop
+    };
+    const Move moves[] = {
+        {"diagonal pan", [](PanProgram &p) { p.Pan(37, 23); }, false, 2, true},
+        {"pan to the left", [](PanProgram &p) { p.Pan(-61, 0); }, false, 1, true},
+        {"pan upwards", [](PanProgram &p) { p.Pan(0, -45); }, false, 1, true},
+        {"pan by a fraction of a pixel",
+         [](PanProgram &p) { p.Glyph->ScrollDiagonally(KV_Point<double>(0.077, -0.031)); }, false, 1, false},
+        {"zoom", [](PanProgram &p) { p.Glyph->ZoomIn(); }, false, 1, false},
+        {"pan of a framed picture", [](PanProgram &p) { p.Pan(25, 14); }, true, 1, false},
+    };
+    constexpr int64_t settle = KVPICxKVF_PictureGlyph::PanSettleMilliseconds;
+    PanProgram p;
+    std::vector<std::function<void()>> steps = {p.Enlarge()};
+    std::vector<int> atMove, beforeSettling, settled;
+    std::vector<std::vector<uint32_t>> settledPixels, whole;
+    int start = 0;
+    for (const Move &move : moves) {
+        steps.push_back(PictureProgram::Do([&p, &move] {
+            p.Picture.Framed = move.Framed;
+            p.Glyph->QueueVisualStateUpdate();
+        }));
+        steps.push_back(PictureProgram::Do([&p, &move, &start] {
+            start = p.Picture.Renderings;
+            move.Apply(p);
+        }));
+        steps.push_back(PictureProgram::Do([&] { atMove.push_back(p.Picture.Renderings - start); }));
+        steps.push_back([] { LetTimePass(DWORD(settle - 1)); });
+        steps.push_back(PictureProgram::Do([&] { beforeSettling.push_back(p.Picture.Renderings - start); }));
+        steps.push_back([] { LetTimePass(1); });
+        steps.push_back(PictureProgram::Do([&] {
+            settled.push_back(p.Picture.Renderings - start);
+            settledPixels.push_back(p.Pixels());
+            p.Glyph->QueueVisualStateUpdate();
+        }));
+        steps.push_back(PictureProgram::Do([&] { whole.push_back(p.Pixels()); }));
+    }
+    RunProgramHere([&p] { return p.Make(); }, steps);
+    ASSERT_EQ(whole.size(), std::size(moves));
+    for (size_t i = 0; i < std::size(moves); ++i) {
+        const Move &move = moves[i];
+        EXPECT_EQ(atMove[i], move.Drawings) << move.What;
+        EXPECT_EQ(beforeSettling[i], move.Drawings) << move.What;
+        EXPECT_EQ(settled[i], move.Drawings + (move.Moved ? 1 : 0)) << move.What;
+        EXPECT_EQ(Differences(settledPixels[i], whole[i]), 0u) << move.What;
+    }
+}

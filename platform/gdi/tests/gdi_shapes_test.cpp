@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include <set>
 #include <utility>
 
@@ -256,4 +262,127 @@ TEST(Lines, AWideZigzagInksThePinnedPixels) {
         SelectObject(c.dc, GetStockObject(BLACK_PEN));
         DeleteObject(pen);
     }
+}
+
+namespace {
+
+// The pen of one stroke and how cairo is to stroke it on the reference surface.
+struct WidePen {
+    const char *what;
+    DWORD style; // ExtCreatePen's style; 0: CreatePen(PS_SOLID)
+    int width;
+    cairo_line_cap_t cap;
+    cairo_line_join_t join;
+    bool dashed;
+};
+
+// The pixels whose centres an aliased cairo stroke of the polylines covers, over a mask of the
+// whole surface, inside the clip rectangle.
+Pixels strokedByCairo(int w, int h, const std::vector<std::vector<POINT>> &lines, POINT offset,
+                      const WidePen &pen, RECT clip) {
+    cairo_surface_t *mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    Pixels p;
+    for (const auto &line : lines) {
+        cairo_t *cr = cairo_create(mask);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        for (size_t i = 0; i < line.size(); ++i)
+            (i == 0 ? cairo_move_to : cairo_line_to)(cr, line[i].x + offset.x + 0.5,
+                                                     line[i].y + offset.y + 0.5);
+        cairo_set_line_width(cr, pen.width);
+        cairo_set_line_cap(cr, pen.cap);
+        cairo_set_line_join(cr, pen.join);
+        cairo_set_miter_limit(cr, 10.0);
+        if (pen.dashed) {
+            const double dashes[] = {3.0 * pen.width, 1.0 * pen.width};
+            cairo_set_dash(cr, dashes, 2, 0);
+        }
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+    }
+    cairo_surface_flush(mask);
+    const unsigned char *data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    for (int y = std::max<int>(0, clip.top); y < std::min<int>(h, clip.bottom); ++y)
+        for (int x = std::max<int>(0, clip.left); x < std::min<int>(w, clip.right); ++x)
+            if (data[y * stride + x] >= 128)
+                p.insert({x, y});
+    cairo_surface_destroy(mask);
+    return p;
+}
+
+} // namespace
+
+// A wide stroke inks exactly the pixels whose centres cairo's aliased stroke of the whole path
+// covers, however far the path runs and however little of its box it covers: long diagonals,
+// mitred spikes reaching far from their corner, square caps, dashes, points off the surface, a
+// clip and a moved origin, stroke after stroke on one context.
+TEST(GeometricPens, WideStrokesInkWhatCairoCoversOverTheWholeSurface) {
+    const WidePen pens[] = {
+        {"round", 0, 4, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND, false},
+        {"round, odd", 0, 7, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND, false},
+        {"square and mitred", PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 6,
+         CAIRO_LINE_CAP_SQUARE, CAIRO_LINE_JOIN_MITER, false},
+        {"flat and bevelled", PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_BEVEL, 5,
+         CAIRO_LINE_CAP_BUTT, CAIRO_LINE_JOIN_BEVEL, false},
+        {"dashed", PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, 3, CAIRO_LINE_CAP_BUTT, CAIRO_LINE_JOIN_ROUND,
+         true},
+    };
+    // A long diagonal, a zigzag of sharp turns (mitres up to the limit), a polyline wandering on
+    // and off the surface, a dot, and a line along one row.
+    uint32_t seed = 12345;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(range));
+    };
+    std::vector<POINT> wander;
+    for (int i = 0; i < 40; ++i)
+        wander.push_back({next(360) - 30, next(260) - 30});
+    std::vector<POINT> spikes;
+    for (int i = 0; i < 14; ++i)
+        spikes.push_back({20 + i * 18, i % 2 ? 30 : 170});
+    const std::vector<std::vector<POINT>> lines = {
+        {{5, 3}, {290, 196}}, spikes, wander, {{150, 100}, {150, 100}}, {{-40, 120}, {400, 120}}};
+    struct Placement {
+        const char *what;
+        POINT origin;
+        RECT clip; // device pixels; the whole surface when empty
+    };
+    const Placement placements[] = {
+        {"whole surface", {0, 0}, {0, 0, 0, 0}},
+        {"moved origin", {-17, 9}, {0, 0, 0, 0}},
+        {"clipped", {0, 0}, {41, 23, 233, 151}},
+    };
+    for (const Placement &where : placements)
+        for (const WidePen &k : pens) {
+            DibCanvas c(300, 200, 32);
+            c.fill(kWhite);
+            LOGBRUSH lb{BS_SOLID, kBlack, 0};
+            HPEN pen = k.style ? ExtCreatePen(k.style, k.width, &lb, 0, nullptr)
+                               : CreatePen(PS_SOLID, k.width, kBlack);
+            ASSERT_NE(pen, nullptr) << k.what;
+            SelectObject(c.dc, pen);
+            RECT clip = where.clip;
+            if (clip.right > clip.left)
+                IntersectClipRect(c.dc, clip.left, clip.top, clip.right, clip.bottom);
+            else
+                clip = RECT{0, 0, c.w, c.h};
+            SetViewportOrgEx(c.dc, where.origin.x, where.origin.y, nullptr);
+            for (const auto &line : lines)
+                ASSERT_TRUE(Polyline(c.dc, line.data(), int(line.size())));
+            SelectClipRgn(c.dc, nullptr); // pixels outside a clip read as invalid
+            Pixels expected = strokedByCairo(c.w, c.h, lines, where.origin, k, clip), got = inked(c);
+            EXPECT_FALSE(expected.empty());
+            if (where.clip.right > where.clip.left) {
+                // Where a stroke leaves the visible box cairo inks the box's first or last
+                // column of that row; the pixels inside are the whole stroke's.
+                const auto edge = [&clip](const std::pair<int, int> &p) {
+                    return p.first == clip.left || p.first == clip.right - 1;
+                };
+                std::erase_if(expected, edge);
+                std::erase_if(got, edge);
+            }
+            EXPECT_EQ(got, expected) << k.what << ", " << where.what;
+            SelectObject(c.dc, GetStockObject(BLACK_PEN));
+            DeleteObject(pen);
+        }
 }
