@@ -1,0 +1,66 @@
+#include "KVF_FormRows.h"
+
+#include "KVF_ColumnGlyph.h"
+#include "KVF_FormLayout.h"
+#include "KVF_GlueGlyph.h"
+#include "KVF_LabelGlyph.h"
+#include "KVF_RowGlyph.h"
+
+KVF_TextEditGlyph *KVF_TextRow::Make() const {
+    auto *edit = new KVF_TextEditGlyph(LineMode);
+    if (MaxNumCharacters > 0)
+        edit->SetMaxNumCharacters(MaxNumCharacters);
+    return edit;
+}
+
+KVF_IntegerInputGlyph *KVF_IntegerRow::Make() const {
+    return new KVF_IntegerInputGlyph(Initial, Minimum, Maximum, NumDigits);
+}
+
+KVF_FloatInputGlyph *KVF_FloatRow::Make() const {
+    return new KVF_FloatInputGlyph(Initial, NumSignificantDigits, Minimum, Maximum, Flags);
+}
+
+KVF_CheckBoxGlyph *KVF_CheckRow::Make() const {
+    return new KVF_CheckBoxGlyph(Caption);
+}
+
+KVF_ColorInputGlyph *KVF_ColorRow::Make() const {
+    return new KVF_ColorInputGlyph(Initial);
+}
+
+KVF_FontInputGlyph *KVF_FontRow::Make() const {
+    return new KVF_FontInputGlyph(Initial);
+}
+
+KVF_FileNameInputGlyph *KVF_FileNameRow::Make() const {
+    return new KVF_FileNameInputGlyph(KV_FileName());
+}
+
+KVF_ChoiceRow::Control *KVF_ChoiceRow::Make() const {
+    auto *dropdown = new Control(Control::Width_WidestElement);
+    for (const KV_String &entry : Entries)
+        dropdown->AddElement(entry);
+    return dropdown;
+}
+
+void KVF_FormColumnLayout::AddRow(const KV_String &label, KVF_Glyph *control) {
+    KVF_FormLayout::AddLabelledAbove(Column, control, label);
+}
+
+void KVF_FormColumnLayout::AddRowWithUnit(const KV_String &label, KVF_Glyph *control, const KV_String &unit,
+                                          UnitPlacement placement) {
+    auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+    row->AddToRightEdge(control);
+    const KV_String text = placement == UnitPlacement::Trailing ? KV_String("  ") + unit : unit;
+    row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(text));
+    KVF_FormLayout::AddLabelledAbove(Column, row, label);
+}
+
+void KVF_FormColumnLayout::AddSpace() {
+    KVF_FormLayout::AddGap(Column, KVF_SizeMetric_Space16);
+}
+
+void KVF_FormColumnLayout::AddSection(const KV_String &label) {
+    Column->AddToBottom(new KVF_InlineStoredLabelGlyph(label));
+}
