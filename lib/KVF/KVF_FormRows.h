@@ -302,9 +302,9 @@ public:
             this->Visible = std::move(rule);
             return *this;
         }
-        // Runs once the control is made, before it is laid out.
-        Row &Prepare(std::function<void(Control &)> prepare) {
-            PrepareIt = std::move(prepare);
+        // Runs on the control each time it is made, once it is laid out.
+        Row &Placed(std::function<void(Control &)> placed) {
+            PlacedIt = std::move(placed);
             return *this;
         }
         Row &Check(const KV_String &title, std::function<KV_String(const Control &)> check) {
@@ -322,12 +322,12 @@ public:
 
         void Build(KVF_FormRowLayout &layout) override {
             Control *control = Bound.Attach(KindOf.Make());
-            if (PrepareIt)
-                PrepareIt(*control);
             if (UnitText.IsEmpty())
                 layout.AddRow(this->Label, control);
             else
                 layout.AddRowWithUnit(this->Label, control, UnitText, Placement);
+            if (PlacedIt)
+                PlacedIt(*control);
         }
         bool HasControl() const override { return Bound.Get() != nullptr; }
         bool Refresh(const Record &record) override {
@@ -357,7 +357,7 @@ public:
         Field &Bound;
         KV_String UnitText;
         KVF_FormRowLayout::UnitPlacement Placement = KVF_FormRowLayout::UnitPlacement::Beside;
-        std::function<void(Control &)> PrepareIt;
+        std::function<void(Control &)> PlacedIt;
     };
 
     KVF_FormRows() = default;
