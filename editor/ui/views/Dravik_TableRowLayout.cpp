@@ -1,20 +1,27 @@
 #include "Dravik_TableRowLayout.h"
 
-void Dravik_TableRowLayout::AddRow(const KV_String &label, KVF_Glyph *control) {
-    Creator.Add(label, control);
-}
+#include "KVF_LabelGlyph.h"
+#include "KVF_RowGlyph.h"
 
-void Dravik_TableRowLayout::AddRowWithUnit(const KV_String &label, KVF_Glyph *control, const KV_String &unit,
-                                           UnitPlacement placement) {
-    if (placement == UnitPlacement::Trailing) {
-        Creator.Add(label, control, unit);
-        return;
+void Dravik_TableRowLayout::AddRow(const Placing &row, KVF_Glyph *control) {
+    if (row.LabelAtTop)
+        Creator.AddLabel_TopJustified(row.Label);
+    else
+        Creator.AddLabel(row.Label);
+    if (row.Unit.IsEmpty()) {
+        Creator.AddControl(control);
+    } else if (row.Placement == UnitPlacement::Trailing) {
+        // As the table's own trailing text: control and text in one envelope.
+        auto *line = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        line->AddToRightEdge(control);
+        line->AddToRightEdge(new KVF_InlineStoredLabelGlyph(KV_String("  ") + row.Unit));
+        Creator.AddControl(line);
+    } else {
+        Creator.AddControl_Start();
+        Creator.AddControl_AddControl(control);
+        Creator.AddControl_AddLabel(row.Unit);
+        Creator.AddControl_End();
     }
-    Creator.AddLabel(label);
-    Creator.AddControl_Start();
-    Creator.AddControl_AddControl(control);
-    Creator.AddControl_AddLabel(unit);
-    Creator.AddControl_End();
 }
 
 void Dravik_TableRowLayout::AddSpace() {
