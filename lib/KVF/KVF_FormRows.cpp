@@ -44,17 +44,17 @@ KVF_ChoiceRow::Control *KVF_ChoiceRow::Make() const {
     return dropdown;
 }
 
-void KVF_FormColumnLayout::AddRow(const KV_String &label, KVF_Glyph *control) {
-    KVF_FormLayout::AddLabelledAbove(Column, control, label);
-}
-
-void KVF_FormColumnLayout::AddRowWithUnit(const KV_String &label, KVF_Glyph *control, const KV_String &unit,
-                                          UnitPlacement placement) {
-    auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    row->AddToRightEdge(control);
-    const KV_String text = placement == UnitPlacement::Trailing ? KV_String("  ") + unit : unit;
-    row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(text));
-    KVF_FormLayout::AddLabelledAbove(Column, row, label);
+void KVF_FormColumnLayout::AddRow(const Placing &row, KVF_Glyph *control) {
+    KVF_Glyph *shown = control;
+    if (!row.Unit.IsEmpty()) {
+        auto *line = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        line->AddToRightEdge(control);
+        const KV_String text =
+            row.Placement == UnitPlacement::Trailing ? KV_String("  ") + row.Unit : row.Unit;
+        line->AddToRightEdge(new KVF_InlineStoredLabelGlyph(text));
+        shown = line;
+    }
+    KVF_FormLayout::AddLabelledAbove(Column, shown, row.Label);
 }
 
 void KVF_FormColumnLayout::AddSpace() {

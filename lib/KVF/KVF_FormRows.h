@@ -18,10 +18,11 @@
 // A row's field is a getter and setter pair of the record, a data member, or any field descriptor
 // that KVF_FieldDescriptorAccess can read (by default one with Get(record) and Set(record, value)).
 // A row may carry a visibility rule over the record: a row whose rule fails when the page is
-// built gets no control and is neither loaded nor saved, but is still copied, so a dialog keeps the
-// value. Refresh reloads only the rows whose field no longer holds what the row last showed or
-// took, so a page that follows its record's changes (FollowChanges) leaves the user's other rows
-// alone; NeedsRebuild tells whether a visibility rule now decides otherwise than at build time.
+// built gets no control, and a row is loaded and saved only while its rule holds; every row is
+// copied all the same, so a dialog keeps the value. Refresh reloads only the rows whose field no longer holds
+// what the row last showed or took, so a page that follows its record's changes (FollowChanges) leaves the
+// user's other rows alone; NeedsRebuild tells whether a visibility rule now decides otherwise than at build
+// time.
 //
 // The rows sit on a KVF_FormBinding: each row is one of its fields, so the row's Check and
 // OnChange are the binding's.
@@ -52,11 +53,17 @@ public:
     // How a unit's text stands beside its input: as an inline label of exactly the text, or as
     // the layout's trailing text for the row.
     enum class UnitPlacement { Beside, Trailing };
+    // How one row is placed: its label, its unit (none when empty) and whether the label stands
+    // at the top of a tall control rather than centred on it.
+    struct Placing {
+        KV_String Label;
+        KV_String Unit;
+        UnitPlacement Placement = UnitPlacement::Beside;
+        bool LabelAtTop = false;
+    };
 
     virtual ~KVF_FormRowLayout() = default;
-    virtual void AddRow(const KV_String &label, KVF_Glyph *control) = 0;
-    virtual void AddRowWithUnit(const KV_String &label, KVF_Glyph *control, const KV_String &unit,
-                                UnitPlacement placement) = 0;
+    virtual void AddRow(const Placing &row, KVF_Glyph *control) = 0;
     // A blank line above the next row.
     virtual void AddSpace() = 0;
     virtual void AddSection(const KV_String &label) = 0;
@@ -67,9 +74,7 @@ public:
 class KVF_FormColumnLayout : public KVF_FormRowLayout {
 public:
     explicit KVF_FormColumnLayout(KVF_ColumnGlyph *column) : Column(column) {}
-    void AddRow(const KV_String &label, KVF_Glyph *control) override;
-    void AddRowWithUnit(const KV_String &label, KVF_Glyph *control, const KV_String &unit,
-                        UnitPlacement placement) override;
+    void AddRow(const Placing &row, KVF_Glyph *control) override;
     void AddSpace() override;
     void AddSection(const KV_String &label) override;
 
@@ -250,12 +255,14 @@ private:
     std::vector<std::weak_ptr<Callback>> Callbacks;
 };
 
-template <class Record> class KVF_FormRows {
+template <class Record, class Layout = KVF_FormRowLayout> class KVF_FormRows {
+    static_assert(std::is_base_of_v<KVF_FormRowLayout, Layout>);
+
     class RowBase {
     public:
         explicit RowBase(KV_String label) : Label(std::move(label)) {}
         virtual ~RowBase() = default;
-        virtual void Build(KVF_FormRowLayout &layout) = 0;
+        virtual void Build(Layout &layout) = 0;
         virtual bool HasControl() const { return false; }
         // Reloads the control when the field holds another value than it last showed or took.
         virtual bool Refresh(const Record &) { return false; }
@@ -264,20 +271,18 @@ template <class Record> class KVF_FormRows {
         KV_String Label;
         std::function<bool(const Record &)> Visible;
         bool Built = false;
+        // Shared with the row's field: set from the rule before each load and save.
+        std::shared_ptr<bool> Active;
     };
 
     class LayoutRow : public RowBase {
     public:
-        LayoutRow(KV_String label, bool section) : RowBase(std::move(label)), Section(section) {}
-        void Build(KVF_FormRowLayout &layout) override {
-            if (Section)
-                layout.AddSection(this->Label);
-            else
-                layout.AddSpace();
-        }
+        using PlaceFunction = std::function<void(Layout &)>;
+        explicit LayoutRow(PlaceFunction place) : RowBase(KV_String()), Place(std::move(place)) {}
+        void Build(Layout &layout) override { Place(layout); }
 
     private:
-        bool Section;
+        PlaceFunction Place;
     };
 
 public:
@@ -293,11 +298,23 @@ public:
         // The unit's text beside the input, exactly as given, or as the layout's trailing text.
         Row &Unit(const KV_String &text,
                   KVF_FormRowLayout::UnitPlacement placement = KVF_FormRowLayout::UnitPlacement::Beside) {
-            UnitText = text;
-            Placement = placement;
+            Placing.Unit = text;
+            Placing.Placement = placement;
             return *this;
         }
-        // The row is built only when the rule holds for the record the page is built on.
+        // The label stands at the top of the row, beside a tall control.
+        Row &LabelAtTop() {
+            Placing.LabelAtTop = true;
+            return *this;
+        }
+        // The control is made with the others but placed by another row's control (as the client
+        // of an alternative), not by the layout. Declare it before the row that places it.
+        Row &Within() {
+            PlacedByLayout = false;
+            return *this;
+        }
+        // The row is built only when the rule holds for the record the page is built on, and
+        // loaded and saved only while it holds.
         Row &ShowWhen(std::function<bool(const Record &)> rule) {
             this->Visible = std::move(rule);
             return *this;
@@ -320,18 +337,18 @@ public:
         Control *operator->() const { return Bound.Get(); }
         explicit operator bool() const { return Bound.Get() != nullptr; }
 
-        void Build(KVF_FormRowLayout &layout) override {
+        void Build(Layout &layout) override {
             Control *control = Bound.Attach(KindOf.Make());
-            if (UnitText.IsEmpty())
-                layout.AddRow(this->Label, control);
-            else
-                layout.AddRowWithUnit(this->Label, control, UnitText, Placement);
+            if (PlacedByLayout) {
+                Placing.Label = this->Label;
+                layout.AddRow(Placing, control);
+            }
             if (PlacedIt)
                 PlacedIt(*control);
         }
         bool HasControl() const override { return Bound.Get() != nullptr; }
         bool Refresh(const Record &record) override {
-            if (!Bound.Get() || !Changed || !Changed(record))
+            if (!Bound.Get() || !*this->Active || !Changed || !Changed(record))
                 return false;
             Bound.Load(record);
             return true;
@@ -355,8 +372,8 @@ public:
     private:
         Kind KindOf;
         Field &Bound;
-        KV_String UnitText;
-        KVF_FormRowLayout::UnitPlacement Placement = KVF_FormRowLayout::UnitPlacement::Beside;
+        KVF_FormRowLayout::Placing Placing;
+        bool PlacedByLayout = true;
         std::function<void(Control &)> PlacedIt;
     };
 
@@ -370,13 +387,19 @@ public:
         using Control = typename Kind::Control;
         // What the row last showed or took, for Refresh.
         auto last = std::make_shared<std::optional<Value>>();
+        // Whether the row's rule holds for the record being loaded or saved.
+        auto active = std::make_shared<bool>(true);
         auto &bound = Form.template BindWith<Control>(
-            [field, last](const Record &r, Control &c) {
+            [field, last, active](const Record &r, Control &c) {
+                if (!*active)
+                    return;
                 const Value value = field.Get(r);
                 Kind::Show(c, value);
                 *last = value;
             },
-            [field, last](const Control &c, Record &r) {
+            [field, last, active](const Control &c, Record &r) {
+                if (!*active)
+                    return;
                 const Value value = Value(Kind::Take(c));
                 field.Set(r, value);
                 *last = value;
@@ -387,6 +410,7 @@ public:
                 field.Set(to, value);
             });
         auto row = std::make_unique<Row<Kind>>(label, std::move(kind), bound);
+        row->Active = active;
         if constexpr (std::equality_comparable<Value>)
             row->Changed = [field, last](const Record &r) { return !*last || !(field.Get(r) == **last); };
         else
@@ -406,15 +430,24 @@ public:
     }
 
     // A blank line before the next row; with a rule, only when the rule holds.
-    void Space(std::function<bool(const Record &)> rule = {}) { AddLayoutRow(KV_String(), false, rule); }
+    void Space(std::function<bool(const Record &)> rule = {}) {
+        Place([](Layout &layout) { layout.AddSpace(); }, std::move(rule));
+    }
     // A heading before the rows that follow.
     void Section(const KV_String &label, std::function<bool(const Record &)> rule = {}) {
-        AddLayoutRow(label, true, rule);
+        Place([label](Layout &layout) { layout.AddSection(label); }, std::move(rule));
+    }
+    // Whatever the page lays out itself at this place among the rows (controls that edit no
+    // field of the record, or edit it through the page's own code).
+    void Place(std::function<void(Layout &)> place, std::function<bool(const Record &)> rule = {}) {
+        auto row = std::make_unique<LayoutRow>(std::move(place));
+        row->Visible = std::move(rule);
+        Rows.push_back(std::move(row));
     }
 
     // Makes the controls of the rows whose rule holds for the record and lays them out in order.
     // A page that builds its controls again calls it again: the new controls replace the old.
-    void Build(KVF_FormRowLayout &layout, const Record &record) {
+    void Build(Layout &layout, const Record &record) {
         for (const auto &row : Rows) {
             row->Built = !row->Visible || row->Visible(record);
             if (row->Built)
@@ -430,12 +463,20 @@ public:
         return false;
     }
 
-    void Load(const Record &record) const { Form.Load(record); }
-    void Save(Record &record) const { Form.Save(record); }
+    // The rules are read on the record as it is before any row is loaded or saved.
+    void Load(const Record &record) const {
+        ApplyRules(record);
+        Form.Load(record);
+    }
+    void Save(Record &record) const {
+        ApplyRules(record);
+        Form.Save(record);
+    }
     // Copies the field of every row, built or not, and of every kept member.
     void Copy(const Record &from, Record &to) const { Form.Copy(from, to); }
     // Reloads the rows whose field changed since they last showed or took it; returns how many.
     int32_t Refresh(const Record &record) {
+        ApplyRules(record);
         int32_t refreshed = 0;
         for (const auto &row : Rows)
             if (row->Built && row->Refresh(record))
@@ -467,10 +508,10 @@ public:
     bool Deliver(KVF_NotificationMessage &message) const { return Form.Deliver(message); }
 
 private:
-    void AddLayoutRow(const KV_String &label, bool section, std::function<bool(const Record &)> rule) {
-        auto row = std::make_unique<LayoutRow>(label, section);
-        row->Visible = std::move(rule);
-        Rows.push_back(std::move(row));
+    void ApplyRules(const Record &record) const {
+        for (const auto &row : Rows)
+            if (row->Active)
+                *row->Active = !row->Visible || row->Visible(record);
     }
 
     KVF_FormBinding<Record> Form;

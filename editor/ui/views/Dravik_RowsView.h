@@ -23,6 +23,7 @@
 #include "KVF_FormRows.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_RowGlyph.h"
+#include "KV_MD4.h"
 
 template <class Chunk> using Dravik_ChunkRows = KVF_FormRows<Chunk, Dravik_TableRowLayout>;
 
@@ -103,9 +104,14 @@ template <class Chunk> void Dravik_AddPadElevationRows(Dravik_ChunkRows<Chunk> &
     });
 }
 
+// The page follows its chunk: when only the chunk changed (a drag on the map, undo), the rows whose
+// fields changed show the new values and the others keep theirs, with any edit in progress; a
+// change that turns a visibility rule or the chunk's group settings builds the page again.
 template <class Chunk> class Dravik_RowsView : public Dravik_View {
 public:
-    using Dravik_View::Dravik_View;
+    explicit Dravik_RowsView(const Dravik_ViewId &viewId) : Dravik_View(viewId) {
+        Rows.FollowChanges(Changes);
+    }
 
     void AddAndLoadControls(KVF_ColumnGlyph *column) override {
         Dravik_TableCreator creator(column);
@@ -117,11 +123,25 @@ public:
         if (!GroupRowsPlaced)
             AddAndLoadGroupControls(creator);
         Rows.Load(*chunk);
+        ShownGroups = GroupSettingsChecksum(*chunk);
     }
 
     void SaveControls() override {
         if (Chunk *chunk = this->template GetEditedChunkAs<Chunk>())
             Rows.Save(*chunk);
+    }
+    void PublicSaveControls() override {
+        Dravik_View::PublicSaveControls();
+        if (const Chunk *chunk = this->template GetEditedChunkAs<Chunk>())
+            ShownGroups = GroupSettingsChecksum(*chunk);
+    }
+
+    bool RefreshInPlace() override {
+        const Chunk *chunk = this->template GetEditedChunkAs<Chunk>();
+        if (!chunk || Rows.NeedsRebuild(*chunk) || !(GroupSettingsChecksum(*chunk) == ShownGroups))
+            return false;
+        Changes.Notify(*chunk);
+        return true;
     }
 
 protected:
@@ -137,7 +157,17 @@ protected:
     Dravik_ChunkRows<Chunk> Rows;
 
 private:
+    static KV_UID GroupSettingsChecksum(const Dravik_Chunk &chunk) {
+        KV_Hasher hasher;
+        for (auto it = chunk.GetGroupSettings().GetIterator(); it.IsValid(); it.Increment())
+            hasher << it.Value().Key << it.Value().Value;
+        return hasher.GetHash();
+    }
+
+    KVF_RecordChanges<Chunk> Changes;
     bool GroupRowsPlaced = false;
+    // The group settings the group rows show.
+    KV_UID ShownGroups;
 };
 
 // The page of a single located point: the identity rows with the long name, "Loc&ation", the rows

@@ -7,6 +7,7 @@
 #include "KVF_FormRows.h"
 
 #include "KVFControlTestSupport.h"
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -49,14 +50,11 @@ struct CountDescriptor {
 struct RecordingLayout : KVF_FormRowLayout {
     std::vector<std::string> Lines;
     std::vector<std::unique_ptr<KVF_Glyph>> Owned;
-    void AddRow(const KV_String &label, KVF_Glyph *control) override {
-        Lines.push_back(Str(label));
-        Owned.emplace_back(control);
-    }
-    void AddRowWithUnit(const KV_String &label, KVF_Glyph *control, const KV_String &unit,
-                        UnitPlacement placement) override {
-        Lines.push_back(Str(label) + " [" + Str(unit) +
-                        (placement == UnitPlacement::Trailing ? "] trailing" : "]"));
+    void AddRow(const Placing &row, KVF_Glyph *control) override {
+        std::string line = Str(row.Label);
+        if (!row.Unit.IsEmpty())
+            line += " [" + Str(row.Unit) + (row.Placement == UnitPlacement::Trailing ? "] trailing" : "]");
+        Lines.push_back(line + (row.LabelAtTop ? " (top)" : ""));
         Owned.emplace_back(control);
     }
     void AddSpace() override { Lines.push_back("-"); }
@@ -126,6 +124,40 @@ TEST_F(KVF_FormRowsTest, BuildLaysOutTheRowsInOrderAndLeavesOutThoseWhoseRuleFai
     }
 }
 
+// The method as two alternatives, the count the client of the second, as a row inside a row.
+TEST_F(KVF_FormRowsTest, ARowWithinAnotherIsMadeLoadedAndSavedButLaidOutByItsHost) {
+    using Group = KVF_ExclusiveAlternativeControlGroupGlyph;
+    KVF_FormRows<Style> rows;
+    auto &count = rows.Add("Count", KVF_IntegerRow(0, 0, 10, 3), &Style::Count).Within();
+    auto &method =
+        rows.Add("Method", KVF_CustomRow<Group>([&count] {
+                     auto *group = new Group;
+                     group->AddToBottom("Reference", nullptr, Group::ClientPlacement_Below);
+                     group->AddToBottom("Manual", count.Get(), Group::ClientPlacement_Below);
+                     return group;
+                 }),
+                 KVF_RowField<Style, int32_t>{[](const Style &s) { return int32_t(s.GetMethod()); },
+                                              [](Style &s, const int32_t &v) { s.SetMethod(Method(v)); }})
+            .LabelAtTop();
+    std::vector<std::string> placed;
+    rows.Place([&](KVF_FormRowLayout &) { placed.push_back("own piece"); });
+    RecordingLayout layout;
+    rows.Build(layout, Sample());
+    EXPECT_EQ(layout.Lines, std::vector<std::string>{"Method (top)"});
+    EXPECT_EQ(placed, std::vector<std::string>{"own piece"});
+    ASSERT_TRUE(count);
+
+    rows.Load(Sample());
+    EXPECT_EQ(method->GetValue(), 1);
+    EXPECT_EQ(count->GetValue(), 7);
+    count->SetValue(2);
+    method->SetValue(0);
+    Style saved;
+    rows.Save(saved);
+    EXPECT_EQ(saved.Count, 2);
+    EXPECT_EQ(saved.GetMethod(), Method::Reference);
+}
+
 TEST_F(KVF_FormRowsTest, LoadShowsEveryRowAndSaveTakesItBack) {
     Page page;
     page.rows.Build(page.layout, Sample());
@@ -143,7 +175,9 @@ TEST_F(KVF_FormRowsTest, LoadShowsEveryRowAndSaveTakesItBack) {
     page.count->SetValue(3);
     page.label->SetValue(false);
     page.name->SetValue("Pad 2");
+    // The count row is saved into a record whose method is manual.
     Style saved;
+    saved.SetMethod(Method::Manual);
     page.rows.Save(saved);
     EXPECT_EQ(saved.GetColor(), KVR_Color(1, 2, 3));
     EXPECT_DOUBLE_EQ(saved.GetWidth(), 0.5);
@@ -222,6 +256,21 @@ TEST_F(KVF_FormRowsTest, HiddenRowsAreNeitherLoadedNorSavedAndARuleThatTurnsAsks
     EXPECT_FALSE(page.rows.NeedsRebuild(s));
     s.SetMethod(Method::Manual);
     EXPECT_TRUE(page.rows.NeedsRebuild(s));
+}
+
+TEST_F(KVF_FormRowsTest, ABuiltRowWhoseRuleNoLongerHoldsKeepsTheStoredValue) {
+    Page page;
+    Style s = Sample();
+    page.rows.Build(page.layout, s);
+    page.rows.Load(s);
+    page.count->SetValue(1);
+    page.method->SetValueByIndex(0);
+    s.SetMethod(Method::Reference);
+    page.rows.Save(s);
+    EXPECT_EQ(s.Count, 7) << "the count row is not saved while the method is not manual";
+    s.Count = 9;
+    page.rows.Load(s);
+    EXPECT_EQ(page.count->GetValue(), 1);
 }
 
 TEST_F(KVF_FormRowsTest, AChangeNotificationReloadsTheChangedRowsOnly) {
