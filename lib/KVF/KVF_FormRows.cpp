@@ -37,6 +37,21 @@ KVF_FileNameInputGlyph *KVF_FileNameRow::Make() const {
     return new KVF_FileNameInputGlyph(KV_FileName());
 }
 
+KVF_CheckBoxContainerGlyph *KVF_CheckListRow::Make() const {
+    auto *boxes = new KVF_CheckBoxContainerGlyph();
+    for (const KV_String &caption : Captions)
+        boxes->AddToBottom(caption, nullptr);
+    return boxes;
+}
+
+std::vector<bool> KVF_CheckListRow::Take(const Control &control) {
+    std::vector<bool> flags;
+    for (KVF_Glyph *child = control.GetFirstChild(); child; child = control.GetNextChild(child))
+        if (const auto *box = dynamic_cast<const KVF_CheckBoxGlyph *>(child))
+            flags.push_back(box->GetValue());
+    return flags;
+}
+
 KVF_ChoiceRow::Control *KVF_ChoiceRow::Make() const {
     auto *dropdown = new Control(Control::Width_WidestElement);
     for (const KV_String &entry : Entries)

@@ -24,9 +24,13 @@
 // user's other rows alone; NeedsRebuild tells whether a visibility rule now decides otherwise than at build
 // time.
 //
+// A row may also be hidden while a rule over the page's other controls holds (HideWhen): it stays
+// built, loaded and saved, and UpdateHiddenRows hides and shows it in the layout.
+//
 // The rows sit on a KVF_FormBinding: each row is one of its fields, so the row's Check and
 // OnChange are the binding's.
 
+#include "KVF_CheckBoxContainerGlyph.h"
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_ColorInputGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
@@ -64,6 +68,9 @@ public:
 
     virtual ~KVF_FormRowLayout() = default;
     virtual void AddRow(const Placing &row, KVF_Glyph *control) = 0;
+    // What hides the row the layout adds next, and shows it again; nothing when the layout
+    // cannot hide its rows.
+    virtual std::function<void(bool)> NextRowHider() { return {}; }
     // A blank line above the next row.
     virtual void AddSpace() = 0;
     virtual void AddSection(const KV_String &label) = 0;
@@ -175,6 +182,7 @@ struct KVF_FloatRow : KVF_RowKind<KVF_FloatInputGlyph> {
 
 struct KVF_CheckRow : KVF_RowKind<KVF_CheckBoxGlyph> {
     // The box's own caption; the row's label stands beside it.
+    explicit KVF_CheckRow(KV_String caption = KV_String()) : Caption(std::move(caption)) {}
     KV_String Caption;
     KVF_CheckBoxGlyph *Make() const;
 };
@@ -204,6 +212,18 @@ struct KVF_ChoiceRow : KVF_RowKind<KVF_ParameterizedStringListDropdownGlyph<KV_S
         control.SetValueByIndex(static_cast<long>(value));
     }
     static long Take(const Control &control) { return control.GetValueByIndex(); }
+};
+
+// Check boxes down a column, one per caption, showing a field of as many flags in their order.
+struct KVF_CheckListRow : KVF_RowKind<KVF_CheckBoxContainerGlyph> {
+    explicit KVF_CheckListRow(std::vector<KV_String> captions) : Captions(std::move(captions)) {}
+    std::vector<KV_String> Captions;
+    KVF_CheckBoxContainerGlyph *Make() const;
+    static void Show(Control &control, const std::vector<bool> &flags) {
+        for (size_t i = 0; i < flags.size(); ++i)
+            control.SetValue(flags[i], int32_t(i));
+    }
+    static std::vector<bool> Take(const Control &control);
 };
 
 // A control of the page's own making, shown and taken as any other.
@@ -258,10 +278,20 @@ private:
 template <class Record, class Layout = KVF_FormRowLayout> class KVF_FormRows {
     static_assert(std::is_base_of_v<KVF_FormRowLayout, Layout>);
 
-    class RowBase {
+public:
+    // What every row may carry, controls or not.
+    class Entry {
     public:
-        explicit RowBase(KV_String label) : Label(std::move(label)) {}
-        virtual ~RowBase() = default;
+        explicit Entry(KV_String label) : Label(std::move(label)) {}
+        virtual ~Entry() = default;
+
+        // The row stays built, loaded and saved, but the layout hides it while the rule holds
+        // (a rule over the page's other controls, read by UpdateHiddenRows).
+        Entry &HideWhen(std::function<bool()> rule) {
+            Hidden = std::move(rule);
+            return *this;
+        }
+
         virtual void Build(Layout &layout) = 0;
         virtual bool HasControl() const { return false; }
         // Reloads the control when the field holds another value than it last showed or took.
@@ -273,7 +303,14 @@ template <class Record, class Layout = KVF_FormRowLayout> class KVF_FormRows {
         bool Built = false;
         // Shared with the row's field: set from the rule before each load and save.
         std::shared_ptr<bool> Active;
+        std::function<bool()> Hidden;
+        // Hides or shows the row in the layout; the state last set, none before the first update.
+        std::function<void(bool)> Hide;
+        int HiddenState = -1;
     };
+
+private:
+    using RowBase = Entry;
 
     class LayoutRow : public RowBase {
     public:
@@ -311,6 +348,10 @@ public:
         // of an alternative), not by the layout. Declare it before the row that places it.
         Row &Within() {
             PlacedByLayout = false;
+            return *this;
+        }
+        Row &HideWhen(std::function<bool()> rule) {
+            Entry::HideWhen(std::move(rule));
             return *this;
         }
         // The row is built only when the rule holds for the record the page is built on, and
@@ -430,19 +471,21 @@ public:
     }
 
     // A blank line before the next row; with a rule, only when the rule holds.
-    void Space(std::function<bool(const Record &)> rule = {}) {
-        Place([](Layout &layout) { layout.AddSpace(); }, std::move(rule));
+    Entry &Space(std::function<bool(const Record &)> rule = {}) {
+        return Place([](Layout &layout) { layout.AddSpace(); }, std::move(rule));
     }
     // A heading before the rows that follow.
-    void Section(const KV_String &label, std::function<bool(const Record &)> rule = {}) {
-        Place([label](Layout &layout) { layout.AddSection(label); }, std::move(rule));
+    Entry &Section(const KV_String &label, std::function<bool(const Record &)> rule = {}) {
+        return Place([label](Layout &layout) { layout.AddSection(label); }, std::move(rule));
     }
     // Whatever the page lays out itself at this place among the rows (controls that edit no
     // field of the record, or edit it through the page's own code).
-    void Place(std::function<void(Layout &)> place, std::function<bool(const Record &)> rule = {}) {
+    Entry &Place(std::function<void(Layout &)> place, std::function<bool(const Record &)> rule = {}) {
         auto row = std::make_unique<LayoutRow>(std::move(place));
         row->Visible = std::move(rule);
+        Entry &result = *row;
         Rows.push_back(std::move(row));
+        return result;
     }
 
     // Makes the controls of the rows whose rule holds for the record and lays them out in order.
@@ -450,8 +493,26 @@ public:
     void Build(Layout &layout, const Record &record) {
         for (const auto &row : Rows) {
             row->Built = !row->Visible || row->Visible(record);
-            if (row->Built)
-                row->Build(layout);
+            row->HiddenState = -1;
+            row->Hide = {};
+            if (!row->Built)
+                continue;
+            if (row->Hidden)
+                row->Hide = layout.NextRowHider();
+            row->Build(layout);
+        }
+    }
+    // Hides the rows whose hiding rule holds and shows the others, touching only the rows whose
+    // state changed since the last update; a page calls it as its controls change.
+    void UpdateHiddenRows() {
+        for (const auto &row : Rows) {
+            if (!row->Built || !row->Hidden || !row->Hide)
+                continue;
+            const int hidden = row->Hidden() ? 1 : 0;
+            if (hidden == row->HiddenState)
+                continue;
+            row->HiddenState = hidden;
+            row->Hide(hidden != 0);
         }
     }
     // Whether a row's visibility rule decides otherwise for the record than when the page was

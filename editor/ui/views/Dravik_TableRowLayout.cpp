@@ -2,6 +2,7 @@
 
 #include "KVF_LabelGlyph.h"
 #include "KVF_RowGlyph.h"
+#include "KVF_TableLayoutGlyph.h"
 
 void Dravik_TableRowLayout::AddRow(const Placing &row, KVF_Glyph *control) {
     if (row.LabelAtTop)
@@ -22,6 +23,12 @@ void Dravik_TableRowLayout::AddRow(const Placing &row, KVF_Glyph *control) {
         Creator.AddControl_AddLabel(row.Unit);
         Creator.AddControl_End();
     }
+}
+
+std::function<void(bool)> Dravik_TableRowLayout::NextRowHider() {
+    KVF_TableLayoutGlyph *table = Creator.GetCurrentLayoutTable();
+    const int32_t row = Creator.GetCurrentRowIndex();
+    return [table, row](bool hidden) { table->SetRowHidden(row, hidden, true); };
 }
 
 void Dravik_TableRowLayout::AddSpace() {

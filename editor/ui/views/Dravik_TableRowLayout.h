@@ -13,6 +13,7 @@ public:
     explicit Dravik_TableRowLayout(Dravik_TableCreator &creator) : Creator(creator) {}
 
     void AddRow(const Placing &row, KVF_Glyph *control) override;
+    std::function<void(bool)> NextRowHider() override;
     void AddSpace() override;
     void AddSection(const KV_String &label) override;
     // The table, for what a page lays out itself among its rows.

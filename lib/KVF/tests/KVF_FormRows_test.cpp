@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,12 @@ struct CountDescriptor {
 // What the layout was handed, one line per row, the controls owned by the test.
 struct RecordingLayout : KVF_FormRowLayout {
     std::vector<std::string> Lines;
+    // Each row's hidden state as the layout was told it, by line.
+    std::map<size_t, bool> HiddenLines;
+    std::function<void(bool)> NextRowHider() override {
+        const size_t line = Lines.size();
+        return [this, line](bool hidden) { HiddenLines[line] = hidden; };
+    }
     std::vector<std::unique_ptr<KVF_Glyph>> Owned;
     void AddRow(const Placing &row, KVF_Glyph *control) override {
         std::string line = Str(row.Label);
@@ -271,6 +278,52 @@ TEST_F(KVF_FormRowsTest, ABuiltRowWhoseRuleNoLongerHoldsKeepsTheStoredValue) {
     s.Count = 9;
     page.rows.Load(s);
     EXPECT_EQ(page.count->GetValue(), 1);
+}
+
+// The flags hidden while the method shown on the page (saved or not) is the reference: the rows
+// stay built and saved, and the layout hears of a row only when its state changes.
+TEST_F(KVF_FormRowsTest, HiddenRowsFollowThePagesControlsAndAreStillSaved) {
+    struct Flags {
+        int32_t Method = 0;
+        bool A = false, B = false;
+    };
+    KVF_FormRows<Flags> rows;
+    auto &method = rows.Add("Method", KVF_ChoiceRow({"Reference", "Manual"}), &Flags::Method);
+    const auto reference = [&method] { return method->GetValueByIndex() == 0; };
+    rows.Section("Advanced").HideWhen(reference);
+    auto &flags = rows.Add("Flags", KVF_CheckListRow({"a", "b"}),
+                           KVF_RowField<Flags, std::vector<bool>>{[](const Flags &f) {
+                                                                      return std::vector<bool>{f.A, f.B};
+                                                                  },
+                                                                  [](Flags &f, const std::vector<bool> &v) {
+                                                                      f.A = v.at(0);
+                                                                      f.B = v.at(1);
+                                                                  }})
+                      .HideWhen(reference);
+    RecordingLayout layout;
+    Flags record;
+    record.B = true;
+    rows.Build(layout, record);
+    rows.Load(record);
+    EXPECT_EQ(layout.Lines, (std::vector<std::string>{"Method", "# Advanced", "Flags"}));
+    EXPECT_FALSE(flags->GetValue(0));
+    EXPECT_TRUE(flags->GetValue(1));
+
+    rows.UpdateHiddenRows();
+    EXPECT_EQ(layout.HiddenLines, (std::map<size_t, bool>{{1, true}, {2, true}}));
+    layout.HiddenLines.clear();
+    rows.UpdateHiddenRows();
+    EXPECT_TRUE(layout.HiddenLines.empty()) << "no change, no call";
+    method->SetValueByIndex(1);
+    rows.UpdateHiddenRows();
+    EXPECT_EQ(layout.HiddenLines, (std::map<size_t, bool>{{1, false}, {2, false}}));
+
+    method->SetValueByIndex(0);
+    rows.UpdateHiddenRows();
+    flags->SetValue(true, 0);
+    Flags saved;
+    rows.Save(saved);
+    EXPECT_TRUE(saved.A && saved.B) << "a hidden row is saved";
 }
 
 TEST_F(KVF_FormRowsTest, AChangeNotificationReloadsTheChangedRowsOnly) {
