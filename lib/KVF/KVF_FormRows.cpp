@@ -52,6 +52,17 @@ std::vector<bool> KVF_CheckListRow::Take(const Control &control) {
     return flags;
 }
 
+KVF_CheckBoxContainerGlyph *KVF_SwitchRow::Make() const {
+    KVF_Glyph *client = Client ? Client() : nullptr;
+    if (!TopClientMargin)
+        return new KVF_CheckBoxContainerGlyph(Caption, client);
+    // The margin is taken when the client is added.
+    auto *box = new KVF_CheckBoxContainerGlyph(KV_String(), nullptr);
+    box->SetTopClientMarginThickness(TopClientMargin);
+    box->AddToBottom(Caption, client);
+    return box;
+}
+
 KVF_ChoiceRow::Control *KVF_ChoiceRow::Make() const {
     auto *dropdown = new Control(Control::Width_WidestElement);
     for (const KV_String &entry : Entries)
@@ -60,6 +71,10 @@ KVF_ChoiceRow::Control *KVF_ChoiceRow::Make() const {
 }
 
 void KVF_FormColumnLayout::AddRow(const Placing &row, KVF_Glyph *control) {
+    if (row.Label.IsEmpty() && row.Unit.IsEmpty()) {
+        Column->AddToBottom(control);
+        return;
+    }
     KVF_Glyph *shown = control;
     if (!row.Unit.IsEmpty()) {
         auto *line = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);

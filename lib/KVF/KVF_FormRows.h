@@ -77,10 +77,13 @@ public:
 };
 
 // The framework's plain form: each control under its label, indented, down a column
-// (KVF_FormLayout::AddLabelledAbove); a unit follows its input on the same line.
+// (KVF_FormLayout::AddLabelledAbove), a control without a label on its own; a unit follows its
+// input on the same line.
 class KVF_FormColumnLayout : public KVF_FormRowLayout {
 public:
     explicit KVF_FormColumnLayout(KVF_ColumnGlyph *column) : Column(column) {}
+    // The column, for what a page lays out itself among its rows.
+    KVF_ColumnGlyph *AccessColumn() const { return Column; }
     void AddRow(const Placing &row, KVF_Glyph *control) override;
     void AddSpace() override;
     void AddSection(const KV_String &label) override;
@@ -224,6 +227,29 @@ struct KVF_CheckListRow : KVF_RowKind<KVF_CheckBoxContainerGlyph> {
             control.SetValue(flags[i], int32_t(i));
     }
     static std::vector<bool> Take(const Control &control);
+};
+
+// A check box whose client (made by the function, or none) is enabled while it is ticked, below it
+// by the margin (the container's own without one); the field is the tick.
+struct KVF_SwitchRow : KVF_RowKind<KVF_CheckBoxContainerGlyph> {
+    KVF_SwitchRow(KV_String caption, std::function<KVF_Glyph *()> client, int32_t topClientMargin = 0)
+        : Caption(std::move(caption)), Client(std::move(client)), TopClientMargin(topClientMargin) {}
+    KV_String Caption;
+    std::function<KVF_Glyph *()> Client;
+    int32_t TopClientMargin;
+    KVF_CheckBoxContainerGlyph *Make() const;
+    static void Show(Control &control, bool ticked) { control.SetValue(ticked, 0); }
+    static bool Take(const Control &control) { return control.GetValue(0); }
+};
+
+// The kind with its value shown through SetValue even where the control could load a stored
+// value as it is: the control keeps the value within its own range.
+template <class Kind> struct KVF_ShownBySetValue : Kind {
+    using Kind::Kind;
+    explicit KVF_ShownBySetValue(Kind kind) : Kind(std::move(kind)) {}
+    template <class Value> static void Show(typename Kind::Control &control, const Value &value) {
+        control.SetValue(value);
+    }
 };
 
 // A control of the page's own making, shown and taken as any other.
