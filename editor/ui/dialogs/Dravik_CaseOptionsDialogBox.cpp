@@ -63,9 +63,6 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <span>
-#include <variant>
-#include <vector>
 
 namespace {
 
