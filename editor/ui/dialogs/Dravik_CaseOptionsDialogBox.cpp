@@ -984,61 +984,52 @@ private:
 
 // ---- Background ----
 
-class CaseDialogBoxPage_Background_Color : public Dravik_CaseDialogBoxPage_Abstract {
+// A page of rows under their labels down the page, in the framework's plain form.
+class ColumnRowsPage : public Dravik_CaseDialogBoxPage_Abstract {
 public:
     using Dravik_CaseDialogBoxPage_Abstract::Dravik_CaseDialogBoxPage_Abstract;
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
-        Control_Color = new KVF_ColorInputGlyph(KVR_Black);
-        AddStandardControl(column, Control_Color, "Background color:");
+        KVF_FormColumnLayout layout(column);
+        Rows.Build(layout, *Dravik_GetPlotOptions(GetCase()));
     }
-    void LoadControls() const override {
-        Control_Color->SetColor(Dravik_GetPlotOptions(GetCase())->GetBackgroundColor());
-    }
-    void SaveControls() override {
-        Dravik_GetPlotOptions(GetCase())->SetBackgroundColor(Control_Color->GetColor());
-    }
+    void LoadControls() const override { Rows.Load(*Dravik_GetPlotOptions(GetCase())); }
+    void SaveControls() override { Rows.Save(*Dravik_GetPlotOptions(GetCase())); }
     void CopyPageOptions(Dravik_Case &fromCase, Dravik_Case &toCase) override {
-        Dravik_GetPlotOptions(toCase)->SetBackgroundColor(
-            Dravik_GetPlotOptions(fromCase)->GetBackgroundColor());
+        Rows.Copy(*Dravik_GetPlotOptions(fromCase), *Dravik_GetPlotOptions(toCase));
     }
 
-private:
-    KVF_ColorInputGlyph *Control_Color = nullptr;
+protected:
+    KVF_FormRows<PlotOptions, KVF_FormColumnLayout> Rows;
 };
 
-class CaseDialogBoxPage_Background_Overlays : public Dravik_CaseDialogBoxPage_Abstract {
+class CaseDialogBoxPage_Background_Color : public ColumnRowsPage {
 public:
-    using Dravik_CaseDialogBoxPage_Abstract::Dravik_CaseDialogBoxPage_Abstract;
+    CaseDialogBoxPage_Background_Color(Dravik_Case &aCase, const KV_String &title,
+                                       Dravik_CaseDialogBoxPage_Abstract *parent)
+        : ColumnRowsPage(aCase, title, parent) {
+        Rows.Add("Background color:", KVF_ColorRow(), &PlotOptions::GetBackgroundColor,
+                 &PlotOptions::SetBackgroundColor);
+    }
+};
 
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        Control_Show = new KVF_CheckBoxContainerGlyph(KV_String(), nullptr);
-        Control_Show->SetTopClientMarginThickness(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
-        Control_Layers = new KVGISxKVF_MapLayerListInputGlyph;
-        Control_Show->AddToBottom("Show background layers", Control_Layers);
-        column->AddToBottom(Control_Show);
+class CaseDialogBoxPage_Background_Overlays : public ColumnRowsPage {
+public:
+    CaseDialogBoxPage_Background_Overlays(Dravik_Case &aCase, const KV_String &title,
+                                          Dravik_CaseDialogBoxPage_Abstract *parent)
+        : ColumnRowsPage(aCase, title, parent) {
+        auto &layers =
+            Rows.Add("Layers", KVF_CustomRow<KVGISxKVF_MapLayerListInputGlyph>([] {
+                         return new KVGISxKVF_MapLayerListInputGlyph;
+                     }),
+                     &PlotOptions::GetBackgroundMaps_Layers, &PlotOptions::SetBackgroundMaps_Layers)
+                .Within();
+        Rows.Add(KV_String(),
+                 KVF_SwitchRow(
+                     "Show background layers", [&layers] { return layers.Get(); },
+                     KVF_GetSizeMetric(KVF_SizeMetric_Space16).y),
+                 &PlotOptions::GetBackgroundMaps_Show, &PlotOptions::SetBackgroundMaps_Show);
     }
-    void LoadControls() const override {
-        const PlotOptions &options = *Dravik_GetPlotOptions(GetCase());
-        Control_Show->SetValue(options.GetBackgroundMaps_Show(), 0);
-        Control_Layers->SetValue(options.GetBackgroundMaps_Layers());
-    }
-    void SaveControls() override {
-        PlotOptions &options = *Dravik_GetPlotOptions(GetCase());
-        options.SetBackgroundMaps_Show(Control_Show->GetValue(0));
-        options.SetBackgroundMaps_Layers(Control_Layers->GetValue());
-    }
-    void CopyPageOptions(Dravik_Case &fromCase, Dravik_Case &toCase) override {
-        const PlotOptions &from = *Dravik_GetPlotOptions(fromCase);
-        PlotOptions &to = *Dravik_GetPlotOptions(toCase);
-        to.SetBackgroundMaps_Show(from.GetBackgroundMaps_Show());
-        const KVGIS_MapLayerList layers = from.GetBackgroundMaps_Layers();
-        to.SetBackgroundMaps_Layers(layers);
-    }
-
-private:
-    KVF_CheckBoxContainerGlyph *Control_Show = nullptr;
-    KVGISxKVF_MapLayerListInputGlyph *Control_Layers = nullptr;
 };
 
 // ---- The dialog ----
