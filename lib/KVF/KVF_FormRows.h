@@ -19,10 +19,10 @@
 // that KVF_FieldDescriptorAccess can read (by default one with Get(record) and Set(record, value)).
 // A row may carry a visibility rule over the record: a row whose rule fails when the page is
 // built gets no control, and a row is loaded and saved only while its rule holds; every row is
-// copied all the same, so a dialog keeps the value. Refresh reloads only the rows whose field no longer holds
-// what the row last showed or took, so a page that follows its record's changes (FollowChanges) leaves the
-// user's other rows alone; NeedsRebuild tells whether a visibility rule now decides otherwise than at build
-// time.
+// copied all the same, so a dialog keeps the value. Refresh reloads only the rows whose field no
+// longer holds what the row last showed or took, so a page that follows its record's changes
+// (FollowChanges) leaves the user's other rows alone; NeedsRebuild tells whether a visibility
+// rule now decides otherwise than at build time.
 //
 // A row may also be hidden while a rule over the page's other controls holds (HideWhen): it stays
 // built, loaded and saved, and UpdateHiddenRows hides and shows it in the layout.
