@@ -5,6 +5,7 @@
 // overlay mode (the options of a grid laid over another plot) it has no Apply button, names its
 // grid page "Overlay Grid" and remembers its layout apart from the default mode.
 
+#include "KVF_FormRows.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KV_Functor.h"
 #include "Lumara_PlotOptionsSet.h"
@@ -61,6 +62,29 @@ public:
 protected:
     LumaraPlotOptionsSet *Options;
     LumaraPlotOptionsSet *Snapshot;
+};
+
+// A page that states its rows once: built under their labels down the page's column, loaded from
+// the edited set, saved into it and copied between sets, all from the rows the page declares.
+class LumaraOptionsDialogBoxPage_Rows : public LumaraOptionsDialogBoxPage_Abstract {
+public:
+    using LumaraOptionsDialogBoxPage_Abstract::LumaraOptionsDialogBoxPage_Abstract;
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        KVF_FormColumnLayout layout(column);
+        Rows.Build(layout, *Options);
+    }
+    void LoadControls() const override { Rows.Load(*Options); }
+    void SaveControls() override { Rows.Save(*Options); }
+    void CopyPageOptions(const LumaraPlotOptionsSet &source,
+                         LumaraPlotOptionsSet &destination) const override {
+        Rows.Copy(source, destination);
+    }
+
+protected:
+    using PageRows = KVF_FormRows<LumaraPlotOptionsSet, KVF_FormColumnLayout>;
+    template <class Kind> using Row = PageRows::Row<Kind>;
+    PageRows Rows;
 };
 
 // The file name of the grid the plot contours (in overlay mode: of the overlaid grid).

@@ -104,53 +104,50 @@ void LumaraOptionsDialogBoxPage_HomeView::CopyPageOptions(const Set &source, Set
 // ---- Orientation ----
 
 LumaraOptionsDialogBoxPage_Orientation::LumaraOptionsDialogBoxPage_Orientation(Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Orientation Description", "Orientation", nullptr, options,
-                                          snapshot) {
+    : LumaraOptionsDialogBoxPage_Rows("Orientation Description", "Orientation", nullptr, options, snapshot) {
     AddHelpTopic("Lumara_PlotOrientation_id", 0);
-}
-
-void LumaraOptionsDialogBoxPage_Orientation::AddClientControls(KVF_ColumnGlyph *column) {
-    Direction = new Group;
-    for (const char *label : {"Up", "Down", "To the left", "To the right"})
-        Direction->AddToBottom(label, nullptr, Group::ClientPlacement_Below);
-    Angle = new KVF_FloatInputGlyph(0, 6, -360, 360, 0);
-    Direction->AddToBottom("At an angle of...", Lumara_NewPageRow({Angle, "  degrees"}),
-                           Group::ClientPlacement_Below);
-    AddStandardControl(column, Direction, "North on the plot is...");
-
-    Preview = new KVGISxKVF_NorthArrowGlyph(0, NoMagneticDeclination);
-    const int32_t inside = KVF_GetSizeMetric(KVF_SizeMetric_Space4).x;
-    // The arrow keeps its square, centred over the wider caption.
-    auto *centred = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    const int32_t captionRoom = KVF_GetSizeMetric(KVF_SizeMetric_Space8).x;
-    centred->AddToRightEdge(new KVF_HorizontalGlueGlyph(captionRoom));
-    centred->AddToRightEdge(Preview);
-    centred->AddToRightEdge(new KVF_HorizontalGlueGlyph(captionRoom));
-    auto *frame = new KVF_BorderGlyph(centred, "North", KVF_BorderGlyph::LabelPosition_BottomCenter,
-                                      KVF_Point(inside, inside), KVF_Canvas::Border_Etched, 0);
-    // The framed preview keeps its natural width at the left of the page.
-    auto *left = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Top);
-    left->AddToRightEdge(new KVF_MarginGlyph(frame, Lumara_PageSpacing(KVF_SizeMetric_Space16), 0,
-                                             2 * KVF_GetSizeMetric(KVF_SizeMetric_Space32).x, 0, 0));
-    left->AddToRightEdge(new KVF_HorizontalGlueGlyph);
-    column->AddToBottom(left);
-}
-
-void LumaraOptionsDialogBoxPage_Orientation::LoadControls() const {
-    Direction->SetValue(Options->GetRotationCategory());
-    Angle->SetValue(Options->GetRotationCustomAngle());
-}
-
-void LumaraOptionsDialogBoxPage_Orientation::SaveControls() {
-    Options->SetRotationCategory(static_cast<Set::RotationCategoryType>(Direction->GetValue()));
-    Options->SetRotationCustomAngle(Angle->GetValue());
+    Angle = &Rows.Add("At an angle of...", KVF_ShownBySetValue<KVF_FloatRow>(KVF_FloatRow(0, 6, -360, 360)),
+                      &Set::GetRotationCustomAngle, &Set::SetRotationCustomAngle)
+                 .Within();
+    Direction = &Rows.Add("North on the plot is...", KVF_CustomRow<Group>([this] {
+                              auto *direction = new Group;
+                              for (const char *label : {"Up", "Down", "To the left", "To the right"})
+                                  direction->AddToBottom(label, nullptr, Group::ClientPlacement_Below);
+                              direction->AddToBottom("At an angle of...",
+                                                     Lumara_NewPageRow({Angle->Get(), "  degrees"}),
+                                                     Group::ClientPlacement_Below);
+                              return direction;
+                          }),
+                          KVF_RowField<Set, int32_t>{
+                              [](const Set &set) { return int32_t(set.GetRotationCategory()); },
+                              [](Set &set, const int32_t &category) {
+                                  set.SetRotationCategory(static_cast<Set::RotationCategoryType>(category));
+                              }});
+    Rows.Place([this](KVF_FormColumnLayout &layout) {
+        Preview = new KVGISxKVF_NorthArrowGlyph(0, NoMagneticDeclination);
+        const int32_t inside = KVF_GetSizeMetric(KVF_SizeMetric_Space4).x;
+        // The arrow keeps its square, centred over the wider caption.
+        auto *centred = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        const int32_t captionRoom = KVF_GetSizeMetric(KVF_SizeMetric_Space8).x;
+        centred->AddToRightEdge(new KVF_HorizontalGlueGlyph(captionRoom));
+        centred->AddToRightEdge(Preview);
+        centred->AddToRightEdge(new KVF_HorizontalGlueGlyph(captionRoom));
+        auto *frame = new KVF_BorderGlyph(centred, "North", KVF_BorderGlyph::LabelPosition_BottomCenter,
+                                          KVF_Point(inside, inside), KVF_Canvas::Border_Etched, 0);
+        // The framed preview keeps its natural width at the left of the page.
+        auto *left = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Top);
+        left->AddToRightEdge(new KVF_MarginGlyph(frame, Lumara_PageSpacing(KVF_SizeMetric_Space16), 0,
+                                                 2 * KVF_GetSizeMetric(KVF_SizeMetric_Space32).x, 0, 0));
+        left->AddToRightEdge(new KVF_HorizontalGlueGlyph);
+        layout.AccessColumn()->AddToBottom(left);
+    });
 }
 
 void LumaraOptionsDialogBoxPage_Orientation::RespondToControlChange(KVF_NotificationMessage &) {
     if (!Preview)
         return;
     double angle = 0;
-    switch (Direction->GetValue()) {
+    switch ((*Direction)->GetValue()) {
     case Set::RotationCategory_NorthUp:
         angle = 0;
         break;
@@ -164,7 +161,7 @@ void LumaraOptionsDialogBoxPage_Orientation::RespondToControlChange(KVF_Notifica
         angle = 90;
         break;
     case Set::RotationCategory_Custom:
-        angle = Angle->GetValue();
+        angle = (*Angle)->GetValue();
         break;
     default:
         KV_AssertText(false, "false", SourceName);
@@ -172,16 +169,15 @@ void LumaraOptionsDialogBoxPage_Orientation::RespondToControlChange(KVF_Notifica
     Preview->SetNorthArrowAngle(angle);
 }
 
-void LumaraOptionsDialogBoxPage_Orientation::CopyPageOptions(const Set &source, Set &destination) const {
-    destination.SetRotationCategory(source.GetRotationCategory());
-    destination.SetRotationCustomAngle(source.GetRotationCustomAngle());
-}
-
 // ---- Legend ----
 
 LumaraOptionsDialogBoxPage_Legend::LumaraOptionsDialogBoxPage_Legend(Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract(KV_String(), "Legend", nullptr, options, snapshot) {
+    : LumaraOptionsDialogBoxPage_Rows(KV_String(), "Legend", nullptr, options, snapshot) {
     AddHelpTopic("Lumara_PlotOptions_Legend_id", 0);
+    Rows.Add(KV_String(), KVF_CustomRow<KVFORMxKVF_FormInputGlyph>([] {
+                 return new KVFORMxKVF_FormInputGlyph(GetLegendFormEditConfiguration());
+             }),
+             &Set::GetLegend_Form, &Set::SetLegend_Form);
 }
 
 KVFORMxKVF_FormEditConfiguration &LumaraOptionsDialogBoxPage_Legend::GetLegendFormEditConfiguration() {
@@ -192,23 +188,10 @@ KVFORMxKVF_FormEditConfiguration &LumaraOptionsDialogBoxPage_Legend::GetLegendFo
     return *configuration;
 }
 
-void LumaraOptionsDialogBoxPage_Legend::AddClientControls(KVF_ColumnGlyph *column) {
-    Form = new KVFORMxKVF_FormInputGlyph(GetLegendFormEditConfiguration());
-    column->AddToBottom(Form);
-}
-
 void LumaraOptionsDialogBoxPage_Legend::LoadControls() const {
     // The preview draws the plot being edited, not the sample grid.
     Lumara_ShowPlotOptionsInSample(*Options);
-    Form->SetValue(Options->GetLegend_Form());
-}
-
-void LumaraOptionsDialogBoxPage_Legend::SaveControls() {
-    Options->SetLegend_Form(Form->GetValue());
-}
-
-void LumaraOptionsDialogBoxPage_Legend::CopyPageOptions(const Set &source, Set &destination) const {
-    destination.SetLegend_Form(source.GetLegend_Form());
+    LumaraOptionsDialogBoxPage_Rows::LoadControls();
 }
 
 // ---- Background ----
@@ -221,59 +204,26 @@ LumaraOptionsDialogBoxPage_Background::LumaraOptionsDialogBoxPage_Background(Set
 
 LumaraOptionsDialogBoxPage_Background_Color::LumaraOptionsDialogBoxPage_Background_Color(
     KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Background Color Description", "Color", parent, options,
-                                          snapshot) {
+    : LumaraOptionsDialogBoxPage_Rows("Background Color Description", "Color", parent, options, snapshot) {
     AddHelpTopic("KVGIS_MapBackground_id", 0);
     AddHelpTopic("KVGIS_MapBackground_Color_id", 0);
-}
-
-void LumaraOptionsDialogBoxPage_Background_Color::AddClientControls(KVF_ColumnGlyph *column) {
-    Color = new KVF_ColorInputGlyph(KVR_Black);
-    AddStandardControl(column, Color, "Background color:");
-}
-
-void LumaraOptionsDialogBoxPage_Background_Color::LoadControls() const {
-    Color->SetValue(Options->GetBackgroundColor());
-}
-
-void LumaraOptionsDialogBoxPage_Background_Color::SaveControls() {
-    Options->SetBackgroundColor(Color->GetValue());
-}
-
-void LumaraOptionsDialogBoxPage_Background_Color::CopyPageOptions(const Set &source, Set &destination) const {
-    destination.SetBackgroundColor(source.GetBackgroundColor());
+    Rows.Add("Background color:", KVF_ColorRow(), &Set::GetBackgroundColor, &Set::SetBackgroundColor);
 }
 
 LumaraOptionsDialogBoxPage_Background_Layers::LumaraOptionsDialogBoxPage_Background_Layers(
     KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Background Layers Description", "Layers", parent, options,
-                                          snapshot) {
+    : LumaraOptionsDialogBoxPage_Rows("Background Layers Description", "Layers", parent, options, snapshot) {
     AddHelpTopic("KVGIS_MapBackground_id", 0);
     AddHelpTopic("KVGIS_BackgroundMapFormats_id", 0);
     AddHelpTopic("Lumara_DisplayingBackgroundMaps_id", 0);
     AddHelpTopic("Lumara_OverlayingGrids_id", 0);
     AddHelpTopic("KVGIS_MapBackground_Layers_id", 0);
-}
-
-void LumaraOptionsDialogBoxPage_Background_Layers::AddClientControls(KVF_ColumnGlyph *column) {
-    Layers = new KVGISxKVF_MapLayerListInputGlyph;
-    Show = new KVF_CheckBoxContainerGlyph("Show background layers", Layers);
-    Show->SetTopClientMarginThickness(Lumara_PageSpacing(KVF_SizeMetric_Space16));
-    column->AddToBottom(Show);
-}
-
-void LumaraOptionsDialogBoxPage_Background_Layers::LoadControls() const {
-    Show->SetValue(Options->GetBackgroundMaps_Show(), 0);
-    Layers->SetValue(Options->GetBackgroundMaps_Layers());
-}
-
-void LumaraOptionsDialogBoxPage_Background_Layers::SaveControls() {
-    Options->SetBackgroundMaps_Show(Show->GetValue(0));
-    Options->SetBackgroundMaps_Layers(Layers->GetValue());
-}
-
-void LumaraOptionsDialogBoxPage_Background_Layers::CopyPageOptions(const Set &source,
-                                                                   Set &destination) const {
-    destination.SetBackgroundMaps_Show(source.GetBackgroundMaps_Show());
-    destination.SetBackgroundMaps_Layers(source.GetBackgroundMaps_Layers());
+    auto &layers = Rows.Add("Layers", KVF_CustomRow<KVGISxKVF_MapLayerListInputGlyph>([] {
+                                return new KVGISxKVF_MapLayerListInputGlyph;
+                            }),
+                            &Set::GetBackgroundMaps_Layers, &Set::SetBackgroundMaps_Layers)
+                       .Within();
+    // The box's client stands the container's own margin below it.
+    Rows.Add(KV_String(), KVF_SwitchRow("Show background layers", [&layers] { return layers.Get(); }),
+             &Set::GetBackgroundMaps_Show, &Set::SetBackgroundMaps_Show);
 }

@@ -38,39 +38,27 @@ private:
     SRBGFxKVF_OutputCoordinateSystemSelectionGlyph *CoordinateSystem = nullptr;
 };
 
-class LumaraOptionsDialogBoxPage_Orientation : public LumaraOptionsDialogBoxPage_Abstract {
+class LumaraOptionsDialogBoxPage_Orientation : public LumaraOptionsDialogBoxPage_Rows {
 public:
     LumaraOptionsDialogBoxPage_Orientation(LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
-    void AddClientControls(KVF_ColumnGlyph *column) override;
-    void LoadControls() const override;
-    void SaveControls() override;
     // The preview arrow follows the chosen direction.
     void RespondToControlChange(KVF_NotificationMessage &message) override;
-    void CopyPageOptions(const LumaraPlotOptionsSet &source,
-                         LumaraPlotOptionsSet &destination) const override;
 
     KVGISxKVF_NorthArrowGlyph *GetPreview() const { return Preview; }
 
 private:
-    KVF_ExclusiveAlternativeControlGroupGlyph *Direction = nullptr;
-    KVF_FloatInputGlyph *Angle = nullptr;
+    Row<KVF_CustomRow<KVF_ExclusiveAlternativeControlGroupGlyph>> *Direction = nullptr;
+    Row<KVF_ShownBySetValue<KVF_FloatRow>> *Angle = nullptr;
     KVGISxKVF_NorthArrowGlyph *Preview = nullptr;
 };
 
-class LumaraOptionsDialogBoxPage_Legend : public LumaraOptionsDialogBoxPage_Abstract {
+class LumaraOptionsDialogBoxPage_Legend : public LumaraOptionsDialogBoxPage_Rows {
 public:
     LumaraOptionsDialogBoxPage_Legend(LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
-    void AddClientControls(KVF_ColumnGlyph *column) override;
     void LoadControls() const override;
-    void SaveControls() override;
-    void CopyPageOptions(const LumaraPlotOptionsSet &source,
-                         LumaraPlotOptionsSet &destination) const override;
 
     // The legend's form-edit configuration, made on first use and kept for the run.
     static KVFORMxKVF_FormEditConfiguration &GetLegendFormEditConfiguration();
-
-private:
-    KVFORMxKVF_FormInputGlyph *Form = nullptr;
 };
 
 // A group page over the colour and layers pages.
@@ -79,33 +67,16 @@ public:
     LumaraOptionsDialogBoxPage_Background(LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
 };
 
-class LumaraOptionsDialogBoxPage_Background_Color : public LumaraOptionsDialogBoxPage_Abstract {
+class LumaraOptionsDialogBoxPage_Background_Color : public LumaraOptionsDialogBoxPage_Rows {
 public:
     LumaraOptionsDialogBoxPage_Background_Color(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
                                                 LumaraPlotOptionsSet *options,
                                                 LumaraPlotOptionsSet *snapshot);
-    void AddClientControls(KVF_ColumnGlyph *column) override;
-    void LoadControls() const override;
-    void SaveControls() override;
-    void CopyPageOptions(const LumaraPlotOptionsSet &source,
-                         LumaraPlotOptionsSet &destination) const override;
-
-private:
-    KVF_ColorInputGlyph *Color = nullptr;
 };
 
-class LumaraOptionsDialogBoxPage_Background_Layers : public LumaraOptionsDialogBoxPage_Abstract {
+class LumaraOptionsDialogBoxPage_Background_Layers : public LumaraOptionsDialogBoxPage_Rows {
 public:
     LumaraOptionsDialogBoxPage_Background_Layers(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
                                                  LumaraPlotOptionsSet *options,
                                                  LumaraPlotOptionsSet *snapshot);
-    void AddClientControls(KVF_ColumnGlyph *column) override;
-    void LoadControls() const override;
-    void SaveControls() override;
-    void CopyPageOptions(const LumaraPlotOptionsSet &source,
-                         LumaraPlotOptionsSet &destination) const override;
-
-private:
-    KVF_CheckBoxContainerGlyph *Show = nullptr;
-    KVGISxKVF_MapLayerListInputGlyph *Layers = nullptr;
 };

@@ -29,6 +29,7 @@
 #include "Dravik_StringSymbolReplacers.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_Symbols.h"
+#include "Dravik_TableRowLayout.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 #include "Dravik_View.h"
 
@@ -39,6 +40,7 @@
 #include "KVF_ColumnGlyph.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_FontInputGlyph.h"
+#include "KVF_FormRows.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
@@ -61,9 +63,6 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <span>
-#include <variant>
-#include <vector>
 
 namespace {
 
@@ -389,560 +388,136 @@ private:
     KVF_ColorInputGlyph *Control_BackgroundColor = nullptr;
 };
 
-// ---- The row mechanism of the style and label pages ----
+// ---- The style and label pages ----
 //
-// A page is a table of rows, each naming its label, the kind of control and the plot options
-// field it edits (getter and setter), or a blank line or section heading. Building, loading,
-// saving and copying all walk the same table, so they cannot disagree about the page's fields.
+// Each page states its rows once, in order: a label, the kind of input and the plot options field
+// it edits, or a blank line or section heading. The form rows build, load, save and copy them, so
+// the four cannot disagree about the page's fields.
 
-enum class RowKind {
-    Space,          // a blank line before the next row
-    Section,        // a bold heading
-    Color,          // KVF_ColorInputGlyph
-    Symbol,         // KVPICxKVF_SymbolInputGlyph without colour choices
-    CheckBox,       // KVF_CheckBoxGlyph with no caption of its own
-    Font,           // KVF_FontInputGlyph
-    Width,          // millimetres 0 to 100, 6 digits, "  mm" in the same cell
-    Opacity,        // percent 0 to 100, 4 digits, "  %" in the same cell
-    ContourWidth,   // millimetres 0 to 100, 4 digits, trailing " mm"
-    PrimaryCount,   // 2 to 100
-    SecondaryCount, // 0 to 10, with its trailing sentence
-    Pattern,        // KVPICxKVF_DashLinePatternInputGlyph
-    Template,       // multi-line text with symbols
-};
-
-template <class T> struct FieldAccess {
-    PlotOptions::GetType<T> (PlotOptions::*Get)() const;
-    void (PlotOptions::*Set)(PlotOptions::GetType<T>);
-};
-using AnyFieldAccess =
-    std::variant<std::monostate, FieldAccess<KVR_Color>, FieldAccess<KVPIC_Symbol>, FieldAccess<bool>,
-                 FieldAccess<KVR_AbstractFont>, FieldAccess<double>, FieldAccess<int32_t>,
-                 FieldAccess<KVPIC_DashLinePattern>, FieldAccess<KV_String>>;
-
-struct OptionRow {
-    RowKind Kind;
-    const char *Label = "";
-    AnyFieldAccess Field;
-    // Built, loaded and saved only when the case's site models include Orvat; always copied.
-    bool OrvatOnly = false;
-};
-
-template <class R, class A>
-OptionRow MakeRow(RowKind kind, const char *label, R (PlotOptions::*get)() const, void (PlotOptions::*set)(A),
-                  bool orvatOnly = false) {
-    return OptionRow{kind, label, FieldAccess<std::decay_t<R>>{get, set}, orvatOnly};
-}
-
-#define DRAVIK_ROW(kind, label, field)                                                                       \
-    MakeRow(RowKind::kind, label, &PlotOptions::Get##field, &PlotOptions::Set##field)
-#define DRAVIK_ORVAT_ROW(kind, label, field)                                                                 \
-    MakeRow(RowKind::kind, label, &PlotOptions::Get##field, &PlotOptions::Set##field, true)
-const OptionRow SpaceRow{RowKind::Space, "", std::monostate(), false};
-OptionRow SectionRow(const char *label, bool orvatOnly = false) {
-    return OptionRow{RowKind::Section, label, std::monostate(), orvatOnly};
-}
-
-// The check box that the page's rows sit in, enabling them while it is ticked.
-struct SwitchRow {
-    const char *Label;
-    FieldAccess<bool> Field;
-};
-
+using PageRows = KVF_FormRows<PlotOptions>;
 using SymbolsFunction = KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> (*)();
 
-struct RowsPageDefinition {
-    std::vector<OptionRow> Rows;
-    // Without a label, no switch.
-    SwitchRow Switch{nullptr, {nullptr, nullptr}};
-    // The symbols offered by the page's templates.
-    SymbolsFunction Symbols = nullptr;
-};
+// The plot options field of the key, through its getter and setter.
+#define DRAVIK_PLOT_OPTION(key) KVF_FieldOf<PlotOptions>(&PlotOptions::Get##key, &PlotOptions::Set##key)
 
-template <class T> void CopyField(const FieldAccess<T> &field, const PlotOptions &from, PlotOptions &to) {
-    // A copy first: the value may be one the target hands out by reference.
-    const T value = (from.*field.Get)();
-    (to.*field.Set)(value);
-}
+template <class Value> using OptionField = KVF_RowField<PlotOptions, Value>;
 
 class RowsPage : public Dravik_CaseDialogBoxPage_Abstract {
 public:
-    RowsPage(Dravik_Case &aCase, const KV_String &title, Dravik_CaseDialogBoxPage_Abstract *parent,
-             const RowsPageDefinition &definition)
-        : Dravik_CaseDialogBoxPage_Abstract(aCase, title, parent), Definition(definition) {}
+    RowsPage(Dravik_Case &aCase, const KV_String &title, Dravik_CaseDialogBoxPage_Abstract *parent)
+        : Dravik_CaseDialogBoxPage_Abstract(aCase, title, parent) {}
+
+    // The kinds of row the pages use.
+    auto &Color(const char *label, OptionField<KVR_Color> field) {
+        return Rows.Add(label, KVF_ColorRow(), std::move(field));
+    }
+    // Without colour choices: the symbol takes the row's colours.
+    auto &Symbol(const char *label, OptionField<KVPIC_Symbol> field) {
+        return Rows
+            .Add(label, KVF_CustomRow<KVPICxKVF_SymbolInputGlyph>([] {
+                     return new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
+                 }),
+                 std::move(field))
+            .Placed([](KVPICxKVF_SymbolInputGlyph &input) { input.SetHideColorControls(true); });
+    }
+    // A box with no caption of its own.
+    auto &CheckBox(const char *label, OptionField<bool> field) {
+        return Rows.Add(label, KVF_CheckRow(), std::move(field));
+    }
+    auto &Font(const char *label, OptionField<KVR_AbstractFont> field) {
+        return Rows.Add(label, KVF_FontRow(), std::move(field));
+    }
+    // Millimetres, 0 to 100.
+    auto &Width(const char *label, OptionField<double> field) {
+        return Rows.Add(label, KVF_FloatRow(0.2, 6, 0.0, 100.0), std::move(field)).Unit("  mm");
+    }
+    // Percent, 0 to 100.
+    auto &Opacity(const char *label, OptionField<double> field) {
+        return Rows.Add(label, KVF_FloatRow(100.0, 4, 0.0, 100.0), std::move(field)).Unit("  %");
+    }
+    auto &ContourWidth(const char *label, OptionField<double> field) {
+        return Rows.Add(label, KVF_FloatRow(0.2, 4, 0.0, 100.0), std::move(field))
+            .Unit(" mm", KVF_FormRowLayout::UnitPlacement::Trailing);
+    }
+    auto &PrimaryCount(const char *label, OptionField<int32_t> field) {
+        return Rows.Add(label, KVF_IntegerRow(4, 2, 100, 5), std::move(field));
+    }
+    auto &SecondaryCount(const char *label, OptionField<int32_t> field) {
+        return Rows.Add(label, KVF_IntegerRow(1, 0, 10, 5), std::move(field))
+            .Unit(" secondary contours between each pair of primary contours",
+                  KVF_FormRowLayout::UnitPlacement::Trailing);
+    }
+    auto &Pattern(const char *label, OptionField<KVPIC_DashLinePattern> field) {
+        return Rows.Add(label, KVF_CustomRow<KVPICxKVF_DashLinePatternInputGlyph>([] {
+                            return new KVPICxKVF_DashLinePatternInputGlyph(
+                                KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid));
+                        }),
+                        std::move(field));
+    }
+    // Multi-line text offering the page's symbols.
+    auto &Template(const char *label, OptionField<KV_String> field) {
+        return Rows.Add(label, KVF_CustomRow<KVF_TextWithSymbolsInputGlyph>([this] {
+                            auto *input = new KVF_TextWithSymbolsInputGlyph(
+                                "\n\n\n\n", KVF_TextEditGlyph::LineMode_MultiLine);
+                            if (Symbols)
+                                input->AddSymbolInfo(Symbols());
+                            return input;
+                        }),
+                        std::move(field));
+    }
+    void Space() { Rows.Space(); }
+    void Section(const char *label, std::function<bool(const PlotOptions &)> rule = {}) {
+        Rows.Section(label, std::move(rule));
+    }
+    // The rule of the rows built only when the case's site models include Orvat.
+    std::function<bool(const PlotOptions &)> OrvatOnly() {
+        return [this](const PlotOptions &) { return ContainsOrvat(GetCase()); };
+    }
+    // The check box the page's rows sit in, enabling them while it is ticked.
+    void Switch(const char *label, OptionField<bool> field) {
+        SwitchLabel = label;
+        SwitchField = &Rows.AccessBinding().template BindWith<KVF_CheckBoxContainerGlyph>(
+            [field](const PlotOptions &options, KVF_CheckBoxContainerGlyph &box) {
+                box.SetValue(field.Get(options), 0);
+            },
+            [field](const KVF_CheckBoxContainerGlyph &box, PlotOptions &options) {
+                field.Set(options, box.GetValue(0));
+            },
+            [field](const PlotOptions &from, PlotOptions &to) { field.Set(to, field.Get(from)); });
+    }
+    // The symbols the page's templates offer.
+    void OfferSymbols(SymbolsFunction symbols) { Symbols = symbols; }
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
-        Controls.assign(Definition.Rows.size(), nullptr);
-        const bool orvat = ContainsOrvat(GetCase());
         KVF_ColumnGlyph *rowsColumn = column;
-        if (Definition.Switch.Label)
+        if (SwitchLabel)
             rowsColumn = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
         Dravik_TableCreator table(rowsColumn);
-        for (size_t i = 0; i < Definition.Rows.size(); ++i) {
-            const OptionRow &row = Definition.Rows[i];
-            if (row.OrvatOnly && !orvat)
-                continue;
-            Controls[i] = AddRow(table, row);
-        }
-        if (Definition.Switch.Label) {
+        Dravik_TableRowLayout layout(table);
+        Rows.Build(layout, *Dravik_GetPlotOptions(GetCase()));
+        if (SwitchLabel) {
             Control_Switch = new KVF_CheckBoxContainerGlyph(KV_String(), nullptr);
-            Control_Switch->AddToBottom(Definition.Switch.Label, rowsColumn);
+            Control_Switch->AddToBottom(SwitchLabel, rowsColumn);
             column->AddToBottom(Control_Switch);
+            SwitchField->Attach(Control_Switch);
         }
     }
-
-    void LoadControls() const override {
-        const PlotOptions &options = *Dravik_GetPlotOptions(GetCase());
-        for (size_t i = 0; i < Definition.Rows.size(); ++i)
-            if (Controls[i])
-                LoadRow(Definition.Rows[i], Controls[i], options);
-        if (Control_Switch)
-            Control_Switch->SetValue((options.*Definition.Switch.Field.Get)(), 0);
-    }
-
-    void SaveControls() override {
-        PlotOptions &options = *Dravik_GetPlotOptions(GetCase());
-        for (size_t i = 0; i < Definition.Rows.size(); ++i)
-            if (Controls[i])
-                SaveRow(Definition.Rows[i], Controls[i], options);
-        if (Control_Switch)
-            (options.*Definition.Switch.Field.Set)(Control_Switch->GetValue(0));
-    }
-
+    void LoadControls() const override { Rows.Load(*Dravik_GetPlotOptions(GetCase())); }
+    void SaveControls() override { Rows.Save(*Dravik_GetPlotOptions(GetCase())); }
     void CopyPageOptions(Dravik_Case &fromCase, Dravik_Case &toCase) override {
-        const PlotOptions &from = *Dravik_GetPlotOptions(fromCase);
-        PlotOptions &to = *Dravik_GetPlotOptions(toCase);
-        for (const OptionRow &row : Definition.Rows)
-            std::visit(
-                [&](const auto &field) {
-                    if constexpr (!std::is_same_v<std::decay_t<decltype(field)>, std::monostate>)
-                        CopyField(field, from, to);
-                },
-                row.Field);
-        if (Definition.Switch.Label)
-            CopyField(Definition.Switch.Field, from, to);
+        Rows.Copy(*Dravik_GetPlotOptions(fromCase), *Dravik_GetPlotOptions(toCase));
     }
 
 private:
-    KVF_Glyph *AddRow(Dravik_TableCreator &table, const OptionRow &row) {
-        auto width = [&](double initial, int32_t digits) {
-            return new KVF_FloatInputGlyph(initial, digits, 0.0, 100.0, 0);
-        };
-        auto inCell = [&](KVF_Glyph *control, const char *unit) {
-            table.AddLabel(row.Label);
-            table.AddControl_Start();
-            table.AddControl_AddControl(control);
-            table.AddControl_AddLabel(unit);
-            table.AddControl_End();
-            return control;
-        };
-        switch (row.Kind) {
-        case RowKind::Space:
-            table.AddSpace_SingleLine();
-            return nullptr;
-        case RowKind::Section:
-            table.AddSectionLabel(row.Label);
-            return nullptr;
-        case RowKind::Color: {
-            auto *control = new KVF_ColorInputGlyph(KVR_Black);
-            table.Add(row.Label, control);
-            return control;
-        }
-        case RowKind::Symbol: {
-            auto *control = new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
-            table.Add(row.Label, control);
-            control->SetHideColorControls(true);
-            return control;
-        }
-        case RowKind::CheckBox: {
-            auto *control = new KVF_CheckBoxGlyph(KV_String());
-            table.Add(row.Label, control);
-            return control;
-        }
-        case RowKind::Font: {
-            auto *control = new KVF_FontInputGlyph(PlaceholderFont());
-            table.Add(row.Label, control);
-            return control;
-        }
-        case RowKind::Width:
-            return inCell(width(0.2, 6), "  mm");
-        case RowKind::Opacity:
-            return inCell(width(100.0, 4), "  %");
-        case RowKind::ContourWidth: {
-            KVF_Glyph *control = width(0.2, 4);
-            table.Add(row.Label, control, " mm");
-            return control;
-        }
-        case RowKind::PrimaryCount: {
-            auto *control = new KVF_IntegerInputGlyph(4, 2, 100, 5);
-            table.Add(row.Label, control);
-            return control;
-        }
-        case RowKind::SecondaryCount: {
-            auto *control = new KVF_IntegerInputGlyph(1, 0, 10, 5);
-            table.Add(row.Label, control, " secondary contours between each pair of primary contours");
-            return control;
-        }
-        case RowKind::Pattern: {
-            auto *control = new KVPICxKVF_DashLinePatternInputGlyph(
-                KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid));
-            table.Add(row.Label, control);
-            return control;
-        }
-        case RowKind::Template: {
-            auto *control =
-                new KVF_TextWithSymbolsInputGlyph("\n\n\n\n", KVF_TextEditGlyph::LineMode_MultiLine);
-            if (Definition.Symbols)
-                control->AddSymbolInfo(Definition.Symbols());
-            table.Add(row.Label, control);
-            return control;
-        }
-        }
-        return nullptr;
-    }
-
-    static void LoadRow(const OptionRow &row, KVF_Glyph *control, const PlotOptions &options) {
-        switch (row.Kind) {
-        case RowKind::Color:
-            static_cast<KVF_ColorInputGlyph *>(control)->SetColor(
-                (options.*std::get<FieldAccess<KVR_Color>>(row.Field).Get)());
-            break;
-        case RowKind::Symbol:
-            static_cast<KVPICxKVF_SymbolInputGlyph *>(control)->SetValue(
-                (options.*std::get<FieldAccess<KVPIC_Symbol>>(row.Field).Get)());
-            break;
-        case RowKind::CheckBox:
-            static_cast<KVF_CheckBoxGlyph *>(control)->SetValue(
-                (options.*std::get<FieldAccess<bool>>(row.Field).Get)());
-            break;
-        case RowKind::Font:
-            static_cast<KVF_FontInputGlyph *>(control)->SetFont(
-                (options.*std::get<FieldAccess<KVR_AbstractFont>>(row.Field).Get)());
-            break;
-        case RowKind::Width:
-        case RowKind::Opacity:
-        case RowKind::ContourWidth:
-            // Shown as stored: a value outside the input's range keeps the user on the page with
-            // the input's range message until it is corrected.
-            static_cast<KVF_FloatInputGlyph *>(control)->LoadStoredValue(
-                (options.*std::get<FieldAccess<double>>(row.Field).Get)());
-            break;
-        case RowKind::PrimaryCount:
-        case RowKind::SecondaryCount:
-            static_cast<KVF_IntegerInputGlyph *>(control)->LoadStoredValue(
-                (options.*std::get<FieldAccess<int32_t>>(row.Field).Get)());
-            break;
-        case RowKind::Pattern:
-            static_cast<KVPICxKVF_DashLinePatternInputGlyph *>(control)->SetValue(
-                (options.*std::get<FieldAccess<KVPIC_DashLinePattern>>(row.Field).Get)());
-            break;
-        case RowKind::Template:
-            static_cast<KVF_TextWithSymbolsInputGlyph *>(control)->SetValue(
-                (options.*std::get<FieldAccess<KV_String>>(row.Field).Get)());
-            break;
-        case RowKind::Space:
-        case RowKind::Section:
-            break;
-        }
-    }
-
-    static void SaveRow(const OptionRow &row, KVF_Glyph *control, PlotOptions &options) {
-        switch (row.Kind) {
-        case RowKind::Color:
-            (options.*std::get<FieldAccess<KVR_Color>>(row.Field).Set)(
-                static_cast<KVF_ColorInputGlyph *>(control)->GetColor());
-            break;
-        case RowKind::Symbol:
-            (options.*std::get<FieldAccess<KVPIC_Symbol>>(row.Field).Set)(
-                static_cast<KVPICxKVF_SymbolInputGlyph *>(control)->GetValue());
-            break;
-        case RowKind::CheckBox:
-            (options.*std::get<FieldAccess<bool>>(row.Field).Set)(
-                static_cast<KVF_CheckBoxGlyph *>(control)->GetValue());
-            break;
-        case RowKind::Font:
-            (options.*std::get<FieldAccess<KVR_AbstractFont>>(row.Field).Set)(
-                static_cast<KVF_FontInputGlyph *>(control)->GetFont());
-            break;
-        case RowKind::Width:
-        case RowKind::Opacity:
-        case RowKind::ContourWidth:
-            (options.*std::get<FieldAccess<double>>(row.Field).Set)(
-                static_cast<KVF_FloatInputGlyph *>(control)->GetValue());
-            break;
-        case RowKind::PrimaryCount:
-        case RowKind::SecondaryCount:
-            (options.*std::get<FieldAccess<int32_t>>(row.Field).Set)(
-                static_cast<KVF_IntegerInputGlyph *>(control)->GetValue());
-            break;
-        case RowKind::Pattern:
-            (options.*std::get<FieldAccess<KVPIC_DashLinePattern>>(row.Field).Set)(
-                static_cast<KVPICxKVF_DashLinePatternInputGlyph *>(control)->GetValue());
-            break;
-        case RowKind::Template: {
-            const KV_String text = static_cast<KVF_TextWithSymbolsInputGlyph *>(control)->GetValue();
-            (options.*std::get<FieldAccess<KV_String>>(row.Field).Set)(text);
-            break;
-        }
-        case RowKind::Space:
-        case RowKind::Section:
-            break;
-        }
-    }
-
-    const RowsPageDefinition &Definition;
-    // One per row; null for blank lines, headings and rows not built.
-    std::vector<KVF_Glyph *> Controls;
+    PageRows Rows;
+    SymbolsFunction Symbols = nullptr;
+    // Without a label, no switch.
+    const char *SwitchLabel = nullptr;
+    KVF_FormBinding<PlotOptions>::Field<KVF_CheckBoxContainerGlyph> *SwitchField = nullptr;
     KVF_CheckBoxContainerGlyph *Control_Switch = nullptr;
 };
 
 // ---- The pages' rows ----
-
-#define DRAVIK_POINT_STYLE_ROWS(prefix)                                                                      \
-    DRAVIK_ROW(Symbol, "Symbol", prefix##_Symbol),                                                           \
-        DRAVIK_ROW(Color, "Editing Color", prefix##_Color_Editing),                                          \
-        DRAVIK_ROW(Color, "Normal Color", prefix##_Color_Normal),                                            \
-        DRAVIK_ROW(Color, "Background Color", prefix##_Color_Background), SpaceRow,                          \
-        DRAVIK_ROW(CheckBox, "Label", prefix##_Label), DRAVIK_ROW(Font, "Label Font", prefix##_LabelFont)
-
-#define DRAVIK_LINE_STYLE_ROWS(prefix)                                                                       \
-    DRAVIK_ROW(Color, "Editing Color", prefix##_Color_Editing),                                              \
-        DRAVIK_ROW(Color, "Normal Color", prefix##_Color_Normal),                                            \
-        DRAVIK_ROW(Color, "Background Color", prefix##_Color_Background),                                    \
-        DRAVIK_ROW(Width, "Line Width", prefix##_LineWidth), SpaceRow,                                       \
-        DRAVIK_ROW(CheckBox, "Label", prefix##_Label), DRAVIK_ROW(Font, "Label Font", prefix##_LabelFont)
-
-const RowsPageDefinition &PointsOfInterestStyle() {
-    static const RowsPageDefinition d{{DRAVIK_POINT_STYLE_ROWS(PointsOfInterest)}};
-    return d;
-}
-const RowsPageDefinition &NavAidsStyle() {
-    static const RowsPageDefinition d{{DRAVIK_POINT_STYLE_ROWS(NavAids)}};
-    return d;
-}
-const RowsPageDefinition &TargetsStyle() {
-    static const RowsPageDefinition d{{DRAVIK_POINT_STYLE_ROWS(Targets)}};
-    return d;
-}
-const RowsPageDefinition &WaypointsStyle() {
-    static const RowsPageDefinition d{{DRAVIK_POINT_STYLE_ROWS(Waypoints)}};
-    return d;
-}
-const RowsPageDefinition &VTOLPadsStyle() {
-    static const RowsPageDefinition d{{DRAVIK_POINT_STYLE_ROWS(VTOLPads)}};
-    return d;
-}
-const RowsPageDefinition &StaticPadsStyle() {
-    static const RowsPageDefinition d = [] {
-        RowsPageDefinition def{{DRAVIK_POINT_STYLE_ROWS(StaticPads)}};
-        def.Rows.insert(def.Rows.begin() + 1,
-                        DRAVIK_ROW(CheckBox, "Show Heading(s)", StaticPads_ShowHeadings));
-        return def;
-    }();
-    return d;
-}
-const RowsPageDefinition &RadialsStyle() {
-    static const RowsPageDefinition d{{DRAVIK_LINE_STYLE_ROWS(Radials)}};
-    return d;
-}
-const RowsPageDefinition &ArcsStyle() {
-    static const RowsPageDefinition d{{DRAVIK_LINE_STYLE_ROWS(Arcs)}};
-    return d;
-}
-const RowsPageDefinition &AvoidanceAreasStyle() {
-    static const RowsPageDefinition d{{DRAVIK_LINE_STYLE_ROWS(AvoidanceAreas)}};
-    return d;
-}
-
-const RowsPageDefinition &RunwaysStyle() {
-    static const RowsPageDefinition d{{
-        DRAVIK_ROW(Color, "Editing Outline Color", Runways_OutlineColor_Editing),
-        DRAVIK_ROW(Color, "Normal Outline Color", Runways_OutlineColor_Normal),
-        DRAVIK_ROW(Color, "Background Outline Color", Runways_OutlineColor_Background),
-        DRAVIK_ROW(Color, "Fill Color", Runways_FillColor),
-        DRAVIK_ROW(Width, "Outline Width", Runways_OutlineWidth),
-        SpaceRow,
-        DRAVIK_ROW(CheckBox, "Label", Runways_Label),
-        DRAVIK_ROW(Font, "Label Font", Runways_LabelFont),
-    }};
-    return d;
-}
-
-const RowsPageDefinition &FlightTracksStyle() {
-    static const RowsPageDefinition d{{
-        DRAVIK_ROW(Color, "Editing Track Color", FlightTracks_Color_Editing),
-        DRAVIK_ROW(Color, "Normal Track Color", FlightTracks_Color_Normal),
-        DRAVIK_ROW(Color, "Background Track Color", FlightTracks_Color_Background),
-        DRAVIK_ROW(Width, "Track Line Width", FlightTracks_LineWidth),
-        SpaceRow,
-        DRAVIK_ROW(Font, "Label Font", FlightTracks_LabelFont),
-        DRAVIK_ROW(Color, "Label Text Color", FlightTracks_LabelTextColor),
-        DRAVIK_ROW(Color, "Label Line Color", FlightTracks_LabelLineColor),
-        DRAVIK_ROW(Width, "Label Line Width", FlightTracks_LabelLineWidth),
-    }};
-    return d;
-}
-
-// The check boxes enable nothing: every row stays editable.
-const RowsPageDefinition &FlightProfilesStyle() {
-    static const RowsPageDefinition d{{
-        DRAVIK_ROW(CheckBox, "Show Labels", FlightProfiles_ShowLabels),
-        DRAVIK_ROW(Color, "Label Text Color", FlightProfiles_LabelTextColor),
-        DRAVIK_ROW(Font, "Label Font", FlightProfiles_LabelFont),
-        DRAVIK_ROW(Color, "Callout Line Color", FlightProfiles_CalloutColor),
-        DRAVIK_ROW(Width, "Callout Line Width", FlightProfiles_CalloutWidth),
-        SpaceRow,
-        DRAVIK_ROW(CheckBox, "Show Arrows", FlightProfiles_ShowArrows),
-        DRAVIK_ROW(Color, "Editing Arrow Color", FlightProfiles_ArrowColor_Editing),
-        DRAVIK_ROW(Color, "Normal Arrow Color", FlightProfiles_ArrowColor_Normal),
-        DRAVIK_ROW(Color, "Background Arrow Color", FlightProfiles_ArrowColor_Background),
-        DRAVIK_ROW(Width, "Arrow Size", FlightProfiles_ArrowSize),
-        DRAVIK_ROW(Width, "Arrow Line Width", FlightProfiles_ArrowLineWidth),
-        SpaceRow,
-        DRAVIK_ROW(CheckBox, "Show Flight Dispersion Boundaries", FlightProfiles_ShowDispersionBoundaries),
-        DRAVIK_ROW(Color, "Editing Boundary Color", FlightProfiles_DispersionBoundaries_Color_Editing),
-        DRAVIK_ROW(Color, "Normal Boundary Color", FlightProfiles_DispersionBoundaries_Color_Normal),
-        DRAVIK_ROW(Color, "Background Boundary Color", FlightProfiles_DispersionBoundaries_Color_Background),
-        DRAVIK_ROW(Width, "Boundary Line Width", FlightProfiles_DispersionBoundaries_LineWidth),
-    }};
-    return d;
-}
-
-const RowsPageDefinition &MilitaryOperatingAreasStyle() {
-    static const RowsPageDefinition d{{DRAVIK_LINE_STYLE_ROWS(MilitaryOperatingAreas)}};
-    return d;
-}
-
-const RowsPageDefinition &MilitaryTrainingRoutesStyle() {
-    static const RowsPageDefinition d{{
-        DRAVIK_ROW(Color, "Editing Color (Centerline)", MilitaryTrainingRoutes_CenterlineColor_Editing),
-        DRAVIK_ROW(Color, "Normal Color (Centerline)", MilitaryTrainingRoutes_CenterlineColor_Normal),
-        DRAVIK_ROW(Color, "Background Color (Centerline)", MilitaryTrainingRoutes_CenterlineColor_Background),
-        DRAVIK_ROW(Width, "Line Width (Centerline)", MilitaryTrainingRoutes_CenterlineLineWidth),
-        SpaceRow,
-        DRAVIK_ROW(Color, "Editing Color (Edges)", MilitaryTrainingRoutes_EdgeColor_Editing),
-        DRAVIK_ROW(Color, "Normal Color (Edges)", MilitaryTrainingRoutes_EdgeColor_Normal),
-        DRAVIK_ROW(Color, "Background Color (Edges)", MilitaryTrainingRoutes_EdgeColor_Background),
-        DRAVIK_ROW(Width, "Line Width (Edges)", MilitaryTrainingRoutes_EdgeLineWidth),
-        DRAVIK_ROW(Pattern, "Line Pattern (Edges)", MilitaryTrainingRoutes_EdgeLinePattern),
-        SpaceRow,
-        DRAVIK_ROW(CheckBox, "Show Labels", MilitaryTrainingRoutes_ShowLabels),
-        DRAVIK_ROW(Color, "Label Text Color", MilitaryTrainingRoutes_LabelTextColor),
-        DRAVIK_ROW(Font, "Label Font", MilitaryTrainingRoutes_LabelFont),
-        DRAVIK_ROW(Color, "Callout Line Color", MilitaryTrainingRoutes_CalloutColor),
-        DRAVIK_ROW(Width, "Callout Line Width", MilitaryTrainingRoutes_CalloutWidth),
-    }};
-    return d;
-}
-
-const RowsPageDefinition &AttackRunsStyle() {
-    static const RowsPageDefinition d{{
-        DRAVIK_ROW(Symbol, "Symbol (Firing Volume Center)", AttackRuns_FiringVolumeCenterSymbol),
-        DRAVIK_ROW(Color, "Editing Color (Firing Volume Center)", AttackRuns_FiringVolumeCenterColor_Editing),
-        DRAVIK_ROW(Color, "Normal Color (Firing Volume Center)", AttackRuns_FiringVolumeCenterColor_Normal),
-        DRAVIK_ROW(Color, "Background Color (Firing Volume Center)",
-                   AttackRuns_FiringVolumeCenterColor_Background),
-        SpaceRow,
-        DRAVIK_ROW(Color, "Editing Color (Nominal Attack Vector)",
-                   AttackRuns_NominalAttackVectorColor_Editing),
-        DRAVIK_ROW(Color, "Normal Color (Nominal Attack Vector)", AttackRuns_NominalAttackVectorColor_Normal),
-        DRAVIK_ROW(Color, "Background Color (Nominal Attack Vector)",
-                   AttackRuns_NominalAttackVectorColor_Background),
-        DRAVIK_ROW(Width, "Line Width (Nominal Attack Vector)", AttackRuns_NominalAttackVectorLineWidth),
-        SpaceRow,
-        DRAVIK_ROW(Color, "Editing Color (Nominal Firing Range)", AttackRuns_NominalFiringRangeColor_Editing),
-        DRAVIK_ROW(Color, "Normal Color (Nominal Firing Range)", AttackRuns_NominalFiringRangeColor_Normal),
-        DRAVIK_ROW(Color, "Background Color (Nominal Firing Range)",
-                   AttackRuns_NominalFiringRangeColor_Background),
-        DRAVIK_ROW(Width, "Line Width (Nominal Firing Range)", AttackRuns_NominalFiringRangeLineWidth),
-        SpaceRow,
-        DRAVIK_ROW(Color, "Editing Color (Firing Volume Edges)", AttackRuns_FiringVolumeEdgesColor_Editing),
-        DRAVIK_ROW(Color, "Normal Color (Firing Volume Edges)", AttackRuns_FiringVolumeEdgesColor_Normal),
-        DRAVIK_ROW(Color, "Background Color (Firing Volume Edges)",
-                   AttackRuns_FiringVolumeEdgesColor_Background),
-        DRAVIK_ROW(Width, "Line Width (Firing Volume Edges)", AttackRuns_FiringVolumeEdgesLineWidth),
-    }};
-    return d;
-}
-
-const RowsPageDefinition &ElevationEditingStyle() {
-    static const RowsPageDefinition d{{
-        DRAVIK_ROW(Symbol, "Manual Data Point Symbol", Elevation_Points_Symbol),
-        DRAVIK_ROW(Color, "Point Editing Color", Elevation_Points_Color_Editing),
-        SpaceRow,
-        DRAVIK_ROW(CheckBox, "Label Manual Data Points", Elevation_Points_Label),
-        DRAVIK_ROW(Font, "Manual Data Point Label Font", Elevation_Points_LabelFont),
-        SpaceRow,
-        DRAVIK_ROW(Color, "Data Source Area Fill Color", Elevation_DataSourceArea_FillColor),
-        DRAVIK_ROW(Opacity, "Data Source Area Fill Opacity", Elevation_DataSourceArea_FillOpacity),
-        SpaceRow,
-        DRAVIK_ROW(Color, "Elevation Grid Area Fill Color", Elevation_GridArea_FillColor),
-        DRAVIK_ROW(Opacity, "Elevation Grid Area Fill Opacity", Elevation_GridArea_FillOpacity),
-    }};
-    return d;
-}
-
-const RowsPageDefinition &ElevationContoursStyle() {
-    static const RowsPageDefinition d{{
-        DRAVIK_ROW(PrimaryCount, "Approximate Number of Primary Contours", Elevation_NumPrimaryContourLevels),
-        DRAVIK_ROW(SecondaryCount, "Number of Secondary Contours", Elevation_NumSecondaryContourLevels),
-        SpaceRow,
-        DRAVIK_ROW(Color, "Primary Contour Color", Elevation_PrimaryContourColor),
-        DRAVIK_ROW(Color, "Secondary Contour Color", Elevation_SecondaryContourColor),
-        SpaceRow,
-        DRAVIK_ROW(ContourWidth, "Primary Contour Width", Elevation_PrimaryContourThicknessInMillimeters),
-        DRAVIK_ROW(ContourWidth, "Secondary Contour Width", Elevation_SecondaryContourThicknessInMillimeters),
-        SpaceRow,
-        DRAVIK_ROW(CheckBox, "Label Primary Contours", Elevation_LabelContours),
-        DRAVIK_ROW(Font, "Contour Label Font", Elevation_ContourLabelFont),
-        SpaceRow,
-        DRAVIK_ROW(CheckBox, "Smooth Contours", Elevation_SmoothContours),
-    }};
-    return d;
-}
-
-const RowsPageDefinition &ImpedanceEditingStyle() {
-    static const RowsPageDefinition d{{
-        DRAVIK_ROW(Symbol, "Symbol for Initial Polygon Points", Impedance_Points_Initial_Symbol),
-        DRAVIK_ROW(Symbol, "Symbol for Subsequent Polygon Points", Impedance_Points_Subsequent_Symbol),
-        DRAVIK_ROW(Color, "Point Editing Color", Impedance_Points_Color_Editing),
-        SpaceRow,
-        DRAVIK_ROW(CheckBox, "Show Polygon Direction Using Arrows", Impedance_ShowArrows),
-        DRAVIK_ROW(Color, "Arrow Color", Impedance_ArrowColor),
-        SpaceRow,
-        DRAVIK_ROW(Color, "Data Source Area Fill Color", Impedance_DataSourceArea_FillColor),
-        DRAVIK_ROW(Opacity, "Data Source Area Fill Opacity", Impedance_DataSourceArea_FillOpacity),
-        SpaceRow,
-        DRAVIK_ROW(Color, "Ground Impedance Grid Area Fill Color", Impedance_GridArea_FillColor),
-        DRAVIK_ROW(Opacity, "Ground Impedance Grid Area Fill Opacity", Impedance_GridArea_FillOpacity),
-    }};
-    return d;
-}
-
-// The subgrid rows exist only for Orvat cases; the page copies them all the same.
-const RowsPageDefinition &GridStyle() {
-    static const RowsPageDefinition d{{
-        SectionRow("Primary Grid"),
-        DRAVIK_ROW(Color, "Grid Area Fill Color", Grid_GridArea_FillColor),
-        DRAVIK_ROW(Opacity, "Grid Area Fill Opacity", Grid_GridArea_FillOpacity),
-        SectionRow("Subgrids", true),
-        DRAVIK_ORVAT_ROW(Color, "Subgrid Edges Color", Grid_Subgrid_BorderColor),
-        DRAVIK_ORVAT_ROW(ContourWidth, "Subgrid Edges Width", Grid_Subgrid_BorderWidth),
-    }};
-    return d;
-}
-
-const RowsPageDefinition &NoiseSignificanceBoundaryOptions() {
-    static const RowsPageDefinition d{
-        {
-            DRAVIK_ROW(Color, "Color", NoiseSignificanceBoundary_Color),
-            DRAVIK_ROW(Width, "Line Width", NoiseSignificanceBoundary_LineWidth),
-            DRAVIK_ROW(Pattern, "Line Pattern", NoiseSignificanceBoundary_LinePattern),
-        },
-        {"Show Orvat Noise Significance Boundary",
-         {&PlotOptions::GetNoiseSignificanceBoundary_Show, &PlotOptions::SetNoiseSignificanceBoundary_Show}}};
-    return d;
-}
 
 KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> FlightProfilePointSymbols() {
     return Dravik_StringSymbolReplacers_FlightProfileSegmentContext::GetSymbolInfoIterator();
@@ -951,65 +526,332 @@ KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> TrainingRoutePointSy
     return Dravik_StringSymbolReplacers_MilitaryTrainingRouteSegmentContext::GetSymbolInfoIterator();
 }
 
-const RowsPageDefinition &FlightProfileLabels() {
-    static const RowsPageDefinition d{
-        {
-            DRAVIK_ROW(Template, "Label, Tessam Fixed Wing", FlightProfiles_LabelText_TessamFixedWing),
-            DRAVIK_ROW(Template, "Label, Tessam Helicopter", FlightProfiles_LabelText_TessamHelicopter),
-            DRAVIK_ROW(Template, "Label, Kaldo", FlightProfiles_LabelText_Kaldo),
-            DRAVIK_ROW(Template, "Label, Orvat Fixed Wing", FlightProfiles_LabelText_Orvat_FixedWing),
-            DRAVIK_ROW(Template, "Label, Orvat Vectored Thrust",
-                       FlightProfiles_LabelText_Orvat_FixedWingVectoredThrust),
-            DRAVIK_ROW(Template, "Label, Orvat Helicopter", FlightProfiles_LabelText_Orvat_Helicopter),
-            DRAVIK_ROW(Template, "Label, Orvat Tilt-rotor", FlightProfiles_LabelText_Orvat_TiltRotor),
-        },
-        {nullptr, {nullptr, nullptr}},
-        &FlightProfilePointSymbols};
-    return d;
+void PointsOfInterestStyle(RowsPage &page) {
+    page.Symbol("Symbol", DRAVIK_PLOT_OPTION(PointsOfInterest_Symbol));
+    page.Color("Editing Color", DRAVIK_PLOT_OPTION(PointsOfInterest_Color_Editing));
+    page.Color("Normal Color", DRAVIK_PLOT_OPTION(PointsOfInterest_Color_Normal));
+    page.Color("Background Color", DRAVIK_PLOT_OPTION(PointsOfInterest_Color_Background));
+    page.Space();
+    page.CheckBox("Label", DRAVIK_PLOT_OPTION(PointsOfInterest_Label));
+    page.Font("Label Font", DRAVIK_PLOT_OPTION(PointsOfInterest_LabelFont));
 }
 
-const RowsPageDefinition &MilitaryTrainingRouteLabels() {
-    static const RowsPageDefinition d{{DRAVIK_ROW(Template, "Label", MilitaryTrainingRoutes_LabelText)},
-                                      {nullptr, {nullptr, nullptr}},
-                                      &TrainingRoutePointSymbols};
-    return d;
+void NavAidsStyle(RowsPage &page) {
+    page.Symbol("Symbol", DRAVIK_PLOT_OPTION(NavAids_Symbol));
+    page.Color("Editing Color", DRAVIK_PLOT_OPTION(NavAids_Color_Editing));
+    page.Color("Normal Color", DRAVIK_PLOT_OPTION(NavAids_Color_Normal));
+    page.Color("Background Color", DRAVIK_PLOT_OPTION(NavAids_Color_Background));
+    page.Space();
+    page.CheckBox("Label", DRAVIK_PLOT_OPTION(NavAids_Label));
+    page.Font("Label Font", DRAVIK_PLOT_OPTION(NavAids_LabelFont));
 }
 
-#undef DRAVIK_POINT_STYLE_ROWS
-#undef DRAVIK_LINE_STYLE_ROWS
-#undef DRAVIK_ROW
-#undef DRAVIK_ORVAT_ROW
+void TargetsStyle(RowsPage &page) {
+    page.Symbol("Symbol", DRAVIK_PLOT_OPTION(Targets_Symbol));
+    page.Color("Editing Color", DRAVIK_PLOT_OPTION(Targets_Color_Editing));
+    page.Color("Normal Color", DRAVIK_PLOT_OPTION(Targets_Color_Normal));
+    page.Color("Background Color", DRAVIK_PLOT_OPTION(Targets_Color_Background));
+    page.Space();
+    page.CheckBox("Label", DRAVIK_PLOT_OPTION(Targets_Label));
+    page.Font("Label Font", DRAVIK_PLOT_OPTION(Targets_LabelFont));
+}
 
-// The named page classes, each a table of rows.
-#define DRAVIK_ROWS_PAGE(name, definition)                                                                   \
-    class name : public RowsPage {                                                                           \
-    public:                                                                                                  \
-        name(Dravik_Case &aCase, const KV_String &title, Dravik_CaseDialogBoxPage_Abstract *parent)          \
-            : RowsPage(aCase, title, parent, definition()) {}                                                \
-    };
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_FlightProfileLabels, FlightProfileLabels)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_MilitaryTrainingRouteLabels, MilitaryTrainingRouteLabels)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_PointsOfInterest, PointsOfInterestStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_NavAids, NavAidsStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_Targets, TargetsStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_Waypoints, WaypointsStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_Radials, RadialsStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_Arcs, ArcsStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_AvoidanceAreas, AvoidanceAreasStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_VTOLPads, VTOLPadsStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_StaticPads, StaticPadsStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_Runways, RunwaysStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_FlightTracks, FlightTracksStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_FlightProfiles, FlightProfilesStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_MilitaryOperatingAreas, MilitaryOperatingAreasStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_MilitaryTrainingRoute, MilitaryTrainingRoutesStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_AttackRun, AttackRunsStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_Elevation_Editing, ElevationEditingStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_Elevation_Contours, ElevationContoursStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_Impedance_Editing, ImpedanceEditingStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_Style_Grid, GridStyle)
-DRAVIK_ROWS_PAGE(CaseDialogBoxPage_NoiseSignificanceBoundary, NoiseSignificanceBoundaryOptions)
-#undef DRAVIK_ROWS_PAGE
+void WaypointsStyle(RowsPage &page) {
+    page.Symbol("Symbol", DRAVIK_PLOT_OPTION(Waypoints_Symbol));
+    page.Color("Editing Color", DRAVIK_PLOT_OPTION(Waypoints_Color_Editing));
+    page.Color("Normal Color", DRAVIK_PLOT_OPTION(Waypoints_Color_Normal));
+    page.Color("Background Color", DRAVIK_PLOT_OPTION(Waypoints_Color_Background));
+    page.Space();
+    page.CheckBox("Label", DRAVIK_PLOT_OPTION(Waypoints_Label));
+    page.Font("Label Font", DRAVIK_PLOT_OPTION(Waypoints_LabelFont));
+}
+
+void VTOLPadsStyle(RowsPage &page) {
+    page.Symbol("Symbol", DRAVIK_PLOT_OPTION(VTOLPads_Symbol));
+    page.Color("Editing Color", DRAVIK_PLOT_OPTION(VTOLPads_Color_Editing));
+    page.Color("Normal Color", DRAVIK_PLOT_OPTION(VTOLPads_Color_Normal));
+    page.Color("Background Color", DRAVIK_PLOT_OPTION(VTOLPads_Color_Background));
+    page.Space();
+    page.CheckBox("Label", DRAVIK_PLOT_OPTION(VTOLPads_Label));
+    page.Font("Label Font", DRAVIK_PLOT_OPTION(VTOLPads_LabelFont));
+}
+
+void StaticPadsStyle(RowsPage &page) {
+    page.Symbol("Symbol", DRAVIK_PLOT_OPTION(StaticPads_Symbol));
+    page.CheckBox("Show Heading(s)", DRAVIK_PLOT_OPTION(StaticPads_ShowHeadings));
+    page.Color("Editing Color", DRAVIK_PLOT_OPTION(StaticPads_Color_Editing));
+    page.Color("Normal Color", DRAVIK_PLOT_OPTION(StaticPads_Color_Normal));
+    page.Color("Background Color", DRAVIK_PLOT_OPTION(StaticPads_Color_Background));
+    page.Space();
+    page.CheckBox("Label", DRAVIK_PLOT_OPTION(StaticPads_Label));
+    page.Font("Label Font", DRAVIK_PLOT_OPTION(StaticPads_LabelFont));
+}
+
+void RadialsStyle(RowsPage &page) {
+    page.Color("Editing Color", DRAVIK_PLOT_OPTION(Radials_Color_Editing));
+    page.Color("Normal Color", DRAVIK_PLOT_OPTION(Radials_Color_Normal));
+    page.Color("Background Color", DRAVIK_PLOT_OPTION(Radials_Color_Background));
+    page.Width("Line Width", DRAVIK_PLOT_OPTION(Radials_LineWidth));
+    page.Space();
+    page.CheckBox("Label", DRAVIK_PLOT_OPTION(Radials_Label));
+    page.Font("Label Font", DRAVIK_PLOT_OPTION(Radials_LabelFont));
+}
+
+void ArcsStyle(RowsPage &page) {
+    page.Color("Editing Color", DRAVIK_PLOT_OPTION(Arcs_Color_Editing));
+    page.Color("Normal Color", DRAVIK_PLOT_OPTION(Arcs_Color_Normal));
+    page.Color("Background Color", DRAVIK_PLOT_OPTION(Arcs_Color_Background));
+    page.Width("Line Width", DRAVIK_PLOT_OPTION(Arcs_LineWidth));
+    page.Space();
+    page.CheckBox("Label", DRAVIK_PLOT_OPTION(Arcs_Label));
+    page.Font("Label Font", DRAVIK_PLOT_OPTION(Arcs_LabelFont));
+}
+
+void AvoidanceAreasStyle(RowsPage &page) {
+    page.Color("Editing Color", DRAVIK_PLOT_OPTION(AvoidanceAreas_Color_Editing));
+    page.Color("Normal Color", DRAVIK_PLOT_OPTION(AvoidanceAreas_Color_Normal));
+    page.Color("Background Color", DRAVIK_PLOT_OPTION(AvoidanceAreas_Color_Background));
+    page.Width("Line Width", DRAVIK_PLOT_OPTION(AvoidanceAreas_LineWidth));
+    page.Space();
+    page.CheckBox("Label", DRAVIK_PLOT_OPTION(AvoidanceAreas_Label));
+    page.Font("Label Font", DRAVIK_PLOT_OPTION(AvoidanceAreas_LabelFont));
+}
+
+void RunwaysStyle(RowsPage &page) {
+    page.Color("Editing Outline Color", DRAVIK_PLOT_OPTION(Runways_OutlineColor_Editing));
+    page.Color("Normal Outline Color", DRAVIK_PLOT_OPTION(Runways_OutlineColor_Normal));
+    page.Color("Background Outline Color", DRAVIK_PLOT_OPTION(Runways_OutlineColor_Background));
+    page.Color("Fill Color", DRAVIK_PLOT_OPTION(Runways_FillColor));
+    page.Width("Outline Width", DRAVIK_PLOT_OPTION(Runways_OutlineWidth));
+    page.Space();
+    page.CheckBox("Label", DRAVIK_PLOT_OPTION(Runways_Label));
+    page.Font("Label Font", DRAVIK_PLOT_OPTION(Runways_LabelFont));
+}
+
+void FlightTracksStyle(RowsPage &page) {
+    page.Color("Editing Track Color", DRAVIK_PLOT_OPTION(FlightTracks_Color_Editing));
+    page.Color("Normal Track Color", DRAVIK_PLOT_OPTION(FlightTracks_Color_Normal));
+    page.Color("Background Track Color", DRAVIK_PLOT_OPTION(FlightTracks_Color_Background));
+    page.Width("Track Line Width", DRAVIK_PLOT_OPTION(FlightTracks_LineWidth));
+    page.Space();
+    page.Font("Label Font", DRAVIK_PLOT_OPTION(FlightTracks_LabelFont));
+    page.Color("Label Text Color", DRAVIK_PLOT_OPTION(FlightTracks_LabelTextColor));
+    page.Color("Label Line Color", DRAVIK_PLOT_OPTION(FlightTracks_LabelLineColor));
+    page.Width("Label Line Width", DRAVIK_PLOT_OPTION(FlightTracks_LabelLineWidth));
+}
+
+// The check boxes enable nothing: every row stays editable.
+void FlightProfilesStyle(RowsPage &page) {
+    page.CheckBox("Show Labels", DRAVIK_PLOT_OPTION(FlightProfiles_ShowLabels));
+    page.Color("Label Text Color", DRAVIK_PLOT_OPTION(FlightProfiles_LabelTextColor));
+    page.Font("Label Font", DRAVIK_PLOT_OPTION(FlightProfiles_LabelFont));
+    page.Color("Callout Line Color", DRAVIK_PLOT_OPTION(FlightProfiles_CalloutColor));
+    page.Width("Callout Line Width", DRAVIK_PLOT_OPTION(FlightProfiles_CalloutWidth));
+    page.Space();
+    page.CheckBox("Show Arrows", DRAVIK_PLOT_OPTION(FlightProfiles_ShowArrows));
+    page.Color("Editing Arrow Color", DRAVIK_PLOT_OPTION(FlightProfiles_ArrowColor_Editing));
+    page.Color("Normal Arrow Color", DRAVIK_PLOT_OPTION(FlightProfiles_ArrowColor_Normal));
+    page.Color("Background Arrow Color", DRAVIK_PLOT_OPTION(FlightProfiles_ArrowColor_Background));
+    page.Width("Arrow Size", DRAVIK_PLOT_OPTION(FlightProfiles_ArrowSize));
+    page.Width("Arrow Line Width", DRAVIK_PLOT_OPTION(FlightProfiles_ArrowLineWidth));
+    page.Space();
+    page.CheckBox("Show Flight Dispersion Boundaries",
+                  DRAVIK_PLOT_OPTION(FlightProfiles_ShowDispersionBoundaries));
+    page.Color("Editing Boundary Color",
+               DRAVIK_PLOT_OPTION(FlightProfiles_DispersionBoundaries_Color_Editing));
+    page.Color("Normal Boundary Color", DRAVIK_PLOT_OPTION(FlightProfiles_DispersionBoundaries_Color_Normal));
+    page.Color("Background Boundary Color",
+               DRAVIK_PLOT_OPTION(FlightProfiles_DispersionBoundaries_Color_Background));
+    page.Width("Boundary Line Width", DRAVIK_PLOT_OPTION(FlightProfiles_DispersionBoundaries_LineWidth));
+}
+
+void MilitaryOperatingAreasStyle(RowsPage &page) {
+    page.Color("Editing Color", DRAVIK_PLOT_OPTION(MilitaryOperatingAreas_Color_Editing));
+    page.Color("Normal Color", DRAVIK_PLOT_OPTION(MilitaryOperatingAreas_Color_Normal));
+    page.Color("Background Color", DRAVIK_PLOT_OPTION(MilitaryOperatingAreas_Color_Background));
+    page.Width("Line Width", DRAVIK_PLOT_OPTION(MilitaryOperatingAreas_LineWidth));
+    page.Space();
+    page.CheckBox("Label", DRAVIK_PLOT_OPTION(MilitaryOperatingAreas_Label));
+    page.Font("Label Font", DRAVIK_PLOT_OPTION(MilitaryOperatingAreas_LabelFont));
+}
+
+void MilitaryTrainingRoutesStyle(RowsPage &page) {
+    page.Color("Editing Color (Centerline)",
+               DRAVIK_PLOT_OPTION(MilitaryTrainingRoutes_CenterlineColor_Editing));
+    page.Color("Normal Color (Centerline)",
+               DRAVIK_PLOT_OPTION(MilitaryTrainingRoutes_CenterlineColor_Normal));
+    page.Color("Background Color (Centerline)",
+               DRAVIK_PLOT_OPTION(MilitaryTrainingRoutes_CenterlineColor_Background));
+    page.Width("Line Width (Centerline)", DRAVIK_PLOT_OPTION(MilitaryTrainingRoutes_CenterlineLineWidth));
+    page.Space();
+    page.Color("Editing Color (Edges)", DRAVIK_PLOT_OPTION(MilitaryTrainingRoutes_EdgeColor_Editing));
+    page.Color("Normal Color (Edges)", DRAVIK_PLOT_OPTION(MilitaryTrainingRoutes_EdgeColor_Normal));
+    page.Color("Background Color (Edges)", DRAVIK_PLOT_OPTION(MilitaryTrainingRoutes_EdgeColor_Background));
+    page.Width("Line Width (Edges)", DRAVIK_PLOT_OPTION(MilitaryTrainingRoutes_EdgeLineWidth));
+    page.Pattern("Line Pattern (Edges)", DRAVIK_PLOT_OPTION(MilitaryTrainingRoutes_EdgeLinePattern));
+    page.Space();
+    page.CheckBox("Show Labels", DRAVIK_PLOT_OPTION(MilitaryTrainingRoutes_ShowLabels));
+    page.Color("Label Text Color", DRAVIK_PLOT_OPTION(MilitaryTrainingRoutes_LabelTextColor));
+    page.Font("Label Font", DRAVIK_PLOT_OPTION(MilitaryTrainingRoutes_LabelFont));
+    page.Color("Callout Line Color", DRAVIK_PLOT_OPTION(MilitaryTrainingRoutes_CalloutColor));
+    page.Width("Callout Line Width", DRAVIK_PLOT_OPTION(MilitaryTrainingRoutes_CalloutWidth));
+}
+
+void AttackRunsStyle(RowsPage &page) {
+    page.Symbol("Symbol (Firing Volume Center)", DRAVIK_PLOT_OPTION(AttackRuns_FiringVolumeCenterSymbol));
+    page.Color("Editing Color (Firing Volume Center)",
+               DRAVIK_PLOT_OPTION(AttackRuns_FiringVolumeCenterColor_Editing));
+    page.Color("Normal Color (Firing Volume Center)",
+               DRAVIK_PLOT_OPTION(AttackRuns_FiringVolumeCenterColor_Normal));
+    page.Color("Background Color (Firing Volume Center)",
+               DRAVIK_PLOT_OPTION(AttackRuns_FiringVolumeCenterColor_Background));
+    page.Space();
+    page.Color("Editing Color (Nominal Attack Vector)",
+               DRAVIK_PLOT_OPTION(AttackRuns_NominalAttackVectorColor_Editing));
+    page.Color("Normal Color (Nominal Attack Vector)",
+               DRAVIK_PLOT_OPTION(AttackRuns_NominalAttackVectorColor_Normal));
+    page.Color("Background Color (Nominal Attack Vector)",
+               DRAVIK_PLOT_OPTION(AttackRuns_NominalAttackVectorColor_Background));
+    page.Width("Line Width (Nominal Attack Vector)",
+               DRAVIK_PLOT_OPTION(AttackRuns_NominalAttackVectorLineWidth));
+    page.Space();
+    page.Color("Editing Color (Nominal Firing Range)",
+               DRAVIK_PLOT_OPTION(AttackRuns_NominalFiringRangeColor_Editing));
+    page.Color("Normal Color (Nominal Firing Range)",
+               DRAVIK_PLOT_OPTION(AttackRuns_NominalFiringRangeColor_Normal));
+    page.Color("Background Color (Nominal Firing Range)",
+               DRAVIK_PLOT_OPTION(AttackRuns_NominalFiringRangeColor_Background));
+    page.Width("Line Width (Nominal Firing Range)",
+               DRAVIK_PLOT_OPTION(AttackRuns_NominalFiringRangeLineWidth));
+    page.Space();
+    page.Color("Editing Color (Firing Volume Edges)",
+               DRAVIK_PLOT_OPTION(AttackRuns_FiringVolumeEdgesColor_Editing));
+    page.Color("Normal Color (Firing Volume Edges)",
+               DRAVIK_PLOT_OPTION(AttackRuns_FiringVolumeEdgesColor_Normal));
+    page.Color("Background Color (Firing Volume Edges)",
+               DRAVIK_PLOT_OPTION(AttackRuns_FiringVolumeEdgesColor_Background));
+    page.Width("Line Width (Firing Volume Edges)", DRAVIK_PLOT_OPTION(AttackRuns_FiringVolumeEdgesLineWidth));
+}
+
+void ElevationEditingStyle(RowsPage &page) {
+    page.Symbol("Manual Data Point Symbol", DRAVIK_PLOT_OPTION(Elevation_Points_Symbol));
+    page.Color("Point Editing Color", DRAVIK_PLOT_OPTION(Elevation_Points_Color_Editing));
+    page.Space();
+    page.CheckBox("Label Manual Data Points", DRAVIK_PLOT_OPTION(Elevation_Points_Label));
+    page.Font("Manual Data Point Label Font", DRAVIK_PLOT_OPTION(Elevation_Points_LabelFont));
+    page.Space();
+    page.Color("Data Source Area Fill Color", DRAVIK_PLOT_OPTION(Elevation_DataSourceArea_FillColor));
+    page.Opacity("Data Source Area Fill Opacity", DRAVIK_PLOT_OPTION(Elevation_DataSourceArea_FillOpacity));
+    page.Space();
+    page.Color("Elevation Grid Area Fill Color", DRAVIK_PLOT_OPTION(Elevation_GridArea_FillColor));
+    page.Opacity("Elevation Grid Area Fill Opacity", DRAVIK_PLOT_OPTION(Elevation_GridArea_FillOpacity));
+}
+
+void ElevationContoursStyle(RowsPage &page) {
+    page.PrimaryCount("Approximate Number of Primary Contours",
+                      DRAVIK_PLOT_OPTION(Elevation_NumPrimaryContourLevels));
+    page.SecondaryCount("Number of Secondary Contours",
+                        DRAVIK_PLOT_OPTION(Elevation_NumSecondaryContourLevels));
+    page.Space();
+    page.Color("Primary Contour Color", DRAVIK_PLOT_OPTION(Elevation_PrimaryContourColor));
+    page.Color("Secondary Contour Color", DRAVIK_PLOT_OPTION(Elevation_SecondaryContourColor));
+    page.Space();
+    page.ContourWidth("Primary Contour Width",
+                      DRAVIK_PLOT_OPTION(Elevation_PrimaryContourThicknessInMillimeters));
+    page.ContourWidth("Secondary Contour Width",
+                      DRAVIK_PLOT_OPTION(Elevation_SecondaryContourThicknessInMillimeters));
+    page.Space();
+    page.CheckBox("Label Primary Contours", DRAVIK_PLOT_OPTION(Elevation_LabelContours));
+    page.Font("Contour Label Font", DRAVIK_PLOT_OPTION(Elevation_ContourLabelFont));
+    page.Space();
+    page.CheckBox("Smooth Contours", DRAVIK_PLOT_OPTION(Elevation_SmoothContours));
+}
+
+void ImpedanceEditingStyle(RowsPage &page) {
+    page.Symbol("Symbol for Initial Polygon Points", DRAVIK_PLOT_OPTION(Impedance_Points_Initial_Symbol));
+    page.Symbol("Symbol for Subsequent Polygon Points",
+                DRAVIK_PLOT_OPTION(Impedance_Points_Subsequent_Symbol));
+    page.Color("Point Editing Color", DRAVIK_PLOT_OPTION(Impedance_Points_Color_Editing));
+    page.Space();
+    page.CheckBox("Show Polygon Direction Using Arrows", DRAVIK_PLOT_OPTION(Impedance_ShowArrows));
+    page.Color("Arrow Color", DRAVIK_PLOT_OPTION(Impedance_ArrowColor));
+    page.Space();
+    page.Color("Data Source Area Fill Color", DRAVIK_PLOT_OPTION(Impedance_DataSourceArea_FillColor));
+    page.Opacity("Data Source Area Fill Opacity", DRAVIK_PLOT_OPTION(Impedance_DataSourceArea_FillOpacity));
+    page.Space();
+    page.Color("Ground Impedance Grid Area Fill Color", DRAVIK_PLOT_OPTION(Impedance_GridArea_FillColor));
+    page.Opacity("Ground Impedance Grid Area Fill Opacity",
+                 DRAVIK_PLOT_OPTION(Impedance_GridArea_FillOpacity));
+}
+
+// The subgrid rows exist only for Orvat cases; the page copies them all the same.
+void GridStyle(RowsPage &page) {
+    page.Section("Primary Grid");
+    page.Color("Grid Area Fill Color", DRAVIK_PLOT_OPTION(Grid_GridArea_FillColor));
+    page.Opacity("Grid Area Fill Opacity", DRAVIK_PLOT_OPTION(Grid_GridArea_FillOpacity));
+    page.Section("Subgrids", page.OrvatOnly());
+    page.Color("Subgrid Edges Color", DRAVIK_PLOT_OPTION(Grid_Subgrid_BorderColor))
+        .ShowWhen(page.OrvatOnly());
+    page.ContourWidth("Subgrid Edges Width", DRAVIK_PLOT_OPTION(Grid_Subgrid_BorderWidth))
+        .ShowWhen(page.OrvatOnly());
+}
+
+void NoiseSignificanceBoundaryOptions(RowsPage &page) {
+    page.Color("Color", DRAVIK_PLOT_OPTION(NoiseSignificanceBoundary_Color));
+    page.Width("Line Width", DRAVIK_PLOT_OPTION(NoiseSignificanceBoundary_LineWidth));
+    page.Pattern("Line Pattern", DRAVIK_PLOT_OPTION(NoiseSignificanceBoundary_LinePattern));
+    page.Switch("Show Orvat Noise Significance Boundary", DRAVIK_PLOT_OPTION(NoiseSignificanceBoundary_Show));
+}
+
+void FlightProfileLabels(RowsPage &page) {
+    page.OfferSymbols(&FlightProfilePointSymbols);
+    page.Template("Label, Tessam Fixed Wing", DRAVIK_PLOT_OPTION(FlightProfiles_LabelText_TessamFixedWing));
+    page.Template("Label, Tessam Helicopter", DRAVIK_PLOT_OPTION(FlightProfiles_LabelText_TessamHelicopter));
+    page.Template("Label, Kaldo", DRAVIK_PLOT_OPTION(FlightProfiles_LabelText_Kaldo));
+    page.Template("Label, Orvat Fixed Wing", DRAVIK_PLOT_OPTION(FlightProfiles_LabelText_Orvat_FixedWing));
+    page.Template("Label, Orvat Vectored Thrust",
+                  DRAVIK_PLOT_OPTION(FlightProfiles_LabelText_Orvat_FixedWingVectoredThrust));
+    page.Template("Label, Orvat Helicopter", DRAVIK_PLOT_OPTION(FlightProfiles_LabelText_Orvat_Helicopter));
+    page.Template("Label, Orvat Tilt-rotor", DRAVIK_PLOT_OPTION(FlightProfiles_LabelText_Orvat_TiltRotor));
+}
+
+void MilitaryTrainingRouteLabels(RowsPage &page) {
+    page.OfferSymbols(&TrainingRoutePointSymbols);
+    page.Template("Label", DRAVIK_PLOT_OPTION(MilitaryTrainingRoutes_LabelText));
+}
+
+#undef DRAVIK_PLOT_OPTION
+
+// A page of the rows its definition states.
+template <void (*Define)(RowsPage &)> class DefinedRowsPage : public RowsPage {
+public:
+    DefinedRowsPage(Dravik_Case &aCase, const KV_String &title, Dravik_CaseDialogBoxPage_Abstract *parent)
+        : RowsPage(aCase, title, parent) {
+        Define(*this);
+    }
+};
+using CaseDialogBoxPage_FlightProfileLabels = DefinedRowsPage<&FlightProfileLabels>;
+using CaseDialogBoxPage_MilitaryTrainingRouteLabels = DefinedRowsPage<&MilitaryTrainingRouteLabels>;
+using CaseDialogBoxPage_Style_PointsOfInterest = DefinedRowsPage<&PointsOfInterestStyle>;
+using CaseDialogBoxPage_Style_NavAids = DefinedRowsPage<&NavAidsStyle>;
+using CaseDialogBoxPage_Style_Targets = DefinedRowsPage<&TargetsStyle>;
+using CaseDialogBoxPage_Style_Waypoints = DefinedRowsPage<&WaypointsStyle>;
+using CaseDialogBoxPage_Style_Radials = DefinedRowsPage<&RadialsStyle>;
+using CaseDialogBoxPage_Style_Arcs = DefinedRowsPage<&ArcsStyle>;
+using CaseDialogBoxPage_Style_AvoidanceAreas = DefinedRowsPage<&AvoidanceAreasStyle>;
+using CaseDialogBoxPage_Style_VTOLPads = DefinedRowsPage<&VTOLPadsStyle>;
+using CaseDialogBoxPage_Style_StaticPads = DefinedRowsPage<&StaticPadsStyle>;
+using CaseDialogBoxPage_Style_Runways = DefinedRowsPage<&RunwaysStyle>;
+using CaseDialogBoxPage_Style_FlightTracks = DefinedRowsPage<&FlightTracksStyle>;
+using CaseDialogBoxPage_Style_FlightProfiles = DefinedRowsPage<&FlightProfilesStyle>;
+using CaseDialogBoxPage_Style_MilitaryOperatingAreas = DefinedRowsPage<&MilitaryOperatingAreasStyle>;
+using CaseDialogBoxPage_Style_MilitaryTrainingRoute = DefinedRowsPage<&MilitaryTrainingRoutesStyle>;
+using CaseDialogBoxPage_Style_AttackRun = DefinedRowsPage<&AttackRunsStyle>;
+using CaseDialogBoxPage_Style_Elevation_Editing = DefinedRowsPage<&ElevationEditingStyle>;
+using CaseDialogBoxPage_Style_Elevation_Contours = DefinedRowsPage<&ElevationContoursStyle>;
+using CaseDialogBoxPage_Style_Impedance_Editing = DefinedRowsPage<&ImpedanceEditingStyle>;
+using CaseDialogBoxPage_Style_Grid = DefinedRowsPage<&GridStyle>;
+using CaseDialogBoxPage_NoiseSignificanceBoundary = DefinedRowsPage<&NoiseSignificanceBoundaryOptions>;
 
 // ---- Ground impedance contours ----
 
@@ -1142,61 +984,52 @@ private:
 
 // ---- Background ----
 
-class CaseDialogBoxPage_Background_Color : public Dravik_CaseDialogBoxPage_Abstract {
+// A page of rows under their labels down the page, in the framework's plain form.
+class ColumnRowsPage : public Dravik_CaseDialogBoxPage_Abstract {
 public:
     using Dravik_CaseDialogBoxPage_Abstract::Dravik_CaseDialogBoxPage_Abstract;
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
-        Control_Color = new KVF_ColorInputGlyph(KVR_Black);
-        AddStandardControl(column, Control_Color, "Background color:");
+        KVF_FormColumnLayout layout(column);
+        Rows.Build(layout, *Dravik_GetPlotOptions(GetCase()));
     }
-    void LoadControls() const override {
-        Control_Color->SetColor(Dravik_GetPlotOptions(GetCase())->GetBackgroundColor());
-    }
-    void SaveControls() override {
-        Dravik_GetPlotOptions(GetCase())->SetBackgroundColor(Control_Color->GetColor());
-    }
+    void LoadControls() const override { Rows.Load(*Dravik_GetPlotOptions(GetCase())); }
+    void SaveControls() override { Rows.Save(*Dravik_GetPlotOptions(GetCase())); }
     void CopyPageOptions(Dravik_Case &fromCase, Dravik_Case &toCase) override {
-        Dravik_GetPlotOptions(toCase)->SetBackgroundColor(
-            Dravik_GetPlotOptions(fromCase)->GetBackgroundColor());
+        Rows.Copy(*Dravik_GetPlotOptions(fromCase), *Dravik_GetPlotOptions(toCase));
     }
 
-private:
-    KVF_ColorInputGlyph *Control_Color = nullptr;
+protected:
+    KVF_FormRows<PlotOptions, KVF_FormColumnLayout> Rows;
 };
 
-class CaseDialogBoxPage_Background_Overlays : public Dravik_CaseDialogBoxPage_Abstract {
+class CaseDialogBoxPage_Background_Color : public ColumnRowsPage {
 public:
-    using Dravik_CaseDialogBoxPage_Abstract::Dravik_CaseDialogBoxPage_Abstract;
+    CaseDialogBoxPage_Background_Color(Dravik_Case &aCase, const KV_String &title,
+                                       Dravik_CaseDialogBoxPage_Abstract *parent)
+        : ColumnRowsPage(aCase, title, parent) {
+        Rows.Add("Background color:", KVF_ColorRow(), &PlotOptions::GetBackgroundColor,
+                 &PlotOptions::SetBackgroundColor);
+    }
+};
 
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        Control_Show = new KVF_CheckBoxContainerGlyph(KV_String(), nullptr);
-        Control_Show->SetTopClientMarginThickness(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
-        Control_Layers = new KVGISxKVF_MapLayerListInputGlyph;
-        Control_Show->AddToBottom("Show background layers", Control_Layers);
-        column->AddToBottom(Control_Show);
+class CaseDialogBoxPage_Background_Overlays : public ColumnRowsPage {
+public:
+    CaseDialogBoxPage_Background_Overlays(Dravik_Case &aCase, const KV_String &title,
+                                          Dravik_CaseDialogBoxPage_Abstract *parent)
+        : ColumnRowsPage(aCase, title, parent) {
+        auto &layers =
+            Rows.Add("Layers", KVF_CustomRow<KVGISxKVF_MapLayerListInputGlyph>([] {
+                         return new KVGISxKVF_MapLayerListInputGlyph;
+                     }),
+                     &PlotOptions::GetBackgroundMaps_Layers, &PlotOptions::SetBackgroundMaps_Layers)
+                .Within();
+        Rows.Add(KV_String(),
+                 KVF_SwitchRow(
+                     "Show background layers", [&layers] { return layers.Get(); },
+                     KVF_GetSizeMetric(KVF_SizeMetric_Space16).y),
+                 &PlotOptions::GetBackgroundMaps_Show, &PlotOptions::SetBackgroundMaps_Show);
     }
-    void LoadControls() const override {
-        const PlotOptions &options = *Dravik_GetPlotOptions(GetCase());
-        Control_Show->SetValue(options.GetBackgroundMaps_Show(), 0);
-        Control_Layers->SetValue(options.GetBackgroundMaps_Layers());
-    }
-    void SaveControls() override {
-        PlotOptions &options = *Dravik_GetPlotOptions(GetCase());
-        options.SetBackgroundMaps_Show(Control_Show->GetValue(0));
-        options.SetBackgroundMaps_Layers(Control_Layers->GetValue());
-    }
-    void CopyPageOptions(Dravik_Case &fromCase, Dravik_Case &toCase) override {
-        const PlotOptions &from = *Dravik_GetPlotOptions(fromCase);
-        PlotOptions &to = *Dravik_GetPlotOptions(toCase);
-        to.SetBackgroundMaps_Show(from.GetBackgroundMaps_Show());
-        const KVGIS_MapLayerList layers = from.GetBackgroundMaps_Layers();
-        to.SetBackgroundMaps_Layers(layers);
-    }
-
-private:
-    KVF_CheckBoxContainerGlyph *Control_Show = nullptr;
-    KVGISxKVF_MapLayerListInputGlyph *Control_Layers = nullptr;
 };
 
 // ---- The dialog ----

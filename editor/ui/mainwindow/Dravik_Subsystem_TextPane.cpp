@@ -76,11 +76,17 @@ Dravik_TextPaneGlyph::~Dravik_TextPaneGlyph() {
         TextPaneGlyph = nullptr;
 }
 
-KV_UID Dravik_TextPaneGlyph::ComputeViewChecksum() const {
+KV_UID Dravik_TextPaneGlyph::ComputeFrameChecksum() const {
     Dravik_Case &current = *Dravik_GetCurrentCase();
     KV_Hasher hasher;
     hasher << Dravik_GetViewState(current)->GetViewId().GetChecksum();
     hasher << Dravik_GetMetrics(current)->GetFullChecksum();
+    return hasher.GetHash();
+}
+
+KV_UID Dravik_TextPaneGlyph::ComputeViewChecksum() const {
+    KV_Hasher hasher;
+    hasher << ComputeFrameChecksum();
     if (CurrentView)
         hasher << CurrentView->ComputeWatchedDataChecksum();
     return hasher.GetHash();
@@ -116,8 +122,15 @@ void Dravik_TextPaneGlyph::NoteUserActionBefore(Dravik_UserActionType action) {
 }
 
 void Dravik_TextPaneGlyph::NoteUserActionAfter(Dravik_UserActionType) {
-    if (ComputeViewChecksum() == ViewChecksum)
+    const KV_UID checksum = ComputeViewChecksum();
+    if (checksum == ViewChecksum)
         return;
+    // Only the page's data changed: a page that follows its chunk shows the changed rows again and
+    // keeps the others, with the focus and any edit in progress.
+    if (CurrentView && ComputeFrameChecksum() == FrameChecksum && CurrentView->RefreshInPlace()) {
+        ViewChecksum = checksum;
+        return;
+    }
     ChangePending = false;
     LastFocusedControl = nullptr;
     EditedField = nullptr;
@@ -125,6 +138,7 @@ void Dravik_TextPaneGlyph::NoteUserActionAfter(Dravik_UserActionType) {
     CurrentView = Dravik_CreateView(Dravik_GetViewState(*Dravik_GetCurrentCase())->GetViewId());
     KV_AssertText(CurrentView, "CurrentView", SourceFile);
     ViewChecksum = ComputeViewChecksum();
+    FrameChecksum = ComputeFrameChecksum();
     if (!CurrentView)
         return;
     SetClient(CurrentView->CreateViewLoadControls(), ExistingClient_Delete);

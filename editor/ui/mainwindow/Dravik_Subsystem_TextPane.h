@@ -3,7 +3,8 @@
 // view. Before every user action it validates every control of the window and saves the page into
 // the case, so that no action works on stale input (invalid input refuses the action with the
 // validation dialog); after every action it rebuilds the page when what the page was built from
-// changed (another view, the case's units, the data the page watches). An edit becomes one
+// changed (another view, the case's units, the data the page watches), unless only the page's
+// data changed and the page shows the changes in place. An edit becomes one
 // change-data user action when the user is done with the field, not at every keystroke: a
 // repeating idle check notes it once the focus has left the field and no key or button is down.
 
@@ -30,12 +31,16 @@ public:
     Dravik_View *GetCurrentView() const { return CurrentView; }
 
 private:
+    // The view and the case's units, which the page is built for.
+    KV_UID ComputeFrameChecksum() const;
+    // The frame and the data the page watches.
     KV_UID ComputeViewChecksum() const;
     void NoteChangeDataUpdateUserAction();
     void NoteChangePending();
 
     Dravik_View *CurrentView = nullptr;
     KV_UID ViewChecksum;
+    KV_UID FrameChecksum;
     bool ChangePending = false;
     KVF_Glyph *LastFocusedControl = nullptr;
     KVF_Glyph *EditedField = nullptr;

@@ -2,39 +2,22 @@
 // through a span of 1 to 360 degrees at a radius of 100 to 500,000 ft.
 
 #include "Dravik_Chunk_Arc.h"
-#include "Dravik_ViewControls.h"
+#include "Dravik_RowsView.h"
 
 class Dravik_View_Arc : public Dravik_NavAidFigureView<Dravik_Chunk_Arc> {
 public:
-    using Dravik_NavAidFigureView::Dravik_NavAidFigureView;
-
-protected:
-    const Dravik_ChunkType *GetChunkType() const override { return Dravik_GetArcChunkType(); }
-    KV_String GetHeadingLabel() const override { return "Arc Start &Heading"; }
-
-    void AddOwnRows(Dravik_TableCreator &creator) override {
-        Span = new Dravik_ValueWithUnitsInputGlyph_Angle(Dravik_GetMinArcAngle(), Dravik_GetMaxArcAngle(), 0);
-        creator.AddLabel("Arc Span &Angle");
-        creator.AddControl_Start();
-        creator.AddControl_AddControl(Span);
-        creator.AddControl_AddLabel(" clockwise from arc start heading");
-        creator.AddControl_End();
-        Radius = new Dravik_ValueWithUnitsInputGlyph_LongDistance(Dravik_GetMinArcRadius(),
-                                                                  Dravik_GetMaxArcRadius(), 0);
-        creator.Add("&Radius", Radius);
+    explicit Dravik_View_Arc(const Dravik_ViewId &viewId)
+        : Dravik_NavAidFigureView(viewId, *Dravik_GetArcChunkType(), "Arc Start &Heading") {
+        Rows.Add("Arc Span &Angle",
+                 Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_Angle>(Dravik_GetMinArcAngle(),
+                                                                        Dravik_GetMaxArcAngle()),
+                 &Dravik_Chunk_Arc::GetAngle, &Dravik_Chunk_Arc::SetAngle)
+            .Unit(" clockwise from arc start heading");
+        Rows.Add("&Radius",
+                 Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(Dravik_GetMinArcRadius(),
+                                                                               Dravik_GetMaxArcRadius()),
+                 &Dravik_Chunk_Arc::GetRadius, &Dravik_Chunk_Arc::SetRadius);
     }
-    void LoadOwnRows(const Dravik_Chunk_Arc &arc) override {
-        Span->LoadStoredValue(arc.GetAngle());
-        Radius->LoadStoredValue(arc.GetRadius());
-    }
-    void SaveOwnRows(Dravik_Chunk_Arc &arc) override {
-        arc.SetAngle(Span->GetValue());
-        arc.SetRadius(Radius->GetValue());
-    }
-
-private:
-    KVPUxKVF_ValueWithUnitsInputGlyph *Span = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *Radius = nullptr;
 };
 
 class Dravik_ViewType_Arc : public Dravik_ViewType {

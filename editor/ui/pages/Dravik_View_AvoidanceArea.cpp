@@ -4,34 +4,22 @@
 #include "Dravik_AltitudeInputGlyph.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Model.h"
+#include "Dravik_RowsView.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
-#include "Dravik_ViewControls.h"
 
 class Dravik_View_AvoidanceArea : public Dravik_PointView<Dravik_Chunk_AvoidanceArea> {
 public:
-    using Dravik_PointView::Dravik_PointView;
-
-protected:
-    const Dravik_ChunkType *GetChunkType() const override { return Dravik_GetAvoidanceAreaChunkType(); }
-    void AddOwnRows(Dravik_TableCreator &creator) override {
-        Radius = new Dravik_ValueWithUnitsInputGlyph_LongDistance(Dravik_GetMinAvoidanceAreaRadius(),
-                                                                  Dravik_GetMaxAvoidanceAreaRadius(), 0);
-        creator.Add("&Radius", Radius);
-        Ceiling = new Dravik_AltitudeInputGlyph(Dravik_AltitudeInputGlyph::Option_ShowUnitsLabel);
-        creator.Add("Ce&iling", Ceiling);
+    explicit Dravik_View_AvoidanceArea(const Dravik_ViewId &viewId)
+        : Dravik_PointView(viewId, *Dravik_GetAvoidanceAreaChunkType()) {
+        Rows.Add("&Radius",
+                 Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(
+                     Dravik_GetMinAvoidanceAreaRadius(), Dravik_GetMaxAvoidanceAreaRadius()),
+                 &Dravik_Chunk_AvoidanceArea::GetRadius, &Dravik_Chunk_AvoidanceArea::SetRadius);
+        Rows.Add("Ce&iling", KVF_CustomRow<Dravik_AltitudeInputGlyph>([] {
+                     return new Dravik_AltitudeInputGlyph(Dravik_AltitudeInputGlyph::Option_ShowUnitsLabel);
+                 }),
+                 &Dravik_Chunk_AvoidanceArea::GetCeiling, &Dravik_Chunk_AvoidanceArea::SetCeiling);
     }
-    void LoadOwnRows(const Dravik_Chunk_AvoidanceArea &area) override {
-        Radius->LoadStoredValue(area.GetRadius());
-        Ceiling->LoadStoredValue(area.GetCeiling());
-    }
-    void SaveOwnRows(Dravik_Chunk_AvoidanceArea &area) override {
-        area.SetRadius(Radius->GetValue());
-        area.SetCeiling(Ceiling->GetValue());
-    }
-
-private:
-    KVPUxKVF_ValueWithUnitsInputGlyph *Radius = nullptr;
-    Dravik_AltitudeInputGlyph *Ceiling = nullptr;
 };
 
 class Dravik_ViewType_AvoidanceArea : public Dravik_ViewType {

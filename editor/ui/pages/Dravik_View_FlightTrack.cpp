@@ -241,104 +241,99 @@ void Dravik_ControlGridGlyph_FlightTrack::RefreshReadOnlyFields() {
 
 // ---- the page ----
 
-Dravik_View_FlightTrack::~Dravik_View_FlightTrack() = default;
-
-Dravik_Chunk_FlightTrack *Dravik_View_FlightTrack::FlightTrack() const {
-    Dravik_Case *current = Dravik_GetCurrentCase();
-    return current ? Dravik_GetFlightTrack(GetViewId().GetInstanceId(), *current) : nullptr;
+Dravik_View_FlightTrack::Dravik_View_FlightTrack(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
+    using Track = Dravik_Chunk_FlightTrack;
+    Dravik_AddIdentityRows(Rows, *Dravik_GetFlightTrackChunkType(), true);
+    std::vector<KV_String> types;
+    for (int32_t i = 0; i < NumTrackTypes; ++i)
+        types.push_back(Dravik_FlightTrackTypeToName(static_cast<Dravik_FlightTrackTypeType>(i)));
+    // A stored kind that is none of the four shows as the first.
+    TrackType = &Rows.Add("Track T&ype", KVF_ChoiceRow(types),
+                          KVF_RowField<Track, int32_t>{
+                              [](const Track &track) {
+                                  const int32_t type = track.GetFlightTrackType();
+                                  return type >= 0 && type < NumTrackTypes ? type : 0;
+                              },
+                              [](Track &track, const int32_t &type) {
+                                  track.SetFlightTrackType(static_cast<Dravik_FlightTrackTypeType>(type));
+                              }});
+    AddGroupRows();
+    const auto selector = [] {
+        return KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>(
+            []() -> Dravik_ChunkInstanceSelectionGlyph * {
+                return new InlineSelectionGlyph(Dravik_GetRunwayChunkTypeId(), Dravik_GetVTOLPadChunkTypeId(),
+                                                0);
+            });
+    };
+    StartSelector = &Rows.Add("&Runway", selector(), &Track::GetRunwayOrPad, &Track::SetRunwayOrPad).Within();
+    DestinationSelector = &Rows.Add("To", selector(), &Track::GetSecondaryDestinationRunwayOrPad,
+                                    &Track::SetSecondaryDestinationRunwayOrPad)
+                               .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        SelectorRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        StartLabel = new KVF_InlineStoredLabelGlyph(KV_String());
+        DestinationLabel = new KVF_InlineStoredLabelGlyph(KV_String());
+        SelectorRow->AddToRightEdge(StartLabel);
+        SelectorRow->AddToRightEdge(StartSelector->Get());
+        SelectorRow->AddToRightEdge(new KVF_HorizontalGlueGlyph(KVF_GetSizeMetric(KVF_SizeMetric_Space24).x));
+        SelectorRow->AddToRightEdge(DestinationLabel);
+        SelectorRow->AddToRightEdge(DestinationSelector->Get());
+        KV_String startLabel = "&Runway";
+        if (Dravik_GetVTOLPadChunkType()->ApplicableToCurrentlySelectedNoiseModels())
+            startLabel += " or Pad";
+        layout.AccessCreator().Add(startLabel, SelectorRow);
+        LayoutTable = layout.AccessCreator().GetCurrentLayoutTable();
+        InitialHeadingRowIndex = layout.AccessCreator().GetCurrentRowIndex();
+    });
+    // The heading off a pad, shown while the start chosen on the page is a pad.
+    Rows.Add("Initial &Heading",
+             Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_Heading>(Dravik_GetMinHeading(),
+                                                                      Dravik_GetMaxHeading()),
+             &Track::GetInitialPadHeading, &Track::SetInitialPadHeading)
+        .HideWhen([this] {
+            Dravik_Case *current = Dravik_GetCurrentCase();
+            return !(current && Dravik_GetVTOLPad((*StartSelector)->GetValue(), *current));
+        });
+    Rows.Space();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        const Dravik_Chunk_FlightTrack *track = GetEditedChunkAs<Dravik_Chunk_FlightTrack>();
+        SegmentGrid = new Dravik_ControlGridGlyph_FlightTrack(this, track->GetInstanceId());
+        SegmentGrid->Initialize();
+        layout.AccessCreator().AddLabel_TopJustified("&Segments");
+        layout.AccessCreator().AddControl(SegmentGrid);
+    });
 }
 
+Dravik_View_FlightTrack::~Dravik_View_FlightTrack() = default;
+
 void Dravik_View_FlightTrack::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    const Dravik_Chunk_FlightTrack *track = FlightTrack();
-    if (!track)
-        return;
-    Dravik_TableCreator creator(column);
-    LayoutTable = creator.GetCurrentLayoutTable();
-    Name = Dravik_CreateSingleLineTextBox(Dravik_GetFlightTrackChunkType()->GetMaxNameLength());
-    Name->SetText(track->GetInstanceName());
-    creator.Add("&Name", Name);
-    LongName = Dravik_CreateSingleLineTextBox(Dravik_GetMaxLongNameLength());
-    LongName->SetText(track->GetLongName());
-    creator.Add("Lon&g Name", LongName);
-    Notes = Dravik_CreateMultiLineTextBox();
-    Notes->SetText(track->GetNotes());
-    creator.Add("N&otes", Notes);
-
-    TrackType = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-        KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    for (int32_t i = 0; i < NumTrackTypes; ++i)
-        TrackType->AddElement(Dravik_FlightTrackTypeToName(static_cast<Dravik_FlightTrackTypeType>(i)));
-    const int32_t storedType = track->GetFlightTrackType();
-    if (storedType >= 0 && storedType < NumTrackTypes)
-        TrackType->SetValueByIndex(storedType);
-    creator.Add("Track T&ype", TrackType);
-    AddAndLoadGroupControls(creator);
-
-    SelectorRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    StartLabel = new KVF_InlineStoredLabelGlyph(KV_String());
-    StartSelector =
-        new InlineSelectionGlyph(Dravik_GetRunwayChunkTypeId(), Dravik_GetVTOLPadChunkTypeId(), 0);
-    DestinationLabel = new KVF_InlineStoredLabelGlyph(KV_String());
-    DestinationSelector =
-        new InlineSelectionGlyph(Dravik_GetRunwayChunkTypeId(), Dravik_GetVTOLPadChunkTypeId(), 0);
-    SelectorRow->AddToRightEdge(StartLabel);
-    SelectorRow->AddToRightEdge(StartSelector);
-    SelectorRow->AddToRightEdge(new KVF_HorizontalGlueGlyph(KVF_GetSizeMetric(KVF_SizeMetric_Space24).x));
-    SelectorRow->AddToRightEdge(DestinationLabel);
-    SelectorRow->AddToRightEdge(DestinationSelector);
-    KV_String startLabel = "&Runway";
-    if (Dravik_GetVTOLPadChunkType()->ApplicableToCurrentlySelectedNoiseModels())
-        startLabel += " or Pad";
-    creator.Add(startLabel, SelectorRow);
-    StartSelector->SetValue(track->GetRunwayOrPad());
-    DestinationSelector->SetValue(track->GetSecondaryDestinationRunwayOrPad());
-
-    InitialHeadingRowIndex = creator.GetCurrentRowIndex();
-    InitialHeading =
-        new Dravik_ValueWithUnitsInputGlyph_Heading(Dravik_GetMinHeading(), Dravik_GetMaxHeading(), 0);
-    InitialHeading->LoadStoredValue(track->GetInitialPadHeading());
-    creator.Add("Initial &Heading", InitialHeading);
-    creator.AddSpace_SingleLine();
-
-    SegmentGrid = new Dravik_ControlGridGlyph_FlightTrack(this, track->GetInstanceId());
-    SegmentGrid->Initialize();
-    creator.AddLabel_TopJustified("&Segments");
-    creator.AddControl(SegmentGrid);
+    if (GetEditedChunkAs<Dravik_Chunk_FlightTrack>())
+        Dravik_RowsView::AddAndLoadControls(column);
 }
 
 void Dravik_View_FlightTrack::UpdateDynamicViewState() {
     Dravik_View::UpdateDynamicViewState();
-    if (!TrackType)
+    if (!TrackType || !*TrackType)
         return;
-    const int32_t type = static_cast<int32_t>(TrackType->GetValueByIndex());
+    const int32_t type = static_cast<int32_t>((*TrackType)->GetValueByIndex());
     if (type != LastAppliedTrackType) {
         LastAppliedTrackType = type;
         const bool interfacility = type == Dravik_FlightTrackType_Interfacility;
         KV_Assert(type >= 0 && type < NumTrackTypes, "editor/ui/pages/Dravik_View_FlightTrack");
-        DestinationSelector->SetHidden(!interfacility);
+        (*DestinationSelector)->SetHidden(!interfacility);
         StartLabel->SetLabelText(interfacility ? "From:  " : "");
         DestinationLabel->SetLabelText(interfacility ? "To:  " : "");
-        DestinationSelector->InvalidateToResizeAnchor();
+        (*DestinationSelector)->InvalidateToResizeAnchor();
         StartLabel->InvalidateToResizeAnchor();
         DestinationLabel->InvalidateToResizeAnchor();
         SelectorRow->RequestResize();
     }
-    Dravik_Case *current = Dravik_GetCurrentCase();
-    const bool onPad = current && Dravik_GetVTOLPad(StartSelector->GetValue(), *current);
-    if (LayoutTable->GetIsRowHidden(InitialHeadingRowIndex) == onPad)
-        LayoutTable->SetRowHidden(InitialHeadingRowIndex, !onPad, true);
+    Rows.UpdateHiddenRows();
 }
 
 void Dravik_View_FlightTrack::SaveControls() {
-    Dravik_Chunk_FlightTrack *track = FlightTrack();
-    if (!track || !Name)
+    if (!GetEditedChunkAs<Dravik_Chunk_FlightTrack>() || !SegmentGrid)
         return;
-    track->SetInstanceName(Name->GetText());
-    track->SetLongName(LongName->GetText());
-    track->SetNotes(Notes->GetText());
-    track->SetFlightTrackType(static_cast<Dravik_FlightTrackTypeType>(TrackType->GetValueByIndex()));
-    track->SetRunwayOrPad(StartSelector->GetValue());
-    track->SetSecondaryDestinationRunwayOrPad(DestinationSelector->GetValue());
-    track->SetInitialPadHeading(InitialHeading->GetValue());
+    Dravik_RowsView::SaveControls();
     SegmentGrid->Save();
 }

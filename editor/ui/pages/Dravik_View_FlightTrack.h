@@ -5,7 +5,9 @@
 // they apply, following the controls at idle time before anything is saved; hidden, they keep
 // their values and are saved all the same.
 
+#include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_ControlGridGlyph.h"
+#include "Dravik_RowsView.h"
 #include "Dravik_View.h"
 
 #include "KV_Set.h"
@@ -67,34 +69,34 @@ private:
     KV_UID ShownInputsHash;
 };
 
-class Dravik_View_FlightTrack : public Dravik_View {
+class Dravik_View_FlightTrack : public Dravik_RowsView<Dravik_Chunk_FlightTrack> {
 public:
-    using Dravik_View::Dravik_View;
+    explicit Dravik_View_FlightTrack(const Dravik_ViewId &viewId);
     ~Dravik_View_FlightTrack() override;
 
     void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void UpdateDynamicViewState() override;
     void SaveControls() override;
+    // The segment grid is built from the track: a change of the track builds the page again.
+    bool RefreshInPlace() override { return false; }
 
     Dravik_ControlGridGlyph_FlightTrack *GetSegmentGrid() const { return SegmentGrid; }
-    Dravik_ChunkInstanceSelectionGlyph *GetStartSelector() const { return StartSelector; }
-    Dravik_ChunkInstanceSelectionGlyph *GetDestinationSelector() const { return DestinationSelector; }
+    Dravik_ChunkInstanceSelectionGlyph *GetStartSelector() const { return StartSelector->Get(); }
+    Dravik_ChunkInstanceSelectionGlyph *GetDestinationSelector() const { return DestinationSelector->Get(); }
     KVF_StoredLabelGlyph *GetStartLabel() const { return StartLabel; }
     KVF_StoredLabelGlyph *GetDestinationLabel() const { return DestinationLabel; }
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetTrackTypeDropdown() const { return TrackType; }
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetTrackTypeDropdown() const {
+        return TrackType->Get();
+    }
     KVF_TableLayoutGlyph *GetLayoutTable() const { return LayoutTable; }
     int32_t GetInitialHeadingRowIndex() const { return InitialHeadingRowIndex; }
 
 private:
-    Dravik_Chunk_FlightTrack *FlightTrack() const;
+    using SelectorRowType = Row<KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>>;
 
-    KVF_TextEditGlyph *Name = nullptr;
-    KVF_TextEditGlyph *LongName = nullptr;
-    KVF_TextEditGlyph *Notes = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *TrackType = nullptr;
-    Dravik_ChunkInstanceSelectionGlyph *StartSelector = nullptr;
-    Dravik_ChunkInstanceSelectionGlyph *DestinationSelector = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *InitialHeading = nullptr;
+    Row<KVF_ChoiceRow> *TrackType = nullptr;
+    SelectorRowType *StartSelector = nullptr;
+    SelectorRowType *DestinationSelector = nullptr;
     Dravik_ControlGridGlyph_FlightTrack *SegmentGrid = nullptr;
     KVF_TableLayoutGlyph *LayoutTable = nullptr;
     int32_t InitialHeadingRowIndex = 0;

@@ -2,14 +2,12 @@
 // its membership of the "NavAid Type" group, edited through the group rows.
 
 #include "Dravik_Chunk_NavAid.h"
-#include "Dravik_ViewControls.h"
+#include "Dravik_RowsView.h"
 
 class Dravik_View_NavAid : public Dravik_PointView<Dravik_Chunk_NavAid> {
 public:
-    using Dravik_PointView::Dravik_PointView;
-
-protected:
-    const Dravik_ChunkType *GetChunkType() const override { return Dravik_GetNavAidChunkType(); }
+    explicit Dravik_View_NavAid(const Dravik_ViewId &viewId)
+        : Dravik_PointView(viewId, *Dravik_GetNavAidChunkType()) {}
 };
 
 class Dravik_ViewType_NavAid : public Dravik_ViewType {

@@ -1,15 +1,12 @@
 // The page of a radial: a line out of its navigational aid along a heading.
 
 #include "Dravik_Chunk_Radial.h"
-#include "Dravik_ViewControls.h"
+#include "Dravik_RowsView.h"
 
 class Dravik_View_Radial : public Dravik_NavAidFigureView<Dravik_Chunk_Radial> {
 public:
-    using Dravik_NavAidFigureView::Dravik_NavAidFigureView;
-
-protected:
-    const Dravik_ChunkType *GetChunkType() const override { return Dravik_GetRadialChunkType(); }
-    KV_String GetHeadingLabel() const override { return "&Heading"; }
+    explicit Dravik_View_Radial(const Dravik_ViewId &viewId)
+        : Dravik_NavAidFigureView(viewId, *Dravik_GetRadialChunkType(), "&Heading") {}
 };
 
 class Dravik_ViewType_Radial : public Dravik_ViewType {

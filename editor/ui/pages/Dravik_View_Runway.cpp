@@ -8,6 +8,7 @@
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Model.h"
+#include "Dravik_RowsView.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 #include "Dravik_View.h"
 #include "Dravik_ViewControls.h"
@@ -68,112 +69,88 @@ KV_String ReciprocalRunwayName(const KV_String &name, Dravik_Case &aCase) {
 
 } // namespace
 
-class Dravik_View_Runway : public Dravik_View {
+class Dravik_View_Runway : public Dravik_RowsView<Dravik_Chunk_Runway> {
 public:
-    using Dravik_View::Dravik_View;
+    using Runway = Dravik_Chunk_Runway;
 
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
+    explicit Dravik_View_Runway(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
+        Name = &Dravik_AddIdentityRows(Rows, *Dravik_GetRunwayChunkType(), true);
+        Start = &Rows.Add("&Start Location", Dravik_CoordinateRow(), &Runway::GetLocation_End1,
+                          &Runway::SetLocation_End1);
+        End = &Rows.Add("&End Location", Dravik_CoordinateRow(), &Runway::GetLocation_End2,
+                        &Runway::SetLocation_End2);
+        StartElevation = &Rows.Add("Start Elevation", Dravik_ElevationRow(),
+                                   &Runway::GetElevation_Manual_End1, &Runway::SetElevation_Manual_End1)
+                              .Within();
+        EndElevation = &Rows.Add("End Elevation", Dravik_ElevationRow(), &Runway::GetElevation_Manual_End2,
+                                 &Runway::SetElevation_Manual_End2)
+                            .Within();
+        Dravik_AddElevationMethodRow(Rows, "Elevation", [this]() -> KVF_Glyph * {
+            auto *manual = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+            manual->AddToRightEdge(new KVF_InlineStoredLabelGlyph("Start Elevation:   "));
+            manual->AddToRightEdge(StartElevation->Get());
+            manual->AddToRightEdge(
+                new KVF_InlineStoredLabelGlyph(" above mean sea level                End Elevation:   "));
+            manual->AddToRightEdge(EndElevation->Get());
+            manual->AddToRightEdge(new KVF_InlineStoredLabelGlyph(" above mean sea level"));
+            return manual;
+        });
+        Rows.Add("&Width",
+                 Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(Dravik_GetMinRunwayWidth(),
+                                                                                Dravik_GetMaxRunwayWidth()),
+                 &Runway::GetWidth, &Runway::SetWidth);
+        AddGroupRows();
+        Rows.Space();
+        Rows.Place([this](Dravik_TableRowLayout &layout) {
+            Length = new KVF_DynamicLabelGlyph(0, KV_String());
+            layout.AccessCreator().Add("Length", Length);
+            Heading = new KVF_DynamicLabelGlyph(0, KV_String());
+            layout.AccessCreator().Add("Heading", Heading);
+        });
+        Rows.Space();
+        Rows.Place([this](Dravik_TableRowLayout &layout) {
+            auto *reverse = new KVF_CallbackTextButtonGlyph(
+                "Reverse", KV_Functor<void>(this, &Dravik_View_Runway::Reverse));
+            reverse->SetIsHorizontallyStretchable(false);
+            layout.AccessCreator().Add(KV_String(), reverse);
+        });
+    }
+
     void UpdateDynamicViewState() override;
-    void SaveControls() override;
     // Acts on the controls; the runway takes the values when the page is next saved.
     void Reverse();
 
 private:
-    Dravik_IdentityRows Identity;
-    Dravik_CoordinateInputGlyph *StartLocation = nullptr;
-    Dravik_CoordinateInputGlyph *EndLocation = nullptr;
-    KVF_ExclusiveAlternativeControlGroupGlyph *ElevationMethod = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *StartElevation = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *EndElevation = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *Width = nullptr;
+    Row<KVF_TextRow> *Name = nullptr;
+    Row<KVF_CustomRow<Dravik_CoordinateInputGlyph>> *Start = nullptr;
+    Row<KVF_CustomRow<Dravik_CoordinateInputGlyph>> *End = nullptr;
+    Row<KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph>> *StartElevation = nullptr;
+    Row<KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph>> *EndElevation = nullptr;
     KVF_DynamicLabelGlyph *Length = nullptr;
     KVF_DynamicLabelGlyph *Heading = nullptr;
 };
-
-void Dravik_View_Runway::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    Dravik_TableCreator creator(column);
-    Identity.Add(creator, *Dravik_GetRunwayChunkType(), true);
-    StartLocation = new Dravik_CoordinateInputGlyph();
-    creator.Add("&Start Location", StartLocation);
-    EndLocation = new Dravik_CoordinateInputGlyph();
-    creator.Add("&End Location", EndLocation);
-
-    StartElevation = Dravik_CreateElevationInput();
-    EndElevation = Dravik_CreateElevationInput();
-    auto *manual = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    manual->AddToRightEdge(new KVF_InlineStoredLabelGlyph("Start Elevation:   "));
-    manual->AddToRightEdge(StartElevation);
-    manual->AddToRightEdge(
-        new KVF_InlineStoredLabelGlyph(" above mean sea level                End Elevation:   "));
-    manual->AddToRightEdge(EndElevation);
-    manual->AddToRightEdge(new KVF_InlineStoredLabelGlyph(" above mean sea level"));
-    ElevationMethod = Dravik_CreateElevationMethodGroup(manual);
-    creator.AddLabel_TopJustified("Elevation");
-    creator.AddControl(ElevationMethod);
-
-    Width = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(Dravik_GetMinRunwayWidth(),
-                                                              Dravik_GetMaxRunwayWidth(), 0);
-    creator.Add("&Width", Width);
-    AddAndLoadGroupControls(creator);
-    creator.AddSpace_SingleLine();
-    Length = new KVF_DynamicLabelGlyph(0, KV_String());
-    creator.Add("Length", Length);
-    Heading = new KVF_DynamicLabelGlyph(0, KV_String());
-    creator.Add("Heading", Heading);
-    creator.AddSpace_SingleLine();
-    auto *reverse =
-        new KVF_CallbackTextButtonGlyph("Reverse", KV_Functor<void>(this, &Dravik_View_Runway::Reverse));
-    reverse->SetIsHorizontallyStretchable(false);
-    creator.Add(KV_String(), reverse);
-
-    const Dravik_Chunk_Runway *runway = GetEditedChunkAs<Dravik_Chunk_Runway>();
-    if (!runway)
-        return;
-    Identity.Load(*runway);
-    StartLocation->SetValue(runway->GetLocation_End1());
-    EndLocation->SetValue(runway->GetLocation_End2());
-    ElevationMethod->SetValue(
-        runway->GetElevationMethod() == Dravik_Chunk_Runway::ElevationMethod_ReferencePoint ? 0 : 1);
-    StartElevation->LoadStoredValue(runway->GetElevation_Manual_End1());
-    EndElevation->LoadStoredValue(runway->GetElevation_Manual_End2());
-    Width->LoadStoredValue(runway->GetWidth());
-}
 
 void Dravik_View_Runway::UpdateDynamicViewState() {
     Dravik_View::UpdateDynamicViewState();
     const Dravik_Chunk_Runway *runway = GetEditedChunkAs<Dravik_Chunk_Runway>();
     const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(*Dravik_GetCurrentCase());
-    if (!runway || !metrics)
+    if (!runway || !metrics || !Length)
         return;
     const Dravik_RunwayProperties properties = runway->CalculateProperties();
     Dravik_SetLabelTextIfChanged(Length, metrics->GetUnits_ShortDistance().Format(properties.Length, true));
     Dravik_SetLabelTextIfChanged(Heading, metrics->GetUnits_Heading().Format(properties.Heading, true));
 }
 
-void Dravik_View_Runway::SaveControls() {
-    Dravik_Chunk_Runway *runway = GetEditedChunkAs<Dravik_Chunk_Runway>();
-    if (!runway)
-        return;
-    Identity.Save(*runway);
-    runway->SetLocation_End1(StartLocation->GetValue());
-    runway->SetLocation_End2(EndLocation->GetValue());
-    runway->SetElevation_Manual_End1(StartElevation->GetValue());
-    runway->SetElevation_Manual_End2(EndElevation->GetValue());
-    runway->SetWidth(Width->GetValue());
-    runway->SetElevationMethod(
-        static_cast<Dravik_Chunk_Runway::ElevationMethodType>(ElevationMethod->GetValue()));
-}
-
 void Dravik_View_Runway::Reverse() {
-    if (!StartLocation)
+    if (!Start || !*Start)
         return;
-    const KV_Point<double> start = StartLocation->GetValue();
-    StartLocation->SetValue(EndLocation->GetValue());
-    EndLocation->SetValue(start);
-    const double startElevation = StartElevation->GetValue();
-    StartElevation->SetValue(EndElevation->GetValue());
-    EndElevation->SetValue(startElevation);
-    Identity.Name->SetText(ReciprocalRunwayName(Identity.Name->GetText(), *Dravik_GetCurrentCase()));
+    const KV_Point<double> start = (*Start)->GetValue();
+    (*Start)->SetValue((*End)->GetValue());
+    (*End)->SetValue(start);
+    const double startElevation = (*StartElevation)->GetValue();
+    (*StartElevation)->SetValue((*EndElevation)->GetValue());
+    (*EndElevation)->SetValue(startElevation);
+    (*Name)->SetText(ReciprocalRunwayName((*Name)->GetText(), *Dravik_GetCurrentCase()));
 }
 
 class Dravik_ViewType_Runway : public Dravik_ViewType {

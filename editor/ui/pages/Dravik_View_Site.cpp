@@ -11,6 +11,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Model.h"
 #include "Dravik_NoiseModelIdSetInputGlyph.h"
+#include "Dravik_RowsView.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 #include "Dravik_View.h"
 #include "Dravik_ViewControls.h"
@@ -27,10 +28,11 @@
 #include "KV_DebugLog.h"
 
 #include <array>
+#include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
-
-using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 
 const KV_String TwoPeriods = "2   (day, night)";
 const KV_String ThreePeriods = "3   (day, evening, night)";
@@ -42,266 +44,202 @@ KV_String ShowFieldText(const char *field, const char *table) {
     return KV_String("Show \"") + field + "\" field in " + table + " segment tables";
 }
 
-// The rows the page hides by noise model; each pair is a heading or first row and the row after it
-// when the rule covers two.
-enum HiddenRowType {
-    Row_FlyingDays,
-    Row_AnnualDays,
-    Row_TrackHeading,
-    Row_TrackFields,
-    Row_ProfileHeading,
-    Row_ProfileFields,
-    Row_OrvatHeading,
-    Row_OrvatAngles,
-    NumHiddenRows
-};
+// The rows the page hides by noise model.
+enum HiddenRowType { Row_FlyingDays, Row_AnnualDays, Row_Tracks, Row_Profiles, Row_Orvat, NumHiddenRows };
 
 } // namespace
 
-class Dravik_View_Site : public Dravik_View {
+class Dravik_View_Site : public Dravik_RowsView<Dravik_Chunk_Site> {
 public:
-    using Dravik_View::Dravik_View;
+    using Site = Dravik_Chunk_Site;
 
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
-    void UpdateDynamicViewState() override;
-    void SaveControls() override;
+    explicit Dravik_View_Site(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
+        const int32_t nameLength = Dravik_GetTessamMaxBannerNameLength();
+        const KVF_TextRow multiLine(0, KVF_TextEditGlyph::LineMode_AutoResizingMultiLine);
+        Rows.Section("Case Information");
+        Rows.Add("Case &Name", KVF_TextRow(nameLength), &Site::GetCaseName, &Site::SetCaseName);
+        Rows.Add("Case A&bstract", multiLine, &Site::GetCaseAbstract, &Site::SetCaseAbstract);
+        Rows.Add("Case &Purpose", multiLine, &Site::GetCasePurpose, &Site::SetCasePurpose);
+        Rows.Add("Case N&otes", multiLine, &Site::GetCaseNotes, &Site::SetCaseNotes);
+        Rows.Section("Site Information");
+        Rows.Add("&Site Name", KVF_TextRow(nameLength), &Site::GetSiteName, &Site::SetSiteName);
+        Rows.Add("S&ite Notes", multiLine, &Site::GetSiteNotes, &Site::SetSiteNotes);
+        Rows.Section("Noise Models");
+        Models = &Rows.Add("Noise Models", KVF_CustomRow<Dravik_NoiseModelIdSetInputGlyph>([] {
+                               return new Dravik_NoiseModelIdSetInputGlyph();
+                           }),
+                           &Site::GetNoiseModels, &Site::SetNoiseModels);
+        Rows.Section("Reference Point");
+        Rows.Add("&Reference Point Name", KVF_TextRow(nameLength), &Site::GetReferencePointName,
+                 &Site::SetReferencePointName);
+        auto &location = Rows.Add("Reference Point Lat/Lon&g",
+                                  KVF_CustomRow<KVGISxKVF_CoordinateInputGlyph>(&CreateReferencePointInput),
+                                  &Site::GetReferencePointLocation, &Site::SetReferencePointLocation)
+                             .Within();
+        Rows.Place([&location](Dravik_TableRowLayout &layout) {
+            Dravik_TableCreator &creator = layout.AccessCreator();
+            creator.AddLabel("Reference Point Lat/Lon&g");
+            creator.AddControl_Start();
+            creator.AddControl_AddControl(location.Get());
+            creator.AddControl_AddSpace();
+            creator.AddControl_AddLabel("WGS-84 Datum");
+            creator.AddControl_End();
+        });
+        Rows.Add("Reference Point Ele&vation", Dravik_ElevationRow(), &Site::GetReferencePointElevation,
+                 &Site::SetReferencePointElevation)
+            .Unit(" above mean sea level");
+        Rows.Section("Operations");
+        Rows.Add("Fl&ying Days per Month", KVF_FloatRow(30, 6, 1e-06, KVF_FloatInputGlyph::GetMaxLimit()),
+                 &Site::GetAverageFlyingDaysPerMonth, &Site::SetAverageFlyingDaysPerMonth)
+            .HideWhen(Hides(Row_FlyingDays));
+        Rows.Add("&Annual Operating Days", KVF_IntegerRow(365, 1, 366, 3), &Site::GetAnnualOperatingDays,
+                 &Site::SetAnnualOperatingDays)
+            .HideWhen(Hides(Row_AnnualDays));
+        // A stored number of periods other than two shows, and saves, as three.
+        Rows.Add(
+            "N&umber of Daily Periods", KVF_ChoiceRow({TwoPeriods, ThreePeriods}),
+            KVF_RowField<Site, int32_t>{
+                [](const Site &site) { return site.GetNumDailyPeriods() == Site::NumDailyPeriods_2 ? 0 : 1; },
+                [](Site &site, const int32_t &index) {
+                    site.SetNumDailyPeriods(index == 0 ? Site::NumDailyPeriods_2 : Site::NumDailyPeriods_3);
+                }});
+        Rows.Section("Magnetic Declination");
+        // The declination as its size and its direction; a west declination is stored negative.
+        auto &size =
+            Rows.Add("Magnetic &Declination", KVF_FloatRow(0, 4, 0, 180, KVF_FloatInput_NoExponent),
+                     KVF_RowField<Site, double>{
+                         [](const Site &site) { return std::fabs(site.GetMagneticDeclination()); },
+                         [](Site &site, const double &value) {
+                             site.SetMagneticDeclination(site.GetMagneticDeclination() < 0 ? -value : value);
+                         }})
+                .Within();
+        auto &direction =
+            Rows.Add("Magnetic &Declination", KVF_ChoiceRow({West, East}),
+                     KVF_RowField<Site, int32_t>{
+                         [](const Site &site) { return site.GetMagneticDeclination() < 0 ? 0 : 1; },
+                         [](Site &site, const int32_t &index) {
+                             const double value = std::fabs(site.GetMagneticDeclination());
+                             site.SetMagneticDeclination(index == 0 ? -value : value);
+                         }})
+                .Within();
+        Rows.Place([&size, &direction](Dravik_TableRowLayout &layout) {
+            Dravik_TableCreator &creator = layout.AccessCreator();
+            creator.AddLabel("Magnetic &Declination");
+            creator.AddControl_Start();
+            creator.AddControl_AddControl(size.Get());
+            creator.AddControl_AddLabel(" \xB0");
+            creator.AddControl_AddSpace();
+            creator.AddControl_AddControl(direction.Get());
+            creator.AddControl_End();
+        });
+        Rows.Section("Contact Information");
+        for (const ContactField &c : ContactFields)
+            Rows.Add(c.Label, KVF_CustomRow<KVF_TextEditGlyph>(&CreateContactBox), c.Get, c.Set);
+        Rows.Section("Flight Track Advanced Options").HideWhen(Hides(Row_Tracks));
+        Rows.Add("Fields", KVF_CheckListRow({ShowFieldText("Heading", "flight track")}),
+                 KVF_RowField<Site, std::vector<bool>>{[](const Site &site) {
+                                                           return std::vector<bool>{
+                                                               site.GetShowField_FlightTrack_Heading()};
+                                                       },
+                                                       [](Site &site, const std::vector<bool> &shown) {
+                                                           site.SetShowField_FlightTrack_Heading(shown.at(0));
+                                                       }})
+            .HideWhen(Hides(Row_Tracks));
+        Rows.Section("Flight Profile Advanced Options").HideWhen(Hides(Row_Profiles));
+        Rows.Add("Fields",
+                 KVF_CheckListRow({ShowFieldText("Climb Angle", "flight profile"),
+                                   ShowFieldText("Climb Rate", "flight profile"),
+                                   ShowFieldText("Duration", "flight profile")}),
+                 KVF_RowField<Site, std::vector<bool>>{
+                     [](const Site &site) {
+                         return std::vector<bool>{site.GetShowField_FlightProfile_ClimbAngle(),
+                                                  site.GetShowField_FlightProfile_ClimbRate(),
+                                                  site.GetShowField_FlightProfile_SegmentDuration()};
+                     },
+                     [](Site &site, const std::vector<bool> &shown) {
+                         site.SetShowField_FlightProfile_ClimbAngle(shown.at(0));
+                         site.SetShowField_FlightProfile_ClimbRate(shown.at(1));
+                         site.SetShowField_FlightProfile_SegmentDuration(shown.at(2));
+                     }})
+            .HideWhen(Hides(Row_Profiles));
+        Rows.Section("Orvat Advanced Options").HideWhen(Hides(Row_Orvat));
+        Rows.Add("Attack/Yaw Angles",
+                 KVF_CheckRow("Allow editing of attack and yaw angles for non-helicopter Orvat aircraft"),
+                 &Site::GetShowOrvatNonHelicopterAttackAndYawAngles,
+                 &Site::SetShowOrvatNonHelicopterAttackAndYawAngles)
+            .HideWhen(Hides(Row_Orvat));
+    }
+
+    void AddAndLoadControls(KVF_ColumnGlyph *column) override {
+        Dravik_RowsView::AddAndLoadControls(column);
+        const Site *site = GetEditedChunkAs<Site>();
+        if (!site)
+            return;
+        const Site::NumDailyPeriodsType periods = site->GetNumDailyPeriods();
+        if (periods != Site::NumDailyPeriods_2 && periods != Site::NumDailyPeriods_3)
+            KV_Log << "Site page: the site holds " << int32_t(periods)
+                   << " daily periods; the page shows three, which saving stores" << nl;
+    }
+
+    // The rows that matter only to some models follow the models ticked on the page.
+    void UpdateDynamicViewState() override {
+        Dravik_View::UpdateDynamicViewState();
+        if (Models && *Models)
+            Rows.UpdateHiddenRows();
+    }
 
 private:
-    // Whether each hidden-by-model row should be hidden for the models.
-    static std::array<bool, NumHiddenRows> RowsToHide(const Dravik_NoiseModelIdSet &models);
-
-    KVF_TextEditGlyph *CaseName = nullptr;
-    KVF_TextEditGlyph *CaseAbstract = nullptr;
-    KVF_TextEditGlyph *CasePurpose = nullptr;
-    KVF_TextEditGlyph *CaseNotes = nullptr;
-    KVF_TextEditGlyph *SiteName = nullptr;
-    KVF_TextEditGlyph *SiteNotes = nullptr;
-    Dravik_NoiseModelIdSetInputGlyph *NoiseModels = nullptr;
-    KVF_TextEditGlyph *ReferencePointName = nullptr;
-    KVGISxKVF_CoordinateInputGlyph *ReferencePointLocation = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *ReferencePointElevation = nullptr;
-    KVF_FloatInputGlyph *FlyingDays = nullptr;
-    KVF_IntegerInputGlyph *AnnualDays = nullptr;
-    Dropdown *DailyPeriods = nullptr;
-    KVF_FloatInputGlyph *Declination = nullptr;
-    Dropdown *DeclinationDirection = nullptr;
-    struct ContactBox {
+    struct ContactField {
         const char *Label;
-        KV_String (Dravik_Chunk_Site::*Get)() const;
-        void (Dravik_Chunk_Site::*Set)(const KV_String &);
-        KVF_TextEditGlyph *Box;
+        KV_String (Site::*Get)() const;
+        void (Site::*Set)(const KV_String &);
     };
-    std::array<ContactBox, 11> Contact = {{
-        {"Name", &Dravik_Chunk_Site::GetContact_Name, &Dravik_Chunk_Site::SetContact_Name, nullptr},
-        {"Position/Title", &Dravik_Chunk_Site::GetContact_Position, &Dravik_Chunk_Site::SetContact_Position,
-         nullptr},
-        {"Organization", &Dravik_Chunk_Site::GetContact_Organization,
-         &Dravik_Chunk_Site::SetContact_Organization, nullptr},
-        {"Address", &Dravik_Chunk_Site::GetContact_Address, &Dravik_Chunk_Site::SetContact_Address, nullptr},
-        {"City", &Dravik_Chunk_Site::GetContact_City, &Dravik_Chunk_Site::SetContact_City, nullptr},
-        {"State/Province", &Dravik_Chunk_Site::GetContact_State, &Dravik_Chunk_Site::SetContact_State,
-         nullptr},
-        {"Zip/Postal Code", &Dravik_Chunk_Site::GetContact_PostalCode,
-         &Dravik_Chunk_Site::SetContact_PostalCode, nullptr},
-        {"Country", &Dravik_Chunk_Site::GetContact_Country, &Dravik_Chunk_Site::SetContact_Country, nullptr},
-        {"Telephone", &Dravik_Chunk_Site::GetContact_Telephone, &Dravik_Chunk_Site::SetContact_Telephone,
-         nullptr},
-        {"Fax", &Dravik_Chunk_Site::GetContact_Fax, &Dravik_Chunk_Site::SetContact_Fax, nullptr},
-        {"E-mail", &Dravik_Chunk_Site::GetContact_Email, &Dravik_Chunk_Site::SetContact_Email, nullptr},
-    }};
-    KVF_CheckBoxGlyph *ShowTrackHeading = nullptr;
-    KVF_CheckBoxGlyph *ShowProfileClimbAngle = nullptr;
-    KVF_CheckBoxGlyph *ShowProfileClimbRate = nullptr;
-    KVF_CheckBoxGlyph *ShowProfileDuration = nullptr;
-    KVF_CheckBoxGlyph *ShowOrvatAngles = nullptr;
+    static constexpr ContactField ContactFields[] = {
+        {"Name", &Site::GetContact_Name, &Site::SetContact_Name},
+        {"Position/Title", &Site::GetContact_Position, &Site::SetContact_Position},
+        {"Organization", &Site::GetContact_Organization, &Site::SetContact_Organization},
+        {"Address", &Site::GetContact_Address, &Site::SetContact_Address},
+        {"City", &Site::GetContact_City, &Site::SetContact_City},
+        {"State/Province", &Site::GetContact_State, &Site::SetContact_State},
+        {"Zip/Postal Code", &Site::GetContact_PostalCode, &Site::SetContact_PostalCode},
+        {"Country", &Site::GetContact_Country, &Site::SetContact_Country},
+        {"Telephone", &Site::GetContact_Telephone, &Site::SetContact_Telephone},
+        {"Fax", &Site::GetContact_Fax, &Site::SetContact_Fax},
+        {"E-mail", &Site::GetContact_Email, &Site::SetContact_Email},
+    };
 
-    KVF_TableLayoutGlyph *Table = nullptr;
-    std::array<int32_t, NumHiddenRows> HiddenRows{};
-    // The hidden states last set; none before the first refresh.
-    std::array<int, NumHiddenRows> RowHiddenState{-1, -1, -1, -1, -1, -1, -1, -1};
+    static KVGISxKVF_CoordinateInputGlyph *CreateReferencePointInput() {
+        KVGIS_CoordinateSystemOptions_LongLat latitudeFirst(
+            KVGIS_CoordinateSystemOptions_LongLat::DecimalDegrees);
+        latitudeFirst.Order = 1;
+        return new KVGISxKVF_CoordinateInputGlyph(
+            KVGIS_CreateCoordinateSystem_LongLat(
+                latitudeFirst, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))),
+            Dravik_GetStoreageCoordinateSystem(), false);
+    }
+    static KVF_TextEditGlyph *CreateContactBox() {
+        auto *box = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
+        box->SetFixedSize(30, 1, KVF_TextEditGlyph::HorizontallyFixed, KVF_TextEditGlyph::VerticallyFixed);
+        return box;
+    }
+
+    // Whether the row is hidden for the models ticked on the page, saved or not.
+    std::function<bool()> Hides(HiddenRowType row) {
+        return [this, row] { return RowsToHide((*Models)->GetValue())[size_t(row)]; };
+    }
+    static std::array<bool, NumHiddenRows> RowsToHide(const Dravik_NoiseModelIdSet &models) {
+        const auto none = [&models](const Dravik_NoiseModelIdSet &set) {
+            return (models & set).GetBits() == 0;
+        };
+        return {none(Site::GetNoiseModelsUsingAverageFlyingDaysPerMonth()),
+                none(Site::GetNoiseModelsUsingAnnualOperatingDays()),
+                none(Dravik_GetFlightTrackChunkType()->GetNoiseModels()),
+                none(Dravik_GetFlightProfileChunkType()->GetNoiseModels()),
+                !models.Contains(Dravik_NoiseModelId_Orvat)};
+    }
+
+    Row<KVF_CustomRow<Dravik_NoiseModelIdSetInputGlyph>> *Models = nullptr;
 };
-
-std::array<bool, NumHiddenRows> Dravik_View_Site::RowsToHide(const Dravik_NoiseModelIdSet &models) {
-    const auto none = [&models](const Dravik_NoiseModelIdSet &set) { return (models & set).GetBits() == 0; };
-    const bool flyingDays = none(Dravik_Chunk_Site::GetNoiseModelsUsingAverageFlyingDaysPerMonth());
-    const bool annualDays = none(Dravik_Chunk_Site::GetNoiseModelsUsingAnnualOperatingDays());
-    const bool tracks = none(Dravik_GetFlightTrackChunkType()->GetNoiseModels());
-    const bool profiles = none(Dravik_GetFlightProfileChunkType()->GetNoiseModels());
-    const bool orvat = !models.Contains(Dravik_NoiseModelId_Orvat);
-    return {flyingDays, annualDays, tracks, tracks, profiles, profiles, orvat, orvat};
-}
-
-void Dravik_View_Site::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    const int32_t nameLength = Dravik_GetTessamMaxBannerNameLength();
-    CaseName = Dravik_CreateSingleLineTextBox(nameLength);
-    CaseAbstract = Dravik_CreateMultiLineTextBox();
-    CasePurpose = Dravik_CreateMultiLineTextBox();
-    CaseNotes = Dravik_CreateMultiLineTextBox();
-    SiteName = Dravik_CreateSingleLineTextBox(nameLength);
-    SiteNotes = Dravik_CreateMultiLineTextBox();
-    NoiseModels = new Dravik_NoiseModelIdSetInputGlyph();
-    ReferencePointName = Dravik_CreateSingleLineTextBox(nameLength);
-    KVGIS_CoordinateSystemOptions_LongLat latitudeFirst(
-        KVGIS_CoordinateSystemOptions_LongLat::DecimalDegrees);
-    latitudeFirst.Order = 1;
-    ReferencePointLocation = new KVGISxKVF_CoordinateInputGlyph(
-        KVGIS_CreateCoordinateSystem_LongLat(
-            latitudeFirst, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))),
-        Dravik_GetStoreageCoordinateSystem(), false);
-    ReferencePointElevation = Dravik_CreateElevationInput();
-    FlyingDays = new KVF_FloatInputGlyph(30, 6, 1e-06, KVF_FloatInputGlyph::GetMaxLimit(), 0);
-    AnnualDays = new KVF_IntegerInputGlyph(365, 1, 366, 3);
-    DailyPeriods = new Dropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    DailyPeriods->AddElement(TwoPeriods);
-    DailyPeriods->AddElement(ThreePeriods);
-    Declination = new KVF_FloatInputGlyph(0, 4, 0, 180, KVF_FloatInput_NoExponent);
-    DeclinationDirection = new Dropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    DeclinationDirection->AddElement(West);
-    DeclinationDirection->AddElement(East);
-    for (ContactBox &c : Contact) {
-        c.Box = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-        c.Box->SetFixedSize(30, 1, KVF_TextEditGlyph::HorizontallyFixed, KVF_TextEditGlyph::VerticallyFixed);
-    }
-    auto *trackFields = new KVF_CheckBoxContainerGlyph();
-    trackFields->AddToBottom(ShowFieldText("Heading", "flight track"), nullptr);
-    ShowTrackHeading = trackFields->GetCheckBoxByIndex(0);
-    auto *profileFields = new KVF_CheckBoxContainerGlyph();
-    for (const char *field : {"Climb Angle", "Climb Rate", "Duration"})
-        profileFields->AddToBottom(ShowFieldText(field, "flight profile"), nullptr);
-    ShowProfileClimbAngle = profileFields->GetCheckBoxByIndex(0);
-    ShowProfileClimbRate = profileFields->GetCheckBoxByIndex(1);
-    ShowProfileDuration = profileFields->GetCheckBoxByIndex(2);
-    ShowOrvatAngles =
-        new KVF_CheckBoxGlyph("Allow editing of attack and yaw angles for non-helicopter Orvat aircraft");
-
-    Dravik_TableCreator creator(column);
-    Table = creator.GetCurrentLayoutTable();
-    creator.AddSectionLabel("Case Information");
-    creator.Add("Case &Name", CaseName);
-    creator.Add("Case A&bstract", CaseAbstract);
-    creator.Add("Case &Purpose", CasePurpose);
-    creator.Add("Case N&otes", CaseNotes);
-    creator.AddSectionLabel("Site Information");
-    creator.Add("&Site Name", SiteName);
-    creator.Add("S&ite Notes", SiteNotes);
-    creator.AddSectionLabel("Noise Models");
-    creator.Add("Noise Models", NoiseModels);
-    creator.AddSectionLabel("Reference Point");
-    creator.Add("&Reference Point Name", ReferencePointName);
-    creator.AddLabel("Reference Point Lat/Lon&g");
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(ReferencePointLocation);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddLabel("WGS-84 Datum");
-    creator.AddControl_End();
-    creator.AddLabel("Reference Point Ele&vation");
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(ReferencePointElevation);
-    creator.AddControl_AddLabel(" above mean sea level");
-    creator.AddControl_End();
-    creator.AddSectionLabel("Operations");
-    HiddenRows[Row_FlyingDays] = creator.GetCurrentRowIndex();
-    creator.Add("Fl&ying Days per Month", FlyingDays);
-    HiddenRows[Row_AnnualDays] = creator.GetCurrentRowIndex();
-    creator.Add("&Annual Operating Days", AnnualDays);
-    creator.Add("N&umber of Daily Periods", DailyPeriods);
-    creator.AddSectionLabel("Magnetic Declination");
-    creator.AddLabel("Magnetic &Declination");
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(Declination);
-    creator.AddControl_AddLabel(" \xB0");
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(DeclinationDirection);
-    creator.AddControl_End();
-    creator.AddSectionLabel("Contact Information");
-    for (const ContactBox &c : Contact)
-        creator.Add(c.Label, c.Box);
-    HiddenRows[Row_TrackHeading] = creator.GetCurrentRowIndex();
-    creator.AddSectionLabel("Flight Track Advanced Options");
-    HiddenRows[Row_TrackFields] = creator.GetCurrentRowIndex();
-    creator.Add("Fields", trackFields);
-    HiddenRows[Row_ProfileHeading] = creator.GetCurrentRowIndex();
-    creator.AddSectionLabel("Flight Profile Advanced Options");
-    HiddenRows[Row_ProfileFields] = creator.GetCurrentRowIndex();
-    creator.Add("Fields", profileFields);
-    HiddenRows[Row_OrvatHeading] = creator.GetCurrentRowIndex();
-    creator.AddSectionLabel("Orvat Advanced Options");
-    HiddenRows[Row_OrvatAngles] = creator.GetCurrentRowIndex();
-    creator.Add("Attack/Yaw Angles", ShowOrvatAngles);
-
-    Dravik_Chunk_Site *site = GetEditedChunkAs<Dravik_Chunk_Site>();
-    if (!site)
-        return;
-    CaseName->SetText(site->GetCaseName());
-    CaseAbstract->SetText(site->GetCaseAbstract());
-    CasePurpose->SetText(site->GetCasePurpose());
-    CaseNotes->SetText(site->GetCaseNotes());
-    SiteName->SetText(site->GetSiteName());
-    SiteNotes->SetText(site->GetSiteNotes());
-    NoiseModels->SetValue(site->GetNoiseModels());
-    ReferencePointName->SetText(site->GetReferencePointName());
-    ReferencePointLocation->SetValue(site->GetReferencePointLocation());
-    ReferencePointElevation->LoadStoredValue(site->GetReferencePointElevation());
-    FlyingDays->LoadStoredValue(site->GetAverageFlyingDaysPerMonth());
-    AnnualDays->LoadStoredValue(site->GetAnnualOperatingDays());
-    const Dravik_Chunk_Site::NumDailyPeriodsType periods = site->GetNumDailyPeriods();
-    if (periods != Dravik_Chunk_Site::NumDailyPeriods_2 && periods != Dravik_Chunk_Site::NumDailyPeriods_3)
-        KV_Log << "Site page: the site holds " << int32_t(periods)
-               << " daily periods; the page shows three, which saving stores" << nl;
-    DailyPeriods->SetValue(periods == Dravik_Chunk_Site::NumDailyPeriods_2 ? TwoPeriods : ThreePeriods);
-    const double declination = site->GetMagneticDeclination();
-    Declination->LoadStoredValue(declination < 0 ? -declination : declination);
-    DeclinationDirection->SetValue(declination < 0 ? West : East);
-    for (const ContactBox &c : Contact)
-        c.Box->SetText((site->*c.Get)());
-    ShowTrackHeading->SetValue(site->GetShowField_FlightTrack_Heading());
-    ShowProfileClimbAngle->SetValue(site->GetShowField_FlightProfile_ClimbAngle());
-    ShowProfileClimbRate->SetValue(site->GetShowField_FlightProfile_ClimbRate());
-    ShowProfileDuration->SetValue(site->GetShowField_FlightProfile_SegmentDuration());
-    ShowOrvatAngles->SetValue(site->GetShowOrvatNonHelicopterAttackAndYawAngles());
-}
-
-void Dravik_View_Site::UpdateDynamicViewState() {
-    Dravik_View::UpdateDynamicViewState();
-    if (!Table || !NoiseModels)
-        return;
-    const std::array<bool, NumHiddenRows> hide = RowsToHide(NoiseModels->GetValue());
-    for (int i = 0; i < NumHiddenRows; ++i) {
-        if (RowHiddenState[size_t(i)] == int(hide[size_t(i)]))
-            continue;
-        RowHiddenState[size_t(i)] = int(hide[size_t(i)]);
-        Table->SetRowHidden(HiddenRows[size_t(i)], hide[size_t(i)], true);
-    }
-}
-
-void Dravik_View_Site::SaveControls() {
-    Dravik_Chunk_Site *site = GetEditedChunkAs<Dravik_Chunk_Site>();
-    if (!site)
-        return;
-    site->SetCaseName(CaseName->GetText());
-    site->SetCaseAbstract(CaseAbstract->GetText());
-    site->SetCasePurpose(CasePurpose->GetText());
-    site->SetCaseNotes(CaseNotes->GetText());
-    site->SetSiteName(SiteName->GetText());
-    site->SetSiteNotes(SiteNotes->GetText());
-    site->SetNoiseModels(NoiseModels->GetValue());
-    site->SetReferencePointName(ReferencePointName->GetText());
-    site->SetReferencePointLocation(ReferencePointLocation->GetValue());
-    site->SetReferencePointElevation(ReferencePointElevation->GetValue());
-    site->SetAverageFlyingDaysPerMonth(FlyingDays->GetValue());
-    site->SetAnnualOperatingDays(AnnualDays->GetValue());
-    site->SetNumDailyPeriods(DailyPeriods->GetValue() == TwoPeriods ? Dravik_Chunk_Site::NumDailyPeriods_2
-                                                                    : Dravik_Chunk_Site::NumDailyPeriods_3);
-    const double declination = Declination->GetValue();
-    site->SetMagneticDeclination(DeclinationDirection->GetValue() == West ? -declination : declination);
-    for (const ContactBox &c : Contact)
-        (site->*c.Set)(c.Box->GetText());
-    site->SetShowField_FlightTrack_Heading(ShowTrackHeading->GetValue());
-    site->SetShowField_FlightProfile_ClimbAngle(ShowProfileClimbAngle->GetValue());
-    site->SetShowField_FlightProfile_ClimbRate(ShowProfileClimbRate->GetValue());
-    site->SetShowField_FlightProfile_SegmentDuration(ShowProfileDuration->GetValue());
-    site->SetShowOrvatNonHelicopterAttackAndYawAngles(ShowOrvatAngles->GetValue());
-}
 
 class Dravik_ViewType_Site : public Dravik_ViewType {
 public:

@@ -2,46 +2,17 @@
 // how its elevation is given and its groups.
 
 #include "Dravik_Chunk_StaticPad.h"
-#include "Dravik_ViewControls.h"
+#include "Dravik_RowsView.h"
 
-class Dravik_View_StaticPad : public Dravik_View {
+class Dravik_View_StaticPad : public Dravik_RowsView<Dravik_Chunk_StaticPad> {
 public:
-    using Dravik_View::Dravik_View;
-
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
-    void SaveControls() override;
-
-private:
-    Dravik_IdentityRows Identity;
-    Dravik_CoordinateInputGlyph *Location = nullptr;
-    Dravik_PadElevationRows Elevation;
-};
-
-void Dravik_View_StaticPad::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    {
-        Dravik_TableCreator creator(column);
-        Identity.Add(creator, *Dravik_GetStaticPadChunkType(), true);
-        Location = new Dravik_CoordinateInputGlyph();
-        creator.Add("Loc&ation", Location);
-        Elevation.Add(creator);
-        AddAndLoadGroupControls(creator);
+    explicit Dravik_View_StaticPad(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
+        Dravik_AddIdentityRows(Rows, *Dravik_GetStaticPadChunkType(), true);
+        Rows.Add("Loc&ation", Dravik_CoordinateRow(), &Dravik_Chunk_StaticPad::GetLocation,
+                 &Dravik_Chunk_StaticPad::SetLocation);
+        Dravik_AddPadElevationRows(Rows);
     }
-    const Dravik_Chunk_StaticPad *pad = GetEditedChunkAs<Dravik_Chunk_StaticPad>();
-    if (!pad)
-        return;
-    Identity.Load(*pad);
-    Location->SetValue(pad->GetLocation());
-    Elevation.Load(*pad);
-}
-
-void Dravik_View_StaticPad::SaveControls() {
-    Dravik_Chunk_StaticPad *pad = GetEditedChunkAs<Dravik_Chunk_StaticPad>();
-    if (!pad)
-        return;
-    Identity.Save(*pad);
-    pad->SetLocation(Location->GetValue());
-    Elevation.Save(*pad);
-}
+};
 
 class Dravik_ViewType_StaticPad : public Dravik_ViewType {
 public:

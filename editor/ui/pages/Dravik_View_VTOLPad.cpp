@@ -2,57 +2,31 @@
 // how its elevation is given and its groups, then a note that the airfield model has no pads.
 
 #include "Dravik_Chunk_VTOLPad.h"
-#include "Dravik_ViewControls.h"
+#include "Dravik_RowsView.h"
 
 #include "KVF_ColumnGlyph.h"
 #include "KVF_GlueGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 
-class Dravik_View_VTOLPad : public Dravik_View {
+class Dravik_View_VTOLPad : public Dravik_RowsView<Dravik_Chunk_VTOLPad> {
 public:
-    using Dravik_View::Dravik_View;
-
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
-    void SaveControls() override;
-
-private:
-    Dravik_IdentityRows Identity;
-    Dravik_CoordinateInputGlyph *Location = nullptr;
-    Dravik_PadElevationRows Elevation;
-};
-
-void Dravik_View_VTOLPad::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    {
-        Dravik_TableCreator creator(column);
-        Identity.Add(creator, *Dravik_GetVTOLPadChunkType(), true);
-        Location = new Dravik_CoordinateInputGlyph();
-        creator.Add("Loc&ation", Location);
-        Elevation.Add(creator);
-        AddAndLoadGroupControls(creator);
+    explicit Dravik_View_VTOLPad(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
+        Dravik_AddIdentityRows(Rows, *Dravik_GetVTOLPadChunkType(), true);
+        Rows.Add("Loc&ation", Dravik_CoordinateRow(), &Dravik_Chunk_VTOLPad::GetLocation,
+                 &Dravik_Chunk_VTOLPad::SetLocation);
+        Dravik_AddPadElevationRows(Rows);
     }
-    column->AddToBottom(new KVF_VerticalGlueGlyph(KVF_GetSizeMetric(KVF_SizeMetric_Space32).y));
-    auto *note =
-        new KVF_SimpleBreakingTextDisplayGlyph("Note: Tessam does not currently support VTOL pads.  "
-                                               "Therefore, any flight tracks used by Tessam aircraft "
-                                               "must be anchored by runways.");
-    column->AddToBottom(note);
-    const Dravik_Chunk_VTOLPad *pad = GetEditedChunkAs<Dravik_Chunk_VTOLPad>();
-    if (!pad)
-        return;
-    Identity.Load(*pad);
-    Location->SetValue(pad->GetLocation());
-    Elevation.Load(*pad);
-}
 
-void Dravik_View_VTOLPad::SaveControls() {
-    Dravik_Chunk_VTOLPad *pad = GetEditedChunkAs<Dravik_Chunk_VTOLPad>();
-    if (!pad)
-        return;
-    Identity.Save(*pad);
-    pad->SetLocation(Location->GetValue());
-    Elevation.Save(*pad);
-}
+    void AddAndLoadControls(KVF_ColumnGlyph *column) override {
+        Dravik_RowsView::AddAndLoadControls(column);
+        column->AddToBottom(new KVF_VerticalGlueGlyph(KVF_GetSizeMetric(KVF_SizeMetric_Space32).y));
+        column->AddToBottom(
+            new KVF_SimpleBreakingTextDisplayGlyph("Note: Tessam does not currently support VTOL pads.  "
+                                                   "Therefore, any flight tracks used by Tessam aircraft "
+                                                   "must be anchored by runways."));
+    }
+};
 
 class Dravik_ViewType_VTOLPad : public Dravik_ViewType {
 public:

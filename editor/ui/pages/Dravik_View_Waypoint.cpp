@@ -2,14 +2,12 @@
 // characters.
 
 #include "Dravik_Chunk_Waypoint.h"
-#include "Dravik_ViewControls.h"
+#include "Dravik_RowsView.h"
 
 class Dravik_View_Waypoint : public Dravik_PointView<Dravik_Chunk_Waypoint> {
 public:
-    using Dravik_PointView::Dravik_PointView;
-
-protected:
-    const Dravik_ChunkType *GetChunkType() const override { return Dravik_GetWaypointChunkType(); }
+    explicit Dravik_View_Waypoint(const Dravik_ViewId &viewId)
+        : Dravik_PointView(viewId, *Dravik_GetWaypointChunkType()) {}
 };
 
 class Dravik_ViewType_Waypoint : public Dravik_ViewType {

@@ -30,14 +30,15 @@ void Dravik_NoiseModelIdSetInputGlyph::SetValue(const Dravik_NoiseModelIdSet &va
         GetCheckBox(model.Id)->SetValue(value.Contains(model.Id));
 }
 
-Dravik_NoiseModelIdSet Dravik_NoiseModelIdSetInputGlyph::GetValue() {
+Dravik_NoiseModelIdSet Dravik_NoiseModelIdSetInputGlyph::GetValue() const {
+    Dravik_NoiseModelIdSet value = Value;
     for (const Dravik_NoiseModelInfo &model : Dravik_NoiseModels) {
         if (GetCheckBox(model.Id)->GetValue())
-            Value.Add(model.Id);
+            value.Add(model.Id);
         else
-            Value.Remove(model.Id);
+            value.Remove(model.Id);
     }
-    return Value;
+    return value;
 }
 
 void Dravik_NoiseModelIdSetInputGlyph::ValidateSelf() {

@@ -16,7 +16,7 @@ public:
 
     void SetValue(const Dravik_NoiseModelIdSet &value);
     // The boxes' models over the current value: bits of no model pass through unchanged.
-    Dravik_NoiseModelIdSet GetValue();
+    Dravik_NoiseModelIdSet GetValue() const;
     void ValidateSelf() override;
 
     KVF_CheckBoxGlyph *GetCheckBox(Dravik_NoiseModelIdType id) const;

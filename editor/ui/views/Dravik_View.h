@@ -97,6 +97,9 @@ public:
     // The full checksum of the page's chunk, or the null UID without one.
     virtual KV_UID ComputeWatchedDataChecksum();
     virtual void UpdateDynamicViewState() {}
+    // Shows the changes of the page's chunk in the page's controls without building the page
+    // again; false when the page must be built again (the default).
+    virtual bool RefreshInPlace() { return false; }
     virtual void HandleCommand(KVF_CommandMessage &, bool) {}
     virtual void HandleUpdate(KVF_UpdateMessage &, bool) {}
     virtual void SaveControls() = 0;

@@ -51,17 +51,6 @@ void Dravik_IdentityRows::Save(Dravik_Chunk &chunk) const {
     chunk.SetNotes(Notes->GetText());
 }
 
-KVPUxKVF_ValueWithUnitsInputGlyph *Dravik_AddHeightAboveGroundRow(Dravik_TableCreator &creator) {
-    auto *height = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(Dravik_GetMinHeightOrAltitude(),
-                                                                     Dravik_GetMaxHeightOrAltitude(), 0);
-    creator.AddLabel("He&ight");
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(height);
-    creator.AddControl_AddLabel(" above ground level");
-    creator.AddControl_End();
-    return height;
-}
-
 KVF_ExclusiveAlternativeControlGroupGlyph *Dravik_CreateElevationMethodGroup(KVF_Glyph *manualClient) {
     auto *group = new KVF_ExclusiveAlternativeControlGroupGlyph();
     group->AddToBottom("Same as case reference point", nullptr,
@@ -69,32 +58,6 @@ KVF_ExclusiveAlternativeControlGroupGlyph *Dravik_CreateElevationMethodGroup(KVF
     group->AddToBottom("Specify manually", manualClient,
                        KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
     return group;
-}
-
-KVPUxKVF_ValueWithUnitsInputGlyph *Dravik_CreateElevationInput() {
-    return new Dravik_ValueWithUnitsInputGlyph_ShortDistance(Dravik_GetMinHeightOrAltitude(),
-                                                             Dravik_GetMaxHeightOrAltitude(), 0);
-}
-
-void Dravik_PadElevationRows::Add(Dravik_TableCreator &creator) {
-    Manual = Dravik_CreateElevationInput();
-    auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    row->AddToRightEdge(Manual);
-    row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(" above mean sea level"));
-    Method = Dravik_CreateElevationMethodGroup(row);
-    creator.AddLabel_TopJustified("&Elevation");
-    creator.AddControl(Method);
-}
-
-void Dravik_PadElevationRows::Load(const Dravik_PadChunk &pad) const {
-    // Any stored method but the reference point's counts as manual, as the pad reads it.
-    Method->SetValue(pad.GetElevationMethod() == Dravik_PadChunk::ElevationMethod_ReferencePoint ? 0 : 1);
-    Manual->LoadStoredValue(pad.GetElevation_Manual());
-}
-
-void Dravik_PadElevationRows::Save(Dravik_PadChunk &pad) const {
-    pad.SetElevation_Manual(Manual->GetValue());
-    pad.SetElevationMethod(static_cast<Dravik_PadChunk::ElevationMethodType>(Method->GetValue()));
 }
 
 void Dravik_SetLabelTextIfChanged(KVF_StoredLabelGlyph *label, const KV_String &text) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the edit pages build alike: the identity rows of a chunk ("&Name", "Lon&g Name",
 // "N&otes") with the name limited to the chunk type's longest name and the long name to the
-// model's limit, loaded from the chunk and saved into it; and the elevation-method choice of the
+// model's limit, loaded from the chunk and saved into it, for the pages that lay out their own
+// rows (the pages on form rows use Dravik_RowsView.h); and the elevation-method choice of the
 // located objects ("Same as case reference point" or "Specify manually" with the manual inputs as
 // the second choice's client). Stored numbers go into their inputs through the inputs' stored-value
 // path, so a value beyond an input's limits is shown as stored and refused at the next user action.
@@ -19,7 +20,6 @@
 
 class Dravik_Chunk;
 class Dravik_ChunkType;
-class Dravik_PadChunk;
 class Dravik_TableCreator;
 class KVF_ExclusiveAlternativeControlGroupGlyph;
 class KVF_Glyph;
@@ -44,117 +44,8 @@ struct Dravik_IdentityRows {
     void Save(Dravik_Chunk &chunk) const;
 };
 
-// The compound "He&ight" row: a height within the model's limits and " above ground level".
-KVPUxKVF_ValueWithUnitsInputGlyph *Dravik_AddHeightAboveGroundRow(Dravik_TableCreator &creator);
-
-// The page of a single located point: the identity rows with the long name, "Loc&ation", the rows
-// of the point's own kind, then the group rows. The page's chunk is looked up afresh by each
-// operation; without it the page has its controls empty and saves nothing.
-template <class Chunk> class Dravik_PointView : public Dravik_View {
-public:
-    using Dravik_View::Dravik_View;
-
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override {
-        Dravik_TableCreator creator(column);
-        const Chunk *chunk = this->template GetEditedChunkAs<Chunk>();
-        Identity.Add(creator, *GetChunkType(), true);
-        Location = new Dravik_CoordinateInputGlyph();
-        creator.Add("Loc&ation", Location);
-        AddOwnRows(creator);
-        AddAndLoadGroupControls(creator);
-        if (!chunk)
-            return;
-        Identity.Load(*chunk);
-        Location->SetValue(chunk->GetLocation());
-        LoadOwnRows(*chunk);
-    }
-
-    void SaveControls() override {
-        Chunk *chunk = this->template GetEditedChunkAs<Chunk>();
-        if (!chunk)
-            return;
-        Identity.Save(*chunk);
-        chunk->SetLocation(Location->GetValue());
-        SaveOwnRows(*chunk);
-    }
-
-protected:
-    virtual const Dravik_ChunkType *GetChunkType() const = 0;
-    virtual void AddOwnRows(Dravik_TableCreator &) {}
-    virtual void LoadOwnRows(const Chunk &) {}
-    virtual void SaveOwnRows(Chunk &) {}
-
-private:
-    Dravik_IdentityRows Identity;
-    Dravik_CoordinateInputGlyph *Location = nullptr;
-};
-
-// The page of a figure about a navigational aid (a radial, an arc): "&Name", "N&otes", "Na&vAid"
-// (a link to one aid), the heading from the aid, the rows of the figure's own kind, then the group
-// rows. The page does not insist on an aid; the case check reports a figure without one.
-template <class Chunk> class Dravik_NavAidFigureView : public Dravik_View {
-public:
-    using Dravik_View::Dravik_View;
-
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override {
-        Dravik_TableCreator creator(column);
-        const Chunk *chunk = this->template GetEditedChunkAs<Chunk>();
-        Identity.Add(creator, *GetChunkType(), false);
-        NavAid = new Dravik_ChunkInstanceSelectionGlyph(Dravik_GetNavAidChunkTypeId(), KV_UID(), 0);
-        creator.Add("Na&vAid", NavAid);
-        Heading =
-            new Dravik_ValueWithUnitsInputGlyph_Heading(Dravik_GetMinHeading(), Dravik_GetMaxHeading(), 0);
-        creator.Add(GetHeadingLabel(), Heading);
-        AddOwnRows(creator);
-        AddAndLoadGroupControls(creator);
-        if (!chunk)
-            return;
-        Identity.Load(*chunk);
-        NavAid->SetValue(chunk->GetNavAid());
-        Heading->LoadStoredValue(chunk->GetHeading());
-        LoadOwnRows(*chunk);
-    }
-
-    void SaveControls() override {
-        Chunk *chunk = this->template GetEditedChunkAs<Chunk>();
-        if (!chunk)
-            return;
-        Identity.Save(*chunk);
-        chunk->SetNavAid(NavAid->GetValue());
-        chunk->SetHeading(Heading->GetValue());
-        SaveOwnRows(*chunk);
-    }
-
-protected:
-    virtual const Dravik_ChunkType *GetChunkType() const = 0;
-    virtual KV_String GetHeadingLabel() const = 0;
-    virtual void AddOwnRows(Dravik_TableCreator &) {}
-    virtual void LoadOwnRows(const Chunk &) {}
-    virtual void SaveOwnRows(Chunk &) {}
-
-private:
-    Dravik_IdentityRows Identity;
-    Dravik_ChunkInstanceSelectionGlyph *NavAid = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *Heading = nullptr;
-};
-
 // The two choices of the elevation method; the manual client is enabled only while its choice is.
 KVF_ExclusiveAlternativeControlGroupGlyph *Dravik_CreateElevationMethodGroup(KVF_Glyph *manualClient);
-
-// An elevation input above mean sea level within the model's height limits, with its units label.
-KVPUxKVF_ValueWithUnitsInputGlyph *Dravik_CreateElevationInput();
-
-// The top-justified "&Elevation" row of a pad: the method group with the manual elevation and
-// " above mean sea level" as its second choice's client.
-struct Dravik_PadElevationRows {
-    KVF_ExclusiveAlternativeControlGroupGlyph *Method = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *Manual = nullptr;
-
-    void Add(Dravik_TableCreator &creator);
-    void Load(const Dravik_PadChunk &pad) const;
-    // The manual elevation is saved whichever method is chosen.
-    void Save(Dravik_PadChunk &pad) const;
-};
 
 // Replaces the label's text only when it differs, so that an idle refresh that finds the same text
 // lays nothing out again.

@@ -1,0 +1,203 @@
+#pragma once
+// The edit pages that state their rows once: Dravik_RowsView is a page whose rows (a KVF_FormRows
+// on the page's chunk, laid out in the two-column table) are declared when the page is made; it
+// builds them on the chunk, loads them, and saves them into the chunk. The group rows follow the
+// page's rows unless the page places them itself (AddGroupRows). The rows the pages share are
+// here too: the identity rows, a location, a height above ground, the elevation of a pad; and the
+// two families of pages that start alike: the located points and the figures about a
+// navigational aid.
+
+#include "Dravik_Chunk.h"
+#include "Dravik_ChunkInstanceSelectionGlyph.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_LocatedChunkSupport.h"
+#include "Dravik_Model.h"
+#include "Dravik_TableRowLayout.h"
+#include "Dravik_ValueWithUnitsInputGlyphs.h"
+#include "Dravik_View.h"
+#include "Dravik_ViewControls.h"
+
+#include "KVF_ColumnGlyph.h"
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_FormRows.h"
+#include "KVF_LabelGlyph.h"
+#include "KVF_RowGlyph.h"
+#include "KV_MD4.h"
+
+template <class Chunk> using Dravik_ChunkRows = KVF_FormRows<Chunk, Dravik_TableRowLayout>;
+
+// A coordinate input of the case's coordinate system.
+inline KVF_CustomRow<Dravik_CoordinateInputGlyph> Dravik_CoordinateRow() {
+    return KVF_CustomRow<Dravik_CoordinateInputGlyph>([] { return new Dravik_CoordinateInputGlyph(); });
+}
+
+// A value with units of the input type, between the limits.
+template <class Input>
+KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> Dravik_UnitsRow(double minimum, double maximum) {
+    return KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph>(
+        [minimum, maximum] { return new Input(minimum, maximum, 0); });
+}
+
+// "&Name" limited to the type's longest name, "Lon&g Name" (when asked for) to the model's limit,
+// and "N&otes", growing with its lines. Returns the name row.
+template <class Chunk>
+auto &Dravik_AddIdentityRows(Dravik_ChunkRows<Chunk> &rows, const Dravik_ChunkType &type, bool withLongName) {
+    auto &name = rows.Add("&Name", KVF_TextRow(type.GetMaxNameLength()), &Dravik_Chunk::GetInstanceName,
+                          &Dravik_Chunk::SetInstanceName);
+    if (withLongName)
+        rows.Add("Lon&g Name", KVF_TextRow(Dravik_GetMaxLongNameLength()), &Dravik_Chunk::GetLongName,
+                 &Dravik_Chunk::SetLongName);
+    rows.Add("N&otes", KVF_TextRow(0, KVF_TextEditGlyph::LineMode_AutoResizingMultiLine),
+             &Dravik_Chunk::GetNotes, &Dravik_Chunk::SetNotes);
+    return name;
+}
+
+// The compound "He&ight" row: a height within the model's limits and " above ground level".
+template <class Chunk> auto &Dravik_AddHeightAboveGroundRow(Dravik_ChunkRows<Chunk> &rows) {
+    return rows
+        .Add("He&ight",
+             Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(Dravik_GetMinHeightOrAltitude(),
+                                                                            Dravik_GetMaxHeightOrAltitude()),
+             &Chunk::GetHeight, &Chunk::SetHeight)
+        .Unit(" above ground level");
+}
+
+// The choice between the case reference point's elevation and the manual one, with the manual
+// inputs (made by client, once their rows have made them) as the second choice's client. Any
+// stored method but the reference point's shows as manual, as the chunks read it.
+template <class Chunk>
+auto &Dravik_AddElevationMethodRow(Dravik_ChunkRows<Chunk> &rows, const KV_String &label,
+                                   std::function<KVF_Glyph *()> client) {
+    return rows
+        .Add(label, KVF_CustomRow<KVF_ExclusiveAlternativeControlGroupGlyph>([client] {
+                 return Dravik_CreateElevationMethodGroup(client());
+             }),
+             KVF_RowField<Chunk, int32_t>{
+                 [](const Chunk &chunk) {
+                     return chunk.GetElevationMethod() == Chunk::ElevationMethod_ReferencePoint ? 0 : 1;
+                 },
+                 [](Chunk &chunk, const int32_t &method) {
+                     chunk.SetElevationMethod(static_cast<typename Chunk::ElevationMethodType>(method));
+                 }})
+        .LabelAtTop();
+}
+
+// An elevation input above mean sea level within the model's height limits.
+inline KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> Dravik_ElevationRow() {
+    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(Dravik_GetMinHeightOrAltitude(),
+                                                                          Dravik_GetMaxHeightOrAltitude());
+}
+
+// The top-justified "&Elevation" row of a pad: the method, with the manual elevation and " above
+// mean sea level" as its second choice's client. The manual elevation is saved whichever method
+// is chosen.
+template <class Chunk> void Dravik_AddPadElevationRows(Dravik_ChunkRows<Chunk> &rows) {
+    auto &manual = rows.Add("&Elevation", Dravik_ElevationRow(), &Dravik_PadChunk::GetElevation_Manual,
+                            &Dravik_PadChunk::SetElevation_Manual)
+                       .Within();
+    Dravik_AddElevationMethodRow(rows, "&Elevation", [&manual]() -> KVF_Glyph * {
+        auto *line = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        line->AddToRightEdge(manual.Get());
+        line->AddToRightEdge(new KVF_InlineStoredLabelGlyph(" above mean sea level"));
+        return line;
+    });
+}
+
+// The page follows its chunk: when only the chunk changed (a drag on the map, undo), the rows whose
+// fields changed show the new values and the others keep theirs, with any edit in progress; a
+// change that turns a visibility rule or the chunk's group settings builds the page again.
+template <class Chunk> class Dravik_RowsView : public Dravik_View {
+public:
+    explicit Dravik_RowsView(const Dravik_ViewId &viewId) : Dravik_View(viewId) {
+        Rows.FollowChanges(Changes);
+    }
+
+    void AddAndLoadControls(KVF_ColumnGlyph *column) override {
+        Dravik_TableCreator creator(column);
+        const Chunk *chunk = this->template GetEditedChunkAs<Chunk>();
+        if (!chunk)
+            return;
+        Dravik_TableRowLayout layout(creator);
+        Rows.Build(layout, *chunk);
+        if (!GroupRowsPlaced)
+            AddAndLoadGroupControls(creator);
+        Rows.Load(*chunk);
+        ShownGroups = GroupSettingsChecksum(*chunk);
+    }
+
+    void SaveControls() override {
+        if (Chunk *chunk = this->template GetEditedChunkAs<Chunk>())
+            Rows.Save(*chunk);
+    }
+    void PublicSaveControls() override {
+        Dravik_View::PublicSaveControls();
+        if (const Chunk *chunk = this->template GetEditedChunkAs<Chunk>())
+            ShownGroups = GroupSettingsChecksum(*chunk);
+    }
+
+    bool RefreshInPlace() override {
+        const Chunk *chunk = this->template GetEditedChunkAs<Chunk>();
+        if (!chunk || Rows.NeedsRebuild(*chunk) || !(GroupSettingsChecksum(*chunk) == ShownGroups))
+            return false;
+        Changes.Notify(*chunk);
+        return true;
+    }
+
+protected:
+    template <class Kind> using Row = typename Dravik_ChunkRows<Chunk>::template Row<Kind>;
+
+    // The group rows at this place among the rows rather than after them.
+    void AddGroupRows() {
+        GroupRowsPlaced = true;
+        Rows.Place(
+            [this](Dravik_TableRowLayout &layout) { AddAndLoadGroupControls(layout.AccessCreator()); });
+    }
+
+    Dravik_ChunkRows<Chunk> Rows;
+
+private:
+    static KV_UID GroupSettingsChecksum(const Dravik_Chunk &chunk) {
+        KV_Hasher hasher;
+        for (auto it = chunk.GetGroupSettings().GetIterator(); it.IsValid(); it.Increment())
+            hasher << it.Value().Key << it.Value().Value;
+        return hasher.GetHash();
+    }
+
+    KVF_RecordChanges<Chunk> Changes;
+    bool GroupRowsPlaced = false;
+    // The group settings the group rows show.
+    KV_UID ShownGroups;
+};
+
+// The page of a single located point: the identity rows with the long name, "Loc&ation", the rows
+// of the point's own kind (declared by the page after these), then the group rows.
+template <class Chunk> class Dravik_PointView : public Dravik_RowsView<Chunk> {
+public:
+    Dravik_PointView(const Dravik_ViewId &viewId, const Dravik_ChunkType &type)
+        : Dravik_RowsView<Chunk>(viewId) {
+        Dravik_AddIdentityRows(this->Rows, type, true);
+        this->Rows.Add("Loc&ation", Dravik_CoordinateRow(), &Chunk::GetLocation, &Chunk::SetLocation);
+    }
+};
+
+// The page of a figure about a navigational aid (a radial, an arc): "&Name", "N&otes", "Na&vAid"
+// (a link to one aid), the heading from the aid, the rows of the figure's own kind, then the group
+// rows. The page does not insist on an aid; the case check reports a figure without one.
+template <class Chunk> class Dravik_NavAidFigureView : public Dravik_RowsView<Chunk> {
+public:
+    Dravik_NavAidFigureView(const Dravik_ViewId &viewId, const Dravik_ChunkType &type,
+                            const KV_String &headingLabel)
+        : Dravik_RowsView<Chunk>(viewId) {
+        Dravik_AddIdentityRows(this->Rows, type, false);
+        this->Rows.Add("Na&vAid", KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>([] {
+                           return new Dravik_ChunkInstanceSelectionGlyph(Dravik_GetNavAidChunkTypeId(),
+                                                                         KV_UID(), 0);
+                       }),
+                       &Chunk::GetNavAid, &Chunk::SetNavAid);
+        this->Rows.Add(headingLabel,
+                       Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_Heading>(Dravik_GetMinHeading(),
+                                                                                Dravik_GetMaxHeading()),
+                       &Chunk::GetHeading, &Chunk::SetHeading);
+    }
+};
