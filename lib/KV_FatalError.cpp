@@ -4,6 +4,7 @@
 #include "KVLOW_WINUSER.h"
 #include "KV_Assert.h"
 #include "KV_DebugLog.h"
+#include "KV_DesktopFolders.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
@@ -99,9 +100,11 @@ KV_FileName WriteFatalErrorReportFile(const KV_String &message) {
     } catch (...) {
         name = "Fatal Error Report.txt";
     }
+    // In the desktop's state folder, beside the debug log; in the temporary folder when that
+    // cannot be written.
     KV_SeekableStreamSink sink;
     try {
-        name.SetPath(ExecutableFileName().GetAbsolutePath());
+        name.SetPath(KV_GetStateDirectory());
         sink = KV_CreateFileStreamSink(name.GetPathName(), 0);
     } catch (...) {
         try {

@@ -1,11 +1,12 @@
 #pragma once
 // Fatal error processing: the orderly end of everything that cannot continue. The message, the
-// trace stack and the standard debug information go to the debug log; a report file beside the
-// executable (or in the temporary folder) receives an explanation and the whole log; registered
-// callbacks receive the message and the log; a program in batch error mode writes the batch error
-// flag file, an interactive one shows the error dialog; then the process exits with code 1. Every
-// step is guarded, so a failing step never prevents the next. While a fatal error is being
-// processed, failed assertions are ignored and error-report callbacks are skipped.
+// trace stack and the standard debug information go to the debug log; a report file in the
+// desktop's state folder beside the log (or in the temporary folder) receives an explanation and
+// the whole log; registered callbacks receive the message and the log; a program in batch error
+// mode writes the batch error flag file, an interactive one shows the error dialog; then the
+// process exits with code 1. Every step is guarded, so a failing step never prevents the next.
+// While a fatal error is being processed, failed assertions are ignored and error-report
+// callbacks are skipped.
 
 #include "KV_String.h"
 

@@ -47,6 +47,9 @@ public:
             if (chdir(Root.c_str()) != 0)
                 _exit(126);
             setenv("SONDREL_DISPLAY", "headless", 1);
+            // The desktop's folders are the program folder's own.
+            setenv("XDG_CONFIG_HOME", (Root / "config").c_str(), 1);
+            setenv("XDG_STATE_HOME", (Root / "state").c_str(), 1);
             std::vector<char *> argv{const_cast<char *>("./docview")};
             for (const std::string &a : arguments)
                 argv.push_back(const_cast<char *>(a.c_str()));
@@ -135,7 +138,7 @@ TEST(KVF_DocumentViewProgram, DocumentsNamedOnTheCommandLineOpenInOrderAtStageSi
 TEST(KVF_DocumentViewProgram, ACommandLineDocumentThatCannotBeOpenedEndsTheStartWithItsError) {
     ProgramFolder program;
     EXPECT_EQ(program.Run({"report"}, {"missing.note"}), 1);
-    EXPECT_NE(program.Text("docview Fatal Error Report.txt")
+    EXPECT_NE(program.Text("state/sondrel/docview Fatal Error Report.txt")
                   .find("An attempt to read the file \"" + program.Path("missing.note") +
                         "\" was made, but this file does not exist."),
               std::string::npos);
@@ -147,9 +150,9 @@ TEST(KVF_DocumentViewProgram, ATrailingOptionThatNamesNoFileIsReportedAsAnUnknow
     program.Write("a.note", "NOTE\nalpha");
     EXPECT_EQ(program.Run({"report"}, {"a.note", "-nofile"}), 1);
     EXPECT_EQ(program.Events("read"), Strings{"NOTE a.note"});
-    EXPECT_NE(
-        program.Text("docview Fatal Error Report.txt").find("The option consisted of the text '-nofile'."),
-        std::string::npos);
+    EXPECT_NE(program.Text("state/sondrel/docview Fatal Error Report.txt")
+                  .find("The option consisted of the text '-nofile'."),
+              std::string::npos);
 }
 
 struct NewCase {
@@ -244,9 +247,10 @@ TEST(KVF_DocumentViewProgram, YesInTheSaveQuestionSavesAsAndACancelledSaveAsKeep
     const std::string saveAs = "2|Save Note As|Unnamed.note|1|Note file|*.note|Plain text|*.txt||";
     EXPECT_EQ(dialogs, (Strings{saveAs, saveAs}));
     // The folder is remembered for the next run's file dialogs.
-    EXPECT_NE(program.Text("Document View Test Host.cfg").find("KVF_PLUGIN_DocumentManagerGlyph"),
-              std::string::npos);
-    EXPECT_NE(program.Text("Document View Test Host.cfg").find(program.Root.string() + "/"),
+    EXPECT_NE(
+        program.Text("config/sondrel/Document View Test Host.cfg").find("KVF_PLUGIN_DocumentManagerGlyph"),
+        std::string::npos);
+    EXPECT_NE(program.Text("config/sondrel/Document View Test Host.cfg").find(program.Root.string() + "/"),
               std::string::npos);
     // The first document went once saved; the second stays, changed, after its Save As was cancelled.
     EXPECT_EQ(program.Events("doc"), Strings{"Unnamed.note|1|1|note|keep me"});
