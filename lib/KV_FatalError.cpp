@@ -200,6 +200,22 @@ void KV_ProcessFatalError(const KV_Exception &exception) {
     KV_ProcessFatalError(exception.GetDescription());
 }
 
+void KV_EndBatchRunWithError(const KV_Exception &exception) {
+    KV_String line = exception.GetDescription();
+    Guarded([&] { line = KV_ErrorAsOneLine(exception); });
+    Guarded([&] {
+        std::fprintf(stderr, "%s\n", line.GetCharPtr());
+        std::fflush(stderr);
+    });
+    Guarded(
+        [&] { KV_Log << nl << nl << "The batch run ended with an error:" << nl << line << nl << KV_Flush; });
+    Guarded([&] {
+        if (KV_AreInBatchErrorMode())
+            WriteBatchErrorFlagFile(exception.GetDescription());
+    });
+    KVLOW_WINBASE::ExitProcess(1);
+}
+
 void KV_ProcessFatalError_RegisterCallbackFun(KV_ProcessFatalError_CallbackFunType callback) {
     KV_Assert(NumFatalErrorCallbackFuns < MaxNumFatalErrorCallbackFuns, SourceFile);
     if (NumFatalErrorCallbackFuns >= MaxNumFatalErrorCallbackFuns)

@@ -21,6 +21,13 @@ extern bool KV_CurrentlyProcessingFatalError;
 [[noreturn]] void KV_ProcessFatalError(const KV_String &message);
 [[noreturn]] void KV_ProcessFatalError(const KV_Exception &exception);
 
+// The end of a batch run (a command-line option that does its work and ends the program) that
+// cannot do its work: a failure of the run, not a fault of the program, so it writes no report
+// and shows no dialog. The error's one line goes to standard error and to the log, a program in
+// batch error mode writes the batch error flag file as for a fatal error, and the process exits
+// with code 1.
+[[noreturn]] void KV_EndBatchRunWithError(const KV_Exception &exception);
+
 using KV_ProcessFatalError_CallbackFunType = void (*)(const KV_String &message,
                                                       const KV_String &additionalInformation);
 constexpr int32_t MaxNumFatalErrorCallbackFuns = 8;
