@@ -357,6 +357,10 @@ void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName, Adoptio
 }
 
 void LoadCase(const KV_FileName &fileName) {
+    // Said in the user's words before the read would say it as a failed system call.
+    if (!KV_FileUtils::FileExists(fileName))
+        throw KV_Exception("Missing Case File",
+                           "The case file \"" + fileName.GetAbsolutePathName() + "\" does not exist.");
     Dravik_Case loaded;
     Dravik_LoadCase(fileName, loaded);
     SetCurrentCaseFileNameIfNotAlreadyOpen(fileName, AdoptionType::ForReading);
