@@ -130,18 +130,24 @@ TEST(DravikStartUp, ACancelOnTheWayFromStartingDravikComesBackToIt) {
     EXPECT_EQ(o.errors, "");
 }
 
-// A run leaves the suite tree's program folder as it was: the settings, with the contact record
-// the first start asks for, go to the desktop's configuration folder, and the log to its state
-// folder.
+// The suite tree's files but the cases, which a run opens and saves.
+std::map<std::string, std::string> ProgramFiles(const SuiteCopy &suite) {
+    std::map<std::string, std::string> files = Files(suite.Root());
+    std::erase_if(files, [](const auto &file) { return file.first.rfind("cases/", 0) == 0; });
+    return files;
+}
+
+// A run leaves the suite tree's program folders as they were: the settings, with the contact
+// record the first start asks for, go to the desktop's configuration folder, and the log to its
+// state folder.
 TEST(DravikStartUp, ARunWritesNothingBesideTheProgram) {
     SuiteCopy suite;
-    const fs::path programFolder = suite.Program().parent_path();
-    const std::map<std::string, std::string> before = Files(programFolder);
+    const std::map<std::string, std::string> before = ProgramFiles(suite);
     const walktest::Outcome o =
         suite.Run({"expect window \"Welcome to Dravik\"", "type \"Jane Roe\"", "key Enter",
                    "expect window \"Starting Dravik\"", "key Enter", "idle"});
     ASSERT_EQ(o.status, 0) << o.errors << o.output;
-    EXPECT_EQ(Files(programFolder), before);
+    EXPECT_EQ(ProgramFiles(suite), before);
     const std::string configuration = walktest::ReadText(suite.Desktop().Configuration().string());
     EXPECT_NE(configuration.find("Jane Roe"), std::string::npos) << configuration;
     EXPECT_TRUE(fs::exists(suite.Desktop().Log()));
