@@ -118,4 +118,16 @@ TEST(LumaraStartUp, ACommandLinePlotThatCannotBeOpenedIsToldAndThePlotterGoesOn)
     }
 }
 
+// A run leaves the plotter's folder as it was: its settings go to the desktop's configuration
+// folder, its log to the state folder.
+TEST(LumaraStartUp, ARunWritesNothingBesideTheProgram) {
+    PlotterCopy copy;
+    const std::map<std::string, std::string> before = Files(copy.Folder());
+    const walktest::Outcome o = copy.Run({"expect window \"Lumara*\"", "idle"}, {});
+    ASSERT_EQ(o.status, 0) << o.errors << o.output;
+    EXPECT_EQ(Files(copy.Folder()), before);
+    EXPECT_TRUE(fs::exists(copy.Config() / "sondrel" / "Lumara.cfg"));
+    EXPECT_TRUE(fs::exists(copy.Log()));
+}
+
 } // namespace
