@@ -133,6 +133,13 @@ function(sondrel_tests NAME)
     add_executable(${NAME} ${_srcs})
     target_include_directories(${NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${NAME} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+    # The desktop's folders of the tests' own (build/test-home/), set as each test program starts.
+    if(NOT TARGET sondrel_test_desktop_folders)
+        add_library(sondrel_test_desktop_folders OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestDesktopFolders.cpp)
+        target_compile_definitions(sondrel_test_desktop_folders PRIVATE
+            SONDREL_TEST_HOME="${CMAKE_BINARY_DIR}/test-home")
+    endif()
+    target_link_libraries(${NAME} PRIVATE sondrel_test_desktop_folders)
     target_compile_definitions(${NAME} PRIVATE
         SONDREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
         SONDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

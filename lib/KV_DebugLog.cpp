@@ -7,6 +7,7 @@
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
 #include "KV_DateAndTime.h"
+#include "KV_DesktopFolders.h"
 #include "KV_DeveloperTest.h"
 #include "KV_FatalError.h"
 #include "KV_FileStreamSink.h"
@@ -71,10 +72,13 @@ KV_DebugStreamSinkReference::~KV_DebugStreamSinkReference() {
 }
 
 void KV_DebugStreamSinkReference::TurnFileLoggingOn() {
+    // In the desktop's state folder, named after the program; in the temporary folder when that
+    // cannot be written.
     KV_FileName name;
     try {
         name = KV_GetContainingExecutableFileName().GetAbsolutePathName();
         name.SetExtension("log");
+        name.SetPath(KV_GetStateDirectory());
         FileSink = KV_CreateFileStreamSink(name.GetPathName(), 0);
         LogFileName = name;
     } catch (...) {

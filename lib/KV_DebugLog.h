@@ -1,8 +1,8 @@
 #pragma once
 // The process-wide debug log KV_Log: a text formatter that any code may write free-form lines to.
 // Its bytes go to an in-memory copy kept from the start of the process (which fatal-error reports
-// receive whole) and, once debugging support is initialized, to the log file beside the program
-// (or in the temporary folder). Also the start-up and shut-down of debugging support, and the
+// receive whole) and, once debugging support is initialized, to the log file in the desktop's
+// state folder (or in the temporary folder). Also the start-up and shut-down of debugging support, and the
 // standard debug information block that describes the program, machine and run.
 
 #include "KV_FileName.h"
@@ -18,8 +18,9 @@ public:
     void Flush() override;
     ~KV_DebugStreamSinkReference() override;
 
-    // Opens the log file: the executable's name with the extension "log", beside it or else in
-    // the temporary folder; without either the log has no file. Then writes the intro text.
+    // Opens the log file: the executable's name with the extension "log", in the desktop's state
+    // folder (KV_GetStateDirectory) or else in the temporary folder; without either the log has no
+    // file. Then writes the intro text.
     void TurnFileLoggingOn();
     // Writes the closing text, flushes and closes the file; the in-memory copy stays.
     void TurnFileLoggingOff();

@@ -10,6 +10,8 @@
 #include "KV_List.h"
 #include "KV_StackTrace.h"
 
+#include <cstdio>
+
 namespace {
 
 const char *const SourceFile = "lib/KV_ErrorReport";
@@ -49,8 +51,9 @@ void CallRegisteredCallbacks(const KV_Exception &exception, KV_ReportErrorLevelT
 }
 
 void ReportNow(const KV_Exception &exception, KV_ReportErrorLevelType level) {
+    // No one is there to read it: the run cannot do its work, and ends.
     if (BatchErrorModeFlag)
-        KV_ProcessFatalError(exception);
+        KV_EndBatchRunWithError(exception);
     CallRegisteredCallbacks(exception, level);
     ErrorReportFun(exception, level);
 }
@@ -177,4 +180,21 @@ KV_FileName KV_GetBatchErrorModeFlagFile() {
         Computed = true;
     }
     return FlagFile;
+}
+
+KV_String KV_ErrorAsOneLine(const KV_Exception &exception) {
+    KV_String line = KV_GetContainingExecutableFileName().GetBase() + ": " + exception.GetName() + ": ";
+    const KV_String text = exception.GetDescription();
+    for (int32_t i = 0; i < text.GetLength(); ++i)
+        line += KV_String(text[i] == '\n' || text[i] == '\r' ? ' ' : text[i]);
+    int32_t length = line.GetLength();
+    while (length > 0 && line[length - 1] == ' ')
+        --length;
+    return line.Left(length);
+}
+
+void KV_ReportCommandLineError(const KV_Exception &exception) {
+    std::fprintf(stderr, "%s\n", KV_ErrorAsOneLine(exception).GetCharPtr());
+    std::fflush(stderr);
+    KV_ReportError(exception, KV_ReportErrorLevel_Error);
 }

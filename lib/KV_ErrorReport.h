@@ -3,8 +3,9 @@
 // the program goes to KV_ReportError, which hands it to the registered error callbacks and then to
 // the one installed report function (a message box in interactive use, a log block in batch use).
 // While a KV_InhibitErrorReporting object lives, reported errors are queued and reported together
-// when the last one ends. In batch error mode every reported error, warnings included, becomes a
-// fatal error that writes the batch error flag file and ends the process with exit code 1.
+// when the last one ends. In batch error mode every reported error, warnings included, ends the
+// batch run (KV_EndBatchRunWithError): its line on standard error, the batch error flag file and
+// exit code 1.
 
 #include "KV_FileName.h"
 #include "KV_String.h"
@@ -37,6 +38,14 @@ public:
     // The last scope to end reports the queued errors in the order they were reported.
     ~KV_InhibitErrorReporting();
 };
+
+// The error as one line for standard error: the program's name, the error's title and its text
+// with line ends as blanks ("lumara: Command Line Error: The first ...").
+KV_String KV_ErrorAsOneLine(const KV_Exception &exception);
+// A file or value named on the command line of a window program that cannot be used, where the
+// program goes on without it: the error's one line on standard error, for whoever started the
+// program, then the ordinary report (the error box the same request from a menu gives).
+void KV_ReportCommandLineError(const KV_Exception &exception);
 
 // Deletes a flag file left by an earlier run, then makes every reported error fatal.
 void KV_EnterBatchErrorMode();

@@ -4,6 +4,7 @@
 #include "KVLOW_WINUSER.h"
 #include "KV_Assert.h"
 #include "KV_DebugLog.h"
+#include "KV_DesktopFolders.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
@@ -99,9 +100,11 @@ KV_FileName WriteFatalErrorReportFile(const KV_String &message) {
     } catch (...) {
         name = "Fatal Error Report.txt";
     }
+    // In the desktop's state folder, beside the debug log; in the temporary folder when that
+    // cannot be written.
     KV_SeekableStreamSink sink;
     try {
-        name.SetPath(ExecutableFileName().GetAbsolutePath());
+        name.SetPath(KV_GetStateDirectory());
         sink = KV_CreateFileStreamSink(name.GetPathName(), 0);
     } catch (...) {
         try {
@@ -195,6 +198,22 @@ void KV_ProcessFatalError(const KV_String &message) {
 
 void KV_ProcessFatalError(const KV_Exception &exception) {
     KV_ProcessFatalError(exception.GetDescription());
+}
+
+void KV_EndBatchRunWithError(const KV_Exception &exception) {
+    KV_String line = exception.GetDescription();
+    Guarded([&] { line = KV_ErrorAsOneLine(exception); });
+    Guarded([&] {
+        std::fprintf(stderr, "%s\n", line.GetCharPtr());
+        std::fflush(stderr);
+    });
+    Guarded(
+        [&] { KV_Log << nl << nl << "The batch run ended with an error:" << nl << line << nl << KV_Flush; });
+    Guarded([&] {
+        if (KV_AreInBatchErrorMode())
+            WriteBatchErrorFlagFile(exception.GetDescription());
+    });
+    KVLOW_WINBASE::ExitProcess(1);
 }
 
 void KV_ProcessFatalError_RegisterCallbackFun(KV_ProcessFatalError_CallbackFunType callback) {

@@ -109,10 +109,12 @@ KV_LockFile::Outcome KV_LockFile::Take(const KV_FileName &lockFileName, const KV
         }
         return Outcome::Locked;
     } catch (KV_Exception &e) {
-        KV_String sentence = "This error occurred while attempting to create lock file \"" + path + "\"";
+        e.AppendToDescription("This error occurred while attempting to create lock file \"" + path + "\"");
+        // The locker id is the user's contact details: personal data, which goes to the log for
+        // whoever looks into the failure, never into the message the user sees or passes on.
         if (!lockerIdInformation.IsEmpty())
-            sentence += "\nLockerIdInformation = \"" + lockerIdInformation + "\"";
-        e.AppendToDescription(sentence);
+            KV_Log << "The lock file \"" << path << "\" was to hold the locker id \"" << lockerIdInformation
+                   << "\"." << nl;
         throw;
     }
 }

@@ -11,6 +11,7 @@
 #include "KVZIP_ZLib.h"
 #include "KV_Assert.h"
 #include "KV_BinaryStreamFormatter.h"
+#include "KV_DebugLog.h"
 #include "KV_Exception.h"
 #include "KV_FileStreamSource.h"
 #include "KV_FileUtils.h"
@@ -129,6 +130,33 @@ int32_t ReadVersionDigit(KV_SeekableStreamSource &source) {
     return KV_StringSubs::StringToInt32(KV_String(&digit, 1), 10);
 }
 
+// A case file whose compressed data is damaged; its text is complete as it stands.
+class DamagedCaseFile : public KV_Exception {
+public:
+    using KV_Exception::KV_Exception;
+};
+
+// The compressed data of the binary form, inflated. Damaged data is told in the user's terms: the
+// file, what is wrong with it and the byte of the file where it was found; zlib's own words go to
+// the log.
+KV_String InflatedCaseData(KV_SeekableStreamSource &source, const KV_FileName &fileName) {
+    try {
+        return ZLib_Inflate(source);
+    } catch (const ZLib_DamagedDataException &e) {
+        KV_Log << "The compressed data of the Dravik case \"" << fileName.GetAbsolutePathName()
+               << "\" cannot be inflated at byte " << KV_ToString(e.GetOffset()) << ": " << e.GetDescription()
+               << nl;
+        const char *what =
+            e.GetFault() == ZLib_DamagedDataException::Fault::EndsEarly ? "ends early" : "is corrupt";
+        throw DamagedCaseFile(
+            "Damaged Case File",
+            KV_Format("The case file \"{$1}\" is damaged: its compressed data {$2} at byte "
+                      "{$3}.  Dravik cannot read it; open an earlier copy of the case if you "
+                      "have one.",
+                      fileName.GetAbsolutePathName(), what, KV_ToString(e.GetOffset())));
+    }
+}
+
 // The header has the fixed length of this system's own; the bytes after the minor digit are not
 // looked at, so a header ending in a carriage return leaves the line feed where the compressed
 // data must begin.
@@ -149,9 +177,11 @@ void ReadBinaryForm(KV_SeekableStreamSource &source, KV_RegistryFolder &caseFold
                                    "\" was created by a newer version of Dravik.  "
                                    "The version of Dravik you have cannot read this file.  "
                                    "Please obtain the latest version of Dravik.");
-        const KV_String stream = ZLib_Inflate(source);
+        const KV_String stream = InflatedCaseData(source, fileName);
         KV_BinaryStreamParser parser(KV_CreateStringStreamSource(stream));
         KV_LoadRegistryFolderFromBinaryStream(parser, caseFolder);
+    } catch (const DamagedCaseFile &) {
+        throw;
     } catch (KV_Exception &e) {
         e.AppendToDescription(KV_String("This error occurred while reading the Dravik case \"") +
                               fileName.GetAbsolutePathName() + "\".");

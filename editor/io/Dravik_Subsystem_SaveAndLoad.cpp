@@ -127,6 +127,14 @@ KV_Exception CannotWriteToFolder(const KV_FileName &caseFileName, const KV_Strin
                         "The folder \"" + FolderOf(caseFileName) + "\" cannot be written, " + consequence);
 }
 
+KV_Exception FolderDoesNotExist(const KV_FileName &caseFileName) {
+    return KV_Exception("Folder Not Found", "The folder \"" + FolderOf(caseFileName) +
+                                                "\" does not exist.  The Dravik case \"" +
+                                                caseFileName.GetFileName() +
+                                                "\" cannot be saved there; choose a folder that exists, "
+                                                "or make this one first.");
+}
+
 // Why a write of the read-only case is refused.
 KV_Exception ReadOnlyCaseNotWritten(ReadOnlyReason reason, const KV_FileName &caseFileName) {
     if (reason == ReadOnlyReason::FileReadOnly)
@@ -314,6 +322,10 @@ void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName, Adoptio
         AdoptReadOnly(fileName, ReadOnlyReason::FileReadOnly);
         return;
     }
+    // The lock is made beside the case: in a folder that is not there it would fail as a system
+    // call, which says nothing the user can act on.
+    if (!KV_FileUtils::DirectoryExists(FolderOf(fileName)))
+        throw FolderDoesNotExist(fileName);
     const KV_FileName lockFileName = GetLockFileName(fileName);
     const KV_String lockerId = Dravik_GetDefaultContactInfo().GetContactInformationDescription();
     // A lock object of its own: the open case keeps its lock until the new one is held.
@@ -345,6 +357,10 @@ void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName, Adoptio
 }
 
 void LoadCase(const KV_FileName &fileName) {
+    // Said in the user's words before the read would say it as a failed system call.
+    if (!KV_FileUtils::FileExists(fileName))
+        throw KV_Exception("Missing Case File",
+                           "The case file \"" + fileName.GetAbsolutePathName() + "\" does not exist.");
     Dravik_Case loaded;
     Dravik_LoadCase(fileName, loaded);
     SetCurrentCaseFileNameIfNotAlreadyOpen(fileName, AdoptionType::ForReading);

@@ -13,6 +13,7 @@
 #include "KV_CommandLine.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_FatalError.h"
 #include "KV_StringStream.h"
 
 namespace {
@@ -54,13 +55,16 @@ void WriteGridParameters() {
 
 } // namespace
 
+// A run that cannot write the inputs is a failed batch run, not a fault of the editor.
 void Dravik_HandleMakeOPXCommandLineOptionIfNecessary() {
-    if (QuellanMakeOPXCommandLineFlag.WasPresent()) {
-        QuellanMode = true;
+    if (!Dravik_IsMakeOPXCommandLineOptionPresent())
+        return;
+    QuellanMode = QuellanMakeOPXCommandLineFlag.WasPresent();
+    try {
         MakeOPX();
+    } catch (const KV_Exception &error) {
+        KV_EndBatchRunWithError(error);
     }
-    if (MakeOPXCommandLineFlag.WasPresent())
-        MakeOPX();
 }
 
 bool Dravik_IsMakeOPXCommandLineOptionPresent() {

@@ -92,11 +92,13 @@ inline CommandActionCounts &CommandActions() {
 inline Records RunEditor(std::function<void()> setUp, std::vector<std::function<void()>> steps) {
     const std::string file = RecordsFile();
     std::filesystem::remove(file);
-    // The program's own files beside it (its log, its configuration) are named after it: a name of
-    // this test's own lets tests run side by side.
-    const std::string program =
-        std::string(SONDREL_SUITE_DIR) + "/dravik/editor_tests-" + std::to_string(getpid());
+    // The program's own files (its log, its configuration) go to the desktop's folders: folders of
+    // this test's own let tests run side by side.
+    const std::filesystem::path desktop =
+        std::filesystem::temp_directory_path() / ("dravik-editor-window-" + std::to_string(getpid()));
     EXPECT_EXIT(([&] {
+                    setenv("XDG_CONFIG_HOME", (desktop / "config").c_str(), 1);
+                    setenv("XDG_STATE_HOME", (desktop / "state").c_str(), 1);
                     Dravik_SetUserActionTestHook([](bool before, Dravik_UserActionType action) {
                         if (action == Dravik_UserAction_Command)
                             ++(before ? CommandActions().Before : CommandActions().After);
@@ -125,8 +127,7 @@ inline Records RunEditor(std::function<void()> setUp, std::vector<std::function<
                 ::testing::ExitedWithCode(0), "");
     Records records = ReadRecords(file);
     std::filesystem::remove(file);
-    for (const char *extension : {".log", ".cfg"})
-        std::filesystem::remove(program + extension);
+    std::filesystem::remove_all(desktop);
     return records;
 }
 

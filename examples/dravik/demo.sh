@@ -14,7 +14,7 @@ if ! command -v Xvfb > /dev/null; then
 fi
 here="$PWD"
 beside="$(dirname "$DEMO_SUITE")"
-rm -rf walkthrough walkthrough-twice twice-suite prints demo.ops demo.dravik "$beside/demo.ops" "$beside/demo.dravik"
+rm -rf walkthrough walkthrough-twice twice-suite twice-desktop prints demo.ops demo.dravik "$beside/demo.ops" "$beside/demo.dravik"
 cp "${ROOT:?ROOT must name the source root}/examples/airfield/demo.ops" "$beside/demo.ops"
 mkdir walkthrough
 
@@ -40,17 +40,19 @@ if [ ! -f demo.dravik ]; then
     exit 1
 fi
 
-# The suite copy of the runs of every tool twice: the programs hard-linked, the cases copied, no
-# configuration yet; a first start answers the welcome and opens the sample case.
+# The suite copy of the runs of every tool twice: the programs hard-linked, the cases copied, and
+# desktop folders of its own (twice-desktop/), so no configuration yet; a first start answers the
+# welcome and opens the sample case.
 cp -rl "$SUITE" twice-suite 2> /dev/null || { rm -rf twice-suite; cp -r "$SUITE" twice-suite; }
-rm -rf twice-suite/cases twice-suite/dravik/Dravik.cfg twice-suite/dravik/dravik.log
+rm -rf twice-suite/cases
 cp -r "$SUITE/cases" twice-suite/cases
 mkdir -p walkthrough-twice/first-start prints
 printf '%s\n' 'expect window "Welcome to Dravik"' 'key Enter' 'expect window "Starting Dravik"' 'key Enter' 'idle' \
     > walkthrough-twice/first-start.txt
 run_twice() { # script shots log
     (cd twice-suite/dravik && DISPLAY="$XVFB_DISPLAY" SONDREL_DISPLAY=x11 SONDREL_WALKTHROUGH="$1" \
-        SONDREL_WALKTHROUGH_SHOTS="$2" SONDREL_PRINT_FOLDER="$here/prints" ./dravik) > "$3" 2>&1
+        SONDREL_WALKTHROUGH_SHOTS="$2" SONDREL_PRINT_FOLDER="$here/prints" \
+        XDG_CONFIG_HOME="$here/twice-desktop/config" XDG_STATE_HOME="$here/twice-desktop/state" ./dravik) > "$3" 2>&1
 }
 if ! run_twice "$here/walkthrough-twice/first-start.txt" "$here/walkthrough-twice/first-start" \
     walkthrough-twice-start.log; then

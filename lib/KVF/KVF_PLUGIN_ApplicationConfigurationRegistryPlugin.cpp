@@ -5,6 +5,7 @@
 #include "KV_Assert.h"
 #include "KV_DateAndTime.h"
 #include "KV_DebugLog.h"
+#include "KV_DesktopFolders.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
@@ -63,6 +64,34 @@ void SetDamagedFileAside(const KV_FileName &fileName, const KV_Exception &failur
            << ") and could not be renamed; the program starts with an empty configuration." << nl;
 }
 
+// Where an earlier version kept the configuration: beside the program.
+KV_FileName EarlierConfigurationFilename() {
+    const KV_ApplicationMetrics *metrics = KV_GetApplicationMetrics();
+    return KV_FileName(metrics->GetHomeDirectory() + metrics->GetAppName() + "." +
+                       ConfigurationFileExtension);
+}
+
+// The file to read: the configuration's own, or, while it has none yet, the one an earlier
+// version left beside the program, moved to the configuration's place first. Where it cannot be
+// moved (a program folder that cannot be written) it is read where it is, and this run's save
+// starts the file in its new place; either way it is read only once.
+KV_FileName ConfigurationToRead(const KV_FileName &fileName) {
+    if (KV_FileUtils::FileExists(fileName))
+        return fileName;
+    const KV_FileName earlier = EarlierConfigurationFilename();
+    if (!KV_FileUtils::FileExists(earlier) || earlier.GetAbsolutePathName() == fileName.GetAbsolutePathName())
+        return fileName;
+    const KV_String from = earlier.GetAbsolutePathName(), to = fileName.GetAbsolutePathName();
+    if (MoveFileExA(from.GetCharPtr(), to.GetCharPtr(), MOVEFILE_COPY_ALLOWED)) {
+        KV_Log << "The configuration file \"" << from << "\" of an earlier version was moved to \"" << to
+               << "\"." << nl;
+        return fileName;
+    }
+    KV_Log << "The configuration file \"" << from << "\" of an earlier version could not be moved to \"" << to
+           << "\"; it is read where it is and saved in the new place." << nl;
+    return earlier;
+}
+
 } // namespace
 
 KVF_PLUGIN_ApplicationConfigurationRegistryPlugin::KVF_PLUGIN_ApplicationConfigurationRegistryPlugin() {
@@ -97,7 +126,7 @@ void KVF_PLUGIN_ApplicationConfigurationRegistryPlugin::LoadConfigurationRegistr
         return;
     KV_FileName fileName;
     try {
-        fileName = GetConfigurationRegistryFilename();
+        fileName = ConfigurationToRead(GetConfigurationRegistryFilename());
         // A first run has no file yet: that is an empty configuration, not damage.
         if (!KV_FileUtils::FileExists(fileName)) {
             root->DeleteAll();
@@ -141,8 +170,7 @@ void KVF_PLUGIN_ApplicationConfigurationRegistryPlugin::SaveConfigurationRegistr
 }
 
 KV_FileName KVF_PLUGIN_ApplicationConfigurationRegistryPlugin::GetConfigurationRegistryFilename() const {
-    const KV_ApplicationMetrics *metrics = KV_GetApplicationMetrics();
-    return KV_FileName(metrics->GetHomeDirectory() + metrics->GetAppName() + "." +
+    return KV_FileName(KV_GetConfigurationDirectory() + KV_GetApplicationMetrics()->GetAppName() + "." +
                        ConfigurationFileExtension);
 }
 

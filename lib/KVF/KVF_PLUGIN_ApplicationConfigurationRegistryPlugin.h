@@ -1,11 +1,14 @@
 #pragma once
 // The configuration-store plug-in fills the application's configuration store from the file
-// "<application name>.cfg" beside the program at initialization stage 2 and writes it back as an
-// XML registry document at stage 12, counting the program's runs in "LastRunStatistics". A file
-// that exists but does not load is set aside as "<name>.cfg.damaged" (numbered when that name is
-// taken) so that the empty store of this run never overwrites the user's settings; a failed save
-// is written to the debug log and leaves the previous file as it was. Every dialog box keeps its
-// persistent settings in a folder of its own under "DialogBoxConfiguration".
+// "<application name>.cfg" in the desktop's configuration folder (KV_GetConfigurationDirectory)
+// at initialization stage 2 and writes it back as an XML registry document at stage 12, counting
+// the program's runs in "LastRunStatistics". A file that an earlier version kept beside the
+// program is moved there while the folder has none (read where it is when it cannot be moved),
+// so the settings carry over once. A file that exists but does not load is set aside as
+// "<name>.cfg.damaged" (numbered when that name is taken) so that the empty store of this run
+// never overwrites the user's settings; a failed save is written to the debug log and leaves the
+// previous file as it was. Every dialog box keeps its persistent settings in a folder of its own
+// under "DialogBoxConfiguration".
 
 #include "KVF_PLUGIN_ApplicationPersonality.h"
 #include "KV_FileName.h"

@@ -557,6 +557,13 @@ void Manager::LoadDocumentsSpecifiedOnCommandLine() {
     }
 }
 
+// A document that cannot be opened is told as File Open tells it, and the program goes on
+// without it.
 void Manager::LoadCommandLineDocument(const KV_FileName &name) {
-    GetDocumentView(name, nullptr, nullptr, DocumentAccess_FileMustExist, nullptr, KV_FileName(), nullptr);
+    try {
+        GetDocumentView(name, nullptr, nullptr, DocumentAccess_FileMustExist, nullptr, KV_FileName(),
+                        nullptr);
+    } catch (const KV_Exception &error) {
+        KV_ReportCommandLineError(error);
+    }
 }

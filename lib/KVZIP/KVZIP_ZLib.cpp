@@ -28,6 +28,24 @@ int CheckResult(int result, const z_stream &stream) {
     throw KV_Exception("Error in ZLib Compression Library", description);
 }
 
+// A failure of inflate(): the stream's own data is damaged, or zlib failed for another reason
+// (memory, its state), which passes on as any other failure.
+int CheckInflateResult(int result, const z_stream &stream, const KV_SeekableStreamSource &source) {
+    if (result >= 0)
+        return result;
+    const int64_t offset = source.GetPosition() - int64_t(stream.avail_in);
+    // With room for output, inflate() can make no progress only when its input has run out: a
+    // source that has no more gives a stream that ends early.
+    if (result == Z_BUF_ERROR && stream.avail_in == 0 && !source.IsDataAvailable())
+        throw ZLib_DamagedDataException(ZLib_DamagedDataException::Fault::EndsEarly, offset,
+                                        "The compressed data ends before its end.");
+    if (result == Z_DATA_ERROR)
+        throw ZLib_DamagedDataException(ZLib_DamagedDataException::Fault::Corrupt, offset,
+                                        stream.msg && *stream.msg ? KV_String(stream.msg)
+                                                                  : KV_String("Error number -3"));
+    return CheckResult(result, stream);
+}
+
 // Refills an empty input buffer from the source.
 void FillInput(KV_SeekableStreamSource &source, z_stream &stream, Bytef *buffer) {
     if (stream.avail_in != 0 || !source.IsDataAvailable())
@@ -129,7 +147,7 @@ void ZLib_Inflate(KV_SeekableStreamSource source, KV_StreamSink sink) {
         FillInput(source, stream, in);
         stream.next_out = out;
         stream.avail_out = ChunkSize;
-        const int result = CheckResult(inflate(&stream, Z_SYNC_FLUSH), stream);
+        const int result = CheckInflateResult(inflate(&stream, Z_SYNC_FLUSH), stream, source);
         const int32_t produced = ChunkSize - static_cast<int32_t>(stream.avail_out);
         if (produced > 0) {
             written += produced;
@@ -145,9 +163,11 @@ void ZLib_Inflate(KV_SeekableStreamSource source, KV_StreamSink sink) {
             return;
         }
         // Data that needs a preset dictionary can never progress here: calling again would
-        // repeat without end, so it ends as an error of its own number.
+        // repeat without end. No stream this system writes has one, so it is damage.
         if (result == Z_NEED_DICT)
-            throw KV_Exception("Error in ZLib Compression Library", "Error number 2");
+            throw ZLib_DamagedDataException(ZLib_DamagedDataException::Fault::Corrupt,
+                                            source.GetPosition() - int64_t(stream.avail_in),
+                                            "Error number 2");
     }
 }
 

@@ -3,8 +3,11 @@
 // trailer) between the framework's stream sources, sinks and strings. Data moves in chunks of
 // 2048 bytes; every zlib failure becomes a KV_Exception titled "Error in ZLib Compression
 // Library". Inflation stops with that exception once its output passes a size limit, so that a
-// damaged or hostile stream cannot exhaust memory.
+// damaged or hostile stream cannot exhaust memory. A stream whose own data cannot be inflated
+// raises the ZLib_DamagedDataException form of it, which tells how and where, so that a reader
+// that knows the file can say so in its own words.
 
+#include "KV_Exception.h"
 #include "KV_SeekableStreamSource.h"
 #include "KV_StreamSink.h"
 #include "KV_String.h"
@@ -14,6 +17,25 @@
 struct ZLib_DeflateOptions {
     // 0 stores, 9 compresses most.
     int32_t CompressionLevel = 6;
+};
+
+class ZLib_DamagedDataException : public KV_Exception {
+public:
+    enum class Fault {
+        EndsEarly, // the data stops before the stream's end
+        Corrupt,   // the data holds what no compressor writes
+    };
+    ZLib_DamagedDataException(Fault fault, int64_t offset, const KV_String &description)
+        : KV_Exception("Error in ZLib Compression Library", description), TheFault(fault), Offset(offset) {}
+
+    Fault GetFault() const { return TheFault; }
+    // Where the fault was found: the source's position, from the source's start, just after the
+    // last byte inflation took in.
+    int64_t GetOffset() const { return Offset; }
+
+private:
+    Fault TheFault;
+    int64_t Offset;
 };
 
 // The most bytes one inflation writes before it gives up: 1 GiB unless changed.

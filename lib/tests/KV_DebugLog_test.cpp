@@ -36,10 +36,14 @@ TEST(KV_DebugLog, EverythingWrittenIsKeptInMemory) {
     EXPECT_NE(Str(KV_GetDebugStreamContents()).find("line 7\n"), std::string::npos);
 }
 
-TEST(KV_DebugLogDeathTest, TheLogFileLiesBesideTheProgramBetweenInitAndDeinit) {
+// The log goes to the desktop's state folder ($XDG_STATE_HOME/sondrel/), named after the program,
+// and only while debugging support is on.
+TEST(KV_DebugLogDeathTest, TheLogFileLiesInTheStateFolderBetweenInitAndDeinit) {
     const std::string token = "marker-" + std::to_string(::getpid());
+    TemporaryFolder state;
     EXPECT_EXIT(
         {
+            setenv("XDG_STATE_HOME", state.Path("state").c_str(), 1);
             KV_Log << "before " << token.c_str() << nl;
             KV_InitializeDebuggingSupport();
             KV_Log << "during " << token.c_str() << nl;
@@ -53,13 +57,7 @@ TEST(KV_DebugLogDeathTest, TheLogFileLiesBesideTheProgramBetweenInitAndDeinit) {
     const std::string nameFile = "/tmp/kv_debuglog_name_" + token;
     const std::string logName = ReadFile(nameFile);
     std::remove(nameFile.c_str());
-    const KV_FileName log(logName.c_str());
-    EXPECT_EQ(Str(log.GetBase()), "KV_tests");
-    EXPECT_EQ(Str(log.GetExtension()), ".log");
-    // Beside the program, or in the temporary folder when another test holds that file.
-    const std::string besides = Str(KV_GetContainingExecutableFileName().GetPath()) + "KV_tests.log";
-    const std::string temporary = Str(KV_FileUtils::GetTemporaryDirectory()) + "KV_tests.log";
-    EXPECT_TRUE(logName == besides || logName == temporary) << logName;
+    EXPECT_EQ(logName, state.Path("state/sondrel/KV_tests.log"));
     const std::string text = ReadFile(logName);
     EXPECT_EQ(text.rfind("\nDebugging Log\n\n\n", 0), 0u);
     EXPECT_NE(text.find("during " + token), std::string::npos);

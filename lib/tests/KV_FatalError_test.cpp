@@ -56,11 +56,11 @@ TEST(KV_FatalError, WritesTheReportAndCallbacksAndEndsWithExitCodeOne) {
                   .find("Message box \"Fatal Error\" (answered OK):\nA fatal error occurred.  The error "
                         "message was:\n\n" +
                         token + "\n\nAn error report has been placed in the file\n\"" +
-                        folder.Path("KV_tests Fatal Error Report.txt") + "\"."),
+                        folder.Path("state/sondrel/KV_tests Fatal Error Report.txt") + "\"."),
               std::string::npos)
         << ReadFile(folder.Path("output.txt"));
     EXPECT_EQ(ReadFile(folder.Path("callback.txt")), token + "|1");
-    const std::string report = ReadFile(folder.Path("KV_tests Fatal Error Report.txt"));
+    const std::string report = ReadFile(folder.Path("state/sondrel/KV_tests Fatal Error Report.txt"));
     EXPECT_EQ(report.rfind(
                   "\n" + std::string(19, ' ') + "KV_tests Fatal Error Report\n\n\nA fatal error occurred", 0),
               0u);
@@ -118,7 +118,7 @@ TEST(KV_FatalError, AnAccessViolationWritesTheReportAndEndsWithExitCodeOne) {
                           "message was:\n\nEXCEPTION_ACCESS_VIOLATION\n\nAn error report has been placed"),
               std::string::npos)
         << output;
-    const std::string report = ReadFile(folder.Path("KV_tests Fatal Error Report.txt"));
+    const std::string report = ReadFile(folder.Path("state/sondrel/KV_tests Fatal Error Report.txt"));
     EXPECT_NE(
         report.find("F A T A L    E R R O R   ==========================\n\nEXCEPTION_ACCESS_VIOLATION\n"),
         std::string::npos)

@@ -127,18 +127,24 @@ TEST_F(LockFile, LockingAgainReleasesTheFirstLock) {
     EXPECT_FALSE(other.Lock(Name("b.lock"), "b"));
 }
 
+// The locker id is the user's contact details: the failure names the lock file, and the id goes to
+// the log alone, never into the message a user sees or sends on.
 TEST_F(LockFile, AFolderThatDoesNotExistRaisesOnlyWhenAsked) {
     const KV_FileName missing = Name("missing/case.lock");
     const std::string path = Str(missing.GetAbsolutePathName());
-    const std::string failure = DescribeFailure([&] { KV_LockFile lock(missing, "jane", true); });
+    const std::string contact = "Jane Roe\njane@example.org";
+    DebugLogCapture log;
+    const std::string failure = DescribeFailure([&] { KV_LockFile lock(missing, contact.c_str(), true); });
     EXPECT_EQ(failure.rfind("Function CreateFile Failed|", 0), 0u) << failure;
-    EXPECT_NE(failure.find("This error occurred while attempting to create lock file \"" + path +
-                           "\"\nLockerIdInformation = \"jane\""),
+    EXPECT_NE(failure.find("This error occurred while attempting to create lock file \"" + path + "\""),
               std::string::npos)
         << failure;
-    // Without a locker id there is no second sentence.
-    EXPECT_EQ(DescribeFailure([&] { KV_LockFile lock(missing, "", true); }).find("LockerIdInformation"),
-              std::string::npos);
+    for (const char *personal : {"Jane Roe", "jane@example.org", "LockerIdInformation"})
+        EXPECT_EQ(failure.find(personal), std::string::npos) << personal << " in: " << failure;
+    EXPECT_NE(
+        log.Text().find("The lock file \"" + path + "\" was to hold the locker id \"" + contact + "\"."),
+        std::string::npos)
+        << log.Text();
 
     KV_LockFile quiet(missing, "jane", false);
     EXPECT_FALSE(quiet.IsLocked());

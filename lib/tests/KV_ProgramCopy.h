@@ -1,7 +1,8 @@
 #pragma once
 // Runs one test of this test program from a private copy of the executable, for tests of files
-// that the framework places beside the executable (reports, default options): the copy's folder
-// is the test's own, so parallel tests cannot see or replace each other's files.
+// that the framework places beside the executable (default options) or in the desktop's folders
+// (reports): the copy's folder is the test's own, and so are the desktop's folders, config/ and
+// state/ inside it, so parallel tests cannot see or replace each other's files.
 
 #include "KVTestSupport.h"
 #include "KV_FileName.h"
@@ -19,7 +20,8 @@ inline int RunTestFromProgramCopy(const TemporaryFolder &folder, const std::stri
     std::filesystem::copy_file(Str(KV_GetContainingExecutableFileName().GetPathName()), copy,
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
-    const std::string command = environment + " '" + copy +
+    const std::string command = "XDG_CONFIG_HOME='" + folder.Path("config") + "' XDG_STATE_HOME='" +
+                                folder.Path("state") + "' " + environment + " '" + copy +
                                 "' --gtest_also_run_disabled_tests --gtest_filter=" + filter + " " +
                                 arguments + " >'" + folder.Path("output.txt") + "' 2>&1";
     const int status = std::system(command.c_str());

@@ -94,6 +94,9 @@ bool specialFolder(int folder, bool useConfiguration, std::string *path) {
     case CSIDL_LOCAL_APPDATA:
         *path = baseFolder("XDG_DATA_HOME", ".local/share");
         return true;
+    case W32SI_CSIDL_LOCAL_STATE:
+        *path = baseFolder("XDG_STATE_HOME", ".local/state");
+        return true;
     case CSIDL_FONTS:
         *path = baseFolder("XDG_DATA_HOME", ".local/share") + "/fonts";
         return true;

@@ -3,7 +3,8 @@
 // ShellExecuteA opens a document or a web address with the desktop's opener, xdg-open found on
 // PATH, started from an argument vector and not waited for; without an opener it fails honestly.
 // SHGetFolderPathA answers the special folders as the XDG folders of the user under $HOME (the
-// names of $XDG_CONFIG_HOME/user-dirs.dirs when present, else the usual defaults).
+// names of $XDG_CONFIG_HOME/user-dirs.dirs when present, else the usual defaults), the
+// application data as $XDG_CONFIG_HOME and the stand-in's own state folder as $XDG_STATE_HOME.
 
 #include "w32_shell.h"
 

@@ -108,6 +108,10 @@ bool Runner::Start(const char *path, std::string *error) {
         shotFolder_ = ".";
     running_ = true;
     thread_ = std::this_thread::get_id();
+    // Answers to message boxes that open the script are queued at once: a program may show a box
+    // before its message loop first waits (an error about a file its command line names).
+    while (next_ < script_.steps.size() && script_.steps[next_].kind == StepKind::AnswerMessage)
+        W32SI_PushMessageBoxAnswer(script_.steps[next_++].messageAnswer);
     std::atexit(&ExitHandler);
     W32SI_SetIdleDriver(&Runner::OnIdle, this);
     if (hooks_ && hooks_->start)

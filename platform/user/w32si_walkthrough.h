@@ -25,7 +25,8 @@
 //   idle                          waits until the program has nothing left to do
 //   expect window "TITLE"         waits until such a window is shown
 //   answer message BUTTON         the next message box: OK, Cancel, Yes, No, Abort, Retry, Ignore,
-//                                 TryAgain or Continue
+//                                 TryAgain or Continue; those that open the script are queued as it
+//                                 starts, for a box shown before the program first waits
 //   answer open|save "NAME"       the next file dialog of that kind; "cancel" instead of a name
 //   answer colour R G B           the next colour dialog (or "cancel")
 //   answer font "FACE" POINTS [bold] [italic]   the next font dialog (or "cancel")

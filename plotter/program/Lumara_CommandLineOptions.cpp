@@ -2,11 +2,13 @@
 // grid and opens it once the main window is shown (the case editor shows a run's grid this way);
 // "exporttodxf" and "se" export what a plot draws for a grid into a DXF file or shapefiles,
 // "exporttopng" draws a plot of a grid with its layout into a PNG picture, and "pi" interpolates a
-// grid at a list of points. The four batch options run at "Initialize Global", before the main window exists,
-// in batch error mode (any error is fatal and goes to the batch error flag file), and end the program with
-// the cancel exception: exit code 0, no window, the configuration left unsaved; "exporttopng" also writes its
-// error as one line on standard error. Their stage callbacks are registered before the export options', so
-// the exports draw with that option's starting value.
+// grid at a list of points. The four batch options run at "Initialize Global", before the main
+// window exists, in batch error mode, and end the program: done, with the cancel exception (exit
+// code 0, no window, the configuration left unsaved); failed, with the error as one line on
+// standard error and in the batch error flag file, and exit code 1. A "loadplotsetgrid" that
+// cannot be done is told as File Open tells a file it cannot open, and the plotter goes on
+// without it. Their stage callbacks are registered before the export options', so the exports
+// draw with that option's starting value.
 
 #include "KVF_PLUGIN_DocumentManager.h"
 #include "KVGIS_BufferingVectorExportFilter.h"
@@ -17,6 +19,7 @@
 #include "KV_CommandLine.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_FatalError.h"
 #include "KV_FileName.h"
 #include "KV_Format.h"
 #include "KV_InitializationService.h"
@@ -32,7 +35,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <iostream>
 #include <vector>
 
 namespace {
@@ -58,6 +60,17 @@ KV_FileName DerivedName(const KV_String &given, const KV_FileName &grid, const K
     if (!name.HasExtension())
         name.SetExtension(extension);
     return name;
+}
+
+// A batch option's work, then the end of the program: exit code 0 when it was done, else the
+// error's line on standard error and exit code 1.
+template <class Work> [[noreturn]] void RunBatchOption(Work &&work) {
+    try {
+        work();
+    } catch (const KV_Exception &error) {
+        KV_EndBatchRunWithError(error);
+    }
+    throw KV_CancelCurrentOperationException();
 }
 
 // Batch error mode, then the grid check and read common to the three batch options.
@@ -95,11 +108,7 @@ void ExportPlot(const KV_FileName &plotName, const KV_FileName &gridName, const 
     filter.Export(picture, options);
 }
 
-void Lumara_CommandLineOptions_LoadPlotSetGrid_InitializationServiceCallback(
-    KV_InitializationService::StageType stage) {
-    if (stage != KV_InitializationService::Stage_InitializeInteractive ||
-        !LoadPlotSetGridCommandLineElement.WasPresent())
-        return;
+void LoadPlotSetGrid() {
     const KV_FileName plotName(LoadPlotSetGridCommandLineElement.GetFirstParameterText());
     const KV_FileName gridName(LoadPlotSetGridCommandLineElement.GetSecondParameterText());
     if (!Lumara_ContainsPlot(plotName))
@@ -114,11 +123,21 @@ void Lumara_CommandLineOptions_LoadPlotSetGrid_InitializationServiceCallback(
         manager->GetDocumentView(plotName, nullptr, nullptr, 0, nullptr, KV_FileName(), nullptr);
 }
 
-void Lumara_CommandLineOptions_ExportToDXF_InitializationServiceCallback(
+// The plot opens on the grid once the window is shown; one that cannot is told, and the plotter
+// goes on without it.
+void Lumara_CommandLineOptions_LoadPlotSetGrid_InitializationServiceCallback(
     KV_InitializationService::StageType stage) {
-    if (stage != KV_InitializationService::Stage_InitializeGlobal ||
-        !ExportToDXFCommandLineElement.WasPresent())
+    if (stage != KV_InitializationService::Stage_InitializeInteractive ||
+        !LoadPlotSetGridCommandLineElement.WasPresent())
         return;
+    try {
+        LoadPlotSetGrid();
+    } catch (const KV_Exception &error) {
+        KV_ReportCommandLineError(error);
+    }
+}
+
+void ExportToDXF() {
     const KV_MultipleParameterFlagCommandLineElement &e = ExportToDXFCommandLineElement;
     const KV_String flag = e.GetFlagText();
     SRBGF_SectionTree tree;
@@ -140,14 +159,16 @@ void Lumara_CommandLineOptions_ExportToDXF_InitializationServiceCallback(
     KVGIS_DXFVectorExportFilter filter;
     ExportPlot(plotName, KV_FileName(e.GetFirstParameterText()), KV_FileName(e.GetThirdParameterText()),
                system, filter);
-    throw KV_CancelCurrentOperationException();
 }
 
-void Lumara_CommandLineOptions_ExportToShapefile_InitializationServiceCallback(
+void Lumara_CommandLineOptions_ExportToDXF_InitializationServiceCallback(
     KV_InitializationService::StageType stage) {
-    if (stage != KV_InitializationService::Stage_InitializeGlobal ||
-        !ExportToShapefileCommandLineElement.WasPresent())
-        return;
+    if (stage == KV_InitializationService::Stage_InitializeGlobal &&
+        ExportToDXFCommandLineElement.WasPresent())
+        RunBatchOption(ExportToDXF);
+}
+
+void ExportToShapefile() {
     const KV_MultipleParameterFlagCommandLineElement &e = ExportToShapefileCommandLineElement;
     const KV_FileName grid(e.GetFirstParameterText());
     SRBGF_SectionTree tree;
@@ -162,7 +183,13 @@ void Lumara_CommandLineOptions_ExportToShapefile_InitializationServiceCallback(
                                plotName.GetPathName() + "\" is not a plot file.");
     KVGIS_ShapefileVectorExportFilter filter;
     ExportPlot(plotName, grid, DerivedName(e.GetFourthParameterText(), grid, "shp"), system, filter);
-    throw KV_CancelCurrentOperationException();
+}
+
+void Lumara_CommandLineOptions_ExportToShapefile_InitializationServiceCallback(
+    KV_InitializationService::StageType stage) {
+    if (stage == KV_InitializationService::Stage_InitializeGlobal &&
+        ExportToShapefileCommandLineElement.WasPresent())
+        RunBatchOption(ExportToShapefile);
 }
 
 // ---- the plot as a picture ----
@@ -204,33 +231,11 @@ void ExportPlotToPNG(const KV_MultipleParameterFlagCommandLineElement &e) {
                               KV_FileName(e.GetThirdParameterText()));
 }
 
-// The error as one line for standard error: its title, then its text with line ends as blanks.
-std::string OneLine(const KV_Exception &error) {
-    std::string line = "lumara: ";
-    line.append(error.GetName().GetCharPtr(), error.GetName().GetLength());
-    line += ": ";
-    const KV_String &text = error.GetDescription();
-    for (int32_t i = 0; i < text.GetLength(); ++i)
-        line += text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
-    while (!line.empty() && line.back() == ' ')
-        line.pop_back();
-    return line;
-}
-
 void Lumara_CommandLineOptions_ExportToPNG_InitializationServiceCallback(
     KV_InitializationService::StageType stage) {
-    if (stage != KV_InitializationService::Stage_InitializeGlobal ||
-        !ExportToPNGCommandLineElement.WasPresent())
-        return;
-    try {
-        ExportPlotToPNG(ExportToPNGCommandLineElement);
-    } catch (const KV_Exception &error) {
-        // The calling program reads the reason on standard error; the batch error flag file gets
-        // the full report as for the other batch options.
-        std::cerr << OneLine(error) << std::endl;
-        throw;
-    }
-    throw KV_CancelCurrentOperationException();
+    if (stage == KV_InitializationService::Stage_InitializeGlobal &&
+        ExportToPNGCommandLineElement.WasPresent())
+        RunBatchOption([] { ExportPlotToPNG(ExportToPNGCommandLineElement); });
 }
 
 // ---- point interpolation ----
@@ -304,11 +309,7 @@ std::vector<InterpolationPoint> ReadPoints(const KV_FileName &file, char &separa
     return points;
 }
 
-void Lumara_CommandLineOptions_PointInterpolation_InitializationServiceCallback(
-    KV_InitializationService::StageType stage) {
-    if (stage != KV_InitializationService::Stage_InitializeGlobal ||
-        !PointInterpolationCommandLineElement.WasPresent())
-        return;
+void InterpolateAtPoints() {
     const KV_MultipleParameterFlagCommandLineElement &e = PointInterpolationCommandLineElement;
     const KV_FileName grid(e.GetFirstParameterText());
     SRBGF_SectionTree tree;
@@ -330,7 +331,13 @@ void Lumara_CommandLineOptions_PointInterpolation_InitializationServiceCallback(
         out << point.Identifier << KV_String(separator) << KV_ToString(value) << "\n";
     }
     KV_SaveStringAsFile(out, outputFile.GetPathName());
-    throw KV_CancelCurrentOperationException();
+}
+
+void Lumara_CommandLineOptions_PointInterpolation_InitializationServiceCallback(
+    KV_InitializationService::StageType stage) {
+    if (stage == KV_InitializationService::Stage_InitializeGlobal &&
+        PointInterpolationCommandLineElement.WasPresent())
+        RunBatchOption(InterpolateAtPoints);
 }
 
 struct RegisterCommandLineOptions {

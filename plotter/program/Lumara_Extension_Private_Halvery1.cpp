@@ -15,6 +15,7 @@
 #include "KV_CommandLine.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_FatalError.h"
 #include "KV_FileName.h"
 #include "KV_FileUtils.h"
 #include "KV_FreeFormatTextStreamParser.h"
@@ -180,7 +181,13 @@ void InitializationServiceCallback(KV_InitializationService::StageType stage) {
         !HalveryCombiningToolCommandLineElement.WasPresent())
         return;
     KV_EnterBatchErrorMode();
-    CombineAsTheOptionsFileSays(KV_FileName(HalveryCombiningToolCommandLineElement.GetFirstParameterText()));
+    try {
+        CombineAsTheOptionsFileSays(
+            KV_FileName(HalveryCombiningToolCommandLineElement.GetFirstParameterText()));
+    } catch (const KV_Exception &error) {
+        // A combination that cannot be done is a failed run, not a fault of the plotter.
+        KV_EndBatchRunWithError(error);
+    }
     throw KV_CancelCurrentOperationException();
 }
 

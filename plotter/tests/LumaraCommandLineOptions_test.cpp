@@ -106,9 +106,16 @@ protected:
         for (std::string &w : words)
             argv.push_back(w.data());
         argv.push_back(nullptr);
+        // The extra entries replace those of the same name.
+        const auto replaced = [&extra](const std::string &entry) {
+            for (const std::string &e : extra)
+                if (entry.rfind(e.substr(0, e.find('=') + 1), 0) == 0)
+                    return true;
+            return false;
+        };
         std::vector<std::string> env;
         for (char **e = environ; *e; ++e)
-            if (std::string(*e).rfind("DISPLAY=", 0) != 0)
+            if (std::string(*e).rfind("DISPLAY=", 0) != 0 && !replaced(*e))
                 env.push_back(*e);
         env.insert(env.end(), extra.begin(), extra.end());
         std::vector<char *> envp;
@@ -211,11 +218,20 @@ TEST_P(FailedBatchRun, EndsWithExitCodeOneAndTheErrorInTheFlagFile) {
     WriteText(Folder.Path("cut.lmr"), plot.substr(0, plot.size() / 2));
     WriteText(Folder.Path("malformed.lmr"), plot.substr(0, plot.find("</")) + "<<&&>>");
     WriteText(Folder.Path("text.lmr"), "a plot file this is not\n");
-    EXPECT_EQ(Run(run.arguments), 1) << ReadText(Folder.Path("stderr.txt"));
+    EXPECT_EQ(Run(run.arguments, {"XDG_STATE_HOME=" + Folder.Path("state")}), 1)
+        << ReadText(Folder.Path("stderr.txt"));
     const std::string flag = FlagFile();
     for (const char *text : run.expectedTexts)
         EXPECT_NE(flag.find(text), std::string::npos) << text << "\nin:\n" << flag;
     EXPECT_FALSE(Exists(run.notWritten));
+    // A failed run, not a fault of the plotter: its reason as one line on standard error for the
+    // program that started it, and no fatal-error report.
+    const std::string errors = ReadText(Folder.Path("stderr.txt"));
+    EXPECT_EQ(errors.rfind("lumara: ", 0), 0u) << errors;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+    EXPECT_NE(errors.find(run.expectedTexts.back()), std::string::npos) << errors;
+    EXPECT_FALSE(Exists("state/sondrel/lumara Fatal Error Report.txt"));
+    EXPECT_TRUE(Exists("state/sondrel/lumara.log"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

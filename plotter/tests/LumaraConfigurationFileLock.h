@@ -1,9 +1,10 @@
 #pragma once
 // The configuration file of the plotter's window tests, and a lock that holds it for one program
-// run. Every test program in the folder keeps its configuration beside itself under one name, and
-// tests run in parallel would otherwise remove or rewrite it under each other between a run's save
-// and its inspection.
+// run. Every test program keeps its configuration in the desktop's configuration folder the test
+// programs share, under one name, and tests run in parallel would otherwise remove or rewrite it
+// under each other between a run's save and its inspection.
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -14,7 +15,11 @@
 namespace lumara_test {
 
 inline std::filesystem::path ConfigurationFile() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Generic Application.cfg";
+    const char *config = std::getenv("XDG_CONFIG_HOME");
+    const std::filesystem::path folder = std::filesystem::path(config ? config : "") / "sondrel";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder / "Generic Application.cfg";
 }
 
 // Blocks until no other test program holds the file; released when it goes.

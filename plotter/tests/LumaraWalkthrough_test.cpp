@@ -44,7 +44,6 @@ int Count(const std::string &text, const std::string &what) {
 std::string PrepareSuite(const TempFolder &folder) {
     const fs::path lumara = folder / "lumara", airfield = folder / "airfield";
     fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), lumara, fs::copy_options::recursive);
-    fs::remove(lumara / "Lumara.cfg");
     fs::copy(SONDREL_SUITE_DIR "/tessam", folder / "tessam", fs::copy_options::recursive);
     fs::copy(SONDREL_SOURCE_DIR "/examples/airfield", airfield, fs::copy_options::recursive);
     const std::string demo = "cd '" + airfield.string() +
@@ -75,6 +74,8 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
     const walktest::Outcome o =
         walktest::RunProgram(lumara + "/lumara",
                              {{"SONDREL_DISPLAY", "headless"},
+                              {"XDG_CONFIG_HOME", folder / "config"},
+                              {"XDG_STATE_HOME", folder / "state"},
                               {"SONDREL_WALKTHROUGH", SONDREL_SOURCE_DIR "/examples/lumara/walkthrough.txt"},
                               {"SONDREL_WALKTHROUGH_SHOTS", shots.string()},
                               {"SONDREL_PRINT_FOLDER", prints.string()}},
@@ -188,7 +189,7 @@ TEST(LumaraWalkthrough, EveryToolTwiceAndAgainAfterARestart) {
     TempFolder folder;
     const fs::path lumara = fs::path(folder.Path()) / "lumara";
     fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), lumara, fs::copy_options::recursive);
-    fs::remove(lumara / "Lumara.cfg");
+    const fs::path configuration = fs::path(folder.Path()) / "config" / "sondrel" / "Lumara.cfg";
     const fs::path prints = fs::path(folder.Path()) / "prints";
     fs::create_directories(prints);
     const fs::path previous = fs::current_path();
@@ -200,6 +201,9 @@ TEST(LumaraWalkthrough, EveryToolTwiceAndAgainAfterARestart) {
         const walktest::Outcome o = walktest::RunProgram(
             (lumara / "lumara").string(),
             {{"SONDREL_DISPLAY", "headless"},
+             // The desktop's folders of the test's own: the second run reads what the first saved.
+             {"XDG_CONFIG_HOME", folder / "config"},
+             {"XDG_STATE_HOME", folder / "state"},
              {"SONDREL_WALKTHROUGH", SONDREL_SOURCE_DIR "/examples/lumara/walkthrough-twice.txt"},
              {"SONDREL_WALKTHROUGH_SHOTS", shots.string()},
              {"SONDREL_PRINT_FOLDER", prints.string()}},
@@ -215,7 +219,7 @@ TEST(LumaraWalkthrough, EveryToolTwiceAndAgainAfterARestart) {
             EXPECT_EQ(p.width, 1920);
             EXPECT_EQ(p.height, 1080);
         }
-        EXPECT_TRUE(fs::exists(lumara / "Lumara.cfg")) << "each run saves its configuration at its end";
+        EXPECT_TRUE(fs::exists(configuration)) << "each run saves its configuration at its end";
     }
     EXPECT_TRUE(fs::exists(lumara / "Sample Plot - Contours_ContourLine_Lines.shp"));
     std::vector<std::string> pdfs;

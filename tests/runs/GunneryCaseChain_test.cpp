@@ -115,10 +115,8 @@ std::map<std::string, std::string> OutsideTheRun(const fs::path &root) {
             name == "quorlin.log")
             continue;
         if (entry.is_directory()) {
-            // The plotter that draws the run's pictures keeps its log beside itself.
             for (const auto &[file, digest] : Snapshot(entry.path()))
-                if (name + "/" + file != "lumara/lumara.log")
-                    files[name + "/" + file] = digest;
+                files[name + "/" + file] = digest;
         } else {
             files[name] = Digest(entry.path());
         }

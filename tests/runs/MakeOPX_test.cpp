@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,14 @@ fs::path InstallEditor(const fs::path &root) {
 // Runs the program with the arguments on the headless display with no one to answer a dialog;
 // answers the exit status, -1 when it did not end normally. Each run is a user's first start, whose
 // welcome question a batch run must not ask (it would wait for an answer that never comes).
+// The desktop's folders are the folder's own, the configuration emptied before each run.
 int RunEditor(const fs::path &program, const std::vector<std::string> &arguments, const fs::path &folder) {
-    fs::remove(program.parent_path() / "Dravik.cfg");
+    fs::remove_all(folder / "config");
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("SONDREL_DISPLAY", "headless", 1);
+        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
         unsetenv("SONDREL_WALKTHROUGH");
         const int out = open((folder / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
@@ -117,6 +121,12 @@ protected:
         arguments.push_back(CaseFile().string());
         return RunEditor(Program, arguments, Tree.Root());
     }
+    // What the program wrote to standard output and error.
+    std::string Written() const { return ReadFileBytes(Tree.Root() / "output.txt"); }
+    // Whether a fatal-error report was written to the desktop's state folder.
+    bool FatalErrorReported() const {
+        return fs::exists(Tree.Root() / "state" / "sondrel" / "dravik Fatal Error Report.txt");
+    }
     // The program's output and the batch error flag file, for a failure's report.
     std::string Output() const {
         return ReadFileBytes(Tree.Root() / "output.txt") +
@@ -175,6 +185,42 @@ TEST_F(MakeOPXOption, ACaseFailingItsCheckEndsWithOneAndAFlagFileNamingTheCase) 
         << flagFile;
     EXPECT_FALSE(fs::exists(Out("Base - Same - Tessam.ops")));
     EXPECT_EQ(ReadFileBytes(CaseFile()), Saved);
+    // A failed batch run, not a fault of the editor: its line on standard error, no report.
+    EXPECT_EQ(Written().rfind("dravik: Command Line Error: ", 0), 0u) << Written();
+    EXPECT_FALSE(FatalErrorReported());
+}
+
+// A batch run needs its case: one that is missing or damaged ends the run with exit code 1, the
+// reason as one line on standard error and in the flag file, and no fatal-error report.
+TEST_F(MakeOPXOption, ACaseThatCannotBeOpenedEndsTheRunWithItsLineAndNoReport) {
+    Save();
+    const fs::path damaged = Tree.Cases() / "Damaged.dravik";
+    Dravik_SaveCase(run_test::Name(damaged), *Dravik_GetCurrentCase(), Dravik_CaseFileFormat_Binary);
+    const std::string bytes = ReadFileBytes(damaged);
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+    const struct {
+        const char *What;
+        fs::path File;
+        std::string Said;
+    } cases[] = {
+        {"missing", Tree.Cases() / "Missing.dravik", "Missing.dravik"},
+        {"cut short", damaged,
+         "The case file \"" + damaged.string() + "\" is damaged: its compressed data ends early at byte " +
+             std::to_string(bytes.size() / 2) + "."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove_all(Tree.Root() / "state");
+        EXPECT_EQ(RunEditor(Program, {"-hidden", "-makeopx", c.File.string()}, Tree.Root()), 1) << Output();
+        const std::string written = Written();
+        EXPECT_EQ(written.rfind("dravik: ", 0), 0u) << written;
+        EXPECT_EQ(written.find('\n'), written.size() - 1) << written;
+        EXPECT_NE(written.find(c.Said), std::string::npos) << written;
+        EXPECT_NE(ReadFileBytes(Tree.Root() / "dravik" / "dravikBatchErrorFlagFile.txt").find(c.Said),
+                  std::string::npos);
+        EXPECT_FALSE(FatalErrorReported());
+        EXPECT_FALSE(fs::exists(Out("Base - Baseline - Tessam.ops")));
+    }
 }
 
 } // namespace

@@ -435,15 +435,27 @@ TEST_F(CaseIO, VersionsUpToOnePointZeroReadAndDamagedHeadersFailNamingTheFile) {
                   AbsoluteParagraph(newer));
 }
 
+// What a case file whose compressed data is damaged says: the file, how the data is damaged and
+// the byte of the file where that was found.
+std::string DamagedDataText(const std::string &path, const std::string &how) {
+    return "The case file \"" + std::string(KV_FileName(path.c_str()).GetAbsolutePathName().GetCharPtr()) +
+           "\" is damaged: its compressed data " + how +
+           ".  Dravik cannot read it; open an earlier copy of the case if you have one.";
+}
+
 TEST_F(CaseIO, DamagedCompressedDataFailsCleanly) {
     Dravik_Case aCase;
     MakeEveryTypeCase(aCase);
     const std::string good = Path("good.dravik");
     Dravik_SaveCase(KV_FileName(good.c_str()), aCase, Dravik_CaseFileFormat_Binary);
     const std::string bytes = ReadBytes(good);
+    const std::string path = Path("damaged.dravik");
     struct Damage {
         const char *What;
         std::string Bytes;
+        // The whole description; empty where only its start, Begins, is certain.
+        std::string Description;
+        std::string Begins;
     };
     std::string crlf = bytes;
     crlf.insert(Header.size() - 1, "\r");
@@ -453,25 +465,43 @@ TEST_F(CaseIO, DamagedCompressedDataFailsCleanly) {
     checkValue.back() = char(checkValue.back() ^ 1);
     // A zlib stream of something that is not a registry folder.
     const KV_String notAFolder = ZLib_Deflate(KV_String("not a registry folder"), ZLib_DeflateOptions());
+    const std::string corrupt = DamagedDataText(path, "is corrupt at byte ");
     const Damage damages[] = {
-        {"CR LF header", crlf},
-        {"altered byte", altered},
-        {"altered check value", checkValue},
-        {"cut in half", bytes.substr(0, bytes.size() / 2)},
-        {"header alone", Header},
-        {"not a folder", Header + std::string(notAFolder.GetCharPtr(), size_t(notAFolder.GetLength()))},
+        // The line feed stands where the compressed data's two-byte header begins.
+        {"CR LF header", crlf,
+         DamagedDataText(path, "is corrupt at byte " + std::to_string(Header.size() + 2))},
+        {"altered byte", altered, "", corrupt.substr(0, corrupt.find(" at byte "))},
+        // The check value is the stream's last four bytes: found wrong once they are all read.
+        {"altered check value", checkValue,
+         DamagedDataText(path, "is corrupt at byte " + std::to_string(bytes.size())), ""},
+        {"cut in half", bytes.substr(0, bytes.size() / 2),
+         DamagedDataText(path, "ends early at byte " + std::to_string(bytes.size() / 2)), ""},
+        {"header alone", Header, DamagedDataText(path, "ends early at byte " + std::to_string(Header.size())),
+         ""},
+        // Inflated whole, but no folder of a case: the reader's error, with the file named after it.
+        {"not a folder", Header + std::string(notAFolder.GetCharPtr(), size_t(notAFolder.GetLength())), "",
+         ""},
     };
     for (const Damage &d : damages) {
         SCOPED_TRACE(d.What);
-        const std::string path = Path("damaged.dravik");
         WriteBytes(path, d.Bytes);
         EXPECT_TRUE(Dravik_ContainsCase(KV_FileName(path.c_str())));
         const Failure f = LoadFailure(path);
-        EXPECT_FALSE(f.Title.empty());
-        EXPECT_TRUE(EndsWith(f.Description, AbsoluteParagraph(path))) << f.Description;
+        if (!d.Description.empty() || !d.Begins.empty()) {
+            EXPECT_EQ(f.Title, "Damaged Case File");
+            if (d.Description.empty())
+                EXPECT_EQ(f.Description.rfind(d.Begins, 0), 0u) << f.Description;
+            else
+                EXPECT_EQ(f.Description, d.Description);
+        } else {
+            EXPECT_FALSE(f.Title.empty());
+            EXPECT_TRUE(EndsWith(f.Description, AbsoluteParagraph(path))) << f.Description;
+        }
     }
 }
 
+// Cut inside the marker the file is of no known type; inside the version digits a damaged case;
+// anywhere in the compressed data a case whose data ends early at the cut.
 TEST_F(CaseIO, EveryTruncationOfASmallBinaryCaseFailsNamingTheFile) {
     Dravik_Case aCase;
     const std::string good = Path("small.dravik");
@@ -485,8 +515,11 @@ TEST_F(CaseIO, EveryTruncationOfASmallBinaryCaseFailsNamingTheFile) {
         if (length < markerLength) {
             ASSERT_EQ(f.Title, "Wrong file type") << length;
             ASSERT_FALSE(Dravik_ContainsCase(KV_FileName(path.c_str()))) << length;
-        } else {
+        } else if (length < Header.size()) {
             ASSERT_TRUE(EndsWith(f.Description, AbsoluteParagraph(path))) << length << ": " << f.Description;
+        } else {
+            ASSERT_EQ(f.Description, DamagedDataText(path, "ends early at byte " + std::to_string(length)))
+                << length;
         }
     }
 }

@@ -66,13 +66,14 @@ walktest::Outcome RunEditor(const walktest::Environment &display, const fs::path
     walktest::TempFolder folder;
     const fs::path suite = fs::path(folder.Path()) / "suite";
     fs::copy(SONDREL_SUITE_DIR, suite, fs::copy_options::recursive);
-    for (const char *name : {"Dravik.cfg", "dravik.log"})
-        fs::remove(suite / "dravik" / name);
     walktest::WriteText(folder / "script.txt", Script);
     fs::create_directories(shots);
     walktest::Environment environment = display;
     environment.push_back({"SONDREL_WALKTHROUGH", folder / "script.txt"});
     environment.push_back({"SONDREL_WALKTHROUGH_SHOTS", shots.string()});
+    // Settings of the run's own, so that it starts as a first start.
+    environment.push_back({"XDG_CONFIG_HOME", folder / "config"});
+    environment.push_back({"XDG_STATE_HOME", folder / "state"});
     const fs::path before = fs::current_path();
     fs::current_path(suite / "dravik");
     walktest::Outcome o = walktest::RunProgram((suite / "dravik" / "dravik").string(), environment, folder);

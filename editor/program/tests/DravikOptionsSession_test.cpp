@@ -124,17 +124,20 @@ TEST(DravikOptionsSession, TheCaseFileKeepsEveryChangeOfTheDialogs) {
     walktest::TempFolder folder;
     const fs::path suite = fs::path(folder.Path()) / "suite";
     fs::copy(SONDREL_SUITE_DIR, suite, fs::copy_options::recursive);
-    for (const char *name : {"Dravik.cfg", "dravik.log"})
-        fs::remove(suite / "dravik" / name);
     std::string script;
     for (const std::string &line : Session)
         script += line + "\n";
     walktest::WriteText(folder / "script.txt", script);
     const fs::path before = fs::current_path();
     fs::current_path(suite / "dravik");
-    const walktest::Outcome run = walktest::RunProgram(
-        (suite / "dravik" / "dravik").string(),
-        {{"SONDREL_DISPLAY", "headless"}, {"SONDREL_WALKTHROUGH", folder / "script.txt"}}, folder);
+    const walktest::Outcome run =
+        walktest::RunProgram((suite / "dravik" / "dravik").string(),
+                             {{"SONDREL_DISPLAY", "headless"},
+                              {"SONDREL_WALKTHROUGH", folder / "script.txt"},
+                              // Settings of the run's own, so that it starts as a first start.
+                              {"XDG_CONFIG_HOME", folder / "config"},
+                              {"XDG_STATE_HOME", folder / "state"}},
+                             folder);
     fs::current_path(before);
     ASSERT_EQ(run.status, 0) << run.errors;
 

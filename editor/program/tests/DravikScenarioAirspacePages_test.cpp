@@ -350,7 +350,7 @@ TEST(DravikScenarioAirspacePages, DamagedValuesAreShownRefusedAndKeptUntilCorrec
     const walktest::Outcome corrected = suite.Run(CorrectEveryPage());
     ASSERT_EQ(corrected.status, 0) << corrected.errors;
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
-    const std::string log = walktest::ReadText((suite.Root() / "dravik" / "dravik.log").string());
+    const std::string log = walktest::ReadText(suite.Desktop().Log().string());
     EXPECT_NE(log.find("Training route page: a stored variation of 2"), std::string::npos);
     // The corrected values, the names no library holds kept, nothing else changed.
     EXPECT_TRUE(SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())),

@@ -332,7 +332,7 @@ TEST(DravikScenarioFirstPages, DamagedValuesAreShownRefusedAndKeptUntilCorrected
     const walktest::Outcome corrected = suite.Run(Then(LastCase(), CorrectEveryDamagedPage()));
     ASSERT_EQ(corrected.status, 0) << corrected.errors;
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
-    const std::string log = walktest::ReadText((suite.Root() / "dravik" / "dravik.log").string());
+    const std::string log = walktest::ReadText(suite.Desktop().Log().string());
     EXPECT_NE(log.find("the site holds 5 daily periods"), std::string::npos);
     std::vector<std::pair<std::string, std::string>> corrections;
     for (const Damage &d : Damages())

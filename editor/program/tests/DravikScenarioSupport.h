@@ -84,11 +84,14 @@ public:
     fs::path Program() const { return Root() / "dravik" / "dravik"; }
     fs::path CaseFile() const { return Root() / "cases" / "Scenario.dravik"; }
     fs::path Shots() const { return fs::path(Folder.Path()) / "shots"; }
+    // The desktop's folders of the runs: the configuration and the log are there.
+    dravik_session::DesktopFolders Desktop() const { return {fs::path(Folder.Path()) / "desktop"}; }
 
-    // Runs the program in its own folder on the script, on the headless display unless the
-    // environment names another; its screenshots go to the folder "shots".
+    // Runs the program in its own folder on the script with the arguments, on the headless
+    // display unless the environment names another; its screenshots go to the folder "shots".
     walktest::Outcome Run(const Script &script,
-                          walktest::Environment display = {{"SONDREL_DISPLAY", "headless"}}) const {
+                          walktest::Environment display = {{"SONDREL_DISPLAY", "headless"}},
+                          const std::vector<std::string> &arguments = {}) const {
         std::string text;
         for (const std::string &line : script)
             text += line + "\n";
@@ -96,9 +99,11 @@ public:
         fs::create_directories(Shots());
         display.push_back({"SONDREL_WALKTHROUGH", Folder / "script.txt"});
         display.push_back({"SONDREL_WALKTHROUGH_SHOTS", Shots().string()});
+        for (const auto &variable : Desktop().Environment())
+            display.push_back(variable);
         const fs::path before = fs::current_path();
         fs::current_path(Program().parent_path());
-        walktest::Outcome o = walktest::RunProgram(Program().string(), display, Folder);
+        walktest::Outcome o = walktest::RunProgram(Program().string(), display, Folder, arguments);
         fs::current_path(before);
         return o;
     }
@@ -128,7 +133,7 @@ public:
     // The lines of the program's log that report a failed assertion.
     std::vector<std::string> FailedAssertions() const {
         std::vector<std::string> lines;
-        std::istringstream in(walktest::ReadText((Root() / "dravik" / "dravik.log").string()));
+        std::istringstream in(walktest::ReadText(Desktop().Log().string()));
         for (std::string line; std::getline(in, line);)
             if (line.find("Assertion") != std::string::npos)
                 lines.push_back(line);

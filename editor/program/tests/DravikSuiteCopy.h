@@ -16,9 +16,26 @@ namespace dravik_session {
 
 namespace fs = std::filesystem;
 
+// The desktop's folders of the runs of one test, inside its folder: the settings in
+// config/sondrel/, the log and error reports in state/sondrel/. Every suite copy starts with none,
+// and no run sees the settings of the person running the tests.
+struct DesktopFolders {
+    fs::path Root;
+
+    fs::path Config() const { return Root / "config"; }
+    fs::path State() const { return Root / "state"; }
+    fs::path Configuration() const { return Config() / "sondrel" / "Dravik.cfg"; }
+    fs::path Log() const { return State() / "sondrel" / "dravik.log"; }
+    // The variables that give a program these folders.
+    walktest::Environment Environment() const {
+        return {{"XDG_CONFIG_HOME", Config().string()}, {"XDG_STATE_HOME", State().string()}};
+    }
+};
+
 // Copies the built suite tree to the root: the cases copied, so that the build's own sample case
 // is never written, everything else hard-linked (copied where a link cannot be made); the
-// configuration and log of earlier runs in the build's own tree are left behind.
+// configuration and log that runs of an earlier version left in the build's own tree are left
+// behind.
 inline void CopySuiteTree(const std::filesystem::path &root) {
     namespace fs = std::filesystem;
     const fs::path suite = SONDREL_SUITE_DIR;
@@ -46,7 +63,8 @@ public:
 
     fs::path Root() const { return fs::path(Folder.Path()) / "suite"; }
     fs::path Program() const { return Root() / "dravik" / "dravik"; }
-    fs::path Configuration() const { return Root() / "dravik" / "Dravik.cfg"; }
+    DesktopFolders Desktop() const { return {fs::path(Folder.Path()) / "desktop"}; }
+    fs::path Configuration() const { return Desktop().Configuration(); }
     fs::path Shots() const { return fs::path(Folder.Path()) / "shots"; }
     fs::path SampleCaseFile() const {
         return Root() / "cases" / "Sample Case - Kestrel Field" / "Kestrel Field.dravik";
@@ -63,11 +81,11 @@ public:
         fs::create_directories(Shots());
         const fs::path before = fs::current_path();
         fs::current_path(Program().parent_path());
-        walktest::Outcome o = walktest::RunProgram(Program().string(),
-                                                   {{"SONDREL_DISPLAY", "headless"},
-                                                    {"SONDREL_WALKTHROUGH", Folder / "script.txt"},
-                                                    {"SONDREL_WALKTHROUGH_SHOTS", Shots().string()}},
-                                                   Folder);
+        walktest::Environment environment = Desktop().Environment();
+        environment.push_back({"SONDREL_DISPLAY", "headless"});
+        environment.push_back({"SONDREL_WALKTHROUGH", Folder / "script.txt"});
+        environment.push_back({"SONDREL_WALKTHROUGH_SHOTS", Shots().string()});
+        walktest::Outcome o = walktest::RunProgram(Program().string(), environment, Folder);
         fs::current_path(before);
         return o;
     }

@@ -16,6 +16,9 @@
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_StandardDialogBox.h"
 #include "KV_CommandLine.h"
+#include "KV_ErrorReport.h"
+#include "KV_Exception.h"
+#include "KV_FatalError.h"
 #include "KV_FileUtils.h"
 
 #include <vector>
@@ -170,12 +173,28 @@ Dravik_StartupActionType RunNewOrLoadDialogBox() {
     return box.GetChoice();
 }
 
-void LoadInitialCase() {
-    if (!Dravik_GetCommandLineCaseFileName().IsEmpty()) {
-        Dravik_LoadOrImportCase(KV_FileName(Dravik_GetCommandLineCaseFileName()));
-        return;
+// The case the command line names, when it names one. One that cannot be opened is told as File
+// Open tells it, and on standard error, and the start goes on as without it; a batch run, which
+// needs that case, ends there with the error.
+bool LoadCommandLineCase() {
+    const KV_String named = Dravik_GetCommandLineCaseFileName();
+    if (named.IsEmpty())
+        return false;
+    try {
+        Dravik_LoadOrImportCase(KV_FileName(named));
+        return true;
+    } catch (const KV_Exception &error) {
+        if (Dravik_IsMakeOPXCommandLineOptionPresent()) {
+            KV_EnterBatchErrorMode();
+            KV_EndBatchRunWithError(error);
+        }
+        KV_ReportCommandLineError(error);
+        return false;
     }
-    switch (RunNewOrLoadDialogBox()) {
+}
+
+void ActOnStartupChoice(Dravik_StartupActionType choice) {
+    switch (choice) {
     case Dravik_StartupAction_OpenLastCase:
         LoadCase(GetLastStartupCaseFileName());
         break;
@@ -185,6 +204,24 @@ void LoadInitialCase() {
     case Dravik_StartupAction_CreateNewCase:
         CreateNewCase();
         break;
+    }
+}
+
+// "Starting Dravik" until a case is open: a choice that fails is told and one cancelled on the
+// way (its file dialog, a notice) changes nothing, and both come back to the dialog. Only the
+// dialog's own Cancel ends the start, and with it the program.
+void LoadInitialCase() {
+    if (LoadCommandLineCase())
+        return;
+    for (;;) {
+        const Dravik_StartupActionType choice = RunNewOrLoadDialogBox();
+        try {
+            ActOnStartupChoice(choice);
+            return;
+        } catch (const KV_CancelCurrentOperationException &) {
+        } catch (const KV_Exception &error) {
+            KV_ReportError(error, KV_ReportErrorLevel_Error);
+        }
     }
 }
 } // namespace

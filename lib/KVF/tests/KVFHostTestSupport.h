@@ -2,6 +2,8 @@
 // The framework test host in a folder of its own: the host program is hard-linked (or copied)
 // into a new temporary folder, so that its configuration file, debug log and the files it writes
 // belong to this test alone, and is started there with a script of steps (see the host's source).
+// The desktop's folders are the test's own too: the configuration goes to config/sondrel/ and
+// the debug log and error reports to state/sondrel/ inside the folder.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,10 @@
 
 class HostFolder {
 public:
-    static constexpr const char *ConfigurationName = "Framework Test Host.cfg";
+    // The desktop's folders inside the root, and the host's configuration file there.
+    static constexpr const char *ConfigurationFolder = "config/sondrel/";
+    static constexpr const char *StateFolder = "state/sondrel/";
+    static constexpr const char *ConfigurationName = "config/sondrel/Framework Test Host.cfg";
 
     HostFolder() {
         char pattern[] = "/tmp/kvf-host-XXXXXX";
@@ -47,6 +52,8 @@ public:
             if (chdir("/") != 0)
                 _exit(126);
             setenv("SONDREL_DISPLAY", "headless", 1);
+            setenv("XDG_CONFIG_HOME", (Root / "config").c_str(), 1);
+            setenv("XDG_STATE_HOME", (Root / "state").c_str(), 1);
             const std::string program = (Root / "host").string();
             execl(program.c_str(), program.c_str(), nullptr);
             _exit(127);
@@ -110,6 +117,7 @@ public:
         return s.str();
     }
     void Write(const std::string &name, const std::string &bytes) const {
+        std::filesystem::create_directories((Root / name).parent_path());
         std::ofstream(Root / name, std::ios::binary) << bytes;
     }
     std::vector<std::string> Lines(const std::string &name) const {
@@ -128,7 +136,7 @@ public:
         return values;
     }
     // The program's debug log of its last run.
-    std::string DebugLog() const { return Text("host.log"); }
+    std::string DebugLog() const { return Text(std::string(StateFolder) + "host.log"); }
 
     std::filesystem::path Root;
 };

@@ -194,6 +194,8 @@ int RunHostWithHelpOption(const fs::path &folder) {
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0)
             _exit(126);
+        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
         execl((folder / "Fakeapp").c_str(), "Fakeapp", "-help", nullptr);
         _exit(127);
     }
@@ -206,7 +208,7 @@ TEST(KVF_HelpDialogBox, TheHelpOptionOpensTheContentsOrEndsStartUpWithoutAHelpFi
     const fs::path root = GuideFile().parent_path();
     const fs::path without = root / "without";
     EXPECT_NE(RunHostWithHelpOption(without), 0);
-    const std::string report = ReadText(without / "Fakeapp Fatal Error Report.txt");
+    const std::string report = ReadText(without / "state/sondrel/Fakeapp Fatal Error Report.txt");
     EXPECT_NE(report.find("Sorry, but no help is available for this application."), std::string::npos)
         << report;
 

@@ -1,5 +1,6 @@
 // The configuration store of a whole program: the framework test host, in a folder of its own,
-// writes "Framework Test Host.cfg" beside itself as an XML registry document that counts its runs,
+// writes "Framework Test Host.cfg" in the desktop's configuration folder as an XML registry
+// document that counts its runs, takes over the file an earlier version kept beside the program,
 // reads the older binary form and rewrites it as XML, keeps a file that does not load aside
 // under a name of its own and starts empty, and logs a save that fails.
 
@@ -86,6 +87,35 @@ TEST(KVF_PLUGIN_ApplicationConfigurationRegistryPlugin, TheOlderBinaryFormIsRead
         "teal");
 }
 
+// The settings an earlier version kept beside the program carry over: the file is moved into
+// the configuration folder and read from there, once; the next run counts on from it.
+TEST(KVF_PLUGIN_ApplicationConfigurationRegistryPlugin, AFileBesideTheProgramIsMovedInOnce) {
+    HostFolder host;
+    const std::string beside = "Framework Test Host.cfg";
+    KV_RegistryFolder stored;
+    KV_SetInt32(stored.GetFolder("LastRunStatistics"), "ExecutionCount", 6);
+    KV_SetString(stored.GetFolder("NamedTopics")->GetFolder("Mine"), "Colour", "teal");
+    fs::create_directories(host.Configuration().parent_path());
+    KVXREG_SaveFolderToFileInXMLFormat(KV_FileName(host.File(beside).c_str()), stored, TypeName,
+                                       KV_UID(TypeUID));
+    ASSERT_EQ(host.Run({"report"}), 0);
+    EXPECT_EQ(host.Reported("count"), std::vector<std::string>{"7"});
+    EXPECT_FALSE(fs::exists(host.File(beside)));
+    const KV_RegistryFolder after = LoadXml(host.Configuration());
+    EXPECT_EQ(ExecutionCount(after), 7);
+    EXPECT_EQ(
+        Str(KV_GetString(after.GetFolderIfExists("NamedTopics")->GetFolderIfExists("Mine"), "Colour", "")),
+        "teal");
+    EXPECT_NE(host.DebugLog().find("of an earlier version was moved to \"" + host.Configuration().string()),
+              std::string::npos)
+        << host.DebugLog();
+    // A file beside the program once the configuration folder has one is left alone.
+    host.Write(beside, "left alone");
+    ASSERT_EQ(host.Run({"report"}), 0);
+    EXPECT_EQ(host.Reported("count"), std::vector<std::string>{"8"});
+    EXPECT_EQ(host.Text(beside), "left alone");
+}
+
 TEST(KVF_PLUGIN_ApplicationConfigurationRegistryPlugin, AnEarlySaveLacksTheEndWhichTheFinalSaveAdds) {
     HostFolder host;
     ASSERT_EQ(host.Run({"early-save", "snapshot"}), 0);
@@ -155,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KVF_PLUGIN_ApplicationConfigurationRegistryPlugi
 TEST(KVF_PLUGIN_ApplicationConfigurationRegistryPlugin, AFailedSaveIsLoggedAndTheProgramEndsNormally) {
     HostFolder host;
     // A folder where the file would go: the new file cannot replace it.
-    fs::create_directory(host.Configuration());
+    fs::create_directories(host.Configuration());
     host.Write(std::string(HostFolder::ConfigurationName) + "/keep", "kept");
     ASSERT_EQ(host.Run({"report"}), 0);
     EXPECT_EQ(host.Text(std::string(HostFolder::ConfigurationName) + "/keep"), "kept");
@@ -164,7 +194,7 @@ TEST(KVF_PLUGIN_ApplicationConfigurationRegistryPlugin, AFailedSaveIsLoggedAndTh
               std::string::npos)
         << log;
     // Nothing half-written is left beside it.
-    for (const auto &entry : fs::directory_iterator(host.Root))
+    for (const auto &entry : fs::directory_iterator(host.Configuration().parent_path()))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 

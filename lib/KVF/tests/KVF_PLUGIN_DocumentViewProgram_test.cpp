@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,11 @@ public:
             if (chdir(Root.c_str()) != 0)
                 _exit(126);
             setenv("SONDREL_DISPLAY", "headless", 1);
+            // The desktop's folders are the program folder's own.
+            setenv("XDG_CONFIG_HOME", (Root / "config").c_str(), 1);
+            setenv("XDG_STATE_HOME", (Root / "state").c_str(), 1);
+            if (!std::freopen((Root / "stderr.txt").c_str(), "w", stderr))
+                _exit(126);
             std::vector<char *> argv{const_cast<char *>("./docview")};
             for (const std::string &a : arguments)
                 argv.push_back(const_cast<char *>(a.c_str()));
@@ -132,14 +138,26 @@ TEST(KVF_DocumentViewProgram, DocumentsNamedOnTheCommandLineOpenInOrderAtStageSi
     EXPECT_NE(menus[1].find("|+&Save|"), std::string::npos) << menus[1];
 }
 
-TEST(KVF_DocumentViewProgram, ACommandLineDocumentThatCannotBeOpenedEndsTheStartWithItsError) {
+// A document named on the command line that cannot be opened is no fault of the program: it is
+// told as File Open tells it, and on standard error for whoever started the program, and the start
+// goes on with the other documents; nothing is written to the desktop's state folder.
+TEST(KVF_DocumentViewProgram, ACommandLineDocumentThatCannotBeOpenedIsToldAndTheStartGoesOn) {
     ProgramFolder program;
-    EXPECT_EQ(program.Run({"report"}, {"missing.note"}), 1);
-    EXPECT_NE(program.Text("docview Fatal Error Report.txt")
-                  .find("An attempt to read the file \"" + program.Path("missing.note") +
-                        "\" was made, but this file does not exist."),
-              std::string::npos);
-    EXPECT_TRUE(program.Events("doc").empty());
+    program.Write("a.note", "NOTE\nalpha");
+    EXPECT_EQ(program.Run({"report"}, {"missing.note", "a.note"}), 0);
+    const std::string told = "An attempt to read the file \"" + program.Path("missing.note") +
+                             "\" was made, but this file does not exist.";
+    const Strings errors = program.Events("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "File does not exist|" + told);
+    // The first line on standard error; the headless display's account of the box follows it.
+    const std::string errorOutput = program.Text("stderr.txt");
+    EXPECT_EQ(errorOutput.substr(0, errorOutput.find('\n')), "docview: File does not exist: " + told);
+    EXPECT_NE(errorOutput.find("Message box \"File does not exist\""), std::string::npos) << errorOutput;
+    EXPECT_EQ(program.Events("read"), Strings{"NOTE a.note"});
+    ASSERT_FALSE(program.Events("doc").empty());
+    EXPECT_EQ(program.Events("doc")[0], "a.note|0|1|note|alpha");
+    EXPECT_FALSE(fs::exists(program.Path("state/sondrel/docview Fatal Error Report.txt")));
 }
 
 TEST(KVF_DocumentViewProgram, ATrailingOptionThatNamesNoFileIsReportedAsAnUnknownOption) {
@@ -147,9 +165,9 @@ TEST(KVF_DocumentViewProgram, ATrailingOptionThatNamesNoFileIsReportedAsAnUnknow
     program.Write("a.note", "NOTE\nalpha");
     EXPECT_EQ(program.Run({"report"}, {"a.note", "-nofile"}), 1);
     EXPECT_EQ(program.Events("read"), Strings{"NOTE a.note"});
-    EXPECT_NE(
-        program.Text("docview Fatal Error Report.txt").find("The option consisted of the text '-nofile'."),
-        std::string::npos);
+    EXPECT_NE(program.Text("state/sondrel/docview Fatal Error Report.txt")
+                  .find("The option consisted of the text '-nofile'."),
+              std::string::npos);
 }
 
 struct NewCase {
@@ -244,9 +262,10 @@ TEST(KVF_DocumentViewProgram, YesInTheSaveQuestionSavesAsAndACancelledSaveAsKeep
     const std::string saveAs = "2|Save Note As|Unnamed.note|1|Note file|*.note|Plain text|*.txt||";
     EXPECT_EQ(dialogs, (Strings{saveAs, saveAs}));
     // The folder is remembered for the next run's file dialogs.
-    EXPECT_NE(program.Text("Document View Test Host.cfg").find("KVF_PLUGIN_DocumentManagerGlyph"),
-              std::string::npos);
-    EXPECT_NE(program.Text("Document View Test Host.cfg").find(program.Root.string() + "/"),
+    EXPECT_NE(
+        program.Text("config/sondrel/Document View Test Host.cfg").find("KVF_PLUGIN_DocumentManagerGlyph"),
+        std::string::npos);
+    EXPECT_NE(program.Text("config/sondrel/Document View Test Host.cfg").find(program.Root.string() + "/"),
               std::string::npos);
     // The first document went once saved; the second stays, changed, after its Save As was cancelled.
     EXPECT_EQ(program.Events("doc"), Strings{"Unnamed.note|1|1|note|keep me"});

@@ -153,7 +153,8 @@ TEST(KVPUxKVF_PhysicalUnitsOptionsPage, TheHostOffersThePageOnlyWithARegisteredC
     EXPECT_EQ(host.Reported("app-options-item"), (std::vector<std::string>{"1"}));
     EXPECT_EQ(host.Reported("pages"), (std::vector<std::string>{"Physical Units"}));
     EXPECT_EQ(host.Reported("default"), (std::vector<std::string>{"m"}));
-    EXPECT_NE(host.Text("Units Test Host.cfg").find("KVPU_PhysicalUnitsCatagory_DefaultUnits"),
+    EXPECT_NE(host.Text(std::string(HostFolder::ConfigurationFolder) + "Units Test Host.cfg")
+                  .find("KVPU_PhysicalUnitsCatagory_DefaultUnits"),
               std::string::npos);
     ASSERT_EQ(host.Run({"register-category", "default-units"}), 0);
     EXPECT_EQ(host.Reported("default"), (std::vector<std::string>{"ft"}));

@@ -229,7 +229,8 @@ TEST(KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph, ASecondRunOpensInTheUn
                         "escape"}),
               0);
     EXPECT_EQ(host.Reported("units"), (std::vector<std::string>{"m 100", "ft 100"}));
-    const std::string configuration = host.Text("Units Test Host.cfg");
+    const std::string configuration =
+        host.Text(std::string(HostFolder::ConfigurationFolder) + "Units Test Host.cfg");
     EXPECT_NE(configuration.find(Persistent::ConfigurationTopic), std::string::npos);
     EXPECT_NE(configuration.find("HostDistance"), std::string::npos);
     ASSERT_EQ(host.Run({"units-dialog", "report-units", "escape"}), 0);

@@ -125,6 +125,45 @@ TEST(KVZIP_ZLib, DamagedInputFailsWithTheLibraryTitle) {
     }
 }
 
+// A reader that knows the file tells the user how its data is damaged and where: the fault and the
+// source's position after the last byte taken in, counted from the source's start, so data that
+// begins after a header is placed in the whole file.
+TEST(KVZIP_ZLib, DamagedDataTellsTheFaultAndWhereInTheSource) {
+    using Fault = ZLib_DamagedDataException::Fault;
+    const KV_String packed = ZLib_Deflate(SampleData(20000), ZLib_DeflateOptions());
+    const KV_String header = "HEADER:";
+    // A bit pattern no compressor writes: the invalid block type (binary 11) in the first block's
+    // header, right after the two-byte zlib header.
+    const KV_String flipped =
+        packed.Left(2) + KV_String(char(0x07)) + KV_String(packed.GetCharPtr() + 3, packed.GetLength() - 3);
+    const struct {
+        const char *what;
+        KV_String data;
+        Fault fault;
+        int64_t offset;
+    } cases[] = {
+        {"cut short at 1000", packed.Left(1000), Fault::EndsEarly, 1000},
+        {"cut short after its header", packed.Left(2), Fault::EndsEarly, 2},
+        {"no data at all", KV_String(), Fault::EndsEarly, 0},
+        {"not zlib", KV_String("this is not compressed"), Fault::Corrupt, 2},
+        {"invalid block type", flipped, Fault::Corrupt, 3},
+    };
+    for (const auto &c : cases) {
+        KV_SeekableStreamSource source = KV_CreateStringStreamSource(header + c.data);
+        source.SetPosition(header.GetLength(), KV_SeekableStreamSource::PositionReferencePoint_Start);
+        try {
+            ZLib_Inflate(source);
+            ADD_FAILURE() << c.what << " inflated";
+        } catch (const ZLib_DamagedDataException &e) {
+            EXPECT_EQ(e.GetFault(), c.fault) << c.what;
+            EXPECT_EQ(e.GetOffset(), header.GetLength() + c.offset) << c.what;
+            EXPECT_TRUE(e.GetName() == "Error in ZLib Compression Library") << c.what;
+        } catch (const KV_Exception &e) {
+            ADD_FAILURE() << c.what << ": not told as damage: " << Std(e.GetDescription());
+        }
+    }
+}
+
 TEST(KVZIP_ZLib, PresetDictionaryStreamEndsWithAnError) {
     // A stream deflated with a preset dictionary: inflate answers Z_NEED_DICT, which must end.
     z_stream s{};

@@ -82,8 +82,9 @@ inline std::string FileText(const fs::path &file) {
 
 // True inside a run of the current test in a folder of its own. Called from the test itself, it
 // links the test program into a new temporary folder, runs the current test there `runs` times in
-// a row (its configuration file, "Generic Application.cfg", lies beside that copy and stays from
-// one run to the next), expects each run to pass, removes the folder and answers false.
+// a row (its configuration file, "Generic Application.cfg", lies in the desktop's configuration
+// folder inside the temporary folder and stays from one run to the next), expects each run to
+// pass, removes the folder and answers false.
 inline bool InOwnFolder(int runs = 1) {
     if (RunNumber() > 0)
         return true;
@@ -101,6 +102,8 @@ inline bool InOwnFolder(int runs = 1) {
         const pid_t pid = fork();
         if (pid == 0) {
             setenv(RunVariable, std::to_string(run).c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+            setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
             const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(fd, 1);
             dup2(fd, 2);

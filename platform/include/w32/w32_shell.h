@@ -32,6 +32,9 @@ inline constexpr int CSIDL_APPDATA = 0x001A;
 inline constexpr int CSIDL_LOCAL_APPDATA = 0x001C;
 inline constexpr int CSIDL_MYPICTURES = 0x0027;
 inline constexpr int CSIDL_PROFILE = 0x0028;
+// The stand-in's own: where the desktop keeps a program's state (logs, reports), which Windows
+// keeps among the local application data; $XDG_STATE_HOME, by default ~/.local/state.
+inline constexpr int W32SI_CSIDL_LOCAL_STATE = 0x00F0;
 // Or-ed into the folder identifier: create the folder when it does not exist.
 inline constexpr int CSIDL_FLAG_CREATE = 0x8000;
 inline constexpr int CSIDL_FLAG_MASK = 0xFF00;

@@ -27,14 +27,17 @@ protected:
         Save("HOME", SavedHome);
         Save("PATH", SavedPath);
         Save("XDG_CONFIG_HOME", SavedConfig);
+        Save("XDG_STATE_HOME", SavedState);
         setenv("HOME", (Root / "home").c_str(), 1);
         setenv("PATH", (Root / "bin").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_STATE_HOME");
     }
     void TearDown() override {
         Restore("HOME", SavedHome);
         Restore("PATH", SavedPath);
         Restore("XDG_CONFIG_HOME", SavedConfig);
+        Restore("XDG_STATE_HOME", SavedState);
         fs::remove_all(Root);
     }
     static void Save(const char *name, std::optional<std::string> &slot) {
@@ -50,7 +53,7 @@ protected:
     std::string Home() const { return (Root / "home").string(); }
 
     fs::path Root;
-    std::optional<std::string> SavedHome, SavedPath, SavedConfig;
+    std::optional<std::string> SavedHome, SavedPath, SavedConfig, SavedState;
 };
 
 INT_PTR Code(HINSTANCE h) {
@@ -69,6 +72,7 @@ TEST_F(ShellTest, SpecialFoldersAreXdgFolders) {
         {CSIDL_PERSONAL, Home() + "/Documents"},
         {CSIDL_APPDATA, Home() + "/.config"},
         {CSIDL_LOCAL_APPDATA, Home() + "/.local/share"},
+        {W32SI_CSIDL_LOCAL_STATE, Home() + "/.local/state"},
         {CSIDL_PROFILE, Home()},
     };
     for (const Case &c : cases) {
@@ -80,6 +84,27 @@ TEST_F(ShellTest, SpecialFoldersAreXdgFolders) {
     }
     EXPECT_EQ(SHGetFolderPathA(nullptr, 0x7F, nullptr, SHGFP_TYPE_CURRENT, path), E_INVALIDARG);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+// The base-directory variables move the configuration and state folders; a relative value is no
+// base directory and leaves the default.
+TEST_F(ShellTest, BaseDirectoryVariablesMoveTheirFolders) {
+    char path[MAX_PATH];
+    struct Case {
+        const char *variable, *value;
+        int csidl;
+        std::string expected;
+    } cases[] = {
+        {"XDG_CONFIG_HOME", "/tmp/elsewhere/config/", CSIDL_APPDATA, "/tmp/elsewhere/config"},
+        {"XDG_STATE_HOME", "/tmp/elsewhere/state", W32SI_CSIDL_LOCAL_STATE, "/tmp/elsewhere/state"},
+        {"XDG_STATE_HOME", "relative/state", W32SI_CSIDL_LOCAL_STATE, Home() + "/.local/state"},
+    };
+    for (const Case &c : cases) {
+        setenv(c.variable, c.value, 1);
+        SHGetFolderPathA(nullptr, c.csidl, nullptr, SHGFP_TYPE_CURRENT, path);
+        EXPECT_EQ(path, c.expected) << c.variable << "=" << c.value;
+        unsetenv(c.variable);
+    }
 }
 
 TEST_F(ShellTest, UserDirsFileAndMissingFolders) {

@@ -21,6 +21,7 @@
 #include "KVGISxKVF_GISPictureGlyphUtils_ExportToGIS.h"
 #include "KVIMGIO_ImageFile.h"
 #include "KVPICxKVF_ImageExporter.h"
+#include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "LumaraProgramTestSupport.h"
 #include "Lumara_ContourAreas.h"
@@ -128,8 +129,9 @@ void CaptureError(const KV_Exception &e, KV_ReportErrorLevelType) {
     ReportedErrors.push_back(Str(e.GetName()) + "|" + Str(e.GetDescription()));
 }
 
-// A plot file opens in its view, under the "&Plot" menu; a damaged plot file is refused with one
-// error naming it, opens no document and stays as it was; Save writes the edited plot.
+// A plot file opens in its view, under the "&Plot" menu; a damaged plot file named on the command
+// line is refused with one error box naming it, opens no document and stays as it was, and the
+// program goes on; Save writes the edited plot.
 TEST(PlotDocument, OpensShowsSavesAndRefusesDamagedFiles) {
     SKIP_UNLESS_FRESH_PROCESS();
     Folder folder;
@@ -143,6 +145,7 @@ TEST(PlotDocument, OpensShowsSavesAndRefusesDamagedFiles) {
     std::string types, menu, clientKind, shownGrid, savedGrid;
     int32_t documentsAfterDamaged = -1;
     bool neededSaving = true;
+    KV_ReportError_RegisterCallbackFun(CaptureError);
     RunPlotProgram({
         Step([&] {
             for (auto it = Manager()->GetDocumentTypeIterator(); it.IsValid(); it.Increment())
@@ -163,16 +166,17 @@ TEST(PlotDocument, OpensShowsSavesAndRefusesDamagedFiles) {
             neededSaving = view->GetPlotDocumentInstance()->GetNeedsToBeSaved();
             SetWindowPos(MainWindowHandle(), nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOMOVE);
         }),
-        Step([&] {
+        [&] {
             fs::create_directories(SONDREL_BINARY_DIR "/demo");
             W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/lumara-plot-view.png", nullptr);
-            try {
+            // Told in the error box, which the next step answers, and the program goes on.
+            RunLater([&] {
                 Manager()->LoadCommandLineDocument(KV_FileName(damaged.string().c_str()));
-            } catch (const KV_Exception &e) {
-                CaptureError(e, KV_ReportErrorLevelType(0));
-            }
-            documentsAfterDamaged = NumDocuments();
-        }),
+                documentsAfterDamaged = NumDocuments();
+                KeepGoing();
+            });
+        },
+        [] { TypeKeyAndGoOn(VK_RETURN); },
         Step([&] {
             LumaraPlotDocumentInstance *instance = FocusPlotView()->GetPlotDocumentInstance();
             LumaraPlot &plot = instance->AccessPlot_ReadWrite_Begin();

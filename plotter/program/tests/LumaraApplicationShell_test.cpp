@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -90,8 +91,11 @@ TEST(LumaraShell, MenuChangesTheExportClipboardAndDeleteSections) {
 // Runs the program through WinMain on the headless display from a fresh configuration, one
 // script step per idle wait; its exit code.
 int32_t RunWholeProgram(ProgramScript &script) {
-    const fs::path configuration = fs::read_symlink("/proc/self/exe").parent_path() / "Lumara.cfg";
-    fs::remove(configuration);
+    // The desktop's configuration folder of this test program's own, emptied: no other test
+    // program's configuration is read or replaced.
+    const fs::path config = fs::temp_directory_path() / ("lumara-shell-config-" + std::to_string(getpid()));
+    fs::remove_all(config);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     setenv("SONDREL_DISPLAY", "headless", 1);
     CurrentProgramScript() = &script;
     static TestFrameworkOptionsElement frameworkOptions;
@@ -99,7 +103,7 @@ int32_t RunWholeProgram(ProgramScript &script) {
     TestApplication app;
     usertest::ScriptedDriver driver(script.Steps);
     const int32_t code = app.WinMain(GetModuleHandleA(nullptr), KV_String(), script.ShowCommand);
-    fs::remove(configuration);
+    fs::remove_all(config);
     return code;
 }
 

@@ -62,8 +62,10 @@ protected:
         argv.push_back(nullptr);
         std::vector<std::string> env;
         for (char **e = environ; *e; ++e)
-            if (std::string(*e).rfind("DISPLAY=", 0) != 0)
+            if (std::string(*e).rfind("DISPLAY=", 0) != 0 && std::string(*e).rfind("XDG_STATE_HOME=", 0) != 0)
                 env.push_back(*e);
+        // The log and any report in a state folder of the test's own.
+        env.push_back("XDG_STATE_HOME=" + Folder.Path("state"));
         std::vector<char *> envp;
         for (std::string &e : env)
             envp.push_back(e.data());
@@ -203,14 +205,20 @@ void PrintTo(const BadCase &c, std::ostream *out) {
 
 class HalveryCombineBad : public HalveryCombine, public testing::WithParamInterface<BadCase> {};
 
-// Every error ends the run with exit code 1 and the message in the flag file; once the output is
-// named an old output is gone, since a failed run leaves no output.
+// Every error ends the run with exit code 1 and the message in the flag file and on standard
+// error; once the output is named an old output is gone, since a failed run leaves no output.
 TEST_P(HalveryCombineBad, EndsWithExitCodeOneAndNoOutput) {
     const BadCase &c = GetParam();
     std::ofstream(Folder.Path("out.grd")) << "old output";
     EXPECT_EQ(Run(c.Options), 1) << ReadText(Folder.Path("stderr.txt"));
     EXPECT_NE(FlagFile().find(c.Message), std::string::npos) << FlagFile();
     EXPECT_EQ(Exists("out.grd"), c.BeforeTheOutputName);
+    // A failed run, not a fault of the plotter: one line on standard error, no fatal-error report.
+    const std::string errors = ReadText(Folder.Path("stderr.txt"));
+    EXPECT_EQ(errors.rfind("lumara: ", 0), 0u) << errors;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+    EXPECT_NE(errors.find(c.Message), std::string::npos) << errors;
+    EXPECT_FALSE(Exists("state/sondrel/lumara Fatal Error Report.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -331,8 +331,11 @@ TEST(AircraftStartUp, ADamagedDatabaseReachesTheFatalErrorReportAndIsReadAgainAf
     FlyoverRecordSpec damaged;
     damaged.Airspeed = "0";
     WriteSuiteFile("tessam/Flight01.dat", FlyoverRecord(damaged));
+    // The report goes to the desktop's state folder: here one of this test's own.
+    const std::string state = AircraftSuiteTree() + "/state";
     EXPECT_EXIT(
         {
+            setenv("XDG_STATE_HOME", state.c_str(), 1);
             try {
                 RunStartUpStages();
             } catch (const KV_Exception &e) {
@@ -340,8 +343,7 @@ TEST(AircraftStartUp, ADamagedDatabaseReachesTheFatalErrorReportAndIsReadAgainAf
             }
         },
         ::testing::ExitedWithCode(1), "");
-    const std::string report =
-        ReadTextFile(AircraftSuiteTree() + "/dravik/editor_aircraft_tests Fatal Error Report.txt");
+    const std::string report = ReadTextFile(state + "/sondrel/editor_aircraft_tests Fatal Error Report.txt");
     EXPECT_NE(report.find("Airspeed of 0 is outside the legal range of 1 to 1000 kts"), std::string::npos)
         << report;
 

@@ -299,6 +299,118 @@ TEST_F(CaseCommands, AFileNoDetectorKnowsAndDamagedCasesKeepTheOpenCase) {
     ExpectOpenCaseKept();
 }
 
+// What File New and File Open tell when the file cannot be written or read: what happened to
+// which file, in the user's words, never a system call's name or zlib's, and never the user's
+// contact details (personal data, which the lock file carries). Each case keeps the open case.
+struct UsersTermsCase {
+    const char *What;
+    // Makes the situation in the folder; answers the file the request is given.
+    std::function<fs::path(const fs::path &folder, const std::string &caseBytes)> Prepare;
+    bool New; // File New with that name, else File Open of it
+    std::function<std::string(const fs::path &file)> Expected;
+};
+
+const std::string AdviceForDamage =
+    "  Dravik cannot read it; open an earlier copy of the case if you have one.";
+
+// The byte of the file where the compressed data of a binary case begins.
+size_t CompressedDataStart() {
+    return size_t(Dravik_GetBinaryFileFormatHeaderText().GetLength());
+}
+
+const UsersTermsCase UsersTermsCases[] = {
+    {"a new case in a folder that does not exist",
+     [](const fs::path &folder, const std::string &) { return folder / "no such folder" / "new.dravik"; },
+     true,
+     [](const fs::path &file) {
+         return "error: Folder Not Found: The folder \"" + file.parent_path().string() +
+                "/\" does not exist.  The Dravik case \"new.dravik\" cannot be saved there; choose a folder "
+                "that exists, or make this one first.";
+     }},
+    {"a new case in a folder that cannot be written",
+     [](const fs::path &folder, const std::string &) {
+         fs::create_directories(folder / "shelf");
+         fs::permissions(folder / "shelf", fs::perms::owner_read | fs::perms::owner_exec |
+                                               fs::perms::others_read | fs::perms::others_exec);
+         return folder / "shelf" / "new.dravik";
+     },
+     true,
+     [](const fs::path &file) {
+         return "error: Cannot Write to Folder: The folder \"" + file.parent_path().string() +
+                "/\" cannot be written, so the Dravik case \"new.dravik\" cannot be saved there.  Choose a "
+                "folder you can write to.";
+     }},
+    {"a case cut short in its compressed data",
+     [](const fs::path &folder, const std::string &bytes) {
+         WriteBytes(folder / "cut.dravik", bytes.substr(0, 300));
+         return folder / "cut.dravik";
+     },
+     false,
+     [](const fs::path &file) {
+         return "error: Damaged Case File: The case file \"" + file.string() +
+                "\" is damaged: its compressed data ends early at byte 300." + AdviceForDamage;
+     }},
+    {"a case cut short after its header",
+     [](const fs::path &folder, const std::string &bytes) {
+         WriteBytes(folder / "header.dravik", bytes.substr(0, CompressedDataStart()));
+         return folder / "header.dravik";
+     },
+     false,
+     [](const fs::path &file) {
+         return "error: Damaged Case File: The case file \"" + file.string() +
+                "\" is damaged: its compressed data ends early at byte " +
+                std::to_string(CompressedDataStart()) + "." + AdviceForDamage;
+     }},
+    {"a case whose compressed data holds a block no compressor writes",
+     [](const fs::path &folder, const std::string &bytes) {
+         std::string corrupt = bytes;
+         // The first block's header, just after the two-byte zlib header: an invalid block type.
+         corrupt[CompressedDataStart() + 2] = char(0x07);
+         WriteBytes(folder / "corrupt.dravik", corrupt);
+         return folder / "corrupt.dravik";
+     },
+     false,
+     [](const fs::path &file) {
+         return "error: Damaged Case File: The case file \"" + file.string() +
+                "\" is damaged: its compressed data is corrupt at byte " +
+                std::to_string(CompressedDataStart() + 3) + "." + AdviceForDamage;
+     }},
+};
+
+TEST_F(CaseCommands, NewAndOpenTellWhatHappenedToWhichFileInTheUsersTerms) {
+    Dravik_GetDefaultContactInfo().SetName("Jane Roe");
+    Dravik_GetDefaultContactInfo().SetEmail("jane.roe@example.org");
+    // Folders an ordinary user can pass through to the shelf.
+    fs::permissions(Folder, fs::perms::all);
+    std::vector<fs::path> files;
+    std::vector<std::function<void()>> steps;
+    for (const UsersTermsCase &c : UsersTermsCases) {
+        files.push_back(c.Prepare(Folder, OpenBytes));
+        steps.push_back([&c, file = files.back()] {
+            if (c.New)
+                AnswerFileDialog(W32SI_DIALOG_SAVEFILE, file);
+            Request([&c, file] {
+                OrdinaryUserFileChecks ordinary;
+                if (c.New)
+                    Dravik_Subsystem_SaveAndLoad_RespondToNewRequest();
+                else
+                    Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(file.c_str()));
+            });
+        });
+    }
+    Run(steps);
+    Dravik_GetDefaultContactInfo() = Dravik_ContactInfo();
+    ASSERT_EQ(Notes.size(), std::size(UsersTermsCases));
+    for (size_t i = 0; i < Notes.size(); ++i) {
+        SCOPED_TRACE(UsersTermsCases[i].What);
+        EXPECT_EQ(Notes[i], UsersTermsCases[i].Expected(files[i]));
+        for (const char *personal :
+             {"Jane Roe", "jane.roe@example.org", "LockerIdInformation", "Function ", "ZLib"})
+            EXPECT_EQ(Notes[i].find(personal), std::string::npos) << personal;
+    }
+    ExpectOpenCaseKept();
+}
+
 TEST_F(CaseCommands, SaveAsWritesTheNewFileAndKeepsTheOldOneAsLastWritten) {
     const fs::path renamed = Folder / "renamed.dravik";
     Run({[&] {

@@ -10,7 +10,8 @@
 // program would wait for input: "ctrl-f11", "f11", "ctrl-shift-f11", "full-screen-on" (asks for
 // full screen through the free function), "dialog-folder" (see NoteDialogFolder), "early-save",
 // "snapshot"
-// (copies the configuration file as it stands to "snapshot.cfg"), "report"
+// (copies the configuration file as it stands, in the desktop's configuration folder, to
+// "snapshot.cfg" beside the program), "report"
 // (appends the menu bar, the full-screen state and the run count to "report.txt"), "help-menu"
 // (opens the Help menu with Alt+H), "app-options" (chooses "&Application Options..." from the
 // Options menu by its keys; the pages "General" and "Display" exist when the script says
@@ -32,6 +33,7 @@
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_Window.h"
 #include "KV_ApplicationConfigurationRegistry.h"
+#include "KV_DesktopFolders.h"
 #include "KV_InitializationService.h"
 #include "KV_Registry.h"
 
@@ -200,8 +202,8 @@ void RunNextStep(void *) {
         else if (step == "early-save")
             KVF_PLUGIN_InsureAppConfigRegistrySaved();
         else if (step == "snapshot")
-            CopyFileA(BesideProgram("Framework Test Host.cfg").c_str(), BesideProgram("snapshot.cfg").c_str(),
-                      FALSE);
+            CopyFileA((KV_GetConfigurationDirectory() + "Framework Test Host.cfg").GetCharPtr(),
+                      BesideProgram("snapshot.cfg").c_str(), FALSE);
         else if (step == "report")
             Report();
         else if (step == "help-menu")

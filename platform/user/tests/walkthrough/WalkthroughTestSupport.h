@@ -55,9 +55,10 @@ struct Outcome {
     std::string output, errors;
 };
 
-// Runs the test program with the environment changed, its output and errors going to files in
-// the folder.
-inline Outcome RunProgram(const std::string &program, const Environment &changes, const TempFolder &folder) {
+// Runs the test program with the environment changed and the arguments, its output and errors
+// going to files in the folder.
+inline Outcome RunProgram(const std::string &program, const Environment &changes, const TempFolder &folder,
+                          const std::vector<std::string> &arguments = {}) {
     const std::string out = folder / "stdout.txt", err = folder / "stderr.txt";
     const pid_t pid = fork();
     if (pid == 0) {
@@ -69,7 +70,11 @@ inline Outcome RunProgram(const std::string &program, const Environment &changes
         }
         if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr))
             _exit(126);
-        execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+        std::vector<char *> argv{const_cast<char *>(program.c_str())};
+        for (const std::string &a : arguments)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     Outcome o;

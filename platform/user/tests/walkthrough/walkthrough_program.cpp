@@ -4,7 +4,8 @@
 // it receives to standard output, one line each, and on keys opens what a script must answer: O
 // and S the file dialogs, C the colour dialog, F the font dialog, P the print dialog, G the
 // page-setup dialog, M a message box; L shows the window "Later" half a second after, Q ends the
-// program at once with status 7. It ends with status 0 when "Walk test" is closed.
+// program at once with status 7. It ends with status 0 when "Walk test" is closed. With the
+// argument "box" it shows a message box before anything else.
 
 #include <cstdarg>
 #include <cstdio>
@@ -202,7 +203,11 @@ HWND Show(const char *title, int x, int y, int width, int height, int command) {
 
 } // namespace
 
-int main() {
+int main(int argc, char **argv) {
+    // With the argument "box", a message box before the first message loop, as a program shows
+    // an error about a file its command line names.
+    if (argc > 1 && std::strcmp(argv[1], "box") == 0)
+        Log("message %d", MessageBoxA(nullptr, "The file is missing.", "Walk test", MB_OK));
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = Proc;

@@ -211,6 +211,19 @@ INSTANTIATE_TEST_SUITE_P(Steps, WalkthroughFailure, ::testing::ValuesIn(kFailure
                              return name;
                          });
 
+// Answers that open the script are queued as it starts: a box the program shows before its
+// message loop first waits is answered, and the steps after it run.
+TEST(Walkthrough, AnAnswerThatOpensTheScriptAnswersABoxShownBeforeTheFirstWait) {
+    TempFolder folder;
+    walktest::WriteText(folder / "script.txt", "answer message OK\nclick \"Walk test\" 1 1\n");
+    const Outcome o = walktest::RunProgram(
+        WALKTHROUGH_PROGRAM,
+        {{"SONDREL_DISPLAY", "headless"}, {"SONDREL_WALKTHROUGH", folder / "script.txt"}}, folder, {"box"});
+    EXPECT_EQ(o.status, 0) << o.output << o.errors;
+    EXPECT_EQ(o.output.rfind("message 1\n", 0), 0u) << o.output;
+    EXPECT_NE(o.output.find("down 1 1"), std::string::npos) << o.output;
+}
+
 TEST(Walkthrough, AScriptThatCannotBeReadIsAnErrorAtStartUp) {
     TempFolder folder;
     const Outcome o = walktest::RunProgram(

@@ -1,0 +1,156 @@
+// The start of the installed editor as a user meets it: a case named on the command line that
+// cannot be opened is told in the ordinary error box and on standard error, and the start goes on
+// to "Starting Dravik" as without it; a cancel on the way from "Starting Dravik" comes back to it.
+// The runs write nothing beside the program: the settings go to the desktop's configuration
+// folder, the log to its state folder, and no fatal-error report is written anywhere.
+
+#include "DravikScenarioSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+using namespace dravik_scenario;
+
+// The files under a folder, each with its size and time of last change, for a tree a run must
+// leave as it was (the program itself is too big to hold its bytes).
+std::map<std::string, std::string> Files(const fs::path &folder) {
+    std::map<std::string, std::string> files;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] =
+                std::to_string(entry.file_size()) + "@" +
+                std::to_string(entry.last_write_time().time_since_epoch().count());
+    return files;
+}
+
+// The fatal-error reports under a folder, by name.
+std::vector<std::string> Reports(const fs::path &folder) {
+    std::vector<std::string> found;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().find("Fatal Error Report") != std::string::npos)
+            found.push_back(entry.path().string());
+    return found;
+}
+
+// The start-up dialog comes (again), and its preselected choice, the sample case, is taken.
+const Script OpenTheSampleCase = {"expect window \"Starting Dravik\"", "key Enter", "idle"};
+
+struct UnopenableCase {
+    const char *What;
+    // Writes the file into the cases folder; answers its name.
+    std::function<fs::path(const SuiteCopy &)> Make;
+    const char *Title; // the box's
+    // The error's whole text, with FILE for the file's full name.
+    std::string Said;
+};
+
+std::string WithFile(std::string text, const fs::path &file) {
+    const size_t at = text.find("FILE");
+    return at == std::string::npos ? text : text.replace(at, 4, file.string());
+}
+
+const UnopenableCase UnopenableCases[] = {
+    {"missing", [](const SuiteCopy &suite) { return suite.Root() / "cases" / "no-such.dravik"; },
+     "Missing Case File", "The case file \"FILE\" does not exist."},
+    {"cut short",
+     [](const SuiteCopy &suite) {
+         const std::string bytes = walktest::ReadText(SampleCaseFile(suite).string());
+         const fs::path file = suite.Root() / "cases" / "cut.dravik";
+         walktest::WriteText(file.string(), bytes.substr(0, 400));
+         return file;
+     },
+     "Damaged Case File",
+     "The case file \"FILE\" is damaged: its compressed data ends early at byte 400.  Dravik cannot read it; "
+     "open "
+     "an earlier copy of the case if you have one."},
+};
+
+TEST(DravikStartUp, ACommandLineCaseThatCannotBeOpenedIsToldAndTheStartGoesOn) {
+    for (const UnopenableCase &c : UnopenableCases) {
+        SCOPED_TRACE(c.What);
+        SuiteCopy suite;
+        const fs::path file = c.Make(suite);
+        const std::string said = WithFile(c.Said, file);
+        const walktest::Outcome o =
+            suite.Run(Then({"expect window \"Welcome to Dravik\"", "answer message OK", "key Enter"},
+                           OpenTheSampleCase),
+                      {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
+        ASSERT_EQ(o.status, 0) << o.errors << o.output;
+        // Standard error: the error as one line; then the headless display's account of the box,
+        // which showed the same error as File Open reports it.
+        const std::string line = "dravik: " + std::string(c.Title) + ": " + said;
+        EXPECT_EQ(o.errors.substr(0, o.errors.find('\n')), line) << o.errors;
+        EXPECT_NE(
+            o.errors.find("\nMessage box \"" + std::string(c.Title) + "\" (answered OK by script):\n" + said),
+            std::string::npos)
+            << o.errors;
+        const std::string log = walktest::ReadText(suite.Desktop().Log().string());
+        EXPECT_EQ(log.find("F A T A L"), std::string::npos) << log;
+        EXPECT_EQ(Reports(suite.Folder.Path()), std::vector<std::string>());
+        // The start went on: the sample case was opened and is the last case at the exit.
+        EXPECT_NE(walktest::ReadText(suite.Desktop().Configuration().string()).find("Kestrel Field.dravik"),
+                  std::string::npos);
+    }
+}
+
+// Cancel in the file dialog of "Create a new case" or "Open another case" goes back to "Starting
+// Dravik", which offers the same choices again; only its own Cancel ends the program, and without
+// an error.
+TEST(DravikStartUp, ACancelOnTheWayFromStartingDravikComesBackToIt) {
+    const struct {
+        const char *What;
+        Script Cancelled;
+    } cases[] = {
+        {"new case", {"key Down", "key Down", "answer save cancel", "key Enter", "idle"}},
+        {"another case", {"key Down", "answer open cancel", "key Enter", "idle"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        SuiteCopy suite;
+        const walktest::Outcome o = suite.Run(Then(
+            Then({"expect window \"Welcome to Dravik\"", "key Enter", "expect window \"Starting Dravik\""},
+                 c.Cancelled),
+            OpenTheSampleCase));
+        ASSERT_EQ(o.status, 0) << o.errors << o.output;
+        EXPECT_EQ(o.errors, "");
+        EXPECT_NE(walktest::ReadText(suite.Desktop().Configuration().string()).find("Kestrel Field.dravik"),
+                  std::string::npos);
+        EXPECT_EQ(Reports(suite.Folder.Path()), std::vector<std::string>());
+    }
+
+    SuiteCopy suite;
+    const walktest::Outcome o = suite.Run({"expect window \"Welcome to Dravik\"", "key Enter",
+                                           "expect window \"Starting Dravik\"", "key Escape"});
+    EXPECT_EQ(o.status, 0) << o.errors << o.output;
+    EXPECT_EQ(o.errors, "");
+}
+
+// The suite tree's files but the cases, which a run opens and saves.
+std::map<std::string, std::string> ProgramFiles(const SuiteCopy &suite) {
+    std::map<std::string, std::string> files = Files(suite.Root());
+    std::erase_if(files, [](const auto &file) { return file.first.rfind("cases/", 0) == 0; });
+    return files;
+}
+
+// A run leaves the suite tree's program folders as they were: the settings, with the contact
+// record the first start asks for, go to the desktop's configuration folder, and the log to its
+// state folder.
+TEST(DravikStartUp, ARunWritesNothingBesideTheProgram) {
+    SuiteCopy suite;
+    const std::map<std::string, std::string> before = ProgramFiles(suite);
+    const walktest::Outcome o =
+        suite.Run({"expect window \"Welcome to Dravik\"", "type \"Jane Roe\"", "key Enter",
+                   "expect window \"Starting Dravik\"", "key Enter", "idle"});
+    ASSERT_EQ(o.status, 0) << o.errors << o.output;
+    EXPECT_EQ(ProgramFiles(suite), before);
+    const std::string configuration = walktest::ReadText(suite.Desktop().Configuration().string());
+    EXPECT_NE(configuration.find("Jane Roe"), std::string::npos) << configuration;
+    EXPECT_TRUE(fs::exists(suite.Desktop().Log()));
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#include "KV_DesktopFolders.h"
+
+#include "KVLOW_SHLOBJ.h"
+#include "KV_Exception.h"
+#include "KV_FileUtils.h"
+#include "KV_Format.h"
+
+#include <w32_platform.h>
+
+namespace {
+
+// The suite's folder inside each of the desktop's folders.
+const char *const SuiteFolderName = "sondrel";
+
+KV_String SuiteFolderIn(int csidl) {
+    char folder[MAX_PATH + 1] = {};
+    KVLOW_SHLOBJ::SHGetFolderPathA(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder);
+    const KV_String suite = KV_String(folder) + W32SI_PathSeparatorString + SuiteFolderName;
+    KV_FileUtils::SafeCreateDirectory(suite);
+    if (!KV_FileUtils::DirectoryExists(suite))
+        throw KV_Exception("Folder not created", KV_Format("The folder \"{$1}\" could not be made.", suite));
+    return suite + W32SI_PathSeparatorString;
+}
+
+} // namespace
+
+KV_String KV_GetConfigurationDirectory() {
+    return SuiteFolderIn(CSIDL_APPDATA);
+}
+
+KV_String KV_GetStateDirectory() {
+    return SuiteFolderIn(W32SI_CSIDL_LOCAL_STATE);
+}
