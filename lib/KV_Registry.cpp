@@ -10,6 +10,9 @@
 #include "KV_StringSubroutines.h"
 #include "KV_Vector.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 const char *const SourceFile = "lib/KV_Registry";
@@ -101,9 +104,33 @@ void KV_RegistryItem::UpdateLegacyFormat(KV_RegistryFolder *, const KV_String &)
     KV_AssertFailed("false", SourceFile);
 }
 
+KV_RegistryItem *KV_RegistryItem::Clone() const {
+    KV_String bytes;
+    {
+        KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(bytes));
+        Write(f);
+    }
+    KV_BinaryStreamParser p(KV_CreateStringStreamSource(bytes));
+    return KV_Registry_ReadItemFromStream(p);
+}
+
 // --- keys ---
 
+namespace {
+bool IsNMToken(const KV_String &key) {
+    const char *chars = key.GetCharPtr();
+    const char *const end = chars + key.GetLength();
+    for (; chars != end; ++chars)
+        if (!IsKeyChar(*chars))
+            return false;
+    return true;
+}
+} // namespace
+
 KV_String KV_LegacyUpdateToNMToken(const KV_String &key) {
+    // Nearly every key read is a token already: it is kept as it is, without a new string.
+    if (IsNMToken(key))
+        return key;
     KV_String repaired(key.GetLength());
     for (int32_t i = 0; i < key.GetLength(); ++i)
         if (IsKeyChar(key[i]))
@@ -112,12 +139,8 @@ KV_String KV_LegacyUpdateToNMToken(const KV_String &key) {
 }
 
 KV_String KV_LegacyUpdateToNMToken_CheckKey(const KV_String &key) {
-    const int32_t n = key.GetLength();
-    KV_AssertText(n > 0, "n > 0", SourceFile);
-    bool valid = true;
-    for (int32_t i = 0; i < n && valid; ++i)
-        valid = IsKeyChar(key[i]);
-    if (valid)
+    KV_AssertText(key.GetLength() > 0, "n > 0", SourceFile);
+    if (IsNMToken(key))
         return key;
     if (BadKeysFoundSet().Add(key))
         KV_Log << "Bad RegistryFolder Key \"" << key << "\".  Is not a XML NMTOKEN." << nl;
@@ -153,6 +176,13 @@ void KV_RegistryItemSequence::Write(KV_BinaryStreamFormatter &f) const {
         Items.GetElements()[i]->Write(f);
 }
 
+KV_RegistryItem *KV_RegistryItemSequence::Clone() const {
+    auto *copy = new KV_RegistryItemSequence;
+    for (int32_t i = 0; i < NumItems; ++i)
+        copy->AddItem(Items.GetElements()[i]->Clone());
+    return copy;
+}
+
 void KV_RegistryItemSequence::Hash(KV_Hasher &h) const {
     h << ClassId << NumItems;
     for (int32_t i = 0; i < NumItems; ++i)
@@ -179,6 +209,12 @@ void KV_BinaryDataRegistryItem::Read(KV_BinaryStreamParser &p) {
     Data = p.GetString();
 }
 
+KV_RegistryItem *KV_BinaryDataRegistryItem::Clone() const {
+    auto *copy = new KV_BinaryDataRegistryItem;
+    copy->Data = Data;
+    return copy;
+}
+
 void KV_BinaryDataRegistryItem::Hash(KV_Hasher &h) const {
     h << ClassId << Data;
 }
@@ -192,12 +228,28 @@ KV_RegistryFolder::KV_RegistryFolder(const KV_RegistryFolder &other) : KV_Regist
 KV_RegistryFolder &KV_RegistryFolder::operator=(const KV_RegistryFolder &other) {
     if (this == &other)
         return *this;
-    const KV_String stream = other.WriteToString();
+    // The other folder may lie inside this one: its items are copied before this one is emptied.
+    std::vector<std::pair<KV_String, KV_UniquePtr<KV_RegistryItem>>> copies;
+    copies.reserve(size_t(other.GetNumItems()));
+    for (auto pairs = other.ItemMap.GetIterator(); pairs.IsValid(); pairs.Increment())
+        copies.emplace_back(pairs.Value().Key, KV_UniquePtr<KV_RegistryItem>(pairs.Value().Value->Clone()));
     DeleteAll();
-    KV_BinaryStreamParser p(KV_CreateStringStreamSource(stream));
-    p.GetInt32();
-    Read(p);
+    for (auto &entry : copies)
+        ItemMap.AddNew(entry.first, std::move(entry.second));
     return *this;
+}
+
+// The entries go in as reading the other folder's binary form adds them, one by one in the order
+// its writer lists them, so the copy lists its keys as that copy would.
+void KV_RegistryFolder::CloneEntriesOf(const KV_RegistryFolder &other) {
+    for (auto pairs = other.ItemMap.GetIterator(); pairs.IsValid(); pairs.Increment())
+        ItemMap.AddNew(pairs.Value().Key, KV_UniquePtr<KV_RegistryItem>(pairs.Value().Value->Clone()));
+}
+
+KV_RegistryItem *KV_RegistryFolder::Clone() const {
+    auto *copy = new KV_RegistryFolder;
+    copy->CloneEntriesOf(*this);
+    return copy;
 }
 
 KV_RegistryItem *KV_RegistryFolder::Lookup(const KV_String &checkedKey) const {

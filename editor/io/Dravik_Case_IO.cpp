@@ -234,31 +234,54 @@ KV_String WhereInTheFile(const Dravik_ChunkType &type, const KV_String &instance
 
 // Every number of a case file is read in as a double item of the folder tree, whichever form the
 // file has and whichever chunk reads it later: a stored infinity or NaN is refused here, before any
-// chunk reads it. The field is named by its path below the object ("Location_End1/X").
-void CheckNumbersAreFinite(const KV_RegistryItem &item, const KV_String &path) {
+// chunk reads it. The field is named by its path below the object ("Location_End1/X"), which is
+// put together only for the value refused: the walk over a sound file builds no text.
+struct NonFiniteNumber {
+    double Value = 0;
+    // The steps from the value up to the object, innermost first.
+    std::vector<KV_String> PathUpwards;
+};
+
+bool FindNonFiniteNumber(const KV_RegistryItem &item, NonFiniteNumber &found) {
     if (const auto *number = dynamic_cast<const KV_RegDouble *>(&item)) {
-        if (!std::isfinite(number->Value))
-            Dravik_ThrowDamagedField(path, KV_ToString(number->Value, KV_String()),
-                                     "the value must be a finite number");
-        return;
+        if (std::isfinite(number->Value))
+            return false;
+        found.Value = number->Value;
+        return true;
     }
-    const KV_String prefix = path.IsEmpty() ? path : path + "/";
     if (const auto *folder = dynamic_cast<const KV_RegistryFolder *>(&item)) {
         for (auto it = folder->GetKeyItemPairs(); it.IsValid(); it.Increment())
-            if (it.Value().Value.Get())
-                CheckNumbersAreFinite(*it.Value().Value.Get(), prefix + it.Value().Key);
-        return;
+            if (it.Value().Value.Get() && FindNonFiniteNumber(*it.Value().Value.Get(), found)) {
+                found.PathUpwards.push_back(it.Value().Key);
+                return true;
+            }
+        return false;
     }
     if (const auto *sequence = dynamic_cast<const KV_RegistryItemSequence *>(&item))
         for (int32_t i = 0; i < sequence->GetNumItems(); ++i)
             if (const KV_RegistryItem *element = sequence->GetItem(i))
-                CheckNumbersAreFinite(*element, prefix + KV_ToString(i + 1));
+                if (FindNonFiniteNumber(*element, found)) {
+                    found.PathUpwards.push_back(KV_ToString(i + 1));
+                    return true;
+                }
+    return false;
+}
+
+void CheckNumbersAreFinite(const KV_RegistryItem &item) {
+    NonFiniteNumber found;
+    if (!FindNonFiniteNumber(item, found))
+        return;
+    KV_String path;
+    for (auto step = found.PathUpwards.rbegin(); step != found.PathUpwards.rend(); ++step)
+        path += path.IsEmpty() ? *step : "/" + *step;
+    Dravik_ThrowDamagedField(path, KV_ToString(found.Value, KV_String()),
+                             "the value must be a finite number");
 }
 
 void CheckObjectNumbersAreFinite(const Dravik_ChunkType &type, const KV_RegistryFolder &chunkFolder,
                                  const KV_String &instanceName, const KV_FileName &fileName) {
     try {
-        CheckNumbersAreFinite(chunkFolder, KV_String());
+        CheckNumbersAreFinite(chunkFolder);
     } catch (KV_Exception &e) {
         e.AppendToDescription(WhereInTheFile(type, instanceName, fileName));
         throw;
