@@ -10,6 +10,7 @@
 #include "KV_StringSubroutines.h"
 #include "KV_Vector.h"
 
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -17,10 +18,28 @@ namespace {
 
 const char *const SourceFile = "lib/KV_Registry";
 
-bool IsKeyChar(char c) {
-    if (static_cast<unsigned char>(c) >= 128)
+bool IsKeyCharOf(unsigned char c) {
+    if (c >= 128)
         return false;
-    return KVLOW_Char::IsLetterOrDigit(c) || c == '-' || c == '.' || c == ':' || c == '_';
+    return KVLOW_Char::IsLetterOrDigit(char(c)) || c == '-' || c == '.' || c == ':' || c == '_';
+}
+
+// Every key of every folder operation is checked: one look-up a character.
+struct KeyCharTable {
+    bool IsKeyChar[256];
+    KeyCharTable() {
+        for (int32_t c = 0; c < 256; ++c)
+            IsKeyChar[c] = IsKeyCharOf(static_cast<unsigned char>(c));
+    }
+};
+
+const KeyCharTable &KeyChars() {
+    static const KeyCharTable table;
+    return table;
+}
+
+bool IsKeyChar(char c) {
+    return KeyChars().IsKeyChar[static_cast<unsigned char>(c)];
 }
 
 KV_Set<KV_String> &BadKeysFoundSet() {
@@ -84,6 +103,16 @@ private:
     int32_t Length;
 };
 
+// The item as the kind asked for, or null. Nearly every item asked for is of exactly that class,
+// which a comparison of type ids answers at once; a subclass takes the full cast.
+template <class T, class Item> T *ItemAs(Item *item) {
+    if (item == nullptr)
+        return nullptr;
+    if (typeid(*item) == typeid(T))
+        return static_cast<T *>(item);
+    return dynamic_cast<T *>(item);
+}
+
 // Read-only lookups hand these out for missing entries; they are never changed.
 const KV_RegistryFolder &DummyEmptyFolder() {
     static const KV_RegistryFolder folder;
@@ -118,10 +147,11 @@ KV_RegistryItem *KV_RegistryItem::Clone() const {
 
 namespace {
 bool IsNMToken(const KV_String &key) {
-    const char *chars = key.GetCharPtr();
-    const char *const end = chars + key.GetLength();
+    const KeyCharTable &table = KeyChars();
+    const auto *chars = reinterpret_cast<const unsigned char *>(key.GetCharPtr());
+    const auto *const end = chars + key.GetLength();
     for (; chars != end; ++chars)
-        if (!IsKeyChar(*chars))
+        if (!table.IsKeyChar[*chars])
             return false;
     return true;
 }
@@ -270,7 +300,7 @@ const KV_RegistryItem *KV_RegistryFolder::FindItem(KV_String key) const {
 }
 
 bool KV_RegistryFolder::IsFolder(KV_String key) const {
-    return dynamic_cast<const KV_RegistryFolder *>(FindItem(key)) != nullptr;
+    return ItemAs<const KV_RegistryFolder>(FindItem(key)) != nullptr;
 }
 
 const KV_RegistryFolder *KV_RegistryFolder::GetFolder(KV_String key) const {
@@ -289,7 +319,7 @@ void KV_RegistryFolder::ReplaceItem(const KV_String &key, KV_RegistryItem *item)
 
 template <class T> T *KV_RegistryFolder::GetOrReplace(KV_String key) {
     const KV_String checked = KV_LegacyUpdateToNMToken_CheckKey(key);
-    if (T *existing = dynamic_cast<T *>(Lookup(checked)))
+    if (T *existing = ItemAs<T>(Lookup(checked)))
         return existing;
     T *fresh = new T;
     ReplaceItem(checked, fresh);
@@ -301,11 +331,11 @@ KV_RegistryFolder *KV_RegistryFolder::GetFolder(KV_String key) {
 }
 
 KV_RegistryFolder *KV_RegistryFolder::GetFolderIfExists(KV_String key) {
-    return dynamic_cast<KV_RegistryFolder *>(FindItem(key));
+    return ItemAs<KV_RegistryFolder>(FindItem(key));
 }
 
 const KV_RegistryFolder *KV_RegistryFolder::GetFolderIfExists(KV_String key) const {
-    return dynamic_cast<const KV_RegistryFolder *>(FindItem(key));
+    return ItemAs<const KV_RegistryFolder>(FindItem(key));
 }
 
 KV_RegistryFolder *KV_RegistryFolder::GetExistingFolder(KV_String key) {
@@ -336,7 +366,7 @@ KV_RegistryItemSequence *KV_RegistryFolder::AddSequence(KV_String key) {
 }
 
 const KV_RegistryItemSequence *KV_RegistryFolder::GetSequenceIfExists(KV_String key) const {
-    return dynamic_cast<const KV_RegistryItemSequence *>(FindItem(key));
+    return ItemAs<const KV_RegistryItemSequence>(FindItem(key));
 }
 
 const KV_RegistryItemSequence *KV_RegistryFolder::GetSequence(KV_String key) const {
@@ -460,7 +490,7 @@ namespace {
 
 template <class Item, class T>
 void SetValue(KV_RegistryFolder *folder, const KV_String &key, const T &value) {
-    if (auto *existing = dynamic_cast<Item *>(folder->FindItem(key))) {
+    if (auto *existing = ItemAs<Item>(folder->FindItem(key))) {
         existing->Value = value;
         return;
     }
@@ -470,7 +500,7 @@ void SetValue(KV_RegistryFolder *folder, const KV_String &key, const T &value) {
 template <class Item, class Legacy, class T>
 T GetValue(const KV_RegistryFolder *folder, const KV_String &key, const T &defaultValue) {
     const KV_RegistryItem *item = folder->FindItem(key);
-    if (const auto *exact = dynamic_cast<const Item *>(item))
+    if (const auto *exact = ItemAs<const Item>(item))
         return exact->Value;
     if constexpr (!std::is_same_v<Legacy, void>) {
         if (const auto *legacy = dynamic_cast<const Legacy *>(item))

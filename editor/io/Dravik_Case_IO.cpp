@@ -28,6 +28,7 @@
 #include <w32_kernel.h>
 
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -242,14 +243,21 @@ struct NonFiniteNumber {
     std::vector<KV_String> PathUpwards;
 };
 
+// The kinds of a case's items are told by their exact class, which the walk over every item of the
+// file asks at little cost: the readers of both forms make items of exactly these classes, none of
+// which has a subclass.
+template <class T> const T *ItemAs(const KV_RegistryItem &item) {
+    return typeid(item) == typeid(T) ? static_cast<const T *>(&item) : nullptr;
+}
+
 bool FindNonFiniteNumber(const KV_RegistryItem &item, NonFiniteNumber &found) {
-    if (const auto *number = dynamic_cast<const KV_RegDouble *>(&item)) {
+    if (const auto *number = ItemAs<KV_RegDouble>(item)) {
         if (std::isfinite(number->Value))
             return false;
         found.Value = number->Value;
         return true;
     }
-    if (const auto *folder = dynamic_cast<const KV_RegistryFolder *>(&item)) {
+    if (const auto *folder = ItemAs<KV_RegistryFolder>(item)) {
         for (auto it = folder->GetKeyItemPairs(); it.IsValid(); it.Increment())
             if (it.Value().Value.Get() && FindNonFiniteNumber(*it.Value().Value.Get(), found)) {
                 found.PathUpwards.push_back(it.Value().Key);
@@ -257,7 +265,7 @@ bool FindNonFiniteNumber(const KV_RegistryItem &item, NonFiniteNumber &found) {
             }
         return false;
     }
-    if (const auto *sequence = dynamic_cast<const KV_RegistryItemSequence *>(&item))
+    if (const auto *sequence = ItemAs<KV_RegistryItemSequence>(item))
         for (int32_t i = 0; i < sequence->GetNumItems(); ++i)
             if (const KV_RegistryItem *element = sequence->GetItem(i))
                 if (FindNonFiniteNumber(*element, found)) {
