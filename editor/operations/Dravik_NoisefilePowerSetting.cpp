@@ -147,29 +147,50 @@ Token::ResolvedValueType Token::GetResolvedValue(Dravik_NoisefileFlavorType flav
     return Resolve(Resolution(flavor, type, aircraft, engine, noiseSuppressor, powerUnits), *this);
 }
 
+namespace {
+// The number a token shows, before any text is made of it: its own power level where the records
+// cannot say (no usable records, or a pseudo power of a fixed-wing aircraft), else the records'.
+struct ShownNumber {
+    bool OwnLevel = false;
+    bool Helicopter = false;
+    Token::InterpolationCodeType Code = Token::InterpolationCode_Variable;
+    Token::ResolvedValueType Resolved;
+};
+
+ShownNumber ShownNumberOf(const Resolution &r, const Token &t) {
+    ShownNumber n;
+    n.Code = Checked(t.GetInterpolationCode());
+    n.Helicopter = r.Usable && r.IsHelicopter();
+    const bool pseudo =
+        t.GetOperationPowerCode() == Token::OperationPowerCode_Unknown && !n.Helicopter &&
+        (n.Code == Token::InterpolationCode_Variable || n.Code == Token::InterpolationCode_Parallel);
+    n.OwnLevel = !r.Usable || pseudo;
+    if (!n.OwnLevel)
+        n.Resolved = Resolve(r, t);
+    return n;
+}
+} // namespace
+
 Token::PowerSettingToDisplayType Token::GetPowerSettingToDisplay(Dravik_NoisefileFlavorType flavor,
                                                                  Dravik_Noisefile_RecordTypeType type,
                                                                  KV_String aircraft, KV_String engine,
                                                                  KV_String noiseSuppressor,
                                                                  KV_String powerUnits) const {
     const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
+    const ShownNumber n = ShownNumberOf(r, *this);
     PowerSettingToDisplayType d;
-    const InterpolationCodeType code = Checked(InterpolationCode);
-    const bool helicopter = r.Usable && r.IsHelicopter();
-    const bool pseudo = OperationPowerCode == OperationPowerCode_Unknown && !helicopter &&
-                        (code == InterpolationCode_Variable || code == InterpolationCode_Parallel);
-    if (!r.Usable || pseudo) {
+    if (n.OwnLevel) {
         d.Value = std::fabs(PowerLevel);
         d.ValueText = KV_ToString(d.Value);
         d.Units = powerUnits;
         if (r.Usable)
             d.Description = Dravik_Noisefile_InterpolationCodeToName(
-                static_cast<Dravik_Noisefile_InterpolationCodeType>(code));
-        d.InterpolationCode = r.Usable ? static_cast<Dravik_Noisefile_InterpolationCodeType>(code)
+                static_cast<Dravik_Noisefile_InterpolationCodeType>(n.Code));
+        d.InterpolationCode = r.Usable ? static_cast<Dravik_Noisefile_InterpolationCodeType>(n.Code)
                                        : Dravik_Noisefile_InterpolationCode_Variable;
     } else {
-        const ResolvedValueType v = Resolve(r, *this);
-        if (!helicopter) {
+        const ResolvedValueType &v = n.Resolved;
+        if (!n.Helicopter) {
             d.Value = v.Value;
             d.ValueText = KV_ToString(v.Value);
             d.Units = powerUnits;
@@ -181,6 +202,17 @@ Token::PowerSettingToDisplayType Token::GetPowerSettingToDisplay(Dravik_Noisefil
     d.TextWithUnits = JoinedTexts({&d.ValueText, &d.Units, &d.Description});
     d.TextWithoutUnits = JoinedTexts({&d.ValueText, &d.Description});
     return d;
+}
+
+double Token::GetPowerSettingValueToDisplay(Dravik_NoisefileFlavorType flavor,
+                                            Dravik_Noisefile_RecordTypeType type, KV_String aircraft,
+                                            KV_String engine, KV_String noiseSuppressor,
+                                            KV_String powerUnits) const {
+    const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
+    const ShownNumber n = ShownNumberOf(r, *this);
+    if (n.OwnLevel)
+        return std::fabs(PowerLevel);
+    return n.Helicopter ? PowerSettingToDisplayType().Value : n.Resolved.Value;
 }
 
 Token::PowerSettingToDisplayType Token::GetFlyoverPowerSettingToDisplay(Dravik_NoisefileFlavorType flavor,
