@@ -23,5 +23,6 @@ void KV_CopySequenceItemIntoFolder(const KV_RegistryItemSequence &sequence, int3
         return;
     // The sequence keeps its item: the getter reads a copy, equal to one made through the item's
     // binary form.
-    scratch.AddNewItem(KV_String(KV_SequenceItemKey), item->Clone());
+    static const KV_String itemKey(KV_SequenceItemKey);
+    scratch.AddNewItem(itemKey, item->Clone());
 }

@@ -43,6 +43,16 @@ constexpr uint32_t TypeKeyCharacters = KVLOW_Char::CharClass_UpperCaseLetter |
                                        KVLOW_Char::CharClass_LowerCaseLetter | KVLOW_Char::CharClass_Digit |
                                        KVLOW_Char::CharClass_Underscore;
 
+// The keys every object of a sequence holds beside its own fields, made once.
+const KV_String &NameKey() {
+    static const KV_String key("Name");
+    return key;
+}
+const KV_String &IdKey() {
+    static const KV_String key("Id");
+    return key;
+}
+
 KV_String TypeKey(const Dravik_ChunkType &type) {
     return KV_StringSubs::PassChars(type.IsMultipleInstance() ? type.GetPluralName() : type.GetName(),
                                     TypeKeyCharacters);
@@ -86,8 +96,8 @@ void BuildCaseFolder(Dravik_Case &aCase, KV_RegistryFolder &caseFolder, KV_Progr
             const Dravik_Chunk *chunk = it.Value().Chunk;
             KV_RegistryFolder *chunkFolder = new KV_RegistryFolder;
             sequence->AddItem(chunkFolder);
-            KV_SetString(chunkFolder, "Name", chunk->GetInstanceName());
-            KV_SetUID(chunkFolder, "Id", chunk->GetInstanceId());
+            KV_SetString(chunkFolder, NameKey(), chunk->GetInstanceName());
+            KV_SetUID(chunkFolder, IdKey(), chunk->GetInstanceId());
             chunk->SaveToFolder(chunkFolder);
         }
     }
@@ -197,7 +207,7 @@ struct TypeSequence {
                        KV_Format("The file \"{$1}\" cannot be loaded: its {$2} \"{$3}\" has the identifier "
                                  "{$4}, which another object of the case has already.",
                                  fileName.GetPathName(), type.GetLowerCaseName(),
-                                 KV_GetString(&chunkFolder, "Name", KV_String()),
+                                 KV_GetString(&chunkFolder, NameKey(), KV_String()),
                                  id.GetTextRepresentation()));
 }
 
@@ -211,7 +221,7 @@ void CheckInstanceIds(const std::vector<TypeSequence> &sequences, const Dravik_C
             const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i));
             if (!chunkFolder)
                 continue;
-            const KV_UID id = KV_GetUID(chunkFolder, "Id", KV_UID());
+            const KV_UID id = KV_GetUID(chunkFolder, IdKey(), KV_UID());
             if (id.IsNull())
                 continue;
             const Dravik_Chunk *held = aCase.GetChunkByInstanceId(id);
@@ -302,7 +312,7 @@ void CheckCaseNumbersAreFinite(const KV_RegistryFolder &caseFolder,
         for (int32_t i = 0; i < s.Sequence->GetNumItems(); ++i)
             if (const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i)))
                 CheckObjectNumbersAreFinite(*s.Type, *chunkFolder,
-                                            KV_GetString(chunkFolder, "Name", KV_String()), fileName);
+                                            KV_GetString(chunkFolder, NameKey(), KV_String()), fileName);
     for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment())
         if (!types.Value()->IsMultipleInstance())
             CheckObjectNumbersAreFinite(*types.Value(), *caseFolder.GetFolder(TypeKey(*types.Value())),
@@ -332,12 +342,12 @@ void LoadChunks(Dravik_Case &aCase, const TypeSequence &s, const KV_FileName &fi
         const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i));
         if (!chunkFolder)
             continue;
-        const KV_UID id = KV_GetUID(chunkFolder, "Id", KV_UID());
+        const KV_UID id = KV_GetUID(chunkFolder, IdKey(), KV_UID());
         // A chunk of a type read later may still hold the UID when the case was not empty.
         if (!id.IsNull() && aCase.GetChunkByInstanceId(id))
             ThrowDuplicateId(fileName, *s.Type, *chunkFolder, id);
         Dravik_Chunk *chunk = aCase.AddChunk(s.Type->GetId(), id);
-        chunk->SetInstanceName(KV_GetString(chunkFolder, "Name", chunk->GetInstanceName()));
+        chunk->SetInstanceName(KV_GetString(chunkFolder, NameKey(), chunk->GetInstanceName()));
         LoadChunk(*chunk, chunkFolder, fileName);
     }
 }

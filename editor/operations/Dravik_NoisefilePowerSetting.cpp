@@ -279,15 +279,28 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_NoisefilePowerSetting &setting)
     return h << setting.Value << static_cast<int32_t>(setting.InterpolationCode);
 }
 
+namespace {
+// The keys of a token's folder, made once: every point of a profile holds a token.
+struct TokenKeys {
+    KV_String Power{"Power"}, PowerLevel{"PowerLevel"}, OPC{"OPC"}, Interpolation{"Interpolation"},
+        InterpolationCode{"InterpolationCode"};
+};
+
+const TokenKeys &Keys() {
+    static const TokenKeys keys;
+    return keys;
+}
+} // namespace
+
 void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_String &name,
                                           const Dravik_NoisefilePowerSettingToken &token) {
     KV_RegistryFolder *sub = folder->GetFolder(name);
     if (token.GetPowerLevel() != Token::PowerLevel_None)
-        KV_SetDouble(sub, "Power", token.GetPowerLevel());
+        KV_SetDouble(sub, Keys().Power, token.GetPowerLevel());
     if (token.GetOperationPowerCode() != Token::OperationPowerCode_Unknown)
-        KV_SetInt32(sub, "OPC", token.GetOperationPowerCode());
+        KV_SetInt32(sub, Keys().OPC, token.GetOperationPowerCode());
     if (token.GetInterpolationCode() != Token::InterpolationCode_Unspecified)
-        KV_SetInt32(sub, "Interpolation", token.GetInterpolationCode());
+        KV_SetInt32(sub, Keys().Interpolation, token.GetInterpolationCode());
 }
 
 Dravik_NoisefilePowerSettingToken
@@ -296,13 +309,13 @@ Dravik_GetNoisefilePowerSettingToken(const KV_RegistryFolder *folder, const KV_S
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(name);
     if (!sub)
         return def;
-    double level = KV_GetDouble(sub, "Power", Token::PowerLevel_None);
+    double level = KV_GetDouble(sub, Keys().Power, Token::PowerLevel_None);
     if (level == Token::PowerLevel_None)
-        level = KV_GetDouble(sub, "PowerLevel", Token::PowerLevel_None);
-    const int32_t opc = KV_GetInt32(sub, "OPC", Token::OperationPowerCode_Unknown);
-    int32_t code = KV_GetInt32(sub, "Interpolation", Token::InterpolationCode_Unspecified);
+        level = KV_GetDouble(sub, Keys().PowerLevel, Token::PowerLevel_None);
+    const int32_t opc = KV_GetInt32(sub, Keys().OPC, Token::OperationPowerCode_Unknown);
+    int32_t code = KV_GetInt32(sub, Keys().Interpolation, Token::InterpolationCode_Unspecified);
     if (code == Token::InterpolationCode_Unspecified) {
-        const KV_String text = KV_GetString(sub, "InterpolationCode", KV_String());
+        const KV_String text = KV_GetString(sub, Keys().InterpolationCode, KV_String());
         bool known = text.IsEmpty();
         for (auto c : {Dravik_Noisefile_InterpolationCode_Variable,
                        Dravik_Noisefile_InterpolationCode_Parallel, Dravik_Noisefile_InterpolationCode_Fixed})
