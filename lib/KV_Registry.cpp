@@ -287,16 +287,23 @@ KV_RegistryItem *KV_RegistryFolder::Lookup(const KV_String &checkedKey) const {
     return found ? found->Get() : nullptr;
 }
 
+namespace {
+// A key that needs neither the report nor the repair is looked up as it is, without a copy.
+bool IsCheckedKey(const KV_String &key) {
+    return key.GetLength() > 0 && IsNMToken(key);
+}
+} // namespace
+
 bool KV_RegistryFolder::DoesExist(KV_String key) const {
-    return Lookup(KV_LegacyUpdateToNMToken_CheckKey(key)) != nullptr;
+    return FindItem(key) != nullptr;
 }
 
 KV_RegistryItem *KV_RegistryFolder::FindItem(KV_String key) {
-    return Lookup(KV_LegacyUpdateToNMToken_CheckKey(key));
+    return IsCheckedKey(key) ? Lookup(key) : Lookup(KV_LegacyUpdateToNMToken_CheckKey(key));
 }
 
 const KV_RegistryItem *KV_RegistryFolder::FindItem(KV_String key) const {
-    return Lookup(KV_LegacyUpdateToNMToken_CheckKey(key));
+    return IsCheckedKey(key) ? Lookup(key) : Lookup(KV_LegacyUpdateToNMToken_CheckKey(key));
 }
 
 bool KV_RegistryFolder::IsFolder(KV_String key) const {
