@@ -3,6 +3,7 @@
 #include "KV_Exception.h"
 #include "KV_FileStreamSource.h"
 #include "KV_Format.h"
+#include "KV_SharedStrings.h"
 
 #include <cstring>
 
@@ -58,6 +59,24 @@ void KV_BinaryStreamParser::ReadString(KV_String &target) {
     const int32_t n = GetInt32();
     if (n < 0)
         ThrowBadCount(n);
+    ReadStringOfLength(n, target);
+}
+
+KV_String KV_BinaryStreamParser::GetSharedString(KV_SharedStrings &shared) {
+    const int32_t n = GetInt32();
+    if (n < 0)
+        ThrowBadCount(n);
+    KV_String text;
+    if (n > KV_SharedStrings::MaximumLength) {
+        ReadStringOfLength(n, text);
+        return text;
+    }
+    char bytes[KV_SharedStrings::MaximumLength];
+    Get(bytes, n);
+    return shared.Get(bytes, n);
+}
+
+void KV_BinaryStreamParser::ReadStringOfLength(int32_t n, KV_String &target) {
     if (Bounded != nullptr)
         CheckRemaining(n);
     if (Bounded != nullptr || n <= StringChunkSize) {

@@ -10,6 +10,8 @@
 #include "KV_String.h"
 
 #include <cstdint>
+
+class KV_SharedStrings;
 #include <type_traits>
 
 class KV_BinaryStreamFormatter {
@@ -78,6 +80,9 @@ public:
     KV_String GetNullTerminatedString();
     // Reads a string into the target; used by the string operator.
     void ReadString(KV_String &target);
+    // Reads a string as ReadString does; a short one comes from the table, shared with the earlier
+    // strings of the same bytes.
+    KV_String GetSharedString(KV_SharedStrings &shared);
 
     // Reads exactly count bytes; a count beyond the data that remains raises a KV_Exception.
     void Get(void *buffer, int32_t count) {
@@ -101,6 +106,8 @@ private:
     KV_SeekableStreamSourceReference *Bounded = nullptr;
 
     void CheckRemaining(int64_t count) const;
+    // The characters of a string whose length n has been read.
+    void ReadStringOfLength(int32_t n, KV_String &target);
 };
 
 template <KV_BinaryStreamPlainType T> KV_BinaryStreamParser &operator>>(KV_BinaryStreamParser &p, T &v) {

@@ -10,14 +10,36 @@
 #include "KV_StringSubroutines.h"
 #include "KV_Vector.h"
 
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 namespace {
 
 const char *const SourceFile = "lib/KV_Registry";
 
-bool IsKeyChar(char c) {
-    if (static_cast<unsigned char>(c) >= 128)
+bool IsKeyCharOf(unsigned char c) {
+    if (c >= 128)
         return false;
-    return KVLOW_Char::IsLetterOrDigit(c) || c == '-' || c == '.' || c == ':' || c == '_';
+    return KVLOW_Char::IsLetterOrDigit(char(c)) || c == '-' || c == '.' || c == ':' || c == '_';
+}
+
+// Every key of every folder operation is checked: one look-up a character.
+struct KeyCharTable {
+    bool IsKeyChar[256];
+    KeyCharTable() {
+        for (int32_t c = 0; c < 256; ++c)
+            IsKeyChar[c] = IsKeyCharOf(static_cast<unsigned char>(c));
+    }
+};
+
+const KeyCharTable &KeyChars() {
+    static const KeyCharTable table;
+    return table;
+}
+
+bool IsKeyChar(char c) {
+    return KeyChars().IsKeyChar[static_cast<unsigned char>(c)];
 }
 
 KV_Set<KV_String> &BadKeysFoundSet() {
@@ -81,6 +103,16 @@ private:
     int32_t Length;
 };
 
+// The item as the kind asked for, or null. Nearly every item asked for is of exactly that class,
+// which a comparison of type ids answers at once; a subclass takes the full cast.
+template <class T, class Item> T *ItemAs(Item *item) {
+    if (item == nullptr)
+        return nullptr;
+    if (typeid(*item) == typeid(T))
+        return static_cast<T *>(item);
+    return dynamic_cast<T *>(item);
+}
+
 // Read-only lookups hand these out for missing entries; they are never changed.
 const KV_RegistryFolder &DummyEmptyFolder() {
     static const KV_RegistryFolder folder;
@@ -101,9 +133,34 @@ void KV_RegistryItem::UpdateLegacyFormat(KV_RegistryFolder *, const KV_String &)
     KV_AssertFailed("false", SourceFile);
 }
 
+KV_RegistryItem *KV_RegistryItem::Clone() const {
+    KV_String bytes;
+    {
+        KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(bytes));
+        Write(f);
+    }
+    KV_BinaryStreamParser p(KV_CreateStringStreamSource(bytes));
+    return KV_Registry_ReadItemFromStream(p);
+}
+
 // --- keys ---
 
+namespace {
+bool IsNMToken(const KV_String &key) {
+    const KeyCharTable &table = KeyChars();
+    const auto *chars = reinterpret_cast<const unsigned char *>(key.GetCharPtr());
+    const auto *const end = chars + key.GetLength();
+    for (; chars != end; ++chars)
+        if (!table.IsKeyChar[*chars])
+            return false;
+    return true;
+}
+} // namespace
+
 KV_String KV_LegacyUpdateToNMToken(const KV_String &key) {
+    // Nearly every key read is a token already: it is kept as it is, without a new string.
+    if (IsNMToken(key))
+        return key;
     KV_String repaired(key.GetLength());
     for (int32_t i = 0; i < key.GetLength(); ++i)
         if (IsKeyChar(key[i]))
@@ -112,12 +169,8 @@ KV_String KV_LegacyUpdateToNMToken(const KV_String &key) {
 }
 
 KV_String KV_LegacyUpdateToNMToken_CheckKey(const KV_String &key) {
-    const int32_t n = key.GetLength();
-    KV_AssertText(n > 0, "n > 0", SourceFile);
-    bool valid = true;
-    for (int32_t i = 0; i < n && valid; ++i)
-        valid = IsKeyChar(key[i]);
-    if (valid)
+    KV_AssertText(key.GetLength() > 0, "n > 0", SourceFile);
+    if (IsNMToken(key))
         return key;
     if (BadKeysFoundSet().Add(key))
         KV_Log << "Bad RegistryFolder Key \"" << key << "\".  Is not a XML NMTOKEN." << nl;
@@ -153,6 +206,13 @@ void KV_RegistryItemSequence::Write(KV_BinaryStreamFormatter &f) const {
         Items.GetElements()[i]->Write(f);
 }
 
+KV_RegistryItem *KV_RegistryItemSequence::Clone() const {
+    auto *copy = new KV_RegistryItemSequence;
+    for (int32_t i = 0; i < NumItems; ++i)
+        copy->AddItem(Items.GetElements()[i]->Clone());
+    return copy;
+}
+
 void KV_RegistryItemSequence::Hash(KV_Hasher &h) const {
     h << ClassId << NumItems;
     for (int32_t i = 0; i < NumItems; ++i)
@@ -179,6 +239,12 @@ void KV_BinaryDataRegistryItem::Read(KV_BinaryStreamParser &p) {
     Data = p.GetString();
 }
 
+KV_RegistryItem *KV_BinaryDataRegistryItem::Clone() const {
+    auto *copy = new KV_BinaryDataRegistryItem;
+    copy->Data = Data;
+    return copy;
+}
+
 void KV_BinaryDataRegistryItem::Hash(KV_Hasher &h) const {
     h << ClassId << Data;
 }
@@ -192,12 +258,28 @@ KV_RegistryFolder::KV_RegistryFolder(const KV_RegistryFolder &other) : KV_Regist
 KV_RegistryFolder &KV_RegistryFolder::operator=(const KV_RegistryFolder &other) {
     if (this == &other)
         return *this;
-    const KV_String stream = other.WriteToString();
+    // The other folder may lie inside this one: its items are copied before this one is emptied.
+    std::vector<std::pair<KV_String, KV_UniquePtr<KV_RegistryItem>>> copies;
+    copies.reserve(size_t(other.GetNumItems()));
+    for (auto pairs = other.ItemMap.GetIterator(); pairs.IsValid(); pairs.Increment())
+        copies.emplace_back(pairs.Value().Key, KV_UniquePtr<KV_RegistryItem>(pairs.Value().Value->Clone()));
     DeleteAll();
-    KV_BinaryStreamParser p(KV_CreateStringStreamSource(stream));
-    p.GetInt32();
-    Read(p);
+    for (auto &entry : copies)
+        ItemMap.AddNew(entry.first, std::move(entry.second));
     return *this;
+}
+
+// The entries go in as reading the other folder's binary form adds them, one by one in the order
+// its writer lists them, so the copy lists its keys as that copy would.
+void KV_RegistryFolder::CloneEntriesOf(const KV_RegistryFolder &other) {
+    for (auto pairs = other.ItemMap.GetIterator(); pairs.IsValid(); pairs.Increment())
+        ItemMap.AddNew(pairs.Value().Key, KV_UniquePtr<KV_RegistryItem>(pairs.Value().Value->Clone()));
+}
+
+KV_RegistryItem *KV_RegistryFolder::Clone() const {
+    auto *copy = new KV_RegistryFolder;
+    copy->CloneEntriesOf(*this);
+    return copy;
 }
 
 KV_RegistryItem *KV_RegistryFolder::Lookup(const KV_String &checkedKey) const {
@@ -205,20 +287,27 @@ KV_RegistryItem *KV_RegistryFolder::Lookup(const KV_String &checkedKey) const {
     return found ? found->Get() : nullptr;
 }
 
+namespace {
+// A key that needs neither the report nor the repair is looked up as it is, without a copy.
+bool IsCheckedKey(const KV_String &key) {
+    return key.GetLength() > 0 && IsNMToken(key);
+}
+} // namespace
+
 bool KV_RegistryFolder::DoesExist(KV_String key) const {
-    return Lookup(KV_LegacyUpdateToNMToken_CheckKey(key)) != nullptr;
+    return FindItem(key) != nullptr;
 }
 
 KV_RegistryItem *KV_RegistryFolder::FindItem(KV_String key) {
-    return Lookup(KV_LegacyUpdateToNMToken_CheckKey(key));
+    return IsCheckedKey(key) ? Lookup(key) : Lookup(KV_LegacyUpdateToNMToken_CheckKey(key));
 }
 
 const KV_RegistryItem *KV_RegistryFolder::FindItem(KV_String key) const {
-    return Lookup(KV_LegacyUpdateToNMToken_CheckKey(key));
+    return IsCheckedKey(key) ? Lookup(key) : Lookup(KV_LegacyUpdateToNMToken_CheckKey(key));
 }
 
 bool KV_RegistryFolder::IsFolder(KV_String key) const {
-    return dynamic_cast<const KV_RegistryFolder *>(FindItem(key)) != nullptr;
+    return ItemAs<const KV_RegistryFolder>(FindItem(key)) != nullptr;
 }
 
 const KV_RegistryFolder *KV_RegistryFolder::GetFolder(KV_String key) const {
@@ -237,7 +326,7 @@ void KV_RegistryFolder::ReplaceItem(const KV_String &key, KV_RegistryItem *item)
 
 template <class T> T *KV_RegistryFolder::GetOrReplace(KV_String key) {
     const KV_String checked = KV_LegacyUpdateToNMToken_CheckKey(key);
-    if (T *existing = dynamic_cast<T *>(Lookup(checked)))
+    if (T *existing = ItemAs<T>(Lookup(checked)))
         return existing;
     T *fresh = new T;
     ReplaceItem(checked, fresh);
@@ -249,11 +338,11 @@ KV_RegistryFolder *KV_RegistryFolder::GetFolder(KV_String key) {
 }
 
 KV_RegistryFolder *KV_RegistryFolder::GetFolderIfExists(KV_String key) {
-    return dynamic_cast<KV_RegistryFolder *>(FindItem(key));
+    return ItemAs<KV_RegistryFolder>(FindItem(key));
 }
 
 const KV_RegistryFolder *KV_RegistryFolder::GetFolderIfExists(KV_String key) const {
-    return dynamic_cast<const KV_RegistryFolder *>(FindItem(key));
+    return ItemAs<const KV_RegistryFolder>(FindItem(key));
 }
 
 KV_RegistryFolder *KV_RegistryFolder::GetExistingFolder(KV_String key) {
@@ -284,7 +373,7 @@ KV_RegistryItemSequence *KV_RegistryFolder::AddSequence(KV_String key) {
 }
 
 const KV_RegistryItemSequence *KV_RegistryFolder::GetSequenceIfExists(KV_String key) const {
-    return dynamic_cast<const KV_RegistryItemSequence *>(FindItem(key));
+    return ItemAs<const KV_RegistryItemSequence>(FindItem(key));
 }
 
 const KV_RegistryItemSequence *KV_RegistryFolder::GetSequence(KV_String key) const {
@@ -408,7 +497,7 @@ namespace {
 
 template <class Item, class T>
 void SetValue(KV_RegistryFolder *folder, const KV_String &key, const T &value) {
-    if (auto *existing = dynamic_cast<Item *>(folder->FindItem(key))) {
+    if (auto *existing = ItemAs<Item>(folder->FindItem(key))) {
         existing->Value = value;
         return;
     }
@@ -418,7 +507,7 @@ void SetValue(KV_RegistryFolder *folder, const KV_String &key, const T &value) {
 template <class Item, class Legacy, class T>
 T GetValue(const KV_RegistryFolder *folder, const KV_String &key, const T &defaultValue) {
     const KV_RegistryItem *item = folder->FindItem(key);
-    if (const auto *exact = dynamic_cast<const Item *>(item))
+    if (const auto *exact = ItemAs<const Item>(item))
         return exact->Value;
     if constexpr (!std::is_same_v<Legacy, void>) {
         if (const auto *legacy = dynamic_cast<const Legacy *>(item))

@@ -30,6 +30,10 @@ public:
     // The payload; the class id has been read already.
     virtual void Read(KV_BinaryStreamParser &p) = 0;
     virtual void Hash(KV_Hasher &h) const = 0;
+    // A new item equal to this one, as writing it to the binary form and reading it back would
+    // make it (a folder lists its keys as such a copy would). Kinds without their own copy go
+    // through the binary form.
+    virtual KV_RegistryItem *Clone() const;
     virtual bool IsLegacyDatatype() const { return false; }
     // Replaces the item, in the folder that holds it under the key, by the current form of its value.
     virtual void UpdateLegacyFormat(KV_RegistryFolder *folder, const KV_String &key);
@@ -48,6 +52,7 @@ public:
     }
     void Read(KV_BinaryStreamParser &p) override { p >> Value; }
     void Hash(KV_Hasher &h) const override { h << ClassID << Value; }
+    KV_RegistryItem *Clone() const override { return new KV_RegValueItem(Value); }
     T Value{};
 };
 
@@ -57,6 +62,11 @@ template <class T, int32_t ClassID, void (*Update)(KV_RegistryFolder *, const KV
 class KV_LegacyRegValueItem : public KV_RegValueItem<T, ClassID> {
 public:
     static KV_RegistryItem *CreateInstance() { return new KV_LegacyRegValueItem; }
+    KV_RegistryItem *Clone() const override {
+        auto *copy = new KV_LegacyRegValueItem;
+        copy->Value = this->Value;
+        return copy;
+    }
     bool IsLegacyDatatype() const override { return true; }
     void UpdateLegacyFormat(KV_RegistryFolder *folder, const KV_String &key) override { Update(folder, key); }
 };
@@ -86,6 +96,7 @@ public:
     void Write(KV_BinaryStreamFormatter &f) const override;
     void Read(KV_BinaryStreamParser &p) override;
     void Hash(KV_Hasher &h) const override;
+    KV_RegistryItem *Clone() const override;
 
 private:
     int32_t NumItems = 0;
@@ -106,6 +117,7 @@ public:
     void Write(KV_BinaryStreamFormatter &f) const override;
     void Read(KV_BinaryStreamParser &p) override;
     void Hash(KV_Hasher &h) const override;
+    KV_RegistryItem *Clone() const override;
 
 private:
     KV_String Data;
@@ -160,6 +172,7 @@ public:
     void Write(KV_BinaryStreamFormatter &f) const override;
     void Read(KV_BinaryStreamParser &p) override;
     void Hash(KV_Hasher &h) const override;
+    KV_RegistryItem *Clone() const override;
     KV_UID GetChecksum() const;
     KV_String WriteToString() const;
     void ReadFromString(const KV_String &text);
@@ -172,6 +185,8 @@ private:
 
     KV_RegistryItem *Lookup(const KV_String &checkedKey) const;
     void ReadEntries(KV_BinaryStreamParser &p);
+    // Adds copies of the other folder's items in the order its binary form lists them.
+    void CloneEntriesOf(const KV_RegistryFolder &other);
     template <class T> T *GetOrReplace(KV_String key);
 };
 

@@ -6,6 +6,7 @@
 #include "KV_Map.h"
 #include "KV_Registry.h"
 #include "KV_SeekableStreamSink.h"
+#include "KV_SharedStrings.h"
 #include "KV_StringStreamSource.h"
 
 namespace {
@@ -43,6 +44,29 @@ public:
     NestingScope(const NestingScope &) = delete;
     NestingScope &operator=(const NestingScope &) = delete;
     ~NestingScope() { --ReadNestingDepth; }
+};
+
+// The keys of the folders being read, shared through one table for the outermost folder's read: a
+// stream repeats the same few keys in every folder of a kind.
+thread_local KV_SharedStrings *ReadKeys = nullptr;
+
+class SharedKeysScope {
+public:
+    SharedKeysScope() {
+        if (ReadKeys == nullptr)
+            ReadKeys = Owned = new KV_SharedStrings;
+    }
+    SharedKeysScope(const SharedKeysScope &) = delete;
+    SharedKeysScope &operator=(const SharedKeysScope &) = delete;
+    ~SharedKeysScope() {
+        if (Owned == nullptr)
+            return;
+        ReadKeys = nullptr;
+        delete Owned;
+    }
+
+private:
+    KV_SharedStrings *Owned = nullptr;
 };
 
 } // namespace
@@ -83,6 +107,7 @@ void KV_LoadRegistryFolderFromBinaryStream(KV_BinaryStreamParser &p, KV_Registry
 
 void KV_RegistryFolder::Read(KV_BinaryStreamParser &p) {
     NestingScope nesting;
+    const SharedKeysScope keys;
     DeleteAll();
     try {
         ReadEntries(p);
@@ -96,7 +121,7 @@ void KV_RegistryFolder::Read(KV_BinaryStreamParser &p) {
 void KV_RegistryFolder::ReadEntries(KV_BinaryStreamParser &p) {
     const int32_t n = p.GetInt32();
     for (int32_t i = 0; i < n; ++i) {
-        const KV_String NewItemKey = KV_LegacyUpdateToNMToken(p.GetString());
+        const KV_String NewItemKey = KV_LegacyUpdateToNMToken(p.GetSharedString(*ReadKeys));
         if (NewItemKey.IsEmpty())
             ThrowStreamError("The stream holds an empty key.");
         KV_UniquePtr<KV_RegistryItem> item(KV_Registry_ReadItemFromStream(p));

@@ -21,12 +21,8 @@ void KV_CopySequenceItemIntoFolder(const KV_RegistryItemSequence &sequence, int3
     const KV_RegistryItem *item = sequence.GetItem(index);
     if (item == nullptr)
         return;
-    // The sequence keeps its item: the getter reads a copy made through the item's binary form.
-    KV_String bytes;
-    {
-        KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(bytes));
-        item->Write(f);
-    }
-    KV_BinaryStreamParser p(KV_CreateStringStreamSource(bytes));
-    scratch.AddNewItem(KV_String(KV_SequenceItemKey), KV_Registry_ReadItemFromStream(p));
+    // The sequence keeps its item: the getter reads a copy, equal to one made through the item's
+    // binary form.
+    static const KV_String itemKey(KV_SequenceItemKey);
+    scratch.AddNewItem(itemKey, item->Clone());
 }

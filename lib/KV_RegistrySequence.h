@@ -43,10 +43,12 @@ bool KV_GetSequence(const KV_RegistryFolder *folder, const KV_String &key, Gette
         return false;
     values.Clear();
     const KV_String itemKey(KV_SequenceItemKey);
+    // One scratch folder serves every item: it holds the copy of one item at a time.
+    KV_RegistryFolder scratch;
     for (int32_t i = 0; i < sequence->GetNumItems(); ++i) {
-        KV_RegistryFolder scratch;
         KV_CopySequenceItemIntoFolder(*sequence, i, scratch);
         values.Append(getter(&scratch, itemKey, itemDefault));
+        scratch.DeleteAll();
     }
     return true;
 }

@@ -9,6 +9,8 @@
 #include "KV_StringStream.h"
 
 #include <cerrno>
+#include <cfenv>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -77,10 +79,29 @@ IntegerParse ParseInt32(const char *text, int32_t n, int32_t base, int32_t &valu
     return ParseTerminatedInt32(buffer, buffer + n, base, value);
 }
 
+// A number in the plain decimal form ("-12.5", "3e-7") read straight from the characters, as strtod
+// reads it: both round to the nearest double, which strtod does only in the nearest-rounding mode.
+// Any other text (a sign "+", "inf", hexadecimal, a trailing character, a value out of range) is
+// left to strtod, which gives it its value or its error.
+bool ReadPlainDecimal(const char *first, int32_t n, double &value) {
+    const char *const last = first + n;
+    if (n <= 0 || std::fegetround() != FE_TONEAREST)
+        return false;
+    for (const char *c = first; c != last; ++c)
+        if (!((*c >= '0' && *c <= '9') || *c == '.' || *c == 'e' || *c == 'E' || *c == '-' || *c == '+'))
+            return false;
+    if (*first == '+')
+        return false;
+    const std::from_chars_result read = std::from_chars(first, last, value, std::chars_format::general);
+    return read.ec == std::errc() && read.ptr == last;
+}
+
 bool ParseDouble(const char *text, int32_t n, double &value) {
     char buffer[256];
     if (!CopyRange(text, n, buffer))
         return false;
+    if (ReadPlainDecimal(text, n, value))
+        return true;
     char *end = nullptr;
     value = KVLOW_StdLib::strtod(buffer, &end);
     return end == buffer + n;
@@ -267,6 +288,9 @@ double StringToDouble(const char *text, int32_t n, bool &error) {
 
 double StringToDouble(const KV_String &text) {
     KV_TRACE_FUNCTION();
+    double quick = 0;
+    if (ReadPlainDecimal(text.GetCharPtr(), text.GetLength(), quick))
+        return quick;
     char *end = nullptr;
     const double value = text.IsEmpty() ? 0 : KVLOW_StdLib::strtod(text.GetCharPtr(), &end);
     if (text.IsEmpty() || end != text.GetCharPtr() + text.GetLength())

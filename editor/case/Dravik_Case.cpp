@@ -223,11 +223,18 @@ KV_ReadOnlyIterator<Dravik_SortedChunkRef> Dravik_Case::GetChunksByTypeId(const 
     return manager->InstanceList.GetIterator();
 }
 
+// A case file lists each type's chunks in this order, so the list of a loaded case is in order
+// already: one pass finds that and leaves out the sort. The sort keeps equal elements in order and
+// the order is total, so a list in order is left exactly as the sort would leave it.
 void Dravik_Case::SortInstanceList(Dravik_TypeInstanceManager *manager) {
     const auto *head = manager->InstanceList.GetHead();
     if (!head || !head->Next)
         return;
-    KV_Sort(manager->InstanceList);
+    for (const auto *link = head; link->Next; link = link->Next)
+        if (link->Next->Value < link->Value) {
+            KV_Sort(manager->InstanceList);
+            return;
+        }
 }
 
 void Dravik_Case::UncountChunk(Dravik_TypeInstanceManager *manager, Dravik_Chunk *chunk) {

@@ -192,12 +192,11 @@ void Dravik_Chunk_FlightProfile::ConvertTessamFixedWingOrvatPowerSettings() {
     const bool runup = Dravik_FirstSegmentIsStaticRunup(this);
     for (int32_t i = 0; i < Segments.GetNumElements(); ++i) {
         const Dravik_NoisefilePowerSettingToken &token = Segments[i].GetNoisefilePowerSetting();
-        const auto shown = i == 0 && runup ? token.GetStaticPowerSettingToDisplay(
-                                                 Dravik_NoisefileFlavor_Tessam, resolved, Engine,
-                                                 Dravik_Noisefile_GetNoiseSuppressorName_None(), PowerUnits)
-                                           : token.GetFlyoverPowerSettingToDisplay(
-                                                 Dravik_NoisefileFlavor_Tessam, resolved, Engine, PowerUnits);
-        Segments[i].SetOrvatPowerSetting(shown.Value);
+        const bool isStatic = i == 0 && runup;
+        Segments[i].SetOrvatPowerSetting(token.GetPowerSettingValueToDisplay(
+            Dravik_NoisefileFlavor_Tessam,
+            isStatic ? Dravik_Noisefile_RecordType_Static : Dravik_Noisefile_RecordType_Flyover, resolved,
+            Engine, isStatic ? Dravik_Noisefile_GetNoiseSuppressorName_None() : KV_String(), PowerUnits));
     }
 }
 

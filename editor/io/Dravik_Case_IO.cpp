@@ -29,6 +29,7 @@
 #include <w32_kernel.h>
 
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -42,6 +43,16 @@ constexpr int32_t BinaryFormCompressionLevel = 6;
 constexpr uint32_t TypeKeyCharacters = KVLOW_Char::CharClass_UpperCaseLetter |
                                        KVLOW_Char::CharClass_LowerCaseLetter | KVLOW_Char::CharClass_Digit |
                                        KVLOW_Char::CharClass_Underscore;
+
+// The keys every object of a sequence holds beside its own fields, made once.
+const KV_String &NameKey() {
+    static const KV_String key("Name");
+    return key;
+}
+const KV_String &IdKey() {
+    static const KV_String key("Id");
+    return key;
+}
 
 KV_String TypeKey(const Dravik_ChunkType &type) {
     return KV_StringSubs::PassChars(type.IsMultipleInstance() ? type.GetPluralName() : type.GetName(),
@@ -86,8 +97,8 @@ void BuildCaseFolder(Dravik_Case &aCase, KV_RegistryFolder &caseFolder, KV_Progr
             const Dravik_Chunk *chunk = it.Value().Chunk;
             KV_RegistryFolder *chunkFolder = new KV_RegistryFolder;
             sequence->AddItem(chunkFolder);
-            KV_SetString(chunkFolder, "Name", chunk->GetInstanceName());
-            KV_SetUID(chunkFolder, "Id", chunk->GetInstanceId());
+            KV_SetString(chunkFolder, NameKey(), chunk->GetInstanceName());
+            KV_SetUID(chunkFolder, IdKey(), chunk->GetInstanceId());
             chunk->SaveToFolder(chunkFolder);
         }
     }
@@ -226,7 +237,7 @@ struct TypeSequence {
                        KV_Format("The file \"{$1}\" cannot be loaded: its {$2} \"{$3}\" has the identifier "
                                  "{$4}, which another object of the case has already.",
                                  fileName.GetPathName(), type.GetLowerCaseName(),
-                                 KV_GetString(&chunkFolder, "Name", KV_String()),
+                                 KV_GetString(&chunkFolder, NameKey(), KV_String()),
                                  id.GetTextRepresentation()));
 }
 
@@ -240,7 +251,7 @@ void CheckInstanceIds(const std::vector<TypeSequence> &sequences, const Dravik_C
             const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i));
             if (!chunkFolder)
                 continue;
-            const KV_UID id = KV_GetUID(chunkFolder, "Id", KV_UID());
+            const KV_UID id = KV_GetUID(chunkFolder, IdKey(), KV_UID());
             if (id.IsNull())
                 continue;
             const Dravik_Chunk *held = aCase.GetChunkByInstanceId(id);
@@ -264,31 +275,61 @@ KV_String WhereInTheFile(const Dravik_ChunkType &type, const KV_String &instance
 
 // Every number of a case file is read in as a double item of the folder tree, whichever form the
 // file has and whichever chunk reads it later: a stored infinity or NaN is refused here, before any
-// chunk reads it. The field is named by its path below the object ("Location_End1/X").
-void CheckNumbersAreFinite(const KV_RegistryItem &item, const KV_String &path) {
-    if (const auto *number = dynamic_cast<const KV_RegDouble *>(&item)) {
-        if (!std::isfinite(number->Value))
-            Dravik_ThrowDamagedField(path, KV_ToString(number->Value, KV_String()),
-                                     "the value must be a finite number");
-        return;
+// chunk reads it. The field is named by its path below the object ("Location_End1/X"), which is
+// put together only for the value refused: the walk over a sound file builds no text.
+struct NonFiniteNumber {
+    double Value = 0;
+    // The steps from the value up to the object, innermost first.
+    std::vector<KV_String> PathUpwards;
+};
+
+// The kinds of a case's items are told by their exact class, which the walk over every item of the
+// file asks at little cost: the readers of both forms make items of exactly these classes, none of
+// which has a subclass.
+template <class T> const T *ItemAs(const KV_RegistryItem &item) {
+    return typeid(item) == typeid(T) ? static_cast<const T *>(&item) : nullptr;
+}
+
+bool FindNonFiniteNumber(const KV_RegistryItem &item, NonFiniteNumber &found) {
+    if (const auto *number = ItemAs<KV_RegDouble>(item)) {
+        if (std::isfinite(number->Value))
+            return false;
+        found.Value = number->Value;
+        return true;
     }
-    const KV_String prefix = path.IsEmpty() ? path : path + "/";
-    if (const auto *folder = dynamic_cast<const KV_RegistryFolder *>(&item)) {
+    if (const auto *folder = ItemAs<KV_RegistryFolder>(item)) {
         for (auto it = folder->GetKeyItemPairs(); it.IsValid(); it.Increment())
-            if (it.Value().Value.Get())
-                CheckNumbersAreFinite(*it.Value().Value.Get(), prefix + it.Value().Key);
-        return;
+            if (it.Value().Value.Get() && FindNonFiniteNumber(*it.Value().Value.Get(), found)) {
+                found.PathUpwards.push_back(it.Value().Key);
+                return true;
+            }
+        return false;
     }
-    if (const auto *sequence = dynamic_cast<const KV_RegistryItemSequence *>(&item))
+    if (const auto *sequence = ItemAs<KV_RegistryItemSequence>(item))
         for (int32_t i = 0; i < sequence->GetNumItems(); ++i)
             if (const KV_RegistryItem *element = sequence->GetItem(i))
-                CheckNumbersAreFinite(*element, prefix + KV_ToString(i + 1));
+                if (FindNonFiniteNumber(*element, found)) {
+                    found.PathUpwards.push_back(KV_ToString(i + 1));
+                    return true;
+                }
+    return false;
+}
+
+void CheckNumbersAreFinite(const KV_RegistryItem &item) {
+    NonFiniteNumber found;
+    if (!FindNonFiniteNumber(item, found))
+        return;
+    KV_String path;
+    for (auto step = found.PathUpwards.rbegin(); step != found.PathUpwards.rend(); ++step)
+        path += path.IsEmpty() ? *step : "/" + *step;
+    Dravik_ThrowDamagedField(path, KV_ToString(found.Value, KV_String()),
+                             "the value must be a finite number");
 }
 
 void CheckObjectNumbersAreFinite(const Dravik_ChunkType &type, const KV_RegistryFolder &chunkFolder,
                                  const KV_String &instanceName, const KV_FileName &fileName) {
     try {
-        CheckNumbersAreFinite(chunkFolder, KV_String());
+        CheckNumbersAreFinite(chunkFolder);
     } catch (KV_Exception &e) {
         e.AppendToDescription(WhereInTheFile(type, instanceName, fileName));
         throw;
@@ -301,7 +342,7 @@ void CheckCaseNumbersAreFinite(const KV_RegistryFolder &caseFolder,
         for (int32_t i = 0; i < s.Sequence->GetNumItems(); ++i)
             if (const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i)))
                 CheckObjectNumbersAreFinite(*s.Type, *chunkFolder,
-                                            KV_GetString(chunkFolder, "Name", KV_String()), fileName);
+                                            KV_GetString(chunkFolder, NameKey(), KV_String()), fileName);
     for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment())
         if (!types.Value()->IsMultipleInstance())
             CheckObjectNumbersAreFinite(*types.Value(), *caseFolder.GetFolder(TypeKey(*types.Value())),
@@ -331,12 +372,12 @@ void LoadChunks(Dravik_Case &aCase, const TypeSequence &s, const KV_FileName &fi
         const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i));
         if (!chunkFolder)
             continue;
-        const KV_UID id = KV_GetUID(chunkFolder, "Id", KV_UID());
+        const KV_UID id = KV_GetUID(chunkFolder, IdKey(), KV_UID());
         // A chunk of a type read later may still hold the UID when the case was not empty.
         if (!id.IsNull() && aCase.GetChunkByInstanceId(id))
             ThrowDuplicateId(fileName, *s.Type, *chunkFolder, id);
         Dravik_Chunk *chunk = aCase.AddChunk(s.Type->GetId(), id);
-        chunk->SetInstanceName(KV_GetString(chunkFolder, "Name", chunk->GetInstanceName()));
+        chunk->SetInstanceName(KV_GetString(chunkFolder, NameKey(), chunk->GetInstanceName()));
         LoadChunk(*chunk, chunkFolder, fileName);
     }
 }

@@ -57,22 +57,38 @@ double AngleToUse(double stored, const KV_String &aircraft) {
 // The double fields stored after the airspeed, in the order they are written: bit, key, accessors.
 struct DoubleFieldType {
     uint32_t Bit;
-    const char *Key;
+    KV_String Key;
     const double &(Segment::*Get)() const;
     void (Segment::*Set)(const double &);
 };
-const DoubleFieldType AttitudeFields[] = {
-    {Segment::Field_YawAngle, "YawAngle", &Segment::GetYawAngle, &Segment::SetYawAngle},
-    {Segment::Field_AngleOfAttack, "AngleOfAttack", &Segment::GetAngleOfAttack, &Segment::SetAngleOfAttack},
-    {Segment::Field_RollAngle, "RollAngle", &Segment::GetRollAngle, &Segment::SetRollAngle},
-    {Segment::Field_NacelleAngle, "NacelleAngle", &Segment::GetNacelleAngle, &Segment::SetNacelleAngle},
-    {Segment::Field_ThrustVectorAngle, "ThrustVectorAngle", &Segment::GetThrustVectorAngle,
-     &Segment::SetThrustVectorAngle},
-    {Segment::Field_LeftDispersionWidth, "LeftDispersionWidth", &Segment::GetLeftDispersionWidth,
-     &Segment::SetLeftDispersionWidth},
-    {Segment::Field_RightDispersionWidth, "RightDispersionWidth", &Segment::GetRightDispersionWidth,
-     &Segment::SetRightDispersionWidth},
+
+// The keys of a point's folder, made once: a profile reads and writes them for every point.
+struct SegmentKeys {
+    KV_String Distance{"Distance"}, Altitude{"Altitude"}, Power{"Power"},
+        OrvatPowerSetting{"OrvatPowerSetting"}, OrvatAircraftConfiguration{"OrvatAircraftConfiguration"},
+        Airspeed{"Airspeed"}, Notes{"Notes"}, LabelLocation{"LabelLocation"},
+        ManualLabelLocation_Distance{"ManualLabelLocation_Distance"},
+        ManualLabelLocation_Direction{"ManualLabelLocation_Direction"}, LabelTextMethod{"LabelTextMethod"},
+        ManualLabelText{"ManualLabelText"};
+    DoubleFieldType AttitudeFields[7] = {
+        {Segment::Field_YawAngle, "YawAngle", &Segment::GetYawAngle, &Segment::SetYawAngle},
+        {Segment::Field_AngleOfAttack, "AngleOfAttack", &Segment::GetAngleOfAttack,
+         &Segment::SetAngleOfAttack},
+        {Segment::Field_RollAngle, "RollAngle", &Segment::GetRollAngle, &Segment::SetRollAngle},
+        {Segment::Field_NacelleAngle, "NacelleAngle", &Segment::GetNacelleAngle, &Segment::SetNacelleAngle},
+        {Segment::Field_ThrustVectorAngle, "ThrustVectorAngle", &Segment::GetThrustVectorAngle,
+         &Segment::SetThrustVectorAngle},
+        {Segment::Field_LeftDispersionWidth, "LeftDispersionWidth", &Segment::GetLeftDispersionWidth,
+         &Segment::SetLeftDispersionWidth},
+        {Segment::Field_RightDispersionWidth, "RightDispersionWidth", &Segment::GetRightDispersionWidth,
+         &Segment::SetRightDispersionWidth},
+    };
 };
+
+const SegmentKeys &Keys() {
+    static const SegmentKeys keys;
+    return keys;
+}
 } // namespace
 
 double Dravik_FlightProfileSegment::GetYawAngleToUse(const KV_String &aircraft) const {
@@ -151,36 +167,37 @@ Dravik_Chunk_FlightProfileClassType GetDravik_Chunk_FlightProfileClass(const KV_
 void Dravik_SetFlightProfileSegment(KV_RegistryFolder *folder, const KV_String &key,
                                     const Dravik_FlightProfileSegment &segment,
                                     Dravik_Chunk_FlightProfileClassType profileClass) {
+    const SegmentKeys &k = Keys();
     KV_RegistryFolder *sub = folder->GetFolder(key);
     const uint32_t mask = profileClass == Dravik_Chunk_FlightProfileClass_Unrecognized
                               ? AllFields
                               : Dravik_FlightProfileSegment::GetFields(profileClass);
     if (mask & Segment::Field_Distance)
-        KV_SetDouble(sub, "Distance", segment.GetDistance());
+        KV_SetDouble(sub, k.Distance, segment.GetDistance());
     if (mask & Segment::Field_Altitude)
-        Dravik_SetAltitude(sub, "Altitude", segment.GetAltitude());
+        Dravik_SetAltitude(sub, k.Altitude, segment.GetAltitude());
     if (mask & Segment::Field_NoisefilePowerSetting)
-        Dravik_SetNoisefilePowerSettingToken(sub, "Power", segment.GetNoisefilePowerSetting());
+        Dravik_SetNoisefilePowerSettingToken(sub, k.Power, segment.GetNoisefilePowerSetting());
     if (mask & Segment::Field_OrvatPowerSetting)
-        KV_SetDouble(sub, "OrvatPowerSetting", segment.GetOrvatPowerSetting());
+        KV_SetDouble(sub, k.OrvatPowerSetting, segment.GetOrvatPowerSetting());
     if (mask & Segment::Field_OrvatAircraftConfiguration)
-        KV_SetInt32(sub, "OrvatAircraftConfiguration", segment.GetOrvatAircraftConfiguration());
+        KV_SetInt32(sub, k.OrvatAircraftConfiguration, segment.GetOrvatAircraftConfiguration());
     if (mask & Segment::Field_Airspeed)
-        KV_SetDouble(sub, "Airspeed", segment.GetAirspeed());
-    for (const DoubleFieldType &field : AttitudeFields)
+        KV_SetDouble(sub, k.Airspeed, segment.GetAirspeed());
+    for (const DoubleFieldType &field : k.AttitudeFields)
         if (mask & field.Bit)
             KV_SetDouble(sub, field.Key, (segment.*field.Get)());
     if ((mask & Segment::Field_Notes) && !segment.GetNotes().IsEmpty())
-        KV_SetString(sub, "Notes", segment.GetNotes());
+        KV_SetString(sub, k.Notes, segment.GetNotes());
     if (segment.GetLabelLocation() != Segment::LabelLocation_Default) {
-        KV_SetInt32(sub, "LabelLocation", segment.GetLabelLocation());
-        KV_SetDouble(sub, "ManualLabelLocation_Distance", segment.GetManualLabelLocation_Distance());
-        KV_SetDouble(sub, "ManualLabelLocation_Direction", segment.GetManualLabelLocation_Direction());
+        KV_SetInt32(sub, k.LabelLocation, segment.GetLabelLocation());
+        KV_SetDouble(sub, k.ManualLabelLocation_Distance, segment.GetManualLabelLocation_Distance());
+        KV_SetDouble(sub, k.ManualLabelLocation_Direction, segment.GetManualLabelLocation_Direction());
     }
     if (segment.GetLabelTextMethod() != Segment::LabelTextMethod_Default) {
-        KV_SetInt32(sub, "LabelTextMethod", segment.GetLabelTextMethod());
+        KV_SetInt32(sub, k.LabelTextMethod, segment.GetLabelTextMethod());
         if (!segment.GetManualLabelText().IsEmpty())
-            KV_SetString(sub, "ManualLabelText", segment.GetManualLabelText());
+            KV_SetString(sub, k.ManualLabelText, segment.GetManualLabelText());
     }
 }
 
@@ -202,29 +219,30 @@ DRAVIK_DEFINE_SEGMENT_WRITER(Unrecognized)
 Dravik_FlightProfileSegment Dravik_GetFlightProfileSegment(const KV_RegistryFolder *folder,
                                                            const KV_String &key,
                                                            const Dravik_FlightProfileSegment &def) {
+    const SegmentKeys &k = Keys();
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return def;
     Segment s;
-    s.SetDistance(KV_GetDouble(sub, "Distance", def.GetDistance()));
-    s.SetAltitude(Dravik_GetAltitude(sub, "Altitude", def.GetAltitude()));
+    s.SetDistance(KV_GetDouble(sub, k.Distance, def.GetDistance()));
+    s.SetAltitude(Dravik_GetAltitude(sub, k.Altitude, def.GetAltitude()));
     s.SetNoisefilePowerSetting(
-        Dravik_GetNoisefilePowerSettingToken(sub, "Power", def.GetNoisefilePowerSetting()));
-    s.SetOrvatPowerSetting(KV_GetDouble(sub, "OrvatPowerSetting", def.GetOrvatPowerSetting()));
-    for (const DoubleFieldType &field : AttitudeFields)
+        Dravik_GetNoisefilePowerSettingToken(sub, k.Power, def.GetNoisefilePowerSetting()));
+    s.SetOrvatPowerSetting(KV_GetDouble(sub, k.OrvatPowerSetting, def.GetOrvatPowerSetting()));
+    for (const DoubleFieldType &field : k.AttitudeFields)
         (s.*field.Set)(KV_GetDouble(sub, field.Key, (def.*field.Get)()));
-    s.SetNotes(KV_GetString(sub, "Notes", KV_String()));
+    s.SetNotes(KV_GetString(sub, k.Notes, KV_String()));
     // A configuration outside the table is kept as stored; its name is then empty.
     s.SetOrvatAircraftConfiguration(static_cast<Dravik_Orvat_AircraftConfigurationType>(
-        KV_GetInt32(sub, "OrvatAircraftConfiguration", def.GetOrvatAircraftConfiguration())));
-    s.SetAirspeed(std::clamp(KV_GetDouble(sub, "Airspeed", def.GetAirspeed()), Dravik_GetMinAirspeed(),
+        KV_GetInt32(sub, k.OrvatAircraftConfiguration, def.GetOrvatAircraftConfiguration())));
+    s.SetAirspeed(std::clamp(KV_GetDouble(sub, k.Airspeed, def.GetAirspeed()), Dravik_GetMinAirspeed(),
                              Dravik_GetMaxAirspeed()));
     s.SetLabelLocation(static_cast<Segment::LabelLocationType>(
-        KV_GetInt32(sub, "LabelLocation", Segment::LabelLocation_Default)));
-    s.SetManualLabelLocation_Distance(KV_GetDouble(sub, "ManualLabelLocation_Distance", 10.0));
-    s.SetManualLabelLocation_Direction(KV_GetDouble(sub, "ManualLabelLocation_Direction", 0.0));
+        KV_GetInt32(sub, k.LabelLocation, Segment::LabelLocation_Default)));
+    s.SetManualLabelLocation_Distance(KV_GetDouble(sub, k.ManualLabelLocation_Distance, 10.0));
+    s.SetManualLabelLocation_Direction(KV_GetDouble(sub, k.ManualLabelLocation_Direction, 0.0));
     s.SetLabelTextMethod(static_cast<Segment::LabelTextMethodType>(
-        KV_GetInt32(sub, "LabelTextMethod", Segment::LabelTextMethod_Default)));
-    s.SetManualLabelText(KV_GetString(sub, "ManualLabelText", KV_String()));
+        KV_GetInt32(sub, k.LabelTextMethod, Segment::LabelTextMethod_Default)));
+    s.SetManualLabelText(KV_GetString(sub, k.ManualLabelText, KV_String()));
     return s;
 }

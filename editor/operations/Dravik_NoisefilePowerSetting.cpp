@@ -147,29 +147,50 @@ Token::ResolvedValueType Token::GetResolvedValue(Dravik_NoisefileFlavorType flav
     return Resolve(Resolution(flavor, type, aircraft, engine, noiseSuppressor, powerUnits), *this);
 }
 
+namespace {
+// The number a token shows, before any text is made of it: its own power level where the records
+// cannot say (no usable records, or a pseudo power of a fixed-wing aircraft), else the records'.
+struct ShownNumber {
+    bool OwnLevel = false;
+    bool Helicopter = false;
+    Token::InterpolationCodeType Code = Token::InterpolationCode_Variable;
+    Token::ResolvedValueType Resolved;
+};
+
+ShownNumber ShownNumberOf(const Resolution &r, const Token &t) {
+    ShownNumber n;
+    n.Code = Checked(t.GetInterpolationCode());
+    n.Helicopter = r.Usable && r.IsHelicopter();
+    const bool pseudo =
+        t.GetOperationPowerCode() == Token::OperationPowerCode_Unknown && !n.Helicopter &&
+        (n.Code == Token::InterpolationCode_Variable || n.Code == Token::InterpolationCode_Parallel);
+    n.OwnLevel = !r.Usable || pseudo;
+    if (!n.OwnLevel)
+        n.Resolved = Resolve(r, t);
+    return n;
+}
+} // namespace
+
 Token::PowerSettingToDisplayType Token::GetPowerSettingToDisplay(Dravik_NoisefileFlavorType flavor,
                                                                  Dravik_Noisefile_RecordTypeType type,
                                                                  KV_String aircraft, KV_String engine,
                                                                  KV_String noiseSuppressor,
                                                                  KV_String powerUnits) const {
     const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
+    const ShownNumber n = ShownNumberOf(r, *this);
     PowerSettingToDisplayType d;
-    const InterpolationCodeType code = Checked(InterpolationCode);
-    const bool helicopter = r.Usable && r.IsHelicopter();
-    const bool pseudo = OperationPowerCode == OperationPowerCode_Unknown && !helicopter &&
-                        (code == InterpolationCode_Variable || code == InterpolationCode_Parallel);
-    if (!r.Usable || pseudo) {
+    if (n.OwnLevel) {
         d.Value = std::fabs(PowerLevel);
         d.ValueText = KV_ToString(d.Value);
         d.Units = powerUnits;
         if (r.Usable)
             d.Description = Dravik_Noisefile_InterpolationCodeToName(
-                static_cast<Dravik_Noisefile_InterpolationCodeType>(code));
-        d.InterpolationCode = r.Usable ? static_cast<Dravik_Noisefile_InterpolationCodeType>(code)
+                static_cast<Dravik_Noisefile_InterpolationCodeType>(n.Code));
+        d.InterpolationCode = r.Usable ? static_cast<Dravik_Noisefile_InterpolationCodeType>(n.Code)
                                        : Dravik_Noisefile_InterpolationCode_Variable;
     } else {
-        const ResolvedValueType v = Resolve(r, *this);
-        if (!helicopter) {
+        const ResolvedValueType &v = n.Resolved;
+        if (!n.Helicopter) {
             d.Value = v.Value;
             d.ValueText = KV_ToString(v.Value);
             d.Units = powerUnits;
@@ -181,6 +202,17 @@ Token::PowerSettingToDisplayType Token::GetPowerSettingToDisplay(Dravik_Noisefil
     d.TextWithUnits = JoinedTexts({&d.ValueText, &d.Units, &d.Description});
     d.TextWithoutUnits = JoinedTexts({&d.ValueText, &d.Description});
     return d;
+}
+
+double Token::GetPowerSettingValueToDisplay(Dravik_NoisefileFlavorType flavor,
+                                            Dravik_Noisefile_RecordTypeType type, KV_String aircraft,
+                                            KV_String engine, KV_String noiseSuppressor,
+                                            KV_String powerUnits) const {
+    const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
+    const ShownNumber n = ShownNumberOf(r, *this);
+    if (n.OwnLevel)
+        return std::fabs(PowerLevel);
+    return n.Helicopter ? PowerSettingToDisplayType().Value : n.Resolved.Value;
 }
 
 Token::PowerSettingToDisplayType Token::GetFlyoverPowerSettingToDisplay(Dravik_NoisefileFlavorType flavor,
@@ -247,15 +279,28 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_NoisefilePowerSetting &setting)
     return h << setting.Value << static_cast<int32_t>(setting.InterpolationCode);
 }
 
+namespace {
+// The keys of a token's folder, made once: every point of a profile holds a token.
+struct TokenKeys {
+    KV_String Power{"Power"}, PowerLevel{"PowerLevel"}, OPC{"OPC"}, Interpolation{"Interpolation"},
+        InterpolationCode{"InterpolationCode"};
+};
+
+const TokenKeys &Keys() {
+    static const TokenKeys keys;
+    return keys;
+}
+} // namespace
+
 void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_String &name,
                                           const Dravik_NoisefilePowerSettingToken &token) {
     KV_RegistryFolder *sub = folder->GetFolder(name);
     if (token.GetPowerLevel() != Token::PowerLevel_None)
-        KV_SetDouble(sub, "Power", token.GetPowerLevel());
+        KV_SetDouble(sub, Keys().Power, token.GetPowerLevel());
     if (token.GetOperationPowerCode() != Token::OperationPowerCode_Unknown)
-        KV_SetInt32(sub, "OPC", token.GetOperationPowerCode());
+        KV_SetInt32(sub, Keys().OPC, token.GetOperationPowerCode());
     if (token.GetInterpolationCode() != Token::InterpolationCode_Unspecified)
-        KV_SetInt32(sub, "Interpolation", token.GetInterpolationCode());
+        KV_SetInt32(sub, Keys().Interpolation, token.GetInterpolationCode());
 }
 
 Dravik_NoisefilePowerSettingToken
@@ -264,13 +309,13 @@ Dravik_GetNoisefilePowerSettingToken(const KV_RegistryFolder *folder, const KV_S
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(name);
     if (!sub)
         return def;
-    double level = KV_GetDouble(sub, "Power", Token::PowerLevel_None);
+    double level = KV_GetDouble(sub, Keys().Power, Token::PowerLevel_None);
     if (level == Token::PowerLevel_None)
-        level = KV_GetDouble(sub, "PowerLevel", Token::PowerLevel_None);
-    const int32_t opc = KV_GetInt32(sub, "OPC", Token::OperationPowerCode_Unknown);
-    int32_t code = KV_GetInt32(sub, "Interpolation", Token::InterpolationCode_Unspecified);
+        level = KV_GetDouble(sub, Keys().PowerLevel, Token::PowerLevel_None);
+    const int32_t opc = KV_GetInt32(sub, Keys().OPC, Token::OperationPowerCode_Unknown);
+    int32_t code = KV_GetInt32(sub, Keys().Interpolation, Token::InterpolationCode_Unspecified);
     if (code == Token::InterpolationCode_Unspecified) {
-        const KV_String text = KV_GetString(sub, "InterpolationCode", KV_String());
+        const KV_String text = KV_GetString(sub, Keys().InterpolationCode, KV_String());
         bool known = text.IsEmpty();
         for (auto c : {Dravik_Noisefile_InterpolationCode_Variable,
                        Dravik_Noisefile_InterpolationCode_Parallel, Dravik_Noisefile_InterpolationCode_Fixed})

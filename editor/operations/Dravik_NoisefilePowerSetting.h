@@ -74,6 +74,11 @@ public:
                                                        Dravik_Noisefile_RecordTypeType type,
                                                        KV_String aircraft, KV_String engine,
                                                        KV_String noiseSuppressor, KV_String powerUnits) const;
+    // The Value of GetPowerSettingToDisplay alone, without its texts.
+    double GetPowerSettingValueToDisplay(Dravik_NoisefileFlavorType flavor,
+                                         Dravik_Noisefile_RecordTypeType type, KV_String aircraft,
+                                         KV_String engine, KV_String noiseSuppressor,
+                                         KV_String powerUnits) const;
     PowerSettingToDisplayType GetFlyoverPowerSettingToDisplay(Dravik_NoisefileFlavorType flavor,
                                                               KV_String aircraft, KV_String engine,
                                                               KV_String powerUnits) const;

@@ -296,6 +296,7 @@ public:
         HasName = false;
         HasValue = false;
         Element = info.ExpandedName;
+        Kind = KindOfElement(Element);
     }
     void NoteAttribute(const AttributeInfoStruct &info) override {
         if (info.ExpandedName == "name") {
@@ -307,16 +308,17 @@ public:
         }
     }
     void NoteCloseOfElementBegin(const CloseOfElementBeginInfoStruct &info) override {
-        if (Element == "registry") {
-            ParentItemStack.push_back({&Target, false});
+        if (Kind == ElementKind::Registry) {
+            ParentItemStack.push_back({&Target, ElementKind::Folder});
             return;
         }
         std::unique_ptr<KV_RegistryItem> item(CreateItem());
         if (ParentItemStack.empty())
             RaiseError("\"" + Element + "\" cannot appear outside the registry element.", info.Mark);
-        KV_RegistryItem *parent = ParentItemStack.back().Item;
+        const StackEntry &parent = ParentItemStack.back();
         KV_RegistryItem *raw = item.get();
-        if (auto *folder = dynamic_cast<KV_RegistryFolder *>(parent)) {
+        if (parent.Kind == ElementKind::Folder) {
+            auto *folder = static_cast<KV_RegistryFolder *>(parent.Item);
             if (!HasName)
                 RaiseError(
                     "Missing \"name\" attribute.  All items, except for those in a sequence, must be named.",
@@ -325,17 +327,17 @@ public:
                 RaiseError("More than one element in this folder has the name \"" + Name.Value + "\".",
                            Name.ValueMark);
             folder->AddNewItem(Name.Value, item.release());
-        } else if (auto *sequence = dynamic_cast<KV_RegistryItemSequence *>(parent)) {
+        } else if (parent.Kind == ElementKind::Sequence) {
             if (HasName)
                 RaiseError("Items in a sequence are unnamed, and therefore cannot have \"name\" attributes.",
                            Name.NameMark);
-            sequence->AddItem(item.release());
+            static_cast<KV_RegistryItemSequence *>(parent.Item)->AddItem(item.release());
         } else
             RaiseError("\"" + Element + "\" cannot appear inside a value.", info.Mark);
-        ParentItemStack.push_back({raw, Element == "data"});
+        ParentItemStack.push_back({raw, Kind});
     }
     void NoteText(const TextInfoStruct &info) override {
-        if (ParentItemStack.empty() || !ParentItemStack.back().IsData)
+        if (ParentItemStack.empty() || ParentItemStack.back().Kind != ElementKind::Data)
             return;
         const KV_String digits = KV_StringSubs::PassChars(info.Text, 8);
         if (digits.GetLength() % 2 != 0)
@@ -358,15 +360,52 @@ public:
     }
 
 private:
+    // The elements of a registry document; every item element is told by its name once, as it
+    // begins.
+    enum class ElementKind {
+        Registry,
+        Folder,
+        Sequence,
+        Data,
+        Text,
+        Int,
+        Int64,
+        UInt,
+        UInt64,
+        Float,
+        Bool,
+        Date,
+        Time,
+        Unknown
+    };
+    static ElementKind KindOfElement(const KV_String &name) {
+        static const struct {
+            const char *Name;
+            ElementKind Kind;
+        } kinds[] = {{"registry", ElementKind::Registry}, {"folder", ElementKind::Folder},
+                     {"sequence", ElementKind::Sequence}, {"data", ElementKind::Data},
+                     {"text", ElementKind::Text},         {"int", ElementKind::Int},
+                     {"int64", ElementKind::Int64},       {"uint", ElementKind::UInt},
+                     {"uint64", ElementKind::UInt64},     {"float", ElementKind::Float},
+                     {"bool", ElementKind::Bool},         {"date", ElementKind::Date},
+                     {"time", ElementKind::Time}};
+        for (const auto &k : kinds)
+            if (name == k.Name)
+                return k.Kind;
+        return ElementKind::Unknown;
+    }
+    // An item open in the document, as the kind of element that made it (the registry element
+    // makes the target folder).
     struct StackEntry {
         KV_RegistryItem *Item;
-        bool IsData;
+        ElementKind Kind;
     };
     KV_RegistryFolder &Target;
     KV_String TypeName;
     KV_UID TypeUID;
     std::vector<StackEntry> ParentItemStack;
     KV_String Element;
+    ElementKind Kind = ElementKind::Unknown;
     AttributeInfoStruct Name;
     AttributeInfoStruct Value;
     bool HasName = false;
@@ -389,34 +428,38 @@ private:
     }
 
     KV_RegistryItem *CreateItem() {
-        if (Element == "folder")
+        switch (Kind) {
+        case ElementKind::Folder:
             return new KV_RegistryFolder;
-        if (Element == "sequence")
+        case ElementKind::Sequence:
             return new KV_RegistryItemSequence;
-        if (Element == "data")
+        case ElementKind::Data:
             return new KV_BinaryDataRegistryItem;
-        if (Element == "text")
+        case ElementKind::Text:
             return new KV_RegString(Value.Value);
         // A number beyond its type is damage, refused at its line like any other bad value.
-        if (Element == "int")
+        case ElementKind::Int:
             return new KV_RegInt32(Convert(
                 [](const KV_String &v) { return KV_StringSubs::StringToInt32WithoutSaturation(v, 10); }));
-        if (Element == "int64")
+        case ElementKind::Int64:
             return new KV_RegInt64(
                 Convert([](const KV_String &v) { return KV_StringSubs::StringToInt64WithoutSaturation(v); }));
-        if (Element == "uint")
+        case ElementKind::UInt:
             return new KV_RegUInt32(
                 Convert([](const KV_String &v) { return KV_StringSubs::HexStringToUInt32(v); }));
-        if (Element == "uint64")
+        case ElementKind::UInt64:
             return new KV_RegUInt64(
                 Convert([](const KV_String &v) { return KV_StringSubs::HexStringToUInt64(v); }));
-        if (Element == "float")
+        case ElementKind::Float:
             return new KV_RegDouble(
                 Convert([](const KV_String &v) { return KV_StringSubs::StringToDouble(v); }));
-        if (Element == "bool")
+        case ElementKind::Bool:
             return new KV_RegBool(Value.Value == "true");
+        default:
+            break;
+        }
         KV_RegistryFolder scratch;
-        if (Element == "date") {
+        if (Kind == ElementKind::Date) {
             KV_Date date;
             if (!KV_Date::Parse(Value.Value, date, 0))
                 RaiseError(
@@ -425,7 +468,7 @@ private:
                         "format, as in \"2002-10-25\".",
                     Value.ValueMark);
             KV_SetDate(&scratch, "v", date);
-        } else if (Element == "time") {
+        } else if (Kind == ElementKind::Time) {
             KV_Time time;
             if (!KV_Time::Parse(Value.Value, time, 0))
                 RaiseError(

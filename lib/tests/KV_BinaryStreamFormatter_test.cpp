@@ -3,6 +3,7 @@
 #include "KVTestSupport.h"
 #include "KV_FileStreamSource.h"
 #include "KV_SeekableStreamSink.h"
+#include "KV_SharedStrings.h"
 #include "KV_StringStream.h"
 #include "KV_StringStreamSource.h"
 
@@ -133,4 +134,38 @@ TEST(KV_BinaryStreamParser, FileSourcesReportAReadPastTheEnd) {
     KV_BinaryStreamParser p(KV_CreateFileStreamSource(name, 2));
     EXPECT_NE(DescribeFailure([&] { p.GetString(); }).find("Error occurred while reading from file"),
               std::string::npos);
+}
+
+// A string read through a table of shared strings is the string a plain read gives, whatever its
+// length; repeated short texts share one string, and a damaged count is refused with the plain
+// read's own message.
+TEST(KV_BinaryStreamParser, SharedStringsReadAsPlainStrings) {
+    const std::string longText(KV_SharedStrings::MaximumLength + 1, 'L');
+    const std::string longest(KV_SharedStrings::MaximumLength, 'M');
+    const std::string bytes = Bytes([&](auto &f) {
+        for (const char *text : {"Distance", "", "Altitude", "Distance"})
+            f << KV_String(text);
+        f << KV_String(longest.c_str()) << KV_String(longText.c_str()) << KV_String(longText.c_str());
+    });
+    KV_BinaryStreamParser plain = ParserOver(bytes);
+    KV_BinaryStreamParser sharing = ParserOver(bytes);
+    KV_SharedStrings table;
+    std::vector<KV_String> read;
+    for (int i = 0; i < 7; ++i) {
+        const KV_String expected = plain.GetString();
+        read.push_back(sharing.GetSharedString(table));
+        EXPECT_EQ(Str(read.back()), Str(expected)) << i;
+    }
+    EXPECT_FALSE(sharing.IsDataAvailable());
+    EXPECT_EQ(read[0].GetCharPtr(), read[3].GetCharPtr());
+    EXPECT_NE(read[0].GetCharPtr(), read[2].GetCharPtr());
+    EXPECT_NE(read[5].GetCharPtr(), read[6].GetCharPtr());
+
+    for (const std::string &damaged : {std::string("\xff\xff\xff\xff", 4), std::string("\x04\0\0\0abc", 7),
+                                       std::string("\x50\0\0\0abc", 7)}) {
+        KV_BinaryStreamParser p1 = ParserOver(damaged);
+        KV_BinaryStreamParser p2 = ParserOver(damaged);
+        EXPECT_EQ(DescribeFailure([&] { p2.GetSharedString(table); }),
+                  DescribeFailure([&] { p1.GetString(); }));
+    }
 }

@@ -1,6 +1,7 @@
 #include "KV_Registry.h"
 
 #include "KVTestSupport.h"
+#include "KV_DateAndTime.h"
 #include "KV_MD4.h"
 #include "KV_RegistryBinaryStream.h"
 #include "KV_SeekableStreamSink.h"
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -276,4 +278,57 @@ TEST(KV_Registry, KeysAreASnapshotThatSurvivesChanges) {
     EXPECT_EQ(seen, "abc");
     EXPECT_EQ(f.GetNumItems(), 0);
     EXPECT_FALSE(f.GetKeys().IsValid());
+}
+
+namespace {
+// What a copy through the binary form makes of the folder: the item read back from its bytes.
+KV_String BytesOfCopyThroughBinaryForm(const KV_RegistryFolder &folder) {
+    KV_RegistryFolder copy;
+    copy.ReadFromString(folder.WriteToString());
+    return copy.WriteToString();
+}
+
+// Enough keys that the table grows while the copy is filled, beside nested folders, a sequence of
+// folders and an item kind without a copy of its own.
+KV_RegistryFolder ManyKeyTree() {
+    KV_RegistryFolder root = SampleTree();
+    for (int32_t i = 0; i < 40; ++i)
+        KV_SetDouble(&root, KV_String("k") + KV_String(char('A' + i % 26)) + KV_String(char('a' + i / 26)),
+                     i);
+    KV_RegistryItemSequence *seq = root.AddSequence("folders");
+    for (int32_t i = 0; i < 3; ++i) {
+        auto *item = new KV_RegistryFolder;
+        for (const char *key : {"Distance", "Altitude", "Power", "Notes", "Airspeed", "LabelLocation"})
+            KV_SetDouble(item, key, i);
+        seq->AddItem(item);
+    }
+    KV_SetDate(root.GetFolder("sub"), "when", KV_Date(25, 10, 2002));
+    return root;
+}
+} // namespace
+
+// A copy is written back key for key as a copy read from the binary form would be, however often
+// it is copied again: stored files written back from copies keep their bytes.
+TEST(KV_Registry, CopiesListTheirKeysAsACopyThroughTheBinaryFormWould) {
+    const KV_RegistryFolder root = ManyKeyTree();
+    const KV_String expected = BytesOfCopyThroughBinaryForm(root);
+    // The premise: reading the bytes back lists the keys in another order than the original.
+    ASSERT_FALSE(root.WriteToString() == expected);
+    const KV_RegistryFolder copy(root);
+    EXPECT_TRUE(copy.WriteToString() == expected);
+    const std::unique_ptr<KV_RegistryItem> cloned(root.Clone());
+    EXPECT_TRUE(static_cast<const KV_RegistryFolder &>(*cloned).WriteToString() == expected);
+    const KV_RegistryFolder twice(copy);
+    EXPECT_TRUE(twice.WriteToString() == BytesOfCopyThroughBinaryForm(copy));
+    KV_RegistryFolder throughBytes;
+    throughBytes.ReadFromString(root.WriteToString());
+    EXPECT_EQ(copy.GetChecksum(), throughBytes.GetChecksum());
+
+    // Copying a folder's own sub-folder over it keeps the sub-folder's items.
+    KV_RegistryFolder outer;
+    *outer.GetFolder("inner") = root;
+    const KV_String innerBytes = BytesOfCopyThroughBinaryForm(*outer.GetFolder("inner"));
+    outer = *outer.GetFolder("inner");
+    EXPECT_TRUE(outer.WriteToString() == innerBytes);
+    ExpectSampleTree(outer);
 }

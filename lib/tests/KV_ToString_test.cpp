@@ -4,6 +4,7 @@
 #include "KV_Exception.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
@@ -150,4 +151,59 @@ TEST(KV_ToString, DoublesRoundTripAtFullPrecision) {
     for (const double value :
          {0.1, 1.0 / 3, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, -0.0, 1e22})
         EXPECT_EQ(StringToDouble(KV_ToString(value, "#17")), value);
+}
+
+// Plain decimal texts are read without the C library's strtod where they can be; every text still
+// gives strtod's value to the last bit, or the same refusal.
+TEST(KV_StringSubs, StringToDoubleGivesStrtodsValueToTheLastBit) {
+    const char *const texts[] = {"0",
+                                 "-0",
+                                 "1.5",
+                                 "-.5",
+                                 "5.",
+                                 "123456789012345678901234567890",
+                                 "0.1",
+                                 "2.2250738585072011e-308",
+                                 "4.9406564584124654e-324",
+                                 "2.4703282292062328e-324",
+                                 "1e-400",
+                                 "1.7976931348623157e308",
+                                 "1.7976931348623159e308",
+                                 "1e309",
+                                 "-1E+5",
+                                 "3.0000000000000004",
+                                 "9007199254740993",
+                                 "+1",
+                                 " 1",
+                                 "1e",
+                                 "1e+",
+                                 "--1",
+                                 "1-",
+                                 ".",
+                                 "-",
+                                 "0x10",
+                                 "inf",
+                                 "nan"};
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        char *end = nullptr;
+        const double expected = std::strtod(text, &end);
+        const bool whole = *text != '\0' && *end == '\0';
+        if (!whole) {
+            EXPECT_THROW(StringToDouble(KV_String(text)), KV_Exception);
+            continue;
+        }
+        const double got = StringToDouble(KV_String(text));
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(got));
+        } else {
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got << " " << expected;
+        }
+        bool error = true;
+        const double fromRange = StringToDouble(text, int32_t(std::strlen(text)), error);
+        EXPECT_FALSE(error);
+        if (!std::isnan(expected)) {
+            EXPECT_EQ(std::memcmp(&fromRange, &expected, sizeof fromRange), 0);
+        }
+    }
 }

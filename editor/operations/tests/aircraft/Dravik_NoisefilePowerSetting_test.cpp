@@ -97,6 +97,10 @@ TEST_F(PowerSettingTest, TheDisplayForms) {
         EXPECT_EQ(std::string(d.TextWithoutUnits.GetCharPtr()), c.WithoutUnits);
         EXPECT_EQ(d.OperationPowerCode, c.Opc);
         EXPECT_EQ(d.InterpolationCode, c.Code);
+        // The value alone is the value the display shows, texts or not.
+        EXPECT_EQ(c.Token_.GetPowerSettingValueToDisplay(T, Dravik_Noisefile_RecordType_Flyover, c.Aircraft,
+                                                         "", "", c.Units),
+                  d.Value);
     }
     const auto heli = Token(50, -1, V).GetFlyoverPowerSettingToDisplay(T, "HX-1", "", "%Q");
     EXPECT_EQ(heli.Value, 100.0);
