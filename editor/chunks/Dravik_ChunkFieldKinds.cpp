@@ -1,0 +1,18 @@
+#include "Dravik_ChunkFieldKinds.h"
+
+const KV_FieldKind<Dravik_ObjectSpecificTableDisplayOptions> Dravik_FieldKind_ObjectTableOptions{
+    [](KV_RegistryFolder *f, const KV_String &k, const Dravik_ObjectSpecificTableDisplayOptions &v) {
+        if (!v.AllOptionsSetToDefault())
+            Dravik_SetObjectSpecificTableDisplayOptions(f, k, v);
+    },
+    [](const KV_RegistryFolder *f, const KV_String &k, const Dravik_ObjectSpecificTableDisplayOptions &d) {
+        return Dravik_GetObjectSpecificTableDisplayOptions(f, k, d);
+    },
+    KV_HashWithOperator<Dravik_ObjectSpecificTableDisplayOptions>, nullptr,
+    [](const Dravik_ObjectSpecificTableDisplayOptions &v) {
+        // Another place, shown: options that are stored, as a change of the title alone is not.
+        Dravik_ObjectSpecificTableDisplayOptions other(v);
+        other.Show = 1;
+        other.Location = v.Location == 2 ? 3 : 2;
+        return other;
+    }};

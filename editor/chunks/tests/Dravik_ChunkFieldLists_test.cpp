@@ -1,0 +1,170 @@
+// Every chunk type on a field list, checked field by field: changing a field changes the
+// chunk's equality and exactly the checksums the field enters, and the change survives a copy
+// and the case file's binary and XML forms. The list is not trusted alone: the keys a filled
+// chunk writes are read back from its folder, and each must belong to a field that enters the
+// full checksum, the undo checksum unless this file says why not, and the list checksum exactly
+// when this file names it as something a list shows. A key written outside the list is a fault
+// unless the exclusions below give its reason.
+
+#include "DravikTestSupport.h"
+#include "FlightProfileTestSupport.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
+
+#include "KVXREG_XMLRegistrySupport.h"
+#include "KV_FieldList.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+template <class Chunk> struct RecordFixture {
+    // Adds a chunk to the case with every field away from its default, so that every key is written.
+    std::function<Chunk *(Dravik_Case &)> Make;
+    // The keys whose fields a list of these chunks shows.
+    std::set<std::string> ListKeys;
+    // Saved keys whose fields are view state that undo must not see, with the reason.
+    std::map<std::string, std::string> NotInUndo;
+    // Saved keys that belong to no field of the list, with the reason.
+    std::map<std::string, std::string> OutsideTheList;
+    // How to change the fields that cannot take another value by themselves.
+    std::map<std::string, std::function<void(Chunk &, Dravik_Case &)>> Changes;
+};
+
+struct Sums {
+    KV_UID Undo, List, Full;
+    explicit Sums(const Dravik_Chunk &c)
+        : Undo(c.GetUndoChecksum()), List(c.GetListChecksum()), Full(c.GetFullChecksum()) {}
+};
+
+template <class Chunk> const KV_Field<Chunk> *FieldStoringKey(const KV_String &key) {
+    const KV_FieldList<Chunk> &fields = Chunk::GetFieldList();
+    for (int32_t i = 0; i < fields.GetNumFields(); ++i) {
+        const KV_FieldInfo &info = fields.GetField(i).GetInfo();
+        if (info.Key == key)
+            return &fields.GetField(i);
+        for (const KV_String &extra : info.ExtraKeys)
+            if (extra == key)
+                return &fields.GetField(i);
+    }
+    return nullptr;
+}
+
+template <class Chunk> void CheckSavedKeys(const RecordFixture<Chunk> &fixture) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    Chunk *chunk = fixture.Make(aCase);
+    KV_RegistryFolder saved, base;
+    chunk->SaveToFolder(&saved);
+    chunk->Dravik_Chunk::SaveToFolder(&base);
+    for (auto keys = saved.GetKeys(); keys.IsValid(); keys.Increment()) {
+        const KV_String &key = keys.Value();
+        const std::string name = key.GetCharPtr();
+        if (base.DoesExist(key) || fixture.OutsideTheList.count(name))
+            continue;
+        const KV_Field<Chunk> *field = FieldStoringKey<Chunk>(key);
+        ASSERT_NE(field, nullptr) << "the saved key " << name << " belongs to no field";
+        const KV_FieldInfo &info = field->GetInfo();
+        EXPECT_TRUE(info.Enters(KV_FieldChecksum_Full)) << name << " is saved but not in the full checksum";
+        EXPECT_EQ(info.Enters(KV_FieldChecksum_Undo), !fixture.NotInUndo.count(name))
+            << name << " and the undo checksum";
+        EXPECT_EQ(info.Enters(KV_FieldChecksum_List), fixture.ListKeys.count(name) > 0)
+            << name << " and the list checksum";
+    }
+}
+
+// The chunk of the instance in the case read back from the stored case in one of its forms.
+void ExpectSameChunkAfterStoring(Dravik_Case &aCase, const Dravik_Chunk &chunk, const char *field) {
+    KV_RegistryFolder stored;
+    StoreCase(aCase, stored);
+    KV_RegistryFolder binary;
+    binary.ReadFromString(stored.WriteToString());
+    KV_RegistryFolder xml;
+    KVXREG_LoadFolderFromStringInXMLFormat(CaseFileXmlText(stored), xml, "Dravik Case", TestCaseFileType);
+    for (auto [form, folder] : {std::pair{"binary", &binary}, std::pair{"XML", &xml}}) {
+        Dravik_Case loaded;
+        LoadCase(*folder, loaded);
+        const Dravik_Chunk *back = loaded.GetChunkByInstanceId(chunk.GetInstanceId());
+        ASSERT_NE(back, nullptr) << field << " " << form;
+        EXPECT_EQ(back->GetUndoChecksum(), chunk.GetUndoChecksum()) << field << " " << form;
+        EXPECT_EQ(back->GetListChecksum(), chunk.GetListChecksum()) << field << " " << form;
+        EXPECT_EQ(back->GetFullChecksum(), chunk.GetFullChecksum()) << field << " " << form;
+    }
+}
+
+template <class Chunk> void CheckEachField(const RecordFixture<Chunk> &fixture) {
+    const KV_FieldList<Chunk> &fields = Chunk::GetFieldList();
+    for (int32_t i = 0; i < fields.GetNumFields(); ++i) {
+        const KV_Field<Chunk> &field = fields.GetField(i);
+        const std::string key = field.GetKey().GetCharPtr();
+        Dravik_Case &aCase = FreshCurrentCase();
+        Chunk *chunk = fixture.Make(aCase);
+        const std::unique_ptr<Chunk> before(static_cast<Chunk *>(chunk->Clone()));
+        const Sums was(*chunk);
+        const auto change = fixture.Changes.find(key);
+        if (change != fixture.Changes.end())
+            change->second(*chunk, aCase);
+        else
+            ASSERT_TRUE(field.ChangeToOther(*chunk)) << key << " needs a change in the fixture";
+        const Sums is(*chunk);
+        EXPECT_FALSE(fields.Equal(*before, *chunk)) << key;
+        EXPECT_EQ(is.Undo != was.Undo, field.GetInfo().Enters(KV_FieldChecksum_Undo)) << key << " undo";
+        EXPECT_EQ(is.List != was.List, field.GetInfo().Enters(KV_FieldChecksum_List)) << key << " list";
+        EXPECT_EQ(is.Full != was.Full, field.GetInfo().Enters(KV_FieldChecksum_Full)) << key << " full";
+
+        const std::unique_ptr<Chunk> copy(static_cast<Chunk *>(chunk->Clone()));
+        EXPECT_TRUE(fields.Equal(*copy, *chunk)) << key << " copy";
+        EXPECT_EQ(copy->GetFullChecksum(), is.Full) << key << " copy";
+        ExpectSameChunkAfterStoring(aCase, *chunk, key.c_str());
+    }
+}
+
+template <class Chunk> void CheckRecord(const RecordFixture<Chunk> &fixture) {
+    CheckSavedKeys(fixture);
+    CheckEachField(fixture);
+}
+
+// A profile on a departure track, a second track to move it to, all fields away from defaults. The
+// aircraft is of no known class, whose profile stores every point field and comes back whole.
+RecordFixture<Dravik_Chunk_FlightProfile> FlightProfileFixture() {
+    RecordFixture<Dravik_Chunk_FlightProfile> f;
+    f.Make = [](Dravik_Case &aCase) {
+        const Dravik_Chunk_FlightTrack *track = AddTrack(aCase, Dravik_FlightTrackType_Departure);
+        AddTrack(aCase, Dravik_FlightTrackType_Arrival, "T2");
+        Dravik_Chunk_FlightProfile *p =
+            AddProfile(aCase, example::Unknown, {Point({0, 100}), Point({2000, 500})}, track);
+        p->SetNumOperations_Day(12.5);
+        p->SetNumOperations_Evening(1.25);
+        p->SetNumOperations_Night(3);
+        p->SetDisplacement_Takeoff(300);
+        p->SetDisplacement_Landing(150);
+        p->SetRunupDuration(45);
+        Dravik_ObjectSpecificTableDisplayOptions options;
+        options.Show = 1;
+        options.Title = "Title";
+        p->SetLocalTrackTableOptions(options);
+        options.Location = 2;
+        p->SetLocalProfileTableOptions(options);
+        return p;
+    };
+    f.ListKeys = {"FlightTrack", "FlightTrackName", "Aircraft", "Engine"};
+    f.Changes["FlightTrack"] = [](Dravik_Chunk_FlightProfile &p, Dravik_Case &aCase) {
+        const Dravik_Chunk *other = aCase.GetChunkByInstanceName(Dravik_GetFlightTrackChunkTypeId(), "T2");
+        ASSERT_NE(other, nullptr);
+        p.SetFlightTrack(other->GetInstanceId());
+    };
+    return f;
+}
+
+TEST(ChunkFieldLists, FlightProfile) {
+    CheckRecord(FlightProfileFixture());
+}
+
+} // namespace
