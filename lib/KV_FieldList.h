@@ -274,8 +274,26 @@ private:
     KV_RecordFieldOperations<R> Operations;
 };
 
+// A field of a base record's list taken into a derived record's list, with its place in it.
+template <class R, class Base> class KV_InheritedField : public KV_Field<R> {
+public:
+    explicit KV_InheritedField(const KV_Field<Base> &field) : Field(field) { this->Info = field.GetInfo(); }
+    void Save(const R &record, KV_RegistryFolder *folder) const override { Field.Save(record, folder); }
+    void Load(R &record, const KV_RegistryFolder *folder) const override { Field.Load(record, folder); }
+    void Hash(const R &record, KV_Hasher &h) const override { Field.Hash(record, h); }
+    bool Equal(const R &a, const R &b) const override { return Field.Equal(a, b); }
+    void Copy(R &to, const R &from) const override { Field.Copy(to, from); }
+    void SetToDefault(R &record) const override { Field.SetToDefault(record); }
+    bool ChangeToOther(R &record) const override { return Field.ChangeToOther(record); }
+
+private:
+    const KV_Field<Base> &Field;
+};
+
 template <class R> class KV_FieldList {
 public:
+    using RecordType = R;
+
     // noteChange is called on the record before any field changes through the list (a record
     // with cached checksums marks them stale); damaged raises a damaged-file error.
     explicit KV_FieldList(void (*noteChange)(R &) = nullptr, KV_FieldDamagedValueHandler damaged = nullptr)
@@ -301,6 +319,13 @@ public:
     &Add(const char *key, T R::*member, const KV_FieldKind<T> &kind, DefaultFunction defaultValue,
          uint8_t checksums) {
         return Adopt(key, new KV_MemberField<R, T>(member, kind, std::move(defaultValue)), checksums);
+    }
+    // Every field of the base record's list, in its order, at this place of the list.
+    template <class Base>
+    requires std::is_base_of_v<Base, R>
+    void Inherit(const KV_FieldList<Base> &base) {
+        for (int32_t i = 0; i < base.GetNumFields(); ++i)
+            Fields.emplace_back(new KV_InheritedField<R, Base>(base.GetField(i)));
     }
     KV_Field<R> &AddRecordField(const char *key, KV_RecordFieldOperations<R> operations, uint8_t checksums) {
         return Adopt(key, new KV_RecordField<R>(std::move(operations)), checksums);

@@ -12,6 +12,10 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_Waypoint.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_FieldList.h"
@@ -23,8 +27,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 
 namespace {
+
+// The record type whose list the chunk type uses: its own, or the one of the base it takes it from.
+template <class Chunk>
+using RecordOf = typename std::remove_cvref_t<decltype(Chunk::GetFieldList())>::RecordType;
 
 template <class Chunk> struct RecordFixture {
     // Adds a chunk to the case with every field away from its default, so that every key is written.
@@ -45,8 +54,8 @@ struct Sums {
         : Undo(c.GetUndoChecksum()), List(c.GetListChecksum()), Full(c.GetFullChecksum()) {}
 };
 
-template <class Chunk> const KV_Field<Chunk> *FieldStoringKey(const KV_String &key) {
-    const KV_FieldList<Chunk> &fields = Chunk::GetFieldList();
+template <class Chunk> const KV_Field<RecordOf<Chunk>> *FieldStoringKey(const KV_String &key) {
+    const KV_FieldList<RecordOf<Chunk>> &fields = Chunk::GetFieldList();
     for (int32_t i = 0; i < fields.GetNumFields(); ++i) {
         const KV_FieldInfo &info = fields.GetField(i).GetInfo();
         if (info.Key == key)
@@ -69,7 +78,7 @@ template <class Chunk> void CheckSavedKeys(const RecordFixture<Chunk> &fixture) 
         const std::string name = key.GetCharPtr();
         if (base.DoesExist(key) || fixture.OutsideTheList.count(name))
             continue;
-        const KV_Field<Chunk> *field = FieldStoringKey<Chunk>(key);
+        const auto *field = FieldStoringKey<Chunk>(key);
         ASSERT_NE(field, nullptr) << "the saved key " << name << " belongs to no field";
         const KV_FieldInfo &info = field->GetInfo();
         EXPECT_TRUE(info.Enters(KV_FieldChecksum_Full)) << name << " is saved but not in the full checksum";
@@ -100,9 +109,9 @@ void ExpectSameChunkAfterStoring(Dravik_Case &aCase, const Dravik_Chunk &chunk, 
 }
 
 template <class Chunk> void CheckEachField(const RecordFixture<Chunk> &fixture) {
-    const KV_FieldList<Chunk> &fields = Chunk::GetFieldList();
+    const KV_FieldList<RecordOf<Chunk>> &fields = Chunk::GetFieldList();
     for (int32_t i = 0; i < fields.GetNumFields(); ++i) {
-        const KV_Field<Chunk> &field = fields.GetField(i);
+        const KV_Field<RecordOf<Chunk>> &field = fields.GetField(i);
         const std::string key = field.GetKey().GetCharPtr();
         Dravik_Case &aCase = FreshCurrentCase();
         Chunk *chunk = fixture.Make(aCase);
@@ -163,8 +172,35 @@ RecordFixture<Dravik_Chunk_FlightProfile> FlightProfileFixture() {
     return f;
 }
 
+// A located point moved away from the default location, with its own fields away from theirs.
+template <class Chunk>
+RecordFixture<Chunk> PointFixture(Chunk *(*add)(Dravik_Case &), std::function<void(Chunk &)> fill = nullptr) {
+    RecordFixture<Chunk> f;
+    f.Make = [add, fill](Dravik_Case &aCase) {
+        Chunk *chunk = add(aCase);
+        chunk->SetLocation(KV_Point<double>(1250.5, -730.25));
+        if (fill)
+            fill(*chunk);
+        return chunk;
+    };
+    return f;
+}
+
 TEST(ChunkFieldLists, FlightProfile) {
     CheckRecord(FlightProfileFixture());
+}
+
+TEST(ChunkFieldLists, LocatedPoints) {
+    CheckRecord(PointFixture<Dravik_Chunk_NavAid>(Dravik_AddNavAid));
+    CheckRecord(PointFixture<Dravik_Chunk_Waypoint>(Dravik_AddWaypoint));
+    CheckRecord(PointFixture<Dravik_Chunk_Target>(Dravik_AddTarget,
+                                                  [](Dravik_Chunk_Target &t) { t.SetHeight(12.5); }));
+    CheckRecord(PointFixture<Dravik_Chunk_PointOfInterest>(Dravik_AddPointOfInterest,
+                                                           [](Dravik_Chunk_PointOfInterest &p) {
+                                                               p.SetHeight(4.5);
+                                                               p.SetNoiseReduction_WindowsOpen(12);
+                                                               p.SetNoiseReduction_WindowsClosed(27);
+                                                           }));
 }
 
 } // namespace

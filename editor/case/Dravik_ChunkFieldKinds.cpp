@@ -1,5 +1,7 @@
 #include "Dravik_ChunkFieldKinds.h"
 
+#include "Dravik_Model.h"
+
 const KV_FieldKind<Dravik_ObjectSpecificTableDisplayOptions> Dravik_FieldKind_ObjectTableOptions{
     [](KV_RegistryFolder *f, const KV_String &k, const Dravik_ObjectSpecificTableDisplayOptions &v) {
         if (!v.AllOptionsSetToDefault())
@@ -16,3 +18,11 @@ const KV_FieldKind<Dravik_ObjectSpecificTableDisplayOptions> Dravik_FieldKind_Ob
         other.Location = v.Location == 2 ? 3 : 2;
         return other;
     }};
+
+const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_Point{
+    [](KV_RegistryFolder *f, const KV_String &k, const KV_Point<double> &v) { Dravik_SetPoint(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KV_Point<double> &d) {
+        return Dravik_GetPoint(f, k, d);
+    },
+    KV_HashWithOperator<KV_Point<double>>, nullptr,
+    [](const KV_Point<double> &v) { return KV_Point<double>(v.x + 10.0, v.y + 20.0); }};

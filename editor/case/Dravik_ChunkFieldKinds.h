@@ -8,6 +8,7 @@
 #include "Dravik_ObjectSpecificTableDisplayOptions.h"
 
 #include "KV_FieldList.h"
+#include "KV_Point.h"
 
 template <class Chunk> class Dravik_ChunkFieldList : public KV_FieldList<Chunk> {
 public:
@@ -18,3 +19,6 @@ public:
 
 // A chunk's own table options, stored only when more than their title differs from the defaults.
 extern const KV_FieldKind<Dravik_ObjectSpecificTableDisplayOptions> Dravik_FieldKind_ObjectTableOptions;
+
+// A location in plane coordinates, as the case's point keys hold it.
+extern const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_Point;
