@@ -128,27 +128,7 @@ const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetF
             l.Add(key, member, KV_FieldKind_Double, noOperations, KV_FieldChecksum_UndoAndFull)
                 .Label(label)
                 .Limits(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations());
-        // The linking base reads the link back with its target types; the name keys let a lost
-        // track be found again by name.
-        l.AddRecordField(
-             "FlightTrack",
-             {[](const Profile &p, KV_RegistryFolder *folder, const KV_String &key) {
-                  Dravik_Case *aCase = p.GetContainingCase();
-                  if (!aCase) {
-                      KV_AssertFailed("GetContainingCase()", SourceFile);
-                      return;
-                  }
-                  Dravik_SetChunkId(folder, key, p.GetLinkedChunk(), p.GetPreviousLinkedChunkName(), *aCase);
-              },
-              nullptr, [](const Profile &p, KV_Hasher &h) { h << p.GetLinkedChunk(); },
-              [](const Profile &a, const Profile &b) { return a.GetLinkedChunk() == b.GetLinkedChunk(); },
-              [](Profile &to, const Profile &from) { to.SetLinkedChunk(from.GetLinkedChunk()); }, nullptr,
-              nullptr},
-             KV_FieldChecksum_All)
-            .Label("Flight Track")
-            .SavedInStage(1)
-            .AlsoStores("FlightTrackName")
-            .AlsoStores("PreviousFlightTrackName");
+        AddLinkField(l, "FlightTrack", "Flight Track").SavedInStage(1);
         l.Add(
              "Aircraft", &Profile::Aircraft, KV_FieldKind_Text,
              [](const Profile &) { return GetDefaultValue_Aircraft(); }, KV_FieldChecksum_All)

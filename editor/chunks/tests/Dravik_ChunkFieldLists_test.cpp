@@ -10,10 +10,12 @@
 #include "FlightProfileTestSupport.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_Waypoint.h"
 
@@ -184,6 +186,37 @@ RecordFixture<Chunk> PointFixture(Chunk *(*add)(Dravik_Case &), std::function<vo
         return chunk;
     };
     return f;
+}
+
+// A figure on the first of two aids, away from the default heading, with its own fields set.
+template <class Chunk>
+RecordFixture<Chunk> FigureFixture(Chunk *(*add)(Dravik_Case &),
+                                   std::function<void(Chunk &)> fill = nullptr) {
+    RecordFixture<Chunk> f;
+    f.Make = [add, fill](Dravik_Case &aCase) {
+        Dravik_Chunk_NavAid *aid = Dravik_AddNavAid(aCase);
+        aid->SetInstanceName("A1");
+        Dravik_AddNavAid(aCase)->SetInstanceName("A2");
+        Chunk *chunk = add(aCase);
+        chunk->SetNavAid(aid->GetInstanceId());
+        chunk->SetHeading(45.5);
+        if (fill)
+            fill(*chunk);
+        return chunk;
+    };
+    f.ListKeys = {"NavAid", "NavAidName"};
+    f.Changes["NavAid"] = [](Chunk &c, Dravik_Case &aCase) {
+        c.SetNavAid(Dravik_GetNavAid(KV_String("A2"), aCase)->GetInstanceId());
+    };
+    return f;
+}
+
+TEST(ChunkFieldLists, NavAidFigures) {
+    CheckRecord(FigureFixture<Dravik_Chunk_Radial>(Dravik_AddRadial));
+    CheckRecord(FigureFixture<Dravik_Chunk_Arc>(Dravik_AddArc, [](Dravik_Chunk_Arc &a) {
+        a.SetAngle(90);
+        a.SetRadius(5000);
+    }));
 }
 
 TEST(ChunkFieldLists, FlightProfile) {
