@@ -70,3 +70,11 @@ const KV_FieldKind<KV_Rectangle<double>> KV_FieldKind_Rectangle{
     [](const KV_Rectangle<double> &v) {
         return KV_Rectangle<double>(v.x + 1.0, v.y + 2.0, v.width, v.height);
     }};
+
+const KV_FieldKind<KV_Point<double>> KV_FieldKind_Point{
+    [](KV_RegistryFolder *f, const KV_String &k, const KV_Point<double> &v) { KV_SetPoint(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KV_Point<double> &d) {
+        return KV_GetPoint(f, k, d);
+    },
+    KV_HashWithOperator<KV_Point<double>>, nullptr,
+    [](const KV_Point<double> &v) { return KV_Point<double>(v.x + 1.0, v.y + 2.0); }};

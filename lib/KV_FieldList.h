@@ -14,6 +14,7 @@
 #include "KV_FileName.h"
 #include "KV_Format.h"
 #include "KV_MD4.h"
+#include "KV_Point.h"
 #include "KV_Rectangle.h"
 #include "KV_Registry.h"
 #include "KV_String.h"
@@ -422,6 +423,7 @@ extern const KV_FieldKind<KV_String> KV_FieldKind_BareText;
 extern const KV_FieldKind<KV_FileName> KV_FieldKind_FileName;
 extern const KV_FieldKind<KV_UID> KV_FieldKind_UID;
 extern const KV_FieldKind<KV_Rectangle<double>> KV_FieldKind_Rectangle;
+extern const KV_FieldKind<KV_Point<double>> KV_FieldKind_Point;
 
 // An enumeration stored and hashed as its 32-bit number.
 template <class E>
@@ -441,4 +443,12 @@ requires std::is_enum_v<E> KV_FieldKind<E> KV_FieldKind_Enum() {
 // A kind whose values feed the hasher with their own operator<<.
 template <class T> void KV_HashWithOperator(KV_Hasher &h, const T &value) {
     h << value;
+}
+
+// Equality of values that have none of their own: the same bytes to the hasher.
+template <class T, void (*HashValue)(KV_Hasher &, const T &)> bool KV_EqualByHash(const T &a, const T &b) {
+    KV_Hasher x, y;
+    HashValue(x, a);
+    HashValue(y, b);
+    return x.GetHash() == y.GetHash();
 }

@@ -13,9 +13,12 @@
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Radial.h"
+#include "Dravik_Chunk_Report.h"
+#include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_Waypoint.h"
 
@@ -217,6 +220,71 @@ TEST(ChunkFieldLists, NavAidFigures) {
         a.SetAngle(90);
         a.SetRadius(5000);
     }));
+}
+
+template <class T> KV_Array<T> One(const T &value) {
+    KV_Array<T> array(1);
+    array[0] = value;
+    return array;
+}
+
+RecordFixture<Dravik_Chunk_Scenario> ScenarioFixture() {
+    RecordFixture<Dravik_Chunk_Scenario> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Scenario *s = Dravik_AddScenario(aCase);
+        Dravik_CaseModifier modifier;
+        modifier.SetActions(One<Dravik_CaseModifierAction>(
+            Dravik_CaseModifierAction(Dravik_CaseModifierAction::TypeId_DeleteNavAids)));
+        s->SetCaseModifier(modifier);
+        s->SetFileIdName("night");
+        s->SetModifiedCaseSaveFileName(KV_FileName("modified.dvk"));
+        return s;
+    };
+    f.NotInUndo["ModifiedCaseSaveFileName"] = "where the modified case was last saved is no edit";
+    f.Changes["CaseModifier"] = [](Dravik_Chunk_Scenario &s, Dravik_Case &) {
+        s.SetCaseModifier(Dravik_CaseModifier());
+    };
+    return f;
+}
+
+RecordFixture<Dravik_Chunk_Report> ReportFixture() {
+    RecordFixture<Dravik_Chunk_Report> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Report *r = Dravik_AddReport(aCase);
+        r->SetSections(One<Dravik_ReportGeneratorSection>(
+            Dravik_ReportGeneratorSection(Dravik_ReportGeneratorSection::TypeId_TitlePage)));
+        return r;
+    };
+    f.Changes["ReportGenerator"] = [](Dravik_Chunk_Report &r, Dravik_Case &) {
+        r.SetSections(One<Dravik_ReportGeneratorSection>(
+            Dravik_ReportGeneratorSection(Dravik_ReportGeneratorSection::TypeId_CaseInformation)));
+    };
+    return f;
+}
+
+RecordFixture<Dravik_Chunk_Messages> MessagesFixture() {
+    RecordFixture<Dravik_Chunk_Messages> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Messages *m = Dravik_GetMessages(aCase);
+        Dravik_MessageSet set;
+        set.SetTitle("Check");
+        m->SetMessageSet(set);
+        m->SetScrollAmountInMillimeters(KV_Point<double>(0, 42));
+        return m;
+    };
+    f.NotInUndo["ScrollAmountInMillimeters"] = "scrolling the messages is view state";
+    f.Changes["MessageSet"] = [](Dravik_Chunk_Messages &m, Dravik_Case &) {
+        Dravik_MessageSet set;
+        set.SetTitle("Run");
+        m.SetMessageSet(set);
+    };
+    return f;
+}
+
+TEST(ChunkFieldLists, ScenarioReportAndMessages) {
+    CheckRecord(ScenarioFixture());
+    CheckRecord(ReportFixture());
+    CheckRecord(MessagesFixture());
 }
 
 TEST(ChunkFieldLists, FlightProfile) {
