@@ -13,6 +13,7 @@
 
 #include "KV_FileName.h"
 #include "KV_Format.h"
+#include "KV_List.h"
 #include "KV_MD4.h"
 #include "KV_Point.h"
 #include "KV_Rectangle.h"
@@ -451,4 +452,34 @@ template <class T, void (*HashValue)(KV_Hasher &, const T &)> bool KV_EqualByHas
     HashValue(x, a);
     HashValue(y, b);
     return x.GetHash() == y.GetHash();
+}
+
+// Lists as field values: equal element by element, and another list is the list without its last
+// element, or one default element when it is empty.
+template <class T> bool KV_ListsEqual(const KV_List<T> &a, const KV_List<T> &b) {
+    auto *x = a.GetHead();
+    auto *y = b.GetHead();
+    for (; x && y; x = x->Next, y = y->Next)
+        if (!(x->Value == y->Value))
+            return false;
+    return x == nullptr && y == nullptr;
+}
+
+template <class T> KV_List<T> KV_OtherList(const KV_List<T> &list) {
+    KV_List<T> other;
+    if (list.IsEmpty()) {
+        other.AddToTail(T());
+        return other;
+    }
+    for (auto *l = list.GetHead(); l && l->Next; l = l->Next)
+        other.AddToTail(l->Value);
+    return other;
+}
+
+template <class T>
+KV_FieldKind<KV_List<T>>
+KV_FieldKind_List(void (*save)(KV_RegistryFolder *, const KV_String &, const KV_List<T> &),
+                  KV_List<T> (*load)(const KV_RegistryFolder *, const KV_String &, const KV_List<T> &),
+                  void (*hash)(KV_Hasher &, const KV_List<T> &)) {
+    return {save, load, hash, KV_ListsEqual<T>, KV_OtherList<T>};
 }

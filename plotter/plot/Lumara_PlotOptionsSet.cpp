@@ -14,10 +14,6 @@ namespace {
 
 using Set = LumaraPlotOptionsSet;
 
-KVR_AbstractFont TimesFont() {
-    return KVR_AbstractFont();
-}
-
 KVR_AbstractFont ArialFont8() {
     return KVR_AbstractFont(KVR_AbstractFont::StandardTypeface_Arial, 8, 400,
                             KVR_AbstractFont::ItalicStyle_Normal, 0.0F);

@@ -2,8 +2,11 @@
 // with a default for every missing key and the conversions of the keys older plot files hold.
 
 #include "KVFORM_FormFile.h"
+#include "KVGIS_FieldKinds.h"
 #include "KVLOW_StdLib.h"
+#include "KVPIC_FieldKinds.h"
 #include "KVPIC_SymbolStorage.h"
+#include "KVR_FieldKinds.h"
 #include "KV_Exception.h"
 #include "KV_FieldList.h"
 #include "KV_Format.h"
@@ -431,41 +434,12 @@ void HashAreaRules(KV_Hasher &h, const Set::AreaAnnotations_RuleListType &rules)
     }
 }
 
-template <class T> bool ListsEqual(const KV_List<T> &a, const KV_List<T> &b) {
-    auto *x = a.GetHead();
-    auto *y = b.GetHead();
-    for (; x && y; x = x->Next, y = y->Next)
-        if (!(x->Value == y->Value))
-            return false;
-    return x == nullptr && y == nullptr;
-}
-
-// Another list: the last element dropped, or one default element on an empty list.
-template <class T> KV_List<T> OtherList(const KV_List<T> &list) {
-    KV_List<T> other;
-    if (list.IsEmpty()) {
-        other.AddToTail(T());
-        return other;
-    }
-    for (auto *l = list.GetHead(); l && l->Next; l = l->Next)
-        other.AddToTail(l->Value);
-    return other;
-}
-
-template <class T>
-KV_FieldKind<KV_List<T>> ListKind(void (*save)(KV_RegistryFolder *, const KV_String &, const KV_List<T> &),
-                                  KV_List<T> (*load)(const KV_RegistryFolder *, const KV_String &,
-                                                     const KV_List<T> &),
-                                  void (*hash)(KV_Hasher &, const KV_List<T> &)) {
-    return {save, load, hash, ListsEqual<T>, OtherList<T>};
-}
-
 // A rule list in its own folder under the key; the default rules without one.
 template <class List, void (*SaveRules)(KV_RegistryFolder *, const List &),
           List (*LoadRules)(const KV_RegistryFolder *)>
 KV_FieldKind<List> RuleListKind(void (*hash)(KV_Hasher &, const List &)) {
     using T = typename std::remove_reference_t<decltype(List().GetHead()->Value)>;
-    return ListKind<T>(
+    return KV_FieldKind_List<T>(
         [](KV_RegistryFolder *f, const KV_String &k, const List &v) { SaveRules(f->GetFolder(k), v); },
         [](const KV_RegistryFolder *f, const KV_String &k, const List &d) {
             const KV_RegistryFolder *rules = SubFolder(f, k);
@@ -473,48 +447,6 @@ KV_FieldKind<List> RuleListKind(void (*hash)(KV_Hasher &, const List &)) {
         },
         hash);
 }
-
-const KV_FieldKind<KVR_Color> ColorKind{
-    [](KV_RegistryFolder *f, const KV_String &k, const KVR_Color &v) { KVR_SetColor(f, k, v); },
-    [](const KV_RegistryFolder *f, const KV_String &k, const KVR_Color &d) { return KVR_GetColor(f, k, d); },
-    KV_HashWithOperator<KVR_Color>, nullptr,
-    [](const KVR_Color &v) { return KVR_Color(255 - v.GetRed(), 255 - v.GetGreen(), 255 - v.GetBlue()); }};
-
-const KV_FieldKind<KVPIC_Symbol> SymbolKind{
-    [](KV_RegistryFolder *f, const KV_String &k, const KVPIC_Symbol &v) { KVPIC_SetSymbol(f, k, v); },
-    [](const KV_RegistryFolder *f, const KV_String &k, const KVPIC_Symbol &d) {
-        return KVPIC_GetSymbol(f, k, d);
-    },
-    KV_HashWithOperator<KVPIC_Symbol>, nullptr,
-    [](const KVPIC_Symbol &v) {
-        return v == KVPIC_GetSmallCrossSymbol() ? KVPIC_GetMediumStarSymbol() : KVPIC_GetSmallCrossSymbol();
-    }};
-
-const KV_FieldKind<KVR_AbstractFont> FontKind{
-    [](KV_RegistryFolder *f, const KV_String &k, const KVR_AbstractFont &v) { KVR_SetAbstractFont(f, k, v); },
-    [](const KV_RegistryFolder *f, const KV_String &k, const KVR_AbstractFont &d) {
-        return KVR_GetAbstractFont(f, k, d);
-    },
-    KV_HashWithOperator<KVR_AbstractFont>, nullptr,
-    [](const KVR_AbstractFont &v) {
-        const KVR_AbstractFont arial(KVR_AbstractFont::StandardTypeface_Arial, 8, 400,
-                                     KVR_AbstractFont::ItalicStyle_Normal, 0.0F);
-        return v == arial ? KVR_AbstractFont() : arial;
-    }};
-
-const KV_FieldKind<KVGIS_FieldGradientImageOptions> GradientKind{
-    [](KV_RegistryFolder *f, const KV_String &k, const KVGIS_FieldGradientImageOptions &v) {
-        SetKVGIS_FieldGradientImageOptions(f, k, v);
-    },
-    [](const KV_RegistryFolder *f, const KV_String &k, const KVGIS_FieldGradientImageOptions &d) {
-        return GetKVGIS_FieldGradientImageOptions(f, k, d);
-    },
-    KV_HashWithOperator<KVGIS_FieldGradientImageOptions>, nullptr,
-    [](const KVGIS_FieldGradientImageOptions &v) {
-        KVGIS_FieldGradientImageOptions other(v);
-        other.Resolution = v.Resolution + 1;
-        return other;
-    }};
 
 // The legend of older plot files is converted from their legend keys.
 const KV_FieldKind<KVFORM_Form> LegendFormKind{
@@ -529,15 +461,6 @@ const KV_FieldKind<KVFORM_Form> LegendFormKind{
         const KVFORM_Form plain(KV_String("{Plot}"));
         return v == plain ? KVFORM_Form(KV_String("{Plot}\n{Title}")) : plain;
     }};
-
-const KV_FieldKind<KVGIS_MapLayerList> LayersKind = ListKind<KVGIS_MapLayerListElement>(
-    [](KV_RegistryFolder *f, const KV_String &k, const KVGIS_MapLayerList &v) {
-        KVGIS_SetMapLayerList(f, k, v);
-    },
-    [](const KV_RegistryFolder *f, const KV_String &k, const KVGIS_MapLayerList &d) {
-        return KVGIS_GetMapLayerList(f, k, d);
-    },
-    KV_HashWithOperator<KVGIS_MapLayerList>);
 
 void ThrowDamagedField(const KV_String &key, const KV_String &value, const KV_String &expected) {
     ThrowDamagedKey(key.GetCharPtr(), value, expected);
@@ -578,7 +501,7 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                   &Options::ContourLevels_Manual_NumSecondaryLevels, KV_FieldKind_Int32, 1, Sum)
                 .Label("Secondary Levels");
             l.Add("ContourLevels_ManualExact_Levels", &Options::ContourLevels_ManualExact_Levels,
-                  ListKind<LevelType>(
+                  KV_FieldKind_List<LevelType>(
                       [](KV_RegistryFolder *f, const KV_String &k,
                          const ContourLevels_ManualExact_LevelsListType &v) {
                           KV_SetSequence<LevelType>(f, k, SetContourLevels_ManualExact_Level,
@@ -587,7 +510,7 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                       LoadExactLevels, HashExactLevels),
                   GetDefaultContourLevels_ManualExact_Levels(), Sum);
             l.Add("ContourStyles", &Options::ContourStyles,
-                  ListKind<StyleType>(
+                  KV_FieldKind_List<StyleType>(
                       [](KV_RegistryFolder *f, const KV_String &k, const ContourStyleListType &v) {
                           KV_SetSequence<StyleType>(f, k, SetContourStyle, v.GetIterator());
                       },
@@ -617,8 +540,8 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
             l.Add("ClipContoursAtEdgeOfGrid", &Options::ClipContoursAtEdgeOfGrid, KV_FieldKind_Bool, false,
                   Sum);
             l.Add("ColorGradient_Show", &Options::ColorGradient_Show, KV_FieldKind_Bool, false, Sum);
-            l.Add("ColorGradient_Options", &Options::ColorGradient_Options, GradientKind,
-                  KVGIS_FieldGradientImageOptions(), Sum);
+            l.Add("ColorGradient_Options", &Options::ColorGradient_Options,
+                  KVGIS_FieldKind_FieldGradientImageOptions, KVGIS_FieldGradientImageOptions(), Sum);
             l.Add("PointAnnotations_Show", &Options::PointAnnotations_Show, KV_FieldKind_Bool, true, Sum);
             l.Add("PointAnnotations_Rules", &Options::PointAnnotations_Rules,
                   RuleListKind<PointAnnotations_RuleListType, SavePointRules, LoadPointRules>(HashPointRules),
@@ -635,16 +558,17 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
             l.Add("GridPoints_MaxSubgridNestingLevelToShow",
                   &Options::GridPoints_MaxSubgridNestingLevelToShow, KV_FieldKind_Int32, 999, Sum);
             l.Add("GridPoints_GridPointStep", &Options::GridPoints_GridPointStep, KV_FieldKind_Int32, 1, Sum);
-            l.Add("GridPoints_Symbol", &Options::GridPoints_Symbol, SymbolKind, KVPIC_GetSmallCrossSymbol(),
-                  Sum);
-            l.Add("GridPoints_Color", &Options::GridPoints_Color, ColorKind, KVR_Red, Sum);
+            l.Add("GridPoints_Symbol", &Options::GridPoints_Symbol, KVPIC_FieldKind_Symbol,
+                  KVPIC_GetSmallCrossSymbol(), Sum);
+            l.Add("GridPoints_Color", &Options::GridPoints_Color, KVR_FieldKind_Color, KVR_Red, Sum);
             l.Add("GridPoints_Label", &Options::GridPoints_Label, KV_FieldKind_Bool, false, Sum);
-            l.Add("GridPoints_LabelFont", &Options::GridPoints_LabelFont, FontKind, KVR_AbstractFont(), Sum);
+            l.Add("GridPoints_LabelFont", &Options::GridPoints_LabelFont, KVR_FieldKind_Font,
+                  KVR_AbstractFont(), Sum);
             l.Add("ContourCells_Show", &Options::ContourCells_Show, KV_FieldKind_Bool, false, Sum);
-            l.Add("ContourCells_Color_ActiveEdge", &Options::ContourCells_Color_ActiveEdge, ColorKind,
-                  KVR_Magenta, Sum);
-            l.Add("ContourCells_Color_InactiveEdge", &Options::ContourCells_Color_InactiveEdge, ColorKind,
-                  KVR_LightGray, Sum);
+            l.Add("ContourCells_Color_ActiveEdge", &Options::ContourCells_Color_ActiveEdge,
+                  KVR_FieldKind_Color, KVR_Magenta, Sum);
+            l.Add("ContourCells_Color_InactiveEdge", &Options::ContourCells_Color_InactiveEdge,
+                  KVR_FieldKind_Color, KVR_LightGray, Sum);
             l.Add("HomeView", &Options::HomeView, KV_FieldKind_Enum<HomeViewType>(), HomeView_Automatic, Sum);
             l.Add("HomeViewAutomaticElements", &Options::HomeViewAutomaticElements, KV_FieldKind_UInt32,
                   uint32_t(HomeViewElement_Contours), Sum);
@@ -658,10 +582,10 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                   RotationCategory_NorthUp, Sum);
             l.Add("RotationCustomAngle", &Options::RotationCustomAngle, KV_FieldKind_Double, 0.0, Sum);
             l.Add("Legend_Form", &Options::Legend_Form, LegendFormKind, GetDefaultLegend_Form(), Sum);
-            l.Add("BackgroundColor", &Options::BackgroundColor, ColorKind, KVR_White, Sum);
+            l.Add("BackgroundColor", &Options::BackgroundColor, KVR_FieldKind_Color, KVR_White, Sum);
             l.Add("BackgroundMaps_Show", &Options::BackgroundMaps_Show, KV_FieldKind_Bool, true, Sum);
-            l.Add("BackgroundMaps_Layers", &Options::BackgroundMaps_Layers, LayersKind, KVGIS_MapLayerList(),
-                  Sum);
+            l.Add("BackgroundMaps_Layers", &Options::BackgroundMaps_Layers, KVGIS_FieldKind_MapLayerList,
+                  KVGIS_MapLayerList(), Sum);
         });
     return list;
 }

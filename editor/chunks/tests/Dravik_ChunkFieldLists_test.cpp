@@ -15,6 +15,7 @@
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Report.h"
@@ -285,6 +286,13 @@ TEST(ChunkFieldLists, ScenarioReportAndMessages) {
     CheckRecord(ScenarioFixture());
     CheckRecord(ReportFixture());
     CheckRecord(MessagesFixture());
+}
+
+// The case's drawing style as a new case holds it: every setting is stored whatever its value.
+TEST(ChunkFieldLists, PlotOptions) {
+    RecordFixture<Dravik_Chunk_PlotOptions> f;
+    f.Make = [](Dravik_Case &aCase) { return Dravik_GetPlotOptions(aCase); };
+    CheckRecord(f);
 }
 
 TEST(ChunkFieldLists, FlightProfile) {
