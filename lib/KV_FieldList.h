@@ -172,53 +172,57 @@ template <class T> bool Equal(const KV_FieldKind<T> &kind, const T &a, const T &
 template <class T> constexpr bool IsNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 } // namespace KV_FieldListDetail
 
-// A member of the record stored with a kind; its default may depend on the record's other fields
-// (those earlier in the list, when loading).
+// A member of the record (or a member of a struct member) stored with a kind; its default may
+// depend on the record's other fields (those earlier in the list, when loading).
 template <class R, class T> class KV_MemberField : public KV_TypedField<R, T> {
 public:
     using DefaultFunction = std::function<T(const R &)>;
-    KV_MemberField(T R::*member, const KV_FieldKind<T> &kind, DefaultFunction defaultValue)
-        : Member(member), Kind(kind), Default(std::move(defaultValue)) {}
+    using Access = std::function<T &(R &)>;
+    KV_MemberField(Access member, const KV_FieldKind<T> &kind, DefaultFunction defaultValue)
+        : Member(std::move(member)), Kind(kind), Default(std::move(defaultValue)) {}
 
-    const T &Get(const R &record) const override { return record.*Member; }
+    const T &Get(const R &record) const override { return Value(record); }
     void Set(R &record, const T &value) const override {
         this->NoteChangeOn(record);
-        record.*Member = value;
+        Value(record) = value;
     }
     void Save(const R &record, KV_RegistryFolder *folder) const override {
-        Kind.Save(folder, this->Info.Key, record.*Member);
+        Kind.Save(folder, this->Info.Key, Value(record));
     }
     void Load(R &record, const KV_RegistryFolder *folder) const override {
         T value = Kind.Load(folder, this->Info.Key, Default(record));
         if constexpr (KV_FieldListDetail::IsNumber<T>)
             CheckLimits(static_cast<double>(value));
         this->NoteChangeOn(record);
-        record.*Member = std::move(value);
+        Value(record) = std::move(value);
     }
-    void Hash(const R &record, KV_Hasher &h) const override { Kind.Hash(h, record.*Member); }
+    void Hash(const R &record, KV_Hasher &h) const override { Kind.Hash(h, Value(record)); }
     bool Equal(const R &a, const R &b) const override {
-        return KV_FieldListDetail::Equal(Kind, a.*Member, b.*Member);
+        return KV_FieldListDetail::Equal(Kind, Value(a), Value(b));
     }
-    void Copy(R &to, const R &from) const override { Set(to, from.*Member); }
+    void Copy(R &to, const R &from) const override { Set(to, Value(from)); }
     void SetToDefault(R &record) const override { Set(record, Default(record)); }
     bool ChangeToOther(R &record) const override {
         if (!Kind.Other)
             return false;
-        T value = Kind.Other(record.*Member);
+        T value = Kind.Other(Value(record));
         if constexpr (KV_FieldListDetail::IsNumber<T>) {
             // Step back inside the limits when the step went past the highest.
             const KV_FieldInfo &info = this->Info;
             if (info.Bounded && static_cast<double>(value) > info.Highest)
-                value = static_cast<T>(record.*Member - (value - record.*Member));
+                value = static_cast<T>(Value(record) - (value - Value(record)));
         }
         Set(record, value);
         return true;
     }
 
 private:
-    T R::*Member;
+    Access Member;
     KV_FieldKind<T> Kind;
     DefaultFunction Default;
+
+    T &Value(R &record) const { return Member(record); }
+    const T &Value(const R &record) const { return Member(const_cast<R &>(record)); }
 
     void CheckLimits(double value) const {
         const KV_FieldInfo &info = this->Info;
@@ -320,7 +324,26 @@ public:
     requires std::is_invocable_r_v<T, DefaultFunction, const R &> KV_Field<R>
     &Add(const char *key, T R::*member, const KV_FieldKind<T> &kind, DefaultFunction defaultValue,
          uint8_t checksums) {
-        return Adopt(key, new KV_MemberField<R, T>(member, kind, std::move(defaultValue)), checksums);
+        return Adopt(key,
+                     new KV_MemberField<R, T>([member](R &r) -> T & { return r.*member; }, kind,
+                                              std::move(defaultValue)),
+                     checksums);
+    }
+    // A member of a struct the record holds.
+    template <class S, class T>
+    KV_Field<R> &AddNested(const char *key, S R::*outer, T S::*inner, const KV_FieldKind<T> &kind,
+                           const T &defaultValue, uint8_t checksums) {
+        return AddNested(
+            key, outer, inner, kind, [defaultValue](const R &) { return defaultValue; }, checksums);
+    }
+    template <class S, class T, class DefaultFunction>
+    requires std::is_invocable_r_v<T, DefaultFunction, const R &> KV_Field<R>
+    &AddNested(const char *key, S R::*outer, T S::*inner, const KV_FieldKind<T> &kind,
+               DefaultFunction defaultValue, uint8_t checksums) {
+        return Adopt(key,
+                     new KV_MemberField<R, T>([outer, inner](R &r) -> T & { return (r.*outer).*inner; }, kind,
+                                              std::move(defaultValue)),
+                     checksums);
     }
     // Every field of the base record's list, in its order, at this place of the list.
     template <class Base>

@@ -20,7 +20,9 @@
 #include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Report.h"
 #include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_Waypoint.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
@@ -297,6 +299,23 @@ TEST(ChunkFieldLists, PlotOptions) {
 
 TEST(ChunkFieldLists, FlightProfile) {
     CheckRecord(FlightProfileFixture());
+}
+
+template <class Chunk> RecordFixture<Chunk> PadFixture(Chunk *(*add)(Dravik_Case &)) {
+    RecordFixture<Chunk> f;
+    f.Make = [add](Dravik_Case &aCase) {
+        Chunk *pad = add(aCase);
+        pad->SetLocation(KV_Point<double>(-300, 420));
+        pad->SetElevationMethod(Dravik_PadChunk::ElevationMethod_Manual);
+        pad->SetElevation_Manual(12.5);
+        return pad;
+    };
+    return f;
+}
+
+TEST(ChunkFieldLists, Pads) {
+    CheckRecord(PadFixture<Dravik_Chunk_VTOLPad>(Dravik_AddVTOLPad));
+    CheckRecord(PadFixture<Dravik_Chunk_StaticPad>(Dravik_AddStaticPad));
 }
 
 TEST(ChunkFieldLists, LocatedPoints) {
