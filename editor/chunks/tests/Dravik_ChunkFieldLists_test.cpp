@@ -24,6 +24,7 @@
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_Waypoint.h"
+#include "Dravik_Chunk_Weather.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_FieldList.h"
@@ -294,6 +295,19 @@ TEST(ChunkFieldLists, ScenarioReportAndMessages) {
 TEST(ChunkFieldLists, PlotOptions) {
     RecordFixture<Dravik_Chunk_PlotOptions> f;
     f.Make = [](Dravik_Case &aCase) { return Dravik_GetPlotOptions(aCase); };
+    CheckRecord(f);
+}
+
+TEST(ChunkFieldLists, Weather) {
+    RecordFixture<Dravik_Chunk_Weather> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Weather *w = Dravik_GetWeather(aCase);
+        w->SetManualTemperature(31.5);
+        KV_Array<double> humidities = w->GetMonthlyHumidities();
+        humidities[3] = 44;
+        w->SetMonthlyHumidities(humidities);
+        return w;
+    };
     CheckRecord(f);
 }
 
