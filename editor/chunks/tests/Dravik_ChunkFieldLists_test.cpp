@@ -23,6 +23,7 @@
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_Chunk_ViewState.h"
 #include "Dravik_Chunk_Waypoint.h"
 #include "Dravik_Chunk_Weather.h"
 
@@ -307,6 +308,46 @@ TEST(ChunkFieldLists, Weather) {
         humidities[3] = 44;
         w->SetMonthlyHumidities(humidities);
         return w;
+    };
+    CheckRecord(f);
+}
+
+// Where the user is in the editor: none of it is an edit to undo.
+TEST(ChunkFieldLists, ViewState) {
+    const KV_UID selectorEntry(KV_String("0012-0000-0000-0000-0000-0000-0000-00a1"));
+    RecordFixture<Dravik_Chunk_ViewState> f;
+    f.Make = [selectorEntry](Dravik_Case &aCase) {
+        Dravik_Chunk_ViewState *v = Dravik_GetViewState(aCase);
+        v->SetViewId(Dravik_ViewId(Dravik_GetNavAidChunkTypeId(), KV_UID()));
+        v->Set_ViewId_For_ItemTypeSelectorSettingId(selectorEntry,
+                                                    Dravik_ViewId(Dravik_GetTargetChunkTypeId(), KV_UID()));
+        KV_RegistryFolder layout;
+        KV_SetInt32(&layout, "Width", 120);
+        v->SetListUserConfiguration(selectorEntry, layout.WriteToString());
+        return v;
+    };
+    for (const char *key :
+         {"ViewId", "ItemTypeSelectorSetting", "SortingAndFilteringOptions", "ItemListConfiguration"})
+        f.NotInUndo[key] = "where the user is in the editor is view state";
+    f.ListKeys = {"SortingAndFilteringOptions"};
+    f.Changes["ViewId"] = [](Dravik_Chunk_ViewState &v, Dravik_Case &) {
+        v.SetViewId(Dravik_ViewId(Dravik_GetWaypointChunkTypeId(), KV_UID()));
+    };
+    f.Changes["ItemTypeSelectorSetting"] = [selectorEntry](Dravik_Chunk_ViewState &v, Dravik_Case &) {
+        v.Set_ViewId_For_ItemTypeSelectorSettingId(selectorEntry,
+                                                   Dravik_ViewId(Dravik_GetWaypointChunkTypeId(), KV_UID()));
+    };
+    f.Changes["SortingAndFilteringOptions"] = [](Dravik_Chunk_ViewState &v, Dravik_Case &) {
+        Dravik_SortingAndFilteringOptionsSet set = v.GetSortingAndFilteringOptionsSet();
+        set.SetFilteringOptions(Dravik_GetNavAidChunkTypeId(),
+                                Dravik_FilteringOptions(Dravik_GetNavAidChunkTypeId(),
+                                                        Dravik_FilteringOptions::FilterMethod_PassNone));
+        v.SetSortingAndFilteringOptionsSet(set);
+    };
+    f.Changes["ItemListConfiguration"] = [selectorEntry](Dravik_Chunk_ViewState &v, Dravik_Case &) {
+        KV_RegistryFolder layout;
+        KV_SetInt32(&layout, "Width", 80);
+        v.SetListUserConfiguration(selectorEntry, layout.WriteToString());
     };
     CheckRecord(f);
 }
