@@ -1,5 +1,7 @@
 #include "Dravik_LocatedChunkSupport.h"
 
+#include "Dravik_ChunkFieldKinds.h"
+
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkType.h"
@@ -39,23 +41,6 @@ bool Dravik_ProcessNotesFlowSymbol(const Dravik_Chunk &chunk, const KV_String &s
 
 Dravik_PadPlace::Dravik_PadPlace() : Location(Dravik_GetDefaultLocation(*Dravik_GetCurrentCase())) {}
 
-void Dravik_PadPlace::Hash(KV_Hasher &undo, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full})
-        *h << Location << ElevationMethod << Elevation_Manual;
-}
-
-void Dravik_PadPlace::Save(KV_RegistryFolder *folder) const {
-    Dravik_SetPoint(folder, "Location", Location);
-    KV_SetInt32(folder, "ElevationMethod", ElevationMethod);
-    KV_SetDouble(folder, "Elevation_Manual", Elevation_Manual);
-}
-
-void Dravik_PadPlace::Load(const KV_RegistryFolder *folder) {
-    Location = Dravik_GetPoint(folder, "Location", Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()));
-    Elevation_Manual = KV_GetDouble(folder, "Elevation_Manual", 0.0);
-    ElevationMethod = KV_GetInt32(folder, "ElevationMethod", 0);
-}
-
 bool Dravik_ProcessPadPlainTextSymbol(const Dravik_Chunk &chunk, const Dravik_PadPlace &place,
                                       const Dravik_PadSymbols &pad, KV_String &symbolText, bool units) {
     Dravik_Case &aCase = *chunk.GetContainingCase();
@@ -75,19 +60,40 @@ bool Dravik_ProcessPadPlainTextSymbol(const Dravik_Chunk &chunk, const Dravik_Pa
     return true;
 }
 
-void Dravik_PadChunk::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    Place.Hash(undo, full);
+const KV_FieldList<Dravik_PadChunk> &Dravik_PadChunk::GetFieldList() {
+    using Pad = Dravik_PadChunk;
+    static const Dravik_ChunkFieldList<Pad> list([](KV_FieldList<Pad> &l) {
+        // The case being read is the current one.
+        l.AddNested(
+             "Location", &Pad::Place, &Dravik_PadPlace::Location, Dravik_FieldKind_Point,
+             [](const Pad &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); },
+             KV_FieldChecksum_UndoAndFull)
+            .Label("Location");
+        // The method is kept as stored.
+        l.AddNested("ElevationMethod", &Pad::Place, &Dravik_PadPlace::ElevationMethod, KV_FieldKind_Int32, 0,
+                    KV_FieldChecksum_UndoAndFull)
+            .Label("Elevation");
+        l.AddNested("Elevation_Manual", &Pad::Place, &Dravik_PadPlace::Elevation_Manual, KV_FieldKind_Double,
+                    0.0, KV_FieldChecksum_UndoAndFull)
+            .Label("Manual Elevation")
+            .Units("m");
+    });
+    return list;
+}
+
+void Dravik_PadChunk::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_PadChunk::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    Place.Save(folder);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_PadChunk::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    Place.Load(folder);
+    GetFieldList().Load(*this, folder);
 }
 
 double Dravik_PadChunk::GetElevationToUse() const {

@@ -7,6 +7,7 @@
 #include "Dravik_SymbolInfo.h"
 
 #include "KV_AccumulatingIterator.h"
+#include "KV_FieldList.h"
 #include "KV_Point.h"
 #include "KV_String.h"
 
@@ -27,12 +28,6 @@ struct Dravik_PadPlace {
     KV_Point<double> Location;
     int32_t ElevationMethod = 0;
     double Elevation_Manual = 0;
-
-    // To the undo and full hashers only: moving a pad does not change what lists show.
-    void Hash(KV_Hasher &undo, KV_Hasher &full) const;
-    void Save(KV_RegistryFolder *folder) const;
-    // The method is kept as stored.
-    void Load(const KV_RegistryFolder *folder);
 };
 
 // A pad chunk (VTOL or static): its place with the accessors, checksum and folder form that both
@@ -41,6 +36,9 @@ class Dravik_PadChunk : public Dravik_Chunk {
 public:
     enum ElevationMethodType : int32_t { ElevationMethod_ReferencePoint = 0, ElevationMethod_Manual = 1 };
 
+    // The place's location, elevation method and manual elevation, to the undo and full
+    // checksums only: moving a pad does not change what lists show.
+    static const KV_FieldList<Dravik_PadChunk> &GetFieldList();
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

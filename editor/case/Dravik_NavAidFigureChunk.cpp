@@ -1,5 +1,7 @@
 #include "Dravik_NavAidFigureChunk.h"
 
+#include "Dravik_ChunkFieldKinds.h"
+
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_LinkedChunkText.h"
@@ -9,23 +11,29 @@
 
 #include "KV_Registry.h"
 
+const KV_FieldList<Dravik_NavAidFigureChunk> &Dravik_NavAidFigureChunk::GetFieldList() {
+    using Figure = Dravik_NavAidFigureChunk;
+    static const Dravik_ChunkFieldList<Figure> list([](KV_FieldList<Figure> &l) {
+        AddLinkField(l, "NavAid", "Navigational Aid");
+        l.Add("Heading", &Figure::Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
+            .Label("Heading")
+            .Units("deg");
+    });
+    return list;
+}
+
 void Dravik_NavAidFigureChunk::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &list, &full})
-        *h << GetLinkedChunk();
-    undo << Heading;
-    full << Heading;
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_NavAidFigureChunk::SaveToFolder(KV_RegistryFolder *folder) const {
-    // The common keys and the aid link.
-    Dravik_LinkingOperationChunk::SaveToFolder(folder);
-    KV_SetDouble(folder, "Heading", Heading);
+    Dravik_Chunk::SaveToFolder(folder);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_NavAidFigureChunk::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_LinkingOperationChunk::LoadFromFolder(folder);
-    NoteUpdate();
-    Heading = KV_GetDouble(folder, "Heading", 0.0);
+    GetFieldList().Load(*this, folder);
 }
 
 void Dravik_NavAidFigureChunk::CheckCase(Dravik_MessageSetGenerator &generator) const {

@@ -22,7 +22,8 @@ public:
         Heading = value;
     }
 
-    // The aid to all three hashers, since lists show it; the heading to the undo and full ones.
+    // The aid, which lists show, then the heading; the figure types' own lists take both in first.
+    static const KV_FieldList<Dravik_NavAidFigureChunk> &GetFieldList();
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

@@ -1,28 +1,42 @@
 #include "Dravik_PointChunk.h"
 
+#include "Dravik_ChunkFieldKinds.h"
+
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Model.h"
 
-Dravik_PointChunk::Dravik_PointChunk() : Location(Dravik_GetDefaultLocation(*Dravik_GetCurrentCase())) {}
+const KV_FieldList<Dravik_PointChunk> &Dravik_PointChunk::GetFieldList() {
+    static const Dravik_ChunkFieldList<Dravik_PointChunk> list([](KV_FieldList<Dravik_PointChunk> &l) {
+        // The case being read is the current one.
+        l.Add(
+             "Location", &Dravik_PointChunk::Location, Dravik_FieldKind_Point,
+             [](const Dravik_PointChunk &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); },
+             KV_FieldChecksum_UndoAndFull)
+            .Label("Location");
+    });
+    return list;
+}
 
-void Dravik_PointChunk::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    undo << Location;
-    full << Location;
+Dravik_PointChunk::Dravik_PointChunk() {
+    GetFieldList().SetToDefaults(*this);
+}
+
+void Dravik_PointChunk::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_PointChunk::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    Dravik_SetPoint(folder, "Location", Location);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_PointChunk::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    // The case being read is the current one.
-    Location = Dravik_GetPoint(folder, "Location", Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()));
+    GetFieldList().Load(*this, folder);
 }
 
 void Dravik_PointChunk::CheckCase(Dravik_MessageSetGenerator &generator) const {

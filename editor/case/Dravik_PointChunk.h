@@ -8,6 +8,7 @@
 #include "Dravik_SymbolInfo.h"
 
 #include "KV_AccumulatingIterator.h"
+#include "KV_FieldList.h"
 #include "KV_Point.h"
 
 class Dravik_ChunkType;
@@ -23,6 +24,8 @@ struct Dravik_PointSymbols {
 class Dravik_PointChunk : public Dravik_Chunk {
 public:
     Dravik_PointChunk();
+    // The location; the point types' own lists take it in first.
+    static const KV_FieldList<Dravik_PointChunk> &GetFieldList();
 
     const KV_Point<double> &GetLocation() const { return Location; }
     void SetLocation(const KV_Point<double> &value) {

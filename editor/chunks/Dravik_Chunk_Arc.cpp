@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_Arc.h"
 
+#include "Dravik_ChunkFieldKinds.h"
+
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_LocatedChunkSupport.h"
 
@@ -48,22 +50,33 @@ const char *Dravik_Chunk_Arc::GetMissingNavAidText() const {
     return "The navigational aid hasn't been set for the following arcs.";
 }
 
+const KV_FieldList<Dravik_Chunk_Arc> &Dravik_Chunk_Arc::GetFieldList() {
+    static const Dravik_ChunkFieldList<Dravik_Chunk_Arc> list([](KV_FieldList<Dravik_Chunk_Arc> &l) {
+        l.Inherit(Dravik_NavAidFigureChunk::GetFieldList());
+        l.Add("Angle", &Dravik_Chunk_Arc::Angle, KV_FieldKind_Double, Dravik_DefaultArcAngle,
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Angle")
+            .Units("deg");
+        l.Add("Radius", &Dravik_Chunk_Arc::Radius, KV_FieldKind_Double, Dravik_DefaultArcRadius,
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Radius")
+            .Units("m");
+    });
+    return list;
+}
+
 void Dravik_Chunk_Arc::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    Dravik_NavAidFigureChunk::Hash(undo, list, full);
-    for (KV_Hasher *h : {&undo, &full})
-        *h << Angle << Radius;
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_Arc::SaveToFolder(KV_RegistryFolder *folder) const {
-    Dravik_NavAidFigureChunk::SaveToFolder(folder);
-    KV_SetDouble(folder, "Angle", Angle);
-    KV_SetDouble(folder, "Radius", Radius);
+    Dravik_Chunk::SaveToFolder(folder);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_Arc::LoadFromFolder(const KV_RegistryFolder *folder) {
-    Dravik_NavAidFigureChunk::LoadFromFolder(folder);
-    Angle = KV_GetDouble(folder, "Angle", Dravik_DefaultArcAngle);
-    Radius = KV_GetDouble(folder, "Radius", Dravik_DefaultArcRadius);
+    Dravik_LinkingOperationChunk::LoadFromFolder(folder);
+    GetFieldList().Load(*this, folder);
 }
 
 bool Dravik_Chunk_Arc::ProcessOwnSymbol(KV_String &symbolText, bool units) const {

@@ -13,6 +13,8 @@ inline constexpr double Dravik_DefaultArcRadius = 3048.0;
 class Dravik_Chunk_Arc : public Dravik_NavAidFigureChunk {
 public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Arc(*this); }
+    // The aid and heading, then the angle and radius.
+    static const KV_FieldList<Dravik_Chunk_Arc> &GetFieldList();
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

@@ -3,6 +3,7 @@
 #include "Dravik_LinkedChunkText.h"
 
 #include "Dravik_Aircraft.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkLinks.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Runway.h"
@@ -19,6 +20,8 @@
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
 #include "TESSAM_Checksum.h"
+
+#include <tuple>
 
 namespace {
 class Dravik_ChunkType_FlightProfile : public Dravik_OperationChunkType {
@@ -93,11 +96,19 @@ const SegmentWriter SegmentWriters[] = {
     Dravik_SetFlightProfileSegment_FlightProfileClass_Unrecognized,
 };
 
-KV_Hasher &operator<<(KV_Hasher &h, const Dravik_Chunk_FlightProfile::SegmentArray &segments) {
+void HashSegments(const Dravik_Chunk_FlightProfile &p, KV_Hasher &h) {
+    const Dravik_Chunk_FlightProfile::SegmentArray &segments = p.GetSegments();
     h << segments.GetNumElements();
     for (int32_t i = 0; i < segments.GetNumElements(); ++i)
         h << segments[i];
-    return h;
+}
+
+KV_UID SegmentsChecksum(const Dravik_Chunk_FlightProfile::SegmentArray &segments) {
+    KV_Hasher h;
+    h << segments.GetNumElements();
+    for (int32_t i = 0; i < segments.GetNumElements(); ++i)
+        h << segments[i];
+    return h.GetHash();
 }
 
 const Dravik_Chunk_FlightTrack *LinkedTrack(const Dravik_Chunk_FlightProfile &profile) {
@@ -106,80 +117,112 @@ const Dravik_Chunk_FlightTrack *LinkedTrack(const Dravik_Chunk_FlightProfile &pr
 }
 } // namespace
 
-Dravik_Chunk_FlightProfile::Dravik_Chunk_FlightProfile()
-    : NumOperations_Day(0.0), NumOperations_Evening(0.0), NumOperations_Night(0.0),
-      Aircraft(GetDefaultValue_Aircraft()), Engine(GetDefaultValue_Engine(Aircraft)),
-      PowerUnits(GetDefaultValue_PowerUnits(Aircraft, Engine)), Displacement_Takeoff(0.0),
-      Displacement_Landing(0.0), RunupDuration(0.0) {}
+const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetFieldList() {
+    using Profile = Dravik_Chunk_FlightProfile;
+    static const Dravik_ChunkFieldList<Profile> list([](KV_FieldList<Profile> &l) {
+        const double noOperations = 0.0;
+        for (auto [key, member, label] :
+             {std::tuple{"NumOperations_Day", &Profile::NumOperations_Day, "Day"},
+              {"NumOperations_Evening", &Profile::NumOperations_Evening, "Evening"},
+              {"NumOperations_Night", &Profile::NumOperations_Night, "Night"}})
+            l.Add(key, member, KV_FieldKind_Double, noOperations, KV_FieldChecksum_UndoAndFull)
+                .Label(label)
+                .Limits(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations());
+        AddLinkField(l, "FlightTrack", "Flight Track").SavedInStage(1);
+        l.Add(
+             "Aircraft", &Profile::Aircraft, KV_FieldKind_Text,
+             [](const Profile &) { return GetDefaultValue_Aircraft(); }, KV_FieldChecksum_All)
+            .Label("Aircraft");
+        l.Add(
+             "Engine", &Profile::Engine, KV_FieldKind_Text,
+             [](const Profile &p) { return GetDefaultValue_Engine(p.Aircraft); }, KV_FieldChecksum_All)
+            .Label("Engine");
+        l.Add(
+             "PowerUnits", &Profile::PowerUnits, KV_FieldKind_Text,
+             [](const Profile &p) { return GetDefaultValue_PowerUnits(p.Aircraft, p.Engine); },
+             KV_FieldChecksum_UndoAndFull)
+            .Label("Power Units");
+        l.Add("Displacement_Takeoff", &Profile::Displacement_Takeoff, KV_FieldKind_Double, 0.0,
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Takeoff Displacement")
+            .Units("m")
+            .Limits(Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement());
+        l.Add("Displacement_Landing", &Profile::Displacement_Landing, KV_FieldKind_Double, 0.0,
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Landing Displacement")
+            .Units("m")
+            .Limits(Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement());
+        l.Add("RunupDuration", &Profile::RunupDuration, KV_FieldKind_Double, 0.0,
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Runup")
+            .Units("s")
+            .Limits(Dravik_GetMinFlightProfileRunupDuration(), Dravik_GetMaxFlightProfileRunupDuration());
+        // Stored with the fields the aircraft's profile class keeps, so after the aircraft.
+        l.AddRecordField(
+             "Segments",
+             {[](const Profile &p, KV_RegistryFolder *folder, const KV_String &key) {
+                  const Dravik_Chunk_FlightProfileClassType profileClass =
+                      GetDravik_Chunk_FlightProfileClass(p.Aircraft);
+                  if (profileClass < 0 || profileClass > Dravik_Chunk_FlightProfileClass_Unrecognized) {
+                      KV_AssertFailed("false", SourceFile);
+                      return;
+                  }
+                  KV_SetSequence<Dravik_FlightProfileSegment>(
+                      folder, key, SegmentWriters[profileClass],
+                      KV_ReadOnlyIterator<Dravik_FlightProfileSegment>(
+                          new KV_AccumulatingIteratorReference<Dravik_FlightProfileSegment>(p.Segments)));
+              },
+              [](Profile &p, const KV_RegistryFolder *folder, const KV_String &key) {
+                  SegmentArray segments;
+                  KV_GetSequence<Dravik_FlightProfileSegment>(folder, key, Dravik_GetFlightProfileSegment,
+                                                              Dravik_FlightProfileSegment(), segments);
+                  p.SetSegments(segments);
+              },
+              HashSegments,
+              [](const Profile &a, const Profile &b) {
+                  return SegmentsChecksum(a.Segments) == SegmentsChecksum(b.Segments);
+              },
+              [](Profile &to, const Profile &from) { to.SetSegments(from.Segments); },
+              [](Profile &p) { p.SetSegments(SegmentArray()); },
+              [](Profile &p) {
+                  // One point fewer, or one default point on an empty profile.
+                  SegmentArray segments;
+                  for (int32_t i = 0; i + 1 < p.Segments.GetNumElements(); ++i)
+                      segments.Append(p.Segments[i]);
+                  if (p.Segments.GetNumElements() == 0)
+                      segments.Append(Dravik_FlightProfileSegment());
+                  p.SetSegments(segments);
+              }},
+             KV_FieldChecksum_UndoAndFull)
+            .Label("Profile Points")
+            .SavedInStage(2);
+        l.Add("LocalTrackTableOptions", &Profile::LocalTrackTableOptions, Dravik_FieldKind_ObjectTableOptions,
+              Dravik_ObjectSpecificTableDisplayOptions(), KV_FieldChecksum_UndoAndFull)
+            .SavedInStage(1);
+        l.Add("LocalProfileTableOptions", &Profile::LocalProfileTableOptions,
+              Dravik_FieldKind_ObjectTableOptions, Dravik_ObjectSpecificTableDisplayOptions(),
+              KV_FieldChecksum_UndoAndFull)
+            .SavedInStage(1);
+    });
+    return list;
+}
+
+Dravik_Chunk_FlightProfile::Dravik_Chunk_FlightProfile() {
+    GetFieldList().SetToDefaults(*this);
+}
 
 void Dravik_Chunk_FlightProfile::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full})
-        *h << NumOperations_Day << NumOperations_Evening << NumOperations_Night;
-    for (KV_Hasher *h : {&undo, &list, &full}) {
-        *h << GetLinkedChunk();
-        TESSAM_HashText(*h, Aircraft);
-        TESSAM_HashText(*h, Engine);
-    }
-    for (KV_Hasher *h : {&undo, &full}) {
-        TESSAM_HashText(*h, PowerUnits);
-        *h << Displacement_Takeoff << Displacement_Landing << RunupDuration;
-        *h << Segments << LocalTrackTableOptions << LocalProfileTableOptions;
-    }
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_FlightProfile::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    KV_SetDouble(folder, "NumOperations_Day", NumOperations_Day);
-    KV_SetDouble(folder, "NumOperations_Evening", NumOperations_Evening);
-    KV_SetDouble(folder, "NumOperations_Night", NumOperations_Night);
-    KV_SetString(folder, "Aircraft", Aircraft);
-    KV_SetString(folder, "Engine", Engine);
-    KV_SetString(folder, "PowerUnits", PowerUnits);
-    KV_SetDouble(folder, "Displacement_Takeoff", Displacement_Takeoff);
-    KV_SetDouble(folder, "Displacement_Landing", Displacement_Landing);
-    KV_SetDouble(folder, "RunupDuration", RunupDuration);
-    Dravik_Case *aCase = GetContainingCase();
-    if (!aCase) {
-        KV_AssertFailed("GetContainingCase()", SourceFile);
-        return;
-    }
-    Dravik_SetChunkId(folder, GetLinkKey(), GetLinkedChunk(), GetPreviousLinkedChunkName(), *aCase);
-    if (!LocalTrackTableOptions.AllOptionsSetToDefault())
-        Dravik_SetObjectSpecificTableDisplayOptions(folder, "LocalTrackTableOptions", LocalTrackTableOptions);
-    if (!LocalProfileTableOptions.AllOptionsSetToDefault())
-        Dravik_SetObjectSpecificTableDisplayOptions(folder, "LocalProfileTableOptions",
-                                                    LocalProfileTableOptions);
-    const Dravik_Chunk_FlightProfileClassType profileClass = GetDravik_Chunk_FlightProfileClass(Aircraft);
-    if (profileClass < 0 || profileClass > Dravik_Chunk_FlightProfileClass_Unrecognized) {
-        KV_AssertFailed("false", SourceFile);
-        return;
-    }
-    KV_SetSequence<Dravik_FlightProfileSegment>(
-        folder, "Segments", SegmentWriters[profileClass],
-        KV_ReadOnlyIterator<Dravik_FlightProfileSegment>(
-            new KV_AccumulatingIteratorReference<Dravik_FlightProfileSegment>(Segments)));
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_FlightProfile::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_LinkingOperationChunk::LoadFromFolder(folder);
-    NumOperations_Day = KV_GetDouble(folder, "NumOperations_Day", 0.0);
-    NumOperations_Evening = KV_GetDouble(folder, "NumOperations_Evening", 0.0);
-    NumOperations_Night = KV_GetDouble(folder, "NumOperations_Night", 0.0);
-    Displacement_Takeoff = KV_GetDouble(folder, "Displacement_Takeoff", 0.0);
-    Displacement_Landing = KV_GetDouble(folder, "Displacement_Landing", 0.0);
-    RunupDuration = KV_GetDouble(folder, "RunupDuration", 0.0);
-    const Dravik_ObjectSpecificTableDisplayOptions defaultOptions;
-    LocalTrackTableOptions =
-        Dravik_GetObjectSpecificTableDisplayOptions(folder, "LocalTrackTableOptions", defaultOptions);
-    LocalProfileTableOptions =
-        Dravik_GetObjectSpecificTableDisplayOptions(folder, "LocalProfileTableOptions", defaultOptions);
-    SegmentArray segments;
-    KV_GetSequence<Dravik_FlightProfileSegment>(folder, "Segments", Dravik_GetFlightProfileSegment,
-                                                Dravik_FlightProfileSegment(), segments);
-    Segments = segments;
-    Aircraft = KV_GetString(folder, "Aircraft", GetDefaultValue_Aircraft());
-    Engine = KV_GetString(folder, "Engine", GetDefaultValue_Engine(Aircraft));
-    PowerUnits = KV_GetString(folder, "PowerUnits", GetDefaultValue_PowerUnits(Aircraft, Engine));
+    GetFieldList().Load(*this, folder);
     ConvertTessamFixedWingOrvatPowerSettings();
 }
 

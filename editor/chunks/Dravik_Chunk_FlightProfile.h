@@ -12,6 +12,7 @@
 #include "Dravik_ObjectSpecificTableDisplayOptions.h"
 #include "Dravik_OperationChunk.h"
 
+#include "KV_FieldList.h"
 #include "KV_Vector.h"
 
 class Dravik_Chunk_FlightProfile : public Dravik_LinkingOperationChunk {
@@ -20,6 +21,8 @@ public:
 
     // Aircraft, engine and power units default from the current case's site.
     Dravik_Chunk_FlightProfile();
+    // Every stored field in hashing order: its key, default, limits and checksums.
+    static const KV_FieldList<Dravik_Chunk_FlightProfile> &GetFieldList();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_FlightProfile(*this); }
     const char *GetLinkKey() const override { return "FlightTrack"; }
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;

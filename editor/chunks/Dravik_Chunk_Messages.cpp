@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_Messages.h"
 
+#include "Dravik_ChunkFieldKinds.h"
+
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
 
@@ -46,20 +48,32 @@ void Dravik_Chunk_Messages::SetScrollAmountInMillimeters(const KV_Point<double> 
     ScrollAmountInMillimeters = amount;
 }
 
-void Dravik_Chunk_Messages::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    undo << MessageSet;
-    full << MessageSet << ScrollAmountInMillimeters;
+const KV_FieldList<Dravik_Chunk_Messages> &Dravik_Chunk_Messages::GetFieldList() {
+    using Messages = Dravik_Chunk_Messages;
+    static const Dravik_ChunkFieldList<Messages> list([](KV_FieldList<Messages> &l) {
+        static const KV_FieldKind<Dravik_MessageSet> messageSet{
+            Dravik_SetMessageSet, Dravik_GetMessageSet, KV_HashWithOperator<Dravik_MessageSet>,
+            KV_EqualByHash<Dravik_MessageSet, KV_HashWithOperator<Dravik_MessageSet>>, nullptr};
+        l.Add("MessageSet", &Messages::MessageSet, messageSet, Dravik_MessageSet(),
+              KV_FieldChecksum_UndoAndFull);
+        // How far the list is scrolled: view state, kept with the case but not an edit to undo.
+        l.Add("ScrollAmountInMillimeters", &Messages::ScrollAmountInMillimeters, KV_FieldKind_Point,
+              KV_Point<double>(0, 0), KV_FieldChecksum_Full);
+    });
+    return list;
+}
+
+void Dravik_Chunk_Messages::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_Messages::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    Dravik_SetMessageSet(folder, "MessageSet", MessageSet);
-    KV_SetPoint(folder, "ScrollAmountInMillimeters", ScrollAmountInMillimeters);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_Messages::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    MessageSet = Dravik_GetMessageSet(folder, "MessageSet", Dravik_MessageSet());
-    ScrollAmountInMillimeters = KV_GetPoint(folder, "ScrollAmountInMillimeters", KV_Point<double>(0, 0));
+    GetFieldList().Load(*this, folder);
 }

@@ -7,6 +7,7 @@
 #include "Dravik_Chunk.h"
 #include "Dravik_Message.h"
 
+#include "KV_FieldList.h"
 #include "KV_Point.h"
 
 class Dravik_Chunk_Messages : public Dravik_Chunk {
@@ -14,6 +15,7 @@ public:
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Messages(*this); }
+    static const KV_FieldList<Dravik_Chunk_Messages> &GetFieldList();
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
 
     // The chunk's own set, so that formatting can stamp it in place.

@@ -1,11 +1,16 @@
 #include "Dravik_Chunk_PlotOptions.h"
 
+#include "Dravik_ChunkFieldKinds.h"
+
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_FilteringOptions.h"
 
+#include "KVGIS_FieldKinds.h"
+#include "KVPIC_FieldKinds.h"
 #include "KVPIC_SymbolStorage.h"
+#include "KVR_FieldKinds.h"
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
 #include "KV_Vector.h"
@@ -99,74 +104,15 @@ const Dravik_TableDisplayOptions &GetDefaultValue_TableOptions_TrackSegments() {
 DRAVIK_PLOTOPTIONS_SETTINGS(DRAVIK_PLOTOPTIONS_DEFAULT)
 #undef DRAVIK_PLOTOPTIONS_DEFAULT
 
-// How each kind of setting is stored, read and hashed.
-void SetColor(KV_RegistryFolder *f, const KV_String &k, KVR_Color v) {
-    KVR_SetColor(f, k, v);
-}
-void SetSymbol(KV_RegistryFolder *f, const KV_String &k, const KVPIC_Symbol &v) {
-    KVPIC_SetSymbol(f, k, v);
-}
-void SetBool(KV_RegistryFolder *f, const KV_String &k, bool v) {
-    KV_SetBool(f, k, v);
-}
-void SetFont(KV_RegistryFolder *f, const KV_String &k, const KVR_AbstractFont &v) {
-    KVR_SetAbstractFont(f, k, v);
-}
-void SetDouble(KV_RegistryFolder *f, const KV_String &k, double v) {
-    KV_SetDouble(f, k, v);
-}
-void SetInt32(KV_RegistryFolder *f, const KV_String &k, int32_t v) {
-    KV_SetInt32(f, k, v);
-}
-void SetString(KV_RegistryFolder *f, const KV_String &k, const KV_String &v) {
-    KV_SetString(f, k, v);
-}
-void SetPattern(KV_RegistryFolder *f, const KV_String &k, const KVPIC_DashLinePattern &v) {
-    KVPIC_SetDashLinePattern(f, k, v);
-}
-void SetTable(KV_RegistryFolder *f, const KV_String &k, const Dravik_TableDisplayOptions &v) {
-    Dravik_SetTableDisplayOptions(f, k, v);
-}
-void SetContours(KV_RegistryFolder *f, const KV_String &k, const ImpedanceContourList &v) {
+// How the kinds of setting the two of their own are stored, read and hashed; the others' kinds
+// are their libraries'.
+void SaveContours(KV_RegistryFolder *f, const KV_String &k, const ImpedanceContourList &v) {
     ImpedanceContourList levels(v);
     KV_SetSequence<ContourInfo>(f, k, Dravik_SetImpedance_ContourInfo, levels.GetIterator());
 }
-void SetLayers(KV_RegistryFolder *f, const KV_String &k, const KVGIS_MapLayerList &v) {
-    KVGIS_SetMapLayerList(f, k, v);
-}
-
-KVR_Color GetColor(const KV_RegistryFolder *f, const KV_String &k, KVR_Color d) {
-    return KVR_GetColor(f, k, d);
-}
-KVPIC_Symbol GetSymbol(const KV_RegistryFolder *f, const KV_String &k, const KVPIC_Symbol &d) {
-    return KVPIC_GetSymbol(f, k, d);
-}
-bool GetBool(const KV_RegistryFolder *f, const KV_String &k, bool d) {
-    return KV_GetBool(f, k, d);
-}
-KVR_AbstractFont GetFont(const KV_RegistryFolder *f, const KV_String &k, const KVR_AbstractFont &d) {
-    return KVR_GetAbstractFont(f, k, d);
-}
-double GetDouble(const KV_RegistryFolder *f, const KV_String &k, double d) {
-    return KV_GetDouble(f, k, d);
-}
-int32_t GetInt32(const KV_RegistryFolder *f, const KV_String &k, int32_t d) {
-    return KV_GetInt32(f, k, d);
-}
-KV_String GetString(const KV_RegistryFolder *f, const KV_String &k, const KV_String &d) {
-    return KV_GetString(f, k, d);
-}
-KVPIC_DashLinePattern GetPattern(const KV_RegistryFolder *f, const KV_String &k,
-                                 const KVPIC_DashLinePattern &d) {
-    return KVPIC_GetDashLinePattern(f, k, d);
-}
-Dravik_TableDisplayOptions GetTable(const KV_RegistryFolder *f, const KV_String &k,
-                                    const Dravik_TableDisplayOptions &d) {
-    return Dravik_GetTableDisplayOptions(f, k, d);
-}
 // Exactly the stored levels when a sequence stands under the key, an empty one giving none.
-ImpedanceContourList GetContours(const KV_RegistryFolder *f, const KV_String &k,
-                                 const ImpedanceContourList &d) {
+ImpedanceContourList LoadContours(const KV_RegistryFolder *f, const KV_String &k,
+                                  const ImpedanceContourList &d) {
     KV_Vector<ContourInfo> levels;
     if (!KV_GetSequence<ContourInfo>(f, k, Dravik_GetImpedance_ContourInfo, ContourInfo(), levels))
         return d;
@@ -176,46 +122,49 @@ ImpedanceContourList GetContours(const KV_RegistryFolder *f, const KV_String &k,
         list[i] = levels[i];
     return list;
 }
-KVGIS_MapLayerList GetLayers(const KV_RegistryFolder *f, const KV_String &k, const KVGIS_MapLayerList &d) {
-    return KVGIS_GetMapLayerList(f, k, d);
-}
-
-void HashColor(KV_Hasher &h, KVR_Color v) {
-    h << v;
-}
-void HashSymbol(KV_Hasher &h, const KVPIC_Symbol &v) {
-    h << v;
-}
-void HashBool(KV_Hasher &h, bool v) {
-    h << static_cast<uint8_t>(v ? 1 : 0);
-}
-void HashFont(KV_Hasher &h, const KVR_AbstractFont &v) {
-    h << v;
-}
-void HashDouble(KV_Hasher &h, double v) {
-    h << v;
-}
-void HashInt32(KV_Hasher &h, int32_t v) {
-    h << v;
-}
-// With its length: the seven flight-profile templates stand side by side.
-void HashString(KV_Hasher &h, const KV_String &v) {
-    TESSAM_HashText(h, v);
-}
-void HashPattern(KV_Hasher &h, const KVPIC_DashLinePattern &v) {
-    h << v;
-}
-void HashTable(KV_Hasher &h, const Dravik_TableDisplayOptions &v) {
-    h << v;
-}
 void HashContours(KV_Hasher &h, const ImpedanceContourList &v) {
     h << v.GetLength();
     for (int32_t i = 0; i < v.GetLength(); ++i)
         h << v[i].Impedance << v[i].FillColor << v[i].FillOpacity;
 }
-void HashLayers(KV_Hasher &h, const KVGIS_MapLayerList &v) {
-    h << v;
+// Another list of levels: one level fewer, or one level on an empty list.
+ImpedanceContourList OtherContours(const ImpedanceContourList &v) {
+    ImpedanceContourList other;
+    const int32_t length = v.GetLength() > 0 ? v.GetLength() - 1 : 1;
+    other.SetLength(length, ContourInfo{10, KVR_Red, 50});
+    for (int32_t i = 0; i < length && i < v.GetLength(); ++i)
+        other[i] = v[i];
+    return other;
 }
+bool ContoursEqual(const ImpedanceContourList &a, const ImpedanceContourList &b) {
+    if (a.GetLength() != b.GetLength())
+        return false;
+    for (int32_t i = 0; i < a.GetLength(); ++i)
+        if (!(a[i] == b[i]))
+            return false;
+    return true;
+}
+const KV_FieldKind<ImpedanceContourList> Kind_Contours{SaveContours, LoadContours, HashContours,
+                                                       ContoursEqual, OtherContours};
+
+const KV_FieldKind<Dravik_TableDisplayOptions> Kind_Table{
+    Dravik_SetTableDisplayOptions, Dravik_GetTableDisplayOptions,
+    KV_HashWithOperator<Dravik_TableDisplayOptions>, nullptr, [](const Dravik_TableDisplayOptions &v) {
+        Dravik_TableDisplayOptions other(v);
+        other.Show = !v.Show;
+        return other;
+    }};
+
+const KV_FieldKind<KVR_Color> &Kind_Color = KVR_FieldKind_Color;
+const KV_FieldKind<KVR_AbstractFont> &Kind_Font = KVR_FieldKind_Font;
+const KV_FieldKind<KVPIC_Symbol> &Kind_Symbol = KVPIC_FieldKind_Symbol;
+const KV_FieldKind<KVPIC_DashLinePattern> &Kind_Pattern = KVPIC_FieldKind_DashLinePattern;
+const KV_FieldKind<KVGIS_MapLayerList> &Kind_Layers = KVGIS_FieldKind_MapLayerList;
+const KV_FieldKind<bool> &Kind_Bool = KV_FieldKind_Bool;
+const KV_FieldKind<double> &Kind_Double = KV_FieldKind_Double;
+const KV_FieldKind<int32_t> &Kind_Int32 = KV_FieldKind_Int32;
+// With its length: the seven flight-profile templates stand side by side.
+const KV_FieldKind<KV_String> &Kind_String = KV_FieldKind_Text;
 } // namespace
 
 const KV_String Dravik_Chunk_PlotOptions::DefaultValue_MilitaryTrainingRoute_LabelText = LabelTextG;
@@ -289,25 +238,28 @@ Dravik_Chunk_PlotOptions::Dravik_Chunk_PlotOptions()
 }
 #undef DRAVIK_PLOTOPTIONS_INIT
 
-void Dravik_Chunk_PlotOptions::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-#define DRAVIK_PLOTOPTIONS_HASH(type, key, value, kind)                                                      \
-    Hash##kind(undo, key);                                                                                   \
-    Hash##kind(full, key);
-    DRAVIK_PLOTOPTIONS_SETTINGS(DRAVIK_PLOTOPTIONS_HASH)
-#undef DRAVIK_PLOTOPTIONS_HASH
+const KV_FieldList<Dravik_Chunk_PlotOptions> &Dravik_Chunk_PlotOptions::GetFieldList() {
+    using Options = Dravik_Chunk_PlotOptions;
+    static const Dravik_ChunkFieldList<Options> list([](KV_FieldList<Options> &l) {
+#define DRAVIK_PLOTOPTIONS_FIELD(type, key, value, kind)                                                     \
+    l.Add(#key, &Options::key, Kind_##kind, Default_##key(), KV_FieldChecksum_UndoAndFull);
+        DRAVIK_PLOTOPTIONS_SETTINGS(DRAVIK_PLOTOPTIONS_FIELD)
+#undef DRAVIK_PLOTOPTIONS_FIELD
+    });
+    return list;
+}
+
+void Dravik_Chunk_PlotOptions::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_PlotOptions::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-#define DRAVIK_PLOTOPTIONS_SAVE(type, key, value, kind) Set##kind(folder, #key, key);
-    DRAVIK_PLOTOPTIONS_SETTINGS(DRAVIK_PLOTOPTIONS_SAVE)
-#undef DRAVIK_PLOTOPTIONS_SAVE
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_PlotOptions::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-#define DRAVIK_PLOTOPTIONS_LOAD(type, key, value, kind) key = Get##kind(folder, #key, Default_##key());
-    DRAVIK_PLOTOPTIONS_SETTINGS(DRAVIK_PLOTOPTIONS_LOAD)
-#undef DRAVIK_PLOTOPTIONS_LOAD
+    GetFieldList().Load(*this, folder);
 }

@@ -15,6 +15,7 @@
 #include "KVR_AbstractFont.h"
 #include "KVR_Color.h"
 #include "KV_Array.h"
+#include "KV_FieldList.h"
 #include "KV_List.h"
 #include "KV_String.h"
 
@@ -221,6 +222,8 @@ public:
                            const T &, T>;
 
     Dravik_Chunk_PlotOptions();
+    // Every setting of the table above, in its order, with its default and kind.
+    static const KV_FieldList<Dravik_Chunk_PlotOptions> &GetFieldList();
 
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_PointOfInterest.h"
 
+#include "Dravik_ChunkFieldKinds.h"
+
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
@@ -51,33 +53,48 @@ Dravik_ChunkType_PointOfInterest::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
-Dravik_Chunk_PointOfInterest::Dravik_Chunk_PointOfInterest()
-    : Height(Dravik_DefaultPointHeight), NoiseReduction_WindowsOpen(DefaultWindowsOpen()),
-      NoiseReduction_WindowsClosed(DefaultWindowsClosed()) {}
+const KV_FieldList<Dravik_Chunk_PointOfInterest> &Dravik_Chunk_PointOfInterest::GetFieldList() {
+    using Point = Dravik_Chunk_PointOfInterest;
+    static const Dravik_ChunkFieldList<Point> list([](KV_FieldList<Point> &l) {
+        l.Inherit(Dravik_PointChunk::GetFieldList());
+        l.Add("Height", &Point::Height, KV_FieldKind_Double, Dravik_DefaultPointHeight,
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Height")
+            .Units("m");
+        l.Add(
+             "NoiseReduction_WindowsOpen", &Point::NoiseReduction_WindowsOpen, KV_FieldKind_Int32,
+             [](const Point &) { return DefaultWindowsOpen(); }, KV_FieldChecksum_UndoAndFull)
+            .Label("Windows Open")
+            .Units("dB");
+        l.Add(
+             "NoiseReduction_WindowsClosed", &Point::NoiseReduction_WindowsClosed, KV_FieldKind_Int32,
+             [](const Point &) { return DefaultWindowsClosed(); }, KV_FieldChecksum_UndoAndFull)
+            .Label("Windows Closed")
+            .Units("dB");
+    });
+    return list;
+}
+
+Dravik_Chunk_PointOfInterest::Dravik_Chunk_PointOfInterest() {
+    GetFieldList().SetToDefaults(*this);
+}
 
 const Dravik_PointSymbols &Dravik_Chunk_PointOfInterest::GetPointSymbols() const {
     return Symbols;
 }
 
 void Dravik_Chunk_PointOfInterest::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    Dravik_PointChunk::Hash(undo, list, full);
-    for (KV_Hasher *h : {&undo, &full})
-        *h << Height << NoiseReduction_WindowsOpen << NoiseReduction_WindowsClosed;
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_PointOfInterest::SaveToFolder(KV_RegistryFolder *folder) const {
-    Dravik_PointChunk::SaveToFolder(folder);
-    KV_SetDouble(folder, "Height", Height);
-    KV_SetInt32(folder, "NoiseReduction_WindowsOpen", NoiseReduction_WindowsOpen);
-    KV_SetInt32(folder, "NoiseReduction_WindowsClosed", NoiseReduction_WindowsClosed);
+    Dravik_Chunk::SaveToFolder(folder);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_PointOfInterest::LoadFromFolder(const KV_RegistryFolder *folder) {
-    Dravik_PointChunk::LoadFromFolder(folder);
-    Height = KV_GetDouble(folder, "Height", Dravik_DefaultPointHeight);
-    NoiseReduction_WindowsOpen = KV_GetInt32(folder, "NoiseReduction_WindowsOpen", DefaultWindowsOpen());
-    NoiseReduction_WindowsClosed =
-        KV_GetInt32(folder, "NoiseReduction_WindowsClosed", DefaultWindowsClosed());
+    Dravik_Chunk::LoadFromFolder(folder);
+    GetFieldList().Load(*this, folder);
 }
 
 void Dravik_Chunk_PointOfInterest::CheckCase(Dravik_MessageSetGenerator &generator) const {

@@ -12,6 +12,8 @@
 class Dravik_Chunk_PointOfInterest : public Dravik_PointChunk {
 public:
     Dravik_Chunk_PointOfInterest();
+    // The location, then the height and the two noise reductions.
+    static const KV_FieldList<Dravik_Chunk_PointOfInterest> &GetFieldList();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_PointOfInterest(*this); }
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;

@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_Report.h"
 
+#include "Dravik_ChunkFieldKinds.h"
+
 namespace {
 class Dravik_ChunkType_Report : public Dravik_OperationChunkType {
 public:
@@ -18,21 +20,31 @@ Dravik_ChunkType_Report::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
+const KV_FieldList<Dravik_Chunk_Report> &Dravik_Chunk_Report::GetFieldList() {
+    static const Dravik_ChunkFieldList<Dravik_Chunk_Report> list([](KV_FieldList<Dravik_Chunk_Report> &l) {
+        // A missing generator gives a report without sections.
+        Dravik_AddCaseField(l, "ReportGenerator", &Dravik_Chunk_Report::Generator,
+                            Dravik_CaseFieldKind<Dravik_ReportGenerator>{Dravik_SetReportGenerator,
+                                                                         Dravik_GetReportGenerator},
+                            KV_FieldChecksum_UndoAndFull)
+            .Label("Sections");
+    });
+    return list;
+}
+
 void Dravik_Chunk_Report::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    Dravik_SetReportGenerator(folder, "ReportGenerator", Generator, GetContainingCase());
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_Report::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    Generator =
-        Dravik_GetReportGenerator(folder, "ReportGenerator", Dravik_ReportGenerator(), GetContainingCase());
+    GetFieldList().Load(*this, folder);
 }
 
-void Dravik_Chunk_Report::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    undo << Generator;
-    full << Generator;
+void Dravik_Chunk_Report::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 KV_UID Dravik_GetReportChunkTypeId() {

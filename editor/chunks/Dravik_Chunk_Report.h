@@ -7,9 +7,12 @@
 
 #include "Dravik_ReportGenerator.h"
 
+#include "KV_FieldList.h"
+
 class Dravik_Chunk_Report : public Dravik_Chunk {
 public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Report(*this); }
+    static const KV_FieldList<Dravik_Chunk_Report> &GetFieldList();
     // The generator under the key "ReportGenerator".
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     // A missing "ReportGenerator" gives a report without sections.

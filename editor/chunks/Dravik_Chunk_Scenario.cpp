@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_Scenario.h"
 
+#include "Dravik_ChunkFieldKinds.h"
+
 #include "KV_FileUtils.h"
 #include "KV_Registry.h"
 #include "TESSAM_Checksum.h"
@@ -24,27 +26,37 @@ Dravik_ChunkType_Scenario::GetChunkLinkFields() const {
 
 Dravik_Chunk_Scenario::Dravik_Chunk_Scenario() = default;
 
-void Dravik_Chunk_Scenario::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full}) {
-        *h << CaseModifier;
-        TESSAM_HashText(*h, FileIdName);
-    }
-    full << ModifiedCaseSaveFileName;
+const KV_FieldList<Dravik_Chunk_Scenario> &Dravik_Chunk_Scenario::GetFieldList() {
+    using Scenario = Dravik_Chunk_Scenario;
+    static const Dravik_ChunkFieldList<Scenario> list([](KV_FieldList<Scenario> &l) {
+        Dravik_AddCaseField(
+            l, "CaseModifier", &Scenario::CaseModifier,
+            Dravik_CaseFieldKind<Dravik_CaseModifier>{Dravik_SetCaseModifier, Dravik_GetCaseModifier},
+            KV_FieldChecksum_UndoAndFull)
+            .Label("Case Modifier");
+        l.Add("FileIdName", &Scenario::FileIdName, KV_FieldKind_Text, KV_String(),
+              KV_FieldChecksum_UndoAndFull)
+            .Label("File Id");
+        // Where the modified case was last saved: remembered, but no edit to undo.
+        l.Add("ModifiedCaseSaveFileName", &Scenario::ModifiedCaseSaveFileName, KV_FieldKind_FileName,
+              KV_FileName(), KV_FieldChecksum_Full);
+    });
+    return list;
+}
+
+void Dravik_Chunk_Scenario::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_Scenario::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    Dravik_SetCaseModifier(folder, "CaseModifier", CaseModifier, GetContainingCase());
-    KV_SetString(folder, "FileIdName", FileIdName);
-    KV_SetFileName(folder, "ModifiedCaseSaveFileName", ModifiedCaseSaveFileName);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_Scenario::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    CaseModifier = Dravik_GetCaseModifier(folder, "CaseModifier", Dravik_CaseModifier(), GetContainingCase());
-    FileIdName = KV_GetString(folder, "FileIdName", KV_String());
-    ModifiedCaseSaveFileName = KV_GetFileName(folder, "ModifiedCaseSaveFileName", KV_FileName());
+    GetFieldList().Load(*this, folder);
 }
 
 KV_String Dravik_Chunk_Scenario::GetFileSuffixToUse() const {

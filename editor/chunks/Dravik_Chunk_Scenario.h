@@ -6,11 +6,13 @@
 #include "Dravik_CaseModifier.h"
 #include "Dravik_OperationChunk.h"
 
+#include "KV_FieldList.h"
 #include "KV_FileName.h"
 
 class Dravik_Chunk_Scenario : public Dravik_Chunk {
 public:
     Dravik_Chunk_Scenario();
+    static const KV_FieldList<Dravik_Chunk_Scenario> &GetFieldList();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Scenario(*this); }
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;

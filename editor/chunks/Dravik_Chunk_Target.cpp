@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_Target.h"
 
+#include "Dravik_ChunkFieldKinds.h"
+
 #include "Dravik_LocatedChunkSupport.h"
 
 #include "KV_Registry.h"
@@ -32,20 +34,29 @@ const Dravik_PointSymbols &Dravik_Chunk_Target::GetPointSymbols() const {
     return Symbols;
 }
 
+const KV_FieldList<Dravik_Chunk_Target> &Dravik_Chunk_Target::GetFieldList() {
+    static const Dravik_ChunkFieldList<Dravik_Chunk_Target> list([](KV_FieldList<Dravik_Chunk_Target> &l) {
+        l.Inherit(Dravik_PointChunk::GetFieldList());
+        l.Add("Height", &Dravik_Chunk_Target::Height, KV_FieldKind_Double, Dravik_DefaultPointHeight,
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Height")
+            .Units("m");
+    });
+    return list;
+}
+
 void Dravik_Chunk_Target::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    Dravik_PointChunk::Hash(undo, list, full);
-    undo << Height;
-    full << Height;
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_Target::SaveToFolder(KV_RegistryFolder *folder) const {
-    Dravik_PointChunk::SaveToFolder(folder);
-    KV_SetDouble(folder, "Height", Height);
+    Dravik_Chunk::SaveToFolder(folder);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_Target::LoadFromFolder(const KV_RegistryFolder *folder) {
-    Dravik_PointChunk::LoadFromFolder(folder);
-    Height = KV_GetDouble(folder, "Height", Dravik_DefaultPointHeight);
+    Dravik_Chunk::LoadFromFolder(folder);
+    GetFieldList().Load(*this, folder);
 }
 
 bool Dravik_Chunk_Target::ProcessOwnSymbol(KV_String &symbolText, bool units) const {

@@ -9,6 +9,8 @@
 class Dravik_Chunk_Target : public Dravik_PointChunk {
 public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Target(*this); }
+    // The location, then the height.
+    static const KV_FieldList<Dravik_Chunk_Target> &GetFieldList();
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_ViewState.h"
 
+#include "Dravik_ChunkFieldKinds.h"
+
 #include "Dravik_Case.h"
 #include "Dravik_CaseUserInterface.h"
 #include "Dravik_ChunkType.h"
@@ -72,6 +74,12 @@ std::vector<const KV_MapKeyValuePair<KV_UID, V> *> InKeyOrder(const KV_Map<KV_UI
         result.push_back(entries[i]);
     return result;
 }
+// The full checksum of one field of the state, for the equality of the maps.
+KV_UID FieldChecksum(const Dravik_Chunk_ViewState &state, const char *key) {
+    KV_Hasher h;
+    Dravik_Chunk_ViewState::GetFieldList().FindField(key)->Hash(state, h);
+    return h.GetHash();
+}
 } // namespace
 
 KV_UID Dravik_GetViewStateChunkTypeId() {
@@ -94,8 +102,114 @@ void Dravik_PerformGoToView(const Dravik_ViewId &id) {
     Dravik_NoteUserAction_After(Dravik_UserAction_GoToView);
 }
 
-Dravik_Chunk_ViewState::Dravik_Chunk_ViewState()
-    : ViewId(DefaultViewId()), SortingAndFilteringOptions(GetDefaultValue_SortingAndFilteringOptionsSet()) {}
+const KV_FieldList<Dravik_Chunk_ViewState> &Dravik_Chunk_ViewState::GetFieldList() {
+    using State = Dravik_Chunk_ViewState;
+    static const Dravik_ChunkFieldList<State> list([](KV_FieldList<State> &l) {
+        static const KV_FieldKind<Dravik_ViewId> viewId{
+            Dravik_SetViewId, Dravik_GetViewId,
+            [](KV_Hasher &h, const Dravik_ViewId &v) { h << v.GetChecksum(); },
+            [](const Dravik_ViewId &a, const Dravik_ViewId &b) { return a.GetChecksum() == b.GetChecksum(); },
+            nullptr};
+        l.Add(
+            "ViewId", &State::ViewId, viewId, [](const State &) { return DefaultViewId(); },
+            KV_FieldChecksum_Full);
+
+        // Hashed in key order before the sorting options, stored after the list configuration.
+        KV_RecordFieldOperations<State> selector;
+        selector.Save = [](const State &s, KV_RegistryFolder *folder, const KV_String &key) {
+            KV_Vector<SettingViewPair> pairs;
+            for (const auto *entry : InKeyOrder(s.ItemTypeSelectorSetting))
+                pairs.Append(SettingViewPair{entry->Key, entry->Value});
+            KV_SetSequence<SettingViewPair>(
+                folder, key, Dravik_Set_UID_ViewId_Pair_Type,
+                KV_ReadOnlyIterator<SettingViewPair>(
+                    new KV_AccumulatingIteratorReference<SettingViewPair>(pairs)));
+        };
+        selector.Load = [](State &s, const KV_RegistryFolder *folder, const KV_String &key) {
+            s.NoteUpdate();
+            s.ItemTypeSelectorSetting = KV_Map<KV_UID, Dravik_ViewId>();
+            KV_Vector<SettingViewPair> pairs;
+            KV_GetSequence<SettingViewPair>(folder, key, Dravik_Get_UID_ViewId_Pair_Type,
+                                            SettingViewPair{KV_UID(), Dravik_ViewId()}, pairs);
+            for (int32_t i = 0; i < pairs.GetNumElements(); ++i)
+                s.ItemTypeSelectorSetting.AddOrUpdate(pairs[i].SettingId, pairs[i].ViewId);
+        };
+        selector.Hash = [](const State &s, KV_Hasher &h) {
+            for (const auto *entry : InKeyOrder(s.ItemTypeSelectorSetting))
+                h << entry->Key << entry->Value.GetChecksum();
+        };
+        selector.Equal = [](const State &a, const State &b) {
+            return FieldChecksum(a, "ItemTypeSelectorSetting") == FieldChecksum(b, "ItemTypeSelectorSetting");
+        };
+        selector.Copy = [](State &to, const State &from) {
+            to.NoteUpdate();
+            to.ItemTypeSelectorSetting = from.ItemTypeSelectorSetting;
+        };
+        selector.SetToDefault = [](State &s) {
+            s.NoteUpdate();
+            s.ItemTypeSelectorSetting = KV_Map<KV_UID, Dravik_ViewId>();
+        };
+        l.AddRecordField("ItemTypeSelectorSetting", selector, KV_FieldChecksum_Full).SavedInStage(1);
+
+        static const KV_FieldKind<Dravik_SortingAndFilteringOptionsSet> sorting{
+            [](KV_RegistryFolder *f, const KV_String &k, const Dravik_SortingAndFilteringOptionsSet &v) {
+                Dravik_SetSortingAndFilteringOptionsSet(f, k, v, nullptr);
+            },
+            [](const KV_RegistryFolder *f, const KV_String &k,
+               const Dravik_SortingAndFilteringOptionsSet &d) {
+                return Dravik_GetSortingAndFilteringOptionsSet(f, k, d, nullptr);
+            },
+            KV_HashWithOperator<Dravik_SortingAndFilteringOptionsSet>,
+            KV_EqualByHash<Dravik_SortingAndFilteringOptionsSet,
+                           KV_HashWithOperator<Dravik_SortingAndFilteringOptionsSet>>,
+            nullptr};
+        l.Add("SortingAndFilteringOptions", &State::SortingAndFilteringOptions, sorting,
+              GetDefaultValue_SortingAndFilteringOptionsSet(), KV_FieldChecksum_List | KV_FieldChecksum_Full);
+
+        // Pairs of a selector entry's id and its text, in key order, as one block of binary data.
+        KV_RecordFieldOperations<State> configuration;
+        configuration.Save = [](const State &s, KV_RegistryFolder *folder, const KV_String &key) {
+            KV_BinaryStreamFormatter data = folder->OpenBinaryDataForWriting(key);
+            for (const auto *entry : InKeyOrder(s.ItemListConfiguration)) {
+                data << entry->Key;
+                data.PutString(entry->Value);
+            }
+        };
+        configuration.Load = [](State &s, const KV_RegistryFolder *folder, const KV_String &key) {
+            s.NoteUpdate();
+            s.ItemListConfiguration = KV_Map<KV_UID, KV_String>();
+            KV_BinaryStreamParser data = folder->OpenBinaryDataForReading(key);
+            while (data.IsDataAvailable()) {
+                KV_UID settingId;
+                data >> settingId;
+                s.ItemListConfiguration.AddOrUpdate(settingId, data.GetString());
+            }
+        };
+        configuration.Hash = [](const State &s, KV_Hasher &h) {
+            for (const auto *entry : InKeyOrder(s.ItemListConfiguration)) {
+                h << entry->Key;
+                TESSAM_HashText(h, entry->Value);
+            }
+        };
+        configuration.Equal = [](const State &a, const State &b) {
+            return FieldChecksum(a, "ItemListConfiguration") == FieldChecksum(b, "ItemListConfiguration");
+        };
+        configuration.Copy = [](State &to, const State &from) {
+            to.NoteUpdate();
+            to.ItemListConfiguration = from.ItemListConfiguration;
+        };
+        configuration.SetToDefault = [](State &s) {
+            s.NoteUpdate();
+            s.ItemListConfiguration = KV_Map<KV_UID, KV_String>();
+        };
+        l.AddRecordField("ItemListConfiguration", configuration, KV_FieldChecksum_Full);
+    });
+    return list;
+}
+
+Dravik_Chunk_ViewState::Dravik_Chunk_ViewState() {
+    GetFieldList().SetToDefaults(*this);
+}
 
 void Dravik_Chunk_ViewState::SetViewId(const Dravik_ViewId &id) {
     NoteUpdate();
@@ -134,53 +248,17 @@ void Dravik_Chunk_ViewState::SetListUserConfiguration(const KV_UID &settingId,
     ItemListConfiguration.AddOrUpdate(settingId, configuration);
 }
 
-void Dravik_Chunk_ViewState::Hash(KV_Hasher &, KV_Hasher &list, KV_Hasher &full) const {
-    full << ViewId.GetChecksum();
-    for (const auto *entry : InKeyOrder(ItemTypeSelectorSetting))
-        full << entry->Key << entry->Value.GetChecksum();
-    list << SortingAndFilteringOptions;
-    full << SortingAndFilteringOptions;
-    for (const auto *entry : InKeyOrder(ItemListConfiguration)) {
-        full << entry->Key;
-        TESSAM_HashText(full, entry->Value);
-    }
+void Dravik_Chunk_ViewState::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_ViewState::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    Dravik_SetViewId(folder, "ViewId", ViewId);
-    Dravik_SetSortingAndFilteringOptionsSet(folder, "SortingAndFilteringOptions", SortingAndFilteringOptions,
-                                            nullptr);
-    KV_BinaryStreamFormatter data = folder->OpenBinaryDataForWriting("ItemListConfiguration");
-    for (const auto *entry : InKeyOrder(ItemListConfiguration)) {
-        data << entry->Key;
-        data.PutString(entry->Value);
-    }
-    KV_Vector<SettingViewPair> pairs;
-    for (const auto *entry : InKeyOrder(ItemTypeSelectorSetting))
-        pairs.Append(SettingViewPair{entry->Key, entry->Value});
-    KV_SetSequence<SettingViewPair>(
-        folder, "ItemTypeSelectorSetting", Dravik_Set_UID_ViewId_Pair_Type,
-        KV_ReadOnlyIterator<SettingViewPair>(new KV_AccumulatingIteratorReference<SettingViewPair>(pairs)));
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_ViewState::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    ViewId = Dravik_GetViewId(folder, "ViewId", DefaultViewId());
-    SortingAndFilteringOptions = Dravik_GetSortingAndFilteringOptionsSet(
-        folder, "SortingAndFilteringOptions", GetDefaultValue_SortingAndFilteringOptionsSet(), nullptr);
-    ItemListConfiguration = KV_Map<KV_UID, KV_String>();
-    KV_BinaryStreamParser data = folder->OpenBinaryDataForReading("ItemListConfiguration");
-    while (data.IsDataAvailable()) {
-        KV_UID settingId;
-        data >> settingId;
-        ItemListConfiguration.AddOrUpdate(settingId, data.GetString());
-    }
-    ItemTypeSelectorSetting = KV_Map<KV_UID, Dravik_ViewId>();
-    KV_Vector<SettingViewPair> pairs;
-    KV_GetSequence<SettingViewPair>(folder, "ItemTypeSelectorSetting", Dravik_Get_UID_ViewId_Pair_Type,
-                                    SettingViewPair{KV_UID(), Dravik_ViewId()}, pairs);
-    for (int32_t i = 0; i < pairs.GetNumElements(); ++i)
-        ItemTypeSelectorSetting.AddOrUpdate(pairs[i].SettingId, pairs[i].ViewId);
+    GetFieldList().Load(*this, folder);
 }

@@ -10,11 +10,13 @@
 #include "Dravik_SortingAndFilteringOptionsSet.h"
 #include "Dravik_ViewId.h"
 
+#include "KV_FieldList.h"
 #include "KV_Map.h"
 
 class Dravik_Chunk_ViewState : public Dravik_Chunk {
 public:
     Dravik_Chunk_ViewState();
+    static const KV_FieldList<Dravik_Chunk_ViewState> &GetFieldList();
 
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     // A damaged "ItemListConfiguration" (a pair cut short, a length beyond the data) raises a

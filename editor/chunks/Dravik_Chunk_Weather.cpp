@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_Weather.h"
 
+#include "Dravik_ChunkFieldKinds.h"
+
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_SoundAbsorptionCoefficient.h"
@@ -79,13 +81,79 @@ Dravik_Chunk_Weather *Dravik_GetWeather(Dravik_Case &aCase) {
     return dynamic_cast<Dravik_Chunk_Weather *>(aCase.GetChunkByInstanceId(WeatherTypeId()));
 }
 
-Dravik_Chunk_Weather::Dravik_Chunk_Weather()
-    : WeatherConditionsMethod(WeatherConditionsMethod_Monthly),
-      ManualTemperature(Dravik_GetDefaultTemperature()), ManualHumidity(Dravik_GetDefaultHumidity()),
-      ManualPressure(Dravik_GetDefaultPressure()),
-      MonthlyTemperatures(TwelveOf(Dravik_GetDefaultTemperature())),
-      MonthlyHumidities(TwelveOf(Dravik_GetDefaultHumidity())),
-      MonthlyPressures(TwelveOf(Dravik_GetDefaultPressure())) {}
+const KV_FieldList<Dravik_Chunk_Weather> &Dravik_Chunk_Weather::GetFieldList() {
+    using Weather = Dravik_Chunk_Weather;
+    static const Dravik_ChunkFieldList<Weather> list([](KV_FieldList<Weather> &l) {
+        l.Add("WeatherConditionsMethod", &Weather::WeatherConditionsMethod,
+              KV_FieldKind_Enum<WeatherConditionsMethodType>(), WeatherConditionsMethod_Monthly,
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Weather Conditions");
+        l.Add(
+             "ManualTemperature", &Weather::ManualTemperature, KV_FieldKind_Double,
+             [](const Weather &) { return Dravik_GetDefaultTemperature(); }, KV_FieldChecksum_UndoAndFull)
+            .Label("Temperature");
+        l.Add(
+             "ManualHumidity", &Weather::ManualHumidity, KV_FieldKind_Double,
+             [](const Weather &) { return Dravik_GetDefaultHumidity(); }, KV_FieldChecksum_UndoAndFull)
+            .Label("Humidity");
+        l.Add(
+             "ManualPressure", &Weather::ManualPressure, KV_FieldKind_Double,
+             [](const Weather &) { return Dravik_GetDefaultPressure(); }, KV_FieldChecksum_UndoAndFull)
+            .Label("Pressure");
+        // The three monthly tables are one field: the checksums take them month by month, each
+        // month's temperature, humidity and pressure together, while each is stored under its key.
+        KV_RecordFieldOperations<Weather> months;
+        months.Save = [](const Weather &w, KV_RegistryFolder *folder, const KV_String &) {
+            SetMonths(folder, "MonthlyTemperatures", w.MonthlyTemperatures);
+            SetMonths(folder, "MonthlyHumidities", w.MonthlyHumidities);
+            SetMonths(folder, "MonthlyPressures", w.MonthlyPressures);
+        };
+        months.Load = [](Weather &w, const KV_RegistryFolder *folder, const KV_String &) {
+            w.NoteUpdate();
+            GetMonths(folder, "MonthlyTemperatures", Dravik_GetDefaultTemperature(), w.MonthlyTemperatures);
+            GetMonths(folder, "MonthlyHumidities", Dravik_GetDefaultHumidity(), w.MonthlyHumidities);
+            GetMonths(folder, "MonthlyPressures", Dravik_GetDefaultPressure(), w.MonthlyPressures);
+        };
+        months.Hash = [](const Weather &w, KV_Hasher &h) {
+            for (int32_t m = 0; m < NumMonths; ++m)
+                h << w.MonthlyTemperatures[m] << w.MonthlyHumidities[m] << w.MonthlyPressures[m];
+        };
+        months.Equal = [](const Weather &a, const Weather &b) {
+            for (int32_t m = 0; m < NumMonths; ++m)
+                if (a.MonthlyTemperatures[m] != b.MonthlyTemperatures[m] ||
+                    a.MonthlyHumidities[m] != b.MonthlyHumidities[m] ||
+                    a.MonthlyPressures[m] != b.MonthlyPressures[m])
+                    return false;
+            return true;
+        };
+        months.Copy = [](Weather &to, const Weather &from) {
+            to.NoteUpdate();
+            to.MonthlyTemperatures = from.MonthlyTemperatures;
+            to.MonthlyHumidities = from.MonthlyHumidities;
+            to.MonthlyPressures = from.MonthlyPressures;
+        };
+        months.SetToDefault = [](Weather &w) {
+            w.NoteUpdate();
+            w.MonthlyTemperatures = TwelveOf(Dravik_GetDefaultTemperature());
+            w.MonthlyHumidities = TwelveOf(Dravik_GetDefaultHumidity());
+            w.MonthlyPressures = TwelveOf(Dravik_GetDefaultPressure());
+        };
+        months.ChangeToOther = [](Weather &w) {
+            KV_Array<double> pressures = w.MonthlyPressures;
+            pressures[11] += 1.5;
+            w.SetMonthlyPressures(pressures);
+        };
+        l.AddRecordField("MonthlyTemperatures", months, KV_FieldChecksum_UndoAndFull)
+            .Label("Monthly Weather")
+            .AlsoStores("MonthlyHumidities")
+            .AlsoStores("MonthlyPressures");
+    });
+    return list;
+}
+
+Dravik_Chunk_Weather::Dravik_Chunk_Weather() {
+    GetFieldList().SetToDefaults(*this);
+}
 
 void Dravik_Chunk_Weather::SetWeatherConditionsMethod(WeatherConditionsMethodType method) {
     NoteUpdate();
@@ -134,35 +202,17 @@ Dravik_Chunk_Weather::WeatherToUseType Dravik_Chunk_Weather::GetWeatherToUse() c
     return {MonthlyTemperatures[m], MonthlyHumidities[m], MonthlyPressures[m]};
 }
 
-void Dravik_Chunk_Weather::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full}) {
-        *h << static_cast<int32_t>(WeatherConditionsMethod) << ManualTemperature << ManualHumidity
-           << ManualPressure;
-        for (int32_t m = 0; m < NumMonths; ++m)
-            *h << MonthlyTemperatures[m] << MonthlyHumidities[m] << MonthlyPressures[m];
-    }
+void Dravik_Chunk_Weather::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_Weather::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    KV_SetInt32(folder, "WeatherConditionsMethod", WeatherConditionsMethod);
-    KV_SetDouble(folder, "ManualTemperature", ManualTemperature);
-    KV_SetDouble(folder, "ManualHumidity", ManualHumidity);
-    KV_SetDouble(folder, "ManualPressure", ManualPressure);
-    SetMonths(folder, "MonthlyTemperatures", MonthlyTemperatures);
-    SetMonths(folder, "MonthlyHumidities", MonthlyHumidities);
-    SetMonths(folder, "MonthlyPressures", MonthlyPressures);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_Weather::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    WeatherConditionsMethod = static_cast<WeatherConditionsMethodType>(
-        KV_GetInt32(folder, "WeatherConditionsMethod", WeatherConditionsMethod_Monthly));
-    ManualTemperature = KV_GetDouble(folder, "ManualTemperature", Dravik_GetDefaultTemperature());
-    ManualHumidity = KV_GetDouble(folder, "ManualHumidity", Dravik_GetDefaultHumidity());
-    ManualPressure = KV_GetDouble(folder, "ManualPressure", Dravik_GetDefaultPressure());
-    GetMonths(folder, "MonthlyTemperatures", Dravik_GetDefaultTemperature(), MonthlyTemperatures);
-    GetMonths(folder, "MonthlyHumidities", Dravik_GetDefaultHumidity(), MonthlyHumidities);
-    GetMonths(folder, "MonthlyPressures", Dravik_GetDefaultPressure(), MonthlyPressures);
+    GetFieldList().Load(*this, folder);
 }

@@ -7,6 +7,7 @@
 #include "Dravik_Chunk.h"
 
 #include "KV_Array.h"
+#include "KV_FieldList.h"
 
 #include <cstdint>
 
@@ -24,6 +25,7 @@ public:
     };
 
     Dravik_Chunk_Weather();
+    static const KV_FieldList<Dravik_Chunk_Weather> &GetFieldList();
 
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

@@ -46,6 +46,10 @@ void Dravik_LinkingOperationChunk::SetLinkedFieldChunkId(const Dravik_ChunkType_
 
 void Dravik_LinkingOperationChunk::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
+    SaveLinkToFolder(folder);
+}
+
+void Dravik_LinkingOperationChunk::SaveLinkToFolder(KV_RegistryFolder *folder) const {
     Dravik_Case *aCase = GetContainingCase();
     if (!aCase) {
         KV_AssertFailed("GetContainingCase()", SourceFile);

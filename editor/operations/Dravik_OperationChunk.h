@@ -8,6 +8,9 @@
 #include "Dravik_ChunkType.h"
 
 #include "KV_Assert.h"
+#include "KV_FieldList.h"
+
+#include <type_traits>
 
 // A type with its fixed registration values; all operation types are multiple-instance user types.
 class Dravik_OperationChunkType : public Dravik_ChunkType {
@@ -32,6 +35,34 @@ public:
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
     const KV_String &GetPreviousLinkedChunkName() const { return PreviousLinkedChunkName; }
+
+    // The link as a field of the chunk type's list, under the link key: saved with the linked
+    // chunk's name and a lost link's previous name, so that a lost link is found again by name.
+    // Loading it stays LoadFromFolder's, which knows the types the link may point to.
+    template <class Chunk>
+    requires std::is_base_of_v<Dravik_LinkingOperationChunk, Chunk>
+    static KV_Field<Chunk> &AddLinkField(KV_FieldList<Chunk> &list, const char *key, const char *label) {
+        using Base = Dravik_LinkingOperationChunk;
+        KV_RecordFieldOperations<Chunk> link;
+        link.Save = [](const Chunk &c, KV_RegistryFolder *folder, const KV_String &) {
+            static_cast<const Base &>(c).SaveLinkToFolder(folder);
+        };
+        link.Hash = [](const Chunk &c, KV_Hasher &h) { h << static_cast<const Base &>(c).LinkedChunkId; };
+        link.Equal = [](const Chunk &a, const Chunk &b) {
+            return static_cast<const Base &>(a).LinkedChunkId == static_cast<const Base &>(b).LinkedChunkId;
+        };
+        link.Copy = [](Chunk &to, const Chunk &from) {
+            static_cast<Base &>(to).SetLinkedChunk(static_cast<const Base &>(from).LinkedChunkId);
+        };
+        KV_String name(key);
+        name.Append("Name");
+        KV_String previous("Previous");
+        previous.Append(name);
+        return list.AddRecordField(key, link, KV_FieldChecksum_All)
+            .Label(label)
+            .AlsoStores(name)
+            .AlsoStores(previous);
+    }
     KV_UID GetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field) const override;
     void SetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field,
                                const KV_UID &id) override;
@@ -44,6 +75,8 @@ protected:
     const KV_UID &GetLinkedChunk() const { return LinkedChunkId; }
 
 private:
+    void SaveLinkToFolder(KV_RegistryFolder *folder) const;
+
     KV_UID LinkedChunkId;
     KV_String PreviousLinkedChunkName;
 };

@@ -5,6 +5,7 @@
 #include "KV_Assert.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_FieldList.h"
 #include "KV_Iterator.h"
 #include "KV_MD4.h"
 #include "KV_SequenceNameGenerator.h"
@@ -12,19 +13,6 @@
 namespace {
 
 using Set = LumaraPlotOptionsSet;
-
-template <class T> bool ListsEqual(const KV_List<T> &a, const KV_List<T> &b) {
-    auto *x = a.GetHead();
-    auto *y = b.GetHead();
-    for (; x && y; x = x->Next, y = y->Next)
-        if (!(x->Value == y->Value))
-            return false;
-    return x == nullptr && y == nullptr;
-}
-
-KVR_AbstractFont TimesFont() {
-    return KVR_AbstractFont();
-}
 
 KVR_AbstractFont ArialFont8() {
     return KVR_AbstractFont(KVR_AbstractFont::StandardTypeface_Arial, 8, 400,
@@ -301,96 +289,11 @@ LumaraPlotOptionsSet::LumaraPlotOptionsSet() {
 }
 
 void LumaraPlotOptionsSet::SetToDefaultValues() {
-    ChecksumValid = false;
-    PrimaryGridFilename = KV_ToLower(KV_GetDefaultName() + ".grd");
-    ShowContours = true;
-    ContourLevelsMethod = ContourLevelsMethod_Automatic;
-    ContourLevels_Automatic_NumPrimaryLevels = 5;
-    ContourLevels_Automatic_NumSecondaryLevels = 1;
-    ContourLevels_Manual_LowestPrimaryLevel = 65.0;
-    ContourLevels_Manual_HighestPrimaryLevel = 85.0;
-    ContourLevels_Manual_PrimaryLevelSpacing = 10.0;
-    ContourLevels_Manual_NumSecondaryLevels = 1;
-    ContourLevels_ManualExact_Levels = GetDefaultContourLevels_ManualExact_Levels();
-    ContourStyles = GetDefaultContourStyles();
-    ContourSmoothing_SmoothContours = true;
-    ContourSmoothing_Tension = 2.0;
-    ContourSmoothing_MaximumAngle = 3.0;
-    ContourSmoothing_MinimumSegmentLength = 1.0;
-    ContourLabelMethod = ContourLabelMethod_Automatic;
-    ContourLabelAutomaticSpacing = 150.0;
-    ContourTopology = ContourTopology_OverlappingPolygons;
-    ClipContoursAtEdgeOfGrid = false;
-    ColorGradient_Show = false;
-    ColorGradient_Options = KVGIS_FieldGradientImageOptions();
-    PointAnnotations_Show = true;
-    PointAnnotations_Rules = GetDefaultPointAnnotations_Rules();
-    LineAnnotations_Show = true;
-    LineAnnotations_Rules = GetDefaultLineAnnotations_Rules();
-    AreaAnnotations_Show = true;
-    AreaAnnotations_Rules = GetDefaultAreaAnnotations_Rules();
-    GridPoints_Show = false;
-    GridPoints_MaxSubgridNestingLevelToShow = 999;
-    GridPoints_GridPointStep = 1;
-    GridPoints_Symbol = KVPIC_GetSmallCrossSymbol();
-    GridPoints_Color = KVR_Red;
-    GridPoints_Label = false;
-    GridPoints_LabelFont = TimesFont();
-    ContourCells_Show = false;
-    ContourCells_Color_ActiveEdge = KVR_Magenta;
-    ContourCells_Color_InactiveEdge = KVR_LightGray;
-    HomeView = HomeView_Automatic;
-    HomeViewAutomaticElements = HomeViewElement_Contours;
-    HomeViewManuallySpecifiedArea = KV_Rectangle<double>(-100, -100, 200, 200);
-    HomeViewManuallySpecifiedAreaCoordinateSystem = SRBGFOutputCoordinateSystem_PrimaryGrid;
-    RotationCategory = RotationCategory_NorthUp;
-    RotationCustomAngle = 0.0;
-    Legend_Form = GetDefaultLegend_Form();
-    BackgroundColor = KVR_White;
-    BackgroundMaps_Show = true;
-    BackgroundMaps_Layers = KV_List<KVGIS_MapLayerListElement>();
+    GetFieldList().SetToDefaults(*this);
 }
 
 bool LumaraPlotOptionsSet::operator==(const LumaraPlotOptionsSet &o) const {
-    return PrimaryGridFilename == o.PrimaryGridFilename && ShowContours == o.ShowContours &&
-           ContourLevelsMethod == o.ContourLevelsMethod &&
-           ContourLevels_Automatic_NumPrimaryLevels == o.ContourLevels_Automatic_NumPrimaryLevels &&
-           ContourLevels_Automatic_NumSecondaryLevels == o.ContourLevels_Automatic_NumSecondaryLevels &&
-           ContourLevels_Manual_LowestPrimaryLevel == o.ContourLevels_Manual_LowestPrimaryLevel &&
-           ContourLevels_Manual_HighestPrimaryLevel == o.ContourLevels_Manual_HighestPrimaryLevel &&
-           ContourLevels_Manual_PrimaryLevelSpacing == o.ContourLevels_Manual_PrimaryLevelSpacing &&
-           ContourLevels_Manual_NumSecondaryLevels == o.ContourLevels_Manual_NumSecondaryLevels &&
-           ListsEqual(ContourLevels_ManualExact_Levels, o.ContourLevels_ManualExact_Levels) &&
-           ListsEqual(ContourStyles, o.ContourStyles) &&
-           ContourSmoothing_SmoothContours == o.ContourSmoothing_SmoothContours &&
-           ContourSmoothing_Tension == o.ContourSmoothing_Tension &&
-           ContourSmoothing_MaximumAngle == o.ContourSmoothing_MaximumAngle &&
-           ContourSmoothing_MinimumSegmentLength == o.ContourSmoothing_MinimumSegmentLength &&
-           ContourLabelMethod == o.ContourLabelMethod &&
-           ContourLabelAutomaticSpacing == o.ContourLabelAutomaticSpacing &&
-           ContourTopology == o.ContourTopology && ClipContoursAtEdgeOfGrid == o.ClipContoursAtEdgeOfGrid &&
-           ColorGradient_Show == o.ColorGradient_Show && ColorGradient_Options == o.ColorGradient_Options &&
-           PointAnnotations_Show == o.PointAnnotations_Show &&
-           ListsEqual(PointAnnotations_Rules, o.PointAnnotations_Rules) &&
-           LineAnnotations_Show == o.LineAnnotations_Show &&
-           ListsEqual(LineAnnotations_Rules, o.LineAnnotations_Rules) &&
-           AreaAnnotations_Show == o.AreaAnnotations_Show &&
-           ListsEqual(AreaAnnotations_Rules, o.AreaAnnotations_Rules) &&
-           GridPoints_Show == o.GridPoints_Show &&
-           GridPoints_MaxSubgridNestingLevelToShow == o.GridPoints_MaxSubgridNestingLevelToShow &&
-           GridPoints_GridPointStep == o.GridPoints_GridPointStep &&
-           GridPoints_Symbol == o.GridPoints_Symbol && GridPoints_Color == o.GridPoints_Color &&
-           GridPoints_Label == o.GridPoints_Label && GridPoints_LabelFont == o.GridPoints_LabelFont &&
-           ContourCells_Show == o.ContourCells_Show &&
-           ContourCells_Color_ActiveEdge == o.ContourCells_Color_ActiveEdge &&
-           ContourCells_Color_InactiveEdge == o.ContourCells_Color_InactiveEdge && HomeView == o.HomeView &&
-           HomeViewAutomaticElements == o.HomeViewAutomaticElements &&
-           HomeViewManuallySpecifiedArea == o.HomeViewManuallySpecifiedArea &&
-           HomeViewManuallySpecifiedAreaCoordinateSystem == o.HomeViewManuallySpecifiedAreaCoordinateSystem &&
-           RotationCategory == o.RotationCategory && RotationCustomAngle == o.RotationCustomAngle &&
-           Legend_Form == o.Legend_Form && BackgroundColor == o.BackgroundColor &&
-           BackgroundMaps_Show == o.BackgroundMaps_Show &&
-           ListsEqual(BackgroundMaps_Layers, o.BackgroundMaps_Layers);
+    return GetFieldList().Equal(*this, o);
 }
 
 const Set::ContourStyleType &LumaraPlotOptionsSet::GetStyleByID(const KV_NamedUID &id) const {
@@ -487,86 +390,10 @@ KV_String LumaraPlotOptionsSet::GetContourAreaTopologyDescription() const {
     return t;
 }
 
-namespace {
-
-void HashBool(KV_Hasher &h, bool b) {
-    const unsigned char byte = b ? 1 : 0;
-    h.Update(&byte, 1);
-}
-
-} // namespace
-
 KV_UID LumaraPlotOptionsSet::GetChecksum() const {
     if (ChecksumValid)
         return Checksum;
-    KV_Hasher h;
-    h << PrimaryGridFilename;
-    HashBool(h, ShowContours);
-    h << static_cast<int32_t>(ContourLevelsMethod) << ContourLevels_Automatic_NumPrimaryLevels
-      << ContourLevels_Automatic_NumSecondaryLevels << ContourLevels_Manual_LowestPrimaryLevel
-      << ContourLevels_Manual_HighestPrimaryLevel << ContourLevels_Manual_PrimaryLevelSpacing
-      << ContourLevels_Manual_NumSecondaryLevels;
-    for (auto *l = ContourLevels_ManualExact_Levels.GetHead(); l; l = l->Next)
-        h << l->Value.Levels << l->Value.StyleID;
-    for (auto *l = ContourStyles.GetHead(); l; l = l->Next) {
-        const ContourStyleType &s = l->Value;
-        h << s.ID;
-        HashBool(h, s.DrawOutline);
-        h << s.Color << s.WidthInMillimeters << s.DashLinePattern << s.Label << s.LabelFont;
-        HashBool(h, s.FillContour);
-        h << s.FillColor << s.FillOpacity << s.ContourLineLayerName << s.ContourLabelsLayerName;
-    }
-    HashBool(h, ContourSmoothing_SmoothContours);
-    h << ContourSmoothing_Tension << ContourSmoothing_MaximumAngle << ContourSmoothing_MinimumSegmentLength
-      << static_cast<int32_t>(ContourLabelMethod) << ContourLabelAutomaticSpacing
-      << static_cast<int32_t>(ContourTopology);
-    HashBool(h, ClipContoursAtEdgeOfGrid);
-    HashBool(h, ColorGradient_Show);
-    h << ColorGradient_Options;
-    HashBool(h, PointAnnotations_Show);
-    for (auto *l = PointAnnotations_Rules.GetHead(); l; l = l->Next) {
-        const PointAnnotations_RuleStruct &r = l->Value;
-        h << r.CategoryFilter << r.NameFilter;
-        HashBool(h, r.Show);
-        h << r.Symbol << r.Color;
-        HashBool(h, r.ShowLabel);
-        h << r.LabelFont << r.PointLayerName << r.LabelLayerName;
-    }
-    HashBool(h, LineAnnotations_Show);
-    for (auto *l = LineAnnotations_Rules.GetHead(); l; l = l->Next) {
-        const LineAnnotations_RuleStruct &r = l->Value;
-        h << r.CategoryFilter << r.NameFilter;
-        HashBool(h, r.Show);
-        h << r.Color << r.WidthInMillimeters << r.DashLinePattern;
-        HashBool(h, r.ShowLabel);
-        h << r.LabelFont << r.LineLayerName << r.LabelLayerName;
-    }
-    HashBool(h, AreaAnnotations_Show);
-    for (auto *l = AreaAnnotations_Rules.GetHead(); l; l = l->Next) {
-        const AreaAnnotations_RuleStruct &r = l->Value;
-        h << r.CategoryFilter << r.NameFilter;
-        HashBool(h, r.Show);
-        HashBool(h, r.DrawOutline);
-        h << r.OutlineColor << r.OutlineWidthInMillimeters << r.OutlineDashLinePattern;
-        HashBool(h, r.Fill);
-        h << r.FillColor << r.FillOpacity;
-        HashBool(h, r.ShowLabel);
-        h << r.LabelFont << r.AreaLayerName << r.LabelLayerName;
-    }
-    HashBool(h, GridPoints_Show);
-    h << GridPoints_MaxSubgridNestingLevelToShow << GridPoints_GridPointStep << GridPoints_Symbol
-      << GridPoints_Color;
-    HashBool(h, GridPoints_Label);
-    h << GridPoints_LabelFont;
-    HashBool(h, ContourCells_Show);
-    h << ContourCells_Color_ActiveEdge << ContourCells_Color_InactiveEdge;
-    h << static_cast<int32_t>(HomeView) << HomeViewAutomaticElements << HomeViewManuallySpecifiedArea
-      << static_cast<int32_t>(HomeViewManuallySpecifiedAreaCoordinateSystem)
-      << static_cast<int32_t>(RotationCategory) << RotationCustomAngle;
-    h << Legend_Form << BackgroundColor;
-    HashBool(h, BackgroundMaps_Show);
-    h << BackgroundMaps_Layers;
-    Checksum = h.GetHash();
+    Checksum = GetFieldList().GetChecksum(*this, KV_FieldChecksum_Full);
     ChecksumValid = true;
     return Checksum;
 }

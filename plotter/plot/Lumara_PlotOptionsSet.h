@@ -12,6 +12,7 @@
 #include "KVPIC_Symbol.h"
 #include "KVR_AbstractFont.h"
 #include "KVR_Color.h"
+#include "KV_FieldList.h"
 #include "KV_FileName.h"
 #include "KV_List.h"
 #include "KV_Rectangle.h"
@@ -150,7 +151,10 @@ public:
     static KV_List<double> ParseNumberList(const KV_String &text);
     // The note printed under contour-area reports for the current topology.
     KV_String GetContourAreaTopologyDescription() const;
+    // The checksum of every field, in the field list's order.
     KV_UID GetChecksum() const;
+    // Every stored field in storing and hashing order: its key, default, limits and kind.
+    static const KV_FieldList<LumaraPlotOptionsSet> &GetFieldList();
 
     void SaveTo(KV_RegistryFolder *folder) const;
     void LoadFrom(const KV_RegistryFolder *folder);
@@ -308,57 +312,54 @@ private:
         field = value;
         ChecksumValid = false;
     }
-    void LoadRuleLists(const KV_RegistryFolder *folder);
-    void LoadExactLevels(const KV_RegistryFolder *folder);
-    void LoadContourStyles(const KV_RegistryFolder *folder);
 
+    // The defaults are the field list's.
     KV_FileName PrimaryGridFilename;
-    bool ShowContours = true;
-    ContourLevelsMethodType ContourLevelsMethod = ContourLevelsMethod_Automatic;
-    int32_t ContourLevels_Automatic_NumPrimaryLevels = 5;
-    int32_t ContourLevels_Automatic_NumSecondaryLevels = 1;
-    double ContourLevels_Manual_LowestPrimaryLevel = 65.0;
-    double ContourLevels_Manual_HighestPrimaryLevel = 85.0;
-    double ContourLevels_Manual_PrimaryLevelSpacing = 10.0;
-    int32_t ContourLevels_Manual_NumSecondaryLevels = 1;
+    bool ShowContours;
+    ContourLevelsMethodType ContourLevelsMethod;
+    int32_t ContourLevels_Automatic_NumPrimaryLevels;
+    int32_t ContourLevels_Automatic_NumSecondaryLevels;
+    double ContourLevels_Manual_LowestPrimaryLevel;
+    double ContourLevels_Manual_HighestPrimaryLevel;
+    double ContourLevels_Manual_PrimaryLevelSpacing;
+    int32_t ContourLevels_Manual_NumSecondaryLevels;
     ContourLevels_ManualExact_LevelsListType ContourLevels_ManualExact_Levels;
     ContourStyleListType ContourStyles;
-    bool ContourSmoothing_SmoothContours = true;
-    double ContourSmoothing_Tension = 2.0;
-    double ContourSmoothing_MaximumAngle = 3.0;
-    double ContourSmoothing_MinimumSegmentLength = 1.0;
-    ContourLabelMethodType ContourLabelMethod = ContourLabelMethod_Automatic;
-    double ContourLabelAutomaticSpacing = 150.0;
-    ContourTopologyType ContourTopology = ContourTopology_OverlappingPolygons;
-    bool ClipContoursAtEdgeOfGrid = false;
-    bool ColorGradient_Show = false;
+    bool ContourSmoothing_SmoothContours;
+    double ContourSmoothing_Tension;
+    double ContourSmoothing_MaximumAngle;
+    double ContourSmoothing_MinimumSegmentLength;
+    ContourLabelMethodType ContourLabelMethod;
+    double ContourLabelAutomaticSpacing;
+    ContourTopologyType ContourTopology;
+    bool ClipContoursAtEdgeOfGrid;
+    bool ColorGradient_Show;
     KVGIS_FieldGradientImageOptions ColorGradient_Options;
-    bool PointAnnotations_Show = true;
+    bool PointAnnotations_Show;
     PointAnnotations_RuleListType PointAnnotations_Rules;
-    bool LineAnnotations_Show = true;
+    bool LineAnnotations_Show;
     LineAnnotations_RuleListType LineAnnotations_Rules;
-    bool AreaAnnotations_Show = true;
+    bool AreaAnnotations_Show;
     AreaAnnotations_RuleListType AreaAnnotations_Rules;
-    bool GridPoints_Show = false;
-    int32_t GridPoints_MaxSubgridNestingLevelToShow = 999;
-    int32_t GridPoints_GridPointStep = 1;
+    bool GridPoints_Show;
+    int32_t GridPoints_MaxSubgridNestingLevelToShow;
+    int32_t GridPoints_GridPointStep;
     KVPIC_Symbol GridPoints_Symbol;
-    KVR_Color GridPoints_Color = KVR_Red;
-    bool GridPoints_Label = false;
+    KVR_Color GridPoints_Color;
+    bool GridPoints_Label;
     KVR_AbstractFont GridPoints_LabelFont;
-    bool ContourCells_Show = false;
-    KVR_Color ContourCells_Color_ActiveEdge = KVR_Magenta;
-    KVR_Color ContourCells_Color_InactiveEdge = KVR_LightGray;
-    HomeViewType HomeView = HomeView_Automatic;
-    uint32_t HomeViewAutomaticElements = HomeViewElement_Contours;
+    bool ContourCells_Show;
+    KVR_Color ContourCells_Color_ActiveEdge;
+    KVR_Color ContourCells_Color_InactiveEdge;
+    HomeViewType HomeView;
+    uint32_t HomeViewAutomaticElements;
     KV_Rectangle<double> HomeViewManuallySpecifiedArea;
-    SRBGFOutputCoordinateSystemType HomeViewManuallySpecifiedAreaCoordinateSystem =
-        SRBGFOutputCoordinateSystem_PrimaryGrid;
-    RotationCategoryType RotationCategory = RotationCategory_NorthUp;
-    double RotationCustomAngle = 0.0;
+    SRBGFOutputCoordinateSystemType HomeViewManuallySpecifiedAreaCoordinateSystem;
+    RotationCategoryType RotationCategory;
+    double RotationCustomAngle;
     KVFORM_Form Legend_Form{KV_String("X")};
-    KVR_Color BackgroundColor = KVR_White;
-    bool BackgroundMaps_Show = true;
+    KVR_Color BackgroundColor;
+    bool BackgroundMaps_Show;
     KV_List<KVGIS_MapLayerListElement> BackgroundMaps_Layers;
 
     mutable bool ChecksumValid = false;

@@ -2,10 +2,16 @@
 // with a default for every missing key and the conversions of the keys older plot files hold.
 
 #include "KVFORM_FormFile.h"
+#include "KVGIS_FieldKinds.h"
+#include "KVLOW_StdLib.h"
+#include "KVPIC_FieldKinds.h"
 #include "KVPIC_SymbolStorage.h"
+#include "KVR_FieldKinds.h"
 #include "KV_Exception.h"
+#include "KV_FieldList.h"
 #include "KV_Format.h"
 #include "KV_RegistrySequence.h"
+#include "KV_SequenceNameGenerator.h"
 #include "Lumara_PlotOptionsSet.h"
 
 namespace {
@@ -320,192 +326,275 @@ KVFORM_Form CreateLegendFormFromLegacyData(const KV_RegistryFolder *folder) {
 
 } // namespace
 
-void LumaraPlotOptionsSet::SaveTo(KV_RegistryFolder *folder) const {
-    KV_SetFileName(folder, "PrimaryGridFilename", PrimaryGridFilename);
-    KV_SetBool(folder, "ShowContours", ShowContours);
-    KV_SetInt32(folder, "ContourLevelsMethod", ContourLevelsMethod);
-    KV_SetInt32(folder, "ContourLevels_Automatic_NumPrimaryLevels", ContourLevels_Automatic_NumPrimaryLevels);
-    KV_SetInt32(folder, "ContourLevels_Automatic_NumSecondaryLevels",
-                ContourLevels_Automatic_NumSecondaryLevels);
-    KV_SetDouble(folder, "ContourLevels_Manual_LowestPrimaryLevel", ContourLevels_Manual_LowestPrimaryLevel);
-    KV_SetDouble(folder, "ContourLevels_Manual_HighestPrimaryLevel",
-                 ContourLevels_Manual_HighestPrimaryLevel);
-    KV_SetDouble(folder, "ContourLevels_Manual_PrimaryLevelSpacing",
-                 ContourLevels_Manual_PrimaryLevelSpacing);
-    KV_SetInt32(folder, "ContourLevels_Manual_NumSecondaryLevels", ContourLevels_Manual_NumSecondaryLevels);
-    KV_SetSequence<LevelType>(folder, "ContourLevels_ManualExact_Levels", SetContourLevels_ManualExact_Level,
-                              ContourLevels_ManualExact_Levels.GetIterator());
-    KV_SetSequence<StyleType>(folder, "ContourStyles", SetContourStyle, ContourStyles.GetIterator());
-    KV_SetBool(folder, "ContourSmoothing_SmoothContours", ContourSmoothing_SmoothContours);
-    KV_SetDouble(folder, "ContourSmoothing_Tension", ContourSmoothing_Tension);
-    KV_SetDouble(folder, "ContourSmoothing_MaximumAngle", ContourSmoothing_MaximumAngle);
-    KV_SetDouble(folder, "ContourSmoothing_MinimumSegmentLength", ContourSmoothing_MinimumSegmentLength);
-    KV_SetInt32(folder, "ContourLabelMethod", ContourLabelMethod);
-    KV_SetDouble(folder, "ContourLabelAutomaticSpacing", ContourLabelAutomaticSpacing);
-    KV_SetInt32(folder, "ContourTopology", ContourTopology);
-    KV_SetBool(folder, "ClipContoursAtEdgeOfGrid", ClipContoursAtEdgeOfGrid);
-    KV_SetBool(folder, "ColorGradient_Show", ColorGradient_Show);
-    SetKVGIS_FieldGradientImageOptions(folder, "ColorGradient_Options", ColorGradient_Options);
-    KV_SetBool(folder, "PointAnnotations_Show", PointAnnotations_Show);
-    SavePointRules(folder->GetFolder("PointAnnotations_Rules"), PointAnnotations_Rules);
-    KV_SetBool(folder, "LineAnnotations_Show", LineAnnotations_Show);
-    SaveLineRules(folder->GetFolder("LineAnnotations_Rules"), LineAnnotations_Rules);
-    KV_SetBool(folder, "AreaAnnotations_Show", AreaAnnotations_Show);
-    SaveAreaRules(folder->GetFolder("AreaAnnotations_Rules"), AreaAnnotations_Rules);
-    KV_SetBool(folder, "GridPoints_Show", GridPoints_Show);
-    KV_SetInt32(folder, "GridPoints_MaxSubgridNestingLevelToShow", GridPoints_MaxSubgridNestingLevelToShow);
-    KV_SetInt32(folder, "GridPoints_GridPointStep", GridPoints_GridPointStep);
-    KVPIC_SetSymbol(folder, "GridPoints_Symbol", GridPoints_Symbol);
-    KVR_SetColor(folder, "GridPoints_Color", GridPoints_Color);
-    KV_SetBool(folder, "GridPoints_Label", GridPoints_Label);
-    KVR_SetAbstractFont(folder, "GridPoints_LabelFont", GridPoints_LabelFont);
-    KV_SetBool(folder, "ContourCells_Show", ContourCells_Show);
-    KVR_SetColor(folder, "ContourCells_Color_ActiveEdge", ContourCells_Color_ActiveEdge);
-    KVR_SetColor(folder, "ContourCells_Color_InactiveEdge", ContourCells_Color_InactiveEdge);
-    KV_SetInt32(folder, "HomeView", HomeView);
-    KV_SetUInt32(folder, "HomeViewAutomaticElements", HomeViewAutomaticElements);
-    KV_SetRectangle(folder, "HomeViewManuallySpecifiedArea", HomeViewManuallySpecifiedArea);
-    KV_SetInt32(folder, "HomeViewManuallySpecifiedAreaCoordinateSystem",
-                HomeViewManuallySpecifiedAreaCoordinateSystem);
-    KV_SetInt32(folder, "RotationCategory", RotationCategory);
-    KV_SetDouble(folder, "RotationCustomAngle", RotationCustomAngle);
-    KVFORM_SetForm(folder, "Legend_Form", Legend_Form);
-    KVR_SetColor(folder, "BackgroundColor", BackgroundColor);
-    KV_SetBool(folder, "BackgroundMaps_Show", BackgroundMaps_Show);
-    KVGIS_SetMapLayerList(folder, "BackgroundMaps_Layers", BackgroundMaps_Layers);
-}
+namespace {
 
-void LumaraPlotOptionsSet::LoadRuleLists(const KV_RegistryFolder *folder) {
-    PointAnnotations_Show = KV_GetBool(folder, "PointAnnotations_Show", true);
-    const KV_RegistryFolder *points = SubFolder(folder, "PointAnnotations_Rules");
-    PointAnnotations_Rules = points ? LoadPointRules(points) : GetDefaultPointAnnotations_Rules();
-    LineAnnotations_Show = KV_GetBool(folder, "LineAnnotations_Show", true);
-    const KV_RegistryFolder *lines = SubFolder(folder, "LineAnnotations_Rules");
-    LineAnnotations_Rules = lines ? LoadLineRules(lines) : GetDefaultLineAnnotations_Rules();
-    AreaAnnotations_Show = KV_GetBool(folder, "AreaAnnotations_Show", true);
-    const KV_RegistryFolder *areas = SubFolder(folder, "AreaAnnotations_Rules");
-    AreaAnnotations_Rules = areas ? LoadAreaRules(areas) : GetDefaultAreaAnnotations_Rules();
-}
-
-void LumaraPlotOptionsSet::LoadExactLevels(const KV_RegistryFolder *folder) {
-    const KV_String key("ContourLevels_ManualExact_Levels");
+// The exact levels of a folder: the two texts of older files, the numbered folder, the sequence, or
+// the defaults.
+Set::ContourLevels_ManualExact_LevelsListType
+LoadExactLevels(const KV_RegistryFolder *folder, const KV_String &key,
+                const Set::ContourLevels_ManualExact_LevelsListType &def) {
+    Set::ContourLevels_ManualExact_LevelsListType levels;
     if (folder->DoesExist("ContourLevels_ManualExact_PrimaryLevels") && !folder->DoesExist(key)) {
-        ContourLevels_ManualExact_Levels = ContourLevels_ManualExact_LevelsListType();
-        ContourLevels_ManualExact_Levels.AddToTail(
-            {KV_GetString(folder, "ContourLevels_ManualExact_PrimaryLevels", ""),
-             GetContourStyleID_Primary()});
-        ContourLevels_ManualExact_Levels.AddToTail(
-            {KV_GetString(folder, "ContourLevels_ManualExact_SecondaryLevels", ""),
-             GetContourStyleID_Secondary()});
-        return;
+        levels.AddToTail({KV_GetString(folder, "ContourLevels_ManualExact_PrimaryLevels", ""),
+                          Set::GetContourStyleID_Primary()});
+        levels.AddToTail({KV_GetString(folder, "ContourLevels_ManualExact_SecondaryLevels", ""),
+                          Set::GetContourStyleID_Secondary()});
+        return levels;
     }
     const LevelType emptyLevel;
-    if (LoadNumberedList(folder, key, GetContourLevels_ManualExact_Level, emptyLevel,
-                         GetDefaultContourLevels_ManualExact_Levels(), ContourLevels_ManualExact_Levels))
-        return;
-    if (!LoadSequence(folder, key, GetContourLevels_ManualExact_Level, emptyLevel,
-                      ContourLevels_ManualExact_Levels))
-        ContourLevels_ManualExact_Levels = GetDefaultContourLevels_ManualExact_Levels();
+    if (LoadNumberedList(folder, key, GetContourLevels_ManualExact_Level, emptyLevel, def, levels))
+        return levels;
+    if (!LoadSequence(folder, key, GetContourLevels_ManualExact_Level, emptyLevel, levels))
+        return def;
+    return levels;
 }
 
-void LumaraPlotOptionsSet::LoadContourStyles(const KV_RegistryFolder *folder) {
-    const KV_String key("ContourStyles");
+// The styles of a folder: the primary and secondary style folders of older files followed by the
+// extra default styles, the numbered folder, the sequence, or the defaults.
+Set::ContourStyleListType LoadContourStyles(const KV_RegistryFolder *folder, const KV_String &key,
+                                            const Set::ContourStyleListType &def) {
+    Set::ContourStyleListType styles;
     const StyleType defaultStyle;
     if (folder->DoesExist("ContourStyle_PrimaryLevels") && !folder->DoesExist(key)) {
-        ContourStyles = ContourStyleListType();
         StyleType primary = GetContourStyle(folder, "ContourStyle_PrimaryLevels", defaultStyle);
-        primary.ID = GetContourStyleID_Primary();
-        ContourStyles.AddToTail(primary);
+        primary.ID = Set::GetContourStyleID_Primary();
+        styles.AddToTail(primary);
         StyleType secondary = GetContourStyle(folder, "ContourStyle_SecondaryLevels", defaultStyle);
-        secondary.ID = GetContourStyleID_Secondary();
-        ContourStyles.AddToTail(secondary);
-        const ContourStyleListType &defaults = GetDefaultContourStyles();
-        const auto *extra = defaults.GetHead();
+        secondary.ID = Set::GetContourStyleID_Secondary();
+        styles.AddToTail(secondary);
+        const auto *extra = def.GetHead();
         for (int i = 0; extra && i < 2; ++i)
             extra = extra->Next;
         for (; extra; extra = extra->Next)
-            ContourStyles.AddToTail(extra->Value);
-        return;
+            styles.AddToTail(extra->Value);
+        return styles;
     }
-    if (LoadNumberedList(folder, key, GetContourStyle, defaultStyle, GetDefaultContourStyles(),
-                         ContourStyles))
-        return;
-    if (!LoadSequence(folder, key, GetContourStyle, defaultStyle, ContourStyles))
-        ContourStyles = GetDefaultContourStyles();
+    if (LoadNumberedList(folder, key, GetContourStyle, defaultStyle, def, styles))
+        return styles;
+    if (!LoadSequence(folder, key, GetContourStyle, defaultStyle, styles))
+        return def;
+    return styles;
+}
+
+void HashBool(KV_Hasher &h, bool b) {
+    h << static_cast<uint8_t>(b ? 1 : 0);
+}
+
+// The nested values as the checksum has always fed them: texts without their lengths, lists
+// without their counts.
+void HashExactLevels(KV_Hasher &h, const Set::ContourLevels_ManualExact_LevelsListType &levels) {
+    for (auto *l = levels.GetHead(); l; l = l->Next)
+        h << l->Value.Levels << l->Value.StyleID;
+}
+
+void HashContourStyles(KV_Hasher &h, const Set::ContourStyleListType &styles) {
+    for (auto *l = styles.GetHead(); l; l = l->Next) {
+        const StyleType &s = l->Value;
+        h << s.ID;
+        HashBool(h, s.DrawOutline);
+        h << s.Color << s.WidthInMillimeters << s.DashLinePattern << s.Label << s.LabelFont;
+        HashBool(h, s.FillContour);
+        h << s.FillColor << s.FillOpacity << s.ContourLineLayerName << s.ContourLabelsLayerName;
+    }
+}
+
+void HashPointRules(KV_Hasher &h, const Set::PointAnnotations_RuleListType &rules) {
+    for (auto *l = rules.GetHead(); l; l = l->Next) {
+        const Set::PointAnnotations_RuleStruct &r = l->Value;
+        h << r.CategoryFilter << r.NameFilter;
+        HashBool(h, r.Show);
+        h << r.Symbol << r.Color;
+        HashBool(h, r.ShowLabel);
+        h << r.LabelFont << r.PointLayerName << r.LabelLayerName;
+    }
+}
+
+void HashLineRules(KV_Hasher &h, const Set::LineAnnotations_RuleListType &rules) {
+    for (auto *l = rules.GetHead(); l; l = l->Next) {
+        const Set::LineAnnotations_RuleStruct &r = l->Value;
+        h << r.CategoryFilter << r.NameFilter;
+        HashBool(h, r.Show);
+        h << r.Color << r.WidthInMillimeters << r.DashLinePattern;
+        HashBool(h, r.ShowLabel);
+        h << r.LabelFont << r.LineLayerName << r.LabelLayerName;
+    }
+}
+
+void HashAreaRules(KV_Hasher &h, const Set::AreaAnnotations_RuleListType &rules) {
+    for (auto *l = rules.GetHead(); l; l = l->Next) {
+        const Set::AreaAnnotations_RuleStruct &r = l->Value;
+        h << r.CategoryFilter << r.NameFilter;
+        HashBool(h, r.Show);
+        HashBool(h, r.DrawOutline);
+        h << r.OutlineColor << r.OutlineWidthInMillimeters << r.OutlineDashLinePattern;
+        HashBool(h, r.Fill);
+        h << r.FillColor << r.FillOpacity;
+        HashBool(h, r.ShowLabel);
+        h << r.LabelFont << r.AreaLayerName << r.LabelLayerName;
+    }
+}
+
+// A rule list in its own folder under the key; the default rules without one.
+template <class List, void (*SaveRules)(KV_RegistryFolder *, const List &),
+          List (*LoadRules)(const KV_RegistryFolder *)>
+KV_FieldKind<List> RuleListKind(void (*hash)(KV_Hasher &, const List &)) {
+    using T = typename std::remove_reference_t<decltype(List().GetHead()->Value)>;
+    return KV_FieldKind_List<T>(
+        [](KV_RegistryFolder *f, const KV_String &k, const List &v) { SaveRules(f->GetFolder(k), v); },
+        [](const KV_RegistryFolder *f, const KV_String &k, const List &d) {
+            const KV_RegistryFolder *rules = SubFolder(f, k);
+            return rules ? LoadRules(rules) : d;
+        },
+        hash);
+}
+
+// The legend of older plot files is converted from their legend keys.
+const KV_FieldKind<KVFORM_Form> LegendFormKind{
+    [](KV_RegistryFolder *f, const KV_String &k, const KVFORM_Form &v) { KVFORM_SetForm(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KVFORM_Form &d) {
+        if (f->DoesExist("Legend_Display") && !f->DoesExist(k))
+            return CreateLegendFormFromLegacyData(f);
+        return KVFORM_GetForm(f, k, d);
+    },
+    KV_HashWithOperator<KVFORM_Form>, nullptr,
+    [](const KVFORM_Form &v) {
+        const KVFORM_Form plain(KV_String("{Plot}"));
+        return v == plain ? KVFORM_Form(KV_String("{Plot}\n{Title}")) : plain;
+    }};
+
+void ThrowDamagedField(const KV_String &key, const KV_String &value, const KV_String &expected) {
+    ThrowDamagedKey(key.GetCharPtr(), value, expected);
+}
+
+} // namespace
+
+const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
+    using Options = LumaraPlotOptionsSet;
+    static const KV_FieldList<Options> list(
+        [](Options &s) { s.ChecksumValid = false; }, ThrowDamagedField,
+        [](KV_FieldList<Options> &l) {
+            constexpr uint8_t Sum = KV_FieldChecksum_Full;
+            l.Add(
+                 "PrimaryGridFilename", &Options::PrimaryGridFilename, KV_FieldKind_FileName,
+                 [](const Options &) { return KV_FileName(KV_ToLower(KV_GetDefaultName() + ".grd")); }, Sum)
+                .Label("Grid File");
+            l.Add("ShowContours", &Options::ShowContours, KV_FieldKind_Bool, true, Sum)
+                .Label("Show Contours");
+            l.Add("ContourLevelsMethod", &Options::ContourLevelsMethod,
+                  KV_FieldKind_Enum<ContourLevelsMethodType>(), ContourLevelsMethod_Automatic, Sum);
+            l.Add("ContourLevels_Automatic_NumPrimaryLevels",
+                  &Options::ContourLevels_Automatic_NumPrimaryLevels, KV_FieldKind_Int32, 5, Sum)
+                .Label("Primary Levels");
+            l.Add("ContourLevels_Automatic_NumSecondaryLevels",
+                  &Options::ContourLevels_Automatic_NumSecondaryLevels, KV_FieldKind_Int32, 1, Sum)
+                .Label("Secondary Levels");
+            l.Add("ContourLevels_Manual_LowestPrimaryLevel",
+                  &Options::ContourLevels_Manual_LowestPrimaryLevel, KV_FieldKind_Double, 65.0, Sum)
+                .Label("Lowest Primary Level");
+            l.Add("ContourLevels_Manual_HighestPrimaryLevel",
+                  &Options::ContourLevels_Manual_HighestPrimaryLevel, KV_FieldKind_Double, 85.0, Sum)
+                .Label("Highest Primary Level");
+            l.Add("ContourLevels_Manual_PrimaryLevelSpacing",
+                  &Options::ContourLevels_Manual_PrimaryLevelSpacing, KV_FieldKind_Double, 10.0, Sum)
+                .Label("Primary Level Spacing");
+            l.Add("ContourLevels_Manual_NumSecondaryLevels",
+                  &Options::ContourLevels_Manual_NumSecondaryLevels, KV_FieldKind_Int32, 1, Sum)
+                .Label("Secondary Levels");
+            l.Add("ContourLevels_ManualExact_Levels", &Options::ContourLevels_ManualExact_Levels,
+                  KV_FieldKind_List<LevelType>(
+                      [](KV_RegistryFolder *f, const KV_String &k,
+                         const ContourLevels_ManualExact_LevelsListType &v) {
+                          KV_SetSequence<LevelType>(f, k, SetContourLevels_ManualExact_Level,
+                                                    v.GetIterator());
+                      },
+                      LoadExactLevels, HashExactLevels),
+                  GetDefaultContourLevels_ManualExact_Levels(), Sum);
+            l.Add("ContourStyles", &Options::ContourStyles,
+                  KV_FieldKind_List<StyleType>(
+                      [](KV_RegistryFolder *f, const KV_String &k, const ContourStyleListType &v) {
+                          KV_SetSequence<StyleType>(f, k, SetContourStyle, v.GetIterator());
+                      },
+                      LoadContourStyles, HashContourStyles),
+                  GetDefaultContourStyles(), Sum);
+            l.Add("ContourSmoothing_SmoothContours", &Options::ContourSmoothing_SmoothContours,
+                  KV_FieldKind_Bool, true, Sum);
+            l.Add("ContourSmoothing_Tension", &Options::ContourSmoothing_Tension, KV_FieldKind_Double, 2.0,
+                  Sum);
+            l.Add("ContourSmoothing_MaximumAngle", &Options::ContourSmoothing_MaximumAngle,
+                  KV_FieldKind_Double, 3.0, Sum);
+            l.Add("ContourSmoothing_MinimumSegmentLength", &Options::ContourSmoothing_MinimumSegmentLength,
+                  KV_FieldKind_Double, 1.0, Sum);
+            l.Add("ContourLabelMethod", &Options::ContourLabelMethod,
+                  KV_FieldKind_Enum<ContourLabelMethodType>(), ContourLabelMethod_Automatic, Sum);
+            // Labels closer than the page allows would be drawn without end along every contour.
+            l.Add("ContourLabelAutomaticSpacing", &Options::ContourLabelAutomaticSpacing, KV_FieldKind_Double,
+                  150.0, Sum)
+                .Label("Label Spacing")
+                .Units("mm")
+                .Limits(ContourLabelAutomaticSpacing_Lowest, ContourLabelAutomaticSpacing_Highest)
+                .RefuseOutOfRange(KV_Format("the spacing must be between {$1} and {$2} mm",
+                                            ContourLabelAutomaticSpacing_Lowest,
+                                            ContourLabelAutomaticSpacing_Highest));
+            l.Add("ContourTopology", &Options::ContourTopology, KV_FieldKind_Enum<ContourTopologyType>(),
+                  ContourTopology_OverlappingPolygons, Sum);
+            l.Add("ClipContoursAtEdgeOfGrid", &Options::ClipContoursAtEdgeOfGrid, KV_FieldKind_Bool, false,
+                  Sum);
+            l.Add("ColorGradient_Show", &Options::ColorGradient_Show, KV_FieldKind_Bool, false, Sum);
+            l.Add("ColorGradient_Options", &Options::ColorGradient_Options,
+                  KVGIS_FieldKind_FieldGradientImageOptions, KVGIS_FieldGradientImageOptions(), Sum);
+            l.Add("PointAnnotations_Show", &Options::PointAnnotations_Show, KV_FieldKind_Bool, true, Sum);
+            l.Add("PointAnnotations_Rules", &Options::PointAnnotations_Rules,
+                  RuleListKind<PointAnnotations_RuleListType, SavePointRules, LoadPointRules>(HashPointRules),
+                  GetDefaultPointAnnotations_Rules(), Sum);
+            l.Add("LineAnnotations_Show", &Options::LineAnnotations_Show, KV_FieldKind_Bool, true, Sum);
+            l.Add("LineAnnotations_Rules", &Options::LineAnnotations_Rules,
+                  RuleListKind<LineAnnotations_RuleListType, SaveLineRules, LoadLineRules>(HashLineRules),
+                  GetDefaultLineAnnotations_Rules(), Sum);
+            l.Add("AreaAnnotations_Show", &Options::AreaAnnotations_Show, KV_FieldKind_Bool, true, Sum);
+            l.Add("AreaAnnotations_Rules", &Options::AreaAnnotations_Rules,
+                  RuleListKind<AreaAnnotations_RuleListType, SaveAreaRules, LoadAreaRules>(HashAreaRules),
+                  GetDefaultAreaAnnotations_Rules(), Sum);
+            l.Add("GridPoints_Show", &Options::GridPoints_Show, KV_FieldKind_Bool, false, Sum);
+            l.Add("GridPoints_MaxSubgridNestingLevelToShow",
+                  &Options::GridPoints_MaxSubgridNestingLevelToShow, KV_FieldKind_Int32, 999, Sum);
+            l.Add("GridPoints_GridPointStep", &Options::GridPoints_GridPointStep, KV_FieldKind_Int32, 1, Sum);
+            l.Add("GridPoints_Symbol", &Options::GridPoints_Symbol, KVPIC_FieldKind_Symbol,
+                  KVPIC_GetSmallCrossSymbol(), Sum);
+            l.Add("GridPoints_Color", &Options::GridPoints_Color, KVR_FieldKind_Color, KVR_Red, Sum);
+            l.Add("GridPoints_Label", &Options::GridPoints_Label, KV_FieldKind_Bool, false, Sum);
+            l.Add("GridPoints_LabelFont", &Options::GridPoints_LabelFont, KVR_FieldKind_Font,
+                  KVR_AbstractFont(), Sum);
+            l.Add("ContourCells_Show", &Options::ContourCells_Show, KV_FieldKind_Bool, false, Sum);
+            l.Add("ContourCells_Color_ActiveEdge", &Options::ContourCells_Color_ActiveEdge,
+                  KVR_FieldKind_Color, KVR_Magenta, Sum);
+            l.Add("ContourCells_Color_InactiveEdge", &Options::ContourCells_Color_InactiveEdge,
+                  KVR_FieldKind_Color, KVR_LightGray, Sum);
+            l.Add("HomeView", &Options::HomeView, KV_FieldKind_Enum<HomeViewType>(), HomeView_Automatic, Sum);
+            l.Add("HomeViewAutomaticElements", &Options::HomeViewAutomaticElements, KV_FieldKind_UInt32,
+                  uint32_t(HomeViewElement_Contours), Sum);
+            l.Add("HomeViewManuallySpecifiedArea", &Options::HomeViewManuallySpecifiedArea,
+                  KV_FieldKind_Rectangle, KV_Rectangle<double>(-100, -100, 200, 200), Sum);
+            l.Add("HomeViewManuallySpecifiedAreaCoordinateSystem",
+                  &Options::HomeViewManuallySpecifiedAreaCoordinateSystem,
+                  KV_FieldKind_Enum<SRBGFOutputCoordinateSystemType>(),
+                  SRBGFOutputCoordinateSystem_PrimaryGrid, Sum);
+            l.Add("RotationCategory", &Options::RotationCategory, KV_FieldKind_Enum<RotationCategoryType>(),
+                  RotationCategory_NorthUp, Sum);
+            l.Add("RotationCustomAngle", &Options::RotationCustomAngle, KV_FieldKind_Double, 0.0, Sum);
+            l.Add("Legend_Form", &Options::Legend_Form, LegendFormKind, GetDefaultLegend_Form(), Sum);
+            l.Add("BackgroundColor", &Options::BackgroundColor, KVR_FieldKind_Color, KVR_White, Sum);
+            l.Add("BackgroundMaps_Show", &Options::BackgroundMaps_Show, KV_FieldKind_Bool, true, Sum);
+            l.Add("BackgroundMaps_Layers", &Options::BackgroundMaps_Layers, KVGIS_FieldKind_MapLayerList,
+                  KVGIS_MapLayerList(), Sum);
+        });
+    return list;
+}
+
+void LumaraPlotOptionsSet::SaveTo(KV_RegistryFolder *folder) const {
+    GetFieldList().Save(*this, folder);
 }
 
 void LumaraPlotOptionsSet::LoadFrom(const KV_RegistryFolder *folder) {
-    ChecksumValid = false;
-    const LumaraPlotOptionsSet defaults;
-    PrimaryGridFilename = KV_GetFileName(folder, "PrimaryGridFilename", defaults.PrimaryGridFilename);
-    ShowContours = KV_GetBool(folder, "ShowContours", true);
-    ContourLevelsMethod = static_cast<ContourLevelsMethodType>(
-        KV_GetInt32(folder, "ContourLevelsMethod", ContourLevelsMethod_Automatic));
-    ContourLevels_Automatic_NumPrimaryLevels =
-        KV_GetInt32(folder, "ContourLevels_Automatic_NumPrimaryLevels", 5);
-    ContourLevels_Automatic_NumSecondaryLevels =
-        KV_GetInt32(folder, "ContourLevels_Automatic_NumSecondaryLevels", 1);
-    ContourLevels_Manual_LowestPrimaryLevel =
-        KV_GetDouble(folder, "ContourLevels_Manual_LowestPrimaryLevel", 65.0);
-    ContourLevels_Manual_HighestPrimaryLevel =
-        KV_GetDouble(folder, "ContourLevels_Manual_HighestPrimaryLevel", 85.0);
-    ContourLevels_Manual_PrimaryLevelSpacing =
-        KV_GetDouble(folder, "ContourLevels_Manual_PrimaryLevelSpacing", 10.0);
-    ContourLevels_Manual_NumSecondaryLevels =
-        KV_GetInt32(folder, "ContourLevels_Manual_NumSecondaryLevels", 1);
-    ContourSmoothing_SmoothContours = KV_GetBool(folder, "ContourSmoothing_SmoothContours", true);
-    ContourSmoothing_Tension = KV_GetDouble(folder, "ContourSmoothing_Tension", 2.0);
-    ContourSmoothing_MaximumAngle = KV_GetDouble(folder, "ContourSmoothing_MaximumAngle", 3.0);
-    ContourSmoothing_MinimumSegmentLength =
-        KV_GetDouble(folder, "ContourSmoothing_MinimumSegmentLength", 1.0);
-    ContourLabelMethod = static_cast<ContourLabelMethodType>(
-        KV_GetInt32(folder, "ContourLabelMethod", ContourLabelMethod_Automatic));
-    ContourLabelAutomaticSpacing = KV_GetDouble(folder, "ContourLabelAutomaticSpacing", 150.0);
-    // Labels closer than the page allows would be drawn without end along every contour.
-    if (!(ContourLabelAutomaticSpacing >= ContourLabelAutomaticSpacing_Lowest &&
-          ContourLabelAutomaticSpacing <= ContourLabelAutomaticSpacing_Highest))
-        ThrowDamagedKey("ContourLabelAutomaticSpacing", KV_Format("{$1}", ContourLabelAutomaticSpacing),
-                        KV_Format("the spacing must be between {$1} and {$2} mm",
-                                  ContourLabelAutomaticSpacing_Lowest, ContourLabelAutomaticSpacing_Highest));
-    ContourTopology = static_cast<ContourTopologyType>(
-        KV_GetInt32(folder, "ContourTopology", ContourTopology_OverlappingPolygons));
-    ClipContoursAtEdgeOfGrid = KV_GetBool(folder, "ClipContoursAtEdgeOfGrid", false);
-    ColorGradient_Show = KV_GetBool(folder, "ColorGradient_Show", false);
-    ColorGradient_Options = GetKVGIS_FieldGradientImageOptions(folder, "ColorGradient_Options",
-                                                               KVGIS_FieldGradientImageOptions());
-
-    LoadRuleLists(folder);
-
-    GridPoints_Show = KV_GetBool(folder, "GridPoints_Show", false);
-    GridPoints_MaxSubgridNestingLevelToShow =
-        KV_GetInt32(folder, "GridPoints_MaxSubgridNestingLevelToShow", 999);
-    GridPoints_GridPointStep = KV_GetInt32(folder, "GridPoints_GridPointStep", 1);
-    GridPoints_Symbol = KVPIC_GetSymbol(folder, "GridPoints_Symbol", KVPIC_GetSmallCrossSymbol());
-    GridPoints_Color = KVR_GetColor(folder, "GridPoints_Color", KVR_Red);
-    GridPoints_Label = KV_GetBool(folder, "GridPoints_Label", false);
-    GridPoints_LabelFont = KVR_GetAbstractFont(folder, "GridPoints_LabelFont", KVR_AbstractFont());
-    ContourCells_Show = KV_GetBool(folder, "ContourCells_Show", false);
-    ContourCells_Color_ActiveEdge = KVR_GetColor(folder, "ContourCells_Color_ActiveEdge", KVR_Magenta);
-    ContourCells_Color_InactiveEdge = KVR_GetColor(folder, "ContourCells_Color_InactiveEdge", KVR_LightGray);
-    HomeView = static_cast<HomeViewType>(KV_GetInt32(folder, "HomeView", HomeView_Automatic));
-    HomeViewAutomaticElements = KV_GetUInt32(folder, "HomeViewAutomaticElements", HomeViewElement_Contours);
-    HomeViewManuallySpecifiedArea =
-        KV_GetRectangle(folder, "HomeViewManuallySpecifiedArea", KV_Rectangle<double>(-100, -100, 200, 200));
-    HomeViewManuallySpecifiedAreaCoordinateSystem = static_cast<SRBGFOutputCoordinateSystemType>(KV_GetInt32(
-        folder, "HomeViewManuallySpecifiedAreaCoordinateSystem", SRBGFOutputCoordinateSystem_PrimaryGrid));
-    RotationCategory = static_cast<RotationCategoryType>(KV_GetInt32(folder, "RotationCategory", 0));
-    RotationCustomAngle = KV_GetDouble(folder, "RotationCustomAngle", 0.0);
-    BackgroundColor = KVR_GetColor(folder, "BackgroundColor", KVR_White);
-    BackgroundMaps_Show = KV_GetBool(folder, "BackgroundMaps_Show", true);
-    BackgroundMaps_Layers =
-        KVGIS_GetMapLayerList(folder, "BackgroundMaps_Layers", KV_List<KVGIS_MapLayerListElement>());
-
-    if (folder->DoesExist("Legend_Display") && !folder->DoesExist("Legend_Form"))
-        Legend_Form = CreateLegendFormFromLegacyData(folder);
-    else
-        Legend_Form = KVFORM_GetForm(folder, "Legend_Form", GetDefaultLegend_Form());
-
-    LoadExactLevels(folder);
-    LoadContourStyles(folder);
+    GetFieldList().Load(*this, folder);
     ChecksumValid = false;
 }

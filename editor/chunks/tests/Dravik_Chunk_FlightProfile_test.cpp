@@ -1,7 +1,7 @@
 // The flight profile chunk: profiles of every class round-trip byte for byte through the XML and
 // binary case forms with all three checksums, damaged folders load under the fatal assertion
 // action, a Tessam fixed-wing profile takes its Orvat powers from its power displays on load, and
-// the list values, list checksum, defaults and lost-track names behave as lists and files expect.
+// the list values, defaults and lost-track names behave as lists and files expect.
 
 #include "DravikTestSupport.h"
 #include "FlightProfileTestSupport.h"
@@ -138,42 +138,6 @@ TEST(FlightProfile, ProfilesOfEveryClassRoundTripThroughTheBinaryFormByteForByte
     Dravik_Case reloaded;
     LoadCase(again, reloaded);
     EXPECT_TRUE(Checksums(loaded) == Checksums(reloaded));
-}
-
-TEST(FlightProfile, ChecksumsFeedEachFieldToTheHashersItBelongsTo) {
-    Dravik_Case &aCase = FreshCurrentCase();
-    const Dravik_Chunk_FlightTrack *track = AddTrack(aCase, Dravik_FlightTrackType_Departure);
-    const Dravik_Chunk_FlightTrack *other = AddTrack(aCase, Dravik_FlightTrackType_Arrival, "T2");
-    Dravik_Chunk_FlightProfile *p = AddProfile(aCase, example::TessamFixedWing, {Point({0})}, track);
-    struct Case {
-        const char *What;
-        std::function<void()> Change;
-        bool List;
-    };
-    const Case cases[] = {
-        {"aircraft", [p] { p->SetAircraft(example::Kaldo); }, true},
-        {"engine", [p] { p->SetEngine("ENG2"); }, true},
-        {"track", [p, other] { p->SetFlightTrack(other->GetInstanceId()); }, true},
-        {"day ops", [p] { p->SetNumOperations_Day(5); }, false},
-        {"power units", [p] { p->SetPowerUnits("XPU"); }, false},
-        {"segments", [p] { p->SetSegments(Dravik_Chunk_FlightProfile::SegmentArray()); }, false},
-        {"runup", [p] { p->SetRunupDuration(5); }, false},
-        {"landing", [p] { p->SetDisplacement_Landing(5); }, false},
-        {"options",
-         [p] {
-             Dravik_ObjectSpecificTableDisplayOptions o;
-             o.Title = "only the title";
-             p->SetLocalProfileTableOptions(o);
-         },
-         false},
-    };
-    for (const Case &c : cases) {
-        const KV_UID list = p->GetListChecksum(), undo = p->GetUndoChecksum(), full = p->GetFullChecksum();
-        c.Change();
-        EXPECT_EQ(p->GetListChecksum() != list, c.List) << c.What;
-        EXPECT_NE(p->GetUndoChecksum(), undo) << c.What;
-        EXPECT_NE(p->GetFullChecksum(), full) << c.What;
-    }
 }
 
 TEST(FlightProfile, TableOptionsAreStoredOnlyWhenMoreThanTheirTitleDiffers) {

@@ -1,12 +1,15 @@
 #include "Lumara_PlotOptionsSet.h"
 
 #include "KVFORM_FormFile.h"
+#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Exception.h"
 #include "KV_RegistrySequence.h"
+#include "KV_SeekableStreamSink.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -50,34 +53,50 @@ TEST(LumaraPlotOptionsSet, DefaultSetEqualsResetSetAndTheirChecksumsAgree) {
     EXPECT_EQ(Count(a.GetAreaAnnotations_Rules()), 5);
 }
 
-TEST(LumaraPlotOptionsSet, EverySetterChangesTheChecksumOfItsOwnObject) {
-    const std::vector<std::pair<const char *, std::function<void(Set &)>>> setters = {
-        {"ShowContours", [](Set &s) { s.SetShowContours(false); }},
-        {"ContourLevelsMethod", [](Set &s) { s.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual); }},
-        {"NumPrimaryLevels", [](Set &s) { s.SetContourLevels_Automatic_NumPrimaryLevels(7); }},
-        {"LowestPrimaryLevel", [](Set &s) { s.SetContourLevels_Manual_LowestPrimaryLevel(60); }},
-        {"PrimaryLevelSpacing", [](Set &s) { s.SetContourLevels_Manual_PrimaryLevelSpacing(5); }},
-        {"SmoothContours", [](Set &s) { s.SetContourSmoothing_SmoothContours(false); }},
-        {"LabelMethod", [](Set &s) { s.SetContourLabelMethod(Set::ContourLabelMethod_None); }},
-        {"Topology", [](Set &s) { s.SetContourTopology(Set::ContourTopology_AdjacentNestedRings); }},
-        {"Clip", [](Set &s) { s.SetClipContoursAtEdgeOfGrid(true); }},
-        {"ColorGradient", [](Set &s) { s.SetColorGradient_Show(true); }},
-        {"GridPointStep", [](Set &s) { s.SetGridPoints_GridPointStep(3); }},
-        {"ContourCells_Show", [](Set &s) { s.SetContourCells_Show(true); }},
-        {"ActiveEdge", [](Set &s) { s.SetContourCells_Color_ActiveEdge(KVR_Blue); }},
-        {"InactiveEdge", [](Set &s) { s.SetContourCells_Color_InactiveEdge(KVR_Blue); }},
-        {"HomeViewElements", [](Set &s) { s.SetHomeViewAutomaticElements(3); }},
-        {"Rotation", [](Set &s) { s.SetRotationCustomAngle(12); }},
-        {"BackgroundColor", [](Set &s) { s.SetBackgroundColor(KVR_Black); }},
-        {"BackgroundMaps", [](Set &s) { s.SetBackgroundMaps_Show(false); }},
-        {"GridFile", [](Set &s) { s.SetPrimaryGridFilename(KV_FileName("other.grd")); }},
-    };
-    for (const auto &[name, change] : setters) {
+// The set's storage read back from the folder SaveTo writes: every key it writes belongs to a field
+// of the list that enters the checksum, so an option that is saved but left out of the checksum
+// (an edit a plot would not notice as a change) fails here.
+TEST(LumaraPlotOptionsSetFields, EverySavedKeyBelongsToAFieldInTheChecksum) {
+    const KV_FieldList<Set> &fields = Set::GetFieldList();
+    KV_RegistryFolder folder;
+    Set().SaveTo(&folder);
+    for (auto keys = folder.GetKeys(); keys.IsValid(); keys.Increment()) {
+        const KV_Field<Set> *field = fields.FindField(keys.Value());
+        ASSERT_NE(field, nullptr) << keys.Value().GetCharPtr() << " belongs to no field";
+        EXPECT_TRUE(field->GetInfo().Enters(KV_FieldChecksum_Full)) << keys.Value().GetCharPtr();
+    }
+}
+
+// Each field of the list in turn: its change makes the set unequal with a new checksum, is copied,
+// and comes back from the binary and the XML form of the stored folder.
+TEST(LumaraPlotOptionsSetFields, EachFieldsChangeIsSeenCopiedAndStored) {
+    const KV_FieldList<Set> &fields = Set::GetFieldList();
+    const KV_UID documentType(KV_String("0012-0000-0000-0000-0000-0000-0000-0001"));
+    for (int32_t i = 0; i < fields.GetNumFields(); ++i) {
+        const KV_Field<Set> &field = fields.GetField(i);
+        const std::string key = field.GetKey().GetCharPtr();
+        const Set before;
         Set s;
-        const KV_UID before = s.GetChecksum();
-        change(s);
-        EXPECT_NE(s.GetChecksum(), before) << name;
-        EXPECT_FALSE(s == Set()) << name;
+        ASSERT_TRUE(field.ChangeToOther(s)) << key;
+        EXPECT_FALSE(s == before) << key;
+        EXPECT_NE(s.GetChecksum(), before.GetChecksum()) << key;
+        const Set copy(s);
+        EXPECT_TRUE(copy == s) << key;
+
+        KV_RegistryFolder folder;
+        s.SaveTo(&folder);
+        KV_RegistryFolder binary;
+        binary.ReadFromString(folder.WriteToString());
+        KV_String text;
+        KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, "Plot", documentType);
+        KV_RegistryFolder xml;
+        KVXREG_LoadFolderFromStringInXMLFormat(text, xml, "Plot", documentType);
+        for (auto [form, stored] : {std::pair{"binary", &binary}, std::pair{"XML", &xml}}) {
+            Set loaded;
+            loaded.LoadFrom(stored);
+            EXPECT_TRUE(loaded == s) << key << " " << form;
+            EXPECT_EQ(loaded.GetChecksum(), s.GetChecksum()) << key << " " << form;
+        }
     }
 }
 

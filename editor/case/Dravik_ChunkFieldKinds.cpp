@@ -1,0 +1,28 @@
+#include "Dravik_ChunkFieldKinds.h"
+
+#include "Dravik_Model.h"
+
+const KV_FieldKind<Dravik_ObjectSpecificTableDisplayOptions> Dravik_FieldKind_ObjectTableOptions{
+    [](KV_RegistryFolder *f, const KV_String &k, const Dravik_ObjectSpecificTableDisplayOptions &v) {
+        if (!v.AllOptionsSetToDefault())
+            Dravik_SetObjectSpecificTableDisplayOptions(f, k, v);
+    },
+    [](const KV_RegistryFolder *f, const KV_String &k, const Dravik_ObjectSpecificTableDisplayOptions &d) {
+        return Dravik_GetObjectSpecificTableDisplayOptions(f, k, d);
+    },
+    KV_HashWithOperator<Dravik_ObjectSpecificTableDisplayOptions>, nullptr,
+    [](const Dravik_ObjectSpecificTableDisplayOptions &v) {
+        // Another place, shown: options that are stored, as a change of the title alone is not.
+        Dravik_ObjectSpecificTableDisplayOptions other(v);
+        other.Show = 1;
+        other.Location = v.Location == 2 ? 3 : 2;
+        return other;
+    }};
+
+const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_Point{
+    [](KV_RegistryFolder *f, const KV_String &k, const KV_Point<double> &v) { Dravik_SetPoint(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KV_Point<double> &d) {
+        return Dravik_GetPoint(f, k, d);
+    },
+    KV_HashWithOperator<KV_Point<double>>, nullptr,
+    [](const KV_Point<double> &v) { return KV_Point<double>(v.x + 10.0, v.y + 20.0); }};

@@ -1,0 +1,57 @@
+#pragma once
+// The field lists of the case's chunks: a chunk's list notes every change through it as an update
+// (so its cached checksums are recomputed) and refuses a damaged value as a damaged case field.
+// The kinds of the value types the chunks share are here, each written once.
+
+#include "Dravik_Chunk.h"
+#include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_ObjectSpecificTableDisplayOptions.h"
+
+#include "KV_FieldList.h"
+#include "KV_Point.h"
+
+template <class Chunk> class Dravik_ChunkFieldList : public KV_FieldList<Chunk> {
+public:
+    template <class Declare>
+    explicit Dravik_ChunkFieldList(Declare declare)
+        : KV_FieldList<Chunk>([](Chunk &chunk) { chunk.NoteUpdate(); }, Dravik_ThrowDamagedField, declare) {}
+};
+
+// A chunk's own table options, stored only when more than their title differs from the defaults.
+extern const KV_FieldKind<Dravik_ObjectSpecificTableDisplayOptions> Dravik_FieldKind_ObjectTableOptions;
+
+// A location in plane coordinates, as the case's point keys hold it.
+extern const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_Point;
+
+// A value stored with the chunk's case (its links are written by the names of the chunks they
+// point to), so its field needs the chunk. Equal values hash alike.
+template <class T> struct Dravik_CaseFieldKind {
+    void (*Save)(KV_RegistryFolder *, const KV_String &, const T &, Dravik_Case *) = nullptr;
+    T (*Load)(const KV_RegistryFolder *, const KV_String &, const T &, Dravik_Case *) = nullptr;
+};
+
+template <class Chunk, class T>
+KV_Field<Chunk> &Dravik_AddCaseField(KV_FieldList<Chunk> &list, const char *key, T Chunk::*member,
+                                     Dravik_CaseFieldKind<T> kind, uint8_t checksums) {
+    KV_RecordFieldOperations<Chunk> field;
+    field.Save = [member, kind](const Chunk &c, KV_RegistryFolder *folder, const KV_String &k) {
+        kind.Save(folder, k, c.*member, c.GetContainingCase());
+    };
+    field.Load = [member, kind](Chunk &c, const KV_RegistryFolder *folder, const KV_String &k) {
+        c.NoteUpdate();
+        c.*member = kind.Load(folder, k, T(), c.GetContainingCase());
+    };
+    field.Hash = [member](const Chunk &c, KV_Hasher &h) { h << c.*member; };
+    field.Equal = [member](const Chunk &a, const Chunk &b) {
+        return KV_EqualByHash<T, KV_HashWithOperator<T>>(a.*member, b.*member);
+    };
+    field.Copy = [member](Chunk &to, const Chunk &from) {
+        to.NoteUpdate();
+        to.*member = from.*member;
+    };
+    field.SetToDefault = [member](Chunk &c) {
+        c.NoteUpdate();
+        c.*member = T();
+    };
+    return list.AddRecordField(key, field, checksums);
+}

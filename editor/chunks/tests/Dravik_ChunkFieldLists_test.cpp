@@ -1,0 +1,389 @@
+// Every chunk type on a field list, checked field by field: changing a field changes the
+// chunk's equality and exactly the checksums the field enters, and the change survives a copy
+// and the case file's binary and XML forms. The list is not trusted alone: the keys a filled
+// chunk writes are read back from its folder, and each must belong to a field that enters the
+// full checksum, the undo checksum unless this file says why not, and the list checksum exactly
+// when this file names it as something a list shows. A key written outside the list is a fault
+// unless the exclusions below give its reason.
+
+#include "DravikTestSupport.h"
+#include "FlightProfileTestSupport.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_PlotOptions.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Radial.h"
+#include "Dravik_Chunk_Report.h"
+#include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_Chunk_ViewState.h"
+#include "Dravik_Chunk_Waypoint.h"
+#include "Dravik_Chunk_Weather.h"
+
+#include "KVXREG_XMLRegistrySupport.h"
+#include "KV_FieldList.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+// The record type whose list the chunk type uses: its own, or the one of the base it takes it from.
+template <class Chunk>
+using RecordOf = typename std::remove_cvref_t<decltype(Chunk::GetFieldList())>::RecordType;
+
+template <class Chunk> struct RecordFixture {
+    // Adds a chunk to the case with every field away from its default, so that every key is written.
+    std::function<Chunk *(Dravik_Case &)> Make;
+    // The keys whose fields a list of these chunks shows.
+    std::set<std::string> ListKeys;
+    // Saved keys whose fields are view state that undo must not see, with the reason.
+    std::map<std::string, std::string> NotInUndo;
+    // Saved keys that belong to no field of the list, with the reason.
+    std::map<std::string, std::string> OutsideTheList;
+    // How to change the fields that cannot take another value by themselves.
+    std::map<std::string, std::function<void(Chunk &, Dravik_Case &)>> Changes;
+};
+
+struct Sums {
+    KV_UID Undo, List, Full;
+    explicit Sums(const Dravik_Chunk &c)
+        : Undo(c.GetUndoChecksum()), List(c.GetListChecksum()), Full(c.GetFullChecksum()) {}
+};
+
+template <class Chunk> const KV_Field<RecordOf<Chunk>> *FieldStoringKey(const KV_String &key) {
+    const KV_FieldList<RecordOf<Chunk>> &fields = Chunk::GetFieldList();
+    for (int32_t i = 0; i < fields.GetNumFields(); ++i) {
+        const KV_FieldInfo &info = fields.GetField(i).GetInfo();
+        if (info.Key == key)
+            return &fields.GetField(i);
+        for (const KV_String &extra : info.ExtraKeys)
+            if (extra == key)
+                return &fields.GetField(i);
+    }
+    return nullptr;
+}
+
+template <class Chunk> void CheckSavedKeys(const RecordFixture<Chunk> &fixture) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    Chunk *chunk = fixture.Make(aCase);
+    KV_RegistryFolder saved, base;
+    chunk->SaveToFolder(&saved);
+    chunk->Dravik_Chunk::SaveToFolder(&base);
+    for (auto keys = saved.GetKeys(); keys.IsValid(); keys.Increment()) {
+        const KV_String &key = keys.Value();
+        const std::string name = key.GetCharPtr();
+        if (base.DoesExist(key) || fixture.OutsideTheList.count(name))
+            continue;
+        const auto *field = FieldStoringKey<Chunk>(key);
+        ASSERT_NE(field, nullptr) << "the saved key " << name << " belongs to no field";
+        const KV_FieldInfo &info = field->GetInfo();
+        EXPECT_TRUE(info.Enters(KV_FieldChecksum_Full)) << name << " is saved but not in the full checksum";
+        EXPECT_EQ(info.Enters(KV_FieldChecksum_Undo), !fixture.NotInUndo.count(name))
+            << name << " and the undo checksum";
+        EXPECT_EQ(info.Enters(KV_FieldChecksum_List), fixture.ListKeys.count(name) > 0)
+            << name << " and the list checksum";
+    }
+}
+
+// The chunk of the instance in the case read back from the stored case in one of its forms.
+void ExpectSameChunkAfterStoring(Dravik_Case &aCase, const Dravik_Chunk &chunk, const char *field) {
+    KV_RegistryFolder stored;
+    StoreCase(aCase, stored);
+    KV_RegistryFolder binary;
+    binary.ReadFromString(stored.WriteToString());
+    KV_RegistryFolder xml;
+    KVXREG_LoadFolderFromStringInXMLFormat(CaseFileXmlText(stored), xml, "Dravik Case", TestCaseFileType);
+    for (auto [form, folder] : {std::pair{"binary", &binary}, std::pair{"XML", &xml}}) {
+        Dravik_Case loaded;
+        LoadCase(*folder, loaded);
+        const Dravik_Chunk *back = loaded.GetChunkByInstanceId(chunk.GetInstanceId());
+        ASSERT_NE(back, nullptr) << field << " " << form;
+        EXPECT_EQ(back->GetUndoChecksum(), chunk.GetUndoChecksum()) << field << " " << form;
+        EXPECT_EQ(back->GetListChecksum(), chunk.GetListChecksum()) << field << " " << form;
+        EXPECT_EQ(back->GetFullChecksum(), chunk.GetFullChecksum()) << field << " " << form;
+    }
+}
+
+template <class Chunk> void CheckEachField(const RecordFixture<Chunk> &fixture) {
+    const KV_FieldList<RecordOf<Chunk>> &fields = Chunk::GetFieldList();
+    for (int32_t i = 0; i < fields.GetNumFields(); ++i) {
+        const KV_Field<RecordOf<Chunk>> &field = fields.GetField(i);
+        const std::string key = field.GetKey().GetCharPtr();
+        Dravik_Case &aCase = FreshCurrentCase();
+        Chunk *chunk = fixture.Make(aCase);
+        const std::unique_ptr<Chunk> before(static_cast<Chunk *>(chunk->Clone()));
+        const Sums was(*chunk);
+        const auto change = fixture.Changes.find(key);
+        if (change != fixture.Changes.end())
+            change->second(*chunk, aCase);
+        else
+            ASSERT_TRUE(field.ChangeToOther(*chunk)) << key << " needs a change in the fixture";
+        const Sums is(*chunk);
+        EXPECT_FALSE(fields.Equal(*before, *chunk)) << key;
+        EXPECT_EQ(is.Undo != was.Undo, field.GetInfo().Enters(KV_FieldChecksum_Undo)) << key << " undo";
+        EXPECT_EQ(is.List != was.List, field.GetInfo().Enters(KV_FieldChecksum_List)) << key << " list";
+        EXPECT_EQ(is.Full != was.Full, field.GetInfo().Enters(KV_FieldChecksum_Full)) << key << " full";
+
+        const std::unique_ptr<Chunk> copy(static_cast<Chunk *>(chunk->Clone()));
+        EXPECT_TRUE(fields.Equal(*copy, *chunk)) << key << " copy";
+        EXPECT_EQ(copy->GetFullChecksum(), is.Full) << key << " copy";
+        ExpectSameChunkAfterStoring(aCase, *chunk, key.c_str());
+    }
+}
+
+template <class Chunk> void CheckRecord(const RecordFixture<Chunk> &fixture) {
+    CheckSavedKeys(fixture);
+    CheckEachField(fixture);
+}
+
+// A profile on a departure track, a second track to move it to, all fields away from defaults. The
+// aircraft is of no known class, whose profile stores every point field and comes back whole.
+RecordFixture<Dravik_Chunk_FlightProfile> FlightProfileFixture() {
+    RecordFixture<Dravik_Chunk_FlightProfile> f;
+    f.Make = [](Dravik_Case &aCase) {
+        const Dravik_Chunk_FlightTrack *track = AddTrack(aCase, Dravik_FlightTrackType_Departure);
+        AddTrack(aCase, Dravik_FlightTrackType_Arrival, "T2");
+        Dravik_Chunk_FlightProfile *p =
+            AddProfile(aCase, example::Unknown, {Point({0, 100}), Point({2000, 500})}, track);
+        p->SetNumOperations_Day(12.5);
+        p->SetNumOperations_Evening(1.25);
+        p->SetNumOperations_Night(3);
+        p->SetDisplacement_Takeoff(300);
+        p->SetDisplacement_Landing(150);
+        p->SetRunupDuration(45);
+        Dravik_ObjectSpecificTableDisplayOptions options;
+        options.Show = 1;
+        options.Title = "Title";
+        p->SetLocalTrackTableOptions(options);
+        options.Location = 2;
+        p->SetLocalProfileTableOptions(options);
+        return p;
+    };
+    f.ListKeys = {"FlightTrack", "FlightTrackName", "Aircraft", "Engine"};
+    f.Changes["FlightTrack"] = [](Dravik_Chunk_FlightProfile &p, Dravik_Case &aCase) {
+        const Dravik_Chunk *other = aCase.GetChunkByInstanceName(Dravik_GetFlightTrackChunkTypeId(), "T2");
+        ASSERT_NE(other, nullptr);
+        p.SetFlightTrack(other->GetInstanceId());
+    };
+    return f;
+}
+
+// A located point moved away from the default location, with its own fields away from theirs.
+template <class Chunk>
+RecordFixture<Chunk> PointFixture(Chunk *(*add)(Dravik_Case &), std::function<void(Chunk &)> fill = nullptr) {
+    RecordFixture<Chunk> f;
+    f.Make = [add, fill](Dravik_Case &aCase) {
+        Chunk *chunk = add(aCase);
+        chunk->SetLocation(KV_Point<double>(1250.5, -730.25));
+        if (fill)
+            fill(*chunk);
+        return chunk;
+    };
+    return f;
+}
+
+// A figure on the first of two aids, away from the default heading, with its own fields set.
+template <class Chunk>
+RecordFixture<Chunk> FigureFixture(Chunk *(*add)(Dravik_Case &),
+                                   std::function<void(Chunk &)> fill = nullptr) {
+    RecordFixture<Chunk> f;
+    f.Make = [add, fill](Dravik_Case &aCase) {
+        Dravik_Chunk_NavAid *aid = Dravik_AddNavAid(aCase);
+        aid->SetInstanceName("A1");
+        Dravik_AddNavAid(aCase)->SetInstanceName("A2");
+        Chunk *chunk = add(aCase);
+        chunk->SetNavAid(aid->GetInstanceId());
+        chunk->SetHeading(45.5);
+        if (fill)
+            fill(*chunk);
+        return chunk;
+    };
+    f.ListKeys = {"NavAid", "NavAidName"};
+    f.Changes["NavAid"] = [](Chunk &c, Dravik_Case &aCase) {
+        c.SetNavAid(Dravik_GetNavAid(KV_String("A2"), aCase)->GetInstanceId());
+    };
+    return f;
+}
+
+TEST(ChunkFieldLists, NavAidFigures) {
+    CheckRecord(FigureFixture<Dravik_Chunk_Radial>(Dravik_AddRadial));
+    CheckRecord(FigureFixture<Dravik_Chunk_Arc>(Dravik_AddArc, [](Dravik_Chunk_Arc &a) {
+        a.SetAngle(90);
+        a.SetRadius(5000);
+    }));
+}
+
+template <class T> KV_Array<T> One(const T &value) {
+    KV_Array<T> array(1);
+    array[0] = value;
+    return array;
+}
+
+RecordFixture<Dravik_Chunk_Scenario> ScenarioFixture() {
+    RecordFixture<Dravik_Chunk_Scenario> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Scenario *s = Dravik_AddScenario(aCase);
+        Dravik_CaseModifier modifier;
+        modifier.SetActions(One<Dravik_CaseModifierAction>(
+            Dravik_CaseModifierAction(Dravik_CaseModifierAction::TypeId_DeleteNavAids)));
+        s->SetCaseModifier(modifier);
+        s->SetFileIdName("night");
+        s->SetModifiedCaseSaveFileName(KV_FileName("modified.dvk"));
+        return s;
+    };
+    f.NotInUndo["ModifiedCaseSaveFileName"] = "where the modified case was last saved is no edit";
+    f.Changes["CaseModifier"] = [](Dravik_Chunk_Scenario &s, Dravik_Case &) {
+        s.SetCaseModifier(Dravik_CaseModifier());
+    };
+    return f;
+}
+
+RecordFixture<Dravik_Chunk_Report> ReportFixture() {
+    RecordFixture<Dravik_Chunk_Report> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Report *r = Dravik_AddReport(aCase);
+        r->SetSections(One<Dravik_ReportGeneratorSection>(
+            Dravik_ReportGeneratorSection(Dravik_ReportGeneratorSection::TypeId_TitlePage)));
+        return r;
+    };
+    f.Changes["ReportGenerator"] = [](Dravik_Chunk_Report &r, Dravik_Case &) {
+        r.SetSections(One<Dravik_ReportGeneratorSection>(
+            Dravik_ReportGeneratorSection(Dravik_ReportGeneratorSection::TypeId_CaseInformation)));
+    };
+    return f;
+}
+
+RecordFixture<Dravik_Chunk_Messages> MessagesFixture() {
+    RecordFixture<Dravik_Chunk_Messages> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Messages *m = Dravik_GetMessages(aCase);
+        Dravik_MessageSet set;
+        set.SetTitle("Check");
+        m->SetMessageSet(set);
+        m->SetScrollAmountInMillimeters(KV_Point<double>(0, 42));
+        return m;
+    };
+    f.NotInUndo["ScrollAmountInMillimeters"] = "scrolling the messages is view state";
+    f.Changes["MessageSet"] = [](Dravik_Chunk_Messages &m, Dravik_Case &) {
+        Dravik_MessageSet set;
+        set.SetTitle("Run");
+        m.SetMessageSet(set);
+    };
+    return f;
+}
+
+TEST(ChunkFieldLists, ScenarioReportAndMessages) {
+    CheckRecord(ScenarioFixture());
+    CheckRecord(ReportFixture());
+    CheckRecord(MessagesFixture());
+}
+
+// The case's drawing style as a new case holds it: every setting is stored whatever its value.
+TEST(ChunkFieldLists, PlotOptions) {
+    RecordFixture<Dravik_Chunk_PlotOptions> f;
+    f.Make = [](Dravik_Case &aCase) { return Dravik_GetPlotOptions(aCase); };
+    CheckRecord(f);
+}
+
+TEST(ChunkFieldLists, Weather) {
+    RecordFixture<Dravik_Chunk_Weather> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Weather *w = Dravik_GetWeather(aCase);
+        w->SetManualTemperature(31.5);
+        KV_Array<double> humidities = w->GetMonthlyHumidities();
+        humidities[3] = 44;
+        w->SetMonthlyHumidities(humidities);
+        return w;
+    };
+    CheckRecord(f);
+}
+
+// Where the user is in the editor: none of it is an edit to undo.
+TEST(ChunkFieldLists, ViewState) {
+    const KV_UID selectorEntry(KV_String("0012-0000-0000-0000-0000-0000-0000-00a1"));
+    RecordFixture<Dravik_Chunk_ViewState> f;
+    f.Make = [selectorEntry](Dravik_Case &aCase) {
+        Dravik_Chunk_ViewState *v = Dravik_GetViewState(aCase);
+        v->SetViewId(Dravik_ViewId(Dravik_GetNavAidChunkTypeId(), KV_UID()));
+        v->Set_ViewId_For_ItemTypeSelectorSettingId(selectorEntry,
+                                                    Dravik_ViewId(Dravik_GetTargetChunkTypeId(), KV_UID()));
+        KV_RegistryFolder layout;
+        KV_SetInt32(&layout, "Width", 120);
+        v->SetListUserConfiguration(selectorEntry, layout.WriteToString());
+        return v;
+    };
+    for (const char *key :
+         {"ViewId", "ItemTypeSelectorSetting", "SortingAndFilteringOptions", "ItemListConfiguration"})
+        f.NotInUndo[key] = "where the user is in the editor is view state";
+    f.ListKeys = {"SortingAndFilteringOptions"};
+    f.Changes["ViewId"] = [](Dravik_Chunk_ViewState &v, Dravik_Case &) {
+        v.SetViewId(Dravik_ViewId(Dravik_GetWaypointChunkTypeId(), KV_UID()));
+    };
+    f.Changes["ItemTypeSelectorSetting"] = [selectorEntry](Dravik_Chunk_ViewState &v, Dravik_Case &) {
+        v.Set_ViewId_For_ItemTypeSelectorSettingId(selectorEntry,
+                                                   Dravik_ViewId(Dravik_GetWaypointChunkTypeId(), KV_UID()));
+    };
+    f.Changes["SortingAndFilteringOptions"] = [](Dravik_Chunk_ViewState &v, Dravik_Case &) {
+        Dravik_SortingAndFilteringOptionsSet set = v.GetSortingAndFilteringOptionsSet();
+        set.SetFilteringOptions(Dravik_GetNavAidChunkTypeId(),
+                                Dravik_FilteringOptions(Dravik_GetNavAidChunkTypeId(),
+                                                        Dravik_FilteringOptions::FilterMethod_PassNone));
+        v.SetSortingAndFilteringOptionsSet(set);
+    };
+    f.Changes["ItemListConfiguration"] = [selectorEntry](Dravik_Chunk_ViewState &v, Dravik_Case &) {
+        KV_RegistryFolder layout;
+        KV_SetInt32(&layout, "Width", 80);
+        v.SetListUserConfiguration(selectorEntry, layout.WriteToString());
+    };
+    CheckRecord(f);
+}
+
+TEST(ChunkFieldLists, FlightProfile) {
+    CheckRecord(FlightProfileFixture());
+}
+
+template <class Chunk> RecordFixture<Chunk> PadFixture(Chunk *(*add)(Dravik_Case &)) {
+    RecordFixture<Chunk> f;
+    f.Make = [add](Dravik_Case &aCase) {
+        Chunk *pad = add(aCase);
+        pad->SetLocation(KV_Point<double>(-300, 420));
+        pad->SetElevationMethod(Dravik_PadChunk::ElevationMethod_Manual);
+        pad->SetElevation_Manual(12.5);
+        return pad;
+    };
+    return f;
+}
+
+TEST(ChunkFieldLists, Pads) {
+    CheckRecord(PadFixture<Dravik_Chunk_VTOLPad>(Dravik_AddVTOLPad));
+    CheckRecord(PadFixture<Dravik_Chunk_StaticPad>(Dravik_AddStaticPad));
+}
+
+TEST(ChunkFieldLists, LocatedPoints) {
+    CheckRecord(PointFixture<Dravik_Chunk_NavAid>(Dravik_AddNavAid));
+    CheckRecord(PointFixture<Dravik_Chunk_Waypoint>(Dravik_AddWaypoint));
+    CheckRecord(PointFixture<Dravik_Chunk_Target>(Dravik_AddTarget,
+                                                  [](Dravik_Chunk_Target &t) { t.SetHeight(12.5); }));
+    CheckRecord(PointFixture<Dravik_Chunk_PointOfInterest>(Dravik_AddPointOfInterest,
+                                                           [](Dravik_Chunk_PointOfInterest &p) {
+                                                               p.SetHeight(4.5);
+                                                               p.SetNoiseReduction_WindowsOpen(12);
+                                                               p.SetNoiseReduction_WindowsClosed(27);
+                                                           }));
+}
+
+} // namespace
