@@ -469,7 +469,7 @@ TEST_F(CaseIO, DamagedCompressedDataFailsCleanly) {
     const Damage damages[] = {
         // The line feed stands where the compressed data's two-byte header begins.
         {"CR LF header", crlf,
-         DamagedDataText(path, "is corrupt at byte " + std::to_string(Header.size() + 2))},
+         DamagedDataText(path, "is corrupt at byte " + std::to_string(Header.size() + 2)), ""},
         {"altered byte", altered, "", corrupt.substr(0, corrupt.find(" at byte "))},
         // The check value is the stream's last four bytes: found wrong once they are all read.
         {"altered check value", checkValue,
