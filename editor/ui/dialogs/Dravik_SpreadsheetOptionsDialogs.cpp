@@ -262,58 +262,80 @@ bool AskStaticExportOptions(Dravik_Chunk &chunk, Dravik_StaticOperationsExportOp
         });
 }
 
-bool AskFlightImportOptions(Dravik_Chunk &chunk, Dravik_FlightOperationsImportOptions &o) {
+// What the flight and the airspace imports' dialogs say: they ask the same options of profiles and
+// the objects the profiles fly (flight tracks; areas and routes).
+struct LinkedImportTexts {
+    const char *Title;
+    const char *ConfigurationName;
+    const char *HelpTopic;
+    KV_FileName (*DefaultFile)();
+    const char *Kind;
+    const char *ProfileNameColumn;
+    const char *NumOpsPrefix;
+    const char *AlsoImport;
+    const char *LinkedNameColumn;
+    const char *AProfile;
+    const char *LinkedMissingQuestion;
+    std::vector<KV_String> LinkedMissingChoices;
+};
+
+bool AskLinkedImportOptions(Dravik_Chunk &chunk, Dravik_OperationsImportOptions &o,
+                            const LinkedImportTexts &t) {
     return RunOptionsDialog(
-        "Import Flight Operations from Spreadsheet", "Dravik_ImportOperationsToSpreadsheetOptionsDialogBox",
-        "Dravik_EditingFlightOpsWithSpreadsheet_Importing_id", [&](KVF_PLUGIN_OptionsHierarchyDialogBox &d) {
-            d.AddPage(new Dravik_SpreadsheetFilePage(chunk, o.FilenameMethod, o.ManualFilename,
-                                                     DefaultFlightFile, ImportFileTexts("Flight")));
+        t.Title, t.ConfigurationName, t.HelpTopic, [&](KVF_PLUGIN_OptionsHierarchyDialogBox &d) {
+            d.AddPage(new Dravik_SpreadsheetFilePage(chunk, o.FilenameMethod, o.ManualFilename, t.DefaultFile,
+                                                     ImportFileTexts(t.Kind)));
             d.AddPage(new Dravik_SpreadsheetColumnsPage(
                 chunk,
-                CountColumns("Flight Profile Name Column:  ", "Num ", o.ColumnNumber_ProfileName,
+                CountColumns(t.ProfileNameColumn, t.NumOpsPrefix, o.ColumnNumber_ProfileName,
                              o.ColumnNumber_NumDayOps, o.ColumnNumber_NumEveningOps,
                              o.ColumnNumber_NumNightOps),
-                {"Also import flight tracks",
-                 &o.ImportLinkedObjects,
-                 {"Flight Track Name Column:  ", &o.ColumnNumber_LinkedName}}));
+                {t.AlsoImport, &o.ImportLinkedObjects, {t.LinkedNameColumn, &o.ColumnNumber_LinkedName}}));
             std::vector<Dravik_SpreadsheetMissingDataPage::ActionType> actions = MissingProfileActions(
-                "a flight profile", o.ProfileMissingFromCaseAction, o.ProfileMissingFromSpreadsheetAction);
+                t.AProfile, o.ProfileMissingFromCaseAction, o.ProfileMissingFromSpreadsheetAction);
             actions.push_back(
-                {"If you are also importing flight tracks, and a flight track in the spreadsheet is "
-                 "missing from the Dravik case, then...",
-                 {"Leave the profile's existing flight track unchanged in the Dravik case",
-                  "Set the profile's flight track to \"undefined\"",
-                  "Add the missing flight track to the Dravik case"},
-                 &o.LinkedMissingFromCaseAction});
+                {t.LinkedMissingQuestion, t.LinkedMissingChoices, &o.LinkedMissingFromCaseAction});
             d.AddPage(new Dravik_SpreadsheetMissingDataPage(chunk, actions));
         });
 }
 
+bool AskFlightImportOptions(Dravik_Chunk &chunk, Dravik_FlightOperationsImportOptions &o) {
+    static const LinkedImportTexts texts{
+        "Import Flight Operations from Spreadsheet",
+        "Dravik_ImportOperationsToSpreadsheetOptionsDialogBox",
+        "Dravik_EditingFlightOpsWithSpreadsheet_Importing_id",
+        DefaultFlightFile,
+        "Flight",
+        "Flight Profile Name Column:  ",
+        "Num ",
+        "Also import flight tracks",
+        "Flight Track Name Column:  ",
+        "a flight profile",
+        "If you are also importing flight tracks, and a flight track in the spreadsheet is "
+        "missing from the Dravik case, then...",
+        {"Leave the profile's existing flight track unchanged in the Dravik case",
+         "Set the profile's flight track to \"undefined\"",
+         "Add the missing flight track to the Dravik case"}};
+    return AskLinkedImportOptions(chunk, o, texts);
+}
+
 bool AskAirspaceImportOptions(Dravik_Chunk &chunk, Dravik_AirspaceOperationsImportOptions &o) {
-    return RunOptionsDialog(
+    static const LinkedImportTexts texts{
         "Import Airspace Operations from Spreadsheet",
         "Dravik_ImportAirspaceOperationsToSpreadsheetOptionsDialogBox",
-        "Dravik_EditingAirspaceOpsWithSpreadsheet_id", [&](KVF_PLUGIN_OptionsHierarchyDialogBox &d) {
-            d.AddPage(new Dravik_SpreadsheetFilePage(chunk, o.FilenameMethod, o.ManualFilename,
-                                                     DefaultAirspaceFile, ImportFileTexts("Airspace")));
-            d.AddPage(new Dravik_SpreadsheetColumnsPage(
-                chunk,
-                CountColumns("Airspace Profile Name Column:  ", "Annual Num ", o.ColumnNumber_ProfileName,
-                             o.ColumnNumber_NumDayOps, o.ColumnNumber_NumEveningOps,
-                             o.ColumnNumber_NumNightOps),
-                {"Also import areas and routes",
-                 &o.ImportLinkedObjects,
-                 {"Area or Route Name Column:  ", &o.ColumnNumber_LinkedName}}));
-            std::vector<Dravik_SpreadsheetMissingDataPage::ActionType> actions = MissingProfileActions(
-                "an airspace profile", o.ProfileMissingFromCaseAction, o.ProfileMissingFromSpreadsheetAction);
-            actions.push_back(
-                {"If you are also importing areas and routes, and an area or route in the spreadsheet "
-                 "is missing from the Dravik case, then...",
-                 {"Leave the profile's existing area or route unchanged in the Dravik case",
-                  "Set the profile's area or route to \"undefined\""},
-                 &o.LinkedMissingFromCaseAction});
-            d.AddPage(new Dravik_SpreadsheetMissingDataPage(chunk, actions));
-        });
+        "Dravik_EditingAirspaceOpsWithSpreadsheet_id",
+        DefaultAirspaceFile,
+        "Airspace",
+        "Airspace Profile Name Column:  ",
+        "Annual Num ",
+        "Also import areas and routes",
+        "Area or Route Name Column:  ",
+        "an airspace profile",
+        "If you are also importing areas and routes, and an area or route in the spreadsheet "
+        "is missing from the Dravik case, then...",
+        {"Leave the profile's existing area or route unchanged in the Dravik case",
+         "Set the profile's area or route to \"undefined\""}};
+    return AskLinkedImportOptions(chunk, o, texts);
 }
 
 bool AskStaticImportOptions(Dravik_Chunk &chunk, Dravik_StaticOperationsImportOptions &o) {
