@@ -2,7 +2,13 @@
 
 #include "DravikTestSupport.h"
 
+#include "Dravik_Chunk.h"
 #include "Dravik_SpreadsheetFile.h"
+
+#include "KV_AccumulatingIterator.h"
+#include "KV_Registry.h"
+#include "KV_RegistrySequence.h"
+#include "KV_Vector.h"
 
 #include "KV_StringStream.h"
 
@@ -98,4 +104,28 @@ void WriteSpreadsheetRows(const std::filesystem::path &file,
     }
     Dravik_WriteSpreadsheetEpilogue(text);
     Dravik_SaveSpreadsheetFile(text, KV_FileName(file.string().c_str()));
+}
+
+void SetExtraColumns(KV_RegistryFolder *f, const std::vector<KV_UID> &keys) {
+    KV_Vector<KV_UID> list;
+    for (const KV_UID &k : keys)
+        list.Append(k);
+    KV_SetSequence<KV_UID>(
+        f, "ExtraColumns",
+        [](KV_RegistryFolder *g, const KV_String &k, const KV_UID &id) { KV_SetUID(g, k, id); },
+        KV_ReadOnlyIterator<KV_UID>(new KV_AccumulatingIteratorReference<KV_UID>(list)));
+}
+
+std::vector<KV_UID> ExtraColumns(Dravik_Chunk &options) {
+    KV_RegistryFolder folder;
+    options.SaveToFolder(&folder);
+    KV_Vector<KV_UID> keys;
+    KV_GetSequence<KV_UID>(
+        &folder, "ExtraColumns",
+        [](const KV_RegistryFolder *f, const KV_String &k, const KV_UID &d) { return KV_GetUID(f, k, d); },
+        KV_UID(), keys);
+    std::vector<KV_UID> out;
+    for (int32_t i = 0; i < keys.GetNumElements(); ++i)
+        out.push_back(keys[i]);
+    return out;
 }

@@ -5,6 +5,8 @@
 
 #include "DravikTemporaryFolder.h"
 
+#include "KV_UID.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,3 +35,11 @@ std::string ReadWholeFile(const std::filesystem::path &file);
 // A workbook of rows of text cells in columns 1, 2, ..., written through the exports' writer.
 void WriteSpreadsheetRows(const std::filesystem::path &file,
                           const std::vector<std::vector<std::string>> &rows);
+
+class Dravik_Chunk;
+class KV_RegistryFolder;
+
+// An export's extra columns as its options chunk stores them ("ExtraColumns"): set in a folder the
+// chunk then loads, and read back from what the chunk saves.
+void SetExtraColumns(KV_RegistryFolder *f, const std::vector<KV_UID> &keys);
+std::vector<KV_UID> ExtraColumns(Dravik_Chunk &options);

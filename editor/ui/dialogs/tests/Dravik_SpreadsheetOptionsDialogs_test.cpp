@@ -9,6 +9,7 @@
 
 #include "DravikDialogTestSupport.h"
 #include "DravikFlightSpreadsheetTestSupport.h"
+#include "DravikSpreadsheetTestSupport.h"
 #include "DravikTestSupport.h"
 
 #include "KVF_CheckBoxContainerGlyph.h"
@@ -37,30 +38,6 @@ const std::vector<const char *> FlightImportColumns{
 const std::vector<const char *> AirspaceImportColumns{
     "ColumnNumber_TrainingProfileName", "ColumnNumber_NumDayOps", "ColumnNumber_NumEveningOps",
     "ColumnNumber_NumNightOps", "ColumnNumber_AreaOrRouteName"};
-
-void SetExtraColumns(KV_RegistryFolder *f, const std::vector<KV_UID> &keys) {
-    KV_Vector<KV_UID> list;
-    for (const KV_UID &k : keys)
-        list.Append(k);
-    KV_SetSequence<KV_UID>(
-        f, "ExtraColumns",
-        [](KV_RegistryFolder *g, const KV_String &k, const KV_UID &id) { KV_SetUID(g, k, id); },
-        KV_ReadOnlyIterator<KV_UID>(new KV_AccumulatingIteratorReference<KV_UID>(list)));
-}
-
-std::vector<KV_UID> ExtraColumns(Dravik_Chunk &options) {
-    KV_RegistryFolder folder;
-    options.SaveToFolder(&folder);
-    KV_Vector<KV_UID> keys;
-    KV_GetSequence<KV_UID>(
-        &folder, "ExtraColumns",
-        [](const KV_RegistryFolder *f, const KV_String &k, const KV_UID &d) { return KV_GetUID(f, k, d); },
-        KV_UID(), keys);
-    std::vector<KV_UID> out;
-    for (int32_t i = 0; i < keys.GetNumElements(); ++i)
-        out.push_back(keys[i]);
-    return out;
-}
 
 // The flight spreadsheet case; each dialog runs on the headless display through its command.
 class SpreadsheetOptionsDialogsTest : public ::testing::Test, public FlightSpreadsheetCase {
