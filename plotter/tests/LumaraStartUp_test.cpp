@@ -53,26 +53,6 @@ std::string WithFile(std::string text, const fs::path &file) {
     return at == std::string::npos ? text : text.replace(at, 4, file.string());
 }
 
-// The fatal-error reports under a folder, by name.
-std::vector<std::string> Reports(const fs::path &folder) {
-    std::vector<std::string> found;
-    for (const auto &entry : fs::recursive_directory_iterator(folder))
-        if (entry.path().filename().string().find("Fatal Error Report") != std::string::npos)
-            found.push_back(entry.path().string());
-    return found;
-}
-
-// The files under a folder, each with its size and time of last change.
-std::map<std::string, std::string> Files(const fs::path &folder) {
-    std::map<std::string, std::string> files;
-    for (const auto &entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] =
-                std::to_string(entry.file_size()) + "@" +
-                std::to_string(entry.last_write_time().time_since_epoch().count());
-    return files;
-}
-
 TEST(LumaraStartUp, ACommandLinePlotThatCannotBeOpenedIsToldAndThePlotterGoesOn) {
     const struct {
         const char *What;
@@ -93,7 +73,7 @@ TEST(LumaraStartUp, ACommandLinePlotThatCannotBeOpenedIsToldAndThePlotterGoesOn)
         const fs::path file = fs::path(copy.Temp.Path()) / c.Name;
         if (c.Bytes)
             walktest::WriteText(file.string(), c.Bytes);
-        const std::map<std::string, std::string> before = Files(copy.Folder());
+        const std::map<std::string, std::string> before = walktest::FilesWithSizeAndTime(copy.Folder());
         const walktest::Outcome o =
             copy.Run({"answer message OK", "idle", "expect window \"Lumara*\""}, {file.string()});
         ASSERT_EQ(o.status, 0) << o.errors << o.output;
@@ -107,11 +87,11 @@ TEST(LumaraStartUp, ACommandLinePlotThatCannotBeOpenedIsToldAndThePlotterGoesOn)
             << o.errors;
         const std::string log = walktest::ReadText(copy.Log().string());
         EXPECT_EQ(log.find("F A T A L"), std::string::npos) << log;
-        EXPECT_EQ(Reports(copy.Temp.Path()), std::vector<std::string>());
+        EXPECT_EQ(walktest::FatalErrorReports(copy.Temp.Path()), std::vector<std::string>());
         // The plotter went on to its window and ended as the user closed it, its settings saved in
         // the desktop's folder and nothing written beside the program.
         EXPECT_TRUE(fs::exists(copy.Config() / "sondrel" / "Lumara.cfg"));
-        EXPECT_EQ(Files(copy.Folder()), before);
+        EXPECT_EQ(walktest::FilesWithSizeAndTime(copy.Folder()), before);
         if (c.Bytes) {
             EXPECT_EQ(walktest::ReadText(file.string()), c.Bytes);
         }
@@ -122,10 +102,10 @@ TEST(LumaraStartUp, ACommandLinePlotThatCannotBeOpenedIsToldAndThePlotterGoesOn)
 // folder, its log to the state folder.
 TEST(LumaraStartUp, ARunWritesNothingBesideTheProgram) {
     PlotterCopy copy;
-    const std::map<std::string, std::string> before = Files(copy.Folder());
+    const std::map<std::string, std::string> before = walktest::FilesWithSizeAndTime(copy.Folder());
     const walktest::Outcome o = copy.Run({"expect window \"Lumara*\"", "idle"}, {});
     ASSERT_EQ(o.status, 0) << o.errors << o.output;
-    EXPECT_EQ(Files(copy.Folder()), before);
+    EXPECT_EQ(walktest::FilesWithSizeAndTime(copy.Folder()), before);
     EXPECT_TRUE(fs::exists(copy.Config() / "sondrel" / "Lumara.cfg"));
     EXPECT_TRUE(fs::exists(copy.Log()));
 }

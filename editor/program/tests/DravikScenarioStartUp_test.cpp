@@ -16,27 +16,6 @@
 namespace {
 using namespace dravik_scenario;
 
-// The files under a folder, each with its size and time of last change, for a tree a run must
-// leave as it was (the program itself is too big to hold its bytes).
-std::map<std::string, std::string> Files(const fs::path &folder) {
-    std::map<std::string, std::string> files;
-    for (const auto &entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] =
-                std::to_string(entry.file_size()) + "@" +
-                std::to_string(entry.last_write_time().time_since_epoch().count());
-    return files;
-}
-
-// The fatal-error reports under a folder, by name.
-std::vector<std::string> Reports(const fs::path &folder) {
-    std::vector<std::string> found;
-    for (const auto &entry : fs::recursive_directory_iterator(folder))
-        if (entry.path().filename().string().find("Fatal Error Report") != std::string::npos)
-            found.push_back(entry.path().string());
-    return found;
-}
-
 // The start-up dialog comes (again), and its preselected choice, the sample case, is taken.
 const Script OpenTheSampleCase = {"expect window \"Starting Dravik\"", "key Enter", "idle"};
 
@@ -91,7 +70,7 @@ TEST(DravikStartUp, ACommandLineCaseThatCannotBeOpenedIsToldAndTheStartGoesOn) {
             << o.errors;
         const std::string log = walktest::ReadText(suite.Desktop().Log().string());
         EXPECT_EQ(log.find("F A T A L"), std::string::npos) << log;
-        EXPECT_EQ(Reports(suite.Folder.Path()), std::vector<std::string>());
+        EXPECT_EQ(walktest::FatalErrorReports(suite.Folder.Path()), std::vector<std::string>());
         // The start went on: the sample case was opened and is the last case at the exit.
         EXPECT_NE(walktest::ReadText(suite.Desktop().Configuration().string()).find("Kestrel Field.dravik"),
                   std::string::npos);
@@ -120,7 +99,7 @@ TEST(DravikStartUp, ACancelOnTheWayFromStartingDravikComesBackToIt) {
         EXPECT_EQ(o.errors, "");
         EXPECT_NE(walktest::ReadText(suite.Desktop().Configuration().string()).find("Kestrel Field.dravik"),
                   std::string::npos);
-        EXPECT_EQ(Reports(suite.Folder.Path()), std::vector<std::string>());
+        EXPECT_EQ(walktest::FatalErrorReports(suite.Folder.Path()), std::vector<std::string>());
     }
 
     SuiteCopy suite;
@@ -132,7 +111,7 @@ TEST(DravikStartUp, ACancelOnTheWayFromStartingDravikComesBackToIt) {
 
 // The suite tree's files but the cases, which a run opens and saves.
 std::map<std::string, std::string> ProgramFiles(const SuiteCopy &suite) {
-    std::map<std::string, std::string> files = Files(suite.Root());
+    std::map<std::string, std::string> files = walktest::FilesWithSizeAndTime(suite.Root());
     std::erase_if(files, [](const auto &file) { return file.first.rfind("cases/", 0) == 0; });
     return files;
 }

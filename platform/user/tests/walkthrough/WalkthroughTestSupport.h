@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -126,6 +127,27 @@ inline ::testing::AssertionResult LinesInOrder(const std::string &text,
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "\"" << lines[next] << "\" is missing (or out of order) in:\n"
                                          << text;
+}
+
+// The files under a folder, each with its size and time of last change, for a tree a run must
+// leave as it was (a program is too big to hold its bytes).
+inline std::map<std::string, std::string> FilesWithSizeAndTime(const std::filesystem::path &folder) {
+    std::map<std::string, std::string> files;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), folder).string()] =
+                std::to_string(entry.file_size()) + "@" +
+                std::to_string(entry.last_write_time().time_since_epoch().count());
+    return files;
+}
+
+// The fatal-error reports under a folder, by name.
+inline std::vector<std::string> FatalErrorReports(const std::filesystem::path &folder) {
+    std::vector<std::string> found;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().find("Fatal Error Report") != std::string::npos)
+            found.push_back(entry.path().string());
+    return found;
 }
 
 } // namespace walktest
