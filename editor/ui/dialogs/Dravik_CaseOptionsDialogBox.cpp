@@ -123,65 +123,103 @@ class CaseDialogBoxPage_Background : public HeadingPage {
     using HeadingPage::HeadingPage;
 };
 
-// ---- Coordinate System ----
+using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 
-class CaseDialogBoxPage_CoordinateSystem : public Dravik_CaseDialogBoxPage_Abstract {
+// ---- Pages of the case's metrics ----
+
+using Metrics = Dravik_Chunk_Metrics;
+
+// A page whose rows edit the case's metrics; what it shows is saved as soon as
+// it loses the focus, so that the other pages show positions in the chosen
+// system and units.
+class MetricsRowsPage : public Dravik_CaseDialogBoxPage_Abstract {
 public:
     using Dravik_CaseDialogBoxPage_Abstract::Dravik_CaseDialogBoxPage_Abstract;
 
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        Control_Method = new KVF_ExclusiveAlternativeControlGroupGlyph;
-        column->AddToBottom(Control_Method);
-        Control_Units = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(KV_String("meters "));
-        Control_Units->AddElement("feet");
-        Control_Units->AddElement("meters");
-        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-        row->AddToRightEdge(Control_Units);
-        row->AddToRightEdge(new KVF_InlineStoredLabelGlyph("  east and north of the site reference point"));
-        Control_Method->AddToBottom("&Specify geographic locations for this case using...", row,
-                                    KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-        Control_Token = new KVGISxKVF_CoordinateSystemInputGlyph(3);
-        Control_Method->AddToBottom(
-            "Specify geographic locations for this case using the following &coordinate system:",
-            Control_Token, KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-    }
-
-    void LoadControls() const override {
-        const Dravik_Chunk_Metrics &metrics = *Dravik_GetMetrics(GetCase());
-        // A stored number that no alternative stands for shows what a new case has.
-        const int32_t method = metrics.GetCoordinateSystemMethod();
-        Control_Method->SetValue(
-            method == 0 || method == 1 ? method : Dravik_Chunk_Metrics::CoordinateSystemMethod_Manual);
-        const int32_t units = metrics.GetCoordinateSystem_WithRespectToReferencePoint_Units();
-        Control_Units->SetValueByIndex(units == 1 ? 1 : 0);
-        Control_Token->SetValue(metrics.GetCoordinateSystem_Manual_InputToken());
-    }
-
-    void SaveControls() override {
-        Dravik_Chunk_Metrics &metrics = *Dravik_GetMetrics(GetCase());
-        metrics.SetCoordinateSystemMethod(
-            static_cast<Dravik_Chunk_Metrics::CoordinateSystemMethodType>(Control_Method->GetValue()));
-        metrics.SetCoordinateSystem_WithRespectToReferencePoint_Units(
-            static_cast<Dravik_Chunk_Metrics::CoordinateSystem_WithRespectToReferencePoint_UnitsType>(
-                Control_Units->GetValueByIndex()));
-        metrics.SetCoordinateSystem_Manual_InputToken(Control_Token->GetValue());
-    }
-
+    void LoadControls() const override { Rows.Load(*Dravik_GetMetrics(GetCase())); }
+    void SaveControls() override { Rows.Save(*Dravik_GetMetrics(GetCase())); }
     void CopyPageOptions(Dravik_Case &fromCase, Dravik_Case &toCase) override {
-        const Dravik_Chunk_Metrics &from = *Dravik_GetMetrics(fromCase);
-        Dravik_Chunk_Metrics &to = *Dravik_GetMetrics(toCase);
-        to.SetCoordinateSystemMethod(from.GetCoordinateSystemMethod());
-        to.SetCoordinateSystem_WithRespectToReferencePoint_Units(
-            from.GetCoordinateSystem_WithRespectToReferencePoint_Units());
-        to.SetCoordinateSystem_Manual_InputToken(from.GetCoordinateSystem_Manual_InputToken());
+        Rows.Copy(*Dravik_GetMetrics(fromCase), *Dravik_GetMetrics(toCase));
     }
-
     bool Cust_SaveControlsUponFocusLoss() const override { return true; }
 
-private:
-    KVF_ExclusiveAlternativeControlGroupGlyph *Control_Method = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Control_Units = nullptr;
-    KVGISxKVF_CoordinateSystemInputGlyph *Control_Token = nullptr;
+protected:
+    KVF_FormRows<Metrics> Rows;
+};
+
+// ---- Coordinate System ----
+
+// Feet or meters, as wide as "meters ".
+struct ReferencePointUnitsRow : KVF_ChoiceRow {
+    ReferencePointUnitsRow() : KVF_ChoiceRow({"feet", "meters"}) {}
+    Control *Make() const {
+        auto *dropdown = new Control(KV_String("meters "));
+        for (const KV_String &entry : Entries)
+            dropdown->AddElement(entry);
+        return dropdown;
+    }
+};
+
+class CaseDialogBoxPage_CoordinateSystem : public MetricsRowsPage {
+public:
+    CaseDialogBoxPage_CoordinateSystem(Dravik_Case &aCase, const KV_String &title,
+                                       Dravik_CaseDialogBoxPage_Abstract *parent)
+        : MetricsRowsPage(aCase, title, parent) {
+        using Group = KVF_ExclusiveAlternativeControlGroupGlyph;
+        // A stored number that no entry stands for shows what a new case has.
+        auto &units =
+            Rows.Add(KV_String(), ReferencePointUnitsRow(),
+                     KVF_RowField<Metrics, long>{
+                         [](const Metrics &m) {
+                             return m.GetCoordinateSystem_WithRespectToReferencePoint_Units() ==
+                                            Metrics::CoordinateSystem_WithRespectToReferencePoint_Units_Meters
+                                        ? 1L
+                                        : 0L;
+                         },
+                         [](Metrics &m, const long &index) {
+                             m.SetCoordinateSystem_WithRespectToReferencePoint_Units(
+                                 static_cast<Metrics::CoordinateSystem_WithRespectToReferencePoint_UnitsType>(
+                                     index));
+                         }})
+                .Within();
+        auto &token = Rows.Add(KV_String(), KVF_CustomRow<KVGISxKVF_CoordinateSystemInputGlyph>([] {
+                                   return new KVGISxKVF_CoordinateSystemInputGlyph(3);
+                               }),
+                               &Metrics::GetCoordinateSystem_Manual_InputToken,
+                               &Metrics::SetCoordinateSystem_Manual_InputToken)
+                          .Within();
+        // A stored number that no alternative stands for shows what a new case has.
+        Rows.Add(KV_String(), KVF_CustomRow<Group>([&units, &token] {
+                     auto *method = new Group;
+                     auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+                     row->AddToRightEdge(units.Get());
+                     row->AddToRightEdge(
+                         new KVF_InlineStoredLabelGlyph("  east and north of the site reference point"));
+                     method->AddToBottom("&Specify geographic locations for this case using...", row,
+                                         Group::ClientPlacement_Below);
+                     method->AddToBottom("Specify geographic locations for this case "
+                                         "using the following &coordinate system:",
+                                         token.Get(), Group::ClientPlacement_Below);
+                     return method;
+                 }),
+                 KVF_RowField<Metrics, int32_t>{
+                     [](const Metrics &m) {
+                         const int32_t method = m.GetCoordinateSystemMethod();
+                         return method == Metrics::CoordinateSystemMethod_WithRespectToReferencePoint ||
+                                        method == Metrics::CoordinateSystemMethod_Manual
+                                    ? method
+                                    : int32_t(Metrics::CoordinateSystemMethod_Manual);
+                     },
+                     [](Metrics &m, const int32_t &method) {
+                         m.SetCoordinateSystemMethod(
+                             static_cast<Metrics::CoordinateSystemMethodType>(method));
+                     }});
+    }
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        KVF_FormColumnLayout layout(column);
+        Rows.Build(layout, *Dravik_GetMetrics(GetCase()));
+    }
 };
 
 // ---- Units ----
@@ -233,8 +271,8 @@ public:
         const Dravik_Chunk_Metrics &metrics = *Dravik_GetMetrics(GetCase());
         for (size_t i = 0; i < NumUnitsCategories; ++i) {
             const KVPU_PhysicalUnitsCategory &category = (metrics.*UnitsCategories[i].Get)();
-            // The chunk falls back to the base units for a name it does not know, so this is a
-            // listed name; a category without a list keeps the first entry.
+            // The chunk falls back to the base units for a name it does not know, so
+            // this is a listed name; a category without a list keeps the first entry.
             if (Controls[i]->IsMember(category.GetDefaultUnitsName()))
                 Controls[i]->SetValue(category.GetDefaultUnitsName());
             else if (Controls[i]->IsMember(category.GetBaseUnitsName()))
@@ -333,8 +371,9 @@ public:
         const Dravik_TableDisplayOptions &options = Get(GetCase());
         Control_Show->SetValue(options.Show, 0);
         Control_Display->SetValueByIndex(options.ShowOnlyWhenPrinting ? 0 : 1);
-        // A stored location the list does not offer (the object tables' "Default Location", or a
-        // number of no location) shows what a new case has; saving the page stores that.
+        // A stored location the list does not offer (the object tables' "Default
+        // Location", or a number of no location) shows what a new case has; saving
+        // the page stores that.
         const bool listed =
             options.Location >= Dravik_TableDisplayOptions::TableLocation_LowerLeftCorner &&
             options.Location <= Dravik_TableDisplayOptions::TableLocation_AutomaticallySelectBestLocation;
@@ -390,9 +429,10 @@ private:
 
 // ---- The style and label pages ----
 //
-// Each page states its rows once, in order: a label, the kind of input and the plot options field
-// it edits, or a blank line or section heading. The form rows build, load, save and copy them, so
-// the four cannot disagree about the page's fields.
+// Each page states its rows once, in order: a label, the kind of input and the
+// plot options field it edits, or a blank line or section heading. The form
+// rows build, load, save and copy them, so the four cannot disagree about the
+// page's fields.
 
 using PageRows = KVF_FormRows<PlotOptions>;
 using SymbolsFunction = KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> (*)();
@@ -784,7 +824,8 @@ void ImpedanceEditingStyle(RowsPage &page) {
                  DRAVIK_PLOT_OPTION(Impedance_GridArea_FillOpacity));
 }
 
-// The subgrid rows exist only for Orvat cases; the page copies them all the same.
+// The subgrid rows exist only for Orvat cases; the page copies them all the
+// same.
 void GridStyle(RowsPage &page) {
     page.Section("Primary Grid");
     page.Color("Grid Area Fill Color", DRAVIK_PLOT_OPTION(Grid_GridArea_FillColor));
@@ -984,7 +1025,8 @@ private:
 
 // ---- Background ----
 
-// A page of rows under their labels down the page, in the framework's plain form.
+// A page of rows under their labels down the page, in the framework's plain
+// form.
 class ColumnRowsPage : public Dravik_CaseDialogBoxPage_Abstract {
 public:
     using Dravik_CaseDialogBoxPage_Abstract::Dravik_CaseDialogBoxPage_Abstract;
@@ -1179,7 +1221,8 @@ private:
     Dravik_Case &WorkingCase;
 };
 
-// The map's view box in its user coordinates, without the home view's margin; none without a map.
+// The map's view box in its user coordinates, without the home view's margin;
+// none without a map.
 std::optional<KVPIC_BBox> CurrentViewBox() {
     Dravik_GISPictureGlyph *glyph = Dravik_GetGISPictureGlyph();
     if (!glyph)
@@ -1187,10 +1230,11 @@ std::optional<KVPIC_BBox> CurrentViewBox() {
     return glyph->GetCurrentViewBoundingBoxInUserCoords(KVPICxKVF_PictureGlyph::HomeViewMargin_InsideMargin);
 }
 
-// Keeps the same ground in view when the map's projection changed. The box is the one taken while
-// the old projection held (the modal dialog keeps the view as it was): the map may already read its
-// view in the new projection once the case has changed. A box the new projection cannot take (it
-// lies outside its domain) leaves the view where it is: the dialog's change stands.
+// Keeps the same ground in view when the map's projection changed. The box is
+// the one taken while the old projection held (the modal dialog keeps the view
+// as it was): the map may already read its view in the new projection once the
+// case has changed. A box the new projection cannot take (it lies outside its
+// domain) leaves the view where it is: the dialog's change stands.
 void KeepGroundInView(const KVGIS_CoordinateSystem &before, const std::optional<KVPIC_BBox> &box) {
     const KVGIS_CoordinateSystem after = Dravik_GetPicture().GetProjectionCoordinateSystem();
     Dravik_GISPictureGlyph *glyph = Dravik_GetGISPictureGlyph();
