@@ -81,13 +81,6 @@ bool ContainsOrvat(Dravik_Case &aCase) {
     return site && site->GetNoiseModels().Contains(Dravik_NoiseModelId_Orvat);
 }
 
-void LoadUnitNames(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
-                   const KVPU_PhysicalUnitsCategory &category) {
-    for (KV_ReadOnlyIterator<KVPU_PhysicalUnits> it = category.GetStandardUnitsList(); it.IsValid();
-         it.Increment())
-        dropdown->AddElement(it.Value().GetName());
-}
-
 // The label on top, the control below it and indented.
 void AddStandardControl(KVF_ColumnGlyph *column, KVF_Glyph *control, const KV_String &labelText) {
     column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
@@ -122,6 +115,36 @@ class CaseDialogBoxPage_Annotations : public HeadingPage {
 class CaseDialogBoxPage_Background : public HeadingPage {
     using HeadingPage::HeadingPage;
 };
+
+// ---- Rows in a table ----
+
+// Rows into a two-column table, from the given row down: each label in the
+// first column, its control in the second.
+class TableGlyphRowLayout : public KVF_FormRowLayout {
+public:
+    TableGlyphRowLayout(KVF_TableLayoutGlyph *table, int32_t firstRow) : Table(table), Next(firstRow) {}
+
+    void AddRow(const Placing &row, KVF_Glyph *control) override {
+        const KVF_Color undefined(KVF_ColorMetric_Undefined);
+        Table->SetClient(Next, 0, row.Label, undefined, undefined);
+        Table->SetClient(Next, 1, control);
+        ++Next;
+    }
+    // The table has no room between its rows nor headings within it.
+    void AddSpace() override {}
+    void AddSection(const KV_String &) override {}
+
+private:
+    KVF_TableLayoutGlyph *Table;
+    int32_t Next;
+};
+
+// Labels right-aligned against their controls, both centred on the row.
+void FormatLabelledTable(KVF_TableLayoutGlyph *table) {
+    table->AccessColumnFormatInfo(0).HorizontalJustification = KVF_Rectangle::HorizontalJustification_Right;
+    table->AccessColumnFormatInfo(1).HorizontalJustification = KVF_Rectangle::HorizontalJustification_Left;
+    table->AccessGridFormatInfo().VerticalJustification = KVF_Rectangle::VerticalJustification_Center;
+}
 
 using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 
@@ -226,82 +249,89 @@ public:
 
 // The categories the page offers, in its row order.
 struct UnitsCategoryAccess {
-    const KVPU_PhysicalUnitsCategory &(Dravik_Chunk_Metrics::*Get)() const;
-    void (Dravik_Chunk_Metrics::*Set)(const KVPU_PhysicalUnitsCategory &);
+    const KVPU_PhysicalUnitsCategory &(Metrics::*Get)() const;
+    void (Metrics::*Set)(const KVPU_PhysicalUnitsCategory &);
 };
 const UnitsCategoryAccess UnitsCategories[] = {
-    {&Dravik_Chunk_Metrics::GetUnits_LongDistance, &Dravik_Chunk_Metrics::SetUnits_LongDistance},
-    {&Dravik_Chunk_Metrics::GetUnits_ShortDistance, &Dravik_Chunk_Metrics::SetUnits_ShortDistance},
-    {&Dravik_Chunk_Metrics::GetUnits_ElapsedTime, &Dravik_Chunk_Metrics::SetUnits_ElapsedTime},
-    {&Dravik_Chunk_Metrics::GetUnits_Area, &Dravik_Chunk_Metrics::SetUnits_Area},
-    {&Dravik_Chunk_Metrics::GetUnits_Temperature, &Dravik_Chunk_Metrics::SetUnits_Temperature},
-    {&Dravik_Chunk_Metrics::GetUnits_Pressure, &Dravik_Chunk_Metrics::SetUnits_Pressure},
+    {&Metrics::GetUnits_LongDistance, &Metrics::SetUnits_LongDistance},
+    {&Metrics::GetUnits_ShortDistance, &Metrics::SetUnits_ShortDistance},
+    {&Metrics::GetUnits_ElapsedTime, &Metrics::SetUnits_ElapsedTime},
+    {&Metrics::GetUnits_Area, &Metrics::SetUnits_Area},
+    {&Metrics::GetUnits_Temperature, &Metrics::SetUnits_Temperature},
+    {&Metrics::GetUnits_Pressure, &Metrics::SetUnits_Pressure},
 };
 constexpr size_t NumUnitsCategories = std::size(UnitsCategories);
 
-class CaseDialogBoxPage_PhysicalUnits : public Dravik_CaseDialogBoxPage_Abstract {
+bool ListsUnits(const KVPU_PhysicalUnitsCategory &category, const KV_String &name) {
+    for (KV_ReadOnlyIterator<KVPU_PhysicalUnits> it = category.GetStandardUnitsList(); it.IsValid();
+         it.Increment())
+        if (it.Value().GetName() == name)
+            return true;
+    return false;
+}
+
+// The standard units of a category by name; a category without a list keeps its
+// first entry.
+struct UnitsRow : KVF_RowKind<Dropdown> {
+    explicit UnitsRow(const KVPU_PhysicalUnitsCategory &category) {
+        for (KV_ReadOnlyIterator<KVPU_PhysicalUnits> it = category.GetStandardUnitsList(); it.IsValid();
+             it.Increment())
+            Names.push_back(it.Value().GetName());
+    }
+    std::vector<KV_String> Names;
+    Control *Make() const {
+        auto *dropdown = new Control(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+        for (const KV_String &name : Names)
+            dropdown->AddElement(name);
+        return dropdown;
+    }
+    static void Show(Control &control, const KV_String &name) {
+        if (control.IsMember(name))
+            control.SetValue(name);
+    }
+    static KV_String Take(const Control &control) { return control.GetValue(); }
+};
+
+// The category's default units: the chunk falls back to the base units for a
+// name it does not know, and the page shows the base units for a name the list
+// does not offer.
+KVF_RowField<Metrics, KV_String> DefaultUnitsOf(const UnitsCategoryAccess &access) {
+    return {[access](const Metrics &m) {
+                const KVPU_PhysicalUnitsCategory &category = (m.*access.Get)();
+                return ListsUnits(category, category.GetDefaultUnitsName()) ? category.GetDefaultUnitsName()
+                                                                            : category.GetBaseUnitsName();
+            },
+            [access](Metrics &m, const KV_String &name) {
+                KVPU_PhysicalUnitsCategory category((m.*access.Get)(),
+                                                    KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+                category.SetDefaultUnits(name);
+                (m.*access.Set)(category);
+            }};
+}
+
+class CaseDialogBoxPage_PhysicalUnits : public MetricsRowsPage {
 public:
-    using Dravik_CaseDialogBoxPage_Abstract::Dravik_CaseDialogBoxPage_Abstract;
+    CaseDialogBoxPage_PhysicalUnits(Dravik_Case &aCase, const KV_String &title,
+                                    Dravik_CaseDialogBoxPage_Abstract *parent)
+        : MetricsRowsPage(aCase, title, parent) {
+        const Metrics &metrics = *Dravik_GetMetrics(GetCase());
+        for (const UnitsCategoryAccess &access : UnitsCategories) {
+            const KVPU_PhysicalUnitsCategory &category = (metrics.*access.Get)();
+            Rows.Add(category.GetCategoryName(), UnitsRow(category), DefaultUnitsOf(access));
+        }
+    }
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
         auto *table = new KVF_TableLayoutGlyph(int32_t(NumUnitsCategories) + 1, 2);
-        KVF_TableLayoutGlyph::FormatInfoStruct &grid = table->AccessGridFormatInfo();
-        grid.VerticalJustification = KVF_Rectangle::VerticalJustification_Center;
-        table->AccessColumnFormatInfo(0).HorizontalJustification =
-            KVF_Rectangle::HorizontalJustification_Right;
-        table->AccessColumnFormatInfo(1).HorizontalJustification =
-            KVF_Rectangle::HorizontalJustification_Left;
+        FormatLabelledTable(table);
         table->AccessRowFormatInfo(0).HorizontalJustification = KVF_Rectangle::HorizontalJustification_Center;
         const KVF_Color undefined(KVF_ColorMetric_Undefined);
         table->SetClient(0, 0, "Measurement Category", undefined, undefined);
         table->SetClient(0, 1, "Units", undefined, undefined);
-        const Dravik_Chunk_Metrics &metrics = *Dravik_GetMetrics(GetCase());
-        for (size_t i = 0; i < NumUnitsCategories; ++i) {
-            const KVPU_PhysicalUnitsCategory &category = (metrics.*UnitsCategories[i].Get)();
-            table->SetClient(int32_t(i) + 1, 0, category.GetCategoryName(), undefined, undefined);
-            Controls[i] = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-                KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-            LoadUnitNames(Controls[i], category);
-            table->SetClient(int32_t(i) + 1, 1, Controls[i]);
-        }
+        TableGlyphRowLayout layout(table, 1);
+        Rows.Build(layout, *Dravik_GetMetrics(GetCase()));
         AddStandardControl(column, table, "Physical units used to specify data for this case:");
     }
-
-    void LoadControls() const override {
-        const Dravik_Chunk_Metrics &metrics = *Dravik_GetMetrics(GetCase());
-        for (size_t i = 0; i < NumUnitsCategories; ++i) {
-            const KVPU_PhysicalUnitsCategory &category = (metrics.*UnitsCategories[i].Get)();
-            // The chunk falls back to the base units for a name it does not know, so
-            // this is a listed name; a category without a list keeps the first entry.
-            if (Controls[i]->IsMember(category.GetDefaultUnitsName()))
-                Controls[i]->SetValue(category.GetDefaultUnitsName());
-            else if (Controls[i]->IsMember(category.GetBaseUnitsName()))
-                Controls[i]->SetValue(category.GetBaseUnitsName());
-        }
-    }
-
-    void SaveControls() override {
-        Dravik_Chunk_Metrics &metrics = *Dravik_GetMetrics(GetCase());
-        KVF_ParameterizedStringListDropdownGlyph<KV_String> *const *control = Controls;
-        for (const UnitsCategoryAccess &access : UnitsCategories) {
-            KVPU_PhysicalUnitsCategory category((metrics.*access.Get)(),
-                                                KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
-            category.SetDefaultUnits((*control++)->GetValue());
-            (metrics.*access.Set)(category);
-        }
-    }
-
-    void CopyPageOptions(Dravik_Case &fromCase, Dravik_Case &toCase) override {
-        const Dravik_Chunk_Metrics &from = *Dravik_GetMetrics(fromCase);
-        Dravik_Chunk_Metrics &to = *Dravik_GetMetrics(toCase);
-        for (const UnitsCategoryAccess &access : UnitsCategories)
-            (to.*access.Set)((from.*access.Get)());
-    }
-
-    bool Cust_SaveControlsUponFocusLoss() const override { return true; }
-
-private:
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Controls[NumUnitsCategories] = {};
 };
 
 // ---- Segment tables ----
