@@ -87,11 +87,6 @@ void AddStandardControl(KVF_ColumnGlyph *column, KVF_Glyph *control, const KV_St
         control, labelText, KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
 }
 
-KVR_AbstractFont PlaceholderFont() {
-    return KVR_AbstractFont(KVR_AbstractFont::StandardTypeface_TimesNewRoman, 12, 400,
-                            KVR_AbstractFont::ItalicStyle_Normal, 0);
-}
-
 // ---- Pages without rows of their own ----
 
 // A heading page groups its children; its client is an empty column.
@@ -118,8 +113,8 @@ class CaseDialogBoxPage_Background : public HeadingPage {
 
 // ---- Rows in a table ----
 
-// Rows into a two-column table, from the given row down: each label in the
-// first column, its control in the second.
+// Rows into a two-column table, from the given row down: each label in the first column, its
+// control in the second.
 class TableGlyphRowLayout : public KVF_FormRowLayout {
 public:
     TableGlyphRowLayout(KVF_TableLayoutGlyph *table, int32_t firstRow) : Table(table), Next(firstRow) {}
@@ -152,9 +147,8 @@ using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 
 using Metrics = Dravik_Chunk_Metrics;
 
-// A page whose rows edit the case's metrics; what it shows is saved as soon as
-// it loses the focus, so that the other pages show positions in the chosen
-// system and units.
+// A page whose rows edit the case's metrics; what it shows is saved as soon as it loses the focus,
+// so that the other pages show positions in the chosen system and units.
 class MetricsRowsPage : public Dravik_CaseDialogBoxPage_Abstract {
 public:
     using Dravik_CaseDialogBoxPage_Abstract::Dravik_CaseDialogBoxPage_Abstract;
@@ -220,9 +214,9 @@ public:
                          new KVF_InlineStoredLabelGlyph("  east and north of the site reference point"));
                      method->AddToBottom("&Specify geographic locations for this case using...", row,
                                          Group::ClientPlacement_Below);
-                     method->AddToBottom("Specify geographic locations for this case "
-                                         "using the following &coordinate system:",
-                                         token.Get(), Group::ClientPlacement_Below);
+                     method->AddToBottom(
+                         "Specify geographic locations for this case using the following &coordinate system:",
+                         token.Get(), Group::ClientPlacement_Below);
                      return method;
                  }),
                  KVF_RowField<Metrics, int32_t>{
@@ -270,8 +264,7 @@ bool ListsUnits(const KVPU_PhysicalUnitsCategory &category, const KV_String &nam
     return false;
 }
 
-// The standard units of a category by name; a category without a list keeps its
-// first entry.
+// The standard units of a category by name; a category without a list keeps its first entry.
 struct UnitsRow : KVF_RowKind<Dropdown> {
     explicit UnitsRow(const KVPU_PhysicalUnitsCategory &category) {
         for (KV_ReadOnlyIterator<KVPU_PhysicalUnits> it = category.GetStandardUnitsList(); it.IsValid();
@@ -292,9 +285,8 @@ struct UnitsRow : KVF_RowKind<Dropdown> {
     static KV_String Take(const Control &control) { return control.GetValue(); }
 };
 
-// The category's default units: the chunk falls back to the base units for a
-// name it does not know, and the page shows the base units for a name the list
-// does not offer.
+// The category's default units: the chunk falls back to the base units for a name it does not
+// know, and the page shows the base units for a name the list does not offer.
 KVF_RowField<Metrics, KV_String> DefaultUnitsOf(const UnitsCategoryAccess &access) {
     return {[access](const Metrics &m) {
                 const KVPU_PhysicalUnitsCategory &category = (m.*access.Get)();
@@ -336,6 +328,29 @@ public:
 
 // ---- Segment tables ----
 
+using TableOptions = Dravik_TableDisplayOptions;
+
+// The locations a segment table may take. A stored location the list does not offer (the object
+// tables' "Default Location", or a number of no location) shows what a new case has; saving the
+// page stores that.
+struct TableLocationRow : KVF_RowKind<Dropdown> {
+    Control *Make() const {
+        auto *dropdown = new Control(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+        for (auto it = TableOptions::GetTableLocations(false); it.IsValid(); it.Increment())
+            dropdown->AddElement(TableOptions::TableLocationIndexToName(it.Value()));
+        return dropdown;
+    }
+    static void Show(Control &control, TableOptions::TableLocationType location) {
+        const bool listed = location >= TableOptions::TableLocation_LowerLeftCorner &&
+                            location <= TableOptions::TableLocation_AutomaticallySelectBestLocation;
+        control.SetValue(TableOptions::TableLocationIndexToName(
+            listed ? location : TableOptions::TableLocation_AutomaticallySelectBestLocation));
+    }
+    static TableOptions::TableLocationType Take(const Control &control) {
+        return TableOptions::TableLocationNameToIndex(control.GetValue());
+    }
+};
+
 class CaseDialogBoxPage_Tables : public Dravik_CaseDialogBoxPage_Abstract {
 public:
     enum TableType : int32_t {
@@ -350,96 +365,73 @@ public:
               nullptr),
           Type(tableType) {
         AddHelpTopic("Dravik_DisplayingFlightTrackAndProfileTables_id", 0);
+        Rows.Add("Display:",
+                 KVF_ChoiceRow({"Only when printing the maps",
+                                "When printing the maps and when showing them on the screen"}),
+                 KVF_RowField<TableOptions, long>{
+                     [](const TableOptions &o) { return o.ShowOnlyWhenPrinting ? 0L : 1L; },
+                     [](TableOptions &o, const long &index) { o.ShowOnlyWhenPrinting = index == 0; }});
+        Rows.Add("Location:", TableLocationRow(), &TableOptions::Location);
+        Rows.Add("Font:", KVF_FontRow(), &TableOptions::Font);
+        Rows.Add("Text color:", KVF_ColorRow(), &TableOptions::TextColor);
+        Rows.Add("Background color:", KVF_ColorRow(), &TableOptions::BackgroundColor);
+        Rows.Add("Title:", KVF_CustomRow<KVF_TextWithSymbolsInputGlyph>([this] {
+                     auto *title =
+                         new KVF_TextWithSymbolsInputGlyph("\n\n\n\n", KVF_TextEditGlyph::LineMode_MultiLine);
+                     title->AddSymbolInfo(
+                         Type == TableType_FlightProfile
+                             ? Dravik_DocumentStreamContentCompiler_FlightProfileContext::GetSymbols()
+                             : Dravik_DocumentStreamContentCompiler_FlightTrackContext::GetSymbols());
+                     title->AccessTextEditGlyph()->SetDesiredSize(
+                         KV_Point<int32_t>(KVF_UnlimitedSize, KVF_UnlimitedSize), KV_Point<int32_t>(0, 0),
+                         KV_Point<int32_t>(KVF_UnlimitedSize, KVF_UnlimitedSize));
+                     return title;
+                 }),
+                 &TableOptions::Title);
+        // The box the rows' table sits in, enabling it while ticked.
+        Show = &Rows.AccessBinding().BindWith<KVF_CheckBoxContainerGlyph>(
+            [](const TableOptions &o, KVF_CheckBoxContainerGlyph &box) { box.SetValue(o.Show, 0); },
+            [](const KVF_CheckBoxContainerGlyph &box, TableOptions &o) { o.Show = box.GetValue(0); },
+            [](const TableOptions &from, TableOptions &to) { to.Show = from.Show; });
     }
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
         const KV_String word = Type == TableType_FlightProfile ? "profile" : "track";
         column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
-        Control_Show = new KVF_CheckBoxContainerGlyph(KV_String(), nullptr);
         auto *table = new KVF_TableLayoutGlyph(6, 2);
-        const KVF_Color undefined(KVF_ColorMetric_Undefined);
-        const char *const labels[] = {
-            "Display:", "Location:", "Font:", "Text color:", "Background color:", "Title:"};
-        for (int32_t row = 0; row < 6; ++row)
-            table->SetClient(row, 0, labels[row], undefined, undefined);
-        Control_Display = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-            KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        Control_Display->AddElement("Only when printing the maps");
-        Control_Display->AddElement("When printing the maps and when showing them on the screen");
-        table->SetClient(0, 1, Control_Display);
-        Control_Location = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-            KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        for (auto it = Dravik_TableDisplayOptions::GetTableLocations(false); it.IsValid(); it.Increment())
-            Control_Location->AddElement(Dravik_TableDisplayOptions::TableLocationIndexToName(it.Value()));
-        table->SetClient(1, 1, Control_Location);
-        Control_Font = new KVF_FontInputGlyph(PlaceholderFont());
-        table->SetClient(2, 1, Control_Font);
-        Control_TextColor = new KVF_ColorInputGlyph(KVR_Black);
-        table->SetClient(3, 1, Control_TextColor);
-        Control_BackgroundColor = new KVF_ColorInputGlyph(KVR_Black);
-        table->SetClient(4, 1, Control_BackgroundColor);
-        Control_Title = new KVF_TextWithSymbolsInputGlyph("\n\n\n\n", KVF_TextEditGlyph::LineMode_MultiLine);
-        Control_Title->AddSymbolInfo(
-            Type == TableType_FlightProfile
-                ? Dravik_DocumentStreamContentCompiler_FlightProfileContext::GetSymbols()
-                : Dravik_DocumentStreamContentCompiler_FlightTrackContext::GetSymbols());
-        Control_Title->AccessTextEditGlyph()->SetDesiredSize(
-            KV_Point<int32_t>(KVF_UnlimitedSize, KVF_UnlimitedSize), KV_Point<int32_t>(0, 0),
-            KV_Point<int32_t>(KVF_UnlimitedSize, KVF_UnlimitedSize));
-        table->SetClient(5, 1, Control_Title);
-        table->AccessColumnFormatInfo(0).HorizontalJustification =
-            KVF_Rectangle::HorizontalJustification_Right;
-        table->AccessColumnFormatInfo(1).HorizontalJustification =
-            KVF_Rectangle::HorizontalJustification_Left;
-        table->AccessGridFormatInfo().VerticalJustification = KVF_Rectangle::VerticalJustification_Center;
-        Control_Show->AddToBottom("Show table of flight " + word + " segments on flight " + word + " maps",
-                                  table);
-        column->AddToBottom(Control_Show);
+        TableGlyphRowLayout layout(table, 0);
+        Rows.Build(layout, Get(GetCase()));
+        FormatLabelledTable(table);
+        auto *show = new KVF_CheckBoxContainerGlyph(KV_String(), nullptr);
+        show->AddToBottom("Show table of flight " + word + " segments on flight " + word + " maps", table);
+        column->AddToBottom(show);
+        Show->Attach(show);
     }
 
-    void LoadControls() const override {
-        const Dravik_TableDisplayOptions &options = Get(GetCase());
-        Control_Show->SetValue(options.Show, 0);
-        Control_Display->SetValueByIndex(options.ShowOnlyWhenPrinting ? 0 : 1);
-        // A stored location the list does not offer (the object tables' "Default
-        // Location", or a number of no location) shows what a new case has; saving
-        // the page stores that.
-        const bool listed =
-            options.Location >= Dravik_TableDisplayOptions::TableLocation_LowerLeftCorner &&
-            options.Location <= Dravik_TableDisplayOptions::TableLocation_AutomaticallySelectBestLocation;
-        Control_Location->SetValue(Dravik_TableDisplayOptions::TableLocationIndexToName(
-            listed ? options.Location
-                   : Dravik_TableDisplayOptions::TableLocation_AutomaticallySelectBestLocation));
-        Control_Title->SetValue(options.Title);
-        Control_Font->SetFont(options.Font);
-        Control_TextColor->SetColor(options.TextColor);
-        Control_BackgroundColor->SetColor(options.BackgroundColor);
-    }
+    void LoadControls() const override { Rows.Load(Get(GetCase())); }
 
+    // Every member of the options is on the page.
     void SaveControls() override {
-        Dravik_TableDisplayOptions options(
-            false, KV_String(), Dravik_TableDisplayOptions::TableLocation_AutomaticallySelectBestLocation);
-        options.Show = Control_Show->GetValue(0);
-        options.ShowOnlyWhenPrinting = Control_Display->GetValueByIndex() == 0;
-        options.Location = Dravik_TableDisplayOptions::TableLocationNameToIndex(Control_Location->GetValue());
-        options.Title = Control_Title->GetValue();
-        options.Font = Control_Font->GetFont();
-        options.TextColor = Control_TextColor->GetColor();
-        options.BackgroundColor = Control_BackgroundColor->GetColor();
+        TableOptions options = Get(GetCase());
+        Rows.Save(options);
         Set(GetCase(), options);
     }
 
-    void CopyPageOptions(Dravik_Case &fromCase, Dravik_Case &toCase) override { Set(toCase, Get(fromCase)); }
+    void CopyPageOptions(Dravik_Case &fromCase, Dravik_Case &toCase) override {
+        TableOptions options = Get(toCase);
+        Rows.Copy(Get(fromCase), options);
+        Set(toCase, options);
+    }
 
 private:
-    const Dravik_TableDisplayOptions &Get(Dravik_Case &aCase) const {
+    const TableOptions &Get(Dravik_Case &aCase) const {
         const PlotOptions &options = *Dravik_GetPlotOptions(aCase);
         return Type == TableType_FlightProfile ? options.GetTableOptions_ProfileSegments()
                                                : options.GetTableOptions_TrackSegments();
     }
-    void Set(Dravik_Case &aCase, const Dravik_TableDisplayOptions &value) const {
+    void Set(Dravik_Case &aCase, const TableOptions &value) const {
         // A copy first: the value may be the target's own.
-        const Dravik_TableDisplayOptions copy = value;
+        const TableOptions copy = value;
         PlotOptions &options = *Dravik_GetPlotOptions(aCase);
         if (Type == TableType_FlightProfile)
             options.SetTableOptions_ProfileSegments(copy);
@@ -448,21 +440,15 @@ private:
     }
 
     TableType Type;
-    KVF_CheckBoxContainerGlyph *Control_Show = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Control_Display = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Control_Location = nullptr;
-    KVF_TextWithSymbolsInputGlyph *Control_Title = nullptr;
-    KVF_FontInputGlyph *Control_Font = nullptr;
-    KVF_ColorInputGlyph *Control_TextColor = nullptr;
-    KVF_ColorInputGlyph *Control_BackgroundColor = nullptr;
+    KVF_FormRows<TableOptions> Rows;
+    KVF_FormBinding<TableOptions>::Field<KVF_CheckBoxContainerGlyph> *Show = nullptr;
 };
 
 // ---- The style and label pages ----
 //
-// Each page states its rows once, in order: a label, the kind of input and the
-// plot options field it edits, or a blank line or section heading. The form
-// rows build, load, save and copy them, so the four cannot disagree about the
-// page's fields.
+// Each page states its rows once, in order: a label, the kind of input and the plot options field
+// it edits, or a blank line or section heading. The form rows build, load, save and copy them, so
+// the four cannot disagree about the page's fields.
 
 using PageRows = KVF_FormRows<PlotOptions>;
 using SymbolsFunction = KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> (*)();
@@ -854,8 +840,7 @@ void ImpedanceEditingStyle(RowsPage &page) {
                  DRAVIK_PLOT_OPTION(Impedance_GridArea_FillOpacity));
 }
 
-// The subgrid rows exist only for Orvat cases; the page copies them all the
-// same.
+// The subgrid rows exist only for Orvat cases; the page copies them all the same.
 void GridStyle(RowsPage &page) {
     page.Section("Primary Grid");
     page.Color("Grid Area Fill Color", DRAVIK_PLOT_OPTION(Grid_GridArea_FillColor));
@@ -1055,8 +1040,7 @@ private:
 
 // ---- Background ----
 
-// A page of rows under their labels down the page, in the framework's plain
-// form.
+// A page of rows under their labels down the page, in the framework's plain form.
 class ColumnRowsPage : public Dravik_CaseDialogBoxPage_Abstract {
 public:
     using Dravik_CaseDialogBoxPage_Abstract::Dravik_CaseDialogBoxPage_Abstract;
@@ -1251,8 +1235,7 @@ private:
     Dravik_Case &WorkingCase;
 };
 
-// The map's view box in its user coordinates, without the home view's margin;
-// none without a map.
+// The map's view box in its user coordinates, without the home view's margin; none without a map.
 std::optional<KVPIC_BBox> CurrentViewBox() {
     Dravik_GISPictureGlyph *glyph = Dravik_GetGISPictureGlyph();
     if (!glyph)
@@ -1260,11 +1243,10 @@ std::optional<KVPIC_BBox> CurrentViewBox() {
     return glyph->GetCurrentViewBoundingBoxInUserCoords(KVPICxKVF_PictureGlyph::HomeViewMargin_InsideMargin);
 }
 
-// Keeps the same ground in view when the map's projection changed. The box is
-// the one taken while the old projection held (the modal dialog keeps the view
-// as it was): the map may already read its view in the new projection once the
-// case has changed. A box the new projection cannot take (it lies outside its
-// domain) leaves the view where it is: the dialog's change stands.
+// Keeps the same ground in view when the map's projection changed. The box is the one taken while
+// the old projection held (the modal dialog keeps the view as it was): the map may already read its
+// view in the new projection once the case has changed. A box the new projection cannot take (it
+// lies outside its domain) leaves the view where it is: the dialog's change stands.
 void KeepGroundInView(const KVGIS_CoordinateSystem &before, const std::optional<KVPIC_BBox> &box) {
     const KVGIS_CoordinateSystem after = Dravik_GetPicture().GetProjectionCoordinateSystem();
     Dravik_GISPictureGlyph *glyph = Dravik_GetGISPictureGlyph();
