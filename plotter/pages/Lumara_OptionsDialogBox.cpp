@@ -125,38 +125,22 @@ KV_String Capitalised(const KV_String &word) {
 LumaraOptionsDialogBoxPage_PrimaryGrid::LumaraOptionsDialogBoxPage_PrimaryGrid(LumaraPlotOptionsSet *options,
                                                                                LumaraPlotOptionsSet *snapshot,
                                                                                bool overlayMode)
-    : LumaraOptionsDialogBoxPage_Abstract(Capitalised(GridWord(overlayMode)) + " Grid Description",
-                                          Capitalised(GridWord(overlayMode)) + " Grid", nullptr, options,
-                                          snapshot),
-      OverlayMode(overlayMode) {
+    : LumaraOptionsDialogBoxPage_Rows(Capitalised(GridWord(overlayMode)) + " Grid Description",
+                                      Capitalised(GridWord(overlayMode)) + " Grid", nullptr, options,
+                                      snapshot) {
     AddHelpTopic("Lumara_PrimaryGrid_id", 0);
-}
-
-void LumaraOptionsDialogBoxPage_PrimaryGrid::AddClientControls(KVF_ColumnGlyph *column) {
-    FileNameInput = new KVF_FileNameInputGlyph(Options->GetPrimaryGridFilename());
-    FileNameInput->SetOptionsFolderName(Lumara_PrimaryGridFileInputOptionsFolderName);
-    Lumara_AddGridFileFilters(*FileNameInput);
-    // An empty name is refused by the page's own validation, with its own message.
-    FileNameInput->SetAllowNullFilename(true);
-    AddStandardControl(column, FileNameInput, "File name of " + GridWord(OverlayMode) + " grid file:");
-    SetInitialFocusGlyph(FileNameInput);
-}
-
-void LumaraOptionsDialogBoxPage_PrimaryGrid::LoadControls() const {
-    FileNameInput->SetFilename(Options->GetPrimaryGridFilename());
-}
-
-void LumaraOptionsDialogBoxPage_PrimaryGrid::SaveControls() {
-    Options->SetPrimaryGridFilename(FileNameInput->GetFilename());
-}
-
-void LumaraOptionsDialogBoxPage_PrimaryGrid::ValidatePage() {
-    if (FileNameInput->GetFilename().IsNull())
-        ReportPageValidationError("Invalid File Name", "A file name must be supplied.", FileNameInput,
-                                  FileNameInput);
-}
-
-void LumaraOptionsDialogBoxPage_PrimaryGrid::CopyPageOptions(const LumaraPlotOptionsSet &source,
-                                                             LumaraPlotOptionsSet &destination) const {
-    destination.SetPrimaryGridFilename(source.GetPrimaryGridFilename());
+    Rows.Add("File name of " + GridWord(overlayMode) + " grid file:",
+             KVF_CustomRow<KVF_FileNameInputGlyph>([this] {
+                 auto *input = new KVF_FileNameInputGlyph(Options->GetPrimaryGridFilename());
+                 input->SetOptionsFolderName(Lumara_PrimaryGridFileInputOptionsFolderName);
+                 Lumara_AddGridFileFilters(*input);
+                 // An empty name is refused by the page's own check, with its own message.
+                 input->SetAllowNullFilename(true);
+                 return input;
+             }),
+             &LumaraPlotOptionsSet::GetPrimaryGridFilename, &LumaraPlotOptionsSet::SetPrimaryGridFilename)
+        .Placed([this](KVF_FileNameInputGlyph &input) { SetInitialFocusGlyph(&input); })
+        .Check("Invalid File Name", [](const KVF_FileNameInputGlyph &input) {
+            return input.GetFilename().IsNull() ? KV_String("A file name must be supplied.") : KV_String();
+        });
 }

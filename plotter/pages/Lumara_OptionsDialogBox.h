@@ -88,23 +88,14 @@ protected:
 };
 
 // The file name of the grid the plot contours (in overlay mode: of the overlaid grid).
-class LumaraOptionsDialogBoxPage_PrimaryGrid : public LumaraOptionsDialogBoxPage_Abstract {
+class LumaraOptionsDialogBoxPage_PrimaryGrid : public LumaraOptionsDialogBoxPage_Rows {
 public:
     LumaraOptionsDialogBoxPage_PrimaryGrid(LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot,
                                            bool overlayMode);
 
-    void AddClientControls(KVF_ColumnGlyph *column) override;
-    void LoadControls() const override;
-    void SaveControls() override;
-    void ValidatePage() override;
+    void ValidatePage() override { Rows.Validate(); }
     // Pages that read the grid's contents see the name just entered.
     bool Cust_SaveControlsUponFocusLoss() const override { return true; }
-    void CopyPageOptions(const LumaraPlotOptionsSet &source,
-                         LumaraPlotOptionsSet &destination) const override;
-
-private:
-    bool OverlayMode;
-    KVF_FileNameInputGlyph *FileNameInput = nullptr;
 };
 
 // The options folder of the grid file inputs, shared with the New Plot dialog.

@@ -417,64 +417,56 @@ void LumaraOptionsDialogBoxPage_Annotations_AreaGeographicFeatures::CopyPageOpti
 
 LumaraOptionsDialogBoxPage_Annotations_GridPoints::LumaraOptionsDialogBoxPage_Annotations_GridPoints(
     Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Grid Data Points Description", "Grid Data Points", nullptr,
-                                          options, snapshot) {
+    : LumaraOptionsDialogBoxPage_Rows("Grid Data Points Description", "Grid Data Points", nullptr, options,
+                                      snapshot) {
     AddHelpTopic("SRGF_IntroductionToGrids_id", 0);
     AddHelpTopic("Lumara_DisplayingGridDataPoints_id", 0);
-}
-
-void LumaraOptionsDialogBoxPage_Annotations_GridPoints::AddClientControls(KVF_ColumnGlyph *column) {
-    KVF_ColumnGlyph *settings = Lumara_NewPageColumn();
-    Step = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-        KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    for (const char *text : GridPointStepNames)
-        Step->AddElement(text);
-    settings->AddToBottom(Lumara_NewPageRow({"Show ", Step, " data point"}));
-    NestingLevel = new KVF_IntegerInputGlyph(99, 0, 999, 5);
-    settings->AddToBottom(
-        Lumara_NewPageRow({"Show data points in subgrids nested up to ", NestingLevel, " levels deep"}));
-    Symbol = new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
-    Symbol->SetHideColorControls(true);
-    settings->AddToBottom(Lumara_NewPageRow({"Symbol: ", Symbol}));
-    Color = new KVF_ColorInputGlyph(KVR_Black);
-    settings->AddToBottom(Lumara_NewPageRow({"Color: ", Color}));
-    Label = new KVF_CheckBoxGlyph("Label data points");
-    settings->AddToBottom(Label);
-    Font = new KVF_FontInputGlyph(Lumara_DefaultLabelFont());
-    settings->AddToBottom(Lumara_NewPageRow({"Font: ", Font}));
-    Show = new KVF_CheckBoxContainerGlyph("Show grid data points", settings);
-    column->AddToBottom(Show);
-}
-
-void LumaraOptionsDialogBoxPage_Annotations_GridPoints::LoadControls() const {
-    Show->SetValue(Options->GetGridPoints_Show(), 0);
     // A step outside the list (a hand-edited plot file) is shown at the nearest one offered.
-    Step->SetValueByIndex(std::clamp(Options->GetGridPoints_GridPointStep(), 1, NumGridPointSteps) - 1);
-    NestingLevel->SetValue(Options->GetGridPoints_MaxSubgridNestingLevelToShow());
-    Symbol->SetValue(Options->GetGridPoints_Symbol());
-    Color->SetValue(Options->GetGridPoints_Color());
-    Label->SetValue(Options->GetGridPoints_Label());
-    Font->SetValue(Options->GetGridPoints_LabelFont());
-}
-
-void LumaraOptionsDialogBoxPage_Annotations_GridPoints::SaveControls() {
-    Options->SetGridPoints_Show(Show->GetValue(0));
-    Options->SetGridPoints_GridPointStep(int32_t(Step->GetValueByIndex()) + 1);
-    Options->SetGridPoints_MaxSubgridNestingLevelToShow(NestingLevel->GetValue());
-    Options->SetGridPoints_Symbol(Symbol->GetValue());
-    Options->SetGridPoints_Color(Color->GetValue());
-    Options->SetGridPoints_Label(Label->GetValue());
-    Options->SetGridPoints_LabelFont(Font->GetValue());
-}
-
-void LumaraOptionsDialogBoxPage_Annotations_GridPoints::CopyPageOptions(const Set &source,
-                                                                        Set &destination) const {
-    destination.SetGridPoints_Show(source.GetGridPoints_Show());
-    destination.SetGridPoints_GridPointStep(source.GetGridPoints_GridPointStep());
-    destination.SetGridPoints_MaxSubgridNestingLevelToShow(
-        source.GetGridPoints_MaxSubgridNestingLevelToShow());
-    destination.SetGridPoints_Symbol(source.GetGridPoints_Symbol());
-    destination.SetGridPoints_Color(source.GetGridPoints_Color());
-    destination.SetGridPoints_Label(source.GetGridPoints_Label());
-    destination.SetGridPoints_LabelFont(source.GetGridPoints_LabelFont());
+    auto &step =
+        Rows.Add(
+                KV_String(),
+                KVF_ChoiceRow(
+                    std::vector<KV_String>(std::begin(GridPointStepNames), std::end(GridPointStepNames))),
+                KVF_RowField<Set, long>{
+                    [](const Set &set) {
+                        return long(std::clamp(set.GetGridPoints_GridPointStep(), 1, NumGridPointSteps) - 1);
+                    },
+                    [](Set &set, const long &index) { set.SetGridPoints_GridPointStep(int32_t(index) + 1); }})
+            .Within();
+    auto &nesting = Rows.Add(KV_String(), KVF_ShownBySetValue<KVF_IntegerRow>(KVF_IntegerRow(99, 0, 999, 5)),
+                             &Set::GetGridPoints_MaxSubgridNestingLevelToShow,
+                             &Set::SetGridPoints_MaxSubgridNestingLevelToShow)
+                        .Within();
+    auto &symbol = Rows.Add(KV_String(), KVF_CustomRow<KVPICxKVF_SymbolInputGlyph>([] {
+                                auto *input = new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
+                                input->SetHideColorControls(true);
+                                return input;
+                            }),
+                            &Set::GetGridPoints_Symbol, &Set::SetGridPoints_Symbol)
+                       .Within();
+    auto &color =
+        Rows.Add(KV_String(), KVF_ColorRow(), &Set::GetGridPoints_Color, &Set::SetGridPoints_Color).Within();
+    auto &label = Rows.Add(KV_String(), KVF_CheckRow("Label data points"), &Set::GetGridPoints_Label,
+                           &Set::SetGridPoints_Label)
+                      .Within();
+    auto &font = Rows.Add(KV_String(), KVF_CustomRow<KVF_FontInputGlyph>([] {
+                              return new KVF_FontInputGlyph(Lumara_DefaultLabelFont());
+                          }),
+                          &Set::GetGridPoints_LabelFont, &Set::SetGridPoints_LabelFont)
+                     .Within();
+    Rows.Add(
+        KV_String(),
+        KVF_SwitchRow("Show grid data points",
+                      [&step, &nesting, &symbol, &color, &label, &font] {
+                          KVF_ColumnGlyph *settings = Lumara_NewPageColumn();
+                          settings->AddToBottom(Lumara_NewPageRow({"Show ", step.Get(), " data point"}));
+                          settings->AddToBottom(Lumara_NewPageRow(
+                              {"Show data points in subgrids nested up to ", nesting.Get(), " levels deep"}));
+                          settings->AddToBottom(Lumara_NewPageRow({"Symbol: ", symbol.Get()}));
+                          settings->AddToBottom(Lumara_NewPageRow({"Color: ", color.Get()}));
+                          settings->AddToBottom(label.Get());
+                          settings->AddToBottom(Lumara_NewPageRow({"Font: ", font.Get()}));
+                          return settings;
+                      }),
+        &Set::GetGridPoints_Show, &Set::SetGridPoints_Show);
 }

@@ -152,22 +152,8 @@ private:
     KVF_StandardGridColumn_String LabelLayerColumn{"Label Layer Name", "Area Annotation Labels", 15, 0};
 };
 
-class LumaraOptionsDialogBoxPage_Annotations_GridPoints : public LumaraOptionsDialogBoxPage_Abstract {
+class LumaraOptionsDialogBoxPage_Annotations_GridPoints : public LumaraOptionsDialogBoxPage_Rows {
 public:
     LumaraOptionsDialogBoxPage_Annotations_GridPoints(LumaraPlotOptionsSet *options,
                                                       LumaraPlotOptionsSet *snapshot);
-    void AddClientControls(KVF_ColumnGlyph *column) override;
-    void LoadControls() const override;
-    void SaveControls() override;
-    void CopyPageOptions(const LumaraPlotOptionsSet &source,
-                         LumaraPlotOptionsSet &destination) const override;
-
-private:
-    KVF_CheckBoxContainerGlyph *Show = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Step = nullptr;
-    KVF_IntegerInputGlyph *NestingLevel = nullptr;
-    KVPICxKVF_SymbolInputGlyph *Symbol = nullptr;
-    KVF_ColorInputGlyph *Color = nullptr;
-    KVF_CheckBoxGlyph *Label = nullptr;
-    KVF_FontInputGlyph *Font = nullptr;
 };

@@ -23,6 +23,25 @@ constexpr double MillimetresPerCentimetre = 10.0;
 // More primary levels than this between the lowest and the highest are refused.
 constexpr double MaximumNumberOfPrimaryLevels = 1000.0;
 
+// The numbers are shown within their inputs' ranges, as the inputs keep them.
+KVF_ShownBySetValue<KVF_FloatRow> ShownFloat(KVF_FloatRow row) {
+    return KVF_ShownBySetValue<KVF_FloatRow>(std::move(row));
+}
+
+// Radio buttons down a column, one per caption; the field is the index of the chosen one.
+struct RadioRow : KVF_RowKind<KVF_RadioButtonGroupGlyph> {
+    explicit RadioRow(std::vector<const char *> captions) : Captions(std::move(captions)) {}
+    std::vector<const char *> Captions;
+    KVF_RadioButtonGroupGlyph *Make() const {
+        auto *buttons = new KVF_RadioButtonGroupGlyph;
+        for (const char *caption : Captions)
+            buttons->AddToBottom(caption);
+        return buttons;
+    }
+    static void Show(Control &control, int32_t index) { control.SetValue(index, false); }
+    static int32_t Take(const Control &control) { return control.GetValue(); }
+};
+
 KVF_FloatInputGlyph *FullRangeFloatInput(double value) {
     return new KVF_FloatInputGlyph(value, 6, KVF_FloatInputGlyph::GetMinLimit(),
                                    KVF_FloatInputGlyph::GetMaxLimit(), 0);
@@ -32,26 +51,16 @@ KVF_FloatInputGlyph *FullRangeFloatInput(double value) {
 // ---- Contours ----
 
 LumaraOptionsDialogBoxPage_Contours::LumaraOptionsDialogBoxPage_Contours(Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Contours Description", "Contours", nullptr, options, snapshot) {
+    : LumaraOptionsDialogBoxPage_Rows("Contours Description", "Contours", nullptr, options, snapshot) {
     AddHelpTopic("Lumara_ContourPlots_id", 0);
     AddHelpTopic("Lumara_DisplayingContours_id", 0);
-}
-
-void LumaraOptionsDialogBoxPage_Contours::AddClientControls(KVF_ColumnGlyph *column) {
-    ShowContours = new KVF_CheckBoxGlyph("Show Contours");
-    AddStandardControl(column, ShowContours, KV_String());
-}
-
-void LumaraOptionsDialogBoxPage_Contours::LoadControls() const {
-    ShowContours->SetValue(Options->GetShowContours());
-}
-
-void LumaraOptionsDialogBoxPage_Contours::SaveControls() {
-    Options->SetShowContours(ShowContours->GetValue());
-}
-
-void LumaraOptionsDialogBoxPage_Contours::CopyPageOptions(const Set &source, Set &destination) const {
-    destination.SetShowContours(source.GetShowContours());
+    // The box stands indented under an empty label.
+    auto &show =
+        Rows.Add(KV_String(), KVF_CheckRow("Show Contours"), &Set::GetShowContours, &Set::SetShowContours)
+            .Within();
+    Rows.Place([&show](KVF_FormColumnLayout &layout) {
+        AddStandardControl(layout.AccessColumn(), show.Get(), KV_String());
+    });
 }
 
 // ---- Levels ----
@@ -287,182 +296,129 @@ void LumaraOptionsDialogBoxPage_Contours_Styles::CopyPageOptions(const Set &sour
 
 // ---- Smoothing ----
 
+// The numbers are kept even while smoothing is off, so that turning it on again finds them.
 LumaraOptionsDialogBoxPage_Contours_Smoothing::LumaraOptionsDialogBoxPage_Contours_Smoothing(
     KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Smoothing Description", "Smoothing", parent, options, snapshot) {
+    : LumaraOptionsDialogBoxPage_Rows("Smoothing Description", "Smoothing", parent, options, snapshot) {
     AddHelpTopic("Lumara_ContourPlots_id", 0);
     AddHelpTopic("Lumara_SmoothingContours_id", 0);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_Smoothing::AddClientControls(KVF_ColumnGlyph *column) {
-    Method = new Group;
-    Method->AddToBottom("Do not smooth contours", nullptr, Group::ClientPlacement_Below);
-    Tension = new KVF_FloatInputGlyph(2, 6, 0.1, 100, 0);
-    MaximumAngle = new KVF_FloatInputGlyph(3, 6, 0.1, 30, 0);
-    MinimumSegmentLength = new KVF_FloatInputGlyph(1, 6, 0.1, 1000, 0);
-    KVF_ColumnGlyph *numbers = Lumara_NewPageColumn();
-    numbers->AddToBottom(Lumara_NewPageRow({"Tension: ", Tension}));
-    numbers->AddToBottom(Lumara_NewPageRow({"Maximum angle: ", MaximumAngle, "  degrees"}));
-    numbers->AddToBottom(Lumara_NewPageRow({"Minimum segment length: ", MinimumSegmentLength, "  mm."}));
-    Method->AddToBottom("Smooth contours", numbers, Group::ClientPlacement_Below);
-    column->AddToBottom(Method);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_Smoothing::LoadControls() const {
-    Method->SetValue(Options->GetContourSmoothing_SmoothContours() ? 1 : 0);
-    Tension->SetValue(Options->GetContourSmoothing_Tension());
-    MaximumAngle->SetValue(Options->GetContourSmoothing_MaximumAngle());
-    MinimumSegmentLength->SetValue(Options->GetContourSmoothing_MinimumSegmentLength());
-}
-
-// The numbers are kept even while smoothing is off, so that turning it on again finds them.
-void LumaraOptionsDialogBoxPage_Contours_Smoothing::SaveControls() {
-    Options->SetContourSmoothing_SmoothContours(Method->GetValue() == 1);
-    Options->SetContourSmoothing_Tension(Tension->GetValue());
-    Options->SetContourSmoothing_MaximumAngle(MaximumAngle->GetValue());
-    Options->SetContourSmoothing_MinimumSegmentLength(MinimumSegmentLength->GetValue());
-}
-
-void LumaraOptionsDialogBoxPage_Contours_Smoothing::CopyPageOptions(const Set &source,
-                                                                    Set &destination) const {
-    destination.SetContourSmoothing_SmoothContours(source.GetContourSmoothing_SmoothContours());
-    destination.SetContourSmoothing_Tension(source.GetContourSmoothing_Tension());
-    destination.SetContourSmoothing_MaximumAngle(source.GetContourSmoothing_MaximumAngle());
-    destination.SetContourSmoothing_MinimumSegmentLength(source.GetContourSmoothing_MinimumSegmentLength());
+    auto &tension = Rows.Add(KV_String(), ShownFloat(KVF_FloatRow(2, 6, 0.1, 100)),
+                             &Set::GetContourSmoothing_Tension, &Set::SetContourSmoothing_Tension)
+                        .Within();
+    auto &angle = Rows.Add(KV_String(), ShownFloat(KVF_FloatRow(3, 6, 0.1, 30)),
+                           &Set::GetContourSmoothing_MaximumAngle, &Set::SetContourSmoothing_MaximumAngle)
+                      .Within();
+    auto &length = Rows.Add(KV_String(), ShownFloat(KVF_FloatRow(1, 6, 0.1, 1000)),
+                            &Set::GetContourSmoothing_MinimumSegmentLength,
+                            &Set::SetContourSmoothing_MinimumSegmentLength)
+                       .Within();
+    Rows.Add(
+        KV_String(), KVF_CustomRow<Group>([&tension, &angle, &length] {
+            auto *method = new Group;
+            method->AddToBottom("Do not smooth contours", nullptr, Group::ClientPlacement_Below);
+            KVF_ColumnGlyph *numbers = Lumara_NewPageColumn();
+            numbers->AddToBottom(Lumara_NewPageRow({"Tension: ", tension.Get()}));
+            numbers->AddToBottom(Lumara_NewPageRow({"Maximum angle: ", angle.Get(), "  degrees"}));
+            numbers->AddToBottom(Lumara_NewPageRow({"Minimum segment length: ", length.Get(), "  mm."}));
+            method->AddToBottom("Smooth contours", numbers, Group::ClientPlacement_Below);
+            return method;
+        }),
+        KVF_RowField<Set, int32_t>{
+            [](const Set &set) { return set.GetContourSmoothing_SmoothContours() ? 1 : 0; },
+            [](Set &set, const int32_t &method) { set.SetContourSmoothing_SmoothContours(method == 1); }});
 }
 
 // ---- Label locations ----
 
 LumaraOptionsDialogBoxPage_Contours_LabelLocations::LumaraOptionsDialogBoxPage_Contours_LabelLocations(
     KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Label Locations Description", "Label Locations", parent, options,
-                                          snapshot) {
+    : LumaraOptionsDialogBoxPage_Rows("Label Locations Description", "Label Locations", parent, options,
+                                      snapshot) {
     AddHelpTopic("Lumara_ContourPlots_id", 0);
     AddHelpTopic("Lumara_ContourLabelLocations_id", 0);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_LabelLocations::AddClientControls(KVF_ColumnGlyph *column) {
-    Method = new Group;
-    Method->AddToBottom("Do not label contours", nullptr, Group::ClientPlacement_Below);
-    Spacing = new KVF_FloatInputGlyph(15, 6, 1, 1000, 0);
-    Method->AddToBottom("Position contour labels automatically",
-                        Lumara_NewPageRow({"Draw a label every ", Spacing, " cm. along contours"}),
-                        Group::ClientPlacement_Below);
-    column->AddToBottom(Method);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_LabelLocations::LoadControls() const {
-    Method->SetValue(Options->GetContourLabelMethod());
-    Spacing->SetValue(Options->GetContourLabelAutomaticSpacing() / MillimetresPerCentimetre);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_LabelLocations::SaveControls() {
-    Options->SetContourLabelMethod(static_cast<Set::ContourLabelMethodType>(Method->GetValue()));
-    Options->SetContourLabelAutomaticSpacing(Spacing->GetValue() * MillimetresPerCentimetre);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_LabelLocations::CopyPageOptions(const Set &source,
-                                                                         Set &destination) const {
-    destination.SetContourLabelMethod(source.GetContourLabelMethod());
-    destination.SetContourLabelAutomaticSpacing(source.GetContourLabelAutomaticSpacing());
+    // Centimetres along the contour; the option holds millimetres.
+    auto &spacing = Rows.Add(KV_String(), ShownFloat(KVF_FloatRow(15, 6, 1, 1000)),
+                             KVF_RowField<Set, double>{[](const Set &set) {
+                                                           return set.GetContourLabelAutomaticSpacing() /
+                                                                  MillimetresPerCentimetre;
+                                                       },
+                                                       [](Set &set, const double &centimetres) {
+                                                           set.SetContourLabelAutomaticSpacing(
+                                                               centimetres * MillimetresPerCentimetre);
+                                                       }})
+                        .Within();
+    Rows.Add(KV_String(), KVF_CustomRow<Group>([&spacing] {
+                 auto *method = new Group;
+                 method->AddToBottom("Do not label contours", nullptr, Group::ClientPlacement_Below);
+                 method->AddToBottom(
+                     "Position contour labels automatically",
+                     Lumara_NewPageRow({"Draw a label every ", spacing.Get(), " cm. along contours"}),
+                     Group::ClientPlacement_Below);
+                 return method;
+             }),
+             KVF_RowField<Set, int32_t>{[](const Set &set) { return int32_t(set.GetContourLabelMethod()); },
+                                        [](Set &set, const int32_t &method) {
+                                            set.SetContourLabelMethod(
+                                                static_cast<Set::ContourLabelMethodType>(method));
+                                        }});
 }
 
 // ---- Clipping ----
 
 LumaraOptionsDialogBoxPage_Contours_ContourClipping::LumaraOptionsDialogBoxPage_Contours_ContourClipping(
     KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Clipping Description", "Clipping", parent, options, snapshot) {
+    : LumaraOptionsDialogBoxPage_Rows("Clipping Description", "Clipping", parent, options, snapshot) {
     AddHelpTopic("Lumara_ContourPlots_id", 0);
     AddHelpTopic("Lumara_ContourClipping_id", 0);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_ContourClipping::AddClientControls(KVF_ColumnGlyph *column) {
-    Buttons = new KVF_RadioButtonGroupGlyph;
-    Buttons->AddToBottom("Close contour by extending it along the edge of the grid");
-    Buttons->AddToBottom("Clip contour at the edge of the grid");
-    AddStandardControl(column, Buttons, "If a contour reaches the edge of the grid...");
-}
-
-void LumaraOptionsDialogBoxPage_Contours_ContourClipping::LoadControls() const {
-    Buttons->SetValue(Options->GetClipContoursAtEdgeOfGrid() ? 1 : 0, false);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_ContourClipping::SaveControls() {
-    Options->SetClipContoursAtEdgeOfGrid(Buttons->GetValue() == 1);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_ContourClipping::CopyPageOptions(const Set &source,
-                                                                          Set &destination) const {
-    destination.SetClipContoursAtEdgeOfGrid(source.GetClipContoursAtEdgeOfGrid());
+    Rows.Add("If a contour reaches the edge of the grid...",
+             RadioRow({"Close contour by extending it along the edge of the grid",
+                       "Clip contour at the edge of the grid"}),
+             KVF_RowField<Set, int32_t>{
+                 [](const Set &set) { return set.GetClipContoursAtEdgeOfGrid() ? 1 : 0; },
+                 [](Set &set, const int32_t &choice) { set.SetClipContoursAtEdgeOfGrid(choice == 1); }});
 }
 
 // ---- Topology ----
 
 LumaraOptionsDialogBoxPage_Contours_ContourTopology::LumaraOptionsDialogBoxPage_Contours_ContourTopology(
     KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Topology Description", "Topology", parent, options, snapshot) {
+    : LumaraOptionsDialogBoxPage_Rows("Topology Description", "Topology", parent, options, snapshot) {
     AddHelpTopic("Lumara_ContourPlots_id", 0);
     AddHelpTopic("Lumara_ContourTopology_id", 0);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_ContourTopology::AddClientControls(KVF_ColumnGlyph *column) {
-    Buttons = new KVF_RadioButtonGroupGlyph;
-    Buttons->AddToBottom("Overlapping polygons");
-    Buttons->AddToBottom("Adjacent nested rings");
-    AddStandardControl(column, Buttons, "Contour Topology");
-}
-
-void LumaraOptionsDialogBoxPage_Contours_ContourTopology::LoadControls() const {
-    Buttons->SetValue(Options->GetContourTopology(), false);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_ContourTopology::SaveControls() {
-    Options->SetContourTopology(static_cast<Set::ContourTopologyType>(Buttons->GetValue()));
-}
-
-void LumaraOptionsDialogBoxPage_Contours_ContourTopology::CopyPageOptions(const Set &source,
-                                                                          Set &destination) const {
-    destination.SetContourTopology(source.GetContourTopology());
+    Rows.Add("Contour Topology", RadioRow({"Overlapping polygons", "Adjacent nested rings"}),
+             KVF_RowField<Set, int32_t>{[](const Set &set) { return int32_t(set.GetContourTopology()); },
+                                        [](Set &set, const int32_t &topology) {
+                                            set.SetContourTopology(
+                                                static_cast<Set::ContourTopologyType>(topology));
+                                        }});
 }
 
 // ---- Contour cells ----
 
 LumaraOptionsDialogBoxPage_Contours_Cells::LumaraOptionsDialogBoxPage_Contours_Cells(
     KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Contour Cells Description", "Contour Cells", parent, options,
-                                          snapshot) {
+    : LumaraOptionsDialogBoxPage_Rows("Contour Cells Description", "Contour Cells", parent, options,
+                                      snapshot) {
     AddHelpTopic("Lumara_ContourPlots_id", 0);
     AddHelpTopic("Contour-Cells", 0);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_Cells::AddClientControls(KVF_ColumnGlyph *column) {
-    auto *table = new KVF_TableLayoutGlyph(2, 2);
-    // The labels stand right-aligned against their inputs.
-    table->AccessColumnFormatInfo(0).HorizontalJustification = KVF_Rectangle::HorizontalJustification_Right;
-    ActiveEdge = new KVF_ColorInputGlyph(KVR_Black);
-    InactiveEdge = new KVF_ColorInputGlyph(KVR_Black);
-    table->SetClient(0, 0, new Lumara_InlineLabelGlyph("Active Edge Color:"));
-    table->SetClient(0, 1, ActiveEdge);
-    table->SetClient(1, 0, new Lumara_InlineLabelGlyph("Inactive Edge Color:"));
-    table->SetClient(1, 1, InactiveEdge);
-    Show = new KVF_CheckBoxContainerGlyph("Show contouring cells", table);
-    column->AddToBottom(Show);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_Cells::LoadControls() const {
-    Show->SetValue(Options->GetContourCells_Show(), 0);
-    ActiveEdge->SetValue(Options->GetContourCells_Color_ActiveEdge());
-    InactiveEdge->SetValue(Options->GetContourCells_Color_InactiveEdge());
-}
-
-void LumaraOptionsDialogBoxPage_Contours_Cells::SaveControls() {
-    Options->SetContourCells_Show(Show->GetValue(0));
-    Options->SetContourCells_Color_ActiveEdge(ActiveEdge->GetValue());
-    Options->SetContourCells_Color_InactiveEdge(InactiveEdge->GetValue());
-}
-
-void LumaraOptionsDialogBoxPage_Contours_Cells::CopyPageOptions(const Set &source, Set &destination) const {
-    destination.SetContourCells_Show(source.GetContourCells_Show());
-    destination.SetContourCells_Color_ActiveEdge(source.GetContourCells_Color_ActiveEdge());
-    destination.SetContourCells_Color_InactiveEdge(source.GetContourCells_Color_InactiveEdge());
+    auto &active = Rows.Add(KV_String(), KVF_ColorRow(), &Set::GetContourCells_Color_ActiveEdge,
+                            &Set::SetContourCells_Color_ActiveEdge)
+                       .Within();
+    auto &inactive = Rows.Add(KV_String(), KVF_ColorRow(), &Set::GetContourCells_Color_InactiveEdge,
+                              &Set::SetContourCells_Color_InactiveEdge)
+                         .Within();
+    Rows.Add(KV_String(),
+             KVF_SwitchRow("Show contouring cells",
+                           [&active, &inactive] {
+                               auto *table = new KVF_TableLayoutGlyph(2, 2);
+                               // The labels stand right-aligned against their inputs.
+                               table->AccessColumnFormatInfo(0).HorizontalJustification =
+                                   KVF_Rectangle::HorizontalJustification_Right;
+                               table->SetClient(0, 0, new Lumara_InlineLabelGlyph("Active Edge Color:"));
+                               table->SetClient(0, 1, active.Get());
+                               table->SetClient(1, 0, new Lumara_InlineLabelGlyph("Inactive Edge Color:"));
+                               table->SetClient(1, 1, inactive.Get());
+                               return table;
+                           }),
+             &Set::GetContourCells_Show, &Set::SetContourCells_Show);
 }

@@ -18,17 +18,9 @@ class KVF_FloatInputGlyph;
 class KVF_IntegerInputGlyph;
 class KVF_RadioButtonGroupGlyph;
 
-class LumaraOptionsDialogBoxPage_Contours : public LumaraOptionsDialogBoxPage_Abstract {
+class LumaraOptionsDialogBoxPage_Contours : public LumaraOptionsDialogBoxPage_Rows {
 public:
     LumaraOptionsDialogBoxPage_Contours(LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
-    void AddClientControls(KVF_ColumnGlyph *column) override;
-    void LoadControls() const override;
-    void SaveControls() override;
-    void CopyPageOptions(const LumaraPlotOptionsSet &source,
-                         LumaraPlotOptionsSet &destination) const override;
-
-private:
-    KVF_CheckBoxGlyph *ShowContours = nullptr;
 };
 
 class LumaraOptionsDialogBoxPage_Contours_Levels : public LumaraOptionsDialogBoxPage_Abstract {
@@ -113,83 +105,36 @@ private:
     KVF_SimpleGridGlyph *Grid = nullptr;
 };
 
-class LumaraOptionsDialogBoxPage_Contours_Smoothing : public LumaraOptionsDialogBoxPage_Abstract {
+class LumaraOptionsDialogBoxPage_Contours_Smoothing : public LumaraOptionsDialogBoxPage_Rows {
 public:
     LumaraOptionsDialogBoxPage_Contours_Smoothing(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
                                                   LumaraPlotOptionsSet *options,
                                                   LumaraPlotOptionsSet *snapshot);
-    void AddClientControls(KVF_ColumnGlyph *column) override;
-    void LoadControls() const override;
-    void SaveControls() override;
-    void CopyPageOptions(const LumaraPlotOptionsSet &source,
-                         LumaraPlotOptionsSet &destination) const override;
-
-private:
-    KVF_ExclusiveAlternativeControlGroupGlyph *Method = nullptr;
-    KVF_FloatInputGlyph *Tension = nullptr;
-    KVF_FloatInputGlyph *MaximumAngle = nullptr;
-    KVF_FloatInputGlyph *MinimumSegmentLength = nullptr;
 };
 
-class LumaraOptionsDialogBoxPage_Contours_LabelLocations : public LumaraOptionsDialogBoxPage_Abstract {
+class LumaraOptionsDialogBoxPage_Contours_LabelLocations : public LumaraOptionsDialogBoxPage_Rows {
 public:
     LumaraOptionsDialogBoxPage_Contours_LabelLocations(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
                                                        LumaraPlotOptionsSet *options,
                                                        LumaraPlotOptionsSet *snapshot);
-    void AddClientControls(KVF_ColumnGlyph *column) override;
-    void LoadControls() const override;
-    void SaveControls() override;
-    void CopyPageOptions(const LumaraPlotOptionsSet &source,
-                         LumaraPlotOptionsSet &destination) const override;
-
-private:
-    KVF_ExclusiveAlternativeControlGroupGlyph *Method = nullptr;
-    // Centimetres along the contour; the option holds millimetres.
-    KVF_FloatInputGlyph *Spacing = nullptr;
 };
 
-class LumaraOptionsDialogBoxPage_Contours_ContourClipping : public LumaraOptionsDialogBoxPage_Abstract {
+class LumaraOptionsDialogBoxPage_Contours_ContourClipping : public LumaraOptionsDialogBoxPage_Rows {
 public:
     LumaraOptionsDialogBoxPage_Contours_ContourClipping(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
                                                         LumaraPlotOptionsSet *options,
                                                         LumaraPlotOptionsSet *snapshot);
-    void AddClientControls(KVF_ColumnGlyph *column) override;
-    void LoadControls() const override;
-    void SaveControls() override;
-    void CopyPageOptions(const LumaraPlotOptionsSet &source,
-                         LumaraPlotOptionsSet &destination) const override;
-
-private:
-    KVF_RadioButtonGroupGlyph *Buttons = nullptr;
 };
 
-class LumaraOptionsDialogBoxPage_Contours_ContourTopology : public LumaraOptionsDialogBoxPage_Abstract {
+class LumaraOptionsDialogBoxPage_Contours_ContourTopology : public LumaraOptionsDialogBoxPage_Rows {
 public:
     LumaraOptionsDialogBoxPage_Contours_ContourTopology(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
                                                         LumaraPlotOptionsSet *options,
                                                         LumaraPlotOptionsSet *snapshot);
-    void AddClientControls(KVF_ColumnGlyph *column) override;
-    void LoadControls() const override;
-    void SaveControls() override;
-    void CopyPageOptions(const LumaraPlotOptionsSet &source,
-                         LumaraPlotOptionsSet &destination) const override;
-
-private:
-    KVF_RadioButtonGroupGlyph *Buttons = nullptr;
 };
 
-class LumaraOptionsDialogBoxPage_Contours_Cells : public LumaraOptionsDialogBoxPage_Abstract {
+class LumaraOptionsDialogBoxPage_Contours_Cells : public LumaraOptionsDialogBoxPage_Rows {
 public:
     LumaraOptionsDialogBoxPage_Contours_Cells(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
                                               LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
-    void AddClientControls(KVF_ColumnGlyph *column) override;
-    void LoadControls() const override;
-    void SaveControls() override;
-    void CopyPageOptions(const LumaraPlotOptionsSet &source,
-                         LumaraPlotOptionsSet &destination) const override;
-
-private:
-    KVF_CheckBoxContainerGlyph *Show = nullptr;
-    KVF_ColorInputGlyph *ActiveEdge = nullptr;
-    KVF_ColorInputGlyph *InactiveEdge = nullptr;
 };

@@ -38,67 +38,95 @@ KVF_NumberPairInputGlyph *NewCornerInput() {
 
 // ---- Home view ----
 
-LumaraOptionsDialogBoxPage_HomeView::LumaraOptionsDialogBoxPage_HomeView(Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Home View Description", "Home View", nullptr, options, snapshot) {
-    AddHelpTopic("KVGISxKVF_HomeView_id", 0);
-}
-
-void LumaraOptionsDialogBoxPage_HomeView::AddClientControls(KVF_ColumnGlyph *column) {
-    auto *elements = new KVF_CheckBoxGroupGlyph;
-    for (int32_t k = 0; k < NumElements; ++k) {
-        Elements[k] = new KVF_CheckBoxGlyph(ElementLabels[k]);
-        elements->AddToBottom(Elements[k]);
+namespace {
+// The element check boxes, one per bit of the field from the lowest.
+struct HomeViewElementsRow : KVF_RowKind<KVF_CheckBoxGroupGlyph> {
+    KVF_CheckBoxGroupGlyph *Make() const {
+        auto *elements = new KVF_CheckBoxGroupGlyph;
+        for (const char *label : ElementLabels)
+            elements->AddToBottom(new KVF_CheckBoxGlyph(label));
+        return elements;
     }
-    auto *area = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
-    area->SetInterglyphMargin(Lumara_PageSpacing(KVF_SizeMetric_Space4));
-    area->AddToBottom(
-        new KVF_StoredLabelGlyph("The manually specified home view is defined by the points..."));
-    FirstCorner = NewCornerInput();
-    SecondCorner = NewCornerInput();
-    area->AddToBottom(Lumara_NewPageRow({FirstCorner, "  ...and..."}));
-    area->AddToBottom(SecondCorner);
-    area->AddToBottom(new KVF_StoredLabelGlyph("...in the coordinate system..."));
-    CoordinateSystem =
-        new SRBGFxKVF_OutputCoordinateSystemSelectionGlyph(SRBGFOutputCoordinateSystem_PrimaryGrid);
-    area->AddToBottom(CoordinateSystem);
+    static void Show(Control &control, uint32_t elements) {
+        uint32_t bit = 1;
+        for (KVF_Glyph *child = control.GetFirstChild(); child; child = control.GetNextChild(child))
+            if (auto *box = dynamic_cast<KVF_CheckBoxGlyph *>(child)) {
+                box->SetValue((elements & bit) != 0);
+                bit <<= 1;
+            }
+    }
+    static uint32_t Take(const Control &control) {
+        uint32_t elements = 0;
+        uint32_t bit = 1;
+        for (KVF_Glyph *child = control.GetFirstChild(); child; child = control.GetNextChild(child))
+            if (const auto *box = dynamic_cast<const KVF_CheckBoxGlyph *>(child)) {
+                if (box->GetValue())
+                    elements |= bit;
+                bit <<= 1;
+            }
+        return elements;
+    }
+};
+} // namespace
 
-    Method = new Group;
-    Method->AddToBottom("Specified Plot Elements", elements, Group::ClientPlacement_Below);
-    Method->AddToBottom("Manually Specified Area", area, Group::ClientPlacement_Below);
-    AddStandardControl(column, Method, "Home view is of...");
-}
-
-void LumaraOptionsDialogBoxPage_HomeView::LoadControls() const {
-    Method->SetValue(Options->GetHomeView());
-    const KV_Rectangle<double> &r = Options->GetHomeViewManuallySpecifiedArea();
-    FirstCorner->SetValue(KV_Point<double>(r.x, r.y));
-    SecondCorner->SetValue(KV_Point<double>(r.x + r.width, r.y + r.height));
-    CoordinateSystem->SetValue(Options->GetHomeViewManuallySpecifiedAreaCoordinateSystem());
-    for (int32_t k = 0; k < NumElements; ++k)
-        Elements[k]->SetValue((Options->GetHomeViewAutomaticElements() & (1u << k)) != 0);
-}
-
-void LumaraOptionsDialogBoxPage_HomeView::SaveControls() {
-    Options->SetHomeView(static_cast<Set::HomeViewType>(Method->GetValue()));
-    // The smallest rectangle holding both corners, which may be given in either order (the union of
-    // two points alone keeps the first as origin).
-    const KV_Point<double> first = FirstCorner->GetValue();
-    Options->SetHomeViewManuallySpecifiedArea(
-        KV_Union(KV_Rectangle<double>(first.x, first.y, 0, 0), SecondCorner->GetValue()));
-    Options->SetHomeViewManuallySpecifiedAreaCoordinateSystem(CoordinateSystem->GetValue());
-    uint32_t elements = 0;
-    for (int32_t k = 0; k < NumElements; ++k)
-        if (Elements[k]->GetValue())
-            elements |= 1u << k;
-    Options->SetHomeViewAutomaticElements(elements);
-}
-
-void LumaraOptionsDialogBoxPage_HomeView::CopyPageOptions(const Set &source, Set &destination) const {
-    destination.SetHomeView(source.GetHomeView());
-    destination.SetHomeViewManuallySpecifiedArea(source.GetHomeViewManuallySpecifiedArea());
-    destination.SetHomeViewManuallySpecifiedAreaCoordinateSystem(
-        source.GetHomeViewManuallySpecifiedAreaCoordinateSystem());
-    destination.SetHomeViewAutomaticElements(source.GetHomeViewAutomaticElements());
+// The manual area is the smallest rectangle holding both corners, which may be given in either
+// order: the first corner's row sets the area to that point, and the second's, which follows it,
+// widens the area to its own.
+LumaraOptionsDialogBoxPage_HomeView::LumaraOptionsDialogBoxPage_HomeView(Set *options, Set *snapshot)
+    : LumaraOptionsDialogBoxPage_Rows("Home View Description", "Home View", nullptr, options, snapshot) {
+    AddHelpTopic("KVGISxKVF_HomeView_id", 0);
+    using Corner = KV_Point<double>;
+    auto &elements = Rows.Add(KV_String(), HomeViewElementsRow(), &Set::GetHomeViewAutomaticElements,
+                              &Set::SetHomeViewAutomaticElements)
+                         .Within();
+    auto &first = Rows.Add(KV_String(), KVF_CustomRow<KVF_NumberPairInputGlyph>(&NewCornerInput),
+                           KVF_RowField<Set, Corner>{[](const Set &set) {
+                                                         const KV_Rectangle<double> &r =
+                                                             set.GetHomeViewManuallySpecifiedArea();
+                                                         return Corner(r.x, r.y);
+                                                     },
+                                                     [](Set &set, const Corner &corner) {
+                                                         set.SetHomeViewManuallySpecifiedArea(
+                                                             KV_Rectangle<double>(corner.x, corner.y, 0, 0));
+                                                     }})
+                      .Within();
+    auto &second =
+        Rows.Add(KV_String(), KVF_CustomRow<KVF_NumberPairInputGlyph>(&NewCornerInput),
+                 KVF_RowField<Set, Corner>{[](const Set &set) {
+                                               const KV_Rectangle<double> &r =
+                                                   set.GetHomeViewManuallySpecifiedArea();
+                                               return Corner(r.x + r.width, r.y + r.height);
+                                           },
+                                           [](Set &set, const Corner &corner) {
+                                               set.SetHomeViewManuallySpecifiedArea(
+                                                   KV_Union(set.GetHomeViewManuallySpecifiedArea(), corner));
+                                           }})
+            .Within();
+    auto &system = Rows.Add(KV_String(), KVF_CustomRow<SRBGFxKVF_OutputCoordinateSystemSelectionGlyph>([] {
+                                return new SRBGFxKVF_OutputCoordinateSystemSelectionGlyph(
+                                    SRBGFOutputCoordinateSystem_PrimaryGrid);
+                            }),
+                            &Set::GetHomeViewManuallySpecifiedAreaCoordinateSystem,
+                            &Set::SetHomeViewManuallySpecifiedAreaCoordinateSystem)
+                       .Within();
+    Rows.Add("Home view is of...", KVF_CustomRow<Group>([&elements, &first, &second, &system] {
+                 auto *area = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
+                 area->SetInterglyphMargin(Lumara_PageSpacing(KVF_SizeMetric_Space4));
+                 area->AddToBottom(new KVF_StoredLabelGlyph(
+                     "The manually specified home view is defined by the points..."));
+                 area->AddToBottom(Lumara_NewPageRow({first.Get(), "  ...and..."}));
+                 area->AddToBottom(second.Get());
+                 area->AddToBottom(new KVF_StoredLabelGlyph("...in the coordinate system..."));
+                 area->AddToBottom(system.Get());
+                 auto *method = new Group;
+                 method->AddToBottom("Specified Plot Elements", elements.Get(), Group::ClientPlacement_Below);
+                 method->AddToBottom("Manually Specified Area", area, Group::ClientPlacement_Below);
+                 return method;
+             }),
+             KVF_RowField<Set, int32_t>{[](const Set &set) { return int32_t(set.GetHomeView()); },
+                                        [](Set &set, const int32_t &view) {
+                                            set.SetHomeView(static_cast<Set::HomeViewType>(view));
+                                        }});
 }
 
 // ---- Orientation ----

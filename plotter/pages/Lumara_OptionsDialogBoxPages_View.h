@@ -18,24 +18,12 @@ class KVGISxKVF_MapLayerListInputGlyph;
 class KVGISxKVF_NorthArrowGlyph;
 class SRBGFxKVF_OutputCoordinateSystemSelectionGlyph;
 
-class LumaraOptionsDialogBoxPage_HomeView : public LumaraOptionsDialogBoxPage_Abstract {
+class LumaraOptionsDialogBoxPage_HomeView : public LumaraOptionsDialogBoxPage_Rows {
 public:
     LumaraOptionsDialogBoxPage_HomeView(LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
-    void AddClientControls(KVF_ColumnGlyph *column) override;
-    void LoadControls() const override;
-    void SaveControls() override;
-    void CopyPageOptions(const LumaraPlotOptionsSet &source,
-                         LumaraPlotOptionsSet &destination) const override;
 
     // The check boxes in the order of the element bits, from the lowest.
     static constexpr int32_t NumElements = 5;
-
-private:
-    KVF_ExclusiveAlternativeControlGroupGlyph *Method = nullptr;
-    KVF_CheckBoxGlyph *Elements[NumElements] = {};
-    KVF_NumberPairInputGlyph *FirstCorner = nullptr;
-    KVF_NumberPairInputGlyph *SecondCorner = nullptr;
-    SRBGFxKVF_OutputCoordinateSystemSelectionGlyph *CoordinateSystem = nullptr;
 };
 
 class LumaraOptionsDialogBoxPage_Orientation : public LumaraOptionsDialogBoxPage_Rows {

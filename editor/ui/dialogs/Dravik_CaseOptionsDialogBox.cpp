@@ -81,22 +81,10 @@ bool ContainsOrvat(Dravik_Case &aCase) {
     return site && site->GetNoiseModels().Contains(Dravik_NoiseModelId_Orvat);
 }
 
-void LoadUnitNames(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
-                   const KVPU_PhysicalUnitsCategory &category) {
-    for (KV_ReadOnlyIterator<KVPU_PhysicalUnits> it = category.GetStandardUnitsList(); it.IsValid();
-         it.Increment())
-        dropdown->AddElement(it.Value().GetName());
-}
-
 // The label on top, the control below it and indented.
 void AddStandardControl(KVF_ColumnGlyph *column, KVF_Glyph *control, const KV_String &labelText) {
     column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
         control, labelText, KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
-}
-
-KVR_AbstractFont PlaceholderFont() {
-    return KVR_AbstractFont(KVR_AbstractFont::StandardTypeface_TimesNewRoman, 12, 400,
-                            KVR_AbstractFont::ItalicStyle_Normal, 0);
 }
 
 // ---- Pages without rows of their own ----
@@ -123,150 +111,245 @@ class CaseDialogBoxPage_Background : public HeadingPage {
     using HeadingPage::HeadingPage;
 };
 
-// ---- Coordinate System ----
+// ---- Rows in a table ----
 
-class CaseDialogBoxPage_CoordinateSystem : public Dravik_CaseDialogBoxPage_Abstract {
+// Rows into a two-column table, from the given row down: each label in the first column, its
+// control in the second.
+class TableGlyphRowLayout : public KVF_FormRowLayout {
+public:
+    TableGlyphRowLayout(KVF_TableLayoutGlyph *table, int32_t firstRow) : Table(table), Next(firstRow) {}
+
+    void AddRow(const Placing &row, KVF_Glyph *control) override {
+        const KVF_Color undefined(KVF_ColorMetric_Undefined);
+        Table->SetClient(Next, 0, row.Label, undefined, undefined);
+        Table->SetClient(Next, 1, control);
+        ++Next;
+    }
+    // The table has no room between its rows nor headings within it.
+    void AddSpace() override {}
+    void AddSection(const KV_String &) override {}
+
+private:
+    KVF_TableLayoutGlyph *Table;
+    int32_t Next;
+};
+
+// Labels right-aligned against their controls, both centred on the row.
+void FormatLabelledTable(KVF_TableLayoutGlyph *table) {
+    table->AccessColumnFormatInfo(0).HorizontalJustification = KVF_Rectangle::HorizontalJustification_Right;
+    table->AccessColumnFormatInfo(1).HorizontalJustification = KVF_Rectangle::HorizontalJustification_Left;
+    table->AccessGridFormatInfo().VerticalJustification = KVF_Rectangle::VerticalJustification_Center;
+}
+
+using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+
+// ---- Pages of the case's metrics ----
+
+using Metrics = Dravik_Chunk_Metrics;
+
+// A page whose rows edit the case's metrics; what it shows is saved as soon as it loses the focus,
+// so that the other pages show positions in the chosen system and units.
+class MetricsRowsPage : public Dravik_CaseDialogBoxPage_Abstract {
 public:
     using Dravik_CaseDialogBoxPage_Abstract::Dravik_CaseDialogBoxPage_Abstract;
 
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        Control_Method = new KVF_ExclusiveAlternativeControlGroupGlyph;
-        column->AddToBottom(Control_Method);
-        Control_Units = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(KV_String("meters "));
-        Control_Units->AddElement("feet");
-        Control_Units->AddElement("meters");
-        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-        row->AddToRightEdge(Control_Units);
-        row->AddToRightEdge(new KVF_InlineStoredLabelGlyph("  east and north of the site reference point"));
-        Control_Method->AddToBottom("&Specify geographic locations for this case using...", row,
-                                    KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-        Control_Token = new KVGISxKVF_CoordinateSystemInputGlyph(3);
-        Control_Method->AddToBottom(
-            "Specify geographic locations for this case using the following &coordinate system:",
-            Control_Token, KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-    }
-
-    void LoadControls() const override {
-        const Dravik_Chunk_Metrics &metrics = *Dravik_GetMetrics(GetCase());
-        // A stored number that no alternative stands for shows what a new case has.
-        const int32_t method = metrics.GetCoordinateSystemMethod();
-        Control_Method->SetValue(
-            method == 0 || method == 1 ? method : Dravik_Chunk_Metrics::CoordinateSystemMethod_Manual);
-        const int32_t units = metrics.GetCoordinateSystem_WithRespectToReferencePoint_Units();
-        Control_Units->SetValueByIndex(units == 1 ? 1 : 0);
-        Control_Token->SetValue(metrics.GetCoordinateSystem_Manual_InputToken());
-    }
-
-    void SaveControls() override {
-        Dravik_Chunk_Metrics &metrics = *Dravik_GetMetrics(GetCase());
-        metrics.SetCoordinateSystemMethod(
-            static_cast<Dravik_Chunk_Metrics::CoordinateSystemMethodType>(Control_Method->GetValue()));
-        metrics.SetCoordinateSystem_WithRespectToReferencePoint_Units(
-            static_cast<Dravik_Chunk_Metrics::CoordinateSystem_WithRespectToReferencePoint_UnitsType>(
-                Control_Units->GetValueByIndex()));
-        metrics.SetCoordinateSystem_Manual_InputToken(Control_Token->GetValue());
-    }
-
+    void LoadControls() const override { Rows.Load(*Dravik_GetMetrics(GetCase())); }
+    void SaveControls() override { Rows.Save(*Dravik_GetMetrics(GetCase())); }
     void CopyPageOptions(Dravik_Case &fromCase, Dravik_Case &toCase) override {
-        const Dravik_Chunk_Metrics &from = *Dravik_GetMetrics(fromCase);
-        Dravik_Chunk_Metrics &to = *Dravik_GetMetrics(toCase);
-        to.SetCoordinateSystemMethod(from.GetCoordinateSystemMethod());
-        to.SetCoordinateSystem_WithRespectToReferencePoint_Units(
-            from.GetCoordinateSystem_WithRespectToReferencePoint_Units());
-        to.SetCoordinateSystem_Manual_InputToken(from.GetCoordinateSystem_Manual_InputToken());
+        Rows.Copy(*Dravik_GetMetrics(fromCase), *Dravik_GetMetrics(toCase));
     }
-
     bool Cust_SaveControlsUponFocusLoss() const override { return true; }
 
-private:
-    KVF_ExclusiveAlternativeControlGroupGlyph *Control_Method = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Control_Units = nullptr;
-    KVGISxKVF_CoordinateSystemInputGlyph *Control_Token = nullptr;
+protected:
+    KVF_FormRows<Metrics> Rows;
+};
+
+// ---- Coordinate System ----
+
+// Feet or meters, as wide as "meters ".
+struct ReferencePointUnitsRow : KVF_ChoiceRow {
+    ReferencePointUnitsRow() : KVF_ChoiceRow({"feet", "meters"}) {}
+    Control *Make() const {
+        auto *dropdown = new Control(KV_String("meters "));
+        for (const KV_String &entry : Entries)
+            dropdown->AddElement(entry);
+        return dropdown;
+    }
+};
+
+class CaseDialogBoxPage_CoordinateSystem : public MetricsRowsPage {
+public:
+    CaseDialogBoxPage_CoordinateSystem(Dravik_Case &aCase, const KV_String &title,
+                                       Dravik_CaseDialogBoxPage_Abstract *parent)
+        : MetricsRowsPage(aCase, title, parent) {
+        using Group = KVF_ExclusiveAlternativeControlGroupGlyph;
+        // A stored number that no entry stands for shows what a new case has.
+        auto &units =
+            Rows.Add(KV_String(), ReferencePointUnitsRow(),
+                     KVF_RowField<Metrics, long>{
+                         [](const Metrics &m) {
+                             return m.GetCoordinateSystem_WithRespectToReferencePoint_Units() ==
+                                            Metrics::CoordinateSystem_WithRespectToReferencePoint_Units_Meters
+                                        ? 1L
+                                        : 0L;
+                         },
+                         [](Metrics &m, const long &index) {
+                             m.SetCoordinateSystem_WithRespectToReferencePoint_Units(
+                                 static_cast<Metrics::CoordinateSystem_WithRespectToReferencePoint_UnitsType>(
+                                     index));
+                         }})
+                .Within();
+        auto &token = Rows.Add(KV_String(), KVF_CustomRow<KVGISxKVF_CoordinateSystemInputGlyph>([] {
+                                   return new KVGISxKVF_CoordinateSystemInputGlyph(3);
+                               }),
+                               &Metrics::GetCoordinateSystem_Manual_InputToken,
+                               &Metrics::SetCoordinateSystem_Manual_InputToken)
+                          .Within();
+        // A stored number that no alternative stands for shows what a new case has.
+        Rows.Add(KV_String(), KVF_CustomRow<Group>([&units, &token] {
+                     auto *method = new Group;
+                     auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+                     row->AddToRightEdge(units.Get());
+                     row->AddToRightEdge(
+                         new KVF_InlineStoredLabelGlyph("  east and north of the site reference point"));
+                     method->AddToBottom("&Specify geographic locations for this case using...", row,
+                                         Group::ClientPlacement_Below);
+                     method->AddToBottom(
+                         "Specify geographic locations for this case using the following &coordinate system:",
+                         token.Get(), Group::ClientPlacement_Below);
+                     return method;
+                 }),
+                 KVF_RowField<Metrics, int32_t>{
+                     [](const Metrics &m) {
+                         const int32_t method = m.GetCoordinateSystemMethod();
+                         return method == Metrics::CoordinateSystemMethod_WithRespectToReferencePoint ||
+                                        method == Metrics::CoordinateSystemMethod_Manual
+                                    ? method
+                                    : int32_t(Metrics::CoordinateSystemMethod_Manual);
+                     },
+                     [](Metrics &m, const int32_t &method) {
+                         m.SetCoordinateSystemMethod(
+                             static_cast<Metrics::CoordinateSystemMethodType>(method));
+                     }});
+    }
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        KVF_FormColumnLayout layout(column);
+        Rows.Build(layout, *Dravik_GetMetrics(GetCase()));
+    }
 };
 
 // ---- Units ----
 
 // The categories the page offers, in its row order.
 struct UnitsCategoryAccess {
-    const KVPU_PhysicalUnitsCategory &(Dravik_Chunk_Metrics::*Get)() const;
-    void (Dravik_Chunk_Metrics::*Set)(const KVPU_PhysicalUnitsCategory &);
+    const KVPU_PhysicalUnitsCategory &(Metrics::*Get)() const;
+    void (Metrics::*Set)(const KVPU_PhysicalUnitsCategory &);
 };
 const UnitsCategoryAccess UnitsCategories[] = {
-    {&Dravik_Chunk_Metrics::GetUnits_LongDistance, &Dravik_Chunk_Metrics::SetUnits_LongDistance},
-    {&Dravik_Chunk_Metrics::GetUnits_ShortDistance, &Dravik_Chunk_Metrics::SetUnits_ShortDistance},
-    {&Dravik_Chunk_Metrics::GetUnits_ElapsedTime, &Dravik_Chunk_Metrics::SetUnits_ElapsedTime},
-    {&Dravik_Chunk_Metrics::GetUnits_Area, &Dravik_Chunk_Metrics::SetUnits_Area},
-    {&Dravik_Chunk_Metrics::GetUnits_Temperature, &Dravik_Chunk_Metrics::SetUnits_Temperature},
-    {&Dravik_Chunk_Metrics::GetUnits_Pressure, &Dravik_Chunk_Metrics::SetUnits_Pressure},
+    {&Metrics::GetUnits_LongDistance, &Metrics::SetUnits_LongDistance},
+    {&Metrics::GetUnits_ShortDistance, &Metrics::SetUnits_ShortDistance},
+    {&Metrics::GetUnits_ElapsedTime, &Metrics::SetUnits_ElapsedTime},
+    {&Metrics::GetUnits_Area, &Metrics::SetUnits_Area},
+    {&Metrics::GetUnits_Temperature, &Metrics::SetUnits_Temperature},
+    {&Metrics::GetUnits_Pressure, &Metrics::SetUnits_Pressure},
 };
 constexpr size_t NumUnitsCategories = std::size(UnitsCategories);
 
-class CaseDialogBoxPage_PhysicalUnits : public Dravik_CaseDialogBoxPage_Abstract {
+bool ListsUnits(const KVPU_PhysicalUnitsCategory &category, const KV_String &name) {
+    for (KV_ReadOnlyIterator<KVPU_PhysicalUnits> it = category.GetStandardUnitsList(); it.IsValid();
+         it.Increment())
+        if (it.Value().GetName() == name)
+            return true;
+    return false;
+}
+
+// The standard units of a category by name; a category without a list keeps its first entry.
+struct UnitsRow : KVF_RowKind<Dropdown> {
+    explicit UnitsRow(const KVPU_PhysicalUnitsCategory &category) {
+        for (KV_ReadOnlyIterator<KVPU_PhysicalUnits> it = category.GetStandardUnitsList(); it.IsValid();
+             it.Increment())
+            Names.push_back(it.Value().GetName());
+    }
+    std::vector<KV_String> Names;
+    Control *Make() const {
+        auto *dropdown = new Control(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+        for (const KV_String &name : Names)
+            dropdown->AddElement(name);
+        return dropdown;
+    }
+    static void Show(Control &control, const KV_String &name) {
+        if (control.IsMember(name))
+            control.SetValue(name);
+    }
+    static KV_String Take(const Control &control) { return control.GetValue(); }
+};
+
+// The category's default units: the chunk falls back to the base units for a name it does not
+// know, and the page shows the base units for a name the list does not offer.
+KVF_RowField<Metrics, KV_String> DefaultUnitsOf(const UnitsCategoryAccess &access) {
+    return {[access](const Metrics &m) {
+                const KVPU_PhysicalUnitsCategory &category = (m.*access.Get)();
+                return ListsUnits(category, category.GetDefaultUnitsName()) ? category.GetDefaultUnitsName()
+                                                                            : category.GetBaseUnitsName();
+            },
+            [access](Metrics &m, const KV_String &name) {
+                KVPU_PhysicalUnitsCategory category((m.*access.Get)(),
+                                                    KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+                category.SetDefaultUnits(name);
+                (m.*access.Set)(category);
+            }};
+}
+
+class CaseDialogBoxPage_PhysicalUnits : public MetricsRowsPage {
 public:
-    using Dravik_CaseDialogBoxPage_Abstract::Dravik_CaseDialogBoxPage_Abstract;
+    CaseDialogBoxPage_PhysicalUnits(Dravik_Case &aCase, const KV_String &title,
+                                    Dravik_CaseDialogBoxPage_Abstract *parent)
+        : MetricsRowsPage(aCase, title, parent) {
+        const Metrics &metrics = *Dravik_GetMetrics(GetCase());
+        for (const UnitsCategoryAccess &access : UnitsCategories) {
+            const KVPU_PhysicalUnitsCategory &category = (metrics.*access.Get)();
+            Rows.Add(category.GetCategoryName(), UnitsRow(category), DefaultUnitsOf(access));
+        }
+    }
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
         auto *table = new KVF_TableLayoutGlyph(int32_t(NumUnitsCategories) + 1, 2);
-        KVF_TableLayoutGlyph::FormatInfoStruct &grid = table->AccessGridFormatInfo();
-        grid.VerticalJustification = KVF_Rectangle::VerticalJustification_Center;
-        table->AccessColumnFormatInfo(0).HorizontalJustification =
-            KVF_Rectangle::HorizontalJustification_Right;
-        table->AccessColumnFormatInfo(1).HorizontalJustification =
-            KVF_Rectangle::HorizontalJustification_Left;
+        FormatLabelledTable(table);
         table->AccessRowFormatInfo(0).HorizontalJustification = KVF_Rectangle::HorizontalJustification_Center;
         const KVF_Color undefined(KVF_ColorMetric_Undefined);
         table->SetClient(0, 0, "Measurement Category", undefined, undefined);
         table->SetClient(0, 1, "Units", undefined, undefined);
-        const Dravik_Chunk_Metrics &metrics = *Dravik_GetMetrics(GetCase());
-        for (size_t i = 0; i < NumUnitsCategories; ++i) {
-            const KVPU_PhysicalUnitsCategory &category = (metrics.*UnitsCategories[i].Get)();
-            table->SetClient(int32_t(i) + 1, 0, category.GetCategoryName(), undefined, undefined);
-            Controls[i] = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-                KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-            LoadUnitNames(Controls[i], category);
-            table->SetClient(int32_t(i) + 1, 1, Controls[i]);
-        }
+        TableGlyphRowLayout layout(table, 1);
+        Rows.Build(layout, *Dravik_GetMetrics(GetCase()));
         AddStandardControl(column, table, "Physical units used to specify data for this case:");
     }
-
-    void LoadControls() const override {
-        const Dravik_Chunk_Metrics &metrics = *Dravik_GetMetrics(GetCase());
-        for (size_t i = 0; i < NumUnitsCategories; ++i) {
-            const KVPU_PhysicalUnitsCategory &category = (metrics.*UnitsCategories[i].Get)();
-            // The chunk falls back to the base units for a name it does not know, so this is a
-            // listed name; a category without a list keeps the first entry.
-            if (Controls[i]->IsMember(category.GetDefaultUnitsName()))
-                Controls[i]->SetValue(category.GetDefaultUnitsName());
-            else if (Controls[i]->IsMember(category.GetBaseUnitsName()))
-                Controls[i]->SetValue(category.GetBaseUnitsName());
-        }
-    }
-
-    void SaveControls() override {
-        Dravik_Chunk_Metrics &metrics = *Dravik_GetMetrics(GetCase());
-        KVF_ParameterizedStringListDropdownGlyph<KV_String> *const *control = Controls;
-        for (const UnitsCategoryAccess &access : UnitsCategories) {
-            KVPU_PhysicalUnitsCategory category((metrics.*access.Get)(),
-                                                KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
-            category.SetDefaultUnits((*control++)->GetValue());
-            (metrics.*access.Set)(category);
-        }
-    }
-
-    void CopyPageOptions(Dravik_Case &fromCase, Dravik_Case &toCase) override {
-        const Dravik_Chunk_Metrics &from = *Dravik_GetMetrics(fromCase);
-        Dravik_Chunk_Metrics &to = *Dravik_GetMetrics(toCase);
-        for (const UnitsCategoryAccess &access : UnitsCategories)
-            (to.*access.Set)((from.*access.Get)());
-    }
-
-    bool Cust_SaveControlsUponFocusLoss() const override { return true; }
-
-private:
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Controls[NumUnitsCategories] = {};
 };
 
 // ---- Segment tables ----
+
+using TableOptions = Dravik_TableDisplayOptions;
+
+// The locations a segment table may take. A stored location the list does not offer (the object
+// tables' "Default Location", or a number of no location) shows what a new case has; saving the
+// page stores that.
+struct TableLocationRow : KVF_RowKind<Dropdown> {
+    Control *Make() const {
+        auto *dropdown = new Control(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+        for (auto it = TableOptions::GetTableLocations(false); it.IsValid(); it.Increment())
+            dropdown->AddElement(TableOptions::TableLocationIndexToName(it.Value()));
+        return dropdown;
+    }
+    static void Show(Control &control, TableOptions::TableLocationType location) {
+        const bool listed = location >= TableOptions::TableLocation_LowerLeftCorner &&
+                            location <= TableOptions::TableLocation_AutomaticallySelectBestLocation;
+        control.SetValue(TableOptions::TableLocationIndexToName(
+            listed ? location : TableOptions::TableLocation_AutomaticallySelectBestLocation));
+    }
+    static TableOptions::TableLocationType Take(const Control &control) {
+        return TableOptions::TableLocationNameToIndex(control.GetValue());
+    }
+};
 
 class CaseDialogBoxPage_Tables : public Dravik_CaseDialogBoxPage_Abstract {
 public:
@@ -282,95 +365,73 @@ public:
               nullptr),
           Type(tableType) {
         AddHelpTopic("Dravik_DisplayingFlightTrackAndProfileTables_id", 0);
+        Rows.Add("Display:",
+                 KVF_ChoiceRow({"Only when printing the maps",
+                                "When printing the maps and when showing them on the screen"}),
+                 KVF_RowField<TableOptions, long>{
+                     [](const TableOptions &o) { return o.ShowOnlyWhenPrinting ? 0L : 1L; },
+                     [](TableOptions &o, const long &index) { o.ShowOnlyWhenPrinting = index == 0; }});
+        Rows.Add("Location:", TableLocationRow(), &TableOptions::Location);
+        Rows.Add("Font:", KVF_FontRow(), &TableOptions::Font);
+        Rows.Add("Text color:", KVF_ColorRow(), &TableOptions::TextColor);
+        Rows.Add("Background color:", KVF_ColorRow(), &TableOptions::BackgroundColor);
+        Rows.Add("Title:", KVF_CustomRow<KVF_TextWithSymbolsInputGlyph>([this] {
+                     auto *title =
+                         new KVF_TextWithSymbolsInputGlyph("\n\n\n\n", KVF_TextEditGlyph::LineMode_MultiLine);
+                     title->AddSymbolInfo(
+                         Type == TableType_FlightProfile
+                             ? Dravik_DocumentStreamContentCompiler_FlightProfileContext::GetSymbols()
+                             : Dravik_DocumentStreamContentCompiler_FlightTrackContext::GetSymbols());
+                     title->AccessTextEditGlyph()->SetDesiredSize(
+                         KV_Point<int32_t>(KVF_UnlimitedSize, KVF_UnlimitedSize), KV_Point<int32_t>(0, 0),
+                         KV_Point<int32_t>(KVF_UnlimitedSize, KVF_UnlimitedSize));
+                     return title;
+                 }),
+                 &TableOptions::Title);
+        // The box the rows' table sits in, enabling it while ticked.
+        Show = &Rows.AccessBinding().BindWith<KVF_CheckBoxContainerGlyph>(
+            [](const TableOptions &o, KVF_CheckBoxContainerGlyph &box) { box.SetValue(o.Show, 0); },
+            [](const KVF_CheckBoxContainerGlyph &box, TableOptions &o) { o.Show = box.GetValue(0); },
+            [](const TableOptions &from, TableOptions &to) { to.Show = from.Show; });
     }
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
         const KV_String word = Type == TableType_FlightProfile ? "profile" : "track";
         column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
-        Control_Show = new KVF_CheckBoxContainerGlyph(KV_String(), nullptr);
         auto *table = new KVF_TableLayoutGlyph(6, 2);
-        const KVF_Color undefined(KVF_ColorMetric_Undefined);
-        const char *const labels[] = {
-            "Display:", "Location:", "Font:", "Text color:", "Background color:", "Title:"};
-        for (int32_t row = 0; row < 6; ++row)
-            table->SetClient(row, 0, labels[row], undefined, undefined);
-        Control_Display = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-            KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        Control_Display->AddElement("Only when printing the maps");
-        Control_Display->AddElement("When printing the maps and when showing them on the screen");
-        table->SetClient(0, 1, Control_Display);
-        Control_Location = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-            KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        for (auto it = Dravik_TableDisplayOptions::GetTableLocations(false); it.IsValid(); it.Increment())
-            Control_Location->AddElement(Dravik_TableDisplayOptions::TableLocationIndexToName(it.Value()));
-        table->SetClient(1, 1, Control_Location);
-        Control_Font = new KVF_FontInputGlyph(PlaceholderFont());
-        table->SetClient(2, 1, Control_Font);
-        Control_TextColor = new KVF_ColorInputGlyph(KVR_Black);
-        table->SetClient(3, 1, Control_TextColor);
-        Control_BackgroundColor = new KVF_ColorInputGlyph(KVR_Black);
-        table->SetClient(4, 1, Control_BackgroundColor);
-        Control_Title = new KVF_TextWithSymbolsInputGlyph("\n\n\n\n", KVF_TextEditGlyph::LineMode_MultiLine);
-        Control_Title->AddSymbolInfo(
-            Type == TableType_FlightProfile
-                ? Dravik_DocumentStreamContentCompiler_FlightProfileContext::GetSymbols()
-                : Dravik_DocumentStreamContentCompiler_FlightTrackContext::GetSymbols());
-        Control_Title->AccessTextEditGlyph()->SetDesiredSize(
-            KV_Point<int32_t>(KVF_UnlimitedSize, KVF_UnlimitedSize), KV_Point<int32_t>(0, 0),
-            KV_Point<int32_t>(KVF_UnlimitedSize, KVF_UnlimitedSize));
-        table->SetClient(5, 1, Control_Title);
-        table->AccessColumnFormatInfo(0).HorizontalJustification =
-            KVF_Rectangle::HorizontalJustification_Right;
-        table->AccessColumnFormatInfo(1).HorizontalJustification =
-            KVF_Rectangle::HorizontalJustification_Left;
-        table->AccessGridFormatInfo().VerticalJustification = KVF_Rectangle::VerticalJustification_Center;
-        Control_Show->AddToBottom("Show table of flight " + word + " segments on flight " + word + " maps",
-                                  table);
-        column->AddToBottom(Control_Show);
+        TableGlyphRowLayout layout(table, 0);
+        Rows.Build(layout, Get(GetCase()));
+        FormatLabelledTable(table);
+        auto *show = new KVF_CheckBoxContainerGlyph(KV_String(), nullptr);
+        show->AddToBottom("Show table of flight " + word + " segments on flight " + word + " maps", table);
+        column->AddToBottom(show);
+        Show->Attach(show);
     }
 
-    void LoadControls() const override {
-        const Dravik_TableDisplayOptions &options = Get(GetCase());
-        Control_Show->SetValue(options.Show, 0);
-        Control_Display->SetValueByIndex(options.ShowOnlyWhenPrinting ? 0 : 1);
-        // A stored location the list does not offer (the object tables' "Default Location", or a
-        // number of no location) shows what a new case has; saving the page stores that.
-        const bool listed =
-            options.Location >= Dravik_TableDisplayOptions::TableLocation_LowerLeftCorner &&
-            options.Location <= Dravik_TableDisplayOptions::TableLocation_AutomaticallySelectBestLocation;
-        Control_Location->SetValue(Dravik_TableDisplayOptions::TableLocationIndexToName(
-            listed ? options.Location
-                   : Dravik_TableDisplayOptions::TableLocation_AutomaticallySelectBestLocation));
-        Control_Title->SetValue(options.Title);
-        Control_Font->SetFont(options.Font);
-        Control_TextColor->SetColor(options.TextColor);
-        Control_BackgroundColor->SetColor(options.BackgroundColor);
-    }
+    void LoadControls() const override { Rows.Load(Get(GetCase())); }
 
+    // Every member of the options is on the page.
     void SaveControls() override {
-        Dravik_TableDisplayOptions options(
-            false, KV_String(), Dravik_TableDisplayOptions::TableLocation_AutomaticallySelectBestLocation);
-        options.Show = Control_Show->GetValue(0);
-        options.ShowOnlyWhenPrinting = Control_Display->GetValueByIndex() == 0;
-        options.Location = Dravik_TableDisplayOptions::TableLocationNameToIndex(Control_Location->GetValue());
-        options.Title = Control_Title->GetValue();
-        options.Font = Control_Font->GetFont();
-        options.TextColor = Control_TextColor->GetColor();
-        options.BackgroundColor = Control_BackgroundColor->GetColor();
+        TableOptions options = Get(GetCase());
+        Rows.Save(options);
         Set(GetCase(), options);
     }
 
-    void CopyPageOptions(Dravik_Case &fromCase, Dravik_Case &toCase) override { Set(toCase, Get(fromCase)); }
+    void CopyPageOptions(Dravik_Case &fromCase, Dravik_Case &toCase) override {
+        TableOptions options = Get(toCase);
+        Rows.Copy(Get(fromCase), options);
+        Set(toCase, options);
+    }
 
 private:
-    const Dravik_TableDisplayOptions &Get(Dravik_Case &aCase) const {
+    const TableOptions &Get(Dravik_Case &aCase) const {
         const PlotOptions &options = *Dravik_GetPlotOptions(aCase);
         return Type == TableType_FlightProfile ? options.GetTableOptions_ProfileSegments()
                                                : options.GetTableOptions_TrackSegments();
     }
-    void Set(Dravik_Case &aCase, const Dravik_TableDisplayOptions &value) const {
+    void Set(Dravik_Case &aCase, const TableOptions &value) const {
         // A copy first: the value may be the target's own.
-        const Dravik_TableDisplayOptions copy = value;
+        const TableOptions copy = value;
         PlotOptions &options = *Dravik_GetPlotOptions(aCase);
         if (Type == TableType_FlightProfile)
             options.SetTableOptions_ProfileSegments(copy);
@@ -379,13 +440,8 @@ private:
     }
 
     TableType Type;
-    KVF_CheckBoxContainerGlyph *Control_Show = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Control_Display = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Control_Location = nullptr;
-    KVF_TextWithSymbolsInputGlyph *Control_Title = nullptr;
-    KVF_FontInputGlyph *Control_Font = nullptr;
-    KVF_ColorInputGlyph *Control_TextColor = nullptr;
-    KVF_ColorInputGlyph *Control_BackgroundColor = nullptr;
+    KVF_FormRows<TableOptions> Rows;
+    KVF_FormBinding<TableOptions>::Field<KVF_CheckBoxContainerGlyph> *Show = nullptr;
 };
 
 // ---- The style and label pages ----
