@@ -14,6 +14,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Model.h"
+#include "Dravik_RowsView.h"
 #include "Dravik_RunCurrentCase.h"
 #include "Dravik_RunSteps.h"
 #include "Dravik_RunUtils.h"
@@ -92,20 +93,6 @@ const char DeleteRavenmillQuestion[] =
 KVF_Coordinate Gap() {
     return KVF_GetSizeMetric(KVF_SizeMetric_Space8).y;
 }
-
-// A dropdown of entries whose index stands for an enumeration; a stored value outside the
-// entries leaves the first.
-struct IndexRow : KVF_ChoiceRow {
-    using KVF_ChoiceRow::KVF_ChoiceRow;
-    template <class Value> static void Show(Control &dropdown, const Value &value) {
-        const long index = static_cast<long>(value);
-        long count = 0;
-        for (auto it = dropdown.GetElementIterator(); it.IsValid(); it.Increment())
-            ++count;
-        if (index >= 0 && index < count)
-            dropdown.SetValueByIndex(index);
-    }
-};
 
 // The site's noise models in the current case, read afresh.
 Dravik_NoiseModelIdSet SiteModels() {
@@ -436,13 +423,13 @@ void Dravik_View_Run::AddComputeRows() {
         &Rows.Add(KV_String(), KVF_CheckRow("Compute &grid"), &Run::GetGrid_Compute, &Run::SetGrid_Compute)
              .Within()
              .ShowWhen(ShowComputeGridAndPOI);
-    auto &ranking =
-        Rows.Add("Ran&king method:",
-                 IndexRow({Dravik_PointOfInterestRankingTypeToName(PointOfInterestRanking_Daily),
-                           Dravik_PointOfInterestRankingTypeToName(PointOfInterestRanking_Event)}),
-                 &Run::GetPointOfInterest_Ranking, &Run::SetPointOfInterest_Ranking)
-            .Within()
-            .ShowWhen(ShowRankingMethod);
+    auto &ranking = Rows.Add("Ran&king method:",
+                             Dravik_StoredChoiceRow(
+                                 {Dravik_PointOfInterestRankingTypeToName(PointOfInterestRanking_Daily),
+                                  Dravik_PointOfInterestRankingTypeToName(PointOfInterestRanking_Event)}),
+                             &Run::GetPointOfInterest_Ranking, &Run::SetPointOfInterest_Ranking)
+                        .Within()
+                        .ShowWhen(ShowRankingMethod);
     auto &points =
         Rows.Add(KV_String(),
                  KVF_SwitchRow("Compute &points of interest",
@@ -523,7 +510,8 @@ void Dravik_View_Run::AddTerrainRows() {
 // Which scenarios a run performs and what it does when one fails, then which steps.
 void Dravik_View_Run::AddScenarioAndStepRows() {
     auto &errorResponse =
-        Rows.Add(KV_String(), IndexRow({"immediately halt the run", "attempt to run other scenarios"}),
+        Rows.Add(KV_String(),
+                 Dravik_StoredChoiceRow({"immediately halt the run", "attempt to run other scenarios"}),
                  &Run::GetErrorResponse, &Run::SetErrorResponse)
             .Within();
     Rows.Add(KV_String(), SelectionRow([this, e = &errorResponse] {
@@ -567,10 +555,10 @@ void Dravik_View_Run::AddScenarioAndStepRows() {
 
 // "Run external noise models in <window state> windows at <priority> priority".
 void Dravik_View_Run::AddProcessRows() {
-    auto &windowState = Rows.Add(KV_String(), IndexRow({"normal", "minimized", "hidden"}),
+    auto &windowState = Rows.Add(KV_String(), Dravik_StoredChoiceRow({"normal", "minimized", "hidden"}),
                                  &Run::GetProcessInitialWindowState, &Run::SetProcessInitialWindowState)
                             .Within();
-    auto &priority = Rows.Add(KV_String(), IndexRow({"normal", "below normal"}),
+    auto &priority = Rows.Add(KV_String(), Dravik_StoredChoiceRow({"normal", "below normal"}),
                               &Run::GetProcessInitialPriority, &Run::SetProcessInitialPriority)
                          .Within();
     Rows.Place([w = &windowState, p = &priority](RunPageLayout &layout) {
