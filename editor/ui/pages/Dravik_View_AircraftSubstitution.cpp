@@ -59,55 +59,66 @@ KV_ReadOnlyIterator<KV_String> SubstitutionChoices(const KV_String &stored) {
 KV_String NotSupportedMessage(const KV_String &aircraft) {
     return aircraft + " is not supported by the selected noise model(s)";
 }
+
+// The control, then its maroon note, on the row of the label.
+void AddWithMessage(Dravik_TableCreator &creator, const KV_String &label, KVF_Glyph *control,
+                    KVF_StoredAttributeLabelGlyph *message) {
+    creator.AddLabel(label);
+    creator.AddControl_Start();
+    creator.AddControl_AddControl(control);
+    creator.AddControl_AddSpace();
+    creator.AddControl_AddControl(message);
+    creator.AddControl_End();
+}
 } // namespace
 
-Dravik_View_AircraftSubstitution::~Dravik_View_AircraftSubstitution() = default;
-
-void Dravik_View_AircraftSubstitution::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    const auto *substitution = GetEditedChunkAs<Dravik_Chunk_AircraftSubstitution>();
-    if (!substitution)
-        return;
-    Dravik_TableCreator creator(column);
-    // The new name may be of any length: the box is only sized.
-    NewName = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-    NewNameMessage = Dravik_CreateMessageLabel();
-    creator.AddLabel("&New Aircraft Name");
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(NewName);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(NewNameMessage);
-    creator.AddControl_End();
-    NewName->SetFixedSize(NewNameWidth, 1, KVF_TextEditGlyph::HorizontallyFixed,
-                          KVF_TextEditGlyph::VerticallyFixed);
-    NewName->SetText(substitution->GetNewAircraftName());
-
-    SubstitutionAircraft = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-        KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    SubstitutionMessage = Dravik_CreateMessageLabel();
-    creator.AddLabel("&Substitution Aircraft");
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(SubstitutionAircraft);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(SubstitutionMessage);
-    creator.AddControl_End();
-    Dravik_LoadNameDropdown(SubstitutionAircraft,
-                            SubstitutionChoices(substitution->GetSubstitutionAircraft()),
-                            substitution->GetSubstitutionAircraft());
-
-    Notes = Dravik_CreateMultiLineTextBox();
-    creator.Add("N&otes", Notes);
-    Notes->SetText(substitution->GetNotes());
-    AddAndLoadGroupControls(creator);
+Dravik_View_AircraftSubstitution::SubstitutionRow::Control *
+Dravik_View_AircraftSubstitution::SubstitutionRow::Make() const {
+    return new Control(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
 }
+
+void Dravik_View_AircraftSubstitution::SubstitutionRow::Show(Control &dropdown, const KV_String &stored) {
+    Dravik_LoadNameDropdown(&dropdown, SubstitutionChoices(stored), stored);
+}
+
+Dravik_View_AircraftSubstitution::Dravik_View_AircraftSubstitution(const Dravik_ViewId &viewId)
+    : Dravik_RowsView(viewId) {
+    using Substitution = Dravik_Chunk_AircraftSubstitution;
+    // The new name may be of any length: the box is only sized.
+    NewName = &Rows.Add("&New Aircraft Name", KVF_TextRow(),
+                        KVF_RowField<Substitution, KV_String>{
+                            [](const Substitution &s) { return s.GetNewAircraftName(); },
+                            [](Substitution &s, const KV_String &name) {
+                                s.SetNewAircraftName(KV_Strip(name, Strip_Both, ' '));
+                            }})
+                   .Within();
+    SubstitutionAircraft =
+        &Rows.Add("&Substitution Aircraft", SubstitutionRow(), &Substitution::GetSubstitutionAircraft,
+                  &Substitution::SetSubstitutionAircraft)
+             .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        NewNameMessage = Dravik_CreateMessageLabel();
+        AddWithMessage(layout.AccessCreator(), NewName->Label, NewName->Get(), NewNameMessage);
+        (*NewName)->SetFixedSize(NewNameWidth, 1, KVF_TextEditGlyph::HorizontallyFixed,
+                                 KVF_TextEditGlyph::VerticallyFixed);
+        SubstitutionMessage = Dravik_CreateMessageLabel();
+        AddWithMessage(layout.AccessCreator(), SubstitutionAircraft->Label, SubstitutionAircraft->Get(),
+                       SubstitutionMessage);
+    });
+    Rows.Add("N&otes", KVF_TextRow(0, KVF_TextEditGlyph::LineMode_AutoResizingMultiLine),
+             &Dravik_Chunk::GetNotes, &Dravik_Chunk::SetNotes);
+}
+
+Dravik_View_AircraftSubstitution::~Dravik_View_AircraftSubstitution() = default;
 
 void Dravik_View_AircraftSubstitution::UpdateDynamicViewState() {
     Dravik_View::UpdateDynamicViewState();
     const auto *substitution = GetEditedChunkAs<Dravik_Chunk_AircraftSubstitution>();
     Dravik_Case *current = Dravik_GetCurrentCase();
-    if (!substitution || !NewName || !current)
+    if (!substitution || !NewNameMessage || !*NewName || !current)
         return;
-    const KV_String name = KV_Strip(NewName->GetText(), Strip_Both, ' ');
-    const KV_String aircraft = SubstitutionAircraft->GetValue();
+    const KV_String name = KV_Strip((*NewName)->GetText(), Strip_Both, ' ');
+    const KV_String aircraft = (*SubstitutionAircraft)->GetValue();
     if (name == LastNewName && aircraft == LastSubstitutionAircraft)
         return;
     LastNewName = name;
@@ -137,13 +148,4 @@ void Dravik_View_AircraftSubstitution::UpdateDynamicViewState() {
     }
     NewNameMessage->SetLabelText(nameMessage);
     SubstitutionMessage->SetLabelText(aircraftMessage);
-}
-
-void Dravik_View_AircraftSubstitution::SaveControls() {
-    auto *substitution = GetEditedChunkAs<Dravik_Chunk_AircraftSubstitution>();
-    if (!substitution || !NewName)
-        return;
-    substitution->SetNewAircraftName(KV_Strip(NewName->GetText(), Strip_Both, ' '));
-    substitution->SetSubstitutionAircraft(SubstitutionAircraft->GetValue());
-    substitution->SetNotes(Notes->GetText());
 }

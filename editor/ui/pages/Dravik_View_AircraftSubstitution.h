@@ -6,35 +6,40 @@
 // defines or a library aircraft already holds, and of a substitution aircraft the selected models
 // do not support or no library knows; nothing stops the user from saving such a substitution.
 
+#include "Dravik_Chunk_AircraftSubstitution.h"
+#include "Dravik_RowsView.h"
 #include "Dravik_View.h"
 
 #include "KV_String.h"
 
 class KVF_StoredAttributeLabelGlyph;
-class KVF_TextEditGlyph;
-template <class T> class KVF_ParameterizedStringListDropdownGlyph;
 
-class Dravik_View_AircraftSubstitution : public Dravik_View {
+class Dravik_View_AircraftSubstitution : public Dravik_RowsView<Dravik_Chunk_AircraftSubstitution> {
 public:
-    using Dravik_View::Dravik_View;
+    explicit Dravik_View_AircraftSubstitution(const Dravik_ViewId &viewId);
     ~Dravik_View_AircraftSubstitution() override;
 
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void UpdateDynamicViewState() override;
-    void SaveControls() override;
+
+    // The library aircraft of the site's models, with the stored name; shown by
+    // Dravik_LoadNameDropdown, so that the list is made afresh each time it is loaded.
+    struct SubstitutionRow : KVF_RowKind<KVF_ParameterizedStringListDropdownGlyph<KV_String>> {
+        Control *Make() const;
+        static void Show(Control &dropdown, const KV_String &stored);
+        static KV_String Take(const Control &dropdown) { return dropdown.GetValue(); }
+    };
 
     // ---- parts, for tests; null until the page is built ----
-    KVF_TextEditGlyph *GetNewNameBox() const { return NewName; }
+    KVF_TextEditGlyph *GetNewNameBox() const { return NewName->Get(); }
     KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetSubstitutionDropdown() const {
-        return SubstitutionAircraft;
+        return SubstitutionAircraft->Get();
     }
     KVF_StoredAttributeLabelGlyph *GetNewNameMessage() const { return NewNameMessage; }
     KVF_StoredAttributeLabelGlyph *GetSubstitutionMessage() const { return SubstitutionMessage; }
 
 private:
-    KVF_TextEditGlyph *NewName = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *SubstitutionAircraft = nullptr;
-    KVF_TextEditGlyph *Notes = nullptr;
+    Row<KVF_TextRow> *NewName = nullptr;
+    Row<SubstitutionRow> *SubstitutionAircraft = nullptr;
     KVF_StoredAttributeLabelGlyph *NewNameMessage = nullptr;
     KVF_StoredAttributeLabelGlyph *SubstitutionMessage = nullptr;
     // What the notes were last computed for; texts no aircraft name equals, so that the first

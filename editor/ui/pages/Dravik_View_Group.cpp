@@ -13,13 +13,6 @@
 #include "KV_Set.h"
 
 namespace {
-KVF_TextEditGlyph *SingleLineBox(const KV_String &text, int32_t maxCharacters) {
-    auto *box = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-    box->SetMaxNumCharacters(maxCharacters);
-    box->SetText(text);
-    return box;
-}
-
 // A quick-add example: five blanks, the command padded to 18 characters, what it does.
 KV_String HintLine(const char *example) {
     KV_String command(example);
@@ -116,31 +109,41 @@ KV_String Dravik_ControlGridGlyph_Group::GetQuickAddHints() const {
 
 // ---- the page ----
 
+Dravik_View_Group::Dravik_View_Group(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
+    using Group = Dravik_Chunk_Group;
+    const int32_t maxName = Dravik_GetGroupChunkType()->GetMaxNameLength();
+    Rows.Add("&Name", KVF_TextRow(maxName), &Dravik_Chunk::GetInstanceName, &Dravik_Chunk::SetInstanceName);
+    Rows.Add("&Plural Name", KVF_TextRow(maxName), &Group::GetPluralName, &Group::SetPluralName);
+    Rows.Add("Lon&g Name", KVF_TextRow(Dravik_GetMaxLongNameLength()), &Dravik_Chunk::GetLongName,
+             &Dravik_Chunk::SetLongName);
+    Rows.Add("N&otes", KVF_TextRow(0, KVF_TextEditGlyph::LineMode_AutoResizingMultiLine),
+             &Dravik_Chunk::GetNotes, &Dravik_Chunk::SetNotes);
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        if (const auto *group = GetEditedChunkAs<Group>())
+            AddTypeCheckBoxes(layout.AccessCreator(), *group);
+    });
+    Rows.Space();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        ChoiceGrid = new Dravik_ControlGridGlyph_Group(this, GetViewId().GetInstanceId());
+        ChoiceGrid->Initialize();
+        layout.AccessCreator().AddLabel_TopJustified("C&hoices");
+        layout.AccessCreator().AddControl(ChoiceGrid);
+    });
+}
+
 Dravik_View_Group::~Dravik_View_Group() = default;
 
-void Dravik_View_Group::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    auto *group = GetEditedChunkAs<Dravik_Chunk_Group>();
-    if (!group)
-        return;
-    Dravik_TableCreator creator(column);
-    const int32_t maxName = Dravik_GetGroupChunkType()->GetMaxNameLength();
-    NameControl = SingleLineBox(group->GetInstanceName(), maxName);
-    creator.Add("&Name", NameControl);
-    PluralNameControl = SingleLineBox(group->GetPluralName(), maxName);
-    creator.Add("&Plural Name", PluralNameControl);
-    LongNameControl = SingleLineBox(group->GetLongName(), Dravik_GetMaxLongNameLength());
-    creator.Add("Lon&g Name", LongNameControl);
-    NotesControl = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_AutoResizingMultiLine);
-    NotesControl->SetText(group->GetNotes());
-    creator.Add("N&otes", NotesControl);
-
+// "&Applies To": a box for each kind of object a group can apply to, those the case's noise models do
+// not use in a hidden row.
+void Dravik_View_Group::AddTypeCheckBoxes(Dravik_TableCreator &creator, const Dravik_Chunk_Group &group) {
+    TypeCheckBoxes = KV_Map<KV_UID, KVF_CheckBoxGlyph *>();
     const int32_t hiddenRow = creator.GetCurrentRowIndex();
     auto *hidden = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
     creator.Add("Hidden", hidden);
     creator.GetCurrentLayoutTable()->SetRowHidden(hiddenRow, true, true);
 
     auto *shown = new KVF_CheckBoxGroupGlyph;
-    const KV_Set<KV_UID> &applicable = group->GetApplicableChunkTypes();
+    const KV_Set<KV_UID> &applicable = group.GetApplicableChunkTypes();
     for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
         const Dravik_ChunkType *type = it.Value();
         if (type->GetInstanceNumber() != Dravik_ChunkType::InstanceNumber_Multiple ||
@@ -158,22 +161,13 @@ void Dravik_View_Group::AddAndLoadControls(KVF_ColumnGlyph *column) {
     }
     creator.AddLabel_TopJustified("&Applies To");
     creator.AddControl(shown);
-    creator.AddSpace_SingleLine();
-
-    ChoiceGrid = new Dravik_ControlGridGlyph_Group(this, group->GetInstanceId());
-    ChoiceGrid->Initialize();
-    creator.AddLabel_TopJustified("C&hoices");
-    creator.AddControl(ChoiceGrid);
 }
 
 void Dravik_View_Group::SaveControls() {
     auto *group = GetEditedChunkAs<Dravik_Chunk_Group>();
-    if (!group || !NameControl)
+    if (!group || !ChoiceGrid)
         return;
-    group->SetInstanceName(NameControl->GetText());
-    group->SetPluralName(PluralNameControl->GetText());
-    group->SetLongName(LongNameControl->GetText());
-    group->SetNotes(NotesControl->GetText());
+    Dravik_RowsView::SaveControls();
     ChoiceGrid->Save();
     KV_Set<KV_UID> types;
     for (auto it = TypeCheckBoxes.GetIterator(); it.IsValid(); it.Increment())

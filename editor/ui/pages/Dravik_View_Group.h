@@ -4,15 +4,15 @@
 // noise models do not use are kept in a hidden row, so that the group's applicability to them
 // survives every save unseen. A choice keeps its UID through renames, moves and saves.
 
+#include "Dravik_Chunk_Group.h"
 #include "Dravik_ControlGridGlyph.h"
+#include "Dravik_RowsView.h"
 #include "Dravik_View.h"
 
 #include "KV_Map.h"
 #include "KV_UID.h"
 
-class Dravik_Chunk_Group;
 class KVF_CheckBoxGlyph;
-class KVF_TextEditGlyph;
 
 // One row per choice of the group: its name (a box that keeps the choice's UID) and its notes.
 class Dravik_ControlGridGlyph_Group : public Dravik_ControlGridGlyph {
@@ -35,19 +35,20 @@ private:
     KV_UID GroupId;
 };
 
-class Dravik_View_Group : public Dravik_View {
+// The names and notes are rows on the group; the check boxes of the kinds and the grid of choices
+// are the page's own controls.
+class Dravik_View_Group : public Dravik_RowsView<Dravik_Chunk_Group> {
 public:
-    using Dravik_View::Dravik_View;
+    explicit Dravik_View_Group(const Dravik_ViewId &viewId);
     ~Dravik_View_Group() override;
 
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void SaveControls() override;
+    // The grid of choices shows them only as it was built: the page is built again.
+    bool RefreshInPlace() override { return false; }
 
 private:
-    KVF_TextEditGlyph *NameControl = nullptr;
-    KVF_TextEditGlyph *PluralNameControl = nullptr;
-    KVF_TextEditGlyph *LongNameControl = nullptr;
-    KVF_TextEditGlyph *NotesControl = nullptr;
+    void AddTypeCheckBoxes(Dravik_TableCreator &creator, const Dravik_Chunk_Group &group);
+
     Dravik_ControlGridGlyph_Group *ChoiceGrid = nullptr;
     // Every type's check box, shown or hidden, by chunk type UID; the page's tree owns the boxes.
     KV_Map<KV_UID, KVF_CheckBoxGlyph *> TypeCheckBoxes;

@@ -5,6 +5,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_HistoryEventType.h"
+#include "Dravik_RowsView.h"
 #include "Dravik_View.h"
 
 #include "KVF_ColumnGlyph.h"
@@ -17,105 +18,114 @@
 #include "KVF_TextEditGlyph.h"
 #include "KV_DateAndTime.h"
 
+#include <vector>
+
 namespace {
 
-class Dravik_View_HistoryEvent : public Dravik_View {
+using Event = Dravik_Chunk_HistoryEvent;
+
+// The event's type names; the case reader turns a type it does not know into a user-defined event.
+std::vector<KV_String> EventTypeNames() {
+    std::vector<KV_String> names;
+    for (int32_t type = 0; type < Dravik_HistoryEventType_Num; ++type)
+        names.push_back(Dravik_HistoryEventTypeToUserName(static_cast<Dravik_HistoryEventTypeType>(type)));
+    return names;
+}
+
+class Dravik_View_HistoryEvent : public Dravik_RowsView<Event> {
 public:
-    using Dravik_View::Dravik_View;
-
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
-    void UpdateDynamicViewState() override;
-    void SaveControls() override;
-
-private:
-    bool IsUserDefinedChosen() const {
-        return EventType->GetValueByIndex() == Dravik_HistoryEvent_UserDefined;
+    explicit Dravik_View_HistoryEvent(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
+        EventType = &Rows.Add("Event T&ype", Dravik_StoredChoiceRow(EventTypeNames()), &Event::GetEventType,
+                              &Event::SetEventType)
+                         .Within();
+        // Saved after the type: another type clears the stored name.
+        UserEventName = &Rows.Add("      User Event Name  ", KVF_TextRow(),
+                                  KVF_RowField<Event, KV_String>{
+                                      [](const Event &event) { return event.GetUserEventTypeName(); },
+                                      [](Event &event, const KV_String &name) {
+                                          event.SetUserEventTypeName(event.GetEventType() ==
+                                                                             Dravik_HistoryEvent_UserDefined
+                                                                         ? name
+                                                                         : KV_String());
+                                      }})
+                             .Within();
+        Rows.Place([this](Dravik_TableRowLayout &layout) { AddEventTypeLine(layout.AccessCreator()); });
+        auto &date = Rows.Add("&Date/Time", KVF_CustomRow<KVF_DropdownDateGlyph>([] {
+                                  return new KVF_DropdownDateGlyph(KV_Date::GetCurrentLocalDate());
+                              }),
+                              KVF_RowField<Event, KV_Date>{
+                                  [](const Event &event) { return event.GetEventTime().GetDate(); },
+                                  [](Event &event, const KV_Date &d) {
+                                      event.SetEventTime(KV_PointInTime(d, event.GetEventTime().GetTime()));
+                                  }})
+                         .Within();
+        auto &time = Rows.Add("&Date/Time", KVF_CustomRow<KVF_TextTimeGlyph>([] {
+                                  return new KVF_TextTimeGlyph(KV_Time(0, 0, 0, 0),
+                                                               KVF_TextTimeGlyph::Format_24Hour |
+                                                                   KVF_TextTimeGlyph::Format_Seconds);
+                              }),
+                              KVF_RowField<Event, KV_Time>{
+                                  [](const Event &event) { return event.GetEventTime().GetTime(); },
+                                  [](Event &event, const KV_Time &t) {
+                                      event.SetEventTime(KV_PointInTime(event.GetEventTime().GetDate(), t));
+                                  }})
+                         .Within();
+        Rows.Place([d = &date, t = &time](Dravik_TableRowLayout &layout) {
+            Dravik_TableCreator &creator = layout.AccessCreator();
+            creator.AddLabel(d->Label);
+            creator.AddControl_Start();
+            creator.AddControl_AddControl(d->Get());
+            creator.AddControl_AddSpace();
+            creator.AddControl_AddControl(t->Get());
+            creator.AddControl_End();
+        });
+        Rows.Add("N&otes", KVF_TextRow(0, KVF_TextEditGlyph::LineMode_AutoResizingMultiLine),
+                 &Dravik_Chunk::GetNotes, &Dravik_Chunk::SetNotes);
+        Rows.Add("Cont&act", KVF_TextRow(), &Event::GetEventContact, &Event::SetEventContact);
     }
 
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *EventType = nullptr;
-    KVF_TextEditGlyph *UserEventName = nullptr;
+    // The user event name shows only while "User-Defined Event" is chosen.
+    void UpdateDynamicViewState() override;
+    // An event has no long name of its own.
+    void SaveControls() override {
+        Dravik_RowsView::SaveControls();
+        if (Event *event = GetEditedChunkAs<Event>())
+            event->SetLongName(KV_String());
+    }
+
+private:
+    void AddEventTypeLine(Dravik_TableCreator &creator);
+
+    Row<Dravik_StoredChoiceRow> *EventType = nullptr;
+    Row<KVF_TextRow> *UserEventName = nullptr;
     KVF_RowGlyph *UserEventNameRow = nullptr;
     KVF_SelectableClientNullContainerGlyph *UserEventNameSwitch = nullptr;
-    KVF_DropdownDateGlyph *Date = nullptr;
-    KVF_TextTimeGlyph *Time = nullptr;
-    KVF_TextEditGlyph *Notes = nullptr;
-    KVF_TextEditGlyph *Contact = nullptr;
 };
 
-void Dravik_View_HistoryEvent::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    UserEventName = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
+void Dravik_View_HistoryEvent::AddEventTypeLine(Dravik_TableCreator &creator) {
     UserEventNameRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    UserEventNameRow->AddToRightEdge(new KVF_InlineStoredLabelGlyph("      User Event Name  "));
-    UserEventNameRow->AddToRightEdge(UserEventName);
+    UserEventNameRow->AddToRightEdge(new KVF_InlineStoredLabelGlyph(UserEventName->Label));
+    UserEventNameRow->AddToRightEdge(UserEventName->Get());
     UserEventNameSwitch = new KVF_SelectableClientNullContainerGlyph(
         KVF_SelectableClientNullContainerGlyph::Option_IsResizeAnchor);
     UserEventNameSwitch->AddClient(UserEventNameRow, UserEventNameRow);
-
-    EventType = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-        KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    for (int32_t type = 0; type < Dravik_HistoryEventType_Num; ++type)
-        EventType->AddElement(
-            Dravik_HistoryEventTypeToUserName(static_cast<Dravik_HistoryEventTypeType>(type)));
-    Date = new KVF_DropdownDateGlyph(KV_Date::GetCurrentLocalDate());
-    Time = new KVF_TextTimeGlyph(KV_Time(0, 0, 0, 0),
-                                 KVF_TextTimeGlyph::Format_24Hour | KVF_TextTimeGlyph::Format_Seconds);
-    Notes = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_AutoResizingMultiLine);
-    Contact = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-
-    Dravik_TableCreator creator(column);
-    creator.AddLabel("Event T&ype");
+    creator.AddLabel(EventType->Label);
     creator.AddControl_Start();
-    creator.AddControl_AddControl(EventType);
+    creator.AddControl_AddControl(EventType->Get());
     creator.AddControl_AddControl(UserEventNameSwitch);
     creator.AddControl_End();
-    creator.AddLabel("&Date/Time");
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(Date);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(Time);
-    creator.AddControl_End();
-    creator.Add("N&otes", Notes);
-    creator.Add("Cont&act", Contact);
-    AddAndLoadGroupControls(creator);
-
-    const Dravik_Chunk_HistoryEvent *event = GetEditedChunkAs<Dravik_Chunk_HistoryEvent>();
-    if (!event)
-        return;
-    // The case reader turns a type it does not know into a user-defined event; anything else
-    // outside the list is left showing the first entry rather than asserted on.
-    const int32_t type = event->GetEventType();
-    if (type >= 0 && type < Dravik_HistoryEventType_Num)
-        EventType->SetValueByIndex(type);
-    UserEventName->SetText(event->GetUserEventTypeName());
-    Date->SetValue(event->GetEventTime().GetDate());
-    Time->SetValue(event->GetEventTime().GetTime());
-    Notes->SetText(event->GetNotes());
-    Contact->SetText(event->GetEventContact());
 }
 
 void Dravik_View_HistoryEvent::UpdateDynamicViewState() {
     Dravik_View::UpdateDynamicViewState();
-    if (!EventType)
+    if (!UserEventNameSwitch || !*EventType)
         return;
-    if (IsUserDefinedChosen()) {
+    if ((*EventType)->GetValueByIndex() == Dravik_HistoryEvent_UserDefined) {
         if (UserEventNameSwitch->GetSelectedClient() != UserEventNameRow)
             UserEventNameSwitch->SelectClientGlyph(UserEventNameRow);
     } else if (UserEventNameSwitch->GetSelectedClient() == UserEventNameRow) {
         UserEventNameSwitch->SelectNullClient();
     }
-}
-
-void Dravik_View_HistoryEvent::SaveControls() {
-    Dravik_Chunk_HistoryEvent *event = GetEditedChunkAs<Dravik_Chunk_HistoryEvent>();
-    if (!event || !EventType)
-        return;
-    event->SetEventType(static_cast<Dravik_HistoryEventTypeType>(EventType->GetValueByIndex()));
-    event->SetUserEventTypeName(
-        event->GetEventType() == Dravik_HistoryEvent_UserDefined ? UserEventName->GetText() : KV_String());
-    event->SetEventTime(KV_PointInTime(Date->GetValue(), Time->GetValue()));
-    event->SetLongName(KV_String());
-    event->SetNotes(Notes->GetText());
-    event->SetEventContact(Contact->GetText());
 }
 
 class Dravik_ViewType_HistoryEvent : public Dravik_ViewType {

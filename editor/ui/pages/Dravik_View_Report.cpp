@@ -7,6 +7,7 @@
 #include "Dravik_Chunk_Report.h"
 #include "Dravik_ControlGridGlyph_ReportGeneratorSections.h"
 #include "Dravik_ReportGenerator.h"
+#include "Dravik_RowsView.h"
 #include "Dravik_View.h"
 
 #include "KVFOxKVF_ExportDocumentCommandMessage.h"
@@ -18,14 +19,48 @@
 
 namespace {
 
-class Dravik_View_Report : public Dravik_View {
+class Dravik_View_Report : public Dravik_RowsView<Dravik_Chunk_Report> {
 public:
-    using Dravik_View::Dravik_View;
+    // The buttons and the table of sections are the page's own controls; the table edits the
+    // report's sections itself.
+    explicit Dravik_View_Report(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
+        Rows.Place([this](Dravik_TableRowLayout &layout) {
+            Dravik_TableCreator &creator = layout.AccessCreator();
+            creator.AddControl_Start();
+            creator.AddControl_AddControl(Button("&View Report", &Dravik_View_Report::ViewReport));
+            creator.AddControl_AddSpace();
+            creator.AddControl_AddControl(Button("&Print Report", &Dravik_View_Report::PrintReport));
+            creator.AddControl_AddSpace();
+            creator.AddControl_AddControl(
+                Button("Print Previe&w Report", &Dravik_View_Report::PrintPreviewReport));
+            creator.AddControl_AddSpace();
+            creator.AddControl_AddControl(Button("&Export Report", &Dravik_View_Report::ExportReport));
+            creator.AddControl_End();
+        });
+        Rows.Space();
+        Rows.Add("&Name", KVF_TextRow(), &Dravik_Chunk::GetInstanceName, &Dravik_Chunk::SetInstanceName);
+        Rows.Add("N&otes", KVF_TextRow(0, KVF_TextEditGlyph::LineMode_AutoResizingMultiLine),
+                 &Dravik_Chunk::GetNotes, &Dravik_Chunk::SetNotes);
+        AddGroupRows();
+        Rows.Space();
+        Rows.Place([this](Dravik_TableRowLayout &layout) {
+            Sections = new Dravik_ControlGridGlyph_ReportGeneratorSections(this, GetViewId().GetInstanceId());
+            Sections->Initialize();
+            layout.AccessCreator().AddLabel_TopJustified("&Sections");
+            layout.AccessCreator().AddControl(Sections);
+        });
+    }
 
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void HandleCommand(KVF_CommandMessage &message, bool secondTry) override;
     void HandleUpdate(KVF_UpdateMessage &message, bool secondTry) override;
-    void SaveControls() override;
+    void SaveControls() override {
+        if (!Sections || !GetEditedChunkAs<Dravik_Chunk_Report>())
+            return;
+        Dravik_RowsView::SaveControls();
+        Sections->Save();
+    }
+    // The table of sections shows them only as they were built: the page is built again.
+    bool RefreshInPlace() override { return false; }
 
     void ViewReport() { ProduceReport(&Dravik_ReportGenerator::View); }
     void PrintReport() { ProduceReport(&Dravik_ReportGenerator::Print); }
@@ -46,58 +81,8 @@ private:
         return button;
     }
 
-    KVF_CallbackTextButtonGlyph *Control_ViewReport = nullptr;
-    KVF_CallbackTextButtonGlyph *Control_PrintReport = nullptr;
-    KVF_CallbackTextButtonGlyph *Control_PrintPreviewReport = nullptr;
-    KVF_CallbackTextButtonGlyph *Control_ExportReport = nullptr;
-    KVF_TextEditGlyph *Control_Name = nullptr;
-    KVF_TextEditGlyph *Control_Notes = nullptr;
-    Dravik_ControlGridGlyph_ReportGeneratorSections *Control_Sections = nullptr;
+    Dravik_ControlGridGlyph_ReportGeneratorSections *Sections = nullptr;
 };
-
-void Dravik_View_Report::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    Control_ViewReport = Button("&View Report", &Dravik_View_Report::ViewReport);
-    Control_PrintReport = Button("&Print Report", &Dravik_View_Report::PrintReport);
-    Control_PrintPreviewReport = Button("Print Previe&w Report", &Dravik_View_Report::PrintPreviewReport);
-    Control_ExportReport = Button("&Export Report", &Dravik_View_Report::ExportReport);
-
-    Dravik_TableCreator creator(column);
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(Control_ViewReport);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(Control_PrintReport);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(Control_PrintPreviewReport);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(Control_ExportReport);
-    creator.AddControl_End();
-    creator.AddSpace_SingleLine();
-    Control_Name = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-    creator.Add("&Name", Control_Name);
-    Control_Notes = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_AutoResizingMultiLine);
-    creator.Add("N&otes", Control_Notes);
-    AddAndLoadGroupControls(creator);
-    creator.AddSpace_SingleLine();
-    Control_Sections = new Dravik_ControlGridGlyph_ReportGeneratorSections(this, GetViewId().GetInstanceId());
-    Control_Sections->Initialize();
-    creator.AddLabel_TopJustified("&Sections");
-    creator.AddControl(Control_Sections);
-
-    const Dravik_Chunk_Report *report = GetEditedChunkAs<Dravik_Chunk_Report>();
-    if (!report)
-        return;
-    Control_Name->SetText(report->GetInstanceName());
-    Control_Notes->SetText(report->GetNotes());
-}
-
-void Dravik_View_Report::SaveControls() {
-    Dravik_Chunk_Report *report = GetEditedChunkAs<Dravik_Chunk_Report>();
-    if (!report || !Control_Name)
-        return;
-    report->SetInstanceName(Control_Name->GetText());
-    report->SetNotes(Control_Notes->GetText());
-    Control_Sections->Save();
-}
 
 void Dravik_View_Report::ProduceReport(Ending ending) {
     SaveControls();

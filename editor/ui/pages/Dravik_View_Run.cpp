@@ -14,6 +14,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Model.h"
+#include "Dravik_RowsView.h"
 #include "Dravik_RunCurrentCase.h"
 #include "Dravik_RunSteps.h"
 #include "Dravik_RunUtils.h"
@@ -27,6 +28,7 @@
 #include "KVF_DropdownSelectableClientContainerGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_FloatingNote.h"
+#include "KVF_FormRows.h"
 #include "KVF_GlueGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_MessageDialogBox.h"
@@ -44,6 +46,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -91,22 +94,6 @@ KVF_Coordinate Gap() {
     return KVF_GetSizeMetric(KVF_SizeMetric_Space8).y;
 }
 
-Dropdown *MakeDropdown(std::initializer_list<const char *> entries) {
-    auto *dropdown = new Dropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    for (const char *entry : entries)
-        dropdown->AddElement(entry);
-    return dropdown;
-}
-
-// A dropdown set by a stored enumeration value; a value outside the entries leaves the first.
-void SelectIndex(Dropdown *dropdown, int32_t index) {
-    int32_t count = 0;
-    for (auto it = dropdown->GetElementIterator(); it.IsValid(); it.Increment())
-        ++count;
-    if (index >= 0 && index < count)
-        dropdown->SetValueByIndex(index);
-}
-
 // The site's noise models in the current case, read afresh.
 Dravik_NoiseModelIdSet SiteModels() {
     const Dravik_Chunk_Site *site = Dravik_GetSite(*Dravik_GetCurrentCase());
@@ -136,12 +123,111 @@ KVF_FileNameInputGlyph *MakeTerrainFileInput(const char *title, const char *opti
     return input;
 }
 
-KVF_Glyph *CutoffRow(KVF_FloatInputGlyph *input, const char *unit, const char *label) {
-    auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    row->AddToRightEdge(input);
-    row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(unit));
-    return new KVF_StoredTextClientLabelGlyph(row, label, KVF_ClientLabelGlyph::LabelPosition_LeftCentered);
+bool ShowComputeGridAndPOI(const Dravik_Chunk_Run &) {
+    return !(SiteModels() == Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan));
 }
+bool ShowRankingMethod(const Dravik_Chunk_Run &run) {
+    return ShowComputeGridAndPOI(run) && SharesModel(SiteModels(), RankingModels);
+}
+bool ShowRivvelNoiseCalculationCutoff(const Dravik_Chunk_Run &) {
+    return SiteModels().Contains(Dravik_NoiseModelId_Rivvel);
+}
+bool UsesBrisan(const Dravik_Chunk_Run &) {
+    return SiteModels().Contains(Dravik_NoiseModelId_Brisan);
+}
+bool ShowElevationAndImpedance(const Dravik_Chunk_Run &) {
+    return SharesModel(SiteModels(), TerrainModels);
+}
+bool ShowTerrainCheck(const Dravik_Chunk_Run &run) {
+    return ShowElevationAndImpedance(run) && SiteModels().Contains(Dravik_NoiseModelId_Orvat);
+}
+bool ShowRunStep(Dravik_RunStepType step) {
+    const Dravik_NoiseModelIdSet relevant = Dravik_GetNoiseModelsRelevantToRunStep(step);
+    return relevant.GetBits() == ~uint32_t(0) || (relevant & SiteModels()).GetBits() != 0;
+}
+
+// The metrics offered for the site's models, by their shown names; a stored metric that the list
+// lacks is added when shown, and a number that names no metric is shown as such and taken back
+// unchanged unless another is chosen.
+class MetricDropdown : public Dropdown {
+public:
+    MetricDropdown() : Dropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement) {
+        for (const Dravik_NoiseMetricListEntry &entry : Dravik_GetNoiseMetricList(SiteModels())) {
+            NameToDisplayName.AddOrUpdate(TESSAM_NoiseMetricTypeToName(entry.Metric), entry.DisplayName);
+            AddElement(entry.DisplayName);
+        }
+    }
+    void ShowMetric(TESSAM_NoiseMetricType stored) {
+        KV_String shown;
+        if (!IsKnownMetric(stored)) {
+            UnknownMetric = stored;
+            UnknownMetricEntry = KV_String(("(unknown noise metric " + std::to_string(stored) + ")").c_str());
+            shown = UnknownMetricEntry;
+        } else {
+            const KV_String name = TESSAM_NoiseMetricTypeToName(stored);
+            if (!NameToDisplayName.GetValue(name, shown))
+                shown = name;
+        }
+        if (!HasElement(shown))
+            AddElement(shown);
+        SetValue(shown);
+    }
+    TESSAM_NoiseMetricType SelectedMetric() const {
+        const KV_String shown = GetValue();
+        if (UnknownMetric && shown == UnknownMetricEntry)
+            return *UnknownMetric;
+        return TESSAM_NoiseMetricNameToType(StripNoiseMetricModelListSuffix(shown));
+    }
+
+private:
+    bool HasElement(const KV_String &entry) const {
+        for (auto it = GetElementIterator(); it.IsValid(); it.Increment())
+            if (it.Value() == entry)
+                return true;
+        return false;
+    }
+
+    KV_Map<KV_String, KV_String> NameToDisplayName;
+    // The entry added for a stored metric number that names no metric, and that number.
+    KV_String UnknownMetricEntry;
+    std::optional<TESSAM_NoiseMetricType> UnknownMetric;
+};
+
+struct MetricRow : KVF_RowKind<MetricDropdown> {
+    MetricDropdown *Make() const { return new MetricDropdown(); }
+    static void Show(MetricDropdown &dropdown, TESSAM_NoiseMetricType metric) { dropdown.ShowMetric(metric); }
+    static TESSAM_NoiseMetricType Take(const MetricDropdown &dropdown) { return dropdown.SelectedMetric(); }
+};
+
+// Which of two choices a selectable client container shows: all, or only those its client ticks.
+struct SelectionRow : KVF_CustomRow<KVF_DropdownSelectableClientContainerGlyph> {
+    using KVF_CustomRow::KVF_CustomRow;
+    static void Show(Control &container, int32_t index) { container.SetSelectionByIndex(index); }
+    static int32_t Take(const Control &container) { return int32_t(container.GetSelectionByIndex()); }
+};
+
+// The run page's column: a labelled row is its control (and unit) with the label left of it, a row
+// without a label the control alone; a space is the page's gap.
+class RunPageLayout : public KVF_FormColumnLayout {
+public:
+    using KVF_FormColumnLayout::KVF_FormColumnLayout;
+    void AddRow(const Placing &row, KVF_Glyph *control) override {
+        if (row.Label.IsEmpty()) {
+            AccessColumn()->AddToBottom(control);
+            return;
+        }
+        KVF_Glyph *shown = control;
+        if (!row.Unit.IsEmpty()) {
+            auto *line = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+            line->AddToRightEdge(control);
+            line->AddToRightEdge(new KVF_InlineStoredLabelGlyph(row.Unit));
+            shown = line;
+        }
+        AccessColumn()->AddToBottom(new KVF_StoredTextClientLabelGlyph(
+            shown, row.Label, KVF_ClientLabelGlyph::LabelPosition_LeftCentered));
+    }
+    void AddSpace() override { AccessColumn()->AddToBottom(new KVF_VerticalGlueGlyph(Gap())); }
+};
 
 } // namespace
 
@@ -177,399 +263,406 @@ KV_String StripNoiseMetricModelListSuffix(const KV_String &displayName) {
     return at < 0 ? displayName : displayName.Left(at);
 }
 
+// The rows follow the site's noise models when the page is built. The metric's parameters sit in
+// the metric's own table, and the check boxes of the scenarios and of the steps are the page's own
+// lists: they are made from the case's scenarios and the site's steps, and a save keeps the stored
+// state of what they do not show.
 class Dravik_View_Run : public Dravik_View {
 public:
-    using Dravik_View::Dravik_View;
+    using Run = Dravik_Chunk_Run;
+    using RunRows = KVF_FormRows<Run, RunPageLayout>;
+    template <class Kind> using Row = RunRows::Row<Kind>;
+
+    explicit Dravik_View_Run(const Dravik_ViewId &viewId);
 
     void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void UpdateDynamicViewState() override;
     void SaveControls() override;
 
-    bool ShowComputeGridAndPOI() const {
-        return !(SiteModels() == Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan));
-    }
-    bool ShowRankingMethod() const {
-        return ShowComputeGridAndPOI() && SharesModel(SiteModels(), RankingModels);
-    }
-    bool ShowRivvelNoiseCalculationCutoff() const {
-        return SiteModels().Contains(Dravik_NoiseModelId_Rivvel);
-    }
-    bool ShowBrisanNoiseCalculationCutoff() const {
-        return SiteModels().Contains(Dravik_NoiseModelId_Brisan);
-    }
-    bool ShowElevationAndImpedance() const { return SharesModel(SiteModels(), TerrainModels); }
-    bool ShowRunStep(Dravik_RunStepType step) const {
-        const Dravik_NoiseModelIdSet relevant = Dravik_GetNoiseModelsRelevantToRunStep(step);
-        return relevant.GetBits() == ~uint32_t(0) || (relevant & SiteModels()).GetBits() != 0;
-    }
-
     void DeleteRavenmillTemporaryFiles();
     void RunCase();
 
 private:
-    // The metric of the dropdown's entry; the stored metric that no table names keeps its value.
-    TESSAM_NoiseMetricType SelectedMetric() const;
+    void AddMetricRows();
+    void AddComputeRows();
+    void AddTerrainRows();
+    void AddScenarioAndStepRows();
+    void AddProcessRows();
     void ApplyMetric(TESSAM_NoiseMetricType metric);
+    KVF_Glyph *CreateScenarioBoxes();
+    KVF_Glyph *CreateStepBoxes();
 
-    Dropdown *Control_NoiseMetric = nullptr;
-    KVF_IntegerInputGlyph *Control_IntegerParameter = nullptr;
-    KVF_IntegerInputGlyph *Control_HourParameter = nullptr;
-    Dravik_ChunkInstanceSelectionGlyph *Control_FlightProfile = nullptr;
-    Dravik_ChunkInstanceSelectionGlyph *Control_FlightOrStaticProfile = nullptr;
-    KVF_InlineStoredLabelGlyph *Control_Prefix = nullptr;
-    KVF_InlineStoredLabelGlyph *Control_Suffix = nullptr;
-    KVF_TableLayoutGlyph *Control_MetricTable = nullptr;
-    KVF_CheckBoxGlyph *Control_ComputeGrid = nullptr;
-    KVF_CheckBoxContainerGlyph *Control_ComputePointsOfInterest = nullptr;
-    Dropdown *Control_Ranking = nullptr;
-    KVF_FloatInputGlyph *Control_RivvelCutoff = nullptr;
-    KVF_FloatInputGlyph *Control_BrisanCutoff = nullptr;
-    KVF_CheckBoxContainerGlyph *Control_UseTerrain = nullptr;
-    KVF_FileNameInputGlyph *Control_ElevationFile = nullptr;
-    KVF_FileNameInputGlyph *Control_ImpedanceFile = nullptr;
-    Dropdown *Control_TerrainCheck = nullptr;
-    KVF_DropdownSelectableClientContainerGlyph *Control_Steps = nullptr;
-    std::array<KVF_CheckBoxGlyph *, Dravik_NumRunSteps> Control_StepCheckBoxes{};
-    KVF_DropdownSelectableClientContainerGlyph *Control_Scenarios = nullptr;
+    RunRows Rows;
+    Row<MetricRow> *Metric = nullptr;
+    Row<KVF_CheckRow> *ComputeGrid = nullptr;
+    Row<KVF_CheckRow> *Ravenmill = nullptr;
+    KVF_InlineStoredLabelGlyph *Prefix = nullptr;
+    KVF_InlineStoredLabelGlyph *Suffix = nullptr;
+    KVF_TableLayoutGlyph *MetricTable = nullptr;
+    KVF_TableLayoutGlyph *RavenmillTable = nullptr;
+    std::array<KVF_CheckBoxGlyph *, Dravik_NumRunSteps> StepBoxes{};
     // Each box remembers its scenario, so that a save after the case's scenarios changed under the
     // shown page still skips exactly the scenarios the unchecked boxes name.
     struct ScenarioCheckBox {
         KV_UID ScenarioId;
         KVF_CheckBoxGlyph *Box;
     };
-    std::vector<ScenarioCheckBox> Control_ScenarioCheckBoxes;
-    Dropdown *Control_ErrorResponse = nullptr;
-    Dropdown *Control_WindowState = nullptr;
-    Dropdown *Control_Priority = nullptr;
-    KVF_CheckBoxGlyph *Control_Ravenmill = nullptr;
-    KVF_TableLayoutGlyph *Control_RavenmillTable = nullptr;
+    std::vector<ScenarioCheckBox> ScenarioBoxes;
 
     uint32_t LoadedStepsToSkip = 0;
     int32_t LastMetricIndex = NoIndex;
     bool LastRavenmillChecked = true;
-    // The entry added for a stored metric number that names no metric, and that number.
-    KV_String UnknownMetricEntry;
-    std::optional<TESSAM_NoiseMetricType> UnknownMetric;
 };
 
-void Dravik_View_Run::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    const Dravik_NoiseModelIdSet models = SiteModels();
-
-    // The metric and its parameter.
-    Control_NoiseMetric = new Dropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    KV_Map<KV_String, KV_String> nameToDisplayName;
-    for (const Dravik_NoiseMetricListEntry &entry : Dravik_GetNoiseMetricList(models)) {
-        nameToDisplayName.AddOrUpdate(TESSAM_NoiseMetricTypeToName(entry.Metric), entry.DisplayName);
-        Control_NoiseMetric->AddElement(entry.DisplayName);
-    }
-    Control_Prefix = new KVF_InlineStoredLabelGlyph("PREFIX");
-    Control_IntegerParameter = new KVF_IntegerInputGlyph(1, 0, 999, 3);
-    Control_HourParameter = new KVF_IntegerInputGlyph(1, 1, 24, 2);
-    Control_FlightProfile =
-        new Dravik_ChunkInstanceSelectionGlyph(Dravik_GetFlightProfileChunkTypeId(), KV_UID(), 0);
-    Control_FlightOrStaticProfile = new Dravik_ChunkInstanceSelectionGlyph(
-        Dravik_GetFlightProfileChunkTypeId(), Dravik_GetStaticProfileChunkTypeId(),
-        Dravik_ChunkInstanceSelectionGlyph::Options_ShowTypeNames);
-    Control_Suffix = new KVF_InlineStoredLabelGlyph("SUFFIX");
-    Control_MetricTable = new KVF_TableLayoutGlyph(1, NumMetricColumns);
-    Control_MetricTable->AccessRowFormatInfo(0).VerticalJustification =
-        KVF_Rectangle::VerticalJustification_Center;
-    Control_MetricTable->AccessColumnFormatInfo(MetricColumn_Metric).LeftMargin = 0;
-    Control_MetricTable->AccessColumnFormatInfo(MetricColumn_Suffix).LeftMargin = 0;
-    Control_MetricTable->AccessColumnFormatInfo(MetricColumn_Prefix).RightMargin = 0;
-    Control_MetricTable->SetClient(
-        0, MetricColumn_Metric,
-        new KVF_StoredTextClientLabelGlyph(
-            Control_NoiseMetric, "&Noise metric:", KVF_ClientLabelGlyph::LabelPosition_LeftCentered));
-    Control_MetricTable->SetClient(0, MetricColumn_Prefix, Control_Prefix);
-    Control_MetricTable->SetClient(0, MetricColumn_Integer, Control_IntegerParameter);
-    Control_MetricTable->SetClient(0, MetricColumn_Hour, Control_HourParameter);
-    Control_MetricTable->SetClient(0, MetricColumn_FlightProfile, Control_FlightProfile);
-    Control_MetricTable->SetClient(0, MetricColumn_FlightOrStaticProfile, Control_FlightOrStaticProfile);
-    Control_MetricTable->SetClient(0, MetricColumn_Suffix, Control_Suffix);
-    column->AddToBottom(Control_MetricTable);
-
-    // What the run computes.
-    if (ShowComputeGridAndPOI()) {
-        auto *table = new KVF_TableLayoutGlyph(2, 1);
-        table->AccessColumnFormatInfo(0).LeftMargin = 0;
-        Control_ComputeGrid = new KVF_CheckBoxGlyph("Compute &grid");
-        table->SetClient(0, 0, Control_ComputeGrid);
-        KVF_Glyph *rankingClient = nullptr;
-        if (ShowRankingMethod()) {
-            Control_Ranking = MakeDropdown({});
-            Control_Ranking->AddElement(
-                Dravik_PointOfInterestRankingTypeToName(PointOfInterestRanking_Daily));
-            Control_Ranking->AddElement(
-                Dravik_PointOfInterestRankingTypeToName(PointOfInterestRanking_Event));
-            rankingClient = new KVF_StoredTextClientLabelGlyph(
-                Control_Ranking, "Ran&king method:", KVF_ClientLabelGlyph::LabelPosition_AboveIndented);
-        }
-        Control_ComputePointsOfInterest =
-            new KVF_CheckBoxContainerGlyph("Compute &points of interest", rankingClient);
-        table->SetClient(1, 0, Control_ComputePointsOfInterest);
-        column->AddToBottom(table);
-    }
-
-    // The cutoffs.
+Dravik_View_Run::Dravik_View_Run(const Dravik_ViewId &viewId) : Dravik_View(viewId) {
+    AddMetricRows();
+    AddComputeRows();
     const double lowest = KVF_FloatInputGlyph::GetMinLimit();
     const double highest = KVF_FloatInputGlyph::GetMaxLimit();
-    if (ShowRivvelNoiseCalculationCutoff()) {
-        Control_RivvelCutoff = new KVF_FloatInputGlyph(0, 6, lowest, highest, 0);
-        column->AddToBottom(CutoffRow(Control_RivvelCutoff, "  dB SEL", "Rivvel noise c&alculation cutoff:"));
-    }
-    if (ShowBrisanNoiseCalculationCutoff()) {
-        Control_BrisanCutoff = new KVF_FloatInputGlyph(0, 6, lowest, highest, 0);
-        column->AddToBottom(CutoffRow(Control_BrisanCutoff, "  dB", "Brisan noise calculation cutoff:"));
-    }
+    Rows.Add("Rivvel noise c&alculation cutoff:", KVF_FloatRow(0, 6, lowest, highest),
+             &Run::GetRivvelNoiseCalculationCutoff, &Run::SetRivvelNoiseCalculationCutoff)
+        .Unit("  dB SEL")
+        .ShowWhen(ShowRivvelNoiseCalculationCutoff);
+    Rows.Add("Brisan noise calculation cutoff:", KVF_FloatRow(0, 6, lowest, highest),
+             &Run::GetBrisanNoiseCalculationCutoff, &Run::SetBrisanNoiseCalculationCutoff)
+        .Unit("  dB")
+        .ShowWhen(UsesBrisan);
+    AddTerrainRows();
+    Rows.Space();
+    AddScenarioAndStepRows();
 
-    // The terrain files.
-    if (ShowElevationAndImpedance()) {
-        auto *list = new KVF_PropertyListGlyph();
-        Control_ElevationFile =
-            MakeTerrainFileInput("Select elevation file", "Dravik_DialogBox_SelectElevationFile",
-                                 "Elevation File", Dravik_GetFileExtension_Elevation());
-        Control_ImpedanceFile =
-            MakeTerrainFileInput("Select ground impedance file", "Dravik_DialogBox_SelectImpedanceFile",
-                                 "Ground Impedance File", Dravik_GetFileExtension_Impedance());
-        list->Add("Ele&vation file:", Control_ElevationFile);
-        list->Add("Ground &Impedance file:", Control_ImpedanceFile);
-        if (models.Contains(Dravik_NoiseModelId_Orvat)) {
-            Control_TerrainCheck = MakeDropdown({"Perform Orvat terrain checks",
-                                                 "Do not perform Orvat terrain checks (i.e., put NOTERRCHECK "
-                                                 "keyword into the Orvat OPS file)"});
-            list->Add("Terrain checks:", Control_TerrainCheck);
-        }
-        Control_UseTerrain = new KVF_CheckBoxContainerGlyph("&Use elevation and ground impedance", list);
-        column->AddToBottom(Control_UseTerrain);
-    }
-    column->AddToBottom(new KVF_VerticalGlueGlyph(Gap()));
+    // The gunnery result cache, its delete button shown while the cache is used.
+    Ravenmill = &Rows.Add(KV_String(),
+                          KVF_CheckRow("Use Ravenmill - reuse output of previous noise model runs where "
+                                       "possible to reduce runtime"),
+                          &Run::GetRavenmillActive, &Run::SetRavenmillActive)
+                     .Within()
+                     .ShowWhen(UsesBrisan);
+    Rows.Place(
+        [this](RunPageLayout &layout) {
+            RavenmillTable = new KVF_TableLayoutGlyph(2, 1);
+            RavenmillTable->SetClient(0, 0, Ravenmill->Get());
+            auto *buttonRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+            buttonRow->SetInterglyphMargin(0);
+            buttonRow->AddToRightEdge(new KVF_HorizontalGlueGlyph(KVF_SizeMetric_Space24));
+            auto *button = new KVF_CallbackTextButtonGlyph(
+                "   Delete Ravenmill Temporary Files   ",
+                KV_Functor<void>(this, &Dravik_View_Run::DeleteRavenmillTemporaryFiles));
+            button->SetIsHorizontallyStretchable(false);
+            buttonRow->AddToRightEdge(button);
+            RavenmillTable->SetClient(RavenmillButtonRow, 0, buttonRow);
+            layout.AccessColumn()->AddToBottom(RavenmillTable);
+        },
+        UsesBrisan);
+    Rows.Space(UsesBrisan);
 
-    // The scenarios.
-    Dravik_Case &currentCase = *Dravik_GetCurrentCase();
-    Control_Scenarios = new KVF_DropdownSelectableClientContainerGlyph(1);
-    Control_Scenarios->AddClient(RunAllScenarios, nullptr);
-    auto *scenarioBoxes = new KVF_CheckBoxGroupGlyph();
-    for (auto it = Dravik_GetScenarios(currentCase); it.IsValid(); it.Increment()) {
+    AddProcessRows();
+    Rows.Space();
+    Rows.Place([this](RunPageLayout &layout) {
+        auto *runButton = new KVF_CallbackTextButtonGlyph("   &Run Case   ",
+                                                          KV_Functor<void>(this, &Dravik_View_Run::RunCase));
+        runButton->SetIsHorizontallyStretchable(false);
+        layout.AccessColumn()->AddToBottom(runButton);
+    });
+}
+
+// "&Noise metric:" and the columns of its extra parameter, of which the chosen metric's show.
+void Dravik_View_Run::AddMetricRows() {
+    Metric = &Rows.Add("&Noise metric:", MetricRow(), &Run::GetNoiseMetric, &Run::SetNoiseMetric).Within();
+    auto &integer =
+        Rows.Add(KV_String(), KVF_IntegerRow(1, 0, 999, 3), &Run::GetNoiseMetric_AdditionalIntegerParameter,
+                 &Run::SetNoiseMetric_AdditionalIntegerParameter)
+            .Within();
+    auto &hour =
+        Rows.Add(KV_String(), KVF_IntegerRow(1, 1, 24, 2), &Run::GetNoiseMetric_AdditionalHourParameter,
+                 &Run::SetNoiseMetric_AdditionalHourParameter)
+            .Within();
+    auto &flight = Rows.Add(KV_String(), KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>([] {
+                                return new Dravik_ChunkInstanceSelectionGlyph(
+                                    Dravik_GetFlightProfileChunkTypeId(), KV_UID(), 0);
+                            }),
+                            &Run::GetNoiseMetric_AdditionalFlightProfileParameter,
+                            &Run::SetNoiseMetric_AdditionalFlightProfileParameter)
+                       .Within();
+    auto &flightOrStatic =
+        Rows.Add(KV_String(), KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>([] {
+                     return new Dravik_ChunkInstanceSelectionGlyph(
+                         Dravik_GetFlightProfileChunkTypeId(), Dravik_GetStaticProfileChunkTypeId(),
+                         Dravik_ChunkInstanceSelectionGlyph::Options_ShowTypeNames);
+                 }),
+                 &Run::GetNoiseMetric_AdditionalFlightOrStaticProfileParameter,
+                 &Run::SetNoiseMetric_AdditionalFlightOrStaticProfileParameter)
+            .Within();
+    Rows.Place([this, i = &integer, h = &hour, f = &flight, fs = &flightOrStatic](RunPageLayout &layout) {
+        Prefix = new KVF_InlineStoredLabelGlyph("PREFIX");
+        Suffix = new KVF_InlineStoredLabelGlyph("SUFFIX");
+        MetricTable = new KVF_TableLayoutGlyph(1, NumMetricColumns);
+        MetricTable->AccessRowFormatInfo(0).VerticalJustification =
+            KVF_Rectangle::VerticalJustification_Center;
+        MetricTable->AccessColumnFormatInfo(MetricColumn_Metric).LeftMargin = 0;
+        MetricTable->AccessColumnFormatInfo(MetricColumn_Suffix).LeftMargin = 0;
+        MetricTable->AccessColumnFormatInfo(MetricColumn_Prefix).RightMargin = 0;
+        MetricTable->SetClient(
+            0, MetricColumn_Metric,
+            new KVF_StoredTextClientLabelGlyph(Metric->Get(), Metric->Label,
+                                               KVF_ClientLabelGlyph::LabelPosition_LeftCentered));
+        MetricTable->SetClient(0, MetricColumn_Prefix, Prefix);
+        MetricTable->SetClient(0, MetricColumn_Integer, i->Get());
+        MetricTable->SetClient(0, MetricColumn_Hour, h->Get());
+        MetricTable->SetClient(0, MetricColumn_FlightProfile, f->Get());
+        MetricTable->SetClient(0, MetricColumn_FlightOrStaticProfile, fs->Get());
+        MetricTable->SetClient(0, MetricColumn_Suffix, Suffix);
+        layout.AccessColumn()->AddToBottom(MetricTable);
+    });
+}
+
+// "Compute &grid" and "Compute &points of interest" with its ranking method, unless the site's
+// only model is Brisan.
+void Dravik_View_Run::AddComputeRows() {
+    ComputeGrid =
+        &Rows.Add(KV_String(), KVF_CheckRow("Compute &grid"), &Run::GetGrid_Compute, &Run::SetGrid_Compute)
+             .Within()
+             .ShowWhen(ShowComputeGridAndPOI);
+    auto &ranking = Rows.Add("Ran&king method:",
+                             Dravik_StoredChoiceRow(
+                                 {Dravik_PointOfInterestRankingTypeToName(PointOfInterestRanking_Daily),
+                                  Dravik_PointOfInterestRankingTypeToName(PointOfInterestRanking_Event)}),
+                             &Run::GetPointOfInterest_Ranking, &Run::SetPointOfInterest_Ranking)
+                        .Within()
+                        .ShowWhen(ShowRankingMethod);
+    auto &points =
+        Rows.Add(KV_String(),
+                 KVF_SwitchRow("Compute &points of interest",
+                               [r = &ranking]() -> KVF_Glyph * {
+                                   if (!r->Built)
+                                       return nullptr;
+                                   return new KVF_StoredTextClientLabelGlyph(
+                                       r->Get(), r->Label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented);
+                               }),
+                 &Run::GetPointOfInterest_Compute, &Run::SetPointOfInterest_Compute)
+            .Within()
+            .ShowWhen(ShowComputeGridAndPOI);
+    Rows.Place(
+        [this, p = &points](RunPageLayout &layout) {
+            auto *table = new KVF_TableLayoutGlyph(2, 1);
+            table->AccessColumnFormatInfo(0).LeftMargin = 0;
+            table->SetClient(0, 0, ComputeGrid->Get());
+            table->SetClient(1, 0, p->Get());
+            layout.AccessColumn()->AddToBottom(table);
+        },
+        ShowComputeGridAndPOI);
+}
+
+// "&Use elevation and ground impedance" with the two files and, for Orvat, its terrain checks.
+void Dravik_View_Run::AddTerrainRows() {
+    struct TerrainFile {
+        const char *Label, *Title, *OptionsFolder, *Filter;
+        KV_String Extension;
+        KV_FileName (Run::*Get)() const;
+        void (Run::*Set)(const KV_FileName &);
+    };
+    const TerrainFile files[] = {
+        {"Ele&vation file:", "Select elevation file", "Dravik_DialogBox_SelectElevationFile",
+         "Elevation File", Dravik_GetFileExtension_Elevation(), &Run::GetElevation_File,
+         &Run::SetElevation_File},
+        {"Ground &Impedance file:", "Select ground impedance file", "Dravik_DialogBox_SelectImpedanceFile",
+         "Ground Impedance File", Dravik_GetFileExtension_Impedance(), &Run::GetImpedance_File,
+         &Run::SetImpedance_File},
+    };
+    std::vector<RunRows::Entry *> listed;
+    std::vector<std::function<KVF_Glyph *()>> controls;
+    for (const TerrainFile &file : files) {
+        auto &row = Rows.Add(file.Label, KVF_CustomRow<KVF_FileNameInputGlyph>([file] {
+                                 return MakeTerrainFileInput(file.Title, file.OptionsFolder, file.Filter,
+                                                             file.Extension);
+                             }),
+                             file.Get, file.Set)
+                        .Within()
+                        .ShowWhen(ShowElevationAndImpedance);
+        listed.push_back(&row);
+        controls.push_back([r = &row]() -> KVF_Glyph * { return r->Get(); });
+    }
+    auto &check =
+        Rows.Add("Terrain checks:",
+                 KVF_ChoiceRow({"Perform Orvat terrain checks",
+                                "Do not perform Orvat terrain checks (i.e., put NOTERRCHECK keyword "
+                                "into the Orvat OPS file)"}),
+                 KVF_RowField<Run, int32_t>{
+                     [](const Run &run) { return run.GetInsertNoTerrCheckKeyword() ? 1 : 0; },
+                     [](Run &run, const int32_t &index) { run.SetInsertNoTerrCheckKeyword(index != 0); }})
+            .Within()
+            .ShowWhen(ShowTerrainCheck);
+    listed.push_back(&check);
+    controls.push_back([c = &check]() -> KVF_Glyph * { return c->Get(); });
+    Rows.Add(KV_String(),
+             KVF_SwitchRow("&Use elevation and ground impedance",
+                           [listed, controls] {
+                               auto *list = new KVF_PropertyListGlyph();
+                               for (size_t i = 0; i < listed.size(); ++i)
+                                   if (listed[i]->Built)
+                                       list->Add(listed[i]->Label, controls[i]());
+                               return list;
+                           }),
+             &Run::GetElevationAndImpedance_Use, &Run::SetElevationAndImpedance_Use)
+        .ShowWhen(ShowElevationAndImpedance);
+}
+
+// Which scenarios a run performs and what it does when one fails, then which steps.
+void Dravik_View_Run::AddScenarioAndStepRows() {
+    auto &errorResponse =
+        Rows.Add(KV_String(),
+                 Dravik_StoredChoiceRow({"immediately halt the run", "attempt to run other scenarios"}),
+                 &Run::GetErrorResponse, &Run::SetErrorResponse)
+            .Within();
+    Rows.Add(KV_String(), SelectionRow([this, e = &errorResponse] {
+                 auto *scenarios = new KVF_DropdownSelectableClientContainerGlyph(1);
+                 scenarios->AddClient(RunAllScenarios, nullptr);
+                 scenarios->AddClient(RunOnlyTheFollowingScenarios, CreateScenarioBoxes());
+                 auto *errorRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+                 errorRow->AddToRightEdge(
+                     new KVF_InlineStoredLabelGlyph("If an error occurs while running a scenario,  "));
+                 errorRow->AddToRightEdge(e->Get());
+                 scenarios->AddConstantBottomClient(errorRow, Gap());
+                 return scenarios;
+             }),
+             KVF_RowField<Run, int32_t>{[](const Run &run) {
+                                            return run.GetScenariosToRunSelectionMethod() ==
+                                                           Run::ScenariosToRunSelectionMethod_Manual
+                                                       ? 1
+                                                       : 0;
+                                        },
+                                        [](Run &run, const int32_t &index) {
+                                            run.SetScenariosToRunSelectionMethod(
+                                                static_cast<Run::ScenariosToRunSelectionMethodType>(index));
+                                        }});
+    Rows.Space();
+    Rows.Add(KV_String(), SelectionRow([this] {
+                 auto *steps = new KVF_DropdownSelectableClientContainerGlyph(1);
+                 steps->AddClient(PerformAllSteps, nullptr);
+                 steps->AddClient(PerformOnlyTheFollowingSteps, CreateStepBoxes());
+                 return steps;
+             }),
+             KVF_RowField<Run, int32_t>{
+                 [](const Run &run) {
+                     return run.GetStepsToRunSelectionMethod() == Run::StepsToRunSelectionMethod_Manual ? 1
+                                                                                                        : 0;
+                 },
+                 [](Run &run, const int32_t &index) {
+                     run.SetStepsToRunSelectionMethod(static_cast<Run::StepsToRunSelectionMethodType>(index));
+                 }});
+    Rows.Space();
+}
+
+// "Run external noise models in <window state> windows at <priority> priority".
+void Dravik_View_Run::AddProcessRows() {
+    auto &windowState = Rows.Add(KV_String(), Dravik_StoredChoiceRow({"normal", "minimized", "hidden"}),
+                                 &Run::GetProcessInitialWindowState, &Run::SetProcessInitialWindowState)
+                            .Within();
+    auto &priority = Rows.Add(KV_String(), Dravik_StoredChoiceRow({"normal", "below normal"}),
+                              &Run::GetProcessInitialPriority, &Run::SetProcessInitialPriority)
+                         .Within();
+    Rows.Place([w = &windowState, p = &priority](RunPageLayout &layout) {
+        auto *processRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        processRow->AddToRightEdge(new KVF_InlineStoredLabelGlyph("Run external noise models in  "));
+        processRow->AddToRightEdge(w->Get());
+        processRow->AddToRightEdge(new KVF_InlineStoredLabelGlyph("  windows at  "));
+        processRow->AddToRightEdge(p->Get());
+        processRow->AddToRightEdge(new KVF_InlineStoredLabelGlyph("  priority"));
+        layout.AccessColumn()->AddToBottom(processRow);
+    });
+}
+
+KVF_Glyph *Dravik_View_Run::CreateScenarioBoxes() {
+    ScenarioBoxes.clear();
+    auto *boxes = new KVF_CheckBoxGroupGlyph();
+    for (auto it = Dravik_GetScenarios(*Dravik_GetCurrentCase()); it.IsValid(); it.Increment()) {
         auto *box = new KVF_CheckBoxGlyph(it.Value()->GetInstanceName());
-        scenarioBoxes->AddToBottom(box);
-        Control_ScenarioCheckBoxes.push_back({it.Value()->GetInstanceId(), box});
+        boxes->AddToBottom(box);
+        ScenarioBoxes.push_back({it.Value()->GetInstanceId(), box});
     }
-    Control_Scenarios->AddClient(RunOnlyTheFollowingScenarios, scenarioBoxes);
-    auto *errorRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    errorRow->AddToRightEdge(
-        new KVF_InlineStoredLabelGlyph("If an error occurs while running a scenario,  "));
-    Control_ErrorResponse = MakeDropdown({"immediately halt the run", "attempt to run other scenarios"});
-    errorRow->AddToRightEdge(Control_ErrorResponse);
-    Control_Scenarios->AddConstantBottomClient(errorRow, Gap());
-    column->AddToBottom(Control_Scenarios);
-    column->AddToBottom(new KVF_VerticalGlueGlyph(Gap()));
+    return boxes;
+}
 
-    // The steps.
-    Control_Steps = new KVF_DropdownSelectableClientContainerGlyph(1);
-    Control_Steps->AddClient(PerformAllSteps, nullptr);
-    auto *stepBoxes = new KVF_CheckBoxGroupGlyph();
+KVF_Glyph *Dravik_View_Run::CreateStepBoxes() {
+    StepBoxes.fill(nullptr);
+    auto *boxes = new KVF_CheckBoxGroupGlyph();
     for (int32_t k = 0; k < Dravik_NumRunSteps; ++k) {
         const auto step = static_cast<Dravik_RunStepType>(k);
         if (!ShowRunStep(step))
             continue;
-        Control_StepCheckBoxes[size_t(k)] = new KVF_CheckBoxGlyph(Dravik_RunStepTypeToName(step));
-        stepBoxes->AddToBottom(Control_StepCheckBoxes[size_t(k)]);
+        StepBoxes[size_t(k)] = new KVF_CheckBoxGlyph(Dravik_RunStepTypeToName(step));
+        boxes->AddToBottom(StepBoxes[size_t(k)]);
     }
-    Control_Steps->AddClient(PerformOnlyTheFollowingSteps, stepBoxes);
-    column->AddToBottom(Control_Steps);
-    column->AddToBottom(new KVF_VerticalGlueGlyph(Gap()));
-
-    // The gunnery result cache.
-    if (models.Contains(Dravik_NoiseModelId_Brisan)) {
-        Control_RavenmillTable = new KVF_TableLayoutGlyph(2, 1);
-        Control_Ravenmill = new KVF_CheckBoxGlyph(
-            "Use Ravenmill - reuse output of previous noise model runs where possible to reduce runtime");
-        Control_RavenmillTable->SetClient(0, 0, Control_Ravenmill);
-        auto *buttonRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-        buttonRow->SetInterglyphMargin(0);
-        buttonRow->AddToRightEdge(new KVF_HorizontalGlueGlyph(KVF_SizeMetric_Space24));
-        auto *button = new KVF_CallbackTextButtonGlyph(
-            "   Delete Ravenmill Temporary Files   ",
-            KV_Functor<void>(this, &Dravik_View_Run::DeleteRavenmillTemporaryFiles));
-        button->SetIsHorizontallyStretchable(false);
-        buttonRow->AddToRightEdge(button);
-        Control_RavenmillTable->SetClient(RavenmillButtonRow, 0, buttonRow);
-        column->AddToBottom(Control_RavenmillTable);
-        column->AddToBottom(new KVF_VerticalGlueGlyph(Gap()));
-    }
-
-    // How the outside programs start.
-    auto *processRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    processRow->AddToRightEdge(new KVF_InlineStoredLabelGlyph("Run external noise models in  "));
-    Control_WindowState = MakeDropdown({"normal", "minimized", "hidden"});
-    processRow->AddToRightEdge(Control_WindowState);
-    processRow->AddToRightEdge(new KVF_InlineStoredLabelGlyph("  windows at  "));
-    Control_Priority = MakeDropdown({"normal", "below normal"});
-    processRow->AddToRightEdge(Control_Priority);
-    processRow->AddToRightEdge(new KVF_InlineStoredLabelGlyph("  priority"));
-    column->AddToBottom(processRow);
-    column->AddToBottom(new KVF_VerticalGlueGlyph(Gap()));
-
-    auto *runButton =
-        new KVF_CallbackTextButtonGlyph("   &Run Case   ", KV_Functor<void>(this, &Dravik_View_Run::RunCase));
-    runButton->SetIsHorizontallyStretchable(false);
-    column->AddToBottom(runButton);
-
-    // Loading.
-    const Dravik_Chunk_Run *run = GetEditedChunkAs<Dravik_Chunk_Run>();
-    if (!run)
-        return;
-    const TESSAM_NoiseMetricType stored = run->GetNoiseMetric();
-    if (!IsKnownMetric(stored)) {
-        // A number no metric has: shown as such and saved back unchanged unless another is chosen.
-        UnknownMetric = stored;
-        UnknownMetricEntry = KV_String(("(unknown noise metric " + std::to_string(stored) + ")").c_str());
-        Control_NoiseMetric->AddElement(UnknownMetricEntry);
-        Control_NoiseMetric->SetValue(UnknownMetricEntry);
-    } else {
-        const KV_String name = TESSAM_NoiseMetricTypeToName(stored);
-        KV_String shown;
-        if (!nameToDisplayName.GetValue(name, shown)) {
-            Control_NoiseMetric->AddElement(name);
-            shown = name;
-        }
-        Control_NoiseMetric->SetValue(shown);
-    }
-    Control_IntegerParameter->LoadStoredValue(run->GetNoiseMetric_AdditionalIntegerParameter());
-    Control_HourParameter->LoadStoredValue(run->GetNoiseMetric_AdditionalHourParameter());
-    Control_FlightProfile->SetValue(run->GetNoiseMetric_AdditionalFlightProfileParameter());
-    Control_FlightOrStaticProfile->SetValue(run->GetNoiseMetric_AdditionalFlightOrStaticProfileParameter());
-    if (Control_Ravenmill)
-        Control_Ravenmill->SetValue(run->GetRavenmillActive());
-    if (Control_ComputeGrid)
-        Control_ComputeGrid->SetValue(run->GetGrid_Compute());
-    if (Control_ComputePointsOfInterest)
-        Control_ComputePointsOfInterest->SetChecked(run->GetPointOfInterest_Compute(), 0);
-    Control_Steps->SetSelectionByIndex(
-        run->GetStepsToRunSelectionMethod() == Dravik_Chunk_Run::StepsToRunSelectionMethod_Manual ? 1 : 0);
-    Control_Scenarios->SetSelectionByIndex(run->GetScenariosToRunSelectionMethod() ==
-                                                   Dravik_Chunk_Run::ScenariosToRunSelectionMethod_Manual
-                                               ? 1
-                                               : 0);
-    SelectIndex(Control_ErrorResponse, run->GetErrorResponse());
-    SelectIndex(Control_WindowState, run->GetProcessInitialWindowState());
-    SelectIndex(Control_Priority, run->GetProcessInitialPriority());
-    if (Control_Ranking)
-        SelectIndex(Control_Ranking, run->GetPointOfInterest_Ranking());
-    if (Control_UseTerrain) {
-        Control_UseTerrain->SetChecked(run->GetElevationAndImpedance_Use(), 0);
-        Control_ElevationFile->SetValue(run->GetElevation_File());
-        Control_ImpedanceFile->SetValue(run->GetImpedance_File());
-        if (Control_TerrainCheck)
-            Control_TerrainCheck->SetValueByIndex(run->GetInsertNoTerrCheckKeyword() ? 1 : 0);
-    }
-    if (Control_RivvelCutoff)
-        Control_RivvelCutoff->LoadStoredValue(run->GetRivvelNoiseCalculationCutoff());
-    if (Control_BrisanCutoff)
-        Control_BrisanCutoff->LoadStoredValue(run->GetBrisanNoiseCalculationCutoff());
-    LoadedStepsToSkip = run->GetManualStepsToSkip();
-    for (int32_t k = 0; k < Dravik_NumRunSteps; ++k)
-        if (KVF_CheckBoxGlyph *box = Control_StepCheckBoxes[size_t(k)])
-            box->SetValue((LoadedStepsToSkip & Dravik_RunStepTypeToId(static_cast<Dravik_RunStepType>(k))) ==
-                          0);
-    for (const ScenarioCheckBox &s : Control_ScenarioCheckBoxes)
-        s.Box->SetValue(!run->GetManualScenariosToSkip().Contains(s.ScenarioId));
+    return boxes;
 }
 
-TESSAM_NoiseMetricType Dravik_View_Run::SelectedMetric() const {
-    const KV_String shown = Control_NoiseMetric->GetValue();
-    if (UnknownMetric && shown == UnknownMetricEntry)
-        return *UnknownMetric;
-    return TESSAM_NoiseMetricNameToType(StripNoiseMetricModelListSuffix(shown));
+void Dravik_View_Run::AddAndLoadControls(KVF_ColumnGlyph *column) {
+    const Run *run = GetEditedChunkAs<Run>();
+    RunPageLayout layout(column);
+    Rows.Build(layout, run ? *run : Run());
+    if (!run)
+        return;
+    Rows.Load(*run);
+    LoadedStepsToSkip = run->GetManualStepsToSkip();
+    for (int32_t k = 0; k < Dravik_NumRunSteps; ++k)
+        if (KVF_CheckBoxGlyph *box = StepBoxes[size_t(k)])
+            box->SetValue((LoadedStepsToSkip & Dravik_RunStepTypeToId(static_cast<Dravik_RunStepType>(k))) ==
+                          0);
+    for (const ScenarioCheckBox &s : ScenarioBoxes)
+        s.Box->SetValue(!run->GetManualScenariosToSkip().Contains(s.ScenarioId));
 }
 
 void Dravik_View_Run::ApplyMetric(TESSAM_NoiseMetricType metric) {
     const bool known = IsKnownMetric(metric);
-    Control_Prefix->SetLabelText(known ? TESSAM_GetNoiseMetricAdditionalParameterPrefix(metric)
-                                       : KV_String());
+    Prefix->SetLabelText(known ? TESSAM_GetNoiseMetricAdditionalParameterPrefix(metric) : KV_String());
     const KV_String suffix = known ? TESSAM_GetNoiseMetricAdditionalParameterSuffix(metric) : KV_String();
-    Control_Suffix->SetLabelText(suffix);
-    Control_Prefix->RequestResize();
-    Control_Suffix->RequestResize();
+    Suffix->SetLabelText(suffix);
+    Prefix->RequestResize();
+    Suffix->RequestResize();
     const bool integer = known && TESSAM_DoesNoiseMetricHaveAdditionalIntegerParameter(metric);
     const bool hour = known && TESSAM_DoesNoiseMetricHaveAdditionalHourParameter(metric);
     const bool flight = known && TESSAM_DoesNoiseMetricHaveAdditionalFlightProfileParameter(metric);
     const bool flightOrStatic =
         known && TESSAM_DoesNoiseMetricHaveAdditionalFlightOrStaticProfileParameter(metric);
     const bool any = integer || hour || flight || flightOrStatic;
-    Control_MetricTable->SetColumnHidden(MetricColumn_Prefix, !any, false);
-    Control_MetricTable->SetColumnHidden(MetricColumn_Integer, !integer, false);
-    Control_MetricTable->SetColumnHidden(MetricColumn_Hour, !hour, false);
-    Control_MetricTable->SetColumnHidden(MetricColumn_FlightProfile, !flight, false);
-    Control_MetricTable->SetColumnHidden(MetricColumn_FlightOrStaticProfile, !flightOrStatic, false);
-    Control_MetricTable->SetColumnHidden(MetricColumn_Suffix, !any && suffix.GetLength() == 0, false);
-    Control_MetricTable->RequestResize();
-    if (Control_ComputeGrid)
-        Control_ComputeGrid->SetEnabled(!(known && TESSAM_DoesNoiseMetricInhibitCreationOfGridFile(metric)));
+    MetricTable->SetColumnHidden(MetricColumn_Prefix, !any, false);
+    MetricTable->SetColumnHidden(MetricColumn_Integer, !integer, false);
+    MetricTable->SetColumnHidden(MetricColumn_Hour, !hour, false);
+    MetricTable->SetColumnHidden(MetricColumn_FlightProfile, !flight, false);
+    MetricTable->SetColumnHidden(MetricColumn_FlightOrStaticProfile, !flightOrStatic, false);
+    MetricTable->SetColumnHidden(MetricColumn_Suffix, !any && suffix.GetLength() == 0, false);
+    MetricTable->RequestResize();
+    if (ComputeGrid->Built)
+        (*ComputeGrid)->SetEnabled(!(known && TESSAM_DoesNoiseMetricInhibitCreationOfGridFile(metric)));
 }
 
 void Dravik_View_Run::UpdateDynamicViewState() {
     Dravik_View::UpdateDynamicViewState();
-    if (!Control_NoiseMetric)
+    if (!MetricTable)
         return;
-    const int32_t index = int32_t(Control_NoiseMetric->GetValueByIndex());
+    const int32_t index = int32_t((*Metric)->GetValueByIndex());
     if (index != LastMetricIndex) {
         LastMetricIndex = index;
-        ApplyMetric(SelectedMetric());
+        ApplyMetric((*Metric)->SelectedMetric());
     }
-    if (Control_RavenmillTable && Control_Ravenmill) {
-        const bool checked = Control_Ravenmill->GetValue();
+    if (Ravenmill->Built) {
+        const bool checked = (*Ravenmill)->GetValue();
         if (checked != LastRavenmillChecked) {
-            Control_RavenmillTable->SetRowHidden(RavenmillButtonRow, !checked, true);
+            RavenmillTable->SetRowHidden(RavenmillButtonRow, !checked, true);
             LastRavenmillChecked = checked;
         }
     }
 }
 
 void Dravik_View_Run::SaveControls() {
-    Dravik_Chunk_Run *run = GetEditedChunkAs<Dravik_Chunk_Run>();
-    if (!run)
+    Run *run = GetEditedChunkAs<Run>();
+    if (!run || !MetricTable)
         return;
-    if (Control_Ravenmill)
-        run->SetRavenmillActive(Control_Ravenmill->GetValue());
-    if (Control_ComputeGrid)
-        run->SetGrid_Compute(Control_ComputeGrid->GetValue());
-    if (Control_ComputePointsOfInterest)
-        run->SetPointOfInterest_Compute(Control_ComputePointsOfInterest->GetValue(0));
-    run->SetStepsToRunSelectionMethod(
-        static_cast<Dravik_Chunk_Run::StepsToRunSelectionMethodType>(Control_Steps->GetSelectionByIndex()));
-    run->SetScenariosToRunSelectionMethod(static_cast<Dravik_Chunk_Run::ScenariosToRunSelectionMethodType>(
-        Control_Scenarios->GetSelectionByIndex()));
-    run->SetErrorResponse(
-        static_cast<Dravik_Chunk_Run::ErrorResponseType>(Control_ErrorResponse->GetValueByIndex()));
-    run->SetProcessInitialWindowState(
-        static_cast<Dravik_Chunk_Run::ProcessInitialWindowStateType>(Control_WindowState->GetValueByIndex()));
-    run->SetProcessInitialPriority(
-        static_cast<Dravik_Chunk_Run::ProcessInitialPriorityType>(Control_Priority->GetValueByIndex()));
-    run->SetNoiseMetric(SelectedMetric());
-    run->SetNoiseMetric_AdditionalIntegerParameter(Control_IntegerParameter->GetValue());
-    run->SetNoiseMetric_AdditionalHourParameter(Control_HourParameter->GetValue());
-    run->SetNoiseMetric_AdditionalFlightProfileParameter(Control_FlightProfile->GetValue());
-    run->SetNoiseMetric_AdditionalFlightOrStaticProfileParameter(Control_FlightOrStaticProfile->GetValue());
-    if (Control_Ranking)
-        run->SetPointOfInterest_Ranking(
-            static_cast<Dravik_PointOfInterestRankingType>(Control_Ranking->GetValueByIndex()));
-    if (Control_UseTerrain) {
-        run->SetElevationAndImpedance_Use(Control_UseTerrain->GetValue(0));
-        run->SetElevation_File(Control_ElevationFile->GetValue());
-        run->SetImpedance_File(Control_ImpedanceFile->GetValue());
-        if (Control_TerrainCheck)
-            run->SetInsertNoTerrCheckKeyword(Control_TerrainCheck->GetValueByIndex() != 0);
-    }
-    if (Control_RivvelCutoff)
-        run->SetRivvelNoiseCalculationCutoff(Control_RivvelCutoff->GetValue());
-    if (Control_BrisanCutoff)
-        run->SetBrisanNoiseCalculationCutoff(Control_BrisanCutoff->GetValue());
+    Rows.Save(*run);
 
     uint32_t skip = LoadedStepsToSkip;
     for (int32_t k = 0; k < Dravik_NumRunSteps; ++k)
-        if (const KVF_CheckBoxGlyph *box = Control_StepCheckBoxes[size_t(k)]) {
+        if (const KVF_CheckBoxGlyph *box = StepBoxes[size_t(k)]) {
             const uint32_t bit = Dravik_RunStepTypeToId(static_cast<Dravik_RunStepType>(k));
             skip = box->GetValue() ? skip & ~bit : skip | bit;
         }
@@ -578,7 +671,7 @@ void Dravik_View_Run::SaveControls() {
     // Scenarios without a box keep their stored state; a box whose scenario is gone changes nothing.
     KV_Set<KV_UID> skipped = run->GetManualScenariosToSkip();
     Dravik_Case &currentCase = *Dravik_GetCurrentCase();
-    for (const ScenarioCheckBox &s : Control_ScenarioCheckBoxes) {
+    for (const ScenarioCheckBox &s : ScenarioBoxes) {
         if (!Dravik_GetScenario(s.ScenarioId, currentCase))
             continue;
         if (s.Box->GetValue())

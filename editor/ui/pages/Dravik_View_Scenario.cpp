@@ -11,6 +11,7 @@
 #include "Dravik_ContactInfo.h"
 #include "Dravik_ControlGridGlyph_CaseModifierActions.h"
 #include "Dravik_Model.h"
+#include "Dravik_RowsView.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 #include "Dravik_View.h"
 
@@ -36,62 +37,50 @@ bool SameFile(const KV_FileName &a, const KV_FileName &b) {
     return KV_ToUpper(a.GetAbsolutePathName()) == KV_ToUpper(b.GetAbsolutePathName());
 }
 
-class Dravik_View_Scenario : public Dravik_View {
+class Dravik_View_Scenario : public Dravik_RowsView<Dravik_Chunk_Scenario> {
 public:
-    using Dravik_View::Dravik_View;
+    using Scenario = Dravik_Chunk_Scenario;
 
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
-    void SaveControls() override;
+    // The table of changes is the page's own control: it edits the scenario's case modifier itself.
+    explicit Dravik_View_Scenario(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
+        Rows.Add("&Name", KVF_TextRow(), &Dravik_Chunk::GetInstanceName, &Dravik_Chunk::SetInstanceName);
+        Rows.Add("File &Id Name", KVF_TextRow(Dravik_GetMaxScenarioFileIdNameLength()),
+                 &Scenario::GetFileIdName, &Scenario::SetFileIdName);
+        Rows.Add("N&otes", KVF_TextRow(0, KVF_TextEditGlyph::LineMode_AutoResizingMultiLine),
+                 &Dravik_Chunk::GetNotes, &Dravik_Chunk::SetNotes);
+        AddGroupRows();
+        Rows.Space();
+        Rows.Place([this](Dravik_TableRowLayout &layout) {
+            ModifierActions =
+                new Dravik_ControlGridGlyph_CaseModifierActions(this, GetViewId().GetInstanceId());
+            ModifierActions->Initialize();
+            layout.AccessCreator().AddLabel_TopJustified("Chan&ges");
+            layout.AccessCreator().AddControl(ModifierActions);
+        });
+        Rows.Space();
+        Rows.Place([this](Dravik_TableRowLayout &layout) {
+            auto *save = new KVF_CallbackTextButtonGlyph(
+                "Save Modified Case to File", KV_Functor<void>(this, &Dravik_View_Scenario::SaveToFile));
+            save->SetIsHorizontallyStretchable(false);
+            layout.AccessCreator().Add(KV_String(), save);
+        });
+    }
+
+    void SaveControls() override {
+        if (!ModifierActions || !GetEditedChunkAs<Scenario>())
+            return;
+        Dravik_RowsView::SaveControls();
+        ModifierActions->Save();
+    }
+    // The table of changes shows the case modifier only as it was built: the page is built again.
+    bool RefreshInPlace() override { return false; }
     void SaveToFile();
 
 private:
     KV_FileName ProposedFileName(const Dravik_Chunk_Scenario &scenario) const;
 
-    KVF_TextEditGlyph *Control_Name = nullptr;
-    KVF_TextEditGlyph *Control_FileIdName = nullptr;
-    KVF_TextEditGlyph *Control_Notes = nullptr;
-    Dravik_ControlGridGlyph_CaseModifierActions *Control_ModifierActions = nullptr;
+    Dravik_ControlGridGlyph_CaseModifierActions *ModifierActions = nullptr;
 };
-
-void Dravik_View_Scenario::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    Dravik_TableCreator creator(column);
-    Control_Name = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-    creator.Add("&Name", Control_Name);
-    Control_FileIdName = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-    Control_FileIdName->SetMaxNumCharacters(Dravik_GetMaxScenarioFileIdNameLength());
-    creator.Add("File &Id Name", Control_FileIdName);
-    Control_Notes = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_AutoResizingMultiLine);
-    creator.Add("N&otes", Control_Notes);
-    AddAndLoadGroupControls(creator);
-    creator.AddSpace_SingleLine();
-    Control_ModifierActions =
-        new Dravik_ControlGridGlyph_CaseModifierActions(this, GetViewId().GetInstanceId());
-    Control_ModifierActions->Initialize();
-    creator.AddLabel_TopJustified("Chan&ges");
-    creator.AddControl(Control_ModifierActions);
-    creator.AddSpace_SingleLine();
-    auto *save = new KVF_CallbackTextButtonGlyph("Save Modified Case to File",
-                                                 KV_Functor<void>(this, &Dravik_View_Scenario::SaveToFile));
-    save->SetIsHorizontallyStretchable(false);
-    creator.Add(KV_String(), save);
-
-    const Dravik_Chunk_Scenario *scenario = GetEditedChunkAs<Dravik_Chunk_Scenario>();
-    if (!scenario)
-        return;
-    Control_Name->SetText(scenario->GetInstanceName());
-    Control_FileIdName->SetText(scenario->GetFileIdName());
-    Control_Notes->SetText(scenario->GetNotes());
-}
-
-void Dravik_View_Scenario::SaveControls() {
-    Dravik_Chunk_Scenario *scenario = GetEditedChunkAs<Dravik_Chunk_Scenario>();
-    if (!scenario || !Control_Name)
-        return;
-    scenario->SetInstanceName(Control_Name->GetText());
-    scenario->SetFileIdName(Control_FileIdName->GetText());
-    scenario->SetNotes(Control_Notes->GetText());
-    Control_ModifierActions->Save();
-}
 
 // The stored choice of the last save, else the case file's name with the base name
 // "<case> - <scenario> Scenario".

@@ -15,6 +15,7 @@
 
 #include "KVF_ColumnGlyph.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_FormRows.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_NullContainerGlyph.h"
@@ -22,6 +23,8 @@
 #include "KVF_TableLayoutGlyph.h"
 #include "KV_Array.h"
 #include "KV_DateAndTime.h"
+
+#include <initializer_list>
 
 namespace {
 
@@ -55,30 +58,22 @@ Dravik_ValueWithUnitsInputGlyph *CreateInput(const Quantity &q, uint32_t flags) 
     return new Dravik_ValueWithUnitsInputGlyph(q.Units, q.Minimum, q.Maximum, flags);
 }
 
-KV_Array<double> Values(const KV_Array<Dravik_ValueWithUnitsInputGlyph *> &inputs) {
-    KV_Array<double> values(NumMonths);
-    for (int32_t m = 0; m < NumMonths; ++m)
-        values[m] = inputs[m]->GetValue();
-    return values;
-}
-
-void Load(const KV_Array<Dravik_ValueWithUnitsInputGlyph *> &inputs, const KV_Array<double> &values) {
-    for (int32_t m = 0; m < NumMonths && m < values.GetLength(); ++m)
-        inputs[m]->LoadStoredValue(values[m]);
-}
+// The monthly averages, as the month table shows them.
+struct MonthlyConditions {
+    KV_Array<double> Temperatures, Humidities, Pressures;
+};
 
 } // namespace
 
-// Holds the month table and moves the marker whenever one of the table's inputs announces a change.
+// The month table: its inputs and markers, moving the marker whenever one of the inputs announces
+// a change.
 class Dravik_View_Weather_Helper : public KVF_NullContainerGlyph {
 public:
-    Dravik_View_Weather_Helper(KVF_Glyph *table,
-                               const KV_Array<Dravik_ValueWithUnitsInputGlyph *> &temperatures,
-                               const KV_Array<Dravik_ValueWithUnitsInputGlyph *> &humidities,
-                               const KV_Array<Dravik_ValueWithUnitsInputGlyph *> &pressures,
-                               const KV_Array<KVF_StoredAttributeLabelGlyph *> &markers)
-        : KVF_NullContainerGlyph(table), Temperatures(temperatures), Humidities(humidities),
-          Pressures(pressures), Markers(markers) {}
+    Dravik_View_Weather_Helper()
+        : KVF_NullContainerGlyph(nullptr), Temperatures(NumMonths), Humidities(NumMonths),
+          Pressures(NumMonths), Markers(NumMonths) {
+        SetClient(CreateTable());
+    }
     ~Dravik_View_Weather_Helper() override = default;
 
     void HandleNotification(KVF_NotificationMessage &message, bool secondTry) override {
@@ -86,6 +81,32 @@ public:
             UpdateSelectedMonth();
         KVF_NullContainerGlyph::HandleNotification(message, secondTry);
     }
+
+    void SetValue(const MonthlyConditions &conditions) {
+        Load(Temperatures, conditions.Temperatures);
+        Load(Humidities, conditions.Humidities);
+        Load(Pressures, conditions.Pressures);
+        UpdateSelectedMonth();
+    }
+    MonthlyConditions GetValue() const {
+        return {Values(Temperatures), Values(Humidities), Values(Pressures)};
+    }
+
+private:
+    using Inputs = KV_Array<Dravik_ValueWithUnitsInputGlyph *>;
+
+    static KV_Array<double> Values(const Inputs &inputs) {
+        KV_Array<double> values(NumMonths);
+        for (int32_t m = 0; m < NumMonths; ++m)
+            values[m] = inputs[m]->GetValue();
+        return values;
+    }
+    static void Load(const Inputs &inputs, const KV_Array<double> &values) {
+        for (int32_t m = 0; m < NumMonths && m < values.GetLength(); ++m)
+            inputs[m]->LoadStoredValue(values[m]);
+    }
+
+    KVF_TableLayoutGlyph *CreateTable();
 
     void UpdateSelectedMonth() {
         const long selected = Dravik_ComputeMonthIndexWithSixthSmallestSoundAbsorptionCoefficient(
@@ -101,62 +122,13 @@ public:
         }
     }
 
-private:
-    const KV_Array<Dravik_ValueWithUnitsInputGlyph *> &Temperatures;
-    const KV_Array<Dravik_ValueWithUnitsInputGlyph *> &Humidities;
-    const KV_Array<Dravik_ValueWithUnitsInputGlyph *> &Pressures;
-    const KV_Array<KVF_StoredAttributeLabelGlyph *> &Markers;
-};
-
-class Dravik_View_Weather : public Dravik_View {
-public:
-    explicit Dravik_View_Weather(const Dravik_ViewId &viewId)
-        : Dravik_View(viewId), MonthlyTemperatures(NumMonths), MonthlyHumidities(NumMonths),
-          MonthlyPressures(NumMonths), Markers(NumMonths) {}
-
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
-    void SaveControls() override;
-
-private:
-    KVF_Glyph *CreateFixedConditionsTable();
-    KVF_TableLayoutGlyph *CreateMonthTable();
-
-    Dravik_View_Weather_Helper *MonthTableHolder = nullptr;
-    KVF_ExclusiveAlternativeControlGroupGlyph *Method = nullptr;
-    Dravik_ValueWithUnitsInputGlyph *ManualTemperature = nullptr;
-    Dravik_ValueWithUnitsInputGlyph *ManualHumidity = nullptr;
-    Dravik_ValueWithUnitsInputGlyph *ManualPressure = nullptr;
-    KV_Array<Dravik_ValueWithUnitsInputGlyph *> MonthlyTemperatures;
-    KV_Array<Dravik_ValueWithUnitsInputGlyph *> MonthlyHumidities;
-    KV_Array<Dravik_ValueWithUnitsInputGlyph *> MonthlyPressures;
+    Inputs Temperatures;
+    Inputs Humidities;
+    Inputs Pressures;
     KV_Array<KVF_StoredAttributeLabelGlyph *> Markers;
 };
 
-KVF_Glyph *Dravik_View_Weather::CreateFixedConditionsTable() {
-    auto *table = new KVF_TableLayoutGlyph(1, 2, KVF_TableLayoutGlyph::CenteredRowsWithoutLeftMargin);
-    Format &labels = table->AccessColumnFormatInfo(0);
-    labels.HorizontalJustification = Justify::HorizontalJustification_Right;
-    labels.RightMargin = KVF_GetSizeMetric(KVF_SizeMetric_Space24).x;
-    ManualTemperature = CreateInput(Temperature(), 0);
-    ManualHumidity = CreateInput(Humidity(), 0);
-    ManualPressure = CreateInput(Pressure(), 0);
-    const struct {
-        const char *Label;
-        KVF_Glyph *Input;
-    } rows[] = {{"Temperature", ManualTemperature},
-                {"Relative Humidity", ManualHumidity},
-                {"Atmospheric Pressure", ManualPressure}};
-    int32_t row = 0;
-    for (const auto &r : rows) {
-        table->SetClient(row, 0, r.Label, KVF_Color(KVF_ColorMetric_Undefined),
-                         KVF_Color(KVF_ColorMetric_Undefined));
-        table->SetClient(row, 1, r.Input);
-        ++row;
-    }
-    return table;
-}
-
-KVF_TableLayoutGlyph *Dravik_View_Weather::CreateMonthTable() {
+KVF_TableLayoutGlyph *Dravik_View_Weather_Helper::CreateTable() {
     auto *table = new KVF_TableLayoutGlyph(2, 2, 0);
     table->SetSupportExtendedNavigationKeys(true);
     Format &all = table->AccessGridFormatInfo();
@@ -184,12 +156,12 @@ KVF_TableLayoutGlyph *Dravik_View_Weather::CreateMonthTable() {
     for (int32_t m = 0; m < NumMonths; ++m) {
         const int32_t row = m + 1;
         table->SetClient(row, 0, KV_Date(1, m + 1, 2000).GetMonthName(), undefined, undefined);
-        MonthlyTemperatures[m] = CreateInput(Temperature(), 1);
-        MonthlyHumidities[m] = CreateInput(Humidity(), 1);
-        MonthlyPressures[m] = CreateInput(Pressure(), 1);
-        table->SetClient(row, 1, MonthlyTemperatures[m]);
-        table->SetClient(row, 2, MonthlyHumidities[m]);
-        table->SetClient(row, 3, MonthlyPressures[m]);
+        Temperatures[m] = CreateInput(Temperature(), 1);
+        Humidities[m] = CreateInput(Humidity(), 1);
+        Pressures[m] = CreateInput(Pressure(), 1);
+        table->SetClient(row, 1, Temperatures[m]);
+        table->SetClient(row, 2, Humidities[m]);
+        table->SetClient(row, 3, Pressures[m]);
         auto *marker = new KVF_StoredAttributeLabelGlyph("<==");
         marker->SetVerticalJustification(KVF_Canvas::VJustify_Center);
         marker->SetIsHorizontallyStretchable(false);
@@ -200,50 +172,112 @@ KVF_TableLayoutGlyph *Dravik_View_Weather::CreateMonthTable() {
     return table;
 }
 
-void Dravik_View_Weather::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    Method = new KVF_ExclusiveAlternativeControlGroupGlyph();
-    Method->AddToBottom(
-        "&Use these weather conditions",
-        new Dravik_SelectedControl_Envelope(CreateFixedConditionsTable(), "WeatherMethod1Controls"),
-        KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-    MonthTableHolder = new Dravik_View_Weather_Helper(CreateMonthTable(), MonthlyTemperatures,
-                                                      MonthlyHumidities, MonthlyPressures, Markers);
-    Method->AddToBottom("&Pick weather conditions from monthly averages",
-                        new Dravik_SelectedControl_Envelope(MonthTableHolder, "WeatherMethod2Controls"),
-                        KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-    column->AddToBottom(new Dravik_SelectedControl_Envelope(Method, "Weather"));
-    column->AddToBottom(new KVF_SimpleBreakingTextDisplayGlyph(
-        "Note: Atmospheric pressures should NOT be sea-level corrected."));
+// The page's rows go down its column: the method with its two tables as the choices' clients,
+// then the note.
+class Dravik_View_Weather : public Dravik_View {
+public:
+    using Weather = Dravik_Chunk_Weather;
+    using Rows_Type = KVF_FormRows<Weather, KVF_FormColumnLayout>;
+    template <class Kind> using Row = Rows_Type::Row<Kind>;
+    using InputRow = KVF_CustomRow<Dravik_ValueWithUnitsInputGlyph>;
 
-    const Dravik_Chunk_Weather *weather = GetEditedChunkAs<Dravik_Chunk_Weather>();
-    if (!weather)
-        return;
-    // A stored method beyond the two choices shows as the fixed conditions, the weather chunk's
-    // reading of anything but the monthly method.
-    Method->SetValue(
-        weather->GetWeatherConditionsMethod() == Dravik_Chunk_Weather::WeatherConditionsMethod_Monthly ? 1
-                                                                                                       : 0);
-    ManualTemperature->LoadStoredValue(weather->GetManualTemperature());
-    ManualHumidity->LoadStoredValue(weather->GetManualHumidity());
-    ManualPressure->LoadStoredValue(weather->GetManualPressure());
-    Load(MonthlyTemperatures, weather->GetMonthlyTemperatures());
-    Load(MonthlyHumidities, weather->GetMonthlyHumidities());
-    Load(MonthlyPressures, weather->GetMonthlyPressures());
-    MonthTableHolder->UpdateSelectedMonth();
+    explicit Dravik_View_Weather(const Dravik_ViewId &viewId) : Dravik_View(viewId) {
+        auto &temperature = QuantityRow("Temperature", Temperature(), &Weather::GetManualTemperature,
+                                        &Weather::SetManualTemperature);
+        auto &humidity = QuantityRow("Relative Humidity", Humidity(), &Weather::GetManualHumidity,
+                                     &Weather::SetManualHumidity);
+        auto &pressure = QuantityRow("Atmospheric Pressure", Pressure(), &Weather::GetManualPressure,
+                                     &Weather::SetManualPressure);
+        auto &months =
+            Rows.Add(KV_String(), KVF_CustomRow<Dravik_View_Weather_Helper>([] {
+                         return new Dravik_View_Weather_Helper();
+                     }),
+                     KVF_RowField<Weather, MonthlyConditions>{
+                         [](const Weather &w) {
+                             return MonthlyConditions{w.GetMonthlyTemperatures(), w.GetMonthlyHumidities(),
+                                                      w.GetMonthlyPressures()};
+                         },
+                         [](Weather &w, const MonthlyConditions &c) {
+                             w.SetMonthlyTemperatures(c.Temperatures);
+                             w.SetMonthlyHumidities(c.Humidities);
+                             w.SetMonthlyPressures(c.Pressures);
+                         }})
+                .Within();
+        // A stored method beyond the two choices shows as the fixed conditions, the weather chunk's
+        // reading of anything but the monthly method.
+        auto &method =
+            Rows.Add(KV_String(),
+                     KVF_CustomRow<KVF_ExclusiveAlternativeControlGroupGlyph>(
+                         [t = &temperature, h = &humidity, p = &pressure, m = &months] {
+                             return CreateMethod(FixedConditionsTable({t, h, p}), m->Get());
+                         }),
+                     KVF_RowField<Weather, int32_t>{
+                         [](const Weather &w) {
+                             return w.GetWeatherConditionsMethod() == Weather::WeatherConditionsMethod_Monthly
+                                        ? 1
+                                        : 0;
+                         },
+                         [](Weather &w, const int32_t &m) {
+                             w.SetWeatherConditionsMethod(
+                                 static_cast<Weather::WeatherConditionsMethodType>(m));
+                         }})
+                .Within();
+        Rows.Place([m = &method](KVF_FormColumnLayout &layout) {
+            layout.AccessColumn()->AddToBottom(new Dravik_SelectedControl_Envelope(m->Get(), "Weather"));
+            layout.AccessColumn()->AddToBottom(new KVF_SimpleBreakingTextDisplayGlyph(
+                "Note: Atmospheric pressures should NOT be sea-level corrected."));
+        });
+    }
+
+    void AddAndLoadControls(KVF_ColumnGlyph *column) override {
+        const Weather *weather = GetEditedChunkAs<Weather>();
+        KVF_FormColumnLayout layout(column);
+        Rows.Build(layout, weather ? *weather : Weather());
+        if (weather)
+            Rows.Load(*weather);
+    }
+    void SaveControls() override {
+        if (Weather *weather = GetEditedChunkAs<Weather>())
+            Rows.Save(*weather);
+    }
+
+private:
+    Row<InputRow> &QuantityRow(const char *label, const Quantity &q, double (Weather::*get)() const,
+                               void (Weather::*set)(double)) {
+        return Rows.Add(label, InputRow([q] { return CreateInput(q, 0); }), get, set).Within();
+    }
+    static KVF_Glyph *FixedConditionsTable(std::initializer_list<Row<InputRow> *> rows);
+    static KVF_ExclusiveAlternativeControlGroupGlyph *CreateMethod(KVF_Glyph *fixed, KVF_Glyph *months);
+
+    Rows_Type Rows;
+};
+
+// The fixed conditions' rows in a table of their own: labels right-justified beside the inputs.
+KVF_Glyph *Dravik_View_Weather::FixedConditionsTable(std::initializer_list<Row<InputRow> *> rows) {
+    auto *table = new KVF_TableLayoutGlyph(1, 2, KVF_TableLayoutGlyph::CenteredRowsWithoutLeftMargin);
+    Format &labels = table->AccessColumnFormatInfo(0);
+    labels.HorizontalJustification = Justify::HorizontalJustification_Right;
+    labels.RightMargin = KVF_GetSizeMetric(KVF_SizeMetric_Space24).x;
+    int32_t index = 0;
+    for (Row<InputRow> *row : rows) {
+        table->SetClient(index, 0, row->Label, KVF_Color(KVF_ColorMetric_Undefined),
+                         KVF_Color(KVF_ColorMetric_Undefined));
+        table->SetClient(index, 1, row->Get());
+        ++index;
+    }
+    return table;
 }
 
-void Dravik_View_Weather::SaveControls() {
-    Dravik_Chunk_Weather *weather = GetEditedChunkAs<Dravik_Chunk_Weather>();
-    if (!weather)
-        return;
-    weather->SetWeatherConditionsMethod(
-        static_cast<Dravik_Chunk_Weather::WeatherConditionsMethodType>(Method->GetValue()));
-    weather->SetManualTemperature(ManualTemperature->GetValue());
-    weather->SetManualHumidity(ManualHumidity->GetValue());
-    weather->SetManualPressure(ManualPressure->GetValue());
-    weather->SetMonthlyTemperatures(Values(MonthlyTemperatures));
-    weather->SetMonthlyHumidities(Values(MonthlyHumidities));
-    weather->SetMonthlyPressures(Values(MonthlyPressures));
+KVF_ExclusiveAlternativeControlGroupGlyph *Dravik_View_Weather::CreateMethod(KVF_Glyph *fixed,
+                                                                             KVF_Glyph *months) {
+    auto *method = new KVF_ExclusiveAlternativeControlGroupGlyph();
+    method->AddToBottom("&Use these weather conditions",
+                        new Dravik_SelectedControl_Envelope(fixed, "WeatherMethod1Controls"),
+                        KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+    method->AddToBottom("&Pick weather conditions from monthly averages",
+                        new Dravik_SelectedControl_Envelope(months, "WeatherMethod2Controls"),
+                        KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+    return method;
 }
 
 class Dravik_ViewType_Weather : public Dravik_ViewType {

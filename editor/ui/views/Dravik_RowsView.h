@@ -32,6 +32,20 @@ inline KVF_CustomRow<Dravik_CoordinateInputGlyph> Dravik_CoordinateRow() {
     return KVF_CustomRow<Dravik_CoordinateInputGlyph>([] { return new Dravik_CoordinateInputGlyph(); });
 }
 
+// A dropdown of texts whose entry's index stands for a stored enumeration; a stored value outside
+// the entries leaves the entry shown (the first, on a page just built) rather than being refused.
+struct Dravik_StoredChoiceRow : KVF_ChoiceRow {
+    using KVF_ChoiceRow::KVF_ChoiceRow;
+    template <class Value> static void Show(Control &dropdown, const Value &value) {
+        const long index = static_cast<long>(value);
+        long count = 0;
+        for (auto it = dropdown.GetElementIterator(); it.IsValid(); it.Increment())
+            ++count;
+        if (index >= 0 && index < count)
+            dropdown.SetValueByIndex(index);
+    }
+};
+
 // A value with units of the input type, between the limits.
 template <class Input>
 KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> Dravik_UnitsRow(double minimum, double maximum) {
