@@ -10,6 +10,7 @@
 #include "FlightProfileTestSupport.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_Chunk_AircraftSubstitution.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
@@ -384,6 +385,18 @@ TEST(ChunkFieldLists, LocatedPoints) {
                                                                p.SetNoiseReduction_WindowsOpen(12);
                                                                p.SetNoiseReduction_WindowsClosed(27);
                                                            }));
+}
+
+TEST(ChunkFieldLists, AircraftSubstitution) {
+    RecordFixture<Dravik_Chunk_AircraftSubstitution> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_AircraftSubstitution *s = Dravik_AddAircraftSubstitution(aCase);
+        s->SetNewAircraftName("NEW-1");
+        s->SetSubstitutionAircraft("HX-1");
+        return s;
+    };
+    f.ListKeys = {"NewAircraftName", "SubstitutionAircraft"};
+    CheckRecord(f);
 }
 
 } // namespace
