@@ -12,6 +12,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_AircraftSubstitution.h"
 #include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Messages.h"
@@ -396,6 +397,31 @@ TEST(ChunkFieldLists, AircraftSubstitution) {
         return s;
     };
     f.ListKeys = {"NewAircraftName", "SubstitutionAircraft"};
+    CheckRecord(f);
+}
+
+// A run at the first of two targets with every number away from its default.
+TEST(ChunkFieldLists, AttackRun) {
+    RecordFixture<Dravik_Chunk_AttackRun> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Target *target = Dravik_AddTarget(aCase);
+        target->SetInstanceName("T1");
+        Dravik_AddTarget(aCase)->SetInstanceName("T2");
+        Dravik_Chunk_AttackRun *r = Dravik_AddAttackRun(aCase);
+        r->SetTarget(target->GetInstanceId());
+        r->SetAircraft("F-1");
+        r->SetMunition("GUN");
+        r->SetNumberOfRoundsFiredPerYear(2500);
+        r->SetPercentOfOperations_Evening(10);
+        r->SetPercentOfOperations_Night(5);
+        r->SetNominalHeading(270);
+        r->SetSigma(0.25);
+        return r;
+    };
+    f.ListKeys = {"Target", "TargetName", "Aircraft", "Munition"};
+    f.Changes["Target"] = [](Dravik_Chunk_AttackRun &r, Dravik_Case &aCase) {
+        r.SetTarget(Dravik_GetTarget(KV_String("T2"), aCase)->GetInstanceId());
+    };
     CheckRecord(f);
 }
 
