@@ -13,6 +13,7 @@
 #include "Dravik_Chunk_AircraftSubstitution.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Messages.h"
@@ -421,6 +422,18 @@ TEST(ChunkFieldLists, AttackRun) {
     f.ListKeys = {"Target", "TargetName", "Aircraft", "Munition"};
     f.Changes["Target"] = [](Dravik_Chunk_AttackRun &r, Dravik_Case &aCase) {
         r.SetTarget(Dravik_GetTarget(KV_String("T2"), aCase)->GetInstanceId());
+    };
+    CheckRecord(f);
+}
+
+TEST(ChunkFieldLists, AvoidanceArea) {
+    RecordFixture<Dravik_Chunk_AvoidanceArea> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_AvoidanceArea *a = Dravik_AddAvoidanceArea(aCase);
+        a->SetLocation(KV_Point<double>(-420, 915.5));
+        a->SetRadius(1200);
+        a->SetCeiling(Dravik_Altitude(450, Dravik_AltitudeReference_MSL));
+        return a;
     };
     CheckRecord(f);
 }
