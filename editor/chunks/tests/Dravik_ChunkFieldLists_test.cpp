@@ -14,6 +14,7 @@
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Messages.h"
@@ -434,6 +435,23 @@ TEST(ChunkFieldLists, AvoidanceArea) {
         a->SetRadius(1200);
         a->SetCeiling(Dravik_Altitude(450, Dravik_AltitudeReference_MSL));
         return a;
+    };
+    CheckRecord(f);
+}
+
+// The case's contour export options with levels of their own and one metadata element set.
+TEST(ChunkFieldLists, Contours) {
+    RecordFixture<Dravik_Chunk_Contours> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Contours *c = Dravik_GetContours(aCase);
+        KV_Array<double> levels;
+        levels.SetLength(2, 60.0);
+        levels[1] = 72.5;
+        c->SetContourLevels(levels);
+        Dravik_ContourMetadataSet metadata;
+        metadata.SetElementValue(static_cast<Dravik_MetadataElementIdType>(3), "Range office");
+        c->SetContourMetadataSet(metadata);
+        return c;
     };
     CheckRecord(f);
 }
