@@ -15,6 +15,7 @@
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_Contours.h"
+#include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Messages.h"
@@ -452,6 +453,28 @@ TEST(ChunkFieldLists, Contours) {
         metadata.SetElementValue(static_cast<Dravik_MetadataElementIdType>(3), "Range office");
         c->SetContourMetadataSet(metadata);
         return c;
+    };
+    CheckRecord(f);
+}
+
+// A terrain source table with one kept source, and a manual grid area shown as the grid.
+TEST(ChunkFieldLists, Elevation) {
+    RecordFixture<Dravik_Chunk_Elevation> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Elevation *e = Dravik_GetElevation(aCase);
+        e->SetGridSpacing_Manual(30);
+        e->SetGridAreaMethod(Dravik_Chunk_Elevation::GridAreaMethod_Manual);
+        e->SetGridArea_Manual_CenterLocation({1000, -500});
+        e->SetMapDisplayMode(Dravik_Chunk_Elevation::MapDisplayMode_Grid);
+        return e;
+    };
+    f.Changes["ElevationDataSourceList"] = [](Dravik_Chunk_Elevation &e, Dravik_Case &) {
+        KV_RegistryFolder source;
+        KV_SetInt32(&source, "TypeId", 3);
+        KV_SetString(&source, "FileName", "tile.flt");
+        Dravik_ElevationDataSourceList sources;
+        sources.AddSource(source);
+        e.SetElevationDataSourceList(sources);
     };
     CheckRecord(f);
 }
