@@ -448,6 +448,7 @@ extern const KV_FieldKind<KV_FileName> KV_FieldKind_FileName;
 extern const KV_FieldKind<KV_UID> KV_FieldKind_UID;
 extern const KV_FieldKind<KV_Rectangle<double>> KV_FieldKind_Rectangle;
 extern const KV_FieldKind<KV_Point<double>> KV_FieldKind_Point;
+extern const KV_FieldKind<KV_Point<int32_t>> KV_FieldKind_IntegerPoint;
 
 // An enumeration stored and hashed as its 32-bit number.
 template <class E>

@@ -18,6 +18,7 @@
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PlotOptions.h"
@@ -475,6 +476,24 @@ TEST(ChunkFieldLists, Elevation) {
         Dravik_ElevationDataSourceList sources;
         sources.AddSource(source);
         e.SetElevationDataSourceList(sources);
+    };
+    CheckRecord(f);
+}
+
+// A grid off the origin with one subgrid.
+TEST(ChunkFieldLists, Grid) {
+    RecordFixture<Dravik_Chunk_Grid> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Grid *g = Dravik_GetGrid(aCase);
+        g->SetCenterLocation({250, -125.5});
+        g->SetSpacing({100, 150});
+        g->SetNumPoints({21, 31});
+        Dravik_Subgrid subgrid;
+        subgrid.SetOriginInParent({4, 5});
+        KV_Array<Dravik_Subgrid> subgrids(1);
+        subgrids[0] = subgrid;
+        g->SetSubgrids(subgrids);
+        return g;
     };
     CheckRecord(f);
 }
