@@ -19,6 +19,7 @@
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PlotOptions.h"
@@ -493,6 +494,27 @@ TEST(ChunkFieldLists, Grid) {
         KV_Array<Dravik_Subgrid> subgrids(1);
         subgrids[0] = subgrid;
         g->SetSubgrids(subgrids);
+        return g;
+    };
+    CheckRecord(f);
+}
+
+// A group of two items applying to one chunk type.
+TEST(ChunkFieldLists, Group) {
+    RecordFixture<Dravik_Chunk_Group> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Group *g = Dravik_AddGroup(KV_UID(), aCase);
+        g->SetInstanceName("Squadron");
+        g->SetPluralName("Squadrons");
+        KV_Array<Dravik_GroupItem> items(2);
+        items[0].SetName("First");
+        items[0].SetId(KV_UID(KV_String("0012-0000-0000-0000-0000-0000-0000-00b1")));
+        items[1].SetName("Second");
+        items[1].SetNotes("Reserve");
+        g->SetItems(items);
+        KV_Set<KV_UID> types;
+        types.Add(Dravik_GetNavAidChunkTypeId());
+        g->SetApplicableChunkTypes(types);
         return g;
     };
     CheckRecord(f);
