@@ -87,3 +87,10 @@ const KV_FieldKind<KV_Point<int32_t>> KV_FieldKind_IntegerPoint{
     KV_HashWithOperator<KV_Point<int32_t>>, nullptr,
     [](const KV_Point<int32_t> &v) { return KV_Point<int32_t>(v.x + 1, v.y + 2); }};
 
+const KV_FieldKind<KV_PointInTime> KV_FieldKind_PointInTime{
+    [](KV_RegistryFolder *f, const KV_String &k, const KV_PointInTime &v) { KV_SetPointInTime(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KV_PointInTime &d) {
+        return KV_GetPointInTime(f, k, d);
+    },
+    KV_HashWithOperator<KV_PointInTime>, nullptr,
+    [](const KV_PointInTime &v) { return v + KV_ElapsedTime(int64_t{90000}); }};

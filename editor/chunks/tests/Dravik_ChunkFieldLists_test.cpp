@@ -20,6 +20,7 @@
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PlotOptions.h"
@@ -516,6 +517,29 @@ TEST(ChunkFieldLists, Group) {
         types.Add(Dravik_GetNavAidChunkTypeId());
         g->SetApplicableChunkTypes(types);
         return g;
+    };
+    CheckRecord(f);
+}
+
+// A named user-defined event; everything about an event is what its list shows.
+TEST(ChunkFieldLists, HistoryEvent) {
+    RecordFixture<Dravik_Chunk_HistoryEvent> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_HistoryEvent *e = Dravik_AddHistoryEvent(aCase);
+        e->SetUserEventTypeName("Survey");
+        e->SetEventTime(KV_PointInTime(KV_Date(5, 3, 2024), KV_Time(14, 7, 9, 0)));
+        e->SetEventContact("Range office");
+        return e;
+    };
+    f.ListKeys = {"EventType", "UserEventTypeName", "EventTime", "EventContact"};
+    // A built-in type stores no user name, so the change to one leaves no name behind.
+    f.Changes["EventType"] = [](Dravik_Chunk_HistoryEvent &e, Dravik_Case &) {
+        e.SetEventType(Dravik_HistoryEvent_CreateCase);
+        e.SetUserEventTypeName(KV_String());
+    };
+    // Through the setter, which makes the name from the time as loading does.
+    f.Changes["EventTime"] = [](Dravik_Chunk_HistoryEvent &e, Dravik_Case &) {
+        e.SetEventTime(KV_PointInTime(KV_Date(6, 3, 2024), KV_Time(9, 30, 0, 0)));
     };
     CheckRecord(f);
 }
