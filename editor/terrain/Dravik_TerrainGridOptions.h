@@ -22,9 +22,6 @@ struct Dravik_TerrainGridOptions {
     KV_Point<double> GridArea_Manual_Extent{30480.0, 30480.0};
     MapDisplayModeType MapDisplayMode = MapDisplayMode_DataSources;
 
-    void Save(KV_RegistryFolder *folder) const;
-    void Load(const KV_RegistryFolder *folder);
-    void Hash(KV_Hasher &h) const;
     // The grid's area in the plane coordinates of the case: the noise grid's box, or the manual
     // box; a method outside the table gives the empty box.
     Dravik_BBox ComputeGridArea(Dravik_Case &aCase) const;

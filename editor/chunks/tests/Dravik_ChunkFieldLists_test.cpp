@@ -21,6 +21,7 @@
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_HistoryEvent.h"
+#include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PlotOptions.h"
@@ -540,6 +541,28 @@ TEST(ChunkFieldLists, HistoryEvent) {
     // Through the setter, which makes the name from the time as loading does.
     f.Changes["EventTime"] = [](Dravik_Chunk_HistoryEvent &e, Dravik_Case &) {
         e.SetEventTime(KV_PointInTime(KV_Date(6, 3, 2024), KV_Time(9, 30, 0, 0)));
+    };
+    CheckRecord(f);
+}
+
+// A ground cover of its own as the default, over a manual grid area.
+TEST(ChunkFieldLists, Impedance) {
+    RecordFixture<Dravik_Chunk_Impedance> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Impedance *i = Dravik_GetImpedance(aCase);
+        i->SetDefaultImpedance(Dravik_ImpedanceValue(500, "Lawn"));
+        i->SetGridSpacing_Manual(60);
+        i->SetGridAreaMethod(Dravik_Chunk_Impedance::GridAreaMethod_Manual);
+        i->SetGridArea_Manual_Extent({2000, 4000});
+        return i;
+    };
+    f.Changes["ImpedanceDataSourceList"] = [](Dravik_Chunk_Impedance &i, Dravik_Case &) {
+        KV_RegistryFolder source;
+        KV_SetInt32(&source, "TypeId", 3);
+        KV_SetString(&source, "FileName", "cover.img");
+        Dravik_ImpedanceDataSourceList sources;
+        sources.AddSource(source);
+        i.SetImpedanceDataSourceList(sources);
     };
     CheckRecord(f);
 }
