@@ -78,3 +78,19 @@ const KV_FieldKind<KV_Point<double>> KV_FieldKind_Point{
     },
     KV_HashWithOperator<KV_Point<double>>, nullptr,
     [](const KV_Point<double> &v) { return KV_Point<double>(v.x + 1.0, v.y + 2.0); }};
+
+const KV_FieldKind<KV_Point<int32_t>> KV_FieldKind_IntegerPoint{
+    [](KV_RegistryFolder *f, const KV_String &k, const KV_Point<int32_t> &v) { KV_SetPoint(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KV_Point<int32_t> &d) {
+        return KV_GetPoint(f, k, d);
+    },
+    KV_HashWithOperator<KV_Point<int32_t>>, nullptr,
+    [](const KV_Point<int32_t> &v) { return KV_Point<int32_t>(v.x + 1, v.y + 2); }};
+
+const KV_FieldKind<KV_PointInTime> KV_FieldKind_PointInTime{
+    [](KV_RegistryFolder *f, const KV_String &k, const KV_PointInTime &v) { KV_SetPointInTime(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KV_PointInTime &d) {
+        return KV_GetPointInTime(f, k, d);
+    },
+    KV_HashWithOperator<KV_PointInTime>, nullptr,
+    [](const KV_PointInTime &v) { return v + KV_ElapsedTime(int64_t{90000}); }};

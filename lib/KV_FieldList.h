@@ -11,6 +11,7 @@
 // How a value type is stored, read and hashed is a KV_FieldKind, written once per type; the basic
 // kinds are below, higher libraries and records add theirs beside their types.
 
+#include "KV_DateAndTime.h"
 #include "KV_FileName.h"
 #include "KV_Format.h"
 #include "KV_List.h"
@@ -448,6 +449,8 @@ extern const KV_FieldKind<KV_FileName> KV_FieldKind_FileName;
 extern const KV_FieldKind<KV_UID> KV_FieldKind_UID;
 extern const KV_FieldKind<KV_Rectangle<double>> KV_FieldKind_Rectangle;
 extern const KV_FieldKind<KV_Point<double>> KV_FieldKind_Point;
+extern const KV_FieldKind<KV_Point<int32_t>> KV_FieldKind_IntegerPoint;
+extern const KV_FieldKind<KV_PointInTime> KV_FieldKind_PointInTime;
 
 // An enumeration stored and hashed as its 32-bit number.
 template <class E>

@@ -26,3 +26,14 @@ const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_Point{
     },
     KV_HashWithOperator<KV_Point<double>>, nullptr,
     [](const KV_Point<double> &v) { return KV_Point<double>(v.x + 10.0, v.y + 20.0); }};
+
+const KV_FieldKind<Dravik_Altitude> Dravik_FieldKind_Altitude{
+    [](KV_RegistryFolder *f, const KV_String &k, const Dravik_Altitude &v) { Dravik_SetAltitude(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const Dravik_Altitude &d) {
+        return Dravik_GetAltitude(f, k, d);
+    },
+    KV_HashWithOperator<Dravik_Altitude>,
+    [](const Dravik_Altitude &a, const Dravik_Altitude &b) {
+        return a.GetMagnitude() == b.GetMagnitude() && a.GetReference() == b.GetReference();
+    },
+    [](const Dravik_Altitude &v) { return Dravik_Altitude(v.GetMagnitude() + 1.5, v.GetReference()); }};

@@ -3,6 +3,7 @@
 // (so its cached checksums are recomputed) and refuses a damaged value as a damaged case field.
 // The kinds of the value types the chunks share are here, each written once.
 
+#include "Dravik_Altitude.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ObjectSpecificTableDisplayOptions.h"
@@ -22,6 +23,9 @@ extern const KV_FieldKind<Dravik_ObjectSpecificTableDisplayOptions> Dravik_Field
 
 // A location in plane coordinates, as the case's point keys hold it.
 extern const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_Point;
+
+// A height with its reference, stored as its text.
+extern const KV_FieldKind<Dravik_Altitude> Dravik_FieldKind_Altitude;
 
 // A value stored with the chunk's case (its links are written by the names of the chunks they
 // point to), so its field needs the chunk. Equal values hash alike.

@@ -28,6 +28,45 @@ void OnStage(KV_InitializationService::StageType stage) {
 const bool Registered = (KV_InitializationService::Register(OnStage), true);
 } // namespace
 
+const KV_FieldList<Dravik_HistoryOptions> &Dravik_HistoryOptions::GetFieldList() {
+    using Options = Dravik_HistoryOptions;
+    static const KV_FieldList<Options> list(nullptr, nullptr, [](KV_FieldList<Options> &l) {
+        l.Add("HistoryRecordingActive", &Options::HistoryRecordingActive, KV_FieldKind_Bool, true,
+              KV_FieldChecksum_None)
+            .Label("Record History");
+        for (int32_t t = 0; t < Dravik_HistoryEventType_Num; ++t) {
+            const auto type = static_cast<Dravik_HistoryEventTypeType>(t);
+            KV_RecordFieldOperations<Options> action;
+            action.Save = [type](const Options &o, KV_RegistryFolder *folder, const KV_String &key) {
+                KV_SetInt32(folder, key, o.GetStoredAction(type));
+            };
+            action.Load = [type](Options &o, const KV_RegistryFolder *folder, const KV_String &key) {
+                o.EventActions.AddOrUpdate(
+                    type, KV_GetInt32(folder, key, Dravik_GetDefaultHistoryEventAction(type)));
+            };
+            action.Hash = [type](const Options &o, KV_Hasher &h) { h << o.GetStoredAction(type); };
+            action.Equal = [type](const Options &a, const Options &b) {
+                return a.GetStoredAction(type) == b.GetStoredAction(type);
+            };
+            action.Copy = [type](Options &to, const Options &from) {
+                to.EventActions.AddOrUpdate(type, from.GetStoredAction(type));
+            };
+            action.SetToDefault = [type](Options &o) {
+                o.EventActions.AddOrUpdate(type, Dravik_GetDefaultHistoryEventAction(type));
+            };
+            action.ChangeToOther = [type](Options &o) {
+                o.EventActions.AddOrUpdate(type,
+                                           o.GetStoredAction(type) == Dravik_HistoryEventAction_NeverRecord
+                                               ? Dravik_HistoryEventAction_AlwaysRecord
+                                               : Dravik_HistoryEventAction_NeverRecord);
+            };
+            l.AddRecordField(ActionKey(type).GetCharPtr(), action, KV_FieldChecksum_None)
+                .Label(Dravik_HistoryEventTypeToUserName(type));
+        }
+    });
+    return list;
+}
+
 int32_t Dravik_HistoryOptions::GetStoredAction(Dravik_HistoryEventTypeType type) const {
     int32_t action = Dravik_GetDefaultHistoryEventAction(type);
     EventActions.GetValue(type, action);
@@ -50,21 +89,11 @@ const char *Dravik_GetHistoryOptionsTopicName() {
 }
 
 void Dravik_LoadHistoryOptions(const KV_RegistryFolder *folder, Dravik_HistoryOptions &options) {
-    options.HistoryRecordingActive =
-        KV_GetBool(folder, "HistoryRecordingActive", options.HistoryRecordingActive);
-    for (int32_t t = 0; t < Dravik_HistoryEventType_Num; ++t) {
-        const auto type = static_cast<Dravik_HistoryEventTypeType>(t);
-        options.EventActions.AddOrUpdate(
-            t, KV_GetInt32(folder, ActionKey(type), Dravik_GetDefaultHistoryEventAction(type)));
-    }
+    Dravik_HistoryOptions::GetFieldList().Load(options, folder);
 }
 
 void Dravik_SaveHistoryOptions(KV_RegistryFolder *folder, const Dravik_HistoryOptions &options) {
-    KV_SetBool(folder, "HistoryRecordingActive", options.HistoryRecordingActive);
-    for (int32_t t = 0; t < Dravik_HistoryEventType_Num; ++t) {
-        const auto type = static_cast<Dravik_HistoryEventTypeType>(t);
-        KV_SetInt32(folder, ActionKey(type), options.GetStoredAction(type));
-    }
+    Dravik_HistoryOptions::GetFieldList().Save(options, folder);
 }
 
 void Dravik_RecordHistoryEvent(Dravik_HistoryEventTypeType type, const KV_String &text) {

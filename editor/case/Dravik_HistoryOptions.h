@@ -6,6 +6,7 @@
 
 #include "Dravik_HistoryEventType.h"
 
+#include "KV_FieldList.h"
 #include "KV_Map.h"
 #include "KV_String.h"
 
@@ -19,6 +20,9 @@ struct Dravik_HistoryOptions {
 
     // The action for the kind, as stored or the kind's default.
     int32_t GetStoredAction(Dravik_HistoryEventTypeType type) const;
+
+    // The switch, then one action per kind of event in the kinds' order; no checksum takes them.
+    static const KV_FieldList<Dravik_HistoryOptions> &GetFieldList();
 };
 
 // The options in force.
@@ -26,7 +30,8 @@ Dravik_HistoryOptions &Dravik_GetHistoryOptions();
 // Never when the master switch is off, else the kind's action.
 int32_t Dravik_GetHistoryEventAction(Dravik_HistoryEventTypeType type);
 
-// The topic folder's form: "HistoryRecordingActive" and "EventAction_<persistent id>".
+// The topic folder's form: "HistoryRecordingActive" and "EventAction_<persistent id>"; a missing
+// key gives its default.
 void Dravik_LoadHistoryOptions(const KV_RegistryFolder *folder, Dravik_HistoryOptions &options);
 void Dravik_SaveHistoryOptions(KV_RegistryFolder *folder, const Dravik_HistoryOptions &options);
 const char *Dravik_GetHistoryOptionsTopicName();

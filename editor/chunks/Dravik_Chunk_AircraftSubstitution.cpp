@@ -3,6 +3,7 @@
 #include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
 #include "Dravik_CheckCase.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkIteratorUpcast.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Site.h"
@@ -54,8 +55,25 @@ Dravik_NoiseModelIdSet CurrentCaseModels() {
 }
 } // namespace
 
-Dravik_Chunk_AircraftSubstitution::Dravik_Chunk_AircraftSubstitution()
-    : SubstitutionAircraft(GetDefaultValue_SubstitutionAircraft()) {}
+// Each name is hashed with its length, so that "AB" and "C" do not hash like "A" and "BC".
+const KV_FieldList<Dravik_Chunk_AircraftSubstitution> &Dravik_Chunk_AircraftSubstitution::GetFieldList() {
+    using Substitution = Dravik_Chunk_AircraftSubstitution;
+    static const Dravik_ChunkFieldList<Substitution> list([](KV_FieldList<Substitution> &l) {
+        l.Add("NewAircraftName", &Substitution::NewAircraftName, KV_FieldKind_Text, KV_String(),
+              KV_FieldChecksum_All)
+            .Label("New Aircraft Name");
+        l.Add(
+             "SubstitutionAircraft", &Substitution::SubstitutionAircraft, KV_FieldKind_Text,
+             [](const Substitution &) { return GetDefaultValue_SubstitutionAircraft(); },
+             KV_FieldChecksum_All)
+            .Label("Substitution Aircraft");
+    });
+    return list;
+}
+
+Dravik_Chunk_AircraftSubstitution::Dravik_Chunk_AircraftSubstitution() {
+    GetFieldList().SetToDefaults(*this);
+}
 
 KV_String Dravik_Chunk_AircraftSubstitution::GetDefaultValue_SubstitutionAircraft() {
     const Dravik_NoiseModelIdSet models = CurrentCaseModels();
@@ -90,11 +108,7 @@ void Dravik_Chunk_AircraftSubstitution::SetSynthesizedName() {
 }
 
 void Dravik_Chunk_AircraftSubstitution::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    // Each name with its length, so that "AB" and "C" do not hash like "A" and "BC".
-    for (KV_Hasher *h : {&undo, &list, &full})
-        TESSAM_HashText(*h, NewAircraftName);
-    for (KV_Hasher *h : {&undo, &list, &full})
-        TESSAM_HashText(*h, SubstitutionAircraft);
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 bool Dravik_Chunk_AircraftSubstitution::ProcessPlainTextSymbol(KV_String &symbolText,
@@ -167,15 +181,12 @@ void Dravik_Chunk_AircraftSubstitution::CheckCase(Dravik_MessageSetGenerator &ge
 
 void Dravik_Chunk_AircraftSubstitution::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    KV_SetString(folder, "NewAircraftName", NewAircraftName);
-    KV_SetString(folder, "SubstitutionAircraft", SubstitutionAircraft);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_AircraftSubstitution::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
-    NewAircraftName = KV_GetString(folder, "NewAircraftName", KV_String());
-    SubstitutionAircraft =
-        KV_GetString(folder, "SubstitutionAircraft", GetDefaultValue_SubstitutionAircraft());
+    GetFieldList().Load(*this, folder);
 }
 
 KV_UID Dravik_GetAircraftSubstitutionChunkTypeId() {

@@ -6,6 +6,7 @@
 #include "Dravik_Chunk.h"
 #include "Dravik_Symbols.h"
 
+#include "KV_FieldList.h"
 #include "KV_Iterator.h"
 #include "KV_String.h"
 
@@ -16,6 +17,7 @@ class Dravik_MessageSetGenerator;
 class Dravik_Chunk_AircraftSubstitution : public Dravik_Chunk {
 public:
     Dravik_Chunk_AircraftSubstitution();
+    static const KV_FieldList<Dravik_Chunk_AircraftSubstitution> &GetFieldList();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_AircraftSubstitution(*this); }
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool flag) const override;

@@ -3,6 +3,7 @@
 #include "Dravik_Aircraft.h"
 #include "Dravik_Brisan.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_LinkedChunkText.h"
@@ -17,6 +18,7 @@
 #include "TESSAM_Checksum.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 constexpr char SourceFile[] = "editor/chunks/Dravik_Chunk_AttackRun";
@@ -63,69 +65,77 @@ Dravik_ChunkType_AttackRun::GetChunkLinkFields() const {
     return Dravik_OneChunkLinkField(field);
 }
 
-const Dravik_Chunk_AttackRun::NumberKeyType Dravik_Chunk_AttackRun::ShareKeys[2] = {
-    {"PercentOfOperations_Evening", &NumbersType::PercentOfOperations_Evening},
-    {"PercentOfOperations_Night", &NumbersType::PercentOfOperations_Night},
-};
+namespace {
+constexpr int32_t DefaultNumberOfRoundsFiredPerYear = 1000;
+} // namespace
 
-const Dravik_Chunk_AttackRun::NumberKeyType Dravik_Chunk_AttackRun::GeometryKeys[11] = {
-    {"NominalHeading", &NumbersType::NominalHeading},
-    {"LeftOffset", &NumbersType::LeftOffset},
-    {"RightOffset", &NumbersType::RightOffset},
-    {"StartFireRange", &NumbersType::StartFireRange},
-    {"NominalRange", &NumbersType::NominalRange},
-    {"CeaseFireRange", &NumbersType::CeaseFireRange},
-    {"MinFiringAngle", &NumbersType::MinFiringAngle},
-    {"MaxFiringAngle", &NumbersType::MaxFiringAngle},
-    {"MinFiringHeight", &NumbersType::MinFiringHeight},
-    {"MaxFiringHeight", &NumbersType::MaxFiringHeight},
-    {"Sigma", &NumbersType::Sigma},
-};
+// The link is stored first, with the common keys; its hashing place is after the shares.
+const KV_FieldList<Dravik_Chunk_AttackRun> &Dravik_Chunk_AttackRun::GetFieldList() {
+    using Run = Dravik_Chunk_AttackRun;
+    using Numbers = NumbersType;
+    static const Dravik_ChunkFieldList<Run> list([](KV_FieldList<Run> &l) {
+        const Numbers defaults;
+        auto addNumber = [&l, &defaults](const char *key, double Numbers::*member, const char *label,
+                                         const char *units) -> KV_Field<Run> & {
+            return l
+                .AddNested(key, &Run::Values, member, KV_FieldKind_Double, defaults.*member,
+                           KV_FieldChecksum_UndoAndFull)
+                .Label(label)
+                .Units(units)
+                .SavedInStage(1);
+        };
+        addNumber("PercentOfOperations_Evening", &Numbers::PercentOfOperations_Evening, "Evening", "%");
+        addNumber("PercentOfOperations_Night", &Numbers::PercentOfOperations_Night, "Night", "%");
+        AddLinkField(l, "Target", "Target");
+        // Lists show the aircraft and the munition.
+        l.Add(
+             "Aircraft", &Run::Aircraft, KV_FieldKind_Text,
+             [](const Run &) { return Dravik_Brisan_GetDefaultAircraft(); }, KV_FieldChecksum_All)
+            .Label("Aircraft")
+            .SavedInStage(1);
+        // The munition defaults to the first of the aircraft.
+        l.Add(
+             "Munition", &Run::Munition, KV_FieldKind_Text,
+             [](const Run &r) { return Dravik_Brisan_GetDefaultMunition(r.Aircraft); }, KV_FieldChecksum_All)
+            .Label("Munition")
+            .SavedInStage(1);
+        l.Add("NumberOfRoundsFiredPerYear", &Run::NumberOfRoundsFiredPerYear, KV_FieldKind_Int32,
+              DefaultNumberOfRoundsFiredPerYear, KV_FieldChecksum_UndoAndFull)
+            .Label("Rounds Fired per Year")
+            .SavedInStage(1);
+        for (auto [key, member, label, units] :
+             {std::tuple{"NominalHeading", &Numbers::NominalHeading, "Nominal Heading", "deg"},
+              {"LeftOffset", &Numbers::LeftOffset, "Left Offset", "deg"},
+              {"RightOffset", &Numbers::RightOffset, "Right Offset", "deg"},
+              {"StartFireRange", &Numbers::StartFireRange, "Start Fire Range", "m"},
+              {"NominalRange", &Numbers::NominalRange, "Nominal Range", "m"},
+              {"CeaseFireRange", &Numbers::CeaseFireRange, "Cease Fire Range", "m"},
+              {"MinFiringAngle", &Numbers::MinFiringAngle, "Minimum Firing Angle", "deg"},
+              {"MaxFiringAngle", &Numbers::MaxFiringAngle, "Maximum Firing Angle", "deg"},
+              {"MinFiringHeight", &Numbers::MinFiringHeight, "Minimum Firing Height", "m"},
+              {"MaxFiringHeight", &Numbers::MaxFiringHeight, "Maximum Firing Height", "m"},
+              {"Sigma", &Numbers::Sigma, "Sigma", ""}})
+            addNumber(key, member, label, units);
+    });
+    return list;
+}
 
-Dravik_Chunk_AttackRun::Dravik_Chunk_AttackRun()
-    : Aircraft(Dravik_Brisan_GetDefaultAircraft()), Munition(Dravik_Brisan_GetDefaultMunition()) {}
+Dravik_Chunk_AttackRun::Dravik_Chunk_AttackRun() {
+    GetFieldList().SetToDefaults(*this);
+}
 
 void Dravik_Chunk_AttackRun::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    for (const NumberKeyType &k : ShareKeys)
-        for (KV_Hasher *h : {&undo, &full})
-            *h << Values.*k.Field;
-    for (KV_Hasher *h : {&undo, &list, &full})
-        *h << GetLinkedChunk();
-    // Lists show the aircraft and the munition.
-    for (const KV_String *text : {&Aircraft, &Munition})
-        for (KV_Hasher *h : {&undo, &full, &list})
-            TESSAM_HashText(*h, *text);
-    for (KV_Hasher *h : {&undo, &full})
-        *h << NumberOfRoundsFiredPerYear;
-    for (const NumberKeyType &k : GeometryKeys)
-        for (KV_Hasher *h : {&undo, &full})
-            *h << Values.*k.Field;
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_AttackRun::SaveToFolder(KV_RegistryFolder *folder) const {
-    // The common keys and the target link.
-    Dravik_LinkingOperationChunk::SaveToFolder(folder);
-    for (const NumberKeyType &k : ShareKeys)
-        KV_SetDouble(folder, k.Key, Values.*k.Field);
-    KV_SetString(folder, "Aircraft", Aircraft);
-    KV_SetString(folder, "Munition", Munition);
-    KV_SetInt32(folder, "NumberOfRoundsFiredPerYear", NumberOfRoundsFiredPerYear);
-    for (const NumberKeyType &k : GeometryKeys)
-        KV_SetDouble(folder, k.Key, Values.*k.Field);
+    Dravik_Chunk::SaveToFolder(folder);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_AttackRun::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_LinkingOperationChunk::LoadFromFolder(folder);
-    NoteUpdate();
-    const NumbersType defaults;
-    for (const NumberKeyType &k : ShareKeys)
-        Values.*k.Field = KV_GetDouble(folder, k.Key, defaults.*k.Field);
-    Aircraft = KV_GetString(folder, "Aircraft", Dravik_Brisan_GetDefaultAircraft());
-    // The munition defaults to the first of the aircraft just read.
-    Munition = KV_GetString(folder, "Munition", Dravik_Brisan_GetDefaultMunition(Aircraft));
-    NumberOfRoundsFiredPerYear = KV_GetInt32(folder, "NumberOfRoundsFiredPerYear", 1000);
-    for (const NumberKeyType &k : GeometryKeys)
-        Values.*k.Field = KV_GetDouble(folder, k.Key, defaults.*k.Field);
+    GetFieldList().Load(*this, folder);
 }
 
 void Dravik_Chunk_AttackRun::GetPercentOfOperationsToUse(double &day, double &evening, double &night) const {

@@ -8,6 +8,7 @@
 #include "Dravik_Symbols.h"
 
 #include "KVCG_Line.h"
+#include "KV_FieldList.h"
 #include "KV_Point.h"
 
 class Dravik_Chunk_AttackRun : public Dravik_LinkingOperationChunk {
@@ -26,6 +27,7 @@ public:
     };
 
     Dravik_Chunk_AttackRun();
+    static const KV_FieldList<Dravik_Chunk_AttackRun> &GetFieldList();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_AttackRun(*this); }
     const char *GetLinkKey() const override { return "Target"; }
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
@@ -92,7 +94,7 @@ public:
     AttackRunGeographicalComponentsType CalculateAttackRunGeographicalComponents() const;
 
 private:
-    // The numbers of the run, in the order of their keys.
+    // The numbers of the run.
     struct NumbersType {
         double PercentOfOperations_Evening = 0.0;
         double PercentOfOperations_Night = 0.0;
@@ -109,17 +111,9 @@ private:
         double Sigma = 0.1;
     };
 
-    // A number with the key it is stored under; the keys read and hash in the order of the tables.
-    struct NumberKeyType {
-        const char *Key;
-        double NumbersType::*Field;
-    };
-    static const NumberKeyType ShareKeys[2];
-    static const NumberKeyType GeometryKeys[11];
-
     KV_String Aircraft;
     KV_String Munition;
-    int32_t NumberOfRoundsFiredPerYear = 1000;
+    int32_t NumberOfRoundsFiredPerYear = 0;
     NumbersType Values;
 
     void CheckAircraft(Dravik_MessageSetGenerator &generator) const;

@@ -1,6 +1,7 @@
 #include "Dravik_Chunk_AvoidanceArea.h"
 
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Model.h"
 
@@ -40,29 +41,41 @@ Dravik_ChunkType_AvoidanceArea::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
-Dravik_Chunk_AvoidanceArea::Dravik_Chunk_AvoidanceArea()
-    : Location(Dravik_GetDefaultLocation(*Dravik_GetCurrentCase())), Radius(DefaultRadius),
-      Ceiling(DefaultCeiling) {}
+const KV_FieldList<Dravik_Chunk_AvoidanceArea> &Dravik_Chunk_AvoidanceArea::GetFieldList() {
+    using Area = Dravik_Chunk_AvoidanceArea;
+    static const Dravik_ChunkFieldList<Area> list([](KV_FieldList<Area> &l) {
+        // The case being read is the current one.
+        l.Add(
+             "Location", &Area::Location, Dravik_FieldKind_Point,
+             [](const Area &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); },
+             KV_FieldChecksum_UndoAndFull)
+            .Label("Location");
+        l.Add("Radius", &Area::Radius, KV_FieldKind_Double, DefaultRadius, KV_FieldChecksum_UndoAndFull)
+            .Label("Radius")
+            .Units("m");
+        l.Add("Ceiling", &Area::Ceiling, Dravik_FieldKind_Altitude, DefaultCeiling,
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Ceiling");
+    });
+    return list;
+}
 
-void Dravik_Chunk_AvoidanceArea::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full})
-        *h << Location << Radius << Ceiling;
+Dravik_Chunk_AvoidanceArea::Dravik_Chunk_AvoidanceArea() {
+    GetFieldList().SetToDefaults(*this);
+}
+
+void Dravik_Chunk_AvoidanceArea::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_AvoidanceArea::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    Dravik_SetPoint(folder, "Location", Location);
-    KV_SetDouble(folder, "Radius", Radius);
-    Dravik_SetAltitude(folder, "Ceiling", Ceiling);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_AvoidanceArea::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
-    NoteUpdate();
-    // The case being read is the current one.
-    Location = Dravik_GetPoint(folder, "Location", Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()));
-    Radius = KV_GetDouble(folder, "Radius", DefaultRadius);
-    Ceiling = Dravik_GetAltitude(folder, "Ceiling", DefaultCeiling);
+    GetFieldList().Load(*this, folder);
 }
 
 void Dravik_Chunk_AvoidanceArea::CheckCase(Dravik_MessageSetGenerator &generator) const {

@@ -8,11 +8,13 @@
 #include "Dravik_Symbols.h"
 
 #include "KVCG_Line.h"
+#include "KV_FieldList.h"
 #include "KV_Point.h"
 
 class Dravik_Chunk_AvoidanceArea : public Dravik_Chunk {
 public:
     Dravik_Chunk_AvoidanceArea();
+    static const KV_FieldList<Dravik_Chunk_AvoidanceArea> &GetFieldList();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_AvoidanceArea(*this); }
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
@@ -46,8 +48,8 @@ public:
 
 private:
     KV_Point<double> Location;
-    double Radius;
-    Dravik_Altitude Ceiling;
+    double Radius = 0.0;
+    Dravik_Altitude Ceiling{0.0, Dravik_AltitudeReference_AGL};
 };
 
 KV_UID Dravik_GetAvoidanceAreaChunkTypeId();

@@ -1,8 +1,10 @@
 #include "Dravik_Chunk_Contours.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 
+#include "KVGIS_FieldKinds.h"
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
 #include "KV_Vector.h"
@@ -38,15 +40,53 @@ const KV_Array<double> &DefaultContourLevels() {
     return levels;
 }
 
-const KVGIS_CoordinateSystemInputToken &DefaultContourCoordinateSystem() {
-    static const KVGIS_CoordinateSystemInputToken token;
-    return token;
-}
+// The levels as a sequence; a missing sequence gives the defaults, a stored one any number.
+const KV_FieldKind<KV_Array<double>> FieldKind_Levels{
+    [](KV_RegistryFolder *f, const KV_String &k, const KV_Array<double> &v) {
+        KV_Array<double> levels(v);
+        KV_SetSequence<double>(f, k, KV_SetDouble, levels.GetIterator());
+    },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KV_Array<double> &d) {
+        KV_Vector<double> stored;
+        if (!KV_GetSequence<double>(f, k, KV_GetDouble, 0.0, stored))
+            return d;
+        KV_Array<double> levels;
+        levels.SetLength(stored.GetNumElements(), 0.0);
+        for (int32_t i = 0; i < stored.GetNumElements(); ++i)
+            levels[i] = stored[i];
+        return levels;
+    },
+    [](KV_Hasher &h, const KV_Array<double> &v) {
+        h << v.GetLength();
+        for (int32_t i = 0; i < v.GetLength(); ++i)
+            h << v[i];
+    },
+    [](const KV_Array<double> &a, const KV_Array<double> &b) {
+        if (a.GetLength() != b.GetLength())
+            return false;
+        for (int32_t i = 0; i < a.GetLength(); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    },
+    [](const KV_Array<double> &v) {
+        KV_Array<double> other;
+        other.SetLength(v.GetLength() + 1, 90.0);
+        for (int32_t i = 0; i < v.GetLength(); ++i)
+            other[i] = v[i];
+        return other;
+    }};
 
-const Dravik_ContourMetadataSet &DefaultContourMetadataSet() {
-    static const Dravik_ContourMetadataSet set;
-    return set;
-}
+const KV_FieldKind<Dravik_ContourMetadataSet> FieldKind_MetadataSet{
+    Dravik_SetContourMetadataSet, Dravik_GetContourMetadataSet,
+    KV_HashWithOperator<Dravik_ContourMetadataSet>,
+    KV_EqualByHash<Dravik_ContourMetadataSet, KV_HashWithOperator<Dravik_ContourMetadataSet>>,
+    [](const Dravik_ContourMetadataSet &v) {
+        Dravik_ContourMetadataSet other(v);
+        const Dravik_MetadataElementIdType first = static_cast<Dravik_MetadataElementIdType>(0);
+        other.SetElementValue(first, v.ElementValueIsSet(first) ? v.GetElementValue(first) + "x" : "x");
+        return other;
+    }};
 } // namespace
 
 KV_UID Dravik_GetContoursChunkTypeId() {
@@ -57,9 +97,27 @@ Dravik_Chunk_Contours *Dravik_GetContours(Dravik_Case &aCase) {
     return dynamic_cast<Dravik_Chunk_Contours *>(aCase.GetChunkByInstanceId(ContoursTypeId()));
 }
 
-Dravik_Chunk_Contours::Dravik_Chunk_Contours()
-    : ContourLevels(DefaultContourLevels()), ContourCoordinateSystem(DefaultContourCoordinateSystem()),
-      ContourMetadataSet(DefaultContourMetadataSet()) {}
+const KV_FieldList<Dravik_Chunk_Contours> &Dravik_Chunk_Contours::GetFieldList() {
+    using Contours = Dravik_Chunk_Contours;
+    static const Dravik_ChunkFieldList<Contours> list([](KV_FieldList<Contours> &l) {
+        l.Add("ContourLevels", &Contours::ContourLevels, FieldKind_Levels, DefaultContourLevels(),
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Contour Levels")
+            .Units("dB");
+        l.Add("ContourCoordinateSystem", &Contours::ContourCoordinateSystem,
+              KVGIS_FieldKind_CoordinateSystem_CurrentOptions, KVGIS_CoordinateSystemInputToken(),
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Coordinate System");
+        l.Add("ContourMetadataSet", &Contours::ContourMetadataSet, FieldKind_MetadataSet,
+              Dravik_ContourMetadataSet(), KV_FieldChecksum_UndoAndFull)
+            .Label("Metadata");
+    });
+    return list;
+}
+
+Dravik_Chunk_Contours::Dravik_Chunk_Contours() {
+    GetFieldList().SetToDefaults(*this);
+}
 
 void Dravik_Chunk_Contours::SetContourLevels(const KV_Array<double> &levels) {
     NoteUpdate();
@@ -76,37 +134,16 @@ void Dravik_Chunk_Contours::SetContourMetadataSet(const Dravik_ContourMetadataSe
     ContourMetadataSet = set;
 }
 
-void Dravik_Chunk_Contours::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full}) {
-        *h << ContourLevels.GetLength();
-        for (int32_t i = 0; i < ContourLevels.GetLength(); ++i)
-            *h << ContourLevels[i];
-        *h << ContourCoordinateSystem << ContourMetadataSet;
-    }
+void Dravik_Chunk_Contours::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_Contours::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    KV_Array<double> levels(ContourLevels);
-    KV_SetSequence<double>(folder, "ContourLevels", KV_SetDouble, levels.GetIterator());
-    KVGIS_SetCoordinateSystemInputToken(folder, "ContourCoordinateSystem", ContourCoordinateSystem,
-                                        KVGIS_CoordinateSystemInputToken_SaveCurrentOptions);
-    Dravik_SetContourMetadataSet(folder, "ContourMetadataSet", ContourMetadataSet);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_Contours::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
-    NoteUpdate();
-    KV_Vector<double> levels;
-    if (KV_GetSequence<double>(folder, "ContourLevels", KV_GetDouble, 0.0, levels)) {
-        ContourLevels.SetLength(levels.GetNumElements(), 0.0);
-        for (int32_t i = 0; i < levels.GetNumElements(); ++i)
-            ContourLevels[i] = levels[i];
-    } else {
-        ContourLevels = DefaultContourLevels();
-    }
-    ContourCoordinateSystem = KVGIS_GetCoordinateSystemInputToken(folder, "ContourCoordinateSystem",
-                                                                  DefaultContourCoordinateSystem());
-    ContourMetadataSet =
-        Dravik_GetContourMetadataSet(folder, "ContourMetadataSet", DefaultContourMetadataSet());
+    GetFieldList().Load(*this, folder);
 }

@@ -8,10 +8,12 @@
 
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KV_Array.h"
+#include "KV_FieldList.h"
 
 class Dravik_Chunk_Contours : public Dravik_Chunk {
 public:
     Dravik_Chunk_Contours();
+    static const KV_FieldList<Dravik_Chunk_Contours> &GetFieldList();
 
     void CheckCase(Dravik_MessageSetGenerator &generator) const override {
         Dravik_Chunk::CheckCase(generator);

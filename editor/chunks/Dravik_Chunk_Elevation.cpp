@@ -1,6 +1,7 @@
 #include "Dravik_Chunk_Elevation.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 
 #include "KV_Registry.h"
@@ -35,6 +36,23 @@ Dravik_Chunk_Elevation *Dravik_GetElevation(Dravik_Case &aCase) {
     return dynamic_cast<Dravik_Chunk_Elevation *>(aCase.GetChunkByInstanceId(ElevationTypeId()));
 }
 
+const KV_FieldList<Dravik_Chunk_Elevation> &Dravik_Chunk_Elevation::GetFieldList() {
+    using Elevation = Dravik_Chunk_Elevation;
+    static const Dravik_ChunkFieldList<Elevation> list([](KV_FieldList<Elevation> &l) {
+        Dravik_AddCaseField(l, "ElevationDataSourceList", &Elevation::ElevationDataSourceList,
+                            Dravik_CaseFieldKind<Dravik_ElevationDataSourceList>{
+                                Dravik_SetElevationDataSourceList, Dravik_GetElevationDataSourceList},
+                            KV_FieldChecksum_UndoAndFull)
+            .Label("Elevation Data Sources");
+        Dravik_AddTerrainGridOptionFields(l, &Elevation::GridOptions);
+    });
+    return list;
+}
+
+Dravik_Chunk_Elevation::Dravik_Chunk_Elevation() {
+    GetFieldList().SetToDefaults(*this);
+}
+
 Dravik_BBox Dravik_Chunk_Elevation::GetDefaultHomeView() const {
     Dravik_Case *aCase = GetContainingCase();
     return aCase ? GridOptions.ComputeGridArea(*aCase) : Dravik_BBox();
@@ -65,24 +83,16 @@ void Dravik_Chunk_Elevation::SetMapDisplayMode(MapDisplayModeType mode) {
     GridOptions.MapDisplayMode = mode;
 }
 
-void Dravik_Chunk_Elevation::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full}) {
-        *h << ElevationDataSourceList;
-        GridOptions.Hash(*h);
-    }
+void Dravik_Chunk_Elevation::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_Elevation::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    Dravik_SetElevationDataSourceList(folder, "ElevationDataSourceList", ElevationDataSourceList,
-                                      GetContainingCase());
-    GridOptions.Save(folder);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_Elevation::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
-    NoteUpdate();
-    ElevationDataSourceList = Dravik_GetElevationDataSourceList(
-        folder, "ElevationDataSourceList", Dravik_ElevationDataSourceList(), GetContainingCase());
-    GridOptions.Load(folder);
+    GetFieldList().Load(*this, folder);
 }

@@ -19,6 +19,8 @@ public:
         Dravik_TerrainGridOptions::MapDisplayMode_DataSources;
     static constexpr MapDisplayModeType MapDisplayMode_Grid = Dravik_TerrainGridOptions::MapDisplayMode_Grid;
 
+    Dravik_Chunk_Elevation();
+    static const KV_FieldList<Dravik_Chunk_Elevation> &GetFieldList();
     // The grid area in the chunk's own case.
     Dravik_BBox GetDefaultHomeView() const override;
     void CheckCase(Dravik_MessageSetGenerator &generator) const override {

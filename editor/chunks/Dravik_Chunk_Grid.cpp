@@ -1,6 +1,7 @@
 #include "Dravik_Chunk_Grid.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Message.h"
@@ -56,6 +57,39 @@ Dravik_BBox AreaOf(const KV_Point<double> &first, const KV_Point<double> &spacin
 Dravik_BBox Grown(const Dravik_BBox &box, double d) {
     return Dravik_BBox(box.x - d, box.y - d, box.width + 2 * d, box.height + 2 * d);
 }
+
+void HashSubgrids(KV_Hasher &h, const KV_Array<Dravik_Subgrid> &subgrids) {
+    h << subgrids.GetLength();
+    for (int32_t i = 0; i < subgrids.GetLength(); ++i) {
+        const Dravik_Subgrid &s = subgrids[i];
+        h << s.GetNestLevel() << s.GetOriginInParent().x << s.GetOriginInParent().y << s.GetNumPoints().x
+          << s.GetNumPoints().y;
+    }
+}
+
+// The subgrids as a sequence in their depth-first order; a missing sequence gives none.
+const KV_FieldKind<KV_Array<Dravik_Subgrid>> FieldKind_Subgrids{
+    [](KV_RegistryFolder *f, const KV_String &k, const KV_Array<Dravik_Subgrid> &v) {
+        KV_Array<Dravik_Subgrid> subgrids(v);
+        KV_SetSequence<Dravik_Subgrid>(f, k, Dravik_SetSubgrid, subgrids.GetIterator());
+    },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KV_Array<Dravik_Subgrid> &) {
+        KV_Vector<Dravik_Subgrid> stored;
+        KV_GetSequence<Dravik_Subgrid>(f, k, Dravik_GetSubgrid, Dravik_Subgrid(), stored);
+        KV_Array<Dravik_Subgrid> subgrids;
+        subgrids.SetLength(stored.GetNumElements(), Dravik_Subgrid());
+        for (int32_t i = 0; i < stored.GetNumElements(); ++i)
+            subgrids[i] = stored[i];
+        return subgrids;
+    },
+    HashSubgrids, KV_EqualByHash<KV_Array<Dravik_Subgrid>, HashSubgrids>,
+    [](const KV_Array<Dravik_Subgrid> &v) {
+        KV_Array<Dravik_Subgrid> other;
+        other.SetLength(v.GetLength() + 1, Dravik_Subgrid());
+        for (int32_t i = 0; i < v.GetLength(); ++i)
+            other[i] = v[i];
+        return other;
+    }};
 } // namespace
 
 void Dravik_Subgrid::SetNestLevel(int32_t aNestLevel) {
@@ -91,8 +125,29 @@ Dravik_Chunk_Grid *Dravik_GetGrid(Dravik_Case &aCase) {
     return dynamic_cast<Dravik_Chunk_Grid *>(aCase.GetChunkByInstanceId(GridTypeId()));
 }
 
-Dravik_Chunk_Grid::Dravik_Chunk_Grid()
-    : CenterLocation(0.0, 0.0), Spacing(304.8, 304.8), NumPoints(101, 101) {}
+const KV_FieldList<Dravik_Chunk_Grid> &Dravik_Chunk_Grid::GetFieldList() {
+    using Grid = Dravik_Chunk_Grid;
+    static const Dravik_ChunkFieldList<Grid> list([](KV_FieldList<Grid> &l) {
+        l.Add("CenterLocation", &Grid::CenterLocation, Dravik_FieldKind_Point, KV_Point<double>(0.0, 0.0),
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Center");
+        l.Add("Spacing", &Grid::Spacing, Dravik_FieldKind_Point, KV_Point<double>(304.8, 304.8),
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Spacing")
+            .Units("m");
+        l.Add("NumPoints", &Grid::NumPoints, KV_FieldKind_IntegerPoint, KV_Point<int32_t>(101, 101),
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Number of Points");
+        l.Add("Subgrids", &Grid::Subgrids, FieldKind_Subgrids, KV_Array<Dravik_Subgrid>(),
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Subgrids");
+    });
+    return list;
+}
+
+Dravik_Chunk_Grid::Dravik_Chunk_Grid() {
+    GetFieldList().SetToDefaults(*this);
+}
 
 void Dravik_Chunk_Grid::SetCenterLocation(const KV_Point<double> &location) {
     NoteUpdate();
@@ -198,36 +253,16 @@ void Dravik_Chunk_Grid::CheckCase(Dravik_MessageSetGenerator &generator) const {
         }
 }
 
-void Dravik_Chunk_Grid::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full}) {
-        *h << CenterLocation.x << CenterLocation.y << Spacing.x << Spacing.y << NumPoints.x << NumPoints.y
-           << Subgrids.GetLength();
-        for (int32_t i = 0; i < Subgrids.GetLength(); ++i) {
-            const Dravik_Subgrid &s = Subgrids[i];
-            *h << s.GetNestLevel() << s.GetOriginInParent().x << s.GetOriginInParent().y << s.GetNumPoints().x
-               << s.GetNumPoints().y;
-        }
-    }
+void Dravik_Chunk_Grid::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_Grid::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    Dravik_SetPoint(folder, "CenterLocation", CenterLocation);
-    Dravik_SetPoint(folder, "Spacing", Spacing);
-    KV_SetPoint(folder, "NumPoints", NumPoints);
-    KV_Array<Dravik_Subgrid> subgrids(Subgrids);
-    KV_SetSequence<Dravik_Subgrid>(folder, "Subgrids", Dravik_SetSubgrid, subgrids.GetIterator());
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_Grid::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
-    NoteUpdate();
-    CenterLocation = Dravik_GetPoint(folder, "CenterLocation", KV_Point<double>(0.0, 0.0));
-    Spacing = Dravik_GetPoint(folder, "Spacing", KV_Point<double>(304.8, 304.8));
-    NumPoints = KV_GetPoint(folder, "NumPoints", KV_Point<int32_t>(101, 101));
-    KV_Vector<Dravik_Subgrid> subgrids;
-    KV_GetSequence<Dravik_Subgrid>(folder, "Subgrids", Dravik_GetSubgrid, Dravik_Subgrid(), subgrids);
-    Subgrids.SetLength(subgrids.GetNumElements(), Dravik_Subgrid());
-    for (int32_t i = 0; i < subgrids.GetNumElements(); ++i)
-        Subgrids[i] = subgrids[i];
+    GetFieldList().Load(*this, folder);
 }

@@ -7,6 +7,7 @@
 #include "Dravik_Chunk.h"
 
 #include "KV_Array.h"
+#include "KV_FieldList.h"
 #include "KV_Point.h"
 
 #include <cstdint>
@@ -49,6 +50,7 @@ struct Dravik_SubgridGeographicAreaInfoStruct {
 class Dravik_Chunk_Grid : public Dravik_Chunk {
 public:
     Dravik_Chunk_Grid();
+    static const KV_FieldList<Dravik_Chunk_Grid> &GetFieldList();
 
     Dravik_BBox GetDefaultHomeView() const override { return GetGridBBoxInPlaneCoords(); }
     void CheckCase(Dravik_MessageSetGenerator &generator) const override;

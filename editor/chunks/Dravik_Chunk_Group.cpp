@@ -1,6 +1,7 @@
 #include "Dravik_Chunk_Group.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkIteratorUpcast.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_SortedWalk.h"
@@ -47,6 +48,70 @@ Dravik_GroupItem GetGroupItem(const KV_RegistryFolder *folder, const KV_String &
     item.SetId(KV_GetUID(sub, "Id", KV_UID()));
     return item;
 }
+
+void HashItems(KV_Hasher &h, const KV_Array<Dravik_GroupItem> &items) {
+    h << items.GetLength();
+    for (int32_t i = 0; i < items.GetLength(); ++i)
+        h << items[i];
+}
+
+// The items as a sequence in their order; a missing sequence gives none.
+const KV_FieldKind<KV_Array<Dravik_GroupItem>> FieldKind_Items{
+    [](KV_RegistryFolder *f, const KV_String &k, const KV_Array<Dravik_GroupItem> &v) {
+        KV_Array<Dravik_GroupItem> items(v);
+        KV_SetSequence<Dravik_GroupItem>(f, k, SetGroupItem, items.GetIterator());
+    },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KV_Array<Dravik_GroupItem> &) {
+        KV_Vector<Dravik_GroupItem> stored;
+        KV_GetSequence<Dravik_GroupItem>(f, k, GetGroupItem, Dravik_GroupItem(), stored);
+        KV_Array<Dravik_GroupItem> items;
+        items.SetLength(stored.GetNumElements(), Dravik_GroupItem());
+        for (int32_t i = 0; i < stored.GetNumElements(); ++i)
+            items[i] = stored[i];
+        return items;
+    },
+    HashItems, KV_EqualByHash<KV_Array<Dravik_GroupItem>, HashItems>,
+    [](const KV_Array<Dravik_GroupItem> &v) {
+        KV_Array<Dravik_GroupItem> other;
+        other.SetLength(v.GetLength() + 1, Dravik_GroupItem());
+        for (int32_t i = 0; i < v.GetLength(); ++i)
+            other[i] = v[i];
+        other[v.GetLength()].SetName("Other");
+        return other;
+    }};
+
+// The types in the order of their ids, stored as a sequence and hashed without their number.
+void HashTypes(KV_Hasher &h, const KV_Set<KV_UID> &types) {
+    const KV_Vector<KV_UID> ordered = Dravik_GetElementsInOrder(types);
+    for (int32_t i = 0; i < ordered.GetNumElements(); ++i)
+        h << ordered[i];
+}
+
+const KV_FieldKind<KV_Set<KV_UID>> FieldKind_Types{
+    [](KV_RegistryFolder *f, const KV_String &k, const KV_Set<KV_UID> &v) {
+        KV_SetSequence<KV_UID>(f, k, KV_SetUID,
+                               KV_ReadOnlyIterator<KV_UID>(new KV_AccumulatingIteratorReference<KV_UID>(
+                                   Dravik_GetElementsInOrder(v))));
+    },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KV_Set<KV_UID> &) {
+        KV_Vector<KV_UID> stored;
+        KV_GetSequence<KV_UID>(f, k, KV_GetUID, KV_UID(), stored);
+        KV_Set<KV_UID> types;
+        for (int32_t i = 0; i < stored.GetNumElements(); ++i)
+            types.Add(stored[i]);
+        return types;
+    },
+    HashTypes, KV_EqualByHash<KV_Set<KV_UID>, HashTypes>,
+    [](const KV_Set<KV_UID> &v) {
+        // An id that is no chunk type's, so that no chunk joins the group by the change.
+        static const KV_UID none(KV_String("0012-0000-0000-0000-0000-0000-0000-00c1"));
+        KV_Set<KV_UID> other(v);
+        if (other.Contains(none))
+            other.RemoveImp(none, true);
+        else
+            other.Add(none);
+        return other;
+    }};
 
 #define DRAVIK_FIXED_UID(function, text)                                                                     \
     const KV_UID &function() {                                                                               \
@@ -124,44 +189,35 @@ KV_UID Dravik_Chunk_Group::GetItemIdFromItemName(const KV_String &name) const {
     return Items.GetLength() > 0 ? Items[0].GetId() : KV_UID();
 }
 
-void Dravik_Chunk_Group::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    TESSAM_HashText(undo, PluralName);
-    TESSAM_HashText(full, PluralName);
-    for (KV_Hasher *h : {&undo, &full}) {
-        *h << Items.GetLength();
-        for (int32_t i = 0; i < Items.GetLength(); ++i)
-            *h << Items[i];
-    }
-    const KV_Vector<KV_UID> types = Dravik_GetElementsInOrder(ApplicableChunkTypes);
-    for (int32_t i = 0; i < types.GetNumElements(); ++i) {
-        undo << types[i];
-        full << types[i];
-    }
+// The items are hashed before the types and stored after them.
+const KV_FieldList<Dravik_Chunk_Group> &Dravik_Chunk_Group::GetFieldList() {
+    using Group = Dravik_Chunk_Group;
+    static const Dravik_ChunkFieldList<Group> list([](KV_FieldList<Group> &l) {
+        l.Add("PluralName", &Group::PluralName, KV_FieldKind_Text, KV_String(), KV_FieldChecksum_UndoAndFull)
+            .Label("Plural Name");
+        l.Add("Items", &Group::Items, FieldKind_Items, KV_Array<Dravik_GroupItem>(),
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Items")
+            .SavedInStage(1);
+        l.Add("ApplicableChunkTypes", &Group::ApplicableChunkTypes, FieldKind_Types, KV_Set<KV_UID>(),
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Applies To");
+    });
+    return list;
+}
+
+void Dravik_Chunk_Group::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_Group::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    KV_SetString(folder, "PluralName", PluralName);
-    KV_SetSequence<KV_UID>(folder, "ApplicableChunkTypes", KV_SetUID,
-                           KV_ReadOnlyIterator<KV_UID>(new KV_AccumulatingIteratorReference<KV_UID>(
-                               Dravik_GetElementsInOrder(ApplicableChunkTypes))));
-    KV_Array<Dravik_GroupItem> items(Items);
-    KV_SetSequence<Dravik_GroupItem>(folder, "Items", SetGroupItem, items.GetIterator());
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_Group::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
-    PluralName = KV_GetString(folder, "PluralName", KV_String());
-    KV_Vector<KV_UID> types;
-    KV_GetSequence<KV_UID>(folder, "ApplicableChunkTypes", KV_GetUID, KV_UID(), types);
-    ApplicableChunkTypes.Clear();
-    for (int32_t i = 0; i < types.GetNumElements(); ++i)
-        ApplicableChunkTypes.Add(types[i]);
-    KV_Vector<Dravik_GroupItem> items;
-    KV_GetSequence<Dravik_GroupItem>(folder, "Items", GetGroupItem, Dravik_GroupItem(), items);
-    Items.SetLength(items.GetNumElements(), Dravik_GroupItem());
-    for (int32_t i = 0; i < items.GetNumElements(); ++i)
-        Items[i] = items[i];
+    GetFieldList().Load(*this, folder);
 }
 
 KV_UID Dravik_GetGroupChunkTypeId() {

@@ -6,6 +6,7 @@
 #include "Dravik_Chunk.h"
 
 #include "KV_Array.h"
+#include "KV_FieldList.h"
 #include "KV_Iterator.h"
 #include "KV_Set.h"
 
@@ -28,6 +29,7 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_GroupItem &item);
 
 class Dravik_Chunk_Group : public Dravik_Chunk {
 public:
+    static const KV_FieldList<Dravik_Chunk_Group> &GetFieldList();
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Group(*this); }

@@ -2,6 +2,7 @@
 
 #include "Dravik_Symbols.h"
 
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ContactInfo.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_SortingAndFilteringKeys.h"
@@ -62,9 +63,85 @@ KV_String Dravik_GetDefaultHistoryEventContact() {
     return contact;
 }
 
-Dravik_Chunk_HistoryEvent::Dravik_Chunk_HistoryEvent()
-    : EventType(Dravik_HistoryEvent_UserDefined), EventTime(KV_PointInTime::GetCurrentLocal()),
-      EventContact(Dravik_GetDefaultHistoryEventContact()) {
+// The type is stored by its persistent id, the user's type name only for a named user-defined event
+// and after the other fields; the hashing order is the list's.
+const KV_FieldList<Dravik_Chunk_HistoryEvent> &Dravik_Chunk_HistoryEvent::GetFieldList() {
+    using Event = Dravik_Chunk_HistoryEvent;
+    static const Dravik_ChunkFieldList<Event> list([](KV_FieldList<Event> &l) {
+        KV_RecordFieldOperations<Event> type;
+        type.Save = [](const Event &e, KV_RegistryFolder *folder, const KV_String &key) {
+            KV_SetInt32(folder, key,
+                        e.UnknownStoredEventTypeId != 0 ? e.UnknownStoredEventTypeId
+                                                        : Dravik_HistoryEventTypeToPersistentId(e.EventType));
+        };
+        type.Load = [](Event &e, const KV_RegistryFolder *folder, const KV_String &key) {
+            e.NoteUpdate();
+            const int32_t storedTypeId = KV_GetInt32(folder, key, 0);
+            e.EventType = Dravik_HistoryEventPersistentIdToType(storedTypeId);
+            e.UnknownStoredEventTypeId =
+                e.EventType == Dravik_HistoryEvent_UserDefined && storedTypeId != 0 ? storedTypeId : 0;
+        };
+        type.Hash = [](const Event &e, KV_Hasher &h) { h << static_cast<int32_t>(e.EventType); };
+        type.Equal = [](const Event &a, const Event &b) {
+            return a.EventType == b.EventType && a.UnknownStoredEventTypeId == b.UnknownStoredEventTypeId;
+        };
+        type.Copy = [](Event &to, const Event &from) {
+            to.NoteUpdate();
+            to.EventType = from.EventType;
+            to.UnknownStoredEventTypeId = from.UnknownStoredEventTypeId;
+        };
+        type.SetToDefault = [](Event &e) {
+            e.NoteUpdate();
+            e.EventType = Dravik_HistoryEvent_UserDefined;
+            e.UnknownStoredEventTypeId = 0;
+        };
+        type.ChangeToOther = [](Event &e) {
+            e.SetEventType(e.EventType == Dravik_HistoryEvent_CreateCase ? Dravik_HistoryEvent_RunCase
+                                                                         : Dravik_HistoryEvent_CreateCase);
+        };
+        l.AddRecordField("EventType", type, KV_FieldChecksum_All).Label("Event Type");
+
+        KV_RecordFieldOperations<Event> userName;
+        userName.Save = [](const Event &e, KV_RegistryFolder *folder, const KV_String &key) {
+            if (e.EventType == Dravik_HistoryEvent_UserDefined && !e.UserEventTypeName.IsEmpty())
+                KV_SetString(folder, key, e.UserEventTypeName);
+        };
+        userName.Load = [](Event &e, const KV_RegistryFolder *folder, const KV_String &key) {
+            e.NoteUpdate();
+            e.UserEventTypeName = KV_GetString(folder, key, KV_String());
+        };
+        userName.Hash = [](const Event &e, KV_Hasher &h) { TESSAM_HashText(h, e.UserEventTypeName); };
+        userName.Equal = [](const Event &a, const Event &b) {
+            return a.UserEventTypeName == b.UserEventTypeName;
+        };
+        userName.Copy = [](Event &to, const Event &from) {
+            to.NoteUpdate();
+            to.UserEventTypeName = from.UserEventTypeName;
+        };
+        userName.SetToDefault = [](Event &e) {
+            e.NoteUpdate();
+            e.UserEventTypeName = KV_String();
+        };
+        userName.ChangeToOther = [](Event &e) { e.SetUserEventTypeName(e.UserEventTypeName + "x"); };
+        l.AddRecordField("UserEventTypeName", userName, KV_FieldChecksum_All)
+            .Label("User Event Type")
+            .SavedInStage(1);
+
+        // A missing time is the time of loading.
+        l.Add(
+             "EventTime", &Event::EventTime, KV_FieldKind_PointInTime,
+             [](const Event &) { return KV_PointInTime::GetCurrentLocal(); }, KV_FieldChecksum_All)
+            .Label("Event Time");
+        l.Add(
+             "EventContact", &Event::EventContact, KV_FieldKind_Text,
+             [](const Event &) { return Dravik_GetDefaultHistoryEventContact(); }, KV_FieldChecksum_All)
+            .Label("Event Contact");
+    });
+    return list;
+}
+
+Dravik_Chunk_HistoryEvent::Dravik_Chunk_HistoryEvent() {
+    GetFieldList().SetToDefaults(*this);
     ConstructorSetInitialInstanceName(GetSynthesizedInstanceName());
 }
 
@@ -100,12 +177,7 @@ KV_String Dravik_Chunk_HistoryEvent::GetSynthesizedInstanceName() const {
 }
 
 void Dravik_Chunk_HistoryEvent::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &list, &full}) {
-        *h << static_cast<int32_t>(EventType);
-        TESSAM_HashText(*h, UserEventTypeName);
-        *h << EventTime;
-        TESSAM_HashText(*h, EventContact);
-    }
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 bool Dravik_Chunk_HistoryEvent::ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument,
@@ -176,24 +248,11 @@ KV_ReadOnlyIterator<Dravik_Chunk_HistoryEvent *> Dravik_GetHistoryEvents(Dravik_
 
 void Dravik_Chunk_HistoryEvent::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    KV_SetInt32(folder, "EventType",
-                UnknownStoredEventTypeId != 0 ? UnknownStoredEventTypeId
-                                              : Dravik_HistoryEventTypeToPersistentId(EventType));
-    KV_SetPointInTime(folder, "EventTime", EventTime);
-    KV_SetString(folder, "EventContact", EventContact);
-    if (EventType == Dravik_HistoryEvent_UserDefined && !UserEventTypeName.IsEmpty())
-        KV_SetString(folder, "UserEventTypeName", UserEventTypeName);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_HistoryEvent::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
-    NoteUpdate();
-    const int32_t storedTypeId = KV_GetInt32(folder, "EventType", 0);
-    EventType = Dravik_HistoryEventPersistentIdToType(storedTypeId);
-    UnknownStoredEventTypeId =
-        EventType == Dravik_HistoryEvent_UserDefined && storedTypeId != 0 ? storedTypeId : 0;
-    UserEventTypeName = KV_GetString(folder, "UserEventTypeName", KV_String());
-    EventTime = KV_GetPointInTime(folder, "EventTime", KV_PointInTime::GetCurrentLocal());
-    EventContact = KV_GetString(folder, "EventContact", Dravik_GetDefaultHistoryEventContact());
+    GetFieldList().Load(*this, folder);
     SetInstanceName(GetSynthesizedInstanceName());
 }

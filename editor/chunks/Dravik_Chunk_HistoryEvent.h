@@ -8,6 +8,7 @@
 #include "Dravik_Symbols.h"
 
 #include "KV_DateAndTime.h"
+#include "KV_FieldList.h"
 
 // The date and time of events as their names and lists show them: 2024-03-05 and 14:07:09.
 const KV_String &Dravik_GetHistoryEventDateFormat();
@@ -20,6 +21,7 @@ KV_String Dravik_GetDefaultHistoryEventContact();
 class Dravik_Chunk_HistoryEvent : public Dravik_Chunk {
 public:
     Dravik_Chunk_HistoryEvent();
+    static const KV_FieldList<Dravik_Chunk_HistoryEvent> &GetFieldList();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_HistoryEvent(*this); }
     // The type by its persistent id; the user's type name only for a user-defined event.
     void SaveToFolder(KV_RegistryFolder *folder) const override;

@@ -1,6 +1,7 @@
 #include "Dravik_Chunk_Impedance.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 
 #include "KV_AccumulatingIterator.h"
@@ -27,6 +28,49 @@ public:
 };
 
 const Dravik_ChunkType_Impedance ChunkType_Impedance;
+
+void SetLibrary(KV_RegistryFolder *folder, const KV_String &key,
+                const KV_List<Dravik_ImpedanceValue> &library) {
+    KV_Vector<Dravik_ImpedanceValue> values;
+    for (auto it = library.GetIterator(); it.IsValid(); it.Increment())
+        values.Append(it.Value());
+    KV_SetSequence<Dravik_ImpedanceValue>(
+        folder, key, Dravik_SetImpedanceValue,
+        KV_ReadOnlyIterator<Dravik_ImpedanceValue>(
+            new KV_AccumulatingIteratorReference<Dravik_ImpedanceValue>(values)));
+}
+
+// A missing sequence gives the default library; a stored one, even an empty one, is kept.
+KV_List<Dravik_ImpedanceValue> GetLibrary(const KV_RegistryFolder *folder, const KV_String &key,
+                                          const KV_List<Dravik_ImpedanceValue> &defaultLibrary) {
+    KV_Vector<Dravik_ImpedanceValue> values;
+    if (!KV_GetSequence<Dravik_ImpedanceValue>(folder, key, Dravik_GetImpedanceValue,
+                                               Dravik_ImpedanceValue_GetDefaultGroundCover(), values))
+        return defaultLibrary;
+    KV_List<Dravik_ImpedanceValue> library;
+    for (int32_t i = 0; i < values.GetNumElements(); ++i)
+        library.AddToTail(values[i]);
+    return library;
+}
+
+// The number of covers, then each.
+void HashLibrary(KV_Hasher &h, const KV_List<Dravik_ImpedanceValue> &library) {
+    int32_t entries = 0;
+    for (auto it = library.GetIterator(); it.IsValid(); it.Increment())
+        ++entries;
+    h << entries;
+    for (auto it = library.GetIterator(); it.IsValid(); it.Increment())
+        h << it.Value();
+}
+
+const KV_FieldKind<KV_List<Dravik_ImpedanceValue>> FieldKind_Library =
+    KV_FieldKind_List<Dravik_ImpedanceValue>(SetLibrary, GetLibrary, HashLibrary);
+
+const KV_FieldKind<Dravik_ImpedanceValue> FieldKind_Impedance{
+    Dravik_SetImpedanceValue, Dravik_GetImpedanceValue, KV_HashWithOperator<Dravik_ImpedanceValue>, nullptr,
+    [](const Dravik_ImpedanceValue &v) {
+        return Dravik_ImpedanceValue(v.GetMagnitude() + 1.5, v.GetName());
+    }};
 } // namespace
 
 const KV_List<Dravik_ImpedanceValue> &GetDefaultValue_GroundCoverLibrary() {
@@ -52,9 +96,34 @@ Dravik_Chunk_Impedance *Dravik_GetImpedance(Dravik_Case &aCase) {
     return dynamic_cast<Dravik_Chunk_Impedance *>(aCase.GetChunkByInstanceId(ImpedanceTypeId()));
 }
 
-Dravik_Chunk_Impedance::Dravik_Chunk_Impedance()
-    : GroundCoverLibrary(GetDefaultValue_GroundCoverLibrary()),
-      DefaultImpedance(Dravik_ImpedanceValue_GetDefaultGroundCover()) {}
+// The library is hashed first and stored last.
+const KV_FieldList<Dravik_Chunk_Impedance> &Dravik_Chunk_Impedance::GetFieldList() {
+    using Impedance = Dravik_Chunk_Impedance;
+    static const Dravik_ChunkFieldList<Impedance> list([](KV_FieldList<Impedance> &l) {
+        l.Add(
+             "GroundCoverLibrary", &Impedance::GroundCoverLibrary, FieldKind_Library,
+             [](const Impedance &) { return GetDefaultValue_GroundCoverLibrary(); },
+             KV_FieldChecksum_UndoAndFull)
+            .Label("Ground Cover Library")
+            .SavedInStage(1);
+        l.Add(
+             "DefaultImpedance", &Impedance::DefaultImpedance, FieldKind_Impedance,
+             [](const Impedance &) { return Dravik_ImpedanceValue_GetDefaultGroundCover(); },
+             KV_FieldChecksum_UndoAndFull)
+            .Label("Default Impedance");
+        Dravik_AddCaseField(l, "ImpedanceDataSourceList", &Impedance::ImpedanceDataSourceList,
+                            Dravik_CaseFieldKind<Dravik_ImpedanceDataSourceList>{
+                                Dravik_SetImpedanceDataSourceList, Dravik_GetImpedanceDataSourceList},
+                            KV_FieldChecksum_UndoAndFull)
+            .Label("Impedance Data Sources");
+        Dravik_AddTerrainGridOptionFields(l, &Impedance::GridOptions);
+    });
+    return list;
+}
+
+Dravik_Chunk_Impedance::Dravik_Chunk_Impedance() {
+    GetFieldList().SetToDefaults(*this);
+}
 
 void Dravik_Chunk_Impedance::SetGroundCoverLibrary(const KV_List<Dravik_ImpedanceValue> &library) {
     NoteUpdate();
@@ -96,49 +165,16 @@ void Dravik_Chunk_Impedance::SetMapDisplayMode(MapDisplayModeType mode) {
     GridOptions.MapDisplayMode = mode;
 }
 
-void Dravik_Chunk_Impedance::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full}) {
-        int32_t entries = 0;
-        for (auto it = GroundCoverLibrary.GetIterator(); it.IsValid(); it.Increment())
-            ++entries;
-        *h << entries;
-        for (auto it = GroundCoverLibrary.GetIterator(); it.IsValid(); it.Increment())
-            *h << it.Value();
-        *h << DefaultImpedance << ImpedanceDataSourceList;
-        GridOptions.Hash(*h);
-    }
+void Dravik_Chunk_Impedance::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_Impedance::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    Dravik_SetImpedanceValue(folder, "DefaultImpedance", DefaultImpedance);
-    Dravik_SetImpedanceDataSourceList(folder, "ImpedanceDataSourceList", ImpedanceDataSourceList,
-                                      GetContainingCase());
-    GridOptions.Save(folder);
-    KV_Vector<Dravik_ImpedanceValue> library;
-    for (auto it = GroundCoverLibrary.GetIterator(); it.IsValid(); it.Increment())
-        library.Append(it.Value());
-    KV_SetSequence<Dravik_ImpedanceValue>(
-        folder, "GroundCoverLibrary", Dravik_SetImpedanceValue,
-        KV_ReadOnlyIterator<Dravik_ImpedanceValue>(
-            new KV_AccumulatingIteratorReference<Dravik_ImpedanceValue>(library)));
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_Impedance::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
-    NoteUpdate();
-    DefaultImpedance =
-        Dravik_GetImpedanceValue(folder, "DefaultImpedance", Dravik_ImpedanceValue_GetDefaultGroundCover());
-    ImpedanceDataSourceList = Dravik_GetImpedanceDataSourceList(
-        folder, "ImpedanceDataSourceList", Dravik_ImpedanceDataSourceList(), GetContainingCase());
-    GridOptions.Load(folder);
-    KV_Vector<Dravik_ImpedanceValue> library;
-    if (!KV_GetSequence<Dravik_ImpedanceValue>(folder, "GroundCoverLibrary", Dravik_GetImpedanceValue,
-                                               Dravik_ImpedanceValue_GetDefaultGroundCover(), library)) {
-        GroundCoverLibrary = GetDefaultValue_GroundCoverLibrary();
-        return;
-    }
-    GroundCoverLibrary = KV_List<Dravik_ImpedanceValue>();
-    for (int32_t i = 0; i < library.GetNumElements(); ++i)
-        GroundCoverLibrary.AddToTail(library[i]);
+    GetFieldList().Load(*this, folder);
 }

@@ -31,6 +31,7 @@ public:
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
     Dravik_Chunk_Impedance();
+    static const KV_FieldList<Dravik_Chunk_Impedance> &GetFieldList();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Impedance(*this); }
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
 

@@ -96,6 +96,58 @@ void Dravik_HashSpreadsheetColumnKeys(KV_Hasher &h, const KV_Set<KV_UID> &keys) 
         h << it.Value();
 }
 
+const KV_FieldKind<KV_FileName> Dravik_FieldKind_SpreadsheetFileName{
+    [](KV_RegistryFolder *f, const KV_String &k, const KV_FileName &v) { KV_SetFileName(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KV_FileName &d) {
+        return KV_GetFileName(f, k, d);
+    },
+    [](KV_Hasher &h, const KV_FileName &v) { h << v.GetPathName(); },
+    [](const KV_FileName &a, const KV_FileName &b) { return a.GetPathName() == b.GetPathName(); },
+    [](const KV_FileName &v) { return KV_FileName(v.GetPathName() + "x"); }};
+
+const KV_FieldKind<int32_t> Dravik_FieldKind_SpreadsheetColumn{
+    [](KV_RegistryFolder *f, const KV_String &k, const int32_t &v) { KV_SetInt32(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const int32_t &d) {
+        return std::min(KV_GetInt32(f, k, d), Dravik_SpreadsheetMaxColumn);
+    },
+    [](KV_Hasher &h, const int32_t &v) { h << v; }, nullptr,
+    [](const int32_t &v) { return v < Dravik_SpreadsheetMaxColumn ? v + 1 : v - 1; }};
+
+const KV_FieldKind<KV_Set<KV_UID>> Dravik_FieldKind_SpreadsheetColumnKeys{
+    [](KV_RegistryFolder *f, const KV_String &, const KV_Set<KV_UID> &v) {
+        Dravik_SetSpreadsheetColumnKeys(f, v);
+    },
+    [](const KV_RegistryFolder *f, const KV_String &, const KV_Set<KV_UID> &d) {
+        KV_Set<KV_UID> keys;
+        return Dravik_GetSpreadsheetColumnKeys(f, keys) ? keys : d;
+    },
+    Dravik_HashSpreadsheetColumnKeys, KV_EqualByHash<KV_Set<KV_UID>, Dravik_HashSpreadsheetColumnKeys>,
+    [](const KV_Set<KV_UID> &v) {
+        // The flight track's name is a key no export writes of itself.
+        const KV_UID key = Dravik_GetSortingAndFilteringKey_FlightTrackName();
+        KV_Set<KV_UID> other(v);
+        if (other.Contains(key))
+            other.RemoveImp(key, true);
+        else
+            other.Add(key);
+        return other;
+    }};
+
+const KV_FieldKind<Dravik_FilteringOptions> Dravik_FieldKind_SpreadsheetFilter{
+    [](KV_RegistryFolder *f, const KV_String &k, const Dravik_FilteringOptions &v) {
+        Dravik_SetFilteringOptions(f, k, v, nullptr);
+    },
+    [](const KV_RegistryFolder *f, const KV_String &k, const Dravik_FilteringOptions &d) {
+        return Dravik_GetFilteringOptions(f, k, d, nullptr);
+    },
+    KV_HashWithOperator<Dravik_FilteringOptions>, nullptr,
+    [](const Dravik_FilteringOptions &v) {
+        Dravik_FilteringOptions other(v);
+        other.SetFilterMethod(v.IsPassNoneFilter() ? Dravik_FilteringOptions::FilterMethod_PassAll
+                                                   : Dravik_FilteringOptions::FilterMethod_PassNone);
+        return other;
+    }};
+
 void Dravik_FixUpSpreadsheetEveningColumn(Dravik_Chunk &options, int32_t &dayColumn, int32_t &eveningColumn,
                                           const std::vector<int32_t *> &otherColumns) {
     const int32_t periods = Dravik_SpreadsheetNumDailyPeriods(*Dravik_GetCurrentCase());

@@ -9,6 +9,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_Chunk.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_FilteringOptions.h"
 #include "Dravik_SpreadsheetFile.h"
@@ -52,8 +53,17 @@ void Dravik_SetSpreadsheetColumnKeys(KV_RegistryFolder *folder, const KV_Set<KV_
 bool Dravik_GetSpreadsheetColumnKeys(const KV_RegistryFolder *folder, KV_Set<KV_UID> &keys);
 void Dravik_HashSpreadsheetColumnKeys(KV_Hasher &h, const KV_Set<KV_UID> &keys);
 
+// The kinds of the options chunks' fields: the named workbook, hashed as its path as given; a
+// column, a stored one past the last selectable column loading as that column; the further
+// columns under "ExtraColumns" (a missing sequence gives the default); an export's filter.
+extern const KV_FieldKind<KV_FileName> Dravik_FieldKind_SpreadsheetFileName;
+extern const KV_FieldKind<int32_t> Dravik_FieldKind_SpreadsheetColumn;
+extern const KV_FieldKind<KV_Set<KV_UID>> Dravik_FieldKind_SpreadsheetColumnKeys;
+extern const KV_FieldKind<Dravik_FilteringOptions> Dravik_FieldKind_SpreadsheetFilter;
+
 // One stored option after a command's file (and an export's filter): a 32-bit integer or a flag
-// under its key. A column is held within the selectable columns when it is loaded.
+// under its key. A column is held within the selectable columns when it is loaded. The chunk's
+// field list takes the table's rows in their order.
 template <class Options> struct Dravik_SpreadsheetOptionsField {
     const char *Key;
     int32_t Options::*Int = nullptr;
@@ -74,7 +84,8 @@ template <class Options> struct Dravik_SpreadsheetOptionsLayout {
 
 // The options chunk of a command: the options, stored as the file method and file, the export's
 // filter, the further fields and the export's further columns, in that order. An option missing
-// from a stored folder takes its value in a new case.
+// from a stored folder takes its value in a new case. The options are what the next command starts
+// from, no edit of the case: they enter the full checksum only.
 template <class Options, const Dravik_SpreadsheetOptionsLayout<Options> &(*Layout)()>
 class Dravik_SpreadsheetOptionsChunk : public Dravik_Chunk, public Options {
 public:
@@ -85,65 +96,51 @@ private:
     static constexpr bool HasColumnKeys = requires(Options o) { o.ExtraColumns; };
 
 public:
-    Dravik_SpreadsheetOptionsChunk() {
-        if constexpr (HasFilter)
-            this->FilteringOptions = DefaultFiltering();
-        if constexpr (HasColumnKeys)
-            this->ExtraColumns = Layout().DefaultColumnKeys;
+    Dravik_SpreadsheetOptionsChunk() { GetFieldList().SetToDefaults(*this); }
+
+    static const KV_FieldList<Dravik_SpreadsheetOptionsChunk> &GetFieldList() {
+        using Chunk = Dravik_SpreadsheetOptionsChunk;
+        static const Dravik_ChunkFieldList<Chunk> list([](KV_FieldList<Chunk> &l) {
+            const Options defaults;
+            l.Add(Layout().FilenameMethodKey, static_cast<int32_t Chunk::*>(&Options::FilenameMethod),
+                  KV_FieldKind_Int32, 0, KV_FieldChecksum_Full);
+            l.Add("ManualFilename", static_cast<KV_FileName Chunk::*>(&Options::ManualFilename),
+                  Dravik_FieldKind_SpreadsheetFileName, KV_FileName(), KV_FieldChecksum_Full);
+            if constexpr (HasFilter)
+                l.Add("FilteringOptions",
+                      static_cast<Dravik_FilteringOptions Chunk::*>(&Options::FilteringOptions),
+                      Dravik_FieldKind_SpreadsheetFilter, DefaultFiltering(), KV_FieldChecksum_Full);
+            for (const Dravik_SpreadsheetOptionsField<Options> &f : Layout().Fields) {
+                if (f.Int)
+                    l.Add(f.Key, static_cast<int32_t Chunk::*>(f.Int),
+                          f.IsColumn ? Dravik_FieldKind_SpreadsheetColumn : KV_FieldKind_Int32,
+                          defaults.*f.Int, KV_FieldChecksum_Full);
+                else
+                    l.Add(f.Key, static_cast<bool Chunk::*>(f.Flag), KV_FieldKind_Bool, defaults.*f.Flag,
+                          KV_FieldChecksum_Full);
+            }
+            if constexpr (HasColumnKeys)
+                l.Add("ExtraColumns", static_cast<KV_Set<KV_UID> Chunk::*>(&Options::ExtraColumns),
+                      Dravik_FieldKind_SpreadsheetColumnKeys, Layout().DefaultColumnKeys,
+                      KV_FieldChecksum_Full);
+        });
+        return list;
     }
 
     void SaveToFolder(KV_RegistryFolder *folder) const override {
         Dravik_Chunk::SaveToFolder(folder);
-        KV_SetInt32(folder, Layout().FilenameMethodKey, this->FilenameMethod);
-        KV_SetFileName(folder, "ManualFilename", this->ManualFilename);
-        if constexpr (HasFilter)
-            Dravik_SetFilteringOptions(folder, "FilteringOptions", this->FilteringOptions, nullptr);
-        for (const Dravik_SpreadsheetOptionsField<Options> &f : Layout().Fields) {
-            if (f.Int)
-                KV_SetInt32(folder, f.Key, this->*f.Int);
-            else
-                KV_SetBool(folder, f.Key, this->*f.Flag);
-        }
-        if constexpr (HasColumnKeys)
-            Dravik_SetSpreadsheetColumnKeys(folder, this->ExtraColumns);
+        GetFieldList().Save(*this, folder);
     }
 
     void LoadFromFolder(const KV_RegistryFolder *folder) override {
         Dravik_Chunk::LoadFromFolder(folder);
-        NoteUpdate();
-        const Options defaults;
-        this->FilenameMethod = KV_GetInt32(folder, Layout().FilenameMethodKey, 0);
-        this->ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
-        if constexpr (HasFilter)
-            this->FilteringOptions =
-                Dravik_GetFilteringOptions(folder, "FilteringOptions", DefaultFiltering(), nullptr);
-        for (const Dravik_SpreadsheetOptionsField<Options> &f : Layout().Fields) {
-            if (f.Int) {
-                const int32_t value = KV_GetInt32(folder, f.Key, defaults.*f.Int);
-                this->*f.Int = f.IsColumn ? std::min(value, Dravik_SpreadsheetMaxColumn) : value;
-            } else {
-                this->*f.Flag = KV_GetBool(folder, f.Key, defaults.*f.Flag);
-            }
-        }
-        if constexpr (HasColumnKeys)
-            if (!Dravik_GetSpreadsheetColumnKeys(folder, this->ExtraColumns))
-                this->ExtraColumns = Layout().DefaultColumnKeys;
+        GetFieldList().Load(*this, folder);
     }
 
     Dravik_Chunk *Clone() const override { return new Dravik_SpreadsheetOptionsChunk(*this); }
 
-    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
-        full << this->FilenameMethod << this->ManualFilename.GetPathName();
-        if constexpr (HasFilter)
-            full << this->FilteringOptions;
-        for (const Dravik_SpreadsheetOptionsField<Options> &f : Layout().Fields) {
-            if (f.Int)
-                full << this->*f.Int;
-            else
-                full << static_cast<uint8_t>(this->*f.Flag ? 1 : 0);
-        }
-        if constexpr (HasColumnKeys)
-            Dravik_HashSpreadsheetColumnKeys(full, this->ExtraColumns);
+    void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override {
+        GetFieldList().Hash(*this, {&undo, &list, &full});
     }
 
     // The workbook the command reads or writes with these options.

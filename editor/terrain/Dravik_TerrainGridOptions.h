@@ -1,9 +1,10 @@
 #pragma once
 // The grid options the elevation and impedance chunks share: the spacing of the terrain grid, how
 // its area is chosen (the noise grid's, or a manual box in plane coordinates), and what the map
-// shows of the chunk. Both chunks store them under the same keys.
+// shows of the chunk. Both chunks take them into their field lists under the same keys.
 
 #include "Dravik_Chunk.h"
+#include "Dravik_ChunkFieldKinds.h"
 
 #include "KV_MD4.h"
 #include "KV_Point.h"
@@ -21,10 +22,32 @@ struct Dravik_TerrainGridOptions {
     KV_Point<double> GridArea_Manual_Extent{30480.0, 30480.0};
     MapDisplayModeType MapDisplayMode = MapDisplayMode_DataSources;
 
-    void Save(KV_RegistryFolder *folder) const;
-    void Load(const KV_RegistryFolder *folder);
-    void Hash(KV_Hasher &h) const;
     // The grid's area in the plane coordinates of the case: the noise grid's box, or the manual
     // box; a method outside the table gives the empty box.
     Dravik_BBox ComputeGridArea(Dravik_Case &aCase) const;
 };
+
+// The options' fields, in their storing and hashing order, at this place of a chunk's list.
+template <class Chunk>
+void Dravik_AddTerrainGridOptionFields(KV_FieldList<Chunk> &l, Dravik_TerrainGridOptions Chunk::*options) {
+    using Options = Dravik_TerrainGridOptions;
+    const Options defaults;
+    l.AddNested("GridSpacing_Manual", options, &Options::GridSpacing_Manual, KV_FieldKind_Double,
+                defaults.GridSpacing_Manual, KV_FieldChecksum_UndoAndFull)
+        .Label("Grid Spacing")
+        .Units("m");
+    l.AddNested("GridAreaMethod", options, &Options::GridAreaMethod,
+                KV_FieldKind_Enum<Options::GridAreaMethodType>(), defaults.GridAreaMethod,
+                KV_FieldChecksum_UndoAndFull)
+        .Label("Grid Area");
+    l.AddNested("GridArea_Manual_CenterLocation", options, &Options::GridArea_Manual_CenterLocation,
+                Dravik_FieldKind_Point, defaults.GridArea_Manual_CenterLocation, KV_FieldChecksum_UndoAndFull)
+        .Label("Center");
+    l.AddNested("GridArea_Manual_Extent", options, &Options::GridArea_Manual_Extent, Dravik_FieldKind_Point,
+                defaults.GridArea_Manual_Extent, KV_FieldChecksum_UndoAndFull)
+        .Label("Extent");
+    l.AddNested("MapDisplayMode", options, &Options::MapDisplayMode,
+                KV_FieldKind_Enum<Options::MapDisplayModeType>(), defaults.MapDisplayMode,
+                KV_FieldChecksum_UndoAndFull)
+        .Label("Map Display");
+}

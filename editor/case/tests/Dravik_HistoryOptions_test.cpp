@@ -69,6 +69,28 @@ TEST(HistoryOptions, DefaultsRecordRunCaseOncePerDayAndTheSwitchSilencesAll) {
               Dravik_HistoryEventAction_NeverRecord);
 }
 
+// Each field of the list changed alone is written and read back, and the topic holds no key the
+// list does not carry: one key per kind of event besides the switch.
+TEST(HistoryOptions, EveryFieldRoundTripsThroughTheTopicFolder) {
+    const KV_FieldList<Dravik_HistoryOptions> &fields = Dravik_HistoryOptions::GetFieldList();
+    ASSERT_NE(fields.FindField("EventAction_7"), nullptr); // Create Case
+    for (int32_t i = 0; i < fields.GetNumFields(); ++i) {
+        const KV_Field<Dravik_HistoryOptions> &field = fields.GetField(i);
+        Dravik_HistoryOptions options;
+        ASSERT_TRUE(field.ChangeToOther(options)) << field.GetKey().GetCharPtr();
+        EXPECT_FALSE(fields.Equal(options, Dravik_HistoryOptions())) << field.GetKey().GetCharPtr();
+        KV_RegistryFolder topic;
+        Dravik_SaveHistoryOptions(&topic, options);
+        int32_t keys = 0;
+        for (auto it = topic.GetKeys(); it.IsValid(); it.Increment(), ++keys)
+            EXPECT_NE(fields.FindField(it.Value()), nullptr) << it.Value().GetCharPtr();
+        EXPECT_EQ(keys, fields.GetNumFields());
+        Dravik_HistoryOptions back;
+        Dravik_LoadHistoryOptions(&topic, back);
+        EXPECT_TRUE(fields.Equal(back, options)) << field.GetKey().GetCharPtr();
+    }
+}
+
 TEST(HistoryOptions, AreReadAtStageThreeAndWrittenAtStageEleven) {
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
     IS::PerformStage(IS::Stage_InitializeDefinition);

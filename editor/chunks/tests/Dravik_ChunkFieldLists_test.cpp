@@ -10,9 +10,18 @@
 #include "FlightProfileTestSupport.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_Chunk_AircraftSubstitution.h"
 #include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_AttackRun.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_Contours.h"
+#include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_HistoryEvent.h"
+#include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PlotOptions.h"
@@ -384,6 +393,178 @@ TEST(ChunkFieldLists, LocatedPoints) {
                                                                p.SetNoiseReduction_WindowsOpen(12);
                                                                p.SetNoiseReduction_WindowsClosed(27);
                                                            }));
+}
+
+TEST(ChunkFieldLists, AircraftSubstitution) {
+    RecordFixture<Dravik_Chunk_AircraftSubstitution> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_AircraftSubstitution *s = Dravik_AddAircraftSubstitution(aCase);
+        s->SetNewAircraftName("NEW-1");
+        s->SetSubstitutionAircraft("HX-1");
+        return s;
+    };
+    f.ListKeys = {"NewAircraftName", "SubstitutionAircraft"};
+    CheckRecord(f);
+}
+
+// A run at the first of two targets with every number away from its default.
+TEST(ChunkFieldLists, AttackRun) {
+    RecordFixture<Dravik_Chunk_AttackRun> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Target *target = Dravik_AddTarget(aCase);
+        target->SetInstanceName("T1");
+        Dravik_AddTarget(aCase)->SetInstanceName("T2");
+        Dravik_Chunk_AttackRun *r = Dravik_AddAttackRun(aCase);
+        r->SetTarget(target->GetInstanceId());
+        r->SetAircraft("F-1");
+        r->SetMunition("GUN");
+        r->SetNumberOfRoundsFiredPerYear(2500);
+        r->SetPercentOfOperations_Evening(10);
+        r->SetPercentOfOperations_Night(5);
+        r->SetNominalHeading(270);
+        r->SetSigma(0.25);
+        return r;
+    };
+    f.ListKeys = {"Target", "TargetName", "Aircraft", "Munition"};
+    f.Changes["Target"] = [](Dravik_Chunk_AttackRun &r, Dravik_Case &aCase) {
+        r.SetTarget(Dravik_GetTarget(KV_String("T2"), aCase)->GetInstanceId());
+    };
+    CheckRecord(f);
+}
+
+TEST(ChunkFieldLists, AvoidanceArea) {
+    RecordFixture<Dravik_Chunk_AvoidanceArea> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_AvoidanceArea *a = Dravik_AddAvoidanceArea(aCase);
+        a->SetLocation(KV_Point<double>(-420, 915.5));
+        a->SetRadius(1200);
+        a->SetCeiling(Dravik_Altitude(450, Dravik_AltitudeReference_MSL));
+        return a;
+    };
+    CheckRecord(f);
+}
+
+// The case's contour export options with levels of their own and one metadata element set.
+TEST(ChunkFieldLists, Contours) {
+    RecordFixture<Dravik_Chunk_Contours> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Contours *c = Dravik_GetContours(aCase);
+        KV_Array<double> levels;
+        levels.SetLength(2, 60.0);
+        levels[1] = 72.5;
+        c->SetContourLevels(levels);
+        Dravik_ContourMetadataSet metadata;
+        metadata.SetElementValue(static_cast<Dravik_MetadataElementIdType>(3), "Range office");
+        c->SetContourMetadataSet(metadata);
+        return c;
+    };
+    CheckRecord(f);
+}
+
+// A terrain source table with one kept source, and a manual grid area shown as the grid.
+TEST(ChunkFieldLists, Elevation) {
+    RecordFixture<Dravik_Chunk_Elevation> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Elevation *e = Dravik_GetElevation(aCase);
+        e->SetGridSpacing_Manual(30);
+        e->SetGridAreaMethod(Dravik_Chunk_Elevation::GridAreaMethod_Manual);
+        e->SetGridArea_Manual_CenterLocation({1000, -500});
+        e->SetMapDisplayMode(Dravik_Chunk_Elevation::MapDisplayMode_Grid);
+        return e;
+    };
+    f.Changes["ElevationDataSourceList"] = [](Dravik_Chunk_Elevation &e, Dravik_Case &) {
+        KV_RegistryFolder source;
+        KV_SetInt32(&source, "TypeId", 3);
+        KV_SetString(&source, "FileName", "tile.flt");
+        Dravik_ElevationDataSourceList sources;
+        sources.AddSource(source);
+        e.SetElevationDataSourceList(sources);
+    };
+    CheckRecord(f);
+}
+
+// A grid off the origin with one subgrid.
+TEST(ChunkFieldLists, Grid) {
+    RecordFixture<Dravik_Chunk_Grid> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Grid *g = Dravik_GetGrid(aCase);
+        g->SetCenterLocation({250, -125.5});
+        g->SetSpacing({100, 150});
+        g->SetNumPoints({21, 31});
+        Dravik_Subgrid subgrid;
+        subgrid.SetOriginInParent({4, 5});
+        KV_Array<Dravik_Subgrid> subgrids(1);
+        subgrids[0] = subgrid;
+        g->SetSubgrids(subgrids);
+        return g;
+    };
+    CheckRecord(f);
+}
+
+// A group of two items applying to one chunk type.
+TEST(ChunkFieldLists, Group) {
+    RecordFixture<Dravik_Chunk_Group> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Group *g = Dravik_AddGroup(KV_UID(), aCase);
+        g->SetInstanceName("Squadron");
+        g->SetPluralName("Squadrons");
+        KV_Array<Dravik_GroupItem> items(2);
+        items[0].SetName("First");
+        items[0].SetId(KV_UID(KV_String("0012-0000-0000-0000-0000-0000-0000-00b1")));
+        items[1].SetName("Second");
+        items[1].SetNotes("Reserve");
+        g->SetItems(items);
+        KV_Set<KV_UID> types;
+        types.Add(Dravik_GetNavAidChunkTypeId());
+        g->SetApplicableChunkTypes(types);
+        return g;
+    };
+    CheckRecord(f);
+}
+
+// A named user-defined event; everything about an event is what its list shows.
+TEST(ChunkFieldLists, HistoryEvent) {
+    RecordFixture<Dravik_Chunk_HistoryEvent> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_HistoryEvent *e = Dravik_AddHistoryEvent(aCase);
+        e->SetUserEventTypeName("Survey");
+        e->SetEventTime(KV_PointInTime(KV_Date(5, 3, 2024), KV_Time(14, 7, 9, 0)));
+        e->SetEventContact("Range office");
+        return e;
+    };
+    f.ListKeys = {"EventType", "UserEventTypeName", "EventTime", "EventContact"};
+    // A built-in type stores no user name, so the change to one leaves no name behind.
+    f.Changes["EventType"] = [](Dravik_Chunk_HistoryEvent &e, Dravik_Case &) {
+        e.SetEventType(Dravik_HistoryEvent_CreateCase);
+        e.SetUserEventTypeName(KV_String());
+    };
+    // Through the setter, which makes the name from the time as loading does.
+    f.Changes["EventTime"] = [](Dravik_Chunk_HistoryEvent &e, Dravik_Case &) {
+        e.SetEventTime(KV_PointInTime(KV_Date(6, 3, 2024), KV_Time(9, 30, 0, 0)));
+    };
+    CheckRecord(f);
+}
+
+// A ground cover of its own as the default, over a manual grid area.
+TEST(ChunkFieldLists, Impedance) {
+    RecordFixture<Dravik_Chunk_Impedance> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Impedance *i = Dravik_GetImpedance(aCase);
+        i->SetDefaultImpedance(Dravik_ImpedanceValue(500, "Lawn"));
+        i->SetGridSpacing_Manual(60);
+        i->SetGridAreaMethod(Dravik_Chunk_Impedance::GridAreaMethod_Manual);
+        i->SetGridArea_Manual_Extent({2000, 4000});
+        return i;
+    };
+    f.Changes["ImpedanceDataSourceList"] = [](Dravik_Chunk_Impedance &i, Dravik_Case &) {
+        KV_RegistryFolder source;
+        KV_SetInt32(&source, "TypeId", 3);
+        KV_SetString(&source, "FileName", "cover.img");
+        Dravik_ImpedanceDataSourceList sources;
+        sources.AddSource(source);
+        i.SetImpedanceDataSourceList(sources);
+    };
+    CheckRecord(f);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The contours chunk and its metadata set: defaults, levels kept in their order, the set's
-// registry form with unset and non-string items, its hash telling unset from empty, the merge,
-// and the checksums the chunk's edits reach.
+// registry form with unset and non-string items, its hash telling unset from empty, and the
+// merge. The chunk's stored keys and checksums are checked with every chunk's field list.
 
 #include "DravikTestSupport.h"
 #include "Dravik_Chunk_Contours.h"
@@ -114,17 +114,4 @@ TEST(ContourMetadataSet, TheMergeTakesTheFirstSetsValueWhereItHasOne) {
     const Dravik_ContourMetadataSet merged = Dravik_MergeContourMetadataSets(user, defaults);
     EXPECT_STREQ(merged.GetElementValue(Place).GetCharPtr(), "Range 4");
     EXPECT_STREQ(merged.GetElementValue(Title).GetCharPtr(), "default");
-}
-
-TEST(Contours, AMetadataElementReachesTheUndoAndFullChecksumsOnly) {
-    Dravik_Case aCase;
-    Dravik_Chunk_Contours *contours = Dravik_GetContours(aCase);
-    const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(),
-                 full = aCase.GetFullChecksum();
-    Dravik_ContourMetadataSet set;
-    set.SetElementValue(Place, "Here");
-    contours->SetContourMetadataSet(set);
-    EXPECT_NE(aCase.GetUndoChecksum(), undo);
-    EXPECT_NE(aCase.GetFullChecksum(), full);
-    EXPECT_EQ(aCase.GetListChecksum(), list);
 }

@@ -1,5 +1,5 @@
 // History events and reports: an event's name made from its time and type, on every change and at
-// every load; its type by persistent id; its default contact; what it writes and hashes. A report's
+// every load; its type by persistent id; its default contact; what it writes. A report's
 // sections kept as the folders they were read from, in order. And a case holding operations areas,
 // training routes, airspace profiles, reports and events away from their defaults round-trips byte
 // for byte, while damaged folders of these types load under the fatal assertion action.
@@ -163,25 +163,6 @@ TEST(HistoryEvent, TheDefaultContactJoinsTheNamePositionAndOrganizationGiven) {
         Dravik_Case aCase;
         EXPECT_EQ(Text(Dravik_AddHistoryEvent(aCase)->GetEventContact()), c.Contact);
         EXPECT_EQ(Text(Dravik_GetDefaultHistoryEventContact()), c.Contact);
-    }
-}
-
-TEST(HistoryEvent, EveryFieldFeedsAllThreeChecksums) {
-    Dravik_Case aCase;
-    Event *event = Dravik_AddHistoryEvent(aCase);
-    const std::function<void()> changes[] = {
-        [&] { event->SetEventType(Dravik_HistoryEvent_ImportINM); },
-        [&] { event->SetUserEventTypeName("x"); },
-        [&] { event->SetEventTime(March5); },
-        [&] { event->SetEventContact("y"); },
-    };
-    for (const auto &change : changes) {
-        const KV_UID list = event->GetListChecksum(), undo = event->GetUndoChecksum(),
-                     full = event->GetFullChecksum();
-        change();
-        EXPECT_FALSE(event->GetListChecksum() == list);
-        EXPECT_FALSE(event->GetUndoChecksum() == undo);
-        EXPECT_FALSE(event->GetFullChecksum() == full);
     }
 }
 
