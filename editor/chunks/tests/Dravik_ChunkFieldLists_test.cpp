@@ -14,6 +14,7 @@
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_PointOfInterest.h"
@@ -54,6 +55,8 @@ template <class Chunk> struct RecordFixture {
     std::map<std::string, std::string> NotInUndo;
     // Saved keys that belong to no field of the list, with the reason.
     std::map<std::string, std::string> OutsideTheList;
+    // Fields that can hold one value only, with the reason; only their saved keys are checked.
+    std::map<std::string, std::string> OneValueOnly;
     // How to change the fields that cannot take another value by themselves.
     std::map<std::string, std::function<void(Chunk &, Dravik_Case &)>> Changes;
 };
@@ -123,6 +126,8 @@ template <class Chunk> void CheckEachField(const RecordFixture<Chunk> &fixture) 
     for (int32_t i = 0; i < fields.GetNumFields(); ++i) {
         const KV_Field<RecordOf<Chunk>> &field = fields.GetField(i);
         const std::string key = field.GetKey().GetCharPtr();
+        if (fixture.OneValueOnly.count(key))
+            continue;
         Dravik_Case &aCase = FreshCurrentCase();
         Chunk *chunk = fixture.Make(aCase);
         const std::unique_ptr<Chunk> before(static_cast<Chunk *>(chunk->Clone()));
@@ -384,6 +389,29 @@ TEST(ChunkFieldLists, LocatedPoints) {
                                                                p.SetNoiseReduction_WindowsOpen(12);
                                                                p.SetNoiseReduction_WindowsClosed(27);
                                                            }));
+}
+
+// Records converted alongside the flight profile's helpers.
+
+TEST(ChunkFieldLists, Metrics) {
+    RecordFixture<Dravik_Chunk_Metrics> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Metrics *m = Dravik_GetMetrics(aCase);
+        m->SetCoordinateSystemMethod(
+            Dravik_Chunk_Metrics::CoordinateSystemMethod_WithRespectToReferencePoint);
+        KVPU_PhysicalUnitsCategory area(m->GetUnits_Area(),
+                                        KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+        area.SetDefaultUnits(KV_String("acres"));
+        m->SetUnits_Area(area);
+        return m;
+    };
+#define DRAVIK_TEST_ONE_UNIT(field)                                                                          \
+    if (GetDefaultValue_Units_##field().GetNumStandardUnits() < 2)                                           \
+        f.OneValueOnly["Units_" #field] =                                                                    \
+            "the category has one unit and loading applies a name to the program's";
+    DRAVIK_METRICS_UNITS(DRAVIK_TEST_ONE_UNIT)
+#undef DRAVIK_TEST_ONE_UNIT
+    CheckRecord(f);
 }
 
 } // namespace
