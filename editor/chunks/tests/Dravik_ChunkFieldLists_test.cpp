@@ -20,6 +20,7 @@
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Report.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_Target.h"
@@ -411,6 +412,43 @@ TEST(ChunkFieldLists, Metrics) {
             "the category has one unit and loading applies a name to the program's";
     DRAVIK_METRICS_UNITS(DRAVIK_TEST_ONE_UNIT)
 #undef DRAVIK_TEST_ONE_UNIT
+    CheckRecord(f);
+}
+
+// Two profiles for the metric's links and two scenarios, the first skipped.
+TEST(ChunkFieldLists, Run) {
+    RecordFixture<Dravik_Chunk_Run> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_FlightProfile *p1 = AddProfile(aCase, example::Unknown, {});
+        Dravik_Chunk_FlightProfile *p2 = AddProfile(aCase, example::Unknown, {});
+        p1->SetInstanceName("P1");
+        p2->SetInstanceName("P2");
+        Dravik_Chunk_Scenario *s1 = Dravik_AddScenario(aCase);
+        s1->SetInstanceName("S1");
+        Dravik_AddScenario(aCase)->SetInstanceName("S2");
+        Dravik_Chunk_Run *r = Dravik_GetRun(aCase);
+        r->SetNoiseMetric_AdditionalFlightProfileParameter(p1->GetInstanceId());
+        r->SetNoiseMetric_AdditionalFlightOrStaticProfileParameter(p1->GetInstanceId());
+        KV_Set<KV_UID> skipped;
+        skipped.Add(s1->GetInstanceId());
+        r->SetManualScenariosToSkip(skipped);
+        return r;
+    };
+    for (const char *key : {"NoiseMetric_AdditionalFlightProfileParameter",
+                            "NoiseMetric_AdditionalFlightOrStaticProfileParameter"})
+        f.Changes[key] = [key](Dravik_Chunk_Run &r, Dravik_Case &aCase) {
+            const KV_UID p2 =
+                aCase.GetChunkByInstanceName(Dravik_GetFlightProfileChunkTypeId(), "P2")->GetInstanceId();
+            if (std::string(key) == "NoiseMetric_AdditionalFlightProfileParameter")
+                r.SetNoiseMetric_AdditionalFlightProfileParameter(p2);
+            else
+                r.SetNoiseMetric_AdditionalFlightOrStaticProfileParameter(p2);
+        };
+    f.Changes["ManualScenariosToSkip"] = [](Dravik_Chunk_Run &r, Dravik_Case &aCase) {
+        KV_Set<KV_UID> skipped = r.GetManualScenariosToSkip();
+        skipped.Add(aCase.GetChunkByInstanceName(Dravik_GetScenarioChunkTypeId(), "S2")->GetInstanceId());
+        r.SetManualScenariosToSkip(skipped);
+    };
     CheckRecord(f);
 }
 
