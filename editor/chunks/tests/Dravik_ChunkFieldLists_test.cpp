@@ -21,6 +21,7 @@
 #include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Report.h"
 #include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_Target.h"
@@ -448,6 +449,19 @@ TEST(ChunkFieldLists, Run) {
         KV_Set<KV_UID> skipped = r.GetManualScenariosToSkip();
         skipped.Add(aCase.GetChunkByInstanceName(Dravik_GetScenarioChunkTypeId(), "S2")->GetInstanceId());
         r.SetManualScenariosToSkip(skipped);
+    };
+    CheckRecord(f);
+}
+
+TEST(ChunkFieldLists, Runway) {
+    RecordFixture<Dravik_Chunk_Runway> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Runway *r = Dravik_AddRunway(aCase);
+        r->SetElevationMethod(Dravik_Chunk_Runway::ElevationMethod_Manual);
+        r->SetElevation_Manual_End1(12.5);
+        r->SetElevation_Manual_End2(14);
+        r->SetWidth(45);
+        return r;
     };
     CheckRecord(f);
 }
