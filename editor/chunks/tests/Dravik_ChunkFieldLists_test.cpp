@@ -23,6 +23,7 @@
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_VTOLPad.h"
@@ -463,6 +464,14 @@ TEST(ChunkFieldLists, Runway) {
         r->SetWidth(45);
         return r;
     };
+    CheckRecord(f);
+}
+
+// The case's site as a new case holds it: every field is stored whatever its value.
+TEST(ChunkFieldLists, Site) {
+    RecordFixture<Dravik_Chunk_Site> f;
+    f.Make = [](Dravik_Case &aCase) { return Dravik_GetSite(aCase); };
+    f.ListKeys = {"NoiseModels"};
     CheckRecord(f);
 }
 
