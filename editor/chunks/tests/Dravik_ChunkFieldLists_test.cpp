@@ -25,6 +25,7 @@
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_ViewState.h"
@@ -472,6 +473,30 @@ TEST(ChunkFieldLists, Site) {
     RecordFixture<Dravik_Chunk_Site> f;
     f.Make = [](Dravik_Case &aCase) { return Dravik_GetSite(aCase); };
     f.ListKeys = {"NoiseModels"};
+    CheckRecord(f);
+}
+
+// A profile of two run-up steps on the first of two pads.
+TEST(ChunkFieldLists, StaticProfile) {
+    RecordFixture<Dravik_Chunk_StaticProfile> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_StaticPad *pad = Dravik_AddStaticPad(aCase);
+        pad->SetInstanceName("S1");
+        Dravik_AddStaticPad(aCase)->SetInstanceName("S2");
+        Dravik_Chunk_StaticProfile *p = Dravik_AddStaticProfile(aCase);
+        p->SetStaticPad(pad->GetInstanceId());
+        p->SetHeading(135);
+        KV_Array<Dravik_StaticProfileSegment> steps(2);
+        steps[0].SetDuration(30);
+        steps[1].SetDuration(90);
+        steps[1].SetNumOperations_Day(4);
+        p->SetSegments(steps);
+        return p;
+    };
+    f.ListKeys = {"StaticPad", "StaticPadName", "Aircraft", "Engine", "NoiseSuppressor"};
+    f.Changes["StaticPad"] = [](Dravik_Chunk_StaticProfile &p, Dravik_Case &aCase) {
+        p.SetStaticPad(Dravik_GetStaticPad(KV_String("S2"), aCase)->GetInstanceId());
+    };
     CheckRecord(f);
 }
 
