@@ -15,6 +15,8 @@
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_PointOfInterest.h"
@@ -27,6 +29,7 @@
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_Chunk_Waypoint.h"
@@ -496,6 +499,37 @@ TEST(ChunkFieldLists, StaticProfile) {
     f.ListKeys = {"StaticPad", "StaticPadName", "Aircraft", "Engine", "NoiseSuppressor"};
     f.Changes["StaticPad"] = [](Dravik_Chunk_StaticProfile &p, Dravik_Case &aCase) {
         p.SetStaticPad(Dravik_GetStaticPad(KV_String("S2"), aCase)->GetInstanceId());
+    };
+    CheckRecord(f);
+}
+
+// A profile in an operations area, to be moved to a training route, with two bands and a power.
+TEST(ChunkFieldLists, TrainingProfile) {
+    RecordFixture<Dravik_Chunk_TrainingProfile> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_MilitaryOperatingArea *area = Dravik_AddMilitaryOperatingArea(aCase);
+        area->SetInstanceName("A1");
+        Dravik_AddMilitaryTrainingRoute(aCase)->SetInstanceName("R1");
+        Dravik_Chunk_TrainingProfile *p = Dravik_AddTrainingProfile(aCase);
+        p->SetAreaOrRoute(area->GetInstanceId());
+        p->SetNumOperations_Day(3);
+        p->SetNumOperations_Night(0.5);
+        p->SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+            85, 2, Dravik_NoisefilePowerSettingToken::InterpolationCode_Parallel));
+        p->SetStandoffDistance(300);
+        KV_Array<Dravik_TrainingProfileAltitudeBand> bands(2);
+        bands[0].SetFloor(Dravik_Altitude(150, Dravik_AltitudeReference_AGL));
+        bands[0].SetCeiling(Dravik_Altitude(600, Dravik_AltitudeReference_AGL));
+        bands[0].SetRelativeUtilization(0.25);
+        bands[1].SetFloor(Dravik_Altitude(600, Dravik_AltitudeReference_MSL));
+        bands[1].SetCeiling(Dravik_Altitude(3000, Dravik_AltitudeReference_MSL));
+        bands[1].SetRelativeUtilization(0.75);
+        p->SetAltitudeBands(bands);
+        return p;
+    };
+    f.ListKeys = {"AreaOrRoute", "AreaOrRouteName", "Aircraft", "Engine"};
+    f.Changes["AreaOrRoute"] = [](Dravik_Chunk_TrainingProfile &p, Dravik_Case &aCase) {
+        p.SetAreaOrRoute(Dravik_GetMilitaryTrainingRoute(KV_String("R1"), aCase)->GetInstanceId());
     };
     CheckRecord(f);
 }
