@@ -26,3 +26,8 @@ const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_Point{
     },
     KV_HashWithOperator<KV_Point<double>>, nullptr,
     [](const KV_Point<double> &v) { return KV_Point<double>(v.x + 10.0, v.y + 20.0); }};
+
+const KV_FieldKind<Dravik_Altitude> Dravik_FieldKind_Altitude{
+    Dravik_SetAltitude, Dravik_GetAltitude, KV_HashWithOperator<Dravik_Altitude>,
+    KV_EqualByHash<Dravik_Altitude, KV_HashWithOperator<Dravik_Altitude>>,
+    [](const Dravik_Altitude &v) { return Dravik_Altitude(v.GetMagnitude() + 1.0, v.GetReference()); }};

@@ -3,6 +3,7 @@
 // (so its cached checksums are recomputed) and refuses a damaged value as a damaged case field.
 // The kinds of the value types the chunks share are here, each written once.
 
+#include "Dravik_Altitude.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ObjectSpecificTableDisplayOptions.h"
@@ -29,6 +30,9 @@ requires std::is_enum_v<E> KV_FieldKind<E> Dravik_FieldKind_Choice() {
 
 // A chunk's own table options, stored only when more than their title differs from the defaults.
 extern const KV_FieldKind<Dravik_ObjectSpecificTableDisplayOptions> Dravik_FieldKind_ObjectTableOptions;
+
+// An altitude with its reference; another is 1 m higher.
+extern const KV_FieldKind<Dravik_Altitude> Dravik_FieldKind_Altitude;
 
 // A location in plane coordinates, as the case's point keys hold it.
 extern const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_Point;

@@ -534,4 +534,19 @@ TEST(ChunkFieldLists, TrainingProfile) {
     CheckRecord(f);
 }
 
+TEST(ChunkFieldLists, MilitaryOperatingArea) {
+    RecordFixture<Dravik_Chunk_MilitaryOperatingArea> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_MilitaryOperatingArea *a = Dravik_AddMilitaryOperatingArea(aCase);
+        KV_Array<KV_Point<double>> points(3);
+        points[0] = KV_Point<double>(-90.1, 40.0);
+        points[1] = KV_Point<double>(-90.0, 40.1);
+        points[2] = KV_Point<double>(-89.9, 40.0);
+        a->SetPoints(points);
+        a->SetFloor(Dravik_Altitude(150, Dravik_AltitudeReference_AGL));
+        return a;
+    };
+    CheckRecord(f);
+}
+
 } // namespace
