@@ -549,4 +549,19 @@ TEST(ChunkFieldLists, MilitaryOperatingArea) {
     CheckRecord(f);
 }
 
+TEST(ChunkFieldLists, MilitaryTrainingRoute) {
+    RecordFixture<Dravik_Chunk_MilitaryTrainingRoute> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_MilitaryTrainingRoute *r = Dravik_AddMilitaryTrainingRoute(aCase);
+        KV_Array<Dravik_MilitaryTrainingRouteSegment> points(2);
+        points[0].SetLocation(KV_Point<double>(-90.0, 40.0));
+        points[1].SetLocation(KV_Point<double>(-90.0, 40.1));
+        points[1].SetNotes("turn");
+        points[1].SetLeftWidth(1500);
+        r->SetSegments(points);
+        return r;
+    };
+    CheckRecord(f);
+}
+
 } // namespace
