@@ -564,4 +564,31 @@ TEST(ChunkFieldLists, MilitaryTrainingRoute) {
     CheckRecord(f);
 }
 
+// An interfacility track from its runway to the first of two more runways, with a path and its
+// table options shown.
+TEST(ChunkFieldLists, FlightTrack) {
+    RecordFixture<Dravik_Chunk_FlightTrack> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_FlightTrack *t = AddTrack(aCase, Dravik_FlightTrackType_Interfacility, "T1",
+                                               {Dravik_PathSegment(), Dravik_PathSegment()});
+        Dravik_Chunk_Runway *to = Dravik_AddRunway(aCase);
+        to->SetInstanceName("R2");
+        Dravik_AddRunway(aCase)->SetInstanceName("R3");
+        t->SetSecondaryDestinationRunwayOrPad(to->GetInstanceId());
+        t->SetInitialPadHeading(90);
+        Dravik_ObjectSpecificTableDisplayOptions options;
+        options.Show = 1;
+        t->SetLocalTrackTableOptions(options);
+        return t;
+    };
+    f.ListKeys = {"FlightTrackType", "RunwayOrPad", "RunwayOrPadName"};
+    f.Changes["RunwayOrPad"] = [](Dravik_Chunk_FlightTrack &t, Dravik_Case &aCase) {
+        t.SetRunwayOrPad(Dravik_GetRunway(KV_String("R3"), aCase)->GetInstanceId());
+    };
+    f.Changes["SecondaryDestinationRunwayOrPad"] = [](Dravik_Chunk_FlightTrack &t, Dravik_Case &aCase) {
+        t.SetSecondaryDestinationRunwayOrPad(Dravik_GetRunway(KV_String("R3"), aCase)->GetInstanceId());
+    };
+    CheckRecord(f);
+}
+
 } // namespace
