@@ -18,6 +18,16 @@ public:
         : KV_FieldList<Chunk>([](Chunk &chunk) { chunk.NoteUpdate(); }, Dravik_ThrowDamagedField, declare) {}
 };
 
+// A choice stored as its number; a stored number outside lowest to highest is a damaged field.
+template <class E, E Lowest, E Highest>
+requires std::is_enum_v<E> KV_FieldKind<E> Dravik_FieldKind_Choice() {
+    KV_FieldKind<E> kind = KV_FieldKind_Enum<E>();
+    kind.Load = [](const KV_RegistryFolder *f, const KV_String &k, const E &d) {
+        return Dravik_GetChoice(f, k, d, Lowest, Highest);
+    };
+    return kind;
+}
+
 // A chunk's own table options, stored only when more than their title differs from the defaults.
 extern const KV_FieldKind<Dravik_ObjectSpecificTableDisplayOptions> Dravik_FieldKind_ObjectTableOptions;
 

@@ -1,6 +1,7 @@
 #include "Dravik_Chunk_FlightTrack.h"
 
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkLinks.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
@@ -120,38 +121,89 @@ Dravik_Chunk_FlightTrack::GetDefaultValue_LocalTrackTableOptions() {
     return options;
 }
 
+namespace {
+// Another path has one segment more.
+const KV_FieldKind<Dravik_Path> FieldKind_Path{
+    Dravik_SetPath, Dravik_GetPath, KV_HashWithOperator<Dravik_Path>,
+    KV_EqualByHash<Dravik_Path, KV_HashWithOperator<Dravik_Path>>, [](const Dravik_Path &v) {
+        Dravik_Path other = v;
+        other.SetNumSegments(v.GetNumSegments() + 1);
+        return other;
+    }};
+} // namespace
+
+// Hashed in list order; stored with the anchor's link first, then the kind, heading and path,
+// then the destination and the table options.
+const KV_FieldList<Dravik_Chunk_FlightTrack> &Dravik_Chunk_FlightTrack::GetFieldList() {
+    using Track = Dravik_Chunk_FlightTrack;
+    static const Dravik_ChunkFieldList<Track> list([](KV_FieldList<Track> &l) {
+        // A stored kind outside the table is kept.
+        l.Add("FlightTrackType", &Track::FlightTrackType, KV_FieldKind_Enum<Dravik_FlightTrackTypeType>(),
+              Dravik_FlightTrackType_Arrival, KV_FieldChecksum_All)
+            .Label("Track Type")
+            .SavedInStage(1);
+        AddLinkField(l, "RunwayOrPad", "Runway or Pad");
+        // The interfacility destination, found again by its stored name like the anchor.
+        KV_RecordFieldOperations<Track> destination;
+        destination.Save = [](const Track &t, KV_RegistryFolder *folder, const KV_String &key) {
+            Dravik_SetChunkId(folder, key, t.SecondaryDestinationRunwayOrPad,
+                              t.PreviousSecondaryDestinationName, *t.GetContainingCase());
+        };
+        destination.Load = [](Track &t, const KV_RegistryFolder *folder, const KV_String &key) {
+            t.NoteUpdate();
+            Dravik_GetChunkId(t.SecondaryDestinationRunwayOrPad, t.PreviousSecondaryDestinationName, folder,
+                              key, KV_UID(), *t.GetContainingCase(), Dravik_GetRunwayChunkTypeId(),
+                              Dravik_GetVTOLPadChunkTypeId());
+        };
+        destination.Hash = [](const Track &t, KV_Hasher &h) { h << t.SecondaryDestinationRunwayOrPad; };
+        destination.Equal = [](const Track &a, const Track &b) {
+            return a.SecondaryDestinationRunwayOrPad == b.SecondaryDestinationRunwayOrPad;
+        };
+        destination.Copy = [](Track &to, const Track &from) {
+            to.NoteUpdate();
+            to.SecondaryDestinationRunwayOrPad = from.SecondaryDestinationRunwayOrPad;
+            to.PreviousSecondaryDestinationName = from.PreviousSecondaryDestinationName;
+        };
+        destination.SetToDefault = [](Track &t) {
+            t.NoteUpdate();
+            t.SecondaryDestinationRunwayOrPad = KV_UID();
+            t.PreviousSecondaryDestinationName = KV_String();
+        };
+        l.AddRecordField("SecondaryDestinationRunwayOrPad", destination, KV_FieldChecksum_UndoAndFull)
+            .Label("Destination")
+            .SavedInStage(2)
+            .AlsoStores("SecondaryDestinationRunwayOrPadName")
+            .AlsoStores("PreviousSecondaryDestinationRunwayOrPadName");
+        l.Add("InitialPadHeading", &Track::InitialPadHeading, KV_FieldKind_Double, 0.0,
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Initial Heading")
+            .SavedInStage(1);
+        l.Add("Segments", &Track::Path, FieldKind_Path, Dravik_Path(), KV_FieldChecksum_UndoAndFull)
+            .Label("Segments")
+            .SavedInStage(1);
+        l.Add(
+             "LocalTrackTableOptions", &Track::LocalTrackTableOptions, Dravik_FieldKind_ObjectTableOptions,
+             [](const Track &) { return GetDefaultValue_LocalTrackTableOptions(); },
+             KV_FieldChecksum_UndoAndFull)
+            .SavedInStage(2);
+    });
+    return list;
+}
+
 void Dravik_Chunk_FlightTrack::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full, &list})
-        *h << static_cast<int32_t>(FlightTrackType);
-    for (KV_Hasher *h : {&undo, &full, &list})
-        *h << GetLinkedChunk();
-    for (KV_Hasher *h : {&undo, &full})
-        *h << SecondaryDestinationRunwayOrPad << InitialPadHeading << Path << LocalTrackTableOptions;
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_FlightTrack::SaveToFolder(KV_RegistryFolder *folder) const {
-    // The common keys and the anchor's link.
-    Dravik_LinkingOperationChunk::SaveToFolder(folder);
-    KV_SetInt32(folder, "FlightTrackType", FlightTrackType);
-    KV_SetDouble(folder, "InitialPadHeading", InitialPadHeading);
-    Dravik_SetPath(folder, "Segments", Path);
-    Dravik_SetChunkId(folder, "SecondaryDestinationRunwayOrPad", SecondaryDestinationRunwayOrPad,
-                      PreviousSecondaryDestinationName, *GetContainingCase());
-    if (!LocalTrackTableOptions.AllOptionsSetToDefault())
-        Dravik_SetObjectSpecificTableDisplayOptions(folder, "LocalTrackTableOptions", LocalTrackTableOptions);
+    Dravik_Chunk::SaveToFolder(folder);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_FlightTrack::LoadFromFolder(const KV_RegistryFolder *folder) {
+    // The common keys and the anchor's link.
     Dravik_LinkingOperationChunk::LoadFromFolder(folder);
     NoteUpdate();
-    FlightTrackType = static_cast<Dravik_FlightTrackTypeType>(KV_GetInt32(folder, "FlightTrackType", 0));
-    InitialPadHeading = KV_GetDouble(folder, "InitialPadHeading", 0.0);
-    Path = Dravik_GetPath(folder, "Segments", Dravik_Path());
-    LocalTrackTableOptions = Dravik_GetObjectSpecificTableDisplayOptions(
-        folder, "LocalTrackTableOptions", GetDefaultValue_LocalTrackTableOptions());
-    Dravik_GetChunkId(SecondaryDestinationRunwayOrPad, PreviousSecondaryDestinationName, folder,
-                      "SecondaryDestinationRunwayOrPad", KV_UID(), *GetContainingCase(),
-                      Dravik_GetRunwayChunkTypeId(), Dravik_GetVTOLPadChunkTypeId());
+    GetFieldList().Load(*this, folder);
 }
 
 bool Dravik_Chunk_FlightTrack::IsRunwayOrPadSet() const {

@@ -11,6 +11,8 @@
 #include "Dravik_Path.h"
 #include "Dravik_Symbols.h"
 
+#include "KV_FieldList.h"
+
 enum Dravik_FlightTrackTypeType : int32_t {
     Dravik_FlightTrackType_Arrival = 0,
     Dravik_FlightTrackType_Departure = 1,
@@ -35,6 +37,7 @@ class Dravik_Chunk_FlightTrack : public Dravik_LinkingOperationChunk {
 public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_FlightTrack(*this); }
     const char *GetLinkKey() const override { return "RunwayOrPad"; }
+    static const KV_FieldList<Dravik_Chunk_FlightTrack> &GetFieldList();
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

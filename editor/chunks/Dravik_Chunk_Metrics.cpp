@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Site.h"
 
@@ -31,7 +32,6 @@ public:
 
 const Dravik_ChunkType_Metrics ChunkType_Metrics;
 
-constexpr auto DoNotRegister = KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister;
 // The degree sign of the Windows-1252 code page.
 #define DEGREE "\xB0"
 
@@ -152,23 +152,110 @@ Dravik_Chunk_Metrics *Dravik_GetMetrics(Dravik_Case &aCase) {
     return dynamic_cast<Dravik_Chunk_Metrics *>(aCase.GetChunkByInstanceId(MetricsTypeId()));
 }
 
-#define DRAVIK_METRICS_INIT(field) , Units_##field(GetDefaultValue_Units_##field(), DoNotRegister)
-Dravik_Chunk_Metrics::Dravik_Chunk_Metrics()
-    : CoordinateSystemMethod(CoordinateSystemMethod_Manual),
-      CoordinateSystem_WithRespectToReferencePoint_Units(
-          CoordinateSystem_WithRespectToReferencePoint_Units_Feet),
-      CoordinateSystem_Manual_InputToken(GetDefaultValue_CoordinateSystem_Manual_InputToken())
-          DRAVIK_METRICS_UNITS(DRAVIK_METRICS_INIT) {}
-#undef DRAVIK_METRICS_INIT
+namespace {
+// A unit category is stored and hashed as the name of its default units alone; the category
+// itself is the program's, so loading applies the stored name to it (an unknown name gives the
+// base units). Another value is the category's next standard unit, when it has more than one.
+KV_Field<Dravik_Chunk_Metrics> &AddUnitsField(KV_FieldList<Dravik_Chunk_Metrics> &list, const char *key,
+                                              KVPU_PhysicalUnitsCategory Dravik_Chunk_Metrics::*member,
+                                              const KVPU_PhysicalUnitsCategory &(*defaultValue)()) {
+    using Metrics = Dravik_Chunk_Metrics;
+    KV_RecordFieldOperations<Metrics> units;
+    units.Save = [member](const Metrics &m, KV_RegistryFolder *folder, const KV_String &k) {
+        KV_SetString(folder, k, (m.*member).GetDefaultUnitsName());
+    };
+    units.Load = [member, defaultValue](Metrics &m, const KV_RegistryFolder *folder, const KV_String &k) {
+        m.NoteUpdate();
+        (m.*member).SetDefaultUnits_DefaultToBase(
+            KV_GetString(folder, k, defaultValue().GetDefaultUnitsName()));
+    };
+    units.Hash = [member](const Metrics &m, KV_Hasher &h) {
+        TESSAM_HashText(h, (m.*member).GetDefaultUnitsName());
+    };
+    units.Equal = [member](const Metrics &a, const Metrics &b) { return a.*member == b.*member; };
+    units.Copy = [member](Metrics &to, const Metrics &from) {
+        to.NoteUpdate();
+        to.*member = from.*member;
+    };
+    units.SetToDefault = [member, defaultValue](Metrics &m) {
+        m.NoteUpdate();
+        m.*member = defaultValue();
+    };
+    if (defaultValue().GetNumStandardUnits() > 1)
+        units.ChangeToOther = [member](Metrics &m) {
+            KVPU_PhysicalUnitsCategory category(m.*member,
+                                                KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+            bool next = false;
+            KV_String name;
+            for (auto u = category.GetStandardUnitsList(); u.IsValid(); u.Increment()) {
+                if (next) {
+                    name = u.Value().GetName();
+                    break;
+                }
+                next = u.Value().GetName() == category.GetDefaultUnitsName();
+            }
+            if (name.IsEmpty())
+                name = category.GetStandardUnitsList().Value().GetName();
+            category.SetDefaultUnits(name);
+            m.NoteUpdate();
+            m.*member = category;
+        };
+    return list.AddRecordField(key, units, KV_FieldChecksum_UndoAndFull);
+}
 
-#define DRAVIK_METRICS_COPY(field) , Units_##field(other.Units_##field, DoNotRegister)
-Dravik_Chunk_Metrics::Dravik_Chunk_Metrics(const Dravik_Chunk_Metrics &other)
-    : Dravik_Chunk(other), CoordinateSystemMethod(other.CoordinateSystemMethod),
-      CoordinateSystem_WithRespectToReferencePoint_Units(
-          other.CoordinateSystem_WithRespectToReferencePoint_Units),
-      CoordinateSystem_Manual_InputToken(other.CoordinateSystem_Manual_InputToken)
-          DRAVIK_METRICS_UNITS(DRAVIK_METRICS_COPY) {}
-#undef DRAVIK_METRICS_COPY
+// The first of two systems, or UTM.
+KVGIS_CoordinateSystemInputToken OtherToken(const KVGIS_CoordinateSystemInputToken &token) {
+    KVGIS_CoordinateSystemInputToken other = token;
+    other.SetCoordinateSystemCode(token.GetCoordinateSystemCode() == KVGIS_CoordinateSystemCode_UTM
+                                      ? KVGIS_CoordinateSystemCode_LongLat
+                                      : KVGIS_CoordinateSystemCode_UTM);
+    return other;
+}
+
+const KV_FieldKind<KVGIS_CoordinateSystemInputToken> FieldKind_InputToken{
+    [](KV_RegistryFolder *f, const KV_String &k, const KVGIS_CoordinateSystemInputToken &v) {
+        KVGIS_SetCoordinateSystemInputToken(f, k, v, KVGIS_CoordinateSystemInputToken_SaveAllOptions);
+    },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KVGIS_CoordinateSystemInputToken &d) {
+        return KVGIS_GetCoordinateSystemInputToken(f, k, d);
+    },
+    KV_HashWithOperator<KVGIS_CoordinateSystemInputToken>, nullptr, OtherToken};
+} // namespace
+
+// The unit names are hashed first and stored last.
+const KV_FieldList<Dravik_Chunk_Metrics> &Dravik_Chunk_Metrics::GetFieldList() {
+    using Metrics = Dravik_Chunk_Metrics;
+    static const Dravik_ChunkFieldList<Metrics> list([](KV_FieldList<Metrics> &l) {
+#define DRAVIK_METRICS_FIELD(field)                                                                          \
+    AddUnitsField(l, "Units_" #field, &Metrics::Units_##field, GetDefaultValue_Units_##field).SavedInStage(1);
+        DRAVIK_METRICS_UNITS(DRAVIK_METRICS_FIELD)
+#undef DRAVIK_METRICS_FIELD
+        l.Add("CoordinateSystemMethod", &Metrics::CoordinateSystemMethod,
+              KV_FieldKind_Enum<CoordinateSystemMethodType>(), CoordinateSystemMethod_Manual,
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Coordinate System");
+        l.Add("CoordinateSystem_WithRespectToReferencePoint_Units",
+              &Metrics::CoordinateSystem_WithRespectToReferencePoint_Units,
+              KV_FieldKind_Enum<CoordinateSystem_WithRespectToReferencePoint_UnitsType>(),
+              CoordinateSystem_WithRespectToReferencePoint_Units_Feet, KV_FieldChecksum_UndoAndFull)
+            .Label("Units");
+        l.Add(
+             "CoordinateSystem_Manual_InputToken", &Metrics::CoordinateSystem_Manual_InputToken,
+             FieldKind_InputToken,
+             [](const Metrics &) { return GetDefaultValue_CoordinateSystem_Manual_InputToken(); },
+             KV_FieldChecksum_UndoAndFull)
+            .Label("Coordinate System");
+    });
+    return list;
+}
+
+Dravik_Chunk_Metrics::Dravik_Chunk_Metrics() {
+    GetFieldList().SetToDefaults(*this);
+}
+
+Dravik_Chunk_Metrics::Dravik_Chunk_Metrics(const Dravik_Chunk_Metrics &other) : Dravik_Chunk(other) {
+    GetFieldList().Copy(*this, other);
+}
 
 void Dravik_Chunk_Metrics::SetCoordinateSystemMethod(CoordinateSystemMethodType method) {
     NoteUpdate();
@@ -207,44 +294,17 @@ KVGIS_CoordinateSystem Dravik_Chunk_Metrics::GetCurrentCoordinateSystem() const 
         options, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
 }
 
-void Dravik_Chunk_Metrics::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full}) {
-#define DRAVIK_METRICS_HASH(field) TESSAM_HashText(*h, Units_##field.GetDefaultUnitsName());
-        DRAVIK_METRICS_UNITS(DRAVIK_METRICS_HASH)
-#undef DRAVIK_METRICS_HASH
-        *h << static_cast<int32_t>(CoordinateSystemMethod)
-           << static_cast<int32_t>(CoordinateSystem_WithRespectToReferencePoint_Units)
-           << CoordinateSystem_Manual_InputToken;
-    }
+void Dravik_Chunk_Metrics::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_Metrics::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    KV_SetInt32(folder, "CoordinateSystemMethod", CoordinateSystemMethod);
-    KV_SetInt32(folder, "CoordinateSystem_WithRespectToReferencePoint_Units",
-                CoordinateSystem_WithRespectToReferencePoint_Units);
-    KVGIS_SetCoordinateSystemInputToken(folder, "CoordinateSystem_Manual_InputToken",
-                                        CoordinateSystem_Manual_InputToken,
-                                        KVGIS_CoordinateSystemInputToken_SaveAllOptions);
-#define DRAVIK_METRICS_SAVE(field) KV_SetString(folder, "Units_" #field, Units_##field.GetDefaultUnitsName());
-    DRAVIK_METRICS_UNITS(DRAVIK_METRICS_SAVE)
-#undef DRAVIK_METRICS_SAVE
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_Metrics::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    CoordinateSystemMethod = static_cast<CoordinateSystemMethodType>(
-        KV_GetInt32(folder, "CoordinateSystemMethod", CoordinateSystemMethod_Manual));
-    CoordinateSystem_WithRespectToReferencePoint_Units =
-        static_cast<CoordinateSystem_WithRespectToReferencePoint_UnitsType>(
-            KV_GetInt32(folder, "CoordinateSystem_WithRespectToReferencePoint_Units",
-                        CoordinateSystem_WithRespectToReferencePoint_Units_Feet));
-    CoordinateSystem_Manual_InputToken = KVGIS_GetCoordinateSystemInputToken(
-        folder, "CoordinateSystem_Manual_InputToken", GetDefaultValue_CoordinateSystem_Manual_InputToken());
-#define DRAVIK_METRICS_LOAD(field)                                                                           \
-    Units_##field.SetDefaultUnits_DefaultToBase(                                                             \
-        KV_GetString(folder, "Units_" #field, GetDefaultValue_Units_##field().GetDefaultUnitsName()));
-    DRAVIK_METRICS_UNITS(DRAVIK_METRICS_LOAD)
-#undef DRAVIK_METRICS_LOAD
+    GetFieldList().Load(*this, folder);
 }

@@ -10,6 +10,7 @@
 #include "KVGIS_CoordinateSystem.h"
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVPU_PhysicalUnits.h"
+#include "KV_FieldList.h"
 
 #include <cstdint>
 
@@ -42,6 +43,7 @@ public:
 
     Dravik_Chunk_Metrics();
     Dravik_Chunk_Metrics(const Dravik_Chunk_Metrics &other);
+    static const KV_FieldList<Dravik_Chunk_Metrics> &GetFieldList();
 
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

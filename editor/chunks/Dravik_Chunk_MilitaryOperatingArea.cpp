@@ -4,6 +4,7 @@
 
 #include "Dravik_AirspaceSupport.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
@@ -44,29 +45,46 @@ Dravik_Altitude Dravik_Chunk_MilitaryOperatingArea::GetDefaultValue_Ceiling() {
     return Dravik_Altitude(1524.0, Dravik_AltitudeReference_AGL);
 }
 
-Dravik_Chunk_MilitaryOperatingArea::Dravik_Chunk_MilitaryOperatingArea()
-    : Floor(GetDefaultValue_Floor()), Ceiling(GetDefaultValue_Ceiling()) {}
+// The boundary is hashed first and stored last.
+const KV_FieldList<Dravik_Chunk_MilitaryOperatingArea> &Dravik_Chunk_MilitaryOperatingArea::GetFieldList() {
+    using Area = Dravik_Chunk_MilitaryOperatingArea;
+    static const Dravik_ChunkFieldList<Area> list([](KV_FieldList<Area> &l) {
+        l.Add("Points", &Area::Points,
+              Dravik_FieldKind_Array<KV_Point<double>, Dravik_SetPoint, Dravik_GetPoint>(),
+              KV_Array<KV_Point<double>>(), KV_FieldChecksum_UndoAndFull)
+            .Label("Boundary")
+            .SavedInStage(1);
+        l.Add(
+             "Floor", &Area::Floor, Dravik_FieldKind_Altitude,
+             [](const Area &) { return GetDefaultValue_Floor(); }, KV_FieldChecksum_UndoAndFull)
+            .Label("Floor");
+        l.Add(
+             "Ceiling", &Area::Ceiling, Dravik_FieldKind_Altitude,
+             [](const Area &) { return GetDefaultValue_Ceiling(); }, KV_FieldChecksum_UndoAndFull)
+            .Label("Ceiling");
+    });
+    return list;
+}
 
-void Dravik_Chunk_MilitaryOperatingArea::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full}) {
-        Dravik_HashArray(*h, Points);
-        *h << Floor << Ceiling;
-    }
+// An altitude has no value of its own to start from.
+Dravik_Chunk_MilitaryOperatingArea::Dravik_Chunk_MilitaryOperatingArea()
+    : Floor(GetDefaultValue_Floor()), Ceiling(GetDefaultValue_Ceiling()) {
+    GetFieldList().SetToDefaults(*this);
+}
+
+void Dravik_Chunk_MilitaryOperatingArea::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_MilitaryOperatingArea::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    Dravik_SetAltitude(folder, "Floor", Floor);
-    Dravik_SetAltitude(folder, "Ceiling", Ceiling);
-    Dravik_SetArraySequence(folder, "Points", Dravik_SetPoint, Points);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_MilitaryOperatingArea::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    Floor = Dravik_GetAltitude(folder, "Floor", GetDefaultValue_Floor());
-    Ceiling = Dravik_GetAltitude(folder, "Ceiling", GetDefaultValue_Ceiling());
-    Points = Dravik_GetArraySequence(folder, "Points", Dravik_GetPoint, KV_Point<double>());
+    GetFieldList().Load(*this, folder);
 }
 
 KVCG_Polygon Dravik_Chunk_MilitaryOperatingArea::GetBoundaryPolygonInPlaneCoords() const {

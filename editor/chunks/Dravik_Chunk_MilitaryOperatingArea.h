@@ -10,11 +10,13 @@
 
 #include "KVCG_Line.h"
 #include "KV_Array.h"
+#include "KV_FieldList.h"
 #include "KV_Point.h"
 
 class Dravik_Chunk_MilitaryOperatingArea : public Dravik_Chunk {
 public:
     Dravik_Chunk_MilitaryOperatingArea();
+    static const KV_FieldList<Dravik_Chunk_MilitaryOperatingArea> &GetFieldList();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_MilitaryOperatingArea(*this); }
     bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool units) const override;
     bool ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,

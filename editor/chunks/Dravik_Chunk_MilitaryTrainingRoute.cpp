@@ -4,6 +4,7 @@
 
 #include "Dravik_AirspaceSupport.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
@@ -229,20 +230,31 @@ Dravik_GetMilitaryTrainingRouteSegment(const KV_RegistryFolder *folder, const KV
     return s;
 }
 
-void Dravik_Chunk_MilitaryTrainingRoute::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    Dravik_HashArray(undo, Segments);
-    Dravik_HashArray(full, Segments);
+const KV_FieldList<Dravik_Chunk_MilitaryTrainingRoute> &Dravik_Chunk_MilitaryTrainingRoute::GetFieldList() {
+    using Route = Dravik_Chunk_MilitaryTrainingRoute;
+    static const Dravik_ChunkFieldList<Route> list([](KV_FieldList<Route> &l) {
+        l.Add("Segments", &Route::Segments,
+              Dravik_FieldKind_Array<Segment, Dravik_SetMilitaryTrainingRouteSegment,
+                                     Dravik_GetMilitaryTrainingRouteSegment>(),
+              KV_Array<Segment>(), KV_FieldChecksum_UndoAndFull)
+            .Label("Segment Points");
+    });
+    return list;
+}
+
+void Dravik_Chunk_MilitaryTrainingRoute::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_MilitaryTrainingRoute::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    Dravik_SetArraySequence(folder, "Segments", Dravik_SetMilitaryTrainingRouteSegment, Segments);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_MilitaryTrainingRoute::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    Segments = Dravik_GetArraySequence(folder, "Segments", Dravik_GetMilitaryTrainingRouteSegment, Segment());
+    GetFieldList().Load(*this, folder);
 }
 
 KV_Array<Dravik_MilitaryTrainingRouteSegment>

@@ -11,6 +11,7 @@
 
 #include "KVCG_Line.h"
 #include "KV_Array.h"
+#include "KV_FieldList.h"
 #include "KV_Point.h"
 
 enum Dravik_Chunk_MilitaryTrainingRoute_VariationType : int32_t {
@@ -87,6 +88,8 @@ Dravik_GetMilitaryTrainingRouteSegment(const KV_RegistryFolder *folder, const KV
 class Dravik_Chunk_MilitaryTrainingRoute : public Dravik_Chunk {
 public:
     enum SideType : int32_t { Side_Both = 0, Side_Left = 1, Side_Right = 2 };
+
+    static const KV_FieldList<Dravik_Chunk_MilitaryTrainingRoute> &GetFieldList();
 
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_MilitaryTrainingRoute(*this); }
     bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool units) const override;

@@ -2,7 +2,7 @@
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
-#include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkLinks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_FlightProfile.h"
@@ -148,18 +148,161 @@ KV_String Dravik_PointOfInterestRankingTypeToName(Dravik_PointOfInterestRankingT
     return KV_String();
 }
 
-Dravik_Chunk_Run::Dravik_Chunk_Run()
-    : PointOfInterest_Compute(true), PointOfInterest_Ranking(PointOfInterestRanking_Daily),
-      RivvelNoiseCalculationCutoff(65.0), BrisanNoiseCalculationCutoff(-20.0),
-      ElevationAndImpedance_Use(false), InsertNoTerrCheckKeyword(false),
-      Elevation_File("Elevation." + Dravik_GetFileExtension_Elevation()),
-      Impedance_File("GroundImpedance." + Dravik_GetFileExtension_Impedance()), Grid_Compute(true),
-      RavenmillActive(true), NoiseMetric(TESSAM_NoiseMetric_DNL), NoiseMetric_AdditionalIntegerParameter(65),
-      NoiseMetric_AdditionalHourParameter(1),
-      ScenariosToRunSelectionMethod(ScenariosToRunSelectionMethod_All),
-      StepsToRunSelectionMethod(StepsToRunSelectionMethod_All), ManualStepsToSkip(0),
-      ErrorResponse(ErrorResponse_HaltRun), ProcessInitialWindowState(ProcessInitialWindowState_Minimized),
-      ProcessInitialPriority(ProcessInitialPriority_Normal) {}
+namespace {
+// A link to a profile in the case, stored with the profile's name; without a case it is stored
+// without the name and loading leaves it as it is.
+KV_Field<Dravik_Chunk_Run> &AddProfileLink(KV_FieldList<Dravik_Chunk_Run> &list, const char *key,
+                                           KV_UID Dravik_Chunk_Run::*member, const KV_UID &otherType) {
+    using Run = Dravik_Chunk_Run;
+    KV_RecordFieldOperations<Run> link;
+    link.Save = [member](const Run &r, KV_RegistryFolder *folder, const KV_String &k) {
+        if (Dravik_Case *aCase = r.GetContainingCase())
+            Dravik_SetChunkId(folder, k, r.*member, KV_String(), *aCase);
+        else
+            Dravik_SetIdAndName(folder, k, r.*member, KV_String());
+    };
+    link.Load = [member, otherType](Run &r, const KV_RegistryFolder *folder, const KV_String &k) {
+        Dravik_Case *aCase = r.GetContainingCase();
+        if (!aCase)
+            return;
+        r.NoteUpdate();
+        KV_String previousName;
+        Dravik_GetChunkId(r.*member, previousName, folder, k, KV_UID(), *aCase,
+                          Dravik_GetFlightProfileChunkTypeId(), otherType);
+    };
+    link.Hash = [member](const Run &r, KV_Hasher &h) { h << r.*member; };
+    link.Equal = [member](const Run &a, const Run &b) { return a.*member == b.*member; };
+    link.Copy = [member](Run &to, const Run &from) {
+        to.NoteUpdate();
+        to.*member = from.*member;
+    };
+    link.SetToDefault = [member](Run &r) {
+        r.NoteUpdate();
+        r.*member = KV_UID();
+    };
+    KV_String name(key);
+    name.Append("Name");
+    return list.AddRecordField(key, link, KV_FieldChecksum_UndoAndFull).AlsoStores(name);
+}
+} // namespace
+
+const KV_FieldList<Dravik_Chunk_Run> &Dravik_Chunk_Run::GetFieldList() {
+    using Run = Dravik_Chunk_Run;
+    static const Dravik_ChunkFieldList<Run> list([](KV_FieldList<Run> &l) {
+        constexpr uint8_t UndoAndFull = KV_FieldChecksum_UndoAndFull;
+        l.Add("PointOfInterest_Compute", &Run::PointOfInterest_Compute, KV_FieldKind_Bool, true, UndoAndFull);
+        l.Add("PointOfInterest_Ranking", &Run::PointOfInterest_Ranking,
+              Dravik_FieldKind_Choice<Dravik_PointOfInterestRankingType, PointOfInterestRanking_Daily,
+                                      PointOfInterestRanking_Event>(),
+              PointOfInterestRanking_Daily, UndoAndFull);
+        l.Add("NoiseCalculationCutoff", &Run::RivvelNoiseCalculationCutoff, KV_FieldKind_Double, 65.0,
+              UndoAndFull)
+            .Units("dB");
+        l.Add("BrisanNoiseCalculationCutoff", &Run::BrisanNoiseCalculationCutoff, KV_FieldKind_Double, -20.0,
+              UndoAndFull)
+            .Units("dB");
+        l.Add("TopographyAndGroundImpedance_Use", &Run::ElevationAndImpedance_Use, KV_FieldKind_Bool, false,
+              UndoAndFull);
+        l.Add("InsertNoTerrCheckKeyword", &Run::InsertNoTerrCheckKeyword, KV_FieldKind_Bool, false,
+              UndoAndFull);
+        l.Add(
+            "Topography_File", &Run::Elevation_File, KV_FieldKind_FileName,
+            [](const Run &) { return KV_FileName("Elevation." + Dravik_GetFileExtension_Elevation()); },
+            UndoAndFull);
+        l.Add(
+            "GroundImpedance_File", &Run::Impedance_File, KV_FieldKind_FileName,
+            [](const Run &) { return KV_FileName("GroundImpedance." + Dravik_GetFileExtension_Impedance()); },
+            UndoAndFull);
+        l.Add("Grid_Compute", &Run::Grid_Compute, KV_FieldKind_Bool, true, UndoAndFull);
+        l.Add("RavenmillActive", &Run::RavenmillActive, KV_FieldKind_Bool, true, UndoAndFull);
+        // A stored metric outside the table is kept; the checks name no model for it.
+        l.Add("NoiseMetric", &Run::NoiseMetric, KV_FieldKind_Enum<TESSAM_NoiseMetricType>(),
+              TESSAM_NoiseMetric_DNL, UndoAndFull);
+        l.Add("NoiseMetric_AdditionalIntegerParameter", &Run::NoiseMetric_AdditionalIntegerParameter,
+              KV_FieldKind_Int32, 65, UndoAndFull);
+        l.Add("NoiseMetric_AdditionalHourParameter", &Run::NoiseMetric_AdditionalHourParameter,
+              KV_FieldKind_Int32, 1, UndoAndFull);
+        AddProfileLink(l, "NoiseMetric_AdditionalFlightProfileParameter",
+                       &Run::NoiseMetric_AdditionalFlightProfileParameter, KV_UID());
+        AddProfileLink(l, "NoiseMetric_AdditionalFlightOrStaticProfileParameter",
+                       &Run::NoiseMetric_AdditionalFlightOrStaticProfileParameter,
+                       Dravik_GetStaticProfileChunkTypeId());
+        l.Add("ScenariosToRunSelectionMethod", &Run::ScenariosToRunSelectionMethod,
+              Dravik_FieldKind_Choice<ScenariosToRunSelectionMethodType, ScenariosToRunSelectionMethod_All,
+                                      ScenariosToRunSelectionMethod_Manual>(),
+              ScenariosToRunSelectionMethod_All, UndoAndFull);
+        // The skipped scenarios are stored last, by UID and by name in the same order, so that a
+        // UID whose scenario is gone is replaced by the UID of the scenario with the stored name at
+        // the same place, as after a copy between cases; UIDs found neither way are kept.
+        KV_RecordFieldOperations<Run> skipped;
+        skipped.Save = [](const Run &r, KV_RegistryFolder *folder, const KV_String &key) {
+            Dravik_Case *aCase = r.GetContainingCase();
+            const std::vector<KV_UID> ids = SortedIds(r.ManualScenariosToSkip);
+            std::vector<KV_String> names;
+            for (const KV_UID &id : ids) {
+                const Dravik_Chunk_Scenario *scenario = aCase ? Dravik_GetScenario(id, *aCase) : nullptr;
+                names.push_back(scenario ? scenario->GetInstanceName() : KV_String());
+            }
+            KV_SetSequence<KV_UID>(folder, key, KV_SetUID, IteratorOver(ids));
+            KV_SetSequence<KV_String>(folder, "ManualScenariosToSkipNames", KV_SetString,
+                                      IteratorOver(names));
+        };
+        skipped.Load = [](Run &r, const KV_RegistryFolder *folder, const KV_String &key) {
+            Dravik_Case *aCase = r.GetContainingCase();
+            KV_Vector<KV_UID> ids;
+            KV_Vector<KV_String> names;
+            KV_GetSequence<KV_UID>(folder, key, KV_GetUID, KV_UID(), ids);
+            KV_GetSequence<KV_String>(folder, "ManualScenariosToSkipNames", KV_GetString, KV_String(), names);
+            KV_Set<KV_UID> set;
+            for (int32_t i = 0; i < ids.GetNumElements(); ++i) {
+                KV_UID id = ids[i];
+                if (aCase && i < names.GetNumElements() && !Dravik_GetScenario(id, *aCase))
+                    if (const Dravik_Chunk_Scenario *byName = Dravik_GetScenario(names[i], *aCase))
+                        id = byName->GetInstanceId();
+                set.Add(id);
+            }
+            r.SetManualScenariosToSkip(set);
+        };
+        skipped.Hash = [](const Run &r, KV_Hasher &h) {
+            const std::vector<KV_UID> ids = SortedIds(r.ManualScenariosToSkip);
+            h << static_cast<int32_t>(ids.size());
+            for (const KV_UID &id : ids)
+                h << id;
+        };
+        skipped.Equal = [](const Run &a, const Run &b) {
+            return SortedIds(a.ManualScenariosToSkip) == SortedIds(b.ManualScenariosToSkip);
+        };
+        skipped.Copy = [](Run &to, const Run &from) {
+            to.SetManualScenariosToSkip(from.ManualScenariosToSkip);
+        };
+        skipped.SetToDefault = [](Run &r) { r.SetManualScenariosToSkip(KV_Set<KV_UID>()); };
+        l.AddRecordField("ManualScenariosToSkip", skipped, UndoAndFull)
+            .SavedInStage(1)
+            .AlsoStores("ManualScenariosToSkipNames");
+        l.Add("StepsToRunSelectionMethod", &Run::StepsToRunSelectionMethod,
+              Dravik_FieldKind_Choice<StepsToRunSelectionMethodType, StepsToRunSelectionMethod_All,
+                                      StepsToRunSelectionMethod_Manual>(),
+              StepsToRunSelectionMethod_All, UndoAndFull);
+        l.Add("ManualStepsToSkip", &Run::ManualStepsToSkip, KV_FieldKind_UInt32, 0u, UndoAndFull);
+        l.Add("ErrorResponse", &Run::ErrorResponse,
+              Dravik_FieldKind_Choice<ErrorResponseType, ErrorResponse_HaltRun,
+                                      ErrorResponse_RunOtherScenarios>(),
+              ErrorResponse_HaltRun, UndoAndFull);
+        l.Add("ProcessInitialWindowState", &Run::ProcessInitialWindowState,
+              Dravik_FieldKind_Choice<ProcessInitialWindowStateType, ProcessInitialWindowState_Normal,
+                                      ProcessInitialWindowState_Hidden>(),
+              ProcessInitialWindowState_Minimized, UndoAndFull);
+        l.Add("ProcessInitialPriority", &Run::ProcessInitialPriority,
+              Dravik_FieldKind_Choice<ProcessInitialPriorityType, ProcessInitialPriority_Normal,
+                                      ProcessInitialPriority_BelowNormal>(),
+              ProcessInitialPriority_Normal, UndoAndFull);
+    });
+    return list;
+}
+
+Dravik_Chunk_Run::Dravik_Chunk_Run() {
+    GetFieldList().SetToDefaults(*this);
+}
 
 Dravik_Chunk_Run::~Dravik_Chunk_Run() = default;
 
@@ -213,136 +356,19 @@ KV_String Dravik_Chunk_Run::GetNoiseMetric_AdditionalFlightOrStaticProfileParame
     return KV_String();
 }
 
-void Dravik_Chunk_Run::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    const std::vector<KV_UID> skipped = SortedIds(ManualScenariosToSkip);
-    for (KV_Hasher *h : {&undo, &full}) {
-        *h << PointOfInterest_Compute << static_cast<int32_t>(PointOfInterest_Ranking)
-           << RivvelNoiseCalculationCutoff << BrisanNoiseCalculationCutoff << ElevationAndImpedance_Use
-           << InsertNoTerrCheckKeyword << Elevation_File << Impedance_File << Grid_Compute << RavenmillActive
-           << static_cast<int32_t>(NoiseMetric) << NoiseMetric_AdditionalIntegerParameter
-           << NoiseMetric_AdditionalHourParameter << NoiseMetric_AdditionalFlightProfileParameter
-           << NoiseMetric_AdditionalFlightOrStaticProfileParameter
-           << static_cast<int32_t>(ScenariosToRunSelectionMethod) << static_cast<int32_t>(skipped.size());
-        for (const KV_UID &id : skipped)
-            *h << id;
-        *h << static_cast<int32_t>(StepsToRunSelectionMethod) << ManualStepsToSkip
-           << static_cast<int32_t>(ErrorResponse) << static_cast<int32_t>(ProcessInitialWindowState)
-           << static_cast<int32_t>(ProcessInitialPriority);
-    }
+void Dravik_Chunk_Run::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_Run::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    Dravik_Case *aCase = GetContainingCase();
-    KV_SetBool(folder, "PointOfInterest_Compute", PointOfInterest_Compute);
-    KV_SetInt32(folder, "PointOfInterest_Ranking", PointOfInterest_Ranking);
-    KV_SetDouble(folder, "NoiseCalculationCutoff", RivvelNoiseCalculationCutoff);
-    KV_SetDouble(folder, "BrisanNoiseCalculationCutoff", BrisanNoiseCalculationCutoff);
-    KV_SetBool(folder, "TopographyAndGroundImpedance_Use", ElevationAndImpedance_Use);
-    KV_SetBool(folder, "InsertNoTerrCheckKeyword", InsertNoTerrCheckKeyword);
-    KV_SetFileName(folder, "Topography_File", Elevation_File);
-    KV_SetFileName(folder, "GroundImpedance_File", Impedance_File);
-    KV_SetBool(folder, "Grid_Compute", Grid_Compute);
-    KV_SetBool(folder, "RavenmillActive", RavenmillActive);
-    KV_SetInt32(folder, "NoiseMetric", NoiseMetric);
-    KV_SetInt32(folder, "NoiseMetric_AdditionalIntegerParameter", NoiseMetric_AdditionalIntegerParameter);
-    KV_SetInt32(folder, "NoiseMetric_AdditionalHourParameter", NoiseMetric_AdditionalHourParameter);
-    if (aCase) {
-        Dravik_SetChunkId(folder, "NoiseMetric_AdditionalFlightProfileParameter",
-                          NoiseMetric_AdditionalFlightProfileParameter, KV_String(), *aCase);
-        Dravik_SetChunkId(folder, "NoiseMetric_AdditionalFlightOrStaticProfileParameter",
-                          NoiseMetric_AdditionalFlightOrStaticProfileParameter, KV_String(), *aCase);
-    } else {
-        Dravik_SetIdAndName(folder, "NoiseMetric_AdditionalFlightProfileParameter",
-                            NoiseMetric_AdditionalFlightProfileParameter, KV_String());
-        Dravik_SetIdAndName(folder, "NoiseMetric_AdditionalFlightOrStaticProfileParameter",
-                            NoiseMetric_AdditionalFlightOrStaticProfileParameter, KV_String());
-    }
-    KV_SetInt32(folder, "ScenariosToRunSelectionMethod", ScenariosToRunSelectionMethod);
-    KV_SetInt32(folder, "StepsToRunSelectionMethod", StepsToRunSelectionMethod);
-    KV_SetUInt32(folder, "ManualStepsToSkip", ManualStepsToSkip);
-    KV_SetInt32(folder, "ErrorResponse", ErrorResponse);
-    KV_SetInt32(folder, "ProcessInitialWindowState", ProcessInitialWindowState);
-    KV_SetInt32(folder, "ProcessInitialPriority", ProcessInitialPriority);
-
-    // The names walk the same order as the UIDs, so the two sequences stay parallel; a scenario
-    // that no longer exists gets an empty name.
-    const std::vector<KV_UID> skipped = SortedIds(ManualScenariosToSkip);
-    std::vector<KV_String> names;
-    for (const KV_UID &id : skipped) {
-        const Dravik_Chunk_Scenario *scenario = aCase ? Dravik_GetScenario(id, *aCase) : nullptr;
-        names.push_back(scenario ? scenario->GetInstanceName() : KV_String());
-    }
-    KV_SetSequence<KV_UID>(folder, "ManualScenariosToSkip", KV_SetUID, IteratorOver(skipped));
-    KV_SetSequence<KV_String>(folder, "ManualScenariosToSkipNames", KV_SetString, IteratorOver(names));
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_Run::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    const Dravik_Chunk_Run defaults;
-    Dravik_Case *aCase = GetContainingCase();
-    PointOfInterest_Compute = KV_GetBool(folder, "PointOfInterest_Compute", defaults.PointOfInterest_Compute);
-    PointOfInterest_Ranking =
-        Dravik_GetChoice(folder, "PointOfInterest_Ranking", defaults.PointOfInterest_Ranking,
-                         PointOfInterestRanking_Daily, PointOfInterestRanking_Event);
-    RivvelNoiseCalculationCutoff =
-        KV_GetDouble(folder, "NoiseCalculationCutoff", defaults.RivvelNoiseCalculationCutoff);
-    BrisanNoiseCalculationCutoff =
-        KV_GetDouble(folder, "BrisanNoiseCalculationCutoff", defaults.BrisanNoiseCalculationCutoff);
-    ElevationAndImpedance_Use =
-        KV_GetBool(folder, "TopographyAndGroundImpedance_Use", defaults.ElevationAndImpedance_Use);
-    InsertNoTerrCheckKeyword =
-        KV_GetBool(folder, "InsertNoTerrCheckKeyword", defaults.InsertNoTerrCheckKeyword);
-    Elevation_File = KV_GetFileName(folder, "Topography_File", defaults.Elevation_File);
-    Impedance_File = KV_GetFileName(folder, "GroundImpedance_File", defaults.Impedance_File);
-    Grid_Compute = KV_GetBool(folder, "Grid_Compute", defaults.Grid_Compute);
-    RavenmillActive = KV_GetBool(folder, "RavenmillActive", defaults.RavenmillActive);
-    NoiseMetric =
-        static_cast<TESSAM_NoiseMetricType>(KV_GetInt32(folder, "NoiseMetric", defaults.NoiseMetric));
-    NoiseMetric_AdditionalIntegerParameter = KV_GetInt32(folder, "NoiseMetric_AdditionalIntegerParameter",
-                                                         defaults.NoiseMetric_AdditionalIntegerParameter);
-    NoiseMetric_AdditionalHourParameter = KV_GetInt32(folder, "NoiseMetric_AdditionalHourParameter",
-                                                      defaults.NoiseMetric_AdditionalHourParameter);
-    KV_String previousName;
-    if (aCase) {
-        Dravik_GetChunkId(NoiseMetric_AdditionalFlightProfileParameter, previousName, folder,
-                          "NoiseMetric_AdditionalFlightProfileParameter", KV_UID(), *aCase,
-                          Dravik_GetFlightProfileChunkTypeId(), KV_UID());
-        Dravik_GetChunkId(NoiseMetric_AdditionalFlightOrStaticProfileParameter, previousName, folder,
-                          "NoiseMetric_AdditionalFlightOrStaticProfileParameter", KV_UID(), *aCase,
-                          Dravik_GetFlightProfileChunkTypeId(), Dravik_GetStaticProfileChunkTypeId());
-    }
-    ScenariosToRunSelectionMethod =
-        Dravik_GetChoice(folder, "ScenariosToRunSelectionMethod", defaults.ScenariosToRunSelectionMethod,
-                         ScenariosToRunSelectionMethod_All, ScenariosToRunSelectionMethod_Manual);
-    StepsToRunSelectionMethod =
-        Dravik_GetChoice(folder, "StepsToRunSelectionMethod", defaults.StepsToRunSelectionMethod,
-                         StepsToRunSelectionMethod_All, StepsToRunSelectionMethod_Manual);
-    ManualStepsToSkip = KV_GetUInt32(folder, "ManualStepsToSkip", defaults.ManualStepsToSkip);
-    ErrorResponse = Dravik_GetChoice(folder, "ErrorResponse", defaults.ErrorResponse, ErrorResponse_HaltRun,
-                                     ErrorResponse_RunOtherScenarios);
-    ProcessInitialWindowState =
-        Dravik_GetChoice(folder, "ProcessInitialWindowState", defaults.ProcessInitialWindowState,
-                         ProcessInitialWindowState_Normal, ProcessInitialWindowState_Hidden);
-    ProcessInitialPriority =
-        Dravik_GetChoice(folder, "ProcessInitialPriority", defaults.ProcessInitialPriority,
-                         ProcessInitialPriority_Normal, ProcessInitialPriority_BelowNormal);
-
-    // A UID whose scenario is gone is replaced by the UID of the scenario with the stored name at
-    // the same place, as after a copy between cases; UIDs found neither way are kept.
-    KV_Vector<KV_UID> ids;
-    KV_Vector<KV_String> names;
-    KV_GetSequence<KV_UID>(folder, "ManualScenariosToSkip", KV_GetUID, KV_UID(), ids);
-    KV_GetSequence<KV_String>(folder, "ManualScenariosToSkipNames", KV_GetString, KV_String(), names);
-    ManualScenariosToSkip = KV_Set<KV_UID>();
-    for (int32_t i = 0; i < ids.GetNumElements(); ++i) {
-        KV_UID id = ids[i];
-        if (aCase && i < names.GetNumElements() && !Dravik_GetScenario(id, *aCase))
-            if (const Dravik_Chunk_Scenario *byName = Dravik_GetScenario(names[i], *aCase))
-                id = byName->GetInstanceId();
-        ManualScenariosToSkip.Add(id);
-    }
+    GetFieldList().Load(*this, folder);
 }
 
 void Dravik_Chunk_Run::CheckCase(Dravik_MessageSetGenerator &generator) const {

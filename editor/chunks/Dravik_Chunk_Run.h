@@ -10,6 +10,7 @@
 #include "Dravik_Chunk.h"
 #include "Dravik_NoiseModelIdSet.h"
 
+#include "KV_FieldList.h"
 #include "KV_FileName.h"
 #include "KV_Set.h"
 #include "TESSAM_NoiseMetric.h"
@@ -52,6 +53,7 @@ public:
 
     Dravik_Chunk_Run();
     ~Dravik_Chunk_Run() override;
+    static const KV_FieldList<Dravik_Chunk_Run> &GetFieldList();
 
     void CheckCase(Dravik_MessageSetGenerator &generator) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;

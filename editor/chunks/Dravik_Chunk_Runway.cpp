@@ -1,6 +1,7 @@
 #include "Dravik_Chunk_Runway.h"
 
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
@@ -44,6 +45,15 @@ double GeodesicLength(const KV_Point<double> &from, const KV_Point<double> &to, 
         *heading = trueHeading;
     return distance;
 }
+
+// A stored width outside the widths a runway may have is brought to the nearer of them.
+const KV_FieldKind<double> FieldKind_Width{
+    [](KV_RegistryFolder *f, const KV_String &k, const double &v) { KV_SetDouble(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const double &d) {
+        return std::max(Dravik_GetMinRunwayWidth(),
+                        std::min(Dravik_GetMaxRunwayWidth(), KV_GetDouble(f, k, d)));
+    },
+    KV_HashWithOperator<double>, nullptr, [](const double &v) { return v + 1.5; }};
 } // namespace
 
 KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType>
@@ -51,7 +61,38 @@ Dravik_ChunkType_Runway::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
-Dravik_Chunk_Runway::Dravik_Chunk_Runway() : Location_End1(DefaultEnd1()), Location_End2(DefaultEnd2()) {}
+const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
+    using Runway = Dravik_Chunk_Runway;
+    static const Dravik_ChunkFieldList<Runway> list([](KV_FieldList<Runway> &l) {
+        l.Add(
+             "Location_End1", &Runway::Location_End1, Dravik_FieldKind_Point,
+             [](const Runway &) { return DefaultEnd1(); }, KV_FieldChecksum_UndoAndFull)
+            .Label("Start");
+        l.Add(
+             "Location_End2", &Runway::Location_End2, Dravik_FieldKind_Point,
+             [](const Runway &) { return DefaultEnd2(); }, KV_FieldChecksum_UndoAndFull)
+            .Label("End");
+        // Any stored value but 0 counts as manual.
+        l.Add("ElevationMethod", &Runway::ElevationMethod, KV_FieldKind_Enum<ElevationMethodType>(),
+              ElevationMethod_ReferencePoint, KV_FieldChecksum_UndoAndFull);
+        l.Add("Elevation_Manual_End1", &Runway::Elevation_Manual_End1, KV_FieldKind_Double, 0.0,
+              KV_FieldChecksum_UndoAndFull)
+            .Units("m");
+        l.Add("Elevation_Manual_End2", &Runway::Elevation_Manual_End2, KV_FieldKind_Double, 0.0,
+              KV_FieldChecksum_UndoAndFull)
+            .Units("m");
+        // 200 ft.
+        l.Add("Width", &Runway::Width, FieldKind_Width, 60.96, KV_FieldChecksum_UndoAndFull)
+            .Label("Width")
+            .Units("m")
+            .Limits(Dravik_GetMinRunwayWidth(), Dravik_GetMaxRunwayWidth());
+    });
+    return list;
+}
+
+Dravik_Chunk_Runway::Dravik_Chunk_Runway() {
+    GetFieldList().SetToDefaults(*this);
+}
 
 double Dravik_Chunk_Runway::GetElevationToUse_End1() const {
     return Dravik_GetElevationToUse(*this, ElevationMethod, Elevation_Manual_End1);
@@ -71,33 +112,19 @@ Dravik_RunwayProperties Dravik_Chunk_Runway::CalculateProperties() const {
     return properties;
 }
 
-void Dravik_Chunk_Runway::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full}) {
-        *h << Location_End1 << Location_End2 << static_cast<int32_t>(ElevationMethod) << Elevation_Manual_End1
-           << Elevation_Manual_End2 << Width;
-    }
+void Dravik_Chunk_Runway::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_Runway::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    Dravik_SetPoint(folder, "Location_End1", Location_End1);
-    Dravik_SetPoint(folder, "Location_End2", Location_End2);
-    KV_SetInt32(folder, "ElevationMethod", ElevationMethod);
-    KV_SetDouble(folder, "Elevation_Manual_End1", Elevation_Manual_End1);
-    KV_SetDouble(folder, "Elevation_Manual_End2", Elevation_Manual_End2);
-    KV_SetDouble(folder, "Width", Width);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_Runway::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    Location_End1 = Dravik_GetPoint(folder, "Location_End1", DefaultEnd1());
-    Location_End2 = Dravik_GetPoint(folder, "Location_End2", DefaultEnd2());
-    Elevation_Manual_End1 = KV_GetDouble(folder, "Elevation_Manual_End1", 0.0);
-    Elevation_Manual_End2 = KV_GetDouble(folder, "Elevation_Manual_End2", 0.0);
-    ElevationMethod = static_cast<ElevationMethodType>(KV_GetInt32(folder, "ElevationMethod", 0));
-    Width = std::max(Dravik_GetMinRunwayWidth(),
-                     std::min(Dravik_GetMaxRunwayWidth(), KV_GetDouble(folder, "Width", 60.96)));
+    GetFieldList().Load(*this, folder);
 }
 
 void Dravik_Chunk_Runway::CheckCase(Dravik_MessageSetGenerator &generator) const {

@@ -8,6 +8,7 @@
 #include "Dravik_OperationChunk.h"
 #include "Dravik_Symbols.h"
 
+#include "KV_FieldList.h"
 #include "KV_Point.h"
 
 struct Dravik_RunwayProperties {
@@ -23,6 +24,7 @@ public:
 
     // Starts at the current case's reference point and runs 0.01 degrees of latitude north.
     Dravik_Chunk_Runway();
+    static const KV_FieldList<Dravik_Chunk_Runway> &GetFieldList();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Runway(*this); }
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
@@ -72,10 +74,10 @@ public:
 private:
     KV_Point<double> Location_End1;
     KV_Point<double> Location_End2;
-    ElevationMethodType ElevationMethod = ElevationMethod_ReferencePoint;
-    double Elevation_Manual_End1 = 0;
-    double Elevation_Manual_End2 = 0;
-    double Width = 60.96; // 200 ft
+    ElevationMethodType ElevationMethod;
+    double Elevation_Manual_End1;
+    double Elevation_Manual_End2;
+    double Width;
 };
 
 KV_UID Dravik_GetRunwayChunkTypeId();

@@ -1,12 +1,15 @@
 #include "Dravik_Chunk_Site.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 
 #include "KV_Registry.h"
 #include "TESSAM_Checksum.h"
+
+#include <string_view>
 
 namespace {
 const KV_UID &SiteTypeId() {
@@ -29,72 +32,38 @@ const Dravik_ChunkType_Site ChunkType_Site;
 
 using Periods = Dravik_Chunk_Site::NumDailyPeriodsType;
 
-// How each kind of field is hashed, stored and read.
-void HashField(KV_Hasher &h, const KV_String &v) {
-    TESSAM_HashText(h, v);
-}
-void HashField(KV_Hasher &h, const Dravik_NoiseModelIdSet &v) {
-    h << v;
-}
-void HashField(KV_Hasher &h, const KV_Point<double> &v) {
-    h << v.x << v.y;
-}
-void HashField(KV_Hasher &h, double v) {
-    h << v;
-}
-void HashField(KV_Hasher &h, int32_t v) {
-    h << v;
-}
-void HashField(KV_Hasher &h, Periods v) {
-    h << static_cast<int32_t>(v);
-}
-void HashField(KV_Hasher &h, bool v) {
-    h << static_cast<uint8_t>(v ? 1 : 0);
-}
+// The field kinds the site's table names.
+const KV_FieldKind<KV_String> &String = KV_FieldKind_Text;
+const KV_FieldKind<double> &Double = KV_FieldKind_Double;
+const KV_FieldKind<int32_t> &Int32 = KV_FieldKind_Int32;
+const KV_FieldKind<bool> &Bool = KV_FieldKind_Bool;
+const KV_FieldKind<KV_Point<double>> &Point = Dravik_FieldKind_Point;
 
-void SetString(KV_RegistryFolder *f, const char *k, const KV_String &v) {
-    KV_SetString(f, k, v);
-}
-void SetModels(KV_RegistryFolder *f, const char *k, const Dravik_NoiseModelIdSet &v) {
-    Dravik_SetNoiseModelIdSet(f, k, v);
-}
-void SetPoint(KV_RegistryFolder *f, const char *k, const KV_Point<double> &v) {
-    Dravik_SetPoint(f, k, v);
-}
-void SetDouble(KV_RegistryFolder *f, const char *k, double v) {
-    KV_SetDouble(f, k, v);
-}
-void SetInt32(KV_RegistryFolder *f, const char *k, int32_t v) {
-    KV_SetInt32(f, k, v);
-}
-void SetPeriods(KV_RegistryFolder *f, const char *k, Periods v) {
-    KV_SetInt32(f, k, v);
-}
-void SetBool(KV_RegistryFolder *f, const char *k, bool v) {
-    KV_SetBool(f, k, v);
-}
+// Another set adds or drops Rivvel.
+const KV_FieldKind<Dravik_NoiseModelIdSet> Models{
+    [](KV_RegistryFolder *f, const KV_String &k, const Dravik_NoiseModelIdSet &v) {
+        Dravik_SetNoiseModelIdSet(f, k, v);
+    },
+    [](const KV_RegistryFolder *f, const KV_String &k, const Dravik_NoiseModelIdSet &d) {
+        return Dravik_GetNoiseModelIdSet(f, k, d);
+    },
+    KV_HashWithOperator<Dravik_NoiseModelIdSet>, nullptr,
+    [](const Dravik_NoiseModelIdSet &v) {
+        return Dravik_NoiseModelIdSet(v.GetBits() ^ Dravik_NoiseModelId_Rivvel);
+    }};
 
-KV_String GetString(const KV_RegistryFolder *f, const char *k, const KV_String &d) {
-    return KV_GetString(f, k, d);
-}
-Dravik_NoiseModelIdSet GetModels(const KV_RegistryFolder *f, const char *k, const Dravik_NoiseModelIdSet &d) {
-    return Dravik_GetNoiseModelIdSet(f, k, d);
-}
-KV_Point<double> GetPoint(const KV_RegistryFolder *f, const char *k, const KV_Point<double> &d) {
-    return Dravik_GetPoint(f, k, d);
-}
-double GetDouble(const KV_RegistryFolder *f, const char *k, double d) {
-    return KV_GetDouble(f, k, d);
-}
-int32_t GetInt32(const KV_RegistryFolder *f, const char *k, int32_t d) {
-    return KV_GetInt32(f, k, d);
-}
-// Any stored number is kept, so the file round-trips; its users give it a meaning.
-Periods GetPeriods(const KV_RegistryFolder *f, const char *k, Periods d) {
-    return static_cast<Periods>(KV_GetInt32(f, k, d));
-}
-bool GetBool(const KV_RegistryFolder *f, const char *k, bool d) {
-    return KV_GetBool(f, k, d);
+// Any stored number is kept, so the file round-trips; its users give it a meaning. Another number
+// of periods is the other of two and three.
+const KV_FieldKind<Periods> &DailyPeriods() {
+    static const KV_FieldKind<Periods> kind = [] {
+        KV_FieldKind<Periods> k = KV_FieldKind_Enum<Periods>();
+        k.Other = [](const Periods &v) {
+            return v == Dravik_Chunk_Site::NumDailyPeriods_2 ? Dravik_Chunk_Site::NumDailyPeriods_3
+                                                             : Dravik_Chunk_Site::NumDailyPeriods_2;
+        };
+        return k;
+    }();
+    return kind;
 }
 
 bool IsBlank(const KV_String &text) {
@@ -115,33 +84,37 @@ Dravik_NoiseModelIdSet Dravik_GetSelectedNoiseModels(Dravik_Case &aCase) {
     return site ? site->GetNoiseModels() : Dravik_NoiseModelIdSet();
 }
 
-#define DRAVIK_SITE_INIT(type, field, value, kind) field = value;
-Dravik_Chunk_Site::Dravik_Chunk_Site() {
-    DRAVIK_SITE_FIELDS(DRAVIK_SITE_INIT)
+// Only the noise models enter the list checksum.
+const KV_FieldList<Dravik_Chunk_Site> &Dravik_Chunk_Site::GetFieldList() {
+    using Site = Dravik_Chunk_Site;
+    static const Dravik_ChunkFieldList<Site> list([](KV_FieldList<Site> &l) {
+#define DRAVIK_SITE_FIELD(type, field, value, kind)                                                          \
+    l.Add(                                                                                                   \
+        #field, &Site::field, kind, [](const Site &) -> type { return value; },                              \
+        std::string_view(#field) == "NoiseModels" ? KV_FieldChecksum_All : KV_FieldChecksum_UndoAndFull);
+        DRAVIK_SITE_FIELDS(DRAVIK_SITE_FIELD)
+#undef DRAVIK_SITE_FIELD
+    });
+    return list;
 }
-#undef DRAVIK_SITE_INIT
+
+Dravik_Chunk_Site::Dravik_Chunk_Site() {
+    GetFieldList().SetToDefaults(*this);
+}
 
 void Dravik_Chunk_Site::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-#define DRAVIK_SITE_HASH(type, field, value, kind)                                                           \
-    HashField(undo, field);                                                                                  \
-    HashField(full, field);
-    DRAVIK_SITE_FIELDS(DRAVIK_SITE_HASH)
-#undef DRAVIK_SITE_HASH
-    HashField(list, NoiseModels);
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_Site::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-#define DRAVIK_SITE_SAVE(type, field, value, kind) Set##kind(folder, #field, field);
-    DRAVIK_SITE_FIELDS(DRAVIK_SITE_SAVE)
-#undef DRAVIK_SITE_SAVE
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_Site::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
-#define DRAVIK_SITE_LOAD(type, field, value, kind) field = Get##kind(folder, #field, value);
-    DRAVIK_SITE_FIELDS(DRAVIK_SITE_LOAD)
-#undef DRAVIK_SITE_LOAD
+    NoteUpdate();
+    GetFieldList().Load(*this, folder);
 }
 
 void Dravik_Chunk_Site::CheckCase(Dravik_MessageSetGenerator &generator) const {

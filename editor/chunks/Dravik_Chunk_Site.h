@@ -7,10 +7,11 @@
 #include "Dravik_Chunk.h"
 #include "Dravik_NoiseModelIdSet.h"
 
+#include "KV_FieldList.h"
 #include "KV_Point.h"
 
-// X(type, field, default, kind): every field of the site in declaration order. The kind names the
-// registry item the field is stored as; strings are hashed with their lengths.
+// X(type, field, default, kind): every field of the site in declaration, file and hash order. The
+// kind names how the field is stored and hashed; strings are hashed with their lengths.
 #define DRAVIK_SITE_FIELDS(X)                                                                                \
     X(KV_String, CaseName, "(one-line title of this case)", String)                                          \
     X(KV_String, CaseAbstract, "(summary of what this case represents)", String)                             \
@@ -24,7 +25,7 @@
     X(double, ReferencePointElevation, 0.0, Double)                                                          \
     X(double, AverageFlyingDaysPerMonth, 30.0, Double)                                                       \
     X(int32_t, AnnualOperatingDays, 365, Int32)                                                              \
-    X(NumDailyPeriodsType, NumDailyPeriods, NumDailyPeriods_2, Periods)                                      \
+    X(NumDailyPeriodsType, NumDailyPeriods, NumDailyPeriods_2, DailyPeriods())                               \
     X(double, MagneticDeclination, 0.0, Double)                                                              \
     X(bool, ShowOrvatNonHelicopterAttackAndYawAngles, false, Bool)                                           \
     X(bool, ShowField_FlightTrack_Heading, true, Bool)                                                       \
@@ -49,6 +50,7 @@ public:
     enum NumDailyPeriodsType : int32_t { NumDailyPeriods_2 = 2, NumDailyPeriods_3 = 3 };
 
     Dravik_Chunk_Site();
+    static const KV_FieldList<Dravik_Chunk_Site> &GetFieldList();
 
     void CheckCase(Dravik_MessageSetGenerator &generator) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;

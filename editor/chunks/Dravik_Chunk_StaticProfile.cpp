@@ -2,6 +2,7 @@
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_LinkedChunkText.h"
@@ -96,10 +97,80 @@ Dravik_ChunkType_StaticProfile::GetChunkLinkFields() const {
     return Dravik_OneChunkLinkField(field);
 }
 
-Dravik_Chunk_StaticProfile::Dravik_Chunk_StaticProfile()
-    : Aircraft(GetDefaultValue_Aircraft()), Engine(Dravik_GetDefaultEngine_Static(Aircraft)),
-      NoiseSuppressor(Dravik_GetDefaultNoiseSuppressor_Static(Aircraft, Engine)),
-      PowerUnits(Dravik_GetDefaultPowerUnits_Static(Aircraft, Engine, NoiseSuppressor)) {}
+const KV_FieldList<Dravik_Chunk_StaticProfile> &Dravik_Chunk_StaticProfile::GetFieldList() {
+    using Profile = Dravik_Chunk_StaticProfile;
+    static const Dravik_ChunkFieldList<Profile> list([](KV_FieldList<Profile> &l) {
+        AddLinkField(l, "StaticPad", "Static Pad");
+        l.Add("Heading", &Profile::Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
+            .Label("Heading")
+            .Units("\xB0 mag");
+        // Each default follows the aircraft and the names before it.
+        l.Add(
+             "Aircraft", &Profile::Aircraft, KV_FieldKind_Text,
+             [](const Profile &) { return GetDefaultValue_Aircraft(); }, KV_FieldChecksum_All)
+            .Label("Aircraft");
+        l.Add(
+             "Engine", &Profile::Engine, KV_FieldKind_Text,
+             [](const Profile &p) { return Dravik_GetDefaultEngine_Static(p.Aircraft); },
+             KV_FieldChecksum_All)
+            .Label("Engine");
+        l.Add(
+             "NoiseSuppressor", &Profile::NoiseSuppressor, KV_FieldKind_Text,
+             [](const Profile &p) { return Dravik_GetDefaultNoiseSuppressor_Static(p.Aircraft, p.Engine); },
+             KV_FieldChecksum_All)
+            .Label("Noise Suppressor");
+        l.Add(
+             "PowerUnits", &Profile::PowerUnits, KV_FieldKind_Text,
+             [](const Profile &p) {
+                 return Dravik_GetDefaultPowerUnits_Static(p.Aircraft, p.Engine, p.NoiseSuppressor);
+             },
+             KV_FieldChecksum_UndoAndFull)
+            .Label("Power Units");
+        // Stored with the fields the aircraft's class keeps, so after the aircraft.
+        KV_RecordFieldOperations<Profile> segments;
+        segments.Save = [](const Profile &p, KV_RegistryFolder *folder, const KV_String &key) {
+            const Dravik_Chunk_StaticProfileClassType profileClass = p.GetProfileClass();
+            if (profileClass < 0 || profileClass > Dravik_Chunk_StaticProfileClass_Unrecognized) {
+                KV_AssertFailed("false", SourceFile);
+                return;
+            }
+            KV_Array<Dravik_StaticProfileSegment> copy = p.Segments;
+            KV_SetSequence<Dravik_StaticProfileSegment>(folder, key, ClassSegmentWriters[profileClass],
+                                                        copy.GetIterator());
+        };
+        segments.Load = [](Profile &p, const KV_RegistryFolder *folder, const KV_String &key) {
+            KV_Vector<Dravik_StaticProfileSegment> stored;
+            KV_GetSequence<Dravik_StaticProfileSegment>(folder, key, Dravik_GetStaticProfileSegment,
+                                                        Dravik_StaticProfileSegment(), stored);
+            KV_Array<Dravik_StaticProfileSegment> loaded(stored.GetNumElements());
+            for (int32_t i = 0; i < stored.GetNumElements(); ++i)
+                loaded[i] = stored[i];
+            p.SetSegments(loaded);
+        };
+        segments.Hash = [](const Profile &p, KV_Hasher &h) { h << p.Segments; };
+        segments.Equal = [](const Profile &a, const Profile &b) {
+            return KV_EqualByHash<KV_Array<Dravik_StaticProfileSegment>,
+                                  KV_HashWithOperator<KV_Array<Dravik_StaticProfileSegment>>>(a.Segments,
+                                                                                              b.Segments);
+        };
+        segments.Copy = [](Profile &to, const Profile &from) { to.SetSegments(from.Segments); };
+        segments.SetToDefault = [](Profile &p) { p.SetSegments(KV_Array<Dravik_StaticProfileSegment>()); };
+        segments.ChangeToOther = [](Profile &p) {
+            // One step fewer, or one default step on an empty profile.
+            const int32_t n = p.Segments.GetLength();
+            KV_Array<Dravik_StaticProfileSegment> other(n > 0 ? n - 1 : 1);
+            for (int32_t i = 0; i + 1 < n; ++i)
+                other[i] = p.Segments[i];
+            p.SetSegments(other);
+        };
+        l.AddRecordField("Segments", segments, KV_FieldChecksum_UndoAndFull);
+    });
+    return list;
+}
+
+Dravik_Chunk_StaticProfile::Dravik_Chunk_StaticProfile() {
+    GetFieldList().SetToDefaults(*this);
+}
 
 KV_String Dravik_Chunk_StaticProfile::GetDefaultValue_Aircraft() {
     const Dravik_NoiseModelIdSet models = CurrentCaseModels();
@@ -115,35 +186,12 @@ Dravik_Chunk_StaticProfileClassType Dravik_Chunk_StaticProfile::GetProfileClass(
 }
 
 void Dravik_Chunk_StaticProfile::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full, &list})
-        *h << GetLinkedChunk();
-    undo << Heading;
-    full << Heading;
-    for (const KV_String *text : {&Aircraft, &Engine, &NoiseSuppressor})
-        for (KV_Hasher *h : {&undo, &full, &list})
-            TESSAM_HashText(*h, *text);
-    TESSAM_HashText(undo, PowerUnits);
-    TESSAM_HashText(full, PowerUnits);
-    undo << Segments;
-    full << Segments;
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_StaticProfile::SaveToFolder(KV_RegistryFolder *folder) const {
-    // The common keys and the pad link.
-    Dravik_LinkingOperationChunk::SaveToFolder(folder);
-    KV_SetDouble(folder, "Heading", Heading);
-    KV_SetString(folder, "Aircraft", Aircraft);
-    KV_SetString(folder, "Engine", Engine);
-    KV_SetString(folder, "NoiseSuppressor", NoiseSuppressor);
-    KV_SetString(folder, "PowerUnits", PowerUnits);
-    const Dravik_Chunk_StaticProfileClassType profileClass = GetProfileClass();
-    if (profileClass < 0 || profileClass > Dravik_Chunk_StaticProfileClass_Unrecognized) {
-        KV_AssertFailed("false", SourceFile);
-        return;
-    }
-    KV_Array<Dravik_StaticProfileSegment> segments = Segments;
-    KV_SetSequence<Dravik_StaticProfileSegment>(folder, "Segments", ClassSegmentWriters[profileClass],
-                                                segments.GetIterator());
+    Dravik_Chunk::SaveToFolder(folder);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_StaticProfile::LoadFromFolder(const KV_RegistryFolder *folder) {
@@ -154,19 +202,7 @@ void Dravik_Chunk_StaticProfile::LoadFromFolder(const KV_RegistryFolder *folder)
     Dravik_SetStaticProfileLegacyOperationCounts({KV_GetDouble(folder, "NumOperations_Day", 0.0),
                                                   KV_GetDouble(folder, "NumOperations_Evening", 0.0),
                                                   KV_GetDouble(folder, "NumOperations_Night", 0.0)});
-    Heading = KV_GetDouble(folder, "Heading", 0.0);
-    KV_Vector<Dravik_StaticProfileSegment> segments;
-    KV_GetSequence<Dravik_StaticProfileSegment>(folder, "Segments", Dravik_GetStaticProfileSegment,
-                                                Dravik_StaticProfileSegment(), segments);
-    Segments = KV_Array<Dravik_StaticProfileSegment>(segments.GetNumElements());
-    for (int32_t i = 0; i < segments.GetNumElements(); ++i)
-        Segments[i] = segments[i];
-    Aircraft = KV_GetString(folder, "Aircraft", GetDefaultValue_Aircraft());
-    Engine = KV_GetString(folder, "Engine", Dravik_GetDefaultEngine_Static(Aircraft));
-    NoiseSuppressor =
-        KV_GetString(folder, "NoiseSuppressor", Dravik_GetDefaultNoiseSuppressor_Static(Aircraft, Engine));
-    PowerUnits = KV_GetString(folder, "PowerUnits",
-                              Dravik_GetDefaultPowerUnits_Static(Aircraft, Engine, NoiseSuppressor));
+    GetFieldList().Load(*this, folder);
 }
 
 void Dravik_Chunk_StaticProfile::CheckCase(Dravik_MessageSetGenerator &generator) const {

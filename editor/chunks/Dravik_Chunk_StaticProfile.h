@@ -8,10 +8,12 @@
 #include "Dravik_StaticProfileSegment.h"
 
 #include "KV_Array.h"
+#include "KV_FieldList.h"
 
 class Dravik_Chunk_StaticProfile : public Dravik_LinkingOperationChunk {
 public:
     Dravik_Chunk_StaticProfile();
+    static const KV_FieldList<Dravik_Chunk_StaticProfile> &GetFieldList();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_StaticProfile(*this); }
     const char *GetLinkKey() const override { return "StaticPad"; }
     // The linked pad's view, else the default one.
@@ -68,7 +70,7 @@ public:
     static KV_String GetDefaultValue_Aircraft();
 
 private:
-    double Heading = 0.0;
+    double Heading;
     KV_String Aircraft;
     KV_String Engine;
     KV_String NoiseSuppressor;

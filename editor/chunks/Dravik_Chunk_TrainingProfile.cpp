@@ -5,6 +5,7 @@
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_AirspaceSupport.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkLinks.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
@@ -21,6 +22,8 @@
 #include "KV_Registry.h"
 #include "KV_ToString.h"
 #include "TESSAM_Checksum.h"
+
+#include <tuple>
 
 namespace {
 constexpr double DefaultAirspeedKnots = 200.0;
@@ -55,12 +58,77 @@ Dravik_ChunkType_TrainingProfile::GetChunkLinkFields() const {
     return Dravik_OneChunkLinkField(field);
 }
 
-Dravik_Chunk_TrainingProfile::Dravik_Chunk_TrainingProfile()
-    : NumOperations_Day(0.0), NumOperations_Evening(0.0), NumOperations_Night(0.0),
-      Aircraft(Dravik_GetDefaultRivvelAircraft_Flyover()),
-      Engine(Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, Aircraft)),
-      PowerUnits(Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, Aircraft, Engine)),
-      Airspeed(DefaultAirspeedKnots), StandoffDistance(0.0), AirTime(DefaultAirTimeSeconds) {}
+namespace {
+// Another token is one power level up.
+const KV_FieldKind<Dravik_NoisefilePowerSettingToken> FieldKind_Power{
+    Dravik_SetNoisefilePowerSettingToken, Dravik_GetNoisefilePowerSettingToken,
+    KV_HashWithOperator<Dravik_NoisefilePowerSettingToken>,
+    KV_EqualByHash<Dravik_NoisefilePowerSettingToken, KV_HashWithOperator<Dravik_NoisefilePowerSettingToken>>,
+    [](const Dravik_NoisefilePowerSettingToken &v) {
+        Dravik_NoisefilePowerSettingToken other = v;
+        other.SetPowerLevel(v.GetPowerLevel() + 1.0);
+        return other;
+    }};
+} // namespace
+
+// The link is hashed after the counts and stored last, after the bands, as route-model case files
+// have it.
+const KV_FieldList<Dravik_Chunk_TrainingProfile> &Dravik_Chunk_TrainingProfile::GetFieldList() {
+    using Profile = Dravik_Chunk_TrainingProfile;
+    static const Dravik_ChunkFieldList<Profile> list([](KV_FieldList<Profile> &l) {
+        const double noOperations = 0.0;
+        for (auto [key, member, label] :
+             {std::tuple{"NumOperations_Day", &Profile::NumOperations_Day, "Day"},
+              {"NumOperations_Evening", &Profile::NumOperations_Evening, "Evening"},
+              {"NumOperations_Night", &Profile::NumOperations_Night, "Night"}})
+            l.Add(key, member, KV_FieldKind_Double, noOperations, KV_FieldChecksum_UndoAndFull).Label(label);
+        AddLinkField(l, "AreaOrRoute", "Area or Route").SavedInStage(1);
+        // Each default follows the aircraft and the names before it.
+        l.Add(
+             "Aircraft", &Profile::Aircraft, KV_FieldKind_Text,
+             [](const Profile &) { return Dravik_GetDefaultRivvelAircraft_Flyover(); }, KV_FieldChecksum_All)
+            .Label("Aircraft");
+        l.Add(
+             "Engine", &Profile::Engine, KV_FieldKind_Text,
+             [](const Profile &p) {
+                 return Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, p.Aircraft);
+             },
+             KV_FieldChecksum_All)
+            .Label("Engine");
+        l.Add(
+             "PowerUnits", &Profile::PowerUnits, KV_FieldKind_Text,
+             [](const Profile &p) {
+                 return Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, p.Aircraft,
+                                                            p.Engine);
+             },
+             KV_FieldChecksum_UndoAndFull)
+            .Label("Power Units");
+        l.Add("Power", &Profile::NoisefilePowerSetting, FieldKind_Power, Dravik_NoisefilePowerSettingToken(),
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Power");
+        l.Add("Airspeed", &Profile::Airspeed, KV_FieldKind_Double, DefaultAirspeedKnots,
+              KV_FieldChecksum_UndoAndFull)
+            .Label("Airspeed")
+            .Units("kts");
+        l.Add("StandoffDistance", &Profile::StandoffDistance, KV_FieldKind_Double, 0.0,
+              KV_FieldChecksum_UndoAndFull)
+            .Units("m");
+        l.Add("AirTime", &Profile::AirTime, KV_FieldKind_Double, DefaultAirTimeSeconds,
+              KV_FieldChecksum_UndoAndFull)
+            .Units("s");
+        l.Add(
+             "AltitudeBands", &Profile::AltitudeBands,
+             Dravik_FieldKind_Array<Dravik_TrainingProfileAltitudeBand, Dravik_SetTrainingProfileAltitudeBand,
+                                    Dravik_GetTrainingProfileAltitudeBand>(),
+             KV_Array<Dravik_TrainingProfileAltitudeBand>(), KV_FieldChecksum_UndoAndFull)
+            .Label("Altitude Bands");
+    });
+    return list;
+}
+
+Dravik_Chunk_TrainingProfile::Dravik_Chunk_TrainingProfile() {
+    GetFieldList().SetToDefaults(*this);
+}
 
 bool Dravik_Chunk_TrainingProfile::AssociatedWithArea() const {
     return Dravik_GetMilitaryOperatingArea(GetAreaOrRoute(), *GetContainingCase()) != nullptr;
@@ -71,58 +139,18 @@ bool Dravik_Chunk_TrainingProfile::AssociatedWithRoute() const {
 }
 
 void Dravik_Chunk_TrainingProfile::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    for (KV_Hasher *h : {&undo, &full})
-        *h << NumOperations_Day << NumOperations_Evening << NumOperations_Night;
-    for (KV_Hasher *h : {&undo, &list, &full}) {
-        *h << GetAreaOrRoute();
-        TESSAM_HashText(*h, Aircraft);
-        TESSAM_HashText(*h, Engine);
-    }
-    for (KV_Hasher *h : {&undo, &full}) {
-        TESSAM_HashText(*h, PowerUnits);
-        *h << NoisefilePowerSetting << Airspeed << StandoffDistance << AirTime;
-        Dravik_HashArray(*h, AltitudeBands);
-    }
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
-// The link comes last, after the bands, as route-model case files have it.
 void Dravik_Chunk_TrainingProfile::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    KV_SetDouble(folder, "NumOperations_Day", NumOperations_Day);
-    KV_SetDouble(folder, "NumOperations_Evening", NumOperations_Evening);
-    KV_SetDouble(folder, "NumOperations_Night", NumOperations_Night);
-    KV_SetString(folder, "Aircraft", Aircraft);
-    KV_SetString(folder, "Engine", Engine);
-    KV_SetString(folder, "PowerUnits", PowerUnits);
-    Dravik_SetNoisefilePowerSettingToken(folder, "Power", NoisefilePowerSetting);
-    KV_SetDouble(folder, "Airspeed", Airspeed);
-    KV_SetDouble(folder, "StandoffDistance", StandoffDistance);
-    KV_SetDouble(folder, "AirTime", AirTime);
-    Dravik_SetArraySequence(folder, "AltitudeBands", Dravik_SetTrainingProfileAltitudeBand, AltitudeBands);
-    Dravik_SetChunkId(folder, GetLinkKey(), GetAreaOrRoute(), GetPreviousLinkedChunkName(),
-                      *GetContainingCase());
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_TrainingProfile::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_LinkingOperationChunk::LoadFromFolder(folder);
     NoteUpdate();
-    NumOperations_Day = KV_GetDouble(folder, "NumOperations_Day", 0.0);
-    NumOperations_Evening = KV_GetDouble(folder, "NumOperations_Evening", 0.0);
-    NumOperations_Night = KV_GetDouble(folder, "NumOperations_Night", 0.0);
-    NoisefilePowerSetting =
-        Dravik_GetNoisefilePowerSettingToken(folder, "Power", Dravik_NoisefilePowerSettingToken());
-    Airspeed = KV_GetDouble(folder, "Airspeed", DefaultAirspeedKnots);
-    StandoffDistance = KV_GetDouble(folder, "StandoffDistance", 0.0);
-    AirTime = KV_GetDouble(folder, "AirTime", DefaultAirTimeSeconds);
-    AltitudeBands = Dravik_GetArraySequence(folder, "AltitudeBands", Dravik_GetTrainingProfileAltitudeBand,
-                                            Dravik_TrainingProfileAltitudeBand());
-    // Each default follows what was loaded before it.
-    Aircraft = KV_GetString(folder, "Aircraft", Dravik_GetDefaultRivvelAircraft_Flyover());
-    Engine = KV_GetString(folder, "Engine",
-                          Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, Aircraft));
-    PowerUnits =
-        KV_GetString(folder, "PowerUnits",
-                     Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, Aircraft, Engine));
+    GetFieldList().Load(*this, folder);
 }
 
 KV_String Dravik_Chunk_TrainingProfile::GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase,

@@ -11,6 +11,7 @@
 #include "Dravik_Symbols.h"
 
 #include "KV_Array.h"
+#include "KV_FieldList.h"
 
 class Dravik_TrainingProfileAltitudeBand {
 public:
@@ -46,6 +47,7 @@ KV_String Dravik_Chunk_TrainingProfile_GetShortTypeName_MTR();
 class Dravik_Chunk_TrainingProfile : public Dravik_LinkingOperationChunk {
 public:
     Dravik_Chunk_TrainingProfile();
+    static const KV_FieldList<Dravik_Chunk_TrainingProfile> &GetFieldList();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_TrainingProfile(*this); }
     const char *GetLinkKey() const override { return "AreaOrRoute"; }
     bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool units) const override;

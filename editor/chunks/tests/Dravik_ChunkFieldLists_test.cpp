@@ -23,14 +23,22 @@
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Report.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_Chunk_Waypoint.h"
@@ -63,6 +71,8 @@ template <class Chunk> struct RecordFixture {
     std::map<std::string, std::string> NotInUndo;
     // Saved keys that belong to no field of the list, with the reason.
     std::map<std::string, std::string> OutsideTheList;
+    // Fields that can hold one value only, with the reason; only their saved keys are checked.
+    std::map<std::string, std::string> OneValueOnly;
     // How to change the fields that cannot take another value by themselves.
     std::map<std::string, std::function<void(Chunk &, Dravik_Case &)>> Changes;
 };
@@ -132,6 +142,8 @@ template <class Chunk> void CheckEachField(const RecordFixture<Chunk> &fixture) 
     for (int32_t i = 0; i < fields.GetNumFields(); ++i) {
         const KV_Field<RecordOf<Chunk>> &field = fields.GetField(i);
         const std::string key = field.GetKey().GetCharPtr();
+        if (fixture.OneValueOnly.count(key))
+            continue;
         Dravik_Case &aCase = FreshCurrentCase();
         Chunk *chunk = fixture.Make(aCase);
         const std::unique_ptr<Chunk> before(static_cast<Chunk *>(chunk->Clone()));
@@ -395,6 +407,201 @@ TEST(ChunkFieldLists, LocatedPoints) {
                                                            }));
 }
 
+// Records converted alongside the flight profile's helpers.
+
+TEST(ChunkFieldLists, Metrics) {
+    RecordFixture<Dravik_Chunk_Metrics> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Metrics *m = Dravik_GetMetrics(aCase);
+        m->SetCoordinateSystemMethod(
+            Dravik_Chunk_Metrics::CoordinateSystemMethod_WithRespectToReferencePoint);
+        KVPU_PhysicalUnitsCategory area(m->GetUnits_Area(),
+                                        KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+        area.SetDefaultUnits(KV_String("acres"));
+        m->SetUnits_Area(area);
+        return m;
+    };
+#define DRAVIK_TEST_ONE_UNIT(field)                                                                          \
+    if (GetDefaultValue_Units_##field().GetNumStandardUnits() < 2)                                           \
+        f.OneValueOnly["Units_" #field] =                                                                    \
+            "the category has one unit and loading applies a name to the program's";
+    DRAVIK_METRICS_UNITS(DRAVIK_TEST_ONE_UNIT)
+#undef DRAVIK_TEST_ONE_UNIT
+    CheckRecord(f);
+}
+
+// Two profiles for the metric's links and two scenarios, the first skipped.
+TEST(ChunkFieldLists, Run) {
+    RecordFixture<Dravik_Chunk_Run> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_FlightProfile *p1 = AddProfile(aCase, example::Unknown, {});
+        Dravik_Chunk_FlightProfile *p2 = AddProfile(aCase, example::Unknown, {});
+        p1->SetInstanceName("P1");
+        p2->SetInstanceName("P2");
+        Dravik_Chunk_Scenario *s1 = Dravik_AddScenario(aCase);
+        s1->SetInstanceName("S1");
+        Dravik_AddScenario(aCase)->SetInstanceName("S2");
+        Dravik_Chunk_Run *r = Dravik_GetRun(aCase);
+        r->SetNoiseMetric_AdditionalFlightProfileParameter(p1->GetInstanceId());
+        r->SetNoiseMetric_AdditionalFlightOrStaticProfileParameter(p1->GetInstanceId());
+        KV_Set<KV_UID> skipped;
+        skipped.Add(s1->GetInstanceId());
+        r->SetManualScenariosToSkip(skipped);
+        return r;
+    };
+    for (const char *key : {"NoiseMetric_AdditionalFlightProfileParameter",
+                            "NoiseMetric_AdditionalFlightOrStaticProfileParameter"})
+        f.Changes[key] = [key](Dravik_Chunk_Run &r, Dravik_Case &aCase) {
+            const KV_UID p2 =
+                aCase.GetChunkByInstanceName(Dravik_GetFlightProfileChunkTypeId(), "P2")->GetInstanceId();
+            if (std::string(key) == "NoiseMetric_AdditionalFlightProfileParameter")
+                r.SetNoiseMetric_AdditionalFlightProfileParameter(p2);
+            else
+                r.SetNoiseMetric_AdditionalFlightOrStaticProfileParameter(p2);
+        };
+    f.Changes["ManualScenariosToSkip"] = [](Dravik_Chunk_Run &r, Dravik_Case &aCase) {
+        KV_Set<KV_UID> skipped = r.GetManualScenariosToSkip();
+        skipped.Add(aCase.GetChunkByInstanceName(Dravik_GetScenarioChunkTypeId(), "S2")->GetInstanceId());
+        r.SetManualScenariosToSkip(skipped);
+    };
+    CheckRecord(f);
+}
+
+TEST(ChunkFieldLists, Runway) {
+    RecordFixture<Dravik_Chunk_Runway> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_Runway *r = Dravik_AddRunway(aCase);
+        r->SetElevationMethod(Dravik_Chunk_Runway::ElevationMethod_Manual);
+        r->SetElevation_Manual_End1(12.5);
+        r->SetElevation_Manual_End2(14);
+        r->SetWidth(45);
+        return r;
+    };
+    CheckRecord(f);
+}
+
+// The case's site as a new case holds it: every field is stored whatever its value.
+TEST(ChunkFieldLists, Site) {
+    RecordFixture<Dravik_Chunk_Site> f;
+    f.Make = [](Dravik_Case &aCase) { return Dravik_GetSite(aCase); };
+    f.ListKeys = {"NoiseModels"};
+    CheckRecord(f);
+}
+
+// A profile of two run-up steps on the first of two pads.
+TEST(ChunkFieldLists, StaticProfile) {
+    RecordFixture<Dravik_Chunk_StaticProfile> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_StaticPad *pad = Dravik_AddStaticPad(aCase);
+        pad->SetInstanceName("S1");
+        Dravik_AddStaticPad(aCase)->SetInstanceName("S2");
+        Dravik_Chunk_StaticProfile *p = Dravik_AddStaticProfile(aCase);
+        p->SetStaticPad(pad->GetInstanceId());
+        p->SetHeading(135);
+        KV_Array<Dravik_StaticProfileSegment> steps(2);
+        steps[0].SetDuration(30);
+        steps[1].SetDuration(90);
+        steps[1].SetNumOperations_Day(4);
+        p->SetSegments(steps);
+        return p;
+    };
+    f.ListKeys = {"StaticPad", "StaticPadName", "Aircraft", "Engine", "NoiseSuppressor"};
+    f.Changes["StaticPad"] = [](Dravik_Chunk_StaticProfile &p, Dravik_Case &aCase) {
+        p.SetStaticPad(Dravik_GetStaticPad(KV_String("S2"), aCase)->GetInstanceId());
+    };
+    CheckRecord(f);
+}
+
+// A profile in an operations area, to be moved to a training route, with two bands and a power.
+TEST(ChunkFieldLists, TrainingProfile) {
+    RecordFixture<Dravik_Chunk_TrainingProfile> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_MilitaryOperatingArea *area = Dravik_AddMilitaryOperatingArea(aCase);
+        area->SetInstanceName("A1");
+        Dravik_AddMilitaryTrainingRoute(aCase)->SetInstanceName("R1");
+        Dravik_Chunk_TrainingProfile *p = Dravik_AddTrainingProfile(aCase);
+        p->SetAreaOrRoute(area->GetInstanceId());
+        p->SetNumOperations_Day(3);
+        p->SetNumOperations_Night(0.5);
+        p->SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+            85, 2, Dravik_NoisefilePowerSettingToken::InterpolationCode_Parallel));
+        p->SetStandoffDistance(300);
+        KV_Array<Dravik_TrainingProfileAltitudeBand> bands(2);
+        bands[0].SetFloor(Dravik_Altitude(150, Dravik_AltitudeReference_AGL));
+        bands[0].SetCeiling(Dravik_Altitude(600, Dravik_AltitudeReference_AGL));
+        bands[0].SetRelativeUtilization(0.25);
+        bands[1].SetFloor(Dravik_Altitude(600, Dravik_AltitudeReference_MSL));
+        bands[1].SetCeiling(Dravik_Altitude(3000, Dravik_AltitudeReference_MSL));
+        bands[1].SetRelativeUtilization(0.75);
+        p->SetAltitudeBands(bands);
+        return p;
+    };
+    f.ListKeys = {"AreaOrRoute", "AreaOrRouteName", "Aircraft", "Engine"};
+    f.Changes["AreaOrRoute"] = [](Dravik_Chunk_TrainingProfile &p, Dravik_Case &aCase) {
+        p.SetAreaOrRoute(Dravik_GetMilitaryTrainingRoute(KV_String("R1"), aCase)->GetInstanceId());
+    };
+    CheckRecord(f);
+}
+
+TEST(ChunkFieldLists, MilitaryOperatingArea) {
+    RecordFixture<Dravik_Chunk_MilitaryOperatingArea> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_MilitaryOperatingArea *a = Dravik_AddMilitaryOperatingArea(aCase);
+        KV_Array<KV_Point<double>> points(3);
+        points[0] = KV_Point<double>(-90.1, 40.0);
+        points[1] = KV_Point<double>(-90.0, 40.1);
+        points[2] = KV_Point<double>(-89.9, 40.0);
+        a->SetPoints(points);
+        a->SetFloor(Dravik_Altitude(150, Dravik_AltitudeReference_AGL));
+        return a;
+    };
+    CheckRecord(f);
+}
+
+TEST(ChunkFieldLists, MilitaryTrainingRoute) {
+    RecordFixture<Dravik_Chunk_MilitaryTrainingRoute> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_MilitaryTrainingRoute *r = Dravik_AddMilitaryTrainingRoute(aCase);
+        KV_Array<Dravik_MilitaryTrainingRouteSegment> points(2);
+        points[0].SetLocation(KV_Point<double>(-90.0, 40.0));
+        points[1].SetLocation(KV_Point<double>(-90.0, 40.1));
+        points[1].SetNotes("turn");
+        points[1].SetLeftWidth(1500);
+        r->SetSegments(points);
+        return r;
+    };
+    CheckRecord(f);
+}
+
+// An interfacility track from its runway to the first of two more runways, with a path and its
+// table options shown.
+TEST(ChunkFieldLists, FlightTrack) {
+    RecordFixture<Dravik_Chunk_FlightTrack> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_FlightTrack *t = AddTrack(aCase, Dravik_FlightTrackType_Interfacility, "T1",
+                                               {Dravik_PathSegment(), Dravik_PathSegment()});
+        Dravik_Chunk_Runway *to = Dravik_AddRunway(aCase);
+        to->SetInstanceName("R2");
+        Dravik_AddRunway(aCase)->SetInstanceName("R3");
+        t->SetSecondaryDestinationRunwayOrPad(to->GetInstanceId());
+        t->SetInitialPadHeading(90);
+        Dravik_ObjectSpecificTableDisplayOptions options;
+        options.Show = 1;
+        t->SetLocalTrackTableOptions(options);
+        return t;
+    };
+    f.ListKeys = {"FlightTrackType", "RunwayOrPad", "RunwayOrPadName"};
+    f.Changes["RunwayOrPad"] = [](Dravik_Chunk_FlightTrack &t, Dravik_Case &aCase) {
+        t.SetRunwayOrPad(Dravik_GetRunway(KV_String("R3"), aCase)->GetInstanceId());
+    };
+    f.Changes["SecondaryDestinationRunwayOrPad"] = [](Dravik_Chunk_FlightTrack &t, Dravik_Case &aCase) {
+        t.SetSecondaryDestinationRunwayOrPad(Dravik_GetRunway(KV_String("R3"), aCase)->GetInstanceId());
+    };
+    CheckRecord(f);
+}
+
+} // namespace
+
 TEST(ChunkFieldLists, AircraftSubstitution) {
     RecordFixture<Dravik_Chunk_AircraftSubstitution> f;
     f.Make = [](Dravik_Case &aCase) {
@@ -565,6 +772,5 @@ TEST(ChunkFieldLists, Impedance) {
         i.SetImpedanceDataSourceList(sources);
     };
     CheckRecord(f);
-}
 
 } // namespace

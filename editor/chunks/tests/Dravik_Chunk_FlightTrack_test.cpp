@@ -1,4 +1,4 @@
-// Flight tracks: their kinds, checks, description, symbols, sorting values and checksums, and
+// Flight tracks: their kinds, checks, description, symbols, sorting values and stored form, and
 // their geometry in the case's plane: the start and end cursors, the displaced paths of take-off
 // and landing displacements, and how far the flat plane departs from the ellipsoid.
 
@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <sstream>
 #include <string>
 
@@ -214,38 +213,6 @@ TEST(FlightTrack, AnchorSymbolsAndSortingValuesComeFromTheRunwayOrPadOrSayNone) 
     EXPECT_TRUE(lost->GetRunwayOrPad().IsNull());
     EXPECT_EQ(Text(lost->GetSortingAndFilteringKeyValue(key, field.Case, true)), "None (was Gone)");
     EXPECT_EQ(Text(lost->GetSortingAndFilteringKeyValue(key, field.Case, false)), "");
-}
-
-TEST(FlightTrack, ListChecksumsSeeTheTypeAndAnchorOnly) {
-    Airfield field;
-    Dravik_Chunk_FlightTrack *track =
-        field.Track(Dravik_FlightTrackType_Departure, field.Runway, {{1000, 0}});
-    Dravik_ObjectSpecificTableDisplayOptions options;
-    options.Location = 2;
-    const struct {
-        const char *What;
-        bool List;
-        std::function<void()> Edit;
-    } edits[] = {
-        {"type", true, [&] { track->SetFlightTrackType(Dravik_FlightTrackType_ClosedPattern); }},
-        {"anchor", true, [&] { track->SetRunwayOrPad(field.Pad->GetInstanceId()); }},
-        {"destination", false,
-         [&] { track->SetSecondaryDestinationRunwayOrPad(field.Runway->GetInstanceId()); }},
-        {"pad heading", false, [&] { track->SetInitialPadHeading(90); }},
-        {"path", false,
-         [&] {
-             track->SetPath(MakePath({{1001, 0}}));
-         }},
-        {"options", false, [&] { track->SetLocalTrackTableOptions(options); }},
-    };
-    for (const auto &e : edits) {
-        const KV_UID list = field.Case.GetListChecksum(), undo = field.Case.GetUndoChecksum(),
-                     full = field.Case.GetFullChecksum();
-        e.Edit();
-        EXPECT_EQ(field.Case.GetListChecksum() != list, e.List) << e.What;
-        EXPECT_NE(field.Case.GetUndoChecksum(), undo) << e.What;
-        EXPECT_NE(field.Case.GetFullChecksum(), full) << e.What;
-    }
 }
 
 TEST(FlightTrack, TableOptionsAreStoredOnlyAwayFromTheirDefaults) {

@@ -1,6 +1,5 @@
 // The metrics chunk: the units and positions a new case shows, the area factor kept exactly, the
-// reference-point coordinate system, the case-file form with unknown unit names, and the
-// checksums its edits reach.
+// reference-point coordinate system and the case-file form with unknown unit names.
 
 #include "DravikTestSupport.h"
 #include "Dravik_CaseCoordinates.h"
@@ -136,31 +135,4 @@ TEST(Metrics, StoredUnitNamesAreAppliedToTheProgramsCategories) {
     metrics->LoadFromFolder(&bare);
     EXPECT_EQ(DefaultUnitNames(*metrics), NewCaseUnits);
     EXPECT_EQ(metrics->GetCoordinateSystemMethod(), Dravik_Chunk_Metrics::CoordinateSystemMethod_Manual);
-}
-
-TEST(Metrics, UnitsReachTheUndoAndFullChecksumsAndSurviveTheFolder) {
-    Dravik_Case aCase, other;
-    Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase);
-    const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(),
-                 full = aCase.GetFullChecksum();
-    KVPU_PhysicalUnitsCategory pressure(metrics->GetUnits_Pressure(),
-                                        KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
-    pressure.SetDefaultUnits(KV_String("mb"));
-    metrics->SetUnits_Pressure(pressure);
-    EXPECT_NE(aCase.GetUndoChecksum(), undo);
-    EXPECT_NE(aCase.GetFullChecksum(), full);
-    EXPECT_EQ(aCase.GetListChecksum(), list);
-
-    KVGIS_CoordinateSystemInputToken token;
-    token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
-    metrics->SetCoordinateSystem_Manual_InputToken(token);
-    KV_RegistryFolder folder;
-    metrics->SaveToFolder(&folder);
-    Dravik_Chunk_Metrics *back = Dravik_GetMetrics(other);
-    back->LoadFromFolder(&folder);
-    EXPECT_EQ(back->GetUndoChecksum(), metrics->GetUndoChecksum());
-    EXPECT_EQ(back->GetFullChecksum(), metrics->GetFullChecksum());
-    EXPECT_STREQ(back->GetUnits_Pressure().GetDefaultUnitsName().GetCharPtr(), "mb");
-    EXPECT_EQ(back->GetCoordinateSystem_Manual_InputToken().GetCoordinateSystemCode(),
-              KVGIS_CoordinateSystemCode_UTM);
 }

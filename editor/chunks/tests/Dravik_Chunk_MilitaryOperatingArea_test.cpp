@@ -1,6 +1,6 @@
 // Military operations areas: the defaults of a new area and of a folder without its keys, the
 // boundary polygon, the area against the geodesic one, the vertex, area and floor rules, the
-// symbols, the checksums and the round trip of the case file.
+// symbols and the round trip of the case file.
 
 #include "DravikTestSupport.h"
 #include "Dravik_CaseCoordinates.h"
@@ -208,27 +208,4 @@ TEST(MilitaryOperatingArea, SymbolsShowAltitudesInTheirOwnReferenceAndTheArea) {
     EXPECT_EQ(Symbol(*area, "AREA", false), "0.000");
     EXPECT_EQ(Record(Dravik_Symbol_MilitaryOperatingArea_Area), "Area|Area|Area|{AreaUnits}|3");
     EXPECT_EQ(Record(Dravik_Symbol_MilitaryOperatingArea_Names), "Names|Name and long name|Name||1");
-}
-
-TEST(MilitaryOperatingArea, OnlyTheUndoAndFullChecksumsFollowTheFields) {
-    Dravik_Case aCase;
-    Area *area = Dravik_AddMilitaryOperatingArea(aCase);
-    const std::function<void()> changes[] = {
-        [&] {
-            area->SetPoints(ToArray({{1, 2}}));
-        },
-        [&] {
-            area->SetPoints(ToArray({{1, 2.5}}));
-        },
-        [&] { area->SetFloor(Dravik_Altitude(304.8, Dravik_AltitudeReference_MSL)); },
-        [&] { area->SetCeiling(Dravik_Altitude(1524.5, Dravik_AltitudeReference_AGL)); },
-    };
-    for (const auto &change : changes) {
-        const KV_UID list = area->GetListChecksum(), undo = area->GetUndoChecksum(),
-                     full = area->GetFullChecksum();
-        change();
-        EXPECT_EQ(area->GetListChecksum(), list);
-        EXPECT_FALSE(area->GetUndoChecksum() == undo);
-        EXPECT_FALSE(area->GetFullChecksum() == full);
-    }
 }
