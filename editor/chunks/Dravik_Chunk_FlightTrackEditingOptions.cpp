@@ -1,6 +1,7 @@
 #include "Dravik_Chunk_FlightTrackEditingOptions.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 
 #include "KV_Registry.h"
@@ -53,28 +54,35 @@ void Dravik_Chunk_FlightTrackEditingOptions::SetTurnTo_Heading(double value) {
     TurnTo_Heading = value;
 }
 
-void Dravik_Chunk_FlightTrackEditingOptions::Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const {
-    full << static_cast<int32_t>(ExtensionMethod) << Radius << Straight_Distance << Turn_Angle
-         << TurnTo_Heading;
+// The last request's values: what the editor remembers between requests, not an edit to undo.
+const KV_FieldList<Dravik_Chunk_FlightTrackEditingOptions> &
+Dravik_Chunk_FlightTrackEditingOptions::GetFieldList() {
+    using Options = Dravik_Chunk_FlightTrackEditingOptions;
+    static const Dravik_ChunkFieldList<Options> list([](KV_FieldList<Options> &l) {
+        l.Add("ExtensionMethod", &Options::ExtensionMethod, KV_FieldKind_Enum<ExtensionMethodType>(),
+              ExtensionMethod_Straight, KV_FieldChecksum_Full);
+        l.Add("Radius", &Options::Radius, KV_FieldKind_Double, 1524.0, KV_FieldChecksum_Full);
+        l.Add("Straight_Distance", &Options::Straight_Distance, KV_FieldKind_Double, 3048.0,
+              KV_FieldChecksum_Full);
+        l.Add("Turn_Angle", &Options::Turn_Angle, KV_FieldKind_Double, 90.0, KV_FieldChecksum_Full);
+        l.Add("TurnTo_Heading", &Options::TurnTo_Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_Full);
+    });
+    return list;
+}
+
+void Dravik_Chunk_FlightTrackEditingOptions::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    GetFieldList().Hash(*this, {&undo, &list, &full});
 }
 
 void Dravik_Chunk_FlightTrackEditingOptions::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
-    KV_SetInt32(folder, "ExtensionMethod", ExtensionMethod);
-    KV_SetDouble(folder, "Radius", Radius);
-    KV_SetDouble(folder, "Straight_Distance", Straight_Distance);
-    KV_SetDouble(folder, "Turn_Angle", Turn_Angle);
-    KV_SetDouble(folder, "TurnTo_Heading", TurnTo_Heading);
+    GetFieldList().Save(*this, folder);
 }
 
 void Dravik_Chunk_FlightTrackEditingOptions::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    ExtensionMethod = static_cast<ExtensionMethodType>(KV_GetInt32(folder, "ExtensionMethod", 0));
-    Radius = KV_GetDouble(folder, "Radius", 1524);
-    Straight_Distance = KV_GetDouble(folder, "Straight_Distance", 3048);
-    Turn_Angle = KV_GetDouble(folder, "Turn_Angle", 90);
-    TurnTo_Heading = KV_GetDouble(folder, "TurnTo_Heading", 0);
+    GetFieldList().Load(*this, folder);
 }
 
 KV_UID Dravik_GetFlightTrackEditingOptionsChunkTypeId() {

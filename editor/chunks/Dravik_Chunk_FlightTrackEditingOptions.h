@@ -6,6 +6,7 @@
 
 #include "Dravik_Chunk.h"
 
+#include "KV_FieldList.h"
 #include "KV_UID.h"
 
 #include <cstdint>
@@ -25,6 +26,7 @@ public:
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_FlightTrackEditingOptions(*this); }
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
+    static const KV_FieldList<Dravik_Chunk_FlightTrackEditingOptions> &GetFieldList();
 
     // As stored: a value outside the table is kept.
     ExtensionMethodType GetExtensionMethod() const { return ExtensionMethod; }

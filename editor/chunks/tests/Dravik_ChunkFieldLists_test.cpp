@@ -18,6 +18,7 @@
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_FlightTrackEditingOptions.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_HistoryEvent.h"
@@ -330,6 +331,23 @@ TEST(ChunkFieldLists, Weather) {
         w->SetMonthlyHumidities(humidities);
         return w;
     };
+    CheckRecord(f);
+}
+
+// What the last request to extend a track asked for: remembered, not an edit to undo.
+TEST(ChunkFieldLists, FlightTrackEditingOptions) {
+    RecordFixture<Dravik_Chunk_FlightTrackEditingOptions> f;
+    f.Make = [](Dravik_Case &aCase) {
+        Dravik_Chunk_FlightTrackEditingOptions *o = Dravik_GetFlightTrackEditingOptions(aCase);
+        o->SetExtensionMethod(Dravik_Chunk_FlightTrackEditingOptions::ExtensionMethod_TurnToHeading);
+        o->SetRadius(2000);
+        o->SetStraight_Distance(500);
+        o->SetTurn_Angle(-45);
+        o->SetTurnTo_Heading(270);
+        return o;
+    };
+    for (const char *key : {"ExtensionMethod", "Radius", "Straight_Distance", "Turn_Angle", "TurnTo_Heading"})
+        f.NotInUndo[key] = "the last request's values are remembered, not edited";
     CheckRecord(f);
 }
 
