@@ -41,8 +41,8 @@
 #include "w32_platform.h"
 
 #include <cmath>
-#include <string>
 #include <limits>
+#include <string>
 #include <unordered_set>
 #include <utility>
 
