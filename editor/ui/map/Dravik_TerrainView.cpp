@@ -20,8 +20,10 @@
 #include "KVF_ColumnGlyph.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_GlueGlyph.h"
+#include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_RadioButtonGlyph.h"
+#include "KVF_RowGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KV_Assert.h"
 #include "KV_ErrorReport.h"
@@ -91,8 +93,23 @@ void QueueMapRedraw() {
 
 } // namespace
 
+void Dravik_TerrainRowLayout::AddRow(const Placing &row, KVF_Glyph *control) {
+    auto *line = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+    line->AddToRightEdge(new KVF_InlineStoredLabelGlyph(row.Label));
+    line->AddToRightEdge(new KVF_HorizontalGlueGlyph(KVF_SizeMetric_Space24));
+    line->AddToRightEdge(control);
+    if (!row.Unit.IsEmpty())
+        line->AddToRightEdge(new KVF_InlineStoredLabelGlyph(row.Unit));
+    AccessColumn()->AddToBottom(Envelope(line, EnvelopeName));
+}
+
+void Dravik_TerrainRowLayout::AddSection(const KV_String &label) {
+    AccessColumn()->AddToBottom(Dravik_CreateSectionLabelGlyph(label));
+}
+
 template <Dravik_TerrainFamily F>
-Dravik_TerrainView<F>::Dravik_TerrainView(const Dravik_ViewId &viewId) : Dravik_View(viewId) {
+Dravik_TerrainView<F>::Dravik_TerrainView(const Dravik_ViewId &viewId, const char *defaultEnvelope)
+    : Dravik_View(viewId), DefaultEnvelope(defaultEnvelope) {
     KV_AssertText(TheInstance == nullptr, "TheInstance == nullptr", PageTraits<F>::SourceFile);
     TheInstance = this;
 }
@@ -106,7 +123,11 @@ template <Dravik_TerrainFamily F> Dravik_TerrainView<F>::~Dravik_TerrainView() {
 template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::AddAndLoadControls(KVF_ColumnGlyph *column) {
     using T = PageTraits<F>;
     RootColumn = column;
-    AddDefaultValueControls(column);
+    Chunk *chunk = CurrentChunk<F>();
+    if (chunk) {
+        Dravik_TerrainRowLayout layout(column, DefaultEnvelope);
+        DefaultRows.Build(layout, *chunk);
+    }
     column->AddToBottom(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space16));
 
     column->AddToBottom(Dravik_CreateSectionLabelGlyph(T::SourcesLabel));
@@ -174,11 +195,10 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::AddAndLoadControls
     Control_CreateGrid->SetIsHorizontallyStretchable(false);
     column->AddToBottom(Envelope(Control_CreateGrid, T::CreateEnvelope));
 
-    Chunk *chunk = CurrentChunk<F>();
     if (!chunk)
         return;
     if constexpr (F == Impedance)
-        LoadDefaultValue(*chunk);
+        DefaultRows.Load(*chunk);
     Control_GridPointSpacing->LoadStoredValue(chunk->GetGridSpacing_Manual());
     Control_GridAreaMethod->SetValue(int32_t(chunk->GetGridAreaMethod()));
     Control_GridCenterEast->LoadStoredValue(chunk->GetGridArea_Manual_CenterLocation().x);
@@ -187,7 +207,7 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::AddAndLoadControls
     Control_GridSizeNorthSouth->LoadStoredValue(chunk->GetGridArea_Manual_Extent().y);
     Control_MapDisplay->SetValue(int32_t(chunk->GetMapDisplayMode()), false);
     if constexpr (F == Elevation)
-        LoadDefaultValue(*chunk);
+        DefaultRows.Load(*chunk);
 }
 
 template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::UpdateDynamicViewState() {
@@ -213,7 +233,7 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::SaveControls() {
     if (!chunk || !RootColumn)
         return;
     if constexpr (F == Impedance)
-        SaveDefaultValue(*chunk);
+        DefaultRows.Save(*chunk);
     chunk->SetGridSpacing_Manual(Control_GridPointSpacing->GetValue());
     chunk->SetGridAreaMethod(typename Chunk::GridAreaMethodType(Control_GridAreaMethod->GetValue()));
     chunk->SetGridArea_Manual_CenterLocation(
@@ -223,7 +243,7 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::SaveControls() {
     chunk->SetMapDisplayMode(typename Chunk::MapDisplayModeType(Control_MapDisplay->GetValue()));
     Control_DataSources->Save();
     if constexpr (F == Elevation)
-        SaveDefaultValue(*chunk);
+        DefaultRows.Save(*chunk);
 }
 
 template <Dravik_TerrainFamily F>

@@ -3,10 +3,13 @@
 // data, the source table, the grid's spacing and area, what the map shows of the chunk and the
 // button that builds the grid. While a page exists it also draws its chunk on the map: the
 // selected source while the source table holds the page's focus, the chunk's own drawing otherwise.
-// Each family's page (Dravik_View_Elevation.cpp, Dravik_View_Impedance.cpp) adds its first row.
+// Each family's page (Dravik_View_Elevation.cpp, Dravik_View_Impedance.cpp) states the rows of its
+// first section.
 
 #include "Dravik_ControlGridGlyph_TerrainDataSources.h"
 #include "Dravik_View.h"
+
+#include "KVF_FormRows.h"
 
 #include <memory>
 
@@ -17,13 +20,28 @@ class KVF_ColumnGlyph;
 class KVF_ExclusiveAlternativeControlGroupGlyph;
 class KVF_RadioButtonGroupGlyph;
 
+// The first section of a terrain page, down its column: a heading, the lines the page places itself,
+// and each row on one line (its label, a wide space, its input and its unit) in the selected-control
+// envelope the page names.
+class Dravik_TerrainRowLayout : public KVF_FormColumnLayout {
+public:
+    Dravik_TerrainRowLayout(KVF_ColumnGlyph *column, const char *envelope)
+        : KVF_FormColumnLayout(column), EnvelopeName(envelope) {}
+    void AddRow(const Placing &row, KVF_Glyph *control) override;
+    void AddSection(const KV_String &label) override;
+
+private:
+    const char *EnvelopeName;
+};
+
 template <Dravik_TerrainFamily F> class Dravik_TerrainView : public Dravik_View {
 public:
     using Chunk = typename Dravik_TerrainFamilyTraits<F>::Chunk;
     using SourceGrid = Dravik_ControlGridGlyph_TerrainDataSources<F>;
 
-    // Records the page as the family's one instance.
-    explicit Dravik_TerrainView(const Dravik_ViewId &viewId);
+    // Records the page as the family's one instance; the default value's row stands in the
+    // envelope named.
+    Dravik_TerrainView(const Dravik_ViewId &viewId, const char *defaultEnvelope);
     ~Dravik_TerrainView() override;
 
     void AddAndLoadControls(KVF_ColumnGlyph *column) override;
@@ -41,13 +59,11 @@ public:
     void CreateGrid();
 
 protected:
-    // The page's first section (the value that holds where no source has data) appended to the
-    // column, and its reading and writing.
-    virtual void AddDefaultValueControls(KVF_ColumnGlyph *column) = 0;
-    virtual void LoadDefaultValue(const Chunk &chunk) = 0;
-    virtual void SaveDefaultValue(Chunk &chunk) = 0;
+    // The page's first section: the value that holds where no source has data.
+    KVF_FormRows<Chunk, Dravik_TerrainRowLayout> DefaultRows;
 
 private:
+    const char *DefaultEnvelope;
     inline static Dravik_TerrainView *TheInstance = nullptr;
 
     KVF_ColumnGlyph *RootColumn = nullptr;

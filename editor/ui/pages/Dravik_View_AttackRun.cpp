@@ -40,7 +40,8 @@ public:
 
 const Dravik_ViewType_AttackRun ViewType_AttackRun;
 
-using NameDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+using Run = Dravik_Chunk_AttackRun;
+using NameDropdown = Dravik_View_AttackRun::NameDropdown;
 
 enum ChangeType : uint32_t {
     Change_Aircraft = 1,
@@ -60,21 +61,20 @@ bool SiteHasThreePeriods() {
     return site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
 }
 
-KVF_FloatInputGlyph *CreateFloatInput(double stored, int32_t digits, double minimum, double maximum,
-                                      uint32_t flags) {
-    auto *input = new KVF_FloatInputGlyph(minimum, digits, minimum, maximum, flags);
-    input->LoadStoredValue(stored);
-    return input;
+KVF_FloatRow FourDigitRow(double minimum, double maximum) {
+    return KVF_FloatRow(minimum, 4, minimum, maximum);
 }
 
-KVF_FloatInputGlyph *CreateShareInput(double stored) {
-    return CreateFloatInput(stored, 6, 0, 100, KVF_FloatInput_NoExponent);
+KVF_FloatRow ShareRow() {
+    return KVF_FloatRow(0, 6, 0, 100, KVF_FloatInput_NoExponent);
 }
 
-template <class Input> KVPUxKVF_ValueWithUnitsInputGlyph *CreateDistanceInput(double stored) {
-    auto *input = new Input(0, MaxRangeOrHeight, 0);
-    input->LoadStoredValue(stored);
-    return input;
+auto DistanceRow() {
+    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(0, MaxRangeOrHeight);
+}
+
+auto HeightRow() {
+    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(0, MaxRangeOrHeight);
 }
 
 // A row of controls and the texts between them, in order; a null glyph stands for no text.
@@ -91,6 +91,21 @@ KVF_RowGlyph *CreateRow(std::initializer_list<RowPart> parts) {
             row->AddToRightEdge(part.Control);
     }
     return row;
+}
+
+// A dropdown with a note after a space, under the label.
+void AddDropdownWithNote(Dravik_TableCreator &creator, const KV_String &label, KVF_Glyph *dropdown,
+                         KVF_Glyph *note) {
+    creator.AddLabel(label);
+    creator.AddControl_Start();
+    creator.AddControl_AddControl(dropdown);
+    creator.AddControl_AddSpace();
+    creator.AddControl_AddControl(note);
+    creator.AddControl_End();
+}
+
+NameDropdown *CreateNameDropdown() {
+    return new NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
 }
 
 KV_ReadOnlyIterator<KV_String> SortedMunitions(const KV_String &aircraft) {
@@ -117,130 +132,164 @@ KV_String Dravik_View_AttackRun::FormatDayShare(double evening, double night) {
     return day >= 0 && day <= 100 ? KV_ToString(day, "#6[ShowExponent=Never]") : KV_String();
 }
 
-void Dravik_View_AttackRun::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    const auto *run = GetEditedChunkAs<Dravik_Chunk_AttackRun>();
-    if (!run)
-        return;
-    Dravik_TableCreator creator(column);
-    LayoutTable = creator.GetCurrentLayoutTable();
-    Name = Dravik_CreateSingleLineTextBox(Dravik_GetAttackRunChunkType()->GetMaxNameLength());
-    creator.Add("&Name", Name);
-    LongName = Dravik_CreateSingleLineTextBox(Dravik_GetMaxLongNameLength());
-    creator.Add("Lon&g Name", LongName);
-    Notes = Dravik_CreateMultiLineTextBox();
-    creator.Add("N&otes", Notes);
-    Name->SetText(run->GetInstanceName());
-    LongName->SetText(run->GetLongName());
-    Notes->SetText(run->GetNotes());
+Dravik_View_AttackRun::AircraftRow::AircraftRow() : KVF_CustomRow(CreateNameDropdown) {}
 
-    Target = new Dravik_ChunkInstanceSelectionGlyph(Dravik_GetTargetChunkTypeId(), KV_UID(), 0);
-    creator.Add("&Target", Target);
-    Target->SetValue(run->GetTarget());
-    AddAndLoadGroupControls(creator);
-
-    Aircraft = new NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+void Dravik_View_AttackRun::AircraftRow::Show(NameDropdown &dropdown, const KV_String &aircraft) {
     Dravik_LoadNameDropdown(
-        Aircraft,
+        &dropdown,
         Dravik_GetAircraftNames_Flyover(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan),
                                         Dravik_Aircraft_Substitutions_Include),
-        run->GetAircraft());
-    AircraftMessage = Dravik_CreateMessageLabel();
-    creator.AddLabel("&Aircraft");
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(Aircraft);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(AircraftMessage);
-    creator.AddControl_End();
+        aircraft);
+}
 
+Dravik_View_AttackRun::MunitionRow::MunitionRow() : KVF_CustomRow(CreateNameDropdown) {}
+
+void Dravik_View_AttackRun::MunitionRow::Show(NameDropdown &dropdown, const MunitionChoice &choice) {
     // An aircraft the library lacks has no munitions of its own: the stored one stays the only entry.
-    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(run->GetAircraft());
-    Munition = new NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    Dravik_LoadNameDropdown(Munition,
+    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(choice.Aircraft);
+    Dravik_LoadNameDropdown(&dropdown,
                             Dravik_Brisan_IsBrisanAircraft(resolved) ? SortedMunitions(resolved)
                                                                      : OnlyEntry(KV_String()),
-                            run->GetMunition());
-    MunitionMessage = new KVF_StoredAttributeLabelGlyph(KV_String());
-    creator.AddLabel("M&unition");
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(Munition);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(MunitionMessage);
-    creator.AddControl_End();
+                            choice.Munition);
+}
 
-    creator.AddLabel("E&xpenditure");
-    creator.AddControl_Start();
-    Rounds = new KVF_IntegerInputGlyph(MinRounds, MinRounds, MaxRounds, 7);
-    Rounds->LoadStoredValue(static_cast<int32_t>(run->GetNumberOfRoundsFiredPerYear()));
-    creator.AddControl_AddControl(Rounds);
-    creator.AddControl_AddLabel(" rounds fired per year, split      ");
-    DayShare = new KVF_StoredAttributeTextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-    DayShare->MakeUnfocusable();
-    DayShare->SetReadOnlyMode(true);
-    DayShare->SetFixedSize("88.8888", 1, KVF_TextEditGlyph::HorizontallyFixed,
-                           KVF_TextEditGlyph::VerticallyFixed);
-    DayShare->SetBackgroundColor(KVF_Color(KVF_ColorMetric_DialogBackground));
-    DayShare->SetTextColor(KVF_Color(KVF_ColorMetric_DialogText));
-    creator.AddControl_AddControl(DayShare);
-    creator.AddControl_AddLabel(" % day      ");
-    if (SiteHasThreePeriods()) {
-        EveningShare = CreateShareInput(run->GetPercentOfOperations_Evening());
-        creator.AddControl_AddControl(EveningShare);
-        creator.AddControl_AddLabel(" % evening      ");
-    }
-    NightShare = CreateShareInput(run->GetPercentOfOperations_Night());
-    creator.AddControl_AddControl(NightShare);
-    creator.AddControl_AddLabel(" % night");
-    creator.AddControl_End();
+Dravik_View_AttackRun::MunitionChoice Dravik_View_AttackRun::MunitionRow::Take(const NameDropdown &dropdown) {
+    return {KV_String(), dropdown.GetValue()};
+}
 
-    NominalHeading = CreateFloatInput(run->GetNominalHeading(), 4, -360, 360, 0);
-    LeftOffset = CreateFloatInput(run->GetLeftOffset(), 4, 0, 90, 0);
-    RightOffset = CreateFloatInput(run->GetRightOffset(), 4, 0, 90, 0);
-    creator.Add("&Heading", CreateRow({{nullptr, NominalHeading},
-                                       {" \xB0 magnetic      Left Offset  ", LeftOffset},
-                                       {" \xB0      Right Offset  ", RightOffset},
-                                       {" \xB0", nullptr}}));
+Dravik_View_AttackRun::Dravik_View_AttackRun(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        LayoutTable = layout.AccessCreator().GetCurrentLayoutTable();
+    });
+    Dravik_AddIdentityRows(Rows, *Dravik_GetAttackRunChunkType(), true);
+    Rows.Add("&Target", KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>([] {
+                 return new Dravik_ChunkInstanceSelectionGlyph(Dravik_GetTargetChunkTypeId(), KV_UID(), 0);
+             }),
+             &Run::GetTarget, &Run::SetTarget);
+    AddGroupRows();
 
-    using LongDistance = Dravik_ValueWithUnitsInputGlyph_LongDistance;
-    StartFireRange = CreateDistanceInput<LongDistance>(run->GetStartFireRange());
-    NominalRange = CreateDistanceInput<LongDistance>(run->GetNominalRange());
-    CeaseFireRange = CreateDistanceInput<LongDistance>(run->GetCeaseFireRange());
-    creator.Add("&Range to Target", CreateRow({{"Start Fire  ", StartFireRange},
-                                               {"      Nominal  ", NominalRange},
-                                               {"      Cease Fire  ", CeaseFireRange}}));
+    Aircraft = &Rows.Add("&Aircraft", AircraftRow(), &Run::GetAircraft, &Run::SetAircraft).Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        AircraftMessage = Dravik_CreateMessageLabel();
+        AddDropdownWithNote(layout.AccessCreator(), "&Aircraft", Aircraft->Get(), AircraftMessage);
+    });
+    // The aircraft only says which munitions to offer: the row shows and takes the munition.
+    Munition =
+        &Rows.Add("M&unition", MunitionRow(),
+                  KVF_RowField<Run, MunitionChoice>{
+                      [](const Run &run) {
+                          return MunitionChoice{run.GetAircraft(), run.GetMunition()};
+                      },
+                      [](Run &run, const MunitionChoice &choice) { run.SetMunition(choice.Munition); }})
+             .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        MunitionMessage = new KVF_StoredAttributeLabelGlyph(KV_String());
+        AddDropdownWithNote(layout.AccessCreator(), "M&unition", Munition->Get(), MunitionMessage);
+    });
 
-    using ShortDistance = Dravik_ValueWithUnitsInputGlyph_ShortDistance;
-    MinFiringHeight = CreateDistanceInput<ShortDistance>(run->GetMinFiringHeight());
-    MaxFiringHeight = CreateDistanceInput<ShortDistance>(run->GetMaxFiringHeight());
-    creator.Add("Firing &Height", CreateRow({{"Minimum  ", MinFiringHeight},
-                                             {"      Maximum  ", MaxFiringHeight},
-                                             {"    above target", nullptr}}));
+    auto &rounds = Rows.Add("E&xpenditure", KVF_IntegerRow(MinRounds, MinRounds, MaxRounds, 7),
+                            &Run::GetNumberOfRoundsFiredPerYear, &Run::SetNumberOfRoundsFiredPerYear)
+                       .Within();
+    EveningShare = &Rows.Add("E&xpenditure", ShareRow(), &Run::GetPercentOfOperations_Evening,
+                             &Run::SetPercentOfOperations_Evening)
+                        .Within()
+                        .ShowWhen([](const Run &) { return SiteHasThreePeriods(); });
+    NightShare = &Rows.Add("E&xpenditure", ShareRow(), &Run::GetPercentOfOperations_Night,
+                           &Run::SetPercentOfOperations_Night)
+                      .Within();
+    Rows.Place([this, &rounds](Dravik_TableRowLayout &layout) {
+        Dravik_TableCreator &creator = layout.AccessCreator();
+        creator.AddLabel("E&xpenditure");
+        creator.AddControl_Start();
+        creator.AddControl_AddControl(rounds.Get());
+        creator.AddControl_AddLabel(" rounds fired per year, split      ");
+        DayShare = new KVF_StoredAttributeTextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
+        DayShare->MakeUnfocusable();
+        DayShare->SetReadOnlyMode(true);
+        DayShare->SetFixedSize("88.8888", 1, KVF_TextEditGlyph::HorizontallyFixed,
+                               KVF_TextEditGlyph::VerticallyFixed);
+        DayShare->SetBackgroundColor(KVF_Color(KVF_ColorMetric_DialogBackground));
+        DayShare->SetTextColor(KVF_Color(KVF_ColorMetric_DialogText));
+        creator.AddControl_AddControl(DayShare);
+        creator.AddControl_AddLabel(" % day      ");
+        if (EveningShare->Built) {
+            creator.AddControl_AddControl(EveningShare->Get());
+            creator.AddControl_AddLabel(" % evening      ");
+        }
+        creator.AddControl_AddControl(NightShare->Get());
+        creator.AddControl_AddLabel(" % night");
+        creator.AddControl_End();
+    });
 
-    MinFiringAngle = CreateFloatInput(run->GetMinFiringAngle(), 4, -180, 180, 0);
-    MaxFiringAngle = CreateFloatInput(run->GetMaxFiringAngle(), 4, -180, 180, 0);
-    creator.Add("Firing &Angle", CreateRow({{"Minimum  ", MinFiringAngle},
-                                            {" \xB0      Maximum  ", MaxFiringAngle},
-                                            {" \xB0", nullptr}}));
+    auto &heading =
+        Rows.Add("&Heading", FourDigitRow(-360, 360), &Run::GetNominalHeading, &Run::SetNominalHeading)
+            .Within();
+    auto &left = Rows.Add("&Heading", FourDigitRow(0, 90), &Run::GetLeftOffset, &Run::SetLeftOffset).Within();
+    auto &right =
+        Rows.Add("&Heading", FourDigitRow(0, 90), &Run::GetRightOffset, &Run::SetRightOffset).Within();
+    Rows.Place([&heading, &left, &right](Dravik_TableRowLayout &layout) {
+        layout.AccessCreator().Add("&Heading", CreateRow({{nullptr, heading.Get()},
+                                                          {" \xB0 magnetic      Left Offset  ", left.Get()},
+                                                          {" \xB0      Right Offset  ", right.Get()},
+                                                          {" \xB0", nullptr}}));
+    });
 
-    Sigma = CreateFloatInput(run->GetSigma(), 4, 0.01, 10, 0);
-    creator.Add("&Sigma", Sigma);
+    auto &start =
+        Rows.Add("&Range to Target", DistanceRow(), &Run::GetStartFireRange, &Run::SetStartFireRange)
+            .Within();
+    auto &nominal =
+        Rows.Add("&Range to Target", DistanceRow(), &Run::GetNominalRange, &Run::SetNominalRange).Within();
+    auto &cease =
+        Rows.Add("&Range to Target", DistanceRow(), &Run::GetCeaseFireRange, &Run::SetCeaseFireRange)
+            .Within();
+    Rows.Place([&start, &nominal, &cease](Dravik_TableRowLayout &layout) {
+        layout.AccessCreator().Add("&Range to Target", CreateRow({{"Start Fire  ", start.Get()},
+                                                                  {"      Nominal  ", nominal.Get()},
+                                                                  {"      Cease Fire  ", cease.Get()}}));
+    });
+
+    auto &minHeight =
+        Rows.Add("Firing &Height", HeightRow(), &Run::GetMinFiringHeight, &Run::SetMinFiringHeight).Within();
+    auto &maxHeight =
+        Rows.Add("Firing &Height", HeightRow(), &Run::GetMaxFiringHeight, &Run::SetMaxFiringHeight).Within();
+    Rows.Place([&minHeight, &maxHeight](Dravik_TableRowLayout &layout) {
+        layout.AccessCreator().Add("Firing &Height", CreateRow({{"Minimum  ", minHeight.Get()},
+                                                                {"      Maximum  ", maxHeight.Get()},
+                                                                {"    above target", nullptr}}));
+    });
+
+    auto &minAngle =
+        Rows.Add("Firing &Angle", FourDigitRow(-180, 180), &Run::GetMinFiringAngle, &Run::SetMinFiringAngle)
+            .Within();
+    auto &maxAngle =
+        Rows.Add("Firing &Angle", FourDigitRow(-180, 180), &Run::GetMaxFiringAngle, &Run::SetMaxFiringAngle)
+            .Within();
+    Rows.Place([&minAngle, &maxAngle](Dravik_TableRowLayout &layout) {
+        layout.AccessCreator().Add("Firing &Angle", CreateRow({{"Minimum  ", minAngle.Get()},
+                                                               {" \xB0      Maximum  ", maxAngle.Get()},
+                                                               {" \xB0", nullptr}}));
+    });
+
+    Rows.Add("&Sigma", FourDigitRow(0.01, 10), &Run::GetSigma, &Run::SetSigma);
 }
 
 void Dravik_View_AttackRun::UpdateDynamicViewState() {
     Dravik_View::UpdateDynamicViewState();
-    if (!Aircraft || !GetEditedChunk())
+    if (!Aircraft->Get() || !GetEditedChunk())
         return;
+    NameDropdown *const munitions = Munition->Get();
     uint32_t mask = 0;
-    const KV_String aircraft = Aircraft->GetValue();
+    const KV_String aircraft = Aircraft->Get()->GetValue();
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(aircraft);
     const bool libraryAircraft = Dravik_Brisan_IsBrisanAircraft(resolved);
     if (!(aircraft == LastAircraft)) {
         LastAircraft = aircraft;
         mask = Change_Aircraft | Change_Messages;
         if (!FirstRefresh)
-            Dravik_RefillNameDropdown(Munition,
+            Dravik_RefillNameDropdown(munitions,
                                       libraryAircraft ? SortedMunitions(resolved) : OnlyEntry(NoMunition));
     }
-    const KV_String munition = Munition->GetValue();
+    const KV_String munition = munitions->GetValue();
     if (!(munition == LastMunition)) {
         LastMunition = munition;
         mask |= Change_Messages;
@@ -262,8 +311,9 @@ void Dravik_View_AttackRun::UpdateDynamicViewState() {
         MunitionMessage->SetLabelText(munitionMessage);
     }
 
-    const double evening = EveningShare ? EveningShare->GetValue() : 0;
-    const double night = NightShare->GetValue();
+    const KVF_FloatInputGlyph *evenings = GetEveningInput();
+    const double evening = evenings ? evenings->GetValue() : 0;
+    const double night = NightShare->Get()->GetValue();
     if (evening != LastEveningShare || night != LastNightShare) {
         DayShare->SetText(FormatDayShare(evening, night));
         LastEveningShare = evening;
@@ -277,28 +327,5 @@ void Dravik_View_AttackRun::UpdateDynamicViewState() {
 
 void Dravik_View_AttackRun::SaveControls() {
     UpdateDynamicViewState();
-    auto *run = GetEditedChunkAs<Dravik_Chunk_AttackRun>();
-    if (!run || !Name)
-        return;
-    run->SetInstanceName(Name->GetText());
-    run->SetLongName(LongName->GetText());
-    run->SetNotes(Notes->GetText());
-    run->SetTarget(Target->GetValue());
-    run->SetAircraft(Aircraft->GetValue());
-    run->SetMunition(Munition->GetValue());
-    run->SetNumberOfRoundsFiredPerYear(Rounds->GetValue());
-    run->SetNominalHeading(NominalHeading->GetValue());
-    run->SetLeftOffset(LeftOffset->GetValue());
-    run->SetRightOffset(RightOffset->GetValue());
-    run->SetStartFireRange(StartFireRange->GetValue());
-    run->SetNominalRange(NominalRange->GetValue());
-    run->SetCeaseFireRange(CeaseFireRange->GetValue());
-    run->SetMinFiringAngle(MinFiringAngle->GetValue());
-    run->SetMaxFiringAngle(MaxFiringAngle->GetValue());
-    run->SetMinFiringHeight(MinFiringHeight->GetValue());
-    run->SetMaxFiringHeight(MaxFiringHeight->GetValue());
-    run->SetSigma(Sigma->GetValue());
-    run->SetPercentOfOperations_Night(NightShare->GetValue());
-    if (EveningShare)
-        run->SetPercentOfOperations_Evening(EveningShare->GetValue());
+    Dravik_RowsView::SaveControls();
 }

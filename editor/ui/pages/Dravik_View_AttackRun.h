@@ -7,28 +7,22 @@
 // the library lacks, or which noise source file the pair uses; a name the library lacks stays
 // selectable and is saved as chosen.
 
-#include "Dravik_View.h"
+#include "Dravik_Chunk_AttackRun.h"
+#include "Dravik_RowsView.h"
 
 #include "KV_String.h"
 
 #include <cstdint>
 
-class Dravik_ChunkInstanceSelectionGlyph;
-class KVF_FloatInputGlyph;
-class KVF_IntegerInputGlyph;
 class KVF_StoredAttributeLabelGlyph;
 class KVF_StoredAttributeTextEditGlyph;
 class KVF_TableLayoutGlyph;
-class KVF_TextEditGlyph;
-class KVPUxKVF_ValueWithUnitsInputGlyph;
-template <class T> class KVF_ParameterizedStringListDropdownGlyph;
 
-class Dravik_View_AttackRun : public Dravik_View {
+class Dravik_View_AttackRun : public Dravik_RowsView<Dravik_Chunk_AttackRun> {
 public:
-    using Dravik_View::Dravik_View;
+    explicit Dravik_View_AttackRun(const Dravik_ViewId &viewId);
     ~Dravik_View_AttackRun() override;
 
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void UpdateDynamicViewState() override;
     void SaveControls() override;
 
@@ -38,38 +32,45 @@ public:
     // The day box's text for the shares: empty when the day share lies outside 0 to 100.
     static KV_String FormatDayShare(double evening, double night);
 
+    using NameDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+    // The munition the dropdown shows, with the aircraft whose munitions it offers.
+    struct MunitionChoice {
+        KV_String Aircraft;
+        KV_String Munition;
+        bool operator==(const MunitionChoice &) const = default;
+    };
+    // The aircraft dropdown: the gunnery library's aircraft, with the stored one added when the
+    // library lacks it.
+    struct AircraftRow : KVF_CustomRow<NameDropdown> {
+        AircraftRow();
+        static void Show(NameDropdown &dropdown, const KV_String &aircraft);
+    };
+    // The munition dropdown: the aircraft's munitions (none when the library lacks the aircraft),
+    // with the stored one added when they lack it.
+    struct MunitionRow : KVF_CustomRow<NameDropdown> {
+        MunitionRow();
+        static void Show(NameDropdown &dropdown, const MunitionChoice &choice);
+        static MunitionChoice Take(const NameDropdown &dropdown);
+    };
+
     // ---- parts, for tests; null until the page is built ----
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetAircraftDropdown() const { return Aircraft; }
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetMunitionDropdown() const { return Munition; }
+    NameDropdown *GetAircraftDropdown() const { return Aircraft->Get(); }
+    NameDropdown *GetMunitionDropdown() const { return Munition->Get(); }
     KVF_StoredAttributeLabelGlyph *GetAircraftMessage() const { return AircraftMessage; }
     KVF_StoredAttributeLabelGlyph *GetMunitionMessage() const { return MunitionMessage; }
     KVF_StoredAttributeTextEditGlyph *GetDayShareBox() const { return DayShare; }
-    KVF_FloatInputGlyph *GetEveningInput() const { return EveningShare; }
-    KVF_FloatInputGlyph *GetNightInput() const { return NightShare; }
+    // Null when the site has two daily periods.
+    KVF_FloatInputGlyph *GetEveningInput() const {
+        return EveningShare->Built ? EveningShare->Get() : nullptr;
+    }
+    KVF_FloatInputGlyph *GetNightInput() const { return NightShare->Get(); }
 
 private:
-    KVF_TextEditGlyph *Name = nullptr;
-    KVF_TextEditGlyph *LongName = nullptr;
-    KVF_TextEditGlyph *Notes = nullptr;
-    Dravik_ChunkInstanceSelectionGlyph *Target = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Aircraft = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Munition = nullptr;
-    KVF_IntegerInputGlyph *Rounds = nullptr;
-    KVF_FloatInputGlyph *NominalHeading = nullptr;
-    KVF_FloatInputGlyph *LeftOffset = nullptr;
-    KVF_FloatInputGlyph *RightOffset = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *StartFireRange = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *NominalRange = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *CeaseFireRange = nullptr;
-    KVF_FloatInputGlyph *MinFiringAngle = nullptr;
-    KVF_FloatInputGlyph *MaxFiringAngle = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *MinFiringHeight = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *MaxFiringHeight = nullptr;
-    KVF_FloatInputGlyph *Sigma = nullptr;
+    Row<AircraftRow> *Aircraft = nullptr;
+    Row<MunitionRow> *Munition = nullptr;
+    Row<KVF_FloatRow> *EveningShare = nullptr;
+    Row<KVF_FloatRow> *NightShare = nullptr;
     KVF_StoredAttributeTextEditGlyph *DayShare = nullptr;
-    // Null when the site has two daily periods.
-    KVF_FloatInputGlyph *EveningShare = nullptr;
-    KVF_FloatInputGlyph *NightShare = nullptr;
     KVF_TableLayoutGlyph *LayoutTable = nullptr;
     // The first refresh finds the munition list just filled by the build and leaves it.
     bool FirstRefresh = true;

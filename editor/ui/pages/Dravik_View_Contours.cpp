@@ -7,7 +7,7 @@
 #include "Dravik_Chunk_Contours.h"
 #include "Dravik_ContourMetadataSet.h"
 #include "Dravik_ContourMetadataSetInputGlyph.h"
-#include "Dravik_View.h"
+#include "Dravik_RowsView.h"
 
 #include "KVF_ColumnGlyph.h"
 #include "KVF_NumberListInputGlyph.h"
@@ -31,68 +31,61 @@ KVF_Glyph *Explanation(const KV_String &text) {
     return display;
 }
 
-class Dravik_View_Contours : public Dravik_View {
-public:
-    using Dravik_View::Dravik_View;
+using Contours = Dravik_Chunk_Contours;
 
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
-    void SaveControls() override;
-
-private:
-    KVF_FloatListInputGlyph *Control_ContourLevels = nullptr;
-    KVGISxKVF_CoordinateSystemInputGlyph *Control_ContourCoordinateSystem = nullptr;
-    Dravik_ContourMetadataSetInputGlyph *Control_ContourMetadata = nullptr;
+// The levels as stored: a hand-edited case may hold levels outside the range or none, shown as
+// stored and refused at the next action, never asserted on.
+struct LevelsRow : KVF_CustomRow<KVF_FloatListInputGlyph> {
+    LevelsRow()
+        : KVF_CustomRow([] {
+              return new KVF_FloatListInputGlyph(
+                  KV_ReadOnlyIterator<double>(KV_CreateNullReadOnlyIteratorReference<double>()), LevelDigits,
+                  LowestLevel, HighestLevel, LeastLevels);
+          }) {}
+    static void Show(KVF_FloatListInputGlyph &input, KV_Array<double> levels) {
+        input.LoadStoredValue(levels.GetIterator());
+    }
+    static KV_Array<double> Take(const KVF_FloatListInputGlyph &input) {
+        KV_Array<double> levels;
+        levels.SetElements(input.GetValue());
+        return levels;
+    }
 };
 
-void Dravik_View_Contours::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    Control_ContourLevels = new KVF_FloatListInputGlyph(
-        KV_ReadOnlyIterator<double>(KV_CreateNullReadOnlyIteratorReference<double>()), LevelDigits,
-        LowestLevel, HighestLevel, LeastLevels);
-    Control_ContourCoordinateSystem =
-        new KVGISxKVF_CoordinateSystemInputGlyph(KVGISxKVF_CoordinateSystemInput_Options_Usage_Storeage);
-    Control_ContourMetadata = new Dravik_ContourMetadataSetInputGlyph(
-        Dravik_GetCaseDefaultContourMetadataSet(*Dravik_GetCurrentCase()));
+class Dravik_View_Contours : public Dravik_RowsView<Contours> {
+public:
+    explicit Dravik_View_Contours(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
+        AddExplanation("When Dravik runs a case, it exports noise level contours to a file in ARC/INFO\n"
+                       "Shapefile format (a common GIS format that most GIS systems can import).  Select\n"
+                       "the contour level(s) and the coordinate system of the shapefile.");
+        Rows.Space();
+        Rows.Add("Contour Le&vels", LevelsRow(), &Contours::GetContourLevels, &Contours::SetContourLevels);
+        Rows.Add("Coordinate S&ystem", KVF_CustomRow<KVGISxKVF_CoordinateSystemInputGlyph>([] {
+                     return new KVGISxKVF_CoordinateSystemInputGlyph(
+                         KVGISxKVF_CoordinateSystemInput_Options_Usage_Storeage);
+                 }),
+                 &Contours::GetContourCoordinateSystem, &Contours::SetContourCoordinateSystem)
+            .LabelAtTop();
+        Rows.Space();
+        AddExplanation("When Dravik creates a noise contour shapefile, it also creates a metadata file\n"
+                       "containing information about the shapefile.  The following user-editable\n"
+                       "information is included in the metadata file.");
+        Rows.Space();
+        Rows.Add("Contour Meta&data", KVF_CustomRow<Dravik_ContourMetadataSetInputGlyph>([] {
+                     return new Dravik_ContourMetadataSetInputGlyph(
+                         Dravik_GetCaseDefaultContourMetadataSet(*Dravik_GetCurrentCase()));
+                 }),
+                 &Contours::GetContourMetadataSet, &Contours::SetContourMetadataSet)
+            .LabelAtTop();
+    }
 
-    Dravik_TableCreator creator(column);
-    creator.Add(
-        KV_String(),
-        Explanation("When Dravik runs a case, it exports noise level contours to a file in ARC/INFO\n"
-                    "Shapefile format (a common GIS format that most GIS systems can import).  Select\n"
-                    "the contour level(s) and the coordinate system of the shapefile."));
-    creator.AddSpace_SingleLine();
-    creator.Add("Contour Le&vels", Control_ContourLevels);
-    creator.AddLabel_TopJustified("Coordinate S&ystem");
-    creator.AddControl(Control_ContourCoordinateSystem);
-    creator.AddSpace_SingleLine();
-    creator.Add(KV_String(),
-                Explanation("When Dravik creates a noise contour shapefile, it also creates a metadata file\n"
-                            "containing information about the shapefile.  The following user-editable\n"
-                            "information is included in the metadata file."));
-    creator.AddSpace_SingleLine();
-    creator.AddLabel_TopJustified("Contour Meta&data");
-    creator.AddControl(Control_ContourMetadata);
-
-    const Dravik_Chunk_Contours *contours = GetEditedChunkAs<Dravik_Chunk_Contours>();
-    if (!contours)
-        return;
-    // A hand-edited case may hold levels outside the range or none: they are shown as stored and
-    // refused at the next action, never asserted on.
-    KV_Array<double> levels = contours->GetContourLevels();
-    Control_ContourLevels->LoadStoredValue(levels.GetIterator());
-    Control_ContourCoordinateSystem->SetValue(contours->GetContourCoordinateSystem());
-    Control_ContourMetadata->SetValue(contours->GetContourMetadataSet());
-}
-
-void Dravik_View_Contours::SaveControls() {
-    Dravik_Chunk_Contours *contours = GetEditedChunkAs<Dravik_Chunk_Contours>();
-    if (!contours || !Control_ContourLevels)
-        return;
-    KV_Array<double> levels;
-    levels.SetElements(Control_ContourLevels->GetValue());
-    contours->SetContourLevels(levels);
-    contours->SetContourCoordinateSystem(Control_ContourCoordinateSystem->GetValue());
-    contours->SetContourMetadataSet(Control_ContourMetadata->GetValue());
-}
+private:
+    void AddExplanation(const char *text) {
+        Rows.Place([text](Dravik_TableRowLayout &layout) {
+            layout.AccessCreator().Add(KV_String(), Explanation(text));
+        });
+    }
+};
 
 class Dravik_ViewType_Contours : public Dravik_ViewType {
 public:

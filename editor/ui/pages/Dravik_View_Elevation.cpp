@@ -7,16 +7,13 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_DrawElevation.h"
 #include "Dravik_Model.h"
-#include "Dravik_SelectedControl.h"
 #include "Dravik_TerrainView.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 
 #include "KVF_ColumnGlyph.h"
-#include "KVF_GlueGlyph.h"
-#include "KVF_LabelGlyph.h"
-#include "KVF_Metrics.h"
-#include "KVF_RowGlyph.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
+
+#include <optional>
 
 namespace {
 
@@ -34,38 +31,47 @@ Dravik_Chunk_Site *CurrentSite() {
 
 } // namespace
 
+// The reference point's elevation is the site's: without a site the input is neither read nor
+// written.
+struct ReferencePointElevationRow : KVF_CustomRow<Dravik_ValueWithUnitsInputGlyph> {
+    ReferencePointElevationRow()
+        : KVF_CustomRow([] {
+              return new Dravik_ValueWithUnitsInputGlyph_ShortDistance(Dravik_GetMinHeightOrAltitude(),
+                                                                       Dravik_GetMaxHeightOrAltitude(), 0);
+          }) {}
+    static void Show(Dravik_ValueWithUnitsInputGlyph &input, const std::optional<double> &elevation) {
+        if (elevation)
+            input.LoadStoredValue(*elevation);
+    }
+    static std::optional<double> Take(const Dravik_ValueWithUnitsInputGlyph &input) {
+        return input.GetValue();
+    }
+};
+
 class Dravik_View_Elevation : public Dravik_ElevationTerrainView {
 public:
-    using Dravik_ElevationTerrainView::Dravik_ElevationTerrainView;
-
-protected:
-    void AddDefaultValueControls(KVF_ColumnGlyph *column) override {
-        column->AddToBottom(Dravik_CreateSectionLabelGlyph("Default Elevation"));
-        column->AddToBottom(
-            CreateExplanation("For areas where no other elevation data is specified, the ground \n"
-                              "elevation is assumed to equal the reference point elevation."));
-        Control_ReferencePointElevation = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(
-            Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude(), 0);
-        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-        row->AddToRightEdge(new KVF_InlineStoredLabelGlyph("&Reference Point Elevation"));
-        row->AddToRightEdge(new KVF_HorizontalGlueGlyph(KVF_SizeMetric_Space24));
-        row->AddToRightEdge(Control_ReferencePointElevation);
-        row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(" above mean sea level"));
-        column->AddToBottom(
-            new Dravik_SelectedControl_Envelope(row, KV_String("ReferencePointElevationControls")));
+    explicit Dravik_View_Elevation(const Dravik_ViewId &viewId)
+        : Dravik_ElevationTerrainView(viewId, "ReferencePointElevationControls") {
+        DefaultRows.Section("Default Elevation");
+        DefaultRows.Place([](KVF_FormColumnLayout &layout) {
+            layout.AccessColumn()->AddToBottom(
+                CreateExplanation("For areas where no other elevation data is specified, the ground \n"
+                                  "elevation is assumed to equal the reference point elevation."));
+        });
+        DefaultRows
+            .Add("&Reference Point Elevation", ReferencePointElevationRow(),
+                 KVF_RowField<Dravik_Chunk_Elevation, std::optional<double>>{
+                     [](const Dravik_Chunk_Elevation &) -> std::optional<double> {
+                         if (const Dravik_Chunk_Site *site = CurrentSite())
+                             return site->GetReferencePointElevation();
+                         return std::nullopt;
+                     },
+                     [](Dravik_Chunk_Elevation &, const std::optional<double> &elevation) {
+                         if (Dravik_Chunk_Site *site = CurrentSite(); site && elevation)
+                             site->SetReferencePointElevation(*elevation);
+                     }})
+            .Unit(" above mean sea level");
     }
-    // Only with a site: without one the input is neither read nor written.
-    void LoadDefaultValue(const Dravik_Chunk_Elevation &) override {
-        if (const Dravik_Chunk_Site *site = CurrentSite())
-            Control_ReferencePointElevation->LoadStoredValue(site->GetReferencePointElevation());
-    }
-    void SaveDefaultValue(Dravik_Chunk_Elevation &) override {
-        if (Dravik_Chunk_Site *site = CurrentSite())
-            site->SetReferencePointElevation(Control_ReferencePointElevation->GetValue());
-    }
-
-private:
-    Dravik_ValueWithUnitsInputGlyph *Control_ReferencePointElevation = nullptr;
 };
 
 void Dravik_View_Elevation_ManageMapDrawing(const Dravik_Chunk_Elevation *chunk,

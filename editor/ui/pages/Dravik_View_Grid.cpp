@@ -245,76 +245,108 @@ KV_String Dravik_ControlGridGlyph_Subgrids::GetSelectedItemMapName() const {
 
 // ---- the page ----
 
-void Dravik_View_Grid::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    Control_CenterEast = new Dravik_ValueWithUnitsInputGlyph_LongDistance(
-        Dravik_GetMinGridCenterLocation(), Dravik_GetMaxGridCenterLocation(), 0);
-    Control_CenterNorth = new Dravik_ValueWithUnitsInputGlyph_LongDistance(
-        Dravik_GetMinGridCenterLocation(), Dravik_GetMaxGridCenterLocation(), 0);
-    Control_SpacingEastWest = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(
-        Dravik_GetMinGridSpacing(), Dravik_GetMaxGridSpacing(), 0);
-    Control_SpacingNorthSouth = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(
-        Dravik_GetMinGridSpacing(), Dravik_GetMaxGridSpacing(), 0);
-    Control_NumPointsEastWest = new KVF_IntegerInputGlyph(
-        100, Dravik_GetMinNumGridPoints(), Dravik_GetMaxNumGridPoints(), InputWidthInCharacters);
-    Control_NumPointsNorthSouth = new KVF_IntegerInputGlyph(
-        100, Dravik_GetMinNumGridPoints(), Dravik_GetMaxNumGridPoints(), InputWidthInCharacters);
+namespace {
 
-    Dravik_TableCreator creator(column);
-    creator.AddSectionLabel("Primary Grid");
-    const struct {
-        const char *Label;
-        KVF_Glyph *First;
-        const char *Between;
-        KVF_Glyph *Second;
-        const char *After;
-    } rows[] = {
-        {"L&ocation of Center", Control_CenterEast, " east and  ", Control_CenterNorth,
-         " north of case reference point"},
-        {"Point &Spacing", Control_SpacingEastWest, " in east-west direction and  ",
-         Control_SpacingNorthSouth, " in north-south direction"},
-        {"&Number of Points", Control_NumPointsEastWest, "  in east-west direction and  ",
-         Control_NumPointsNorthSouth, "  in north-south direction"},
-    };
-    for (const auto &row : rows) {
-        creator.AddLabel(row.Label);
+using Grid = Dravik_Chunk_Grid;
+
+// The east-west (x) or north-south (y) part of a point of the grid.
+template <class T>
+KVF_RowField<Grid, T> PartOf(const KV_Point<T> &(Grid::*get)() const, void (Grid::*set)(const KV_Point<T> &),
+                             T KV_Point<T>::*part) {
+    return {[get, part](const Grid &grid) { return (grid.*get)().*part; },
+            [get, set, part](Grid &grid, const T &value) {
+                KV_Point<T> point = (grid.*get)();
+                point.*part = value;
+                (grid.*set)(point);
+            }};
+}
+
+auto CenterRow() {
+    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(Dravik_GetMinGridCenterLocation(),
+                                                                         Dravik_GetMaxGridCenterLocation());
+}
+
+auto SpacingRow() {
+    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(Dravik_GetMinGridSpacing(),
+                                                                          Dravik_GetMaxGridSpacing());
+}
+
+KVF_IntegerRow NumPointsRow() {
+    return KVF_IntegerRow(100, Dravik_GetMinNumGridPoints(), Dravik_GetMaxNumGridPoints(),
+                          InputWidthInCharacters);
+}
+
+// The two rows of a pair (east-west, then north-south) on one line, with the texts between and after.
+template <class Rows, class First, class Second>
+void PlacePair(Rows &rows, const char *label, First &first, const char *between, Second &second,
+               const char *after) {
+    rows.Place([label, &first, between, &second, after](Dravik_TableRowLayout &layout) {
+        Dravik_TableCreator &creator = layout.AccessCreator();
+        creator.AddLabel(label);
         creator.AddControl_Start();
-        creator.AddControl_AddControl(row.First);
-        creator.AddControl_AddLabel(row.Between);
-        creator.AddControl_AddControl(row.Second);
-        creator.AddControl_AddLabel(row.After);
+        creator.AddControl_AddControl(first.Get());
+        creator.AddControl_AddLabel(between);
+        creator.AddControl_AddControl(second.Get());
+        creator.AddControl_AddLabel(after);
         creator.AddControl_End();
-    }
+    });
+}
 
-    if (Dravik_SiteOffersSubgrids(Dravik_GetCurrentCase())) {
-        creator.AddSectionLabel("Subgrids");
-        Control_Subgrids = new Dravik_ControlGridGlyph_Subgrids(this, GetViewId().GetInstanceId());
-        Control_Subgrids->Initialize();
-        creator.AddLabel_TopJustified("");
-        creator.AddControl(Control_Subgrids);
-    }
+bool OffersSubgrids(const Grid &) {
+    return Dravik_SiteOffersSubgrids(Dravik_GetCurrentCase());
+}
 
-    const Dravik_Chunk_Grid *grid = CurrentGrid();
-    if (!grid)
-        return;
-    Control_CenterEast->LoadStoredValue(grid->GetCenterLocation().x);
-    Control_CenterNorth->LoadStoredValue(grid->GetCenterLocation().y);
-    Control_SpacingEastWest->LoadStoredValue(grid->GetSpacing().x);
-    Control_SpacingNorthSouth->LoadStoredValue(grid->GetSpacing().y);
-    Control_NumPointsEastWest->LoadStoredValue(grid->GetNumPoints().x);
-    Control_NumPointsNorthSouth->LoadStoredValue(grid->GetNumPoints().y);
+} // namespace
+
+Dravik_View_Grid::Dravik_View_Grid(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
+    using Point = KV_Point<double>;
+    using Count = KV_Point<int32_t>;
+    Rows.Section("Primary Grid");
+    auto &east = Rows.Add("L&ocation of Center", CenterRow(),
+                          PartOf(&Grid::GetCenterLocation, &Grid::SetCenterLocation, &Point::x))
+                     .Within();
+    auto &north = Rows.Add("L&ocation of Center", CenterRow(),
+                           PartOf(&Grid::GetCenterLocation, &Grid::SetCenterLocation, &Point::y))
+                      .Within();
+    PlacePair(Rows, "L&ocation of Center", east, " east and  ", north, " north of case reference point");
+    auto &spacingX =
+        Rows.Add("Point &Spacing", SpacingRow(), PartOf(&Grid::GetSpacing, &Grid::SetSpacing, &Point::x))
+            .Within();
+    auto &spacingY =
+        Rows.Add("Point &Spacing", SpacingRow(), PartOf(&Grid::GetSpacing, &Grid::SetSpacing, &Point::y))
+            .Within();
+    PlacePair(Rows, "Point &Spacing", spacingX, " in east-west direction and  ", spacingY,
+              " in north-south direction");
+    auto &pointsX = Rows.Add("&Number of Points", NumPointsRow(),
+                             PartOf(&Grid::GetNumPoints, &Grid::SetNumPoints, &Count::x))
+                        .Within();
+    auto &pointsY = Rows.Add("&Number of Points", NumPointsRow(),
+                             PartOf(&Grid::GetNumPoints, &Grid::SetNumPoints, &Count::y))
+                        .Within();
+    PlacePair(Rows, "&Number of Points", pointsX, "  in east-west direction and  ", pointsY,
+              "  in north-south direction");
+
+    // The subgrid table is the page's own: the rows have no kind for a table of records.
+    Rows.Section("Subgrids", OffersSubgrids);
+    Rows.Place(
+        [this](Dravik_TableRowLayout &layout) {
+            Dravik_TableCreator &creator = layout.AccessCreator();
+            Control_Subgrids = new Dravik_ControlGridGlyph_Subgrids(this, GetViewId().GetInstanceId());
+            Control_Subgrids->Initialize();
+            creator.AddLabel_TopJustified("");
+            creator.AddControl(Control_Subgrids);
+        },
+        OffersSubgrids);
+}
+
+void Dravik_View_Grid::AddAndLoadControls(KVF_ColumnGlyph *column) {
+    Control_Subgrids = nullptr;
+    Dravik_RowsView::AddAndLoadControls(column);
 }
 
 void Dravik_View_Grid::SaveControls() {
-    Dravik_Chunk_Grid *grid = CurrentGrid();
-    if (!grid)
-        return;
-    grid->SetCenterLocation(
-        KV_Point<double>(Control_CenterEast->GetValue(), Control_CenterNorth->GetValue()));
-    grid->SetSpacing(
-        KV_Point<double>(Control_SpacingEastWest->GetValue(), Control_SpacingNorthSouth->GetValue()));
-    grid->SetNumPoints(
-        KV_Point<int32_t>(Control_NumPointsEastWest->GetValue(), Control_NumPointsNorthSouth->GetValue()));
-    if (Control_Subgrids)
+    Dravik_RowsView::SaveControls();
+    if (Control_Subgrids && GetEditedChunk())
         Control_Subgrids->Save();
 }
 

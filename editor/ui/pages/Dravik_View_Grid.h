@@ -7,9 +7,9 @@
 // the map draws the grid with its handles, and the table's selected row and the map's selected
 // subgrid follow each other.
 
+#include "Dravik_Chunk_Grid.h"
 #include "Dravik_ControlGridGlyph.h"
-#include "Dravik_ValueWithUnitsInputGlyphs.h"
-#include "Dravik_View.h"
+#include "Dravik_RowsView.h"
 
 #include "KV_UID.h"
 
@@ -58,22 +58,18 @@ private:
     KV_UID WatchedSpacingChecksum;
 };
 
-class Dravik_View_Grid : public Dravik_View {
+class Dravik_View_Grid : public Dravik_RowsView<Dravik_Chunk_Grid> {
 public:
-    explicit Dravik_View_Grid(const Dravik_ViewId &viewId) : Dravik_View(viewId) {}
+    explicit Dravik_View_Grid(const Dravik_ViewId &viewId);
 
     void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void SaveControls() override;
+    // The subgrid table loads only when built: a page with one is built again.
+    bool RefreshInPlace() override { return !Control_Subgrids && Dravik_RowsView::RefreshInPlace(); }
 
     // Null when the site's models have no Orvat: the page then has no subgrid table.
     Dravik_ControlGridGlyph_Subgrids *GetSubgridTable() const { return Control_Subgrids; }
 
 private:
-    Dravik_ValueWithUnitsInputGlyph_LongDistance *Control_CenterEast = nullptr;
-    Dravik_ValueWithUnitsInputGlyph_LongDistance *Control_CenterNorth = nullptr;
-    Dravik_ValueWithUnitsInputGlyph_ShortDistance *Control_SpacingEastWest = nullptr;
-    Dravik_ValueWithUnitsInputGlyph_ShortDistance *Control_SpacingNorthSouth = nullptr;
-    KVF_IntegerInputGlyph *Control_NumPointsEastWest = nullptr;
-    KVF_IntegerInputGlyph *Control_NumPointsNorthSouth = nullptr;
     Dravik_ControlGridGlyph_Subgrids *Control_Subgrids = nullptr;
 };

@@ -5,45 +5,30 @@
 
 #include "Dravik_DrawImpedance.h"
 #include "Dravik_ImpedanceValueInputGlyph.h"
-#include "Dravik_SelectedControl.h"
 #include "Dravik_TerrainView.h"
 
 #include "KVF_ColumnGlyph.h"
-#include "KVF_GlueGlyph.h"
-#include "KVF_LabelGlyph.h"
-#include "KVF_Metrics.h"
-#include "KVF_RowGlyph.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 
 class Dravik_View_Impedance : public Dravik_ImpedanceTerrainView {
 public:
-    using Dravik_ImpedanceTerrainView::Dravik_ImpedanceTerrainView;
-
-protected:
-    void AddDefaultValueControls(KVF_ColumnGlyph *column) override {
-        column->AddToBottom(Dravik_CreateSectionLabelGlyph("Default Ground Impedance"));
-        auto *explanation =
-            new KVF_SimpleBreakingTextDisplayGlyph("The default ground impedance is used for areas where\nno "
-                                                   "other ground impedance data is specified.");
-        explanation->SetLineBreakMode(KVF_SimpleBreakingTextDisplayGlyph::LineBreakMode_AtLineFeedsOnly);
-        explanation->SetAllowVerticalStretching(false);
-        column->AddToBottom(explanation);
-        Control_DefaultImpedance = new Dravik_ImpedanceValueInputGlyph();
-        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-        row->AddToRightEdge(new KVF_InlineStoredLabelGlyph("&Default Ground Impedance"));
-        row->AddToRightEdge(new KVF_HorizontalGlueGlyph(KVF_SizeMetric_Space24));
-        row->AddToRightEdge(Control_DefaultImpedance);
-        column->AddToBottom(new Dravik_SelectedControl_Envelope(row, KV_String("DefaultImpedanceControls")));
+    explicit Dravik_View_Impedance(const Dravik_ViewId &viewId)
+        : Dravik_ImpedanceTerrainView(viewId, "DefaultImpedanceControls") {
+        DefaultRows.Section("Default Ground Impedance");
+        DefaultRows.Place([](KVF_FormColumnLayout &layout) {
+            auto *explanation = new KVF_SimpleBreakingTextDisplayGlyph(
+                "The default ground impedance is used for areas where\nno "
+                "other ground impedance data is specified.");
+            explanation->SetLineBreakMode(KVF_SimpleBreakingTextDisplayGlyph::LineBreakMode_AtLineFeedsOnly);
+            explanation->SetAllowVerticalStretching(false);
+            layout.AccessColumn()->AddToBottom(explanation);
+        });
+        DefaultRows.Add("&Default Ground Impedance", KVF_CustomRow<Dravik_ImpedanceValueInputGlyph>([] {
+                            return new Dravik_ImpedanceValueInputGlyph();
+                        }),
+                        &Dravik_Chunk_Impedance::GetDefaultImpedance,
+                        &Dravik_Chunk_Impedance::SetDefaultImpedance);
     }
-    void LoadDefaultValue(const Dravik_Chunk_Impedance &chunk) override {
-        Control_DefaultImpedance->SetValue(chunk.GetDefaultImpedance());
-    }
-    void SaveDefaultValue(Dravik_Chunk_Impedance &chunk) override {
-        chunk.SetDefaultImpedance(Control_DefaultImpedance->GetValue());
-    }
-
-private:
-    Dravik_ImpedanceValueInputGlyph *Control_DefaultImpedance = nullptr;
 };
 
 void Dravik_View_Impedance_ManageMapDrawing(const Dravik_Chunk_Impedance *chunk,

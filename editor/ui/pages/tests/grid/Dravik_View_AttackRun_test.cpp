@@ -228,6 +228,27 @@ TEST(AttackRunPage, MunitionsFollowTheAircraft) {
                   "stored ODD-1/[   ];stored GX-20 STRAFER/[CANNON B];"));
 }
 
+// A change to the run alone (an undo) reloads the rows whose fields changed and leaves the others
+// with the user's edits; a site that changes its periods builds the page again with the evening
+// share.
+TEST(AttackRunPage, FollowsItsRunInPlace) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    RunSetup setup;
+    setup.Periods = Dravik_Chunk_Site::NumDailyPeriods_2;
+    EXPECT_EXIT(RunEditorProgram([setup] { return ShowRun(setup); }, {Do([] {
+                                     Page()->GetAircraftDropdown()->SetValue("GX-20 STRAFER");
+                                     StoredRun()->SetPercentOfOperations_Night(30);
+                                     Note(Page()->RefreshInPlace() ? "in place" : "rebuilt");
+                                     Note(Number(Page()->GetNightInput()->GetValue()) + " " +
+                                          S(Page()->GetAircraftDropdown()->GetValue()) +
+                                          (Page()->GetEveningInput() ? " evening" : " no evening"));
+                                     Dravik_GetSite(*Dravik_GetCurrentCase())
+                                         ->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
+                                     Note(Page()->RefreshInPlace() ? "in place" : "rebuilt");
+                                 })}),
+                ::testing::ExitedWithCode(0), Literally("in place;30 GX-20 STRAFER no evening;rebuilt;"));
+}
+
 // A new attack run loads within every input's limits and shows a day share of 100.
 TEST(AttackRunPage, NewRunLoadsWithinTheLimits) {
     SKIP_UNLESS_FRESH_PROCESS();

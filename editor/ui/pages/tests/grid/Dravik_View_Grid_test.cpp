@@ -9,6 +9,7 @@
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_DrawGrid.h"
+#include "Dravik_Subsystem_TextPane.h"
 #include "Dravik_UserInterfaceMessages.h"
 #include "Dravik_View_Grid.h"
 
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,47 @@ TEST(GridPage, WithoutOrvatThereIsNoSubgridTableAndTheSubgridsStay) {
                                   Do([] { Dravik_NoteUserAction_After(Dravik_UserAction_Command); }),
                                   NoteThat(Stored)}),
                 ::testing::ExitedWithCode(0), Literally("no table;21x11 [1:2,5 2:1,3];"));
+}
+
+// Each primary input loads and saves its own part of the grid's points; a change to the grid alone
+// reloads the page in place, leaving the user's other edits, unless the page has the subgrid
+// table, which is built again.
+TEST(GridPage, EachPrimaryInputKeepsItsOwnPartAndFollowsTheGrid) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    auto setUp = [](uint32_t models) {
+        return [models] {
+            Dravik_ViewId id = ShowGrid(models, {{1}})();
+            Grid()->SetCenterLocation(KV_Point<double>(304.8, 609.6));
+            Grid()->SetSpacing(KV_Point<double>(30, 60));
+            Grid()->SetNumPoints(KV_Point<int32_t>(11, 13));
+            return id;
+        };
+    };
+    auto primary = [] {
+        const Dravik_Chunk_Grid *g = Grid();
+        char text[96];
+        std::snprintf(text, sizeof text, "%g,%g %g,%g %dx%d", g->GetCenterLocation().x,
+                      g->GetCenterLocation().y, g->GetSpacing().x, g->GetSpacing().y, g->GetNumPoints().x,
+                      g->GetNumPoints().y);
+        return std::string(text);
+    };
+    auto page = [] {
+        return dynamic_cast<Dravik_View_Grid *>(
+            Dravik_Subsystem_TextPane_GetTextPaneGlyph()->GetCurrentView());
+    };
+    EXPECT_EXIT(RunEditorProgram(setUp(Dravik_NoiseModelId_Tessam), {Do([=] {
+                                     InWorkspace<KVF_IntegerInputGlyph>().at(1)->SetValue(17);
+                                     Grid()->SetCenterLocation(KV_Point<double>(304.8, 914.4));
+                                     Note(page()->RefreshInPlace() ? "in place" : "rebuilt");
+                                     page()->PublicSaveControls();
+                                     Note(primary());
+                                 })}),
+                ::testing::ExitedWithCode(0), Literally("in place;304.8,914.4 30,60 11x17;"));
+    EXPECT_EXIT(RunEditorProgram(setUp(Dravik_NoiseModelId_Orvat), {Do([=] {
+                                     Grid()->SetNumPoints(KV_Point<int32_t>(11, 15));
+                                     Note(page()->RefreshInPlace() ? "in place" : "rebuilt");
+                                 })}),
+                ::testing::ExitedWithCode(0), Literally("rebuilt;"));
 }
 
 // The nesting column indents each level by two blanks a level and the spacing column halves the
