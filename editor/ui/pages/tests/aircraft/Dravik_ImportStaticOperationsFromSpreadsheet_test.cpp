@@ -41,21 +41,6 @@ namespace {
 using Row = std::vector<std::string>;
 using Token = Dravik_NoisefilePowerSettingToken;
 
-void WriteSheet(const std::filesystem::path &file, const std::vector<Row> &rows) {
-    KV_StringStream text;
-    Dravik_WriteSpreadsheetPrologue(text, Dravik_SpreadsheetStyleSet::Basic);
-    text << "  <Table>\n";
-    Dravik_ExportToSpreadsheet_CellWriter w(text);
-    for (const Row &row : rows) {
-        w.StartRow();
-        for (const std::string &cell : row)
-            w.PutTextCell(KV_String(cell.c_str()));
-        w.EndRow();
-    }
-    Dravik_WriteSpreadsheetEpilogue(text);
-    Dravik_SaveSpreadsheetFile(text, KV_FileName(file.string().c_str()));
-}
-
 // The columns of a site with two daily periods: aircraft, engine, suppressor, profile, long name,
 // pad, heading, power, units, configuration, angle, day, night, duration, engines, notes.
 const Row Header{"Aircraft",    "Engine", "Noise Suppressor", "Profile", "Long Name", "Pad",       "Heading",
@@ -146,7 +131,7 @@ protected:
     }
     std::filesystem::path Sheet(const std::vector<Row> &rows) {
         const std::filesystem::path file = Scratch.Path() / "static.xml";
-        WriteSheet(file, rows);
+        WriteSpreadsheetRows(file, rows);
         ReadFrom(file);
         return file;
     }
