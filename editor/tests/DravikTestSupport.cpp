@@ -1,6 +1,7 @@
 #include "DravikTestSupport.h"
 
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Group.h"
 #include "Dravik_RequiredChunks.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
@@ -153,4 +154,25 @@ std::vector<DamagedFileChange> ReadDamagedFileChanges(const std::string &changes
         changes.push_back(c);
     }
     return changes;
+}
+
+Dravik_Chunk_Group *AddGroup(Dravik_Case &aCase, const char *name, std::initializer_list<const char *> items,
+                             std::initializer_list<KV_UID> applicableTypes) {
+    Dravik_Chunk_Group *group = Dravik_AddGroup(KV_UID(), aCase);
+    group->SetInstanceName(name);
+    KV_Array<Dravik_GroupItem> array;
+    array.SetLength(static_cast<int32_t>(items.size()), Dravik_GroupItem());
+    int32_t i = 0;
+    for (const char *item : items) {
+        array[i].SetName(item);
+        array[i++].SetId(KV_UID::GenerateUnique());
+    }
+    group->SetItems(array);
+    if (applicableTypes.size() > 0) {
+        KV_Set<KV_UID> types;
+        for (const KV_UID &type : applicableTypes)
+            types.Add(type);
+        group->SetApplicableChunkTypes(types);
+    }
+    return group;
 }

@@ -9,8 +9,11 @@
 #include "KV_Exception.h"
 #include "KV_Registry.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+class Dravik_Chunk_Group;
 
 void StoreCase(Dravik_Case &aCase, KV_RegistryFolder &folder);
 void LoadCase(const KV_RegistryFolder &folder, Dravik_Case &aCase);
@@ -55,3 +58,8 @@ struct DamagedFileChange {
     std::string Message;
 };
 std::vector<DamagedFileChange> ReadDamagedFileChanges(const std::string &changesFile);
+
+// A group named name in the case with the items named, each with an id of its own, applicable to
+// the chunk types given (none: the group applies to nothing yet).
+Dravik_Chunk_Group *AddGroup(Dravik_Case &aCase, const char *name, std::initializer_list<const char *> items,
+                             std::initializer_list<KV_UID> applicableTypes = {});

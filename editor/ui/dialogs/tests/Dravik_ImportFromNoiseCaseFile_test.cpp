@@ -60,22 +60,10 @@ KV_ReadOnlyIterator<KV_UID> Groups(std::initializer_list<KV_UID> ids) {
     return KV_ReadOnlyIterator<KV_UID>(new KV_AccumulatingIteratorReference<KV_UID>(v));
 }
 
-Dravik_Chunk_Group *AddGroup(Dravik_Case &aCase, const char *name,
-                             std::initializer_list<const char *> items) {
-    Dravik_Chunk_Group *group = Dravik_AddGroup(KV_UID(), aCase);
-    group->SetInstanceName(name);
-    KV_Array<Dravik_GroupItem> array;
-    array.SetLength(static_cast<int32_t>(items.size()), Dravik_GroupItem());
-    int32_t i = 0;
-    for (const char *item : items) {
-        array[i].SetName(item);
-        array[i++].SetId(KV_UID::GenerateUnique());
-    }
-    group->SetItems(array);
-    KV_Set<KV_UID> types;
-    types.Add(Dravik_GetFlightProfileChunkTypeId());
-    group->SetApplicableChunkTypes(types);
-    return group;
+// A group of flight profiles.
+Dravik_Chunk_Group *AddProfileGroup(Dravik_Case &aCase, const char *name,
+                                    std::initializer_list<const char *> items) {
+    return AddGroup(aCase, name, items, {Dravik_GetFlightProfileChunkTypeId()});
 }
 
 // Chooses the chunks of the type whose name matches the test.
@@ -218,7 +206,7 @@ TEST(ImportFromNoiseCaseFile, TheSummaryDescribesTheOptions) {
     SetAutomaticallyImportLinkedChunks(true, &store);
     Choose(store, Dravik_GetFlightProfileChunkTypeId(), "F*");
     SetSingleInstanceChunkImportOptions({true}, Dravik_GetRunwayChunkTypeId(), &store);
-    const Dravik_Chunk_Group *one = AddGroup(current, "Category", {"Based", "Transient"});
+    const Dravik_Chunk_Group *one = AddProfileGroup(current, "Category", {"Based", "Transient"});
     KV_Map<KV_UID, KV_UID> settings;
     settings.AddOrUpdate(one->GetInstanceId(), one->GetItems()[1].GetId());
     SetInitialGroupSettings(settings, &store);
@@ -246,7 +234,7 @@ TEST(ImportFromNoiseCaseFile, TheSummaryDescribesTheOptions) {
                     "the following value for this group:\n"
                     "\n"
                     "    Category = Transient\n");
-    const Dravik_Chunk_Group *two = AddGroup(current, "Basing", {"Home"});
+    const Dravik_Chunk_Group *two = AddProfileGroup(current, "Basing", {"Home"});
     const std::string both =
         Str(GetSummaryText(imported, file, Groups({one->GetInstanceId(), two->GetInstanceId()}), &store));
     EXPECT_NE(both.find("The following groups appear in the current case"), std::string::npos);
@@ -257,10 +245,10 @@ TEST(ImportFromNoiseCaseFile, TheSummaryDescribesTheOptions) {
 TEST(ImportFromNoiseCaseFile, OnlyGroupsTheImportedCaseLacksNeedAValue) {
     Dravik_Case &current = FreshCurrentCase();
     OtherCase imported;
-    const KV_UID fresh = AddGroup(current, "Fresh", {"A"})->GetInstanceId();
-    AddGroup(current, "Shared", {"A"});
-    AddGroup(current, "Empty", {});
-    AddGroup(imported, "Shared", {"B"});
+    const KV_UID fresh = AddProfileGroup(current, "Fresh", {"A"})->GetInstanceId();
+    AddProfileGroup(current, "Shared", {"A"});
+    AddProfileGroup(current, "Empty", {});
+    AddProfileGroup(imported, "Shared", {"B"});
     std::vector<KV_UID> before;
     for (auto it = GetApplicableInitialGroups(imported, current); it.IsValid(); it.Increment())
         before.push_back(it.Value());
@@ -398,7 +386,7 @@ TEST(ImportFromNoiseCaseFile, LinkChoicesDecideEachCopiedLink) {
 
 TEST(ImportFromNoiseCaseFile, NamesNotesAndGroupsOfTheCopiesFollowTheOptions) {
     ImportFixture f;
-    Dravik_Chunk_Group *group = AddGroup(f.Current, "Category", {"Based", "Transient"});
+    Dravik_Chunk_Group *group = AddProfileGroup(f.Current, "Category", {"Based", "Transient"});
     KV_Map<KV_UID, KV_UID> settings;
     settings.AddOrUpdate(group->GetInstanceId(), group->GetItems()[1].GetId());
     SetInitialGroupSettings(settings, &f.Store);
@@ -623,7 +611,7 @@ TEST_F(ImportCommand, CancelKeepsTheCaseAndTheOptionsButRemembersTheFile) {
 // OK copies what the options choose as one user action, with the history event; a group of the
 // current case the imported one lacks brings the Group Settings page.
 TEST_F(ImportCommand, OkCopiesTheChosenObjectsAsOneUserAction) {
-    AddGroup(Current(), "Squadron", {"Red", "Blue"});
+    AddProfileGroup(Current(), "Squadron", {"Red", "Blue"});
     Run({[&] {
              Choose(*GetOptionsFolder(), Dravik_GetRunwayChunkTypeId(), "2*");
              AnswerOpenDialog(Folder.Path / "old.dvk");

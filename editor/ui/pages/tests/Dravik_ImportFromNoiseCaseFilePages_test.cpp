@@ -42,22 +42,6 @@ struct OtherCase : Dravik_Case {
     OtherCase() { Dravik_InsureRequiredChunksPresent(*this); }
 };
 
-// A group of the current case only, so imported objects need a value for it.
-Dravik_Chunk_Group *AddGroup(Dravik_Case &aCase, const char *name,
-                             std::initializer_list<const char *> items) {
-    Dravik_Chunk_Group *group = Dravik_AddGroup(KV_UID(), aCase);
-    group->SetInstanceName(name);
-    KV_Array<Dravik_GroupItem> array;
-    array.SetLength(static_cast<int32_t>(items.size()), Dravik_GroupItem());
-    int32_t i = 0;
-    for (const char *item : items) {
-        array[i].SetName(item);
-        array[i++].SetId(KV_UID::GenerateUnique());
-    }
-    group->SetItems(array);
-    return group;
-}
-
 class ImportDialog : public KVF_PLUGIN_OptionsHierarchyDialogBox {
 public:
     ImportDialog(Dravik_Case &imported, KV_RegistryFolder *store, const char *initialPage)
