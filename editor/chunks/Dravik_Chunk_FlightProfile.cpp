@@ -120,14 +120,10 @@ const Dravik_Chunk_FlightTrack *LinkedTrack(const Dravik_Chunk_FlightProfile &pr
 const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetFieldList() {
     using Profile = Dravik_Chunk_FlightProfile;
     static const Dravik_ChunkFieldList<Profile> list([](KV_FieldList<Profile> &l) {
-        const double noOperations = 0.0;
-        for (auto [key, member, label] :
-             {std::tuple{"NumOperations_Day", &Profile::NumOperations_Day, "Day"},
-              {"NumOperations_Evening", &Profile::NumOperations_Evening, "Evening"},
-              {"NumOperations_Night", &Profile::NumOperations_Night, "Night"}})
-            l.Add(key, member, KV_FieldKind_Double, noOperations, KV_FieldChecksum_UndoAndFull)
-                .Label(label)
-                .Limits(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations());
+        for (KV_Field<Profile> *count :
+             AddDailyOperationFields(l, &Profile::NumOperations_Day, &Profile::NumOperations_Evening,
+                                     &Profile::NumOperations_Night))
+            count->Limits(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations());
         AddLinkField(l, "FlightTrack", "Flight Track").SavedInStage(1);
         l.Add(
              "Aircraft", &Profile::Aircraft, KV_FieldKind_Text,

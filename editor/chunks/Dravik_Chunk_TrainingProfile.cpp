@@ -76,12 +76,8 @@ const KV_FieldKind<Dravik_NoisefilePowerSettingToken> FieldKind_Power{
 const KV_FieldList<Dravik_Chunk_TrainingProfile> &Dravik_Chunk_TrainingProfile::GetFieldList() {
     using Profile = Dravik_Chunk_TrainingProfile;
     static const Dravik_ChunkFieldList<Profile> list([](KV_FieldList<Profile> &l) {
-        const double noOperations = 0.0;
-        for (auto [key, member, label] :
-             {std::tuple{"NumOperations_Day", &Profile::NumOperations_Day, "Day"},
-              {"NumOperations_Evening", &Profile::NumOperations_Evening, "Evening"},
-              {"NumOperations_Night", &Profile::NumOperations_Night, "Night"}})
-            l.Add(key, member, KV_FieldKind_Double, noOperations, KV_FieldChecksum_UndoAndFull).Label(label);
+        AddDailyOperationFields(l, &Profile::NumOperations_Day, &Profile::NumOperations_Evening,
+                                &Profile::NumOperations_Night);
         AddLinkField(l, "AreaOrRoute", "Area or Route").SavedInStage(1);
         // Each default follows the aircraft and the names before it.
         l.Add(

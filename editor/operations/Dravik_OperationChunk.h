@@ -10,6 +10,7 @@
 #include "KV_Assert.h"
 #include "KV_FieldList.h"
 
+#include <array>
 #include <type_traits>
 
 // A type with its fixed registration values; all operation types are multiple-instance user types.
@@ -62,6 +63,23 @@ public:
             .Label(label)
             .AlsoStores(name)
             .AlsoStores(previous);
+    }
+    // The operations in each daily period ("NumOperations_Day", "_Evening", "_Night"), none by
+    // default, each an undo step labelled by its period; answers the three fields, day first.
+    template <class Chunk>
+    static std::array<KV_Field<Chunk> *, 3>
+    AddDailyOperationFields(KV_FieldList<Chunk> &list, double Chunk::*day, double Chunk::*evening,
+                            double Chunk::*night) {
+        const double noOperations = 0.0;
+        return {&list.Add("NumOperations_Day", day, KV_FieldKind_Double, noOperations,
+                          KV_FieldChecksum_UndoAndFull)
+                     .Label("Day"),
+                &list.Add("NumOperations_Evening", evening, KV_FieldKind_Double, noOperations,
+                          KV_FieldChecksum_UndoAndFull)
+                     .Label("Evening"),
+                &list.Add("NumOperations_Night", night, KV_FieldKind_Double, noOperations,
+                          KV_FieldChecksum_UndoAndFull)
+                     .Label("Night")};
     }
     KV_UID GetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field) const override;
     void SetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field,
