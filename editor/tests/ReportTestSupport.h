@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dravik_report_test {
@@ -56,10 +58,84 @@ inline void ReplaceAll(std::string &text, const std::string &what, const std::st
         text.replace(at, what.size(), with);
 }
 
-// The title page's time and date, as they read now, replaced by fixed words.
+namespace report_text_mask {
+inline bool IsWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+inline bool IsDigit(const std::string &t, size_t at) {
+    return at < t.size() && t[at] >= '0' && t[at] <= '9';
+}
+inline bool EndsWord(const std::string &t, size_t at) {
+    return at >= t.size() || !IsWordCharacter(t[at]);
+}
+// Whether the text holds the word at the place.
+inline bool HasAt(const std::string &t, size_t at, std::string_view word) {
+    return t.compare(at, word.size(), word) == 0;
+}
+// The length of a 12-hour time ("9:05 PM", "12:00 AM") at the place; 0 where there is none.
+inline size_t TimeLength(const std::string &t, size_t at) {
+    size_t i = at;
+    if (HasAt(t, i, "10") || HasAt(t, i, "11") || HasAt(t, i, "12"))
+        i += 2;
+    else if (IsDigit(t, i) && t[i] != '0')
+        ++i;
+    else
+        return 0;
+    if (!HasAt(t, i, ":") || !IsDigit(t, i + 1) || t[i + 1] > '5' || !IsDigit(t, i + 2))
+        return 0;
+    i += 3;
+    if (!HasAt(t, i, " AM") && !HasAt(t, i, " PM"))
+        return 0;
+    i += 3;
+    return EndsWord(t, i) ? i - at : 0;
+}
+// The length of a full date ("Sunday, January 5, 2020") at the place; 0 where there is none.
+inline size_t DateLength(const std::string &t, size_t at) {
+    static const char *const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                       "Thursday", "Friday", "Saturday"};
+    static const char *const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
+    auto word = [&](size_t i, const auto &words) -> size_t {
+        for (std::string_view w : words)
+            if (HasAt(t, i, w))
+                return i + w.size();
+        return 0;
+    };
+    size_t i = word(at, days);
+    if (i == 0 || !HasAt(t, i, ", ") || (i = word(i + 2, months)) == 0 || !HasAt(t, i, " "))
+        return 0;
+    ++i;
+    if (!IsDigit(t, i) || t[i] == '0')
+        return 0;
+    i += IsDigit(t, i + 1) ? 2 : 1;
+    if (!HasAt(t, i, ", ") || !IsDigit(t, i + 2) || !IsDigit(t, i + 3) || !IsDigit(t, i + 4) ||
+        !IsDigit(t, i + 5))
+        return 0;
+    i += 6;
+    return EndsWord(t, i) ? i - at : 0;
+}
+} // namespace report_text_mask
+
+// The title page's time ("10:02 PM") and date ("Sunday, January 5, 2020") replaced by fixed
+// words. They are recognised by their form, not compared with the clock: a report written just
+// before a minute (or midnight) turns is masked the same as one written just after.
 inline std::string MaskTimeAndDate(std::string text) {
-    ReplaceAll(text, AsStd(KV_Time::GetCurrentLocalTime().Format("{12HourTime}")), "{TIME}");
-    ReplaceAll(text, AsStd(KV_Date::GetCurrentLocalDate().Format("{FullDate}")), "{DATE}");
+    using namespace report_text_mask;
+    std::string masked;
+    for (size_t at = 0; at < text.size();) {
+        const bool startsWord = at == 0 || !IsWordCharacter(text[at - 1]);
+        if (size_t n = startsWord ? TimeLength(text, at) : 0) {
+            masked += "{TIME}";
+            at += n;
+        } else if (size_t m = startsWord ? DateLength(text, at) : 0) {
+            masked += "{DATE}";
+            at += m;
+        } else {
+            masked += text[at++];
+        }
+    }
+    text = std::move(masked);
     // Centred text exports indent these lines by their length.
     for (const char *mark : {"{TIME}", "{DATE}"})
         for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {

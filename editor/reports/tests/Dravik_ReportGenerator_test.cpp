@@ -404,6 +404,25 @@ TEST_F(ReportGenerator, TitlePageAndCaseInformationOfTheFixtureCase) {
                               "case_sections.txt");
 }
 
+// The comparisons above mask the title page's time and date by their form, so a report written
+// in one minute and checked in the next (a loaded test machine) still matches.
+TEST(ReportTextMask, MasksAnyTimeAndDateOfTheTitlePageForms) {
+    struct Case {
+        std::string text, masked;
+    };
+    for (const Case &c : std::vector<Case>{
+             {"11:59 PM\nThursday, December 31, 2026\n", "{TIME}\n{DATE}\n"},
+             {"   9:00 AM\n  Monday, January 5, 2026\n", "{TIME}\n{DATE}\n"},
+             {"12:00 PM", "{TIME}"},
+             {"Range 13:00 PM and 9:60 AM stay", "Range 13:00 PM and 9:60 AM stay"},
+             {"Friday, Smarch 1, 2026", "Friday, Smarch 1, 2026"},
+         })
+        EXPECT_EQ(MaskTimeAndDate(c.text), c.masked) << c.text;
+    const std::string now = AsStd(KV_Time::GetCurrentLocalTime().Format("{12HourTime}") + "\n" +
+                                  KV_Date::GetCurrentLocalDate().Format("{FullDate}"));
+    EXPECT_EQ(MaskTimeAndDate(now), "{TIME}\n{DATE}");
+}
+
 TEST_F(ReportGenerator, CaseInformationRowsFollowTheModelsAndTheTexts) {
     struct Case {
         Dravik_NoiseModelIdSet models;
