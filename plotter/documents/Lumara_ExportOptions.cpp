@@ -1,7 +1,5 @@
 #include "Lumara_ExportOptions.h"
 
-#include "KVF_CheckBoxGlyph.h"
-#include "KVF_ColumnGlyph.h"
 #include "KVGIS_ExportFilterType.h"
 #include "KVGISxKVF_GISPictureGlyphUtils_ExportToGIS.h"
 #include "KV_ApplicationConfigurationRegistry.h"
@@ -11,11 +9,13 @@
 namespace {
 
 constexpr const char *FolderName = "LumaraExportOptionsConfiguration";
-constexpr const char *Key = "EncodeContourLevelsInLayerNames";
 
-// True from program start until loaded: exports run from the command line before the options are
-// loaded draw with it.
-bool EncodeContourLevelsInLayerNames = true;
+// At the defaults from program start until loaded: exports run from the command line before the
+// options are loaded draw with them.
+Lumara_ExportOptions::ValuesType &Values() {
+    static Lumara_ExportOptions::ValuesType values;
+    return values;
+}
 
 void ExportOptions_InitializationServiceCallback(KV_InitializationService::StageType stage) {
     if (stage == KV_InitializationService::Stage_InitializeGlobal) {
@@ -35,12 +35,29 @@ const bool Registered = [] {
 
 } // namespace
 
+Lumara_ExportOptions::ValuesType::ValuesType() {
+    GetFieldList().SetToDefaults(*this);
+}
+
+bool Lumara_ExportOptions::ValuesType::operator==(const ValuesType &other) const {
+    return GetFieldList().Equal(*this, other);
+}
+
+const KV_FieldList<Lumara_ExportOptions::ValuesType> &Lumara_ExportOptions::GetFieldList() {
+    using V = ValuesType;
+    static const KV_FieldList<V> list(nullptr, nullptr, [](KV_FieldList<V> &l) {
+        l.Add("EncodeContourLevelsInLayerNames", &V::EncodeContourLevelsInLayerNames, KV_FieldKind_Bool, true,
+              KV_FieldChecksum_None);
+    });
+    return list;
+}
+
 bool Lumara_GetEncodeContourLevelsInLayerNames() {
-    return EncodeContourLevelsInLayerNames;
+    return Values().EncodeContourLevelsInLayerNames;
 }
 
 void Lumara_SetEncodeContourLevelsInLayerNames(bool encode) {
-    EncodeContourLevelsInLayerNames = encode;
+    Values().EncodeContourLevelsInLayerNames = encode;
 }
 
 KV_RegistryFolder *Lumara_ExportOptions::GetConfigurationFolder() {
@@ -48,11 +65,11 @@ KV_RegistryFolder *Lumara_ExportOptions::GetConfigurationFolder() {
 }
 
 void Lumara_ExportOptions::LoadOptionsFromAppRegistry() {
-    EncodeContourLevelsInLayerNames = KV_GetBool(GetConfigurationFolder(), Key, true);
+    GetFieldList().Load(Values(), GetConfigurationFolder());
 }
 
 void Lumara_ExportOptions::SaveOptionsToAppRegistry() {
-    KV_SetBool(GetConfigurationFolder(), Key, EncodeContourLevelsInLayerNames);
+    GetFieldList().Save(Values(), GetConfigurationFolder());
 }
 
 void Lumara_ExportOptions::AddExportOptionsDialogOptionsPages(const KVGIS_ExportFilterType *filterType,
@@ -65,6 +82,8 @@ ExportOptions_DialogBoxPage_Contours::ExportOptions_DialogBoxPage_Contours()
     AddHelpTopic("KVGIS_ExportingMapsToGIS_id", 0);
     AddHelpTopic("KVGIS_ExportingMapsToGIS_OptionsDialogBox_id", 0);
     AddHelpTopic("Lumara_ExportingMapsToGIS_OptionsDialogBox_Contours_id", 0);
+    Rows.Add(KV_String(), KVF_CheckRow("Append the contour level to names of layers that contain contours"),
+             &Lumara_ExportOptions::ValuesType::EncodeContourLevelsInLayerNames);
 }
 
 void ExportOptions_DialogBoxPage_Contours::AddPageToExportOptionsDialogBox(
@@ -75,22 +94,22 @@ void ExportOptions_DialogBoxPage_Contours::AddPageToExportOptionsDialogBox(
 }
 
 void ExportOptions_DialogBoxPage_Contours::AddClientControls(KVF_ColumnGlyph *column) {
-    CheckBox = new KVF_CheckBoxGlyph("Append the contour level to names of layers that contain contours");
-    column->AddToBottom(CheckBox);
+    KVF_FormColumnLayout layout(column);
+    Rows.Build(layout, Values());
 }
 
 void ExportOptions_DialogBoxPage_Contours::LoadControls() const {
-    CheckBox->SetChecked(EncodeContourLevelsInLayerNames, false);
+    Rows.Load(Values());
 }
 
 void ExportOptions_DialogBoxPage_Contours::SaveControls() {
-    EncodeContourLevelsInLayerNames = CheckBox->IsChecked();
+    Rows.Save(Values());
 }
 
 void ExportOptions_DialogBoxPage_Contours::SaveData() {
-    SavedSwitch = EncodeContourLevelsInLayerNames;
+    Saved = Values();
 }
 
 void ExportOptions_DialogBoxPage_Contours::RestoreData() {
-    EncodeContourLevelsInLayerNames = SavedSwitch;
+    Rows.Copy(Saved, Values());
 }

@@ -3,6 +3,7 @@
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_FormRows.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_MenuElement.h"
 #include "KVF_PLUGIN_AppMainMenu.h"
@@ -23,13 +24,26 @@ constexpr double DefaultScaleRatio = 100000;
 constexpr double LowestScaleRatio = 1e-10;
 constexpr double HighestScaleRatio = 1e10;
 
-struct ValuesType {
-    bool PrintToScale = false;
-    KVGIS_MapScale Scale{DefaultScaleRatio};
-    int32_t AreaToPrint = AreaToPrint_HomeView;
-    int32_t LevelOfDetail = LevelOfDetail_Automatic;
-    KVGIS_MapScale LevelOfDetailManualScale{DefaultScaleRatio};
-};
+// A scale in its sub-folder; another scale has twice the ratio.
+const KV_FieldKind<KVGIS_MapScale> MapScaleKind{
+    [](KV_RegistryFolder *f, const KV_String &k, const KVGIS_MapScale &v) { KVGIS_SetMapScale(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KVGIS_MapScale &d) {
+        return KVGIS_GetMapScale(f, k, d);
+    },
+    KV_HashWithOperator<KVGIS_MapScale>, nullptr,
+    [](const KVGIS_MapScale &v) { return KVGIS_MapScale(v.GetScaleRatio() * 2); }};
+
+// A choice among the codes 0 to Highest: a code that a damaged or hand-edited configuration holds
+// outside them takes the default.
+template <int32_t Highest> KV_FieldKind<int32_t> ChoiceKind() {
+    KV_FieldKind<int32_t> kind = KV_FieldKind_Int32;
+    kind.Load = [](const KV_RegistryFolder *f, const KV_String &k, const int32_t &d) {
+        const int32_t value = KV_GetInt32(f, k, d);
+        return value >= 0 && value <= Highest ? value : d;
+    };
+    kind.Other = [](const int32_t &v) { return v == 0 ? int32_t(1) : int32_t(0); };
+    return kind;
+}
 
 ValuesType &Values() {
     static ValuesType values;
@@ -45,7 +59,23 @@ KVGISxKVF_MapScaleInputGlyph *NewScaleInput() {
                                             HighestScaleRatio);
 }
 
-// A page of the dialog: named and titled by one text, with the dialog's help topic and its own.
+using Group = KVF_ExclusiveAlternativeControlGroupGlyph;
+
+// The radio buttons, one per caption, showing the index of the chosen one.
+struct RadioRow : KVF_RowKind<KVF_RadioButtonGroupGlyph> {
+    explicit RadioRow(std::vector<KV_String> captions) : Captions(std::move(captions)) {}
+    std::vector<KV_String> Captions;
+    KVF_RadioButtonGroupGlyph *Make() const {
+        auto *buttons = new KVF_RadioButtonGroupGlyph;
+        for (const KV_String &caption : Captions)
+            buttons->AddToBottom(caption);
+        return buttons;
+    }
+    static void Show(Control &control, int32_t index) { control.SetValue(index, false); }
+};
+
+// A page of the dialog: named and titled by one text, with the dialog's help topic and its own,
+// and its rows over the values.
 class PrintOptionsPage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
 public:
     PrintOptionsPage(const KV_String &label, const KV_String &helpTopic)
@@ -53,98 +83,80 @@ public:
         AddHelpTopic("Lumara_PrintOptionsDialogBox_id", 0);
         AddHelpTopic(helpTopic, 0);
     }
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        KVF_FormColumnLayout layout(column);
+        Rows.Build(layout, Values());
+    }
+    void LoadControls() const override { Rows.Load(Values()); }
+    void SaveControls() override { Rows.Save(Values()); }
     // The page keeps the values it edits from the opening of the dialog, for Cancel.
     void SaveData() override { Saved = Values(); }
+    void RestoreData() override { Rows.Copy(Saved, Values()); }
 
 protected:
+    KVF_FormRows<ValuesType, KVF_FormColumnLayout> Rows;
     ValuesType Saved;
+
+    // The scale input within an alternative of a group.
+    auto &AddScaleRow(KVGIS_MapScale ValuesType::*scale) {
+        return Rows.Add(KV_String(), KVF_CustomRow<KVGISxKVF_MapScaleInputGlyph>(&NewScaleInput), scale)
+            .Within();
+    }
 };
 
 class DialogBoxPage_PrintOptions_Scale : public PrintOptionsPage {
 public:
-    DialogBoxPage_PrintOptions_Scale() : PrintOptionsPage("Scale", "Lumara_PrintOptionsDialogBox_Scale_id") {}
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        Group = new KVF_ExclusiveAlternativeControlGroupGlyph;
-        Group->AddToBottom("Automatically select the scale at which the plot is printed", nullptr,
-                           KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-        ScaleInput = NewScaleInput();
-        Group->AddToBottom("Print the plot at a scale of...", ScaleInput,
-                           KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-        column->AddToBottom(Group);
+    DialogBoxPage_PrintOptions_Scale() : PrintOptionsPage("Scale", "Lumara_PrintOptionsDialogBox_Scale_id") {
+        auto &scale = AddScaleRow(&ValuesType::Scale);
+        Rows.Add(KV_String(), KVF_CustomRow<Group>([&scale] {
+                     auto *group = new Group;
+                     group->AddToBottom("Automatically select the scale at which the plot is printed",
+                                        nullptr, Group::ClientPlacement_Below);
+                     group->AddToBottom("Print the plot at a scale of...", scale.Get(),
+                                        Group::ClientPlacement_Below);
+                     return group;
+                 }),
+                 KVF_RowField<ValuesType, int32_t>{
+                     [](const ValuesType &v) { return v.PrintToScale ? 1 : 0; },
+                     [](ValuesType &v, const int32_t &choice) { v.PrintToScale = choice == 1; }});
     }
-    void LoadControls() const override {
-        Group->SetValue(Values().PrintToScale ? 1 : 0);
-        ScaleInput->SetValue(Values().Scale);
-    }
-    void SaveControls() override {
-        Values().PrintToScale = Group->GetValue() == 1;
-        Values().Scale = ScaleInput->GetValue();
-    }
-    void RestoreData() override {
-        Values().PrintToScale = Saved.PrintToScale;
-        Values().Scale = Saved.Scale;
-    }
-
-private:
-    KVF_ExclusiveAlternativeControlGroupGlyph *Group = nullptr;
-    KVGISxKVF_MapScaleInputGlyph *ScaleInput = nullptr;
 };
 
 class DialogBoxPage_PrintOptions_Area : public PrintOptionsPage {
 public:
     DialogBoxPage_PrintOptions_Area()
-        : PrintOptionsPage("Area to Print", "Lumara_PrintOptionsDialogBox_AreaToPrint_id") {}
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        Buttons = new KVF_RadioButtonGroupGlyph;
-        Buttons->AddToBottom("Print the home view");
-        Buttons->AddToBottom("Print the area currently displayed on the screen");
-        column->AddToBottom(Buttons);
+        : PrintOptionsPage("Area to Print", "Lumara_PrintOptionsDialogBox_AreaToPrint_id") {
+        Rows.Add(KV_String(),
+                 RadioRow({"Print the home view", "Print the area currently displayed on the screen"}),
+                 &ValuesType::AreaToPrint);
     }
-    void LoadControls() const override { Buttons->SetValue(Values().AreaToPrint, false); }
-    void SaveControls() override { Values().AreaToPrint = Buttons->GetValue(); }
-    void RestoreData() override { Values().AreaToPrint = Saved.AreaToPrint; }
-
-private:
-    KVF_RadioButtonGroupGlyph *Buttons = nullptr;
 };
 
 class DialogBoxPage_PrintOptions_LevelOfDetail : public PrintOptionsPage {
 public:
     DialogBoxPage_PrintOptions_LevelOfDetail()
-        : PrintOptionsPage("Level of Detail", "Lumara_PrintOptionsDialogBox_LevelOfDetail_id") {}
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        using Group_ = KVF_ExclusiveAlternativeControlGroupGlyph;
-        Group = new Group_;
-        Group->AddToBottom(
-            "Print the plot with a level of detail appropriate for the scale at which the plot is printed",
-            nullptr, Group_::ClientPlacement_Below);
-        Group->AddToBottom("Print the plot with the level of detail currently displayed on the screen",
-                           nullptr, Group_::ClientPlacement_Below);
-        Group->AddToBottom("Print the plot with all details displayed",
-                           new KVF_StoredLabelGlyph(
-                               "Use caution, as this may show so much detail as to make the plot illegible"),
-                           Group_::ClientPlacement_Below);
-        ScaleInput = NewScaleInput();
-        Group->AddToBottom("Print the plot with a level of detail appropriate for display at a scale of...",
-                           ScaleInput, Group_::ClientPlacement_Below);
-        column->AddToBottom(Group);
+        : PrintOptionsPage("Level of Detail", "Lumara_PrintOptionsDialogBox_LevelOfDetail_id") {
+        auto &scale = AddScaleRow(&ValuesType::LevelOfDetailManualScale);
+        Rows.Add(KV_String(), KVF_CustomRow<Group>([&scale] {
+                     auto *group = new Group;
+                     group->AddToBottom("Print the plot with a level of detail appropriate for the scale at "
+                                        "which the plot is printed",
+                                        nullptr, Group::ClientPlacement_Below);
+                     group->AddToBottom(
+                         "Print the plot with the level of detail currently displayed on the screen", nullptr,
+                         Group::ClientPlacement_Below);
+                     group->AddToBottom(
+                         "Print the plot with all details displayed",
+                         new KVF_StoredLabelGlyph(
+                             "Use caution, as this may show so much detail as to make the plot illegible"),
+                         Group::ClientPlacement_Below);
+                     group->AddToBottom(
+                         "Print the plot with a level of detail appropriate for display at a scale of...",
+                         scale.Get(), Group::ClientPlacement_Below);
+                     return group;
+                 }),
+                 &ValuesType::LevelOfDetail);
     }
-    void LoadControls() const override {
-        Group->SetValue(Values().LevelOfDetail);
-        ScaleInput->SetValue(Values().LevelOfDetailManualScale);
-    }
-    void SaveControls() override {
-        Values().LevelOfDetail = Group->GetValue();
-        Values().LevelOfDetailManualScale = ScaleInput->GetValue();
-    }
-    void RestoreData() override {
-        Values().LevelOfDetail = Saved.LevelOfDetail;
-        Values().LevelOfDetailManualScale = Saved.LevelOfDetailManualScale;
-    }
-
-private:
-    KVF_ExclusiveAlternativeControlGroupGlyph *Group = nullptr;
-    KVGISxKVF_MapScaleInputGlyph *ScaleInput = nullptr;
 };
 
 class PrintOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
@@ -179,6 +191,30 @@ const bool Registered = [] {
 
 } // namespace
 
+ValuesType::ValuesType() {
+    GetFieldList().SetToDefaults(*this);
+}
+
+bool ValuesType::operator==(const ValuesType &other) const {
+    return GetFieldList().Equal(*this, other);
+}
+
+const KV_FieldList<ValuesType> &GetFieldList() {
+    using V = ValuesType;
+    constexpr uint8_t None = KV_FieldChecksum_None;
+    static const KV_FieldList<V> list(nullptr, nullptr, [](KV_FieldList<V> &l) {
+        l.Add("PrintToScale", &V::PrintToScale, KV_FieldKind_Bool, false, None);
+        l.Add("Scale", &V::Scale, MapScaleKind, KVGIS_MapScale(DefaultScaleRatio), None);
+        l.Add("AreaToPrint", &V::AreaToPrint, ChoiceKind<AreaToPrint_CurrentScreen>(),
+              int32_t(AreaToPrint_HomeView), None);
+        l.Add("LevelOfDetail", &V::LevelOfDetail, ChoiceKind<LevelOfDetail_Manual>(),
+              int32_t(LevelOfDetail_Automatic), None);
+        l.Add("LevelOfDetailManualScale", &V::LevelOfDetailManualScale, MapScaleKind,
+              KVGIS_MapScale(DefaultScaleRatio), None);
+    });
+    return list;
+}
+
 bool GetPrintToScale() {
     return Values().PrintToScale;
 }
@@ -201,30 +237,11 @@ void ShowPrintOptionsDialog() {
 }
 
 void LoadFromAppRegistry() {
-    KV_RegistryFolder *folder = ConfigurationFolder();
-    const ValuesType defaults;
-    ValuesType &v = Values();
-    v.PrintToScale = KV_GetBool(folder, "PrintToScale", defaults.PrintToScale);
-    v.Scale = KVGIS_GetMapScale(folder, "Scale", defaults.Scale);
-    // A code that a damaged or hand-edited configuration holds outside the lists takes the default.
-    const auto code = [folder](const char *key, int32_t fallback, int32_t highest) {
-        const int32_t value = KV_GetInt32(folder, key, fallback);
-        return value >= 0 && value <= highest ? value : fallback;
-    };
-    v.AreaToPrint = code("AreaToPrint", defaults.AreaToPrint, AreaToPrint_CurrentScreen);
-    v.LevelOfDetail = code("LevelOfDetail", defaults.LevelOfDetail, LevelOfDetail_Manual);
-    v.LevelOfDetailManualScale =
-        KVGIS_GetMapScale(folder, "LevelOfDetailManualScale", defaults.LevelOfDetailManualScale);
+    GetFieldList().Load(Values(), ConfigurationFolder());
 }
 
 void SaveToAppRegistry() {
-    KV_RegistryFolder *folder = ConfigurationFolder();
-    const ValuesType &v = Values();
-    KV_SetBool(folder, "PrintToScale", v.PrintToScale);
-    KVGIS_SetMapScale(folder, "Scale", v.Scale);
-    KV_SetInt32(folder, "AreaToPrint", v.AreaToPrint);
-    KV_SetInt32(folder, "LevelOfDetail", v.LevelOfDetail);
-    KVGIS_SetMapScale(folder, "LevelOfDetailManualScale", v.LevelOfDetailManualScale);
+    GetFieldList().Save(Values(), ConfigurationFolder());
 }
 
 } // namespace Lumara::PrintOptions

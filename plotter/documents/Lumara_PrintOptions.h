@@ -4,9 +4,11 @@
 // configuration folder "PrintOptionsConfiguration": loaded at start-up stage 4 (which also puts
 // "P&rint Options..." first in the File menu's print section) and written back at stage 10, so a
 // batch run that ends before stage 10 leaves them unsaved. Read by the plot view when it builds
-// the document to print. GUI thread only.
+// the document to print. GUI thread only. The five values are declared once, in a field list that
+// stores, loads, compares and copies them.
 
 #include "KVGIS_MapScale.h"
+#include "KV_FieldList.h"
 
 #include <cstdint>
 
@@ -20,6 +22,21 @@ enum LevelOfDetailType : int32_t {
     LevelOfDetail_AllDetails = 2,
     LevelOfDetail_Manual = 3
 };
+
+// The values, at their defaults when made.
+struct ValuesType {
+    ValuesType();
+    bool operator==(const ValuesType &other) const;
+
+    bool PrintToScale;
+    KVGIS_MapScale Scale;
+    int32_t AreaToPrint;
+    int32_t LevelOfDetail;
+    KVGIS_MapScale LevelOfDetailManualScale;
+};
+
+// In the order the values are stored; they enter no checksum.
+const KV_FieldList<ValuesType> &GetFieldList();
 
 bool GetPrintToScale();
 KVGIS_MapScale GetScale();

@@ -1,6 +1,7 @@
 #include "Lumara_ExportOptions.h"
 
 #include "KV_Registry.h"
+#include "LumaraFieldListTestSupport.h"
 #include "LumaraTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,12 @@ TEST_F(ExportOptions, CancelPutsTheSwitchBackAsItWasWhenTheDialogOpened) {
     Lumara_SetEncodeContourLevelsInLayerNames(false);
     page.RestoreData(); // and is cancelled
     EXPECT_TRUE(Lumara_GetEncodeContourLevelsInLayerNames());
+}
+
+TEST_F(ExportOptions, EachFieldIsSeenCopiedAndStored) {
+    Lumara_ExportOptions::SaveOptionsToAppRegistry();
+    lumara_test::ExpectEveryFieldSeenCopiedAndStored(Lumara_ExportOptions::GetFieldList(),
+                                                     *Lumara_ExportOptions::GetConfigurationFolder());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Exception.h"
 #include "KV_Registry.h"
+#include "LumaraFieldListTestSupport.h"
 #include "LumaraProgramTestSupport.h"
 #include "Lumara_PrintOptions.h"
 
@@ -161,6 +162,62 @@ TEST(PrintOptions, FirstStartCancelOKAndTheStoredValues) {
     const size_t folder = stored.find("PrintOptionsConfiguration");
     ASSERT_NE(folder, std::string::npos) << stored.substr(0, 2000);
     EXPECT_NE(stored.find("LevelOfDetail", folder), std::string::npos);
+}
+
+KV_RegistryFolder *ConfigurationFolder() {
+    return KV_GetApplicationConfigurationRegistry()->GetFolder("PrintOptionsConfiguration");
+}
+
+// Puts the values and the stored folder back as they were.
+class PrintOptionsFields : public testing::Test {
+protected:
+    void SetUp() override {
+        EnsureFrameworkInitialized();
+        ConfigurationFolder()->DeleteAll();
+        P::LoadFromAppRegistry();
+    }
+    void TearDown() override {
+        ConfigurationFolder()->DeleteAll();
+        P::LoadFromAppRegistry();
+    }
+};
+
+TEST_F(PrintOptionsFields, EachFieldIsSeenCopiedAndStored) {
+    P::SaveToAppRegistry();
+    lumara_test::ExpectEveryFieldSeenCopiedAndStored(P::GetFieldList(), *ConfigurationFolder());
+}
+
+// Each value read from its key as configurations already on disk hold it.
+TEST_F(PrintOptionsFields, EachValueIsReadFromItsStoredKey) {
+    struct Case {
+        const char *stored;
+        std::function<void(KV_RegistryFolder *)> write;
+        const char *values;
+    };
+    const Case cases[] = {
+        {"PrintToScale", [](KV_RegistryFolder *f) { KV_SetBool(f, "PrintToScale", true); },
+         "to scale 100000 area 0 detail 0 100000"},
+        {"Scale", [](KV_RegistryFolder *f) { KVGIS_SetMapScale(f, "Scale", KVGIS_MapScale(25000)); },
+         "auto 25000 area 0 detail 0 100000"},
+        {"AreaToPrint", [](KV_RegistryFolder *f) { KV_SetInt32(f, "AreaToPrint", 1); },
+         "auto 100000 area 1 detail 0 100000"},
+        {"LevelOfDetail", [](KV_RegistryFolder *f) { KV_SetInt32(f, "LevelOfDetail", 3); },
+         "auto 100000 area 0 detail 3 100000"},
+        {"LevelOfDetailManualScale",
+         [](KV_RegistryFolder *f) { KVGIS_SetMapScale(f, "LevelOfDetailManualScale", KVGIS_MapScale(5000)); },
+         "auto 100000 area 0 detail 0 5000"},
+        // Codes outside the choices take the defaults.
+        {"AreaToPrint", [](KV_RegistryFolder *f) { KV_SetInt32(f, "AreaToPrint", 2); },
+         "auto 100000 area 0 detail 0 100000"},
+        {"LevelOfDetail", [](KV_RegistryFolder *f) { KV_SetInt32(f, "LevelOfDetail", 4); },
+         "auto 100000 area 0 detail 0 100000"},
+    };
+    for (const Case &c : cases) {
+        ConfigurationFolder()->DeleteAll();
+        c.write(ConfigurationFolder());
+        P::LoadFromAppRegistry();
+        EXPECT_EQ(Values(), c.values) << c.stored;
+    }
 }
 
 } // namespace

@@ -251,6 +251,113 @@ TEST(PlotOptionPages, EachPageSavesTheOptionsItLoaded) {
     }
 }
 
+// What a grid row shows under each header, for the columns of plain values (the others show "~"):
+// a column bound to another field of its type shows here, which a load and save alone cannot see.
+std::string RowUnderHeaders(const KVF_StandardGridGlyph &grid, int32_t row) {
+    std::string text;
+    for (int32_t i = 0; i < grid.GetNumColumns(); ++i) {
+        auto *column = dynamic_cast<KVF_StandardGridColumnBase *>(grid.GetColumn(i));
+        const KVF_Glyph *cell = grid.GetElementGlyph(row, column);
+        text += (i ? "|" : "") + Str(column->GetHeaderText()) + "=";
+        char value[40] = "~";
+        if (auto *b = dynamic_cast<KVF_StandardGridColumn<bool> *>(column))
+            std::snprintf(value, sizeof value, "%s", b->GetValue(cell) ? "yes" : "no");
+        else if (auto *t = dynamic_cast<KVF_StandardGridColumn<KV_String> *>(column))
+            std::snprintf(value, sizeof value, "%s", t->GetValue(cell).GetCharPtr());
+        else if (auto *d = dynamic_cast<KVF_StandardGridColumn<double> *>(column))
+            std::snprintf(value, sizeof value, "%g", d->GetValue(cell));
+        else if (auto *c = dynamic_cast<KVF_StandardGridColumn<KVR_Color> *>(column))
+            std::snprintf(value, sizeof value, "%02x%02x%02x", c->GetValue(cell).GetRed(),
+                          c->GetValue(cell).GetGreen(), c->GetValue(cell).GetBlue());
+        text += value;
+    }
+    return text;
+}
+
+// Each list page's grid shows a loaded item's fields under their own headers.
+TEST(PlotOptionPages, EachGridShowsTheItemsFieldsUnderTheirHeaders) {
+    lumara_test::EnsureFrameworkInitialized();
+    using PointRule = Set::PointAnnotations_RuleStruct;
+    using LineRule = Set::LineAnnotations_RuleStruct;
+    using AreaRule = Set::AreaAnnotations_RuleStruct;
+    const KVR_Color red(200, 1, 2), blue(3, 4, 210);
+    const struct {
+        const char *Page;
+        std::function<void(Set &)> Fill;
+        const char *Shown;
+    } cases[] = {
+        {"Points",
+         [&](Set &o) {
+             const PointRule r{"Roads", "Main*", true, KVPIC_Symbol(), red, false, Lumara_DefaultLabelFont(),
+                               "Dots",  "Names"};
+             o.SetPointAnnotations_Rules(OneMore(Set::PointAnnotations_RuleListType(), r));
+         },
+         "Category=Roads|Name=Main*|Show=yes|Symbol=~|Color=c80102|Label=no|Label Font=~|Point Layer "
+         "Name=Dots|"
+         "Label Layer Name=Names"},
+        {"Lines",
+         [&](Set &o) {
+             const LineRule r{"Rivers", "N*",
+                              false,    blue,
+                              0.7,      KVPIC_DashLinePattern(),
+                              true,     Lumara_DefaultLabelFont(),
+                              "Water",  "Labels"};
+             o.SetLineAnnotations_Rules(OneMore(Set::LineAnnotations_RuleListType(), r));
+         },
+         "Category=Rivers|Name=N*|Show=no|Color=0304d2|Width (mm.)=0.7|Line Pattern=~|Label=yes|Label Font=~|"
+         "Line Layer Name=Water|Label Layer Name=Labels"},
+        {"Areas",
+         [&](Set &o) {
+             const AreaRule r{"Parks",
+                              "P*",
+                              true,
+                              false,
+                              red,
+                              0.3,
+                              KVPIC_DashLinePattern(),
+                              true,
+                              blue,
+                              45,
+                              false,
+                              Lumara_DefaultLabelFont(),
+                              "Green",
+                              "Texts"};
+             o.SetAreaAnnotations_Rules(OneMore(Set::AreaAnnotations_RuleListType(), r));
+         },
+         "Category=Parks|Name=P*|Show=yes|Outline=no|Outline Color=c80102|Width (mm.)=0.3|Outline Pattern=~|"
+         "Fill=yes|Fill Color=0304d2|Fill Opacity (%)=45|Label=no|Label Font=~|Area Layer Name=Green|"
+         "Label Layer Name=Texts"},
+        {"Color Gradient",
+         [&](Set &o) {
+             KVGIS_FieldGradientImageOptions g;
+             g.ManualPoints = KV_List<KVGIS_FieldGradientImageOptions::PointType>();
+             g.ManualPoints.AddToTail(KVGIS_FieldGradientImageOptions::PointType(65, blue, 40));
+             o.SetColorGradient_Options(g);
+         },
+         "Level=65|Color=0304d2|Opacity (%)=40"},
+    };
+    for (const auto &c : cases) {
+        const PageCase *page = nullptr;
+        for (const PageCase &p : PageCases)
+            if (std::string(p.Label) == c.Page)
+                page = &p;
+        ASSERT_NE(page, nullptr) << c.Page;
+        Set options, snapshot;
+        c.Fill(options);
+        std::unique_ptr<LumaraOptionsDialogBoxPage_Abstract> shown(page->Make(&options, &snapshot));
+        auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
+        shown->AddClientControls(column);
+        column->Initialize();
+        shown->LoadControls();
+        std::vector<KVF_StandardGridGlyph *> grids;
+        FindAll(column, grids);
+        ASSERT_EQ(grids.size(), 1u) << c.Page;
+        ASSERT_EQ(grids[0]->GetNumRows(), 1) << c.Page;
+        EXPECT_EQ(RowUnderHeaders(*grids[0], 0), c.Shown) << c.Page;
+        delete column;
+    }
+}
+
 // A step outside the list, as a hand-edited plot file may hold, is shown as the nearest entry
 // (and saved so) instead of failing the dropdown's range check.
 TEST(PlotOptionPages, GridPointStepOutsideTheListShowsTheNearestEntry) {
