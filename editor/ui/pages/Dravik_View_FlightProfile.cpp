@@ -40,6 +40,7 @@
 #include "KV_RawArrayHeapSort.h"
 #include "KV_ToString.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -567,41 +568,8 @@ void Dravik_ControlGridGlyph_FlightProfile::HandleNotification_PointAddedOnMap(
 
 // ---- the page ----
 
-Dravik_View_FlightProfile::~Dravik_View_FlightProfile() = default;
-
-Dravik_Chunk_FlightProfile *Dravik_View_FlightProfile::FlightProfile() const {
-    Dravik_Case *current = Dravik_GetCurrentCase();
-    return current ? Dravik_GetFlightProfile(GetViewId().GetInstanceId(), *current) : nullptr;
-}
-
-KVF_FloatInputGlyph *Dravik_View_FlightProfile::GetOperationsInput(int32_t period) const {
-    return period == 0   ? Control_NumOperations_Day
-           : period == 1 ? Control_NumOperations_Evening
-                         : Control_NumOperations_Night;
-}
-
 namespace {
-KVF_FloatInputGlyph *CreateOperationsInput(double value) {
-    constexpr uint32_t NoExponent = 8;
-    auto *input = new KVF_FloatInputGlyph(value, 7, Dravik_GetMinNumOperations(),
-                                          Dravik_GetMaxNumOperations(), NoExponent);
-    input->LoadStoredValue(value);
-    return input;
-}
-
-// A dropdown of the names with the stored one added when missing, showing the stored one.
-KVF_ParameterizedStringListDropdownGlyph<KV_String> *CreateNameDropdown(KV_ReadOnlyIterator<KV_String> names,
-                                                                        const KV_String &stored) {
-    auto *dropdown = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-        KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    for (; names.IsValid(); names.Increment())
-        if (!dropdown->IsMember(names.Value()))
-            dropdown->AddElement(names.Value());
-    if (!dropdown->IsMember(stored))
-        dropdown->AddElement(stored);
-    dropdown->SetValue(stored);
-    return dropdown;
-}
+using Profile = Dravik_Chunk_FlightProfile;
 
 KVF_StoredAttributeLabelGlyph *CreateNoteLabel() {
     auto *label = new KVF_StoredAttributeLabelGlyph(KV_String());
@@ -614,120 +582,216 @@ void SetInputHidden(Dravik_ValueWithUnitsInputGlyph *input, bool hidden) {
     input->KVF_Glyph::SetHidden(hidden);
     input->InvalidateToResizeAnchor();
 }
+
+// A value with units of the input type in the page's table, its unit label beside it.
+template <class Input>
+KVF_CustomRow<Dravik_ValueWithUnitsInputGlyph> UnitsInputRow(double minimum, double maximum) {
+    return KVF_CustomRow<Dravik_ValueWithUnitsInputGlyph>(
+        [minimum, maximum] { return new Input(minimum, maximum, 0); });
+}
+
+KVF_FloatRow OperationsRow() {
+    constexpr uint32_t NoExponent = 8;
+    return KVF_FloatRow(0, 7, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations(), NoExponent);
+}
+
+bool HasThreeDailyPeriods(const Profile &) {
+    const Dravik_Chunk_Site *site = CurrentSite();
+    return site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
+}
+
+// The daily periods in the operations row: caption, count, and when the period has an input.
+struct PeriodType {
+    const char *Caption;
+    const double &(Profile::*Get)() const;
+    void (Profile::*Set)(const double &);
+    bool (*Shown)(const Profile &);
+};
+const PeriodType Periods[] = {
+    {"Day  ", &Profile::GetNumOperations_Day, &Profile::SetNumOperations_Day, nullptr},
+    {"Evening  ", &Profile::GetNumOperations_Evening, &Profile::SetNumOperations_Evening,
+     HasThreeDailyPeriods},
+    {"Night  ", &Profile::GetNumOperations_Night, &Profile::SetNumOperations_Night, nullptr},
+};
+
+KV_String ResolvedAircraftOf(const Profile *profile) {
+    return profile ? Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft()) : KV_String();
+}
 } // namespace
 
+Dravik_NameDropdown *Dravik_NameChoiceRow::Make() const {
+    auto *dropdown = new Dravik_NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+    for (KV_ReadOnlyIterator<KV_String> names = Names(); names.IsValid(); names.Increment())
+        if (!dropdown->IsMember(names.Value()))
+            dropdown->AddElement(names.Value());
+    return dropdown;
+}
+
+void Dravik_NameChoiceRow::Show(Dravik_NameDropdown &dropdown, const KV_String &stored) {
+    if (!dropdown.IsMember(stored))
+        dropdown.AddElement(stored);
+    dropdown.SetValue(stored);
+}
+
+Dravik_View_FlightProfile::Dravik_View_FlightProfile(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
+    Dravik_AddIdentityRows(Rows, *Dravik_GetFlightProfileChunkType(), true);
+    for (int32_t p = 0; p < NumPeriods; ++p)
+        Operations[p] = &Rows.Add("O&perations", OperationsRow(), Periods[p].Get, Periods[p].Set)
+                             .Within()
+                             .ShowWhen(Periods[p].Shown);
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        Dravik_TableCreator &creator = layout.AccessCreator();
+        LayoutTable = creator.GetCurrentLayoutTable();
+        creator.AddLabel("O&perations");
+        creator.AddControl_Start();
+        bool first = true;
+        for (int32_t p = 0; p < NumPeriods; ++p) {
+            if (!Operations[p]->Built)
+                continue;
+            if (!first)
+                creator.AddControl_AddSpace();
+            first = false;
+            creator.AddControl_AddLabel(Periods[p].Caption);
+            creator.AddControl_AddControl(Operations[p]->Get());
+        }
+        creator.AddControl_End();
+    });
+
+    FlightTrack = &Rows.Add("Flight Trac&k", KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>([] {
+                                return new Dravik_ChunkInstanceSelectionGlyph(
+                                    Dravik_GetFlightTrackChunkTypeId(), KV_UID(), 0);
+                            }),
+                            &Profile::GetFlightTrack, &Profile::SetFlightTrack)
+                       .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        Dravik_TableCreator &creator = layout.AccessCreator();
+        creator.AddLabel("Flight Trac&k");
+        creator.AddControl_Start();
+        creator.AddControl_AddControl(FlightTrack->Get());
+        creator.AddControl_AddSpace();
+        Label_FlightTrackLength = new KVF_InlineStoredLabelGlyph(KV_String());
+        creator.AddControl_AddControl(Label_FlightTrackLength);
+        creator.AddControl_End();
+    });
+
+    // Both displacements are kept; the track's kind decides which one the row shows.
+    const auto displacement = [] {
+        return UnitsInputRow<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(Dravik_GetMinDisplacement(),
+                                                                            Dravik_GetMaxDisplacement());
+    };
+    Takeoff = &Rows.Add("&Displacement", displacement(), &Profile::GetDisplacement_Takeoff,
+                        &Profile::SetDisplacement_Takeoff)
+                   .Within();
+    Landing = &Rows.Add("&Displacement", displacement(), &Profile::GetDisplacement_Landing,
+                        &Profile::SetDisplacement_Landing)
+                   .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        auto *line = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        Label_TakeoffCaption = new KVF_InlineStoredLabelGlyph(KV_String());
+        Label_DisplacementGap = new KVF_InlineStoredLabelGlyph(KV_String());
+        Label_LandingCaption = new KVF_InlineStoredLabelGlyph(KV_String());
+        line->AddToRightEdge(Label_TakeoffCaption);
+        line->AddToRightEdge(Takeoff->Get());
+        line->AddToRightEdge(Label_DisplacementGap);
+        line->AddToRightEdge(Label_LandingCaption);
+        line->AddToRightEdge(Landing->Get());
+        layout.AccessCreator().Add("&Displacement", line);
+    });
+
+    AddGroupRows();
+
+    Aircraft =
+        &Rows.Add("&Aircraft", Dravik_NameChoiceRow([] {
+                      constexpr uint32_t AirframeModels =
+                          Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Kaldo | Dravik_NoiseModelId_Orvat;
+                      const Dravik_NoiseModelIdSet models(SiteNoiseModels().GetBits() & AirframeModels);
+                      return Dravik_GetAircraftNames_Flyover(models, Dravik_Aircraft_Substitutions_Include);
+                  }),
+                  &Profile::GetAircraft, &Profile::SetAircraft)
+             .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        PlaceNameRow(layout.AccessCreator(), "&Aircraft", *Aircraft, Label_AircraftNote);
+    });
+    // Only the airfield model's aircraft name an engine and power units.
+    Engine =
+        &Rows.Add("&Engine", Dravik_NameChoiceRow([this] {
+                      return Dravik_GetAvailableEngines_Flyover(
+                          Dravik_NoisefileFlavor_Tessam, ResolvedAircraftOf(GetEditedChunkAs<Profile>()));
+                  }),
+                  &Profile::GetEngine, &Profile::SetEngine)
+             .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+            RowIndex_Engine = layout.AccessCreator().GetCurrentRowIndex();
+            PlaceNameRow(layout.AccessCreator(), "&Engine", *Engine, Label_EngineNote);
+        })
+        .HideWhen([this] { return !IsTessamAircraftShown(); });
+    PowerUnits = &Rows.Add("Power &Units", Dravik_NameChoiceRow([this] {
+                               const auto *profile = GetEditedChunkAs<Profile>();
+                               return Dravik_GetAvailablePowerUnits_Flyover(
+                                   Dravik_NoisefileFlavor_Tessam, ResolvedAircraftOf(profile),
+                                   profile ? profile->GetEngine() : KV_String());
+                           }),
+                           &Profile::GetPowerUnits, &Profile::SetPowerUnits)
+                      .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+            RowIndex_PowerUnits = layout.AccessCreator().GetCurrentRowIndex();
+            PlaceNameRow(layout.AccessCreator(), "Power &Units", *PowerUnits, Label_PowerUnitsNote);
+        })
+        .HideWhen([this] { return !IsTessamAircraftShown(); });
+
+    // The run-up's duration, with the note on where its power goes, for a profile that starts
+    // with a static run-up.
+    Runup =
+        &Rows.Add("&Runup",
+                  UnitsInputRow<Dravik_ValueWithUnitsInputGlyph_ElapsedTime>(
+                      Dravik_GetMinFlightProfileRunupDuration(), Dravik_GetMaxFlightProfileRunupDuration()),
+                  &Profile::GetRunupDuration, &Profile::SetRunupDuration)
+             .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+            RowIndex_Runup = layout.AccessCreator().GetCurrentRowIndex();
+            auto *line = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+            Label_RunupNote = new KVF_InlineStoredLabelGlyph(RunupPowerSettingLocationNoteText);
+            line->AddToRightEdge(Runup->Get());
+            line->AddToRightEdge(Label_RunupNote);
+            layout.AccessCreator().Add("&Runup", line);
+        })
+        .HideWhen([this] { return !IsStaticRunupShown(); });
+}
+
+Dravik_View_FlightProfile::~Dravik_View_FlightProfile() = default;
+
+KVF_FloatInputGlyph *Dravik_View_FlightProfile::GetOperationsInput(int32_t period) const {
+    const Row<KVF_FloatRow> *row = Operations[std::clamp(period, 0, NumPeriods - 1)];
+    return row->Built ? row->Get() : nullptr;
+}
+
+void Dravik_View_FlightProfile::PlaceNameRow(Dravik_TableCreator &creator, const KV_String &label,
+                                             const NameRow &row, KVF_StoredAttributeLabelGlyph *&note) {
+    creator.AddLabel(label);
+    creator.AddControl_Start();
+    creator.AddControl_AddControl(row.Get());
+    creator.AddControl_AddSpace();
+    note = CreateNoteLabel();
+    creator.AddControl_AddControl(note);
+    creator.AddControl_End();
+}
+
+bool Dravik_View_FlightProfile::IsTessamAircraftShown() const {
+    return Dravik_IsTessamAircraft_Flyover(Dravik_Aircraft_ResolveSubstitutions((*Aircraft)->GetValue()));
+}
+
+bool Dravik_View_FlightProfile::IsStaticRunupShown() const {
+    const int32_t trackType = TrackTypeOf((*FlightTrack)->GetValue());
+    return Dravik_FirstSegmentIsStaticRunup(static_cast<Dravik_FlightTrackTypeType>(trackType),
+                                            Dravik_Aircraft_ResolveSubstitutions((*Aircraft)->GetValue()),
+                                            Control_Segments->GetInitialAirspeed());
+}
+
 void Dravik_View_FlightProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    const Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    const Profile *profile = GetEditedChunkAs<Profile>();
     if (!profile)
         return;
-    Dravik_TableCreator creator(column);
-    LayoutTable = creator.GetCurrentLayoutTable();
-    Control_Name = Dravik_CreateSingleLineTextBox(Dravik_GetFlightProfileChunkType()->GetMaxNameLength());
-    Control_Name->SetText(profile->GetInstanceName());
-    creator.Add("&Name", Control_Name);
-    Control_LongName = Dravik_CreateSingleLineTextBox(Dravik_GetMaxLongNameLength());
-    Control_LongName->SetText(profile->GetLongName());
-    creator.Add("Lon&g Name", Control_LongName);
-    Control_Notes = Dravik_CreateMultiLineTextBox();
-    Control_Notes->SetText(profile->GetNotes());
-    creator.Add("N&otes", Control_Notes);
-
-    const Dravik_Chunk_Site *site = CurrentSite();
-    creator.AddLabel("O&perations");
-    creator.AddControl_Start();
-    creator.AddControl_AddLabel("Day  ");
-    Control_NumOperations_Day = CreateOperationsInput(profile->GetNumOperations_Day());
-    creator.AddControl_AddControl(Control_NumOperations_Day);
-    if (site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3) {
-        creator.AddControl_AddSpace();
-        creator.AddControl_AddLabel("Evening  ");
-        Control_NumOperations_Evening = CreateOperationsInput(profile->GetNumOperations_Evening());
-        creator.AddControl_AddControl(Control_NumOperations_Evening);
-    }
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddLabel("Night  ");
-    Control_NumOperations_Night = CreateOperationsInput(profile->GetNumOperations_Night());
-    creator.AddControl_AddControl(Control_NumOperations_Night);
-    creator.AddControl_End();
-
-    creator.AddLabel("Flight Trac&k");
-    creator.AddControl_Start();
-    Control_FlightTrack =
-        new Dravik_ChunkInstanceSelectionGlyph(Dravik_GetFlightTrackChunkTypeId(), KV_UID(), 0);
-    creator.AddControl_AddControl(Control_FlightTrack);
-    creator.AddControl_AddSpace();
-    Label_FlightTrackLength = new KVF_InlineStoredLabelGlyph(KV_String());
-    creator.AddControl_AddControl(Label_FlightTrackLength);
-    creator.AddControl_End();
-    Control_FlightTrack->SetValue(profile->GetFlightTrack());
-
-    auto *displacementRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    Label_TakeoffCaption = new KVF_InlineStoredLabelGlyph(KV_String());
-    Control_Displacement_Takeoff = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(
-        Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement(), 0);
-    Control_Displacement_Takeoff->LoadStoredValue(profile->GetDisplacement_Takeoff());
-    Label_DisplacementGap = new KVF_InlineStoredLabelGlyph(KV_String());
-    Label_LandingCaption = new KVF_InlineStoredLabelGlyph(KV_String());
-    Control_Displacement_Landing = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(
-        Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement(), 0);
-    Control_Displacement_Landing->LoadStoredValue(profile->GetDisplacement_Landing());
-    displacementRow->AddToRightEdge(Label_TakeoffCaption);
-    displacementRow->AddToRightEdge(Control_Displacement_Takeoff);
-    displacementRow->AddToRightEdge(Label_DisplacementGap);
-    displacementRow->AddToRightEdge(Label_LandingCaption);
-    displacementRow->AddToRightEdge(Control_Displacement_Landing);
-    creator.Add("&Displacement", displacementRow);
-
-    AddAndLoadGroupControls(creator);
-
-    constexpr uint32_t AirframeModels =
-        Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Kaldo | Dravik_NoiseModelId_Orvat;
-    const Dravik_NoiseModelIdSet models(SiteNoiseModels().GetBits() & AirframeModels);
-    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
-    creator.AddLabel("&Aircraft");
-    creator.AddControl_Start();
-    Control_Aircraft =
-        CreateNameDropdown(Dravik_GetAircraftNames_Flyover(models, Dravik_Aircraft_Substitutions_Include),
-                           profile->GetAircraft());
-    creator.AddControl_AddControl(Control_Aircraft);
-    creator.AddControl_AddSpace();
-    Label_AircraftNote = CreateNoteLabel();
-    creator.AddControl_AddControl(Label_AircraftNote);
-    creator.AddControl_End();
-    RowIndex_Engine = creator.GetCurrentRowIndex();
-
-    creator.AddLabel("&Engine");
-    creator.AddControl_Start();
-    Control_Engine = CreateNameDropdown(
-        Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Tessam, resolved), profile->GetEngine());
-    creator.AddControl_AddControl(Control_Engine);
-    creator.AddControl_AddSpace();
-    Label_EngineNote = CreateNoteLabel();
-    creator.AddControl_AddControl(Label_EngineNote);
-    creator.AddControl_End();
-    RowIndex_PowerUnits = creator.GetCurrentRowIndex();
-
-    creator.AddLabel("Power &Units");
-    creator.AddControl_Start();
-    Control_PowerUnits = CreateNameDropdown(
-        Dravik_GetAvailablePowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, resolved, profile->GetEngine()),
-        profile->GetPowerUnits());
-    creator.AddControl_AddControl(Control_PowerUnits);
-    creator.AddControl_AddSpace();
-    Label_PowerUnitsNote = CreateNoteLabel();
-    creator.AddControl_AddControl(Label_PowerUnitsNote);
-    creator.AddControl_End();
-    RowIndex_Runup = creator.GetCurrentRowIndex();
-
-    auto *runupRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    Control_RunupDuration = new Dravik_ValueWithUnitsInputGlyph_ElapsedTime(
-        Dravik_GetMinFlightProfileRunupDuration(), Dravik_GetMaxFlightProfileRunupDuration(), 0);
-    Control_RunupDuration->LoadStoredValue(profile->GetRunupDuration());
-    Label_RunupNote = new KVF_InlineStoredLabelGlyph(RunupPowerSettingLocationNoteText);
-    runupRow->AddToRightEdge(Control_RunupDuration);
-    runupRow->AddToRightEdge(Label_RunupNote);
-    creator.Add("&Runup", runupRow);
-
+    Dravik_RowsView::AddAndLoadControls(column);
     column->SetInterglyphMargin(0);
     column->AddToEnd(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space16));
     Control_Segments =
@@ -751,8 +815,8 @@ void Dravik_View_FlightProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
     column->AddToEnd(new Dravik_SelectedControl_Envelope(buttonBar, "ButtonBar"));
 }
 
-void Dravik_View_FlightProfile::RefillKeepingValue(
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *control, KV_ReadOnlyIterator<KV_String> elements) {
+void Dravik_View_FlightProfile::RefillKeepingValue(Dravik_NameDropdown *control,
+                                                   KV_ReadOnlyIterator<KV_String> elements) {
     const KV_String shown = control->GetValue();
     control->SetElements(elements);
     if (control->IsMember(shown))
@@ -794,8 +858,8 @@ void Dravik_View_FlightProfile::UpdateDisplacementCaptions(int32_t trackType) {
     Label_TakeoffCaption->SetLabelText(arrival ? "" : "Takeoff:  ");
     Label_DisplacementGap->SetLabelText("");
     Label_LandingCaption->SetLabelText(arrival ? "Landing:  " : "");
-    SetInputHidden(Control_Displacement_Takeoff, arrival);
-    SetInputHidden(Control_Displacement_Landing, !arrival);
+    SetInputHidden(Takeoff->Get(), arrival);
+    SetInputHidden(Landing->Get(), !arrival);
     Label_TakeoffCaption->InvalidateToResizeAnchor();
     Label_DisplacementGap->InvalidateToResizeAnchor();
     Label_LandingCaption->InvalidateToResizeAnchor();
@@ -803,28 +867,28 @@ void Dravik_View_FlightProfile::UpdateDisplacementCaptions(int32_t trackType) {
 
 void Dravik_View_FlightProfile::UpdateDynamicViewState() {
     Dravik_View::UpdateDynamicViewState();
-    Dravik_Chunk_FlightProfile *profile = FlightProfile();
-    if (!profile || !Control_Aircraft)
+    const Profile *profile = GetEditedChunkAs<Profile>();
+    if (!profile || !Control_Segments)
         return;
     bool changed = false;
 
-    const KV_String aircraft = Control_Aircraft->GetValue();
+    const KV_String aircraft = (*Aircraft)->GetValue();
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(aircraft);
     const bool aircraftChanged = aircraft != LastAircraft;
     if (aircraftChanged) {
         LastAircraft = aircraft;
         if (!IsFirstUpdate)
-            RefillKeepingValue(Control_Engine,
+            RefillKeepingValue(Engine->Get(),
                                Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Tessam, resolved));
     }
-    const KV_String engine = Control_Engine->GetValue();
+    const KV_String engine = (*Engine)->GetValue();
     const bool engineChanged = engine != LastEngine;
     if (engineChanged)
         LastEngine = engine;
     if ((aircraftChanged || engineChanged) && !IsFirstUpdate)
-        RefillKeepingValue(Control_PowerUnits, Dravik_GetAvailablePowerUnits_Flyover(
-                                                   Dravik_NoisefileFlavor_Tessam, resolved, engine));
-    const KV_String powerUnits = Control_PowerUnits->GetValue();
+        RefillKeepingValue(PowerUnits->Get(), Dravik_GetAvailablePowerUnits_Flyover(
+                                                  Dravik_NoisefileFlavor_Tessam, resolved, engine));
+    const KV_String powerUnits = (*PowerUnits)->GetValue();
     const bool powerUnitsChanged = powerUnits != LastPowerUnits;
     if (powerUnitsChanged)
         LastPowerUnits = powerUnits;
@@ -834,7 +898,7 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
         changed = true;
     }
 
-    const KV_UID trackId = Control_FlightTrack->GetValue();
+    const KV_UID trackId = (*FlightTrack)->GetValue();
     const bool trackChanged = trackId != LastFlightTrackId;
     if (trackChanged)
         LastFlightTrackId = trackId;
@@ -843,8 +907,8 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
     if (trackTypeChanged)
         LastFlightTrackType = trackType;
 
-    const double takeoff = Control_Displacement_Takeoff->GetValue();
-    const double landing = Control_Displacement_Landing->GetValue();
+    const double takeoff = (*Takeoff)->GetValue();
+    const double landing = (*Landing)->GetValue();
     const bool displacementsChanged =
         takeoff != LastDisplacement_Takeoff || landing != LastDisplacement_Landing;
     if (displacementsChanged) {
@@ -852,8 +916,7 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
         LastDisplacement_Landing = landing;
     }
 
-    const bool runup = Dravik_FirstSegmentIsStaticRunup(static_cast<Dravik_FlightTrackTypeType>(trackType),
-                                                        resolved, Control_Segments->GetInitialAirspeed());
+    const bool runup = IsStaticRunupShown();
     const bool runupChanged = runup != LastFirstSegmentIsStaticRunup;
     if (runupChanged)
         LastFirstSegmentIsStaticRunup = runup;
@@ -873,14 +936,9 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
         changed = true;
     }
 
-    const bool tessamAircraft = Dravik_IsTessamAircraft_Flyover(resolved);
-    for (int32_t row : {RowIndex_Engine, RowIndex_PowerUnits})
-        if (LayoutTable->GetIsRowHidden(row) == tessamAircraft)
-            LayoutTable->SetRowHidden(row, !tessamAircraft, true);
-    if (LayoutTable->GetIsRowHidden(RowIndex_Runup) == runup)
-        LayoutTable->SetRowHidden(RowIndex_Runup, !runup, true);
+    Rows.UpdateHiddenRows();
 
-    const double duration = Control_RunupDuration->GetValue();
+    const double duration = (*Runup)->GetValue();
     if (duration > 0 && Label_RunupNote->GetLabelText().IsEmpty())
         Label_RunupNote->SetLabelText(RunupPowerSettingLocationNoteText);
     else if (!(duration > 0) && !Label_RunupNote->GetLabelText().IsEmpty())
@@ -917,28 +975,14 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
 
 void Dravik_View_FlightProfile::SaveControls() {
     UpdateDynamicViewState();
-    Dravik_Chunk_FlightProfile *profile = FlightProfile();
-    if (!profile || !Control_Name)
+    if (!GetEditedChunkAs<Profile>() || !Control_Segments)
         return;
-    profile->SetInstanceName(Control_Name->GetText());
-    profile->SetLongName(Control_LongName->GetText());
-    profile->SetNotes(Control_Notes->GetText());
-    profile->SetNumOperations_Day(Control_NumOperations_Day->GetValue());
-    profile->SetNumOperations_Night(Control_NumOperations_Night->GetValue());
-    profile->SetFlightTrack(Control_FlightTrack->GetValue());
-    profile->SetAircraft(Control_Aircraft->GetValue());
-    profile->SetEngine(Control_Engine->GetValue());
-    profile->SetPowerUnits(Control_PowerUnits->GetValue());
-    profile->SetDisplacement_Takeoff(Control_Displacement_Takeoff->GetValue());
-    profile->SetDisplacement_Landing(Control_Displacement_Landing->GetValue());
-    profile->SetRunupDuration(Control_RunupDuration->GetValue());
+    Dravik_RowsView::SaveControls();
     Control_Segments->Save();
-    if (Control_NumOperations_Evening)
-        profile->SetNumOperations_Evening(Control_NumOperations_Evening->GetValue());
 }
 
 void Dravik_View_FlightProfile::ShowProfileHeightGraph() {
-    const Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    const Profile *profile = GetEditedChunkAs<Profile>();
     if (!profile)
         return;
     KVF_ActionQueue::QueueOnetimeAction(

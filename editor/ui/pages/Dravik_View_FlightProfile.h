@@ -7,24 +7,26 @@
 // names the databases lack, the rows that apply, the displaced track length and the computed
 // figures of every point. Each of these steps runs only when its inputs changed.
 
+#include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_ControlGridGlyph.h"
 #include "Dravik_FlightProfileSegment.h"
 #include "Dravik_FlightProfileSegmentInformation.h"
 #include "Dravik_HiddenMapOptionsStoreageGlyph.h"
-#include "Dravik_View.h"
+#include "Dravik_RowsView.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_NullDrawableGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
 #include "KV_Set.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 #include "KV_Vector.h"
 
 #include <cstdint>
+#include <functional>
 
 class Dravik_AltitudeInputGlyph;
 class Dravik_Chunk;
-class Dravik_Chunk_FlightProfile;
 class Dravik_ChunkInstanceSelectionGlyph;
 class Dravik_NoisefilePowerSettingTokenInputGlyph;
 class Dravik_ValueWithUnitsInputGlyph;
@@ -143,31 +145,46 @@ private:
     double MapPointDistance = 0;
 };
 
-class Dravik_View_FlightProfile : public Dravik_View {
+using Dravik_NameDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+
+// A dropdown of the names a database offers (read when the page is built) showing the stored
+// name, which is added to the list when the database lacks it.
+struct Dravik_NameChoiceRow : KVF_RowKind<Dravik_NameDropdown> {
+    explicit Dravik_NameChoiceRow(std::function<KV_ReadOnlyIterator<KV_String>()> names)
+        : Names(std::move(names)) {}
+    std::function<KV_ReadOnlyIterator<KV_String>()> Names;
+    Dravik_NameDropdown *Make() const;
+    static void Show(Dravik_NameDropdown &dropdown, const KV_String &stored);
+    static KV_String Take(const Dravik_NameDropdown &dropdown) { return dropdown.GetValue(); }
+};
+
+// The page's rows are declared once, in the constructor; the engine, power-unit and run-up rows
+// are hidden by rules over the page's controls, and the evening operations are a row only on a
+// site with three daily periods.
+class Dravik_View_FlightProfile : public Dravik_RowsView<Dravik_Chunk_FlightProfile> {
 public:
-    using Dravik_View::Dravik_View;
+    explicit Dravik_View_FlightProfile(const Dravik_ViewId &viewId);
     ~Dravik_View_FlightProfile() override;
 
     void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void UpdateDynamicViewState() override;
     void SaveControls() override;
+    // The segment grid is built from the profile: a change of the profile builds the page again.
+    bool RefreshInPlace() override { return false; }
     // Queues the height graph of the profile for the next idle pass.
     void ShowProfileHeightGraph();
 
     // ---- parts, for tests ----
     Dravik_ControlGridGlyph_FlightProfile *GetSegmentGrid() const { return Control_Segments; }
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetAircraftControl() const {
-        return Control_Aircraft;
-    }
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetEngineControl() const { return Control_Engine; }
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetPowerUnitsControl() const {
-        return Control_PowerUnits;
-    }
-    Dravik_ChunkInstanceSelectionGlyph *GetFlightTrackControl() const { return Control_FlightTrack; }
+    Dravik_NameDropdown *GetAircraftControl() const { return Aircraft->Get(); }
+    Dravik_NameDropdown *GetEngineControl() const { return Engine->Get(); }
+    Dravik_NameDropdown *GetPowerUnitsControl() const { return PowerUnits->Get(); }
+    Dravik_ChunkInstanceSelectionGlyph *GetFlightTrackControl() const { return FlightTrack->Get(); }
+    // Day, evening and night; none for the evening when the page has no such row.
     KVF_FloatInputGlyph *GetOperationsInput(int32_t period) const;
-    Dravik_ValueWithUnitsInputGlyph *GetTakeoffInput() const { return Control_Displacement_Takeoff; }
-    Dravik_ValueWithUnitsInputGlyph *GetLandingInput() const { return Control_Displacement_Landing; }
-    Dravik_ValueWithUnitsInputGlyph *GetRunupInput() const { return Control_RunupDuration; }
+    Dravik_ValueWithUnitsInputGlyph *GetTakeoffInput() const { return Takeoff->Get(); }
+    Dravik_ValueWithUnitsInputGlyph *GetLandingInput() const { return Landing->Get(); }
+    Dravik_ValueWithUnitsInputGlyph *GetRunupInput() const { return Runup->Get(); }
     KVF_StoredLabelGlyph *GetTrackLengthLabel() const { return Label_FlightTrackLength; }
     KVF_StoredAttributeLabelGlyph *GetAircraftNote() const { return Label_AircraftNote; }
     KVF_StoredAttributeLabelGlyph *GetEngineNote() const { return Label_EngineNote; }
@@ -182,27 +199,30 @@ public:
     int32_t GetRunupRowIndex() const { return RowIndex_Runup; }
 
 private:
-    Dravik_Chunk_FlightProfile *FlightProfile() const;
+    using NumberRow = Row<KVF_CustomRow<Dravik_ValueWithUnitsInputGlyph>>;
+    using NameRow = Row<Dravik_NameChoiceRow>;
+
     // Replaces a dropdown's elements, keeping the shown value when the new list holds it.
-    static void RefillKeepingValue(KVF_ParameterizedStringListDropdownGlyph<KV_String> *control,
-                                   KV_ReadOnlyIterator<KV_String> elements);
+    static void RefillKeepingValue(Dravik_NameDropdown *control, KV_ReadOnlyIterator<KV_String> elements);
+    // The label, the name's dropdown and its note on one line; the note is made here.
+    void PlaceNameRow(Dravik_TableCreator &creator, const KV_String &label, const NameRow &row,
+                      KVF_StoredAttributeLabelGlyph *&note);
+    bool IsTessamAircraftShown() const;
+    // Whether the first point is a static run-up for the track and aircraft the page shows.
+    bool IsStaticRunupShown() const;
     void UpdateNotes(const KV_String &aircraft, const KV_String &engine, const KV_String &powerUnits);
     void UpdateDisplacementCaptions(int32_t trackType);
 
-    KVF_TextEditGlyph *Control_Name = nullptr;
-    KVF_TextEditGlyph *Control_LongName = nullptr;
-    KVF_TextEditGlyph *Control_Notes = nullptr;
-    KVF_FloatInputGlyph *Control_NumOperations_Day = nullptr;
-    KVF_FloatInputGlyph *Control_NumOperations_Evening = nullptr;
-    KVF_FloatInputGlyph *Control_NumOperations_Night = nullptr;
-    Dravik_ChunkInstanceSelectionGlyph *Control_FlightTrack = nullptr;
-    KVF_StoredLabelGlyph *Label_FlightTrackLength = nullptr;
-    Dravik_ValueWithUnitsInputGlyph *Control_Displacement_Takeoff = nullptr;
-    Dravik_ValueWithUnitsInputGlyph *Control_Displacement_Landing = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Control_Aircraft = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Control_Engine = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Control_PowerUnits = nullptr;
-    Dravik_ValueWithUnitsInputGlyph *Control_RunupDuration = nullptr;
+    static constexpr int32_t NumPeriods = 3;
+    // Day, evening, night.
+    Row<KVF_FloatRow> *Operations[NumPeriods] = {};
+    Row<KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>> *FlightTrack = nullptr;
+    NumberRow *Takeoff = nullptr;
+    NumberRow *Landing = nullptr;
+    NameRow *Aircraft = nullptr;
+    NameRow *Engine = nullptr;
+    NameRow *PowerUnits = nullptr;
+    NumberRow *Runup = nullptr;
     Dravik_ControlGridGlyph_FlightProfile *Control_Segments = nullptr;
     Dravik_ViewHelpDisplayGlyph *HelpDisplay = nullptr;
     KVF_TableLayoutGlyph *LayoutTable = nullptr;
@@ -219,6 +239,7 @@ private:
     double LastDisplacement_Takeoff = -9.9e99;
     double LastDisplacement_Landing = -9.9e99;
     bool LastFirstSegmentIsStaticRunup = false;
+    KVF_StoredLabelGlyph *Label_FlightTrackLength = nullptr;
     KVF_StoredAttributeLabelGlyph *Label_AircraftNote = nullptr;
     KVF_StoredAttributeLabelGlyph *Label_EngineNote = nullptr;
     KVF_StoredAttributeLabelGlyph *Label_PowerUnitsNote = nullptr;

@@ -420,6 +420,46 @@ TEST(FlightProfilePage, StaticRunupRowFollowsTheTrack) {
                 Literally("static/flyover runup shown;flyover/flyover runup hidden;"));
 }
 
+// The engine and power-unit rows follow the aircraft the page shows, and the run-up row the
+// track, the aircraft and row 0's airspeed as typed, at the next idle pass. On an interfacility
+// track only a still first point is a run-up.
+TEST(FlightProfilePage, RowsFollowTheChoicesBeforeSaving) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    auto rows = [] {
+        KVF_TableLayoutGlyph *table = Page()->GetLayoutTable();
+        const bool engine = !table->GetIsRowHidden(Page()->GetEngineRowIndex());
+        const bool powerUnits = !table->GetIsRowHidden(Page()->GetPowerUnitsRowIndex());
+        const bool runup = !table->GetIsRowHidden(Page()->GetRunupRowIndex());
+        return std::string(engine ? "engine" : "-") + (powerUnits ? " units" : " -") +
+               (runup ? " runup" : " -");
+    };
+    struct Case {
+        const char *Aircraft;
+        int32_t TrackType;
+        std::function<void()> Change;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {TessamFixedWing, Dravik_FlightTrackType_Departure,
+         [] { Page()->GetAircraftControl()->SetValue(Kaldo); }, "engine units runup;- - -;"},
+        {Kaldo, Dravik_FlightTrackType_Departure,
+         [] { Page()->GetAircraftControl()->SetValue(TessamFixedWing); }, "- - -;engine units runup;"},
+        {TessamFixedWing, Dravik_FlightTrackType_Interfacility,
+         [] { Grid()->GetInput(0, G::Field_Airspeed)->SetValue(0); }, "engine units -;engine units runup;"},
+        {TessamFixedWing, Dravik_FlightTrackType_Departure,
+         [] { Page()->GetFlightTrackControl()->SetValue(KV_UID()); }, "engine units runup;engine units -;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Expected);
+        ProfileSetup setup;
+        setup.Aircraft = c.Aircraft;
+        setup.TrackType = c.TrackType;
+        EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); },
+                                     {NoteThat(rows), Do(c.Change), NoteThat(rows)}),
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
+
 // Sorting orders the points by distance and follows the selected one; points in order sort to
 // nothing. Label positions dragged on the map survive the page's save.
 TEST(FlightProfileGrid, SortAndSaveKeepWhatTheyShould) {
