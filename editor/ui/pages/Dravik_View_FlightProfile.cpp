@@ -42,6 +42,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -62,13 +64,6 @@ const KV_String RunupPowerSettingLocationNoteText =
 
 using Segment = Dravik_FlightProfileSegment;
 using Grid = Dravik_ControlGridGlyph_FlightProfile;
-
-const KVPU_PhysicalUnitsCategory &CaseUnits(Dravik_UnitsQuantity quantity) {
-    const Dravik_UnitsQuantityInfo &info = Dravik_GetUnitsQuantityInfo(quantity);
-    Dravik_Case *current = Dravik_GetCurrentCase();
-    Dravik_Chunk_Metrics *metrics = current ? Dravik_GetMetrics(*current) : nullptr;
-    return metrics ? (metrics->*info.CaseCategory)() : info.DefaultCategory();
-}
 
 // The plain number fields of a row: their cell's quantity and limits and the segment property.
 struct NumberFieldType {
@@ -115,30 +110,39 @@ Dravik_ValueWithUnitsInputGlyph *CreateNumberInput(const NumberFieldType &field)
     }
 }
 
-// Which column each bit of the profile class's field mask shows.
-struct ColumnBitType {
+// Every column's header, the quantity whose case unit stands below it (none: no unit line), and
+// the segment field whose showing for the aircraft's profile class shows the column (0: never).
+struct ColumnInfoType {
     Grid::FieldType Field;
-    uint32_t Bit;
+    const char *Header;
+    std::optional<Dravik_UnitsQuantity> Unit;
+    uint32_t SegmentField;
 };
-const ColumnBitType ColumnBits[] = {
-    {Grid::Field_Distance, Segment::Field_Distance},
-    {Grid::Field_Height, Segment::Field_Altitude},
-    {Grid::Field_NoisefilePower, Segment::Field_NoisefilePowerSetting},
-    {Grid::Field_OrvatPower, Segment::Field_OrvatPowerSetting},
-    {Grid::Field_Configuration, Segment::Field_OrvatAircraftConfiguration},
-    {Grid::Field_Airspeed, Segment::Field_Airspeed},
-    {Grid::Field_YawAngle, Segment::Field_YawAngle},
-    {Grid::Field_AngleOfAttack, Segment::Field_AngleOfAttack},
-    {Grid::Field_RollAngle, Segment::Field_RollAngle},
-    {Grid::Field_NacelleAngle, Segment::Field_NacelleAngle},
-    {Grid::Field_ThrustVectorAngle, Segment::Field_ThrustVectorAngle},
-    {Grid::Field_LeftDispersionWidth, Segment::Field_LeftDispersionWidth},
-    {Grid::Field_RightDispersionWidth, Segment::Field_RightDispersionWidth},
-    {Grid::Field_ClimbAngle, Segment::Field_ClimbAngle},
-    {Grid::Field_ClimbRate, Segment::Field_ClimbRate},
-    {Grid::Field_Duration, Segment::Field_SegmentDuration},
-    {Grid::Field_Notes, Segment::Field_Notes},
+const ColumnInfoType ColumnInfo[] = {
+    {Grid::Field_Distance, "Distance", Dravik_UnitsQuantity::LongDistance, Segment::Field_Distance},
+    {Grid::Field_Height, "Height", Dravik_UnitsQuantity::ShortDistance, Segment::Field_Altitude},
+    // The power columns' headers name their units once the aircraft is known.
+    {Grid::Field_NoisefilePower, "Power", std::nullopt, Segment::Field_NoisefilePowerSetting},
+    {Grid::Field_OrvatPower, "Power", std::nullopt, Segment::Field_OrvatPowerSetting},
+    {Grid::Field_Configuration, "Aircraft\nConfiguration", std::nullopt,
+     Segment::Field_OrvatAircraftConfiguration},
+    {Grid::Field_Airspeed, "Airspeed", Dravik_UnitsQuantity::Airspeed, Segment::Field_Airspeed},
+    {Grid::Field_YawAngle, "Yaw\nAngle", std::nullopt, Segment::Field_YawAngle},
+    {Grid::Field_AngleOfAttack, "Angle of\nAttack", std::nullopt, Segment::Field_AngleOfAttack},
+    {Grid::Field_RollAngle, "Roll\nAngle", std::nullopt, Segment::Field_RollAngle},
+    {Grid::Field_NacelleAngle, "Nacelle\nTilt Angle", std::nullopt, Segment::Field_NacelleAngle},
+    {Grid::Field_ThrustVectorAngle, "Thrust\nVector\nAngle", std::nullopt, Segment::Field_ThrustVectorAngle},
+    {Grid::Field_LeftDispersionWidth, "Left\nDispersion\nWidth", Dravik_UnitsQuantity::LongDistance,
+     Segment::Field_LeftDispersionWidth},
+    {Grid::Field_RightDispersionWidth, "Right\nDispersion\nWidth", Dravik_UnitsQuantity::LongDistance,
+     Segment::Field_RightDispersionWidth},
+    {Grid::Field_ClimbAngle, "Climb\nAngle\n\xB0", std::nullopt, Segment::Field_ClimbAngle},
+    {Grid::Field_ClimbRate, "Climb\nRate\nfpm", std::nullopt, Segment::Field_ClimbRate},
+    {Grid::Field_Duration, "Duration\nsec", std::nullopt, Segment::Field_SegmentDuration},
+    {Grid::Field_MapOptions, "Hidden Map\nOptions", std::nullopt, 0},
+    {Grid::Field_Notes, "Notes", std::nullopt, Segment::Field_Notes},
 };
+static_assert(std::size(ColumnInfo) == Grid::NumFields);
 
 std::vector<Dravik_Orvat_AircraftConfigurationType> Configurations() {
     std::vector<Dravik_Orvat_AircraftConfigurationType> all;
@@ -146,6 +150,36 @@ std::vector<Dravik_Orvat_AircraftConfigurationType> Configurations() {
         all.push_back(it.Value());
     return all;
 }
+
+// The Orvat configurations by name; a stored one the list lacks leaves the first shown, and a
+// dropdown without a choice takes the default configuration.
+struct ConfigurationCell : KVF_RowKind<Dravik_NameDropdown> {
+    Dravik_NameDropdown *Make() const {
+        auto *dropdown = new Dravik_NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+        for (Dravik_Orvat_AircraftConfigurationType c : Configurations())
+            dropdown->AddElement(Dravik_Orvat_AircraftConfigurationTypeToName(c));
+        return dropdown;
+    }
+    static void Show(Dravik_NameDropdown &dropdown, Dravik_Orvat_AircraftConfigurationType configuration) {
+        const KV_String name = Dravik_Orvat_AircraftConfigurationTypeToName(configuration);
+        if (dropdown.IsMember(name))
+            dropdown.SetValue(name);
+    }
+    static Dravik_Orvat_AircraftConfigurationType Take(const Dravik_NameDropdown &dropdown) {
+        const std::vector<Dravik_Orvat_AircraftConfigurationType> configurations = Configurations();
+        const long index = dropdown.GetValueByIndex();
+        return index >= 0 && index < static_cast<long>(configurations.size())
+                   ? configurations[static_cast<size_t>(index)]
+                   : Segment().GetOrvatAircraftConfiguration();
+    }
+};
+
+// A point's notes, saved without the blanks around them.
+struct NotesCell : KVF_TextRow {
+    static KV_String Take(const KVF_TextEditGlyph &edit) {
+        return KV_Strip(edit.GetValue(), Strip_Both, ' ');
+    }
+};
 
 Dravik_Noisefile_RecordTypeType RecordTypeOf(bool staticRecords) {
     return staticRecords ? Dravik_Noisefile_RecordType_Static : Dravik_Noisefile_RecordType_Flyover;
@@ -197,211 +231,142 @@ Dravik_ControlGridGlyph_FlightProfile::Dravik_ControlGridGlyph_FlightProfile(Dra
                                                                              const KV_String &aircraft,
                                                                              const KV_String &engine,
                                                                              const KV_String &powerUnits)
-    : Dravik_ControlGridGlyph(view, "Segment", 0, "&Segments"), ProfileId(profileId), Aircraft(aircraft),
+    : Dravik_ColumnGridGlyph(view, "Segment", 0, "&Segments"), ProfileId(profileId), Aircraft(aircraft),
       Engine(engine), PowerUnits(powerUnits) {
+    AddNumberColumn(Field_Distance);
+    Height = &Dress(Field_Height,
+                    Columns.Add(ColumnInfo[Field_Height].Header, KVF_CustomRow<Dravik_AltitudeInputGlyph>([] {
+                                    return new Dravik_AltitudeInputGlyph(0);
+                                }),
+                                &Segment::GetAltitude, &Segment::SetAltitude));
+    // Each power cell offers the records of the grid's aircraft, engine and power units.
+    NoisefilePower =
+        &Dress(Field_NoisefilePower,
+               Columns.Add(ColumnInfo[Field_NoisefilePower].Header,
+                           KVF_CustomRow<Dravik_NoisefilePowerSettingTokenInputGlyph>([this] {
+                               return new Dravik_NoisefilePowerSettingTokenInputGlyph(
+                                   Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Flyover,
+                                   Aircraft, Engine, PowerUnits);
+                           }),
+                           &Segment::GetNoisefilePowerSetting, &Segment::SetNoisefilePowerSetting));
+    OrvatPower =
+        &Dress(Field_OrvatPower,
+               Columns.Add(ColumnInfo[Field_OrvatPower].Header,
+                           KVF_FloatRow(1, 4, Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel()),
+                           &Segment::GetOrvatPowerSetting, &Segment::SetOrvatPowerSetting));
+    Configuration =
+        &Dress(Field_Configuration,
+               Columns.Add(ColumnInfo[Field_Configuration].Header, ConfigurationCell(),
+                           &Segment::GetOrvatAircraftConfiguration, &Segment::SetOrvatAircraftConfiguration));
+    for (FieldType field :
+         {Field_Airspeed, Field_YawAngle, Field_AngleOfAttack, Field_RollAngle, Field_NacelleAngle,
+          Field_ThrustVectorAngle, Field_LeftDispersionWidth, Field_RightDispersionWidth})
+        AddNumberColumn(field);
+    // The computed figures, filled by the page.
+    const auto label = [this](FieldType field, int32_t widthInCharacters) {
+        return &Dress(field,
+                      Columns.Label(ColumnInfo[field].Header, widthInCharacters, KVF_Canvas::HJustify_Right)
+                          .NotCopyable());
+    };
+    ClimbAngle = label(Field_ClimbAngle, 6);
+    ClimbRate = label(Field_ClimbRate, 8);
+    Duration = label(Field_Duration, 7);
+    MapOptions = &Dress(
+        Field_MapOptions,
+        Columns
+            .Own<MapOptionsStorage>(ColumnInfo[Field_MapOptions].Header,
+                                    [](const Segment &segment) { return new MapOptionsStorage(segment); })
+            .NotCopyable());
+    Notes = &Dress(Field_Notes, Columns.Add(ColumnInfo[Field_Notes].Header, NotesCell(), &Segment::GetNotes,
+                                            &Segment::SetNotes));
     ActivateMulticellClipboardSupport(profileId, KV_String());
 }
 
 Dravik_ControlGridGlyph_FlightProfile::~Dravik_ControlGridGlyph_FlightProfile() = default;
 
-Dravik_Chunk_FlightProfile *Dravik_ControlGridGlyph_FlightProfile::FlightProfile() const {
+template <class ColumnType>
+ColumnType &Dravik_ControlGridGlyph_FlightProfile::Dress(FieldType field, ColumnType &column) {
+    const ColumnInfoType &info = ColumnInfo[field];
+    KV_AssertText(column.GetIndex() == field && info.Field == field, "ColumnIndex == Field", SourceFile);
+    if (info.Unit)
+        column.Unit(Dravik_UnitNameOf(*info.Unit));
+    const uint32_t segmentField = info.SegmentField;
+    column.HideWhen([this, segmentField] { return !ShowsSegmentField(segmentField); });
+    return column;
+}
+
+void Dravik_ControlGridGlyph_FlightProfile::AddNumberColumn(FieldType field) {
+    for (const NumberFieldType &number : NumberFields)
+        if (number.Field == field)
+            Inputs[field] = &Dress(field, Columns.Add(ColumnInfo[field].Header,
+                                                      KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph>(
+                                                          [&number] { return CreateNumberInput(number); }),
+                                                      number.Get, number.Set));
+}
+
+Dravik_Chunk_FlightProfile *Dravik_ControlGridGlyph_FlightProfile::EditedChunk() const {
     Dravik_Case *current = Dravik_GetCurrentCase();
     return current ? Dravik_GetFlightProfile(ProfileId, *current) : nullptr;
 }
 
-bool Dravik_ControlGridGlyph_FlightProfile::IsFieldCopyable(int32_t field) const {
-    return field != Field_ClimbAngle && field != Field_ClimbRate && field != Field_Duration &&
-           Dravik_ControlGridGlyph::IsFieldCopyable(field);
+KV_Array<Segment>
+Dravik_ControlGridGlyph_FlightProfile::GetItems(const Dravik_Chunk_FlightProfile &profile) const {
+    const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile.GetSegments();
+    KV_Array<Segment> items(segments.GetNumElements());
+    for (int32_t i = 0; i < items.GetLength(); ++i)
+        items[i] = segments[i];
+    return items;
 }
 
-void Dravik_ControlGridGlyph_FlightProfile::SetFieldHeaders() {
-    const KV_String longDistance = CaseUnits(Dravik_UnitsQuantity::LongDistance).GetDefaultUnitsName();
-    const KV_String shortDistance = CaseUnits(Dravik_UnitsQuantity::ShortDistance).GetDefaultUnitsName();
-    const KV_String airspeed = CaseUnits(Dravik_UnitsQuantity::Airspeed).GetDefaultUnitsName();
-    SetFieldHeaderText(Field_Distance, "Distance\n" + longDistance);
-    SetFieldHeaderText(Field_Height, "Height\n" + shortDistance);
-    SetFieldHeaderText(Field_NoisefilePower, "Power");
-    SetFieldHeaderText(Field_OrvatPower, "Power");
-    SetFieldHeaderText(Field_Configuration, "Aircraft\nConfiguration");
-    SetFieldHeaderText(Field_Airspeed, "Airspeed\n" + airspeed);
-    SetFieldHeaderText(Field_YawAngle, "Yaw\nAngle");
-    SetFieldHeaderText(Field_AngleOfAttack, "Angle of\nAttack");
-    SetFieldHeaderText(Field_RollAngle, "Roll\nAngle");
-    SetFieldHeaderText(Field_NacelleAngle, "Nacelle\nTilt Angle");
-    SetFieldHeaderText(Field_ThrustVectorAngle, "Thrust\nVector\nAngle");
-    SetFieldHeaderText(Field_LeftDispersionWidth, "Left\nDispersion\nWidth\n" + longDistance);
-    SetFieldHeaderText(Field_RightDispersionWidth, "Right\nDispersion\nWidth\n" + longDistance);
-    SetFieldHeaderText(Field_ClimbAngle, "Climb\nAngle\n\xB0");
-    SetFieldHeaderText(Field_ClimbRate, "Climb\nRate\nfpm");
-    SetFieldHeaderText(Field_Duration, "Duration\nsec");
-    SetFieldHeaderText(Field_MapOptions, "Hidden Map\nOptions");
-    SetFieldHeaderText(Field_Notes, "Notes");
+void Dravik_ControlGridGlyph_FlightProfile::SetItems(Dravik_Chunk_FlightProfile &profile,
+                                                     const KV_Array<Segment> &items) const {
+    Dravik_Chunk_FlightProfile::SegmentArray segments(items.GetLength());
+    for (int32_t i = 0; i < items.GetLength(); ++i)
+        segments[i] = items[i];
+    profile.SetSegments(segments);
 }
 
 int32_t Dravik_ControlGridGlyph_FlightProfile::GetNumItemsInChunk() const {
-    const Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    const Dravik_Chunk_FlightProfile *profile = EditedChunk();
     return profile ? profile->GetSegments().GetNumElements() : 0;
 }
 
 void Dravik_ControlGridGlyph_FlightProfile::CreateAndLoadControls() {
-    const Dravik_Chunk_FlightProfile *profile = FlightProfile();
-    if (!profile)
-        return;
-    const std::vector<Dravik_Orvat_AircraftConfigurationType> configurations = Configurations();
-    const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile->GetSegments();
-    for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
-        const Segment &segment = segments[i];
-        for (const NumberFieldType &field : NumberFields) {
-            Dravik_ValueWithUnitsInputGlyph *input = CreateNumberInput(field);
-            input->LoadStoredValue((segment.*field.Get)());
-            SetFieldGlyph(i, field.Field, input);
-        }
-        auto *height = new Dravik_AltitudeInputGlyph(0);
-        height->LoadStoredValue(segment.GetAltitude());
-        SetFieldGlyph(i, Field_Height, height);
-
-        auto *power = new Dravik_NoisefilePowerSettingTokenInputGlyph(
-            Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Flyover, Aircraft, Engine, PowerUnits);
-        power->SetValue(segment.GetNoisefilePowerSetting());
-        SetFieldGlyph(i, Field_NoisefilePower, power);
-
-        auto *orvatPower =
-            new KVF_FloatInputGlyph(1, 4, Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel(), 0);
-        orvatPower->LoadStoredValue(segment.GetOrvatPowerSetting());
-        SetFieldGlyph(i, Field_OrvatPower, orvatPower);
-
-        auto *configuration = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-            KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        for (Dravik_Orvat_AircraftConfigurationType c : configurations)
-            configuration->AddElement(Dravik_Orvat_AircraftConfigurationTypeToName(c));
-        const KV_String stored =
-            Dravik_Orvat_AircraftConfigurationTypeToName(segment.GetOrvatAircraftConfiguration());
-        if (configuration->IsMember(stored))
-            configuration->SetValue(stored);
-        SetFieldGlyph(i, Field_Configuration, configuration);
-
-        auto *notes = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-        notes->SetText(segment.GetNotes());
-        SetFieldGlyph(i, Field_Notes, notes);
-
-        DefineLabelField(i, Field_ClimbAngle, 6, KVF_Canvas::HJustify_Right);
-        DefineLabelField(i, Field_ClimbRate, 8, KVF_Canvas::HJustify_Right);
-        DefineLabelField(i, Field_Duration, 7, KVF_Canvas::HJustify_Right);
-
-        auto *mapOptions = new Dravik_HiddenMapOptionsStoreageGlyph<Dravik_FlightProfileSegment>(segment);
-        SetFieldGlyph(i, Field_MapOptions, mapOptions);
-    }
-    SetColumnVisibilities();
+    Dravik_ColumnGridGlyph::CreateAndLoadControls();
     UpdatePowerColumnParameters();
 }
 
 KVPUxKVF_ValueWithUnitsInputGlyph *Dravik_ControlGridGlyph_FlightProfile::GetInput(int32_t item,
                                                                                    FieldType field) const {
-    return dynamic_cast<KVPUxKVF_ValueWithUnitsInputGlyph *>(GetFieldGlyph(item, field));
-}
-
-Dravik_AltitudeInputGlyph *Dravik_ControlGridGlyph_FlightProfile::GetHeightInput(int32_t item) const {
-    return dynamic_cast<Dravik_AltitudeInputGlyph *>(GetFieldGlyph(item, Field_Height));
-}
-
-Dravik_NoisefilePowerSettingTokenInputGlyph *
-Dravik_ControlGridGlyph_FlightProfile::GetPowerInput(int32_t item) const {
-    return dynamic_cast<Dravik_NoisefilePowerSettingTokenInputGlyph *>(
-        GetFieldGlyph(item, Field_NoisefilePower));
-}
-
-KVF_FloatInputGlyph *Dravik_ControlGridGlyph_FlightProfile::GetOrvatPowerInput(int32_t item) const {
-    return dynamic_cast<KVF_FloatInputGlyph *>(GetFieldGlyph(item, Field_OrvatPower));
-}
-
-KVF_ParameterizedStringListDropdownGlyph<KV_String> *
-Dravik_ControlGridGlyph_FlightProfile::GetConfigurationInput(int32_t item) const {
-    return dynamic_cast<KVF_ParameterizedStringListDropdownGlyph<KV_String> *>(
-        GetFieldGlyph(item, Field_Configuration));
-}
-
-KVF_TextEditGlyph *Dravik_ControlGridGlyph_FlightProfile::GetNotesInput(int32_t item) const {
-    return dynamic_cast<KVF_TextEditGlyph *>(GetFieldGlyph(item, Field_Notes));
+    const Input *column = field >= 0 && field < NumFields ? Inputs[field] : nullptr;
+    return column ? Cell(*column, item) : nullptr;
 }
 
 KV_String Dravik_ControlGridGlyph_FlightProfile::GetLabelFieldText(int32_t item, FieldType field) const {
-    const auto *label = dynamic_cast<const KVF_StoredLabelGlyph *>(GetFieldGlyph(item, field));
+    const Label *column = field == Field_ClimbAngle  ? ClimbAngle
+                          : field == Field_ClimbRate ? ClimbRate
+                          : field == Field_Duration  ? Duration
+                                                     : nullptr;
+    const KVF_StoredAttributeLabelGlyph *label = column ? Cell(*column, item) : nullptr;
     return label ? label->GetLabelText() : KV_String();
 }
 
+// Each point is saved afresh from its row's cells, with the map label options its row keeps.
 void Dravik_ControlGridGlyph_FlightProfile::SaveControls() {
-    Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    Dravik_Chunk_FlightProfile *profile = EditedChunk();
     if (!profile)
         return;
-    const std::vector<Dravik_Orvat_AircraftConfigurationType> configurations = Configurations();
-    const int32_t rows = GetNumItemsInControlGrid();
-    Dravik_Chunk_FlightProfile::SegmentArray segments(rows);
-    for (int32_t i = 0; i < rows; ++i) {
-        Segment &segment = segments[i];
-        for (const NumberFieldType &field : NumberFields)
-            if (const KVPUxKVF_ValueWithUnitsInputGlyph *input = GetInput(i, field.Field))
-                (segment.*field.Set)(input->GetValue());
-        if (const Dravik_AltitudeInputGlyph *height = GetHeightInput(i))
-            segment.SetAltitude(height->GetValue());
-        if (const Dravik_NoisefilePowerSettingTokenInputGlyph *power = GetPowerInput(i))
-            segment.SetNoisefilePowerSetting(power->GetValue());
-        if (const KVF_FloatInputGlyph *orvatPower = GetOrvatPowerInput(i))
-            segment.SetOrvatPowerSetting(orvatPower->GetValue());
-        if (const auto *configuration = GetConfigurationInput(i)) {
-            const long index = configuration->GetValueByIndex();
-            if (index >= 0 && index < static_cast<long>(configurations.size()))
-                segment.SetOrvatAircraftConfiguration(configurations[static_cast<size_t>(index)]);
-        }
-        if (const KVF_TextEditGlyph *notes = GetNotesInput(i))
-            segment.SetNotes(KV_Strip(notes->GetText(), Strip_Both, ' '));
-        if (const auto *mapOptions =
-                dynamic_cast<Dravik_HiddenMapOptionsStoreageGlyph<Dravik_FlightProfileSegment> *>(
-                    GetFieldGlyph(i, Field_MapOptions)))
-            mapOptions->CopyMapOptionsTo(segment);
+    Dravik_Chunk_FlightProfile::SegmentArray segments(GetNumItemsInControlGrid());
+    for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
+        Columns.SaveRow(*this, i, segments[i]);
+        if (const MapOptionsStorage *kept = Cell(*MapOptions, i))
+            kept->CopyMapOptionsTo(segments[i]);
     }
     profile->SetSegments(segments);
-}
-
-void Dravik_ControlGridGlyph_FlightProfile::CopyFieldsInRow(const Dravik_Chunk *sourceChunk,
-                                                            int32_t sourceRow, int32_t destinationRow,
-                                                            const KV_Set<int32_t> &fields) {
-    Dravik_Chunk_FlightProfile *profile = FlightProfile();
-    if (!profile)
-        return;
-    const auto *source = dynamic_cast<const Dravik_Chunk_FlightProfile *>(sourceChunk);
-    if (!source) {
-        KV_AssertFailed("SubclassedSrcChunk", SourceFile);
-        return;
-    }
-    Dravik_Chunk_FlightProfile::SegmentArray segments = profile->GetSegments();
-    if (sourceRow < 0 || sourceRow >= source->GetSegments().GetNumElements() || destinationRow < 0 ||
-        destinationRow >= segments.GetNumElements())
-        return;
-    const Segment &from = source->GetSegments()[sourceRow];
-    Segment &to = segments[destinationRow];
-    for (const NumberFieldType &field : NumberFields)
-        if (fields.Contains(field.Field))
-            (to.*field.Set)((from.*field.Get)());
-    if (fields.Contains(Field_Height))
-        to.SetAltitude(from.GetAltitude());
-    if (fields.Contains(Field_NoisefilePower))
-        to.SetNoisefilePowerSetting(from.GetNoisefilePowerSetting());
-    if (fields.Contains(Field_OrvatPower))
-        to.SetOrvatPowerSetting(from.GetOrvatPowerSetting());
-    if (fields.Contains(Field_Configuration))
-        to.SetOrvatAircraftConfiguration(from.GetOrvatAircraftConfiguration());
-    if (fields.Contains(Field_Notes))
-        to.SetNotes(from.GetNotes());
-    profile->SetSegments(segments);
-}
-
-int32_t Dravik_ControlGridGlyph_FlightProfile::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
-    const auto *profile = dynamic_cast<const Dravik_Chunk_FlightProfile *>(&chunk);
-    return profile ? profile->GetSegments().GetNumElements() : 0;
 }
 
 int32_t Dravik_ControlGridGlyph_FlightProfile::SortItems(int32_t selectedIndex) {
-    Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    Dravik_Chunk_FlightProfile *profile = EditedChunk();
     if (!profile || profile->GetSegments().GetNumElements() < 2)
         return -1;
     const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile->GetSegments();
@@ -441,11 +406,8 @@ Dravik_Chunk_FlightProfileClassType Dravik_ControlGridGlyph_FlightProfile::GetFl
     return GetDravik_Chunk_FlightProfileClass(Aircraft);
 }
 
-void Dravik_ControlGridGlyph_FlightProfile::SetColumnVisibilities() {
-    const uint32_t mask = Segment::GetFields(GetFlightProfileClass());
-    for (const ColumnBitType &column : ColumnBits)
-        SetFieldHidden(column.Field, (mask & column.Bit) == 0);
-    SetFieldHidden(Field_MapOptions, true);
+bool Dravik_ControlGridGlyph_FlightProfile::ShowsSegmentField(uint32_t segmentField) const {
+    return (Segment::GetFields(GetFlightProfileClass()) & segmentField) != 0;
 }
 
 void Dravik_ControlGridGlyph_FlightProfile::NotePowerCellParameters(
@@ -482,7 +444,7 @@ void Dravik_ControlGridGlyph_FlightProfile::NoteNewParameters(const KV_String &a
     Engine = engine;
     PowerUnits = powerUnits;
     StaticRunupFirstSegment = staticRunupFirstSegment;
-    SetColumnVisibilities();
+    ApplyColumnRules();
     UpdatePowerColumnParameters();
 }
 
@@ -498,8 +460,7 @@ void Dravik_ControlGridGlyph_FlightProfile::UpdateDynamicViewState() {
 double Dravik_ControlGridGlyph_FlightProfile::GetInitialAirspeed() const {
     if (GetNumItemsInControlGrid() == 0)
         return 0;
-    const auto *airspeed =
-        dynamic_cast<Dravik_ValueWithUnitsInputGlyph_Airspeed *>(GetInput(0, Field_Airspeed));
+    const KVPUxKVF_ValueWithUnitsInputGlyph *airspeed = GetInput(0, Field_Airspeed);
     if (!airspeed) {
         KV_AssertFailed("Control_Airspeed", SourceFile);
         return 0;
@@ -513,9 +474,13 @@ void Dravik_ControlGridGlyph_FlightProfile::UpdateSegmentInformationControls(
     KV_AssertText(rows == information.GetNumElements(), "NumItems == NumInfoSegments", SourceFile);
     for (int32_t i = 0; i < rows; ++i) {
         const bool known = i < information.GetNumElements();
-        SetLabelField(i, Field_Duration, known ? information[i].SegmentDurationText : KV_String());
-        SetLabelField(i, Field_ClimbRate, known ? information[i].ClimbRateText : KV_String());
-        SetLabelField(i, Field_ClimbAngle, known ? information[i].ClimbAngleText : KV_String());
+        const auto fill = [this, i](const Label &column, const KV_String &text) {
+            if (KVF_StoredAttributeLabelGlyph *label = Cell(column, i))
+                label->SetLabelText(text);
+        };
+        fill(*Duration, known ? information[i].SegmentDurationText : KV_String());
+        fill(*ClimbRate, known ? information[i].ClimbRateText : KV_String());
+        fill(*ClimbAngle, known ? information[i].ClimbAngleText : KV_String());
     }
 }
 
@@ -531,7 +496,7 @@ void Dravik_ControlGridGlyph_FlightProfile::HandleNotification(KVF_NotificationM
 void Dravik_ControlGridGlyph_FlightProfile::HandleNotification_PointAddedOnMap(
     const KV_Point<double> &point) {
     Dravik_Case *current = Dravik_GetCurrentCase();
-    const Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    const Dravik_Chunk_FlightProfile *profile = EditedChunk();
     const Dravik_Chunk_FlightTrack *track =
         profile && current ? Dravik_GetFlightTrack(profile->GetFlightTrack(), *current) : nullptr;
     if (!track)
@@ -949,7 +914,7 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
         const Dravik_Chunk_FlightTrack *track = current ? Dravik_GetFlightTrack(trackId, *current) : nullptr;
         Label_FlightTrackLength->SetLabelText(
             track ? "Length: " +
-                        CaseUnits(Dravik_UnitsQuantity::LongDistance)
+                        Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::LongDistance)
                             .Format(track->GetDisplacedPathProperties(takeoff, landing).GetLength(), true)
                   : KV_String());
         Label_FlightTrackLength->InvalidateToResizeAnchor();
@@ -1062,11 +1027,11 @@ const QuickAddConfigurationType QuickAddConfigurations[] = {
 };
 
 double ToUserUnits(Dravik_UnitsQuantity quantity, double base) {
-    return CaseUnits(quantity).BaseToDefault(base);
+    return Dravik_GetCurrentUnitsCategory(quantity).BaseToDefault(base);
 }
 
 double ToBaseUnits(Dravik_UnitsQuantity quantity, double value) {
-    return CaseUnits(quantity).DefaultToBase(value);
+    return Dravik_GetCurrentUnitsCategory(quantity).DefaultToBase(value);
 }
 
 bool IsOrvatFixedWing(Dravik_Chunk_FlightProfileClassType c) {
@@ -1148,7 +1113,7 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::GetQuickAddHints() const {
 
 KV_String Dravik_ControlGridGlyph_FlightProfile::AddItems(int32_t &insertionIndex,
                                                           const KV_String &requestText, bool &) {
-    Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    Dravik_Chunk_FlightProfile *profile = EditedChunk();
     if (!profile)
         return KV_String();
     const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile->GetSegments();
@@ -1245,7 +1210,7 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::MatchNoisefilePower(const KV_St
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
     bool staticRecords = false;
     if (insertionIndex == 0)
-        if (const Dravik_Chunk_FlightProfile *profile = FlightProfile())
+        if (const Dravik_Chunk_FlightProfile *profile = EditedChunk())
             staticRecords = Dravik_FirstSegmentIsStaticRunup(profile) && HasRunupRecords(Aircraft, Engine);
     Dravik_NoisefileRecordIterator records =
         staticRecords ? noisefile.GetMatchingRecords_Static(resolved, Engine,
