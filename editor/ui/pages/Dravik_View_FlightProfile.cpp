@@ -8,7 +8,6 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
-#include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_FlightProfileHeightGraph.h"
 #include "Dravik_GISPictureGlyph.h"
@@ -22,7 +21,6 @@
 #include "Dravik_SelectionManager.h"
 #include "Dravik_UserInterfaceMessages.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
-#include "Dravik_ViewControls.h"
 #include "Dravik_ViewHelpDisplayGlyph.h"
 
 #include "KVF_ColumnGlyph.h"
@@ -212,8 +210,6 @@ int32_t TrackTypeOf(const KV_UID &trackId) {
     return track ? track->GetFlightTrackType() : Dravik_FlightTrackType_Interfacility;
 }
 } // namespace
-
-// ---- the hidden map-options storage ----
 
 // ---- the height graph action ----
 
