@@ -8,7 +8,6 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
-#include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_FlightProfileHeightGraph.h"
 #include "Dravik_GISPictureGlyph.h"
@@ -22,7 +21,6 @@
 #include "Dravik_SelectionManager.h"
 #include "Dravik_UserInterfaceMessages.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
-#include "Dravik_ViewControls.h"
 #include "Dravik_ViewHelpDisplayGlyph.h"
 
 #include "KVF_ColumnGlyph.h"
@@ -40,7 +38,10 @@
 #include "KV_RawArrayHeapSort.h"
 #include "KV_ToString.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -61,13 +62,6 @@ const KV_String RunupPowerSettingLocationNoteText =
 
 using Segment = Dravik_FlightProfileSegment;
 using Grid = Dravik_ControlGridGlyph_FlightProfile;
-
-const KVPU_PhysicalUnitsCategory &CaseUnits(Dravik_UnitsQuantity quantity) {
-    const Dravik_UnitsQuantityInfo &info = Dravik_GetUnitsQuantityInfo(quantity);
-    Dravik_Case *current = Dravik_GetCurrentCase();
-    Dravik_Chunk_Metrics *metrics = current ? Dravik_GetMetrics(*current) : nullptr;
-    return metrics ? (metrics->*info.CaseCategory)() : info.DefaultCategory();
-}
 
 // The plain number fields of a row: their cell's quantity and limits and the segment property.
 struct NumberFieldType {
@@ -114,30 +108,39 @@ Dravik_ValueWithUnitsInputGlyph *CreateNumberInput(const NumberFieldType &field)
     }
 }
 
-// Which column each bit of the profile class's field mask shows.
-struct ColumnBitType {
+// Every column's header, the quantity whose case unit stands below it (none: no unit line), and
+// the segment field whose showing for the aircraft's profile class shows the column (0: never).
+struct ColumnInfoType {
     Grid::FieldType Field;
-    uint32_t Bit;
+    const char *Header;
+    std::optional<Dravik_UnitsQuantity> Unit;
+    uint32_t SegmentField;
 };
-const ColumnBitType ColumnBits[] = {
-    {Grid::Field_Distance, Segment::Field_Distance},
-    {Grid::Field_Height, Segment::Field_Altitude},
-    {Grid::Field_NoisefilePower, Segment::Field_NoisefilePowerSetting},
-    {Grid::Field_OrvatPower, Segment::Field_OrvatPowerSetting},
-    {Grid::Field_Configuration, Segment::Field_OrvatAircraftConfiguration},
-    {Grid::Field_Airspeed, Segment::Field_Airspeed},
-    {Grid::Field_YawAngle, Segment::Field_YawAngle},
-    {Grid::Field_AngleOfAttack, Segment::Field_AngleOfAttack},
-    {Grid::Field_RollAngle, Segment::Field_RollAngle},
-    {Grid::Field_NacelleAngle, Segment::Field_NacelleAngle},
-    {Grid::Field_ThrustVectorAngle, Segment::Field_ThrustVectorAngle},
-    {Grid::Field_LeftDispersionWidth, Segment::Field_LeftDispersionWidth},
-    {Grid::Field_RightDispersionWidth, Segment::Field_RightDispersionWidth},
-    {Grid::Field_ClimbAngle, Segment::Field_ClimbAngle},
-    {Grid::Field_ClimbRate, Segment::Field_ClimbRate},
-    {Grid::Field_Duration, Segment::Field_SegmentDuration},
-    {Grid::Field_Notes, Segment::Field_Notes},
+const ColumnInfoType ColumnInfo[] = {
+    {Grid::Field_Distance, "Distance", Dravik_UnitsQuantity::LongDistance, Segment::Field_Distance},
+    {Grid::Field_Height, "Height", Dravik_UnitsQuantity::ShortDistance, Segment::Field_Altitude},
+    // The power columns' headers name their units once the aircraft is known.
+    {Grid::Field_NoisefilePower, "Power", std::nullopt, Segment::Field_NoisefilePowerSetting},
+    {Grid::Field_OrvatPower, "Power", std::nullopt, Segment::Field_OrvatPowerSetting},
+    {Grid::Field_Configuration, "Aircraft\nConfiguration", std::nullopt,
+     Segment::Field_OrvatAircraftConfiguration},
+    {Grid::Field_Airspeed, "Airspeed", Dravik_UnitsQuantity::Airspeed, Segment::Field_Airspeed},
+    {Grid::Field_YawAngle, "Yaw\nAngle", std::nullopt, Segment::Field_YawAngle},
+    {Grid::Field_AngleOfAttack, "Angle of\nAttack", std::nullopt, Segment::Field_AngleOfAttack},
+    {Grid::Field_RollAngle, "Roll\nAngle", std::nullopt, Segment::Field_RollAngle},
+    {Grid::Field_NacelleAngle, "Nacelle\nTilt Angle", std::nullopt, Segment::Field_NacelleAngle},
+    {Grid::Field_ThrustVectorAngle, "Thrust\nVector\nAngle", std::nullopt, Segment::Field_ThrustVectorAngle},
+    {Grid::Field_LeftDispersionWidth, "Left\nDispersion\nWidth", Dravik_UnitsQuantity::LongDistance,
+     Segment::Field_LeftDispersionWidth},
+    {Grid::Field_RightDispersionWidth, "Right\nDispersion\nWidth", Dravik_UnitsQuantity::LongDistance,
+     Segment::Field_RightDispersionWidth},
+    {Grid::Field_ClimbAngle, "Climb\nAngle\n\xB0", std::nullopt, Segment::Field_ClimbAngle},
+    {Grid::Field_ClimbRate, "Climb\nRate\nfpm", std::nullopt, Segment::Field_ClimbRate},
+    {Grid::Field_Duration, "Duration\nsec", std::nullopt, Segment::Field_SegmentDuration},
+    {Grid::Field_MapOptions, "Hidden Map\nOptions", std::nullopt, 0},
+    {Grid::Field_Notes, "Notes", std::nullopt, Segment::Field_Notes},
 };
+static_assert(std::size(ColumnInfo) == Grid::NumFields);
 
 std::vector<Dravik_Orvat_AircraftConfigurationType> Configurations() {
     std::vector<Dravik_Orvat_AircraftConfigurationType> all;
@@ -145,6 +148,36 @@ std::vector<Dravik_Orvat_AircraftConfigurationType> Configurations() {
         all.push_back(it.Value());
     return all;
 }
+
+// The Orvat configurations by name; a stored one the list lacks leaves the first shown, and a
+// dropdown without a choice takes the default configuration.
+struct ConfigurationCell : KVF_RowKind<Dravik_NameDropdown> {
+    Dravik_NameDropdown *Make() const {
+        auto *dropdown = new Dravik_NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+        for (Dravik_Orvat_AircraftConfigurationType c : Configurations())
+            dropdown->AddElement(Dravik_Orvat_AircraftConfigurationTypeToName(c));
+        return dropdown;
+    }
+    static void Show(Dravik_NameDropdown &dropdown, Dravik_Orvat_AircraftConfigurationType configuration) {
+        const KV_String name = Dravik_Orvat_AircraftConfigurationTypeToName(configuration);
+        if (dropdown.IsMember(name))
+            dropdown.SetValue(name);
+    }
+    static Dravik_Orvat_AircraftConfigurationType Take(const Dravik_NameDropdown &dropdown) {
+        const std::vector<Dravik_Orvat_AircraftConfigurationType> configurations = Configurations();
+        const long index = dropdown.GetValueByIndex();
+        return index >= 0 && index < static_cast<long>(configurations.size())
+                   ? configurations[static_cast<size_t>(index)]
+                   : Segment().GetOrvatAircraftConfiguration();
+    }
+};
+
+// A point's notes, saved without the blanks around them.
+struct NotesCell : KVF_TextRow {
+    static KV_String Take(const KVF_TextEditGlyph &edit) {
+        return KV_Strip(edit.GetValue(), Strip_Both, ' ');
+    }
+};
 
 Dravik_Noisefile_RecordTypeType RecordTypeOf(bool staticRecords) {
     return staticRecords ? Dravik_Noisefile_RecordType_Static : Dravik_Noisefile_RecordType_Flyover;
@@ -178,8 +211,6 @@ int32_t TrackTypeOf(const KV_UID &trackId) {
 }
 } // namespace
 
-// ---- the hidden map-options storage ----
-
 // ---- the height graph action ----
 
 void ShowProfileHeightGraphQueuedActionReference::Perform() {
@@ -196,211 +227,142 @@ Dravik_ControlGridGlyph_FlightProfile::Dravik_ControlGridGlyph_FlightProfile(Dra
                                                                              const KV_String &aircraft,
                                                                              const KV_String &engine,
                                                                              const KV_String &powerUnits)
-    : Dravik_ControlGridGlyph(view, "Segment", 0, "&Segments"), ProfileId(profileId), Aircraft(aircraft),
+    : Dravik_ColumnGridGlyph(view, "Segment", 0, "&Segments"), ProfileId(profileId), Aircraft(aircraft),
       Engine(engine), PowerUnits(powerUnits) {
+    AddNumberColumn(Field_Distance);
+    Height = &Dress(Field_Height,
+                    Columns.Add(ColumnInfo[Field_Height].Header, KVF_CustomRow<Dravik_AltitudeInputGlyph>([] {
+                                    return new Dravik_AltitudeInputGlyph(0);
+                                }),
+                                &Segment::GetAltitude, &Segment::SetAltitude));
+    // Each power cell offers the records of the grid's aircraft, engine and power units.
+    NoisefilePower =
+        &Dress(Field_NoisefilePower,
+               Columns.Add(ColumnInfo[Field_NoisefilePower].Header,
+                           KVF_CustomRow<Dravik_NoisefilePowerSettingTokenInputGlyph>([this] {
+                               return new Dravik_NoisefilePowerSettingTokenInputGlyph(
+                                   Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Flyover,
+                                   Aircraft, Engine, PowerUnits);
+                           }),
+                           &Segment::GetNoisefilePowerSetting, &Segment::SetNoisefilePowerSetting));
+    OrvatPower =
+        &Dress(Field_OrvatPower,
+               Columns.Add(ColumnInfo[Field_OrvatPower].Header,
+                           KVF_FloatRow(1, 4, Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel()),
+                           &Segment::GetOrvatPowerSetting, &Segment::SetOrvatPowerSetting));
+    Configuration =
+        &Dress(Field_Configuration,
+               Columns.Add(ColumnInfo[Field_Configuration].Header, ConfigurationCell(),
+                           &Segment::GetOrvatAircraftConfiguration, &Segment::SetOrvatAircraftConfiguration));
+    for (FieldType field :
+         {Field_Airspeed, Field_YawAngle, Field_AngleOfAttack, Field_RollAngle, Field_NacelleAngle,
+          Field_ThrustVectorAngle, Field_LeftDispersionWidth, Field_RightDispersionWidth})
+        AddNumberColumn(field);
+    // The computed figures, filled by the page.
+    const auto label = [this](FieldType field, int32_t widthInCharacters) {
+        return &Dress(field,
+                      Columns.Label(ColumnInfo[field].Header, widthInCharacters, KVF_Canvas::HJustify_Right)
+                          .NotCopyable());
+    };
+    ClimbAngle = label(Field_ClimbAngle, 6);
+    ClimbRate = label(Field_ClimbRate, 8);
+    Duration = label(Field_Duration, 7);
+    MapOptions = &Dress(
+        Field_MapOptions,
+        Columns
+            .Own<MapOptionsStorage>(ColumnInfo[Field_MapOptions].Header,
+                                    [](const Segment &segment) { return new MapOptionsStorage(segment); })
+            .NotCopyable());
+    Notes = &Dress(Field_Notes, Columns.Add(ColumnInfo[Field_Notes].Header, NotesCell(), &Segment::GetNotes,
+                                            &Segment::SetNotes));
     ActivateMulticellClipboardSupport(profileId, KV_String());
 }
 
 Dravik_ControlGridGlyph_FlightProfile::~Dravik_ControlGridGlyph_FlightProfile() = default;
 
-Dravik_Chunk_FlightProfile *Dravik_ControlGridGlyph_FlightProfile::FlightProfile() const {
+template <class ColumnType>
+ColumnType &Dravik_ControlGridGlyph_FlightProfile::Dress(FieldType field, ColumnType &column) {
+    const ColumnInfoType &info = ColumnInfo[field];
+    KV_AssertText(column.GetIndex() == field && info.Field == field, "ColumnIndex == Field", SourceFile);
+    if (info.Unit)
+        column.Unit(Dravik_UnitNameOf(*info.Unit));
+    const uint32_t segmentField = info.SegmentField;
+    column.HideWhen([this, segmentField] { return !ShowsSegmentField(segmentField); });
+    return column;
+}
+
+void Dravik_ControlGridGlyph_FlightProfile::AddNumberColumn(FieldType field) {
+    for (const NumberFieldType &number : NumberFields)
+        if (number.Field == field)
+            Inputs[field] = &Dress(field, Columns.Add(ColumnInfo[field].Header,
+                                                      KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph>(
+                                                          [&number] { return CreateNumberInput(number); }),
+                                                      number.Get, number.Set));
+}
+
+Dravik_Chunk_FlightProfile *Dravik_ControlGridGlyph_FlightProfile::EditedChunk() const {
     Dravik_Case *current = Dravik_GetCurrentCase();
     return current ? Dravik_GetFlightProfile(ProfileId, *current) : nullptr;
 }
 
-bool Dravik_ControlGridGlyph_FlightProfile::IsFieldCopyable(int32_t field) const {
-    return field != Field_ClimbAngle && field != Field_ClimbRate && field != Field_Duration &&
-           Dravik_ControlGridGlyph::IsFieldCopyable(field);
+KV_Array<Segment>
+Dravik_ControlGridGlyph_FlightProfile::GetItems(const Dravik_Chunk_FlightProfile &profile) const {
+    const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile.GetSegments();
+    KV_Array<Segment> items(segments.GetNumElements());
+    for (int32_t i = 0; i < items.GetLength(); ++i)
+        items[i] = segments[i];
+    return items;
 }
 
-void Dravik_ControlGridGlyph_FlightProfile::SetFieldHeaders() {
-    const KV_String longDistance = CaseUnits(Dravik_UnitsQuantity::LongDistance).GetDefaultUnitsName();
-    const KV_String shortDistance = CaseUnits(Dravik_UnitsQuantity::ShortDistance).GetDefaultUnitsName();
-    const KV_String airspeed = CaseUnits(Dravik_UnitsQuantity::Airspeed).GetDefaultUnitsName();
-    SetFieldHeaderText(Field_Distance, "Distance\n" + longDistance);
-    SetFieldHeaderText(Field_Height, "Height\n" + shortDistance);
-    SetFieldHeaderText(Field_NoisefilePower, "Power");
-    SetFieldHeaderText(Field_OrvatPower, "Power");
-    SetFieldHeaderText(Field_Configuration, "Aircraft\nConfiguration");
-    SetFieldHeaderText(Field_Airspeed, "Airspeed\n" + airspeed);
-    SetFieldHeaderText(Field_YawAngle, "Yaw\nAngle");
-    SetFieldHeaderText(Field_AngleOfAttack, "Angle of\nAttack");
-    SetFieldHeaderText(Field_RollAngle, "Roll\nAngle");
-    SetFieldHeaderText(Field_NacelleAngle, "Nacelle\nTilt Angle");
-    SetFieldHeaderText(Field_ThrustVectorAngle, "Thrust\nVector\nAngle");
-    SetFieldHeaderText(Field_LeftDispersionWidth, "Left\nDispersion\nWidth\n" + longDistance);
-    SetFieldHeaderText(Field_RightDispersionWidth, "Right\nDispersion\nWidth\n" + longDistance);
-    SetFieldHeaderText(Field_ClimbAngle, "Climb\nAngle\n\xB0");
-    SetFieldHeaderText(Field_ClimbRate, "Climb\nRate\nfpm");
-    SetFieldHeaderText(Field_Duration, "Duration\nsec");
-    SetFieldHeaderText(Field_MapOptions, "Hidden Map\nOptions");
-    SetFieldHeaderText(Field_Notes, "Notes");
+void Dravik_ControlGridGlyph_FlightProfile::SetItems(Dravik_Chunk_FlightProfile &profile,
+                                                     const KV_Array<Segment> &items) const {
+    Dravik_Chunk_FlightProfile::SegmentArray segments(items.GetLength());
+    for (int32_t i = 0; i < items.GetLength(); ++i)
+        segments[i] = items[i];
+    profile.SetSegments(segments);
 }
 
 int32_t Dravik_ControlGridGlyph_FlightProfile::GetNumItemsInChunk() const {
-    const Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    const Dravik_Chunk_FlightProfile *profile = EditedChunk();
     return profile ? profile->GetSegments().GetNumElements() : 0;
 }
 
 void Dravik_ControlGridGlyph_FlightProfile::CreateAndLoadControls() {
-    const Dravik_Chunk_FlightProfile *profile = FlightProfile();
-    if (!profile)
-        return;
-    const std::vector<Dravik_Orvat_AircraftConfigurationType> configurations = Configurations();
-    const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile->GetSegments();
-    for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
-        const Segment &segment = segments[i];
-        for (const NumberFieldType &field : NumberFields) {
-            Dravik_ValueWithUnitsInputGlyph *input = CreateNumberInput(field);
-            input->LoadStoredValue((segment.*field.Get)());
-            SetFieldGlyph(i, field.Field, input);
-        }
-        auto *height = new Dravik_AltitudeInputGlyph(0);
-        height->LoadStoredValue(segment.GetAltitude());
-        SetFieldGlyph(i, Field_Height, height);
-
-        auto *power = new Dravik_NoisefilePowerSettingTokenInputGlyph(
-            Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Flyover, Aircraft, Engine, PowerUnits);
-        power->SetValue(segment.GetNoisefilePowerSetting());
-        SetFieldGlyph(i, Field_NoisefilePower, power);
-
-        auto *orvatPower =
-            new KVF_FloatInputGlyph(1, 4, Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel(), 0);
-        orvatPower->LoadStoredValue(segment.GetOrvatPowerSetting());
-        SetFieldGlyph(i, Field_OrvatPower, orvatPower);
-
-        auto *configuration = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-            KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        for (Dravik_Orvat_AircraftConfigurationType c : configurations)
-            configuration->AddElement(Dravik_Orvat_AircraftConfigurationTypeToName(c));
-        const KV_String stored =
-            Dravik_Orvat_AircraftConfigurationTypeToName(segment.GetOrvatAircraftConfiguration());
-        if (configuration->IsMember(stored))
-            configuration->SetValue(stored);
-        SetFieldGlyph(i, Field_Configuration, configuration);
-
-        auto *notes = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-        notes->SetText(segment.GetNotes());
-        SetFieldGlyph(i, Field_Notes, notes);
-
-        DefineLabelField(i, Field_ClimbAngle, 6, KVF_Canvas::HJustify_Right);
-        DefineLabelField(i, Field_ClimbRate, 8, KVF_Canvas::HJustify_Right);
-        DefineLabelField(i, Field_Duration, 7, KVF_Canvas::HJustify_Right);
-
-        auto *mapOptions = new Dravik_HiddenMapOptionsStoreageGlyph<Dravik_FlightProfileSegment>(segment);
-        SetFieldGlyph(i, Field_MapOptions, mapOptions);
-    }
-    SetColumnVisibilities();
+    Dravik_ColumnGridGlyph::CreateAndLoadControls();
     UpdatePowerColumnParameters();
 }
 
 KVPUxKVF_ValueWithUnitsInputGlyph *Dravik_ControlGridGlyph_FlightProfile::GetInput(int32_t item,
                                                                                    FieldType field) const {
-    return dynamic_cast<KVPUxKVF_ValueWithUnitsInputGlyph *>(GetFieldGlyph(item, field));
-}
-
-Dravik_AltitudeInputGlyph *Dravik_ControlGridGlyph_FlightProfile::GetHeightInput(int32_t item) const {
-    return dynamic_cast<Dravik_AltitudeInputGlyph *>(GetFieldGlyph(item, Field_Height));
-}
-
-Dravik_NoisefilePowerSettingTokenInputGlyph *
-Dravik_ControlGridGlyph_FlightProfile::GetPowerInput(int32_t item) const {
-    return dynamic_cast<Dravik_NoisefilePowerSettingTokenInputGlyph *>(
-        GetFieldGlyph(item, Field_NoisefilePower));
-}
-
-KVF_FloatInputGlyph *Dravik_ControlGridGlyph_FlightProfile::GetOrvatPowerInput(int32_t item) const {
-    return dynamic_cast<KVF_FloatInputGlyph *>(GetFieldGlyph(item, Field_OrvatPower));
-}
-
-KVF_ParameterizedStringListDropdownGlyph<KV_String> *
-Dravik_ControlGridGlyph_FlightProfile::GetConfigurationInput(int32_t item) const {
-    return dynamic_cast<KVF_ParameterizedStringListDropdownGlyph<KV_String> *>(
-        GetFieldGlyph(item, Field_Configuration));
-}
-
-KVF_TextEditGlyph *Dravik_ControlGridGlyph_FlightProfile::GetNotesInput(int32_t item) const {
-    return dynamic_cast<KVF_TextEditGlyph *>(GetFieldGlyph(item, Field_Notes));
+    const Input *column = field >= 0 && field < NumFields ? Inputs[field] : nullptr;
+    return column ? Cell(*column, item) : nullptr;
 }
 
 KV_String Dravik_ControlGridGlyph_FlightProfile::GetLabelFieldText(int32_t item, FieldType field) const {
-    const auto *label = dynamic_cast<const KVF_StoredLabelGlyph *>(GetFieldGlyph(item, field));
+    const Label *column = field == Field_ClimbAngle  ? ClimbAngle
+                          : field == Field_ClimbRate ? ClimbRate
+                          : field == Field_Duration  ? Duration
+                                                     : nullptr;
+    const KVF_StoredAttributeLabelGlyph *label = column ? Cell(*column, item) : nullptr;
     return label ? label->GetLabelText() : KV_String();
 }
 
+// Each point is saved afresh from its row's cells, with the map label options its row keeps.
 void Dravik_ControlGridGlyph_FlightProfile::SaveControls() {
-    Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    Dravik_Chunk_FlightProfile *profile = EditedChunk();
     if (!profile)
         return;
-    const std::vector<Dravik_Orvat_AircraftConfigurationType> configurations = Configurations();
-    const int32_t rows = GetNumItemsInControlGrid();
-    Dravik_Chunk_FlightProfile::SegmentArray segments(rows);
-    for (int32_t i = 0; i < rows; ++i) {
-        Segment &segment = segments[i];
-        for (const NumberFieldType &field : NumberFields)
-            if (const KVPUxKVF_ValueWithUnitsInputGlyph *input = GetInput(i, field.Field))
-                (segment.*field.Set)(input->GetValue());
-        if (const Dravik_AltitudeInputGlyph *height = GetHeightInput(i))
-            segment.SetAltitude(height->GetValue());
-        if (const Dravik_NoisefilePowerSettingTokenInputGlyph *power = GetPowerInput(i))
-            segment.SetNoisefilePowerSetting(power->GetValue());
-        if (const KVF_FloatInputGlyph *orvatPower = GetOrvatPowerInput(i))
-            segment.SetOrvatPowerSetting(orvatPower->GetValue());
-        if (const auto *configuration = GetConfigurationInput(i)) {
-            const long index = configuration->GetValueByIndex();
-            if (index >= 0 && index < static_cast<long>(configurations.size()))
-                segment.SetOrvatAircraftConfiguration(configurations[static_cast<size_t>(index)]);
-        }
-        if (const KVF_TextEditGlyph *notes = GetNotesInput(i))
-            segment.SetNotes(KV_Strip(notes->GetText(), Strip_Both, ' '));
-        if (const auto *mapOptions =
-                dynamic_cast<Dravik_HiddenMapOptionsStoreageGlyph<Dravik_FlightProfileSegment> *>(
-                    GetFieldGlyph(i, Field_MapOptions)))
-            mapOptions->CopyMapOptionsTo(segment);
+    Dravik_Chunk_FlightProfile::SegmentArray segments(GetNumItemsInControlGrid());
+    for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
+        Columns.SaveRow(*this, i, segments[i]);
+        if (const MapOptionsStorage *kept = Cell(*MapOptions, i))
+            kept->CopyMapOptionsTo(segments[i]);
     }
     profile->SetSegments(segments);
-}
-
-void Dravik_ControlGridGlyph_FlightProfile::CopyFieldsInRow(const Dravik_Chunk *sourceChunk,
-                                                            int32_t sourceRow, int32_t destinationRow,
-                                                            const KV_Set<int32_t> &fields) {
-    Dravik_Chunk_FlightProfile *profile = FlightProfile();
-    if (!profile)
-        return;
-    const auto *source = dynamic_cast<const Dravik_Chunk_FlightProfile *>(sourceChunk);
-    if (!source) {
-        KV_AssertFailed("SubclassedSrcChunk", SourceFile);
-        return;
-    }
-    Dravik_Chunk_FlightProfile::SegmentArray segments = profile->GetSegments();
-    if (sourceRow < 0 || sourceRow >= source->GetSegments().GetNumElements() || destinationRow < 0 ||
-        destinationRow >= segments.GetNumElements())
-        return;
-    const Segment &from = source->GetSegments()[sourceRow];
-    Segment &to = segments[destinationRow];
-    for (const NumberFieldType &field : NumberFields)
-        if (fields.Contains(field.Field))
-            (to.*field.Set)((from.*field.Get)());
-    if (fields.Contains(Field_Height))
-        to.SetAltitude(from.GetAltitude());
-    if (fields.Contains(Field_NoisefilePower))
-        to.SetNoisefilePowerSetting(from.GetNoisefilePowerSetting());
-    if (fields.Contains(Field_OrvatPower))
-        to.SetOrvatPowerSetting(from.GetOrvatPowerSetting());
-    if (fields.Contains(Field_Configuration))
-        to.SetOrvatAircraftConfiguration(from.GetOrvatAircraftConfiguration());
-    if (fields.Contains(Field_Notes))
-        to.SetNotes(from.GetNotes());
-    profile->SetSegments(segments);
-}
-
-int32_t Dravik_ControlGridGlyph_FlightProfile::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
-    const auto *profile = dynamic_cast<const Dravik_Chunk_FlightProfile *>(&chunk);
-    return profile ? profile->GetSegments().GetNumElements() : 0;
 }
 
 int32_t Dravik_ControlGridGlyph_FlightProfile::SortItems(int32_t selectedIndex) {
-    Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    Dravik_Chunk_FlightProfile *profile = EditedChunk();
     if (!profile || profile->GetSegments().GetNumElements() < 2)
         return -1;
     const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile->GetSegments();
@@ -440,11 +402,8 @@ Dravik_Chunk_FlightProfileClassType Dravik_ControlGridGlyph_FlightProfile::GetFl
     return GetDravik_Chunk_FlightProfileClass(Aircraft);
 }
 
-void Dravik_ControlGridGlyph_FlightProfile::SetColumnVisibilities() {
-    const uint32_t mask = Segment::GetFields(GetFlightProfileClass());
-    for (const ColumnBitType &column : ColumnBits)
-        SetFieldHidden(column.Field, (mask & column.Bit) == 0);
-    SetFieldHidden(Field_MapOptions, true);
+bool Dravik_ControlGridGlyph_FlightProfile::ShowsSegmentField(uint32_t segmentField) const {
+    return (Segment::GetFields(GetFlightProfileClass()) & segmentField) != 0;
 }
 
 void Dravik_ControlGridGlyph_FlightProfile::NotePowerCellParameters(
@@ -481,7 +440,7 @@ void Dravik_ControlGridGlyph_FlightProfile::NoteNewParameters(const KV_String &a
     Engine = engine;
     PowerUnits = powerUnits;
     StaticRunupFirstSegment = staticRunupFirstSegment;
-    SetColumnVisibilities();
+    ApplyColumnRules();
     UpdatePowerColumnParameters();
 }
 
@@ -497,8 +456,7 @@ void Dravik_ControlGridGlyph_FlightProfile::UpdateDynamicViewState() {
 double Dravik_ControlGridGlyph_FlightProfile::GetInitialAirspeed() const {
     if (GetNumItemsInControlGrid() == 0)
         return 0;
-    const auto *airspeed =
-        dynamic_cast<Dravik_ValueWithUnitsInputGlyph_Airspeed *>(GetInput(0, Field_Airspeed));
+    const KVPUxKVF_ValueWithUnitsInputGlyph *airspeed = GetInput(0, Field_Airspeed);
     if (!airspeed) {
         KV_AssertFailed("Control_Airspeed", SourceFile);
         return 0;
@@ -512,9 +470,13 @@ void Dravik_ControlGridGlyph_FlightProfile::UpdateSegmentInformationControls(
     KV_AssertText(rows == information.GetNumElements(), "NumItems == NumInfoSegments", SourceFile);
     for (int32_t i = 0; i < rows; ++i) {
         const bool known = i < information.GetNumElements();
-        SetLabelField(i, Field_Duration, known ? information[i].SegmentDurationText : KV_String());
-        SetLabelField(i, Field_ClimbRate, known ? information[i].ClimbRateText : KV_String());
-        SetLabelField(i, Field_ClimbAngle, known ? information[i].ClimbAngleText : KV_String());
+        const auto fill = [this, i](const Label &column, const KV_String &text) {
+            if (KVF_StoredAttributeLabelGlyph *label = Cell(column, i))
+                label->SetLabelText(text);
+        };
+        fill(*Duration, known ? information[i].SegmentDurationText : KV_String());
+        fill(*ClimbRate, known ? information[i].ClimbRateText : KV_String());
+        fill(*ClimbAngle, known ? information[i].ClimbAngleText : KV_String());
     }
 }
 
@@ -530,7 +492,7 @@ void Dravik_ControlGridGlyph_FlightProfile::HandleNotification(KVF_NotificationM
 void Dravik_ControlGridGlyph_FlightProfile::HandleNotification_PointAddedOnMap(
     const KV_Point<double> &point) {
     Dravik_Case *current = Dravik_GetCurrentCase();
-    const Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    const Dravik_Chunk_FlightProfile *profile = EditedChunk();
     const Dravik_Chunk_FlightTrack *track =
         profile && current ? Dravik_GetFlightTrack(profile->GetFlightTrack(), *current) : nullptr;
     if (!track)
@@ -567,41 +529,8 @@ void Dravik_ControlGridGlyph_FlightProfile::HandleNotification_PointAddedOnMap(
 
 // ---- the page ----
 
-Dravik_View_FlightProfile::~Dravik_View_FlightProfile() = default;
-
-Dravik_Chunk_FlightProfile *Dravik_View_FlightProfile::FlightProfile() const {
-    Dravik_Case *current = Dravik_GetCurrentCase();
-    return current ? Dravik_GetFlightProfile(GetViewId().GetInstanceId(), *current) : nullptr;
-}
-
-KVF_FloatInputGlyph *Dravik_View_FlightProfile::GetOperationsInput(int32_t period) const {
-    return period == 0   ? Control_NumOperations_Day
-           : period == 1 ? Control_NumOperations_Evening
-                         : Control_NumOperations_Night;
-}
-
 namespace {
-KVF_FloatInputGlyph *CreateOperationsInput(double value) {
-    constexpr uint32_t NoExponent = 8;
-    auto *input = new KVF_FloatInputGlyph(value, 7, Dravik_GetMinNumOperations(),
-                                          Dravik_GetMaxNumOperations(), NoExponent);
-    input->LoadStoredValue(value);
-    return input;
-}
-
-// A dropdown of the names with the stored one added when missing, showing the stored one.
-KVF_ParameterizedStringListDropdownGlyph<KV_String> *CreateNameDropdown(KV_ReadOnlyIterator<KV_String> names,
-                                                                        const KV_String &stored) {
-    auto *dropdown = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-        KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    for (; names.IsValid(); names.Increment())
-        if (!dropdown->IsMember(names.Value()))
-            dropdown->AddElement(names.Value());
-    if (!dropdown->IsMember(stored))
-        dropdown->AddElement(stored);
-    dropdown->SetValue(stored);
-    return dropdown;
-}
+using Profile = Dravik_Chunk_FlightProfile;
 
 KVF_StoredAttributeLabelGlyph *CreateNoteLabel() {
     auto *label = new KVF_StoredAttributeLabelGlyph(KV_String());
@@ -614,120 +543,216 @@ void SetInputHidden(Dravik_ValueWithUnitsInputGlyph *input, bool hidden) {
     input->KVF_Glyph::SetHidden(hidden);
     input->InvalidateToResizeAnchor();
 }
+
+// A value with units of the input type in the page's table, its unit label beside it.
+template <class Input>
+KVF_CustomRow<Dravik_ValueWithUnitsInputGlyph> UnitsInputRow(double minimum, double maximum) {
+    return KVF_CustomRow<Dravik_ValueWithUnitsInputGlyph>(
+        [minimum, maximum] { return new Input(minimum, maximum, 0); });
+}
+
+KVF_FloatRow OperationsRow() {
+    constexpr uint32_t NoExponent = 8;
+    return KVF_FloatRow(0, 7, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations(), NoExponent);
+}
+
+bool HasThreeDailyPeriods(const Profile &) {
+    const Dravik_Chunk_Site *site = CurrentSite();
+    return site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
+}
+
+// The daily periods in the operations row: caption, count, and when the period has an input.
+struct PeriodType {
+    const char *Caption;
+    const double &(Profile::*Get)() const;
+    void (Profile::*Set)(const double &);
+    bool (*Shown)(const Profile &);
+};
+const PeriodType Periods[] = {
+    {"Day  ", &Profile::GetNumOperations_Day, &Profile::SetNumOperations_Day, nullptr},
+    {"Evening  ", &Profile::GetNumOperations_Evening, &Profile::SetNumOperations_Evening,
+     HasThreeDailyPeriods},
+    {"Night  ", &Profile::GetNumOperations_Night, &Profile::SetNumOperations_Night, nullptr},
+};
+
+KV_String ResolvedAircraftOf(const Profile *profile) {
+    return profile ? Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft()) : KV_String();
+}
 } // namespace
 
+Dravik_NameDropdown *Dravik_NameChoiceRow::Make() const {
+    auto *dropdown = new Dravik_NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+    for (KV_ReadOnlyIterator<KV_String> names = Names(); names.IsValid(); names.Increment())
+        if (!dropdown->IsMember(names.Value()))
+            dropdown->AddElement(names.Value());
+    return dropdown;
+}
+
+void Dravik_NameChoiceRow::Show(Dravik_NameDropdown &dropdown, const KV_String &stored) {
+    if (!dropdown.IsMember(stored))
+        dropdown.AddElement(stored);
+    dropdown.SetValue(stored);
+}
+
+Dravik_View_FlightProfile::Dravik_View_FlightProfile(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
+    Dravik_AddIdentityRows(Rows, *Dravik_GetFlightProfileChunkType(), true);
+    for (int32_t p = 0; p < NumPeriods; ++p)
+        Operations[p] = &Rows.Add("O&perations", OperationsRow(), Periods[p].Get, Periods[p].Set)
+                             .Within()
+                             .ShowWhen(Periods[p].Shown);
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        Dravik_TableCreator &creator = layout.AccessCreator();
+        LayoutTable = creator.GetCurrentLayoutTable();
+        creator.AddLabel("O&perations");
+        creator.AddControl_Start();
+        bool first = true;
+        for (int32_t p = 0; p < NumPeriods; ++p) {
+            if (!Operations[p]->Built)
+                continue;
+            if (!first)
+                creator.AddControl_AddSpace();
+            first = false;
+            creator.AddControl_AddLabel(Periods[p].Caption);
+            creator.AddControl_AddControl(Operations[p]->Get());
+        }
+        creator.AddControl_End();
+    });
+
+    FlightTrack = &Rows.Add("Flight Trac&k", KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>([] {
+                                return new Dravik_ChunkInstanceSelectionGlyph(
+                                    Dravik_GetFlightTrackChunkTypeId(), KV_UID(), 0);
+                            }),
+                            &Profile::GetFlightTrack, &Profile::SetFlightTrack)
+                       .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        Dravik_TableCreator &creator = layout.AccessCreator();
+        creator.AddLabel("Flight Trac&k");
+        creator.AddControl_Start();
+        creator.AddControl_AddControl(FlightTrack->Get());
+        creator.AddControl_AddSpace();
+        Label_FlightTrackLength = new KVF_InlineStoredLabelGlyph(KV_String());
+        creator.AddControl_AddControl(Label_FlightTrackLength);
+        creator.AddControl_End();
+    });
+
+    // Both displacements are kept; the track's kind decides which one the row shows.
+    const auto displacement = [] {
+        return UnitsInputRow<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(Dravik_GetMinDisplacement(),
+                                                                            Dravik_GetMaxDisplacement());
+    };
+    Takeoff = &Rows.Add("&Displacement", displacement(), &Profile::GetDisplacement_Takeoff,
+                        &Profile::SetDisplacement_Takeoff)
+                   .Within();
+    Landing = &Rows.Add("&Displacement", displacement(), &Profile::GetDisplacement_Landing,
+                        &Profile::SetDisplacement_Landing)
+                   .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        auto *line = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        Label_TakeoffCaption = new KVF_InlineStoredLabelGlyph(KV_String());
+        Label_DisplacementGap = new KVF_InlineStoredLabelGlyph(KV_String());
+        Label_LandingCaption = new KVF_InlineStoredLabelGlyph(KV_String());
+        line->AddToRightEdge(Label_TakeoffCaption);
+        line->AddToRightEdge(Takeoff->Get());
+        line->AddToRightEdge(Label_DisplacementGap);
+        line->AddToRightEdge(Label_LandingCaption);
+        line->AddToRightEdge(Landing->Get());
+        layout.AccessCreator().Add("&Displacement", line);
+    });
+
+    AddGroupRows();
+
+    Aircraft =
+        &Rows.Add("&Aircraft", Dravik_NameChoiceRow([] {
+                      constexpr uint32_t AirframeModels =
+                          Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Kaldo | Dravik_NoiseModelId_Orvat;
+                      const Dravik_NoiseModelIdSet models(SiteNoiseModels().GetBits() & AirframeModels);
+                      return Dravik_GetAircraftNames_Flyover(models, Dravik_Aircraft_Substitutions_Include);
+                  }),
+                  &Profile::GetAircraft, &Profile::SetAircraft)
+             .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        PlaceNameRow(layout.AccessCreator(), "&Aircraft", *Aircraft, Label_AircraftNote);
+    });
+    // Only the airfield model's aircraft name an engine and power units.
+    Engine =
+        &Rows.Add("&Engine", Dravik_NameChoiceRow([this] {
+                      return Dravik_GetAvailableEngines_Flyover(
+                          Dravik_NoisefileFlavor_Tessam, ResolvedAircraftOf(GetEditedChunkAs<Profile>()));
+                  }),
+                  &Profile::GetEngine, &Profile::SetEngine)
+             .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+            RowIndex_Engine = layout.AccessCreator().GetCurrentRowIndex();
+            PlaceNameRow(layout.AccessCreator(), "&Engine", *Engine, Label_EngineNote);
+        })
+        .HideWhen([this] { return !IsTessamAircraftShown(); });
+    PowerUnits = &Rows.Add("Power &Units", Dravik_NameChoiceRow([this] {
+                               const auto *profile = GetEditedChunkAs<Profile>();
+                               return Dravik_GetAvailablePowerUnits_Flyover(
+                                   Dravik_NoisefileFlavor_Tessam, ResolvedAircraftOf(profile),
+                                   profile ? profile->GetEngine() : KV_String());
+                           }),
+                           &Profile::GetPowerUnits, &Profile::SetPowerUnits)
+                      .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+            RowIndex_PowerUnits = layout.AccessCreator().GetCurrentRowIndex();
+            PlaceNameRow(layout.AccessCreator(), "Power &Units", *PowerUnits, Label_PowerUnitsNote);
+        })
+        .HideWhen([this] { return !IsTessamAircraftShown(); });
+
+    // The run-up's duration, with the note on where its power goes, for a profile that starts
+    // with a static run-up.
+    Runup =
+        &Rows.Add("&Runup",
+                  UnitsInputRow<Dravik_ValueWithUnitsInputGlyph_ElapsedTime>(
+                      Dravik_GetMinFlightProfileRunupDuration(), Dravik_GetMaxFlightProfileRunupDuration()),
+                  &Profile::GetRunupDuration, &Profile::SetRunupDuration)
+             .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+            RowIndex_Runup = layout.AccessCreator().GetCurrentRowIndex();
+            auto *line = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+            Label_RunupNote = new KVF_InlineStoredLabelGlyph(RunupPowerSettingLocationNoteText);
+            line->AddToRightEdge(Runup->Get());
+            line->AddToRightEdge(Label_RunupNote);
+            layout.AccessCreator().Add("&Runup", line);
+        })
+        .HideWhen([this] { return !IsStaticRunupShown(); });
+}
+
+Dravik_View_FlightProfile::~Dravik_View_FlightProfile() = default;
+
+KVF_FloatInputGlyph *Dravik_View_FlightProfile::GetOperationsInput(int32_t period) const {
+    const Row<KVF_FloatRow> *row = Operations[std::clamp(period, 0, NumPeriods - 1)];
+    return row->Built ? row->Get() : nullptr;
+}
+
+void Dravik_View_FlightProfile::PlaceNameRow(Dravik_TableCreator &creator, const KV_String &label,
+                                             const NameRow &row, KVF_StoredAttributeLabelGlyph *&note) {
+    creator.AddLabel(label);
+    creator.AddControl_Start();
+    creator.AddControl_AddControl(row.Get());
+    creator.AddControl_AddSpace();
+    note = CreateNoteLabel();
+    creator.AddControl_AddControl(note);
+    creator.AddControl_End();
+}
+
+bool Dravik_View_FlightProfile::IsTessamAircraftShown() const {
+    return Dravik_IsTessamAircraft_Flyover(Dravik_Aircraft_ResolveSubstitutions((*Aircraft)->GetValue()));
+}
+
+bool Dravik_View_FlightProfile::IsStaticRunupShown() const {
+    const int32_t trackType = TrackTypeOf((*FlightTrack)->GetValue());
+    return Dravik_FirstSegmentIsStaticRunup(static_cast<Dravik_FlightTrackTypeType>(trackType),
+                                            Dravik_Aircraft_ResolveSubstitutions((*Aircraft)->GetValue()),
+                                            Control_Segments->GetInitialAirspeed());
+}
+
 void Dravik_View_FlightProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    const Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    const Profile *profile = GetEditedChunkAs<Profile>();
     if (!profile)
         return;
-    Dravik_TableCreator creator(column);
-    LayoutTable = creator.GetCurrentLayoutTable();
-    Control_Name = Dravik_CreateSingleLineTextBox(Dravik_GetFlightProfileChunkType()->GetMaxNameLength());
-    Control_Name->SetText(profile->GetInstanceName());
-    creator.Add("&Name", Control_Name);
-    Control_LongName = Dravik_CreateSingleLineTextBox(Dravik_GetMaxLongNameLength());
-    Control_LongName->SetText(profile->GetLongName());
-    creator.Add("Lon&g Name", Control_LongName);
-    Control_Notes = Dravik_CreateMultiLineTextBox();
-    Control_Notes->SetText(profile->GetNotes());
-    creator.Add("N&otes", Control_Notes);
-
-    const Dravik_Chunk_Site *site = CurrentSite();
-    creator.AddLabel("O&perations");
-    creator.AddControl_Start();
-    creator.AddControl_AddLabel("Day  ");
-    Control_NumOperations_Day = CreateOperationsInput(profile->GetNumOperations_Day());
-    creator.AddControl_AddControl(Control_NumOperations_Day);
-    if (site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3) {
-        creator.AddControl_AddSpace();
-        creator.AddControl_AddLabel("Evening  ");
-        Control_NumOperations_Evening = CreateOperationsInput(profile->GetNumOperations_Evening());
-        creator.AddControl_AddControl(Control_NumOperations_Evening);
-    }
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddLabel("Night  ");
-    Control_NumOperations_Night = CreateOperationsInput(profile->GetNumOperations_Night());
-    creator.AddControl_AddControl(Control_NumOperations_Night);
-    creator.AddControl_End();
-
-    creator.AddLabel("Flight Trac&k");
-    creator.AddControl_Start();
-    Control_FlightTrack =
-        new Dravik_ChunkInstanceSelectionGlyph(Dravik_GetFlightTrackChunkTypeId(), KV_UID(), 0);
-    creator.AddControl_AddControl(Control_FlightTrack);
-    creator.AddControl_AddSpace();
-    Label_FlightTrackLength = new KVF_InlineStoredLabelGlyph(KV_String());
-    creator.AddControl_AddControl(Label_FlightTrackLength);
-    creator.AddControl_End();
-    Control_FlightTrack->SetValue(profile->GetFlightTrack());
-
-    auto *displacementRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    Label_TakeoffCaption = new KVF_InlineStoredLabelGlyph(KV_String());
-    Control_Displacement_Takeoff = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(
-        Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement(), 0);
-    Control_Displacement_Takeoff->LoadStoredValue(profile->GetDisplacement_Takeoff());
-    Label_DisplacementGap = new KVF_InlineStoredLabelGlyph(KV_String());
-    Label_LandingCaption = new KVF_InlineStoredLabelGlyph(KV_String());
-    Control_Displacement_Landing = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(
-        Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement(), 0);
-    Control_Displacement_Landing->LoadStoredValue(profile->GetDisplacement_Landing());
-    displacementRow->AddToRightEdge(Label_TakeoffCaption);
-    displacementRow->AddToRightEdge(Control_Displacement_Takeoff);
-    displacementRow->AddToRightEdge(Label_DisplacementGap);
-    displacementRow->AddToRightEdge(Label_LandingCaption);
-    displacementRow->AddToRightEdge(Control_Displacement_Landing);
-    creator.Add("&Displacement", displacementRow);
-
-    AddAndLoadGroupControls(creator);
-
-    constexpr uint32_t AirframeModels =
-        Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Kaldo | Dravik_NoiseModelId_Orvat;
-    const Dravik_NoiseModelIdSet models(SiteNoiseModels().GetBits() & AirframeModels);
-    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
-    creator.AddLabel("&Aircraft");
-    creator.AddControl_Start();
-    Control_Aircraft =
-        CreateNameDropdown(Dravik_GetAircraftNames_Flyover(models, Dravik_Aircraft_Substitutions_Include),
-                           profile->GetAircraft());
-    creator.AddControl_AddControl(Control_Aircraft);
-    creator.AddControl_AddSpace();
-    Label_AircraftNote = CreateNoteLabel();
-    creator.AddControl_AddControl(Label_AircraftNote);
-    creator.AddControl_End();
-    RowIndex_Engine = creator.GetCurrentRowIndex();
-
-    creator.AddLabel("&Engine");
-    creator.AddControl_Start();
-    Control_Engine = CreateNameDropdown(
-        Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Tessam, resolved), profile->GetEngine());
-    creator.AddControl_AddControl(Control_Engine);
-    creator.AddControl_AddSpace();
-    Label_EngineNote = CreateNoteLabel();
-    creator.AddControl_AddControl(Label_EngineNote);
-    creator.AddControl_End();
-    RowIndex_PowerUnits = creator.GetCurrentRowIndex();
-
-    creator.AddLabel("Power &Units");
-    creator.AddControl_Start();
-    Control_PowerUnits = CreateNameDropdown(
-        Dravik_GetAvailablePowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, resolved, profile->GetEngine()),
-        profile->GetPowerUnits());
-    creator.AddControl_AddControl(Control_PowerUnits);
-    creator.AddControl_AddSpace();
-    Label_PowerUnitsNote = CreateNoteLabel();
-    creator.AddControl_AddControl(Label_PowerUnitsNote);
-    creator.AddControl_End();
-    RowIndex_Runup = creator.GetCurrentRowIndex();
-
-    auto *runupRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    Control_RunupDuration = new Dravik_ValueWithUnitsInputGlyph_ElapsedTime(
-        Dravik_GetMinFlightProfileRunupDuration(), Dravik_GetMaxFlightProfileRunupDuration(), 0);
-    Control_RunupDuration->LoadStoredValue(profile->GetRunupDuration());
-    Label_RunupNote = new KVF_InlineStoredLabelGlyph(RunupPowerSettingLocationNoteText);
-    runupRow->AddToRightEdge(Control_RunupDuration);
-    runupRow->AddToRightEdge(Label_RunupNote);
-    creator.Add("&Runup", runupRow);
-
+    Dravik_RowsView::AddAndLoadControls(column);
     column->SetInterglyphMargin(0);
     column->AddToEnd(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space16));
     Control_Segments =
@@ -751,8 +776,8 @@ void Dravik_View_FlightProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
     column->AddToEnd(new Dravik_SelectedControl_Envelope(buttonBar, "ButtonBar"));
 }
 
-void Dravik_View_FlightProfile::RefillKeepingValue(
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *control, KV_ReadOnlyIterator<KV_String> elements) {
+void Dravik_View_FlightProfile::RefillKeepingValue(Dravik_NameDropdown *control,
+                                                   KV_ReadOnlyIterator<KV_String> elements) {
     const KV_String shown = control->GetValue();
     control->SetElements(elements);
     if (control->IsMember(shown))
@@ -794,8 +819,8 @@ void Dravik_View_FlightProfile::UpdateDisplacementCaptions(int32_t trackType) {
     Label_TakeoffCaption->SetLabelText(arrival ? "" : "Takeoff:  ");
     Label_DisplacementGap->SetLabelText("");
     Label_LandingCaption->SetLabelText(arrival ? "Landing:  " : "");
-    SetInputHidden(Control_Displacement_Takeoff, arrival);
-    SetInputHidden(Control_Displacement_Landing, !arrival);
+    SetInputHidden(Takeoff->Get(), arrival);
+    SetInputHidden(Landing->Get(), !arrival);
     Label_TakeoffCaption->InvalidateToResizeAnchor();
     Label_DisplacementGap->InvalidateToResizeAnchor();
     Label_LandingCaption->InvalidateToResizeAnchor();
@@ -803,28 +828,28 @@ void Dravik_View_FlightProfile::UpdateDisplacementCaptions(int32_t trackType) {
 
 void Dravik_View_FlightProfile::UpdateDynamicViewState() {
     Dravik_View::UpdateDynamicViewState();
-    Dravik_Chunk_FlightProfile *profile = FlightProfile();
-    if (!profile || !Control_Aircraft)
+    const Profile *profile = GetEditedChunkAs<Profile>();
+    if (!profile || !Control_Segments)
         return;
     bool changed = false;
 
-    const KV_String aircraft = Control_Aircraft->GetValue();
+    const KV_String aircraft = (*Aircraft)->GetValue();
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(aircraft);
     const bool aircraftChanged = aircraft != LastAircraft;
     if (aircraftChanged) {
         LastAircraft = aircraft;
         if (!IsFirstUpdate)
-            RefillKeepingValue(Control_Engine,
+            RefillKeepingValue(Engine->Get(),
                                Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Tessam, resolved));
     }
-    const KV_String engine = Control_Engine->GetValue();
+    const KV_String engine = (*Engine)->GetValue();
     const bool engineChanged = engine != LastEngine;
     if (engineChanged)
         LastEngine = engine;
     if ((aircraftChanged || engineChanged) && !IsFirstUpdate)
-        RefillKeepingValue(Control_PowerUnits, Dravik_GetAvailablePowerUnits_Flyover(
-                                                   Dravik_NoisefileFlavor_Tessam, resolved, engine));
-    const KV_String powerUnits = Control_PowerUnits->GetValue();
+        RefillKeepingValue(PowerUnits->Get(), Dravik_GetAvailablePowerUnits_Flyover(
+                                                  Dravik_NoisefileFlavor_Tessam, resolved, engine));
+    const KV_String powerUnits = (*PowerUnits)->GetValue();
     const bool powerUnitsChanged = powerUnits != LastPowerUnits;
     if (powerUnitsChanged)
         LastPowerUnits = powerUnits;
@@ -834,7 +859,7 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
         changed = true;
     }
 
-    const KV_UID trackId = Control_FlightTrack->GetValue();
+    const KV_UID trackId = (*FlightTrack)->GetValue();
     const bool trackChanged = trackId != LastFlightTrackId;
     if (trackChanged)
         LastFlightTrackId = trackId;
@@ -843,8 +868,8 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
     if (trackTypeChanged)
         LastFlightTrackType = trackType;
 
-    const double takeoff = Control_Displacement_Takeoff->GetValue();
-    const double landing = Control_Displacement_Landing->GetValue();
+    const double takeoff = (*Takeoff)->GetValue();
+    const double landing = (*Landing)->GetValue();
     const bool displacementsChanged =
         takeoff != LastDisplacement_Takeoff || landing != LastDisplacement_Landing;
     if (displacementsChanged) {
@@ -852,8 +877,7 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
         LastDisplacement_Landing = landing;
     }
 
-    const bool runup = Dravik_FirstSegmentIsStaticRunup(static_cast<Dravik_FlightTrackTypeType>(trackType),
-                                                        resolved, Control_Segments->GetInitialAirspeed());
+    const bool runup = IsStaticRunupShown();
     const bool runupChanged = runup != LastFirstSegmentIsStaticRunup;
     if (runupChanged)
         LastFirstSegmentIsStaticRunup = runup;
@@ -873,14 +897,9 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
         changed = true;
     }
 
-    const bool tessamAircraft = Dravik_IsTessamAircraft_Flyover(resolved);
-    for (int32_t row : {RowIndex_Engine, RowIndex_PowerUnits})
-        if (LayoutTable->GetIsRowHidden(row) == tessamAircraft)
-            LayoutTable->SetRowHidden(row, !tessamAircraft, true);
-    if (LayoutTable->GetIsRowHidden(RowIndex_Runup) == runup)
-        LayoutTable->SetRowHidden(RowIndex_Runup, !runup, true);
+    Rows.UpdateHiddenRows();
 
-    const double duration = Control_RunupDuration->GetValue();
+    const double duration = (*Runup)->GetValue();
     if (duration > 0 && Label_RunupNote->GetLabelText().IsEmpty())
         Label_RunupNote->SetLabelText(RunupPowerSettingLocationNoteText);
     else if (!(duration > 0) && !Label_RunupNote->GetLabelText().IsEmpty())
@@ -891,7 +910,7 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
         const Dravik_Chunk_FlightTrack *track = current ? Dravik_GetFlightTrack(trackId, *current) : nullptr;
         Label_FlightTrackLength->SetLabelText(
             track ? "Length: " +
-                        CaseUnits(Dravik_UnitsQuantity::LongDistance)
+                        Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::LongDistance)
                             .Format(track->GetDisplacedPathProperties(takeoff, landing).GetLength(), true)
                   : KV_String());
         Label_FlightTrackLength->InvalidateToResizeAnchor();
@@ -917,28 +936,14 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
 
 void Dravik_View_FlightProfile::SaveControls() {
     UpdateDynamicViewState();
-    Dravik_Chunk_FlightProfile *profile = FlightProfile();
-    if (!profile || !Control_Name)
+    if (!GetEditedChunkAs<Profile>() || !Control_Segments)
         return;
-    profile->SetInstanceName(Control_Name->GetText());
-    profile->SetLongName(Control_LongName->GetText());
-    profile->SetNotes(Control_Notes->GetText());
-    profile->SetNumOperations_Day(Control_NumOperations_Day->GetValue());
-    profile->SetNumOperations_Night(Control_NumOperations_Night->GetValue());
-    profile->SetFlightTrack(Control_FlightTrack->GetValue());
-    profile->SetAircraft(Control_Aircraft->GetValue());
-    profile->SetEngine(Control_Engine->GetValue());
-    profile->SetPowerUnits(Control_PowerUnits->GetValue());
-    profile->SetDisplacement_Takeoff(Control_Displacement_Takeoff->GetValue());
-    profile->SetDisplacement_Landing(Control_Displacement_Landing->GetValue());
-    profile->SetRunupDuration(Control_RunupDuration->GetValue());
+    Dravik_RowsView::SaveControls();
     Control_Segments->Save();
-    if (Control_NumOperations_Evening)
-        profile->SetNumOperations_Evening(Control_NumOperations_Evening->GetValue());
 }
 
 void Dravik_View_FlightProfile::ShowProfileHeightGraph() {
-    const Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    const Profile *profile = GetEditedChunkAs<Profile>();
     if (!profile)
         return;
     KVF_ActionQueue::QueueOnetimeAction(
@@ -1018,11 +1023,11 @@ const QuickAddConfigurationType QuickAddConfigurations[] = {
 };
 
 double ToUserUnits(Dravik_UnitsQuantity quantity, double base) {
-    return CaseUnits(quantity).BaseToDefault(base);
+    return Dravik_GetCurrentUnitsCategory(quantity).BaseToDefault(base);
 }
 
 double ToBaseUnits(Dravik_UnitsQuantity quantity, double value) {
-    return CaseUnits(quantity).DefaultToBase(value);
+    return Dravik_GetCurrentUnitsCategory(quantity).DefaultToBase(value);
 }
 
 bool IsOrvatFixedWing(Dravik_Chunk_FlightProfileClassType c) {
@@ -1104,7 +1109,7 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::GetQuickAddHints() const {
 
 KV_String Dravik_ControlGridGlyph_FlightProfile::AddItems(int32_t &insertionIndex,
                                                           const KV_String &requestText, bool &) {
-    Dravik_Chunk_FlightProfile *profile = FlightProfile();
+    Dravik_Chunk_FlightProfile *profile = EditedChunk();
     if (!profile)
         return KV_String();
     const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile->GetSegments();
@@ -1201,7 +1206,7 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::MatchNoisefilePower(const KV_St
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
     bool staticRecords = false;
     if (insertionIndex == 0)
-        if (const Dravik_Chunk_FlightProfile *profile = FlightProfile())
+        if (const Dravik_Chunk_FlightProfile *profile = EditedChunk())
             staticRecords = Dravik_FirstSegmentIsStaticRunup(profile) && HasRunupRecords(Aircraft, Engine);
     Dravik_NoisefileRecordIterator records =
         staticRecords ? noisefile.GetMatchingRecords_Static(resolved, Engine,

@@ -7,36 +7,31 @@
 // names the databases lack, the rows that apply, the displaced track length and the computed
 // figures of every point. Each of these steps runs only when its inputs changed.
 
-#include "Dravik_ControlGridGlyph.h"
+#include "Dravik_AltitudeInputGlyph.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_ColumnGridGlyph.h"
 #include "Dravik_FlightProfileSegment.h"
 #include "Dravik_FlightProfileSegmentInformation.h"
 #include "Dravik_HiddenMapOptionsStoreageGlyph.h"
-#include "Dravik_View.h"
+#include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
+#include "Dravik_RowsView.h"
 
 #include "KVF_ActionQueue.h"
+#include "KVF_LabelGlyph.h"
 #include "KVF_NullDrawableGlyph.h"
+#include "KVF_NumericInputGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KVF_TextEditGlyph.h"
 #include "KV_Set.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 #include "KV_Vector.h"
 
 #include <cstdint>
+#include <functional>
 
-class Dravik_AltitudeInputGlyph;
-class Dravik_Chunk;
-class Dravik_Chunk_FlightProfile;
-class Dravik_ChunkInstanceSelectionGlyph;
-class Dravik_NoisefilePowerSettingTokenInputGlyph;
-class Dravik_ValueWithUnitsInputGlyph;
 class Dravik_ViewHelpDisplayGlyph;
-class KVF_FloatInputGlyph;
-class KVF_InlineStoredLabelGlyph;
-class KVF_StoredAttributeLabelGlyph;
-class KVF_StoredLabelGlyph;
 class KVF_TableLayoutGlyph;
-class KVF_TextEditGlyph;
-class KVPUxKVF_ValueWithUnitsInputGlyph;
-template <class T> class KVF_ParameterizedStringListDropdownGlyph;
 
 // Opens a profile's height graph at the next idle pass; does nothing when the profile has left
 // the case in between.
@@ -49,13 +44,18 @@ private:
     KV_UID ProfileId;
 };
 
+using Dravik_NameDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+
 // One row per profile point: distance along the track, height, the noise database's power or the
 // Orvat power, Orvat configuration, airspeed, five attitude angles, two dispersion widths and
 // notes as inputs, then the computed climb angle, climb rate and duration. The aircraft's profile
-// class and the site's options decide the columns shown; hidden cells keep and save their values.
+// class and the site's options decide the columns shown; hidden cells keep and save their values,
+// and each row keeps the point's map label options, which the map edits, not the grid.
 // A click on the profile's track in the map adds a point at the click's track distance.
-class Dravik_ControlGridGlyph_FlightProfile : public Dravik_ControlGridGlyph {
+class Dravik_ControlGridGlyph_FlightProfile
+    : public Dravik_ColumnGridGlyph<Dravik_Chunk_FlightProfile, Dravik_FlightProfileSegment> {
 public:
+    // The columns, in order.
     enum FieldType : int32_t {
         Field_Distance = 0,
         Field_Height = 1,
@@ -84,9 +84,6 @@ public:
     ~Dravik_ControlGridGlyph_FlightProfile() override;
 
     void HandleNotification(KVF_NotificationMessage &message, bool secondTry) override;
-    bool IsFieldCopyable(int32_t field) const override;
-    int32_t GetNumFields() const override { return NumFields; }
-    void SetFieldHeaders() override;
     int32_t GetNumItemsInChunk() const override;
     void CreateAndLoadControls() override;
     void SaveControls() override;
@@ -95,10 +92,6 @@ public:
     KV_String GetQuickAddHints() const override;
     void UpdateDynamicViewState() override;
     KV_String GetSelectedItemMapName() const override;
-    // Copies the chosen fields of a point of a profile into one of this profile.
-    void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
-                         const KV_Set<int32_t> &fields) override;
-    int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const override;
 
     Dravik_Chunk_FlightProfileClassType GetFlightProfileClass() const;
     // New values re-apply the columns and the power cells' parameters; unchanged ones do nothing.
@@ -111,18 +104,36 @@ public:
     UpdateSegmentInformationControls(const KV_Vector<Dravik_FlightProfileSegmentInformation> &information);
 
     // ---- cells, for the page and tests ----
+    // The cell of a plain number column (distance, airspeed, the angles, the widths); null for
+    // the other columns.
     KVPUxKVF_ValueWithUnitsInputGlyph *GetInput(int32_t item, FieldType field) const;
-    Dravik_AltitudeInputGlyph *GetHeightInput(int32_t item) const;
-    Dravik_NoisefilePowerSettingTokenInputGlyph *GetPowerInput(int32_t item) const;
-    KVF_FloatInputGlyph *GetOrvatPowerInput(int32_t item) const;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetConfigurationInput(int32_t item) const;
-    KVF_TextEditGlyph *GetNotesInput(int32_t item) const;
+    Dravik_AltitudeInputGlyph *GetHeightInput(int32_t item) const { return Cell(*Height, item); }
+    Dravik_NoisefilePowerSettingTokenInputGlyph *GetPowerInput(int32_t item) const {
+        return Cell(*NoisefilePower, item);
+    }
+    KVF_FloatInputGlyph *GetOrvatPowerInput(int32_t item) const { return Cell(*OrvatPower, item); }
+    Dravik_NameDropdown *GetConfigurationInput(int32_t item) const { return Cell(*Configuration, item); }
+    KVF_TextEditGlyph *GetNotesInput(int32_t item) const { return Cell(*Notes, item); }
+    // The text of a computed column's cell (climb angle, climb rate, duration); empty for others.
     KV_String GetLabelFieldText(int32_t item, FieldType field) const;
     bool GetStaticRunupFirstSegment() const { return StaticRunupFirstSegment; }
 
+protected:
+    Dravik_Chunk_FlightProfile *EditedChunk() const override;
+    KV_Array<Dravik_FlightProfileSegment> GetItems(const Dravik_Chunk_FlightProfile &profile) const override;
+    void SetItems(Dravik_Chunk_FlightProfile &profile,
+                  const KV_Array<Dravik_FlightProfileSegment> &segments) const override;
+
 private:
-    Dravik_Chunk_FlightProfile *FlightProfile() const;
-    void SetColumnVisibilities();
+    using Input = Column<KVPUxKVF_ValueWithUnitsInputGlyph>;
+    using Label = Column<KVF_StoredAttributeLabelGlyph>;
+    using MapOptionsStorage = Dravik_HiddenMapOptionsStoreageGlyph<Dravik_FlightProfileSegment>;
+
+    // The column declared for the field, in field order: its unit and its hiding rule.
+    template <class ColumnType> ColumnType &Dress(FieldType field, ColumnType &column);
+    void AddNumberColumn(FieldType field);
+    // Whether the aircraft's profile class shows the segment field.
+    bool ShowsSegmentField(uint32_t segmentField) const;
     void UpdatePowerColumnParameters();
     // Tells a row's power cell which records to offer.
     void NotePowerCellParameters(int32_t item, Dravik_NoisefilePowerSettingTokenInputGlyph *cell) const;
@@ -134,6 +145,17 @@ private:
     KV_String MatchNoisefilePower(const KV_String &searchText, bool levelTyped, double level,
                                   int32_t insertionIndex, Dravik_FlightProfileSegment &segment) const;
 
+    // The plain number columns by field, null for the others.
+    Input *Inputs[NumFields] = {};
+    Column<Dravik_AltitudeInputGlyph> *Height = nullptr;
+    Column<Dravik_NoisefilePowerSettingTokenInputGlyph> *NoisefilePower = nullptr;
+    Column<KVF_FloatInputGlyph> *OrvatPower = nullptr;
+    Column<Dravik_NameDropdown> *Configuration = nullptr;
+    Label *ClimbAngle = nullptr;
+    Label *ClimbRate = nullptr;
+    Label *Duration = nullptr;
+    Column<MapOptionsStorage> *MapOptions = nullptr;
+    Column<KVF_TextEditGlyph> *Notes = nullptr;
     KV_UID ProfileId;
     KV_String Aircraft;
     KV_String Engine;
@@ -143,31 +165,44 @@ private:
     double MapPointDistance = 0;
 };
 
-class Dravik_View_FlightProfile : public Dravik_View {
+// A dropdown of the names a database offers (read when the page is built) showing the stored
+// name, which is added to the list when the database lacks it.
+struct Dravik_NameChoiceRow : KVF_RowKind<Dravik_NameDropdown> {
+    explicit Dravik_NameChoiceRow(std::function<KV_ReadOnlyIterator<KV_String>()> names)
+        : Names(std::move(names)) {}
+    std::function<KV_ReadOnlyIterator<KV_String>()> Names;
+    Dravik_NameDropdown *Make() const;
+    static void Show(Dravik_NameDropdown &dropdown, const KV_String &stored);
+    static KV_String Take(const Dravik_NameDropdown &dropdown) { return dropdown.GetValue(); }
+};
+
+// The page's rows are declared once, in the constructor; the engine, power-unit and run-up rows
+// are hidden by rules over the page's controls, and the evening operations are a row only on a
+// site with three daily periods.
+class Dravik_View_FlightProfile : public Dravik_RowsView<Dravik_Chunk_FlightProfile> {
 public:
-    using Dravik_View::Dravik_View;
+    explicit Dravik_View_FlightProfile(const Dravik_ViewId &viewId);
     ~Dravik_View_FlightProfile() override;
 
     void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void UpdateDynamicViewState() override;
     void SaveControls() override;
+    // The segment grid is built from the profile: a change of the profile builds the page again.
+    bool RefreshInPlace() override { return false; }
     // Queues the height graph of the profile for the next idle pass.
     void ShowProfileHeightGraph();
 
     // ---- parts, for tests ----
     Dravik_ControlGridGlyph_FlightProfile *GetSegmentGrid() const { return Control_Segments; }
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetAircraftControl() const {
-        return Control_Aircraft;
-    }
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetEngineControl() const { return Control_Engine; }
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetPowerUnitsControl() const {
-        return Control_PowerUnits;
-    }
-    Dravik_ChunkInstanceSelectionGlyph *GetFlightTrackControl() const { return Control_FlightTrack; }
+    Dravik_NameDropdown *GetAircraftControl() const { return Aircraft->Get(); }
+    Dravik_NameDropdown *GetEngineControl() const { return Engine->Get(); }
+    Dravik_NameDropdown *GetPowerUnitsControl() const { return PowerUnits->Get(); }
+    Dravik_ChunkInstanceSelectionGlyph *GetFlightTrackControl() const { return FlightTrack->Get(); }
+    // Day, evening and night; none for the evening when the page has no such row.
     KVF_FloatInputGlyph *GetOperationsInput(int32_t period) const;
-    Dravik_ValueWithUnitsInputGlyph *GetTakeoffInput() const { return Control_Displacement_Takeoff; }
-    Dravik_ValueWithUnitsInputGlyph *GetLandingInput() const { return Control_Displacement_Landing; }
-    Dravik_ValueWithUnitsInputGlyph *GetRunupInput() const { return Control_RunupDuration; }
+    Dravik_ValueWithUnitsInputGlyph *GetTakeoffInput() const { return Takeoff->Get(); }
+    Dravik_ValueWithUnitsInputGlyph *GetLandingInput() const { return Landing->Get(); }
+    Dravik_ValueWithUnitsInputGlyph *GetRunupInput() const { return Runup->Get(); }
     KVF_StoredLabelGlyph *GetTrackLengthLabel() const { return Label_FlightTrackLength; }
     KVF_StoredAttributeLabelGlyph *GetAircraftNote() const { return Label_AircraftNote; }
     KVF_StoredAttributeLabelGlyph *GetEngineNote() const { return Label_EngineNote; }
@@ -182,27 +217,30 @@ public:
     int32_t GetRunupRowIndex() const { return RowIndex_Runup; }
 
 private:
-    Dravik_Chunk_FlightProfile *FlightProfile() const;
+    using NumberRow = Row<KVF_CustomRow<Dravik_ValueWithUnitsInputGlyph>>;
+    using NameRow = Row<Dravik_NameChoiceRow>;
+
     // Replaces a dropdown's elements, keeping the shown value when the new list holds it.
-    static void RefillKeepingValue(KVF_ParameterizedStringListDropdownGlyph<KV_String> *control,
-                                   KV_ReadOnlyIterator<KV_String> elements);
+    static void RefillKeepingValue(Dravik_NameDropdown *control, KV_ReadOnlyIterator<KV_String> elements);
+    // The label, the name's dropdown and its note on one line; the note is made here.
+    void PlaceNameRow(Dravik_TableCreator &creator, const KV_String &label, const NameRow &row,
+                      KVF_StoredAttributeLabelGlyph *&note);
+    bool IsTessamAircraftShown() const;
+    // Whether the first point is a static run-up for the track and aircraft the page shows.
+    bool IsStaticRunupShown() const;
     void UpdateNotes(const KV_String &aircraft, const KV_String &engine, const KV_String &powerUnits);
     void UpdateDisplacementCaptions(int32_t trackType);
 
-    KVF_TextEditGlyph *Control_Name = nullptr;
-    KVF_TextEditGlyph *Control_LongName = nullptr;
-    KVF_TextEditGlyph *Control_Notes = nullptr;
-    KVF_FloatInputGlyph *Control_NumOperations_Day = nullptr;
-    KVF_FloatInputGlyph *Control_NumOperations_Evening = nullptr;
-    KVF_FloatInputGlyph *Control_NumOperations_Night = nullptr;
-    Dravik_ChunkInstanceSelectionGlyph *Control_FlightTrack = nullptr;
-    KVF_StoredLabelGlyph *Label_FlightTrackLength = nullptr;
-    Dravik_ValueWithUnitsInputGlyph *Control_Displacement_Takeoff = nullptr;
-    Dravik_ValueWithUnitsInputGlyph *Control_Displacement_Landing = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Control_Aircraft = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Control_Engine = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Control_PowerUnits = nullptr;
-    Dravik_ValueWithUnitsInputGlyph *Control_RunupDuration = nullptr;
+    static constexpr int32_t NumPeriods = 3;
+    // Day, evening, night.
+    Row<KVF_FloatRow> *Operations[NumPeriods] = {};
+    Row<KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>> *FlightTrack = nullptr;
+    NumberRow *Takeoff = nullptr;
+    NumberRow *Landing = nullptr;
+    NameRow *Aircraft = nullptr;
+    NameRow *Engine = nullptr;
+    NameRow *PowerUnits = nullptr;
+    NumberRow *Runup = nullptr;
     Dravik_ControlGridGlyph_FlightProfile *Control_Segments = nullptr;
     Dravik_ViewHelpDisplayGlyph *HelpDisplay = nullptr;
     KVF_TableLayoutGlyph *LayoutTable = nullptr;
@@ -219,6 +257,7 @@ private:
     double LastDisplacement_Takeoff = -9.9e99;
     double LastDisplacement_Landing = -9.9e99;
     bool LastFirstSegmentIsStaticRunup = false;
+    KVF_StoredLabelGlyph *Label_FlightTrackLength = nullptr;
     KVF_StoredAttributeLabelGlyph *Label_AircraftNote = nullptr;
     KVF_StoredAttributeLabelGlyph *Label_EngineNote = nullptr;
     KVF_StoredAttributeLabelGlyph *Label_PowerUnitsNote = nullptr;

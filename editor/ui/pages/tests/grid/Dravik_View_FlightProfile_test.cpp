@@ -420,6 +420,94 @@ TEST(FlightProfilePage, StaticRunupRowFollowsTheTrack) {
                 Literally("static/flyover runup shown;flyover/flyover runup hidden;"));
 }
 
+// The engine and power-unit rows follow the aircraft the page shows, and the run-up row the
+// track, the aircraft and row 0's airspeed as typed, at the next idle pass. On an interfacility
+// track only a still first point is a run-up.
+TEST(FlightProfilePage, RowsFollowTheChoicesBeforeSaving) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    auto rows = [] {
+        KVF_TableLayoutGlyph *table = Page()->GetLayoutTable();
+        const bool engine = !table->GetIsRowHidden(Page()->GetEngineRowIndex());
+        const bool powerUnits = !table->GetIsRowHidden(Page()->GetPowerUnitsRowIndex());
+        const bool runup = !table->GetIsRowHidden(Page()->GetRunupRowIndex());
+        return std::string(engine ? "engine" : "-") + (powerUnits ? " units" : " -") +
+               (runup ? " runup" : " -");
+    };
+    struct Case {
+        const char *Aircraft;
+        int32_t TrackType;
+        std::function<void()> Change;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {TessamFixedWing, Dravik_FlightTrackType_Departure,
+         [] { Page()->GetAircraftControl()->SetValue(Kaldo); }, "engine units runup;- - -;"},
+        {Kaldo, Dravik_FlightTrackType_Departure,
+         [] { Page()->GetAircraftControl()->SetValue(TessamFixedWing); }, "- - -;engine units runup;"},
+        {TessamFixedWing, Dravik_FlightTrackType_Interfacility,
+         [] { Grid()->GetInput(0, G::Field_Airspeed)->SetValue(0); }, "engine units -;engine units runup;"},
+        {TessamFixedWing, Dravik_FlightTrackType_Departure,
+         [] { Page()->GetFlightTrackControl()->SetValue(KV_UID()); }, "engine units runup;engine units -;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Expected);
+        ProfileSetup setup;
+        setup.Aircraft = c.Aircraft;
+        setup.TrackType = c.TrackType;
+        EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); },
+                                     {NoteThat(rows), Do(c.Change), NoteThat(rows)}),
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
+
+// The columns an aircraft hides keep their cells: a save writes back what the point held in them,
+// before and after the aircraft chosen on the page turns the columns the other way.
+TEST(FlightProfileGrid, HiddenColumnsKeepAndSaveTheirValues) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Case {
+        const char *Aircraft;
+        const char *Then;
+        // The fields shown first and then.
+        const char *Before;
+        const char *After;
+    };
+    const Case cases[] = {
+        {OrvatFixedWing, TessamFixedWing, "0,1,3,4,5,8,11,12,13,14,15,17", "0,1,2,5,13,14,15,17"},
+        {TessamFixedWing, OrvatFixedWing, "0,1,2,5,13,14,15,17", "0,1,3,4,5,8,11,12,13,14,15,17"},
+        {Kaldo, OrvatHelicopter, "0,1,5,6,7,8,9,13,14,15,17", "0,1,5,6,7,8,11,12,13,14,15,17"},
+    };
+    // Every value the point holds, whichever columns show.
+    const std::string held = "d 304.8 h 304.8 AGL p 90/2/0 orvat 80 cfg 1 a 200 y 5 n '' label 0 nacelle 30";
+    // The shown fields, then the second point as saved.
+    auto saved = [] {
+        Page()->PublicSaveControls();
+        const std::string columns = ShownColumns();
+        const Segment &point = Profile()->GetSegments()[1];
+        return columns.substr(0, columns.find(' ')) + " " + Described(point) + " nacelle " +
+               Number(point.GetNacelleAngle());
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Aircraft);
+        ProfileSetup setup;
+        setup.Aircraft = c.Aircraft;
+        Segment point = Point(1000);
+        point.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+            90, 2, Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable));
+        point.SetOrvatPowerSetting(80);
+        point.SetOrvatAircraftConfiguration(Dravik_Orvat_AircraftConfiguration_FlapsDown);
+        point.SetYawAngle(5);
+        point.SetNacelleAngle(30);
+        setup.Segments = {Point(0), point};
+        const std::string then = c.Then;
+        EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); },
+                                     {NoteThat(saved),
+                                      Do([then] { Page()->GetAircraftControl()->SetValue(then.c_str()); }),
+                                      NoteThat(saved)}),
+                    ::testing::ExitedWithCode(0),
+                    Literally(std::string(c.Before) + " " + held + ";" + c.After + " " + held + ";"));
+    }
+}
+
 // Sorting orders the points by distance and follows the selected one; points in order sort to
 // nothing. Label positions dragged on the map survive the page's save.
 TEST(FlightProfileGrid, SortAndSaveKeepWhatTheyShould) {
