@@ -4,9 +4,11 @@
 // right and bottom edges are left out.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include <cairo.h>
 
@@ -283,33 +285,10 @@ bool strokeMayShow(const DC &dc, const std::vector<std::vector<POINT>> &lines, c
            y1 + reach >= vis.y1;
 }
 
-// Paints a stroke's spans (disjoint, inside the visible box) in the colour through the raster
-// operation. On a bitmap whose visible area is one rectangle the spans are painted as they are;
-// otherwise, and on a printer's page, they go through a region like any other painting.
-void paintStroke(DC &dc, const Spans &spans, COLORREF color) {
-    if (spans.boxes.empty())
-        return;
-    pixman_region32_t vis;
-    const bool simple = visibleRegion(dc, &vis) && pixman_region32_n_rects(&vis) == 1 && !vectorPage(dc);
-    pixman_region32_fini(&vis);
-    const PatternSource src = solidSource(dc, color);
-    if (!simple) {
-        paintSpans(dc, spans, src, dc.rop2);
-        return;
-    }
-    Bitmap &b = *dc.bitmap;
-    const uint32_t p = src.tile[0], mask = b.valueMask();
-    const int rop2 = dc.rop2;
-    for (const pixman_box32_t &s : spans.boxes) {
-        const int y = s.y1 + dc.origin.y, x0 = s.x1 + dc.origin.x, x1 = s.x2 + dc.origin.x;
-        if (rop2 == R2_COPYPEN) {
-            fillRow(b, y, x0, x1, p);
-            continue;
-        }
-        for (int x = x0; x < x1; ++x)
-            b.set(x, y, applyRop2(rop2, p, b.get(x, y)) & mask);
-    }
-}
+// Paints a wide stroke of the path straight from its coverage on a bitmap whose visible area is one
+// rectangle, in the pen's colour through the raster operation; false (nothing painted) on other
+// contexts, whose strokes go through a region like any other painting.
+bool paintWideStroke(DC &dc, const std::vector<PathSegment> &path, const Pen &pen);
 
 // Polylines in device pixels, drawn with the selected pen (or added to the open path).
 void drawPolylines(DC &dc, const std::vector<std::vector<POINT>> &lines) {
@@ -326,9 +305,11 @@ void drawPolylines(DC &dc, const std::vector<std::vector<POINT>> &lines) {
             return;
         std::vector<PathSegment> path;
         appendLines(path, lines, false);
+        if (paintWideStroke(dc, path, pen))
+            return;
         Spans spans;
         strokeSpans(dc, path, pen, &spans);
-        paintStroke(dc, spans, pen.color);
+        paintSpans(dc, spans, solidSource(dc, pen.color), dc.rop2);
         return;
     }
     for (const auto &l : lines) {
@@ -457,16 +438,22 @@ double strokeReach(const Pen &pen) {
     return half * factor + Slack;
 }
 
-// Per band of rows of a box of device pixels, the columns [Lo, Hi) a stroke of the path can touch.
+// Per band of rows of a box of device pixels, the runs of columns a stroke of the path can touch:
+// each piece of the path adds the columns it can reach in each band it crosses, and a band's runs
+// are merged, so that a looping track whose box spans the map scans only the columns near it.
 // Bands of a few rows keep the bookkeeping small against the rows' scan.
 class RowReach {
 public:
     static constexpr int BandRows = 4;
 
+    // The columns [Lo, Hi) of a band (relative to the box).
+    struct Run {
+        int Band, Lo, Hi;
+    };
+
     RowReach(int left, int top, int width, int height, double reach)
         : Left(left), Top(top), Width(width), Height(height), Reach(reach),
-          Lo((size_t)((height + BandRows - 1) / BandRows), width),
-          Hi((size_t)((height + BandRows - 1) / BandRows), 0) {}
+          Newest((size_t)((height + BandRows - 1) / BandRows), -1) {}
 
     void AddPath(const std::vector<PathSegment> &path) {
         double cx = 0, cy = 0, sx = 0, sy = 0;
@@ -503,14 +490,17 @@ public:
                 break;
             }
         }
+        MergeRuns();
     }
-    bool Any() const { return First <= Last; }
+    bool Any() const { return !Runs.empty(); }
     // The mask rows the stroke can touch (relative to the box).
-    int FirstRow() const { return First * BandRows; }
-    int LastRow() const { return std::min(Last * BandRows + BandRows - 1, Height - 1); }
-    // Mask columns of the row (relative to the box).
-    int RowLo(int row) const { return Lo[(size_t)(row / BandRows)]; }
-    int RowHi(int row) const { return Hi[(size_t)(row / BandRows)]; }
+    int FirstRow() const { return Runs.front().Band * BandRows; }
+    int LastRow() const { return std::min(Runs.back().Band * BandRows + BandRows - 1, Height - 1); }
+    // Disjoint runs in order of band, then of column.
+    const std::vector<Run> &GetRuns() const { return Runs; }
+    // The mask rows [first, last) of a band.
+    int BandFirstRow(int band) const { return band * BandRows; }
+    int BandEndRow(int band) const { return std::min(band * BandRows + BandRows, Height); }
 
 private:
     // The bands whose pixels a centre line within [y0, y1] can reach.
@@ -522,14 +512,31 @@ private:
         b1 = (int)std::min(b, double(Height - 1)) / BandRows;
         return true;
     }
+    // Floors of coordinates (bounded first, as device coordinates are) without a call to floor.
+    static int64_t Floor(double v) {
+        v = std::clamp(v, -1e15, 1e15);
+        const int64_t t = (int64_t)v;
+        return t - (int64_t)((double)t > v);
+    }
+    // Adds the columns to the band: to its newest run when they overlap it or nearly do, as the
+    // next piece of a line mostly does, else as a run of their own.
     void Widen(int band, double x0, double x1) {
-        const double a = std::floor(x0 - Reach) - Left, b = std::ceil(x1 + Reach) + 1 - Left;
+        const int64_t a = Floor(x0 - Reach) - Left, b = -Floor(-(x1 + Reach)) + 1 - Left;
         if (!(b > 0 && a < Width))
             return;
-        Lo[(size_t)band] = std::min(Lo[(size_t)band], (int)std::max(a, 0.0));
-        Hi[(size_t)band] = std::max(Hi[(size_t)band], (int)std::min(b, double(Width)));
-        First = std::min(First, band);
-        Last = std::max(Last, band);
+        const int lo = (int)std::max<int64_t>(a, 0), hi = (int)std::min<int64_t>(b, Width);
+        int &newest = Newest[(size_t)band];
+        if (newest >= 0) {
+            Run &r = Added[(size_t)newest];
+            if (lo <= r.Hi + Gap && hi + Gap >= r.Lo) {
+                r.Lo = std::min(r.Lo, lo);
+                r.Hi = std::max(r.Hi, hi);
+                return;
+            }
+        }
+        Added.push_back({band, lo, hi});
+        Before.push_back(newest);
+        newest = (int)Added.size() - 1;
     }
     void AddBox(double x0, double y0, double x1, double y1) {
         int b0, b1;
@@ -563,32 +570,50 @@ private:
             Widen(b, std::min(x0, x1), std::max(x0, x1));
         }
     }
+    // A band's runs in order of column, joined where they overlap or lie closer than a few words
+    // of the mask, whose separate scans would cost more than scanning the gap.
+    void MergeRuns() {
+        std::vector<Run> band;
+        for (size_t b = 0; b < Newest.size(); ++b) {
+            band.clear();
+            for (int k = Newest[b]; k >= 0; k = Before[(size_t)k])
+                band.push_back(Added[(size_t)k]);
+            std::sort(band.begin(), band.end(), [](const Run &x, const Run &y) { return x.Lo < y.Lo; });
+            const size_t first = Runs.size();
+            for (const Run &r : band) {
+                if (Runs.size() > first && r.Lo <= Runs.back().Hi + Gap)
+                    Runs.back().Hi = std::max(Runs.back().Hi, r.Hi);
+                else
+                    Runs.push_back(r);
+            }
+        }
+    }
 
+    static constexpr int Gap = 32;
     int Left, Top, Width, Height;
     double Reach;
-    std::vector<int> Lo, Hi;
-    int First = INT32_MAX, Last = -1;
+    // The runs as added, each with the band's run added before it (or -1), and each band's newest.
+    std::vector<Run> Added;
+    std::vector<int> Before, Newest;
+    std::vector<Run> Runs;
 };
 
-} // namespace
-
-void strokeSpans(const DC &dc, const std::vector<PathSegment> &path, const Pen &pen, Spans *spans) {
-    if (path.empty() || !dc.bitmap)
+// Rasterises a wide stroke of the path into the scratch mask over a box of bitmap pixels (the
+// visible area's extents, or rows of them) and calls run(y, x0, x1) for every run of covered pixels
+// of the box (device pixels, in order of row, then of column), clearing the mask behind it.
+template <class Run>
+void strokeRuns(const pixman_box32_t &ext, POINT origin, const std::vector<PathSegment> &path, const Pen &pen,
+                Run run) {
+    if (path.empty() || ext.x2 <= ext.x1 || ext.y2 <= ext.y1)
         return;
-    // The area that can be drawn, in device pixels, bounds the mask.
-    pixman_region32_t vis;
-    bool any = visibleRegion(dc, &vis);
-    const pixman_box32_t ext = *pixman_region32_extents(&vis);
-    pixman_region32_fini(&vis);
-    if (!any)
-        return;
-    const int left = ext.x1 - dc.origin.x, top = ext.y1 - dc.origin.y;
+    const int left = ext.x1 - origin.x, top = ext.y1 - origin.y;
     const int w = ext.x2 - ext.x1, h = ext.y2 - ext.y1;
     RowReach reach(left, top, w, h, strokeReach(pen));
     reach.AddPath(path);
     if (!reach.Any())
         return;
-    cairo_surface_t *mask = ScratchMask.Reserve(w, h);
+    // A spare row below the box, so that a word read at the end of its last row stays inside.
+    cairo_surface_t *mask = ScratchMask.Reserve(w, h + 1);
     if (!mask)
         return;
     cairo_t *cr = cairo_create(mask);
@@ -606,35 +631,96 @@ void strokeSpans(const DC &dc, const std::vector<PathSegment> &path, const Pen &
     unsigned char *data = cairo_image_surface_get_data(mask);
     const int stride = cairo_image_surface_get_stride(mask);
     // Most of a row's reach is empty: the runs are found eight pixels at a time (a pixel counts as
-    // covered when its high bit is set), one pixel at a time only at their ends.
+    // covered when its high bit is set), the first pixel of the other kind from the word's lowest
+    // set bit. A word may reach past the end of the run: what lies there (other runs' pixels, the
+    // next row, the mask's spare row) only ever ends the search at the run's end.
+    static_assert(std::endian::native == std::endian::little, "the mask's words are read low byte first");
     constexpr uint64_t HighBits = 0x8080808080808080ull;
-    const auto eight = [](const unsigned char *p) {
-        uint64_t v;
-        std::memcpy(&v, p, sizeof v);
-        return v & HighBits;
-    };
-    for (int y = reach.FirstRow(); y <= reach.LastRow(); ++y) {
-        const int lo = reach.RowLo(y), hi = reach.RowHi(y);
-        if (lo >= hi)
-            continue;
-        unsigned char *r = data + (size_t)y * (size_t)stride;
-        int x = lo;
-        while (x < hi) {
-            while (x + 8 <= hi && eight(r + x) == 0)
-                x += 8;
-            while (x < hi && r[x] < 128)
-                ++x;
-            int start = x;
-            while (x + 8 <= hi && eight(r + x) == HighBits)
-                x += 8;
-            while (x < hi && r[x] >= 128)
-                ++x;
-            spans->add(top + y, left + start, left + x);
+    // The first pixel from x on, before hi, that is covered (flip 0) or not covered (flip HighBits).
+    const auto next = [](const unsigned char *r, int x, int hi, uint64_t flip) {
+        for (; x < hi; x += 8) {
+            uint64_t v;
+            std::memcpy(&v, r + x, sizeof v);
+            v = (v & HighBits) ^ flip;
+            if (v != 0)
+                return std::min(hi, x + std::countr_zero(v) / 8);
         }
-        std::memset(r + lo, 0, (size_t)(hi - lo));
+        return hi;
+    };
+    const std::vector<RowReach::Run> &runs = reach.GetRuns();
+    for (size_t first = 0; first < runs.size();) {
+        // The runs of one band, scanned row by row so that the spans come in order of row.
+        const int band = runs[first].Band;
+        size_t end = first;
+        while (end < runs.size() && runs[end].Band == band)
+            ++end;
+        for (int y = reach.BandFirstRow(band); y < reach.BandEndRow(band); ++y) {
+            unsigned char *r = data + (size_t)y * (size_t)stride;
+            for (size_t k = first; k < end; ++k) {
+                const int lo = runs[k].Lo, hi = runs[k].Hi;
+                for (int x = next(r, lo, hi, 0); x < hi;) {
+                    const int start = x;
+                    x = next(r, x, hi, HighBits);
+                    run(top + y, left + start, left + x);
+                    x = next(r, x, hi, 0);
+                }
+                std::memset(r + lo, 0, (size_t)(hi - lo));
+            }
+        }
+        first = end;
     }
     cairo_surface_mark_dirty(mask);
 }
+
+} // namespace
+
+void strokeSpans(const DC &dc, const std::vector<PathSegment> &path, const Pen &pen, Spans *spans) {
+    if (!dc.bitmap)
+        return;
+    // The area that can be drawn bounds the mask.
+    pixman_region32_t vis;
+    const bool any = visibleRegion(dc, &vis);
+    const pixman_box32_t ext = *pixman_region32_extents(&vis);
+    pixman_region32_fini(&vis);
+    if (any)
+        strokeRuns(ext, dc.origin, path, pen, [spans](int y, int x0, int x1) { spans->add(y, x0, x1); });
+}
+
+namespace {
+
+bool paintWideStroke(DC &dc, const std::vector<PathSegment> &path, const Pen &pen) {
+    pixman_region32_t vis;
+    const bool simple = visibleRegion(dc, &vis) && pixman_region32_n_rects(&vis) == 1 && !vectorPage(dc);
+    const pixman_box32_t ext = *pixman_region32_extents(&vis);
+    pixman_region32_fini(&vis);
+    if (!simple)
+        return false;
+    Bitmap &b = *dc.bitmap;
+    const uint32_t p = solidSource(dc, pen.color).tile[0], mask = b.valueMask();
+    const int rop2 = dc.rop2;
+    const POINT origin = dc.origin;
+    strokeRuns(ext, origin, path, pen, [&](int y, int x0, int x1) {
+        y += origin.y;
+        x0 += origin.x;
+        x1 += origin.x;
+        if (rop2 == R2_COPYPEN && b.bpp == 32) {
+            // A stroke's runs are a few pixels long: stored in place, not through a call.
+            uint32_t *row = reinterpret_cast<uint32_t *>(b.row(y));
+            for (int x = x0; x < x1; ++x)
+                row[x] = p;
+            return;
+        }
+        if (rop2 == R2_COPYPEN) {
+            fillRow(b, y, x0, x1, p);
+            return;
+        }
+        for (int x = x0; x < x1; ++x)
+            b.set(x, y, applyRop2(rop2, p, b.get(x, y)) & mask);
+    });
+    return true;
+}
+
+} // namespace
 
 void strokeWithCairo(const DC &dc, const std::vector<PathSegment> &path, const Pen &pen,
                      pixman_region32_t *out) {
