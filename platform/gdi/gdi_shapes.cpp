@@ -6,9 +6,14 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include <cairo.h>
 
@@ -307,11 +312,13 @@ void drawPolylines(DC &dc, const std::vector<std::vector<POINT>> &lines) {
         appendLines(path, lines, false);
         if (paintWideStroke(dc, path, pen))
             return;
+        flushBatch();
         Spans spans;
         strokeSpans(dc, path, pen, &spans);
         paintSpans(dc, spans, solidSource(dc, pen.color), dc.rop2);
         return;
     }
+    flushBatch();
     for (const auto &l : lines) {
         LineStepper st(pen, dc);
         for (size_t i = 0; i + 1 < l.size(); ++i)
@@ -688,18 +695,22 @@ void strokeSpans(const DC &dc, const std::vector<PathSegment> &path, const Pen &
 
 namespace {
 
-bool paintWideStroke(DC &dc, const std::vector<PathSegment> &path, const Pen &pen) {
-    pixman_region32_t vis;
-    const bool simple = visibleRegion(dc, &vis) && pixman_region32_n_rects(&vis) == 1 && !vectorPage(dc);
-    const pixman_box32_t ext = *pixman_region32_extents(&vis);
-    pixman_region32_fini(&vis);
-    if (!simple)
-        return false;
-    Bitmap &b = *dc.bitmap;
-    const uint32_t p = solidSource(dc, pen.color).tile[0], mask = b.valueMask();
-    const int rop2 = dc.rop2;
-    const POINT origin = dc.origin;
-    strokeRuns(ext, origin, path, pen, [&](int y, int x0, int x1) {
+// A wide stroke to paint: what it needs of its context when it is drawn later.
+struct HeldStroke {
+    std::vector<PathSegment> Path;
+    std::shared_ptr<Pen> ThePen; // a pen never changes once made
+    pixman_box32_t Box;          // the visible area's extents (bitmap pixels), cut to the rows it reaches
+    POINT Origin;
+    uint32_t Value; // the pen's colour in the bitmap's pixels
+    int Rop2;
+};
+
+// Paints the stroke's covered pixels of a box (a part of its own box) into the bitmap.
+void paintHeldStroke(Bitmap &b, const HeldStroke &s, const pixman_box32_t &box) {
+    const uint32_t p = s.Value, mask = b.valueMask();
+    const int rop2 = s.Rop2;
+    const POINT origin = s.Origin;
+    strokeRuns(box, origin, s.Path, *s.ThePen, [&](int y, int x0, int x1) {
         y += origin.y;
         x0 += origin.x;
         x1 += origin.x;
@@ -717,6 +728,172 @@ bool paintWideStroke(DC &dc, const std::vector<PathSegment> &path, const Pen &pe
         for (int x = x0; x < x1; ++x)
             b.set(x, y, applyRop2(rop2, p, b.get(x, y)) & mask);
     });
+}
+
+// Threads that draw bands of rows of a batch of strokes: the calling thread and helpers, as many
+// as SONDREL_THREADS says (all cores when unset), at most eight.
+class BandWorkers {
+public:
+    static BandWorkers &Get() {
+        static BandWorkers workers(ThreadCount());
+        return workers;
+    }
+    int Size() const { return (int)Threads.size() + 1; }
+    // Runs job(band) for the bands [0, count) and returns when all are done.
+    void Run(int count, const std::function<void(int)> &job) {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Job = &job;
+            Count = count;
+            Next = Done = 0;
+            ++Generation;
+        }
+        Wake.notify_all();
+        Work();
+        std::unique_lock<std::mutex> lock(Mutex);
+        Finished.wait(lock, [this] { return Done == Count; });
+        Job = nullptr;
+    }
+    ~BandWorkers() {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Stop = true;
+        }
+        Wake.notify_all();
+        for (std::thread &t : Threads)
+            t.join();
+    }
+
+private:
+    explicit BandWorkers(int threads) {
+        for (int i = 1; i < threads; ++i)
+            Threads.emplace_back([this] { Loop(); });
+    }
+    static int ThreadCount() {
+        int n = (int)std::thread::hardware_concurrency();
+        if (const char *v = std::getenv("SONDREL_THREADS"); v && std::atoi(v) > 0)
+            n = std::atoi(v);
+        return std::clamp(n, 1, 8);
+    }
+    // Takes bands until none is left.
+    void Work() {
+        for (;;) {
+            int band;
+            const std::function<void(int)> *job;
+            {
+                std::lock_guard<std::mutex> lock(Mutex);
+                if (!Job || Next >= Count)
+                    return;
+                band = Next++;
+                job = Job;
+            }
+            (*job)(band);
+            std::lock_guard<std::mutex> lock(Mutex);
+            if (++Done == Count)
+                Finished.notify_all();
+        }
+    }
+    void Loop() {
+        uint64_t seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(Mutex);
+                Wake.wait(lock, [&] { return Stop || Generation != seen; });
+                if (Stop)
+                    return;
+                seen = Generation;
+            }
+            Work();
+        }
+    }
+
+    std::vector<std::thread> Threads;
+    std::mutex Mutex;
+    std::condition_variable Wake, Finished;
+    const std::function<void(int)> *Job = nullptr;
+    int Count = 0, Next = 0, Done = 0;
+    uint64_t Generation = 0;
+    bool Stop = false;
+};
+
+// The wide strokes a thread holds back while its batch limit is above one, all on one bitmap.
+struct StrokeBatch {
+    DWORD Limit = 1;
+    std::shared_ptr<Bitmap> Target;
+    std::vector<HeldStroke> Strokes;
+};
+thread_local StrokeBatch Batch;
+
+// Rows of a batch below which its strokes are drawn on the calling thread alone.
+constexpr int MinBandRows = 64;
+
+} // namespace
+
+void flushBatch() {
+    if (Batch.Strokes.empty())
+        return;
+    const std::vector<HeldStroke> strokes = std::move(Batch.Strokes);
+    const std::shared_ptr<Bitmap> target = std::move(Batch.Target);
+    Batch.Strokes.clear();
+    Batch.Target.reset();
+    int top = INT32_MAX, bottom = INT32_MIN;
+    for (const HeldStroke &s : strokes) {
+        top = std::min(top, s.Box.y1);
+        bottom = std::max(bottom, s.Box.y2);
+    }
+    BandWorkers &workers = BandWorkers::Get();
+    const int bands = std::clamp((bottom - top) / MinBandRows, 1, workers.Size());
+    // Each band draws every stroke that reaches it, in order, inside its own rows: a pixel is
+    // drawn by one band only, by the strokes in the order they came.
+    const std::function<void(int)> band = [&](int k) {
+        const int y0 = top + (int)((int64_t)(bottom - top) * k / bands);
+        const int y1 = top + (int)((int64_t)(bottom - top) * (k + 1) / bands);
+        for (const HeldStroke &s : strokes) {
+            pixman_box32_t box = s.Box;
+            box.y1 = std::max(box.y1, y0);
+            box.y2 = std::min(box.y2, y1);
+            if (box.y1 < box.y2)
+                paintHeldStroke(*target, s, box);
+        }
+    };
+    if (bands == 1)
+        band(0);
+    else
+        workers.Run(bands, band);
+}
+
+namespace {
+
+bool paintWideStroke(DC &dc, const std::vector<PathSegment> &path, const Pen &pen) {
+    pixman_region32_t vis;
+    const bool simple = visibleRegion(dc, &vis) && pixman_region32_n_rects(&vis) == 1 && !vectorPage(dc);
+    pixman_box32_t ext = *pixman_region32_extents(&vis);
+    pixman_region32_fini(&vis);
+    if (!simple)
+        return false;
+    // The rows the stroke can reach.
+    double y0 = INFINITY, y1 = -INFINITY;
+    for (const PathSegment &s : path)
+        for (int k = 0; k < (s.op == PathSegment::Curve ? 3 : s.op == PathSegment::Close ? 0 : 1); ++k) {
+            y0 = std::min(y0, s.y[k]);
+            y1 = std::max(y1, s.y[k]);
+        }
+    const double reach = strokeReach(pen) + 1;
+    if (y0 <= y1) {
+        ext.y1 = (int32_t)std::clamp(std::floor(y0 - reach) + dc.origin.y, (double)ext.y1, (double)ext.y2);
+        ext.y2 = (int32_t)std::clamp(std::ceil(y1 + reach) + 1 + dc.origin.y, (double)ext.y1, (double)ext.y2);
+    }
+    HeldStroke held{path, dc.pen, ext, dc.origin, solidSource(dc, pen.color).tile[0], dc.rop2};
+    if (Batch.Limit <= 1) {
+        paintHeldStroke(*dc.bitmap, held, held.Box);
+        return true;
+    }
+    if (Batch.Target != dc.bitmap)
+        flushBatch();
+    Batch.Target = dc.bitmap;
+    Batch.Strokes.push_back(std::move(held));
+    if (Batch.Strokes.size() >= Batch.Limit)
+        flushBatch();
     return true;
 }
 
@@ -734,7 +911,7 @@ void strokeWithCairo(const DC &dc, const std::vector<PathSegment> &path, const P
 using namespace w32gdi;
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
-    auto dc = lookupDC(hdc);
+    auto dc = lookupDCKeepingBatch(hdc);
     if (!dc)
         return FALSE;
     if (lppt)
@@ -748,7 +925,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {
-    auto dc = lookupDC(hdc);
+    auto dc = lookupDCKeepingBatch(hdc);
     if (!dc)
         return FALSE;
     printCall(*dc, "LineTo");
@@ -765,7 +942,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
 }
 
 BOOL PolyPolyline(HDC hdc, const POINT *apt, const DWORD *asz, DWORD csz) {
-    auto dc = lookupDC(hdc);
+    auto dc = lookupDCKeepingBatch(hdc);
     if (!dc)
         return FALSE;
     printCall(*dc, "PolyPolyline");
@@ -963,5 +1140,17 @@ BOOL StrokePath(HDC hdc) {
     }
     dc->path.clear();
     dc->pathReady = false;
+    return TRUE;
+}
+
+DWORD GdiSetBatchLimit(DWORD dw) {
+    flushBatch();
+    const DWORD old = Batch.Limit;
+    Batch.Limit = dw == 0 ? 1 : dw;
+    return old;
+}
+
+BOOL GdiFlush() {
+    flushBatch();
     return TRUE;
 }
