@@ -705,12 +705,53 @@ struct HeldStroke {
     int Rop2;
 };
 
+// The lines of a solid pen's path that can reach the device rows [top, bottom): a line whose ends
+// both lie farther above or below the rows than the pen reaches is left out, and the path goes on
+// from the next line kept. The cap that starts it again and the join it replaces lie within the
+// pen's reach of such an end, so they cover no pixel of the rows: the rows are those of the whole
+// path, and the stroker is spared the rest of it. Dashes follow the length drawn before them, so
+// dashed paths, and paths of other than lines, are kept whole (false).
+bool cutToRows(const std::vector<PathSegment> &path, const Pen &pen, double top, double bottom,
+               std::vector<PathSegment> *out) {
+    if (pen.style != PS_SOLID)
+        return false;
+    const double reach = strokeReach(pen) + 1;
+    out->clear();
+    double cx = 0, cy = 0;
+    bool joined = false; // the last line kept ends at the current point
+    for (const PathSegment &s : path) {
+        if (s.op == PathSegment::Move) {
+            cx = s.x[0];
+            cy = s.y[0];
+            joined = false;
+            continue;
+        }
+        if (s.op != PathSegment::Line)
+            return false;
+        const double y0 = std::min(cy, s.y[0]), y1 = std::max(cy, s.y[0]);
+        if (y0 - reach < bottom && y1 + reach > top) {
+            if (!joined)
+                out->push_back({PathSegment::Move, {cx, 0, 0}, {cy, 0, 0}});
+            out->push_back(s);
+            joined = true;
+        } else {
+            joined = false;
+        }
+        cx = s.x[0];
+        cy = s.y[0];
+    }
+    return true;
+}
+
 // Paints the stroke's covered pixels of a box (a part of its own box) into the bitmap.
 void paintHeldStroke(Bitmap &b, const HeldStroke &s, const pixman_box32_t &box) {
     const uint32_t p = s.Value, mask = b.valueMask();
     const int rop2 = s.Rop2;
     const POINT origin = s.Origin;
-    strokeRuns(box, origin, s.Path, *s.ThePen, [&](int y, int x0, int x1) {
+    thread_local std::vector<PathSegment> cut;
+    const bool part = (box.y1 > s.Box.y1 || box.y2 < s.Box.y2) &&
+                      cutToRows(s.Path, *s.ThePen, box.y1 - origin.y, box.y2 - origin.y, &cut);
+    strokeRuns(box, origin, part ? cut : s.Path, *s.ThePen, [&](int y, int x0, int x1) {
         y += origin.y;
         x0 += origin.x;
         x1 += origin.x;
