@@ -367,6 +367,8 @@ namespace {
 // edge of a clip may differ from what the whole picture has there, so that edge is kept away from
 // the strip and covered by the moved picture.
 constexpr int32_t StripMargin = 8;
+// How many lines GDI may hold back while a picture is drawn.
+constexpr DWORD PictureBatchLimit = 100000;
 // How close a pan must come to whole pixels to move the kept picture.
 constexpr double WholePixelTolerance = 1e-6;
 
@@ -409,6 +411,8 @@ bool KVPICxKVF_PictureGlyph::RenderPictureOnto(HDC dc, const KVF_Rectangle &plac
     KVLOW_WINUSER::FillRect(dc, &r, KVR_Brush(GetPictureBackgroundColor()).GetBrushHandle());
     bool placedAgainstEdges;
     {
+        // A map is thousands of lines: GDI may hold them back and draw many at once.
+        const DWORD batchLimit = GdiSetBatchLimit(PictureBatchLimit);
         KVPIC_DeviceContextCanvas pictureCanvas(dc, place, KVPIC_DeviceContextCanvas::DestinationType(0),
                                                 KV_Point<double>(0, 0), true);
         pictureCanvas.SetPersistentPictureSupport(&PersistentPictureSupport);
@@ -416,6 +420,8 @@ bool KVPICxKVF_PictureGlyph::RenderPictureOnto(HDC dc, const KVF_Rectangle &plac
         pictureCanvas.SetUserToCanvasTransformation(UserToCanvas);
         AssociatedPicture->RenderPicture(pictureCanvas);
         placedAgainstEdges = pictureCanvas.WasCanvasExtentAsked();
+        GdiFlush();
+        GdiSetBatchLimit(batchLimit);
     }
     SelectClipRgn(dc, nullptr);
     return placedAgainstEdges;

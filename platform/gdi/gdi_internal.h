@@ -169,7 +169,14 @@ template <class T> std::shared_ptr<T> lookup(HGDIOBJ h, Kind k) {
     }
     return std::static_pointer_cast<T>(o);
 }
+// A device context; what the thread's batch holds back is drawn first.
 std::shared_ptr<DC> lookupDC(HDC h);
+// A device context for calls that only set or read its state (pens, colours, modes, the current
+// position), which leave held-back drawing held: it keeps what it needs of the state.
+std::shared_ptr<DC> lookupDCKeepingBatch(HDC h);
+// Draws the wide strokes the thread holds back (GdiSetBatchLimit) on their bitmap. Every call that
+// reads or draws pixels comes here first: through lookupDC, or through finding a bitmap.
+void flushBatch();
 std::shared_ptr<Object> stockObject(int i);
 std::shared_ptr<Bitmap> defaultBitmap();
 

@@ -45,9 +45,17 @@ HGDIOBJ registerObject(std::shared_ptr<Object> obj) {
 std::shared_ptr<Object> findObject(HGDIOBJ h) {
     if (!h)
         return nullptr;
-    std::lock_guard<std::mutex> lock(tableMutex());
-    auto it = table().find(h);
-    return it == table().end() ? nullptr : it->second;
+    std::shared_ptr<Object> o;
+    {
+        std::lock_guard<std::mutex> lock(tableMutex());
+        auto it = table().find(h);
+        if (it != table().end())
+            o = it->second;
+    }
+    // A bitmap found by its handle may be read or drawn into.
+    if (o && o->kind == Kind::Bitmap)
+        flushBatch();
+    return o;
 }
 
 bool unregisterObject(HGDIOBJ h) {
@@ -62,6 +70,11 @@ bool unregisterObject(HGDIOBJ h) {
 }
 
 std::shared_ptr<DC> lookupDC(HDC h) {
+    flushBatch();
+    return lookup<DC>(h, Kind::DC);
+}
+
+std::shared_ptr<DC> lookupDCKeepingBatch(HDC h) {
     return lookup<DC>(h, Kind::DC);
 }
 
@@ -399,7 +412,8 @@ HGDIOBJ GetStockObject(int i) {
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
-    auto dc = lookupDC(hdc);
+    // Held-back lines keep their pen; a bitmap or a clipping region draws them first.
+    auto dc = lookupDCKeepingBatch(hdc);
     if (!dc)
         return nullptr;
     auto o = findObject(h);
@@ -457,6 +471,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
 }
 
 BOOL DeleteObject(HGDIOBJ ho) {
+    // Held-back lines keep their pens; a bitmap found here is drawn into first.
     auto o = findObject(ho);
     if (!o || o->kind == Kind::DC) {
         failWith(ERROR_INVALID_HANDLE);
@@ -648,7 +663,7 @@ COLORREF GetNearestColor(HDC hdc, COLORREF color) {
 namespace {
 
 template <class T, class F> T withDC(HDC hdc, T failure, F f) {
-    auto dc = lookupDC(hdc);
+    auto dc = lookupDCKeepingBatch(hdc);
     if (!dc)
         return failure;
     return f(*dc);

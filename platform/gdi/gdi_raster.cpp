@@ -136,17 +136,25 @@ void fillRow(Bitmap &b, int y, int x0, int x1, uint32_t v) {
     BYTE *r = b.row(y);
     switch (b.bpp) {
     case 32:
-        for (int x = x0; x < x1; ++x)
-            std::memcpy(r + 4 * (size_t)x, &v, 4);
+        if (x1 > x0)
+            std::fill_n(reinterpret_cast<uint32_t *>(r) + x0, x1 - x0, v);
         return;
-    case 24:
-        for (int x = x0; x < x1; ++x) {
-            BYTE *p = r + 3 * (size_t)x;
-            p[0] = (BYTE)v;
-            p[1] = (BYTE)(v >> 8);
-            p[2] = (BYTE)(v >> 16);
+    case 24: {
+        // Four pixels are three words: the run is stored twelve bytes at a time.
+        BYTE four[12];
+        for (int k = 0; k < 12; k += 3) {
+            four[k] = (BYTE)v;
+            four[k + 1] = (BYTE)(v >> 8);
+            four[k + 2] = (BYTE)(v >> 16);
         }
+        BYTE *p = r + 3 * (size_t)x0;
+        int n = x1 - x0;
+        for (; n >= 4; n -= 4, p += 12)
+            std::memcpy(p, four, 12);
+        for (; n > 0; --n, p += 3)
+            std::memcpy(p, four, 3);
         return;
+    }
     default:
         for (int x = x0; x < x1; ++x)
             b.set(x, y, v);

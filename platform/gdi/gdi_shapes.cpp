@@ -4,9 +4,16 @@
 // right and bottom edges are left out.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include <cairo.h>
 
@@ -283,33 +290,10 @@ bool strokeMayShow(const DC &dc, const std::vector<std::vector<POINT>> &lines, c
            y1 + reach >= vis.y1;
 }
 
-// Paints a stroke's spans (disjoint, inside the visible box) in the colour through the raster
-// operation. On a bitmap whose visible area is one rectangle the spans are painted as they are;
-// otherwise, and on a printer's page, they go through a region like any other painting.
-void paintStroke(DC &dc, const Spans &spans, COLORREF color) {
-    if (spans.boxes.empty())
-        return;
-    pixman_region32_t vis;
-    const bool simple = visibleRegion(dc, &vis) && pixman_region32_n_rects(&vis) == 1 && !vectorPage(dc);
-    pixman_region32_fini(&vis);
-    const PatternSource src = solidSource(dc, color);
-    if (!simple) {
-        paintSpans(dc, spans, src, dc.rop2);
-        return;
-    }
-    Bitmap &b = *dc.bitmap;
-    const uint32_t p = src.tile[0], mask = b.valueMask();
-    const int rop2 = dc.rop2;
-    for (const pixman_box32_t &s : spans.boxes) {
-        const int y = s.y1 + dc.origin.y, x0 = s.x1 + dc.origin.x, x1 = s.x2 + dc.origin.x;
-        if (rop2 == R2_COPYPEN) {
-            fillRow(b, y, x0, x1, p);
-            continue;
-        }
-        for (int x = x0; x < x1; ++x)
-            b.set(x, y, applyRop2(rop2, p, b.get(x, y)) & mask);
-    }
-}
+// Paints a wide stroke of the path straight from its coverage on a bitmap whose visible area is one
+// rectangle, in the pen's colour through the raster operation; false (nothing painted) on other
+// contexts, whose strokes go through a region like any other painting.
+bool paintWideStroke(DC &dc, const std::vector<PathSegment> &path, const Pen &pen);
 
 // Polylines in device pixels, drawn with the selected pen (or added to the open path).
 void drawPolylines(DC &dc, const std::vector<std::vector<POINT>> &lines) {
@@ -326,11 +310,15 @@ void drawPolylines(DC &dc, const std::vector<std::vector<POINT>> &lines) {
             return;
         std::vector<PathSegment> path;
         appendLines(path, lines, false);
+        if (paintWideStroke(dc, path, pen))
+            return;
+        flushBatch();
         Spans spans;
         strokeSpans(dc, path, pen, &spans);
-        paintStroke(dc, spans, pen.color);
+        paintSpans(dc, spans, solidSource(dc, pen.color), dc.rop2);
         return;
     }
+    flushBatch();
     for (const auto &l : lines) {
         LineStepper st(pen, dc);
         for (size_t i = 0; i + 1 < l.size(); ++i)
@@ -457,16 +445,22 @@ double strokeReach(const Pen &pen) {
     return half * factor + Slack;
 }
 
-// Per band of rows of a box of device pixels, the columns [Lo, Hi) a stroke of the path can touch.
+// Per band of rows of a box of device pixels, the runs of columns a stroke of the path can touch:
+// each piece of the path adds the columns it can reach in each band it crosses, and a band's runs
+// are merged, so that a looping track whose box spans the map scans only the columns near it.
 // Bands of a few rows keep the bookkeeping small against the rows' scan.
 class RowReach {
 public:
     static constexpr int BandRows = 4;
 
+    // The columns [Lo, Hi) of a band (relative to the box).
+    struct Run {
+        int Band, Lo, Hi;
+    };
+
     RowReach(int left, int top, int width, int height, double reach)
         : Left(left), Top(top), Width(width), Height(height), Reach(reach),
-          Lo((size_t)((height + BandRows - 1) / BandRows), width),
-          Hi((size_t)((height + BandRows - 1) / BandRows), 0) {}
+          Newest((size_t)((height + BandRows - 1) / BandRows), -1) {}
 
     void AddPath(const std::vector<PathSegment> &path) {
         double cx = 0, cy = 0, sx = 0, sy = 0;
@@ -503,14 +497,17 @@ public:
                 break;
             }
         }
+        MergeRuns();
     }
-    bool Any() const { return First <= Last; }
+    bool Any() const { return !Runs.empty(); }
     // The mask rows the stroke can touch (relative to the box).
-    int FirstRow() const { return First * BandRows; }
-    int LastRow() const { return std::min(Last * BandRows + BandRows - 1, Height - 1); }
-    // Mask columns of the row (relative to the box).
-    int RowLo(int row) const { return Lo[(size_t)(row / BandRows)]; }
-    int RowHi(int row) const { return Hi[(size_t)(row / BandRows)]; }
+    int FirstRow() const { return Runs.front().Band * BandRows; }
+    int LastRow() const { return std::min(Runs.back().Band * BandRows + BandRows - 1, Height - 1); }
+    // Disjoint runs in order of band, then of column.
+    const std::vector<Run> &GetRuns() const { return Runs; }
+    // The mask rows [first, last) of a band.
+    int BandFirstRow(int band) const { return band * BandRows; }
+    int BandEndRow(int band) const { return std::min(band * BandRows + BandRows, Height); }
 
 private:
     // The bands whose pixels a centre line within [y0, y1] can reach.
@@ -522,14 +519,31 @@ private:
         b1 = (int)std::min(b, double(Height - 1)) / BandRows;
         return true;
     }
+    // Floors of coordinates (bounded first, as device coordinates are) without a call to floor.
+    static int64_t Floor(double v) {
+        v = std::clamp(v, -1e15, 1e15);
+        const int64_t t = (int64_t)v;
+        return t - (int64_t)((double)t > v);
+    }
+    // Adds the columns to the band: to its newest run when they overlap it or nearly do, as the
+    // next piece of a line mostly does, else as a run of their own.
     void Widen(int band, double x0, double x1) {
-        const double a = std::floor(x0 - Reach) - Left, b = std::ceil(x1 + Reach) + 1 - Left;
+        const int64_t a = Floor(x0 - Reach) - Left, b = -Floor(-(x1 + Reach)) + 1 - Left;
         if (!(b > 0 && a < Width))
             return;
-        Lo[(size_t)band] = std::min(Lo[(size_t)band], (int)std::max(a, 0.0));
-        Hi[(size_t)band] = std::max(Hi[(size_t)band], (int)std::min(b, double(Width)));
-        First = std::min(First, band);
-        Last = std::max(Last, band);
+        const int lo = (int)std::max<int64_t>(a, 0), hi = (int)std::min<int64_t>(b, Width);
+        int &newest = Newest[(size_t)band];
+        if (newest >= 0) {
+            Run &r = Added[(size_t)newest];
+            if (lo <= r.Hi + Gap && hi + Gap >= r.Lo) {
+                r.Lo = std::min(r.Lo, lo);
+                r.Hi = std::max(r.Hi, hi);
+                return;
+            }
+        }
+        Added.push_back({band, lo, hi});
+        Before.push_back(newest);
+        newest = (int)Added.size() - 1;
     }
     void AddBox(double x0, double y0, double x1, double y1) {
         int b0, b1;
@@ -563,32 +577,50 @@ private:
             Widen(b, std::min(x0, x1), std::max(x0, x1));
         }
     }
+    // A band's runs in order of column, joined where they overlap or lie closer than a few words
+    // of the mask, whose separate scans would cost more than scanning the gap.
+    void MergeRuns() {
+        std::vector<Run> band;
+        for (size_t b = 0; b < Newest.size(); ++b) {
+            band.clear();
+            for (int k = Newest[b]; k >= 0; k = Before[(size_t)k])
+                band.push_back(Added[(size_t)k]);
+            std::sort(band.begin(), band.end(), [](const Run &x, const Run &y) { return x.Lo < y.Lo; });
+            const size_t first = Runs.size();
+            for (const Run &r : band) {
+                if (Runs.size() > first && r.Lo <= Runs.back().Hi + Gap)
+                    Runs.back().Hi = std::max(Runs.back().Hi, r.Hi);
+                else
+                    Runs.push_back(r);
+            }
+        }
+    }
 
+    static constexpr int Gap = 32;
     int Left, Top, Width, Height;
     double Reach;
-    std::vector<int> Lo, Hi;
-    int First = INT32_MAX, Last = -1;
+    // The runs as added, each with the band's run added before it (or -1), and each band's newest.
+    std::vector<Run> Added;
+    std::vector<int> Before, Newest;
+    std::vector<Run> Runs;
 };
 
-} // namespace
-
-void strokeSpans(const DC &dc, const std::vector<PathSegment> &path, const Pen &pen, Spans *spans) {
-    if (path.empty() || !dc.bitmap)
+// Rasterises a wide stroke of the path into the scratch mask over a box of bitmap pixels (the
+// visible area's extents, or rows of them) and calls run(y, x0, x1) for every run of covered pixels
+// of the box (device pixels, in order of row, then of column), clearing the mask behind it.
+template <class Run>
+void strokeRuns(const pixman_box32_t &ext, POINT origin, const std::vector<PathSegment> &path, const Pen &pen,
+                Run run) {
+    if (path.empty() || ext.x2 <= ext.x1 || ext.y2 <= ext.y1)
         return;
-    // The area that can be drawn, in device pixels, bounds the mask.
-    pixman_region32_t vis;
-    bool any = visibleRegion(dc, &vis);
-    const pixman_box32_t ext = *pixman_region32_extents(&vis);
-    pixman_region32_fini(&vis);
-    if (!any)
-        return;
-    const int left = ext.x1 - dc.origin.x, top = ext.y1 - dc.origin.y;
+    const int left = ext.x1 - origin.x, top = ext.y1 - origin.y;
     const int w = ext.x2 - ext.x1, h = ext.y2 - ext.y1;
     RowReach reach(left, top, w, h, strokeReach(pen));
     reach.AddPath(path);
     if (!reach.Any())
         return;
-    cairo_surface_t *mask = ScratchMask.Reserve(w, h);
+    // A spare row below the box, so that a word read at the end of its last row stays inside.
+    cairo_surface_t *mask = ScratchMask.Reserve(w, h + 1);
     if (!mask)
         return;
     cairo_t *cr = cairo_create(mask);
@@ -606,35 +638,307 @@ void strokeSpans(const DC &dc, const std::vector<PathSegment> &path, const Pen &
     unsigned char *data = cairo_image_surface_get_data(mask);
     const int stride = cairo_image_surface_get_stride(mask);
     // Most of a row's reach is empty: the runs are found eight pixels at a time (a pixel counts as
-    // covered when its high bit is set), one pixel at a time only at their ends.
+    // covered when its high bit is set), the first pixel of the other kind from the word's lowest
+    // set bit. A word may reach past the end of the run: what lies there (other runs' pixels, the
+    // next row, the mask's spare row) only ever ends the search at the run's end.
+    static_assert(std::endian::native == std::endian::little, "the mask's words are read low byte first");
     constexpr uint64_t HighBits = 0x8080808080808080ull;
-    const auto eight = [](const unsigned char *p) {
-        uint64_t v;
-        std::memcpy(&v, p, sizeof v);
-        return v & HighBits;
-    };
-    for (int y = reach.FirstRow(); y <= reach.LastRow(); ++y) {
-        const int lo = reach.RowLo(y), hi = reach.RowHi(y);
-        if (lo >= hi)
-            continue;
-        unsigned char *r = data + (size_t)y * (size_t)stride;
-        int x = lo;
-        while (x < hi) {
-            while (x + 8 <= hi && eight(r + x) == 0)
-                x += 8;
-            while (x < hi && r[x] < 128)
-                ++x;
-            int start = x;
-            while (x + 8 <= hi && eight(r + x) == HighBits)
-                x += 8;
-            while (x < hi && r[x] >= 128)
-                ++x;
-            spans->add(top + y, left + start, left + x);
+    // The first pixel from x on, before hi, that is covered (flip 0) or not covered (flip HighBits).
+    const auto next = [](const unsigned char *r, int x, int hi, uint64_t flip) {
+        for (; x < hi; x += 8) {
+            uint64_t v;
+            std::memcpy(&v, r + x, sizeof v);
+            v = (v & HighBits) ^ flip;
+            if (v != 0)
+                return std::min(hi, x + std::countr_zero(v) / 8);
         }
-        std::memset(r + lo, 0, (size_t)(hi - lo));
+        return hi;
+    };
+    const std::vector<RowReach::Run> &runs = reach.GetRuns();
+    for (size_t first = 0; first < runs.size();) {
+        // The runs of one band, scanned row by row so that the spans come in order of row.
+        const int band = runs[first].Band;
+        size_t end = first;
+        while (end < runs.size() && runs[end].Band == band)
+            ++end;
+        for (int y = reach.BandFirstRow(band); y < reach.BandEndRow(band); ++y) {
+            unsigned char *r = data + (size_t)y * (size_t)stride;
+            for (size_t k = first; k < end; ++k) {
+                const int lo = runs[k].Lo, hi = runs[k].Hi;
+                for (int x = next(r, lo, hi, 0); x < hi;) {
+                    const int start = x;
+                    x = next(r, x, hi, HighBits);
+                    run(top + y, left + start, left + x);
+                    x = next(r, x, hi, 0);
+                }
+                std::memset(r + lo, 0, (size_t)(hi - lo));
+            }
+        }
+        first = end;
     }
     cairo_surface_mark_dirty(mask);
 }
+
+} // namespace
+
+void strokeSpans(const DC &dc, const std::vector<PathSegment> &path, const Pen &pen, Spans *spans) {
+    if (!dc.bitmap)
+        return;
+    // The area that can be drawn bounds the mask.
+    pixman_region32_t vis;
+    const bool any = visibleRegion(dc, &vis);
+    const pixman_box32_t ext = *pixman_region32_extents(&vis);
+    pixman_region32_fini(&vis);
+    if (any)
+        strokeRuns(ext, dc.origin, path, pen, [spans](int y, int x0, int x1) { spans->add(y, x0, x1); });
+}
+
+namespace {
+
+// A wide stroke to paint: what it needs of its context when it is drawn later.
+struct HeldStroke {
+    std::vector<PathSegment> Path;
+    std::shared_ptr<Pen> ThePen; // a pen never changes once made
+    pixman_box32_t Box;          // the visible area's extents (bitmap pixels), cut to the rows it reaches
+    POINT Origin;
+    uint32_t Value; // the pen's colour in the bitmap's pixels
+    int Rop2;
+};
+
+// The lines of a solid pen's path that can reach the device rows [top, bottom): a line whose ends
+// both lie farther above or below the rows than the pen reaches is left out, and the path goes on
+// from the next line kept. The cap that starts it again and the join it replaces lie within the
+// pen's reach of such an end, so they cover no pixel of the rows: the rows are those of the whole
+// path, and the stroker is spared the rest of it. Dashes follow the length drawn before them, so
+// dashed paths, and paths of other than lines, are kept whole (false).
+bool cutToRows(const std::vector<PathSegment> &path, const Pen &pen, double top, double bottom,
+               std::vector<PathSegment> *out) {
+    if (pen.style != PS_SOLID)
+        return false;
+    const double reach = strokeReach(pen) + 1;
+    out->clear();
+    double cx = 0, cy = 0;
+    bool joined = false; // the last line kept ends at the current point
+    for (const PathSegment &s : path) {
+        if (s.op == PathSegment::Move) {
+            cx = s.x[0];
+            cy = s.y[0];
+            joined = false;
+            continue;
+        }
+        if (s.op != PathSegment::Line)
+            return false;
+        const double y0 = std::min(cy, s.y[0]), y1 = std::max(cy, s.y[0]);
+        if (y0 - reach < bottom && y1 + reach > top) {
+            if (!joined)
+                out->push_back({PathSegment::Move, {cx, 0, 0}, {cy, 0, 0}});
+            out->push_back(s);
+            joined = true;
+        } else {
+            joined = false;
+        }
+        cx = s.x[0];
+        cy = s.y[0];
+    }
+    return true;
+}
+
+// Paints the stroke's covered pixels of a box (a part of its own box) into the bitmap.
+void paintHeldStroke(Bitmap &b, const HeldStroke &s, const pixman_box32_t &box) {
+    const uint32_t p = s.Value, mask = b.valueMask();
+    const int rop2 = s.Rop2;
+    const POINT origin = s.Origin;
+    thread_local std::vector<PathSegment> cut;
+    const bool part = (box.y1 > s.Box.y1 || box.y2 < s.Box.y2) &&
+                      cutToRows(s.Path, *s.ThePen, box.y1 - origin.y, box.y2 - origin.y, &cut);
+    strokeRuns(box, origin, part ? cut : s.Path, *s.ThePen, [&](int y, int x0, int x1) {
+        y += origin.y;
+        x0 += origin.x;
+        x1 += origin.x;
+        if (rop2 == R2_COPYPEN && b.bpp == 32) {
+            // A stroke's runs are a few pixels long: stored in place, not through a call.
+            uint32_t *row = reinterpret_cast<uint32_t *>(b.row(y));
+            for (int x = x0; x < x1; ++x)
+                row[x] = p;
+            return;
+        }
+        if (rop2 == R2_COPYPEN) {
+            fillRow(b, y, x0, x1, p);
+            return;
+        }
+        for (int x = x0; x < x1; ++x)
+            b.set(x, y, applyRop2(rop2, p, b.get(x, y)) & mask);
+    });
+}
+
+// Threads that draw bands of rows of a batch of strokes: the calling thread and helpers, as many
+// as SONDREL_THREADS says (all cores when unset), at most eight.
+class BandWorkers {
+public:
+    static BandWorkers &Get() {
+        static BandWorkers workers(ThreadCount());
+        return workers;
+    }
+    int Size() const { return (int)Threads.size() + 1; }
+    // Runs job(band) for the bands [0, count) and returns when all are done.
+    void Run(int count, const std::function<void(int)> &job) {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Job = &job;
+            Count = count;
+            Next = Done = 0;
+            ++Generation;
+        }
+        Wake.notify_all();
+        Work();
+        std::unique_lock<std::mutex> lock(Mutex);
+        Finished.wait(lock, [this] { return Done == Count; });
+        Job = nullptr;
+    }
+    ~BandWorkers() {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Stop = true;
+        }
+        Wake.notify_all();
+        for (std::thread &t : Threads)
+            t.join();
+    }
+
+private:
+    explicit BandWorkers(int threads) {
+        for (int i = 1; i < threads; ++i)
+            Threads.emplace_back([this] { Loop(); });
+    }
+    static int ThreadCount() {
+        int n = (int)std::thread::hardware_concurrency();
+        if (const char *v = std::getenv("SONDREL_THREADS"); v && std::atoi(v) > 0)
+            n = std::atoi(v);
+        return std::clamp(n, 1, 8);
+    }
+    // Takes bands until none is left.
+    void Work() {
+        for (;;) {
+            int band;
+            const std::function<void(int)> *job;
+            {
+                std::lock_guard<std::mutex> lock(Mutex);
+                if (!Job || Next >= Count)
+                    return;
+                band = Next++;
+                job = Job;
+            }
+            (*job)(band);
+            std::lock_guard<std::mutex> lock(Mutex);
+            if (++Done == Count)
+                Finished.notify_all();
+        }
+    }
+    void Loop() {
+        uint64_t seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(Mutex);
+                Wake.wait(lock, [&] { return Stop || Generation != seen; });
+                if (Stop)
+                    return;
+                seen = Generation;
+            }
+            Work();
+        }
+    }
+
+    std::vector<std::thread> Threads;
+    std::mutex Mutex;
+    std::condition_variable Wake, Finished;
+    const std::function<void(int)> *Job = nullptr;
+    int Count = 0, Next = 0, Done = 0;
+    uint64_t Generation = 0;
+    bool Stop = false;
+};
+
+// The wide strokes a thread holds back while its batch limit is above one, all on one bitmap.
+struct StrokeBatch {
+    DWORD Limit = 1;
+    std::shared_ptr<Bitmap> Target;
+    std::vector<HeldStroke> Strokes;
+};
+thread_local StrokeBatch Batch;
+
+// Rows of a batch below which its strokes are drawn on the calling thread alone.
+constexpr int MinBandRows = 64;
+
+} // namespace
+
+void flushBatch() {
+    if (Batch.Strokes.empty())
+        return;
+    const std::vector<HeldStroke> strokes = std::move(Batch.Strokes);
+    const std::shared_ptr<Bitmap> target = std::move(Batch.Target);
+    Batch.Strokes.clear();
+    Batch.Target.reset();
+    int top = INT32_MAX, bottom = INT32_MIN;
+    for (const HeldStroke &s : strokes) {
+        top = std::min(top, s.Box.y1);
+        bottom = std::max(bottom, s.Box.y2);
+    }
+    BandWorkers &workers = BandWorkers::Get();
+    const int bands = std::clamp((bottom - top) / MinBandRows, 1, workers.Size());
+    // Each band draws every stroke that reaches it, in order, inside its own rows: a pixel is
+    // drawn by one band only, by the strokes in the order they came.
+    const std::function<void(int)> band = [&](int k) {
+        const int y0 = top + (int)((int64_t)(bottom - top) * k / bands);
+        const int y1 = top + (int)((int64_t)(bottom - top) * (k + 1) / bands);
+        for (const HeldStroke &s : strokes) {
+            pixman_box32_t box = s.Box;
+            box.y1 = std::max(box.y1, y0);
+            box.y2 = std::min(box.y2, y1);
+            if (box.y1 < box.y2)
+                paintHeldStroke(*target, s, box);
+        }
+    };
+    if (bands == 1)
+        band(0);
+    else
+        workers.Run(bands, band);
+}
+
+namespace {
+
+bool paintWideStroke(DC &dc, const std::vector<PathSegment> &path, const Pen &pen) {
+    pixman_region32_t vis;
+    const bool simple = visibleRegion(dc, &vis) && pixman_region32_n_rects(&vis) == 1 && !vectorPage(dc);
+    pixman_box32_t ext = *pixman_region32_extents(&vis);
+    pixman_region32_fini(&vis);
+    if (!simple)
+        return false;
+    // The rows the stroke can reach.
+    double y0 = INFINITY, y1 = -INFINITY;
+    for (const PathSegment &s : path)
+        for (int k = 0; k < (s.op == PathSegment::Curve ? 3 : s.op == PathSegment::Close ? 0 : 1); ++k) {
+            y0 = std::min(y0, s.y[k]);
+            y1 = std::max(y1, s.y[k]);
+        }
+    const double reach = strokeReach(pen) + 1;
+    if (y0 <= y1) {
+        ext.y1 = (int32_t)std::clamp(std::floor(y0 - reach) + dc.origin.y, (double)ext.y1, (double)ext.y2);
+        ext.y2 = (int32_t)std::clamp(std::ceil(y1 + reach) + 1 + dc.origin.y, (double)ext.y1, (double)ext.y2);
+    }
+    HeldStroke held{path, dc.pen, ext, dc.origin, solidSource(dc, pen.color).tile[0], dc.rop2};
+    if (Batch.Limit <= 1) {
+        paintHeldStroke(*dc.bitmap, held, held.Box);
+        return true;
+    }
+    if (Batch.Target != dc.bitmap)
+        flushBatch();
+    Batch.Target = dc.bitmap;
+    Batch.Strokes.push_back(std::move(held));
+    if (Batch.Strokes.size() >= Batch.Limit)
+        flushBatch();
+    return true;
+}
+
+} // namespace
 
 void strokeWithCairo(const DC &dc, const std::vector<PathSegment> &path, const Pen &pen,
                      pixman_region32_t *out) {
@@ -648,7 +952,7 @@ void strokeWithCairo(const DC &dc, const std::vector<PathSegment> &path, const P
 using namespace w32gdi;
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
-    auto dc = lookupDC(hdc);
+    auto dc = lookupDCKeepingBatch(hdc);
     if (!dc)
         return FALSE;
     if (lppt)
@@ -662,7 +966,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {
-    auto dc = lookupDC(hdc);
+    auto dc = lookupDCKeepingBatch(hdc);
     if (!dc)
         return FALSE;
     printCall(*dc, "LineTo");
@@ -679,7 +983,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
 }
 
 BOOL PolyPolyline(HDC hdc, const POINT *apt, const DWORD *asz, DWORD csz) {
-    auto dc = lookupDC(hdc);
+    auto dc = lookupDCKeepingBatch(hdc);
     if (!dc)
         return FALSE;
     printCall(*dc, "PolyPolyline");
@@ -877,5 +1181,17 @@ BOOL StrokePath(HDC hdc) {
     }
     dc->path.clear();
     dc->pathReady = false;
+    return TRUE;
+}
+
+DWORD GdiSetBatchLimit(DWORD dw) {
+    flushBatch();
+    const DWORD old = Batch.Limit;
+    Batch.Limit = dw == 0 ? 1 : dw;
+    return old;
+}
+
+BOOL GdiFlush() {
+    flushBatch();
     return TRUE;
 }

@@ -21,6 +21,13 @@ HDC CreateICA(LPCSTR pszDriver, LPCSTR pszDevice, LPCSTR pszPort, const DEVMODEA
 BOOL DeleteDC(HDC hdc);
 int GetDeviceCaps(HDC hdc, int index);
 
+// Batching: while the calling thread's limit is above one (it is one unless set), wide-pen lines
+// on bitmaps are held back, up to the limit, and drawn together, in bands of rows on several
+// threads, before any other call on a device context or a bitmap and at GdiFlush. The pixels are
+// those of drawing each line at once. 0 sets the limit back to one; the old limit is returned.
+DWORD GdiSetBatchLimit(DWORD dw);
+BOOL GdiFlush();
+
 // Objects.
 HGDIOBJ GetStockObject(int i);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);

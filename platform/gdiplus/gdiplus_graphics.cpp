@@ -320,8 +320,8 @@ inline void blendPixel(w32gdi::Bitmap &b, int x, int y, uint32_t s) {
     }
 }
 
-// Calls f(x, y) for every visible bitmap pixel of a box.
-template <class F> void forEachVisible(const Target &t, int x0, int y0, int w, int h, F f) {
+// Calls f(x0, x1, y) for every row of visible bitmap pixels [x0, x1) of a box.
+template <class F> void forEachVisibleRow(const Target &t, int x0, int y0, int w, int h, F f) {
     pixman_region32_t r;
     pixman_region32_init(&r);
     pixman_region32_intersect_rect(&r, const_cast<pixman_region32_t *>(&t.visible), x0, y0, (unsigned)w,
@@ -329,12 +329,18 @@ template <class F> void forEachVisible(const Target &t, int x0, int y0, int w, i
     int n = 0;
     const pixman_box32_t *boxes = pixman_region32_rectangles(&r, &n);
     for (int i = 0; i < n; ++i) {
-        for (int y = boxes[i].y1; y < boxes[i].y2; ++y) {
-            for (int x = boxes[i].x1; x < boxes[i].x2; ++x)
-                f(x, y);
-        }
+        for (int y = boxes[i].y1; y < boxes[i].y2; ++y)
+            f(boxes[i].x1, boxes[i].x2, y);
     }
     pixman_region32_fini(&r);
+}
+
+// Calls f(x, y) for every visible bitmap pixel of a box.
+template <class F> void forEachVisible(const Target &t, int x0, int y0, int w, int h, F f) {
+    forEachVisibleRow(t, x0, y0, w, h, [&f](int l, int r, int y) {
+        for (int x = l; x < r; ++x)
+            f(x, y);
+    });
 }
 
 // The brush's premultiplied colour at a bitmap pixel; false where it paints nothing.
@@ -347,21 +353,44 @@ bool brushAt(const GpBrush &brush, const Target &t, int x, int y, uint32_t *out)
     return tex.at((int64_t)std::floor((x - t.ox) / t.sx), (int64_t)std::floor((y - t.oy) / t.sy), out);
 }
 
+// The bitmap's value for an opaque premultiplied colour, the value blendPixel stores for it.
+uint32_t opaqueValue(const w32gdi::Bitmap &b, uint32_t s) {
+    if (b.bpp == 32)
+        return s;
+    if (b.bpp == 24)
+        return s & 0xFFFFFFu;
+    return b.fromColor(RGB(s >> 16 & 255, s >> 8 & 255, s & 255));
+}
+
 void composite(const Target &t, const Mask &m, const GpBrush &brush) {
     w32gdi::Bitmap &b = *t.dc->bitmap;
     const auto *solid = dynamic_cast<const SolidFillImpl *>(&brush);
-    forEachVisible(t, m.x0, m.y0, m.w, m.h, [&](int x, int y) {
-        unsigned char c = m.at(x, y);
-        uint32_t s;
-        if (c == 0)
-            return;
-        if (solid)
-            s = solid->color;
-        else if (!brushAt(brush, t, x, y, &s))
-            return;
-        s = scaleBy(s, c);
-        if (s != 0)
-            blendPixel(b, x, y, s);
+    // An opaque colour replaces what it fully covers: such runs (a whole clear, the inside of a
+    // plain fill) are stored a row at a time.
+    const bool opaque = solid && (solid->color >> 24) == 255;
+    const uint32_t value = opaque ? opaqueValue(b, solid->color) : 0;
+    forEachVisibleRow(t, m.x0, m.y0, m.w, m.h, [&](int x0, int x1, int y) {
+        for (int x = x0; x < x1; ++x) {
+            unsigned char c = m.at(x, y);
+            uint32_t s;
+            if (c == 0)
+                continue;
+            if (opaque && c == 255) {
+                int end = x + 1;
+                while (end < x1 && m.at(end, y) == 255)
+                    ++end;
+                w32gdi::fillRow(b, y, x, end, value);
+                x = end - 1;
+                continue;
+            }
+            if (solid)
+                s = solid->color;
+            else if (!brushAt(brush, t, x, y, &s))
+                continue;
+            s = scaleBy(s, c);
+            if (s != 0)
+                blendPixel(b, x, y, s);
+        }
     });
 }
 

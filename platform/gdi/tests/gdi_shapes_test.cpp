@@ -386,3 +386,149 @@ TEST(GeometricPens, WideStrokesInkWhatCairoCoversOverTheWholeSurface) {
             DeleteObject(pen);
         }
 }
+
+namespace {
+
+// Stroke after stroke of wide lines over one another, as a map draws its tracks: wandering and
+// looping polylines in turn of colour with pens of every kind, long lines off the surface, and
+// lines drawn with XOR over what is below, so that the order of the strokes shows in the pixels.
+void DrawWideLines(HDC dc, int w, int h) {
+    uint32_t seed = 2024;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(range));
+    };
+    const COLORREF colours[] = {kBlack, kRed, kGreen, kBlue, RGB(200, 150, 90)};
+    for (int i = 0; i < 60; ++i) {
+        LOGBRUSH lb{BS_SOLID, colours[i % 5], 0};
+        HPEN pen = nullptr;
+        switch (i % 4) {
+        case 0:
+        case 1:
+            pen = CreatePen(PS_SOLID, 2 + i % 6, colours[i % 5]);
+            break;
+        case 2:
+            pen =
+                ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 5, &lb, 0, nullptr);
+            break;
+        default:
+            pen = ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, 3, &lb, 0, nullptr);
+            break;
+        }
+        SelectObject(dc, pen);
+        SetROP2(dc, i % 7 == 6 ? R2_XORPEN : R2_COPYPEN);
+        std::vector<POINT> line;
+        const int points = 2 + next(30);
+        for (int k = 0; k < points; ++k)
+            line.push_back({next(w + 80) - 40, next(h + 80) - 40});
+        if (i % 10 == 9)
+            line = {{-3000, next(h)}, {w + 3000, next(h)}};
+        Polyline(dc, line.data(), int(line.size()));
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+    SetROP2(dc, R2_COPYPEN);
+}
+
+// Where the lines go on their context.
+struct LinePlacement {
+    const char *what;
+    POINT origin;
+    RECT clip; // none when empty
+};
+
+void PlaceLines(HDC dc, const LinePlacement &where) {
+    if (where.clip.right > where.clip.left)
+        IntersectClipRect(dc, where.clip.left, where.clip.top, where.clip.right, where.clip.bottom);
+    SetViewportOrgEx(dc, where.origin.x, where.origin.y, nullptr);
+}
+
+// How many pixels of two canvases of one size differ.
+size_t PixelsApart(const DibCanvas &a, const DibCanvas &b) {
+    const std::string x = a.bytes(), y = b.bytes();
+    size_t n = 0;
+    for (size_t i = 0; i + 4 <= x.size(); i += 4)
+        n += x.compare(i, 4, y, i, 4) != 0;
+    return n;
+}
+
+} // namespace
+
+// Wide lines held back by the batch limit and drawn together, in bands of rows on several threads,
+// give the pixels of the same lines drawn one at a time, overlapping, XORed, clipped and moved.
+TEST(Batching, HeldWideLinesGiveThePixelsOfLinesDrawnOneAtATime) {
+    const LinePlacement placements[] = {
+        {"whole surface", {0, 0}, {0, 0, 0, 0}},
+        {"moved origin and a clip", {-17, 9}, {23, 41, 351, 297}},
+    };
+    for (const LinePlacement &where : placements) {
+        DibCanvas once(400, 320, 32), held(400, 320, 32);
+        once.fill(kWhite);
+        held.fill(kWhite);
+        PlaceLines(once.dc, where);
+        DrawWideLines(once.dc, once.w, once.h);
+        PlaceLines(held.dc, where);
+        const DWORD limit = GdiSetBatchLimit(100000);
+        DrawWideLines(held.dc, held.w, held.h);
+        EXPECT_TRUE(GdiFlush());
+        GdiSetBatchLimit(limit);
+        EXPECT_EQ(PixelsApart(held, once), 0u) << where.what;
+    }
+}
+
+// Whatever comes after held-back lines on their context or their bitmap sees them drawn: a line of
+// another pen, a fill, a blit of the picture onto itself, a pixel read back, the bitmap selected
+// out, a full batch.
+TEST(Batching, HeldLinesAreDrawnBeforeTheNextCallThatReadsOrDraws) {
+    struct FollowUp {
+        const char *what;
+        void (*act)(DibCanvas &);
+    };
+    const FollowUp followUps[] = {
+        {"a one-pixel line across them",
+         [](DibCanvas &c) {
+             MoveToEx(c.dc, 0, 0, nullptr);
+             LineTo(c.dc, c.w, c.h);
+         }},
+        {"a fill over part of them",
+         [](DibCanvas &c) {
+             HBRUSH b = CreateSolidBrush(kGreen);
+             RECT r{30, 30, 90, 120};
+             FillRect(c.dc, &r, b);
+             DeleteObject(b);
+         }},
+        {"a blit of the picture onto itself",
+         [](DibCanvas &c) { BitBlt(c.dc, 100, 5, 90, 90, c.dc, 20, 20, SRCCOPY); }},
+        {"a pixel read back and written elsewhere",
+         [](DibCanvas &c) { SetPixel(c.dc, 0, 0, GetPixel(c.dc, 60, 40)); }},
+        {"the bitmap selected out and back",
+         [](DibCanvas &c) {
+             HGDIOBJ mine = SelectObject(c.dc, c.old);
+             SelectObject(c.dc, mine);
+         }},
+        {"the batch limit reached", [](DibCanvas &) { GdiSetBatchLimit(2); }},
+    };
+    const auto draw = [](DibCanvas &c, const FollowUp &then) {
+        c.fill(kWhite);
+        HPEN pen = CreatePen(PS_SOLID, 6, kRed);
+        SelectObject(c.dc, pen);
+        const POINT lines[][2] = {{{10, 40}, {190, 40}}, {{60, 5}, {60, 150}}, {{5, 150}, {195, 10}}};
+        for (const auto &l : lines)
+            Polyline(c.dc, l, 2);
+        then.act(c);
+        Polyline(c.dc, lines[0], 2);
+        SelectObject(c.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    };
+    for (const FollowUp &then : followUps) {
+        DibCanvas once(200, 160, 32), held(200, 160, 32);
+        draw(once, then);
+        GdiSetBatchLimit(1);
+        const DWORD limit = GdiSetBatchLimit(100000);
+        draw(held, then);
+        GdiFlush();
+        GdiSetBatchLimit(limit);
+        EXPECT_EQ(PixelsApart(held, once), 0u) << then.what;
+    }
+    GdiSetBatchLimit(0);
+}
