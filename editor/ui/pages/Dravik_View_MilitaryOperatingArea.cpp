@@ -123,35 +123,31 @@ void Dravik_ControlGridGlyph_MilitaryOperatingArea::CopyFieldsInRow(const Dravik
 
 // ---- the page ----
 
-void Dravik_View_MilitaryOperatingArea::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    const Dravik_Chunk_MilitaryOperatingArea *area = GetEditedChunkAs<Dravik_Chunk_MilitaryOperatingArea>();
-    if (!area)
-        return;
-    Dravik_TableCreator creator(column);
-    Dravik_IdentityRows identity;
-    identity.Add(creator, *Dravik_GetMilitaryOperatingAreaChunkType(), true);
-    identity.Load(*area);
-    Name = identity.Name;
-    LongName = identity.LongName;
-    Notes = identity.Notes;
-    AddAndLoadGroupControls(creator);
-
-    Floor = new Dravik_AltitudeInputGlyph(Dravik_AltitudeInputGlyph::Option_ShowUnitsLabel);
-    Floor->LoadStoredValue(area->GetFloor());
-    creator.Add("Floo&r", Floor);
-    Ceiling = new Dravik_AltitudeInputGlyph(Dravik_AltitudeInputGlyph::Option_ShowUnitsLabel);
-    Ceiling->LoadStoredValue(area->GetCeiling());
-    creator.Add("Ce&iling", Ceiling);
-    creator.AddSpace_SingleLine();
-    AreaLabel = new KVF_DynamicLabelGlyph(0, KV_String());
-    creator.Add("Area", AreaLabel);
-    creator.AddSpace_SingleLine();
-
-    PointGrid = new Dravik_ControlGridGlyph_MilitaryOperatingArea(this, area->GetInstanceId());
-    PointGrid->ActivateMulticellClipboardSupport(area->GetInstanceId(), KV_String());
-    PointGrid->Initialize();
-    creator.AddLabel_TopJustified("&Points");
-    creator.AddControl(PointGrid);
+Dravik_View_MilitaryOperatingArea::Dravik_View_MilitaryOperatingArea(const Dravik_ViewId &viewId)
+    : Dravik_RowsView(viewId) {
+    using Area = Dravik_Chunk_MilitaryOperatingArea;
+    const auto altitudeRow = [] {
+        return KVF_CustomRow<Dravik_AltitudeInputGlyph>(
+            [] { return new Dravik_AltitudeInputGlyph(Dravik_AltitudeInputGlyph::Option_ShowUnitsLabel); });
+    };
+    Dravik_AddIdentityRows(Rows, *Dravik_GetMilitaryOperatingAreaChunkType(), true);
+    AddGroupRows();
+    Floor = &Rows.Add("Floo&r", altitudeRow(), &Area::GetFloor, &Area::SetFloor);
+    Ceiling = &Rows.Add("Ce&iling", altitudeRow(), &Area::GetCeiling, &Area::SetCeiling);
+    Rows.Space();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        AreaLabel = new KVF_DynamicLabelGlyph(0, KV_String());
+        layout.AccessCreator().Add("Area", AreaLabel);
+    });
+    Rows.Space();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        const KV_UID areaId = GetEditedChunk()->GetInstanceId();
+        PointGrid = new Dravik_ControlGridGlyph_MilitaryOperatingArea(this, areaId);
+        PointGrid->ActivateMulticellClipboardSupport(areaId, KV_String());
+        PointGrid->Initialize();
+        layout.AccessCreator().AddLabel_TopJustified("&Points");
+        layout.AccessCreator().AddControl(PointGrid);
+    });
 }
 
 void Dravik_View_MilitaryOperatingArea::UpdateDynamicViewState() {
@@ -168,13 +164,8 @@ void Dravik_View_MilitaryOperatingArea::UpdateDynamicViewState() {
 }
 
 void Dravik_View_MilitaryOperatingArea::SaveControls() {
-    Dravik_Chunk_MilitaryOperatingArea *area = GetEditedChunkAs<Dravik_Chunk_MilitaryOperatingArea>();
-    if (!area || !Name)
+    if (!GetEditedChunk() || !PointGrid)
         return;
-    area->SetInstanceName(Name->GetText());
-    area->SetLongName(LongName->GetText());
-    area->SetNotes(Notes->GetText());
-    area->SetFloor(Floor->GetValue());
-    area->SetCeiling(Ceiling->GetValue());
+    Dravik_RowsView::SaveControls();
     PointGrid->Save();
 }

@@ -5,18 +5,17 @@
 // after the selected one; Add between two rows puts the new point at the middle of that edge, and
 // before the first or after the last row extends the first or last edge by half its length.
 
+#include "Dravik_AltitudeInputGlyph.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_MapPointGridGlyph.h"
-#include "Dravik_View.h"
+#include "Dravik_RowsView.h"
 
 #include "KV_Set.h"
 #include "KV_UID.h"
 
-class Dravik_AltitudeInputGlyph;
 class Dravik_Chunk;
-class Dravik_Chunk_MilitaryOperatingArea;
 class Dravik_CoordinateInputGlyph;
 class KVF_DynamicLabelGlyph;
-class KVF_TextEditGlyph;
 
 // One row per boundary point, in boundary order: its coordinates.
 class Dravik_ControlGridGlyph_MilitaryOperatingArea : public Dravik_MapPointGridGlyph {
@@ -45,25 +44,23 @@ private:
     Dravik_Chunk_MilitaryOperatingArea *Area() const;
 };
 
-class Dravik_View_MilitaryOperatingArea : public Dravik_View {
+class Dravik_View_MilitaryOperatingArea : public Dravik_RowsView<Dravik_Chunk_MilitaryOperatingArea> {
 public:
-    using Dravik_View::Dravik_View;
+    explicit Dravik_View_MilitaryOperatingArea(const Dravik_ViewId &viewId);
 
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void UpdateDynamicViewState() override;
     void SaveControls() override;
+    // The point grid is built from the area: a change of the area builds the page again.
+    bool RefreshInPlace() override { return false; }
 
-    Dravik_AltitudeInputGlyph *GetFloorInput() const { return Floor; }
-    Dravik_AltitudeInputGlyph *GetCeilingInput() const { return Ceiling; }
+    Dravik_AltitudeInputGlyph *GetFloorInput() const { return Floor->Get(); }
+    Dravik_AltitudeInputGlyph *GetCeilingInput() const { return Ceiling->Get(); }
     KVF_DynamicLabelGlyph *GetAreaLabel() const { return AreaLabel; }
     Dravik_ControlGridGlyph_MilitaryOperatingArea *GetPointGrid() const { return PointGrid; }
 
 private:
-    KVF_TextEditGlyph *Name = nullptr;
-    KVF_TextEditGlyph *LongName = nullptr;
-    KVF_TextEditGlyph *Notes = nullptr;
-    Dravik_AltitudeInputGlyph *Floor = nullptr;
-    Dravik_AltitudeInputGlyph *Ceiling = nullptr;
+    Row<KVF_CustomRow<Dravik_AltitudeInputGlyph>> *Floor = nullptr;
+    Row<KVF_CustomRow<Dravik_AltitudeInputGlyph>> *Ceiling = nullptr;
     KVF_DynamicLabelGlyph *AreaLabel = nullptr;
     Dravik_ControlGridGlyph_MilitaryOperatingArea *PointGrid = nullptr;
     // What the "Area" label was last computed from; null, so that the first refresh fills it.
