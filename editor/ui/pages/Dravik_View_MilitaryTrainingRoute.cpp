@@ -467,23 +467,23 @@ void Dravik_ControlGridGlyph_MilitaryTrainingRoute::CopyFieldsInRow(const Dravik
 
 // ---- the page ----
 
+Dravik_View_MilitaryTrainingRoute::Dravik_View_MilitaryTrainingRoute(const Dravik_ViewId &viewId)
+    : Dravik_RowsView(viewId) {
+    Dravik_AddIdentityRows(Rows, *Dravik_GetMilitaryTrainingRouteChunkType(), true);
+    AddGroupRows();
+    Rows.Space();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        LengthLabel = new KVF_DynamicLabelGlyph(0, KV_String());
+        layout.AccessCreator().Add("Length", LengthLabel);
+    });
+}
+
+// The segment grid goes below the rows' table, across the page's whole width.
 void Dravik_View_MilitaryTrainingRoute::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    const Dravik_Chunk_MilitaryTrainingRoute *route = GetEditedChunkAs<Dravik_Chunk_MilitaryTrainingRoute>();
+    const Dravik_Chunk *route = GetEditedChunk();
     if (!route)
         return;
-    {
-        Dravik_TableCreator creator(column);
-        Dravik_IdentityRows identity;
-        identity.Add(creator, *Dravik_GetMilitaryTrainingRouteChunkType(), true);
-        identity.Load(*route);
-        Name = identity.Name;
-        LongName = identity.LongName;
-        Notes = identity.Notes;
-        AddAndLoadGroupControls(creator);
-        creator.AddSpace_SingleLine();
-        LengthLabel = new KVF_DynamicLabelGlyph(0, KV_String());
-        creator.Add("Length", LengthLabel);
-    }
+    Dravik_RowsView::AddAndLoadControls(column);
     column->SetInterglyphMargin(0);
     column->AddToEnd(new KVF_VerticalGlueGlyph(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y));
     SegmentGrid = new Dravik_ControlGridGlyph_MilitaryTrainingRoute(this, route->GetInstanceId());
@@ -506,11 +506,8 @@ void Dravik_View_MilitaryTrainingRoute::UpdateDynamicViewState() {
 }
 
 void Dravik_View_MilitaryTrainingRoute::SaveControls() {
-    Dravik_Chunk_MilitaryTrainingRoute *route = GetEditedChunkAs<Dravik_Chunk_MilitaryTrainingRoute>();
-    if (!route || !Name)
+    if (!GetEditedChunk() || !SegmentGrid)
         return;
-    route->SetInstanceName(Name->GetText());
-    route->SetLongName(LongName->GetText());
-    route->SetNotes(Notes->GetText());
+    Dravik_RowsView::SaveControls();
     SegmentGrid->Save();
 }

@@ -10,7 +10,7 @@
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_HiddenMapOptionsStoreageGlyph.h"
 #include "Dravik_MapPointGridGlyph.h"
-#include "Dravik_View.h"
+#include "Dravik_RowsView.h"
 
 #include "KVF_NullDrawableGlyph.h"
 #include "KV_Set.h"
@@ -19,7 +19,6 @@
 class Dravik_AltitudeInputGlyph;
 class Dravik_CoordinateInputGlyph;
 class KVF_DynamicLabelGlyph;
-class KVF_TextEditGlyph;
 class KVPUxKVF_ValueWithUnitsInputGlyph;
 template <class T> class KVF_ParameterizedStringListDropdownGlyph;
 
@@ -69,21 +68,20 @@ private:
     Dravik_Chunk_MilitaryTrainingRoute *Route() const;
 };
 
-class Dravik_View_MilitaryTrainingRoute : public Dravik_View {
+class Dravik_View_MilitaryTrainingRoute : public Dravik_RowsView<Dravik_Chunk_MilitaryTrainingRoute> {
 public:
-    using Dravik_View::Dravik_View;
+    explicit Dravik_View_MilitaryTrainingRoute(const Dravik_ViewId &viewId);
 
     void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void UpdateDynamicViewState() override;
     void SaveControls() override;
+    // The segment grid is built from the route: a change of the route builds the page again.
+    bool RefreshInPlace() override { return false; }
 
     KVF_DynamicLabelGlyph *GetLengthLabel() const { return LengthLabel; }
     Dravik_ControlGridGlyph_MilitaryTrainingRoute *GetSegmentGrid() const { return SegmentGrid; }
 
 private:
-    KVF_TextEditGlyph *Name = nullptr;
-    KVF_TextEditGlyph *LongName = nullptr;
-    KVF_TextEditGlyph *Notes = nullptr;
     KVF_DynamicLabelGlyph *LengthLabel = nullptr;
     Dravik_ControlGridGlyph_MilitaryTrainingRoute *SegmentGrid = nullptr;
     // What the "Length" label was last computed from; null, so that the first refresh fills it.
