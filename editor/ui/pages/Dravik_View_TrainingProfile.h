@@ -7,27 +7,25 @@
 // input and the help panel in step with the chosen aircraft, engine and power units; a name the
 // database lacks stays selectable and the note says so.
 
+#include "Dravik_ChunkInstanceSelectionGlyph.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_ControlGridGlyph.h"
-#include "Dravik_View.h"
+#include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
+#include "Dravik_RowsView.h"
 
+#include "KV_Iterator.h"
 #include "KV_Set.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 
 #include <cstdint>
+#include <functional>
 
 class Dravik_Chunk;
 class Dravik_AltitudeInputGlyph;
-class Dravik_ChunkInstanceSelectionGlyph;
-class Dravik_NoisefilePowerSettingTokenInputGlyph;
 class Dravik_ViewHelpDisplayGlyph;
-class KVF_FloatInputGlyph;
 class KVF_StoredAttributeLabelGlyph;
 class KVF_TableLayoutGlyph;
-class KVF_TextEditGlyph;
-class KVPUxKVF_ValueWithUnitsInputGlyph;
-template <class T> class KVF_ParameterizedStringListDropdownGlyph;
 
 // One row per altitude band: its floor and ceiling (height and reference) and its relative
 // utilization. A new band copies the band above the insertion point, or is the default band at
@@ -71,47 +69,55 @@ private:
     KV_UID ProfileId;
 };
 
-class Dravik_View_TrainingProfile : public Dravik_View {
+class Dravik_View_TrainingProfile : public Dravik_RowsView<Dravik_Chunk_TrainingProfile> {
 public:
-    using Dravik_View::Dravik_View;
+    using NameDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+    // A name with the names the database offers in its place (for the aircraft, engine and power
+    // units chosen before it), which its dropdown lists.
+    struct OfferedName {
+        std::function<KV_ReadOnlyIterator<KV_String>()> Offered;
+        KV_String Name;
+    };
+    // A name dropdown: the offered names, with the stored name added when they lack it.
+    struct NameRow : KVF_CustomRow<NameDropdown> {
+        NameRow();
+        static void Show(NameDropdown &dropdown, const OfferedName &name);
+        static OfferedName Take(const NameDropdown &dropdown);
+    };
+
+    explicit Dravik_View_TrainingProfile(const Dravik_ViewId &viewId);
     ~Dravik_View_TrainingProfile() override;
 
     void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void UpdateDynamicViewState() override;
     void SaveControls() override;
+    // The band grid is built from the profile: a change of the profile builds the page again.
+    bool RefreshInPlace() override { return false; }
 
     // ---- parts, for tests; null until the page is built ----
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetAircraftDropdown() const { return Aircraft; }
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetEngineDropdown() const { return Engine; }
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetPowerUnitsDropdown() const { return PowerUnits; }
-    Dravik_ChunkInstanceSelectionGlyph *GetAreaOrRouteSelector() const { return AreaOrRoute; }
+    NameDropdown *GetAircraftDropdown() const { return Aircraft->Get(); }
+    NameDropdown *GetEngineDropdown() const { return Engine->Get(); }
+    NameDropdown *GetPowerUnitsDropdown() const { return PowerUnits->Get(); }
+    Dravik_ChunkInstanceSelectionGlyph *GetAreaOrRouteSelector() const { return AreaOrRoute->Get(); }
     KVF_StoredAttributeLabelGlyph *GetAircraftMessage() const { return AircraftMessage; }
     KVF_StoredAttributeLabelGlyph *GetEngineMessage() const { return EngineMessage; }
     KVF_StoredAttributeLabelGlyph *GetPowerMessage() const { return PowerMessage; }
-    Dravik_NoisefilePowerSettingTokenInputGlyph *GetPowerSettingInput() const { return PowerSetting; }
+    Dravik_NoisefilePowerSettingTokenInputGlyph *GetPowerSettingInput() const { return PowerSetting->Get(); }
     Dravik_ViewHelpDisplayGlyph *GetHelp() const { return Help; }
     Dravik_ControlGridGlyph_TrainingProfileAltitudeBands *GetBandGrid() const { return BandGrid; }
-    KVF_FloatInputGlyph *GetEveningInput() const { return EveningOperations; }
+    // Null when the site has two daily periods.
+    KVF_FloatInputGlyph *GetEveningInput() const { return EveningOperations->Get(); }
     KVF_TableLayoutGlyph *GetLayoutTable() const { return LayoutTable; }
     int32_t GetStandoffRowIndex() const { return StandoffRowIndex; }
     int32_t GetAirTimeRowIndex() const { return AirTimeRowIndex; }
 
 private:
-    KVF_TextEditGlyph *Name = nullptr;
-    KVF_TextEditGlyph *LongName = nullptr;
-    KVF_TextEditGlyph *Notes = nullptr;
-    KVF_FloatInputGlyph *DayOperations = nullptr;
-    // Null when the site has two daily periods.
-    KVF_FloatInputGlyph *EveningOperations = nullptr;
-    KVF_FloatInputGlyph *NightOperations = nullptr;
-    Dravik_ChunkInstanceSelectionGlyph *AreaOrRoute = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Aircraft = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Engine = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *PowerUnits = nullptr;
-    Dravik_NoisefilePowerSettingTokenInputGlyph *PowerSetting = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *Airspeed = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *Standoff = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *AirTime = nullptr;
+    Row<KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>> *AreaOrRoute = nullptr;
+    Row<KVF_FloatRow> *EveningOperations = nullptr;
+    Row<NameRow> *Aircraft = nullptr;
+    Row<NameRow> *Engine = nullptr;
+    Row<NameRow> *PowerUnits = nullptr;
+    Row<KVF_CustomRow<Dravik_NoisefilePowerSettingTokenInputGlyph>> *PowerSetting = nullptr;
     Dravik_ControlGridGlyph_TrainingProfileAltitudeBands *BandGrid = nullptr;
     Dravik_ViewHelpDisplayGlyph *Help = nullptr;
     KVF_TableLayoutGlyph *LayoutTable = nullptr;
