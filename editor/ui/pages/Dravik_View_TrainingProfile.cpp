@@ -24,7 +24,6 @@
 #include "KVF_TableLayoutGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
-#include "KV_Assert.h"
 
 namespace {
 class Dravik_ViewType_TrainingProfile : public Dravik_ViewType {
@@ -89,13 +88,6 @@ Dravik_Altitude TypedAltitude(const Dravik_QuickAddParser &parser, int32_t id) {
                            msl ? Dravik_AltitudeReference_MSL : Dravik_AltitudeReference_AGL);
 }
 
-// A height beyond the input's limits (a hand-edited case) is shown as stored and refused at the
-// next user action, never clamped and never a failed assertion.
-void LoadStoredAltitude(Dravik_AltitudeInputGlyph *input, const Dravik_Altitude &altitude) {
-    input->GetValueInput()->LoadStoredValue(altitude.GetMagnitude());
-    input->GetReferenceDropdown()->SetValue(Dravik_AltitudeReferenceToName(altitude.GetReference()));
-}
-
 const char *const QuickAddHintLines[] = {
     "  Note: These examples assume units of feet for heights.",
     "",
@@ -128,76 +120,29 @@ const char *const QuickAddHintLines[] = {
 
 Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::Dravik_ControlGridGlyph_TrainingProfileAltitudeBands(
     Dravik_View *view, const KV_UID &profileId)
-    : Dravik_ControlGridGlyph(view, "Altitude Band", 0, KV_String()), ProfileId(profileId) {}
+    : Dravik_ColumnGridGlyph(view, "Altitude Band", 0, KV_String()), ProfileId(profileId) {
+    const auto heightUnits = Dravik_UnitNameOf(Dravik_UnitsQuantity::ShortDistance);
+    const auto altitudeCell = [] {
+        return KVF_CustomRow<Dravik_AltitudeInputGlyph>([] { return new Dravik_AltitudeInputGlyph(0); });
+    };
+    Floor = &Columns.Add("Floor", altitudeCell(), &Band::GetFloor, &Band::SetFloor).Unit(heightUnits);
+    Ceiling = &Columns.Add("Ceiling", altitudeCell(), &Band::GetCeiling, &Band::SetCeiling).Unit(heightUnits);
+    Utilization =
+        &Columns.Add("Relative\nUtilization", KVF_FloatRow(1, 6, 0, KVF_FloatInputGlyph::GetMaxLimit()),
+                     &Band::GetRelativeUtilization, &Band::SetRelativeUtilization);
+}
 
-Dravik_Chunk_TrainingProfile *Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::Profile() const {
+Dravik_Chunk_TrainingProfile *Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::EditedChunk() const {
     Dravik_Case *current = Dravik_GetCurrentCase();
     return current ? Dravik_GetTrainingProfile(ProfileId, *current) : nullptr;
 }
 
-void Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::SetFieldHeaders() {
-    const KV_String unit = HeightUnits().GetDefaultUnitsName();
-    SetFieldHeaderText(Field_Floor, "Floor\n" + unit);
-    SetFieldHeaderText(Field_Ceiling, "Ceiling\n" + unit);
-    SetFieldHeaderText(Field_RelativeUtilization, "Relative\nUtilization");
-}
-
-int32_t Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetNumItemsInCopiedChunk(
-    const Dravik_Chunk &chunk) const {
-    const auto *copied = dynamic_cast<const Dravik_Chunk_TrainingProfile *>(&chunk);
-    return copied ? copied->GetAltitudeBands().GetLength() : 0;
-}
-
-int32_t Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetNumItemsInChunk() const {
-    const Dravik_Chunk_TrainingProfile *profile = Profile();
-    return profile ? profile->GetAltitudeBands().GetLength() : 0;
-}
-
-void Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::CreateAndLoadControls() {
-    const Dravik_Chunk_TrainingProfile *profile = Profile();
-    if (!profile)
-        return;
-    const KV_Array<Dravik_TrainingProfileAltitudeBand> &bands = profile->GetAltitudeBands();
-    for (int32_t i = 0; i < bands.GetLength(); ++i) {
-        const Dravik_TrainingProfileAltitudeBand &band = bands[i];
-        auto *floor = new Dravik_AltitudeInputGlyph(0);
-        auto *ceiling = new Dravik_AltitudeInputGlyph(0);
-        auto *utilization = new KVF_FloatInputGlyph(1, 6, 0, KVF_FloatInputGlyph::GetMaxLimit(), 0);
-        LoadStoredAltitude(floor, band.GetFloor());
-        LoadStoredAltitude(ceiling, band.GetCeiling());
-        utilization->LoadStoredValue(band.GetRelativeUtilization());
-        SetFieldGlyph(i, Field_Floor, floor);
-        SetFieldGlyph(i, Field_Ceiling, ceiling);
-        SetFieldGlyph(i, Field_RelativeUtilization, utilization);
-    }
-}
-
 Dravik_AltitudeInputGlyph *
 Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetAltitudeInput(int32_t item, FieldType field) const {
-    return dynamic_cast<Dravik_AltitudeInputGlyph *>(GetFieldGlyph(item, field));
-}
-
-KVF_FloatInputGlyph *
-Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetUtilizationInput(int32_t item) const {
-    return dynamic_cast<KVF_FloatInputGlyph *>(GetFieldGlyph(item, Field_RelativeUtilization));
-}
-
-void Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::SaveControls() {
-    Dravik_Chunk_TrainingProfile *profile = Profile();
-    if (!profile)
-        return;
-    KV_Array<Dravik_TrainingProfileAltitudeBand> bands(GetNumItemsInControlGrid());
-    for (int32_t i = 0; i < bands.GetLength(); ++i) {
-        const Dravik_AltitudeInputGlyph *floor = GetAltitudeInput(i, Field_Floor);
-        const Dravik_AltitudeInputGlyph *ceiling = GetAltitudeInput(i, Field_Ceiling);
-        const KVF_FloatInputGlyph *utilization = GetUtilizationInput(i);
-        if (!floor || !ceiling || !utilization)
-            continue;
-        bands[i].SetFloor(floor->GetValue());
-        bands[i].SetCeiling(ceiling->GetValue());
-        bands[i].SetRelativeUtilization(utilization->GetValue());
-    }
-    profile->SetAltitudeBands(bands);
+    const Column<Dravik_AltitudeInputGlyph> *column = field == Field_Floor     ? Floor
+                                                      : field == Field_Ceiling ? Ceiling
+                                                                               : nullptr;
+    return column ? Cell(*column, item) : nullptr;
 }
 
 KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::ParseQuickAddText(
@@ -228,7 +173,7 @@ KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::ParseQuickAddTex
 KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::AddItems(int32_t &insertionIndex,
                                                                          const KV_String &requestText,
                                                                          bool &) {
-    Dravik_Chunk_TrainingProfile *profile = Profile();
+    Dravik_Chunk_TrainingProfile *profile = EditedChunk();
     if (!profile)
         return KV_String();
     KV_Array<Dravik_TrainingProfileAltitudeBand> bands = profile->GetAltitudeBands();
@@ -247,33 +192,6 @@ KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::AddItems(int32_t
     bands[index] = band;
     profile->SetAltitudeBands(bands);
     return KV_String();
-}
-
-void Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::CopyFieldsInRow(const Dravik_Chunk *sourceChunk,
-                                                                           int32_t sourceRow,
-                                                                           int32_t destinationRow,
-                                                                           const KV_Set<int32_t> &fields) {
-    Dravik_Chunk_TrainingProfile *profile = Profile();
-    if (!profile)
-        return;
-    const auto *source = dynamic_cast<const Dravik_Chunk_TrainingProfile *>(sourceChunk);
-    if (!source) {
-        KV_AssertFailed("SubclassedSrcChunk", "editor/ui/pages/Dravik_View_TrainingProfile");
-        return;
-    }
-    KV_Array<Dravik_TrainingProfileAltitudeBand> bands = profile->GetAltitudeBands();
-    const KV_Array<Dravik_TrainingProfileAltitudeBand> &from = source->GetAltitudeBands();
-    if (sourceRow < 0 || sourceRow >= from.GetLength() || destinationRow < 0 ||
-        destinationRow >= bands.GetLength())
-        return;
-    Dravik_TrainingProfileAltitudeBand &band = bands[destinationRow];
-    if (fields.Contains(Field_Floor))
-        band.SetFloor(from[sourceRow].GetFloor());
-    if (fields.Contains(Field_Ceiling))
-        band.SetCeiling(from[sourceRow].GetCeiling());
-    if (fields.Contains(Field_RelativeUtilization))
-        band.SetRelativeUtilization(from[sourceRow].GetRelativeUtilization());
-    profile->SetAltitudeBands(bands);
 }
 
 KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetQuickAddHints() const {

@@ -7,9 +7,10 @@
 // input and the help panel in step with the chosen aircraft, engine and power units; a name the
 // database lacks stays selectable and the note says so.
 
+#include "Dravik_AltitudeInputGlyph.h"
 #include "Dravik_ChunkInstanceSelectionGlyph.h"
 #include "Dravik_Chunk_TrainingProfile.h"
-#include "Dravik_ControlGridGlyph.h"
+#include "Dravik_ColumnGridGlyph.h"
 #include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
 #include "Dravik_RowsView.h"
 
@@ -21,8 +22,6 @@
 #include <cstdint>
 #include <functional>
 
-class Dravik_Chunk;
-class Dravik_AltitudeInputGlyph;
 class Dravik_ViewHelpDisplayGlyph;
 class KVF_StoredAttributeLabelGlyph;
 class KVF_TableLayoutGlyph;
@@ -31,8 +30,10 @@ class KVF_TableLayoutGlyph;
 // utilization. A new band copies the band above the insertion point, or is the default band at
 // the top; the quick add sets any of the three from typed heights in the case's short-distance
 // units ("f500agl c8000msl u2.5").
-class Dravik_ControlGridGlyph_TrainingProfileAltitudeBands : public Dravik_ControlGridGlyph {
+class Dravik_ControlGridGlyph_TrainingProfileAltitudeBands
+    : public Dravik_ColumnGridGlyph<Dravik_Chunk_TrainingProfile, Dravik_TrainingProfileAltitudeBand> {
 public:
+    using Band = Dravik_TrainingProfileAltitudeBand;
     enum FieldType : int32_t {
         Field_Floor = 0,
         Field_Ceiling = 1,
@@ -42,31 +43,32 @@ public:
 
     Dravik_ControlGridGlyph_TrainingProfileAltitudeBands(Dravik_View *view, const KV_UID &profileId);
 
-    int32_t GetNumFields() const override { return NumFields; }
-    void SetFieldHeaders() override;
-    int32_t GetNumItemsInChunk() const override;
-    void CreateAndLoadControls() override;
-    void SaveControls() override;
     KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
     KV_String GetQuickAddHints() const override;
-    // Copies the chosen fields of a band of another airspace profile into a band of this one;
-    // floors and ceilings go whole, height and reference together.
-    void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
-                         const KV_Set<int32_t> &fields) override;
-    int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const override;
 
     // Fills the band from the quick-add text (already stripped); properties the text leaves out
     // keep the band's values. Empty when understood, else the parser's message.
-    static KV_String ParseQuickAddText(const KV_String &text, Dravik_TrainingProfileAltitudeBand &band);
+    static KV_String ParseQuickAddText(const KV_String &text, Band &band);
 
+    // The floor or ceiling input of a row; null for the utilization.
     Dravik_AltitudeInputGlyph *GetAltitudeInput(int32_t item, FieldType field) const;
-    KVF_FloatInputGlyph *GetUtilizationInput(int32_t item) const;
+    KVF_FloatInputGlyph *GetUtilizationInput(int32_t item) const { return Cell(*Utilization, item); }
+
+protected:
+    // Looked up afresh in the current case each time; null when the profile is gone.
+    Dravik_Chunk_TrainingProfile *EditedChunk() const override;
+    KV_Array<Band> GetItems(const Dravik_Chunk_TrainingProfile &profile) const override {
+        return profile.GetAltitudeBands();
+    }
+    void SetItems(Dravik_Chunk_TrainingProfile &profile, const KV_Array<Band> &bands) const override {
+        profile.SetAltitudeBands(bands);
+    }
 
 private:
-    // Looked up afresh in the current case each time; null when the profile is gone.
-    Dravik_Chunk_TrainingProfile *Profile() const;
-
     KV_UID ProfileId;
+    Column<Dravik_AltitudeInputGlyph> *Floor = nullptr;
+    Column<Dravik_AltitudeInputGlyph> *Ceiling = nullptr;
+    Column<KVF_FloatInputGlyph> *Utilization = nullptr;
 };
 
 class Dravik_View_TrainingProfile : public Dravik_RowsView<Dravik_Chunk_TrainingProfile> {
