@@ -9,9 +9,7 @@
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 #include "Dravik_ViewControls.h"
 
-#include "KVF_ColumnGlyph.h"
 #include "KVF_LabelGlyph.h"
-#include "KVF_TextEditGlyph.h"
 
 namespace {
 class Dravik_ViewType_MilitaryOperatingArea : public Dravik_ViewType {

@@ -17,9 +17,7 @@
 #include "KVF_Metrics.h"
 #include "KVF_NullDrawableGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
-#include "KVF_TextEditGlyph.h"
 #include "KVGIS_CoordinateSystem.h"
-#include "KV_Assert.h"
 #include "KV_DebugLog.h"
 #include "KV_ToString.h"
 

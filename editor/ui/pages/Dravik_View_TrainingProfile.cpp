@@ -22,7 +22,6 @@
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
-#include "KVF_TextEditGlyph.h"
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
 
 namespace {
