@@ -6,38 +6,11 @@
 #include "Dravik_UserInterfaceMessages.h"
 
 #include "KV_MD4.h"
-#include "KV_ToString.h"
 
-Dravik_MapPointGridGlyph::Dravik_MapPointGridGlyph(Dravik_View *view, const KV_String &itemName,
-                                                   uint32_t flags, const KV_String &toolbarLabelText,
-                                                   const KV_UID &chunkInstanceId,
-                                                   const KV_String &mapKindWord)
-    : Dravik_ControlGridGlyph(view, itemName, flags, toolbarLabelText), ChunkInstanceId(chunkInstanceId),
-      MapKindWord(mapKindWord) {}
-
-void Dravik_MapPointGridGlyph::HandleNotification(KVF_NotificationMessage &message, bool secondTry) {
-    Dravik_ControlGridGlyph::HandleNotification(message, secondTry);
-    if (message.IsHandled() || secondTry || !IsEnabled())
-        return;
+std::optional<KV_Point<double>> Dravik_GetPointAddedOnMap(KVF_NotificationMessage &message) {
     if (auto *added = dynamic_cast<Dravik_UserInterfaceChangeNotificationMessage_PointAddedOnMap *>(&message))
-        HandleNotification_PointAddedOnMap(added->Point);
-}
-
-void Dravik_MapPointGridGlyph::HandleNotification_PointAddedOnMap(const KV_Point<double> &point) {
-    // The add may end in an exception (a refused validation cancels it); the point must not stay
-    // pending for the next add.
-    struct ClearPending {
-        bool &Flag;
-        ~ClearPending() { Flag = false; }
-    } clear{PointFromMapPending};
-    PointFromMapPending = true;
-    PendingMapPoint = point;
-    Add();
-    ScrollToShowSelectedItem();
-}
-
-KV_String Dravik_MapPointGridGlyph::GetSelectedItemMapName() const {
-    return ChunkInstanceId.GetTextRepresentation() + MapKindWord + KV_ToString(GetSelectedItemIndex());
+        return added->Point;
+    return std::nullopt;
 }
 
 KV_Point<double> Dravik_ComputeNewPointLocation(const KV_Array<KV_Point<double>> &points, int32_t index,

@@ -9,10 +9,7 @@
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 #include "Dravik_ViewControls.h"
 
-#include "KVF_ColumnGlyph.h"
 #include "KVF_LabelGlyph.h"
-#include "KVF_TextEditGlyph.h"
-#include "KV_Assert.h"
 
 namespace {
 class Dravik_ViewType_MilitaryOperatingArea : public Dravik_ViewType {
@@ -30,60 +27,21 @@ const Dravik_ViewType_MilitaryOperatingArea ViewType_MilitaryOperatingArea;
 
 Dravik_ControlGridGlyph_MilitaryOperatingArea::Dravik_ControlGridGlyph_MilitaryOperatingArea(
     Dravik_View *view, const KV_UID &areaId)
-    : Dravik_MapPointGridGlyph(view, "Point", ControlGrid_UseAddButton, KV_String(), areaId, "~Point~") {}
+    : Dravik_MapPointGridGlyph(view, "Point", ControlGrid_UseAddButton, KV_String(), areaId, "~Point~") {
+    using Point = KV_Point<double>;
+    Coordinates = &Columns.Add("Coordinates", Dravik_CoordinateRow(),
+                               KVF_RowField<Point, Point>{[](const Point &p) { return p; },
+                                                          [](Point &p, const Point &value) { p = value; }});
+}
 
-Dravik_Chunk_MilitaryOperatingArea *Dravik_ControlGridGlyph_MilitaryOperatingArea::Area() const {
+Dravik_Chunk_MilitaryOperatingArea *Dravik_ControlGridGlyph_MilitaryOperatingArea::EditedChunk() const {
     Dravik_Case *current = Dravik_GetCurrentCase();
     return current ? Dravik_GetMilitaryOperatingArea(GetChunkInstanceId(), *current) : nullptr;
 }
 
-void Dravik_ControlGridGlyph_MilitaryOperatingArea::SetFieldHeaders() {
-    SetFieldHeaderText(Field_Coordinates, "Coordinates");
-}
-
-int32_t
-Dravik_ControlGridGlyph_MilitaryOperatingArea::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
-    const auto *copied = dynamic_cast<const Dravik_Chunk_MilitaryOperatingArea *>(&chunk);
-    return copied ? copied->GetPoints().GetLength() : 0;
-}
-
-int32_t Dravik_ControlGridGlyph_MilitaryOperatingArea::GetNumItemsInChunk() const {
-    const Dravik_Chunk_MilitaryOperatingArea *area = Area();
-    return area ? area->GetPoints().GetLength() : 0;
-}
-
-void Dravik_ControlGridGlyph_MilitaryOperatingArea::CreateAndLoadControls() {
-    const Dravik_Chunk_MilitaryOperatingArea *area = Area();
-    if (!area)
-        return;
-    const KV_Array<KV_Point<double>> &points = area->GetPoints();
-    for (int32_t i = 0; i < points.GetLength(); ++i) {
-        auto *input = new Dravik_CoordinateInputGlyph();
-        input->SetValue(points[i]);
-        SetFieldGlyph(i, Field_Coordinates, input);
-    }
-}
-
-Dravik_CoordinateInputGlyph *
-Dravik_ControlGridGlyph_MilitaryOperatingArea::GetCoordinateInput(int32_t item) const {
-    return dynamic_cast<Dravik_CoordinateInputGlyph *>(GetFieldGlyph(item, Field_Coordinates));
-}
-
-void Dravik_ControlGridGlyph_MilitaryOperatingArea::SaveControls() {
-    Dravik_Chunk_MilitaryOperatingArea *area = Area();
-    if (!area)
-        return;
-    const int32_t rows = GetNumItemsInControlGrid();
-    KV_Array<KV_Point<double>> points(rows);
-    for (int32_t i = 0; i < rows; ++i)
-        if (const Dravik_CoordinateInputGlyph *input = GetCoordinateInput(i))
-            points[i] = input->GetValue();
-    area->SetPoints(points);
-}
-
 KV_String Dravik_ControlGridGlyph_MilitaryOperatingArea::AddItems(int32_t &insertionIndex, const KV_String &,
                                                                   bool &nothingAdded) {
-    Dravik_Chunk_MilitaryOperatingArea *area = Area();
+    Dravik_Chunk_MilitaryOperatingArea *area = EditedChunk();
     if (!area) {
         // Nothing to add to: the grid must not look for a new row.
         nothingAdded = true;
@@ -102,56 +60,33 @@ KV_String Dravik_ControlGridGlyph_MilitaryOperatingArea::AddItems(int32_t &inser
     return KV_String();
 }
 
-void Dravik_ControlGridGlyph_MilitaryOperatingArea::CopyFieldsInRow(const Dravik_Chunk *sourceChunk,
-                                                                    int32_t sourceRow, int32_t destinationRow,
-                                                                    const KV_Set<int32_t> &fields) {
-    Dravik_Chunk_MilitaryOperatingArea *area = Area();
-    if (!area)
-        return;
-    const auto *source = dynamic_cast<const Dravik_Chunk_MilitaryOperatingArea *>(sourceChunk);
-    if (!source) {
-        KV_AssertFailed("SubclassedSrcChunk", "editor/ui/pages/Dravik_View_MilitaryOperatingArea");
-        return;
-    }
-    KV_Array<KV_Point<double>> points = area->GetPoints();
-    const bool inRange = 0 <= sourceRow && sourceRow < source->GetPoints().GetLength() &&
-                         0 <= destinationRow && destinationRow < points.GetLength();
-    if (inRange && fields.Contains(Field_Coordinates))
-        points[destinationRow] = source->GetPoints()[sourceRow];
-    area->SetPoints(points);
-}
-
 // ---- the page ----
 
-void Dravik_View_MilitaryOperatingArea::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    const Dravik_Chunk_MilitaryOperatingArea *area = GetEditedChunkAs<Dravik_Chunk_MilitaryOperatingArea>();
-    if (!area)
-        return;
-    Dravik_TableCreator creator(column);
-    Dravik_IdentityRows identity;
-    identity.Add(creator, *Dravik_GetMilitaryOperatingAreaChunkType(), true);
-    identity.Load(*area);
-    Name = identity.Name;
-    LongName = identity.LongName;
-    Notes = identity.Notes;
-    AddAndLoadGroupControls(creator);
-
-    Floor = new Dravik_AltitudeInputGlyph(Dravik_AltitudeInputGlyph::Option_ShowUnitsLabel);
-    Floor->LoadStoredValue(area->GetFloor());
-    creator.Add("Floo&r", Floor);
-    Ceiling = new Dravik_AltitudeInputGlyph(Dravik_AltitudeInputGlyph::Option_ShowUnitsLabel);
-    Ceiling->LoadStoredValue(area->GetCeiling());
-    creator.Add("Ce&iling", Ceiling);
-    creator.AddSpace_SingleLine();
-    AreaLabel = new KVF_DynamicLabelGlyph(0, KV_String());
-    creator.Add("Area", AreaLabel);
-    creator.AddSpace_SingleLine();
-
-    PointGrid = new Dravik_ControlGridGlyph_MilitaryOperatingArea(this, area->GetInstanceId());
-    PointGrid->ActivateMulticellClipboardSupport(area->GetInstanceId(), KV_String());
-    PointGrid->Initialize();
-    creator.AddLabel_TopJustified("&Points");
-    creator.AddControl(PointGrid);
+Dravik_View_MilitaryOperatingArea::Dravik_View_MilitaryOperatingArea(const Dravik_ViewId &viewId)
+    : Dravik_RowsView(viewId) {
+    using Area = Dravik_Chunk_MilitaryOperatingArea;
+    const auto altitudeRow = [] {
+        return KVF_CustomRow<Dravik_AltitudeInputGlyph>(
+            [] { return new Dravik_AltitudeInputGlyph(Dravik_AltitudeInputGlyph::Option_ShowUnitsLabel); });
+    };
+    Dravik_AddIdentityRows(Rows, *Dravik_GetMilitaryOperatingAreaChunkType(), true);
+    AddGroupRows();
+    Floor = &Rows.Add("Floo&r", altitudeRow(), &Area::GetFloor, &Area::SetFloor);
+    Ceiling = &Rows.Add("Ce&iling", altitudeRow(), &Area::GetCeiling, &Area::SetCeiling);
+    Rows.Space();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        AreaLabel = new KVF_DynamicLabelGlyph(0, KV_String());
+        layout.AccessCreator().Add("Area", AreaLabel);
+    });
+    Rows.Space();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        const KV_UID areaId = GetEditedChunk()->GetInstanceId();
+        PointGrid = new Dravik_ControlGridGlyph_MilitaryOperatingArea(this, areaId);
+        PointGrid->ActivateMulticellClipboardSupport(areaId, KV_String());
+        PointGrid->Initialize();
+        layout.AccessCreator().AddLabel_TopJustified("&Points");
+        layout.AccessCreator().AddControl(PointGrid);
+    });
 }
 
 void Dravik_View_MilitaryOperatingArea::UpdateDynamicViewState() {
@@ -168,13 +103,8 @@ void Dravik_View_MilitaryOperatingArea::UpdateDynamicViewState() {
 }
 
 void Dravik_View_MilitaryOperatingArea::SaveControls() {
-    Dravik_Chunk_MilitaryOperatingArea *area = GetEditedChunkAs<Dravik_Chunk_MilitaryOperatingArea>();
-    if (!area || !Name)
+    if (!GetEditedChunk() || !PointGrid)
         return;
-    area->SetInstanceName(Name->GetText());
-    area->SetLongName(LongName->GetText());
-    area->SetNotes(Notes->GetText());
-    area->SetFloor(Floor->GetValue());
-    area->SetCeiling(Ceiling->GetValue());
+    Dravik_RowsView::SaveControls();
     PointGrid->Save();
 }

@@ -5,21 +5,19 @@
 // after the selected one; Add between two rows puts the new point at the middle of that edge, and
 // before the first or after the last row extends the first or last edge by half its length.
 
+#include "Dravik_AltitudeInputGlyph.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_MapPointGridGlyph.h"
-#include "Dravik_View.h"
+#include "Dravik_RowsView.h"
 
-#include "KV_Set.h"
+#include "KV_Point.h"
 #include "KV_UID.h"
 
-class Dravik_AltitudeInputGlyph;
-class Dravik_Chunk;
-class Dravik_Chunk_MilitaryOperatingArea;
-class Dravik_CoordinateInputGlyph;
 class KVF_DynamicLabelGlyph;
-class KVF_TextEditGlyph;
 
 // One row per boundary point, in boundary order: its coordinates.
-class Dravik_ControlGridGlyph_MilitaryOperatingArea : public Dravik_MapPointGridGlyph {
+class Dravik_ControlGridGlyph_MilitaryOperatingArea
+    : public Dravik_MapPointGridGlyph<Dravik_Chunk_MilitaryOperatingArea, KV_Point<double>> {
 public:
     enum FieldType : int32_t { Field_Coordinates = 0, NumFields = 1 };
     // How far east of a single point the second one goes, in degrees of longitude.
@@ -27,43 +25,42 @@ public:
 
     Dravik_ControlGridGlyph_MilitaryOperatingArea(Dravik_View *view, const KV_UID &areaId);
 
-    int32_t GetNumFields() const override { return NumFields; }
-    void SetFieldHeaders() override;
-    int32_t GetNumItemsInChunk() const override;
-    void CreateAndLoadControls() override;
-    void SaveControls() override;
     KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
-    // Copies the chosen fields of a boundary point of another area into one of this one.
-    void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
-                         const KV_Set<int32_t> &fields) override;
-    int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const override;
 
-    Dravik_CoordinateInputGlyph *GetCoordinateInput(int32_t item) const;
+    Dravik_CoordinateInputGlyph *GetCoordinateInput(int32_t item) const { return Cell(*Coordinates, item); }
+
+protected:
+    // Looked up afresh in the current case each time; null when the area is gone.
+    Dravik_Chunk_MilitaryOperatingArea *EditedChunk() const override;
+    KV_Array<KV_Point<double>> GetItems(const Dravik_Chunk_MilitaryOperatingArea &area) const override {
+        return area.GetPoints();
+    }
+    void SetItems(Dravik_Chunk_MilitaryOperatingArea &area,
+                  const KV_Array<KV_Point<double>> &points) const override {
+        area.SetPoints(points);
+    }
 
 private:
-    // Looked up afresh in the current case each time; null when the area is gone.
-    Dravik_Chunk_MilitaryOperatingArea *Area() const;
+    Column<Dravik_CoordinateInputGlyph> *Coordinates = nullptr;
 };
 
-class Dravik_View_MilitaryOperatingArea : public Dravik_View {
+class Dravik_View_MilitaryOperatingArea : public Dravik_RowsView<Dravik_Chunk_MilitaryOperatingArea> {
 public:
-    using Dravik_View::Dravik_View;
+    explicit Dravik_View_MilitaryOperatingArea(const Dravik_ViewId &viewId);
 
-    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void UpdateDynamicViewState() override;
     void SaveControls() override;
+    // The point grid is built from the area: a change of the area builds the page again.
+    bool RefreshInPlace() override { return false; }
 
-    Dravik_AltitudeInputGlyph *GetFloorInput() const { return Floor; }
-    Dravik_AltitudeInputGlyph *GetCeilingInput() const { return Ceiling; }
+    Dravik_AltitudeInputGlyph *GetFloorInput() const { return Floor->Get(); }
+    Dravik_AltitudeInputGlyph *GetCeilingInput() const { return Ceiling->Get(); }
     KVF_DynamicLabelGlyph *GetAreaLabel() const { return AreaLabel; }
     Dravik_ControlGridGlyph_MilitaryOperatingArea *GetPointGrid() const { return PointGrid; }
 
 private:
-    KVF_TextEditGlyph *Name = nullptr;
-    KVF_TextEditGlyph *LongName = nullptr;
-    KVF_TextEditGlyph *Notes = nullptr;
-    Dravik_AltitudeInputGlyph *Floor = nullptr;
-    Dravik_AltitudeInputGlyph *Ceiling = nullptr;
+    Row<KVF_CustomRow<Dravik_AltitudeInputGlyph>> *Floor = nullptr;
+    Row<KVF_CustomRow<Dravik_AltitudeInputGlyph>> *Ceiling = nullptr;
     KVF_DynamicLabelGlyph *AreaLabel = nullptr;
     Dravik_ControlGridGlyph_MilitaryOperatingArea *PointGrid = nullptr;
     // What the "Area" label was last computed from; null, so that the first refresh fills it.

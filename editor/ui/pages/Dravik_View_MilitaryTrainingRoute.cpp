@@ -15,10 +15,9 @@
 #include "KVF_GlueGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
+#include "KVF_NullDrawableGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
-#include "KVF_TextEditGlyph.h"
 #include "KVGIS_CoordinateSystem.h"
-#include "KV_Assert.h"
 #include "KV_DebugLog.h"
 #include "KV_ToString.h"
 
@@ -36,44 +35,60 @@ public:
 
 const Dravik_ViewType_MilitaryTrainingRoute ViewType_MilitaryTrainingRoute;
 
-using VariationDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 using Variation = Dravik_Chunk_MilitaryTrainingRoute_VariationType;
+using Segment = Dravik_MilitaryTrainingRouteSegment;
 
 const Dravik_Chunk_Metrics &Metrics() {
     return *Dravik_GetMetrics(*Dravik_GetCurrentCase());
 }
 
-VariationDropdown *CreateVariationDropdown(Variation stored) {
-    auto *dropdown = new VariationDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    for (Variation v : {Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant,
-                        Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear})
-        dropdown->AddElement(Dravik_Chunk_MilitaryTrainingRoute_VariationTypeToName(v));
-    if (stored == Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear)
-        dropdown->SetValueByIndex(1);
-    else if (stored != Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant)
-        KV_Log << "Training route page: a stored variation of " << int32_t(stored)
-               << " is neither constant nor linear; shown as constant" << nl;
-    return dropdown;
+// A width or floor variation: constant or linear. A stored value that is neither shows (and is
+// saved) as constant.
+struct VariationCell : KVF_ChoiceRow {
+    VariationCell()
+        : KVF_ChoiceRow({Dravik_Chunk_MilitaryTrainingRoute_VariationTypeToName(
+                             Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant),
+                         Dravik_Chunk_MilitaryTrainingRoute_VariationTypeToName(
+                             Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear)}) {}
+    static void Show(Control &dropdown, Variation stored) {
+        if (stored == Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear)
+            dropdown.SetValueByIndex(1);
+        else if (stored != Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant)
+            KV_Log << "Training route page: a stored variation of " << int32_t(stored)
+                   << " is neither constant nor linear; shown as constant" << nl;
+    }
+    static Variation Take(const Control &dropdown) {
+        return dropdown.GetValueByIndex() == 1 ? Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear
+                                               : Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant;
+    }
+};
+
+// A distance in the case's long-distance units, without its units label (the header names them).
+KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> LongDistanceCell(double minimum, double maximum) {
+    return KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph>(
+        [minimum, maximum] { return new Dravik_ValueWithUnitsInputGlyph_LongDistance(minimum, maximum, 1); });
 }
 
-Variation DropdownVariation(const KVF_Glyph *glyph) {
-    const auto *dropdown = dynamic_cast<const VariationDropdown *>(glyph);
-    return dropdown && dropdown->GetValueByIndex() == 1
-               ? Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear
-               : Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant;
+KVF_CustomRow<Dravik_AltitudeInputGlyph> AltitudeCell() {
+    return KVF_CustomRow<Dravik_AltitudeInputGlyph>([] { return new Dravik_AltitudeInputGlyph(0); });
 }
 
-KVPUxKVF_ValueWithUnitsInputGlyph *LongDistanceInput(double minimum, double maximum, double stored) {
-    auto *input = new Dravik_ValueWithUnitsInputGlyph_LongDistance(minimum, maximum, 1);
-    input->LoadStoredValue(stored);
-    return input;
-}
+// The notes, saved without their outer blanks.
+struct NotesCell : KVF_TextRow {
+    static KV_String Take(const Control &notes) { return KV_Strip(notes.GetValue(), Strip_Both, ' '); }
+};
 
-Dravik_AltitudeInputGlyph *AltitudeInput(const Dravik_Altitude &stored) {
-    auto *input = new Dravik_AltitudeInputGlyph(0);
-    input->LoadStoredValue(stored);
-    return input;
-}
+// The hidden cell that keeps a row's map label options, so that they move and are saved with it.
+class MapOptionsCell : public KVF_NullDrawableGlyph {
+public:
+    MapOptionsCell() : KVF_NullDrawableGlyph(0) {}
+    void SetValue(const Segment &segment) { Kept.SetMapOptions(segment); }
+    // A segment holding the kept options (its other fields are defaults).
+    const Segment &GetValue() const { return Kept; }
+
+private:
+    Segment Kept;
+};
 
 bool IsLongLatInRange(const KV_Point<double> &p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && -180 <= p.x && p.x <= 180 && -90 <= p.y && p.y <= 90;
@@ -177,121 +192,76 @@ const char *const QuickAddHints =
     "  degrees of longitude and latitude.\n";
 } // namespace
 
-// ---- the hidden map-options cell ----
-
 // ---- the segment-point grid ----
 
 Dravik_ControlGridGlyph_MilitaryTrainingRoute::Dravik_ControlGridGlyph_MilitaryTrainingRoute(
     Dravik_View *view, const KV_UID &routeId)
-    : Dravik_MapPointGridGlyph(view, "Segment Point", 0, "&Segment Points", routeId, "~Segment~") {}
+    : Dravik_MapPointGridGlyph(view, "Segment Point", 0, "&Segment Points", routeId, "~Segment~") {
+    const auto longUnits = Dravik_UnitNameOf(Dravik_UnitsQuantity::LongDistance);
+    const auto shortUnits = Dravik_UnitNameOf(Dravik_UnitsQuantity::ShortDistance);
+    const double minWidth = Dravik_GetMinRivvelMilitaryTrainingRouteWidth();
+    const double maxWidth = Dravik_GetMaxRivvelMilitaryTrainingRouteWidth();
+    Columns.Add("Coordinates", Dravik_CoordinateRow(), &Segment::GetLocation, &Segment::SetLocation);
+    TurnRadius = &Columns
+                      .Add("Turn\nRadius",
+                           LongDistanceCell(Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius(),
+                                            Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius()),
+                           &Segment::GetTurnRadius, &Segment::SetTurnRadius)
+                      .Unit(longUnits);
+    LeftWidth = &Columns
+                     .Add("Left\nWidth*", LongDistanceCell(minWidth, maxWidth), &Segment::GetLeftWidth,
+                          &Segment::SetLeftWidth)
+                     .Unit(longUnits);
+    RightWidth = &Columns
+                      .Add("Right\nWidth*", LongDistanceCell(minWidth, maxWidth), &Segment::GetRightWidth,
+                           &Segment::SetRightWidth)
+                      .Unit(longUnits);
+    Columns.Add("Width\nVariation*", VariationCell(), &Segment::GetWidthVariation,
+                &Segment::SetWidthVariation);
+    Floor = &Columns.Add("Floor", AltitudeCell(), &Segment::GetFloor, &Segment::SetFloor).Unit(shortUnits);
+    TurnExitFloor =
+        &Columns
+             .Add("Turn Exit\nFloor", AltitudeCell(), &Segment::GetTurnExitFloor, &Segment::SetTurnExitFloor)
+             .Unit(shortUnits);
+    // The route model takes one floor variation for the whole route: the column stays hidden.
+    Columns.Add("Floor\nVariation", VariationCell(), &Segment::GetFloorVariation, &Segment::SetFloorVariation)
+        .HideWhen([] { return true; });
+    MapOptions =
+        &Columns
+             .Add("Hidden Map\nOptions", KVF_CustomRow<MapOptionsCell>([] { return new MapOptionsCell(); }),
+                  KVF_RowField<Segment, Segment>{
+                      [](const Segment &s) { return s; },
+                      [](Segment &s, const Segment &options) { s.SetMapOptions(options); }})
+             .HideWhen([] { return true; });
+    Columns.Add("Notes", NotesCell(), &Segment::GetNotes, &Segment::SetNotes);
+}
 
-Dravik_Chunk_MilitaryTrainingRoute *Dravik_ControlGridGlyph_MilitaryTrainingRoute::Route() const {
+Dravik_Chunk_MilitaryTrainingRoute *Dravik_ControlGridGlyph_MilitaryTrainingRoute::EditedChunk() const {
     Dravik_Case *current = Dravik_GetCurrentCase();
     return current ? Dravik_GetMilitaryTrainingRoute(GetChunkInstanceId(), *current) : nullptr;
 }
 
-void Dravik_ControlGridGlyph_MilitaryTrainingRoute::SetFieldHeaders() {
-    const KV_String longUnits = Metrics().GetUnits_LongDistance().GetDefaultUnitsName();
-    const KV_String shortUnits = Metrics().GetUnits_ShortDistance().GetDefaultUnitsName();
-    SetFieldHeaderText(Field_Coordinates, "Coordinates");
-    SetFieldHeaderText(Field_TurnRadius, "Turn\nRadius\n" + longUnits);
-    SetFieldHeaderText(Field_LeftWidth, "Left\nWidth*\n" + longUnits);
-    SetFieldHeaderText(Field_RightWidth, "Right\nWidth*\n" + longUnits);
-    SetFieldHeaderText(Field_WidthVariation, "Width\nVariation*");
-    SetFieldHeaderText(Field_Floor, "Floor\n" + shortUnits);
-    SetFieldHeaderText(Field_TurnExitFloor, "Turn Exit\nFloor\n" + shortUnits);
-    SetFieldHeaderText(Field_FloorVariation, "Floor\nVariation");
-    SetFieldHeaderText(Field_HiddenMapOptions, "Hidden Map\nOptions");
-    SetFieldHeaderText(Field_Notes, "Notes");
-}
-
-int32_t
-Dravik_ControlGridGlyph_MilitaryTrainingRoute::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
-    const auto *copied = dynamic_cast<const Dravik_Chunk_MilitaryTrainingRoute *>(&chunk);
-    return copied ? copied->GetSegments().GetLength() : 0;
-}
-
-int32_t Dravik_ControlGridGlyph_MilitaryTrainingRoute::GetNumItemsInChunk() const {
-    const Dravik_Chunk_MilitaryTrainingRoute *route = Route();
-    return route ? route->GetSegments().GetLength() : 0;
-}
-
-void Dravik_ControlGridGlyph_MilitaryTrainingRoute::CreateAndLoadControls() {
-    const Dravik_Chunk_MilitaryTrainingRoute *route = Route();
-    if (!route)
-        return;
-    const KV_Array<Dravik_MilitaryTrainingRouteSegment> &segments = route->GetSegments();
-    for (int32_t i = 0; i < segments.GetLength(); ++i) {
-        const Dravik_MilitaryTrainingRouteSegment &s = segments[i];
-        auto *location = new Dravik_CoordinateInputGlyph();
-        location->SetValue(s.GetLocation());
-        SetFieldGlyph(i, Field_Coordinates, location);
-        SetFieldGlyph(i, Field_TurnRadius,
-                      LongDistanceInput(Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius(),
-                                        Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius(),
-                                        s.GetTurnRadius()));
-        SetFieldGlyph(i, Field_LeftWidth,
-                      LongDistanceInput(Dravik_GetMinRivvelMilitaryTrainingRouteWidth(),
-                                        Dravik_GetMaxRivvelMilitaryTrainingRouteWidth(), s.GetLeftWidth()));
-        SetFieldGlyph(i, Field_RightWidth,
-                      LongDistanceInput(Dravik_GetMinRivvelMilitaryTrainingRouteWidth(),
-                                        Dravik_GetMaxRivvelMilitaryTrainingRouteWidth(), s.GetRightWidth()));
-        SetFieldGlyph(i, Field_WidthVariation, CreateVariationDropdown(s.GetWidthVariation()));
-        SetFieldGlyph(i, Field_Floor, AltitudeInput(s.GetFloor()));
-        SetFieldGlyph(i, Field_TurnExitFloor, AltitudeInput(s.GetTurnExitFloor()));
-        SetFieldGlyph(i, Field_FloorVariation, CreateVariationDropdown(s.GetFloorVariation()));
-        SetFieldGlyph(i, Field_HiddenMapOptions, new Dravik_RouteMapOptionsGlyph(s));
-        auto *notes = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-        notes->SetText(s.GetNotes());
-        SetFieldGlyph(i, Field_Notes, notes);
-    }
-    SetFieldHidden(Field_HiddenMapOptions, true);
-    SetFieldHidden(Field_FloorVariation, true);
-}
-
 KVPUxKVF_ValueWithUnitsInputGlyph *
 Dravik_ControlGridGlyph_MilitaryTrainingRoute::GetDistanceInput(int32_t item, FieldType field) const {
-    return dynamic_cast<KVPUxKVF_ValueWithUnitsInputGlyph *>(GetFieldGlyph(item, field));
+    const Distance *column = field == Field_TurnRadius   ? TurnRadius
+                             : field == Field_LeftWidth  ? LeftWidth
+                             : field == Field_RightWidth ? RightWidth
+                                                         : nullptr;
+    return column ? Cell(*column, item) : nullptr;
 }
 
 Dravik_AltitudeInputGlyph *
 Dravik_ControlGridGlyph_MilitaryTrainingRoute::GetAltitudeInput(int32_t item, FieldType field) const {
-    return dynamic_cast<Dravik_AltitudeInputGlyph *>(GetFieldGlyph(item, field));
-}
-
-void Dravik_ControlGridGlyph_MilitaryTrainingRoute::SaveControls() {
-    Dravik_Chunk_MilitaryTrainingRoute *route = Route();
-    if (!route)
-        return;
-    const int32_t rows = GetNumItemsInControlGrid();
-    KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(rows);
-    for (int32_t i = 0; i < rows; ++i) {
-        Dravik_MilitaryTrainingRouteSegment &s = segments[i];
-        const auto *location =
-            dynamic_cast<const Dravik_CoordinateInputGlyph *>(GetFieldGlyph(i, Field_Coordinates));
-        const auto *options =
-            dynamic_cast<const Dravik_RouteMapOptionsGlyph *>(GetFieldGlyph(i, Field_HiddenMapOptions));
-        const auto *notes = dynamic_cast<const KVF_TextEditGlyph *>(GetFieldGlyph(i, Field_Notes));
-        if (!location || !options || !notes)
-            continue;
-        s.SetLocation(location->GetValue());
-        s.SetTurnRadius(GetDistanceInput(i, Field_TurnRadius)->GetValue());
-        s.SetLeftWidth(GetDistanceInput(i, Field_LeftWidth)->GetValue());
-        s.SetRightWidth(GetDistanceInput(i, Field_RightWidth)->GetValue());
-        s.SetWidthVariation(DropdownVariation(GetFieldGlyph(i, Field_WidthVariation)));
-        s.SetFloor(GetAltitudeInput(i, Field_Floor)->GetValue());
-        s.SetTurnExitFloor(GetAltitudeInput(i, Field_TurnExitFloor)->GetValue());
-        s.SetFloorVariation(DropdownVariation(GetFieldGlyph(i, Field_FloorVariation)));
-        s.SetMapOptions(options->GetSegment());
-        s.SetNotes(KV_Strip(notes->GetText(), Strip_Both, ' '));
-    }
-    route->SetSegments(segments);
+    const Altitude *column = field == Field_Floor           ? Floor
+                             : field == Field_TurnExitFloor ? TurnExitFloor
+                                                            : nullptr;
+    return column ? Cell(*column, item) : nullptr;
 }
 
 KV_String Dravik_ControlGridGlyph_MilitaryTrainingRoute::AddItems(int32_t &insertionIndex,
                                                                   const KV_String &requestText,
                                                                   bool &nothingAdded) {
-    Dravik_Chunk_MilitaryTrainingRoute *route = Route();
+    Dravik_Chunk_MilitaryTrainingRoute *route = EditedChunk();
     if (!route) {
         // Nothing to add to: the grid must not look for a new row.
         nothingAdded = true;
@@ -420,8 +390,8 @@ KV_String Dravik_ControlGridGlyph_MilitaryTrainingRoute::GetQuickAddHints() cons
 void Dravik_ControlGridGlyph_MilitaryTrainingRoute::UpdateDynamicViewState() {
     Dravik_MapPointGridGlyph::UpdateDynamicViewState();
     for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i) {
-        const KVPUxKVF_ValueWithUnitsInputGlyph *radius = GetDistanceInput(i, Field_TurnRadius);
-        Dravik_AltitudeInputGlyph *exitFloor = GetAltitudeInput(i, Field_TurnExitFloor);
+        const KVPUxKVF_ValueWithUnitsInputGlyph *radius = Cell(*TurnRadius, i);
+        Dravik_AltitudeInputGlyph *exitFloor = Cell(*TurnExitFloor, i);
         if (radius && exitFloor && exitFloor->IsEnabled() != (radius->GetValue() != 0))
             exitFloor->SetEnabled(radius->GetValue() != 0);
     }
@@ -430,60 +400,30 @@ void Dravik_ControlGridGlyph_MilitaryTrainingRoute::UpdateDynamicViewState() {
 void Dravik_ControlGridGlyph_MilitaryTrainingRoute::CopyFieldsInRow(const Dravik_Chunk *sourceChunk,
                                                                     int32_t sourceRow, int32_t destinationRow,
                                                                     const KV_Set<int32_t> &fields) {
-    Dravik_Chunk_MilitaryTrainingRoute *route = Route();
-    if (!route)
-        return;
-    const auto *source = dynamic_cast<const Dravik_Chunk_MilitaryTrainingRoute *>(sourceChunk);
-    if (!source) {
-        KV_AssertFailed("SubclassedSrcChunk", "editor/ui/pages/Dravik_View_MilitaryTrainingRoute");
-        return;
-    }
-    KV_Array<Dravik_MilitaryTrainingRouteSegment> segments = route->GetSegments();
-    if (sourceRow < 0 || sourceRow >= source->GetSegments().GetLength() || destinationRow < 0 ||
-        destinationRow >= segments.GetLength())
-        return;
-    const Dravik_MilitaryTrainingRouteSegment &from = source->GetSegments()[sourceRow];
-    Dravik_MilitaryTrainingRouteSegment &to = segments[destinationRow];
-    if (fields.Contains(Field_Coordinates))
-        to.SetLocation(from.GetLocation());
-    if (fields.Contains(Field_TurnRadius))
-        to.SetTurnRadius(from.GetTurnRadius());
-    if (fields.Contains(Field_LeftWidth))
-        to.SetLeftWidth(from.GetLeftWidth());
-    if (fields.Contains(Field_RightWidth))
-        to.SetRightWidth(from.GetRightWidth());
-    if (fields.Contains(Field_WidthVariation))
-        to.SetWidthVariation(from.GetWidthVariation());
-    if (fields.Contains(Field_Floor))
-        to.SetFloor(from.GetFloor());
-    if (fields.Contains(Field_TurnExitFloor))
-        to.SetTurnExitFloor(from.GetTurnExitFloor());
-    if (fields.Contains(Field_FloorVariation))
-        to.SetFloorVariation(from.GetFloorVariation());
-    if (fields.Contains(Field_Notes))
-        to.SetNotes(from.GetNotes());
-    route->SetSegments(segments);
+    KV_Set<int32_t> copied = fields;
+    copied.RemoveImp(MapOptions->GetIndex(), false);
+    Dravik_MapPointGridGlyph::CopyFieldsInRow(sourceChunk, sourceRow, destinationRow, copied);
 }
 
 // ---- the page ----
 
+Dravik_View_MilitaryTrainingRoute::Dravik_View_MilitaryTrainingRoute(const Dravik_ViewId &viewId)
+    : Dravik_RowsView(viewId) {
+    Dravik_AddIdentityRows(Rows, *Dravik_GetMilitaryTrainingRouteChunkType(), true);
+    AddGroupRows();
+    Rows.Space();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        LengthLabel = new KVF_DynamicLabelGlyph(0, KV_String());
+        layout.AccessCreator().Add("Length", LengthLabel);
+    });
+}
+
+// The segment grid goes below the rows' table, across the page's whole width.
 void Dravik_View_MilitaryTrainingRoute::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    const Dravik_Chunk_MilitaryTrainingRoute *route = GetEditedChunkAs<Dravik_Chunk_MilitaryTrainingRoute>();
+    const Dravik_Chunk *route = GetEditedChunk();
     if (!route)
         return;
-    {
-        Dravik_TableCreator creator(column);
-        Dravik_IdentityRows identity;
-        identity.Add(creator, *Dravik_GetMilitaryTrainingRouteChunkType(), true);
-        identity.Load(*route);
-        Name = identity.Name;
-        LongName = identity.LongName;
-        Notes = identity.Notes;
-        AddAndLoadGroupControls(creator);
-        creator.AddSpace_SingleLine();
-        LengthLabel = new KVF_DynamicLabelGlyph(0, KV_String());
-        creator.Add("Length", LengthLabel);
-    }
+    Dravik_RowsView::AddAndLoadControls(column);
     column->SetInterglyphMargin(0);
     column->AddToEnd(new KVF_VerticalGlueGlyph(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y));
     SegmentGrid = new Dravik_ControlGridGlyph_MilitaryTrainingRoute(this, route->GetInstanceId());
@@ -506,11 +446,8 @@ void Dravik_View_MilitaryTrainingRoute::UpdateDynamicViewState() {
 }
 
 void Dravik_View_MilitaryTrainingRoute::SaveControls() {
-    Dravik_Chunk_MilitaryTrainingRoute *route = GetEditedChunkAs<Dravik_Chunk_MilitaryTrainingRoute>();
-    if (!route || !Name)
+    if (!GetEditedChunk() || !SegmentGrid)
         return;
-    route->SetInstanceName(Name->GetText());
-    route->SetLongName(LongName->GetText());
-    route->SetNotes(Notes->GetText());
+    Dravik_RowsView::SaveControls();
     SegmentGrid->Save();
 }

@@ -7,26 +7,22 @@
 // its point's map label options in a hidden cell, so that they stay with the row through moves and
 // saves and are never copied to another row.
 
+#include "Dravik_AltitudeInputGlyph.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
-#include "Dravik_HiddenMapOptionsStoreageGlyph.h"
 #include "Dravik_MapPointGridGlyph.h"
-#include "Dravik_View.h"
+#include "Dravik_RowsView.h"
 
-#include "KVF_NullDrawableGlyph.h"
+#include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
 #include "KV_Set.h"
 #include "KV_UID.h"
 
-class Dravik_AltitudeInputGlyph;
-class Dravik_CoordinateInputGlyph;
 class KVF_DynamicLabelGlyph;
-class KVF_TextEditGlyph;
-class KVPUxKVF_ValueWithUnitsInputGlyph;
-template <class T> class KVF_ParameterizedStringListDropdownGlyph;
 
-using Dravik_RouteMapOptionsGlyph = Dravik_HiddenMapOptionsStoreageGlyph<Dravik_MilitaryTrainingRouteSegment>;
-
-class Dravik_ControlGridGlyph_MilitaryTrainingRoute : public Dravik_MapPointGridGlyph {
+class Dravik_ControlGridGlyph_MilitaryTrainingRoute
+    : public Dravik_MapPointGridGlyph<Dravik_Chunk_MilitaryTrainingRoute,
+                                      Dravik_MilitaryTrainingRouteSegment> {
 public:
+    using Segment = Dravik_MilitaryTrainingRouteSegment;
     enum FieldType : int32_t {
         Field_Coordinates = 0,
         Field_TurnRadius = 1,
@@ -45,45 +41,59 @@ public:
 
     Dravik_ControlGridGlyph_MilitaryTrainingRoute(Dravik_View *view, const KV_UID &routeId);
 
-    int32_t GetNumFields() const override { return NumFields; }
-    void SetFieldHeaders() override;
-    int32_t GetNumItemsInChunk() const override;
-    void CreateAndLoadControls() override;
-    void SaveControls() override;
     KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
     KV_String GetQuickAddHints() const override;
     void UpdateDynamicViewState() override;
-    // Copies the chosen copyable fields of a segment point of another route into one of this one;
-    // the map options are never copied.
+    // Copies the chosen fields of a segment point of another route into one of this one; the map
+    // options are never copied.
     void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
                          const KV_Set<int32_t> &fields) override;
-    int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const override;
 
     // The quick-add text applied to the segment; an empty message on success.
-    static KV_String ParseQuickAddText(const KV_String &text, Dravik_MilitaryTrainingRouteSegment &segment);
+    static KV_String ParseQuickAddText(const KV_String &text, Segment &segment);
 
+    // The turn radius or a width input of a row; null for the other fields.
     KVPUxKVF_ValueWithUnitsInputGlyph *GetDistanceInput(int32_t item, FieldType field) const;
+    // The floor or turn exit floor input of a row; null for the other fields.
     Dravik_AltitudeInputGlyph *GetAltitudeInput(int32_t item, FieldType field) const;
 
+protected:
+    // Looked up afresh in the current case each time; null when the route is gone.
+    Dravik_Chunk_MilitaryTrainingRoute *EditedChunk() const override;
+    KV_Array<Segment> GetItems(const Dravik_Chunk_MilitaryTrainingRoute &route) const override {
+        return route.GetSegments();
+    }
+    void SetItems(Dravik_Chunk_MilitaryTrainingRoute &route,
+                  const KV_Array<Segment> &segments) const override {
+        route.SetSegments(segments);
+    }
+
 private:
-    Dravik_Chunk_MilitaryTrainingRoute *Route() const;
+    using Distance = Column<KVPUxKVF_ValueWithUnitsInputGlyph>;
+    using Altitude = Column<Dravik_AltitudeInputGlyph>;
+
+    Distance *TurnRadius = nullptr;
+    Distance *LeftWidth = nullptr;
+    Distance *RightWidth = nullptr;
+    Altitude *Floor = nullptr;
+    Altitude *TurnExitFloor = nullptr;
+    const KVF_GridColumns<Segment>::ColumnBase *MapOptions = nullptr;
 };
 
-class Dravik_View_MilitaryTrainingRoute : public Dravik_View {
+class Dravik_View_MilitaryTrainingRoute : public Dravik_RowsView<Dravik_Chunk_MilitaryTrainingRoute> {
 public:
-    using Dravik_View::Dravik_View;
+    explicit Dravik_View_MilitaryTrainingRoute(const Dravik_ViewId &viewId);
 
     void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void UpdateDynamicViewState() override;
     void SaveControls() override;
+    // The segment grid is built from the route: a change of the route builds the page again.
+    bool RefreshInPlace() override { return false; }
 
     KVF_DynamicLabelGlyph *GetLengthLabel() const { return LengthLabel; }
     Dravik_ControlGridGlyph_MilitaryTrainingRoute *GetSegmentGrid() const { return SegmentGrid; }
 
 private:
-    KVF_TextEditGlyph *Name = nullptr;
-    KVF_TextEditGlyph *LongName = nullptr;
-    KVF_TextEditGlyph *Notes = nullptr;
     KVF_DynamicLabelGlyph *LengthLabel = nullptr;
     Dravik_ControlGridGlyph_MilitaryTrainingRoute *SegmentGrid = nullptr;
     // What the "Length" label was last computed from; null, so that the first refresh fills it.

@@ -22,9 +22,7 @@
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
-#include "KVF_TextEditGlyph.h"
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
-#include "KV_Assert.h"
 
 namespace {
 class Dravik_ViewType_TrainingProfile : public Dravik_ViewType {
@@ -37,7 +35,7 @@ public:
 
 const Dravik_ViewType_TrainingProfile ViewType_TrainingProfile;
 
-using NameDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+using NameDropdown = Dravik_View_TrainingProfile::NameDropdown;
 
 // What the idle refresh has to redo, as bits of its change mask.
 enum ChangeType : uint32_t {
@@ -63,15 +61,23 @@ bool SiteHasThreePeriods() {
     return site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
 }
 
-KVF_FloatInputGlyph *CreateOperationsInput(double stored) {
-    auto *input = new KVF_FloatInputGlyph(0, 7, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations(),
-                                          KVF_FloatInput_NoExponent);
-    input->LoadStoredValue(stored);
-    return input;
-}
-
 NameDropdown *CreateNameDropdown() {
     return new NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+}
+
+// The controls after the label in one row, a space between each two.
+void AddSpacedRow(Dravik_TableCreator &creator, const KV_String &label,
+                  std::initializer_list<KVF_Glyph *> controls) {
+    creator.AddLabel(label);
+    creator.AddControl_Start();
+    bool first = true;
+    for (KVF_Glyph *control : controls) {
+        if (!first)
+            creator.AddControl_AddSpace();
+        creator.AddControl_AddControl(control);
+        first = false;
+    }
+    creator.AddControl_End();
 }
 
 // A height typed with an optional reference word; AGL unless the word is MSL.
@@ -79,13 +85,6 @@ Dravik_Altitude TypedAltitude(const Dravik_QuickAddParser &parser, int32_t id) {
     const bool msl = KV_ToUpper(parser.GetFlagParameterValue(id)) == Dravik_AltitudeReferenceName_MSL;
     return Dravik_Altitude(HeightUnits().DefaultToBase(parser.GetDoubleParameterValue(id)),
                            msl ? Dravik_AltitudeReference_MSL : Dravik_AltitudeReference_AGL);
-}
-
-// A height beyond the input's limits (a hand-edited case) is shown as stored and refused at the
-// next user action, never clamped and never a failed assertion.
-void LoadStoredAltitude(Dravik_AltitudeInputGlyph *input, const Dravik_Altitude &altitude) {
-    input->GetValueInput()->LoadStoredValue(altitude.GetMagnitude());
-    input->GetReferenceDropdown()->SetValue(Dravik_AltitudeReferenceToName(altitude.GetReference()));
 }
 
 const char *const QuickAddHintLines[] = {
@@ -120,76 +119,29 @@ const char *const QuickAddHintLines[] = {
 
 Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::Dravik_ControlGridGlyph_TrainingProfileAltitudeBands(
     Dravik_View *view, const KV_UID &profileId)
-    : Dravik_ControlGridGlyph(view, "Altitude Band", 0, KV_String()), ProfileId(profileId) {}
+    : Dravik_ColumnGridGlyph(view, "Altitude Band", 0, KV_String()), ProfileId(profileId) {
+    const auto heightUnits = Dravik_UnitNameOf(Dravik_UnitsQuantity::ShortDistance);
+    const auto altitudeCell = [] {
+        return KVF_CustomRow<Dravik_AltitudeInputGlyph>([] { return new Dravik_AltitudeInputGlyph(0); });
+    };
+    Floor = &Columns.Add("Floor", altitudeCell(), &Band::GetFloor, &Band::SetFloor).Unit(heightUnits);
+    Ceiling = &Columns.Add("Ceiling", altitudeCell(), &Band::GetCeiling, &Band::SetCeiling).Unit(heightUnits);
+    Utilization =
+        &Columns.Add("Relative\nUtilization", KVF_FloatRow(1, 6, 0, KVF_FloatInputGlyph::GetMaxLimit()),
+                     &Band::GetRelativeUtilization, &Band::SetRelativeUtilization);
+}
 
-Dravik_Chunk_TrainingProfile *Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::Profile() const {
+Dravik_Chunk_TrainingProfile *Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::EditedChunk() const {
     Dravik_Case *current = Dravik_GetCurrentCase();
     return current ? Dravik_GetTrainingProfile(ProfileId, *current) : nullptr;
 }
 
-void Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::SetFieldHeaders() {
-    const KV_String unit = HeightUnits().GetDefaultUnitsName();
-    SetFieldHeaderText(Field_Floor, "Floor\n" + unit);
-    SetFieldHeaderText(Field_Ceiling, "Ceiling\n" + unit);
-    SetFieldHeaderText(Field_RelativeUtilization, "Relative\nUtilization");
-}
-
-int32_t Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetNumItemsInCopiedChunk(
-    const Dravik_Chunk &chunk) const {
-    const auto *copied = dynamic_cast<const Dravik_Chunk_TrainingProfile *>(&chunk);
-    return copied ? copied->GetAltitudeBands().GetLength() : 0;
-}
-
-int32_t Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetNumItemsInChunk() const {
-    const Dravik_Chunk_TrainingProfile *profile = Profile();
-    return profile ? profile->GetAltitudeBands().GetLength() : 0;
-}
-
-void Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::CreateAndLoadControls() {
-    const Dravik_Chunk_TrainingProfile *profile = Profile();
-    if (!profile)
-        return;
-    const KV_Array<Dravik_TrainingProfileAltitudeBand> &bands = profile->GetAltitudeBands();
-    for (int32_t i = 0; i < bands.GetLength(); ++i) {
-        const Dravik_TrainingProfileAltitudeBand &band = bands[i];
-        auto *floor = new Dravik_AltitudeInputGlyph(0);
-        auto *ceiling = new Dravik_AltitudeInputGlyph(0);
-        auto *utilization = new KVF_FloatInputGlyph(1, 6, 0, KVF_FloatInputGlyph::GetMaxLimit(), 0);
-        LoadStoredAltitude(floor, band.GetFloor());
-        LoadStoredAltitude(ceiling, band.GetCeiling());
-        utilization->LoadStoredValue(band.GetRelativeUtilization());
-        SetFieldGlyph(i, Field_Floor, floor);
-        SetFieldGlyph(i, Field_Ceiling, ceiling);
-        SetFieldGlyph(i, Field_RelativeUtilization, utilization);
-    }
-}
-
 Dravik_AltitudeInputGlyph *
 Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetAltitudeInput(int32_t item, FieldType field) const {
-    return dynamic_cast<Dravik_AltitudeInputGlyph *>(GetFieldGlyph(item, field));
-}
-
-KVF_FloatInputGlyph *
-Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetUtilizationInput(int32_t item) const {
-    return dynamic_cast<KVF_FloatInputGlyph *>(GetFieldGlyph(item, Field_RelativeUtilization));
-}
-
-void Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::SaveControls() {
-    Dravik_Chunk_TrainingProfile *profile = Profile();
-    if (!profile)
-        return;
-    KV_Array<Dravik_TrainingProfileAltitudeBand> bands(GetNumItemsInControlGrid());
-    for (int32_t i = 0; i < bands.GetLength(); ++i) {
-        const Dravik_AltitudeInputGlyph *floor = GetAltitudeInput(i, Field_Floor);
-        const Dravik_AltitudeInputGlyph *ceiling = GetAltitudeInput(i, Field_Ceiling);
-        const KVF_FloatInputGlyph *utilization = GetUtilizationInput(i);
-        if (!floor || !ceiling || !utilization)
-            continue;
-        bands[i].SetFloor(floor->GetValue());
-        bands[i].SetCeiling(ceiling->GetValue());
-        bands[i].SetRelativeUtilization(utilization->GetValue());
-    }
-    profile->SetAltitudeBands(bands);
+    const Column<Dravik_AltitudeInputGlyph> *column = field == Field_Floor     ? Floor
+                                                      : field == Field_Ceiling ? Ceiling
+                                                                               : nullptr;
+    return column ? Cell(*column, item) : nullptr;
 }
 
 KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::ParseQuickAddText(
@@ -220,7 +172,7 @@ KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::ParseQuickAddTex
 KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::AddItems(int32_t &insertionIndex,
                                                                          const KV_String &requestText,
                                                                          bool &) {
-    Dravik_Chunk_TrainingProfile *profile = Profile();
+    Dravik_Chunk_TrainingProfile *profile = EditedChunk();
     if (!profile)
         return KV_String();
     KV_Array<Dravik_TrainingProfileAltitudeBand> bands = profile->GetAltitudeBands();
@@ -241,33 +193,6 @@ KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::AddItems(int32_t
     return KV_String();
 }
 
-void Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::CopyFieldsInRow(const Dravik_Chunk *sourceChunk,
-                                                                           int32_t sourceRow,
-                                                                           int32_t destinationRow,
-                                                                           const KV_Set<int32_t> &fields) {
-    Dravik_Chunk_TrainingProfile *profile = Profile();
-    if (!profile)
-        return;
-    const auto *source = dynamic_cast<const Dravik_Chunk_TrainingProfile *>(sourceChunk);
-    if (!source) {
-        KV_AssertFailed("SubclassedSrcChunk", "editor/ui/pages/Dravik_View_TrainingProfile");
-        return;
-    }
-    KV_Array<Dravik_TrainingProfileAltitudeBand> bands = profile->GetAltitudeBands();
-    const KV_Array<Dravik_TrainingProfileAltitudeBand> &from = source->GetAltitudeBands();
-    if (sourceRow < 0 || sourceRow >= from.GetLength() || destinationRow < 0 ||
-        destinationRow >= bands.GetLength())
-        return;
-    Dravik_TrainingProfileAltitudeBand &band = bands[destinationRow];
-    if (fields.Contains(Field_Floor))
-        band.SetFloor(from[sourceRow].GetFloor());
-    if (fields.Contains(Field_Ceiling))
-        band.SetCeiling(from[sourceRow].GetCeiling());
-    if (fields.Contains(Field_RelativeUtilization))
-        band.SetRelativeUtilization(from[sourceRow].GetRelativeUtilization());
-    profile->SetAltitudeBands(bands);
-}
-
 KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetQuickAddHints() const {
     KV_String text;
     for (const char *line : QuickAddHintLines)
@@ -277,128 +202,173 @@ KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetQuickAddHints
 
 // ---- the page ----
 
+Dravik_View_TrainingProfile::NameRow::NameRow() : KVF_CustomRow(CreateNameDropdown) {}
+
+void Dravik_View_TrainingProfile::NameRow::Show(NameDropdown &dropdown, const OfferedName &name) {
+    Dravik_LoadNameDropdown(&dropdown, name.Offered(), name.Name);
+}
+
+Dravik_View_TrainingProfile::OfferedName
+Dravik_View_TrainingProfile::NameRow::Take(const NameDropdown &dropdown) {
+    return {{}, dropdown.GetValue()};
+}
+
+Dravik_View_TrainingProfile::Dravik_View_TrainingProfile(const Dravik_ViewId &viewId)
+    : Dravik_RowsView(viewId) {
+    using Profile = Dravik_Chunk_TrainingProfile;
+    // The name field, listed with the names the database offers for the aircraft the profile's
+    // aircraft stands for and the profile's engine.
+    using Offer =
+        std::function<KV_ReadOnlyIterator<KV_String>(const KV_String &resolved, const KV_String &engine)>;
+    const auto offeredName = [](Offer offer, const KV_String &(Profile::*get)() const,
+                                void (Profile::*set)(const KV_String &)) {
+        return KVF_RowField<Profile, OfferedName>{
+            [offer, get](const Profile &p) {
+                const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(p.GetAircraft());
+                const KV_String engine = p.GetEngine();
+                return OfferedName{[offer, resolved, engine] { return offer(resolved, engine); }, (p.*get)()};
+            },
+            [set](Profile &p, const OfferedName &name) { (p.*set)(name.Name); }};
+    };
+    const auto operationsRow = [] {
+        return KVF_FloatRow(0, 7, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations(),
+                            KVF_FloatInput_NoExponent);
+    };
+
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        LayoutTable = layout.AccessCreator().GetCurrentLayoutTable();
+    });
+    Dravik_AddIdentityRows(Rows, *Dravik_GetTrainingProfileChunkType(), true);
+    AreaOrRoute = &Rows.Add("Area or &Route", KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>([] {
+                                return new Dravik_ChunkInstanceSelectionGlyph(
+                                    Dravik_GetMilitaryOperatingAreaChunkTypeId(),
+                                    Dravik_GetMilitaryTrainingRouteChunkTypeId(), 0);
+                            }),
+                            &Profile::GetAreaOrRoute, &Profile::SetAreaOrRoute);
+    // The standoff and the air time mean nothing along a route: their rows hide while one is chosen.
+    const auto routeChosen = [this] {
+        Dravik_Case *current = Dravik_GetCurrentCase();
+        return current && Dravik_GetMilitaryTrainingRoute((*AreaOrRoute)->GetValue(), *current);
+    };
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        StandoffRowIndex = layout.AccessCreator().GetCurrentRowIndex();
+    });
+    Rows.Add("Stan&doff",
+             Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(
+                 Dravik_GetMinRivvelStandoffDistance(), Dravik_GetMaxRivvelStandoffDistance()),
+             &Profile::GetStandoffDistance, &Profile::SetStandoffDistance)
+        .Unit(" from edge of MOA")
+        .HideWhen(routeChosen);
+
+    auto &day = Rows.Add("Ann&ual Ops", operationsRow(), &Profile::GetNumOperations_Day,
+                         &Profile::SetNumOperations_Day)
+                    .Within();
+    EveningOperations = &Rows.Add("Ann&ual Ops", operationsRow(), &Profile::GetNumOperations_Evening,
+                                  &Profile::SetNumOperations_Evening)
+                             .Within()
+                             .ShowWhen([](const Profile &) { return SiteHasThreePeriods(); });
+    auto &night = Rows.Add("Ann&ual Ops", operationsRow(), &Profile::GetNumOperations_Night,
+                           &Profile::SetNumOperations_Night)
+                      .Within();
+    Rows.Place([this, &day, &night](Dravik_TableRowLayout &layout) {
+        Dravik_TableCreator &creator = layout.AccessCreator();
+        creator.AddLabel("Ann&ual Ops");
+        creator.AddControl_Start();
+        creator.AddControl_AddLabel("Day  ");
+        creator.AddControl_AddControl(day.Get());
+        if (EveningOperations->Built) {
+            creator.AddControl_AddSpace();
+            creator.AddControl_AddLabel("Evening  ");
+            creator.AddControl_AddControl(EveningOperations->Get());
+        }
+        creator.AddControl_AddSpace();
+        creator.AddControl_AddLabel("Night  ");
+        creator.AddControl_AddControl(night.Get());
+        creator.AddControl_End();
+    });
+
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        AirTimeRowIndex = layout.AccessCreator().GetCurrentRowIndex();
+    });
+    Rows.Add("A&ir Time",
+             Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ElapsedTime>(Dravik_GetMinRivvelAirTime(),
+                                                                          Dravik_GetMaxRivvelAirTime()),
+             &Profile::GetAirTime, &Profile::SetAirTime)
+        .Unit(" per operation")
+        .HideWhen(routeChosen);
+    AddGroupRows();
+
+    // The lists come from the route model's database for the aircraft the stored name stands for.
+    Aircraft = &Rows.Add("&Aircraft", NameRow(),
+                         offeredName(
+                             [](const KV_String &, const KV_String &) {
+                                 return Dravik_GetAircraftNames_Flyover(
+                                     Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel),
+                                     Dravik_Aircraft_Substitutions_Include);
+                             },
+                             &Profile::GetAircraft, &Profile::SetAircraft))
+                    .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        AircraftMessage = Dravik_CreateMessageLabel();
+        AddSpacedRow(layout.AccessCreator(), "&Aircraft", {Aircraft->Get(), AircraftMessage});
+    });
+    Engine =
+        &Rows.Add("&Engine", NameRow(),
+                  offeredName(
+                      [](const KV_String &resolved, const KV_String &) {
+                          return Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved);
+                      },
+                      &Profile::GetEngine, &Profile::SetEngine))
+             .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        EngineMessage = Dravik_CreateMessageLabel();
+        AddSpacedRow(layout.AccessCreator(), "&Engine", {Engine->Get(), EngineMessage});
+    });
+    // The power input offers the descriptions of the profile's aircraft, engine and power units.
+    PowerSetting = &Rows.Add("&Power", KVF_CustomRow<Dravik_NoisefilePowerSettingTokenInputGlyph>([this] {
+                                 const Profile &profile = *GetEditedChunkAs<Profile>();
+                                 auto *input = new Dravik_NoisefilePowerSettingTokenInputGlyph(
+                                     Dravik_NoisefileFlavor_Rivvel, Dravik_Noisefile_RecordType_Flyover,
+                                     profile.GetAircraft(), profile.GetEngine(), profile.GetPowerUnits());
+                                 input->Initialize();
+                                 return input;
+                             }),
+                             &Profile::GetNoisefilePowerSetting, &Profile::SetNoisefilePowerSetting)
+                        .Within();
+    PowerUnits = &Rows.Add("&Power", NameRow(),
+                           offeredName(
+                               [](const KV_String &resolved, const KV_String &engine) {
+                                   return Dravik_GetAvailablePowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel,
+                                                                                resolved, engine);
+                               },
+                               &Profile::GetPowerUnits, &Profile::SetPowerUnits))
+                      .Within();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        PowerMessage = Dravik_CreateMessageLabel();
+        AddSpacedRow(layout.AccessCreator(), "&Power",
+                     {PowerSetting->Get(), PowerUnits->Get(), PowerMessage});
+    });
+    Rows.Add("Air&speed",
+             Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_Airspeed>(Dravik_GetMinRivvelAirspeed(),
+                                                                       Dravik_GetMaxRivvelAirspeed()),
+             &Profile::GetAirspeed, &Profile::SetAirspeed);
+    Rows.Space();
+    Rows.Place([this](Dravik_TableRowLayout &layout) {
+        const KV_UID profileId = GetEditedChunk()->GetInstanceId();
+        BandGrid = new Dravik_ControlGridGlyph_TrainingProfileAltitudeBands(this, profileId);
+        BandGrid->ActivateMulticellClipboardSupport(profileId, KV_String());
+        BandGrid->Initialize();
+        layout.AccessCreator().AddLabel_TopJustified("Altitude &Bands");
+        layout.AccessCreator().AddControl(BandGrid);
+    });
+}
+
 Dravik_View_TrainingProfile::~Dravik_View_TrainingProfile() = default;
 
 void Dravik_View_TrainingProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
-    const auto *profile = GetEditedChunkAs<Dravik_Chunk_TrainingProfile>();
-    if (!profile)
+    if (!GetEditedChunk())
         return;
-    Dravik_TableCreator creator(column);
-    LayoutTable = creator.GetCurrentLayoutTable();
-    Name = Dravik_CreateSingleLineTextBox(Dravik_GetTrainingProfileChunkType()->GetMaxNameLength());
-    creator.Add("&Name", Name);
-    LongName = Dravik_CreateSingleLineTextBox(Dravik_GetMaxLongNameLength());
-    creator.Add("Lon&g Name", LongName);
-    Notes = Dravik_CreateMultiLineTextBox();
-    creator.Add("N&otes", Notes);
-    Name->SetText(profile->GetInstanceName());
-    LongName->SetText(profile->GetLongName());
-    Notes->SetText(profile->GetNotes());
-
-    AreaOrRoute = new Dravik_ChunkInstanceSelectionGlyph(Dravik_GetMilitaryOperatingAreaChunkTypeId(),
-                                                         Dravik_GetMilitaryTrainingRouteChunkTypeId(), 0);
-    creator.Add("Area or &Route", AreaOrRoute);
-    AreaOrRoute->SetValue(profile->GetAreaOrRoute());
-
-    Standoff = new Dravik_ValueWithUnitsInputGlyph_LongDistance(Dravik_GetMinRivvelStandoffDistance(),
-                                                                Dravik_GetMaxRivvelStandoffDistance(), 0);
-    Standoff->LoadStoredValue(profile->GetStandoffDistance());
-    StandoffRowIndex = creator.GetCurrentRowIndex();
-    creator.AddLabel("Stan&doff");
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(Standoff);
-    creator.AddControl_AddLabel(" from edge of MOA");
-    creator.AddControl_End();
-
-    creator.AddLabel("Ann&ual Ops");
-    creator.AddControl_Start();
-    creator.AddControl_AddLabel("Day  ");
-    DayOperations = CreateOperationsInput(profile->GetNumOperations_Day());
-    creator.AddControl_AddControl(DayOperations);
-    if (SiteHasThreePeriods()) {
-        creator.AddControl_AddSpace();
-        creator.AddControl_AddLabel("Evening  ");
-        EveningOperations = CreateOperationsInput(profile->GetNumOperations_Evening());
-        creator.AddControl_AddControl(EveningOperations);
-    }
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddLabel("Night  ");
-    NightOperations = CreateOperationsInput(profile->GetNumOperations_Night());
-    creator.AddControl_AddControl(NightOperations);
-    creator.AddControl_End();
-
-    AirTime = new Dravik_ValueWithUnitsInputGlyph_ElapsedTime(Dravik_GetMinRivvelAirTime(),
-                                                              Dravik_GetMaxRivvelAirTime(), 0);
-    AirTime->LoadStoredValue(profile->GetAirTime());
-    AirTimeRowIndex = creator.GetCurrentRowIndex();
-    creator.AddLabel("A&ir Time");
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(AirTime);
-    creator.AddControl_AddLabel(" per operation");
-    creator.AddControl_End();
-
-    AddAndLoadGroupControls(creator);
-
-    // The lists come from the route model's database for the aircraft the stored name stands for.
-    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
-    Aircraft = CreateNameDropdown();
-    Dravik_LoadNameDropdown(
-        Aircraft,
-        Dravik_GetAircraftNames_Flyover(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel),
-                                        Dravik_Aircraft_Substitutions_Include),
-        profile->GetAircraft());
-    AircraftMessage = Dravik_CreateMessageLabel();
-    creator.AddLabel("&Aircraft");
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(Aircraft);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(AircraftMessage);
-    creator.AddControl_End();
-
-    Engine = CreateNameDropdown();
-    Dravik_LoadNameDropdown(Engine,
-                            Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved),
-                            profile->GetEngine());
-    EngineMessage = Dravik_CreateMessageLabel();
-    creator.AddLabel("&Engine");
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(Engine);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(EngineMessage);
-    creator.AddControl_End();
-
-    PowerSetting = new Dravik_NoisefilePowerSettingTokenInputGlyph(
-        Dravik_NoisefileFlavor_Rivvel, Dravik_Noisefile_RecordType_Flyover, profile->GetAircraft(),
-        profile->GetEngine(), profile->GetPowerUnits());
-    PowerSetting->Initialize();
-    PowerSetting->SetValue(profile->GetNoisefilePowerSetting());
-    PowerUnits = CreateNameDropdown();
-    Dravik_LoadNameDropdown(
-        PowerUnits,
-        Dravik_GetAvailablePowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved, profile->GetEngine()),
-        profile->GetPowerUnits());
-    PowerMessage = Dravik_CreateMessageLabel();
-    creator.AddLabel("&Power");
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(PowerSetting);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(PowerUnits);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(PowerMessage);
-    creator.AddControl_End();
-
-    Airspeed = new Dravik_ValueWithUnitsInputGlyph_Airspeed(Dravik_GetMinRivvelAirspeed(),
-                                                            Dravik_GetMaxRivvelAirspeed(), 0);
-    Airspeed->LoadStoredValue(profile->GetAirspeed());
-    creator.Add("Air&speed", Airspeed);
-    creator.AddSpace_SingleLine();
-
-    BandGrid = new Dravik_ControlGridGlyph_TrainingProfileAltitudeBands(this, profile->GetInstanceId());
-    BandGrid->ActivateMulticellClipboardSupport(profile->GetInstanceId(), KV_String());
-    BandGrid->Initialize();
-    creator.AddLabel_TopJustified("Altitude &Bands");
-    creator.AddControl(BandGrid);
-
+    Dravik_RowsView::AddAndLoadControls(column);
     column->AddToBottom(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space16));
     Help = new Dravik_ViewHelpDisplayGlyph(Dravik_NoisefileFlavor_Rivvel);
     column->AddToBottom(Help);
@@ -407,27 +377,29 @@ void Dravik_View_TrainingProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
 void Dravik_View_TrainingProfile::UpdateDynamicViewState() {
     Dravik_View::UpdateDynamicViewState();
     Dravik_Case *current = Dravik_GetCurrentCase();
-    if (!Aircraft || !current || !GetEditedChunk())
+    if (!Aircraft->Get() || !current || !GetEditedChunk())
         return;
+    NameDropdown *const engines = Engine->Get();
+    NameDropdown *const powerUnits = PowerUnits->Get();
     uint32_t mask = 0;
-    const KV_String aircraft = Aircraft->GetValue();
+    const KV_String aircraft = Aircraft->Get()->GetValue();
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(aircraft);
     if (!(aircraft == LastAircraft)) {
         LastAircraft = aircraft;
         mask = Change_Aircraft | Change_PowerUnitList | Change_PowerParameters | Change_Messages;
         if (!FirstRefresh)
             Dravik_RefillNameDropdown(
-                Engine, Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved));
+                engines, Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved));
     }
-    const KV_String engine = Engine->GetValue();
+    const KV_String engine = engines->GetValue();
     if (!(engine == LastEngine)) {
         LastEngine = engine;
         mask |= Change_PowerUnitList | Change_PowerParameters | Change_Messages;
     }
     if ((mask & Change_PowerUnitList) && !FirstRefresh)
-        Dravik_RefillNameDropdown(PowerUnits, Dravik_GetAvailablePowerUnits_Flyover(
+        Dravik_RefillNameDropdown(powerUnits, Dravik_GetAvailablePowerUnits_Flyover(
                                                   Dravik_NoisefileFlavor_Rivvel, resolved, engine));
-    const KV_String units = PowerUnits->GetValue();
+    const KV_String units = powerUnits->GetValue();
     if (!(units == LastPowerUnits)) {
         LastPowerUnits = units;
         mask |= Change_PowerParameters | Change_Messages;
@@ -449,16 +421,14 @@ void Dravik_View_TrainingProfile::UpdateDynamicViewState() {
         PowerMessage->SetLabelText(powerMessage);
     }
     if (mask & Change_PowerParameters) {
-        PowerSetting->NoteNewParameters(Dravik_Noisefile_RecordType_Flyover, aircraft, engine, units);
+        PowerSetting->Get()->NoteNewParameters(Dravik_Noisefile_RecordType_Flyover, aircraft, engine, units);
         Help->BeginUpdate();
         Help->AddAvailablePowerSettings(Dravik_Noisefile_RecordType_Flyover, aircraft, engine, KV_String(),
                                         units);
         Help->EndUpdate();
     }
 
-    const bool route = Dravik_GetMilitaryTrainingRoute(AreaOrRoute->GetValue(), *current) != nullptr;
-    LayoutTable->SetRowHidden(StandoffRowIndex, route, true);
-    LayoutTable->SetRowHidden(AirTimeRowIndex, route, true);
+    Rows.UpdateHiddenRows();
     if (mask)
         LayoutTable->Resize();
     FirstRefresh = false;
@@ -466,23 +436,8 @@ void Dravik_View_TrainingProfile::UpdateDynamicViewState() {
 
 void Dravik_View_TrainingProfile::SaveControls() {
     UpdateDynamicViewState();
-    auto *profile = GetEditedChunkAs<Dravik_Chunk_TrainingProfile>();
-    if (!profile || !Name)
+    if (!GetEditedChunk() || !BandGrid)
         return;
-    profile->SetInstanceName(Name->GetText());
-    profile->SetLongName(LongName->GetText());
-    profile->SetNotes(Notes->GetText());
-    profile->SetNumOperations_Day(DayOperations->GetValue());
-    profile->SetNumOperations_Night(NightOperations->GetValue());
-    profile->SetAreaOrRoute(AreaOrRoute->GetValue());
-    profile->SetAircraft(Aircraft->GetValue());
-    profile->SetEngine(Engine->GetValue());
-    profile->SetPowerUnits(PowerUnits->GetValue());
-    profile->SetNoisefilePowerSetting(PowerSetting->GetValue());
-    profile->SetAirspeed(Airspeed->GetValue());
-    profile->SetStandoffDistance(Standoff->GetValue());
-    profile->SetAirTime(AirTime->GetValue());
-    if (EveningOperations)
-        profile->SetNumOperations_Evening(EveningOperations->GetValue());
+    Dravik_RowsView::SaveControls();
     BandGrid->Save();
 }

@@ -7,34 +7,33 @@
 // input and the help panel in step with the chosen aircraft, engine and power units; a name the
 // database lacks stays selectable and the note says so.
 
+#include "Dravik_AltitudeInputGlyph.h"
+#include "Dravik_ChunkInstanceSelectionGlyph.h"
 #include "Dravik_Chunk_TrainingProfile.h"
-#include "Dravik_ControlGridGlyph.h"
-#include "Dravik_View.h"
+#include "Dravik_ColumnGridGlyph.h"
+#include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
+#include "Dravik_RowsView.h"
 
+#include "KV_Iterator.h"
 #include "KV_Set.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 
 #include <cstdint>
+#include <functional>
 
-class Dravik_Chunk;
-class Dravik_AltitudeInputGlyph;
-class Dravik_ChunkInstanceSelectionGlyph;
-class Dravik_NoisefilePowerSettingTokenInputGlyph;
 class Dravik_ViewHelpDisplayGlyph;
-class KVF_FloatInputGlyph;
 class KVF_StoredAttributeLabelGlyph;
 class KVF_TableLayoutGlyph;
-class KVF_TextEditGlyph;
-class KVPUxKVF_ValueWithUnitsInputGlyph;
-template <class T> class KVF_ParameterizedStringListDropdownGlyph;
 
 // One row per altitude band: its floor and ceiling (height and reference) and its relative
 // utilization. A new band copies the band above the insertion point, or is the default band at
 // the top; the quick add sets any of the three from typed heights in the case's short-distance
 // units ("f500agl c8000msl u2.5").
-class Dravik_ControlGridGlyph_TrainingProfileAltitudeBands : public Dravik_ControlGridGlyph {
+class Dravik_ControlGridGlyph_TrainingProfileAltitudeBands
+    : public Dravik_ColumnGridGlyph<Dravik_Chunk_TrainingProfile, Dravik_TrainingProfileAltitudeBand> {
 public:
+    using Band = Dravik_TrainingProfileAltitudeBand;
     enum FieldType : int32_t {
         Field_Floor = 0,
         Field_Ceiling = 1,
@@ -44,74 +43,83 @@ public:
 
     Dravik_ControlGridGlyph_TrainingProfileAltitudeBands(Dravik_View *view, const KV_UID &profileId);
 
-    int32_t GetNumFields() const override { return NumFields; }
-    void SetFieldHeaders() override;
-    int32_t GetNumItemsInChunk() const override;
-    void CreateAndLoadControls() override;
-    void SaveControls() override;
     KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
     KV_String GetQuickAddHints() const override;
-    // Copies the chosen fields of a band of another airspace profile into a band of this one;
-    // floors and ceilings go whole, height and reference together.
-    void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
-                         const KV_Set<int32_t> &fields) override;
-    int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const override;
 
     // Fills the band from the quick-add text (already stripped); properties the text leaves out
     // keep the band's values. Empty when understood, else the parser's message.
-    static KV_String ParseQuickAddText(const KV_String &text, Dravik_TrainingProfileAltitudeBand &band);
+    static KV_String ParseQuickAddText(const KV_String &text, Band &band);
 
+    // The floor or ceiling input of a row; null for the utilization.
     Dravik_AltitudeInputGlyph *GetAltitudeInput(int32_t item, FieldType field) const;
-    KVF_FloatInputGlyph *GetUtilizationInput(int32_t item) const;
+    KVF_FloatInputGlyph *GetUtilizationInput(int32_t item) const { return Cell(*Utilization, item); }
+
+protected:
+    // Looked up afresh in the current case each time; null when the profile is gone.
+    Dravik_Chunk_TrainingProfile *EditedChunk() const override;
+    KV_Array<Band> GetItems(const Dravik_Chunk_TrainingProfile &profile) const override {
+        return profile.GetAltitudeBands();
+    }
+    void SetItems(Dravik_Chunk_TrainingProfile &profile, const KV_Array<Band> &bands) const override {
+        profile.SetAltitudeBands(bands);
+    }
 
 private:
-    // Looked up afresh in the current case each time; null when the profile is gone.
-    Dravik_Chunk_TrainingProfile *Profile() const;
-
     KV_UID ProfileId;
+    Column<Dravik_AltitudeInputGlyph> *Floor = nullptr;
+    Column<Dravik_AltitudeInputGlyph> *Ceiling = nullptr;
+    Column<KVF_FloatInputGlyph> *Utilization = nullptr;
 };
 
-class Dravik_View_TrainingProfile : public Dravik_View {
+class Dravik_View_TrainingProfile : public Dravik_RowsView<Dravik_Chunk_TrainingProfile> {
 public:
-    using Dravik_View::Dravik_View;
+    using NameDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+    // A name with the names the database offers in its place (for the aircraft, engine and power
+    // units chosen before it), which its dropdown lists.
+    struct OfferedName {
+        std::function<KV_ReadOnlyIterator<KV_String>()> Offered;
+        KV_String Name;
+    };
+    // A name dropdown: the offered names, with the stored name added when they lack it.
+    struct NameRow : KVF_CustomRow<NameDropdown> {
+        NameRow();
+        static void Show(NameDropdown &dropdown, const OfferedName &name);
+        static OfferedName Take(const NameDropdown &dropdown);
+    };
+
+    explicit Dravik_View_TrainingProfile(const Dravik_ViewId &viewId);
     ~Dravik_View_TrainingProfile() override;
 
     void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void UpdateDynamicViewState() override;
     void SaveControls() override;
+    // The band grid is built from the profile: a change of the profile builds the page again.
+    bool RefreshInPlace() override { return false; }
 
     // ---- parts, for tests; null until the page is built ----
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetAircraftDropdown() const { return Aircraft; }
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetEngineDropdown() const { return Engine; }
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetPowerUnitsDropdown() const { return PowerUnits; }
-    Dravik_ChunkInstanceSelectionGlyph *GetAreaOrRouteSelector() const { return AreaOrRoute; }
+    NameDropdown *GetAircraftDropdown() const { return Aircraft->Get(); }
+    NameDropdown *GetEngineDropdown() const { return Engine->Get(); }
+    NameDropdown *GetPowerUnitsDropdown() const { return PowerUnits->Get(); }
+    Dravik_ChunkInstanceSelectionGlyph *GetAreaOrRouteSelector() const { return AreaOrRoute->Get(); }
     KVF_StoredAttributeLabelGlyph *GetAircraftMessage() const { return AircraftMessage; }
     KVF_StoredAttributeLabelGlyph *GetEngineMessage() const { return EngineMessage; }
     KVF_StoredAttributeLabelGlyph *GetPowerMessage() const { return PowerMessage; }
-    Dravik_NoisefilePowerSettingTokenInputGlyph *GetPowerSettingInput() const { return PowerSetting; }
+    Dravik_NoisefilePowerSettingTokenInputGlyph *GetPowerSettingInput() const { return PowerSetting->Get(); }
     Dravik_ViewHelpDisplayGlyph *GetHelp() const { return Help; }
     Dravik_ControlGridGlyph_TrainingProfileAltitudeBands *GetBandGrid() const { return BandGrid; }
-    KVF_FloatInputGlyph *GetEveningInput() const { return EveningOperations; }
+    // Null when the site has two daily periods.
+    KVF_FloatInputGlyph *GetEveningInput() const { return EveningOperations->Get(); }
     KVF_TableLayoutGlyph *GetLayoutTable() const { return LayoutTable; }
     int32_t GetStandoffRowIndex() const { return StandoffRowIndex; }
     int32_t GetAirTimeRowIndex() const { return AirTimeRowIndex; }
 
 private:
-    KVF_TextEditGlyph *Name = nullptr;
-    KVF_TextEditGlyph *LongName = nullptr;
-    KVF_TextEditGlyph *Notes = nullptr;
-    KVF_FloatInputGlyph *DayOperations = nullptr;
-    // Null when the site has two daily periods.
-    KVF_FloatInputGlyph *EveningOperations = nullptr;
-    KVF_FloatInputGlyph *NightOperations = nullptr;
-    Dravik_ChunkInstanceSelectionGlyph *AreaOrRoute = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Aircraft = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *Engine = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *PowerUnits = nullptr;
-    Dravik_NoisefilePowerSettingTokenInputGlyph *PowerSetting = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *Airspeed = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *Standoff = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *AirTime = nullptr;
+    Row<KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>> *AreaOrRoute = nullptr;
+    Row<KVF_FloatRow> *EveningOperations = nullptr;
+    Row<NameRow> *Aircraft = nullptr;
+    Row<NameRow> *Engine = nullptr;
+    Row<NameRow> *PowerUnits = nullptr;
+    Row<KVF_CustomRow<Dravik_NoisefilePowerSettingTokenInputGlyph>> *PowerSetting = nullptr;
     Dravik_ControlGridGlyph_TrainingProfileAltitudeBands *BandGrid = nullptr;
     Dravik_ViewHelpDisplayGlyph *Help = nullptr;
     KVF_TableLayoutGlyph *LayoutTable = nullptr;
