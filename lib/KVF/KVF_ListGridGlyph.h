@@ -10,14 +10,21 @@
 //     Columns.Add<KVF_StandardGridColumn_Color>(&Rule::Color, "Color", KVR_Black);
 //
 // Reading the grid back starts every item from its default value, so a field that no column
-// shows takes its default. The columns must outlive the grids they are added to.
+// shows takes its default. A column may show a value that the item's field maps to (a style's name
+// for the style's id) through a pair of functions (AddMapped). Rows of items the list keeps
+// (KeepRowsWhere) cannot be removed, and their text cells in the locked columns cannot be typed
+// in. The columns must outlive the grids they are added to.
 
 #include "KVF_SimpleGridGlyph.h"
 #include "KVF_StandardGridGlyph.h"
+#include "KVF_TextEditGlyph.h"
+#include "KV_Assert.h"
 #include "KV_List.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -31,14 +38,36 @@ public:
     // Makes a column of the type from the arguments, showing the item's member.
     template <class Column, class T, class... Arguments>
     Column &Add(T Item::*member, Arguments &&...arguments) {
+        using Shown = ShownBy<Column>;
+        return AddMapped<Column>(
+            [member](const Item &item) { return std::optional<Shown>(Shown(item.*member)); },
+            [member](Item &item, const Shown &value) { item.*member = T(value); },
+            std::forward<Arguments>(arguments)...);
+    }
+    // Makes a column of the type from the arguments, showing what show gives for the item (nothing
+    // leaves the cell as a new row has it); take stores a cell's value into the item.
+    template <class Column, class Show, class Take, class... Arguments>
+    Column &AddMapped(Show show, Take take, Arguments &&...arguments) {
         auto column = std::make_unique<Column>(std::forward<Arguments>(arguments)...);
         Column &made = *column;
-        using Shown = std::decay_t<decltype(made.GetValue(nullptr))>;
         Columns.push_back(
             {std::move(column),
-             [&made, member](const Item &item, KVF_Glyph *cell) { made.SetValue(cell, Shown(item.*member)); },
-             [&made, member](const KVF_Glyph *cell, Item &item) { item.*member = T(made.GetValue(cell)); }});
+             [&made, show](const Item &item, KVF_Glyph *cell) {
+                 if (const std::optional<ShownBy<Column>> value = show(item))
+                     made.SetValue(cell, *value);
+             },
+             [&made, take](const KVF_Glyph *cell, Item &item) { take(item, made.GetValue(cell)); }});
         return made;
+    }
+
+    // The rows of the items kept cannot be removed.
+    void KeepRowsWhere(std::function<bool(const Item &)> kept) { Kept = std::move(kept); }
+    // The column's cells on kept rows are read-only texts.
+    void LockOnKeptRows(const KVF_StandardGridColumnBase &column) { Locked.push_back(&column); }
+    bool KeepsRows() const { return bool(Kept); }
+    // Whether the row holds an item the list keeps.
+    bool IsKept(const KVF_StandardGridGlyph &grid, const KVF_StandardGridRow *row) const {
+        return Kept && Kept(Read(grid, row));
     }
 
     // Adds every column to the grid, in the order they were declared.
@@ -51,29 +80,60 @@ public:
         grid.ClearRows();
         for (auto *l = items.GetHead(); l; l = l->Next) {
             KVF_StandardGridRow *row = grid.AddRow(KV_String(), KVF_GridGlyph::AtEnd, 0);
-            for (const Bound &column : Columns)
-                column.Show(l->Value, grid.GetElementGlyph(row, column.Column.get()));
+            const bool kept = Kept && Kept(l->Value);
+            for (const Bound &column : Columns) {
+                KVF_Glyph *cell = grid.GetElementGlyph(row, column.Column.get());
+                column.Show(l->Value, cell);
+                if (kept && std::find(Locked.begin(), Locked.end(), column.Column.get()) != Locked.end())
+                    Lock(cell);
+            }
         }
     }
     // One item per row, from the top.
     KV_List<Item> Save(const KVF_StandardGridGlyph &grid) const {
         KV_List<Item> items;
-        for (int32_t i = 0; i < grid.GetNumRows(); ++i) {
-            Item item{};
-            for (const Bound &column : Columns)
-                column.Take(grid.GetElementGlyph(i, column.Column.get()), item);
-            items.AddToTail(item);
-        }
+        for (int32_t i = 0; i < grid.GetNumRows(); ++i)
+            items.AddToTail(Read(grid, grid.GetRow(i)));
         return items;
     }
 
 private:
+    template <class Column>
+    using ShownBy = std::decay_t<decltype(std::declval<Column &>().GetValue(nullptr))>;
+
+    Item Read(const KVF_StandardGridGlyph &grid, const KVF_StandardGridRow *row) const {
+        Item item{};
+        for (const Bound &column : Columns)
+            column.Take(grid.GetElementGlyph(row, column.Column.get()), item);
+        return item;
+    }
+    static void Lock(KVF_Glyph *cell) {
+        auto *text = dynamic_cast<KVF_TextEditGlyph *>(cell);
+        KV_AssertText(text != nullptr, "only text cells lock", "lib/KVF/KVF_ListGridGlyph");
+        if (text)
+            text->SetReadOnlyMode(true);
+    }
+
     struct Bound {
         std::unique_ptr<KVF_StandardGridColumnBase> Column;
         std::function<void(const Item &, KVF_Glyph *)> Show;
         std::function<void(const KVF_Glyph *, Item &)> Take;
     };
     std::vector<Bound> Columns;
+    std::function<bool(const Item &)> Kept;
+    std::vector<const KVF_StandardGridColumnBase *> Locked;
+};
+
+// The standard grid of a list grid: whether the focus row (or none) can be removed is the check's.
+class KVF_ListGridStandardGridGlyph : public KVF_SimpleGridStandardGridGlyph {
+public:
+    KVF_ListGridStandardGridGlyph(KVF_SimpleGridGlyph *owner,
+                                  std::function<bool(const KVF_StandardGridRow *)> canRemove)
+        : KVF_SimpleGridStandardGridGlyph(owner), CanRemove(std::move(canRemove)) {}
+    bool Cust_CanDeleteFocusRow() const override { return CanRemove(GetFocusRow()); }
+
+private:
+    std::function<bool(const KVF_StandardGridRow *)> CanRemove;
 };
 
 // The simple grid over a column list; the caller initializes it and adds the columns
@@ -90,6 +150,15 @@ public:
         AccessStandardGrid()->FitAllColumnWidths(KVF_GridGlyph::FitHeaderAndContents);
     }
     KV_List<Item> GetValue() const { return Columns.Save(*AccessStandardGrid()); }
+
+    KVF_SimpleGridStandardGridGlyph *Cust_CreateStandardGrid() override {
+        return new KVF_ListGridStandardGridGlyph(this, [this](const KVF_StandardGridRow *row) {
+            // Without kept rows any row goes; with them, only a row known not to be kept.
+            if (row == nullptr)
+                return !Columns.KeepsRows();
+            return !Columns.IsKept(*AccessStandardGrid(), row);
+        });
+    }
 
 private:
     const KVF_ListGridColumns<Item> &Columns;
