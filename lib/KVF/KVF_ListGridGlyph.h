@@ -1,5 +1,6 @@
 #pragma once
-// A simple grid that edits a list of items (display rules, colour points), one row per item. Each
+// A simple grid that edits a list of items (display rules, colour points), one row per item, the
+// list a KV_List, a KV_Array or a std::vector. Each
 // column is declared once with the item's field it shows: the column list makes and owns the
 // columns, adds them to a grid in their order, fills the grid from a list and reads it back. The
 // glyph shows and takes the whole list through SetValue and GetValue, so a form row can edit a
@@ -18,6 +19,7 @@
 #include "KVF_SimpleGridGlyph.h"
 #include "KVF_StandardGridGlyph.h"
 #include "KVF_TextEditGlyph.h"
+#include "KV_Array.h"
 #include "KV_Assert.h"
 #include "KV_List.h"
 
@@ -76,30 +78,55 @@ public:
             grid.AddColumn(*column.Column);
     }
     // Replaces the grid's rows by one row per item, in the list's order.
-    void Load(KVF_StandardGridGlyph &grid, const KV_List<Item> &items) const {
+    template <class List> void Load(KVF_StandardGridGlyph &grid, const List &items) const {
         grid.ClearRows();
-        for (auto *l = items.GetHead(); l; l = l->Next) {
+        ForEach(items, [&](const Item &item) {
             KVF_StandardGridRow *row = grid.AddRow(KV_String(), KVF_GridGlyph::AtEnd, 0);
-            const bool kept = Kept && Kept(l->Value);
+            const bool kept = Kept && Kept(item);
             for (const Bound &column : Columns) {
                 KVF_Glyph *cell = grid.GetElementGlyph(row, column.Column.get());
-                column.Show(l->Value, cell);
+                column.Show(item, cell);
                 if (kept && std::find(Locked.begin(), Locked.end(), column.Column.get()) != Locked.end())
                     Lock(cell);
             }
-        }
+        });
     }
     // One item per row, from the top.
-    KV_List<Item> Save(const KVF_StandardGridGlyph &grid) const {
-        KV_List<Item> items;
-        for (int32_t i = 0; i < grid.GetNumRows(); ++i)
-            items.AddToTail(Read(grid, grid.GetRow(i)));
-        return items;
+    template <class List = KV_List<Item>> List Save(const KVF_StandardGridGlyph &grid) const {
+        const int32_t n = grid.GetNumRows();
+        if constexpr (std::is_same_v<List, KV_Array<Item>>) {
+            List items(n);
+            for (int32_t i = 0; i < n; ++i)
+                items[i] = Read(grid, grid.GetRow(i));
+            return items;
+        } else {
+            List items;
+            for (int32_t i = 0; i < n; ++i) {
+                if constexpr (std::is_same_v<List, KV_List<Item>>)
+                    items.AddToTail(Read(grid, grid.GetRow(i)));
+                else
+                    items.push_back(Read(grid, grid.GetRow(i)));
+            }
+            return items;
+        }
     }
 
 private:
     template <class Column>
     using ShownBy = std::decay_t<decltype(std::declval<Column &>().GetValue(nullptr))>;
+
+    template <class F> static void ForEach(const KV_List<Item> &items, F f) {
+        for (auto *l = items.GetHead(); l; l = l->Next)
+            f(l->Value);
+    }
+    template <class F> static void ForEach(const KV_Array<Item> &items, F f) {
+        for (int32_t i = 0; i < items.GetLength(); ++i)
+            f(items[i]);
+    }
+    template <class F> static void ForEach(const std::vector<Item> &items, F f) {
+        for (const Item &item : items)
+            f(item);
+    }
 
     Item Read(const KVF_StandardGridGlyph &grid, const KVF_StandardGridRow *row) const {
         Item item{};
@@ -139,17 +166,17 @@ private:
 // The simple grid over a column list; the caller initializes it and adds the columns
 // (KVF_ListGridColumns::AddTo), as for any simple grid. Loading fits the columns to their headers
 // and contents.
-template <class Item> class KVF_ListGridGlyph : public KVF_SimpleGridGlyph {
+template <class Item, class List = KV_List<Item>> class KVF_ListGridGlyph : public KVF_SimpleGridGlyph {
 public:
     KVF_ListGridGlyph(const KVF_ListGridColumns<Item> &columns, uint32_t buttonFlags,
                       ButtonPositionType position)
         : KVF_SimpleGridGlyph(buttonFlags, position), Columns(columns) {}
 
-    void SetValue(const KV_List<Item> &items) {
+    void SetValue(const List &items) {
         Columns.Load(*AccessStandardGrid(), items);
         AccessStandardGrid()->FitAllColumnWidths(KVF_GridGlyph::FitHeaderAndContents);
     }
-    KV_List<Item> GetValue() const { return Columns.Save(*AccessStandardGrid()); }
+    List GetValue() const { return Columns.template Save<List>(*AccessStandardGrid()); }
 
     KVF_SimpleGridStandardGridGlyph *Cust_CreateStandardGrid() override {
         return new KVF_ListGridStandardGridGlyph(this, [this](const KVF_StandardGridRow *row) {

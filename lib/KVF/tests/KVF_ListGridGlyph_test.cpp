@@ -99,6 +99,25 @@ TEST(KVF_ListGridGlyph, EditsAndAddedRowsAreReadBackAndAFieldNoColumnShowsTakesI
     EXPECT_EQ(read, expected);
 }
 
+// The same columns fill the grid from an array or a vector and read it back as either, in order.
+TEST(KVF_ListGridGlyph, ArraysAndVectorsGoInAndComeBackInOrder) {
+    RuleGrid g;
+    const std::vector<Rule> rules = {
+        {"Runways", false, 1.5, 7}, {"Roads", true, 0.25, 7}, {"Rivers", true, 2, 7}};
+    KV_Array<Rule> array(int32_t(rules.size()));
+    for (size_t i = 0; i < rules.size(); ++i)
+        array[int32_t(i)] = rules[i];
+    g.Columns.Load(g.Standard(), array);
+    EXPECT_EQ(g.Shown(2), "Rivers shown 2.000000");
+    EXPECT_EQ(g.Columns.Save<std::vector<Rule>>(g.Standard()), rules);
+
+    g.Columns.Load(g.Standard(), std::vector<Rule>(rules.rbegin(), rules.rend()));
+    const KV_Array<Rule> back = g.Columns.Save<KV_Array<Rule>>(g.Standard());
+    ASSERT_EQ(back.GetLength(), 3);
+    EXPECT_EQ(back[0], rules[2]);
+    EXPECT_EQ(back[2], rules[0]);
+}
+
 // An item that stores a code and shows it by name, as a level stores its style's id and shows the
 // style's name; the item coded 1 is kept, with its name locked.
 struct Coded {
