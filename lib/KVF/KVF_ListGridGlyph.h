@@ -1,8 +1,8 @@
 #pragma once
 // A simple grid that edits a list of items (display rules, colour points), one row per item, the
-// list a KV_List, a KV_Array or a std::vector. Each
-// column is declared once with the item's field it shows: the column list makes and owns the
-// columns, adds them to a grid in their order, fills the grid from a list and reads it back. The
+// list a KV_List, a KV_Array or a std::vector. Each column is declared once with the item's field
+// it shows: the column list makes and owns the columns, adds them to a grid in their order, fills
+// the grid from a list and reads it back. The
 // glyph shows and takes the whole list through SetValue and GetValue, so a form row can edit a
 // record's list as it edits any other field:
 //
