@@ -7,15 +7,13 @@
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
-#include "KVF_TextEditGlyph.h"
-#include "KV_Assert.h"
+#include "KVPICxKVF_DashLinePatternInput.h"
 #include "KV_Exception.h"
 #include "Lumara_StringSymbolReplacers.h"
 
 #include <limits>
 
 namespace {
-constexpr const char *SourceName = "plotter/pages/Lumara_OptionsDialogBoxPages_Contours";
 using Set = LumaraPlotOptionsSet;
 using Group = KVF_ExclusiveAlternativeControlGroupGlyph;
 // The label spacing is shown in centimetres and kept in millimetres.
@@ -71,6 +69,19 @@ LumaraOptionsDialogBoxPage_Contours_Levels::LumaraOptionsDialogBoxPage_Contours_
     AddHelpTopic("Lumara_ContourPlots_id", 0);
     AddHelpTopic("Lumara_PrimaryAndSecondaryContours_id", 0);
     AddHelpTopic("Lumara_ContourLevels_id", 0);
+    LevelsColumn = &LevelColumns.Add<KVF_StandardGridColumn_String>(&Level::Levels, "Contour Level(s)",
+                                                                    "10,20,30", 30, 0u);
+    // The style is stored by its id and shown by its name; a style deleted since shows as a new
+    // row's style does.
+    StyleColumn = &LevelColumns.AddMapped<KVF_StandardGridColumn_StringOneOf>(
+        [this](const Level &level) -> std::optional<KV_String> {
+            const KV_String style = Options->GetStyleByID(level.StyleID).ID.Name;
+            if (!StyleColumn->IsElement(style))
+                return std::nullopt;
+            return style;
+        },
+        [this](Level &level, const KV_String &style) { level.StyleID = Options->GetStyleByName(style).ID; },
+        "Contour Style", "");
 }
 
 void LumaraOptionsDialogBoxPage_Contours_Levels::AddClientControls(KVF_ColumnGlyph *column) {
@@ -96,14 +107,14 @@ void LumaraOptionsDialogBoxPage_Contours_Levels::AddClientControls(KVF_ColumnGly
     Method->AddToBottom("Manually specify contour levels", manual, Group::ClientPlacement_Below);
 
     // The style choices are the styles as they stand now, edited on the styles page or not.
-    StyleColumn.ClearElements();
+    StyleColumn->ClearElements();
     const Set::ContourStyleListType styles = Options->GetContourStyles();
     for (auto *s = styles.GetHead(); s; s = s->Next)
-        StyleColumn.AddElement(s->Value.ID.Name);
-    ExactLevels = Lumara_InitializeRuleGrid(
-        new KVF_SimpleGridGlyph(Lumara_AllRuleGridButtons, KVF_SimpleGridGlyph::ButtonsBelow));
-    ExactLevels->AccessStandardGrid()->AddColumn(LevelsColumn);
-    ExactLevels->AccessStandardGrid()->AddColumn(StyleColumn);
+        StyleColumn->AddElement(s->Value.ID.Name);
+    ExactLevels = new KVF_ListGridGlyph<Level>(LevelColumns, Lumara_AllRuleGridButtons,
+                                               KVF_SimpleGridGlyph::ButtonsBelow);
+    Lumara_InitializeRuleGrid(ExactLevels);
+    LevelColumns.AddTo(*ExactLevels->AccessStandardGrid());
     Method->AddToBottom("Manually specify each contour level", ExactLevels, Group::ClientPlacement_Below);
 
     column->AddToBottom(Method);
@@ -117,17 +128,7 @@ void LumaraOptionsDialogBoxPage_Contours_Levels::LoadControls() const {
     Highest->SetValue(Options->GetContourLevels_Manual_HighestPrimaryLevel());
     Spacing->SetValue(Options->GetContourLevels_Manual_PrimaryLevelSpacing());
     ManualSecondary->SetValue(Options->GetContourLevels_Manual_NumSecondaryLevels());
-    KVF_StandardGridGlyph *grid = ExactLevels->AccessStandardGrid();
-    grid->ClearRows();
-    for (auto *l = Options->GetContourLevels_ManualExact_Levels().GetHead(); l; l = l->Next) {
-        KVF_StandardGridRow *row = grid->AddRow(KV_String(), KVF_GridGlyph::AtEnd, 0);
-        LevelsColumn.SetValue(grid->GetElementGlyph(row, &LevelsColumn), l->Value.Levels);
-        // A style deleted since falls back on the first style.
-        const KV_String style = Options->GetStyleByID(l->Value.StyleID).ID.Name;
-        if (StyleColumn.IsElement(style))
-            StyleColumn.SetValue(grid->GetElementGlyph(row, &StyleColumn), style);
-    }
-    grid->FitAllColumnWidths(KVF_GridGlyph::FitHeaderAndContents);
+    ExactLevels->SetValue(Options->GetContourLevels_ManualExact_Levels());
 }
 
 void LumaraOptionsDialogBoxPage_Contours_Levels::SaveControls() {
@@ -138,16 +139,7 @@ void LumaraOptionsDialogBoxPage_Contours_Levels::SaveControls() {
     Options->SetContourLevels_Manual_HighestPrimaryLevel(Highest->GetValue());
     Options->SetContourLevels_Manual_PrimaryLevelSpacing(Spacing->GetValue());
     Options->SetContourLevels_Manual_NumSecondaryLevels(ManualSecondary->GetValue());
-    KVF_StandardGridGlyph *grid = ExactLevels->AccessStandardGrid();
-    Set::ContourLevels_ManualExact_LevelsListType levels;
-    for (int32_t i = 0; i < grid->GetNumRows(); ++i) {
-        Set::ContourLevels_ManualExact_LevelType level;
-        level.Levels = LevelsColumn.GetValue(grid->GetElementGlyph(i, &LevelsColumn));
-        level.StyleID =
-            Options->GetStyleByName(StyleColumn.GetValue(grid->GetElementGlyph(i, &StyleColumn))).ID;
-        levels.AddToTail(level);
-    }
-    Options->SetContourLevels_ManualExact_Levels(levels);
+    Options->SetContourLevels_ManualExact_Levels(ExactLevels->GetValue());
 }
 
 // The manual numbers are checked whichever method is chosen, since they are kept with the plot.
@@ -165,9 +157,9 @@ void LumaraOptionsDialogBoxPage_Contours_Levels::ValidatePage() {
             Spacing, Spacing);
     KVF_StandardGridGlyph *grid = ExactLevels->AccessStandardGrid();
     for (int32_t i = 0; i < grid->GetNumRows(); ++i) {
-        KVF_Glyph *cell = grid->GetElementGlyph(i, &LevelsColumn);
+        KVF_Glyph *cell = grid->GetElementGlyph(i, LevelsColumn);
         try {
-            Set::ParseNumberList(LevelsColumn.GetValue(cell));
+            Set::ParseNumberList(LevelsColumn->GetValue(cell));
         } catch (const KV_Exception &e) {
             ReportPageValidationError(e.GetName(), e.GetDescription(), cell, cell);
         }
@@ -193,105 +185,47 @@ void LumaraOptionsDialogBoxPage_Contours_Levels::CopyPageOptions(const Set &sour
 
 // ---- Styles ----
 
-bool LumaraOptionsDialogBoxPage_Contours_Styles__SimpleGridStandardGridGlyph::Cust_CanDeleteFocusRow() const {
-    const KVF_StandardGridRow *row = GetFocusRow();
-    return row != nullptr && !Page.IsFixedStyleRow(row);
-}
-
-LumaraOptionsDialogBoxPage_Contours_Styles_SimpleGridGlyph::
-    LumaraOptionsDialogBoxPage_Contours_Styles_SimpleGridGlyph(
-        const LumaraOptionsDialogBoxPage_Contours_Styles &page)
-    : KVF_SimpleGridGlyph(Lumara_AllRuleGridButtons, ButtonsBelow), Page(page) {}
-
-KVF_SimpleGridStandardGridGlyph *
-LumaraOptionsDialogBoxPage_Contours_Styles_SimpleGridGlyph::Cust_CreateStandardGrid() {
-    return new LumaraOptionsDialogBoxPage_Contours_Styles__SimpleGridStandardGridGlyph(this, Page);
-}
-
 LumaraOptionsDialogBoxPage_Contours_Styles::LumaraOptionsDialogBoxPage_Contours_Styles(
     KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Styles Description", "Styles", parent, options, snapshot) {
+    : LumaraOptionsDialogBoxPage_Rows("Styles Description", "Styles", parent, options, snapshot) {
     AddHelpTopic("Lumara_ContourPlots_id", 0);
     AddHelpTopic("Lumara_PrimaryAndSecondaryContours_id", 0);
     AddHelpTopic("Lumara_ContourStyles_id", 0);
-    LabelColumn.AddSymbolInfo(Lumara_StringSymbolReplacers_ContourContext::GetSymbolInfoIterator());
-    LabelColumn.AddSymbolInfo(Lumara_StringSymbolReplacers_PlotContext::GetSymbolInfoIterator());
-}
+    const auto &name =
+        Columns.Add<KVF_StandardGridColumn_NamedUID>(&Style::ID, "Style Name", KV_NamedUID(), 12, 0u);
+    Columns.Add<KVF_StandardGridColumn_Boolean>(&Style::DrawOutline, "Draw Line", true);
+    Columns.Add<KVF_StandardGridColumn_Color>(&Style::Color, "Line Color", KVR_Black);
+    Columns.Add<KVF_StandardGridColumn_FloatInput>(&Style::WidthInMillimeters, "Line Width (mm)", 0.2, 6, 0,
+                                                   100);
+    Columns.Add<KVPICxKVF_GridColumn_DashLinePatternInput>(&Style::DashLinePattern, "Line Pattern",
+                                                           KVPIC_DashLinePattern());
+    auto &label = Columns.Add<KVF_StandardGridColumn_TextWithSymbols>(&Style::Label, "Label", "", 16, 0u);
+    label.AddSymbolInfo(Lumara_StringSymbolReplacers_ContourContext::GetSymbolInfoIterator());
+    label.AddSymbolInfo(Lumara_StringSymbolReplacers_PlotContext::GetSymbolInfoIterator());
+    Columns.Add<KVF_StandardGridColumn_AbstractFont>(&Style::LabelFont, "Label Font",
+                                                     Lumara_DefaultLabelFont());
+    Columns.Add<KVF_StandardGridColumn_Boolean>(&Style::FillContour, "Fill Coutour", false);
+    Columns.Add<KVF_StandardGridColumn_Color>(&Style::FillColor, "Fill Color", KVR_White);
+    Columns.Add<KVF_StandardGridColumn_FloatInput>(&Style::FillOpacity, "Fill Opacity (%)", 100, 4, 0, 100);
+    Columns.Add<KVF_StandardGridColumn_String>(&Style::ContourLineLayerName, "Contour Lines Layer Name",
+                                               "Contours", 15, 0u);
+    Columns.Add<KVF_StandardGridColumn_String>(&Style::ContourLabelsLayerName, "Contour Labels Layer Name",
+                                               "Contour Labels", 15, 0u);
+    // The level computation refers to the primary and secondary styles by name.
+    Columns.KeepRowsWhere([](const Style &style) {
+        return style.ID.UID == Set::GetContourStyleID_Primary().UID ||
+               style.ID.UID == Set::GetContourStyleID_Secondary().UID;
+    });
+    Columns.LockOnKeptRows(name);
 
-void LumaraOptionsDialogBoxPage_Contours_Styles::AddClientControls(KVF_ColumnGlyph *column) {
-    Grid = Lumara_InitializeRuleGrid(new LumaraOptionsDialogBoxPage_Contours_Styles_SimpleGridGlyph(*this));
-    KVF_StandardGridGlyph *grid = Grid->AccessStandardGrid();
-    for (KVF_StandardGridColumnBase *c : std::initializer_list<KVF_StandardGridColumnBase *>{
-             &NameColumn, &DrawLineColumn, &LineColorColumn, &LineWidthColumn, &PatternColumn, &LabelColumn,
-             &FontColumn, &FillColumn, &FillColorColumn, &FillOpacityColumn, &LinesLayerColumn,
-             &LabelsLayerColumn})
-        grid->AddColumn(*c);
-    column->AddToBottom(Grid);
-}
-
-bool LumaraOptionsDialogBoxPage_Contours_Styles::IsFixedStyleRow(const KVF_StandardGridRow *row) const {
-    const auto *edit = dynamic_cast<const KVF_TextEditGlyph *>(
-        Grid->AccessStandardGrid()->GetElementGlyph(row, &NameColumn));
-    return edit != nullptr && edit->GetReadOnlyMode();
-}
-
-void LumaraOptionsDialogBoxPage_Contours_Styles::LoadControls() const {
-    KVF_StandardGridGlyph *grid = Grid->AccessStandardGrid();
-    grid->ClearRows();
-    const Set::ContourStyleListType styles = Options->GetContourStyles();
-    for (auto *l = styles.GetHead(); l; l = l->Next) {
-        const Set::ContourStyleType &s = l->Value;
-        KVF_StandardGridRow *row = grid->AddRow(KV_String(), KVF_GridGlyph::AtEnd, 0);
-        const auto cell = [&](const KVF_StandardGridColumnBase &c) { return grid->GetElementGlyph(row, &c); };
-        NameColumn.SetValue(cell(NameColumn), s.ID);
-        DrawLineColumn.SetValue(cell(DrawLineColumn), s.DrawOutline);
-        LineColorColumn.SetValue(cell(LineColorColumn), s.Color);
-        LineWidthColumn.SetValue(cell(LineWidthColumn), s.WidthInMillimeters);
-        PatternColumn.SetValue(cell(PatternColumn), s.DashLinePattern);
-        LabelColumn.SetValue(cell(LabelColumn), s.Label);
-        FontColumn.SetValue(cell(FontColumn), s.LabelFont);
-        FillColumn.SetValue(cell(FillColumn), s.FillContour);
-        FillColorColumn.SetValue(cell(FillColorColumn), s.FillColor);
-        FillOpacityColumn.SetValue(cell(FillOpacityColumn), s.FillOpacity);
-        LinesLayerColumn.SetValue(cell(LinesLayerColumn), s.ContourLineLayerName);
-        LabelsLayerColumn.SetValue(cell(LabelsLayerColumn), s.ContourLabelsLayerName);
-        // The primary and secondary styles keep their names: the level computation refers to them.
-        if (s.ID.UID == Set::GetContourStyleID_Primary().UID ||
-            s.ID.UID == Set::GetContourStyleID_Secondary().UID) {
-            auto *edit = dynamic_cast<KVF_TextEditGlyph *>(cell(NameColumn));
-            KV_AssertText(edit != nullptr, "TEG", SourceName);
-            if (edit)
-                edit->SetReadOnlyMode(true);
-        }
-    }
-    grid->FitAllColumnWidths(KVF_GridGlyph::FitHeaderAndContents);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_Styles::SaveControls() {
-    KVF_StandardGridGlyph *grid = Grid->AccessStandardGrid();
-    Set::ContourStyleListType styles;
-    for (int32_t i = 0; i < grid->GetNumRows(); ++i) {
-        const auto cell = [&](const KVF_StandardGridColumnBase &c) { return grid->GetElementGlyph(i, &c); };
-        Set::ContourStyleType s;
-        s.ID = NameColumn.GetValue(cell(NameColumn));
-        s.DrawOutline = DrawLineColumn.GetValue(cell(DrawLineColumn));
-        s.Color = LineColorColumn.GetValue(cell(LineColorColumn));
-        s.WidthInMillimeters = LineWidthColumn.GetValue(cell(LineWidthColumn));
-        s.DashLinePattern = PatternColumn.GetValue(cell(PatternColumn));
-        s.Label = LabelColumn.GetValue(cell(LabelColumn));
-        s.LabelFont = FontColumn.GetValue(cell(FontColumn));
-        s.FillContour = FillColumn.GetValue(cell(FillColumn));
-        s.FillColor = FillColorColumn.GetValue(cell(FillColorColumn));
-        s.FillOpacity = FillOpacityColumn.GetValue(cell(FillOpacityColumn));
-        s.ContourLineLayerName = LinesLayerColumn.GetValue(cell(LinesLayerColumn));
-        s.ContourLabelsLayerName = LabelsLayerColumn.GetValue(cell(LabelsLayerColumn));
-        styles.AddToTail(s);
-    }
-    Options->SetContourStyles(styles);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_Styles::CopyPageOptions(const Set &source, Set &destination) const {
-    destination.SetContourStyles(source.GetContourStyles());
+    Rows.Add(KV_String(), KVF_CustomRow<KVF_ListGridGlyph<Style>>([this] {
+                 auto *grid = new KVF_ListGridGlyph<Style>(Columns, Lumara_AllRuleGridButtons,
+                                                           KVF_SimpleGridGlyph::ButtonsBelow);
+                 Lumara_InitializeRuleGrid(grid);
+                 Columns.AddTo(*grid->AccessStandardGrid());
+                 return grid;
+             }),
+             &Set::GetContourStyles, &Set::SetContourStyles);
 }
 
 // ---- Smoothing ----

@@ -4,9 +4,8 @@
 // clipping at the grid's edge, the topology of contour polygons and the contouring cells. Each
 // page copies exactly the options its controls edit; only the levels page validates.
 
-#include "KVF_SimpleGridGlyph.h"
+#include "KVF_ListGridGlyph.h"
 #include "KVF_StandardGridColumns.h"
-#include "KVPICxKVF_DashLinePatternInput.h"
 #include "Lumara_OptionsDialogBox.h"
 #include "Lumara_OptionsDialogBoxPageParts.h"
 
@@ -37,8 +36,10 @@ public:
                          LumaraPlotOptionsSet &destination) const override;
 
 private:
-    KVF_StandardGridColumn_String LevelsColumn{"Contour Level(s)", "10,20,30", 30, 0};
-    KVF_StandardGridColumn_StringOneOf StyleColumn{"Contour Style", ""};
+    using Level = LumaraPlotOptionsSet::ContourLevels_ManualExact_LevelType;
+    KVF_ListGridColumns<Level> LevelColumns;
+    KVF_StandardGridColumn_String *LevelsColumn = nullptr;
+    KVF_StandardGridColumn_StringOneOf *StyleColumn = nullptr;
     KVF_ExclusiveAlternativeControlGroupGlyph *Method = nullptr;
     KVF_IntegerInputGlyph *AutomaticPrimary = nullptr;
     KVF_IntegerInputGlyph *AutomaticSecondary = nullptr;
@@ -46,63 +47,20 @@ private:
     KVF_FloatInputGlyph *Highest = nullptr;
     KVF_FloatInputGlyph *Spacing = nullptr;
     KVF_IntegerInputGlyph *ManualSecondary = nullptr;
-    KVF_SimpleGridGlyph *ExactLevels = nullptr;
+    KVF_ListGridGlyph<Level> *ExactLevels = nullptr;
 };
 
-class LumaraOptionsDialogBoxPage_Contours_Styles;
-
-// The styles grid: the rows of the primary and secondary styles cannot be removed.
-class LumaraOptionsDialogBoxPage_Contours_Styles__SimpleGridStandardGridGlyph
-    : public KVF_SimpleGridStandardGridGlyph {
-public:
-    LumaraOptionsDialogBoxPage_Contours_Styles__SimpleGridStandardGridGlyph(
-        KVF_SimpleGridGlyph *owner, const LumaraOptionsDialogBoxPage_Contours_Styles &page)
-        : KVF_SimpleGridStandardGridGlyph(owner), Page(page) {}
-    bool Cust_CanDeleteFocusRow() const override;
-
-private:
-    const LumaraOptionsDialogBoxPage_Contours_Styles &Page;
-};
-
-class LumaraOptionsDialogBoxPage_Contours_Styles_SimpleGridGlyph : public KVF_SimpleGridGlyph {
-public:
-    explicit LumaraOptionsDialogBoxPage_Contours_Styles_SimpleGridGlyph(
-        const LumaraOptionsDialogBoxPage_Contours_Styles &page);
-    KVF_SimpleGridStandardGridGlyph *Cust_CreateStandardGrid() override;
-
-private:
-    const LumaraOptionsDialogBoxPage_Contours_Styles &Page;
-};
-
-class LumaraOptionsDialogBoxPage_Contours_Styles : public LumaraOptionsDialogBoxPage_Abstract {
+// The styles grid: the rows of the primary and secondary styles can be neither removed nor renamed.
+class LumaraOptionsDialogBoxPage_Contours_Styles : public LumaraOptionsDialogBoxPage_Rows {
 public:
     LumaraOptionsDialogBoxPage_Contours_Styles(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
                                                LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
-    void AddClientControls(KVF_ColumnGlyph *column) override;
-    void LoadControls() const override;
-    void SaveControls() override;
     // The levels page lists the styles as edited here.
     bool Cust_SaveControlsUponFocusLoss() const override { return true; }
-    void CopyPageOptions(const LumaraPlotOptionsSet &source,
-                         LumaraPlotOptionsSet &destination) const override;
-
-    // Whether the row's name cell is read-only: the row of a style every plot needs.
-    bool IsFixedStyleRow(const KVF_StandardGridRow *row) const;
 
 private:
-    KVF_StandardGridColumn_NamedUID NameColumn{"Style Name", KV_NamedUID(), 12, 0};
-    KVF_StandardGridColumn_Boolean DrawLineColumn{"Draw Line", true};
-    KVF_StandardGridColumn_Color LineColorColumn{"Line Color", KVR_Black};
-    KVF_StandardGridColumn_FloatInput LineWidthColumn{"Line Width (mm)", 0.2, 6, 0, 100};
-    KVPICxKVF_GridColumn_DashLinePatternInput PatternColumn{"Line Pattern", KVPIC_DashLinePattern()};
-    KVF_StandardGridColumn_TextWithSymbols LabelColumn{"Label", "", 16, 0};
-    KVF_StandardGridColumn_AbstractFont FontColumn{"Label Font", Lumara_DefaultLabelFont()};
-    KVF_StandardGridColumn_Boolean FillColumn{"Fill Coutour", false};
-    KVF_StandardGridColumn_Color FillColorColumn{"Fill Color", KVR_White};
-    KVF_StandardGridColumn_FloatInput FillOpacityColumn{"Fill Opacity (%)", 100, 4, 0, 100};
-    KVF_StandardGridColumn_String LinesLayerColumn{"Contour Lines Layer Name", "Contours", 15, 0};
-    KVF_StandardGridColumn_String LabelsLayerColumn{"Contour Labels Layer Name", "Contour Labels", 15, 0};
-    KVF_SimpleGridGlyph *Grid = nullptr;
+    using Style = LumaraPlotOptionsSet::ContourStyleType;
+    KVF_ListGridColumns<Style> Columns;
 };
 
 class LumaraOptionsDialogBoxPage_Contours_Smoothing : public LumaraOptionsDialogBoxPage_Rows {

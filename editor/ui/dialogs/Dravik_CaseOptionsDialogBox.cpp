@@ -42,6 +42,7 @@
 #include "KVF_FontInputGlyph.h"
 #include "KVF_FormRows.h"
 #include "KVF_LabelGlyph.h"
+#include "KVF_ListGridGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
@@ -920,12 +921,13 @@ class CaseDialogBoxPage_Style_Impedance_Contours : public Dravik_CaseDialogBoxPa
 public:
     CaseDialogBoxPage_Style_Impedance_Contours(Dravik_Case &aCase, const KV_String &title,
                                                Dravik_CaseDialogBoxPage_Abstract *parent)
-        : Dravik_CaseDialogBoxPage_Abstract(aCase, title, parent),
-          Column_Impedance(std::make_unique<Dravik_StandardGridColumn_ValueWithUnitsInputGlyph_Impedance>(
-              ImpedanceColumnTitle())),
-          Column_FillColor(std::make_unique<KVF_StandardGridColumn_Color>("Fill Color", KVR_Gray)),
-          Column_FillOpacity(std::make_unique<KVF_StandardGridColumn_FloatInput>("Fill Opacity (%)", 100.0, 4,
-                                                                                 0.0, 100.0)) {}
+        : Dravik_CaseDialogBoxPage_Abstract(aCase, title, parent) {
+        Columns.Add<Dravik_StandardGridColumn_ValueWithUnitsInputGlyph_Impedance>(&Contour::Impedance,
+                                                                                  ImpedanceColumnTitle());
+        Columns.Add<KVF_StandardGridColumn_Color>(&Contour::FillColor, "Fill Color", KVR_Gray);
+        Columns.Add<KVF_StandardGridColumn_FloatInput>(&Contour::FillOpacity, "Fill Opacity (%)", 100.0, 4,
+                                                       0.0, 100.0);
+    }
 
     ~CaseDialogBoxPage_Style_Impedance_Contours() override {
         // The grid's columns refer to the descriptors: the client goes first.
@@ -933,47 +935,21 @@ public:
     }
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
-        Control_Contours = new KVF_SimpleGridGlyph(KVF_SimpleGrid_AddButton | KVF_SimpleGrid_DeleteButton |
-                                                       KVF_SimpleGrid_MoveRowButtons,
-                                                   KVF_SimpleGridGlyph::ButtonsBelow);
+        Control_Contours = new ContoursGrid(
+            Columns, KVF_SimpleGrid_AddButton | KVF_SimpleGrid_DeleteButton | KVF_SimpleGrid_MoveRowButtons,
+            KVF_SimpleGridGlyph::ButtonsBelow);
         Control_Contours->Initialize();
-        KVF_StandardGridGlyph *grid = Control_Contours->AccessStandardGrid();
-        grid->SetShowRowHeader(false);
-        grid->AddColumn(*Column_Impedance);
-        grid->AddColumn(*Column_FillColor);
-        grid->AddColumn(*Column_FillOpacity);
+        Control_Contours->AccessStandardGrid()->SetShowRowHeader(false);
+        Columns.AddTo(*Control_Contours->AccessStandardGrid());
         AddStandardControl(column, Control_Contours, "Contours:");
     }
 
     void LoadControls() const override {
-        KVF_StandardGridGlyph *grid = Control_Contours->AccessStandardGrid();
-        while (grid->GetNumRows() > 0)
-            grid->RemoveRow(grid->GetNumRows() - 1);
-        const PlotOptions::ImpedanceContourList &levels =
-            Dravik_GetPlotOptions(GetCase())->GetImpedance_Contours();
-        for (int32_t i = 0; i < levels.GetLength(); ++i) {
-            KVF_StandardGridRow *row = grid->AddRow(KV_String(), KVF_GridGlyph::AtEnd, 0);
-            Column_Impedance->SetValue(grid->GetElementGlyph(row, Column_Impedance.get()),
-                                       levels[i].Impedance);
-            Column_FillColor->SetValue(grid->GetElementGlyph(row, Column_FillColor.get()),
-                                       levels[i].FillColor);
-            Column_FillOpacity->SetValue(grid->GetElementGlyph(row, Column_FillOpacity.get()),
-                                         levels[i].FillOpacity);
-        }
-        grid->FitAllColumnWidths(KVF_GridGlyph::FitHeaderAndContents);
+        Control_Contours->SetValue(Dravik_GetPlotOptions(GetCase())->GetImpedance_Contours());
     }
 
     void SaveControls() override {
-        KVF_StandardGridGlyph *grid = Control_Contours->AccessStandardGrid();
-        PlotOptions::ImpedanceContourList levels(grid->GetNumRows());
-        for (int32_t r = 0; r < grid->GetNumRows(); ++r) {
-            PlotOptions::Impedance_ContourInfoStruct &level = levels[r];
-            level.Impedance = Column_Impedance->GetValue(grid->GetElementGlyph(r, Column_Impedance.get()));
-            level.FillColor = Column_FillColor->GetValue(grid->GetElementGlyph(r, Column_FillColor.get()));
-            level.FillOpacity =
-                Column_FillOpacity->GetValue(grid->GetElementGlyph(r, Column_FillOpacity.get()));
-        }
-        Dravik_GetPlotOptions(GetCase())->SetImpedance_Contours(levels);
+        Dravik_GetPlotOptions(GetCase())->SetImpedance_Contours(Control_Contours->GetValue());
     }
 
     void CopyPageOptions(Dravik_Case &fromCase, Dravik_Case &toCase) override {
@@ -983,6 +959,9 @@ public:
     }
 
 private:
+    using Contour = PlotOptions::Impedance_ContourInfoStruct;
+    using ContoursGrid = KVF_ListGridGlyph<Contour, PlotOptions::ImpedanceContourList>;
+
     void ForgetAndDeleteClient() {
         if (!HasClient())
             return;
@@ -992,10 +971,8 @@ private:
             delete client;
     }
 
-    std::unique_ptr<Dravik_StandardGridColumn_ValueWithUnitsInputGlyph_Impedance> Column_Impedance;
-    std::unique_ptr<KVF_StandardGridColumn_Color> Column_FillColor;
-    std::unique_ptr<KVF_StandardGridColumn_FloatInput> Column_FillOpacity;
-    KVF_SimpleGridGlyph *Control_Contours = nullptr;
+    KVF_ListGridColumns<Contour> Columns;
+    ContoursGrid *Control_Contours = nullptr;
 };
 
 // ---- Map annotations of one chunk type ----

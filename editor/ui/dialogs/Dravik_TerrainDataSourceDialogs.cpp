@@ -18,6 +18,7 @@
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 
 #include "KVF_GlueGlyph.h"
+#include "KVF_ListGridGlyph.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_SimpleGridGlyph.h"
 #include "KVF_StandardGridColumns.h"
@@ -171,41 +172,29 @@ void Dravik_RunTerrainSourceDialog(Dravik_ImpedanceDataSourceImp_File_NLCD2001 &
     if (Dravik_Case *aCase = Dravik_GetCurrentCase())
         if (const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(*aCase))
             unitName = metrics->GetUnits_Impedance().GetDefaultUnitsName();
-    KVF_StandardGridColumn_IntegerInput codeColumn("NLCD-2001 Code", 1, 3, 0, NumClassCodes - 1);
-    Dravik_StandardGridColumn_ValueWithUnitsInputGlyph_Impedance impedanceColumn("Ground Impedance\n(" +
-                                                                                 unitName + ")");
-    KVF_StandardGridColumn_String descriptionColumn("NLCD-2001 Code Description", KV_String(), 100, 0);
-    descriptionColumn.SetHeightInLines(5);
+    KVF_ListGridColumns<GroundCoverCode> columns;
+    columns.Add<KVF_StandardGridColumn_IntegerInput>(&GroundCoverCode::CodeValue, "NLCD-2001 Code", 1, 3, 0,
+                                                     NumClassCodes - 1);
+    columns.Add<Dravik_StandardGridColumn_ValueWithUnitsInputGlyph_Impedance>(
+        &GroundCoverCode::ImpedanceValue, "Ground Impedance\n(" + unitName + ")");
+    columns
+        .Add<KVF_StandardGridColumn_String>(&GroundCoverCode::CodeDescription, "NLCD-2001 Code Description",
+                                            KV_String(), 100, 0u)
+        .SetHeightInLines(5);
 
     Dravik_TerrainFileDialogBox dialog(NLCDTexts, source.GetFileName());
-    auto *codes = new KVF_SimpleGridGlyph(KVF_SimpleGrid_AddButton | KVF_SimpleGrid_DeleteButton |
-                                              KVF_SimpleGrid_MoveRowButtons,
-                                          KVF_SimpleGridGlyph::ButtonsBelow);
+    using CodesGrid = KVF_ListGridGlyph<GroundCoverCode, std::vector<GroundCoverCode>>;
+    auto *codes = new CodesGrid(
+        columns, KVF_SimpleGrid_AddButton | KVF_SimpleGrid_DeleteButton | KVF_SimpleGrid_MoveRowButtons,
+        KVF_SimpleGridGlyph::ButtonsBelow);
     codes->Initialize();
-    KVF_StandardGridGlyph *grid = codes->AccessStandardGrid();
-    grid->SetShowRowHeader(false);
-    grid->AddColumn(codeColumn);
-    grid->AddColumn(impedanceColumn);
-    grid->AddColumn(descriptionColumn);
-    for (const GroundCoverCode &code : source.GetGroundCoverCodes()) {
-        KVF_StandardGridRow *row = grid->AddRow(KV_String(), KVF_GridGlyph::AtEnd, 0);
-        codeColumn.SetValue(grid->GetElementGlyph(row, &codeColumn), code.CodeValue);
-        impedanceColumn.SetValue(grid->GetElementGlyph(row, &impedanceColumn), code.ImpedanceValue);
-        descriptionColumn.SetValue(grid->GetElementGlyph(row, &descriptionColumn), code.CodeDescription);
-    }
-    grid->FitAllColumnWidths(KVF_GridGlyph::FitHeaderAndContents);
+    codes->AccessStandardGrid()->SetShowRowHeader(false);
+    columns.AddTo(*codes->AccessStandardGrid());
+    codes->SetValue(source.GetGroundCoverCodes());
     dialog.AddToClientArea(codes, "Ground cover codes:");
     dialog.Run();
 
-    std::vector<GroundCoverCode> edited;
-    for (int32_t r = 0; r < grid->GetNumRows(); ++r) {
-        const KVF_Glyph *codeCell = grid->GetElementGlyph(r, &codeColumn);
-        const KVF_Glyph *impedanceCell = grid->GetElementGlyph(r, &impedanceColumn);
-        const KVF_Glyph *descriptionCell = grid->GetElementGlyph(r, &descriptionColumn);
-        edited.emplace_back(codeCell ? codeColumn.GetValue(codeCell) : 1,
-                            impedanceCell ? impedanceColumn.GetValue(impedanceCell) : 0.0,
-                            descriptionCell ? descriptionColumn.GetValue(descriptionCell) : KV_String());
-    }
+    std::vector<GroundCoverCode> edited = codes->GetValue();
     source.SetFileName(dialog.GetFileName());
     source.SetGroundCoverCodes(std::move(edited));
 }

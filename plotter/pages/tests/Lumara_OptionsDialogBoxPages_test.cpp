@@ -335,6 +335,40 @@ TEST(PlotOptionPages, EachGridShowsTheItemsFieldsUnderTheirHeaders) {
              o.SetColorGradient_Options(g);
          },
          "Level=65|Color=0304d2|Opacity (%)=40"},
+        {"Styles",
+         [&](Set &o) {
+             Set::ContourStyleType style;
+             style.ID = KV_NamedUID("Wide", KV_UID::GenerateUnique());
+             style.DrawOutline = false;
+             style.Color = red;
+             style.WidthInMillimeters = 0.7;
+             style.Label = "L";
+             style.FillContour = true;
+             style.FillColor = blue;
+             style.FillOpacity = 45;
+             style.ContourLineLayerName = "Lines";
+             style.ContourLabelsLayerName = "Texts";
+             o.SetContourStyles(OneMore(Set::ContourStyleListType(), style));
+         },
+         "Style Name=~|Draw Line=no|Line Color=c80102|Line Width (mm)=0.7|Line Pattern=~|Label=L|Label "
+         "Font=~|Fill Coutour=yes|Fill Color=0304d2|Fill Opacity (%)=45|Contour Lines Layer "
+         "Name=Lines|Contour Labels Layer Name=Texts"},
+        // The level names its style by id; the grid shows that style's name, not the first one's.
+        {"Levels",
+         [&](Set &o) {
+             Set::ContourStyleListType styles;
+             const KV_NamedUID third("Third", KV_UID::GenerateUnique());
+             for (const KV_NamedUID &id :
+                  {Set::GetContourStyleID_Primary(), Set::GetContourStyleID_Secondary(), third}) {
+                 Set::ContourStyleType style;
+                 style.ID = id;
+                 styles.AddToTail(style);
+             }
+             o.SetContourStyles(styles);
+             o.SetContourLevels_ManualExact_Levels(
+                 OneMore(Set::ContourLevels_ManualExact_LevelsListType(), {"40, 50", third}));
+         },
+         "Contour Level(s)=40, 50|Contour Style=Third"},
     };
     for (const auto &c : cases) {
         const PageCase *page = nullptr;

@@ -716,6 +716,37 @@ TEST(CaseOptionsDialog, ImpedanceContoursKeepOrderAndDuplicatesAndMayBeEmpty) {
     EXPECT_EQ(r.at("emptied"), "0");
 }
 
+// A contour's fields show under their own headers: the impedance and the opacity are both numbers,
+// so a column bound to the other one would load and save unnoticed.
+TEST(CaseOptionsDialog, ImpedanceContoursShowEachFieldUnderItsHeader) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const Records r = RunEditor(
+        [] {
+            Record("impedance unit", Str(Metrics(Current()).GetUnits_Impedance().GetDefaultUnitsName()));
+            Dravik_Chunk_PlotOptions::ImpedanceContourList contours(1);
+            contours[0] = {250, KVR_Color(200, 1, 2), 35};
+            Plot(Current()).SetImpedance_Contours(contours);
+        },
+        {OpenCaseOptions, [] { ShowPage("Ground Impedance Contours"); }, Then([] {
+             KVF_StandardGridGlyph *grid = InShownPage<KVF_SimpleGridGlyph>().at(0)->AccessStandardGrid();
+             std::string shown;
+             for (int32_t i = 0; i < grid->GetNumColumns(); ++i) {
+                 auto *column = dynamic_cast<KVF_StandardGridColumnBase *>(grid->GetColumn(i));
+                 const KVF_Glyph *cell = grid->GetElementGlyph(0, column);
+                 shown += Str(column->GetHeaderText()) + "=";
+                 if (auto *number = dynamic_cast<KVF_StandardGridColumn<double> *>(column))
+                     shown += N(number->GetValue(cell));
+                 else if (auto *color = dynamic_cast<KVF_StandardGridColumn<KVR_Color> *>(column))
+                     shown += "red " + std::to_string(color->GetValue(cell).GetRed());
+                 shown += "|";
+             }
+             Record("shown", shown);
+         }),
+         ClickOK});
+    EXPECT_EQ(r.at("shown"),
+              "Impedance (" + r.at("impedance unit") + ")=250|Fill Color=red 200|Fill Opacity (%)=35|");
+}
+
 TEST(CaseOptionsDialog, TargetAnnotationsStoreNoEntryForNoneAndMethodZeroForAll) {
     SKIP_UNLESS_FRESH_PROCESS();
     auto entry = [] {
