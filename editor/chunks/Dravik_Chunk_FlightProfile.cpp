@@ -170,8 +170,9 @@ const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetF
               },
               [](Profile &p, const KV_RegistryFolder *folder, const KV_String &key) {
                   SegmentArray segments;
-                  KV_GetSequence<Dravik_FlightProfileSegment>(folder, key, Dravik_GetFlightProfileSegment,
-                                                              Dravik_FlightProfileSegment(), segments);
+                  // The points' reader only reads numbers and texts out of each point's folder.
+                  KV_GetSequenceReadInPlace<Dravik_FlightProfileSegment>(
+                      folder, key, Dravik_GetFlightProfileSegment, Dravik_FlightProfileSegment(), segments);
                   p.SetSegments(segments);
               },
               HashSegments,
