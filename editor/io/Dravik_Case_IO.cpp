@@ -298,12 +298,13 @@ bool FindNonFiniteNumber(const KV_RegistryItem &item, NonFiniteNumber &found) {
         return true;
     }
     if (const auto *folder = ItemAs<KV_RegistryFolder>(item)) {
-        for (auto it = folder->GetKeyItemPairs(); it.IsValid(); it.Increment())
-            if (it.Value().Value.Get() && FindNonFiniteNumber(*it.Value().Value.Get(), found)) {
-                found.PathUpwards.push_back(it.Value().Key);
-                return true;
-            }
-        return false;
+        const KV_RegistryFolder::KeyItemPair *pair =
+            folder->FindKeyItemPairWhere([&found](const KV_RegistryFolder::KeyItemPair &p) {
+                return p.Value.Get() && FindNonFiniteNumber(*p.Value.Get(), found);
+            });
+        if (pair)
+            found.PathUpwards.push_back(pair->Key);
+        return pair != nullptr;
     }
     if (const auto *sequence = ItemAs<KV_RegistryItemSequence>(item))
         for (int32_t i = 0; i < sequence->GetNumItems(); ++i)
