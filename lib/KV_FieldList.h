@@ -389,7 +389,9 @@ public:
     // same state, a field that enters both is fed to the undo hasher alone, and the full hasher
     // takes a copy of its state where the two part or at the end.
     void Hash(const R &record, const KV_FieldHashers &hashers) const {
+        // Three distinct hashers only: one object serving two checksums is fed each field twice.
         bool alike = hashers.Undo && hashers.Full && hashers.Undo != hashers.Full &&
+                     hashers.List != hashers.Undo && hashers.List != hashers.Full &&
                      hashers.Undo->HasSameStateAs(*hashers.Full);
         for (const auto &field : Fields) {
             const KV_FieldInfo &info = field->GetInfo();

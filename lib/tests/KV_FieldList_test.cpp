@@ -166,6 +166,19 @@ TEST(FieldList, HashesContinueWhatEachHasherWasFedBefore) {
     }
 }
 
+// One hasher may serve two checksums: it is then fed each field once for each.
+TEST(FieldList, AHasherServingTwoChecksumsIsFedForBoth) {
+    const Sample s = Filled();
+    KV_Hasher undoAndList, full;
+    Sample::Fields().Hash(s, {&undoAndList, &undoAndList, &full});
+    KV_Hasher ul, f;
+    ul << int32_t(7) << 2.25 << 2.25 << int32_t(2) << KV_String("AB") << int32_t(2) << KV_String("AB")
+       << uint8_t(1) << int32_t(1);
+    f << int32_t(7) << 2.25 << int32_t(2) << KV_String("AB") << KV_String("C") << int32_t(1);
+    EXPECT_EQ(undoAndList.GetHash(), ul.GetHash());
+    EXPECT_EQ(full.GetHash(), f.GetHash());
+}
+
 TEST(FieldList, LoadingGivesEachMissingKeyItsDefaultAfterTheFieldsBeforeIt) {
     KV_RegistryFolder folder;
     KV_SetString(&folder, "Name", "stored");
