@@ -385,16 +385,31 @@ public:
         for (const auto &field : Fields)
             field->Load(record, folder);
     }
+    // Most records feed the undo and the full checksum alike: while the two hashers stand in the
+    // same state, a field that enters both is fed to the undo hasher alone, and the full hasher
+    // takes a copy of its state where the two part or at the end.
     void Hash(const R &record, const KV_FieldHashers &hashers) const {
+        // Three distinct hashers only: one object serving two checksums is fed each field twice.
+        bool alike = hashers.Undo && hashers.Full && hashers.Undo != hashers.Full &&
+                     hashers.List != hashers.Undo && hashers.List != hashers.Full &&
+                     hashers.Undo->HasSameStateAs(*hashers.Full);
         for (const auto &field : Fields) {
             const KV_FieldInfo &info = field->GetInfo();
-            if (hashers.Undo && info.Enters(KV_FieldChecksum_Undo))
+            const bool undo = hashers.Undo && info.Enters(KV_FieldChecksum_Undo);
+            const bool full = hashers.Full && info.Enters(KV_FieldChecksum_Full);
+            if (alike && undo != full) {
+                *hashers.Full = *hashers.Undo;
+                alike = false;
+            }
+            if (undo)
                 field->Hash(record, *hashers.Undo);
             if (hashers.List && info.Enters(KV_FieldChecksum_List))
                 field->Hash(record, *hashers.List);
-            if (hashers.Full && info.Enters(KV_FieldChecksum_Full))
+            if (full && !alike)
                 field->Hash(record, *hashers.Full);
         }
+        if (alike)
+            *hashers.Full = *hashers.Undo;
     }
     // The checksum of the fields that enter the one checksum.
     KV_UID GetChecksum(const R &record, KV_FieldChecksum checksum) const {

@@ -104,6 +104,23 @@ protected:
             return nullptr;
         return FindMatchingLink(Table[Bucket(key, HashTableSize)], key);
     }
+    // The same for a key whose hash is known, so that an insertion hashes its key once.
+    Entry *FindHashed(const Key &key, uint32_t hash) const {
+        if (Table == nullptr)
+            return nullptr;
+        return FindMatchingLink(Table[hash % static_cast<uint32_t>(HashTableSize)], key);
+    }
+    // The first entry, in the order the iterators walk, for which the predicate holds, or null;
+    // walks without making an iterator.
+    template <class Predicate> Entry *FindEntryWhere(Predicate &&predicate) const {
+        if (Table == nullptr)
+            return nullptr;
+        for (int32_t b = 0; b < HashTableSize; ++b)
+            for (Entry *link = Table[b]; link; link = link->Next)
+                if (predicate(*link))
+                    return link;
+        return nullptr;
+    }
 
     void InsureTable() {
         if (Table == nullptr)
@@ -117,7 +134,10 @@ protected:
     }
 
     Entry *LinkAtHead(Entry *link) {
-        const uint32_t index = Bucket(Entry::KeyOf(*link), HashTableSize);
+        return LinkAtHeadHashed(link, KV_HashTraits<Key>::Hash(Entry::KeyOf(*link)));
+    }
+    Entry *LinkAtHeadHashed(Entry *link, uint32_t hash) {
+        const uint32_t index = hash % static_cast<uint32_t>(HashTableSize);
         link->Next = Table[index];
         Table[index] = link;
         ++NumElements;

@@ -64,7 +64,15 @@ void KV_Hasher::Transform(const unsigned char *block) {
     State[3] += d;
 }
 
-void KV_Hasher::Update(const void *data, int32_t count) {
+bool KV_Hasher::HasSameStateAs(const KV_Hasher &other) const {
+    if (HashComputed || other.HashComputed || Count[0] != other.Count[0] || Count[1] != other.Count[1])
+        return false;
+    const uint32_t filled = (Count[0] >> 3) & 0x3F;
+    return std::memcmp(State, other.State, sizeof State) == 0 &&
+           std::memcmp(Buffer, other.Buffer, filled) == 0;
+}
+
+void KV_Hasher::UpdateAcrossBlocks(const void *data, int32_t count) {
     KV_AssertText(!HashComputed, "not HashComputed", SourceFile);
     if (HashComputed || count <= 0)
         return;

@@ -8,13 +8,29 @@
 #include "KV_UID.h"
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 class KV_Hasher {
 public:
     KV_Hasher();
 
-    void Update(const void *data, int32_t count);
+    void Update(const void *data, int32_t count) {
+        // Most pieces fed are a number or a short text that fits in the block being filled: they
+        // are copied in here, and only a piece that completes a block goes to the transform.
+        const uint32_t index = (Count[0] >> 3) & 0x3F;
+        if (count > 0 && static_cast<uint32_t>(count) < 64 - index && !HashComputed) {
+            std::memcpy(Buffer + index, data, static_cast<size_t>(count));
+            const uint32_t bits = static_cast<uint32_t>(count) << 3;
+            if ((Count[0] += bits) < bits)
+                ++Count[1];
+            return;
+        }
+        UpdateAcrossBlocks(data, count);
+    }
+    // Whether the other hasher has been fed the same bytes as this one (as far as the digest can
+    // tell), so that copying this one stands for feeding the other what this one is fed next.
+    bool HasSameStateAs(const KV_Hasher &other) const;
     // Finishes the digest on the first call; no Update may follow.
     KV_UID GetHash();
 
@@ -26,6 +42,7 @@ private:
     bool HashComputed;
 
     void Transform(const unsigned char *block);
+    void UpdateAcrossBlocks(const void *data, int32_t count);
 };
 
 template <class T>

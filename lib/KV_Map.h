@@ -56,11 +56,22 @@ public:
     V &AddNew(const K &key, V &&value) {
         this->InsureTable();
         this->Grow();
-        Link *existing = this->Find(key);
+        const uint32_t hash = KV_HashTraits<K>::Hash(key);
+        Link *existing = this->FindHashed(key, hash);
         KV_AssertText(!existing, "not FindMatchingLink (Table [TableIndex], Key)", KV_MapDetail::SourceFile);
         if (existing)
             return existing->Pair.Value;
-        return this->LinkAtHead(new Link(key, std::move(value)))->Pair.Value;
+        return this->LinkAtHeadHashed(new Link(key, std::move(value)), hash)->Pair.Value;
+    }
+    // Adds the key with the value and answers the value added; a key present already leaves the
+    // map and the value handed in as they were and answers null. The key is hashed once.
+    V *AddNewIfAbsent(const K &key, V &&value) {
+        this->InsureTable();
+        const uint32_t hash = KV_HashTraits<K>::Hash(key);
+        if (this->FindHashed(key, hash))
+            return nullptr;
+        this->Grow();
+        return &this->LinkAtHeadHashed(new Link(key, std::move(value)), hash)->Pair.Value;
     }
     V &AddNew(const K &key, const V &value) {
         V copy(value);
@@ -93,6 +104,11 @@ public:
         return false;
     }
     bool ContainsKey(const K &key) const { return this->Find(key) != nullptr; }
+    // The first pair, in the iterators' order, for which the predicate holds, or null.
+    template <class Predicate> KV_MapKeyValuePair<K, V> *FindPairWhere(Predicate &&predicate) const {
+        Link *found = this->FindEntryWhere([&](Link &link) { return predicate(link.Pair); });
+        return found ? &found->Pair : nullptr;
+    }
     V *GetPointerToValue(const K &key) const {
         Link *found = this->Find(key);
         return found ? &found->Pair.Value : nullptr;

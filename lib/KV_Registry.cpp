@@ -395,14 +395,19 @@ KV_BinaryStreamParser KV_RegistryFolder::OpenBinaryDataForReading(KV_String key)
 }
 
 void KV_RegistryFolder::AddNewItem(KV_String key, KV_RegistryItem *item) {
-    const KV_String checked = KV_LegacyUpdateToNMToken_CheckKey(key);
-    if (Lookup(checked) != nullptr) {
+    if (!AddNewItemIfAbsent(key, item)) {
         // The map's own assertion; the item handed in is not lost but destroyed.
         KV_AssertFailed("not FindMatchingLink (Table [TableIndex], Key)", "lib/KV_Map");
         delete item;
-        return;
     }
-    ItemMap.AddNew(checked, KV_UniquePtr<KV_RegistryItem>(item));
+}
+
+bool KV_RegistryFolder::AddNewItemIfAbsent(KV_String key, KV_RegistryItem *item) {
+    KV_UniquePtr<KV_RegistryItem> owned(item);
+    if (ItemMap.AddNewIfAbsent(KV_LegacyUpdateToNMToken_CheckKey(key), std::move(owned)))
+        return true;
+    owned.Release();
+    return false;
 }
 
 void KV_RegistryFolder::AssumeOwnership(KV_String key, KV_RegistryItem *item) {

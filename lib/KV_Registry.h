@@ -160,6 +160,9 @@ public:
     KV_BinaryStreamParser OpenBinaryDataForReading(KV_String key) const;
 
     void AddNewItem(KV_String key, KV_RegistryItem *item);
+    // Takes the item under the key and answers true; answers false, leaving the item with the
+    // caller, when the key holds an item already.
+    bool AddNewItemIfAbsent(KV_String key, KV_RegistryItem *item);
     void AssumeOwnership(KV_String key, KV_RegistryItem *item);
     KV_RegistryItem *ReleaseOwnership(KV_String key);
     KV_RegistryFolder *ReleaseFolderOwnership(KV_String key);
@@ -168,6 +171,11 @@ public:
 
     KV_ReadOnlyIterator<KV_String> GetKeys() const;
     KV_Iterator<KeyItemPair> GetKeyItemPairs() const { return ItemMap.GetIterator(); }
+    // The first pair, in the order GetKeyItemPairs walks, for which the predicate holds, or null;
+    // for walks over whole trees, which make no iterator this way.
+    template <class Predicate> const KeyItemPair *FindKeyItemPairWhere(Predicate &&predicate) const {
+        return ItemMap.FindPairWhere([&](const KeyItemPair &pair) { return predicate(pair); });
+    }
 
     void Write(KV_BinaryStreamFormatter &f) const override;
     void Read(KV_BinaryStreamParser &p) override;

@@ -26,3 +26,20 @@ void KV_CopySequenceItemIntoFolder(const KV_RegistryItemSequence &sequence, int3
     static const KV_String itemKey(KV_SequenceItemKey);
     scratch.AddNewItem(itemKey, item->Clone());
 }
+
+KV_SequenceItemLoan::KV_SequenceItemLoan(const KV_RegistryItemSequence &sequence, int32_t index,
+                                         KV_RegistryFolder &scratch)
+    : Scratch(scratch) {
+    KV_RegistryItem *item = sequence.GetItem(index);
+    if (item == nullptr)
+        return;
+    static const KV_String itemKey(KV_SequenceItemKey);
+    Scratch.AddNewItem(itemKey, item);
+    Lent = true;
+}
+
+KV_SequenceItemLoan::~KV_SequenceItemLoan() {
+    static const KV_String itemKey(KV_SequenceItemKey);
+    if (Lent)
+        Scratch.ReleaseOwnership(itemKey);
+}

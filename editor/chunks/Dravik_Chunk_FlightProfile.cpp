@@ -12,6 +12,7 @@
 #include "Dravik_FlightDispersionBoundary.h"
 #include "Dravik_FlightProfileSegmentInformation.h"
 #include "Dravik_Model.h"
+#include "Dravik_NoisefilePowerSettingResolution.h"
 #include "Dravik_RunUtils.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_Symbols.h"
@@ -21,6 +22,7 @@
 #include "KV_RegistrySequence.h"
 #include "TESSAM_Checksum.h"
 
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -170,8 +172,9 @@ const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetF
               },
               [](Profile &p, const KV_RegistryFolder *folder, const KV_String &key) {
                   SegmentArray segments;
-                  KV_GetSequence<Dravik_FlightProfileSegment>(folder, key, Dravik_GetFlightProfileSegment,
-                                                              Dravik_FlightProfileSegment(), segments);
+                  // The points' reader only reads numbers and texts out of each point's folder.
+                  KV_GetSequenceReadInPlace<Dravik_FlightProfileSegment>(
+                      folder, key, Dravik_GetFlightProfileSegment, Dravik_FlightProfileSegment(), segments);
                   p.SetSegments(segments);
               },
               HashSegments,
@@ -229,13 +232,18 @@ void Dravik_Chunk_FlightProfile::ConvertTessamFixedWingOrvatPowerSettings() {
         return;
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
     const bool runup = Dravik_FirstSegmentIsStaticRunup(this);
+    // The records are looked up once for the points in flight and once for a static run-up.
+    std::optional<Dravik_NoisefilePowerSettingResolution> flyover, runupStatic;
     for (int32_t i = 0; i < Segments.GetNumElements(); ++i) {
-        const Dravik_NoisefilePowerSettingToken &token = Segments[i].GetNoisefilePowerSetting();
         const bool isStatic = i == 0 && runup;
-        Segments[i].SetOrvatPowerSetting(token.GetPowerSettingValueToDisplay(
-            Dravik_NoisefileFlavor_Tessam,
-            isStatic ? Dravik_Noisefile_RecordType_Static : Dravik_Noisefile_RecordType_Flyover, resolved,
-            Engine, isStatic ? Dravik_Noisefile_GetNoiseSuppressorName_None() : KV_String(), PowerUnits));
+        std::optional<Dravik_NoisefilePowerSettingResolution> &records = isStatic ? runupStatic : flyover;
+        if (!records)
+            records.emplace(
+                Dravik_NoisefileFlavor_Tessam,
+                isStatic ? Dravik_Noisefile_RecordType_Static : Dravik_Noisefile_RecordType_Flyover, resolved,
+                Engine, isStatic ? Dravik_Noisefile_GetNoiseSuppressorName_None() : KV_String(), PowerUnits);
+        Segments[i].SetOrvatPowerSetting(
+            records->GetPowerSettingValueToDisplay(Segments[i].GetNoisefilePowerSetting()));
     }
 }
 

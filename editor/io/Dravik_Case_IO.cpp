@@ -229,7 +229,20 @@ Dravik_CaseFileFormatType ReadCaseFolder(const KV_FileName &fileName, KV_Registr
 struct TypeSequence {
     const Dravik_ChunkType *Type;
     const KV_RegistryItemSequence *Sequence;
+    // Each item's "Id", read once for the checks and the chunks (null where the item is not a
+    // folder or has none).
+    std::vector<KV_UID> Ids;
 };
+
+TypeSequence ReadTypeSequence(const Dravik_ChunkType &type, const KV_RegistryItemSequence *sequence) {
+    TypeSequence s{&type, sequence, {}};
+    s.Ids.reserve(size_t(sequence->GetNumItems()));
+    for (int32_t i = 0; i < sequence->GetNumItems(); ++i) {
+        const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(sequence->GetItem(i));
+        s.Ids.push_back(chunkFolder ? KV_GetUID(chunkFolder, IdKey(), KV_UID()) : KV_UID());
+    }
+    return s;
+}
 
 [[noreturn]] void ThrowDuplicateId(const KV_FileName &fileName, const Dravik_ChunkType &type,
                                    const KV_RegistryFolder &chunkFolder, const KV_UID &id) {
@@ -251,7 +264,7 @@ void CheckInstanceIds(const std::vector<TypeSequence> &sequences, const Dravik_C
             const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i));
             if (!chunkFolder)
                 continue;
-            const KV_UID id = KV_GetUID(chunkFolder, IdKey(), KV_UID());
+            const KV_UID &id = s.Ids[size_t(i)];
             if (id.IsNull())
                 continue;
             const Dravik_Chunk *held = aCase.GetChunkByInstanceId(id);
@@ -298,12 +311,13 @@ bool FindNonFiniteNumber(const KV_RegistryItem &item, NonFiniteNumber &found) {
         return true;
     }
     if (const auto *folder = ItemAs<KV_RegistryFolder>(item)) {
-        for (auto it = folder->GetKeyItemPairs(); it.IsValid(); it.Increment())
-            if (it.Value().Value.Get() && FindNonFiniteNumber(*it.Value().Value.Get(), found)) {
-                found.PathUpwards.push_back(it.Value().Key);
-                return true;
-            }
-        return false;
+        const KV_RegistryFolder::KeyItemPair *pair =
+            folder->FindKeyItemPairWhere([&found](const KV_RegistryFolder::KeyItemPair &p) {
+                return p.Value.Get() && FindNonFiniteNumber(*p.Value.Get(), found);
+            });
+        if (pair)
+            found.PathUpwards.push_back(pair->Key);
+        return pair != nullptr;
     }
     if (const auto *sequence = ItemAs<KV_RegistryItemSequence>(item))
         for (int32_t i = 0; i < sequence->GetNumItems(); ++i)
@@ -372,7 +386,7 @@ void LoadChunks(Dravik_Case &aCase, const TypeSequence &s, const KV_FileName &fi
         const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i));
         if (!chunkFolder)
             continue;
-        const KV_UID id = KV_GetUID(chunkFolder, IdKey(), KV_UID());
+        const KV_UID &id = s.Ids[size_t(i)];
         // A chunk of a type read later may still hold the UID when the case was not empty.
         if (!id.IsNull() && aCase.GetChunkByInstanceId(id))
             ThrowDuplicateId(fileName, *s.Type, *chunkFolder, id);
@@ -387,8 +401,8 @@ void FillCase(const KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const KV_
     std::vector<TypeSequence> sequences;
     for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment())
         if (types.Value()->IsMultipleInstance())
-            sequences.push_back({types.Value(), caseFolder.GetSequence(
-                                                    SequenceKeyToRead(caseFolder, TypeKey(*types.Value())))});
+            sequences.push_back(ReadTypeSequence(*types.Value(), caseFolder.GetSequence(SequenceKeyToRead(
+                                                                     caseFolder, TypeKey(*types.Value())))));
     CheckInstanceIds(sequences, aCase, fileName);
     CheckCaseNumbersAreFinite(caseFolder, sequences, fileName);
 

@@ -1,4 +1,5 @@
 #include "Dravik_NoisefilePowerSetting.h"
+#include "Dravik_NoisefilePowerSettingResolution.h"
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_Model.h"
@@ -204,15 +205,35 @@ Token::PowerSettingToDisplayType Token::GetPowerSettingToDisplay(Dravik_Noisefil
     return d;
 }
 
+namespace {
+double ValueToDisplay(const Resolution &r, const Token &t) {
+    const ShownNumber n = ShownNumberOf(r, t);
+    if (n.OwnLevel)
+        return std::fabs(t.GetPowerLevel());
+    return n.Helicopter ? Token::PowerSettingToDisplayType().Value : n.Resolved.Value;
+}
+} // namespace
+
 double Token::GetPowerSettingValueToDisplay(Dravik_NoisefileFlavorType flavor,
                                             Dravik_Noisefile_RecordTypeType type, KV_String aircraft,
                                             KV_String engine, KV_String noiseSuppressor,
                                             KV_String powerUnits) const {
-    const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
-    const ShownNumber n = ShownNumberOf(r, *this);
-    if (n.OwnLevel)
-        return std::fabs(PowerLevel);
-    return n.Helicopter ? PowerSettingToDisplayType().Value : n.Resolved.Value;
+    return ValueToDisplay(Resolution(flavor, type, aircraft, engine, noiseSuppressor, powerUnits), *this);
+}
+
+struct Dravik_NoisefilePowerSettingResolution::Records {
+    Resolution Found;
+};
+
+Dravik_NoisefilePowerSettingResolution::Dravik_NoisefilePowerSettingResolution(
+    Dravik_NoisefileFlavorType flavor, Dravik_Noisefile_RecordTypeType type, const KV_String &aircraft,
+    const KV_String &engine, const KV_String &noiseSuppressor, const KV_String &powerUnits)
+    : Found(new Records{Resolution(flavor, type, aircraft, engine, noiseSuppressor, powerUnits)}) {}
+
+Dravik_NoisefilePowerSettingResolution::~Dravik_NoisefilePowerSettingResolution() = default;
+
+double Dravik_NoisefilePowerSettingResolution::GetPowerSettingValueToDisplay(const Token &token) const {
+    return ValueToDisplay(Found->Found, token);
 }
 
 Token::PowerSettingToDisplayType Token::GetFlyoverPowerSettingToDisplay(Dravik_NoisefileFlavorType flavor,

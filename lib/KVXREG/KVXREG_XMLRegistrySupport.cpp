@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 static const char SourceFile[] = "KVXREG_XMLRegistrySupport.cpp";
@@ -300,10 +301,10 @@ public:
     }
     void NoteAttribute(const AttributeInfoStruct &info) override {
         if (info.ExpandedName == "name") {
-            Name = info;
+            Name = {info.Value, info.NameMark, info.ValueMark};
             HasName = true;
         } else if (info.ExpandedName == "value") {
-            Value = info;
+            Value = {info.Value, info.NameMark, info.ValueMark};
             HasValue = true;
         }
     }
@@ -323,10 +324,10 @@ public:
                 RaiseError(
                     "Missing \"name\" attribute.  All items, except for those in a sequence, must be named.",
                     info.Mark);
-            if (folder->DoesExist(Name.Value))
+            if (!folder->AddNewItemIfAbsent(Name.Value, item.get()))
                 RaiseError("More than one element in this folder has the name \"" + Name.Value + "\".",
                            Name.ValueMark);
-            folder->AddNewItem(Name.Value, item.release());
+            item.release();
         } else if (parent.Kind == ElementKind::Sequence) {
             if (HasName)
                 RaiseError("Items in a sequence are unnamed, and therefore cannot have \"name\" attributes.",
@@ -380,7 +381,7 @@ private:
     };
     static ElementKind KindOfElement(const KV_String &name) {
         static const struct {
-            const char *Name;
+            std::string_view Name;
             ElementKind Kind;
         } kinds[] = {{"registry", ElementKind::Registry}, {"folder", ElementKind::Folder},
                      {"sequence", ElementKind::Sequence}, {"data", ElementKind::Data},
@@ -389,8 +390,10 @@ private:
                      {"uint64", ElementKind::UInt64},     {"float", ElementKind::Float},
                      {"bool", ElementKind::Bool},         {"date", ElementKind::Date},
                      {"time", ElementKind::Time}};
+        // Told by length first: every element of a document passes here.
+        const std::string_view text(name.GetCharPtr(), size_t(name.GetLength()));
         for (const auto &k : kinds)
-            if (name == k.Name)
+            if (text == k.Name)
                 return k.Kind;
         return ElementKind::Unknown;
     }
@@ -406,8 +409,14 @@ private:
     std::vector<StackEntry> ParentItemStack;
     KV_String Element;
     ElementKind Kind = ElementKind::Unknown;
-    AttributeInfoStruct Name;
-    AttributeInfoStruct Value;
+    // The text of an attribute and where it stands, for the item made and its errors.
+    struct Attribute {
+        KV_String Value;
+        MarkType NameMark;
+        MarkType ValueMark;
+    };
+    Attribute Name;
+    Attribute Value;
     bool HasName = false;
     bool HasValue = false;
 

@@ -62,6 +62,21 @@ const KV_FieldList<Sample> &Sample::Fields() {
     return list;
 }
 
+// A record whose every field enters the undo and the full checksum alike.
+struct Twin {
+    int32_t A = 4;
+    double B = 0.5;
+    static const KV_FieldList<Twin> &Fields() {
+        static const KV_FieldList<Twin> list(
+            [](Twin &) {}, ThrowDamaged,
+            [](KV_FieldList<Twin> &l) {
+                l.Add("A", &Twin::A, KV_FieldKind_Int32, 0, KV_FieldChecksum_UndoAndFull);
+                l.Add("B", &Twin::B, KV_FieldKind_Double, 0.0, KV_FieldChecksum_All);
+            });
+        return list;
+    }
+};
+
 Sample Filled() {
     Sample s;
     s.Count = 7;
@@ -111,6 +126,57 @@ TEST(FieldList, WritesAndHashesWhatTheHandWrittenRecordDoes) {
     EXPECT_EQ(list.GetHash(), l.GetHash());
     EXPECT_EQ(full.GetHash(), f.GetHash());
     EXPECT_EQ(Sample::Fields().GetChecksum(s, KV_FieldChecksum_List), l.GetHash());
+}
+
+// The record's fields follow whatever the hashers were fed before, alike or not, up to a block
+// and beyond: each checksum is the one its own hasher fed alone gives.
+TEST(FieldList, HashesContinueWhatEachHasherWasFedBefore) {
+    const Sample s = Filled();
+    struct Case {
+        std::string UndoBefore, FullBefore;
+    } const cases[] = {{"", ""},
+                       {"same", "same"},
+                       {std::string(70, 'x'), std::string(70, 'x')},
+                       {"undo", "full"},
+                       {"ab", "abc"}};
+    for (const Case &c : cases) {
+        KV_Hasher undo, list, full;
+        undo.Update(c.UndoBefore.data(), int32_t(c.UndoBefore.size()));
+        full.Update(c.FullBefore.data(), int32_t(c.FullBefore.size()));
+        Sample::Fields().Hash(s, {&undo, &list, &full});
+        KV_Hasher u, f;
+        u.Update(c.UndoBefore.data(), int32_t(c.UndoBefore.size()));
+        f.Update(c.FullBefore.data(), int32_t(c.FullBefore.size()));
+        u << int32_t(7) << 2.25 << int32_t(2) << KV_String("AB") << uint8_t(1) << int32_t(1);
+        f << int32_t(7) << 2.25 << int32_t(2) << KV_String("AB") << KV_String("C") << int32_t(1);
+        EXPECT_EQ(undo.GetHash(), u.GetHash()) << c.UndoBefore << " / " << c.FullBefore;
+        EXPECT_EQ(full.GetHash(), f.GetHash()) << c.UndoBefore << " / " << c.FullBefore;
+
+        KV_Hasher twinUndo, twinFull;
+        twinUndo.Update(c.UndoBefore.data(), int32_t(c.UndoBefore.size()));
+        twinFull.Update(c.FullBefore.data(), int32_t(c.FullBefore.size()));
+        Twin::Fields().Hash(Twin(), {&twinUndo, nullptr, &twinFull});
+        KV_Hasher tu, tf;
+        tu.Update(c.UndoBefore.data(), int32_t(c.UndoBefore.size()));
+        tf.Update(c.FullBefore.data(), int32_t(c.FullBefore.size()));
+        tu << int32_t(4) << 0.5;
+        tf << int32_t(4) << 0.5;
+        EXPECT_EQ(twinUndo.GetHash(), tu.GetHash()) << c.UndoBefore << " / " << c.FullBefore;
+        EXPECT_EQ(twinFull.GetHash(), tf.GetHash()) << c.UndoBefore << " / " << c.FullBefore;
+    }
+}
+
+// One hasher may serve two checksums: it is then fed each field once for each.
+TEST(FieldList, AHasherServingTwoChecksumsIsFedForBoth) {
+    const Sample s = Filled();
+    KV_Hasher undoAndList, full;
+    Sample::Fields().Hash(s, {&undoAndList, &undoAndList, &full});
+    KV_Hasher ul, f;
+    ul << int32_t(7) << 2.25 << 2.25 << int32_t(2) << KV_String("AB") << int32_t(2) << KV_String("AB")
+       << uint8_t(1) << int32_t(1);
+    f << int32_t(7) << 2.25 << int32_t(2) << KV_String("AB") << KV_String("C") << int32_t(1);
+    EXPECT_EQ(undoAndList.GetHash(), ul.GetHash());
+    EXPECT_EQ(full.GetHash(), f.GetHash());
 }
 
 TEST(FieldList, LoadingGivesEachMissingKeyItsDefaultAfterTheFieldsBeforeIt) {

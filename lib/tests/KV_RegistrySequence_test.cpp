@@ -1,6 +1,7 @@
 #include "KV_RegistrySequence.h"
 
 #include "KVTestSupport.h"
+#include "KV_Exception.h"
 #include "KV_Registry.h"
 #include "KV_RegistryBinaryStream.h"
 
@@ -40,6 +41,11 @@ TEST(RegistrySequence, ValuesRoundTripThroughTheirOwnItems) {
         EXPECT_EQ(d[0], 1.5);
         EXPECT_EQ(d[1], -2.0);
         EXPECT_EQ(d[2], 9.9e99);
+        KV_Vector<double> inPlace;
+        ASSERT_TRUE(KV_GetSequenceReadInPlace(folder, "D", KV_GetDouble, 0.0, inPlace));
+        ASSERT_EQ(inPlace.GetNumElements(), 3);
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(inPlace[i], d[i]);
         KV_Vector<KV_String> s;
         ASSERT_TRUE(KV_GetSequence(folder, "S", KV_GetString, KV_String("?"), s));
         ASSERT_EQ(s.GetNumElements(), 2);
@@ -84,6 +90,33 @@ TEST(RegistrySequence, ItemsOfAnotherKindReadAsTheItemDefault) {
     ASSERT_TRUE(KV_GetSequence(&root, "D", KV_GetDouble, -1.0, d));
     ASSERT_EQ(d.GetNumElements(), 1);
     EXPECT_EQ(d[0], -1.0);
+}
+
+// Read in place, the getter sees each item where the sequence holds it; a getter that gives up
+// part-way must leave every item with the sequence, readable again afterwards.
+TEST(RegistrySequence, AGetterThatThrowsLeavesTheSequenceWhole) {
+    KV_RegistryFolder root;
+    KV_Vector<double> doubles;
+    for (double d : {1.0, 2.0, 3.0})
+        doubles.Append(d);
+    KV_SetSequence(&root, "D", KV_SetDouble, Over(doubles));
+    const auto stopAtTwo = [](const KV_RegistryFolder *folder, const KV_String &key, double def) {
+        const double value = KV_GetDouble(folder, key, def);
+        if (value == 2.0)
+            throw KV_Exception("Stopped", "The second value stops the reading.");
+        return value;
+    };
+    KV_Vector<double> partial;
+    EXPECT_THROW(KV_GetSequenceReadInPlace(&root, "D", stopAtTwo, 0.0, partial), KV_Exception);
+
+    const KV_RegistryItemSequence *sequence = root.GetSequenceIfExists("D");
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_EQ(sequence->GetNumItems(), 3);
+    KV_Vector<double> again;
+    ASSERT_TRUE(KV_GetSequenceReadInPlace(&root, "D", KV_GetDouble, 0.0, again));
+    ASSERT_EQ(again.GetNumElements(), 3);
+    EXPECT_EQ(again[1], 2.0);
+    EXPECT_EQ(KV_RegistryFolder(root).GetChecksum(), root.GetChecksum());
 }
 
 } // namespace

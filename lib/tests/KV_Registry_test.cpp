@@ -133,6 +133,21 @@ TEST(KV_Registry, OwnershipMovesInAndOut) {
     EXPECT_NE(DescribeFailure([&] { f.Delete("nothing"); }).find("DoesExist (Key)"), std::string::npos);
 }
 
+// A taken key, also one that is the same once repaired, leaves the folder as it was and the
+// item with the caller, who may still use and free it.
+TEST(KV_Registry, AddingUnderATakenKeyLeavesTheItemWithTheCaller) {
+    KV_RegistryFolder f;
+    EXPECT_TRUE(f.AddNewItemIfAbsent("k", new KV_RegInt32(1)));
+    for (const char *key : {"k", "k\xe9"}) {
+        auto *second = new KV_RegInt32(2);
+        EXPECT_FALSE(f.AddNewItemIfAbsent(key, second)) << key;
+        EXPECT_EQ(second->Value, 2);
+        delete second;
+    }
+    EXPECT_EQ(f.GetNumItems(), 1);
+    EXPECT_EQ(KV_GetInt32(&f, "k", 0), 1);
+}
+
 TEST(KV_Registry, CopiesAndStreamsKeepEveryValue) {
     const KV_RegistryFolder root = SampleTree();
     ExpectSampleTree(root);

@@ -57,6 +57,43 @@ TEST(KV_Hasher, FeedingInPiecesEqualsFeedingAtOnce) {
         pieces.Update(data.data() + at, static_cast<int32_t>(std::min(step, data.size() - at)));
     EXPECT_EQ(Str(pieces.GetHash().GetTextRepresentation()), MD4Text(data));
     EXPECT_EQ(pieces.GetHash(), pieces.GetHash());
+
+    // Pieces of one width, as fields of one type are fed: some end exactly on a block's end, some
+    // fill a block or span one.
+    for (size_t width : {1, 4, 8, 16, 63, 64, 65}) {
+        KV_Hasher even;
+        for (size_t at = 0; at < data.size(); at += width)
+            even.Update(data.data() + at, static_cast<int32_t>(std::min(width, data.size() - at)));
+        EXPECT_EQ(Str(even.GetHash().GetTextRepresentation()), MD4Text(data)) << width;
+    }
+}
+
+// Hashers fed the same bytes stand in the same state, so that a copy of one continues the other.
+TEST(KV_Hasher, TellsWhetherTwoHashersWereFedAlike) {
+    const std::string a(100, 'a');
+    struct Case {
+        std::string First, Second;
+        bool Alike;
+    } const cases[] = {{"", "", true},
+                       {"abc", "abc", true},
+                       {a, a, true},
+                       {"abc", "abd", false},
+                       {"ab", "abc", false},
+                       {a, a.substr(0, 99) + "b", false},
+                       {a.substr(0, 64), a.substr(0, 63), false}};
+    for (const Case &c : cases) {
+        KV_Hasher first, second;
+        first.Update(c.First.data(), static_cast<int32_t>(c.First.size()));
+        second.Update(c.Second.data(), static_cast<int32_t>(c.Second.size()));
+        EXPECT_EQ(first.HasSameStateAs(second), c.Alike) << c.First << " / " << c.Second;
+        KV_Hasher copy = first;
+        copy.Update("z", 1);
+        first.Update("z", 1);
+        EXPECT_EQ(copy.GetHash(), first.GetHash());
+    }
+    KV_Hasher done, fresh;
+    done.GetHash();
+    EXPECT_FALSE(done.HasSameStateAs(fresh));
 }
 
 TEST(KV_Hasher, AgreesWithOpenSslWhenItIsInstalled) {

@@ -225,7 +225,13 @@ TEST(FlightProfile, ATessamFixedWingProfileTakesItsOrvatPowersFromItsPowerDispla
     first.SetNoisefilePowerSetting(token);
     Dravik_FlightProfileSegment second = Point({3000, 300, 250});
     second.SetNoisefilePowerSetting(token);
-    Dravik_Chunk_FlightProfile *p = AddProfile(aCase, example::TessamFixedWing, {first, second}, track);
+    // A point of its own level beside them: each point shows its own token, not its neighbour's.
+    Dravik_FlightProfileSegment third = Point({6000, 600, 250});
+    third.SetNoisefilePowerSetting(
+        Dravik_NoisefilePowerSettingToken(55.0, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown,
+                                          Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable));
+    Dravik_Chunk_FlightProfile *p =
+        AddProfile(aCase, example::TessamFixedWing, {first, second, third, second}, track);
     ASSERT_TRUE(Dravik_FirstSegmentIsStaticRunup(p));
     const KV_String aircraft = p->GetAircraft(), engine = p->GetEngine(), units = p->GetPowerUnits();
     const double runup =
@@ -239,6 +245,8 @@ TEST(FlightProfile, ATessamFixedWingProfileTakesItsOrvatPowersFromItsPowerDispla
     p->LoadFromFolder(&folder);
     EXPECT_EQ(p->GetSegments()[0].GetOrvatPowerSetting(), runup);
     EXPECT_EQ(p->GetSegments()[1].GetOrvatPowerSetting(), flyover);
+    EXPECT_EQ(p->GetSegments()[2].GetOrvatPowerSetting(), 55.0);
+    EXPECT_EQ(p->GetSegments()[3].GetOrvatPowerSetting(), flyover);
 
     // Other classes keep what they loaded; an arrival has no run-up, so both points show flyover.
     Dravik_Chunk_FlightProfile *kaldo = AddProfile(aCase, example::Kaldo, {first, second}, track);
