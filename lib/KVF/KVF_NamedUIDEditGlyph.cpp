@@ -11,9 +11,8 @@ void KVF_NamedUIDEditGlyph::SetValue(const KV_NamedUID &value) {
     SetText(value.Name);
 }
 
-KV_NamedUID KVF_NamedUIDEditGlyph::GetValue() {
-    Value.Name = GetText();
-    return Value;
+KV_NamedUID KVF_NamedUIDEditGlyph::GetValue() const {
+    return KV_NamedUID(GetText(), Value.UID);
 }
 
 KVR_Color KVF_NamedUIDEditGlyph::Cust_GetTextColor(uint32_t formatIndex) const {

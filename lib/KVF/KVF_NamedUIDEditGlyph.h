@@ -17,7 +17,7 @@ public:
     using KVF_TextEditGlyph::SetValue;
     void SetValue(const KV_NamedUID &value);
     // The current text as the name, with the UID last given to SetValue (all zero before).
-    KV_NamedUID GetValue();
+    KV_NamedUID GetValue() const;
 
     KVR_Color Cust_GetTextColor(uint32_t formatIndex) const override;
     KVR_Color Cust_GetBackgroundColor(uint32_t formatIndex) const override;

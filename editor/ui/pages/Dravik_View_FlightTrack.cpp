@@ -59,6 +59,14 @@ bool ShowHeadingField() {
     return site && site->GetShowField_FlightTrack_Heading();
 }
 
+// A segment's angle or distance input, without a units label (the header names the unit).
+template <class Input>
+KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> SegmentInput(double minimum, double maximum) {
+    return KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph>([minimum, maximum] {
+        return new Input(minimum, maximum, KVPUxKVF_ValueWithUnitsInputGlyph::Style_NoUnitsLabel);
+    });
+}
+
 // The whole degrees shown for a heading in [0, 360): halves round down, and 360 shows as 0.
 double ShownWholeDegrees(double heading) {
     const double rounded = std::ceil(heading - 0.5);
@@ -70,85 +78,79 @@ double ShownWholeDegrees(double heading) {
 
 Dravik_ControlGridGlyph_FlightTrack::Dravik_ControlGridGlyph_FlightTrack(Dravik_View *view,
                                                                          const KV_UID &flightTrackId)
-    : Dravik_ControlGridGlyph(view, "Segment", 0, KV_String()), FlightTrackId(flightTrackId) {
+    : Dravik_ColumnGridGlyph(view, "Segment", 0, KV_String()), FlightTrackId(flightTrackId) {
+    using Segment = Dravik_PathSegment;
+    Angle = &Columns
+                 .Add("Angle",
+                      SegmentInput<Dravik_ValueWithUnitsInputGlyph_Angle>(Dravik_GetMinTrackSegmentAngle(),
+                                                                          Dravik_GetMaxTrackSegmentAngle()),
+                      KVF_RowField<Segment, double>{
+                          [](const Segment &s) { return s.GetAngleToRight(); },
+                          [](Segment &s, const double &angle) { s = Segment(s.GetDistance(), angle); }})
+                 .Unit(Dravik_UnitNameOf(Dravik_UnitsQuantity::Angle));
+    Distance = &Columns
+                    .Add("Dist/Radius",
+                         SegmentInput<Dravik_ValueWithUnitsInputGlyph_LongDistance>(
+                             Dravik_GetMinTrackSegmentDistance(), Dravik_GetMaxTrackSegmentDistance()),
+                         KVF_RowField<Segment, double>{[](const Segment &s) { return s.GetDistance(); },
+                                                       [](Segment &s, const double &distance) {
+                                                           s = Segment(distance, s.GetAngleToRight());
+                                                       }})
+                    .Unit(Dravik_UnitNameOf(Dravik_UnitsQuantity::LongDistance));
+    Length = &Columns.Label("Length", 10, KVF_Canvas::HJustify_Right)
+                  .Unit(Dravik_UnitNameOf(Dravik_UnitsQuantity::LongDistance))
+                  .NotCopyable();
+    CumulativeLength = &Columns.Label("Cumulative Length", 10, KVF_Canvas::HJustify_Right)
+                            .Unit(Dravik_UnitNameOf(Dravik_UnitsQuantity::LongDistance))
+                            .NotCopyable();
+    Heading = &Columns.Label("Heading", 4, KVF_Canvas::HJustify_Right)
+                   .Unit(Dravik_UnitNameOf(Dravik_UnitsQuantity::Angle))
+                   .NotCopyable()
+                   .HideWhen([] { return !ShowHeadingField(); });
     // Each blank row a paste inserts is a straight foot, overwritten at once.
     ActivateMulticellClipboardSupport(flightTrackId, "s1");
 }
 
-Dravik_Chunk_FlightTrack *Dravik_ControlGridGlyph_FlightTrack::FlightTrack() const {
+Dravik_Chunk_FlightTrack *Dravik_ControlGridGlyph_FlightTrack::EditedChunk() const {
     Dravik_Case *current = Dravik_GetCurrentCase();
     return current ? Dravik_GetFlightTrack(FlightTrackId, *current) : nullptr;
 }
 
-bool Dravik_ControlGridGlyph_FlightTrack::IsFieldCopyable(int32_t field) const {
-    return (field == Field_Angle || field == Field_Distance) &&
-           Dravik_ControlGridGlyph::IsFieldCopyable(field);
+KV_Array<Dravik_PathSegment>
+Dravik_ControlGridGlyph_FlightTrack::GetItems(const Dravik_Chunk_FlightTrack &track) const {
+    const Dravik_Path &path = track.GetPath();
+    KV_Array<Dravik_PathSegment> segments(path.GetNumSegments());
+    for (int32_t i = 0; i < segments.GetLength(); ++i)
+        segments[i] = path.GetSegment(i);
+    return segments;
 }
 
-void Dravik_ControlGridGlyph_FlightTrack::SetFieldHeaders() {
-    const KV_String distance =
-        Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::LongDistance).GetDefaultUnitsName();
-    const KV_String angle = Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::Angle).GetDefaultUnitsName();
-    SetFieldHeaderText(Field_Angle, "Angle\n" + angle);
-    SetFieldHeaderText(Field_Distance, "Dist/Radius\n" + distance);
-    SetFieldHeaderText(Field_Length, "Length\n" + distance);
-    SetFieldHeaderText(Field_CumulativeLength, "Cumulative Length\n" + distance);
-    SetFieldHeaderText(Field_Heading, "Heading\n" + angle);
-}
-
-int32_t Dravik_ControlGridGlyph_FlightTrack::GetNumItemsInChunk() const {
-    const Dravik_Chunk_FlightTrack *track = FlightTrack();
-    return track ? track->GetPath().GetNumSegments() : 0;
-}
-
-void Dravik_ControlGridGlyph_FlightTrack::CreateAndLoadControls() {
-    const Dravik_Chunk_FlightTrack *track = FlightTrack();
-    if (!track)
-        return;
-    const Dravik_Path &path = track->GetPath();
-    for (int32_t i = 0; i < path.GetNumSegments(); ++i) {
-        auto *distance = new Dravik_ValueWithUnitsInputGlyph_LongDistance(
-            Dravik_GetMinTrackSegmentDistance(), Dravik_GetMaxTrackSegmentDistance(), 1);
-        distance->LoadStoredValue(path.GetSegment(i).GetDistance());
-        auto *angle = new Dravik_ValueWithUnitsInputGlyph_Angle(Dravik_GetMinTrackSegmentAngle(),
-                                                                Dravik_GetMaxTrackSegmentAngle(), 1);
-        angle->LoadStoredValue(path.GetSegment(i).GetAngleToRight());
-        SetFieldGlyph(i, Field_Angle, angle);
-        SetFieldGlyph(i, Field_Distance, distance);
-        DefineLabelField(i, Field_Length, 10, KVF_Canvas::HJustify_Right);
-        DefineLabelField(i, Field_CumulativeLength, 10, KVF_Canvas::HJustify_Right);
-        DefineLabelField(i, Field_Heading, 4, KVF_Canvas::HJustify_Right);
-    }
-    SetFieldHidden(Field_Heading, !ShowHeadingField());
+void Dravik_ControlGridGlyph_FlightTrack::SetItems(Dravik_Chunk_FlightTrack &track,
+                                                   const KV_Array<Dravik_PathSegment> &segments) const {
+    Dravik_Path path(segments.GetLength());
+    for (int32_t i = 0; i < segments.GetLength(); ++i)
+        path.SetSegment(i, segments[i]);
+    track.SetPath(path);
 }
 
 KVPUxKVF_ValueWithUnitsInputGlyph *Dravik_ControlGridGlyph_FlightTrack::GetInput(int32_t item,
                                                                                  FieldType field) const {
-    return dynamic_cast<KVPUxKVF_ValueWithUnitsInputGlyph *>(GetFieldGlyph(item, field));
+    const Input *column = field == Field_Angle ? Angle : field == Field_Distance ? Distance : nullptr;
+    return column ? Cell(*column, item) : nullptr;
 }
 
 KV_String Dravik_ControlGridGlyph_FlightTrack::GetLabelFieldText(int32_t item, FieldType field) const {
-    const auto *label = dynamic_cast<const KVF_StoredLabelGlyph *>(GetFieldGlyph(item, field));
+    const Label *column = field == Field_Length             ? Length
+                          : field == Field_CumulativeLength ? CumulativeLength
+                          : field == Field_Heading          ? Heading
+                                                            : nullptr;
+    const KVF_StoredAttributeLabelGlyph *label = column ? Cell(*column, item) : nullptr;
     return label ? label->GetLabelText() : KV_String();
-}
-
-void Dravik_ControlGridGlyph_FlightTrack::SaveControls() {
-    Dravik_Chunk_FlightTrack *track = FlightTrack();
-    if (!track)
-        return;
-    Dravik_Path path(GetNumItemsInControlGrid());
-    for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i) {
-        const KVPUxKVF_ValueWithUnitsInputGlyph *distance = GetInput(i, Field_Distance);
-        const KVPUxKVF_ValueWithUnitsInputGlyph *angle = GetInput(i, Field_Angle);
-        if (distance && angle)
-            path.SetSegment(i, Dravik_PathSegment(distance->GetValue(), angle->GetValue()));
-    }
-    track->SetPath(path);
 }
 
 KV_String Dravik_ControlGridGlyph_FlightTrack::AddItems(int32_t &insertionIndex, const KV_String &requestText,
                                                         bool &nothingAdded) {
-    Dravik_Chunk_FlightTrack *track = FlightTrack();
+    Dravik_Chunk_FlightTrack *track = EditedChunk();
     if (!track)
         return KV_String();
     return Dravik_FlightTrackEditing_AddNewSegments(track, insertionIndex, requestText, nothingAdded);
@@ -162,42 +164,13 @@ KV_String Dravik_ControlGridGlyph_FlightTrack::GetSelectedItemMapName() const {
     return FlightTrackId.GetTextRepresentation() + "~Segment~" + KV_ToString(GetSelectedItemIndex());
 }
 
-void Dravik_ControlGridGlyph_FlightTrack::CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow,
-                                                          int32_t destinationRow,
-                                                          const KV_Set<int32_t> &fields) {
-    Dravik_Chunk_FlightTrack *track = FlightTrack();
-    if (!track)
-        return;
-    const auto *source = dynamic_cast<const Dravik_Chunk_FlightTrack *>(sourceChunk);
-    if (!source) {
-        KV_AssertFailed("SubclassedSrcChunk", "editor/ui/pages/Dravik_View_FlightTrack");
-        return;
-    }
-    Dravik_Path path = track->GetPath();
-    if (sourceRow < 0 || sourceRow >= source->GetPath().GetNumSegments() || destinationRow < 0 ||
-        destinationRow >= path.GetNumSegments())
-        return;
-    const Dravik_PathSegment &from = source->GetPath().GetSegment(sourceRow);
-    const Dravik_PathSegment &old = path.GetSegment(destinationRow);
-    path.SetSegment(
-        destinationRow,
-        Dravik_PathSegment(fields.Contains(Field_Distance) ? from.GetDistance() : old.GetDistance(),
-                           fields.Contains(Field_Angle) ? from.GetAngleToRight() : old.GetAngleToRight()));
-    track->SetPath(path);
-}
-
-int32_t Dravik_ControlGridGlyph_FlightTrack::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
-    const auto *track = dynamic_cast<const Dravik_Chunk_FlightTrack *>(&chunk);
-    return track ? track->GetPath().GetNumSegments() : 0;
-}
-
 void Dravik_ControlGridGlyph_FlightTrack::UpdateDynamicViewState() {
     Dravik_ControlGridGlyph::UpdateDynamicViewState();
     RefreshReadOnlyFields();
 }
 
 void Dravik_ControlGridGlyph_FlightTrack::RefreshReadOnlyFields() {
-    const Dravik_Chunk_FlightTrack *track = FlightTrack();
+    const Dravik_Chunk_FlightTrack *track = EditedChunk();
     const bool anchored = track && track->IsRunwayOrPadSet();
     const double startHeading = anchored ? track->GetCursor_Start().GetHeading() : 0;
     const bool inbound = anchored ? Dravik_PlaneInbound(track->GetFlightTrackType()) : true;
@@ -205,8 +178,8 @@ void Dravik_ControlGridGlyph_FlightTrack::RefreshReadOnlyFields() {
     KV_Hasher hasher;
     hasher << rows;
     for (int32_t i = 0; i < rows; ++i) {
-        const KVPUxKVF_ValueWithUnitsInputGlyph *distance = GetInput(i, Field_Distance);
-        const KVPUxKVF_ValueWithUnitsInputGlyph *angle = GetInput(i, Field_Angle);
+        const KVPUxKVF_ValueWithUnitsInputGlyph *distance = Cell(*Distance, i);
+        const KVPUxKVF_ValueWithUnitsInputGlyph *angle = Cell(*Angle, i);
         hasher << (distance ? distance->GetValue() : 0.0) << (angle ? angle->GetValue() : 0.0);
     }
     hasher << startHeading << inbound;
@@ -222,20 +195,20 @@ void Dravik_ControlGridGlyph_FlightTrack::RefreshReadOnlyFields() {
     double cumulative = 0;
     double heading = startHeading;
     for (int32_t i = 0; i < rows; ++i) {
-        const KVPUxKVF_ValueWithUnitsInputGlyph *distance = GetInput(i, Field_Distance);
-        const KVPUxKVF_ValueWithUnitsInputGlyph *angle = GetInput(i, Field_Angle);
+        const KVPUxKVF_ValueWithUnitsInputGlyph *distance = Cell(*Distance, i);
+        const KVPUxKVF_ValueWithUnitsInputGlyph *angle = Cell(*Angle, i);
         if (!distance || !angle)
             continue;
         const double length = Dravik_PathSegment(distance->GetValue(), angle->GetValue()).GetLength();
-        SetLabelField(i, Field_Length, distanceUnits.Format(length, false));
+        Cell(*Length, i)->SetLabelText(distanceUnits.Format(length, false));
         cumulative += length;
-        SetLabelField(i, Field_CumulativeLength, distanceUnits.Format(cumulative, false));
+        Cell(*CumulativeLength, i)->SetLabelText(distanceUnits.Format(cumulative, false));
         heading += angle->GetValue();
         double flown = KV_Mod360(inbound ? heading + 180 : heading);
         Dravik_Case *current = Dravik_GetCurrentCase();
         if (current)
             flown = KV_Mod360(Dravik_TrueHeadingToMagneticHeading(flown, *current));
-        SetLabelField(i, Field_Heading, angleUnits.Format(ShownWholeDegrees(flown), false));
+        Cell(*Heading, i)->SetLabelText(angleUnits.Format(ShownWholeDegrees(flown), false));
     }
 }
 

@@ -6,7 +6,8 @@
 // their values and are saved all the same.
 
 #include "Dravik_Chunk_FlightTrack.h"
-#include "Dravik_ControlGridGlyph.h"
+#include "Dravik_ColumnGridGlyph.h"
+#include "Dravik_Path.h"
 #include "Dravik_RowsView.h"
 #include "Dravik_View.h"
 
@@ -26,7 +27,8 @@ template <class T> class KVF_ParameterizedStringListDropdownGlyph;
 // One row per path segment: its angle and its distance (a straight leg's length or a turn's
 // radius) as inputs, then its length, the length along the track to its end and the heading flown
 // at its end, shown from the inputs as typed. The heading column is shown as the site asks.
-class Dravik_ControlGridGlyph_FlightTrack : public Dravik_ControlGridGlyph {
+class Dravik_ControlGridGlyph_FlightTrack
+    : public Dravik_ColumnGridGlyph<Dravik_Chunk_FlightTrack, Dravik_PathSegment> {
 public:
     enum FieldType : int32_t {
         Field_Angle = 0,
@@ -39,34 +41,37 @@ public:
 
     Dravik_ControlGridGlyph_FlightTrack(Dravik_View *view, const KV_UID &flightTrackId);
 
-    bool IsFieldCopyable(int32_t field) const override;
-    int32_t GetNumFields() const override { return NumFields; }
-    void SetFieldHeaders() override;
-    int32_t GetNumItemsInChunk() const override;
-    void CreateAndLoadControls() override;
-    void SaveControls() override;
     KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
     KV_String GetQuickAddHints() const override;
     void UpdateDynamicViewState() override;
     KV_String GetSelectedItemMapName() const override;
-    // Copies the chosen copyable fields of a segment of another flight track into one of this one.
-    void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
-                         const KV_Set<int32_t> &fields) override;
-    int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const override;
 
+    // The angle or distance input of a row; null for the other fields.
     KVPUxKVF_ValueWithUnitsInputGlyph *GetInput(int32_t item, FieldType field) const;
     // The shown text of a read-only cell.
     KV_String GetLabelFieldText(int32_t item, FieldType field) const;
 
-private:
+protected:
     // Looked up afresh in the current case each time; null when the track is gone.
-    Dravik_Chunk_FlightTrack *FlightTrack() const;
+    Dravik_Chunk_FlightTrack *EditedChunk() const override;
+    KV_Array<Dravik_PathSegment> GetItems(const Dravik_Chunk_FlightTrack &track) const override;
+    void SetItems(Dravik_Chunk_FlightTrack &track,
+                  const KV_Array<Dravik_PathSegment> &segments) const override;
+
+private:
+    using Input = Column<KVPUxKVF_ValueWithUnitsInputGlyph>;
+    using Label = Column<KVF_StoredAttributeLabelGlyph>;
     // The read-only columns from the inputs, when anything they depend on changed.
     void RefreshReadOnlyFields();
 
     KV_UID FlightTrackId;
     // What the read-only columns were last filled from; null, so that the first refresh fills them.
     KV_UID ShownInputsHash;
+    Input *Angle = nullptr;
+    Input *Distance = nullptr;
+    Label *Length = nullptr;
+    Label *CumulativeLength = nullptr;
+    Label *Heading = nullptr;
 };
 
 class Dravik_View_FlightTrack : public Dravik_RowsView<Dravik_Chunk_FlightTrack> {

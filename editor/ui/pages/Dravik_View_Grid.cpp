@@ -56,9 +56,20 @@ KV_String ShortDistanceText(double metres) {
     return metrics ? metrics->GetUnits_ShortDistance().Format(metres, false) : KV_ToString(metres);
 }
 
-KVF_IntegerInputGlyph *IntegerInput(int32_t initial, int32_t minimum) {
-    return new KVF_IntegerInputGlyph(initial, minimum, KVF_IntegerInputGlyph::GetMaxLimit(),
-                                     InputWidthInCharacters);
+KVF_IntegerRow IntegerInput(int32_t initial, int32_t minimum) {
+    return KVF_IntegerRow(initial, minimum, KVF_IntegerInputGlyph::GetMaxLimit(), InputWidthInCharacters);
+}
+
+// The east-west (x) or north-south (y) part of a point of the record.
+template <class Record, class T>
+KVF_RowField<Record, T> PartOf(const KV_Point<T> &(Record::*get)() const,
+                               void (Record::*set)(const KV_Point<T> &), T KV_Point<T>::*part) {
+    return {[get, part](const Record &record) { return (record.*get)().*part; },
+            [get, set, part](Record &record, const T &value) {
+                KV_Point<T> point = (record.*get)();
+                point.*part = value;
+                (record.*set)(point);
+            }};
 }
 
 } // namespace
@@ -67,8 +78,48 @@ KVF_IntegerInputGlyph *IntegerInput(int32_t initial, int32_t minimum) {
 
 Dravik_ControlGridGlyph_Subgrids::Dravik_ControlGridGlyph_Subgrids(Dravik_View *view,
                                                                    const KV_UID &gridInstanceId)
-    : Dravik_ControlGridGlyph(view, "Subgrid", SubgridTableFlags, KV_String()),
-      GridInstanceId(gridInstanceId) {}
+    : Dravik_ColumnGridGlyph(view, "Subgrid", SubgridTableFlags, KV_String()),
+      GridInstanceId(gridInstanceId) {
+    using Subgrid = Dravik_Subgrid;
+    using Count = KV_Point<int32_t>;
+    NestingLevel = &Columns.Own<KVF_StoredAttributeLabelGlyph>("Nesting Level", [this](const Subgrid &s) {
+        auto *level = new KVF_StoredAttributeLabelGlyph(IndentedNestLevel(s.GetNestLevel()));
+        level->SetLabelFont(KVF_GetFontMetric(KVF_FontMetric_FixedPitch));
+        level->SetHorizontalJustification(KVF_Canvas::HJustify_Left);
+        level->SetWidthInCharacters(NestingLevelWidth);
+        level->SetIsHorizontallyStretchable(false);
+        return level;
+    });
+    Inputs[Field_OriginX] =
+        &Columns.Add("iParent", IntegerInput(1, 1),
+                     PartOf(&Subgrid::GetOriginInParent, &Subgrid::SetOriginInParent, &Count::x));
+    Inputs[Field_OriginY] =
+        &Columns.Add("jParent", IntegerInput(1, 1),
+                     PartOf(&Subgrid::GetOriginInParent, &Subgrid::SetOriginInParent, &Count::y));
+    Inputs[Field_NumPointsX] = &Columns.Add(
+        "NI", IntegerInput(3, 3), PartOf(&Subgrid::GetNumPoints, &Subgrid::SetNumPoints, &Count::x));
+    Inputs[Field_NumPointsY] = &Columns.Add(
+        "NJ", IntegerInput(3, 3), PartOf(&Subgrid::GetNumPoints, &Subgrid::SetNumPoints, &Count::y));
+    Spacing = &Columns.Label("Grid Point Spacing", SpacingFieldWidthInCharacters, KVF_Canvas::HJustify_Center)
+                   .Unit([] {
+                       Dravik_Case *aCase = Dravik_GetCurrentCase();
+                       const Dravik_Chunk_Metrics *metrics = aCase ? Dravik_GetMetrics(*aCase) : nullptr;
+                       return metrics ? metrics->GetUnits_ShortDistance().GetDefaultUnitsName() : KV_String();
+                   });
+    // New rows always have a level of 1 or more; one below that was loaded from a damaged case file
+    // and goes back as it came.
+    Inputs[Field_NumericNestingLevel] =
+        &Columns
+             .Add("Numeric Nesting Level", IntegerInput(0, 0),
+                  KVF_RowField<Subgrid, int32_t>{[](const Subgrid &s) { return s.GetNestLevel(); },
+                                                 [](Subgrid &s, const int32_t &level) {
+                                                     if (level >= 1)
+                                                         s.SetNestLevel(level);
+                                                     else
+                                                         s.SetNestLevelAsStored(level);
+                                                 }})
+             .HideWhen([] { return true; });
+}
 
 Dravik_ControlGridGlyph_Subgrids::~Dravik_ControlGridGlyph_Subgrids() = default;
 
@@ -77,90 +128,38 @@ int32_t Dravik_ControlGridGlyph_Subgrids::GetNestingLevelFieldWidth(int32_t deep
     return m < 10 ? (m - 1) * 2 + 1 : m * 2 + 1;
 }
 
-void Dravik_ControlGridGlyph_Subgrids::SetFieldHeaders() {
-    Dravik_Case *aCase = Dravik_GetCurrentCase();
-    const Dravik_Chunk_Metrics *metrics = aCase ? Dravik_GetMetrics(*aCase) : nullptr;
-    SetFieldHeaderText(Field_NestingLevel, "Nesting Level");
-    SetFieldHeaderText(Field_OriginX, "iParent");
-    SetFieldHeaderText(Field_OriginY, "jParent");
-    SetFieldHeaderText(Field_NumPointsX, "NI");
-    SetFieldHeaderText(Field_NumPointsY, "NJ");
-    SetFieldHeaderText(Field_Spacing,
-                       KV_String("Grid Point Spacing\n") +
-                           (metrics ? metrics->GetUnits_ShortDistance().GetDefaultUnitsName() : KV_String()));
-    SetFieldHeaderText(Field_NumericNestingLevel, "Numeric Nesting Level");
-}
-
-int32_t Dravik_ControlGridGlyph_Subgrids::GetNumItemsInChunk() const {
-    const Dravik_Chunk_Grid *grid = AssertedGrid();
-    return grid ? grid->GetSubgrids().GetLength() : 0;
+Dravik_Chunk_Grid *Dravik_ControlGridGlyph_Subgrids::EditedChunk() const {
+    return AssertedGrid();
 }
 
 void Dravik_ControlGridGlyph_Subgrids::CreateAndLoadControls() {
     const Dravik_Chunk_Grid *grid = AssertedGrid();
     if (!grid)
         return;
-    const KV_Array<Dravik_Subgrid> subgrids = grid->GetSubgrids();
+    const KV_Array<Dravik_Subgrid> &subgrids = grid->GetSubgrids();
     int32_t deepest = 0;
     for (int32_t i = 0; i < subgrids.GetLength(); ++i)
         deepest = std::max(deepest, subgrids[i].GetNestLevel());
-    const int32_t width = GetNestingLevelFieldWidth(deepest);
-    for (int32_t i = 0; i < subgrids.GetLength(); ++i) {
-        const Dravik_Subgrid &s = subgrids[i];
-        auto *level = new KVF_StoredAttributeLabelGlyph(IndentedNestLevel(s.GetNestLevel()));
-        level->SetLabelFont(KVF_GetFontMetric(KVF_FontMetric_FixedPitch));
-        level->SetHorizontalJustification(KVF_Canvas::HJustify_Left);
-        level->SetWidthInCharacters(width);
-        level->SetIsHorizontallyStretchable(false);
-        SetFieldGlyph(i, Field_NestingLevel, level);
-        const struct {
-            FieldType Field;
-            int32_t Initial, Minimum, Value;
-        } inputs[] = {{Field_OriginX, 1, 1, s.GetOriginInParent().x},
-                      {Field_OriginY, 1, 1, s.GetOriginInParent().y},
-                      {Field_NumPointsX, 3, 3, s.GetNumPoints().x},
-                      {Field_NumPointsY, 3, 3, s.GetNumPoints().y},
-                      {Field_NumericNestingLevel, 0, 0, s.GetNestLevel()}};
-        for (const auto &in : inputs) {
-            KVF_IntegerInputGlyph *input = IntegerInput(in.Initial, in.Minimum);
-            input->LoadStoredValue(in.Value);
-            SetFieldGlyph(i, in.Field, input);
-        }
-        DefineLabelField(i, Field_Spacing, SpacingFieldWidthInCharacters, 1);
-    }
-    SetFieldHidden(Field_NumericNestingLevel, true);
+    NestingLevelWidth = GetNestingLevelFieldWidth(deepest);
+    Dravik_ColumnGridGlyph::CreateAndLoadControls();
 }
 
 KVF_IntegerInputGlyph *Dravik_ControlGridGlyph_Subgrids::GetInput(int32_t row, FieldType field) const {
-    return dynamic_cast<KVF_IntegerInputGlyph *>(GetFieldGlyph(row, field));
+    const Input *column = field >= 0 && field < NumFields ? Inputs[static_cast<size_t>(field)] : nullptr;
+    return column ? Cell(*column, row) : nullptr;
 }
 
 KV_String Dravik_ControlGridGlyph_Subgrids::GetLabelFieldText(int32_t row, FieldType field) const {
-    const auto *label = dynamic_cast<const KVF_StoredLabelGlyph *>(GetFieldGlyph(row, field));
+    const Label *column = field == Field_NestingLevel ? NestingLevel
+                          : field == Field_Spacing    ? Spacing
+                                                      : nullptr;
+    const KVF_StoredAttributeLabelGlyph *label = column ? Cell(*column, row) : nullptr;
     return label ? label->GetLabelText() : KV_String();
 }
 
-void Dravik_ControlGridGlyph_Subgrids::SaveControls() {
-    const int32_t rows = GetNumItemsInControlGrid();
-    KV_Array<Dravik_Subgrid> subgrids(rows);
-    for (int32_t i = 0; i < rows; ++i) {
-        const auto value = [this, i](FieldType field) {
-            const KVF_IntegerInputGlyph *input = GetInput(i, field);
-            KV_AssertText(input != nullptr, "Control_Input", SourceFile);
-            return input ? input->GetValue() : 0;
-        };
-        subgrids[i].SetOriginInParent(KV_Point<int32_t>(value(Field_OriginX), value(Field_OriginY)));
-        subgrids[i].SetNumPoints(KV_Point<int32_t>(value(Field_NumPointsX), value(Field_NumPointsY)));
-        // New rows always have a level of 1 or more; one below that was loaded from a damaged
-        // case file and goes back as it came.
-        const int32_t level = value(Field_NumericNestingLevel);
-        if (level >= 1)
-            subgrids[i].SetNestLevel(level);
-        else
-            subgrids[i].SetNestLevelAsStored(level);
-    }
-    if (Dravik_Chunk_Grid *grid = AssertedGrid())
-        grid->SetSubgrids(subgrids);
+int32_t Dravik_ControlGridGlyph_Subgrids::NestLevelOf(int32_t row) const {
+    const KVF_IntegerInputGlyph *input = GetInput(row, Field_NumericNestingLevel);
+    return input ? input->GetValue() : 0;
 }
 
 KV_String Dravik_ControlGridGlyph_Subgrids::AddItems(int32_t &insertionIndex, const KV_String &, bool &) {
@@ -196,15 +195,11 @@ KV_String Dravik_ControlGridGlyph_Subgrids::GetDeleteConfirmationMessage() {
 
 int32_t Dravik_ControlGridGlyph_Subgrids::CalculateNumItemsToDelete(int32_t row) {
     const int32_t rows = GetNumItemsInControlGrid();
-    const auto levelOf = [this](int32_t r) {
-        const KVF_IntegerInputGlyph *input = GetInput(r, Field_NumericNestingLevel);
-        return input ? input->GetValue() : 0;
-    };
     if (row < 0 || row >= rows)
         return 1;
-    const int32_t level = levelOf(row);
+    const int32_t level = NestLevelOf(row);
     int32_t count = 1;
-    while (row + count < rows && levelOf(row + count) > level)
+    while (row + count < rows && NestLevelOf(row + count) > level)
         ++count;
     return count;
 }
@@ -219,8 +214,7 @@ void Dravik_ControlGridGlyph_Subgrids::UpdateDynamicViewState() {
     KV_Hasher hasher;
     hasher << rows;
     for (int32_t i = 0; i < rows; ++i) {
-        const KVF_IntegerInputGlyph *input = GetInput(i, Field_NumericNestingLevel);
-        levels[static_cast<size_t>(i)] = input ? input->GetValue() : 0;
+        levels[static_cast<size_t>(i)] = NestLevelOf(i);
         hasher << levels[static_cast<size_t>(i)];
     }
     const KV_Point<double> spacing = grid->GetSpacing();
@@ -231,8 +225,9 @@ void Dravik_ControlGridGlyph_Subgrids::UpdateDynamicViewState() {
     WatchedSpacingChecksum = digest;
     for (int32_t i = 0; i < rows; ++i) {
         const double factor = std::ldexp(1.0, -levels[static_cast<size_t>(i)]);
-        SetLabelField(i, Field_Spacing,
-                      ShortDistanceText(spacing.x * factor) + " x " + ShortDistanceText(spacing.y * factor));
+        if (KVF_StoredAttributeLabelGlyph *label = Cell(*Spacing, i))
+            label->SetLabelText(ShortDistanceText(spacing.x * factor) + " x " +
+                                ShortDistanceText(spacing.y * factor));
     }
 }
 
@@ -248,18 +243,6 @@ KV_String Dravik_ControlGridGlyph_Subgrids::GetSelectedItemMapName() const {
 namespace {
 
 using Grid = Dravik_Chunk_Grid;
-
-// The east-west (x) or north-south (y) part of a point of the grid.
-template <class T>
-KVF_RowField<Grid, T> PartOf(const KV_Point<T> &(Grid::*get)() const, void (Grid::*set)(const KV_Point<T> &),
-                             T KV_Point<T>::*part) {
-    return {[get, part](const Grid &grid) { return (grid.*get)().*part; },
-            [get, set, part](Grid &grid, const T &value) {
-                KV_Point<T> point = (grid.*get)();
-                point.*part = value;
-                (grid.*set)(point);
-            }};
-}
 
 auto CenterRow() {
     return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(Dravik_GetMinGridCenterLocation(),

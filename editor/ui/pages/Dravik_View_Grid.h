@@ -8,16 +8,17 @@
 // subgrid follow each other.
 
 #include "Dravik_Chunk_Grid.h"
-#include "Dravik_ControlGridGlyph.h"
+#include "Dravik_ColumnGridGlyph.h"
 #include "Dravik_RowsView.h"
 
 #include "KV_UID.h"
 
+#include <array>
 #include <cstdint>
 
 class KVF_IntegerInputGlyph;
 
-class Dravik_ControlGridGlyph_Subgrids : public Dravik_ControlGridGlyph {
+class Dravik_ControlGridGlyph_Subgrids : public Dravik_ColumnGridGlyph<Dravik_Chunk_Grid, Dravik_Subgrid> {
 public:
     enum FieldType : int32_t {
         Field_NestingLevel = 0,
@@ -34,11 +35,8 @@ public:
     Dravik_ControlGridGlyph_Subgrids(Dravik_View *view, const KV_UID &gridInstanceId);
     ~Dravik_ControlGridGlyph_Subgrids() override;
 
-    int32_t GetNumFields() const override { return NumFields; }
-    void SetFieldHeaders() override;
-    int32_t GetNumItemsInChunk() const override;
+    // The nesting-level column is as wide as the deepest level asks.
     void CreateAndLoadControls() override;
-    void SaveControls() override;
     KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
     KV_String GetAddButtonTooltipMessageText() const override;
     KV_String GetDeleteConfirmationMessage() override;
@@ -48,14 +46,36 @@ public:
 
     // The text of a row's label field (nesting level or spacing).
     KV_String GetLabelFieldText(int32_t row, FieldType field) const;
+    // A row's input of the origin, the number of points or the numeric nest level; null otherwise.
     KVF_IntegerInputGlyph *GetInput(int32_t row, FieldType field) const;
     // The width in characters of the nesting-level labels for a list whose deepest level is given.
     static int32_t GetNestingLevelFieldWidth(int32_t deepestLevel);
 
+protected:
+    // The current case's grid; its absence is a failed assertion.
+    Dravik_Chunk_Grid *EditedChunk() const override;
+    KV_Array<Dravik_Subgrid> GetItems(const Dravik_Chunk_Grid &grid) const override {
+        return grid.GetSubgrids();
+    }
+    void SetItems(Dravik_Chunk_Grid &grid, const KV_Array<Dravik_Subgrid> &subgrids) const override {
+        grid.SetSubgrids(subgrids);
+    }
+
 private:
+    using Label = Column<KVF_StoredAttributeLabelGlyph>;
+    using Input = Column<KVF_IntegerInputGlyph>;
+    // The nest level's numeric input of the row; 0 without one.
+    int32_t NestLevelOf(int32_t row) const;
+
     KV_UID GridInstanceId;
     // Rows, their nest levels and the primary spacing when the spacing column was last filled.
     KV_UID WatchedSpacingChecksum;
+    // The width of the nesting-level labels the next load makes.
+    int32_t NestingLevelWidth = 0;
+    Label *NestingLevel = nullptr;
+    Label *Spacing = nullptr;
+    // The input columns by field; null for the labels.
+    std::array<Input *, NumFields> Inputs{};
 };
 
 class Dravik_View_Grid : public Dravik_RowsView<Dravik_Chunk_Grid> {

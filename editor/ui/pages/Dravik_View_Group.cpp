@@ -35,59 +35,31 @@ const Dravik_ViewType_Group ViewType_Group;
 // ---- the choice grid ----
 
 Dravik_ControlGridGlyph_Group::Dravik_ControlGridGlyph_Group(Dravik_View *view, const KV_UID &groupId)
-    : Dravik_ControlGridGlyph(view, "Item", 0, KV_String()), GroupId(groupId) {}
+    : Dravik_ColumnGridGlyph(view, "Item", 0, KV_String()), GroupId(groupId) {
+    using Item = Dravik_GroupItem;
+    Columns.Add("Name", KVF_CustomRow<KVF_NamedUIDEditGlyph>([] {
+                    auto *name = new KVF_NamedUIDEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
+                    name->SetFixedSize(15, 1, KVF_TextEditGlyph::HorizontallyFixed,
+                                       KVF_TextEditGlyph::VerticallyFixed);
+                    return name;
+                }),
+                KVF_RowField<Item, KV_NamedUID>{
+                    [](const Item &item) { return KV_NamedUID(item.GetName(), item.GetId()); },
+                    [](Item &item, const KV_NamedUID &name) {
+                        item.SetName(name.Name);
+                        item.SetId(name.UID);
+                    }});
+    Columns.Add("Notes", KVF_TextRow(), &Item::GetNotes, &Item::SetNotes);
+}
 
-Dravik_Chunk_Group *Dravik_ControlGridGlyph_Group::Group() const {
+Dravik_Chunk_Group *Dravik_ControlGridGlyph_Group::EditedChunk() const {
     Dravik_Case *current = Dravik_GetCurrentCase();
     return current ? Dravik_GetGroup(GroupId, *current) : nullptr;
 }
 
-void Dravik_ControlGridGlyph_Group::SetFieldHeaders() {
-    SetFieldHeaderText(0, "Name");
-    SetFieldHeaderText(1, "Notes");
-}
-
-int32_t Dravik_ControlGridGlyph_Group::GetNumItemsInChunk() const {
-    const Dravik_Chunk_Group *group = Group();
-    return group ? group->GetItems().GetLength() : 0;
-}
-
-void Dravik_ControlGridGlyph_Group::CreateAndLoadControls() {
-    const Dravik_Chunk_Group *group = Group();
-    if (!group)
-        return;
-    const KV_Array<Dravik_GroupItem> &items = group->GetItems();
-    for (int32_t i = 0; i < items.GetLength(); ++i) {
-        auto *name = new KVF_NamedUIDEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-        name->SetFixedSize(15, 1, KVF_TextEditGlyph::HorizontallyFixed, KVF_TextEditGlyph::VerticallyFixed);
-        name->SetValue(KV_NamedUID(items[i].GetName(), items[i].GetId()));
-        SetFieldGlyph(i, 0, name);
-        auto *notes = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-        notes->SetText(items[i].GetNotes());
-        SetFieldGlyph(i, 1, notes);
-    }
-}
-
-void Dravik_ControlGridGlyph_Group::SaveControls() {
-    Dravik_Chunk_Group *group = Group();
-    if (!group)
-        return;
-    KV_Array<Dravik_GroupItem> items(GetNumItemsInControlGrid());
-    for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i) {
-        if (auto *name = dynamic_cast<KVF_NamedUIDEditGlyph *>(GetFieldGlyph(i, 0))) {
-            const KV_NamedUID value = name->GetValue();
-            items[i].SetName(value.Name);
-            items[i].SetId(value.UID);
-        }
-        if (auto *notes = dynamic_cast<KVF_TextEditGlyph *>(GetFieldGlyph(i, 1)))
-            items[i].SetNotes(notes->GetText());
-    }
-    group->SetItems(items);
-}
-
 KV_String Dravik_ControlGridGlyph_Group::AddItems(int32_t &insertionIndex, const KV_String &requestText,
                                                   bool &) {
-    Dravik_Chunk_Group *group = Group();
+    Dravik_Chunk_Group *group = EditedChunk();
     if (!group)
         return KV_String();
     Dravik_GroupItem choice;

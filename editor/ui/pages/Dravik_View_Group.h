@@ -5,7 +5,7 @@
 // survives every save unseen. A choice keeps its UID through renames, moves and saves.
 
 #include "Dravik_Chunk_Group.h"
-#include "Dravik_ControlGridGlyph.h"
+#include "Dravik_ColumnGridGlyph.h"
 #include "Dravik_RowsView.h"
 #include "Dravik_View.h"
 
@@ -15,23 +15,26 @@
 class KVF_CheckBoxGlyph;
 
 // One row per choice of the group: its name (a box that keeps the choice's UID) and its notes.
-class Dravik_ControlGridGlyph_Group : public Dravik_ControlGridGlyph {
+class Dravik_ControlGridGlyph_Group : public Dravik_ColumnGridGlyph<Dravik_Chunk_Group, Dravik_GroupItem> {
 public:
     Dravik_ControlGridGlyph_Group(Dravik_View *view, const KV_UID &groupId);
 
-    int32_t GetNumFields() const override { return 2; }
-    void SetFieldHeaders() override;
-    int32_t GetNumItemsInChunk() const override;
-    void CreateAndLoadControls() override;
-    void SaveControls() override;
     // The text, without blanks at its ends, names a new choice inserted at the index; every text is
     // understood, an empty one giving a choice with an empty name.
     KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
     KV_String GetQuickAddHints() const override;
 
-private:
+protected:
     // Looked up afresh in the current case each time; null when the group is gone.
-    Dravik_Chunk_Group *Group() const;
+    Dravik_Chunk_Group *EditedChunk() const override;
+    KV_Array<Dravik_GroupItem> GetItems(const Dravik_Chunk_Group &group) const override {
+        return group.GetItems();
+    }
+    void SetItems(Dravik_Chunk_Group &group, const KV_Array<Dravik_GroupItem> &items) const override {
+        group.SetItems(items);
+    }
+
+private:
     KV_UID GroupId;
 };
 

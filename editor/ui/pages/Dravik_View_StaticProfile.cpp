@@ -54,21 +54,6 @@ bool SiteCountsTwoDailyPeriods() {
     return site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_2;
 }
 
-// The list's elements replaced; the value chosen before stays when the new elements hold it.
-void Refill(Dropdown *dropdown, KV_ReadOnlyIterator<KV_String> elements) {
-    const KV_String before = dropdown->GetValue();
-    dropdown->SetElements(elements);
-    if (dropdown->IsMember(before))
-        dropdown->SetValue(before);
-    dropdown->InvalidateToResizeAnchor();
-}
-
-KVF_StoredAttributeLabelGlyph *MakeMessageLabel() {
-    auto *label = new KVF_StoredAttributeLabelGlyph(KV_String());
-    label->SetLabelTextColor(KVF_Color(KVR_Maroon));
-    return label;
-}
-
 // The Orvat configurations in the order the grid's dropdown lists them.
 KV_Array<Dravik_Orvat_AircraftConfigurationType> ConfigurationList() {
     KV_Array<Dravik_Orvat_AircraftConfigurationType> list;
@@ -76,233 +61,163 @@ KV_Array<Dravik_Orvat_AircraftConfigurationType> ConfigurationList() {
     return list;
 }
 
-template <class T> T *Cell(const Dravik_ControlGridGlyph &grid, int32_t item, int32_t field) {
-    return dynamic_cast<T *>(grid.GetFieldGlyph(item, field));
-}
-} // namespace
-
-void Dravik_CopyStaticProfileSegmentField(const Dravik_StaticProfileSegment &from,
-                                          Dravik_StaticProfileSegment &to,
-                                          Dravik_ControlGridGlyph_StaticProfile::FieldType field) {
-    using G = Dravik_ControlGridGlyph_StaticProfile;
-    switch (field) {
-    case G::Field_PowerSetting:
-        to.SetNoisefilePowerSetting(from.GetNoisefilePowerSetting());
-        break;
-    case G::Field_OrvatPowerSetting:
-        to.SetOrvatPowerSetting(from.GetOrvatPowerSetting());
-        break;
-    case G::Field_OrvatAircraftConfiguration:
-        to.SetOrvatAircraftConfiguration(from.GetOrvatAircraftConfiguration());
-        break;
-    case G::Field_Speed:
-        to.SetSpeed(from.GetSpeed());
-        break;
-    case G::Field_NacelleAngle:
-        to.SetNacelleAngle(from.GetNacelleAngle());
-        break;
-    case G::Field_ThrustVectorAngle:
-        to.SetThrustVectorAngle(from.GetThrustVectorAngle());
-        break;
-    case G::Field_NumOperations_Day:
-        to.SetNumOperations_Day(from.GetNumOperations_Day());
-        break;
-    case G::Field_NumOperations_Evening:
-        to.SetNumOperations_Evening(from.GetNumOperations_Evening());
-        break;
-    case G::Field_NumOperations_Night:
-        to.SetNumOperations_Night(from.GetNumOperations_Night());
-        break;
-    case G::Field_Duration:
-        to.SetDuration(from.GetDuration());
-        break;
-    case G::Field_NumEngines:
-        to.SetNumEngines(from.GetNumEngines());
-        break;
-    case G::Field_Notes:
-        to.SetNotes(from.GetNotes());
-        break;
-    case G::NumFields:
-        break;
+// The Orvat configuration by its name; a stored one the list lacks leaves the dropdown as made,
+// and an entry the list does not hold saves the segment's default configuration.
+struct ConfigurationCell : KVF_RowKind<Dropdown> {
+    Dropdown *Make() const {
+        auto *dropdown = new Dropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+        const KV_Array<Dravik_Orvat_AircraftConfigurationType> configurations = ConfigurationList();
+        for (int32_t c = 0; c < configurations.GetLength(); ++c)
+            dropdown->AddElement(Dravik_Orvat_AircraftConfigurationTypeToName(configurations[c]));
+        return dropdown;
     }
+    static void Show(Dropdown &dropdown, Dravik_Orvat_AircraftConfigurationType configuration) {
+        const KV_String stored = Dravik_Orvat_AircraftConfigurationTypeToName(configuration);
+        if (dropdown.IsMember(stored))
+            dropdown.SetValue(stored);
+    }
+    static Dravik_Orvat_AircraftConfigurationType Take(const Dropdown &dropdown) {
+        const KV_Array<Dravik_Orvat_AircraftConfigurationType> configurations = ConfigurationList();
+        const long index = dropdown.GetValueByIndex();
+        return index >= 0 && index < configurations.GetLength()
+                   ? configurations[int32_t(index)]
+                   : Dravik_StaticProfileSegment().GetOrvatAircraftConfiguration();
+    }
+};
+
+// A value with units of the input type without a units label: the header names the unit.
+template <class Input>
+KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> SegmentInput(double minimum, double maximum) {
+    return KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph>([minimum, maximum] {
+        return new Input(minimum, maximum, KVPUxKVF_ValueWithUnitsInputGlyph::Style_NoUnitsLabel);
+    });
 }
+
+KVF_ShownBySetValue<KVF_FloatRow> OperationsCell() {
+    return KVF_ShownBySetValue<KVF_FloatRow>(0, 7, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations(),
+                                             KVF_FloatInput_NoExponent);
+}
+
+// A list of names offered for the profile's choices, the stored name added when they lack it.
+struct NameChoiceRow : KVF_RowKind<Dropdown> {
+    explicit NameChoiceRow(std::function<KV_ReadOnlyIterator<KV_String>()> names) : Names(std::move(names)) {}
+    std::function<KV_ReadOnlyIterator<KV_String>()> Names;
+    Dropdown *Make() const {
+        auto *dropdown = new Dropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+        dropdown->SetElements(Names());
+        return dropdown;
+    }
+    // A profile always shows its own choice, recognised or not.
+    static void Show(Dropdown &dropdown, const KV_String &stored) {
+        if (!dropdown.IsMember(stored))
+            dropdown.AddElement(stored);
+        dropdown.SetValue(stored);
+    }
+};
+} // namespace
 
 // ---- the segment grid ----
 
 Dravik_ControlGridGlyph_StaticProfile::Dravik_ControlGridGlyph_StaticProfile(
     Dravik_View *view, const KV_UID &profileId, const KV_String &aircraft, const KV_String &engine,
     const KV_String &noiseSuppressor, const KV_String &powerUnits)
-    : Dravik_ControlGridGlyph(view, "Segment", 0, "&Segments"), ProfileId(profileId), Aircraft(aircraft),
-      Engine(engine), NoiseSuppressor(noiseSuppressor), PowerUnits(powerUnits) {}
+    : Dravik_ColumnGridGlyph(view, "Segment", 0, "&Segments"), ProfileId(profileId), Aircraft(aircraft),
+      Engine(engine), NoiseSuppressor(noiseSuppressor), PowerUnits(powerUnits) {
+    using Segment = Dravik_StaticProfileSegment;
+    using Angle = Dravik_ValueWithUnitsInputGlyph_Angle;
+    using Time = Dravik_ValueWithUnitsInputGlyph_ElapsedTime;
+    // Which columns show follows the choices on the page and the site's daily periods.
+    const auto shown = [this](FieldType field) {
+        return [this, field] { return IsFieldHiddenByChoices(field); };
+    };
+    Power = &Columns
+                 .Add("Power\n-", KVF_CustomRow<Dravik_NoisefilePowerSettingTokenInputGlyph>([this] {
+                          auto *power = new Dravik_NoisefilePowerSettingTokenInputGlyph(
+                              Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Static, Aircraft,
+                              Engine, NoiseSuppressor, PowerUnits);
+                          power->Initialize();
+                          return power;
+                      }),
+                      &Segment::GetNoisefilePowerSetting, &Segment::SetNoisefilePowerSetting)
+                 .HideWhen(shown(Field_PowerSetting));
+    Columns
+        .Add("Power",
+             KVF_ShownBySetValue<KVF_FloatRow>(1, 4, Dravik_GetMinOrvatPowerLevel(),
+                                               Dravik_GetMaxOrvatPowerLevel()),
+             &Segment::GetOrvatPowerSetting, &Segment::SetOrvatPowerSetting)
+        .HideWhen(shown(Field_OrvatPowerSetting));
+    Columns
+        .Add("Aircraft\nConfiguration", ConfigurationCell(), &Segment::GetOrvatAircraftConfiguration,
+             &Segment::SetOrvatAircraftConfiguration)
+        .HideWhen(shown(Field_OrvatAircraftConfiguration));
+    Columns
+        .Add("Speed",
+             SegmentInput<Dravik_ValueWithUnitsInputGlyph_Airspeed>(Dravik_GetMinAirspeed(),
+                                                                    Dravik_GetMaxAirspeed()),
+             &Segment::GetSpeed, &Segment::SetSpeed)
+        .Unit(Dravik_UnitNameOf(Dravik_UnitsQuantity::Airspeed))
+        .HideWhen(shown(Field_Speed));
+    Columns
+        .Add("Nacelle\nTilt Angle",
+             SegmentInput<Angle>(Dravik_GetMinNacelleAngle(), Dravik_GetMaxNacelleAngle()),
+             &Segment::GetNacelleAngle, &Segment::SetNacelleAngle)
+        .HideWhen(shown(Field_NacelleAngle));
+    Columns
+        .Add("Thrust\nVector\nAngle",
+             SegmentInput<Angle>(Dravik_GetMinThrustVectorAngle(), Dravik_GetMaxThrustVectorAngle()),
+             &Segment::GetThrustVectorAngle, &Segment::SetThrustVectorAngle)
+        .HideWhen(shown(Field_ThrustVectorAngle));
+    Columns.Add("Day\nOps", OperationsCell(), &Segment::GetNumOperations_Day, &Segment::SetNumOperations_Day)
+        .HideWhen(shown(Field_NumOperations_Day));
+    Columns
+        .Add("Evening\nOps", OperationsCell(), &Segment::GetNumOperations_Evening,
+             &Segment::SetNumOperations_Evening)
+        .HideWhen(shown(Field_NumOperations_Evening));
+    Columns
+        .Add("Night\nOps", OperationsCell(), &Segment::GetNumOperations_Night,
+             &Segment::SetNumOperations_Night)
+        .HideWhen(shown(Field_NumOperations_Night));
+    Columns
+        .Add("Duration", SegmentInput<Time>(Dravik_GetMinRunupTime(), Dravik_GetMaxRunupTime()),
+             &Segment::GetDuration, &Segment::SetDuration)
+        .Unit(Dravik_UnitNameOf(Dravik_UnitsQuantity::ElapsedTime))
+        .HideWhen(shown(Field_Duration));
+    Columns
+        .Add("Num\nEngines",
+             KVF_ShownBySetValue<KVF_IntegerRow>(1, Dravik_GetMinNumEngines(), Dravik_GetMaxNumEngines(), 2),
+             &Segment::GetNumEngines, &Segment::SetNumEngines)
+        .HideWhen(shown(Field_NumEngines));
+    Columns
+        .Add("Notes", KVF_TextRow(),
+             KVF_RowField<Segment, KV_String>{
+                 [](const Segment &s) { return s.GetNotes(); },
+                 [](Segment &s, const KV_String &notes) { s.SetNotes(KV_Strip(notes, Strip_Both, ' ')); }})
+        .HideWhen(shown(Field_Notes));
+    KV_AssertText(Columns.GetNumColumns() == NumFields, "Columns.GetNumColumns() == NumFields", SourceFile);
+}
 
 Dravik_ControlGridGlyph_StaticProfile::~Dravik_ControlGridGlyph_StaticProfile() = default;
 
-Dravik_Chunk_StaticProfile *Dravik_ControlGridGlyph_StaticProfile::Profile() const {
+Dravik_Chunk_StaticProfile *Dravik_ControlGridGlyph_StaticProfile::EditedChunk() const {
     Dravik_Case *current = Dravik_GetCurrentCase();
     return current ? Dravik_GetStaticProfile(ProfileId, *current) : nullptr;
 }
 
-void Dravik_ControlGridGlyph_StaticProfile::SetFieldHeaders() {
-    const KV_String speed =
-        Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::Airspeed).GetDefaultUnitsName();
-    const KV_String time =
-        Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::ElapsedTime).GetDefaultUnitsName();
-    SetFieldHeaderText(Field_PowerSetting, "Power\n-");
-    SetFieldHeaderText(Field_OrvatPowerSetting, "Power");
-    SetFieldHeaderText(Field_OrvatAircraftConfiguration, "Aircraft\nConfiguration");
-    SetFieldHeaderText(Field_Speed, "Speed\n" + speed);
-    SetFieldHeaderText(Field_NacelleAngle, "Nacelle\nTilt Angle");
-    SetFieldHeaderText(Field_ThrustVectorAngle, "Thrust\nVector\nAngle");
-    SetFieldHeaderText(Field_NumOperations_Day, "Day\nOps");
-    SetFieldHeaderText(Field_NumOperations_Evening, "Evening\nOps");
-    SetFieldHeaderText(Field_NumOperations_Night, "Night\nOps");
-    SetFieldHeaderText(Field_Duration, "Duration\n" + time);
-    SetFieldHeaderText(Field_NumEngines, "Num\nEngines");
-    SetFieldHeaderText(Field_Notes, "Notes");
-}
-
-int32_t Dravik_ControlGridGlyph_StaticProfile::GetNumItemsInChunk() const {
-    const Dravik_Chunk_StaticProfile *profile = Profile();
-    return profile ? profile->GetSegments().GetLength() : 0;
-}
-
 void Dravik_ControlGridGlyph_StaticProfile::CreateAndLoadControls() {
-    const Dravik_Chunk_StaticProfile *profile = Profile();
-    if (!profile)
+    if (!EditedChunk())
         return;
-    const KV_Array<Dravik_Orvat_AircraftConfigurationType> configurations = ConfigurationList();
-    const KV_Array<Dravik_StaticProfileSegment> &segments = profile->GetSegments();
-    constexpr uint32_t NoUnitsLabel = KVPUxKVF_ValueWithUnitsInputGlyph::Style_NoUnitsLabel;
-    for (int32_t i = 0; i < segments.GetLength(); ++i) {
-        const Dravik_StaticProfileSegment &segment = segments[i];
-        auto *power = new Dravik_NoisefilePowerSettingTokenInputGlyph(
-            Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Static, Aircraft, Engine,
-            NoiseSuppressor, PowerUnits);
-        power->Initialize();
-        power->SetValue(segment.GetNoisefilePowerSetting());
-        SetFieldGlyph(i, Field_PowerSetting, power);
-
-        auto *orvatPower =
-            new KVF_FloatInputGlyph(1, 4, Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel(), 0);
-        orvatPower->SetValue(segment.GetOrvatPowerSetting());
-        SetFieldGlyph(i, Field_OrvatPowerSetting, orvatPower);
-
-        auto *configuration = new Dropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        for (int32_t c = 0; c < configurations.GetLength(); ++c)
-            configuration->AddElement(Dravik_Orvat_AircraftConfigurationTypeToName(configurations[c]));
-        const KV_String stored =
-            Dravik_Orvat_AircraftConfigurationTypeToName(segment.GetOrvatAircraftConfiguration());
-        if (configuration->IsMember(stored))
-            configuration->SetValue(stored);
-        SetFieldGlyph(i, Field_OrvatAircraftConfiguration, configuration);
-
-        auto *speed = new Dravik_ValueWithUnitsInputGlyph_Airspeed(Dravik_GetMinAirspeed(),
-                                                                   Dravik_GetMaxAirspeed(), NoUnitsLabel);
-        speed->LoadStoredValue(segment.GetSpeed());
-        SetFieldGlyph(i, Field_Speed, speed);
-        auto *nacelle = new Dravik_ValueWithUnitsInputGlyph_Angle(Dravik_GetMinNacelleAngle(),
-                                                                  Dravik_GetMaxNacelleAngle(), NoUnitsLabel);
-        nacelle->LoadStoredValue(segment.GetNacelleAngle());
-        SetFieldGlyph(i, Field_NacelleAngle, nacelle);
-        auto *thrust = new Dravik_ValueWithUnitsInputGlyph_Angle(
-            Dravik_GetMinThrustVectorAngle(), Dravik_GetMaxThrustVectorAngle(), NoUnitsLabel);
-        thrust->LoadStoredValue(segment.GetThrustVectorAngle());
-        SetFieldGlyph(i, Field_ThrustVectorAngle, thrust);
-
-        const double counts[] = {segment.GetNumOperations_Day(), segment.GetNumOperations_Evening(),
-                                 segment.GetNumOperations_Night()};
-        for (int32_t k = 0; k < 3; ++k) {
-            auto *operations = new KVF_FloatInputGlyph(
-                0, 7, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations(), KVF_FloatInput_NoExponent);
-            operations->SetValue(counts[k]);
-            SetFieldGlyph(i, Field_NumOperations_Day + k, operations);
-        }
-
-        auto *duration = new Dravik_ValueWithUnitsInputGlyph_ElapsedTime(
-            Dravik_GetMinRunupTime(), Dravik_GetMaxRunupTime(), NoUnitsLabel);
-        duration->LoadStoredValue(segment.GetDuration());
-        SetFieldGlyph(i, Field_Duration, duration);
-        auto *engines = new KVF_IntegerInputGlyph(1, Dravik_GetMinNumEngines(), Dravik_GetMaxNumEngines(), 2);
-        engines->SetValue(segment.GetNumEngines());
-        SetFieldGlyph(i, Field_NumEngines, engines);
-        auto *notes = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-        notes->SetText(segment.GetNotes());
-        SetFieldGlyph(i, Field_Notes, notes);
-    }
-    SetFieldHidden(Field_NumOperations_Evening, SiteCountsTwoDailyPeriods());
-    SetColumnVisibilities();
+    Dravik_ColumnGridGlyph::CreateAndLoadControls();
     UpdatePowerColumnParameters();
-}
-
-void Dravik_ControlGridGlyph_StaticProfile::SaveControls() {
-    Dravik_Chunk_StaticProfile *profile = Profile();
-    if (!profile)
-        return;
-    const KV_Array<Dravik_Orvat_AircraftConfigurationType> configurations = ConfigurationList();
-    const int32_t rows = GetNumItemsInControlGrid();
-    KV_Array<Dravik_StaticProfileSegment> segments(rows);
-    for (int32_t i = 0; i < rows; ++i) {
-        Dravik_StaticProfileSegment &segment = segments[i];
-        if (auto *power = Cell<Dravik_NoisefilePowerSettingTokenInputGlyph>(*this, i, Field_PowerSetting))
-            segment.SetNoisefilePowerSetting(power->GetValue());
-        if (auto *orvatPower = Cell<KVF_FloatInputGlyph>(*this, i, Field_OrvatPowerSetting))
-            segment.SetOrvatPowerSetting(orvatPower->GetValue());
-        if (auto *configuration = Cell<Dropdown>(*this, i, Field_OrvatAircraftConfiguration)) {
-            const long index = configuration->GetValueByIndex();
-            if (index >= 0 && index < configurations.GetLength())
-                segment.SetOrvatAircraftConfiguration(configurations[int32_t(index)]);
-        }
-        if (auto *speed = Cell<KVPUxKVF_ValueWithUnitsInputGlyph>(*this, i, Field_Speed))
-            segment.SetSpeed(speed->GetValue());
-        if (auto *nacelle = Cell<KVPUxKVF_ValueWithUnitsInputGlyph>(*this, i, Field_NacelleAngle))
-            segment.SetNacelleAngle(nacelle->GetValue());
-        if (auto *thrust = Cell<KVPUxKVF_ValueWithUnitsInputGlyph>(*this, i, Field_ThrustVectorAngle))
-            segment.SetThrustVectorAngle(thrust->GetValue());
-        if (auto *day = Cell<KVF_FloatInputGlyph>(*this, i, Field_NumOperations_Day))
-            segment.SetNumOperations_Day(day->GetValue());
-        if (auto *evening = Cell<KVF_FloatInputGlyph>(*this, i, Field_NumOperations_Evening))
-            segment.SetNumOperations_Evening(evening->GetValue());
-        if (auto *night = Cell<KVF_FloatInputGlyph>(*this, i, Field_NumOperations_Night))
-            segment.SetNumOperations_Night(night->GetValue());
-        if (auto *duration = Cell<KVPUxKVF_ValueWithUnitsInputGlyph>(*this, i, Field_Duration))
-            segment.SetDuration(duration->GetValue());
-        if (auto *engines = Cell<KVF_IntegerInputGlyph>(*this, i, Field_NumEngines))
-            segment.SetNumEngines(engines->GetValue());
-        if (auto *notes = Cell<KVF_TextEditGlyph>(*this, i, Field_Notes))
-            segment.SetNotes(KV_Strip(notes->GetText(), Strip_Both, ' '));
-    }
-    profile->SetSegments(segments);
-}
-
-void Dravik_ControlGridGlyph_StaticProfile::CopyFieldsInRow(const Dravik_Chunk *sourceChunk,
-                                                            int32_t sourceRow, int32_t destinationRow,
-                                                            const KV_Set<int32_t> &fields) {
-    Dravik_Chunk_StaticProfile *profile = Profile();
-    if (!profile)
-        return;
-    const auto *source = dynamic_cast<const Dravik_Chunk_StaticProfile *>(sourceChunk);
-    if (!source) {
-        KV_AssertFailed("SubclassedSrcChunk", SourceFile);
-        return;
-    }
-    KV_Array<Dravik_StaticProfileSegment> segments = profile->GetSegments();
-    const KV_Array<Dravik_StaticProfileSegment> &from = source->GetSegments();
-    if (sourceRow < 0 || sourceRow >= from.GetLength() || destinationRow < 0 ||
-        destinationRow >= segments.GetLength())
-        return;
-    for (int32_t f = 0; f < NumFields; ++f)
-        if (fields.Contains(f))
-            Dravik_CopyStaticProfileSegmentField(from[sourceRow], segments[destinationRow], FieldType(f));
-    profile->SetSegments(segments);
-}
-
-int32_t Dravik_ControlGridGlyph_StaticProfile::GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const {
-    const auto *profile = dynamic_cast<const Dravik_Chunk_StaticProfile *>(&chunk);
-    return profile ? profile->GetSegments().GetLength() : 0;
 }
 
 Dravik_Chunk_StaticProfileClassType Dravik_ControlGridGlyph_StaticProfile::GetStaticProfileClass() const {
     return GetDravik_Chunk_StaticProfileClass(Aircraft);
+}
+
+bool Dravik_ControlGridGlyph_StaticProfile::IsFieldHiddenByChoices(FieldType field) const {
+    const uint32_t bits = Dravik_StaticProfileSegment::GetFields(GetStaticProfileClass());
+    return (bits & (1u << field)) == 0 ||
+           (field == Field_NumOperations_Evening && SiteCountsTwoDailyPeriods());
 }
 
 void Dravik_ControlGridGlyph_StaticProfile::NoteNewParameters(const KV_String &aircraft,
@@ -316,15 +231,8 @@ void Dravik_ControlGridGlyph_StaticProfile::NoteNewParameters(const KV_String &a
     Engine = engine;
     NoiseSuppressor = noiseSuppressor;
     PowerUnits = powerUnits;
-    SetColumnVisibilities();
+    ApplyColumnRules();
     UpdatePowerColumnParameters();
-}
-
-void Dravik_ControlGridGlyph_StaticProfile::SetColumnVisibilities() {
-    const uint32_t bits = Dravik_StaticProfileSegment::GetFields(GetStaticProfileClass());
-    const bool twoPeriods = SiteCountsTwoDailyPeriods();
-    for (int32_t f = 0; f < NumFields; ++f)
-        SetFieldHidden(f, (bits & (1u << f)) == 0 || (f == Field_NumOperations_Evening && twoPeriods));
 }
 
 void Dravik_ControlGridGlyph_StaticProfile::UpdatePowerColumnParameters() {
@@ -334,70 +242,92 @@ void Dravik_ControlGridGlyph_StaticProfile::UpdatePowerColumnParameters() {
         SetFieldHeaderText(Field_OrvatPowerSetting,
                            "Power\n" + Dravik_Orvat_GetAircraftInfo(resolved).ExtraText);
     for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i)
-        if (auto *power = Cell<Dravik_NoisefilePowerSettingTokenInputGlyph>(*this, i, Field_PowerSetting))
+        if (Dravik_NoisefilePowerSettingTokenInputGlyph *power = Cell(*Power, i))
             power->NoteNewParameters(Dravik_Noisefile_RecordType_Static, Aircraft, Engine, NoiseSuppressor,
                                      PowerUnits);
 }
 
 // ---- the page ----
 
+Dravik_View_StaticProfile::Dravik_View_StaticProfile(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
+    using Profile = Dravik_Chunk_StaticProfile;
+    Dravik_AddIdentityRows(Rows, *Dravik_GetStaticProfileChunkType(), true);
+    Rows.Add("&Pad", KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>([] {
+                 return new Dravik_ChunkInstanceSelectionGlyph(Dravik_GetStaticPadChunkTypeId(), KV_UID(), 0);
+             }),
+             &Profile::GetStaticPad, &Profile::SetStaticPad);
+    Rows.Add("&Heading",
+             Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_Heading>(Dravik_GetMinHeading(),
+                                                                      Dravik_GetMaxHeading()),
+             &Profile::GetHeading, &Profile::SetHeading);
+    AddGroupRows();
+    // The lists below the aircraft offer what the database holds for the stored choices above them.
+    const auto resolved = [this] {
+        const Profile *profile = GetEditedChunkAs<Profile>();
+        return Dravik_Aircraft_ResolveSubstitutions(profile ? profile->GetAircraft() : KV_String());
+    };
+    const auto stored = [this](const KV_String &(Profile::*get)() const) {
+        const Profile *profile = GetEditedChunkAs<Profile>();
+        return profile ? (profile->*get)() : KV_String();
+    };
+    AddChoiceRow(
+        "&Aircraft",
+        [] {
+            const Dravik_NoiseModelIdSet models =
+                SiteNoiseModels() & Dravik_NoiseModelIdSet(StaticAircraftModels);
+            return Dravik_GetAircraftNames_Static(models, Dravik_Aircraft_Substitutions_Include);
+        },
+        &Profile::GetAircraft, &Profile::SetAircraft, Control_Aircraft, Label_AircraftMessage, nullptr);
+    AddChoiceRow(
+        "&Engine", [resolved] { return Dravik_GetAvailableEngines_Static(resolved()); }, &Profile::GetEngine,
+        &Profile::SetEngine, Control_Engine, Label_EngineMessage, &RowIndex_Engine);
+    AddChoiceRow(
+        "Supp&ressor",
+        [resolved, stored] {
+            return Dravik_GetAvailableNoiseSuppressors_Static(resolved(), stored(&Profile::GetEngine));
+        },
+        &Profile::GetNoiseSuppressor, &Profile::SetNoiseSuppressor, Control_NoiseSuppressor,
+        Label_NoiseSuppressorMessage, &RowIndex_NoiseSuppressor);
+    AddChoiceRow(
+        "Power &Units",
+        [resolved, stored] {
+            return Dravik_GetAvailablePowerUnits_Static(resolved(), stored(&Profile::GetEngine),
+                                                        stored(&Profile::GetNoiseSuppressor));
+        },
+        &Profile::GetPowerUnits, &Profile::SetPowerUnits, Control_PowerUnits, Label_PowerUnitsMessage,
+        &RowIndex_PowerUnits);
+}
+
 Dravik_View_StaticProfile::~Dravik_View_StaticProfile() = default;
 
-Dropdown *Dravik_View_StaticProfile::AddChoiceRow(Dravik_TableCreator &creator, const KV_String &label,
-                                                  KV_ReadOnlyIterator<KV_String> elements,
-                                                  const KV_String &stored,
-                                                  KVF_StoredAttributeLabelGlyph *&message) {
-    auto *dropdown = new Dropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    dropdown->SetElements(elements);
-    // A profile always shows its own choice, recognised or not.
-    if (!dropdown->IsMember(stored))
-        dropdown->AddElement(stored);
-    dropdown->SetValue(stored);
-    message = MakeMessageLabel();
-    creator.AddLabel(label);
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(dropdown);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(message);
-    creator.AddControl_End();
-    return dropdown;
+void Dravik_View_StaticProfile::AddChoiceRow(const KV_String &label,
+                                             std::function<KV_ReadOnlyIterator<KV_String>()> names,
+                                             const KV_String &(Dravik_Chunk_StaticProfile::*get)() const,
+                                             void (Dravik_Chunk_StaticProfile::*set)(const KV_String &),
+                                             Dropdown *&control, KVF_StoredAttributeLabelGlyph *&message,
+                                             int32_t *rowIndex) {
+    auto &row = Rows.Add(label, NameChoiceRow(std::move(names)), get, set).Within();
+    Rows.Place([this, &row, label, &control, &message, rowIndex](Dravik_TableRowLayout &layout) {
+        Dravik_TableCreator &creator = layout.AccessCreator();
+        LayoutTable = creator.GetCurrentLayoutTable();
+        if (rowIndex)
+            *rowIndex = creator.GetCurrentRowIndex();
+        control = row.Get();
+        message = Dravik_CreateMessageLabel();
+        creator.AddLabel(label);
+        creator.AddControl_Start();
+        creator.AddControl_AddControl(control);
+        creator.AddControl_AddSpace();
+        creator.AddControl_AddControl(message);
+        creator.AddControl_End();
+    });
 }
 
 void Dravik_View_StaticProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
     const Dravik_Chunk_StaticProfile *profile = GetEditedChunkAs<Dravik_Chunk_StaticProfile>();
     if (!profile)
         return;
-    Dravik_TableCreator creator(column);
-    LayoutTable = creator.GetCurrentLayoutTable();
-    Identity.Add(creator, *Dravik_GetStaticProfileChunkType(), true);
-    Identity.Load(*profile);
-    Control_StaticPad = new Dravik_ChunkInstanceSelectionGlyph(Dravik_GetStaticPadChunkTypeId(), KV_UID(), 0);
-    Control_StaticPad->SetValue(profile->GetStaticPad());
-    creator.Add("&Pad", Control_StaticPad);
-    Control_Heading =
-        new Dravik_ValueWithUnitsInputGlyph_Heading(Dravik_GetMinHeading(), Dravik_GetMaxHeading(), 0);
-    Control_Heading->LoadStoredValue(profile->GetHeading());
-    creator.Add("&Heading", Control_Heading);
-    AddAndLoadGroupControls(creator);
-
-    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
-    const Dravik_NoiseModelIdSet models = SiteNoiseModels() & Dravik_NoiseModelIdSet(StaticAircraftModels);
-    Control_Aircraft = AddChoiceRow(
-        creator, "&Aircraft", Dravik_GetAircraftNames_Static(models, Dravik_Aircraft_Substitutions_Include),
-        profile->GetAircraft(), Label_AircraftMessage);
-    RowIndex_Engine = creator.GetCurrentRowIndex();
-    Control_Engine = AddChoiceRow(creator, "&Engine", Dravik_GetAvailableEngines_Static(resolved),
-                                  profile->GetEngine(), Label_EngineMessage);
-    RowIndex_NoiseSuppressor = creator.GetCurrentRowIndex();
-    Control_NoiseSuppressor = AddChoiceRow(
-        creator, "Supp&ressor", Dravik_GetAvailableNoiseSuppressors_Static(resolved, profile->GetEngine()),
-        profile->GetNoiseSuppressor(), Label_NoiseSuppressorMessage);
-    RowIndex_PowerUnits = creator.GetCurrentRowIndex();
-    Control_PowerUnits = AddChoiceRow(
-        creator, "Power &Units",
-        Dravik_GetAvailablePowerUnits_Static(resolved, profile->GetEngine(), profile->GetNoiseSuppressor()),
-        profile->GetPowerUnits(), Label_PowerUnitsMessage);
-
+    Dravik_RowsView::AddAndLoadControls(column);
     column->SetInterglyphMargin(0);
     const int32_t space = KVF_GetSizeMetric(KVF_SizeMetric_Space16).y;
     column->AddToBottom(new KVF_VerticalGlueGlyph(space));
@@ -464,7 +394,7 @@ void Dravik_View_StaticProfile::UpdateDynamicViewState() {
         LastAircraft = aircraft;
         bits = AircraftChanged | RefillSuppressors | RefillPowerUnits | TellGridAndHelp | RecomputeMessages;
         if (!FirstUpdate)
-            Refill(Control_Engine, Dravik_GetAvailableEngines_Static(resolved));
+            Dravik_RefillNameDropdown(Control_Engine, Dravik_GetAvailableEngines_Static(resolved));
     }
     const KV_String engine = Control_Engine->GetValue();
     if (engine != LastEngine) {
@@ -472,14 +402,16 @@ void Dravik_View_StaticProfile::UpdateDynamicViewState() {
         bits |= RefillSuppressors | RefillPowerUnits | TellGridAndHelp | RecomputeMessages;
     }
     if ((bits & RefillSuppressors) && !FirstUpdate)
-        Refill(Control_NoiseSuppressor, Dravik_GetAvailableNoiseSuppressors_Static(resolved, engine));
+        Dravik_RefillNameDropdown(Control_NoiseSuppressor,
+                                  Dravik_GetAvailableNoiseSuppressors_Static(resolved, engine));
     const KV_String suppressor = Control_NoiseSuppressor->GetValue();
     if (suppressor != LastNoiseSuppressor) {
         LastNoiseSuppressor = suppressor;
         bits |= RefillPowerUnits | TellGridAndHelp | RecomputeMessages;
     }
     if ((bits & RefillPowerUnits) && !FirstUpdate)
-        Refill(Control_PowerUnits, Dravik_GetAvailablePowerUnits_Static(resolved, engine, suppressor));
+        Dravik_RefillNameDropdown(Control_PowerUnits,
+                                  Dravik_GetAvailablePowerUnits_Static(resolved, engine, suppressor));
     const KV_String units = Control_PowerUnits->GetValue();
     if (units != LastPowerUnits) {
         LastPowerUnits = units;
@@ -506,15 +438,8 @@ void Dravik_View_StaticProfile::UpdateDynamicViewState() {
 
 void Dravik_View_StaticProfile::SaveControls() {
     UpdateDynamicViewState();
-    Dravik_Chunk_StaticProfile *profile = GetEditedChunkAs<Dravik_Chunk_StaticProfile>();
-    if (!profile || !Control_Aircraft)
+    if (!GetEditedChunkAs<Dravik_Chunk_StaticProfile>() || !Control_Aircraft)
         return;
-    Identity.Save(*profile);
-    profile->SetStaticPad(Control_StaticPad->GetValue());
-    profile->SetHeading(Control_Heading->GetValue());
-    profile->SetAircraft(Control_Aircraft->GetValue());
-    profile->SetEngine(Control_Engine->GetValue());
-    profile->SetNoiseSuppressor(Control_NoiseSuppressor->GetValue());
-    profile->SetPowerUnits(Control_PowerUnits->GetValue());
+    Dravik_RowsView::SaveControls();
     Control_Segments->Save();
 }

@@ -7,30 +7,30 @@
 // hidden for aircraft outside the airfield model's database, and the grid and the help panel are
 // told the new choices. Choices are stored as shown, recognised or not.
 
-#include "Dravik_ControlGridGlyph.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_ColumnGridGlyph.h"
+#include "Dravik_RowsView.h"
 #include "Dravik_StaticProfileSegment.h"
-#include "Dravik_View.h"
-#include "Dravik_ViewControls.h"
 
-#include "KV_Set.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 
-class Dravik_Chunk;
-class Dravik_Chunk_StaticProfile;
-class Dravik_ChunkInstanceSelectionGlyph;
+#include <functional>
+
+class Dravik_NoisefilePowerSettingTokenInputGlyph;
 class Dravik_ViewHelpDisplayGlyph;
 class KVF_StoredAttributeLabelGlyph;
 class KVF_TableLayoutGlyph;
-class KVPUxKVF_ValueWithUnitsInputGlyph;
 template <class T> class KVF_ParameterizedStringListDropdownGlyph;
+template <class T> class KV_ReadOnlyIterator;
 
 // One row per run-up step, twelve fields in the order of the segment's field bits. Which columns
 // show follows the profile class of the aircraft chosen on the page (and the evening column the
 // site's daily periods); a hidden column keeps the value its control was loaded with and saves it.
 // The power header names the power units chosen on the page, and every row's power input is told
 // the page's choices, so that it offers and shows the matching database records.
-class Dravik_ControlGridGlyph_StaticProfile : public Dravik_ControlGridGlyph {
+class Dravik_ControlGridGlyph_StaticProfile
+    : public Dravik_ColumnGridGlyph<Dravik_Chunk_StaticProfile, Dravik_StaticProfileSegment> {
 public:
     enum FieldType : int32_t {
         Field_PowerSetting = 0,
@@ -53,17 +53,10 @@ public:
                                           const KV_String &noiseSuppressor, const KV_String &powerUnits);
     ~Dravik_ControlGridGlyph_StaticProfile() override;
 
-    int32_t GetNumFields() const override { return NumFields; }
-    void SetFieldHeaders() override;
-    int32_t GetNumItemsInChunk() const override;
+    // The rows, then the power column told the page's choices.
     void CreateAndLoadControls() override;
-    void SaveControls() override;
     KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
     KV_String GetQuickAddHints() const override;
-    // Copies the chosen fields of a segment of another static profile into one of this one.
-    void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
-                         const KV_Set<int32_t> &fields) override;
-    int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const override;
 
     // The page's current choices; new ones re-decide the columns and the power inputs.
     void NoteNewParameters(const KV_String &aircraft, const KV_String &engine,
@@ -75,10 +68,21 @@ public:
     const KV_String &GetNoiseSuppressor() const { return NoiseSuppressor; }
     const KV_String &GetPowerUnits() const { return PowerUnits; }
 
-private:
+protected:
     // Looked up afresh in the current case each time; null when the profile is gone.
-    Dravik_Chunk_StaticProfile *Profile() const;
-    void SetColumnVisibilities();
+    Dravik_Chunk_StaticProfile *EditedChunk() const override;
+    KV_Array<Dravik_StaticProfileSegment> GetItems(const Dravik_Chunk_StaticProfile &profile) const override {
+        return profile.GetSegments();
+    }
+    void SetItems(Dravik_Chunk_StaticProfile &profile,
+                  const KV_Array<Dravik_StaticProfileSegment> &segments) const override {
+        profile.SetSegments(segments);
+    }
+
+private:
+    // Whether the column is hidden: a field the profile class lacks, or the evening count where
+    // the site counts two daily periods.
+    bool IsFieldHiddenByChoices(FieldType field) const;
     void UpdatePowerColumnParameters();
 
     KV_UID ProfileId;
@@ -86,21 +90,19 @@ private:
     KV_String Engine;
     KV_String NoiseSuppressor;
     KV_String PowerUnits;
+    Column<Dravik_NoisefilePowerSettingTokenInputGlyph> *Power = nullptr;
 };
 
-// Copies one field, numbered as the grid's columns, from one segment into another.
-void Dravik_CopyStaticProfileSegmentField(const Dravik_StaticProfileSegment &from,
-                                          Dravik_StaticProfileSegment &to,
-                                          Dravik_ControlGridGlyph_StaticProfile::FieldType field);
-
-class Dravik_View_StaticProfile : public Dravik_View {
+class Dravik_View_StaticProfile : public Dravik_RowsView<Dravik_Chunk_StaticProfile> {
 public:
-    using Dravik_View::Dravik_View;
+    explicit Dravik_View_StaticProfile(const Dravik_ViewId &viewId);
     ~Dravik_View_StaticProfile() override;
 
     void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void UpdateDynamicViewState() override;
     void SaveControls() override;
+    // The lists and the segment grid are built from the profile: a change builds the page again.
+    bool RefreshInPlace() override { return false; }
 
     using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
     Dropdown *GetAircraftControl() const { return Control_Aircraft; }
@@ -120,16 +122,15 @@ public:
     int32_t GetPowerUnitsRowIndex() const { return RowIndex_PowerUnits; }
 
 private:
-    // A label, the list loaded with the elements and the stored value, and its message label.
-    Dropdown *AddChoiceRow(Dravik_TableCreator &creator, const KV_String &label,
-                           KV_ReadOnlyIterator<KV_String> elements, const KV_String &stored,
-                           KVF_StoredAttributeLabelGlyph *&message);
+    // A row of the names a list offers, its message label beside it, both kept in the members
+    // given; the table row's index goes to rowIndex when one is given.
+    void AddChoiceRow(const KV_String &label, std::function<KV_ReadOnlyIterator<KV_String>()> names,
+                      const KV_String &(Dravik_Chunk_StaticProfile::*get)() const,
+                      void (Dravik_Chunk_StaticProfile::*set)(const KV_String &), Dropdown *&control,
+                      KVF_StoredAttributeLabelGlyph *&message, int32_t *rowIndex);
     // The four messages from the current choices.
     void UpdateMessages(const KV_String &aircraft, const KV_String &resolved);
 
-    Dravik_IdentityRows Identity;
-    Dravik_ChunkInstanceSelectionGlyph *Control_StaticPad = nullptr;
-    KVPUxKVF_ValueWithUnitsInputGlyph *Control_Heading = nullptr;
     Dropdown *Control_Aircraft = nullptr;
     Dropdown *Control_Engine = nullptr;
     Dropdown *Control_NoiseSuppressor = nullptr;

@@ -179,7 +179,7 @@ KV_String ApplyParameters(const Dravik_QuickAddParser &parser,
 
 KV_String Dravik_ControlGridGlyph_StaticProfile::AddItems(int32_t &insertionIndex,
                                                           const KV_String &requestText, bool &nothingAdded) {
-    Dravik_Chunk_StaticProfile *profile = Profile();
+    Dravik_Chunk_StaticProfile *profile = EditedChunk();
     if (!profile) {
         // Nothing to add to: the grid then looks for no new row.
         nothingAdded = true;

@@ -13,6 +13,7 @@
 #include "KVF_ControlGlyph.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_GlueGlyph.h"
+#include "KVF_GridColumns.h"
 #include "KVF_KeyCodes.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_Message.h"
@@ -416,19 +417,10 @@ void Dravik_ControlGridGlyph::SetFieldGlyph(int32_t item, int32_t field, KVF_Gly
 
 void Dravik_ControlGridGlyph::DefineLabelField(int32_t item, int32_t field, int32_t widthInCharacters,
                                                int32_t horizontalJustification) {
-    auto *label = new KVF_StoredAttributeLabelGlyph(KV_String());
-    label->SetMargin(KVF_Point(0, 0));
-    label->SetHorizontalJustification(
-        static_cast<KVF_Canvas::HorizontalJustificationType>(horizontalJustification));
-    label->SetVerticalJustification(KVF_Canvas::VJustify_Center);
-    if (widthInCharacters >= 1) {
-        label->SetWidthInCharacters(widthInCharacters);
-        label->SetIsHorizontallyStretchable(false);
-    } else {
-        label->SetIsHorizontallyStretchable(true);
-    }
-    label->SetIsVerticallyStretchable(false);
-    SetFieldGlyph(item, field, label);
+    SetFieldGlyph(
+        item, field,
+        KVF_MakeGridLabelCell(widthInCharacters,
+                              static_cast<KVF_Canvas::HorizontalJustificationType>(horizontalJustification)));
 }
 
 void Dravik_ControlGridGlyph::SetLabelField(int32_t item, int32_t field, const KV_String &text) {
