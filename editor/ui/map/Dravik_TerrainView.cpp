@@ -11,14 +11,15 @@
 #include "Dravik_GISPictureGlyph.h"
 #include "Dravik_ImpedanceGrid.h"
 #include "Dravik_Model.h"
+#include "Dravik_RowsView.h"
 #include "Dravik_SelectedControl.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 #include "Dravik_Workspace.h"
 
 #include "KVF_ActionQueue.h"
-#include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_FormLayout.h"
 #include "KVF_GlueGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
@@ -82,8 +83,72 @@ KVF_Glyph *Envelope(KVF_Glyph *control, const char *id) {
     return new Dravik_SelectedControl_Envelope(control, KV_String(id));
 }
 
-Dravik_ValueWithUnitsInputGlyph *LongDistanceInput(double minimum, double maximum) {
-    return new Dravik_ValueWithUnitsInputGlyph_LongDistance(minimum, maximum, 0);
+// The east-west (x) or north-south (y) part of a point of the chunk.
+template <class Chunk, class Point>
+KVF_RowField<Chunk, double> PartOf(Point (Chunk::*get)() const, void (Chunk::*set)(Point),
+                                   double Point::*part) {
+    return {[get, part](const Chunk &chunk) { return (chunk.*get)().*part; },
+            [get, set, part](Chunk &chunk, const double &value) {
+                Point point = (chunk.*get)();
+                point.*part = value;
+                (chunk.*set)(point);
+            }};
+}
+
+// A stored enumeration as the index of the control's choice.
+template <class Chunk, class Enum>
+KVF_RowField<Chunk, int32_t> IndexOf(Enum (Chunk::*get)() const, void (Chunk::*set)(Enum)) {
+    return {[get](const Chunk &chunk) { return int32_t((chunk.*get)()); },
+            [set](Chunk &chunk, const int32_t &index) { (chunk.*set)(Enum(index)); }};
+}
+
+KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> CenterRow() {
+    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(Dravik_GetMinGridCenterLocation(),
+                                                                         Dravik_GetMaxGridCenterLocation());
+}
+
+KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> ExtentRow() {
+    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(Dravik_GetMinGridExtent(),
+                                                                         Dravik_GetMaxGridExtent());
+}
+
+// The map display's two choices; showing a mode tells no one, as loading does not change it.
+struct MapDisplayRow : KVF_CustomRow<KVF_RadioButtonGroupGlyph> {
+    explicit MapDisplayRow(const char *showGridText)
+        : KVF_CustomRow([showGridText] {
+              auto *choices = new KVF_RadioButtonGroupGlyph();
+              choices->AddToBottom("Display data sources on map");
+              choices->AddToBottom(showGridText);
+              return choices;
+          }) {}
+    static void Show(KVF_RadioButtonGroupGlyph &choices, int32_t mode) { choices.SetValue(mode, false); }
+};
+
+// The row placed by the page rather than the layout: its control (under its label, indented, when
+// it has one) in the selected-control envelope named.
+template <class Rows, class Row> Row &PlacedInEnvelope(Rows &rows, Row &row, const char *envelope) {
+    row.Within();
+    rows.Place([r = &row, envelope](Dravik_TerrainRowLayout &layout) {
+        KVF_Glyph *shown = r->Get();
+        if (!r->Label.IsEmpty())
+            shown = KVF_FormLayout::LabelledAbove(r->Label, shown);
+        layout.AccessColumn()->AddToBottom(Envelope(shown, envelope));
+    });
+    return row;
+}
+
+// The rows' pair (east-west, then north-south) on one line of the table under the first's label,
+// with the texts between and after.
+template <class First, class Second>
+void AddPair(Dravik_TableCreator &creator, First &first, const char *between, Second &second,
+             const char *after) {
+    creator.AddLabel(first.Label);
+    creator.AddControl_Start();
+    creator.AddControl_AddControl(first.Get());
+    creator.AddControl_AddLabel(between);
+    creator.AddControl_AddControl(second.Get());
+    creator.AddControl_AddLabel(after);
+    creator.AddControl_End();
 }
 
 void QueueMapRedraw() {
@@ -112,6 +177,7 @@ Dravik_TerrainView<F>::Dravik_TerrainView(const Dravik_ViewId &viewId, const cha
     : Dravik_View(viewId), DefaultEnvelope(defaultEnvelope) {
     KV_AssertText(TheInstance == nullptr, "TheInstance == nullptr", PageTraits<F>::SourceFile);
     TheInstance = this;
+    DeclareGridRows();
 }
 
 template <Dravik_TerrainFamily F> Dravik_TerrainView<F>::~Dravik_TerrainView() {
@@ -120,92 +186,96 @@ template <Dravik_TerrainFamily F> Dravik_TerrainView<F>::~Dravik_TerrainView() {
         TheInstance = nullptr;
 }
 
-template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::AddAndLoadControls(KVF_ColumnGlyph *column) {
+template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::DeclareGridRows() {
     using T = PageTraits<F>;
+    const auto space = [](KVF_SizeMetricType metric) {
+        return [metric](Dravik_TerrainRowLayout &layout) {
+            layout.AccessColumn()->AddToBottom(new KVF_VerticalGlueGlyph(metric));
+        };
+    };
+    GridRows.Space();
+    GridRows.Section(T::SourcesLabel);
+    GridRows.Place([this](Dravik_TerrainRowLayout &layout) {
+        Control_DataSources = new SourceGrid(this, GetViewId().GetInstanceId());
+        Control_DataSources->Initialize();
+        layout.AccessColumn()->AddToBottom(Envelope(Control_DataSources, T::SourcesEnvelope));
+    });
+    GridRows.Space();
+
+    GridRows.Section(T::OptionsLabel);
+    PlacedInEnvelope(GridRows,
+                     GridRows.Add("Grid Point &Spacing",
+                                  Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(
+                                      Dravik_GetMinGridSpacing(), Dravik_GetMaxGridSpacing()),
+                                  &Chunk::GetGridSpacing_Manual, &Chunk::SetGridSpacing_Manual),
+                     "GridPointSpacing");
+    using Point = KV_Point<double>;
+    const auto center = [](double Point::*part) {
+        return PartOf(&Chunk::GetGridArea_Manual_CenterLocation, &Chunk::SetGridArea_Manual_CenterLocation,
+                      part);
+    };
+    const auto extent = [](double Point::*part) {
+        return PartOf(&Chunk::GetGridArea_Manual_Extent, &Chunk::SetGridArea_Manual_Extent, part);
+    };
+    auto &east = GridRows.Add("Location of Grid Center", CenterRow(), center(&Point::x)).Within();
+    auto &north = GridRows.Add("Location of Grid Center", CenterRow(), center(&Point::y)).Within();
+    auto &eastWest = GridRows.Add("Grid Size", ExtentRow(), extent(&Point::x)).Within();
+    auto &northSouth = GridRows.Add("Grid Size", ExtentRow(), extent(&Point::y)).Within();
+    const auto makeMethod = [this, e = &east, n = &north, ew = &eastWest, ns = &northSouth] {
+        auto *method = new KVF_ExclusiveAlternativeControlGroupGlyph();
+        auto *goToNoiseGrid = new KVF_CallbackTextButtonGlyph(
+            "Go to Noise Grid", KV_Functor<void>(this, &Dravik_TerrainView::GoToNoiseGrid));
+        goToNoiseGrid->SetIsHorizontallyStretchable(false);
+        method->AddToBottom("Same as Noise Grid", goToNoiseGrid,
+                            KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+        auto *manual = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
+        {
+            Dravik_TableCreator creator(manual);
+            AddPair(creator, *e, " east and  ", *n, " north of case reference point");
+            AddPair(creator, *ew, " in east-west direction and  ", *ns, " in north-south direction");
+        }
+        method->AddToBottom("Specify Manually", manual,
+                            KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+        return method;
+    };
+    PlacedInEnvelope(GridRows,
+                     GridRows.Add("&Grid Location and Size",
+                                  KVF_CustomRow<KVF_ExclusiveAlternativeControlGroupGlyph>(makeMethod),
+                                  IndexOf(&Chunk::GetGridAreaMethod, &Chunk::SetGridAreaMethod)),
+                     "GridAreaMethod");
+    GridRows.Place(space(KVF_SizeMetric_Space12));
+
+    GridRows.Section("Map Display");
+    PlacedInEnvelope(GridRows,
+                     GridRows.Add(KV_String(), MapDisplayRow(T::ShowGridText),
+                                  IndexOf(&Chunk::GetMapDisplayMode, &Chunk::SetMapDisplayMode)),
+                     "MapDisplay")
+        .Placed([this](KVF_RadioButtonGroupGlyph &choices) { Control_MapDisplay = &choices; });
+    GridRows.Place(space(KVF_SizeMetric_Space12));
+
+    GridRows.Section(T::CreateLabel);
+    GridRows.Place([this](Dravik_TerrainRowLayout &layout) {
+        auto *create = new KVF_CallbackTextButtonGlyph(
+            T::CreateButton, KV_Functor<void>(this, &Dravik_TerrainView::QueueCreateGrid));
+        create->SetIsHorizontallyStretchable(false);
+        layout.AccessColumn()->AddToBottom(Envelope(create, T::CreateEnvelope));
+    });
+}
+
+template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::AddAndLoadControls(KVF_ColumnGlyph *column) {
     RootColumn = column;
     Chunk *chunk = CurrentChunk<F>();
-    if (chunk) {
-        Dravik_TerrainRowLayout layout(column, DefaultEnvelope);
-        DefaultRows.Build(layout, *chunk);
-    }
-    column->AddToBottom(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space16));
-
-    column->AddToBottom(Dravik_CreateSectionLabelGlyph(T::SourcesLabel));
-    Control_DataSources = new SourceGrid(this, GetViewId().GetInstanceId());
-    Control_DataSources->Initialize();
-    column->AddToBottom(Envelope(Control_DataSources, T::SourcesEnvelope));
-    column->AddToBottom(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space16));
-
-    column->AddToBottom(Dravik_CreateSectionLabelGlyph(T::OptionsLabel));
-    Control_GridPointSpacing = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(
-        Dravik_GetMinGridSpacing(), Dravik_GetMaxGridSpacing(), 0);
-    column->AddToBottom(
-        Envelope(new KVF_StoredTextClientLabelGlyph(Control_GridPointSpacing, "Grid Point &Spacing",
-                                                    KVF_ClientLabelGlyph::LabelPosition_AboveIndented),
-                 "GridPointSpacing"));
-
-    Control_GridAreaMethod = new KVF_ExclusiveAlternativeControlGroupGlyph();
-    auto *goToNoiseGrid = new KVF_CallbackTextButtonGlyph(
-        "Go to Noise Grid", KV_Functor<void>(this, &Dravik_TerrainView::GoToNoiseGrid));
-    goToNoiseGrid->SetIsHorizontallyStretchable(false);
-    Control_GridAreaMethod->AddToBottom("Same as Noise Grid", goToNoiseGrid,
-                                        KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-    Control_GridCenterEast =
-        LongDistanceInput(Dravik_GetMinGridCenterLocation(), Dravik_GetMaxGridCenterLocation());
-    Control_GridCenterNorth =
-        LongDistanceInput(Dravik_GetMinGridCenterLocation(), Dravik_GetMaxGridCenterLocation());
-    Control_GridSizeEastWest = LongDistanceInput(Dravik_GetMinGridExtent(), Dravik_GetMaxGridExtent());
-    Control_GridSizeNorthSouth = LongDistanceInput(Dravik_GetMinGridExtent(), Dravik_GetMaxGridExtent());
-    auto *manual = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
-    {
-        Dravik_TableCreator creator(manual);
-        creator.AddLabel("Location of Grid Center");
-        creator.AddControl_Start();
-        creator.AddControl_AddControl(Control_GridCenterEast);
-        creator.AddControl_AddLabel(" east and  ");
-        creator.AddControl_AddControl(Control_GridCenterNorth);
-        creator.AddControl_AddLabel(" north of case reference point");
-        creator.AddControl_End();
-        creator.AddLabel("Grid Size");
-        creator.AddControl_Start();
-        creator.AddControl_AddControl(Control_GridSizeEastWest);
-        creator.AddControl_AddLabel(" in east-west direction and  ");
-        creator.AddControl_AddControl(Control_GridSizeNorthSouth);
-        creator.AddControl_AddLabel(" in north-south direction");
-        creator.AddControl_End();
-    }
-    Control_GridAreaMethod->AddToBottom("Specify Manually", manual,
-                                        KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-    column->AddToBottom(
-        Envelope(new KVF_StoredTextClientLabelGlyph(Control_GridAreaMethod, "&Grid Location and Size",
-                                                    KVF_ClientLabelGlyph::LabelPosition_AboveIndented),
-                 "GridAreaMethod"));
-    column->AddToBottom(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space12));
-
-    column->AddToBottom(Dravik_CreateSectionLabelGlyph("Map Display"));
-    Control_MapDisplay = new KVF_RadioButtonGroupGlyph();
-    Control_MapDisplay->AddToBottom("Display data sources on map");
-    Control_MapDisplay->AddToBottom(T::ShowGridText);
-    column->AddToBottom(Envelope(Control_MapDisplay, "MapDisplay"));
-    column->AddToBottom(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space12));
-
-    column->AddToBottom(Dravik_CreateSectionLabelGlyph(T::CreateLabel));
-    Control_CreateGrid = new KVF_CallbackTextButtonGlyph(
-        T::CreateButton, KV_Functor<void>(this, &Dravik_TerrainView::QueueCreateGrid));
-    Control_CreateGrid->SetIsHorizontallyStretchable(false);
-    column->AddToBottom(Envelope(Control_CreateGrid, T::CreateEnvelope));
-
-    if (!chunk)
+    Dravik_TerrainRowLayout layout(column, DefaultEnvelope);
+    if (!chunk) {
+        // Without its chunk the page shows the controls empty.
+        GridRows.Build(layout, Chunk());
         return;
+    }
+    DefaultRows.Build(layout, *chunk);
+    GridRows.Build(layout, *chunk);
     if constexpr (F == Impedance)
         DefaultRows.Load(*chunk);
-    Control_GridPointSpacing->LoadStoredValue(chunk->GetGridSpacing_Manual());
-    Control_GridAreaMethod->SetValue(int32_t(chunk->GetGridAreaMethod()));
-    Control_GridCenterEast->LoadStoredValue(chunk->GetGridArea_Manual_CenterLocation().x);
-    Control_GridCenterNorth->LoadStoredValue(chunk->GetGridArea_Manual_CenterLocation().y);
-    Control_GridSizeEastWest->LoadStoredValue(chunk->GetGridArea_Manual_Extent().x);
-    Control_GridSizeNorthSouth->LoadStoredValue(chunk->GetGridArea_Manual_Extent().y);
-    Control_MapDisplay->SetValue(int32_t(chunk->GetMapDisplayMode()), false);
+    GridRows.Load(*chunk);
     if constexpr (F == Elevation)
         DefaultRows.Load(*chunk);
 }
@@ -234,13 +304,7 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::SaveControls() {
         return;
     if constexpr (F == Impedance)
         DefaultRows.Save(*chunk);
-    chunk->SetGridSpacing_Manual(Control_GridPointSpacing->GetValue());
-    chunk->SetGridAreaMethod(typename Chunk::GridAreaMethodType(Control_GridAreaMethod->GetValue()));
-    chunk->SetGridArea_Manual_CenterLocation(
-        {Control_GridCenterEast->GetValue(), Control_GridCenterNorth->GetValue()});
-    chunk->SetGridArea_Manual_Extent(
-        {Control_GridSizeEastWest->GetValue(), Control_GridSizeNorthSouth->GetValue()});
-    chunk->SetMapDisplayMode(typename Chunk::MapDisplayModeType(Control_MapDisplay->GetValue()));
+    GridRows.Save(*chunk);
     Control_DataSources->Save();
     if constexpr (F == Elevation)
         DefaultRows.Save(*chunk);

@@ -4,7 +4,8 @@
 // button that builds the grid. While a page exists it also draws its chunk on the map: the
 // selected source while the source table holds the page's focus, the chunk's own drawing otherwise.
 // Each family's page (Dravik_View_Elevation.cpp, Dravik_View_Impedance.cpp) states the rows of its
-// first section.
+// first section; the rows after it (the grid's spacing, area and map display, among the source
+// table and the build button) are stated once here for both families.
 
 #include "Dravik_ControlGridGlyph_TerrainDataSources.h"
 #include "Dravik_View.h"
@@ -14,10 +15,7 @@
 #include <memory>
 
 class Dravik_ChunkDrawContext;
-class Dravik_ValueWithUnitsInputGlyph;
-class KVF_CallbackTextButtonGlyph;
 class KVF_ColumnGlyph;
-class KVF_ExclusiveAlternativeControlGroupGlyph;
 class KVF_RadioButtonGroupGlyph;
 
 // The first section of a terrain page, down its column: a heading, the lines the page places itself,
@@ -59,23 +57,21 @@ public:
     void CreateGrid();
 
 protected:
+    using Rows = KVF_FormRows<Chunk, Dravik_TerrainRowLayout>;
     // The page's first section: the value that holds where no source has data.
-    KVF_FormRows<Chunk, Dravik_TerrainRowLayout> DefaultRows;
+    Rows DefaultRows;
 
 private:
+    void DeclareGridRows();
+
     const char *DefaultEnvelope;
     inline static Dravik_TerrainView *TheInstance = nullptr;
 
+    // The source table, the grid options and the build button.
+    Rows GridRows;
     KVF_ColumnGlyph *RootColumn = nullptr;
     SourceGrid *Control_DataSources = nullptr;
-    Dravik_ValueWithUnitsInputGlyph *Control_GridPointSpacing = nullptr;
-    KVF_ExclusiveAlternativeControlGroupGlyph *Control_GridAreaMethod = nullptr;
-    Dravik_ValueWithUnitsInputGlyph *Control_GridCenterEast = nullptr;
-    Dravik_ValueWithUnitsInputGlyph *Control_GridCenterNorth = nullptr;
-    Dravik_ValueWithUnitsInputGlyph *Control_GridSizeEastWest = nullptr;
-    Dravik_ValueWithUnitsInputGlyph *Control_GridSizeNorthSouth = nullptr;
     KVF_RadioButtonGroupGlyph *Control_MapDisplay = nullptr;
-    KVF_CallbackTextButtonGlyph *Control_CreateGrid = nullptr;
     // As seen at the last idle check; a change redraws the map.
     bool DataSourcesHaveFocus = false;
     bool GridWasAvailable = false;

@@ -22,11 +22,10 @@
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_Waypoint.h"
 #include "Dravik_Chunk_Weather.h"
+#include "Dravik_WholeItemColumn.h"
 
 #include "KVF_SimpleListSelectionDialogBox.h"
 #include "KV_Assert.h"
-
-#include <algorithm>
 
 namespace {
 constexpr char SourceFile[] = "editor/ui/views/Dravik_ControlGridGlyph_CaseModifierActions";
@@ -92,48 +91,22 @@ void Dravik_CaseModifierActionEditControl::ProcessPopupButtonPressed() {
 
 Dravik_ControlGridGlyph_CaseModifierActions::Dravik_ControlGridGlyph_CaseModifierActions(
     Dravik_View *view, const KV_UID &scenarioId)
-    : Dravik_ControlGridGlyph(view, "Change", ControlGrid_UseAddButton | ControlGrid_ConfirmDelete,
-                              KV_String()),
-      ScenarioId(scenarioId) {}
+    : Dravik_ColumnGridGlyph(view, "Change", ControlGrid_UseAddButton | ControlGrid_ConfirmDelete,
+                             KV_String()),
+      ScenarioId(scenarioId) {
+    Dravik_AddWholeItemColumn<Dravik_CaseModifierActionEditControl>(Columns, "Changes to be Made to Case");
+}
 
-Dravik_Chunk_Scenario *Dravik_ControlGridGlyph_CaseModifierActions::Scenario() const {
+Dravik_Chunk_Scenario *Dravik_ControlGridGlyph_CaseModifierActions::EditedChunk() const {
     Dravik_Case *current = Dravik_GetCurrentCase();
     return current ? Dravik_GetScenario(ScenarioId, *current) : nullptr;
 }
 
-void Dravik_ControlGridGlyph_CaseModifierActions::SetFieldHeaders() {
-    SetFieldHeaderText(0, "Changes to be Made to Case");
-}
-
-int32_t Dravik_ControlGridGlyph_CaseModifierActions::GetNumItemsInChunk() const {
-    const Dravik_Chunk_Scenario *scenario = Scenario();
-    return scenario ? scenario->GetCaseModifier().GetActions().GetLength() : 0;
-}
-
-void Dravik_ControlGridGlyph_CaseModifierActions::CreateAndLoadControls() {
-    const Dravik_Chunk_Scenario *scenario = Scenario();
-    if (!scenario)
-        return;
-    const KV_Array<Action> &actions = scenario->GetCaseModifier().GetActions();
-    for (int32_t i = 0; i < actions.GetLength(); ++i) {
-        auto *control = new Dravik_CaseModifierActionEditControl;
-        control->SetValue(actions[i]);
-        SetFieldGlyph(i, 0, control);
-    }
-}
-
-void Dravik_ControlGridGlyph_CaseModifierActions::SaveControls() {
-    Dravik_Chunk_Scenario *scenario = Scenario();
-    if (!scenario)
-        return;
-    KV_Array<Action> actions;
-    actions.SetLength(GetNumItemsInControlGrid(), Action());
-    for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i)
-        if (auto *control = dynamic_cast<Dravik_CaseModifierActionEditControl *>(GetFieldGlyph(i, 0)))
-            actions[i] = control->GetValue();
-    Dravik_CaseModifier modifier = scenario->GetCaseModifier();
+void Dravik_ControlGridGlyph_CaseModifierActions::SetItems(Dravik_Chunk_Scenario &scenario,
+                                                           const KV_Array<Action> &actions) const {
+    Dravik_CaseModifier modifier = scenario.GetCaseModifier();
     modifier.SetActions(actions);
-    scenario->SetCaseModifier(modifier);
+    scenario.SetCaseModifier(modifier);
 }
 
 std::vector<Action::TypeIdType> Dravik_ControlGridGlyph_CaseModifierActions::GetOfferedKinds() {
@@ -148,7 +121,7 @@ std::vector<Action::TypeIdType> Dravik_ControlGridGlyph_CaseModifierActions::Get
 
 KV_String Dravik_ControlGridGlyph_CaseModifierActions::AddItems(int32_t &insertionIndex, const KV_String &,
                                                                 bool &) {
-    Dravik_Chunk_Scenario *scenario = Scenario();
+    Dravik_Chunk_Scenario *scenario = EditedChunk();
     if (!scenario)
         return KV_String();
     KVF_SimpleStringSelectionDialogBox dialog("Select the type of change to make to the case", KV_String());
@@ -168,16 +141,6 @@ KV_String Dravik_ControlGridGlyph_CaseModifierActions::AddItems(int32_t &inserti
                   "NewTypeId != Dravik_CaseModifierAction::TypeId_NoAction", SourceFile);
     if (newTypeId == Action::TypeId_NoAction)
         return KV_String();
-
-    const KV_Array<Action> &old = scenario->GetCaseModifier().GetActions();
-    const int32_t at = std::clamp(insertionIndex, 0, old.GetLength());
-    KV_Array<Action> actions;
-    actions.SetLength(old.GetLength() + 1, Action());
-    for (int32_t i = 0, j = 0; i < actions.GetLength(); ++i)
-        actions[i] = i == at ? Action(newTypeId) : old[j++];
-    Dravik_CaseModifier modifier = scenario->GetCaseModifier();
-    modifier.SetActions(actions);
-    scenario->SetCaseModifier(modifier);
-    insertionIndex = at;
+    SetItems(*scenario, Dravik_WithItemInserted(GetItems(*scenario), insertionIndex, Action(newTypeId)));
     return KV_String();
 }

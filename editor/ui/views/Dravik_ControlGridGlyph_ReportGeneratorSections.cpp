@@ -9,12 +9,11 @@
 #include "Dravik_Chunk_Report.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Picture.h"
+#include "Dravik_WholeItemColumn.h"
 
 #include "KVF_SimpleListSelectionDialogBox.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
-
-#include <algorithm>
 
 namespace {
 constexpr char SourceFile[] = "editor/ui/views/Dravik_ControlGridGlyph_ReportGeneratorSections";
@@ -66,46 +65,20 @@ void Dravik_ReportGeneratorSectionEditControl::ProcessPopupButtonPressed() {
 
 Dravik_ControlGridGlyph_ReportGeneratorSections::Dravik_ControlGridGlyph_ReportGeneratorSections(
     Dravik_View *view, const KV_UID &reportId)
-    : Dravik_ControlGridGlyph(view, "Section", ControlGrid_UseAddButton, KV_String()), ReportId(reportId) {}
+    : Dravik_ColumnGridGlyph(view, "Section", ControlGrid_UseAddButton, KV_String()), ReportId(reportId) {
+    Dravik_AddWholeItemColumn<Dravik_ReportGeneratorSectionEditControl>(Columns, "Report Sections");
+}
 
-Dravik_Chunk_Report *Dravik_ControlGridGlyph_ReportGeneratorSections::Report() const {
+Dravik_Chunk_Report *Dravik_ControlGridGlyph_ReportGeneratorSections::EditedChunk() const {
     Dravik_Case *current = Dravik_GetCurrentCase();
     return current ? Dravik_GetReport(ReportId, *current) : nullptr;
 }
 
-void Dravik_ControlGridGlyph_ReportGeneratorSections::SetFieldHeaders() {
-    SetFieldHeaderText(0, "Report Sections");
-}
-
-int32_t Dravik_ControlGridGlyph_ReportGeneratorSections::GetNumItemsInChunk() const {
-    const Dravik_Chunk_Report *report = Report();
-    return report ? report->GetSections().GetLength() : 0;
-}
-
-void Dravik_ControlGridGlyph_ReportGeneratorSections::CreateAndLoadControls() {
-    const Dravik_Chunk_Report *report = Report();
-    if (!report)
-        return;
-    const KV_Array<Section> &sections = report->GetSections();
-    for (int32_t i = 0; i < sections.GetLength(); ++i) {
-        auto *control = new Dravik_ReportGeneratorSectionEditControl;
-        control->SetValue(sections[i]);
-        SetFieldGlyph(i, 0, control);
-    }
-}
-
-void Dravik_ControlGridGlyph_ReportGeneratorSections::SaveControls() {
-    Dravik_Chunk_Report *report = Report();
-    if (!report)
-        return;
-    KV_Array<Section> sections;
-    sections.SetLength(GetNumItemsInControlGrid(), Section());
-    for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i)
-        if (auto *control = dynamic_cast<Dravik_ReportGeneratorSectionEditControl *>(GetFieldGlyph(i, 0)))
-            sections[i] = control->GetValue();
-    Dravik_ReportGenerator generator = report->GetReportGenerator();
+void Dravik_ControlGridGlyph_ReportGeneratorSections::SetItems(Dravik_Chunk_Report &report,
+                                                               const KV_Array<Section> &sections) const {
+    Dravik_ReportGenerator generator = report.GetReportGenerator();
     generator.SetSections(sections);
-    report->SetReportGenerator(generator);
+    report.SetReportGenerator(generator);
 }
 
 std::vector<Line> Dravik_ControlGridGlyph_ReportGeneratorSections::GetAddMenuLines() {
@@ -144,7 +117,7 @@ std::vector<Line> Dravik_ControlGridGlyph_ReportGeneratorSections::GetAddMenuLin
 
 KV_String Dravik_ControlGridGlyph_ReportGeneratorSections::AddItems(int32_t &insertionIndex,
                                                                     const KV_String &, bool &nothingAdded) {
-    Dravik_Chunk_Report *report = Report();
+    Dravik_Chunk_Report *report = EditedChunk();
     if (!report)
         return KV_String();
     const std::vector<Line> lines = GetAddMenuLines();
@@ -172,16 +145,6 @@ KV_String Dravik_ControlGridGlyph_ReportGeneratorSections::AddItems(int32_t &ins
         section = Section(Dravik_CreateReportSection_ObjectTables(line.ChunkTypeId, line.ShowMethod));
     else
         section = Section(line.TypeId);
-
-    const KV_Array<Section> &old = report->GetSections();
-    const int32_t at = std::clamp(insertionIndex, 0, old.GetLength());
-    KV_Array<Section> sections;
-    sections.SetLength(old.GetLength() + 1, Section());
-    for (int32_t i = 0, j = 0; i < sections.GetLength(); ++i)
-        sections[i] = i == at ? section : old[j++];
-    Dravik_ReportGenerator generator = report->GetReportGenerator();
-    generator.SetSections(sections);
-    report->SetReportGenerator(generator);
-    insertionIndex = at;
+    SetItems(*report, Dravik_WithItemInserted(GetItems(*report), insertionIndex, section));
     return KV_String();
 }

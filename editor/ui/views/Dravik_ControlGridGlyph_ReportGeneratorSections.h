@@ -2,9 +2,11 @@
 // The report's list of sections on its edit page: one row per section in report order, each an
 // edit control that shows the section's description and opens the section's options dialog from
 // a button. A new section goes into the report at once; edits, moves and deletions when the grid
-// is saved. The grid keeps the report's UID and finds it again in the current case each time.
+// is saved. The grid keeps the report's UID and finds it again in the current case each time; its
+// one column, the whole section, is declared once (Dravik_ColumnGridGlyph).
 
-#include "Dravik_ControlGridGlyph.h"
+#include "Dravik_Chunk_Report.h"
+#include "Dravik_ColumnGridGlyph.h"
 #include "Dravik_ReportGenerator.h"
 
 #include "KVF_ClientWithPopupButtonControlGlyph.h"
@@ -12,8 +14,6 @@
 #include "KV_UID.h"
 
 #include <vector>
-
-class Dravik_Chunk_Report;
 
 // Shows one section, read-only, 30 characters wide; only its button opens the section's dialog.
 class Dravik_ReportGeneratorSectionEditControl : public KVF_TextRepresentedClientWithPopupButtonControlGlyph {
@@ -39,15 +39,13 @@ using Dravik_ReportSectionCreator_ObjectMaps =
     Dravik_ReportGeneratorSectionImp *(*)(const KV_UID &chunkTypeId, ShowMethodType showMethod);
 void Dravik_SetReportSectionCreator_ObjectMaps(Dravik_ReportSectionCreator_ObjectMaps creator);
 
-class Dravik_ControlGridGlyph_ReportGeneratorSections : public Dravik_ControlGridGlyph {
+class Dravik_ControlGridGlyph_ReportGeneratorSections
+    : public Dravik_ColumnGridGlyph<Dravik_Chunk_Report, Dravik_ReportGeneratorSection> {
 public:
     Dravik_ControlGridGlyph_ReportGeneratorSections(Dravik_View *view, const KV_UID &reportId);
 
+    // The table keeps an empty field after the sections: its column's margin gives the grid its width.
     int32_t GetNumFields() const override { return 2; }
-    void SetFieldHeaders() override;
-    int32_t GetNumItemsInChunk() const override;
-    void CreateAndLoadControls() override;
-    void SaveControls() override;
     // Asks for the kind of section among those the case's chunk types allow and inserts it at the
     // index; an empty separator line adds nothing, the user's cancel passes on.
     KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
@@ -62,7 +60,14 @@ public:
     // The add menu's lines for the case's current noise models, in menu order.
     static std::vector<SectionCreatorHelperStruct> GetAddMenuLines();
 
+protected:
+    Dravik_Chunk_Report *EditedChunk() const override;
+    KV_Array<Dravik_ReportGeneratorSection> GetItems(const Dravik_Chunk_Report &report) const override {
+        return report.GetSections();
+    }
+    void SetItems(Dravik_Chunk_Report &report,
+                  const KV_Array<Dravik_ReportGeneratorSection> &sections) const override;
+
 private:
     KV_UID ReportId;
-    Dravik_Chunk_Report *Report() const;
 };

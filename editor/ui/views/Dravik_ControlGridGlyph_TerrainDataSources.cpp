@@ -6,12 +6,13 @@
 #include "Dravik_DrawElevation.h"
 #include "Dravik_DrawImpedance.h"
 #include "Dravik_GISPictureGlyph.h"
+#include "Dravik_WholeItemColumn.h"
 
 #include "KVF_SimpleListSelectionDialogBox.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 
-#include <algorithm>
+#include <iterator>
 
 namespace {
 constexpr char SourceFile[] = "editor/ui/views/Dravik_ControlGridGlyph_TerrainDataSources";
@@ -88,46 +89,33 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainDataSourceEditControl<F>::P
 template <Dravik_TerrainFamily F>
 Dravik_ControlGridGlyph_TerrainDataSources<F>::Dravik_ControlGridGlyph_TerrainDataSources(
     Dravik_View *view, const KV_UID &chunkInstanceId)
-    : Dravik_ControlGridGlyph(view, GridTraits<F>::ItemName, GridOptions, KV_String()),
-      ChunkInstanceId(chunkInstanceId) {}
-
-template <Dravik_TerrainFamily F> void Dravik_ControlGridGlyph_TerrainDataSources<F>::SetFieldHeaders() {
-    SetFieldHeaderText(0, "Data Sources");
+    : Dravik_ColumnGridGlyph<Chunk, Source>(view, GridTraits<F>::ItemName, GridOptions, KV_String()),
+      ChunkInstanceId(chunkInstanceId) {
+    Sources = &Dravik_AddWholeItemColumn<EditControl>(this->Columns, "Data Sources");
 }
 
 template <Dravik_TerrainFamily F>
-int32_t Dravik_ControlGridGlyph_TerrainDataSources<F>::GetNumItemsInChunk() const {
-    const auto *chunk = CurrentChunk<F>();
-    return chunk ? GridTraits<F>::GetList(*chunk).GetNumSources() : 0;
+typename Dravik_ControlGridGlyph_TerrainDataSources<F>::Chunk *
+Dravik_ControlGridGlyph_TerrainDataSources<F>::EditedChunk() const {
+    return CurrentChunk<F>();
 }
 
 template <Dravik_TerrainFamily F>
-void Dravik_ControlGridGlyph_TerrainDataSources<F>::CreateAndLoadControls() {
-    const auto *chunk = CurrentChunk<F>();
-    if (!chunk)
-        return;
-    const auto &sources = GridTraits<F>::GetList(*chunk).GetSources();
-    for (size_t i = 0; i < sources.size(); ++i) {
-        auto *control = new EditControl;
-        control->SetValue(sources[i]);
-        SetFieldGlyph(static_cast<int32_t>(i), 0, control);
-    }
+KV_Array<Dravik_TerrainDataSource<F>>
+Dravik_ControlGridGlyph_TerrainDataSources<F>::GetItems(const Chunk &chunk) const {
+    const std::vector<Source> &sources = GridTraits<F>::GetList(chunk).GetSources();
+    KV_Array<Source> items(static_cast<int32_t>(sources.size()));
+    for (int32_t i = 0; i < items.GetLength(); ++i)
+        items[i] = sources[static_cast<size_t>(i)];
+    return items;
 }
 
-template <Dravik_TerrainFamily F> void Dravik_ControlGridGlyph_TerrainDataSources<F>::SaveControls() {
-    auto *chunk = CurrentChunk<F>();
-    if (!chunk)
-        return;
-    std::vector<Source> sources(static_cast<size_t>(GetNumItemsInControlGrid()));
-    for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i) {
-        auto *control = dynamic_cast<EditControl *>(GetFieldGlyph(i, 0));
-        KV_AssertText(control != nullptr, "Control_EditControl", SourceFile);
-        if (control)
-            sources[static_cast<size_t>(i)] = control->GetValue();
-    }
+template <Dravik_TerrainFamily F>
+void Dravik_ControlGridGlyph_TerrainDataSources<F>::SetItems(Chunk &chunk,
+                                                             const KV_Array<Source> &items) const {
     typename GridTraits<F>::List list;
-    list.SetSources(sources);
-    GridTraits<F>::SetList(*chunk, list);
+    list.SetSources(std::vector<Source>(items.GetElements(), items.GetElements() + items.GetLength()));
+    GridTraits<F>::SetList(chunk, list);
 }
 
 template <Dravik_TerrainFamily F>
@@ -173,39 +161,33 @@ KV_String Dravik_ControlGridGlyph_TerrainDataSources<F>::AddItems(int32_t &inser
 
     // The dialog may have changed the case; find the chunk again.
     chunk = CurrentChunk<F>();
-    if (!chunk)
-        return KV_String();
-    std::vector<Source> sources = GridTraits<F>::GetList(*chunk).GetSources();
-    const int32_t at = std::clamp(insertionIndex, 0, static_cast<int32_t>(sources.size()));
-    sources.insert(sources.begin() + at, source);
-    typename GridTraits<F>::List list;
-    list.SetSources(sources);
-    GridTraits<F>::SetList(*chunk, list);
-    insertionIndex = at;
+    if (chunk)
+        SetItems(*chunk, Dravik_WithItemInserted(GetItems(*chunk), insertionIndex, source));
     return KV_String();
 }
 
 template <Dravik_TerrainFamily F>
 KV_String Dravik_ControlGridGlyph_TerrainDataSources<F>::GetSelectedItemMapName() const {
-    if (GetNumItemsInControlGrid() == 0 || GetSelectedItemIndex() < 0)
+    if (this->GetNumItemsInControlGrid() == 0 || this->GetSelectedItemIndex() < 0)
         return KV_String();
-    return SelectedSource().GetSelectedItemMapName(GetSelectedItemIndex());
+    return SelectedSource().GetSelectedItemMapName(this->GetSelectedItemIndex());
 }
 
 template <Dravik_TerrainFamily F>
-void Dravik_ControlGridGlyph_TerrainDataSources<F>::ManageMapDrawing(
-    const typename Dravik_TerrainFamilyTraits<F>::Chunk *chunk, Dravik_ChunkDrawContext &context) const {
-    if (GetNumItemsInControlGrid() == 0 || GetSelectedItemIndex() < 0)
+void Dravik_ControlGridGlyph_TerrainDataSources<F>::ManageMapDrawing(const Chunk *chunk,
+                                                                     Dravik_ChunkDrawContext &context) const {
+    if (this->GetNumItemsInControlGrid() == 0 || this->GetSelectedItemIndex() < 0)
         GridTraits<F>::PlainDrawing(chunk, context);
     else
-        SelectedSource().Draw(chunk, GetSelectedItemIndex(), context);
+        SelectedSource().Draw(chunk, this->GetSelectedItemIndex(), context);
 }
 
 template <Dravik_TerrainFamily F>
 void Dravik_ControlGridGlyph_TerrainDataSources<F>::HandleNotification_PointAddedOnMap(
     const KV_Point<double> &location) const {
-    if (GetNumItemsInControlGrid() > 0 && GetSelectedItemIndex() >= 0)
-        SelectedSource().ROAccessImp()->HandleNotification_PointAddedOnMap(GetSelectedItemIndex(), location);
+    if (this->GetNumItemsInControlGrid() > 0 && this->GetSelectedItemIndex() >= 0)
+        SelectedSource().ROAccessImp()->HandleNotification_PointAddedOnMap(this->GetSelectedItemIndex(),
+                                                                           location);
 }
 
 template <Dravik_TerrainFamily F>
@@ -214,7 +196,7 @@ void Dravik_ControlGridGlyph_TerrainDataSources<F>::HandleNotification_SegmentSe
                                                                                             bool focus) {
     const auto *chunk = CurrentChunk<F>();
     if (chunk && id == chunk->GetInstanceId()) {
-        PutOnFocusPath();
+        this->PutOnFocusPath();
         if (Dravik_GISPictureGlyph *map = Dravik_GetGISPictureGlyph())
             map->PutOnFocusPath();
     }
@@ -224,7 +206,7 @@ void Dravik_ControlGridGlyph_TerrainDataSources<F>::HandleNotification_SegmentSe
 template <Dravik_TerrainFamily F>
 const Dravik_TerrainDataSource<F> &Dravik_ControlGridGlyph_TerrainDataSources<F>::SelectedSource() const {
     static const Source null;
-    auto *control = dynamic_cast<EditControl *>(GetFieldGlyph(GetSelectedItemIndex(), 0));
+    const EditControl *control = this->Cell(*Sources, this->GetSelectedItemIndex());
     KV_AssertText(control != nullptr, "Control_EditControl", SourceFile);
     return control ? control->GetValue() : null;
 }

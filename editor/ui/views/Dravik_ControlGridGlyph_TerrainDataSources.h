@@ -3,9 +3,10 @@
 // order, each row an edit control that shows the source's description and opens the kind's dialog
 // from its button. The first source that covers a node gives it its value, so the order matters and
 // rows can be moved. New sources go into the chunk at once; edits, moves and deletions when the
-// grid is saved. The elevation and impedance grids are one template over the family.
+// grid is saved. The elevation and impedance grids are one template over the family; the one
+// column, the whole source, is declared once (Dravik_ColumnGridGlyph).
 
-#include "Dravik_ControlGridGlyph.h"
+#include "Dravik_ColumnGridGlyph.h"
 #include "Dravik_TerrainDataSource.h"
 
 #include "KVF_ClientWithPopupButtonControlGlyph.h"
@@ -35,18 +36,18 @@ private:
 };
 
 template <Dravik_TerrainFamily F>
-class Dravik_ControlGridGlyph_TerrainDataSources : public Dravik_ControlGridGlyph {
+class Dravik_ControlGridGlyph_TerrainDataSources
+    : public Dravik_ColumnGridGlyph<typename Dravik_TerrainFamilyTraits<F>::Chunk,
+                                    Dravik_TerrainDataSource<F>> {
 public:
+    using Chunk = typename Dravik_TerrainFamilyTraits<F>::Chunk;
     using Source = Dravik_TerrainDataSource<F>;
     using EditControl = Dravik_TerrainDataSourceEditControl<F>;
 
     Dravik_ControlGridGlyph_TerrainDataSources(Dravik_View *view, const KV_UID &chunkInstanceId);
 
+    // The table keeps an empty field after the sources: its column's margin gives the grid its width.
     int32_t GetNumFields() const override { return 2; }
-    void SetFieldHeaders() override;
-    int32_t GetNumItemsInChunk() const override;
-    void CreateAndLoadControls() override;
-    void SaveControls() override;
     // Asks for the kind, shows the new source's dialog and inserts it into the chunk's list at the
     // index; a cancel of either dialog sets the flag and changes nothing.
     KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &cancelled) override;
@@ -54,8 +55,7 @@ public:
     // The map object to select for the selected row; empty with no rows.
     KV_String GetSelectedItemMapName() const override;
     // The selected row's source draws itself; with no rows the chunk's plain drawing is used.
-    void ManageMapDrawing(const typename Dravik_TerrainFamilyTraits<F>::Chunk *chunk,
-                          Dravik_ChunkDrawContext &context) const;
+    void ManageMapDrawing(const Chunk *chunk, Dravik_ChunkDrawContext &context) const;
     // Hands a point added on the map to the selected row's source; nothing with no rows.
     void HandleNotification_PointAddedOnMap(const KV_Point<double> &location) const;
     // A point of this chunk's sources selected or changed on the map: the grid and then the map
@@ -66,8 +66,14 @@ public:
     // The kinds offered when adding, in the order of the choice.
     static std::vector<typename Source::TypeIdType> GetOfferedKinds();
 
+protected:
+    Chunk *EditedChunk() const override;
+    KV_Array<Source> GetItems(const Chunk &chunk) const override;
+    void SetItems(Chunk &chunk, const KV_Array<Source> &sources) const override;
+
 private:
     KV_UID ChunkInstanceId;
+    typename Dravik_ColumnGridGlyph<Chunk, Source>::template Column<EditControl> *Sources = nullptr;
     const Source &SelectedSource() const;
 };
 

@@ -174,6 +174,43 @@ TEST(TerrainPages, ShowTheGridOptionsAndSaveTheMapDisplayChosen) {
     }
 }
 
+// Each grid option goes back into its own field: every input gets a value of its own (so that a
+// swapped part of the center or the extent shows), then a click on the other area choice commits
+// the page with the method it chose.
+TEST(TerrainPages, EachGridOptionIsSavedIntoItsOwnField) {
+    for (const Page &page : Pages) {
+        SKIP_UNLESS_FRESH_PROCESS();
+        const auto options = [&page] {
+            Dravik_Case &c = *Dravik_GetCurrentCase();
+            const Dravik_TerrainGridOptions &o = page.Family == Elevation
+                                                     ? Dravik_GetElevation(c)->GetGridOptions()
+                                                     : Dravik_GetImpedance(c)->GetGridOptions();
+            return "method " + std::to_string(int(o.GridAreaMethod)) + " spacing " +
+                   Num(o.GridSpacing_Manual) + " center " + Num(o.GridArea_Manual_CenterLocation.x) + "," +
+                   Num(o.GridArea_Manual_CenterLocation.y) + " extent " + Num(o.GridArea_Manual_Extent.x) +
+                   "," + Num(o.GridArea_Manual_Extent.y);
+        };
+        EXPECT_EXIT(
+            RunEditor(TerrainCase, PageOf(page),
+                      {[&page] {
+                           std::vector<Dravik_ValueWithUnitsInputGlyph *> inputs =
+                               AllOnPage<Dravik_ValueWithUnitsInputGlyph>();
+                           // The elevation page's first input is the reference point's.
+                           const size_t first = page.Family == Elevation ? 1 : 0;
+                           const double values[] = {50, 111, -222, 3333, 4444};
+                           for (size_t i = 0; i < std::size(values); ++i)
+                               inputs.at(first + i)->SetValue(values[i]);
+                           KeepGoing();
+                       },
+                       ClickLater([] { return Radio("Same as Noise Grid"); }), Idle(), NoteLater(options),
+                       ClickLater([] { return Radio("Specify Manually"); }), Idle(), NoteLater(options)}),
+            ::testing::ExitedWithCode(0),
+            "method 0 spacing 50 center 111,-222 extent 3333,4444;"
+            "method 1 spacing 50 center 111,-222 extent 3333,4444;")
+            << page.Name;
+    }
+}
+
 TEST(TerrainPages, TheButtonQueuesTheBuildWhichSavesGridOnMapFirst) {
     for (const Page &page : Pages) {
         SKIP_UNLESS_FRESH_PROCESS();
