@@ -88,6 +88,10 @@ TEST_F(CachedDataManagerTest, TheLastReleaseFreesTheDatasetAndALaterRequestBuild
     EXPECT_EQ(Built(), (std::vector<int32_t>{1, 2, 1}));
 }
 
+// GCC inlines the handles' releases at the inner scope's end and, unable to see that the count
+// stays above zero there, warns that the entry is read after a delete it cannot reach.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
 TEST_F(CachedDataManagerTest, CopiesAndAssignmentsKeepTheCount) {
     Handle a = M.GetHandle({1});
     auto count = [&a] { return a.GetReference()->GetReferenceCount(); };
@@ -108,6 +112,7 @@ TEST_F(CachedDataManagerTest, CopiesAndAssignmentsKeepTheCount) {
     empty = emptyCopy; // empty handles count nothing
     EXPECT_TRUE(empty.IsNull());
 }
+#pragma GCC diagnostic pop
 
 TEST_F(CachedDataManagerTest, AFailedBuildLeavesNoTraceAndIsRetried) {
     for (int attempt = 0; attempt < 2; ++attempt)
