@@ -21,6 +21,7 @@
 #include "Dravik_SelectionManager.h"
 #include "Dravik_UserInterfaceMessages.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
+#include "Dravik_ViewControls.h"
 #include "Dravik_ViewHelpDisplayGlyph.h"
 
 #include "KVF_ColumnGlyph.h"
@@ -32,7 +33,6 @@
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
 #include "KVF_TextEditGlyph.h"
-#include "KVR_Color.h"
 #include "KV_Assert.h"
 #include "KV_MD4.h"
 #include "KV_RawArrayHeapSort.h"
@@ -532,12 +532,6 @@ void Dravik_ControlGridGlyph_FlightProfile::HandleNotification_PointAddedOnMap(
 namespace {
 using Profile = Dravik_Chunk_FlightProfile;
 
-KVF_StoredAttributeLabelGlyph *CreateNoteLabel() {
-    auto *label = new KVF_StoredAttributeLabelGlyph(KV_String());
-    label->SetLabelTextColor(KVF_Color(KVR_Maroon));
-    return label;
-}
-
 void SetInputHidden(Dravik_ValueWithUnitsInputGlyph *input, bool hidden) {
     input->SetHidden(hidden);
     input->KVF_Glyph::SetHidden(hidden);
@@ -671,7 +665,9 @@ Dravik_View_FlightProfile::Dravik_View_FlightProfile(const Dravik_ViewId &viewId
                   &Profile::GetAircraft, &Profile::SetAircraft)
              .Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
-        PlaceNameRow(layout.AccessCreator(), "&Aircraft", *Aircraft, Label_AircraftNote);
+        Label_AircraftNote = Dravik_CreateMessageLabel();
+        Dravik_AddSpacedControlsRow(layout.AccessCreator(), "&Aircraft",
+                                    {Aircraft->Get(), Label_AircraftNote});
     });
     // Only the airfield model's aircraft name an engine and power units.
     Engine =
@@ -683,7 +679,8 @@ Dravik_View_FlightProfile::Dravik_View_FlightProfile(const Dravik_ViewId &viewId
              .Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
             RowIndex_Engine = layout.AccessCreator().GetCurrentRowIndex();
-            PlaceNameRow(layout.AccessCreator(), "&Engine", *Engine, Label_EngineNote);
+            Label_EngineNote = Dravik_CreateMessageLabel();
+            Dravik_AddSpacedControlsRow(layout.AccessCreator(), "&Engine", {Engine->Get(), Label_EngineNote});
         })
         .HideWhen([this] { return !IsTessamAircraftShown(); });
     PowerUnits = &Rows.Add("Power &Units", Dravik_NameChoiceRow([this] {
@@ -696,7 +693,9 @@ Dravik_View_FlightProfile::Dravik_View_FlightProfile(const Dravik_ViewId &viewId
                       .Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
             RowIndex_PowerUnits = layout.AccessCreator().GetCurrentRowIndex();
-            PlaceNameRow(layout.AccessCreator(), "Power &Units", *PowerUnits, Label_PowerUnitsNote);
+            Label_PowerUnitsNote = Dravik_CreateMessageLabel();
+            Dravik_AddSpacedControlsRow(layout.AccessCreator(), "Power &Units",
+                                        {PowerUnits->Get(), Label_PowerUnitsNote});
         })
         .HideWhen([this] { return !IsTessamAircraftShown(); });
 
@@ -724,17 +723,6 @@ Dravik_View_FlightProfile::~Dravik_View_FlightProfile() = default;
 KVF_FloatInputGlyph *Dravik_View_FlightProfile::GetOperationsInput(int32_t period) const {
     const Row<KVF_FloatRow> *row = Operations[std::clamp(period, 0, NumPeriods - 1)];
     return row->Built ? row->Get() : nullptr;
-}
-
-void Dravik_View_FlightProfile::PlaceNameRow(Dravik_TableCreator &creator, const KV_String &label,
-                                             const NameRow &row, KVF_StoredAttributeLabelGlyph *&note) {
-    creator.AddLabel(label);
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(row.Get());
-    creator.AddControl_AddSpace();
-    note = CreateNoteLabel();
-    creator.AddControl_AddControl(note);
-    creator.AddControl_End();
 }
 
 bool Dravik_View_FlightProfile::IsTessamAircraftShown() const {

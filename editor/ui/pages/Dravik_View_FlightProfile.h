@@ -222,9 +222,6 @@ private:
 
     // Replaces a dropdown's elements, keeping the shown value when the new list holds it.
     static void RefillKeepingValue(Dravik_NameDropdown *control, KV_ReadOnlyIterator<KV_String> elements);
-    // The label, the name's dropdown and its note on one line; the note is made here.
-    void PlaceNameRow(Dravik_TableCreator &creator, const KV_String &label, const NameRow &row,
-                      KVF_StoredAttributeLabelGlyph *&note);
     bool IsTessamAircraftShown() const;
     // Whether the first point is a static run-up for the track and aircraft the page shows.
     bool IsStaticRunupShown() const;

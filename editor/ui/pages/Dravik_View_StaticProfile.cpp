@@ -12,6 +12,7 @@
 #include "Dravik_Orvat.h"
 #include "Dravik_SelectedControl.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
+#include "Dravik_ViewControls.h"
 #include "Dravik_ViewHelpDisplayGlyph.h"
 
 #include "KVF_ColumnGlyph.h"
@@ -21,7 +22,6 @@
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
 #include "KVF_TextEditGlyph.h"
-#include "KVR_Color.h"
 #include "KV_Assert.h"
 
 namespace {
@@ -314,12 +314,7 @@ void Dravik_View_StaticProfile::AddChoiceRow(const KV_String &label,
             *rowIndex = creator.GetCurrentRowIndex();
         control = row.Get();
         message = Dravik_CreateMessageLabel();
-        creator.AddLabel(label);
-        creator.AddControl_Start();
-        creator.AddControl_AddControl(control);
-        creator.AddControl_AddSpace();
-        creator.AddControl_AddControl(message);
-        creator.AddControl_End();
+        Dravik_AddSpacedControlsRow(creator, label, {control, message});
     });
 }
 

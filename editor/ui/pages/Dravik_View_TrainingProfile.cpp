@@ -65,21 +65,6 @@ NameDropdown *CreateNameDropdown() {
     return new NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
 }
 
-// The controls after the label in one row, a space between each two.
-void AddSpacedRow(Dravik_TableCreator &creator, const KV_String &label,
-                  std::initializer_list<KVF_Glyph *> controls) {
-    creator.AddLabel(label);
-    creator.AddControl_Start();
-    bool first = true;
-    for (KVF_Glyph *control : controls) {
-        if (!first)
-            creator.AddControl_AddSpace();
-        creator.AddControl_AddControl(control);
-        first = false;
-    }
-    creator.AddControl_End();
-}
-
 // A height typed with an optional reference word; AGL unless the word is MSL.
 Dravik_Altitude TypedAltitude(const Dravik_QuickAddParser &parser, int32_t id) {
     const bool msl = KV_ToUpper(parser.GetFlagParameterValue(id)) == Dravik_AltitudeReferenceName_MSL;
@@ -310,7 +295,7 @@ Dravik_View_TrainingProfile::Dravik_View_TrainingProfile(const Dravik_ViewId &vi
                     .Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         AircraftMessage = Dravik_CreateMessageLabel();
-        AddSpacedRow(layout.AccessCreator(), "&Aircraft", {Aircraft->Get(), AircraftMessage});
+        Dravik_AddSpacedControlsRow(layout.AccessCreator(), "&Aircraft", {Aircraft->Get(), AircraftMessage});
     });
     Engine =
         &Rows.Add("&Engine", NameRow(),
@@ -322,7 +307,7 @@ Dravik_View_TrainingProfile::Dravik_View_TrainingProfile(const Dravik_ViewId &vi
              .Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         EngineMessage = Dravik_CreateMessageLabel();
-        AddSpacedRow(layout.AccessCreator(), "&Engine", {Engine->Get(), EngineMessage});
+        Dravik_AddSpacedControlsRow(layout.AccessCreator(), "&Engine", {Engine->Get(), EngineMessage});
     });
     // The power input offers the descriptions of the profile's aircraft, engine and power units.
     PowerSetting = &Rows.Add("&Power", KVF_CustomRow<Dravik_NoisefilePowerSettingTokenInputGlyph>([this] {
@@ -345,8 +330,8 @@ Dravik_View_TrainingProfile::Dravik_View_TrainingProfile(const Dravik_ViewId &vi
                       .Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         PowerMessage = Dravik_CreateMessageLabel();
-        AddSpacedRow(layout.AccessCreator(), "&Power",
-                     {PowerSetting->Get(), PowerUnits->Get(), PowerMessage});
+        Dravik_AddSpacedControlsRow(layout.AccessCreator(), "&Power",
+                                    {PowerSetting->Get(), PowerUnits->Get(), PowerMessage});
     });
     Rows.Add("Air&speed",
              Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_Airspeed>(Dravik_GetMinRivvelAirspeed(),

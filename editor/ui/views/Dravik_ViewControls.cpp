@@ -87,3 +87,17 @@ KVF_StoredAttributeLabelGlyph *Dravik_CreateMessageLabel() {
     label->SetLabelTextColor(KVF_Color(KVR_Maroon));
     return label;
 }
+
+void Dravik_AddSpacedControlsRow(Dravik_TableCreator &creator, const KV_String &label,
+                                 std::initializer_list<KVF_Glyph *> controls) {
+    creator.AddLabel(label);
+    creator.AddControl_Start();
+    bool first = true;
+    for (KVF_Glyph *control : controls) {
+        if (!first)
+            creator.AddControl_AddSpace();
+        creator.AddControl_AddControl(control);
+        first = false;
+    }
+    creator.AddControl_End();
+}

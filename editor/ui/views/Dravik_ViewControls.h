@@ -17,6 +17,7 @@
 #include "KV_UID.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class Dravik_Chunk;
 class Dravik_ChunkType;
@@ -66,3 +67,7 @@ void Dravik_RefillNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_Strin
                                KV_ReadOnlyIterator<KV_String> names);
 // An empty note beside a control, in maroon: what is wrong with the control's value.
 KVF_StoredAttributeLabelGlyph *Dravik_CreateMessageLabel();
+// The label, then the controls on its row with a space between each two; a control's note goes
+// last, so that a note never moves the controls.
+void Dravik_AddSpacedControlsRow(Dravik_TableCreator &creator, const KV_String &label,
+                                 std::initializer_list<KVF_Glyph *> controls);
