@@ -142,36 +142,6 @@ const ColumnInfoType ColumnInfo[] = {
 };
 static_assert(std::size(ColumnInfo) == Grid::NumFields);
 
-std::vector<Dravik_Orvat_AircraftConfigurationType> Configurations() {
-    std::vector<Dravik_Orvat_AircraftConfigurationType> all;
-    for (auto it = Dravik_Orvat_GetAircraftConfigurations(); it.IsValid(); it.Increment())
-        all.push_back(it.Value());
-    return all;
-}
-
-// The Orvat configurations by name; a stored one the list lacks leaves the first shown, and a
-// dropdown without a choice takes the default configuration.
-struct ConfigurationCell : KVF_RowKind<Dravik_NameDropdown> {
-    Dravik_NameDropdown *Make() const {
-        auto *dropdown = new Dravik_NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        for (Dravik_Orvat_AircraftConfigurationType c : Configurations())
-            dropdown->AddElement(Dravik_Orvat_AircraftConfigurationTypeToName(c));
-        return dropdown;
-    }
-    static void Show(Dravik_NameDropdown &dropdown, Dravik_Orvat_AircraftConfigurationType configuration) {
-        const KV_String name = Dravik_Orvat_AircraftConfigurationTypeToName(configuration);
-        if (dropdown.IsMember(name))
-            dropdown.SetValue(name);
-    }
-    static Dravik_Orvat_AircraftConfigurationType Take(const Dravik_NameDropdown &dropdown) {
-        const std::vector<Dravik_Orvat_AircraftConfigurationType> configurations = Configurations();
-        const long index = dropdown.GetValueByIndex();
-        return index >= 0 && index < static_cast<long>(configurations.size())
-                   ? configurations[static_cast<size_t>(index)]
-                   : Segment().GetOrvatAircraftConfiguration();
-    }
-};
-
 // A point's notes, saved without the blanks around them.
 struct NotesCell : KVF_TextRow {
     static KV_String Take(const KVF_TextEditGlyph &edit) {
@@ -252,7 +222,7 @@ Dravik_ControlGridGlyph_FlightProfile::Dravik_ControlGridGlyph_FlightProfile(Dra
                            &Segment::GetOrvatPowerSetting, &Segment::SetOrvatPowerSetting));
     Configuration =
         &Dress(Field_Configuration,
-               Columns.Add(ColumnInfo[Field_Configuration].Header, ConfigurationCell(),
+               Columns.Add(ColumnInfo[Field_Configuration].Header, Dravik_ConfigurationCell<Segment>(),
                            &Segment::GetOrvatAircraftConfiguration, &Segment::SetOrvatAircraftConfiguration));
     for (FieldType field :
          {Field_Airspeed, Field_YawAngle, Field_AngleOfAttack, Field_RollAngle, Field_NacelleAngle,

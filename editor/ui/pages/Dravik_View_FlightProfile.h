@@ -14,6 +14,7 @@
 #include "Dravik_FlightProfileSegmentInformation.h"
 #include "Dravik_HiddenMapOptionsStoreageGlyph.h"
 #include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
+#include "Dravik_ProfileRows.h"
 #include "Dravik_RowsView.h"
 
 #include "KVF_ActionQueue.h"
@@ -43,8 +44,6 @@ public:
 private:
     KV_UID ProfileId;
 };
-
-using Dravik_NameDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 
 // One row per profile point: distance along the track, height, the noise database's power or the
 // Orvat power, Orvat configuration, airspeed, five attitude angles, two dispersion widths and

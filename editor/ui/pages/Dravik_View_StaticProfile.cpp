@@ -10,6 +10,7 @@
 #include "Dravik_Model.h"
 #include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
 #include "Dravik_Orvat.h"
+#include "Dravik_ProfileRows.h"
 #include "Dravik_SelectedControl.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 #include "Dravik_ViewControls.h"
@@ -53,37 +54,6 @@ bool SiteCountsTwoDailyPeriods() {
     Dravik_Chunk_Site *site = current ? Dravik_GetSite(*current) : nullptr;
     return site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_2;
 }
-
-// The Orvat configurations in the order the grid's dropdown lists them.
-KV_Array<Dravik_Orvat_AircraftConfigurationType> ConfigurationList() {
-    KV_Array<Dravik_Orvat_AircraftConfigurationType> list;
-    list.SetElements(Dravik_Orvat_GetAircraftConfigurations());
-    return list;
-}
-
-// The Orvat configuration by its name; a stored one the list lacks leaves the dropdown as made,
-// and an entry the list does not hold saves the segment's default configuration.
-struct ConfigurationCell : KVF_RowKind<Dropdown> {
-    Dropdown *Make() const {
-        auto *dropdown = new Dropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        const KV_Array<Dravik_Orvat_AircraftConfigurationType> configurations = ConfigurationList();
-        for (int32_t c = 0; c < configurations.GetLength(); ++c)
-            dropdown->AddElement(Dravik_Orvat_AircraftConfigurationTypeToName(configurations[c]));
-        return dropdown;
-    }
-    static void Show(Dropdown &dropdown, Dravik_Orvat_AircraftConfigurationType configuration) {
-        const KV_String stored = Dravik_Orvat_AircraftConfigurationTypeToName(configuration);
-        if (dropdown.IsMember(stored))
-            dropdown.SetValue(stored);
-    }
-    static Dravik_Orvat_AircraftConfigurationType Take(const Dropdown &dropdown) {
-        const KV_Array<Dravik_Orvat_AircraftConfigurationType> configurations = ConfigurationList();
-        const long index = dropdown.GetValueByIndex();
-        return index >= 0 && index < configurations.GetLength()
-                   ? configurations[int32_t(index)]
-                   : Dravik_StaticProfileSegment().GetOrvatAircraftConfiguration();
-    }
-};
 
 // A value with units of the input type without a units label: the header names the unit.
 template <class Input>
@@ -147,8 +117,8 @@ Dravik_ControlGridGlyph_StaticProfile::Dravik_ControlGridGlyph_StaticProfile(
              &Segment::GetOrvatPowerSetting, &Segment::SetOrvatPowerSetting)
         .HideWhen(shown(Field_OrvatPowerSetting));
     Columns
-        .Add("Aircraft\nConfiguration", ConfigurationCell(), &Segment::GetOrvatAircraftConfiguration,
-             &Segment::SetOrvatAircraftConfiguration)
+        .Add("Aircraft\nConfiguration", Dravik_ConfigurationCell<Segment>(),
+             &Segment::GetOrvatAircraftConfiguration, &Segment::SetOrvatAircraftConfiguration)
         .HideWhen(shown(Field_OrvatAircraftConfiguration));
     Columns
         .Add("Speed",
