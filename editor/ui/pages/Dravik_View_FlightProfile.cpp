@@ -544,20 +544,6 @@ KV_String ResolvedAircraftOf(const Profile *profile) {
 }
 } // namespace
 
-Dravik_NameDropdown *Dravik_NameChoiceRow::Make() const {
-    auto *dropdown = new Dravik_NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    for (KV_ReadOnlyIterator<KV_String> names = Names(); names.IsValid(); names.Increment())
-        if (!dropdown->IsMember(names.Value()))
-            dropdown->AddElement(names.Value());
-    return dropdown;
-}
-
-void Dravik_NameChoiceRow::Show(Dravik_NameDropdown &dropdown, const KV_String &stored) {
-    if (!dropdown.IsMember(stored))
-        dropdown.AddElement(stored);
-    dropdown.SetValue(stored);
-}
-
 Dravik_View_FlightProfile::Dravik_View_FlightProfile(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
     Dravik_AddIdentityRows(Rows, *Dravik_GetFlightProfileChunkType(), true);
     for (int32_t p = 0; p < NumPeriods; ++p)
@@ -734,15 +720,6 @@ void Dravik_View_FlightProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
     column->AddToEnd(new Dravik_SelectedControl_Envelope(buttonBar, "ButtonBar"));
 }
 
-void Dravik_View_FlightProfile::RefillKeepingValue(Dravik_NameDropdown *control,
-                                                   KV_ReadOnlyIterator<KV_String> elements) {
-    const KV_String shown = control->GetValue();
-    control->SetElements(elements);
-    if (control->IsMember(shown))
-        control->SetValue(shown);
-    control->InvalidateToResizeAnchor();
-}
-
 void Dravik_View_FlightProfile::UpdateNotes(const KV_String &aircraft, const KV_String &engine,
                                             const KV_String &powerUnits) {
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(aircraft);
@@ -797,16 +774,16 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
     if (aircraftChanged) {
         LastAircraft = aircraft;
         if (!IsFirstUpdate)
-            RefillKeepingValue(Engine->Get(),
-                               Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Tessam, resolved));
+            Dravik_RefillNameDropdown(
+                Engine->Get(), Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Tessam, resolved));
     }
     const KV_String engine = (*Engine)->GetValue();
     const bool engineChanged = engine != LastEngine;
     if (engineChanged)
         LastEngine = engine;
     if ((aircraftChanged || engineChanged) && !IsFirstUpdate)
-        RefillKeepingValue(PowerUnits->Get(), Dravik_GetAvailablePowerUnits_Flyover(
-                                                  Dravik_NoisefileFlavor_Tessam, resolved, engine));
+        Dravik_RefillNameDropdown(PowerUnits->Get(), Dravik_GetAvailablePowerUnits_Flyover(
+                                                         Dravik_NoisefileFlavor_Tessam, resolved, engine));
     const KV_String powerUnits = (*PowerUnits)->GetValue();
     const bool powerUnitsChanged = powerUnits != LastPowerUnits;
     if (powerUnitsChanged)

@@ -164,17 +164,6 @@ private:
     double MapPointDistance = 0;
 };
 
-// A dropdown of the names a database offers (read when the page is built) showing the stored
-// name, which is added to the list when the database lacks it.
-struct Dravik_NameChoiceRow : KVF_RowKind<Dravik_NameDropdown> {
-    explicit Dravik_NameChoiceRow(std::function<KV_ReadOnlyIterator<KV_String>()> names)
-        : Names(std::move(names)) {}
-    std::function<KV_ReadOnlyIterator<KV_String>()> Names;
-    Dravik_NameDropdown *Make() const;
-    static void Show(Dravik_NameDropdown &dropdown, const KV_String &stored);
-    static KV_String Take(const Dravik_NameDropdown &dropdown) { return dropdown.GetValue(); }
-};
-
 // The page's rows are declared once, in the constructor; the engine, power-unit and run-up rows
 // are hidden by rules over the page's controls, and the evening operations are a row only on a
 // site with three daily periods.
@@ -219,8 +208,6 @@ private:
     using NumberRow = Row<KVF_CustomRow<Dravik_ValueWithUnitsInputGlyph>>;
     using NameRow = Row<Dravik_NameChoiceRow>;
 
-    // Replaces a dropdown's elements, keeping the shown value when the new list holds it.
-    static void RefillKeepingValue(Dravik_NameDropdown *control, KV_ReadOnlyIterator<KV_String> elements);
     bool IsTessamAircraftShown() const;
     // Whether the first point is a static run-up for the track and aircraft the page shows.
     bool IsStaticRunupShown() const;

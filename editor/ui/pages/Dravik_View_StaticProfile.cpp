@@ -10,7 +10,6 @@
 #include "Dravik_Model.h"
 #include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
 #include "Dravik_Orvat.h"
-#include "Dravik_ProfileRows.h"
 #include "Dravik_SelectedControl.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 #include "Dravik_ViewControls.h"
@@ -67,23 +66,6 @@ KVF_ShownBySetValue<KVF_FloatRow> OperationsCell() {
     return KVF_ShownBySetValue<KVF_FloatRow>(0, 7, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations(),
                                              KVF_FloatInput_NoExponent);
 }
-
-// A list of names offered for the profile's choices, the stored name added when they lack it.
-struct NameChoiceRow : KVF_RowKind<Dropdown> {
-    explicit NameChoiceRow(std::function<KV_ReadOnlyIterator<KV_String>()> names) : Names(std::move(names)) {}
-    std::function<KV_ReadOnlyIterator<KV_String>()> Names;
-    Dropdown *Make() const {
-        auto *dropdown = new Dropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        dropdown->SetElements(Names());
-        return dropdown;
-    }
-    // A profile always shows its own choice, recognised or not.
-    static void Show(Dropdown &dropdown, const KV_String &stored) {
-        if (!dropdown.IsMember(stored))
-            dropdown.AddElement(stored);
-        dropdown.SetValue(stored);
-    }
-};
 } // namespace
 
 // ---- the segment grid ----
@@ -276,7 +258,7 @@ void Dravik_View_StaticProfile::AddChoiceRow(const KV_String &label,
                                              void (Dravik_Chunk_StaticProfile::*set)(const KV_String &),
                                              Dropdown *&control, KVF_StoredAttributeLabelGlyph *&message,
                                              int32_t *rowIndex) {
-    auto &row = Rows.Add(label, NameChoiceRow(std::move(names)), get, set).Within();
+    auto &row = Rows.Add(label, Dravik_NameChoiceRow(std::move(names)), get, set).Within();
     Rows.Place([this, &row, label, &control, &message, rowIndex](Dravik_TableRowLayout &layout) {
         Dravik_TableCreator &creator = layout.AccessCreator();
         LayoutTable = creator.GetCurrentLayoutTable();

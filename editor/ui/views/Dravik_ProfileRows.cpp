@@ -1,8 +1,20 @@
 #include "Dravik_ProfileRows.h"
 
+#include "Dravik_ViewControls.h"
+
 #include "KV_Vector.h"
 
 #include <cstdint>
+
+Dravik_NameDropdown *Dravik_NameChoiceRow::Make() const {
+    auto *dropdown = new Dravik_NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+    dropdown->SetElements(Names());
+    return dropdown;
+}
+
+void Dravik_NameChoiceRow::Show(Dravik_NameDropdown &dropdown, const KV_String &stored) {
+    Dravik_SelectStoredName(&dropdown, stored);
+}
 
 namespace {
 KV_Vector<Dravik_Orvat_AircraftConfigurationType> Configurations() {

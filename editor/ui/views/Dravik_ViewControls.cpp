@@ -68,6 +68,11 @@ void Dravik_SetLabelTextIfChanged(KVF_StoredLabelGlyph *label, const KV_String &
 void Dravik_LoadNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
                              KV_ReadOnlyIterator<KV_String> names, const KV_String &stored) {
     dropdown->SetElements(names);
+    Dravik_SelectStoredName(dropdown, stored);
+}
+
+void Dravik_SelectStoredName(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
+                             const KV_String &stored) {
     if (!dropdown->IsMember(stored))
         dropdown->AddElement(stored);
     dropdown->SetValue(stored);

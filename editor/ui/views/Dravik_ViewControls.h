@@ -61,6 +61,9 @@ template <class T> class KV_ReadOnlyIterator;
 // is then selected.
 void Dravik_LoadNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
                              KV_ReadOnlyIterator<KV_String> names, const KV_String &stored);
+// Selects the stored name, adding it as one more entry when the dropdown lacks it.
+void Dravik_SelectStoredName(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
+                             const KV_String &stored);
 // Replaces the entries (the first becomes the selection) and selects the previous choice again
 // when the new entries hold it; marks the dropdown for a new layout.
 void Dravik_RefillNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
