@@ -59,17 +59,6 @@ KV_ReadOnlyIterator<KV_String> SubstitutionChoices(const KV_String &stored) {
 KV_String NotSupportedMessage(const KV_String &aircraft) {
     return aircraft + " is not supported by the selected noise model(s)";
 }
-
-// The control, then its maroon note, on the row of the label.
-void AddWithMessage(Dravik_TableCreator &creator, const KV_String &label, KVF_Glyph *control,
-                    KVF_StoredAttributeLabelGlyph *message) {
-    creator.AddLabel(label);
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(control);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(message);
-    creator.AddControl_End();
-}
 } // namespace
 
 Dravik_View_AircraftSubstitution::SubstitutionRow::Control *
@@ -98,12 +87,12 @@ Dravik_View_AircraftSubstitution::Dravik_View_AircraftSubstitution(const Dravik_
              .Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         NewNameMessage = Dravik_CreateMessageLabel();
-        AddWithMessage(layout.AccessCreator(), NewName->Label, NewName->Get(), NewNameMessage);
+        Dravik_AddSpacedControlsRow(layout.AccessCreator(), NewName->Label, {NewName->Get(), NewNameMessage});
         (*NewName)->SetFixedSize(NewNameWidth, 1, KVF_TextEditGlyph::HorizontallyFixed,
                                  KVF_TextEditGlyph::VerticallyFixed);
         SubstitutionMessage = Dravik_CreateMessageLabel();
-        AddWithMessage(layout.AccessCreator(), SubstitutionAircraft->Label, SubstitutionAircraft->Get(),
-                       SubstitutionMessage);
+        Dravik_AddSpacedControlsRow(layout.AccessCreator(), SubstitutionAircraft->Label,
+                                    {SubstitutionAircraft->Get(), SubstitutionMessage});
     });
     Rows.Add("N&otes", KVF_TextRow(0, KVF_TextEditGlyph::LineMode_AutoResizingMultiLine),
              &Dravik_Chunk::GetNotes, &Dravik_Chunk::SetNotes);

@@ -93,17 +93,6 @@ KVF_RowGlyph *CreateRow(std::initializer_list<RowPart> parts) {
     return row;
 }
 
-// A dropdown with a note after a space, under the label.
-void AddDropdownWithNote(Dravik_TableCreator &creator, const KV_String &label, KVF_Glyph *dropdown,
-                         KVF_Glyph *note) {
-    creator.AddLabel(label);
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(dropdown);
-    creator.AddControl_AddSpace();
-    creator.AddControl_AddControl(note);
-    creator.AddControl_End();
-}
-
 NameDropdown *CreateNameDropdown() {
     return new NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
 }
@@ -171,7 +160,7 @@ Dravik_View_AttackRun::Dravik_View_AttackRun(const Dravik_ViewId &viewId) : Drav
     Aircraft = &Rows.Add("&Aircraft", AircraftRow(), &Run::GetAircraft, &Run::SetAircraft).Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         AircraftMessage = Dravik_CreateMessageLabel();
-        AddDropdownWithNote(layout.AccessCreator(), "&Aircraft", Aircraft->Get(), AircraftMessage);
+        Dravik_AddSpacedControlsRow(layout.AccessCreator(), "&Aircraft", {Aircraft->Get(), AircraftMessage});
     });
     // The aircraft only says which munitions to offer: the row shows and takes the munition.
     Munition =
@@ -184,7 +173,7 @@ Dravik_View_AttackRun::Dravik_View_AttackRun(const Dravik_ViewId &viewId) : Drav
              .Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         MunitionMessage = new KVF_StoredAttributeLabelGlyph(KV_String());
-        AddDropdownWithNote(layout.AccessCreator(), "M&unition", Munition->Get(), MunitionMessage);
+        Dravik_AddSpacedControlsRow(layout.AccessCreator(), "M&unition", {Munition->Get(), MunitionMessage});
     });
 
     auto &rounds = Rows.Add("E&xpenditure", KVF_IntegerRow(MinRounds, MinRounds, MaxRounds, 7),

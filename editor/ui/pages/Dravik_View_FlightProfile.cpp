@@ -21,6 +21,7 @@
 #include "Dravik_SelectionManager.h"
 #include "Dravik_UserInterfaceMessages.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
+#include "Dravik_ViewControls.h"
 #include "Dravik_ViewHelpDisplayGlyph.h"
 
 #include "KVF_ColumnGlyph.h"
@@ -32,7 +33,6 @@
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
 #include "KVF_TextEditGlyph.h"
-#include "KVR_Color.h"
 #include "KV_Assert.h"
 #include "KV_MD4.h"
 #include "KV_RawArrayHeapSort.h"
@@ -142,36 +142,6 @@ const ColumnInfoType ColumnInfo[] = {
 };
 static_assert(std::size(ColumnInfo) == Grid::NumFields);
 
-std::vector<Dravik_Orvat_AircraftConfigurationType> Configurations() {
-    std::vector<Dravik_Orvat_AircraftConfigurationType> all;
-    for (auto it = Dravik_Orvat_GetAircraftConfigurations(); it.IsValid(); it.Increment())
-        all.push_back(it.Value());
-    return all;
-}
-
-// The Orvat configurations by name; a stored one the list lacks leaves the first shown, and a
-// dropdown without a choice takes the default configuration.
-struct ConfigurationCell : KVF_RowKind<Dravik_NameDropdown> {
-    Dravik_NameDropdown *Make() const {
-        auto *dropdown = new Dravik_NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        for (Dravik_Orvat_AircraftConfigurationType c : Configurations())
-            dropdown->AddElement(Dravik_Orvat_AircraftConfigurationTypeToName(c));
-        return dropdown;
-    }
-    static void Show(Dravik_NameDropdown &dropdown, Dravik_Orvat_AircraftConfigurationType configuration) {
-        const KV_String name = Dravik_Orvat_AircraftConfigurationTypeToName(configuration);
-        if (dropdown.IsMember(name))
-            dropdown.SetValue(name);
-    }
-    static Dravik_Orvat_AircraftConfigurationType Take(const Dravik_NameDropdown &dropdown) {
-        const std::vector<Dravik_Orvat_AircraftConfigurationType> configurations = Configurations();
-        const long index = dropdown.GetValueByIndex();
-        return index >= 0 && index < static_cast<long>(configurations.size())
-                   ? configurations[static_cast<size_t>(index)]
-                   : Segment().GetOrvatAircraftConfiguration();
-    }
-};
-
 // A point's notes, saved without the blanks around them.
 struct NotesCell : KVF_TextRow {
     static KV_String Take(const KVF_TextEditGlyph &edit) {
@@ -252,7 +222,7 @@ Dravik_ControlGridGlyph_FlightProfile::Dravik_ControlGridGlyph_FlightProfile(Dra
                            &Segment::GetOrvatPowerSetting, &Segment::SetOrvatPowerSetting));
     Configuration =
         &Dress(Field_Configuration,
-               Columns.Add(ColumnInfo[Field_Configuration].Header, ConfigurationCell(),
+               Columns.Add(ColumnInfo[Field_Configuration].Header, Dravik_ConfigurationCell<Segment>(),
                            &Segment::GetOrvatAircraftConfiguration, &Segment::SetOrvatAircraftConfiguration));
     for (FieldType field :
          {Field_Airspeed, Field_YawAngle, Field_AngleOfAttack, Field_RollAngle, Field_NacelleAngle,
@@ -532,12 +502,6 @@ void Dravik_ControlGridGlyph_FlightProfile::HandleNotification_PointAddedOnMap(
 namespace {
 using Profile = Dravik_Chunk_FlightProfile;
 
-KVF_StoredAttributeLabelGlyph *CreateNoteLabel() {
-    auto *label = new KVF_StoredAttributeLabelGlyph(KV_String());
-    label->SetLabelTextColor(KVF_Color(KVR_Maroon));
-    return label;
-}
-
 void SetInputHidden(Dravik_ValueWithUnitsInputGlyph *input, bool hidden) {
     input->SetHidden(hidden);
     input->KVF_Glyph::SetHidden(hidden);
@@ -579,20 +543,6 @@ KV_String ResolvedAircraftOf(const Profile *profile) {
     return profile ? Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft()) : KV_String();
 }
 } // namespace
-
-Dravik_NameDropdown *Dravik_NameChoiceRow::Make() const {
-    auto *dropdown = new Dravik_NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    for (KV_ReadOnlyIterator<KV_String> names = Names(); names.IsValid(); names.Increment())
-        if (!dropdown->IsMember(names.Value()))
-            dropdown->AddElement(names.Value());
-    return dropdown;
-}
-
-void Dravik_NameChoiceRow::Show(Dravik_NameDropdown &dropdown, const KV_String &stored) {
-    if (!dropdown.IsMember(stored))
-        dropdown.AddElement(stored);
-    dropdown.SetValue(stored);
-}
 
 Dravik_View_FlightProfile::Dravik_View_FlightProfile(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
     Dravik_AddIdentityRows(Rows, *Dravik_GetFlightProfileChunkType(), true);
@@ -671,7 +621,9 @@ Dravik_View_FlightProfile::Dravik_View_FlightProfile(const Dravik_ViewId &viewId
                   &Profile::GetAircraft, &Profile::SetAircraft)
              .Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
-        PlaceNameRow(layout.AccessCreator(), "&Aircraft", *Aircraft, Label_AircraftNote);
+        Label_AircraftNote = Dravik_CreateMessageLabel();
+        Dravik_AddSpacedControlsRow(layout.AccessCreator(), "&Aircraft",
+                                    {Aircraft->Get(), Label_AircraftNote});
     });
     // Only the airfield model's aircraft name an engine and power units.
     Engine =
@@ -683,7 +635,8 @@ Dravik_View_FlightProfile::Dravik_View_FlightProfile(const Dravik_ViewId &viewId
              .Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
             RowIndex_Engine = layout.AccessCreator().GetCurrentRowIndex();
-            PlaceNameRow(layout.AccessCreator(), "&Engine", *Engine, Label_EngineNote);
+            Label_EngineNote = Dravik_CreateMessageLabel();
+            Dravik_AddSpacedControlsRow(layout.AccessCreator(), "&Engine", {Engine->Get(), Label_EngineNote});
         })
         .HideWhen([this] { return !IsTessamAircraftShown(); });
     PowerUnits = &Rows.Add("Power &Units", Dravik_NameChoiceRow([this] {
@@ -696,7 +649,9 @@ Dravik_View_FlightProfile::Dravik_View_FlightProfile(const Dravik_ViewId &viewId
                       .Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
             RowIndex_PowerUnits = layout.AccessCreator().GetCurrentRowIndex();
-            PlaceNameRow(layout.AccessCreator(), "Power &Units", *PowerUnits, Label_PowerUnitsNote);
+            Label_PowerUnitsNote = Dravik_CreateMessageLabel();
+            Dravik_AddSpacedControlsRow(layout.AccessCreator(), "Power &Units",
+                                        {PowerUnits->Get(), Label_PowerUnitsNote});
         })
         .HideWhen([this] { return !IsTessamAircraftShown(); });
 
@@ -724,17 +679,6 @@ Dravik_View_FlightProfile::~Dravik_View_FlightProfile() = default;
 KVF_FloatInputGlyph *Dravik_View_FlightProfile::GetOperationsInput(int32_t period) const {
     const Row<KVF_FloatRow> *row = Operations[std::clamp(period, 0, NumPeriods - 1)];
     return row->Built ? row->Get() : nullptr;
-}
-
-void Dravik_View_FlightProfile::PlaceNameRow(Dravik_TableCreator &creator, const KV_String &label,
-                                             const NameRow &row, KVF_StoredAttributeLabelGlyph *&note) {
-    creator.AddLabel(label);
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(row.Get());
-    creator.AddControl_AddSpace();
-    note = CreateNoteLabel();
-    creator.AddControl_AddControl(note);
-    creator.AddControl_End();
 }
 
 bool Dravik_View_FlightProfile::IsTessamAircraftShown() const {
@@ -774,15 +718,6 @@ void Dravik_View_FlightProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
     button->SetIsHorizontallyStretchable(false);
     buttonBar->AddToRightEdge(button);
     column->AddToEnd(new Dravik_SelectedControl_Envelope(buttonBar, "ButtonBar"));
-}
-
-void Dravik_View_FlightProfile::RefillKeepingValue(Dravik_NameDropdown *control,
-                                                   KV_ReadOnlyIterator<KV_String> elements) {
-    const KV_String shown = control->GetValue();
-    control->SetElements(elements);
-    if (control->IsMember(shown))
-        control->SetValue(shown);
-    control->InvalidateToResizeAnchor();
 }
 
 void Dravik_View_FlightProfile::UpdateNotes(const KV_String &aircraft, const KV_String &engine,
@@ -839,16 +774,16 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
     if (aircraftChanged) {
         LastAircraft = aircraft;
         if (!IsFirstUpdate)
-            RefillKeepingValue(Engine->Get(),
-                               Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Tessam, resolved));
+            Dravik_RefillNameDropdown(
+                Engine->Get(), Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Tessam, resolved));
     }
     const KV_String engine = (*Engine)->GetValue();
     const bool engineChanged = engine != LastEngine;
     if (engineChanged)
         LastEngine = engine;
     if ((aircraftChanged || engineChanged) && !IsFirstUpdate)
-        RefillKeepingValue(PowerUnits->Get(), Dravik_GetAvailablePowerUnits_Flyover(
-                                                  Dravik_NoisefileFlavor_Tessam, resolved, engine));
+        Dravik_RefillNameDropdown(PowerUnits->Get(), Dravik_GetAvailablePowerUnits_Flyover(
+                                                         Dravik_NoisefileFlavor_Tessam, resolved, engine));
     const KV_String powerUnits = (*PowerUnits)->GetValue();
     const bool powerUnitsChanged = powerUnits != LastPowerUnits;
     if (powerUnitsChanged)

@@ -14,6 +14,7 @@
 #include "Dravik_FlightProfileSegmentInformation.h"
 #include "Dravik_HiddenMapOptionsStoreageGlyph.h"
 #include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
+#include "Dravik_ProfileRows.h"
 #include "Dravik_RowsView.h"
 
 #include "KVF_ActionQueue.h"
@@ -43,8 +44,6 @@ public:
 private:
     KV_UID ProfileId;
 };
-
-using Dravik_NameDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 
 // One row per profile point: distance along the track, height, the noise database's power or the
 // Orvat power, Orvat configuration, airspeed, five attitude angles, two dispersion widths and
@@ -165,17 +164,6 @@ private:
     double MapPointDistance = 0;
 };
 
-// A dropdown of the names a database offers (read when the page is built) showing the stored
-// name, which is added to the list when the database lacks it.
-struct Dravik_NameChoiceRow : KVF_RowKind<Dravik_NameDropdown> {
-    explicit Dravik_NameChoiceRow(std::function<KV_ReadOnlyIterator<KV_String>()> names)
-        : Names(std::move(names)) {}
-    std::function<KV_ReadOnlyIterator<KV_String>()> Names;
-    Dravik_NameDropdown *Make() const;
-    static void Show(Dravik_NameDropdown &dropdown, const KV_String &stored);
-    static KV_String Take(const Dravik_NameDropdown &dropdown) { return dropdown.GetValue(); }
-};
-
 // The page's rows are declared once, in the constructor; the engine, power-unit and run-up rows
 // are hidden by rules over the page's controls, and the evening operations are a row only on a
 // site with three daily periods.
@@ -220,11 +208,6 @@ private:
     using NumberRow = Row<KVF_CustomRow<Dravik_ValueWithUnitsInputGlyph>>;
     using NameRow = Row<Dravik_NameChoiceRow>;
 
-    // Replaces a dropdown's elements, keeping the shown value when the new list holds it.
-    static void RefillKeepingValue(Dravik_NameDropdown *control, KV_ReadOnlyIterator<KV_String> elements);
-    // The label, the name's dropdown and its note on one line; the note is made here.
-    void PlaceNameRow(Dravik_TableCreator &creator, const KV_String &label, const NameRow &row,
-                      KVF_StoredAttributeLabelGlyph *&note);
     bool IsTessamAircraftShown() const;
     // Whether the first point is a static run-up for the track and aircraft the page shows.
     bool IsStaticRunupShown() const;

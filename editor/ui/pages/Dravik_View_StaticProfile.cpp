@@ -12,6 +12,7 @@
 #include "Dravik_Orvat.h"
 #include "Dravik_SelectedControl.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
+#include "Dravik_ViewControls.h"
 #include "Dravik_ViewHelpDisplayGlyph.h"
 
 #include "KVF_ColumnGlyph.h"
@@ -21,7 +22,6 @@
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
 #include "KVF_TextEditGlyph.h"
-#include "KVR_Color.h"
 #include "KV_Assert.h"
 
 namespace {
@@ -54,37 +54,6 @@ bool SiteCountsTwoDailyPeriods() {
     return site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_2;
 }
 
-// The Orvat configurations in the order the grid's dropdown lists them.
-KV_Array<Dravik_Orvat_AircraftConfigurationType> ConfigurationList() {
-    KV_Array<Dravik_Orvat_AircraftConfigurationType> list;
-    list.SetElements(Dravik_Orvat_GetAircraftConfigurations());
-    return list;
-}
-
-// The Orvat configuration by its name; a stored one the list lacks leaves the dropdown as made,
-// and an entry the list does not hold saves the segment's default configuration.
-struct ConfigurationCell : KVF_RowKind<Dropdown> {
-    Dropdown *Make() const {
-        auto *dropdown = new Dropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        const KV_Array<Dravik_Orvat_AircraftConfigurationType> configurations = ConfigurationList();
-        for (int32_t c = 0; c < configurations.GetLength(); ++c)
-            dropdown->AddElement(Dravik_Orvat_AircraftConfigurationTypeToName(configurations[c]));
-        return dropdown;
-    }
-    static void Show(Dropdown &dropdown, Dravik_Orvat_AircraftConfigurationType configuration) {
-        const KV_String stored = Dravik_Orvat_AircraftConfigurationTypeToName(configuration);
-        if (dropdown.IsMember(stored))
-            dropdown.SetValue(stored);
-    }
-    static Dravik_Orvat_AircraftConfigurationType Take(const Dropdown &dropdown) {
-        const KV_Array<Dravik_Orvat_AircraftConfigurationType> configurations = ConfigurationList();
-        const long index = dropdown.GetValueByIndex();
-        return index >= 0 && index < configurations.GetLength()
-                   ? configurations[int32_t(index)]
-                   : Dravik_StaticProfileSegment().GetOrvatAircraftConfiguration();
-    }
-};
-
 // A value with units of the input type without a units label: the header names the unit.
 template <class Input>
 KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> SegmentInput(double minimum, double maximum) {
@@ -97,23 +66,6 @@ KVF_ShownBySetValue<KVF_FloatRow> OperationsCell() {
     return KVF_ShownBySetValue<KVF_FloatRow>(0, 7, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations(),
                                              KVF_FloatInput_NoExponent);
 }
-
-// A list of names offered for the profile's choices, the stored name added when they lack it.
-struct NameChoiceRow : KVF_RowKind<Dropdown> {
-    explicit NameChoiceRow(std::function<KV_ReadOnlyIterator<KV_String>()> names) : Names(std::move(names)) {}
-    std::function<KV_ReadOnlyIterator<KV_String>()> Names;
-    Dropdown *Make() const {
-        auto *dropdown = new Dropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        dropdown->SetElements(Names());
-        return dropdown;
-    }
-    // A profile always shows its own choice, recognised or not.
-    static void Show(Dropdown &dropdown, const KV_String &stored) {
-        if (!dropdown.IsMember(stored))
-            dropdown.AddElement(stored);
-        dropdown.SetValue(stored);
-    }
-};
 } // namespace
 
 // ---- the segment grid ----
@@ -147,8 +99,8 @@ Dravik_ControlGridGlyph_StaticProfile::Dravik_ControlGridGlyph_StaticProfile(
              &Segment::GetOrvatPowerSetting, &Segment::SetOrvatPowerSetting)
         .HideWhen(shown(Field_OrvatPowerSetting));
     Columns
-        .Add("Aircraft\nConfiguration", ConfigurationCell(), &Segment::GetOrvatAircraftConfiguration,
-             &Segment::SetOrvatAircraftConfiguration)
+        .Add("Aircraft\nConfiguration", Dravik_ConfigurationCell<Segment>(),
+             &Segment::GetOrvatAircraftConfiguration, &Segment::SetOrvatAircraftConfiguration)
         .HideWhen(shown(Field_OrvatAircraftConfiguration));
     Columns
         .Add("Speed",
@@ -306,7 +258,7 @@ void Dravik_View_StaticProfile::AddChoiceRow(const KV_String &label,
                                              void (Dravik_Chunk_StaticProfile::*set)(const KV_String &),
                                              Dropdown *&control, KVF_StoredAttributeLabelGlyph *&message,
                                              int32_t *rowIndex) {
-    auto &row = Rows.Add(label, NameChoiceRow(std::move(names)), get, set).Within();
+    auto &row = Rows.Add(label, Dravik_NameChoiceRow(std::move(names)), get, set).Within();
     Rows.Place([this, &row, label, &control, &message, rowIndex](Dravik_TableRowLayout &layout) {
         Dravik_TableCreator &creator = layout.AccessCreator();
         LayoutTable = creator.GetCurrentLayoutTable();
@@ -314,12 +266,7 @@ void Dravik_View_StaticProfile::AddChoiceRow(const KV_String &label,
             *rowIndex = creator.GetCurrentRowIndex();
         control = row.Get();
         message = Dravik_CreateMessageLabel();
-        creator.AddLabel(label);
-        creator.AddControl_Start();
-        creator.AddControl_AddControl(control);
-        creator.AddControl_AddSpace();
-        creator.AddControl_AddControl(message);
-        creator.AddControl_End();
+        Dravik_AddSpacedControlsRow(creator, label, {control, message});
     });
 }
 

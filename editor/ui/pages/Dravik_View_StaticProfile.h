@@ -9,6 +9,7 @@
 
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_ColumnGridGlyph.h"
+#include "Dravik_ProfileRows.h"
 #include "Dravik_RowsView.h"
 #include "Dravik_StaticProfileSegment.h"
 
@@ -21,8 +22,6 @@ class Dravik_NoisefilePowerSettingTokenInputGlyph;
 class Dravik_ViewHelpDisplayGlyph;
 class KVF_StoredAttributeLabelGlyph;
 class KVF_TableLayoutGlyph;
-template <class T> class KVF_ParameterizedStringListDropdownGlyph;
-template <class T> class KV_ReadOnlyIterator;
 
 // One row per run-up step, twelve fields in the order of the segment's field bits. Which columns
 // show follows the profile class of the aircraft chosen on the page (and the evening column the
@@ -104,7 +103,7 @@ public:
     // The lists and the segment grid are built from the profile: a change builds the page again.
     bool RefreshInPlace() override { return false; }
 
-    using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+    using Dropdown = Dravik_NameDropdown;
     Dropdown *GetAircraftControl() const { return Control_Aircraft; }
     Dropdown *GetEngineControl() const { return Control_Engine; }
     Dropdown *GetNoiseSuppressorControl() const { return Control_NoiseSuppressor; }

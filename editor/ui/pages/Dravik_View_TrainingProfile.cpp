@@ -61,25 +61,6 @@ bool SiteHasThreePeriods() {
     return site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
 }
 
-NameDropdown *CreateNameDropdown() {
-    return new NameDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-}
-
-// The controls after the label in one row, a space between each two.
-void AddSpacedRow(Dravik_TableCreator &creator, const KV_String &label,
-                  std::initializer_list<KVF_Glyph *> controls) {
-    creator.AddLabel(label);
-    creator.AddControl_Start();
-    bool first = true;
-    for (KVF_Glyph *control : controls) {
-        if (!first)
-            creator.AddControl_AddSpace();
-        creator.AddControl_AddControl(control);
-        first = false;
-    }
-    creator.AddControl_End();
-}
-
 // A height typed with an optional reference word; AGL unless the word is MSL.
 Dravik_Altitude TypedAltitude(const Dravik_QuickAddParser &parser, int32_t id) {
     const bool msl = KV_ToUpper(parser.GetFlagParameterValue(id)) == Dravik_AltitudeReferenceName_MSL;
@@ -202,33 +183,18 @@ KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetQuickAddHints
 
 // ---- the page ----
 
-Dravik_View_TrainingProfile::NameRow::NameRow() : KVF_CustomRow(CreateNameDropdown) {}
-
-void Dravik_View_TrainingProfile::NameRow::Show(NameDropdown &dropdown, const OfferedName &name) {
-    Dravik_LoadNameDropdown(&dropdown, name.Offered(), name.Name);
-}
-
-Dravik_View_TrainingProfile::OfferedName
-Dravik_View_TrainingProfile::NameRow::Take(const NameDropdown &dropdown) {
-    return {{}, dropdown.GetValue()};
-}
-
 Dravik_View_TrainingProfile::Dravik_View_TrainingProfile(const Dravik_ViewId &viewId)
     : Dravik_RowsView(viewId) {
     using Profile = Dravik_Chunk_TrainingProfile;
-    // The name field, listed with the names the database offers for the aircraft the profile's
-    // aircraft stands for and the profile's engine.
+    // The names the route model's database offers for the aircraft the profile's aircraft stands
+    // for and the profile's engine, read as the page is built.
     using Offer =
         std::function<KV_ReadOnlyIterator<KV_String>(const KV_String &resolved, const KV_String &engine)>;
-    const auto offeredName = [](Offer offer, const KV_String &(Profile::*get)() const,
-                                void (Profile::*set)(const KV_String &)) {
-        return KVF_RowField<Profile, OfferedName>{
-            [offer, get](const Profile &p) {
-                const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(p.GetAircraft());
-                const KV_String engine = p.GetEngine();
-                return OfferedName{[offer, resolved, engine] { return offer(resolved, engine); }, (p.*get)()};
-            },
-            [set](Profile &p, const OfferedName &name) { (p.*set)(name.Name); }};
+    const auto offered = [this](Offer offer) {
+        return Dravik_NameChoiceRow([this, offer] {
+            const Profile &profile = *GetEditedChunkAs<Profile>();
+            return offer(Dravik_Aircraft_ResolveSubstitutions(profile.GetAircraft()), profile.GetEngine());
+        });
     };
     const auto operationsRow = [] {
         return KVF_FloatRow(0, 7, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations(),
@@ -299,30 +265,25 @@ Dravik_View_TrainingProfile::Dravik_View_TrainingProfile(const Dravik_ViewId &vi
     AddGroupRows();
 
     // The lists come from the route model's database for the aircraft the stored name stands for.
-    Aircraft = &Rows.Add("&Aircraft", NameRow(),
-                         offeredName(
-                             [](const KV_String &, const KV_String &) {
-                                 return Dravik_GetAircraftNames_Flyover(
-                                     Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel),
-                                     Dravik_Aircraft_Substitutions_Include);
-                             },
-                             &Profile::GetAircraft, &Profile::SetAircraft))
+    Aircraft = &Rows.Add("&Aircraft", offered([](const KV_String &, const KV_String &) {
+                             return Dravik_GetAircraftNames_Flyover(
+                                 Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel),
+                                 Dravik_Aircraft_Substitutions_Include);
+                         }),
+                         &Profile::GetAircraft, &Profile::SetAircraft)
                     .Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         AircraftMessage = Dravik_CreateMessageLabel();
-        AddSpacedRow(layout.AccessCreator(), "&Aircraft", {Aircraft->Get(), AircraftMessage});
+        Dravik_AddSpacedControlsRow(layout.AccessCreator(), "&Aircraft", {Aircraft->Get(), AircraftMessage});
     });
-    Engine =
-        &Rows.Add("&Engine", NameRow(),
-                  offeredName(
-                      [](const KV_String &resolved, const KV_String &) {
-                          return Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved);
-                      },
-                      &Profile::GetEngine, &Profile::SetEngine))
-             .Within();
+    Engine = &Rows.Add("&Engine", offered([](const KV_String &resolved, const KV_String &) {
+                           return Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved);
+                       }),
+                       &Profile::GetEngine, &Profile::SetEngine)
+                  .Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         EngineMessage = Dravik_CreateMessageLabel();
-        AddSpacedRow(layout.AccessCreator(), "&Engine", {Engine->Get(), EngineMessage});
+        Dravik_AddSpacedControlsRow(layout.AccessCreator(), "&Engine", {Engine->Get(), EngineMessage});
     });
     // The power input offers the descriptions of the profile's aircraft, engine and power units.
     PowerSetting = &Rows.Add("&Power", KVF_CustomRow<Dravik_NoisefilePowerSettingTokenInputGlyph>([this] {
@@ -335,18 +296,16 @@ Dravik_View_TrainingProfile::Dravik_View_TrainingProfile(const Dravik_ViewId &vi
                              }),
                              &Profile::GetNoisefilePowerSetting, &Profile::SetNoisefilePowerSetting)
                         .Within();
-    PowerUnits = &Rows.Add("&Power", NameRow(),
-                           offeredName(
-                               [](const KV_String &resolved, const KV_String &engine) {
-                                   return Dravik_GetAvailablePowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel,
-                                                                                resolved, engine);
-                               },
-                               &Profile::GetPowerUnits, &Profile::SetPowerUnits))
+    PowerUnits = &Rows.Add("&Power", offered([](const KV_String &resolved, const KV_String &engine) {
+                               return Dravik_GetAvailablePowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel,
+                                                                            resolved, engine);
+                           }),
+                           &Profile::GetPowerUnits, &Profile::SetPowerUnits)
                       .Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         PowerMessage = Dravik_CreateMessageLabel();
-        AddSpacedRow(layout.AccessCreator(), "&Power",
-                     {PowerSetting->Get(), PowerUnits->Get(), PowerMessage});
+        Dravik_AddSpacedControlsRow(layout.AccessCreator(), "&Power",
+                                    {PowerSetting->Get(), PowerUnits->Get(), PowerMessage});
     });
     Rows.Add("Air&speed",
              Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_Airspeed>(Dravik_GetMinRivvelAirspeed(),

@@ -12,15 +12,14 @@
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_ColumnGridGlyph.h"
 #include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
+#include "Dravik_ProfileRows.h"
 #include "Dravik_RowsView.h"
 
-#include "KV_Iterator.h"
 #include "KV_Set.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 
 #include <cstdint>
-#include <functional>
 
 class Dravik_ViewHelpDisplayGlyph;
 class KVF_StoredAttributeLabelGlyph;
@@ -73,19 +72,7 @@ private:
 
 class Dravik_View_TrainingProfile : public Dravik_RowsView<Dravik_Chunk_TrainingProfile> {
 public:
-    using NameDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
-    // A name with the names the database offers in its place (for the aircraft, engine and power
-    // units chosen before it), which its dropdown lists.
-    struct OfferedName {
-        std::function<KV_ReadOnlyIterator<KV_String>()> Offered;
-        KV_String Name;
-    };
-    // A name dropdown: the offered names, with the stored name added when they lack it.
-    struct NameRow : KVF_CustomRow<NameDropdown> {
-        NameRow();
-        static void Show(NameDropdown &dropdown, const OfferedName &name);
-        static OfferedName Take(const NameDropdown &dropdown);
-    };
+    using NameDropdown = Dravik_NameDropdown;
 
     explicit Dravik_View_TrainingProfile(const Dravik_ViewId &viewId);
     ~Dravik_View_TrainingProfile() override;
@@ -116,9 +103,9 @@ public:
 private:
     Row<KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>> *AreaOrRoute = nullptr;
     Row<KVF_FloatRow> *EveningOperations = nullptr;
-    Row<NameRow> *Aircraft = nullptr;
-    Row<NameRow> *Engine = nullptr;
-    Row<NameRow> *PowerUnits = nullptr;
+    Row<Dravik_NameChoiceRow> *Aircraft = nullptr;
+    Row<Dravik_NameChoiceRow> *Engine = nullptr;
+    Row<Dravik_NameChoiceRow> *PowerUnits = nullptr;
     Row<KVF_CustomRow<Dravik_NoisefilePowerSettingTokenInputGlyph>> *PowerSetting = nullptr;
     Dravik_ControlGridGlyph_TrainingProfileAltitudeBands *BandGrid = nullptr;
     Dravik_ViewHelpDisplayGlyph *Help = nullptr;

@@ -68,6 +68,11 @@ void Dravik_SetLabelTextIfChanged(KVF_StoredLabelGlyph *label, const KV_String &
 void Dravik_LoadNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
                              KV_ReadOnlyIterator<KV_String> names, const KV_String &stored) {
     dropdown->SetElements(names);
+    Dravik_SelectStoredName(dropdown, stored);
+}
+
+void Dravik_SelectStoredName(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
+                             const KV_String &stored) {
     if (!dropdown->IsMember(stored))
         dropdown->AddElement(stored);
     dropdown->SetValue(stored);
@@ -86,4 +91,18 @@ KVF_StoredAttributeLabelGlyph *Dravik_CreateMessageLabel() {
     auto *label = new KVF_StoredAttributeLabelGlyph(KV_String());
     label->SetLabelTextColor(KVF_Color(KVR_Maroon));
     return label;
+}
+
+void Dravik_AddSpacedControlsRow(Dravik_TableCreator &creator, const KV_String &label,
+                                 std::initializer_list<KVF_Glyph *> controls) {
+    creator.AddLabel(label);
+    creator.AddControl_Start();
+    bool first = true;
+    for (KVF_Glyph *control : controls) {
+        if (!first)
+            creator.AddControl_AddSpace();
+        creator.AddControl_AddControl(control);
+        first = false;
+    }
+    creator.AddControl_End();
 }

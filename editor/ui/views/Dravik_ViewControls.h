@@ -17,6 +17,7 @@
 #include "KV_UID.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class Dravik_Chunk;
 class Dravik_ChunkType;
@@ -60,9 +61,16 @@ template <class T> class KV_ReadOnlyIterator;
 // is then selected.
 void Dravik_LoadNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
                              KV_ReadOnlyIterator<KV_String> names, const KV_String &stored);
+// Selects the stored name, adding it as one more entry when the dropdown lacks it.
+void Dravik_SelectStoredName(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
+                             const KV_String &stored);
 // Replaces the entries (the first becomes the selection) and selects the previous choice again
 // when the new entries hold it; marks the dropdown for a new layout.
 void Dravik_RefillNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
                                KV_ReadOnlyIterator<KV_String> names);
 // An empty note beside a control, in maroon: what is wrong with the control's value.
 KVF_StoredAttributeLabelGlyph *Dravik_CreateMessageLabel();
+// The label, then the controls on its row with a space between each two; a control's note goes
+// last, so that a note never moves the controls.
+void Dravik_AddSpacedControlsRow(Dravik_TableCreator &creator, const KV_String &label,
+                                 std::initializer_list<KVF_Glyph *> controls);
