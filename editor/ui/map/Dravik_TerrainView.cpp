@@ -83,18 +83,6 @@ KVF_Glyph *Envelope(KVF_Glyph *control, const char *id) {
     return new Dravik_SelectedControl_Envelope(control, KV_String(id));
 }
 
-// The east-west (x) or north-south (y) part of a point of the chunk.
-template <class Chunk, class Point>
-KVF_RowField<Chunk, double> PartOf(Point (Chunk::*get)() const, void (Chunk::*set)(Point),
-                                   double Point::*part) {
-    return {[get, part](const Chunk &chunk) { return (chunk.*get)().*part; },
-            [get, set, part](Chunk &chunk, const double &value) {
-                Point point = (chunk.*get)();
-                point.*part = value;
-                (chunk.*set)(point);
-            }};
-}
-
 // A stored enumeration as the index of the control's choice.
 template <class Chunk, class Enum>
 KVF_RowField<Chunk, int32_t> IndexOf(Enum (Chunk::*get)() const, void (Chunk::*set)(Enum)) {
@@ -135,20 +123,6 @@ template <class Rows, class Row> Row &PlacedInEnvelope(Rows &rows, Row &row, con
         layout.AccessColumn()->AddToBottom(Envelope(shown, envelope));
     });
     return row;
-}
-
-// The rows' pair (east-west, then north-south) on one line of the table under the first's label,
-// with the texts between and after.
-template <class First, class Second>
-void AddPair(Dravik_TableCreator &creator, First &first, const char *between, Second &second,
-             const char *after) {
-    creator.AddLabel(first.Label);
-    creator.AddControl_Start();
-    creator.AddControl_AddControl(first.Get());
-    creator.AddControl_AddLabel(between);
-    creator.AddControl_AddControl(second.Get());
-    creator.AddControl_AddLabel(after);
-    creator.AddControl_End();
 }
 
 void QueueMapRedraw() {
@@ -211,11 +185,11 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::DeclareGridRows() 
                      "GridPointSpacing");
     using Point = KV_Point<double>;
     const auto center = [](double Point::*part) {
-        return PartOf(&Chunk::GetGridArea_Manual_CenterLocation, &Chunk::SetGridArea_Manual_CenterLocation,
-                      part);
+        return Dravik_PartOf(&Chunk::GetGridArea_Manual_CenterLocation,
+                             &Chunk::SetGridArea_Manual_CenterLocation, part);
     };
     const auto extent = [](double Point::*part) {
-        return PartOf(&Chunk::GetGridArea_Manual_Extent, &Chunk::SetGridArea_Manual_Extent, part);
+        return Dravik_PartOf(&Chunk::GetGridArea_Manual_Extent, &Chunk::SetGridArea_Manual_Extent, part);
     };
     auto &east = GridRows.Add("Location of Grid Center", CenterRow(), center(&Point::x)).Within();
     auto &north = GridRows.Add("Location of Grid Center", CenterRow(), center(&Point::y)).Within();
@@ -231,8 +205,10 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::DeclareGridRows() 
         auto *manual = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
         {
             Dravik_TableCreator creator(manual);
-            AddPair(creator, *e, " east and  ", *n, " north of case reference point");
-            AddPair(creator, *ew, " in east-west direction and  ", *ns, " in north-south direction");
+            Dravik_AddControlPairRow(creator, e->Label, e->Get(), " east and  ", n->Get(),
+                                     " north of case reference point");
+            Dravik_AddControlPairRow(creator, ew->Label, ew->Get(), " in east-west direction and  ",
+                                     ns->Get(), " in north-south direction");
         }
         method->AddToBottom("Specify Manually", manual,
                             KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);

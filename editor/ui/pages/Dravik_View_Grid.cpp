@@ -60,18 +60,6 @@ KVF_IntegerRow IntegerInput(int32_t initial, int32_t minimum) {
     return KVF_IntegerRow(initial, minimum, KVF_IntegerInputGlyph::GetMaxLimit(), InputWidthInCharacters);
 }
 
-// The east-west (x) or north-south (y) part of a point of the record.
-template <class Record, class T>
-KVF_RowField<Record, T> PartOf(const KV_Point<T> &(Record::*get)() const,
-                               void (Record::*set)(const KV_Point<T> &), T KV_Point<T>::*part) {
-    return {[get, part](const Record &record) { return (record.*get)().*part; },
-            [get, set, part](Record &record, const T &value) {
-                KV_Point<T> point = (record.*get)();
-                point.*part = value;
-                (record.*set)(point);
-            }};
-}
-
 } // namespace
 
 // ---- the subgrid table ----
@@ -92,14 +80,14 @@ Dravik_ControlGridGlyph_Subgrids::Dravik_ControlGridGlyph_Subgrids(Dravik_View *
     });
     Inputs[Field_OriginX] =
         &Columns.Add("iParent", IntegerInput(1, 1),
-                     PartOf(&Subgrid::GetOriginInParent, &Subgrid::SetOriginInParent, &Count::x));
+                     Dravik_PartOf(&Subgrid::GetOriginInParent, &Subgrid::SetOriginInParent, &Count::x));
     Inputs[Field_OriginY] =
         &Columns.Add("jParent", IntegerInput(1, 1),
-                     PartOf(&Subgrid::GetOriginInParent, &Subgrid::SetOriginInParent, &Count::y));
+                     Dravik_PartOf(&Subgrid::GetOriginInParent, &Subgrid::SetOriginInParent, &Count::y));
     Inputs[Field_NumPointsX] = &Columns.Add(
-        "NI", IntegerInput(3, 3), PartOf(&Subgrid::GetNumPoints, &Subgrid::SetNumPoints, &Count::x));
+        "NI", IntegerInput(3, 3), Dravik_PartOf(&Subgrid::GetNumPoints, &Subgrid::SetNumPoints, &Count::x));
     Inputs[Field_NumPointsY] = &Columns.Add(
-        "NJ", IntegerInput(3, 3), PartOf(&Subgrid::GetNumPoints, &Subgrid::SetNumPoints, &Count::y));
+        "NJ", IntegerInput(3, 3), Dravik_PartOf(&Subgrid::GetNumPoints, &Subgrid::SetNumPoints, &Count::y));
     Spacing = &Columns.Label("Grid Point Spacing", SpacingFieldWidthInCharacters, KVF_Canvas::HJustify_Center)
                    .Unit([] {
                        Dravik_Case *aCase = Dravik_GetCurrentCase();
@@ -264,14 +252,7 @@ template <class Rows, class First, class Second>
 void PlacePair(Rows &rows, const char *label, First &first, const char *between, Second &second,
                const char *after) {
     rows.Place([label, &first, between, &second, after](Dravik_TableRowLayout &layout) {
-        Dravik_TableCreator &creator = layout.AccessCreator();
-        creator.AddLabel(label);
-        creator.AddControl_Start();
-        creator.AddControl_AddControl(first.Get());
-        creator.AddControl_AddLabel(between);
-        creator.AddControl_AddControl(second.Get());
-        creator.AddControl_AddLabel(after);
-        creator.AddControl_End();
+        Dravik_AddControlPairRow(layout.AccessCreator(), label, first.Get(), between, second.Get(), after);
     });
 }
 
@@ -286,25 +267,25 @@ Dravik_View_Grid::Dravik_View_Grid(const Dravik_ViewId &viewId) : Dravik_RowsVie
     using Count = KV_Point<int32_t>;
     Rows.Section("Primary Grid");
     auto &east = Rows.Add("L&ocation of Center", CenterRow(),
-                          PartOf(&Grid::GetCenterLocation, &Grid::SetCenterLocation, &Point::x))
+                          Dravik_PartOf(&Grid::GetCenterLocation, &Grid::SetCenterLocation, &Point::x))
                      .Within();
     auto &north = Rows.Add("L&ocation of Center", CenterRow(),
-                           PartOf(&Grid::GetCenterLocation, &Grid::SetCenterLocation, &Point::y))
+                           Dravik_PartOf(&Grid::GetCenterLocation, &Grid::SetCenterLocation, &Point::y))
                       .Within();
     PlacePair(Rows, "L&ocation of Center", east, " east and  ", north, " north of case reference point");
-    auto &spacingX =
-        Rows.Add("Point &Spacing", SpacingRow(), PartOf(&Grid::GetSpacing, &Grid::SetSpacing, &Point::x))
-            .Within();
-    auto &spacingY =
-        Rows.Add("Point &Spacing", SpacingRow(), PartOf(&Grid::GetSpacing, &Grid::SetSpacing, &Point::y))
-            .Within();
+    auto &spacingX = Rows.Add("Point &Spacing", SpacingRow(),
+                              Dravik_PartOf(&Grid::GetSpacing, &Grid::SetSpacing, &Point::x))
+                         .Within();
+    auto &spacingY = Rows.Add("Point &Spacing", SpacingRow(),
+                              Dravik_PartOf(&Grid::GetSpacing, &Grid::SetSpacing, &Point::y))
+                         .Within();
     PlacePair(Rows, "Point &Spacing", spacingX, " in east-west direction and  ", spacingY,
               " in north-south direction");
     auto &pointsX = Rows.Add("&Number of Points", NumPointsRow(),
-                             PartOf(&Grid::GetNumPoints, &Grid::SetNumPoints, &Count::x))
+                             Dravik_PartOf(&Grid::GetNumPoints, &Grid::SetNumPoints, &Count::x))
                         .Within();
     auto &pointsY = Rows.Add("&Number of Points", NumPointsRow(),
-                             PartOf(&Grid::GetNumPoints, &Grid::SetNumPoints, &Count::y))
+                             Dravik_PartOf(&Grid::GetNumPoints, &Grid::SetNumPoints, &Count::y))
                         .Within();
     PlacePair(Rows, "&Number of Points", pointsX, "  in east-west direction and  ", pointsY,
               "  in north-south direction");

@@ -27,6 +27,19 @@
 
 template <class Chunk> using Dravik_ChunkRows = KVF_FormRows<Chunk, Dravik_TableRowLayout>;
 
+// The east-west (x) or north-south (y) part of a point of the record, as a row's field: the
+// record's getter and setter of the whole point, and the part.
+template <class Record, class Got, class Taken, class Point, class T>
+KVF_RowField<Record, T> Dravik_PartOf(Got (Record::*get)() const, void (Record::*set)(Taken),
+                                      T Point::*part) {
+    return {[get, part](const Record &record) { return (record.*get)().*part; },
+            [get, set, part](Record &record, const T &value) {
+                Point point = (record.*get)();
+                point.*part = value;
+                (record.*set)(point);
+            }};
+}
+
 // A coordinate input of the case's coordinate system.
 inline KVF_CustomRow<Dravik_CoordinateInputGlyph> Dravik_CoordinateRow() {
     return KVF_CustomRow<Dravik_CoordinateInputGlyph>([] { return new Dravik_CoordinateInputGlyph(); });

@@ -106,3 +106,14 @@ void Dravik_AddSpacedControlsRow(Dravik_TableCreator &creator, const KV_String &
     }
     creator.AddControl_End();
 }
+
+void Dravik_AddControlPairRow(Dravik_TableCreator &creator, const KV_String &label, KVF_Glyph *first,
+                              const KV_String &between, KVF_Glyph *second, const KV_String &after) {
+    creator.AddLabel(label);
+    creator.AddControl_Start();
+    creator.AddControl_AddControl(first);
+    creator.AddControl_AddLabel(between);
+    creator.AddControl_AddControl(second);
+    creator.AddControl_AddLabel(after);
+    creator.AddControl_End();
+}

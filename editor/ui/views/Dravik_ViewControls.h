@@ -74,3 +74,7 @@ KVF_StoredAttributeLabelGlyph *Dravik_CreateMessageLabel();
 // last, so that a note never moves the controls.
 void Dravik_AddSpacedControlsRow(Dravik_TableCreator &creator, const KV_String &label,
                                  std::initializer_list<KVF_Glyph *> controls);
+// A pair of controls (east-west, then north-south) on one row under the label, with the texts
+// between and after them.
+void Dravik_AddControlPairRow(Dravik_TableCreator &creator, const KV_String &label, KVF_Glyph *first,
+                              const KV_String &between, KVF_Glyph *second, const KV_String &after);
