@@ -40,9 +40,14 @@ struct RadioRow : KVF_RowKind<KVF_RadioButtonGroupGlyph> {
     static int32_t Take(const Control &control) { return control.GetValue(); }
 };
 
-KVF_FloatInputGlyph *FullRangeFloatInput(double value) {
-    return new KVF_FloatInputGlyph(value, 6, KVF_FloatInputGlyph::GetMinLimit(),
-                                   KVF_FloatInputGlyph::GetMaxLimit(), 0);
+KVF_ShownBySetValue<KVF_IntegerRow> ShownInteger(KVF_IntegerRow row) {
+    return KVF_ShownBySetValue<KVF_IntegerRow>(std::move(row));
+}
+
+// Any number the input can hold, starting at 0.
+KVF_ShownBySetValue<KVF_FloatRow> FullRangeFloat() {
+    return ShownFloat(
+        KVF_FloatRow(0, 6, KVF_FloatInputGlyph::GetMinLimit(), KVF_FloatInputGlyph::GetMaxLimit()));
 }
 } // namespace
 
@@ -63,9 +68,11 @@ LumaraOptionsDialogBoxPage_Contours::LumaraOptionsDialogBoxPage_Contours(Set *op
 
 // ---- Levels ----
 
+// The manual numbers and the exact levels are kept whichever method is chosen, since they are
+// kept with the plot; each method's inputs stand below its choice.
 LumaraOptionsDialogBoxPage_Contours_Levels::LumaraOptionsDialogBoxPage_Contours_Levels(
     KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Contour Levels Description", "Levels", parent, options, snapshot) {
+    : LumaraOptionsDialogBoxPage_Rows("Contour Levels Description", "Levels", parent, options, snapshot) {
     AddHelpTopic("Lumara_ContourPlots_id", 0);
     AddHelpTopic("Lumara_PrimaryAndSecondaryContours_id", 0);
     AddHelpTopic("Lumara_ContourLevels_id", 0);
@@ -82,80 +89,84 @@ LumaraOptionsDialogBoxPage_Contours_Levels::LumaraOptionsDialogBoxPage_Contours_
         },
         [this](Level &level, const KV_String &style) { level.StyleID = Options->GetStyleByName(style).ID; },
         "Contour Style", "");
-}
 
-void LumaraOptionsDialogBoxPage_Contours_Levels::AddClientControls(KVF_ColumnGlyph *column) {
-    Method = new Group;
+    auto &automaticPrimary = Rows.Add(KV_String(), ShownInteger(KVF_IntegerRow(2, 2, 1000, 5)),
+                                      &Set::GetContourLevels_Automatic_NumPrimaryLevels,
+                                      &Set::SetContourLevels_Automatic_NumPrimaryLevels)
+                                 .Within();
+    auto &automaticSecondary = Rows.Add(KV_String(), ShownInteger(KVF_IntegerRow(0, 0, 1000, 5)),
+                                        &Set::GetContourLevels_Automatic_NumSecondaryLevels,
+                                        &Set::SetContourLevels_Automatic_NumSecondaryLevels)
+                                   .Within();
+    Lowest = &Rows.Add(KV_String(), FullRangeFloat(), &Set::GetContourLevels_Manual_LowestPrimaryLevel,
+                       &Set::SetContourLevels_Manual_LowestPrimaryLevel)
+                  .Within();
+    Highest = &Rows.Add(KV_String(), FullRangeFloat(), &Set::GetContourLevels_Manual_HighestPrimaryLevel,
+                        &Set::SetContourLevels_Manual_HighestPrimaryLevel)
+                   .Within();
+    Spacing = &Rows.Add(KV_String(), ShownFloat(KVF_FloatRow(1, 6, 0, KVF_FloatInputGlyph::GetMaxLimit())),
+                        &Set::GetContourLevels_Manual_PrimaryLevelSpacing,
+                        &Set::SetContourLevels_Manual_PrimaryLevelSpacing)
+                   .Within();
+    auto &manualSecondary = Rows.Add(KV_String(), ShownInteger(KVF_IntegerRow(0, 0, 1000, 5)),
+                                     &Set::GetContourLevels_Manual_NumSecondaryLevels,
+                                     &Set::SetContourLevels_Manual_NumSecondaryLevels)
+                                .Within();
+    ExactLevels =
+        &Rows.Add(KV_String(), KVF_CustomRow<KVF_ListGridGlyph<Level>>([this] {
+                      // The style choices are the styles as they stand now, edited on the
+                      // styles page or not.
+                      StyleColumn->ClearElements();
+                      const Set::ContourStyleListType styles = Options->GetContourStyles();
+                      for (auto *s = styles.GetHead(); s; s = s->Next)
+                          StyleColumn->AddElement(s->Value.ID.Name);
+                      auto *grid = new KVF_ListGridGlyph<Level>(LevelColumns, Lumara_AllRuleGridButtons,
+                                                                KVF_SimpleGridGlyph::ButtonsBelow);
+                      Lumara_InitializeRuleGrid(grid);
+                      LevelColumns.AddTo(*grid->AccessStandardGrid());
+                      return grid;
+                  }),
+                  &Set::GetContourLevels_ManualExact_Levels, &Set::SetContourLevels_ManualExact_Levels)
+             .Within();
 
-    KVF_ColumnGlyph *automatic = Lumara_NewPageColumn();
-    AutomaticPrimary = new KVF_IntegerInputGlyph(2, 2, 1000, 5);
-    automatic->AddToBottom(Lumara_NewLeftLabel("Approximate number of primary levels:", AutomaticPrimary));
-    AutomaticSecondary = new KVF_IntegerInputGlyph(0, 0, 1000, 5);
-    automatic->AddToBottom(
-        Lumara_NewLeftLabel("Number of secondary levels between each primary level:", AutomaticSecondary));
-    Method->AddToBottom("Automatically calculate contour levels", automatic, Group::ClientPlacement_Below);
-
-    KVF_ColumnGlyph *manual = Lumara_NewPageColumn();
-    Lowest = FullRangeFloatInput(0);
-    Highest = FullRangeFloatInput(0);
-    manual->AddToBottom(Lumara_NewPageRow({"Lowest primary level: ", Lowest, "     Highest: ", Highest}));
-    Spacing = new KVF_FloatInputGlyph(1, 6, 0, KVF_FloatInputGlyph::GetMaxLimit(), 0);
-    manual->AddToBottom(Lumara_NewLeftLabel("Spacing between primary levels:", Spacing));
-    ManualSecondary = new KVF_IntegerInputGlyph(0, 0, 1000, 5);
-    manual->AddToBottom(
-        Lumara_NewLeftLabel("Number of secondary levels between each primary level:", ManualSecondary));
-    Method->AddToBottom("Manually specify contour levels", manual, Group::ClientPlacement_Below);
-
-    // The style choices are the styles as they stand now, edited on the styles page or not.
-    StyleColumn->ClearElements();
-    const Set::ContourStyleListType styles = Options->GetContourStyles();
-    for (auto *s = styles.GetHead(); s; s = s->Next)
-        StyleColumn->AddElement(s->Value.ID.Name);
-    ExactLevels = new KVF_ListGridGlyph<Level>(LevelColumns, Lumara_AllRuleGridButtons,
-                                               KVF_SimpleGridGlyph::ButtonsBelow);
-    Lumara_InitializeRuleGrid(ExactLevels);
-    LevelColumns.AddTo(*ExactLevels->AccessStandardGrid());
-    Method->AddToBottom("Manually specify each contour level", ExactLevels, Group::ClientPlacement_Below);
-
-    column->AddToBottom(Method);
-}
-
-void LumaraOptionsDialogBoxPage_Contours_Levels::LoadControls() const {
-    Method->SetValue(Options->GetContourLevelsMethod());
-    AutomaticPrimary->SetValue(Options->GetContourLevels_Automatic_NumPrimaryLevels());
-    AutomaticSecondary->SetValue(Options->GetContourLevels_Automatic_NumSecondaryLevels());
-    Lowest->SetValue(Options->GetContourLevels_Manual_LowestPrimaryLevel());
-    Highest->SetValue(Options->GetContourLevels_Manual_HighestPrimaryLevel());
-    Spacing->SetValue(Options->GetContourLevels_Manual_PrimaryLevelSpacing());
-    ManualSecondary->SetValue(Options->GetContourLevels_Manual_NumSecondaryLevels());
-    ExactLevels->SetValue(Options->GetContourLevels_ManualExact_Levels());
-}
-
-void LumaraOptionsDialogBoxPage_Contours_Levels::SaveControls() {
-    Options->SetContourLevelsMethod(static_cast<Set::ContourLevelsMethodType>(Method->GetValue()));
-    Options->SetContourLevels_Automatic_NumPrimaryLevels(AutomaticPrimary->GetValue());
-    Options->SetContourLevels_Automatic_NumSecondaryLevels(AutomaticSecondary->GetValue());
-    Options->SetContourLevels_Manual_LowestPrimaryLevel(Lowest->GetValue());
-    Options->SetContourLevels_Manual_HighestPrimaryLevel(Highest->GetValue());
-    Options->SetContourLevels_Manual_PrimaryLevelSpacing(Spacing->GetValue());
-    Options->SetContourLevels_Manual_NumSecondaryLevels(ManualSecondary->GetValue());
-    Options->SetContourLevels_ManualExact_Levels(ExactLevels->GetValue());
+    Rows.Add(KV_String(),
+             KVF_CustomRow<Group>([this, &automaticPrimary, &automaticSecondary, &manualSecondary] {
+                 auto *method = new Group;
+                 KVF_ColumnGlyph *automatic = Lumara_NewPageColumn();
+                 automatic->AddToBottom(
+                     Lumara_NewLeftLabel("Approximate number of primary levels:", automaticPrimary.Get()));
+                 automatic->AddToBottom(Lumara_NewLeftLabel(
+                     "Number of secondary levels between each primary level:", automaticSecondary.Get()));
+                 method->AddToBottom("Automatically calculate contour levels", automatic,
+                                     Group::ClientPlacement_Below);
+                 KVF_ColumnGlyph *manual = Lumara_NewPageColumn();
+                 manual->AddToBottom(Lumara_NewPageRow(
+                     {"Lowest primary level: ", Lowest->Get(), "     Highest: ", Highest->Get()}));
+                 manual->AddToBottom(Lumara_NewLeftLabel("Spacing between primary levels:", Spacing->Get()));
+                 manual->AddToBottom(Lumara_NewLeftLabel(
+                     "Number of secondary levels between each primary level:", manualSecondary.Get()));
+                 method->AddToBottom("Manually specify contour levels", manual, Group::ClientPlacement_Below);
+                 method->AddToBottom("Manually specify each contour level", ExactLevels->Get(),
+                                     Group::ClientPlacement_Below);
+                 return method;
+             }),
+             &Set::GetContourLevelsMethod, &Set::SetContourLevelsMethod);
 }
 
 // The manual numbers are checked whichever method is chosen, since they are kept with the plot.
 void LumaraOptionsDialogBoxPage_Contours_Levels::ValidatePage() {
-    const double range = Highest->GetValue() - Lowest->GetValue();
+    const double range = Highest->Get()->GetValue() - Lowest->Get()->GetValue();
     if (range <= 0)
         ReportPageValidationError("Invalid manual contour level options",
                                   "The lowest primary level must be less than the highest primary level.",
-                                  Lowest, Highest);
-    const double spacing = Spacing->GetValue();
+                                  Lowest->Get(), Highest->Get());
+    const double spacing = Spacing->Get()->GetValue();
     if (spacing == 0 || range / spacing > MaximumNumberOfPrimaryLevels)
         ReportPageValidationError(
             "Invalid manual contour level options",
             "The primary contour spacing is too small, and would result in an excessive number of contours.",
-            Spacing, Spacing);
-    KVF_StandardGridGlyph *grid = ExactLevels->AccessStandardGrid();
+            Spacing->Get(), Spacing->Get());
+    KVF_StandardGridGlyph *grid = ExactLevels->Get()->AccessStandardGrid();
     for (int32_t i = 0; i < grid->GetNumRows(); ++i) {
         KVF_Glyph *cell = grid->GetElementGlyph(i, LevelsColumn);
         try {
@@ -164,23 +175,6 @@ void LumaraOptionsDialogBoxPage_Contours_Levels::ValidatePage() {
             ReportPageValidationError(e.GetName(), e.GetDescription(), cell, cell);
         }
     }
-}
-
-void LumaraOptionsDialogBoxPage_Contours_Levels::CopyPageOptions(const Set &source, Set &destination) const {
-    destination.SetContourLevelsMethod(source.GetContourLevelsMethod());
-    destination.SetContourLevels_Automatic_NumPrimaryLevels(
-        source.GetContourLevels_Automatic_NumPrimaryLevels());
-    destination.SetContourLevels_Automatic_NumSecondaryLevels(
-        source.GetContourLevels_Automatic_NumSecondaryLevels());
-    destination.SetContourLevels_Manual_LowestPrimaryLevel(
-        source.GetContourLevels_Manual_LowestPrimaryLevel());
-    destination.SetContourLevels_Manual_HighestPrimaryLevel(
-        source.GetContourLevels_Manual_HighestPrimaryLevel());
-    destination.SetContourLevels_Manual_PrimaryLevelSpacing(
-        source.GetContourLevels_Manual_PrimaryLevelSpacing());
-    destination.SetContourLevels_Manual_NumSecondaryLevels(
-        source.GetContourLevels_Manual_NumSecondaryLevels());
-    destination.SetContourLevels_ManualExact_Levels(source.GetContourLevels_ManualExact_Levels());
 }
 
 // ---- Styles ----

@@ -12,9 +12,6 @@
 class KVF_CheckBoxContainerGlyph;
 class KVF_CheckBoxGlyph;
 class KVF_ColorInputGlyph;
-class KVF_ExclusiveAlternativeControlGroupGlyph;
-class KVF_FloatInputGlyph;
-class KVF_IntegerInputGlyph;
 class KVF_RadioButtonGroupGlyph;
 
 class LumaraOptionsDialogBoxPage_Contours : public LumaraOptionsDialogBoxPage_Rows {
@@ -22,32 +19,24 @@ public:
     LumaraOptionsDialogBoxPage_Contours(LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
 };
 
-class LumaraOptionsDialogBoxPage_Contours_Levels : public LumaraOptionsDialogBoxPage_Abstract {
+class LumaraOptionsDialogBoxPage_Contours_Levels : public LumaraOptionsDialogBoxPage_Rows {
 public:
     LumaraOptionsDialogBoxPage_Contours_Levels(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
                                                LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
-    void AddClientControls(KVF_ColumnGlyph *column) override;
-    void LoadControls() const override;
-    void SaveControls() override;
     void ValidatePage() override;
     // The style list follows what the styles page holds at each visit.
     bool Cust_AlwaysRebuildClientUponFocusGain() const override { return true; }
-    void CopyPageOptions(const LumaraPlotOptionsSet &source,
-                         LumaraPlotOptionsSet &destination) const override;
 
 private:
     using Level = LumaraPlotOptionsSet::ContourLevels_ManualExact_LevelType;
+    using NumberRow = Row<KVF_ShownBySetValue<KVF_FloatRow>>;
     KVF_ListGridColumns<Level> LevelColumns;
     KVF_StandardGridColumn_String *LevelsColumn = nullptr;
     KVF_StandardGridColumn_StringOneOf *StyleColumn = nullptr;
-    KVF_ExclusiveAlternativeControlGroupGlyph *Method = nullptr;
-    KVF_IntegerInputGlyph *AutomaticPrimary = nullptr;
-    KVF_IntegerInputGlyph *AutomaticSecondary = nullptr;
-    KVF_FloatInputGlyph *Lowest = nullptr;
-    KVF_FloatInputGlyph *Highest = nullptr;
-    KVF_FloatInputGlyph *Spacing = nullptr;
-    KVF_IntegerInputGlyph *ManualSecondary = nullptr;
-    KVF_ListGridGlyph<Level> *ExactLevels = nullptr;
+    NumberRow *Lowest = nullptr;
+    NumberRow *Highest = nullptr;
+    NumberRow *Spacing = nullptr;
+    Row<KVF_CustomRow<KVF_ListGridGlyph<Level>>> *ExactLevels = nullptr;
 };
 
 // The styles grid: the rows of the primary and secondary styles can be neither removed nor renamed.

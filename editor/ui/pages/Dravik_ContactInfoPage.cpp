@@ -5,8 +5,8 @@
 #include "Dravik_ContactInfo.h"
 #include "Dravik_ContactInfoInputGlyph.h"
 
-#include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
+#include "KVF_FormRows.h"
 #include "KVF_GlueGlyph.h"
 #include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
@@ -16,26 +16,33 @@ namespace {
 class DefaultContactInfo_OptionsHierarchyDialogBoxPage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
 public:
     DefaultContactInfo_OptionsHierarchyDialogBoxPage()
-        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Contact Information", nullptr) {}
-
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        Control_ContactInfo = new Dravik_ContactInfoInputGlyph(false);
-        column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
-            Control_ContactInfo, "Contact information for the person who typically uses this computer:",
-            KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
-        column->AddToBottom(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space32));
-        auto *purposes = new KVF_SimpleBreakingTextDisplayGlyph(Dravik_GetContactInfoPurposesText());
-        purposes->SetLineBreakMode(KVF_SimpleBreakingTextDisplayGlyph::LineBreakMode_AtLineFeedsOnly);
-        column->AddToBottom(purposes);
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Contact Information", nullptr) {
+        // The entries edit the whole record.
+        Rows.Add("Contact information for the person who typically uses this computer:",
+                 KVF_CustomRow<Dravik_ContactInfoInputGlyph>(
+                     [] { return new Dravik_ContactInfoInputGlyph(false); }),
+                 KVF_RowField<Dravik_ContactInfo, Dravik_ContactInfo>{
+                     [](const Dravik_ContactInfo &info) { return info; },
+                     [](Dravik_ContactInfo &info, const Dravik_ContactInfo &entered) { info = entered; }});
+        Rows.Place([](KVF_FormColumnLayout &layout) {
+            layout.AccessColumn()->AddToBottom(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space32));
+            auto *purposes = new KVF_SimpleBreakingTextDisplayGlyph(Dravik_GetContactInfoPurposesText());
+            purposes->SetLineBreakMode(KVF_SimpleBreakingTextDisplayGlyph::LineBreakMode_AtLineFeedsOnly);
+            layout.AccessColumn()->AddToBottom(purposes);
+        });
     }
 
-    void LoadControls() const override { Control_ContactInfo->SetValue(Dravik_GetDefaultContactInfo()); }
-    void SaveControls() override { Dravik_GetDefaultContactInfo() = Control_ContactInfo->GetValue(); }
-    void SaveData() override { Saved = Dravik_GetDefaultContactInfo(); }
-    void RestoreData() override { Dravik_GetDefaultContactInfo() = Saved; }
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        KVF_FormColumnLayout layout(column);
+        Rows.Build(layout, Dravik_GetDefaultContactInfo());
+    }
+    void LoadControls() const override { Rows.Load(Dravik_GetDefaultContactInfo()); }
+    void SaveControls() override { Rows.Save(Dravik_GetDefaultContactInfo()); }
+    void SaveData() override { Rows.Copy(Dravik_GetDefaultContactInfo(), Saved); }
+    void RestoreData() override { Rows.Copy(Saved, Dravik_GetDefaultContactInfo()); }
 
 private:
-    Dravik_ContactInfoInputGlyph *Control_ContactInfo = nullptr;
+    KVF_FormRows<Dravik_ContactInfo, KVF_FormColumnLayout> Rows;
     Dravik_ContactInfo Saved;
 };
 
