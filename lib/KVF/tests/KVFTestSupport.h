@@ -170,11 +170,13 @@ struct ScopedScreenDpi {
 #include <cstdio>
 #include <unistd.h>
 
-// The test framework's own options reach the program's command line too.
+// The test and benchmark frameworks' own options (--gtest_filter, --benchmark_repetitions=5)
+// reach the program's command line too: the program reads the process's whole command line.
 class TestFrameworkOptionsElement : public KV_CommandLineElement {
 public:
     int32_t Parse(TokenArrayType &tokens, int32_t, int32_t index) override {
-        return tokens[index].Text.BeginsWith("--gtest") ? 1 : 0;
+        const KV_String &text = tokens[index].Text;
+        return text.BeginsWith("--gtest") || text.BeginsWith("--benchmark") ? 1 : 0;
     }
 };
 
