@@ -63,8 +63,8 @@ KV_List<Rule> ListOf(std::initializer_list<Rule> rules) {
     return list;
 }
 
-std::vector<Rule> ToVector(const KV_List<Rule> &list) {
-    std::vector<Rule> v;
+template <class Item> std::vector<Item> ToVector(const KV_List<Item> &list) {
+    std::vector<Item> v;
     for (auto *l = list.GetHead(); l; l = l->Next)
         v.push_back(l->Value);
     return v;
@@ -182,13 +182,6 @@ struct CodedGrid {
     }
 };
 
-std::vector<Coded> CodedVector(const KV_List<Coded> &list) {
-    std::vector<Coded> v;
-    for (auto *l = list.GetHead(); l; l = l->Next)
-        v.push_back(l->Value);
-    return v;
-}
-
 TEST(KVF_ListGridGlyph, AMappedColumnShowsWhatTheFieldMapsToAndStoresTheCellBack) {
     CodedGrid g(false);
     KV_List<Coded> items;
@@ -198,7 +191,7 @@ TEST(KVF_ListGridGlyph, AMappedColumnShowsWhatTheFieldMapsToAndStoresTheCellBack
     EXPECT_EQ(g.Text(0, g.Code), "three");
     EXPECT_EQ(g.Text(1, g.Code), "unknown") << "a code without a name leaves the new row's text";
     g.Code.SetValue(g.Standard().GetElementGlyph(1, &g.Code), "two");
-    EXPECT_EQ(CodedVector(g.Grid->GetValue()), (std::vector<Coded>{{"a", 3}, {"b", 2}}));
+    EXPECT_EQ(ToVector(g.Grid->GetValue()), (std::vector<Coded>{{"a", 3}, {"b", 2}}));
 }
 
 TEST(KVF_ListGridGlyph, KeptRowsCannotBeRemovedAndOnlyTheirLockedCellsAreReadOnly) {
