@@ -25,7 +25,8 @@
 //
 // A column with a hiding rule is hidden while the rule holds; it keeps its cells, so its values
 // are loaded, saved and copied as those of any other column. Whether the user may choose a column
-// for copying is its copyable flag; CopyFields copies every chosen column that edits a field.
+// for copying is its copyable flag; CopyFields copies every chosen copyable column that edits a
+// field.
 //
 // The cells live in the grid (KVF_GridCells): a column owns none and reaches the cells it made
 // through the grid, so rows may move and go without telling the columns.
@@ -212,10 +213,12 @@ public:
             if (const KVF_Glyph *cell = cells.GetCell(row, column->GetIndex()))
                 column->SaveCell(*cell, item);
     }
-    // Copies the fields of the chosen columns, in column order; the others stay as they are.
+    // Copies the fields of the chosen columns, in column order; the others stay as they are. A
+    // column that is not copyable is passed over even when chosen: the choice may come from a
+    // pasted document, which can name any column.
     void CopyFields(const Item &from, Item &to, const KV_Set<int32_t> &columns) const {
         for (const auto &column : Columns)
-            if (columns.Contains(column->GetIndex()))
+            if (column->IsCopyable() && columns.Contains(column->GetIndex()))
                 column->CopyField(from, to);
     }
 

@@ -232,7 +232,8 @@ Dravik_ControlGridGlyph_MilitaryTrainingRoute::Dravik_ControlGridGlyph_MilitaryT
                   KVF_RowField<Segment, Segment>{
                       [](const Segment &s) { return s; },
                       [](Segment &s, const Segment &options) { s.SetMapOptions(options); }})
-             .HideWhen([] { return true; });
+             .HideWhen([] { return true; })
+             .NotCopyable();
     Columns.Add("Notes", NotesCell(), &Segment::GetNotes, &Segment::SetNotes);
 }
 
@@ -395,14 +396,6 @@ void Dravik_ControlGridGlyph_MilitaryTrainingRoute::UpdateDynamicViewState() {
         if (radius && exitFloor && exitFloor->IsEnabled() != (radius->GetValue() != 0))
             exitFloor->SetEnabled(radius->GetValue() != 0);
     }
-}
-
-void Dravik_ControlGridGlyph_MilitaryTrainingRoute::CopyFieldsInRow(const Dravik_Chunk *sourceChunk,
-                                                                    int32_t sourceRow, int32_t destinationRow,
-                                                                    const KV_Set<int32_t> &fields) {
-    KV_Set<int32_t> copied = fields;
-    copied.RemoveImp(MapOptions->GetIndex(), false);
-    Dravik_MapPointGridGlyph::CopyFieldsInRow(sourceChunk, sourceRow, destinationRow, copied);
 }
 
 // ---- the page ----

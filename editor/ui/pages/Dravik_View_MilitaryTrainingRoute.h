@@ -44,10 +44,6 @@ public:
     KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
     KV_String GetQuickAddHints() const override;
     void UpdateDynamicViewState() override;
-    // Copies the chosen fields of a segment point of another route into one of this one; the map
-    // options are never copied.
-    void CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow, int32_t destinationRow,
-                         const KV_Set<int32_t> &fields) override;
 
     // The quick-add text applied to the segment; an empty message on success.
     static KV_String ParseQuickAddText(const KV_String &text, Segment &segment);

@@ -232,4 +232,18 @@ TEST_F(KVF_GridColumnsTest, CopyTakesTheChosenColumnsFieldsAndNoOther) {
     }
 }
 
+TEST_F(KVF_GridColumnsTest, ANotCopyableColumnIsNotCopiedEvenWhenChosen) {
+    KVF_GridColumns<Leg> columns;
+    const int32_t count =
+        columns.Add("Count", KVF_IntegerRow(1, 0, 99, 2), &Leg::Count).NotCopyable().GetIndex();
+    const int32_t notes = columns.Add("Notes", KVF_TextRow(20), NotesDescriptor()).GetIndex();
+    KV_Set<int32_t> chosen;
+    chosen.Add(count);
+    chosen.Add(notes);
+    Leg to = MakeLeg(-1, 1, Turn::Left, "to");
+    columns.CopyFields(MakeLeg(120, 5, Turn::Right, "from"), to, chosen);
+    EXPECT_EQ(to.Count, 1);
+    EXPECT_EQ(Str(to.Notes), "from");
+}
+
 } // namespace
