@@ -237,12 +237,11 @@ Dravik_ControlGridGlyph_FlightProfile::Dravik_ControlGridGlyph_FlightProfile(Dra
     ClimbAngle = label(Field_ClimbAngle, 6);
     ClimbRate = label(Field_ClimbRate, 8);
     Duration = label(Field_Duration, 7);
-    MapOptions = &Dress(
-        Field_MapOptions,
-        Columns
-            .Own<MapOptionsStorage>(ColumnInfo[Field_MapOptions].Header,
-                                    [](const Segment &segment) { return new MapOptionsStorage(segment); })
-            .NotCopyable());
+    MapOptions =
+        &Dress(Field_MapOptions, Columns
+                                     .Add(ColumnInfo[Field_MapOptions].Header,
+                                          Dravik_MapOptionsCell<Segment>(), Dravik_MapOptionsField<Segment>())
+                                     .NotCopyable());
     Notes = &Dress(Field_Notes, Columns.Add(ColumnInfo[Field_Notes].Header, NotesCell(), &Segment::GetNotes,
                                             &Segment::SetNotes));
     ActivateMulticellClipboardSupport(profileId, KV_String());
@@ -315,20 +314,6 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::GetLabelFieldText(int32_t item,
                                                      : nullptr;
     const KVF_StoredAttributeLabelGlyph *label = column ? Cell(*column, item) : nullptr;
     return label ? label->GetLabelText() : KV_String();
-}
-
-// Each point is saved afresh from its row's cells, with the map label options its row keeps.
-void Dravik_ControlGridGlyph_FlightProfile::SaveControls() {
-    Dravik_Chunk_FlightProfile *profile = EditedChunk();
-    if (!profile)
-        return;
-    Dravik_Chunk_FlightProfile::SegmentArray segments(GetNumItemsInControlGrid());
-    for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
-        Columns.SaveRow(*this, i, segments[i]);
-        if (const MapOptionsStorage *kept = Cell(*MapOptions, i))
-            kept->CopyMapOptionsTo(segments[i]);
-    }
-    profile->SetSegments(segments);
 }
 
 int32_t Dravik_ControlGridGlyph_FlightProfile::SortItems(int32_t selectedIndex) {

@@ -85,7 +85,6 @@ public:
     void HandleNotification(KVF_NotificationMessage &message, bool secondTry) override;
     int32_t GetNumItemsInChunk() const override;
     void CreateAndLoadControls() override;
-    void SaveControls() override;
     KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
     int32_t SortItems(int32_t selectedIndex) override;
     KV_String GetQuickAddHints() const override;

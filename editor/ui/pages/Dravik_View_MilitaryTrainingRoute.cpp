@@ -5,6 +5,7 @@
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Metrics.h"
+#include "Dravik_HiddenMapOptionsStoreageGlyph.h"
 #include "Dravik_Model.h"
 #include "Dravik_QuickAddParser.h"
 #include "Dravik_SelectedControl.h"
@@ -15,7 +16,6 @@
 #include "KVF_GlueGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
-#include "KVF_NullDrawableGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVGIS_CoordinateSystem.h"
 #include "KV_DebugLog.h"
@@ -76,18 +76,6 @@ KVF_CustomRow<Dravik_AltitudeInputGlyph> AltitudeCell() {
 // The notes, saved without their outer blanks.
 struct NotesCell : KVF_TextRow {
     static KV_String Take(const Control &notes) { return KV_Strip(notes.GetValue(), Strip_Both, ' '); }
-};
-
-// The hidden cell that keeps a row's map label options, so that they move and are saved with it.
-class MapOptionsCell : public KVF_NullDrawableGlyph {
-public:
-    MapOptionsCell() : KVF_NullDrawableGlyph(0) {}
-    void SetValue(const Segment &segment) { Kept.SetMapOptions(segment); }
-    // A segment holding the kept options (its other fields are defaults).
-    const Segment &GetValue() const { return Kept; }
-
-private:
-    Segment Kept;
 };
 
 bool IsLongLatInRange(const KV_Point<double> &p) {
@@ -228,10 +216,7 @@ Dravik_ControlGridGlyph_MilitaryTrainingRoute::Dravik_ControlGridGlyph_MilitaryT
         .HideWhen([] { return true; });
     MapOptions =
         &Columns
-             .Add("Hidden Map\nOptions", KVF_CustomRow<MapOptionsCell>([] { return new MapOptionsCell(); }),
-                  KVF_RowField<Segment, Segment>{
-                      [](const Segment &s) { return s; },
-                      [](Segment &s, const Segment &options) { s.SetMapOptions(options); }})
+             .Add("Hidden Map\nOptions", Dravik_MapOptionsCell<Segment>(), Dravik_MapOptionsField<Segment>())
              .HideWhen([] { return true; })
              .NotCopyable();
     Columns.Add("Notes", NotesCell(), &Segment::GetNotes, &Segment::SetNotes);
