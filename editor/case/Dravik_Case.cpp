@@ -542,11 +542,20 @@ void Dravik_Case::Copy(Dravik_Case &other) {
 }
 
 // The delta's records point at the two cases' own chunks: this case's for removals, the other's
-// for additions and replacements, which change hands instead of being cloned.
+// for additions and replacements, which change hands instead of being cloned. The records are
+// those a delta would hold, in its order, but found by a walk of each type's two sorted lists: a
+// chunk only one case holds needs no checksum, so a file read into a new case computes none here.
+// The checksums are computed when they are first asked for.
 void Dravik_Case::Take(Dravik_Case &other) {
     Dravik_CaseDelta borrowed;
     borrowed.OwnsChunks = false;
-    AddDeltaRecords(borrowed, other);
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
+        Dravik_TypeInstanceManager *theirs = other.GetManager(it.Value()->GetId());
+        Dravik_TypeInstanceManager *mine = GetManager(it.Value()->GetId());
+        if (mine->InstanceList.IsEmpty() && theirs->InstanceList.IsEmpty())
+            continue;
+        AddTakeRecordsForType(borrowed, mine, theirs, other);
+    }
     std::unordered_set<Dravik_Chunk *> taken;
     if (!borrowed.ChunkDeltaRecords.IsEmpty())
         Cache_Checksum_Dirty = true;
@@ -568,9 +577,35 @@ void Dravik_Case::Take(Dravik_Case &other) {
         }
     }
     other.EmptyAfterTake(taken);
-    GetFullChecksum();
     // The other case is a new one now, so nothing is a copy of what it was.
     LastCopySource = CopySource{};
+}
+
+// The records of one type for Take: the other case's chunks this one lacks, in its sorted order,
+// then this case's chunks that the other lacks or holds changed, in this one's. Only a chunk both
+// hold has its checksum computed.
+void Dravik_Case::AddTakeRecordsForType(Dravik_CaseDelta &delta, Dravik_TypeInstanceManager *mine,
+                                        Dravik_TypeInstanceManager *theirs, Dravik_Case &other) {
+    for (Dravik_TypeInstanceManager *manager : {mine, theirs})
+        if (!manager->InstanceListSorted) {
+            SortInstanceList(manager);
+            manager->InstanceListSorted = true;
+        }
+    auto &records = delta.ChunkDeltaRecords;
+    for (auto it = theirs->InstanceList.GetIterator(); it.IsValid(); it.Increment()) {
+        Dravik_Chunk *chunk = it.Value().Chunk;
+        if (!GetChunkByInstanceId(chunk->GetInstanceId()))
+            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Add, chunk});
+    }
+    for (auto it = mine->InstanceList.GetIterator(); it.IsValid(); it.Increment()) {
+        Dravik_Chunk *chunk = it.Value().Chunk;
+        if (Dravik_Chunk *counterpart = other.GetChunkByInstanceId(chunk->GetInstanceId())) {
+            if (counterpart->GetFullChecksum() != chunk->GetFullChecksum())
+                records.AddToTail({Dravik_CaseDelta::ChunkDelta_Replace, counterpart});
+        } else {
+            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Remove, chunk});
+        }
+    }
 }
 
 void Dravik_Case::EmptyAfterTake(const std::unordered_set<Dravik_Chunk *> &taken) {
