@@ -545,18 +545,43 @@ void Dravik_Case::Copy(Dravik_Case &other) {
 // for additions and replacements, which change hands instead of being cloned. The records are
 // those a delta would hold, in its order, but found by a walk of each type's two sorted lists: a
 // chunk only one case holds needs no checksum, so a file read into a new case computes none here.
-// The checksums are computed when they are first asked for.
+// The checksums are computed when they are first asked for. The chunks of a type this case lacks
+// come over with their holder.
 void Dravik_Case::Take(Dravik_Case &other) {
     Dravik_CaseDelta borrowed;
     borrowed.OwnsChunks = false;
+    std::unordered_set<Dravik_Chunk *> taken;
     for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
-        Dravik_TypeInstanceManager *theirs = other.GetManager(it.Value()->GetId());
-        Dravik_TypeInstanceManager *mine = GetManager(it.Value()->GetId());
+        const KV_UID &typeId = it.Value()->GetId();
+        Dravik_TypeInstanceManager *theirs = other.GetManager(typeId);
+        Dravik_TypeInstanceManager *mine = GetManager(typeId);
         if (mine->InstanceList.IsEmpty() && theirs->InstanceList.IsEmpty())
             continue;
+        // A type this case holds no chunk of takes the other's holder whole, lists, name maps and
+        // sums, where that changes nothing a chunk-by-chunk addition would give: every name is
+        // borne once (so the name map does not depend on the order of entry) and no UID is in use
+        // here. The holders change places, so the other is left this one's empty holder.
+        if (mine->InstanceList.IsEmpty() && it.Value()->IsMultipleInstance()) {
+            int32_t chunks = 0;
+            bool idsFree = true;
+            for (auto c = theirs->InstanceList.GetIterator(); c.IsValid() && idsFree; c.Increment(), ++chunks)
+                idsFree = !InstanceIdToInstanceMap.ContainsKey(c.Value().Chunk->InstanceId);
+            if (idsFree && theirs->InstanceNameToInstanceMap.GetNumElements() == chunks) {
+                for (auto c = theirs->InstanceList.GetIterator(); c.IsValid(); c.Increment()) {
+                    Dravik_Chunk *chunk = c.Value().Chunk;
+                    chunk->ContainingCase = this;
+                    InstanceIdToInstanceMap.AddNew(chunk->InstanceId, chunk);
+                    taken.insert(chunk);
+                    NoteInstanceChanged(chunk->InstanceId);
+                }
+                *TypeIdToTypeInstanceManagerMap.GetPointerToValue(typeId) = theirs;
+                *other.TypeIdToTypeInstanceManagerMap.GetPointerToValue(typeId) = mine;
+                Cache_Checksum_Dirty = true;
+                continue;
+            }
+        }
         AddTakeRecordsForType(borrowed, mine, theirs, other);
     }
-    std::unordered_set<Dravik_Chunk *> taken;
     if (!borrowed.ChunkDeltaRecords.IsEmpty())
         Cache_Checksum_Dirty = true;
     for (auto it = borrowed.ChunkDeltaRecords.GetIterator(); it.IsValid(); it.Increment()) {

@@ -369,3 +369,52 @@ TEST(CaseDelta, ChunksTakenBeforeTheirChecksumsAreAskedForStillEnterTheChecksums
     EXPECT_EQ(target.GetFullChecksum(), snapshotSum);
     EXPECT_EQ(InstanceIds(target), InstanceIds(snapshot));
 }
+
+// A type the target holds no chunk of comes over with its holder where its names are all
+// distinct, and chunk by chunk where two chunks share a name: either way the target ends up as a
+// case built directly, keeps working afterwards, and the source's own new chunks stay its own.
+TEST(CaseDelta, ATypeTheTargetLacksComesOverWholeAndBothCasesKeepWorking) {
+    auto id = [](uint32_t n) { return KV_UID(0x7a6e, 0, 0, n); };
+    auto addChunks = [&id](Dravik_Case &aCase) {
+        const char *runways[] = {"9", "27", "36"};
+        for (uint32_t n = 0; n < 3; ++n)
+            aCase.AddChunk(Dravik_GetRunwayChunkTypeId(), id(n + 1))->SetInstanceName(runways[n]);
+        for (uint32_t n : {4u, 5u})
+            aCase.AddChunk(Dravik_GetFlightTrackChunkTypeId(), id(n))->SetInstanceName("D1");
+    };
+    auto sameAs = [](Dravik_Case &a, Dravik_Case &b) {
+        EXPECT_EQ(a.GetFullChecksum(), b.GetFullChecksum());
+        EXPECT_EQ(a.GetUndoChecksum(), b.GetUndoChecksum());
+        EXPECT_EQ(a.GetListChecksum(), b.GetListChecksum());
+        for (const KV_UID type : {Dravik_GetRunwayChunkTypeId(), Dravik_GetFlightTrackChunkTypeId()})
+            EXPECT_EQ(ChunkNames(a, type), ChunkNames(b, type));
+    };
+    Dravik_Case target, snapshot, source, direct;
+    snapshot.Copy(target);
+    addChunks(source);
+    addChunks(direct);
+    target.Take(source);
+    sameAs(target, direct);
+    for (const KV_UID type : {Dravik_GetRunwayChunkTypeId(), Dravik_GetFlightTrackChunkTypeId()})
+        for (auto it = target.GetChunksByTypeId(type); it.IsValid(); it.Increment())
+            EXPECT_EQ(it.Value().Chunk->GetContainingCase(), &target);
+    EXPECT_EQ(target.GetChunkByInstanceName(Dravik_GetRunwayChunkTypeId(), "27")->GetInstanceId(), id(2));
+
+    for (Dravik_Case *aCase : {&target, &direct}) {
+        aCase->AddChunk(Dravik_GetRunwayChunkTypeId(), id(6))->SetInstanceName("45");
+        aCase->DeleteChunk(id(1));
+        aCase->GetChunkByInstanceId(id(2))->SetNotes("after the take");
+    }
+    sameAs(target, direct);
+
+    Dravik_Case fresh;
+    EXPECT_EQ(source.GetNumChunks(), fresh.GetNumChunks());
+    source.AddChunk(Dravik_GetRunwayChunkTypeId(), id(7))->SetInstanceName("source's own");
+    EXPECT_EQ(ChunkNames(source, Dravik_GetRunwayChunkTypeId()), std::vector<std::string>{"source's own"});
+    EXPECT_EQ(ChunkNames(target, Dravik_GetRunwayChunkTypeId()),
+              (std::vector<std::string>{"27", "36", "45"}));
+
+    target.UndoDelta(target.GetDelta(snapshot));
+    EXPECT_EQ(target.GetFullChecksum(), snapshot.GetFullChecksum());
+    EXPECT_EQ(InstanceIds(target), InstanceIds(snapshot));
+}
