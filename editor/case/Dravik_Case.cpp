@@ -542,12 +542,46 @@ void Dravik_Case::Copy(Dravik_Case &other) {
 }
 
 // The delta's records point at the two cases' own chunks: this case's for removals, the other's
-// for additions and replacements, which change hands instead of being cloned.
+// for additions and replacements, which change hands instead of being cloned. The records are
+// those a delta would hold, in its order, but found by a walk of each type's two sorted lists: a
+// chunk only one case holds needs no checksum, so a file read into a new case computes none here.
+// The checksums are computed when they are first asked for. The chunks of a type this case lacks
+// come over with their holder.
 void Dravik_Case::Take(Dravik_Case &other) {
     Dravik_CaseDelta borrowed;
     borrowed.OwnsChunks = false;
-    AddDeltaRecords(borrowed, other);
     std::unordered_set<Dravik_Chunk *> taken;
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
+        const KV_UID &typeId = it.Value()->GetId();
+        Dravik_TypeInstanceManager *theirs = other.GetManager(typeId);
+        Dravik_TypeInstanceManager *mine = GetManager(typeId);
+        if (mine->InstanceList.IsEmpty() && theirs->InstanceList.IsEmpty())
+            continue;
+        // A type this case holds no chunk of takes the other's holder whole, lists, name maps and
+        // sums, where that changes nothing a chunk-by-chunk addition would give: every name is
+        // borne once (so the name map does not depend on the order of entry) and no UID is in use
+        // here. The holders change places, so the other is left this one's empty holder.
+        if (mine->InstanceList.IsEmpty() && it.Value()->IsMultipleInstance()) {
+            int32_t chunks = 0;
+            bool idsFree = true;
+            for (auto c = theirs->InstanceList.GetIterator(); c.IsValid() && idsFree; c.Increment(), ++chunks)
+                idsFree = !InstanceIdToInstanceMap.ContainsKey(c.Value().Chunk->InstanceId);
+            if (idsFree && theirs->InstanceNameToInstanceMap.GetNumElements() == chunks) {
+                for (auto c = theirs->InstanceList.GetIterator(); c.IsValid(); c.Increment()) {
+                    Dravik_Chunk *chunk = c.Value().Chunk;
+                    chunk->ContainingCase = this;
+                    InstanceIdToInstanceMap.AddNew(chunk->InstanceId, chunk);
+                    taken.insert(chunk);
+                    NoteInstanceChanged(chunk->InstanceId);
+                }
+                *TypeIdToTypeInstanceManagerMap.GetPointerToValue(typeId) = theirs;
+                *other.TypeIdToTypeInstanceManagerMap.GetPointerToValue(typeId) = mine;
+                Cache_Checksum_Dirty = true;
+                continue;
+            }
+        }
+        AddTakeRecordsForType(borrowed, mine, theirs, other);
+    }
     if (!borrowed.ChunkDeltaRecords.IsEmpty())
         Cache_Checksum_Dirty = true;
     for (auto it = borrowed.ChunkDeltaRecords.GetIterator(); it.IsValid(); it.Increment()) {
@@ -568,9 +602,35 @@ void Dravik_Case::Take(Dravik_Case &other) {
         }
     }
     other.EmptyAfterTake(taken);
-    GetFullChecksum();
     // The other case is a new one now, so nothing is a copy of what it was.
     LastCopySource = CopySource{};
+}
+
+// The records of one type for Take: the other case's chunks this one lacks, in its sorted order,
+// then this case's chunks that the other lacks or holds changed, in this one's. Only a chunk both
+// hold has its checksum computed.
+void Dravik_Case::AddTakeRecordsForType(Dravik_CaseDelta &delta, Dravik_TypeInstanceManager *mine,
+                                        Dravik_TypeInstanceManager *theirs, Dravik_Case &other) {
+    for (Dravik_TypeInstanceManager *manager : {mine, theirs})
+        if (!manager->InstanceListSorted) {
+            SortInstanceList(manager);
+            manager->InstanceListSorted = true;
+        }
+    auto &records = delta.ChunkDeltaRecords;
+    for (auto it = theirs->InstanceList.GetIterator(); it.IsValid(); it.Increment()) {
+        Dravik_Chunk *chunk = it.Value().Chunk;
+        if (!GetChunkByInstanceId(chunk->GetInstanceId()))
+            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Add, chunk});
+    }
+    for (auto it = mine->InstanceList.GetIterator(); it.IsValid(); it.Increment()) {
+        Dravik_Chunk *chunk = it.Value().Chunk;
+        if (Dravik_Chunk *counterpart = other.GetChunkByInstanceId(chunk->GetInstanceId())) {
+            if (counterpart->GetFullChecksum() != chunk->GetFullChecksum())
+                records.AddToTail({Dravik_CaseDelta::ChunkDelta_Replace, counterpart});
+        } else {
+            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Remove, chunk});
+        }
+    }
 }
 
 void Dravik_Case::EmptyAfterTake(const std::unordered_set<Dravik_Chunk *> &taken) {

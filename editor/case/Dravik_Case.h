@@ -167,6 +167,8 @@ private:
     static void ComputeTypeInstanceManagerChecksums(Dravik_TypeInstanceManager *manager);
     void AddDeltaRecordsForType(Dravik_CaseDelta &delta, Dravik_TypeInstanceManager *mine,
                                 Dravik_TypeInstanceManager *theirs, Dravik_Case &other);
+    void AddTakeRecordsForType(Dravik_CaseDelta &delta, Dravik_TypeInstanceManager *mine,
+                               Dravik_TypeInstanceManager *theirs, Dravik_Case &other);
 };
 
 // The one current case of the editor.

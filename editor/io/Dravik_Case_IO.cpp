@@ -340,11 +340,14 @@ void CheckNumbersAreFinite(const KV_RegistryItem &item) {
                              "the value must be a finite number");
 }
 
+// The object's name is read only for the message.
 void CheckObjectNumbersAreFinite(const Dravik_ChunkType &type, const KV_RegistryFolder &chunkFolder,
-                                 const KV_String &instanceName, const KV_FileName &fileName) {
+                                 const KV_FileName &fileName) {
     try {
         CheckNumbersAreFinite(chunkFolder);
     } catch (KV_Exception &e) {
+        const KV_String instanceName =
+            type.IsMultipleInstance() ? KV_GetString(&chunkFolder, NameKey(), KV_String()) : KV_String();
         e.AppendToDescription(WhereInTheFile(type, instanceName, fileName));
         throw;
     }
@@ -355,12 +358,11 @@ void CheckCaseNumbersAreFinite(const KV_RegistryFolder &caseFolder,
     for (const TypeSequence &s : sequences)
         for (int32_t i = 0; i < s.Sequence->GetNumItems(); ++i)
             if (const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i)))
-                CheckObjectNumbersAreFinite(*s.Type, *chunkFolder,
-                                            KV_GetString(chunkFolder, NameKey(), KV_String()), fileName);
+                CheckObjectNumbersAreFinite(*s.Type, *chunkFolder, fileName);
     for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment())
         if (!types.Value()->IsMultipleInstance())
             CheckObjectNumbersAreFinite(*types.Value(), *caseFolder.GetFolder(TypeKey(*types.Value())),
-                                        KV_String(), fileName);
+                                        fileName);
 }
 
 // A chunk's own reading refuses a value its field cannot take; the user needs the object and the

@@ -10,6 +10,7 @@
 #include "TESSAM_Checksum.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 constexpr char SourceFile[] = "editor/operations/Dravik_FlightProfileSegment";
@@ -88,6 +89,62 @@ struct SegmentKeys {
 const SegmentKeys &Keys() {
     static const SegmentKeys keys;
     return keys;
+}
+
+// What a key of a point's folder holds, for the one walk over the folder's items that reading a
+// point makes: a point stores only the fields of its profile's class, so asking the folder for
+// every field it might hold would mostly ask for keys it lacks.
+enum class StoredSegmentField : uint8_t {
+    Distance,
+    Altitude,
+    Power,
+    OrvatPowerSetting,
+    Attitude,
+    Notes,
+    OrvatAircraftConfiguration,
+    Airspeed,
+    LabelLocation,
+    ManualLabelLocation_Distance,
+    ManualLabelLocation_Direction,
+    LabelTextMethod,
+    ManualLabelText,
+};
+
+struct StoredSegmentKey {
+    const KV_String *Key;
+    StoredSegmentField Field;
+    // The accessors of an attitude field; null for the others.
+    const DoubleFieldType *Attitude = nullptr;
+};
+
+std::vector<StoredSegmentKey> MakeStoredSegmentKeys() {
+    const SegmentKeys &k = Keys();
+    std::vector<StoredSegmentKey> stored{
+        {&k.Distance, StoredSegmentField::Distance},
+        {&k.Altitude, StoredSegmentField::Altitude},
+        {&k.Power, StoredSegmentField::Power},
+        {&k.OrvatPowerSetting, StoredSegmentField::OrvatPowerSetting},
+        {&k.Notes, StoredSegmentField::Notes},
+        {&k.OrvatAircraftConfiguration, StoredSegmentField::OrvatAircraftConfiguration},
+        {&k.Airspeed, StoredSegmentField::Airspeed},
+        {&k.LabelLocation, StoredSegmentField::LabelLocation},
+        {&k.ManualLabelLocation_Distance, StoredSegmentField::ManualLabelLocation_Distance},
+        {&k.ManualLabelLocation_Direction, StoredSegmentField::ManualLabelLocation_Direction},
+        {&k.LabelTextMethod, StoredSegmentField::LabelTextMethod},
+        {&k.ManualLabelText, StoredSegmentField::ManualLabelText},
+    };
+    for (const DoubleFieldType &field : k.AttitudeFields)
+        stored.push_back({&field.Key, StoredSegmentField::Attitude, &field});
+    return stored;
+}
+
+// Null for a key no field of a point has.
+const StoredSegmentKey *FindStoredSegmentKey(const KV_String &key) {
+    static const std::vector<StoredSegmentKey> stored = MakeStoredSegmentKeys();
+    for (const StoredSegmentKey &s : stored)
+        if (s.Key->GetLength() == key.GetLength() && *s.Key == key)
+            return &s;
+    return nullptr;
 }
 } // namespace
 
@@ -223,26 +280,74 @@ Dravik_FlightProfileSegment Dravik_GetFlightProfileSegment(const KV_RegistryFold
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return def;
+    // A key the folder lacks leaves its field at the default.
     Segment s;
-    s.SetDistance(KV_GetDouble(sub, k.Distance, def.GetDistance()));
-    s.SetAltitude(Dravik_GetAltitude(sub, k.Altitude, def.GetAltitude()));
-    s.SetNoisefilePowerSetting(
-        Dravik_GetNoisefilePowerSettingToken(sub, k.Power, def.GetNoisefilePowerSetting()));
-    s.SetOrvatPowerSetting(KV_GetDouble(sub, k.OrvatPowerSetting, def.GetOrvatPowerSetting()));
+    s.SetDistance(def.GetDistance());
+    s.SetAltitude(def.GetAltitude());
+    s.SetNoisefilePowerSetting(def.GetNoisefilePowerSetting());
+    s.SetOrvatPowerSetting(def.GetOrvatPowerSetting());
     for (const DoubleFieldType &field : k.AttitudeFields)
-        (s.*field.Set)(KV_GetDouble(sub, field.Key, (def.*field.Get)()));
-    s.SetNotes(KV_GetString(sub, k.Notes, KV_String()));
-    // A configuration outside the table is kept as stored; its name is then empty.
-    s.SetOrvatAircraftConfiguration(static_cast<Dravik_Orvat_AircraftConfigurationType>(
-        KV_GetInt32(sub, k.OrvatAircraftConfiguration, def.GetOrvatAircraftConfiguration())));
-    s.SetAirspeed(std::clamp(KV_GetDouble(sub, k.Airspeed, def.GetAirspeed()), Dravik_GetMinAirspeed(),
-                             Dravik_GetMaxAirspeed()));
-    s.SetLabelLocation(static_cast<Segment::LabelLocationType>(
-        KV_GetInt32(sub, k.LabelLocation, Segment::LabelLocation_Default)));
-    s.SetManualLabelLocation_Distance(KV_GetDouble(sub, k.ManualLabelLocation_Distance, 10.0));
-    s.SetManualLabelLocation_Direction(KV_GetDouble(sub, k.ManualLabelLocation_Direction, 0.0));
-    s.SetLabelTextMethod(static_cast<Segment::LabelTextMethodType>(
-        KV_GetInt32(sub, k.LabelTextMethod, Segment::LabelTextMethod_Default)));
-    s.SetManualLabelText(KV_GetString(sub, k.ManualLabelText, KV_String()));
+        (s.*field.Set)((def.*field.Get)());
+    s.SetNotes(KV_String());
+    s.SetOrvatAircraftConfiguration(def.GetOrvatAircraftConfiguration());
+    double airspeed = def.GetAirspeed();
+    s.SetLabelLocation(Segment::LabelLocation_Default);
+    s.SetManualLabelLocation_Distance(10.0);
+    s.SetManualLabelLocation_Direction(0.0);
+    s.SetLabelTextMethod(Segment::LabelTextMethod_Default);
+    s.SetManualLabelText(KV_String());
+    for (auto it = sub->GetKeyItemPairs(); it.IsValid(); it.Increment()) {
+        const KV_String &name = it.Value().Key;
+        const StoredSegmentKey *stored = FindStoredSegmentKey(name);
+        if (!stored)
+            continue;
+        switch (stored->Field) {
+        case StoredSegmentField::Distance:
+            s.SetDistance(KV_GetDouble(sub, name, def.GetDistance()));
+            break;
+        case StoredSegmentField::Altitude:
+            s.SetAltitude(Dravik_GetAltitude(sub, name, def.GetAltitude()));
+            break;
+        case StoredSegmentField::Power:
+            s.SetNoisefilePowerSetting(
+                Dravik_GetNoisefilePowerSettingToken(sub, name, def.GetNoisefilePowerSetting()));
+            break;
+        case StoredSegmentField::OrvatPowerSetting:
+            s.SetOrvatPowerSetting(KV_GetDouble(sub, name, def.GetOrvatPowerSetting()));
+            break;
+        case StoredSegmentField::Attitude:
+            (s.*stored->Attitude->Set)(KV_GetDouble(sub, name, (def.*stored->Attitude->Get)()));
+            break;
+        case StoredSegmentField::Notes:
+            s.SetNotes(KV_GetString(sub, name, KV_String()));
+            break;
+        case StoredSegmentField::OrvatAircraftConfiguration:
+            // A configuration outside the table is kept as stored; its name is then empty.
+            s.SetOrvatAircraftConfiguration(static_cast<Dravik_Orvat_AircraftConfigurationType>(
+                KV_GetInt32(sub, name, def.GetOrvatAircraftConfiguration())));
+            break;
+        case StoredSegmentField::Airspeed:
+            airspeed = KV_GetDouble(sub, name, def.GetAirspeed());
+            break;
+        case StoredSegmentField::LabelLocation:
+            s.SetLabelLocation(static_cast<Segment::LabelLocationType>(
+                KV_GetInt32(sub, name, Segment::LabelLocation_Default)));
+            break;
+        case StoredSegmentField::ManualLabelLocation_Distance:
+            s.SetManualLabelLocation_Distance(KV_GetDouble(sub, name, 10.0));
+            break;
+        case StoredSegmentField::ManualLabelLocation_Direction:
+            s.SetManualLabelLocation_Direction(KV_GetDouble(sub, name, 0.0));
+            break;
+        case StoredSegmentField::LabelTextMethod:
+            s.SetLabelTextMethod(static_cast<Segment::LabelTextMethodType>(
+                KV_GetInt32(sub, name, Segment::LabelTextMethod_Default)));
+            break;
+        case StoredSegmentField::ManualLabelText:
+            s.SetManualLabelText(KV_GetString(sub, name, KV_String()));
+            break;
+        }
+    }
+    s.SetAirspeed(std::clamp(airspeed, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
     return s;
 }

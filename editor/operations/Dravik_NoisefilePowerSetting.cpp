@@ -330,13 +330,29 @@ Dravik_GetNoisefilePowerSettingToken(const KV_RegistryFolder *folder, const KV_S
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(name);
     if (!sub)
         return def;
-    double level = KV_GetDouble(sub, Keys().Power, Token::PowerLevel_None);
-    if (level == Token::PowerLevel_None)
-        level = KV_GetDouble(sub, Keys().PowerLevel, Token::PowerLevel_None);
-    const int32_t opc = KV_GetInt32(sub, Keys().OPC, Token::OperationPowerCode_Unknown);
-    int32_t code = KV_GetInt32(sub, Keys().Interpolation, Token::InterpolationCode_Unspecified);
+    // A token stores only what differs from its defaults, so the folder is asked only for the keys
+    // its one walk found.
+    const TokenKeys &k = Keys();
+    bool power = false, powerLevel = false, opcStored = false, interpolation = false,
+         interpolationCode = false;
+    for (auto it = sub->GetKeyItemPairs(); it.IsValid(); it.Increment()) {
+        const KV_String &key = it.Value().Key;
+        power = power || key == k.Power;
+        powerLevel = powerLevel || key == k.PowerLevel;
+        opcStored = opcStored || key == k.OPC;
+        interpolation = interpolation || key == k.Interpolation;
+        interpolationCode = interpolationCode || key == k.InterpolationCode;
+    }
+    double level = power ? KV_GetDouble(sub, k.Power, Token::PowerLevel_None) : Token::PowerLevel_None;
+    if (level == Token::PowerLevel_None && powerLevel)
+        level = KV_GetDouble(sub, k.PowerLevel, Token::PowerLevel_None);
+    const int32_t opc = opcStored ? KV_GetInt32(sub, k.OPC, Token::OperationPowerCode_Unknown)
+                                  : Token::OperationPowerCode_Unknown;
+    int32_t code = interpolation ? KV_GetInt32(sub, k.Interpolation, Token::InterpolationCode_Unspecified)
+                                 : Token::InterpolationCode_Unspecified;
     if (code == Token::InterpolationCode_Unspecified) {
-        const KV_String text = KV_GetString(sub, Keys().InterpolationCode, KV_String());
+        const KV_String text =
+            interpolationCode ? KV_GetString(sub, k.InterpolationCode, KV_String()) : KV_String();
         bool known = text.IsEmpty();
         for (auto c : {Dravik_Noisefile_InterpolationCode_Variable,
                        Dravik_Noisefile_InterpolationCode_Parallel, Dravik_Noisefile_InterpolationCode_Fixed})

@@ -310,3 +310,111 @@ TEST(CaseDelta, TakeMakesWhatCopyMakesAndLeavesTheSourceANewCase) {
     EXPECT_EQ(taken.GetFullChecksum(), snapshotSum);
     EXPECT_EQ(InstanceIds(taken), InstanceIds(snapshot));
 }
+
+// Take keeps a chunk both cases hold alike as it is (the same object), puts the other's chunk in
+// the place of one that differs, drops what the other lacks and gains what only the other holds.
+TEST(CaseDelta, TakeKeepsTheChunksBothCasesHoldAlikeAndReplacesOnlyThoseThatDiffer) {
+    Dravik_Case target;
+    Fill(target);
+    Dravik_Case source;
+    source.Copy(target);
+    source.GetChunkByInstanceName(Dravik_GetRunwayChunkTypeId(), "27")->SetNotes("changed");
+    source.DeleteChunk(source.GetChunkByInstanceName(Dravik_GetRunwayChunkTypeId(), "36")->GetInstanceId());
+    Dravik_AddRunway(source)->SetInstanceName("45");
+    const KV_UID sourceSum = source.GetFullChecksum();
+
+    const Dravik_Chunk *alike = target.GetChunkByInstanceName(Dravik_GetRunwayChunkTypeId(), "9");
+    const Dravik_Chunk *track = target.GetAnyChunkOfType(Dravik_GetFlightTrackChunkTypeId());
+    const Dravik_Chunk *site = Dravik_GetSite(target);
+    const Dravik_Chunk *differs = target.GetChunkByInstanceName(Dravik_GetRunwayChunkTypeId(), "27");
+    target.Take(source);
+
+    EXPECT_EQ(target.GetChunkByInstanceName(Dravik_GetRunwayChunkTypeId(), "9"), alike);
+    EXPECT_EQ(target.GetAnyChunkOfType(Dravik_GetFlightTrackChunkTypeId()), track);
+    EXPECT_EQ(Dravik_GetSite(target), site);
+    const Dravik_Chunk *replaced = target.GetChunkByInstanceName(Dravik_GetRunwayChunkTypeId(), "27");
+    EXPECT_NE(replaced, differs);
+    EXPECT_STREQ(replaced->GetNotes().GetCharPtr(), "changed");
+    EXPECT_EQ(ChunkNames(target, Dravik_GetRunwayChunkTypeId()), (std::vector<std::string>{"9", "27", "45"}));
+    EXPECT_EQ(target.GetFullChecksum(), sourceSum);
+}
+
+// A file read into a new case is taken before any checksum of its chunks is asked for: a chunk
+// changed after the Take still enters the checksums as it is then, and an undo step made before
+// the Take still finds its way back.
+TEST(CaseDelta, ChunksTakenBeforeTheirChecksumsAreAskedForStillEnterTheChecksumsAndTheDelta) {
+    // The same runways, with the same UIDs, in any case.
+    auto addRunways = [](Dravik_Case &aCase) {
+        for (uint32_t n : {1u, 2u, 3u})
+            aCase.AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID(0x5e1, 0, 0, n))
+                ->SetInstanceName(std::to_string(n).c_str());
+    };
+    Dravik_Case target;
+    Fill(target);
+    Dravik_Case snapshot;
+    snapshot.Copy(target);
+    const KV_UID snapshotSum = snapshot.GetFullChecksum();
+
+    Dravik_Case source, direct;
+    addRunways(source);
+    addRunways(direct);
+    target.Take(source);
+    for (Dravik_Case *aCase : {&target, &direct})
+        aCase->GetChunkByInstanceName(Dravik_GetRunwayChunkTypeId(), "2")->SetNotes("after the take");
+    EXPECT_EQ(target.GetFullChecksum(), direct.GetFullChecksum());
+    EXPECT_EQ(target.GetUndoChecksum(), direct.GetUndoChecksum());
+    EXPECT_EQ(target.GetListChecksum(), direct.GetListChecksum());
+
+    target.UndoDelta(target.GetDelta(snapshot));
+    EXPECT_EQ(target.GetFullChecksum(), snapshotSum);
+    EXPECT_EQ(InstanceIds(target), InstanceIds(snapshot));
+}
+
+// A type the target holds no chunk of comes over with its holder where its names are all
+// distinct, and chunk by chunk where two chunks share a name: either way the target ends up as a
+// case built directly, keeps working afterwards, and the source's own new chunks stay its own.
+TEST(CaseDelta, ATypeTheTargetLacksComesOverWholeAndBothCasesKeepWorking) {
+    auto id = [](uint32_t n) { return KV_UID(0x7a6e, 0, 0, n); };
+    auto addChunks = [&id](Dravik_Case &aCase) {
+        const char *runways[] = {"9", "27", "36"};
+        for (uint32_t n = 0; n < 3; ++n)
+            aCase.AddChunk(Dravik_GetRunwayChunkTypeId(), id(n + 1))->SetInstanceName(runways[n]);
+        for (uint32_t n : {4u, 5u})
+            aCase.AddChunk(Dravik_GetFlightTrackChunkTypeId(), id(n))->SetInstanceName("D1");
+    };
+    auto sameAs = [](Dravik_Case &a, Dravik_Case &b) {
+        EXPECT_EQ(a.GetFullChecksum(), b.GetFullChecksum());
+        EXPECT_EQ(a.GetUndoChecksum(), b.GetUndoChecksum());
+        EXPECT_EQ(a.GetListChecksum(), b.GetListChecksum());
+        for (const KV_UID type : {Dravik_GetRunwayChunkTypeId(), Dravik_GetFlightTrackChunkTypeId()})
+            EXPECT_EQ(ChunkNames(a, type), ChunkNames(b, type));
+    };
+    Dravik_Case target, snapshot, source, direct;
+    snapshot.Copy(target);
+    addChunks(source);
+    addChunks(direct);
+    target.Take(source);
+    sameAs(target, direct);
+    for (const KV_UID type : {Dravik_GetRunwayChunkTypeId(), Dravik_GetFlightTrackChunkTypeId()})
+        for (auto it = target.GetChunksByTypeId(type); it.IsValid(); it.Increment())
+            EXPECT_EQ(it.Value().Chunk->GetContainingCase(), &target);
+    EXPECT_EQ(target.GetChunkByInstanceName(Dravik_GetRunwayChunkTypeId(), "27")->GetInstanceId(), id(2));
+
+    for (Dravik_Case *aCase : {&target, &direct}) {
+        aCase->AddChunk(Dravik_GetRunwayChunkTypeId(), id(6))->SetInstanceName("45");
+        aCase->DeleteChunk(id(1));
+        aCase->GetChunkByInstanceId(id(2))->SetNotes("after the take");
+    }
+    sameAs(target, direct);
+
+    Dravik_Case fresh;
+    EXPECT_EQ(source.GetNumChunks(), fresh.GetNumChunks());
+    source.AddChunk(Dravik_GetRunwayChunkTypeId(), id(7))->SetInstanceName("source's own");
+    EXPECT_EQ(ChunkNames(source, Dravik_GetRunwayChunkTypeId()), std::vector<std::string>{"source's own"});
+    EXPECT_EQ(ChunkNames(target, Dravik_GetRunwayChunkTypeId()),
+              (std::vector<std::string>{"27", "36", "45"}));
+
+    target.UndoDelta(target.GetDelta(snapshot));
+    EXPECT_EQ(target.GetFullChecksum(), snapshot.GetFullChecksum());
+    EXPECT_EQ(InstanceIds(target), InstanceIds(snapshot));
+}

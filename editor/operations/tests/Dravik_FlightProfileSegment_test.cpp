@@ -264,3 +264,23 @@ TEST(FlightProfileSegment, StoredAirspeedsAreClampedAndOutOfTableNumbersKept) {
     EXPECT_EQ(static_cast<int32_t>(s.GetLabelTextMethod()), 9);
     EXPECT_EQ(Dravik_Orvat_AircraftConfigurationTypeToName(s.GetOrvatAircraftConfiguration()), KV_String());
 }
+
+// The reader walks the point's folder once: every key it knows reaches its own field, a key no
+// field has (however close to one) is passed over, and a value of the wrong kind gives the default.
+TEST(FlightProfileSegment, EveryStoredKeyReachesItsOwnFieldAndOtherKeysArePassedOver) {
+    FreshCurrentCase();
+    KV_RegistryFolder folder;
+    Dravik_SetFlightProfileSegment(&folder, "X", FullSegment(), Dravik_Chunk_FlightProfileClass_Unrecognized);
+    EXPECT_EQ(HashOf(Dravik_GetFlightProfileSegment(&folder, "X", Segment())), HashOf(FullSegment()));
+
+    KV_RegistryFolder *point = folder.GetFolder("X");
+    KV_SetDouble(point, "Distances", 1.0);
+    KV_SetDouble(point, "distance", 2.0);
+    KV_SetDouble(point, "Yaw", 3.0);
+    KV_SetString(point, "RollAngle", "steep");
+    KV_SetString(point, "ManualLabelLocation_Direction", "north");
+    Segment expected = FullSegment();
+    expected.SetRollAngle(Segment().GetRollAngle());
+    expected.SetManualLabelLocation_Direction(0.0);
+    EXPECT_EQ(HashOf(Dravik_GetFlightProfileSegment(&folder, "X", Segment())), HashOf(expected));
+}

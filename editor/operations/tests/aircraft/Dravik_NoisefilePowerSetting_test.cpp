@@ -182,6 +182,39 @@ TEST(PowerSettingStorage, StoredTokensOmitTheKeysThatStandForNothingAndOlderKeys
     }
 }
 
+// Where a token's folder holds both the current and the older key, the current one is read, and
+// the older one only while the current one stands for nothing.
+TEST(PowerSettingStorage, TheCurrentKeyWinsOverTheOlderOneUnlessItStandsForNothing) {
+    struct Case {
+        const char *What;
+        double Power, PowerLevel; // -2: not stored
+        int32_t Interpolation;    // -2: not stored
+        const char *InterpolationCode;
+        Token Expected;
+    } const cases[] = {
+        {"both levels", 80, 95, -2, "", Token(80, -1, U)},
+        {"a current level standing for nothing", Token::PowerLevel_None, 95, -2, "", Token(95, -1, U)},
+        {"the older level alone", -2, 95, -2, "fixed", Token(95, -1, F)},
+        {"both interpolations", 80, -2, P, "fixed", Token(80, -1, P)},
+        {"an interpolation standing for nothing", 80, -2, U, "fixed", Token(80, -1, F)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        KV_RegistryFolder root;
+        KV_RegistryFolder *t = root.GetFolder("T");
+        KV_SetInt32(t, "Unrelated", 7);
+        if (c.Power != -2)
+            KV_SetDouble(t, "Power", c.Power);
+        if (c.PowerLevel != -2)
+            KV_SetDouble(t, "PowerLevel", c.PowerLevel);
+        if (c.Interpolation != -2)
+            KV_SetInt32(t, "Interpolation", c.Interpolation);
+        if (*c.InterpolationCode)
+            KV_SetString(t, "InterpolationCode", c.InterpolationCode);
+        EXPECT_EQ(Dravik_GetNoisefilePowerSettingToken(&root, "T", Token()), c.Expected);
+    }
+}
+
 TEST(PowerSettingHash, BothOperatorsFeedTheirFieldsLittleEndian) {
     // 90.0 is 0x4056800000000000.
     const unsigned char tokenBytes[] = {0, 0, 0, 0, 0, 0x80, 0x56, 0x40, 12, 0, 0, 0, 1, 0, 0, 0};
