@@ -1,12 +1,15 @@
 // The case file on generated cases of 100, 1,000 and 10,000 operations: saving it (through the
 // temporary file and rename) and loading it, in the binary and the XML form. The peer of loading
 // the XML form is the validating parse of the same file alone (the registry DTD, no callbacks),
-// which any reader of the document pays before it builds anything.
+// which any reader of the document pays before it builds anything. OpenCase is the editor's own
+// open of the file: the load, the lock, the loaded chunks taken into the current case and the
+// checksums that tell a later edit from the file as read.
 
 #include "EditorBenchCase.h"
 #include "EditorBenchReport.h"
 
 #include "Dravik_Case_IO.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "KVXML_Parser.h"
 #include "KVXREG_XMLRegistrySupport.h"
@@ -78,6 +81,24 @@ void BM_LoadCase(benchmark::State &state) {
     SetCounters(state, name);
 }
 
+void BM_OpenCase(benchmark::State &state) {
+    const int operations = int(state.range(0));
+    const auto format = static_cast<Dravik_CaseFileFormatType>(state.range(1));
+    const std::string &name = SavedFile(operations, format);
+    for (auto _ : state) {
+        // Each open starts from an empty current case, as the first open of a session does.
+        state.PauseTiming();
+        Dravik_Case empty;
+        Dravik_GetCurrentCase()->Take(empty);
+        Dravik_SaveAndLoad::ResetForTest();
+        state.ResumeTiming();
+        Dravik_SaveAndLoad::LoadCase(KV_FileName(name.c_str()));
+        benchmark::DoNotOptimize(Dravik_GetCurrentCase()->GetNumChunks());
+    }
+    Dravik_SaveAndLoad::ResetForTest();
+    SetCounters(state, name);
+}
+
 void BM_ValidatingParse_Peer(benchmark::State &state) {
     const int operations = int(state.range(0));
     const std::string &name = SavedFile(operations, Dravik_CaseFileFormat_XML);
@@ -101,4 +122,5 @@ struct RemoveAtExit {
 // Arguments: operations, then the form (0 binary, 1 XML).
 BENCHMARK(BM_SaveCase)->ArgsProduct({{100, 1000, 10000}, {0, 1}})->Apply(Spread);
 BENCHMARK(BM_LoadCase)->ArgsProduct({{100, 1000, 10000}, {0, 1}})->Apply(Spread);
+BENCHMARK(BM_OpenCase)->ArgsProduct({{1000, 10000}, {0, 1}})->Apply(Spread);
 BENCHMARK(BM_ValidatingParse_Peer)->Arg(100)->Arg(1000)->Arg(10000)->Apply(Spread);

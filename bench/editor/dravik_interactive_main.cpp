@@ -33,6 +33,10 @@ int main(int argc, char **argv) {
     for (int operations : {100, 1000, 10000})
         reporter.PrintRatio(std::to_string(operations) + " operations: XML load against its validating parse",
                             Name("BM_LoadCase", operations, 1), Name("BM_ValidatingParse_Peer", operations));
+    for (int operations : {1000, 10000})
+        reporter.PrintRatio(std::to_string(operations) +
+                                " operations: the editor's open of the XML file against its validating parse",
+                            Name("BM_OpenCase", operations, 1), Name("BM_ValidatingParse_Peer", operations));
     for (const char *what :
          {"BM_OneEditWithUndoStep", "BM_UndoChecksumAfterEdit", "BM_DeltaOfOneEdit", "BM_CaseCopy"})
         reporter.PrintFlatness(std::string(what) + ", 10,000 against 100 operations", Name(what, 100),

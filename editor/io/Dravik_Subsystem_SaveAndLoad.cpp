@@ -364,7 +364,8 @@ void LoadCase(const KV_FileName &fileName) {
     Dravik_Case loaded;
     Dravik_LoadCase(fileName, loaded);
     SetCurrentCaseFileNameIfNotAlreadyOpen(fileName, AdoptionType::ForReading);
-    Dravik_GetCurrentCase()->Copy(loaded);
+    // The chunks read change hands instead of being copied: the loaded case is dropped anyway.
+    Dravik_GetCurrentCase()->Take(loaded);
     NoteCaseWritten();
     UpdateTitleBar();
     // Told once the case is in the window, so that the notice stands over the case it is about.
