@@ -4,6 +4,7 @@
 // right and bottom edges are left out.
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <condition_variable>
@@ -699,7 +700,8 @@ namespace {
 struct HeldStroke {
     std::vector<PathSegment> Path;
     std::shared_ptr<Pen> ThePen; // a pen never changes once made
-    pixman_box32_t Box;          // the visible area's extents (bitmap pixels), cut to the rows it reaches
+    pixman_box32_t Visible;      // the visible area's extents (bitmap pixels)
+    pixman_box32_t Box;          // the same, cut to what the stroke can reach
     POINT Origin;
     uint32_t Value; // the pen's colour in the bitmap's pixels
     int Rop2;
@@ -743,15 +745,21 @@ bool cutToRows(const std::vector<PathSegment> &path, const Pen &pen, double top,
     return true;
 }
 
+// The stroke's path cut to the rows of the box when the box leaves out some of the stroke's own.
+const std::vector<PathSegment> &pathForRows(const HeldStroke &s, const pixman_box32_t &box,
+                                            std::vector<PathSegment> &cut) {
+    const bool part = (box.y1 > s.Box.y1 || box.y2 < s.Box.y2) &&
+                      cutToRows(s.Path, *s.ThePen, box.y1 - s.Origin.y, box.y2 - s.Origin.y, &cut);
+    return part ? cut : s.Path;
+}
+
 // Paints the stroke's covered pixels of a box (a part of its own box) into the bitmap.
 void paintHeldStroke(Bitmap &b, const HeldStroke &s, const pixman_box32_t &box) {
     const uint32_t p = s.Value, mask = b.valueMask();
     const int rop2 = s.Rop2;
     const POINT origin = s.Origin;
     thread_local std::vector<PathSegment> cut;
-    const bool part = (box.y1 > s.Box.y1 || box.y2 < s.Box.y2) &&
-                      cutToRows(s.Path, *s.ThePen, box.y1 - origin.y, box.y2 - origin.y, &cut);
-    strokeRuns(box, origin, part ? cut : s.Path, *s.ThePen, [&](int y, int x0, int x1) {
+    strokeRuns(box, origin, pathForRows(s, box, cut), *s.ThePen, [&](int y, int x0, int x1) {
         y += origin.y;
         x0 += origin.x;
         x1 += origin.x;
@@ -770,6 +778,106 @@ void paintHeldStroke(Bitmap &b, const HeldStroke &s, const pixman_box32_t &box) 
             b.set(x, y, applyRop2(rop2, p, b.get(x, y)) & mask);
     });
 }
+
+// Whether cairo may stroke the held stroke alone onto a surface of its own: a copy of the pen's
+// colour onto 32-bit pixels, which the last stroke to cover a pixel decides.
+bool strokesAlone(const Bitmap &b, const HeldStroke &s) {
+    return b.bpp == 32 && s.Rop2 == R2_COPYPEN;
+}
+
+// A surface that strokes are drawn into by their number in the batch (one more than the index, in
+// the pixel's 24 colour bits, opaque), so that a pixel holds the latest of them that covers it.
+// Each part of a batch's strokes, on its own thread, draws into a surface of its own over one box of
+// the bitmap; merged, the latest number over the surfaces gives the pixel its stroke's colour.
+class NumberSurface {
+public:
+    static constexpr size_t Numbers = 0x00FFFFFF;
+    ~NumberSurface() {
+        if (Surface)
+            cairo_surface_destroy(Surface);
+    }
+    // Begins drawing over the bitmap pixels [left, right) x [top, bottom); false when no surface
+    // of the size can be made.
+    bool Begin(int left, int top, int right, int bottom) {
+        Left = left;
+        Top = top;
+        Drawn = Nothing;
+        if (!Reserve(right - left, bottom - top))
+            return false;
+        Cairo = cairo_create(Surface);
+        cairo_set_antialias(Cairo, CAIRO_ANTIALIAS_NONE);
+        return true;
+    }
+    // Strokes the batch's stroke of the index inside its box.
+    void Stroke(const HeldStroke &s, size_t index) {
+        const pixman_box32_t &box = s.Box;
+        cairo_save(Cairo);
+        cairo_rectangle(Cairo, box.x1 - Left, box.y1 - Top, box.x2 - box.x1, box.y2 - box.y1);
+        cairo_clip(Cairo);
+        cairo_translate(Cairo, s.Origin.x - Left, s.Origin.y - Top);
+        addPath(Cairo, s.Path);
+        setPen(Cairo, *s.ThePen);
+        const size_t number = index + 1;
+        const auto channel = [number](int shift) { return double((number >> shift) & 0xFF) / 255.0; };
+        cairo_set_source_rgb(Cairo, channel(16), channel(8), channel(0));
+        cairo_stroke(Cairo);
+        cairo_restore(Cairo);
+        Drawn = {std::min(Drawn.x1, box.x1), std::min(Drawn.y1, box.y1), std::max(Drawn.x2, box.x2),
+                 std::max(Drawn.y2, box.y2)};
+    }
+    // Lets go of the context; the pixels stay to be merged.
+    void End() {
+        if (!Cairo)
+            return;
+        cairo_destroy(Cairo);
+        Cairo = nullptr;
+        cairo_surface_flush(Surface);
+    }
+    // Raises best[x - left] to the numbers of the row's pixels [left, right) and clears them.
+    void TakeRow(int y, int left, int right, uint32_t *best) {
+        if (y < Drawn.y1 || y >= Drawn.y2)
+            return;
+        const int x0 = std::max(left, Drawn.x1), x1 = std::min(right, Drawn.x2);
+        uint32_t *row = reinterpret_cast<uint32_t *>(cairo_image_surface_get_data(Surface) +
+                                                     (size_t)(y - Top) *
+                                                         (size_t)cairo_image_surface_get_stride(Surface)) -
+                        Left;
+        for (int x = x0; x < x1; ++x) {
+            best[x - left] = std::max(best[x - left], row[x] & 0x00FFFFFFu);
+            row[x] = 0;
+        }
+    }
+    // Marks the surface's pixels as changed behind cairo's back.
+    void Cleared() {
+        if (Surface)
+            cairo_surface_mark_dirty(Surface);
+        Drawn = Nothing;
+    }
+
+private:
+    static constexpr pixman_box32_t Nothing{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    bool Reserve(int width, int height) {
+        if (Surface && width <= Width && height <= Height)
+            return true;
+        if (Surface)
+            cairo_surface_destroy(Surface);
+        Width = std::max(width, Width);
+        Height = std::max(height, Height);
+        Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
+        if (cairo_surface_status(Surface) == CAIRO_STATUS_SUCCESS)
+            return true;
+        cairo_surface_destroy(Surface);
+        Surface = nullptr;
+        Width = Height = 0;
+        return false;
+    }
+
+    cairo_surface_t *Surface = nullptr;
+    cairo_t *Cairo = nullptr;
+    int Width = 0, Height = 0;
+    int Left = 0, Top = 0;
+    pixman_box32_t Drawn = Nothing;
+};
 
 // Threads that draw bands of rows of a batch of strokes: the calling thread and helpers, as many
 // as SONDREL_THREADS says (all cores when unset), at most eight.
@@ -870,31 +978,28 @@ constexpr int MinBandRows = 64;
 
 } // namespace
 
-void flushBatch() {
-    if (Batch.Strokes.empty())
-        return;
-    const std::vector<HeldStroke> strokes = std::move(Batch.Strokes);
-    const std::shared_ptr<Bitmap> target = std::move(Batch.Target);
-    Batch.Strokes.clear();
-    Batch.Target.reset();
+namespace {
+
+// The strokes [first, last) of a batch, each drawn with its own pixels: in bands of rows, each band
+// drawing every stroke that reaches it, in order, inside its own rows, so that a pixel is drawn by
+// one band only, by the strokes in the order they came.
+void paintInBands(Bitmap &target, const std::vector<HeldStroke> &strokes, size_t first, size_t last) {
     int top = INT32_MAX, bottom = INT32_MIN;
-    for (const HeldStroke &s : strokes) {
-        top = std::min(top, s.Box.y1);
-        bottom = std::max(bottom, s.Box.y2);
+    for (size_t i = first; i < last; ++i) {
+        top = std::min(top, strokes[i].Box.y1);
+        bottom = std::max(bottom, strokes[i].Box.y2);
     }
     BandWorkers &workers = BandWorkers::Get();
     const int bands = std::clamp((bottom - top) / MinBandRows, 1, workers.Size());
-    // Each band draws every stroke that reaches it, in order, inside its own rows: a pixel is
-    // drawn by one band only, by the strokes in the order they came.
     const std::function<void(int)> band = [&](int k) {
         const int y0 = top + (int)((int64_t)(bottom - top) * k / bands);
         const int y1 = top + (int)((int64_t)(bottom - top) * (k + 1) / bands);
-        for (const HeldStroke &s : strokes) {
-            pixman_box32_t box = s.Box;
+        for (size_t i = first; i < last; ++i) {
+            pixman_box32_t box = strokes[i].Box;
             box.y1 = std::max(box.y1, y0);
             box.y2 = std::min(box.y2, y1);
             if (box.y1 < box.y2)
-                paintHeldStroke(*target, s, box);
+                paintHeldStroke(target, strokes[i], box);
         }
     };
     if (bands == 1)
@@ -903,19 +1008,121 @@ void flushBatch() {
         workers.Run(bands, band);
 }
 
+// The strokes [first, last) of a batch that copy their colour onto 32-bit pixels: the parts, one a
+// thread, take strokes a few at a time and number them on their own surfaces, whole; then bands of
+// rows merge the surfaces into the bitmap, each pixel in the colour of its latest stroke. A stroke
+// is drawn once, however many rows it crosses. False (nothing drawn) when no surface can be made.
+bool paintByNumbers(Bitmap &target, const std::vector<HeldStroke> &strokes, size_t first, size_t last) {
+    constexpr size_t StrokesATake = 4;
+    int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+    for (size_t i = first; i < last; ++i) {
+        left = std::min(left, strokes[i].Box.x1);
+        right = std::max(right, strokes[i].Box.x2);
+        top = std::min(top, strokes[i].Box.y1);
+        bottom = std::max(bottom, strokes[i].Box.y2);
+    }
+    if (left >= right || top >= bottom)
+        return true;
+    BandWorkers &workers = BandWorkers::Get();
+    static std::mutex partsInUse;
+    static std::vector<NumberSurface> surfaces((size_t)workers.Size());
+    std::lock_guard<std::mutex> lock(partsInUse);
+    const int parts =
+        (int)std::min<size_t>(surfaces.size(), (last - first + StrokesATake - 1) / StrokesATake);
+    std::atomic<size_t> next{first};
+    std::atomic<bool> failed{false};
+    const std::function<void(int)> draw = [&](int k) {
+        NumberSurface &surface = surfaces[(size_t)k];
+        if (!surface.Begin(left, top, right, bottom)) {
+            failed = true;
+            return;
+        }
+        for (size_t i; (i = next.fetch_add(StrokesATake)) < last;)
+            for (size_t j = i; j < std::min(last, i + StrokesATake); ++j)
+                if (strokes[j].Box.x1 < strokes[j].Box.x2 && strokes[j].Box.y1 < strokes[j].Box.y2)
+                    surface.Stroke(strokes[j], j - first);
+        surface.End();
+    };
+    const int bands = std::clamp((bottom - top) / MinBandRows, 1, workers.Size());
+    const std::function<void(int)> merge = [&](int k) {
+        const int y0 = top + (int)((int64_t)(bottom - top) * k / bands);
+        const int y1 = top + (int)((int64_t)(bottom - top) * (k + 1) / bands);
+        thread_local std::vector<uint32_t> best;
+        best.assign((size_t)(right - left), 0);
+        for (int y = y0; y < y1; ++y) {
+            for (int p = 0; p < parts; ++p)
+                surfaces[(size_t)p].TakeRow(y, left, right, best.data());
+            uint32_t *row = reinterpret_cast<uint32_t *>(target.row(y));
+            for (int x = left; x < right; ++x) {
+                uint32_t &number = best[(size_t)(x - left)];
+                if (number) {
+                    row[x] = strokes[first + number - 1].Value;
+                    number = 0;
+                }
+            }
+        }
+    };
+    const auto run = [&workers](int count, const std::function<void(int)> &job) {
+        if (count == 1)
+            job(0);
+        else
+            workers.Run(count, job);
+    };
+    run(parts, draw);
+    if (!failed)
+        run(bands, merge);
+    for (int p = 0; p < parts; ++p) {
+        surfaces[(size_t)p].End();
+        if (failed) {
+            // Nothing of the strokes is merged: their surfaces are cleared for the next batch.
+            std::vector<uint32_t> scratch((size_t)(right - left));
+            for (int y = top; y < bottom; ++y)
+                surfaces[(size_t)p].TakeRow(y, left, right, scratch.data());
+        }
+        surfaces[(size_t)p].Cleared();
+    }
+    return !failed;
+}
+
+} // namespace
+
+void flushBatch() {
+    if (Batch.Strokes.empty())
+        return;
+    const std::vector<HeldStroke> strokes = std::move(Batch.Strokes);
+    const std::shared_ptr<Bitmap> target = std::move(Batch.Target);
+    Batch.Strokes.clear();
+    Batch.Target.reset();
+    // Runs of strokes that copy their colour onto 32-bit pixels are numbered, the others drawn
+    // in bands, run after run in the order they came.
+    for (size_t first = 0; first < strokes.size();) {
+        const bool alone = strokesAlone(*target, strokes[first]);
+        size_t last = first + 1;
+        while (last < strokes.size() && strokesAlone(*target, strokes[last]) == alone &&
+               last - first < NumberSurface::Numbers)
+            ++last;
+        if (!alone || !paintByNumbers(*target, strokes, first, last))
+            paintInBands(*target, strokes, first, last);
+        first = last;
+    }
+}
+
 namespace {
 
 bool paintWideStroke(DC &dc, const std::vector<PathSegment> &path, const Pen &pen) {
     pixman_region32_t vis;
     const bool simple = visibleRegion(dc, &vis) && pixman_region32_n_rects(&vis) == 1 && !vectorPage(dc);
-    pixman_box32_t ext = *pixman_region32_extents(&vis);
+    const pixman_box32_t visible = *pixman_region32_extents(&vis);
+    pixman_box32_t ext = visible;
     pixman_region32_fini(&vis);
     if (!simple)
         return false;
-    // The rows the stroke can reach.
-    double y0 = INFINITY, y1 = -INFINITY;
+    // The rows and columns the stroke can reach.
+    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
     for (const PathSegment &s : path)
         for (int k = 0; k < (s.op == PathSegment::Curve ? 3 : s.op == PathSegment::Close ? 0 : 1); ++k) {
+            x0 = std::min(x0, s.x[k]);
+            x1 = std::max(x1, s.x[k]);
             y0 = std::min(y0, s.y[k]);
             y1 = std::max(y1, s.y[k]);
         }
@@ -923,8 +1130,10 @@ bool paintWideStroke(DC &dc, const std::vector<PathSegment> &path, const Pen &pe
     if (y0 <= y1) {
         ext.y1 = (int32_t)std::clamp(std::floor(y0 - reach) + dc.origin.y, (double)ext.y1, (double)ext.y2);
         ext.y2 = (int32_t)std::clamp(std::ceil(y1 + reach) + 1 + dc.origin.y, (double)ext.y1, (double)ext.y2);
+        ext.x1 = (int32_t)std::clamp(std::floor(x0 - reach) + dc.origin.x, (double)ext.x1, (double)ext.x2);
+        ext.x2 = (int32_t)std::clamp(std::ceil(x1 + reach) + 1 + dc.origin.x, (double)ext.x1, (double)ext.x2);
     }
-    HeldStroke held{path, dc.pen, ext, dc.origin, solidSource(dc, pen.color).tile[0], dc.rop2};
+    HeldStroke held{path, dc.pen, visible, ext, dc.origin, solidSource(dc, pen.color).tile[0], dc.rop2};
     if (Batch.Limit <= 1) {
         paintHeldStroke(*dc.bitmap, held, held.Box);
         return true;
