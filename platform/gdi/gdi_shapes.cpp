@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -792,6 +793,9 @@ bool strokesAlone(const Bitmap &b, const HeldStroke &s) {
 class NumberSurface {
 public:
     static constexpr size_t Numbers = 0x00FFFFFF;
+    NumberSurface() = default;
+    NumberSurface(const NumberSurface &) = delete;
+    NumberSurface &operator=(const NumberSurface &) = delete;
     ~NumberSurface() {
         if (Surface)
             cairo_surface_destroy(Surface);
@@ -847,6 +851,7 @@ public:
             row[x] = 0;
         }
     }
+    const pixman_box32_t &GetDrawn() const { return Drawn; }
     // Marks the surface's pixels as changed behind cairo's back.
     void Cleared() {
         if (Surface)
@@ -888,8 +893,16 @@ public:
         return workers;
     }
     int Size() const { return (int)Threads.size() + 1; }
+    // The helpers serve one thread's drawing at a time: a thread draws with them while it holds
+    // the claim, and alone when another thread holds it.
+    std::unique_lock<std::mutex> TryClaim() { return std::unique_lock<std::mutex>(Claim, std::try_to_lock); }
     // Runs job(band) for the bands [0, count) and returns when all are done.
     void Run(int count, const std::function<void(int)> &job) {
+        Start(count, job);
+        Wait();
+    }
+    // Lets the helpers begin job(band) for the bands [0, count); the job lives until Wait.
+    void Start(int count, const std::function<void(int)> &job) {
         {
             std::lock_guard<std::mutex> lock(Mutex);
             Job = &job;
@@ -898,6 +911,9 @@ public:
             ++Generation;
         }
         Wake.notify_all();
+    }
+    // Takes the bands no helper has taken and returns when all are done.
+    void Wait() {
         Work();
         std::unique_lock<std::mutex> lock(Mutex);
         Finished.wait(lock, [this] { return Done == Count; });
@@ -957,7 +973,7 @@ private:
     }
 
     std::vector<std::thread> Threads;
-    std::mutex Mutex;
+    std::mutex Claim, Mutex;
     std::condition_variable Wake, Finished;
     const std::function<void(int)> *Job = nullptr;
     int Count = 0, Next = 0, Done = 0;
@@ -965,16 +981,182 @@ private:
     bool Stop = false;
 };
 
-// The wide strokes a thread holds back while its batch limit is above one, all on one bitmap.
+// Rows of a batch below which its strokes are drawn on the calling thread alone.
+constexpr int MinBandRows = 64;
+
+// Held strokes that copy their colour onto a 32-bit bitmap, numbered on surfaces over the visible
+// area while they are held: parts on the helper threads take them a few at a time as they come,
+// and at the end the holding thread takes what is left, then bands of rows merge the surfaces
+// into the bitmap, each pixel in the colour of its latest stroke. A stroke is drawn once, however
+// many rows it crosses, and the drawing overlaps the work of the thread that holds the strokes.
+class NumberedRun {
+public:
+    // A part takes a few strokes at a time; the helpers are woken for many more, since waking them
+    // costs the holding thread more than a stroke.
+    static constexpr size_t StrokesATake = 4, StrokesAWaking = 32;
+    // The most bytes the surfaces of a run take together: a larger area has fewer parts.
+    static constexpr double SurfaceBytes = 128.0 * 1024 * 1024;
+    ~NumberedRun() {
+        if (Running) {
+            Close();
+            if (Surfaces.size() > 1)
+                BandWorkers::Get().Wait();
+        }
+    }
+    bool Active() const { return Running; }
+    size_t Size() const { return Strokes.size(); }
+    // Whether the run's surfaces hold the box of bitmap pixels.
+    bool Covers(const pixman_box32_t &box) const {
+        return box.x1 >= Area.x1 && box.y1 >= Area.y1 && box.x2 <= Area.x2 && box.y2 <= Area.y2;
+    }
+    // Begins a run over the box of bitmap pixels; false when it has no surface of its size.
+    bool Begin(const pixman_box32_t &area) {
+        BandWorkers &workers = BandWorkers::Get();
+        Claim = workers.TryClaim();
+        const double bytes = 4.0 * (area.x2 - area.x1) * (area.y2 - area.y1);
+        const size_t parts = Claim.owns_lock() ? (size_t)std::clamp(SurfaceBytes / std::max(bytes, 1.0), 1.0,
+                                                                    (double)workers.Size())
+                                               : 1;
+        Surfaces.resize(parts);
+        for (std::unique_ptr<NumberSurface> &surface : Surfaces) {
+            if (!surface)
+                surface = std::make_unique<NumberSurface>();
+            if (!surface->Begin(area.x1, area.y1, area.x2, area.y2)) {
+                for (std::unique_ptr<NumberSurface> &started : Surfaces)
+                    if (started)
+                        started->End();
+                if (Claim.owns_lock())
+                    Claim.unlock();
+                return false;
+            }
+        }
+        Area = area;
+        Published = Next = 0;
+        Closed = false;
+        Running = true;
+        if (Surfaces.size() > 1)
+            workers.Start((int)Surfaces.size() - 1, DrawJob);
+        return true;
+    }
+    // Holds the stroke; the helpers may take it.
+    void Add(HeldStroke &&s) {
+        bool more = false;
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Strokes.push_back(std::move(s));
+            if (Strokes.size() - Published >= StrokesAWaking) {
+                Published = Strokes.size();
+                more = true;
+            }
+        }
+        if (more)
+            More.notify_all();
+    }
+    // Draws what is left and merges the run into the bitmap.
+    void Finish(Bitmap &target) {
+        Close();
+        Draw(Surfaces.size() - 1);
+        BandWorkers &workers = BandWorkers::Get();
+        if (Surfaces.size() > 1)
+            workers.Wait();
+        pixman_box32_t drawn{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (std::unique_ptr<NumberSurface> &surface : Surfaces) {
+            surface->End();
+            const pixman_box32_t &d = surface->GetDrawn();
+            drawn = {std::min(drawn.x1, d.x1), std::min(drawn.y1, d.y1), std::max(drawn.x2, d.x2),
+                     std::max(drawn.y2, d.y2)};
+        }
+        if (drawn.x1 < drawn.x2 && drawn.y1 < drawn.y2) {
+            const int bands =
+                Claim.owns_lock() ? std::clamp((drawn.y2 - drawn.y1) / MinBandRows, 1, workers.Size()) : 1;
+            const std::function<void(int)> merge = [&](int k) {
+                Merge(target, drawn.x1, drawn.x2,
+                      drawn.y1 + (int)((int64_t)(drawn.y2 - drawn.y1) * k / bands),
+                      drawn.y1 + (int)((int64_t)(drawn.y2 - drawn.y1) * (k + 1) / bands));
+            };
+            if (bands == 1)
+                merge(0);
+            else
+                workers.Run(bands, merge);
+        }
+        for (std::unique_ptr<NumberSurface> &surface : Surfaces)
+            surface->Cleared();
+        Strokes.clear();
+        Running = false;
+        if (Claim.owns_lock())
+            Claim.unlock();
+    }
+
+private:
+    void Close() {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Published = Strokes.size();
+            Closed = true;
+        }
+        More.notify_all();
+    }
+    // The part's strokes, a few at a time as they come, until the run is closed and all are taken.
+    void Draw(size_t part) {
+        NumberSurface &surface = *Surfaces[part];
+        for (;;) {
+            const HeldStroke *taken[StrokesATake];
+            size_t first, count;
+            {
+                std::unique_lock<std::mutex> lock(Mutex);
+                More.wait(lock, [this] { return Next < Published || Closed; });
+                if (Next >= Published)
+                    return;
+                first = Next;
+                count = std::min(StrokesATake, Published - Next);
+                Next += count;
+                for (size_t i = 0; i < count; ++i)
+                    taken[i] = &Strokes[first + i];
+            }
+            for (size_t i = 0; i < count; ++i)
+                if (taken[i]->Box.x1 < taken[i]->Box.x2 && taken[i]->Box.y1 < taken[i]->Box.y2)
+                    surface.Stroke(*taken[i], first + i);
+        }
+    }
+    // The surfaces' rows [top, bottom) and columns [left, right) into the bitmap.
+    void Merge(Bitmap &target, int left, int right, int top, int bottom) {
+        thread_local std::vector<uint32_t> best;
+        best.assign((size_t)(right - left), 0);
+        for (int y = top; y < bottom; ++y) {
+            for (std::unique_ptr<NumberSurface> &surface : Surfaces)
+                surface->TakeRow(y, left, right, best.data());
+            uint32_t *row = reinterpret_cast<uint32_t *>(target.row(y));
+            for (int x = left; x < right; ++x) {
+                uint32_t &number = best[(size_t)(x - left)];
+                if (number) {
+                    row[x] = Strokes[number - 1].Value;
+                    number = 0;
+                }
+            }
+        }
+    }
+
+    std::vector<std::unique_ptr<NumberSurface>> Surfaces; // one a part
+    pixman_box32_t Area{};
+    std::deque<HeldStroke> Strokes; // references stay put while strokes are added
+    std::mutex Mutex;
+    std::condition_variable More;
+    size_t Published = 0, Next = 0; // the strokes the parts may take, and the next to take
+    bool Closed = false, Running = false;
+    std::unique_lock<std::mutex> Claim; // of the helpers, while they draw the run
+    const std::function<void(int)> DrawJob = [this](int part) { Draw((size_t)part); };
+};
+
+// The wide strokes a thread holds back while its batch limit is above one, all on one bitmap, all
+// numbered or all drawn in bands at the end.
 struct StrokeBatch {
     DWORD Limit = 1;
     std::shared_ptr<Bitmap> Target;
     std::vector<HeldStroke> Strokes;
+    NumberedRun Numbered;
+    size_t Size() const { return Strokes.size() + Numbered.Size(); }
 };
 thread_local StrokeBatch Batch;
-
-// Rows of a batch below which its strokes are drawn on the calling thread alone.
-constexpr int MinBandRows = 64;
 
 } // namespace
 
@@ -990,7 +1172,8 @@ void paintInBands(Bitmap &target, const std::vector<HeldStroke> &strokes, size_t
         bottom = std::max(bottom, strokes[i].Box.y2);
     }
     BandWorkers &workers = BandWorkers::Get();
-    const int bands = std::clamp((bottom - top) / MinBandRows, 1, workers.Size());
+    const std::unique_lock<std::mutex> claim = workers.TryClaim();
+    const int bands = claim.owns_lock() ? std::clamp((bottom - top) / MinBandRows, 1, workers.Size()) : 1;
     const std::function<void(int)> band = [&](int k) {
         const int y0 = top + (int)((int64_t)(bottom - top) * k / bands);
         const int y1 = top + (int)((int64_t)(bottom - top) * (k + 1) / bands);
@@ -1008,103 +1191,20 @@ void paintInBands(Bitmap &target, const std::vector<HeldStroke> &strokes, size_t
         workers.Run(bands, band);
 }
 
-// The strokes [first, last) of a batch that copy their colour onto 32-bit pixels: the parts, one a
-// thread, take strokes a few at a time and number them on their own surfaces, whole; then bands of
-// rows merge the surfaces into the bitmap, each pixel in the colour of its latest stroke. A stroke
-// is drawn once, however many rows it crosses. False (nothing drawn) when no surface can be made.
-bool paintByNumbers(Bitmap &target, const std::vector<HeldStroke> &strokes, size_t first, size_t last) {
-    constexpr size_t StrokesATake = 4;
-    int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
-    for (size_t i = first; i < last; ++i) {
-        left = std::min(left, strokes[i].Box.x1);
-        right = std::max(right, strokes[i].Box.x2);
-        top = std::min(top, strokes[i].Box.y1);
-        bottom = std::max(bottom, strokes[i].Box.y2);
-    }
-    if (left >= right || top >= bottom)
-        return true;
-    BandWorkers &workers = BandWorkers::Get();
-    static std::mutex partsInUse;
-    static std::vector<NumberSurface> surfaces((size_t)workers.Size());
-    std::lock_guard<std::mutex> lock(partsInUse);
-    const int parts =
-        (int)std::min<size_t>(surfaces.size(), (last - first + StrokesATake - 1) / StrokesATake);
-    std::atomic<size_t> next{first};
-    std::atomic<bool> failed{false};
-    const std::function<void(int)> draw = [&](int k) {
-        NumberSurface &surface = surfaces[(size_t)k];
-        if (!surface.Begin(left, top, right, bottom)) {
-            failed = true;
-            return;
-        }
-        for (size_t i; (i = next.fetch_add(StrokesATake)) < last;)
-            for (size_t j = i; j < std::min(last, i + StrokesATake); ++j)
-                if (strokes[j].Box.x1 < strokes[j].Box.x2 && strokes[j].Box.y1 < strokes[j].Box.y2)
-                    surface.Stroke(strokes[j], j - first);
-        surface.End();
-    };
-    const int bands = std::clamp((bottom - top) / MinBandRows, 1, workers.Size());
-    const std::function<void(int)> merge = [&](int k) {
-        const int y0 = top + (int)((int64_t)(bottom - top) * k / bands);
-        const int y1 = top + (int)((int64_t)(bottom - top) * (k + 1) / bands);
-        thread_local std::vector<uint32_t> best;
-        best.assign((size_t)(right - left), 0);
-        for (int y = y0; y < y1; ++y) {
-            for (int p = 0; p < parts; ++p)
-                surfaces[(size_t)p].TakeRow(y, left, right, best.data());
-            uint32_t *row = reinterpret_cast<uint32_t *>(target.row(y));
-            for (int x = left; x < right; ++x) {
-                uint32_t &number = best[(size_t)(x - left)];
-                if (number) {
-                    row[x] = strokes[first + number - 1].Value;
-                    number = 0;
-                }
-            }
-        }
-    };
-    const auto run = [&workers](int count, const std::function<void(int)> &job) {
-        if (count == 1)
-            job(0);
-        else
-            workers.Run(count, job);
-    };
-    run(parts, draw);
-    if (!failed)
-        run(bands, merge);
-    for (int p = 0; p < parts; ++p) {
-        surfaces[(size_t)p].End();
-        if (failed) {
-            // Nothing of the strokes is merged: their surfaces are cleared for the next batch.
-            std::vector<uint32_t> scratch((size_t)(right - left));
-            for (int y = top; y < bottom; ++y)
-                surfaces[(size_t)p].TakeRow(y, left, right, scratch.data());
-        }
-        surfaces[(size_t)p].Cleared();
-    }
-    return !failed;
-}
-
 } // namespace
 
 void flushBatch() {
+    if (!Batch.Target)
+        return;
+    const std::shared_ptr<Bitmap> target = std::move(Batch.Target);
+    Batch.Target.reset();
+    if (Batch.Numbered.Active())
+        Batch.Numbered.Finish(*target);
     if (Batch.Strokes.empty())
         return;
     const std::vector<HeldStroke> strokes = std::move(Batch.Strokes);
-    const std::shared_ptr<Bitmap> target = std::move(Batch.Target);
     Batch.Strokes.clear();
-    Batch.Target.reset();
-    // Runs of strokes that copy their colour onto 32-bit pixels are numbered, the others drawn
-    // in bands, run after run in the order they came.
-    for (size_t first = 0; first < strokes.size();) {
-        const bool alone = strokesAlone(*target, strokes[first]);
-        size_t last = first + 1;
-        while (last < strokes.size() && strokesAlone(*target, strokes[last]) == alone &&
-               last - first < NumberSurface::Numbers)
-            ++last;
-        if (!alone || !paintByNumbers(*target, strokes, first, last))
-            paintInBands(*target, strokes, first, last);
-        first = last;
-    }
+    paintInBands(*target, strokes, 0, strokes.size());
 }
 
 namespace {
@@ -1138,11 +1238,18 @@ bool paintWideStroke(DC &dc, const std::vector<PathSegment> &path, const Pen &pe
         paintHeldStroke(*dc.bitmap, held, held.Box);
         return true;
     }
-    if (Batch.Target != dc.bitmap)
+    // A batch holds strokes of one kind: numbered, or drawn in bands.
+    const bool numbered = strokesAlone(*dc.bitmap, held);
+    if (Batch.Target != dc.bitmap ||
+        (numbered ? !Batch.Strokes.empty() || (Batch.Numbered.Active() && !Batch.Numbered.Covers(held.Box))
+                  : Batch.Numbered.Active()))
         flushBatch();
     Batch.Target = dc.bitmap;
-    Batch.Strokes.push_back(std::move(held));
-    if (Batch.Strokes.size() >= Batch.Limit)
+    if (numbered && (Batch.Numbered.Active() || Batch.Numbered.Begin(held.Visible)))
+        Batch.Numbered.Add(std::move(held));
+    else
+        Batch.Strokes.push_back(std::move(held));
+    if (Batch.Size() >= Batch.Limit || Batch.Numbered.Size() >= NumberSurface::Numbers)
         flushBatch();
     return true;
 }

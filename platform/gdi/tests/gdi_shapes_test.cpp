@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include <set>
@@ -524,6 +525,29 @@ TEST(Batching, TheLastOfManyHeldLinesOverAPixelGivesItsColour) {
     GdiFlush();
     GdiSetBatchLimit(limit);
     EXPECT_EQ(PixelsApart(held, once), 0u);
+}
+
+// Two threads holding lines at once, each on a surface of its own, each get the pixels of their
+// lines drawn one at a time.
+TEST(Batching, TwoThreadsHoldingLinesAtOnceEachGetTheirOwnPixels) {
+    DibCanvas once(400, 320, 32);
+    once.fill(kWhite);
+    DrawWideLines(once.dc, once.w, once.h, false);
+    const auto hold = [](DibCanvas *c) {
+        c->fill(kWhite);
+        const DWORD limit = GdiSetBatchLimit(100000);
+        for (int round = 0; round < 20; ++round) {
+            DrawWideLines(c->dc, c->w, c->h, false);
+            GdiFlush();
+        }
+        GdiSetBatchLimit(limit);
+    };
+    DibCanvas first(400, 320, 32), second(400, 320, 32);
+    std::thread other(hold, &second);
+    hold(&first);
+    other.join();
+    EXPECT_EQ(PixelsApart(first, once), 0u);
+    EXPECT_EQ(PixelsApart(second, once), 0u);
 }
 
 // Whatever comes after held-back lines on their context or their bitmap sees them drawn: a line of
