@@ -1126,10 +1126,16 @@ private:
             for (std::unique_ptr<NumberSurface> &surface : Surfaces)
                 surface->TakeRow(y, left, right, best.data());
             uint32_t *row = reinterpret_cast<uint32_t *>(target.row(y));
+            // Neighbouring pixels mostly come from one stroke: its colour is looked up once.
+            uint32_t seen = 0, value = 0;
             for (int x = left; x < right; ++x) {
                 uint32_t &number = best[(size_t)(x - left)];
                 if (number) {
-                    row[x] = Strokes[number - 1].Value;
+                    if (number != seen) {
+                        seen = number;
+                        value = Strokes[number - 1].Value;
+                    }
+                    row[x] = value;
                     number = 0;
                 }
             }
