@@ -4,12 +4,14 @@
 // right and bottom edges are left out.
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -699,7 +701,8 @@ namespace {
 struct HeldStroke {
     std::vector<PathSegment> Path;
     std::shared_ptr<Pen> ThePen; // a pen never changes once made
-    pixman_box32_t Box;          // the visible area's extents (bitmap pixels), cut to the rows it reaches
+    pixman_box32_t Visible;      // the visible area's extents (bitmap pixels)
+    pixman_box32_t Box;          // the same, cut to what the stroke can reach
     POINT Origin;
     uint32_t Value; // the pen's colour in the bitmap's pixels
     int Rop2;
@@ -743,15 +746,21 @@ bool cutToRows(const std::vector<PathSegment> &path, const Pen &pen, double top,
     return true;
 }
 
+// The stroke's path cut to the rows of the box when the box leaves out some of the stroke's own.
+const std::vector<PathSegment> &pathForRows(const HeldStroke &s, const pixman_box32_t &box,
+                                            std::vector<PathSegment> &cut) {
+    const bool part = (box.y1 > s.Box.y1 || box.y2 < s.Box.y2) &&
+                      cutToRows(s.Path, *s.ThePen, box.y1 - s.Origin.y, box.y2 - s.Origin.y, &cut);
+    return part ? cut : s.Path;
+}
+
 // Paints the stroke's covered pixels of a box (a part of its own box) into the bitmap.
 void paintHeldStroke(Bitmap &b, const HeldStroke &s, const pixman_box32_t &box) {
     const uint32_t p = s.Value, mask = b.valueMask();
     const int rop2 = s.Rop2;
     const POINT origin = s.Origin;
     thread_local std::vector<PathSegment> cut;
-    const bool part = (box.y1 > s.Box.y1 || box.y2 < s.Box.y2) &&
-                      cutToRows(s.Path, *s.ThePen, box.y1 - origin.y, box.y2 - origin.y, &cut);
-    strokeRuns(box, origin, part ? cut : s.Path, *s.ThePen, [&](int y, int x0, int x1) {
+    strokeRuns(box, origin, pathForRows(s, box, cut), *s.ThePen, [&](int y, int x0, int x1) {
         y += origin.y;
         x0 += origin.x;
         x1 += origin.x;
@@ -771,6 +780,110 @@ void paintHeldStroke(Bitmap &b, const HeldStroke &s, const pixman_box32_t &box) 
     });
 }
 
+// Whether cairo may stroke the held stroke alone onto a surface of its own: a copy of the pen's
+// colour onto 32-bit pixels, which the last stroke to cover a pixel decides.
+bool strokesAlone(const Bitmap &b, const HeldStroke &s) {
+    return b.bpp == 32 && s.Rop2 == R2_COPYPEN;
+}
+
+// A surface that strokes are drawn into by their number in the batch (one more than the index, in
+// the pixel's 24 colour bits, opaque), so that a pixel holds the latest of them that covers it.
+// Each part of a batch's strokes, on its own thread, draws into a surface of its own over one box of
+// the bitmap; merged, the latest number over the surfaces gives the pixel its stroke's colour.
+class NumberSurface {
+public:
+    static constexpr size_t Numbers = 0x00FFFFFF;
+    NumberSurface() = default;
+    NumberSurface(const NumberSurface &) = delete;
+    NumberSurface &operator=(const NumberSurface &) = delete;
+    ~NumberSurface() {
+        if (Surface)
+            cairo_surface_destroy(Surface);
+    }
+    // Begins drawing over the bitmap pixels [left, right) x [top, bottom); false when no surface
+    // of the size can be made.
+    bool Begin(int left, int top, int right, int bottom) {
+        Left = left;
+        Top = top;
+        Drawn = Nothing;
+        if (!Reserve(right - left, bottom - top))
+            return false;
+        Cairo = cairo_create(Surface);
+        cairo_set_antialias(Cairo, CAIRO_ANTIALIAS_NONE);
+        return true;
+    }
+    // Strokes the batch's stroke of the index inside its box.
+    void Stroke(const HeldStroke &s, size_t index) {
+        const pixman_box32_t &box = s.Box;
+        cairo_save(Cairo);
+        cairo_rectangle(Cairo, box.x1 - Left, box.y1 - Top, box.x2 - box.x1, box.y2 - box.y1);
+        cairo_clip(Cairo);
+        cairo_translate(Cairo, s.Origin.x - Left, s.Origin.y - Top);
+        addPath(Cairo, s.Path);
+        setPen(Cairo, *s.ThePen);
+        const size_t number = index + 1;
+        const auto channel = [number](int shift) { return double((number >> shift) & 0xFF) / 255.0; };
+        cairo_set_source_rgb(Cairo, channel(16), channel(8), channel(0));
+        cairo_stroke(Cairo);
+        cairo_restore(Cairo);
+        Drawn = {std::min(Drawn.x1, box.x1), std::min(Drawn.y1, box.y1), std::max(Drawn.x2, box.x2),
+                 std::max(Drawn.y2, box.y2)};
+    }
+    // Lets go of the context; the pixels stay to be merged.
+    void End() {
+        if (!Cairo)
+            return;
+        cairo_destroy(Cairo);
+        Cairo = nullptr;
+        cairo_surface_flush(Surface);
+    }
+    // Raises best[x - left] to the numbers of the row's pixels [left, right) and clears them.
+    void TakeRow(int y, int left, int right, uint32_t *best) {
+        if (y < Drawn.y1 || y >= Drawn.y2)
+            return;
+        const int x0 = std::max(left, Drawn.x1), x1 = std::min(right, Drawn.x2);
+        uint32_t *row = reinterpret_cast<uint32_t *>(cairo_image_surface_get_data(Surface) +
+                                                     (size_t)(y - Top) *
+                                                         (size_t)cairo_image_surface_get_stride(Surface)) -
+                        Left;
+        for (int x = x0; x < x1; ++x) {
+            best[x - left] = std::max(best[x - left], row[x] & 0x00FFFFFFu);
+            row[x] = 0;
+        }
+    }
+    const pixman_box32_t &GetDrawn() const { return Drawn; }
+    // Marks the surface's pixels as changed behind cairo's back.
+    void Cleared() {
+        if (Surface)
+            cairo_surface_mark_dirty(Surface);
+        Drawn = Nothing;
+    }
+
+private:
+    static constexpr pixman_box32_t Nothing{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    bool Reserve(int width, int height) {
+        if (Surface && width <= Width && height <= Height)
+            return true;
+        if (Surface)
+            cairo_surface_destroy(Surface);
+        Width = std::max(width, Width);
+        Height = std::max(height, Height);
+        Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
+        if (cairo_surface_status(Surface) == CAIRO_STATUS_SUCCESS)
+            return true;
+        cairo_surface_destroy(Surface);
+        Surface = nullptr;
+        Width = Height = 0;
+        return false;
+    }
+
+    cairo_surface_t *Surface = nullptr;
+    cairo_t *Cairo = nullptr;
+    int Width = 0, Height = 0;
+    int Left = 0, Top = 0;
+    pixman_box32_t Drawn = Nothing;
+};
+
 // Threads that draw bands of rows of a batch of strokes: the calling thread and helpers, as many
 // as SONDREL_THREADS says (all cores when unset), at most eight.
 class BandWorkers {
@@ -780,8 +893,16 @@ public:
         return workers;
     }
     int Size() const { return (int)Threads.size() + 1; }
+    // The helpers serve one thread's drawing at a time: a thread draws with them while it holds
+    // the claim, and alone when another thread holds it.
+    std::unique_lock<std::mutex> TryClaim() { return std::unique_lock<std::mutex>(Claim, std::try_to_lock); }
     // Runs job(band) for the bands [0, count) and returns when all are done.
     void Run(int count, const std::function<void(int)> &job) {
+        Start(count, job);
+        Wait();
+    }
+    // Lets the helpers begin job(band) for the bands [0, count); the job lives until Wait.
+    void Start(int count, const std::function<void(int)> &job) {
         {
             std::lock_guard<std::mutex> lock(Mutex);
             Job = &job;
@@ -790,6 +911,9 @@ public:
             ++Generation;
         }
         Wake.notify_all();
+    }
+    // Takes the bands no helper has taken and returns when all are done.
+    void Wait() {
         Work();
         std::unique_lock<std::mutex> lock(Mutex);
         Finished.wait(lock, [this] { return Done == Count; });
@@ -849,7 +973,7 @@ private:
     }
 
     std::vector<std::thread> Threads;
-    std::mutex Mutex;
+    std::mutex Claim, Mutex;
     std::condition_variable Wake, Finished;
     const std::function<void(int)> *Job = nullptr;
     int Count = 0, Next = 0, Done = 0;
@@ -857,44 +981,214 @@ private:
     bool Stop = false;
 };
 
-// The wide strokes a thread holds back while its batch limit is above one, all on one bitmap.
+// Rows of a batch below which its strokes are drawn on the calling thread alone.
+constexpr int MinBandRows = 64;
+
+// Held strokes that copy their colour onto a 32-bit bitmap, numbered on surfaces over the visible
+// area while they are held: parts on the helper threads take them a few at a time as they come,
+// and at the end the holding thread takes what is left, then bands of rows merge the surfaces
+// into the bitmap, each pixel in the colour of its latest stroke. A stroke is drawn once, however
+// many rows it crosses, and the drawing overlaps the work of the thread that holds the strokes.
+class NumberedRun {
+public:
+    // A part takes a few strokes at a time; the helpers are woken for many more, since waking them
+    // costs the holding thread more than a stroke.
+    static constexpr size_t StrokesATake = 4, StrokesAWaking = 32;
+    // The most bytes the surfaces of a run take together: a larger area has fewer parts.
+    static constexpr double SurfaceBytes = 128.0 * 1024 * 1024;
+    ~NumberedRun() {
+        if (Running) {
+            Close();
+            if (Surfaces.size() > 1)
+                BandWorkers::Get().Wait();
+        }
+    }
+    bool Active() const { return Running; }
+    size_t Size() const { return Strokes.size(); }
+    // Whether the run's surfaces hold the box of bitmap pixels.
+    bool Covers(const pixman_box32_t &box) const {
+        return box.x1 >= Area.x1 && box.y1 >= Area.y1 && box.x2 <= Area.x2 && box.y2 <= Area.y2;
+    }
+    // Begins a run over the box of bitmap pixels; false when it has no surface of its size.
+    bool Begin(const pixman_box32_t &area) {
+        BandWorkers &workers = BandWorkers::Get();
+        Claim = workers.TryClaim();
+        const double bytes = 4.0 * (area.x2 - area.x1) * (area.y2 - area.y1);
+        const size_t parts = Claim.owns_lock() ? (size_t)std::clamp(SurfaceBytes / std::max(bytes, 1.0), 1.0,
+                                                                    (double)workers.Size())
+                                               : 1;
+        Surfaces.resize(parts);
+        for (std::unique_ptr<NumberSurface> &surface : Surfaces) {
+            if (!surface)
+                surface = std::make_unique<NumberSurface>();
+            if (!surface->Begin(area.x1, area.y1, area.x2, area.y2)) {
+                for (std::unique_ptr<NumberSurface> &started : Surfaces)
+                    if (started)
+                        started->End();
+                if (Claim.owns_lock())
+                    Claim.unlock();
+                return false;
+            }
+        }
+        Area = area;
+        Published = Next = 0;
+        Closed = false;
+        Running = true;
+        if (Surfaces.size() > 1)
+            workers.Start((int)Surfaces.size() - 1, DrawJob);
+        return true;
+    }
+    // Holds the stroke; the helpers may take it.
+    void Add(HeldStroke &&s) {
+        bool more = false;
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Strokes.push_back(std::move(s));
+            if (Strokes.size() - Published >= StrokesAWaking) {
+                Published = Strokes.size();
+                more = true;
+            }
+        }
+        if (more)
+            More.notify_all();
+    }
+    // Draws what is left and merges the run into the bitmap.
+    void Finish(Bitmap &target) {
+        Close();
+        Draw(Surfaces.size() - 1);
+        BandWorkers &workers = BandWorkers::Get();
+        if (Surfaces.size() > 1)
+            workers.Wait();
+        pixman_box32_t drawn{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (std::unique_ptr<NumberSurface> &surface : Surfaces) {
+            surface->End();
+            const pixman_box32_t &d = surface->GetDrawn();
+            drawn = {std::min(drawn.x1, d.x1), std::min(drawn.y1, d.y1), std::max(drawn.x2, d.x2),
+                     std::max(drawn.y2, d.y2)};
+        }
+        if (drawn.x1 < drawn.x2 && drawn.y1 < drawn.y2) {
+            const int bands =
+                Claim.owns_lock() ? std::clamp((drawn.y2 - drawn.y1) / MinBandRows, 1, workers.Size()) : 1;
+            const std::function<void(int)> merge = [&](int k) {
+                Merge(target, drawn.x1, drawn.x2,
+                      drawn.y1 + (int)((int64_t)(drawn.y2 - drawn.y1) * k / bands),
+                      drawn.y1 + (int)((int64_t)(drawn.y2 - drawn.y1) * (k + 1) / bands));
+            };
+            if (bands == 1)
+                merge(0);
+            else
+                workers.Run(bands, merge);
+        }
+        for (std::unique_ptr<NumberSurface> &surface : Surfaces)
+            surface->Cleared();
+        Strokes.clear();
+        Running = false;
+        if (Claim.owns_lock())
+            Claim.unlock();
+    }
+
+private:
+    void Close() {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Published = Strokes.size();
+            Closed = true;
+        }
+        More.notify_all();
+    }
+    // The part's strokes, a few at a time as they come, until the run is closed and all are taken.
+    void Draw(size_t part) {
+        NumberSurface &surface = *Surfaces[part];
+        for (;;) {
+            const HeldStroke *taken[StrokesATake];
+            size_t first, count;
+            {
+                std::unique_lock<std::mutex> lock(Mutex);
+                More.wait(lock, [this] { return Next < Published || Closed; });
+                if (Next >= Published)
+                    return;
+                first = Next;
+                count = std::min(StrokesATake, Published - Next);
+                Next += count;
+                for (size_t i = 0; i < count; ++i)
+                    taken[i] = &Strokes[first + i];
+            }
+            for (size_t i = 0; i < count; ++i)
+                if (taken[i]->Box.x1 < taken[i]->Box.x2 && taken[i]->Box.y1 < taken[i]->Box.y2)
+                    surface.Stroke(*taken[i], first + i);
+        }
+    }
+    // The surfaces' rows [top, bottom) and columns [left, right) into the bitmap.
+    void Merge(Bitmap &target, int left, int right, int top, int bottom) {
+        thread_local std::vector<uint32_t> best;
+        best.assign((size_t)(right - left), 0);
+        for (int y = top; y < bottom; ++y) {
+            for (std::unique_ptr<NumberSurface> &surface : Surfaces)
+                surface->TakeRow(y, left, right, best.data());
+            uint32_t *row = reinterpret_cast<uint32_t *>(target.row(y));
+            // Neighbouring pixels mostly come from one stroke: its colour is looked up once.
+            uint32_t seen = 0, value = 0;
+            for (int x = left; x < right; ++x) {
+                uint32_t &number = best[(size_t)(x - left)];
+                if (number) {
+                    if (number != seen) {
+                        seen = number;
+                        value = Strokes[number - 1].Value;
+                    }
+                    row[x] = value;
+                    number = 0;
+                }
+            }
+        }
+    }
+
+    std::vector<std::unique_ptr<NumberSurface>> Surfaces; // one a part
+    pixman_box32_t Area{};
+    std::deque<HeldStroke> Strokes; // references stay put while strokes are added
+    std::mutex Mutex;
+    std::condition_variable More;
+    size_t Published = 0, Next = 0; // the strokes the parts may take, and the next to take
+    bool Closed = false, Running = false;
+    std::unique_lock<std::mutex> Claim; // of the helpers, while they draw the run
+    const std::function<void(int)> DrawJob = [this](int part) { Draw((size_t)part); };
+};
+
+// The wide strokes a thread holds back while its batch limit is above one, all on one bitmap, all
+// numbered or all drawn in bands at the end.
 struct StrokeBatch {
     DWORD Limit = 1;
     std::shared_ptr<Bitmap> Target;
     std::vector<HeldStroke> Strokes;
+    NumberedRun Numbered;
+    size_t Size() const { return Strokes.size() + Numbered.Size(); }
 };
 thread_local StrokeBatch Batch;
 
-// Rows of a batch below which its strokes are drawn on the calling thread alone.
-constexpr int MinBandRows = 64;
-
 } // namespace
 
-void flushBatch() {
-    if (Batch.Strokes.empty())
-        return;
-    const std::vector<HeldStroke> strokes = std::move(Batch.Strokes);
-    const std::shared_ptr<Bitmap> target = std::move(Batch.Target);
-    Batch.Strokes.clear();
-    Batch.Target.reset();
+namespace {
+
+// The strokes [first, last) of a batch, each drawn with its own pixels: in bands of rows, each band
+// drawing every stroke that reaches it, in order, inside its own rows, so that a pixel is drawn by
+// one band only, by the strokes in the order they came.
+void paintInBands(Bitmap &target, const std::vector<HeldStroke> &strokes, size_t first, size_t last) {
     int top = INT32_MAX, bottom = INT32_MIN;
-    for (const HeldStroke &s : strokes) {
-        top = std::min(top, s.Box.y1);
-        bottom = std::max(bottom, s.Box.y2);
+    for (size_t i = first; i < last; ++i) {
+        top = std::min(top, strokes[i].Box.y1);
+        bottom = std::max(bottom, strokes[i].Box.y2);
     }
     BandWorkers &workers = BandWorkers::Get();
-    const int bands = std::clamp((bottom - top) / MinBandRows, 1, workers.Size());
-    // Each band draws every stroke that reaches it, in order, inside its own rows: a pixel is
-    // drawn by one band only, by the strokes in the order they came.
+    const std::unique_lock<std::mutex> claim = workers.TryClaim();
+    const int bands = claim.owns_lock() ? std::clamp((bottom - top) / MinBandRows, 1, workers.Size()) : 1;
     const std::function<void(int)> band = [&](int k) {
         const int y0 = top + (int)((int64_t)(bottom - top) * k / bands);
         const int y1 = top + (int)((int64_t)(bottom - top) * (k + 1) / bands);
-        for (const HeldStroke &s : strokes) {
-            pixman_box32_t box = s.Box;
+        for (size_t i = first; i < last; ++i) {
+            pixman_box32_t box = strokes[i].Box;
             box.y1 = std::max(box.y1, y0);
             box.y2 = std::min(box.y2, y1);
             if (box.y1 < box.y2)
-                paintHeldStroke(*target, s, box);
+                paintHeldStroke(target, strokes[i], box);
         }
     };
     if (bands == 1)
@@ -903,19 +1197,38 @@ void flushBatch() {
         workers.Run(bands, band);
 }
 
+} // namespace
+
+void flushBatch() {
+    if (!Batch.Target)
+        return;
+    const std::shared_ptr<Bitmap> target = std::move(Batch.Target);
+    Batch.Target.reset();
+    if (Batch.Numbered.Active())
+        Batch.Numbered.Finish(*target);
+    if (Batch.Strokes.empty())
+        return;
+    const std::vector<HeldStroke> strokes = std::move(Batch.Strokes);
+    Batch.Strokes.clear();
+    paintInBands(*target, strokes, 0, strokes.size());
+}
+
 namespace {
 
 bool paintWideStroke(DC &dc, const std::vector<PathSegment> &path, const Pen &pen) {
     pixman_region32_t vis;
     const bool simple = visibleRegion(dc, &vis) && pixman_region32_n_rects(&vis) == 1 && !vectorPage(dc);
-    pixman_box32_t ext = *pixman_region32_extents(&vis);
+    const pixman_box32_t visible = *pixman_region32_extents(&vis);
+    pixman_box32_t ext = visible;
     pixman_region32_fini(&vis);
     if (!simple)
         return false;
-    // The rows the stroke can reach.
-    double y0 = INFINITY, y1 = -INFINITY;
+    // The rows and columns the stroke can reach.
+    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
     for (const PathSegment &s : path)
         for (int k = 0; k < (s.op == PathSegment::Curve ? 3 : s.op == PathSegment::Close ? 0 : 1); ++k) {
+            x0 = std::min(x0, s.x[k]);
+            x1 = std::max(x1, s.x[k]);
             y0 = std::min(y0, s.y[k]);
             y1 = std::max(y1, s.y[k]);
         }
@@ -923,17 +1236,26 @@ bool paintWideStroke(DC &dc, const std::vector<PathSegment> &path, const Pen &pe
     if (y0 <= y1) {
         ext.y1 = (int32_t)std::clamp(std::floor(y0 - reach) + dc.origin.y, (double)ext.y1, (double)ext.y2);
         ext.y2 = (int32_t)std::clamp(std::ceil(y1 + reach) + 1 + dc.origin.y, (double)ext.y1, (double)ext.y2);
+        ext.x1 = (int32_t)std::clamp(std::floor(x0 - reach) + dc.origin.x, (double)ext.x1, (double)ext.x2);
+        ext.x2 = (int32_t)std::clamp(std::ceil(x1 + reach) + 1 + dc.origin.x, (double)ext.x1, (double)ext.x2);
     }
-    HeldStroke held{path, dc.pen, ext, dc.origin, solidSource(dc, pen.color).tile[0], dc.rop2};
+    HeldStroke held{path, dc.pen, visible, ext, dc.origin, solidSource(dc, pen.color).tile[0], dc.rop2};
     if (Batch.Limit <= 1) {
         paintHeldStroke(*dc.bitmap, held, held.Box);
         return true;
     }
-    if (Batch.Target != dc.bitmap)
+    // A batch holds strokes of one kind: numbered, or drawn in bands.
+    const bool numbered = strokesAlone(*dc.bitmap, held);
+    if (Batch.Target != dc.bitmap ||
+        (numbered ? !Batch.Strokes.empty() || (Batch.Numbered.Active() && !Batch.Numbered.Covers(held.Box))
+                  : Batch.Numbered.Active()))
         flushBatch();
     Batch.Target = dc.bitmap;
-    Batch.Strokes.push_back(std::move(held));
-    if (Batch.Strokes.size() >= Batch.Limit)
+    if (numbered && (Batch.Numbered.Active() || Batch.Numbered.Begin(held.Visible)))
+        Batch.Numbered.Add(std::move(held));
+    else
+        Batch.Strokes.push_back(std::move(held));
+    if (Batch.Size() >= Batch.Limit || Batch.Numbered.Size() >= NumberSurface::Numbers)
         flushBatch();
     return true;
 }

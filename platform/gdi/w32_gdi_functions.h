@@ -22,9 +22,11 @@ BOOL DeleteDC(HDC hdc);
 int GetDeviceCaps(HDC hdc, int index);
 
 // Batching: while the calling thread's limit is above one (it is one unless set), wide-pen lines
-// on bitmaps are held back, up to the limit, and drawn together, in bands of rows on several
-// threads, before any other call on a device context or a bitmap and at GdiFlush. The pixels are
-// those of drawing each line at once. 0 sets the limit back to one; the old limit is returned.
+// on bitmaps are held back, up to the limit, and drawn on several threads (lines that copy their
+// colour onto 32-bit pixels already while they are held), all before any other call on a device
+// context or a bitmap and at GdiFlush. The pixels are those of drawing each line at once. One
+// thread's batch at a time draws on the helper threads; another's meanwhile draws on its own
+// thread. 0 sets the limit back to one; the old limit is returned.
 DWORD GdiSetBatchLimit(DWORD dw);
 BOOL GdiFlush();
 

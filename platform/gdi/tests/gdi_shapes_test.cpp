@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include <set>
@@ -391,8 +392,9 @@ namespace {
 
 // Stroke after stroke of wide lines over one another, as a map draws its tracks: wandering and
 // looping polylines in turn of colour with pens of every kind, long lines off the surface, and
-// lines drawn with XOR over what is below, so that the order of the strokes shows in the pixels.
-void DrawWideLines(HDC dc, int w, int h) {
+// (when asked) lines drawn with XOR over what is below, so that the order of the strokes shows in
+// the pixels.
+void DrawWideLines(HDC dc, int w, int h, bool withXor = true) {
     uint32_t seed = 2024;
     const auto next = [&seed](int range) {
         seed = seed * 1103515245u + 12345u;
@@ -416,7 +418,7 @@ void DrawWideLines(HDC dc, int w, int h) {
             break;
         }
         SelectObject(dc, pen);
-        SetROP2(dc, i % 7 == 6 ? R2_XORPEN : R2_COPYPEN);
+        SetROP2(dc, withXor && i % 7 == 6 ? R2_XORPEN : R2_COPYPEN);
         std::vector<POINT> line;
         const int points = 2 + next(30);
         for (int k = 0; k < points; ++k)
@@ -454,26 +456,98 @@ size_t PixelsApart(const DibCanvas &a, const DibCanvas &b) {
 
 } // namespace
 
-// Wide lines held back by the batch limit and drawn together, in bands of rows on several threads,
-// give the pixels of the same lines drawn one at a time, overlapping, XORed, clipped and moved.
+// A surface whose every pixel carries a value in the byte above its colour, which copies of a pen's
+// colour replace and nothing else touches.
+void FillWithHighBytes(DibCanvas &c) {
+    c.fill(kWhite);
+    GdiFlush();
+    auto *p = static_cast<uint32_t *>(c.bits);
+    for (size_t i = 0; i < size_t(c.w) * size_t(c.h); ++i)
+        p[i] |= uint32_t(0x11 + i % 0xE0) << 24;
+}
+
+// Wide lines held back by the batch limit and drawn together (on several threads) give the pixels
+// of the same lines drawn one at a time, overlapping, XORed, clipped and moved, on every depth.
 TEST(Batching, HeldWideLinesGiveThePixelsOfLinesDrawnOneAtATime) {
     const LinePlacement placements[] = {
         {"whole surface", {0, 0}, {0, 0, 0, 0}},
         {"moved origin and a clip", {-17, 9}, {23, 41, 351, 297}},
     };
-    for (const LinePlacement &where : placements) {
-        DibCanvas once(400, 320, 32), held(400, 320, 32);
-        once.fill(kWhite);
-        held.fill(kWhite);
-        PlaceLines(once.dc, where);
-        DrawWideLines(once.dc, once.w, once.h);
-        PlaceLines(held.dc, where);
+    struct Surface {
+        const char *what;
+        int bpp;
+        bool highBytes, withXor;
+    };
+    const Surface surfaces[] = {
+        {"32 bits, copies and XOR", 32, false, true},
+        {"32 bits, copies only", 32, false, false},
+        {"32 bits with a byte above the colour", 32, true, true},
+        {"24 bits", 24, false, true},
+        {"16 bits", 16, false, true},
+    };
+    for (const Surface &surface : surfaces)
+        for (const LinePlacement &where : placements) {
+            DibCanvas once(400, 320, surface.bpp), held(400, 320, surface.bpp);
+            for (DibCanvas *c : {&once, &held})
+                surface.highBytes ? FillWithHighBytes(*c) : c->fill(kWhite);
+            PlaceLines(once.dc, where);
+            DrawWideLines(once.dc, once.w, once.h, surface.withXor);
+            PlaceLines(held.dc, where);
+            const DWORD limit = GdiSetBatchLimit(100000);
+            DrawWideLines(held.dc, held.w, held.h, surface.withXor);
+            EXPECT_TRUE(GdiFlush());
+            GdiSetBatchLimit(limit);
+            EXPECT_EQ(PixelsApart(held, once), 0u) << surface.what << ", " << where.what;
+        }
+}
+
+// More held lines than one byte can count, over one another in turn of colour: each pixel takes the
+// colour of the last line over it, whichever of the lines that is.
+TEST(Batching, TheLastOfManyHeldLinesOverAPixelGivesItsColour) {
+    constexpr int Lines = 700;
+    const auto draw = [](DibCanvas &c) {
+        c.fill(kWhite);
+        for (int i = 0; i < Lines; ++i) {
+            HPEN pen = CreatePen(PS_SOLID, 3 + i % 3, RGB(i % 251, (i * 7) % 253, (i * 13) % 256));
+            SelectObject(c.dc, pen);
+            // Short lines turning about the middle, so that every pixel there is drawn many times.
+            const POINT line[2] = {{10 + (i * 37) % 41, 10 + (i * 11) % 43},
+                                   {50 - (i * 23) % 37, 50 - (i * 5) % 39}};
+            Polyline(c.dc, line, 2);
+            SelectObject(c.dc, GetStockObject(BLACK_PEN));
+            DeleteObject(pen);
+        }
+    };
+    DibCanvas once(64, 64, 32), held(64, 64, 32);
+    draw(once);
+    const DWORD limit = GdiSetBatchLimit(100000);
+    draw(held);
+    GdiFlush();
+    GdiSetBatchLimit(limit);
+    EXPECT_EQ(PixelsApart(held, once), 0u);
+}
+
+// Two threads holding lines at once, each on a surface of its own, each get the pixels of their
+// lines drawn one at a time.
+TEST(Batching, TwoThreadsHoldingLinesAtOnceEachGetTheirOwnPixels) {
+    DibCanvas once(400, 320, 32);
+    once.fill(kWhite);
+    DrawWideLines(once.dc, once.w, once.h, false);
+    const auto hold = [](DibCanvas *c) {
+        c->fill(kWhite);
         const DWORD limit = GdiSetBatchLimit(100000);
-        DrawWideLines(held.dc, held.w, held.h);
-        EXPECT_TRUE(GdiFlush());
+        for (int round = 0; round < 20; ++round) {
+            DrawWideLines(c->dc, c->w, c->h, false);
+            GdiFlush();
+        }
         GdiSetBatchLimit(limit);
-        EXPECT_EQ(PixelsApart(held, once), 0u) << where.what;
-    }
+    };
+    DibCanvas first(400, 320, 32), second(400, 320, 32);
+    std::thread other(hold, &second);
+    hold(&first);
+    other.join();
+    EXPECT_EQ(PixelsApart(first, once), 0u);
+    EXPECT_EQ(PixelsApart(second, once), 0u);
 }
 
 // Whatever comes after held-back lines on their context or their bitmap sees them drawn: a line of
