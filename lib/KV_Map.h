@@ -5,11 +5,20 @@
 
 #include "KV_HashTable.h"
 
+#include <cstddef>
+#include <new>
 #include <utility>
 
 template <class K, class V> struct KV_MapKeyValuePair {
     K Key;
     V Value;
+};
+
+// Where the links of a map of these key and value types live: the heap, unless the unit that owns
+// the value type specializes this (before any such map is used) for a pool of its own.
+template <class K, class V> struct KV_MapLinkMemory {
+    static void *Allocate(std::size_t size) { return ::operator new(size); }
+    static void Release(void *memory, std::size_t) noexcept { ::operator delete(memory); }
 };
 
 namespace KV_MapDetail {
@@ -19,6 +28,10 @@ template <class K, class V> struct Link {
     template <class KK, class VV>
     Link(KK &&key, VV &&value) : Pair{std::forward<KK>(key), std::forward<VV>(value)} {}
     Link(const Link &other) : Pair(other.Pair) {}
+    static void *operator new(std::size_t size) { return KV_MapLinkMemory<K, V>::Allocate(size); }
+    static void operator delete(void *memory, std::size_t size) noexcept {
+        KV_MapLinkMemory<K, V>::Release(memory, size);
+    }
     Link *Next = nullptr;
     KV_MapKeyValuePair<K, V> Pair;
     static const K &KeyOf(const Link &link) { return link.Pair.Key; }

@@ -1,6 +1,5 @@
 #include "KV_Registry.h"
 
-#include "KVLOW_Char.h"
 #include "KV_Assert.h"
 #include "KV_DebugLog.h"
 #include "KV_RegistryBinaryStream.h"
@@ -18,28 +17,21 @@ namespace {
 
 const char *const SourceFile = "lib/KV_Registry";
 
-bool IsKeyCharOf(unsigned char c) {
-    if (c >= 128)
-        return false;
-    return KVLOW_Char::IsLetterOrDigit(char(c)) || c == '-' || c == '.' || c == ':' || c == '_';
-}
-
-// Every key of every folder operation is checked: one look-up a character.
+// Every key of every folder operation is checked: one look-up a character, in a table made
+// at compile time, so that a check costs no test of whether the table is made yet.
 struct KeyCharTable {
     bool IsKeyChar[256];
-    KeyCharTable() {
+    constexpr KeyCharTable() : IsKeyChar() {
         for (int32_t c = 0; c < 256; ++c)
-            IsKeyChar[c] = IsKeyCharOf(static_cast<unsigned char>(c));
+            IsKeyChar[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == ':' || c == '_';
     }
 };
 
-const KeyCharTable &KeyChars() {
-    static const KeyCharTable table;
-    return table;
-}
+constexpr KeyCharTable KeyChars;
 
 bool IsKeyChar(char c) {
-    return KeyChars().IsKeyChar[static_cast<unsigned char>(c)];
+    return KeyChars.IsKeyChar[static_cast<unsigned char>(c)];
 }
 
 KV_Set<KV_String> &BadKeysFoundSet() {
@@ -147,7 +139,7 @@ KV_RegistryItem *KV_RegistryItem::Clone() const {
 
 namespace {
 bool IsNMToken(const KV_String &key) {
-    const KeyCharTable &table = KeyChars();
+    const KeyCharTable &table = KeyChars;
     const auto *chars = reinterpret_cast<const unsigned char *>(key.GetCharPtr());
     const auto *const end = chars + key.GetLength();
     for (; chars != end; ++chars)
@@ -292,6 +284,18 @@ namespace {
 bool IsCheckedKey(const KV_String &key) {
     return key.GetLength() > 0 && IsNMToken(key);
 }
+
+// Every key a folder holds went through the check, so a key found as it is needed none: the
+// characters are checked only when the plain look-up finds nothing.
+template <class LookupFunction> KV_RegistryItem *FindByKey(const KV_String &key, LookupFunction lookup) {
+    if (key.GetLength() > 0) {
+        if (KV_RegistryItem *found = lookup(key))
+            return found;
+        if (IsNMToken(key))
+            return nullptr;
+    }
+    return lookup(KV_LegacyUpdateToNMToken_CheckKey(key));
+}
 } // namespace
 
 bool KV_RegistryFolder::DoesExist(KV_String key) const {
@@ -299,11 +303,11 @@ bool KV_RegistryFolder::DoesExist(KV_String key) const {
 }
 
 KV_RegistryItem *KV_RegistryFolder::FindItem(KV_String key) {
-    return IsCheckedKey(key) ? Lookup(key) : Lookup(KV_LegacyUpdateToNMToken_CheckKey(key));
+    return FindByKey(key, [this](const KV_String &checked) { return Lookup(checked); });
 }
 
 const KV_RegistryItem *KV_RegistryFolder::FindItem(KV_String key) const {
-    return IsCheckedKey(key) ? Lookup(key) : Lookup(KV_LegacyUpdateToNMToken_CheckKey(key));
+    return FindByKey(key, [this](const KV_String &checked) { return Lookup(checked); });
 }
 
 bool KV_RegistryFolder::IsFolder(KV_String key) const {
@@ -404,7 +408,8 @@ void KV_RegistryFolder::AddNewItem(KV_String key, KV_RegistryItem *item) {
 
 bool KV_RegistryFolder::AddNewItemIfAbsent(KV_String key, KV_RegistryItem *item) {
     KV_UniquePtr<KV_RegistryItem> owned(item);
-    if (ItemMap.AddNewIfAbsent(KV_LegacyUpdateToNMToken_CheckKey(key), std::move(owned)))
+    if (ItemMap.AddNewIfAbsent(IsCheckedKey(key) ? key : KV_LegacyUpdateToNMToken_CheckKey(key),
+                               std::move(owned)))
         return true;
     owned.Release();
     return false;

@@ -11,13 +11,22 @@
 #include "KV_Iterator.h"
 #include "KV_MD4.h"
 #include "KV_Map.h"
+#include "KV_RegistryMemory.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 #include "KV_UniquePtr.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class KV_RegistryFolder;
+class KV_RegistryItem;
+
+// A folder's entries come from the registry's pools, as its items do.
+template <> struct KV_MapLinkMemory<KV_String, KV_UniquePtr<KV_RegistryItem>> {
+    static void *Allocate(std::size_t size) { return KV_RegistryMemory::Allocate(size); }
+    static void Release(void *memory, std::size_t size) noexcept { KV_RegistryMemory::Release(memory, size); }
+};
 
 class KV_RegistryItem {
 public:
@@ -25,6 +34,11 @@ public:
     KV_RegistryItem(const KV_RegistryItem &) = delete;
     KV_RegistryItem &operator=(const KV_RegistryItem &) = delete;
     virtual ~KV_RegistryItem() = default;
+    // Every item, of whatever class, lives in the registry's pools (KV_RegistryMemory.h).
+    static void *operator new(std::size_t size) { return KV_RegistryMemory::Allocate(size); }
+    static void operator delete(void *memory, std::size_t size) noexcept {
+        KV_RegistryMemory::Release(memory, size);
+    }
     // The 32-bit class id, then the payload.
     virtual void Write(KV_BinaryStreamFormatter &f) const = 0;
     // The payload; the class id has been read already.

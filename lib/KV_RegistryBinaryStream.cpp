@@ -9,6 +9,8 @@
 #include "KV_SharedStrings.h"
 #include "KV_StringStreamSource.h"
 
+#include <utility>
+
 namespace {
 
 KV_Map<int32_t, KV_RegistryItemCreationFunction> *&ClassTable() {
@@ -125,10 +127,10 @@ void KV_RegistryFolder::ReadEntries(KV_BinaryStreamParser &p) {
         if (NewItemKey.IsEmpty())
             ThrowStreamError("The stream holds an empty key.");
         KV_UniquePtr<KV_RegistryItem> item(KV_Registry_ReadItemFromStream(p));
-        if (Lookup(NewItemKey) != nullptr)
+        KV_RegistryItem *added = item.Get();
+        // One hash of the key both finds a repeated key and adds a new one.
+        if (!ItemMap.AddNewIfAbsent(NewItemKey, std::move(item)))
             ThrowStreamError(KV_Format("The stream holds the key \"{$1}\" twice in one folder.", NewItemKey));
-        KV_RegistryItem *added = item.Release();
-        ItemMap.AddNew(NewItemKey, KV_UniquePtr<KV_RegistryItem>(added));
         if (added->IsLegacyDatatype()) {
             added->UpdateLegacyFormat(this, NewItemKey);
             const KV_RegistryItem *now = Lookup(NewItemKey);

@@ -1,13 +1,14 @@
 #pragma once
 // A table of short strings by their bytes, for readers that meet the same few texts again and
-// again (the keys of a registry stream): a text the table holds already comes back as the table's
-// string, sharing its characters, instead of as a new copy. The table is for one thread.
+// again (the keys of a registry stream or document): a text the table holds already comes back as
+// the table's string, sharing its characters, instead of as a new copy. The table is open
+// addressed, so that a text it holds is found with one hash of its bytes and one comparison, and
+// nothing is allocated per look-up. The table is for one thread.
 
 #include "KV_String.h"
 
 #include <cstdint>
-#include <string_view>
-#include <unordered_map>
+#include <vector>
 
 class KV_SharedStrings {
 public:
@@ -18,6 +19,16 @@ public:
     const KV_String &Get(const char *bytes, int32_t n);
 
 private:
-    // Each view looks at the characters of the string it maps to, which the table keeps alive.
-    std::unordered_map<std::string_view, KV_String> Strings;
+    // A held string and the hash of its bytes; an empty text marks a free slot (the empty text
+    // itself is answered apart).
+    struct Slot {
+        uint32_t Hash = 0;
+        KV_String Text;
+    };
+    // A power of two, at most half of it used.
+    std::vector<Slot> Slots;
+    int32_t Count = 0;
+    KV_String Empty;
+
+    void Grow();
 };

@@ -12,6 +12,7 @@
 #include "KV_RegistryBinaryStream.h"
 #include "KV_ResourceStreamSource.h"
 #include "KV_SeekableStreamSink.h"
+#include "KV_SharedStrings.h"
 #include "KV_StringStream.h"
 #include "KV_StringStreamSource.h"
 #include "KV_StringSubroutines.h"
@@ -294,19 +295,18 @@ public:
     }
 
     void NoteElementBegin(const ElementBeginInfoStruct &info) override {
-        HasName = false;
-        HasValue = false;
+        NameAttribute = nullptr;
+        ValueAttribute = nullptr;
         Element = info.ExpandedName;
-        Kind = KindOfElement(Element);
+        Kind = ElementKinds.Get(Element, &KindOfElement);
     }
+    // The records stay unchanged until the element's begin closes, where the item is made.
     void NoteAttribute(const AttributeInfoStruct &info) override {
-        if (info.ExpandedName == "name") {
-            Name = {info.Value, info.NameMark, info.ValueMark};
-            HasName = true;
-        } else if (info.ExpandedName == "value") {
-            Value = {info.Value, info.NameMark, info.ValueMark};
-            HasValue = true;
-        }
+        const AttributeKind kind = AttributeKinds.Get(info.ExpandedName, &KindOfAttribute);
+        if (kind == AttributeKind::Name)
+            NameAttribute = &info;
+        else if (kind == AttributeKind::Value)
+            ValueAttribute = &info;
     }
     void NoteCloseOfElementBegin(const CloseOfElementBeginInfoStruct &info) override {
         if (Kind == ElementKind::Registry) {
@@ -320,18 +320,19 @@ public:
         KV_RegistryItem *raw = item.get();
         if (parent.Kind == ElementKind::Folder) {
             auto *folder = static_cast<KV_RegistryFolder *>(parent.Item);
-            if (!HasName)
+            if (NameAttribute == nullptr)
                 RaiseError(
                     "Missing \"name\" attribute.  All items, except for those in a sequence, must be named.",
                     info.Mark);
-            if (!folder->AddNewItemIfAbsent(Name.Value, item.get()))
-                RaiseError("More than one element in this folder has the name \"" + Name.Value + "\".",
-                           Name.ValueMark);
+            const KV_String &name = NameAttribute->Value;
+            if (!folder->AddNewItemIfAbsent(SharedKey(name), item.get()))
+                RaiseError("More than one element in this folder has the name \"" + name + "\".",
+                           NameAttribute->ValueMark);
             item.release();
         } else if (parent.Kind == ElementKind::Sequence) {
-            if (HasName)
+            if (NameAttribute != nullptr)
                 RaiseError("Items in a sequence are unnamed, and therefore cannot have \"name\" attributes.",
-                           Name.NameMark);
+                           NameAttribute->NameMark);
             static_cast<KV_RegistryItemSequence *>(parent.Item)->AddItem(item.release());
         } else
             RaiseError("\"" + Element + "\" cannot appear inside a value.", info.Mark);
@@ -390,13 +391,62 @@ private:
                      {"uint64", ElementKind::UInt64},     {"float", ElementKind::Float},
                      {"bool", ElementKind::Bool},         {"date", ElementKind::Date},
                      {"time", ElementKind::Time}};
-        // Told by length first: every element of a document passes here.
         const std::string_view text(name.GetCharPtr(), size_t(name.GetLength()));
         for (const auto &k : kinds)
             if (text == k.Name)
                 return k.Kind;
         return ElementKind::Unknown;
     }
+    enum class AttributeKind { Name, Value, Other };
+    static AttributeKind KindOfAttribute(const KV_String &name) {
+        if (name == "name")
+            return AttributeKind::Name;
+        return name == "value" ? AttributeKind::Value : AttributeKind::Other;
+    }
+
+    // The kinds of the names met so far. The parser reports element and attribute names with the
+    // characters of its own table of declared names, so a name is told by its characters once and
+    // then by the body it shares; the memo holds each body it knows, which therefore can be neither
+    // changed nor freed and reused for another name while the memo lives.
+    template <class KindType> class NameKindMemo {
+    public:
+        KindType Get(const KV_String &name, KindType (*kindOf)(const KV_String &)) {
+            for (int32_t i = 0; i < Count; ++i)
+                if (Entries[i].Name.GetRef() == name.GetRef())
+                    return Entries[i].Kind;
+            const KindType kind = kindOf(name);
+            if (Count < Capacity)
+                Entries[Count++] = {name, kind};
+            return kind;
+        }
+
+    private:
+        static constexpr int32_t Capacity = 16;
+        struct Entry {
+            KV_String Name;
+            KindType Kind{};
+        };
+        Entry Entries[Capacity];
+        int32_t Count = 0;
+    };
+
+    // The key of an item as the folder keeps it: the same few names recur in every folder of a
+    // kind, so they share one string each for the document's whole tree, and the parser keeps
+    // writing each name into its own string instead of into a fresh copy.
+    KV_String SharedKey(const KV_String &name) {
+        if (name.GetLength() > KV_SharedStrings::MaximumLength)
+            return name;
+        return Keys.Get(name.GetCharPtr(), name.GetLength());
+    }
+
+    // The value attribute's text and where it stands; the document type requires one on every
+    // element that reads it.
+    const KV_String &ValueText() const {
+        static const KV_String none;
+        return ValueAttribute ? ValueAttribute->Value : none;
+    }
+    MarkType ValueMark() const { return ValueAttribute ? ValueAttribute->ValueMark : MarkType(); }
+
     // An item open in the document, as the kind of element that made it (the registry element
     // makes the target folder).
     struct StackEntry {
@@ -409,16 +459,12 @@ private:
     std::vector<StackEntry> ParentItemStack;
     KV_String Element;
     ElementKind Kind = ElementKind::Unknown;
-    // The text of an attribute and where it stands, for the item made and its errors.
-    struct Attribute {
-        KV_String Value;
-        MarkType NameMark;
-        MarkType ValueMark;
-    };
-    Attribute Name;
-    Attribute Value;
-    bool HasName = false;
-    bool HasValue = false;
+    NameKindMemo<ElementKind> ElementKinds;
+    NameKindMemo<AttributeKind> AttributeKinds;
+    KV_SharedStrings Keys;
+    // The name and value attributes of the element being read, or null.
+    const AttributeInfoStruct *NameAttribute = nullptr;
+    const AttributeInfoStruct *ValueAttribute = nullptr;
 
     static int32_t HexValue(char c) {
         if (c >= '0' && c <= '9')
@@ -430,9 +476,9 @@ private:
 
     template <class F> auto Convert(F convert) {
         try {
-            return convert(Value.Value);
+            return convert(ValueText());
         } catch (const KV_Exception &e) {
-            RaiseError(e.GetDescription(), Value.ValueMark);
+            RaiseError(e.GetDescription(), ValueMark());
         }
     }
 
@@ -445,7 +491,8 @@ private:
         case ElementKind::Data:
             return new KV_BinaryDataRegistryItem;
         case ElementKind::Text:
-            return new KV_RegString(Value.Value);
+            // An empty text keeps no characters of its own.
+            return new KV_RegString(ValueText().IsEmpty() ? KV_String() : ValueText());
         // A number beyond its type is damage, refused at its line like any other bad value.
         case ElementKind::Int:
             return new KV_RegInt32(Convert(
@@ -463,29 +510,29 @@ private:
             return new KV_RegDouble(
                 Convert([](const KV_String &v) { return KV_StringSubs::StringToDouble(v); }));
         case ElementKind::Bool:
-            return new KV_RegBool(Value.Value == "true");
+            return new KV_RegBool(ValueText() == "true");
         default:
             break;
         }
         KV_RegistryFolder scratch;
         if (Kind == ElementKind::Date) {
             KV_Date date;
-            if (!KV_Date::Parse(Value.Value, date, 0))
+            if (!KV_Date::Parse(ValueText(), date, 0))
                 RaiseError(
-                    "The text \"" + Value.Value +
+                    "The text \"" + ValueText() +
                         "\" cannot be recognized as a date.\nDates must be expressed in Year-Month-Day "
                         "format, as in \"2002-10-25\".",
-                    Value.ValueMark);
+                    ValueMark());
             KV_SetDate(&scratch, "v", date);
         } else if (Kind == ElementKind::Time) {
             KV_Time time;
-            if (!KV_Time::Parse(Value.Value, time, 0))
+            if (!KV_Time::Parse(ValueText(), time, 0))
                 RaiseError(
-                    "The text \"" + Value.Value +
+                    "The text \"" + ValueText() +
                         "\" cannot be recognized as a time.\nTimes must be expressed in 24-hour "
                         "hour-minute-second format, as in \"13:45:25\".  Milliseconds can optionally be "
                         "added, as in \"13:45:25.045\".",
-                    Value.ValueMark);
+                    ValueMark());
             KV_SetTime(&scratch, "v", time);
         } else
             RaiseError("\"" + Element + "\" is not a recognized XML element type.");

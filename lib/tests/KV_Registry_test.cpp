@@ -114,6 +114,15 @@ TEST(KV_Registry, BadKeysAreRepairedAndReportedOnce) {
     const std::string line = "Bad RegistryFolder Key \"a key\xe9\".  Is not a XML NMTOKEN.\n";
     EXPECT_NE(text.find(line), std::string::npos);
     EXPECT_EQ(text.find(line), text.rfind(line));
+
+    // Read-only look-ups repair the key too, and report nothing for a token that is missing.
+    const KV_RegistryFolder &cf = f;
+    EXPECT_EQ(KV_GetInt32(&cf, "a-k\xe9y", 0), 0);
+    EXPECT_EQ(KV_GetInt32(&cf, " a k e y ", 0), 2);
+    EXPECT_NE(cf.FindItem("\takey"), nullptr);
+    const std::string before = log.Text();
+    EXPECT_EQ(cf.FindItem("a-key"), nullptr);
+    EXPECT_EQ(log.Text(), before);
 }
 
 TEST(KV_Registry, OwnershipMovesInAndOut) {

@@ -355,6 +355,43 @@ TEST(KVXREG_Document, IntegersBeyondTheirTypeAreDamageNotSaturated) {
     EXPECT_EQ(target.GetNumItems(), 0);
 }
 
+TEST(KVXREG_Document, NamesAndValuesInAnyOrderAndOfAnyLength) {
+    // Keys of every length (the short ones recur in every folder of a kind), attributes in either
+    // order and empty texts.
+    const std::string longKey(200, 'k');
+    const std::string doc = "<registry type='Sample' type_id='" + Uid() +
+                            "'>"
+                            "<folder name='a'><float value='1.5' name='x'/><text name='t' value=''/>"
+                            "<int name='" +
+                            longKey +
+                            "' value='7'/></folder>"
+                            "<folder name='b'><float name='x' value='2.5'/><text value='v' name='t'/>"
+                            "<int name='" +
+                            longKey.substr(0, 199) +
+                            "' value='8'/></folder>"
+                            "<sequence name='s'><text value='first'/><int value='3'/></sequence>"
+                            "<bool value='true' name='on'/>"
+                            "</registry>";
+    KV_RegistryFolder target;
+    KVXREG_LoadFolderFromStringInXMLFormat(doc.c_str(), target, "Sample", SampleUID);
+    const KV_RegistryFolder *a = target.GetFolderIfExists("a");
+    const KV_RegistryFolder *b = target.GetFolderIfExists("b");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(KV_GetDouble(a, "x", 0), 1.5);
+    EXPECT_EQ(KV_GetDouble(b, "x", 0), 2.5);
+    EXPECT_EQ(Std(KV_GetString(a, "t", "absent")), "");
+    EXPECT_EQ(Std(KV_GetString(b, "t", "absent")), "v");
+    EXPECT_EQ(KV_GetInt32(a, longKey.c_str(), 0), 7);
+    EXPECT_EQ(KV_GetInt32(b, longKey.substr(0, 199).c_str(), 0), 8);
+    EXPECT_EQ(a->GetNumItems(), 3);
+    EXPECT_EQ(b->GetNumItems(), 3);
+    const KV_RegistryItemSequence *s = target.GetSequence("s");
+    ASSERT_EQ(s->GetNumItems(), 2);
+    EXPECT_EQ(Std(dynamic_cast<const KV_RegString &>(*s->GetItem(0)).Value), "first");
+    EXPECT_EQ(dynamic_cast<const KV_RegInt32 &>(*s->GetItem(1)).Value, 3);
+    EXPECT_TRUE(KV_GetBool(&target, "on", false));
+}
+
 TEST(KVXREG_Document, HexDigitsInEitherCaseAndSpacing) {
     const std::string doc =
         "<registry type='Other' type_id='" + Uid() +

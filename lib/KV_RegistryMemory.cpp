@@ -1,0 +1,87 @@
+#include "KV_RegistryMemory.h"
+
+#include <mutex>
+#include <new>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Pooled = false;
+#else
+constexpr bool Pooled = true;
+#endif
+
+// Steps of the heap's own alignment, so that any object fits its class.
+constexpr std::size_t Granule = 16;
+constexpr std::size_t LargestPooled = 128;
+constexpr std::size_t NumClasses = LargestPooled / Granule;
+constexpr std::size_t BlockBytes = std::size_t(64) << 10;
+
+struct FreeElement {
+    FreeElement *Next;
+};
+
+// Each thread's free lists and the rest of its current block. Constant-initialised and trivially
+// destroyed, so it may be used before and after any constructor or destructor has run; what a
+// finished thread held stays inside the blocks, unused.
+struct ThreadLists {
+    FreeElement *Free[NumClasses];
+    char *Next;
+    char *End;
+};
+thread_local ThreadLists Lists = {};
+
+// Every block, reachable from here for the program's life.
+struct alignas(Granule) BlockHeader {
+    BlockHeader *Next;
+};
+std::mutex BlocksMutex;
+BlockHeader *Blocks = nullptr;
+
+void TakeNewBlock(ThreadLists &lists) {
+    auto *block = static_cast<BlockHeader *>(::operator new(BlockBytes));
+    {
+        const std::lock_guard<std::mutex> lock(BlocksMutex);
+        block->Next = Blocks;
+        Blocks = block;
+    }
+    lists.Next = reinterpret_cast<char *>(block + 1);
+    lists.End = reinterpret_cast<char *>(block) + BlockBytes;
+}
+
+std::size_t ClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / Granule;
+}
+
+} // namespace
+
+void *KV_RegistryMemory::Allocate(std::size_t size) {
+    if (!Pooled || size > LargestPooled)
+        return ::operator new(size);
+    ThreadLists &lists = Lists;
+    const std::size_t c = ClassOf(size);
+    if (FreeElement *element = lists.Free[c]) {
+        lists.Free[c] = element->Next;
+        return element;
+    }
+    const std::size_t bytes = (c + 1) * Granule;
+    if (std::size_t(lists.End - lists.Next) < bytes)
+        TakeNewBlock(lists);
+    void *memory = lists.Next;
+    lists.Next += bytes;
+    return memory;
+}
+
+void KV_RegistryMemory::Release(void *memory, std::size_t size) noexcept {
+    if (memory == nullptr)
+        return;
+    if (!Pooled || size > LargestPooled) {
+        ::operator delete(memory);
+        return;
+    }
+    ThreadLists &lists = Lists;
+    const std::size_t c = ClassOf(size);
+    auto *element = static_cast<FreeElement *>(memory);
+    element->Next = lists.Free[c];
+    lists.Free[c] = element;
+}

@@ -1,0 +1,88 @@
+#include "KV_RegistryMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A block of memory filled with a pattern of its own, so that any two blocks handed out over
+// each other, or memory shorter than asked for, show as a changed pattern.
+struct Filled {
+    unsigned char *Memory;
+    std::size_t Size;
+    unsigned char Pattern;
+};
+
+std::vector<Filled> AllocateEverySize(int round) {
+    std::vector<Filled> blocks;
+    for (std::size_t size = 1; size <= 300; ++size)
+        for (int copy = 0; copy < 3; ++copy) {
+            auto *memory = static_cast<unsigned char *>(KV_RegistryMemory::Allocate(size));
+            const auto pattern =
+                static_cast<unsigned char>(size * 7 + std::size_t(copy) * 31 + std::size_t(round));
+            std::memset(memory, pattern, size);
+            blocks.push_back({memory, size, pattern});
+        }
+    return blocks;
+}
+
+void ExpectIntact(const std::vector<Filled> &blocks) {
+    for (const Filled &b : blocks) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b.Memory) % alignof(std::max_align_t), 0u) << b.Size;
+        for (std::size_t i = 0; i < b.Size; ++i)
+            if (b.Memory[i] != b.Pattern) {
+                ADD_FAILURE() << "a block of " << b.Size << " bytes was overwritten at byte " << i;
+                break;
+            }
+    }
+}
+
+void ReleaseAll(const std::vector<Filled> &blocks) {
+    for (const Filled &b : blocks)
+        KV_RegistryMemory::Release(b.Memory, b.Size);
+}
+
+} // namespace
+
+TEST(KV_RegistryMemory, BlocksOfEverySizeNeverOverlap) {
+    const std::vector<Filled> first = AllocateEverySize(0);
+    ExpectIntact(first);
+    // Released memory comes back for later blocks, which must still be apart from the live ones.
+    std::vector<Filled> half;
+    for (std::size_t i = 0; i < first.size(); ++i)
+        if (i % 2 == 0)
+            KV_RegistryMemory::Release(first[i].Memory, first[i].Size);
+        else
+            half.push_back(first[i]);
+    const std::vector<Filled> second = AllocateEverySize(1);
+    ExpectIntact(half);
+    ExpectIntact(second);
+    ReleaseAll(half);
+    ReleaseAll(second);
+}
+
+TEST(KV_RegistryMemory, MemoryMadeOnOneThreadMayBeReleasedOnAnother) {
+    std::vector<Filled> made;
+    std::thread maker([&] { made = AllocateEverySize(2); });
+    maker.join();
+    ExpectIntact(made);
+    // Released on a second thread, which then reuses it while the first made more of its own.
+    std::vector<Filled> reused;
+    std::vector<Filled> fresh;
+    std::thread releaser([&] {
+        ReleaseAll(made);
+        reused = AllocateEverySize(3);
+    });
+    std::thread other([&] { fresh = AllocateEverySize(4); });
+    releaser.join();
+    other.join();
+    ExpectIntact(reused);
+    ExpectIntact(fresh);
+    ReleaseAll(reused);
+    ReleaseAll(fresh);
+}
