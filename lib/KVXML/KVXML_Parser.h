@@ -150,6 +150,8 @@ public:
     virtual void NoteText(const TextInfoStruct &) {}
     virtual void NoteCDATABegin(const CDATABeginInfoStruct &) {}
     virtual void NoteCDATAEnd(const CDATAEndInfoStruct &) {}
+    // The record stays as it is, at the same place, until NoteCloseOfElementBegin of its element
+    // has returned, so a callback may keep a reference to it until then.
     virtual void NoteAttribute(const AttributeInfoStruct &) {}
     virtual void NoteNamespace(const NamespaceInfoStruct &) {}
     virtual void NoteProcessingInstruction(const ProcessingInstructionInfoStruct &) {}

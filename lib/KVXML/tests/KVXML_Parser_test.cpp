@@ -391,6 +391,50 @@ TEST(KVXML_Parser, KeptNamesAndValuesOutliveTheNextElements) {
                             "e|e|id=|v|v||d*|d|dflt|/>|/e|/r|");
 }
 
+// A callback may keep a reference to each attribute record of an element until the element's
+// begin closes: the records neither move nor change before then, however many attributes (more
+// than any element before) or defaults the element has.
+class AttributeReferenceParser : public KVXML_RecordingParser {
+public:
+    using KVXML_RecordingParser::KVXML_RecordingParser;
+    std::vector<const AttributeInfoStruct *> Held;
+    std::vector<std::string> Copies;
+    std::string Mismatches;
+    void NoteElementBegin(const ElementBeginInfoStruct &) override {
+        Held.clear();
+        Copies.clear();
+    }
+    void NoteAttribute(const AttributeInfoStruct &i) override {
+        Held.push_back(&i);
+        Copies.push_back(S(i.Name) + "=" + S(i.Value));
+    }
+    void NoteCloseOfElementBegin(const CloseOfElementBeginInfoStruct &i) override {
+        for (size_t k = 0; k < Held.size(); ++k)
+            if (S(Held[k]->Name) + "=" + S(Held[k]->Value) != Copies[k])
+                Mismatches += S(i.Name) + ":" + Copies[k] + ";";
+    }
+};
+
+TEST(KVXML_Parser, AttributeRecordsStayInPlaceUntilTheirElementsBeginCloses) {
+    std::string many, declared;
+    for (int k = 0; k < 40; ++k) {
+        many += " a" + std::to_string(k) + "='value number " + std::to_string(k) + "'";
+        declared += " a" + std::to_string(k) + " CDATA #IMPLIED";
+    }
+    const std::string document = "<!DOCTYPE r [<!ELEMENT r ANY><!ELEMENT e ANY><!ELEMENT u ANY>"
+                                 "<!ATTLIST e v CDATA #IMPLIED d CDATA 'dflt' f CDATA 'other'>"
+                                 "<!ATTLIST u x CDATA #IMPLIED" +
+                                 declared +
+                                 ">]>"
+                                 "<r><e v='1'/><u" +
+                                 many + "><e v='inner'><u x='y'" + many + "/></e></u><e/></r>";
+    AttributeReferenceParser p(KV_String(document.c_str()), KV_String(), 0);
+    const auto o = KVXML_TryParse(p, [](KVXML_Parser &) {});
+    ASSERT_TRUE(o.Ok()) << o.Message;
+    EXPECT_EQ(p.Mismatches, "");
+    EXPECT_EQ(p.Copies, (std::vector<std::string>{"d=dflt", "f=other"}));
+}
+
 // Attribute values are read in place up to the first reference that is not a character
 // reference; references that an entity's end cuts in two, and malformed or cut-off ones, take the
 // general way with the same results and the same error positions.
