@@ -401,17 +401,17 @@ void drawClosedFigures(DC &dc, const std::vector<std::vector<POINT>> &rings, con
 
 namespace {
 
-// The coverage mask wide strokes are rasterised into, kept from one stroke to the next. It is all
-// zero between strokes: a stroke clears exactly the runs it scanned, so no stroke allocates or
-// clears a mask of its whole box (a long diagonal track over a large map has a box of most of
-// the map and covers a sliver of it).
-class StrokeMask {
+// An image surface kept from one use to the next, made again only when a larger one is asked for.
+class KeptImageSurface {
 public:
-    ~StrokeMask() {
+    explicit KeptImageSurface(cairo_format_t format) : Format(format) {}
+    KeptImageSurface(const KeptImageSurface &) = delete;
+    KeptImageSurface &operator=(const KeptImageSurface &) = delete;
+    ~KeptImageSurface() {
         if (Surface)
             cairo_surface_destroy(Surface);
     }
-    // A zeroed surface of at least the size, or null.
+    // A surface of at least the size (new ones zeroed), or null when none can be made.
     cairo_surface_t *Reserve(int width, int height) {
         if (Surface && width <= Width && height <= Height)
             return Surface;
@@ -419,7 +419,7 @@ public:
             cairo_surface_destroy(Surface);
         Width = std::max(width, Width);
         Height = std::max(height, Height);
-        Surface = cairo_image_surface_create(CAIRO_FORMAT_A8, Width, Height);
+        Surface = cairo_image_surface_create(Format, Width, Height);
         if (cairo_surface_status(Surface) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(Surface);
             Surface = nullptr;
@@ -429,11 +429,16 @@ public:
     }
 
 private:
+    cairo_format_t Format;
     cairo_surface_t *Surface = nullptr;
     int Width = 0, Height = 0;
 };
 
-thread_local StrokeMask ScratchMask;
+// The coverage mask wide strokes are rasterised into, kept from one stroke to the next. It is all
+// zero between strokes: a stroke clears exactly the runs it scanned, so no stroke allocates or
+// clears a mask of its whole box (a long diagonal track over a large map has a box of most of
+// the map and covers a sliver of it).
+thread_local KeptImageSurface ScratchMask(CAIRO_FORMAT_A8);
 
 // How far from its centre line a stroke of the pen can reach: half the width, to the corner of a
 // square cap, to the tip of a mitred join at the miter limit; with a pixel and a half for cairo's
@@ -796,10 +801,6 @@ public:
     NumberSurface() = default;
     NumberSurface(const NumberSurface &) = delete;
     NumberSurface &operator=(const NumberSurface &) = delete;
-    ~NumberSurface() {
-        if (Surface)
-            cairo_surface_destroy(Surface);
-    }
     // Begins drawing over the bitmap pixels [left, right) x [top, bottom); false when no surface
     // of the size can be made.
     bool Begin(int left, int top, int right, int bottom) {
@@ -862,24 +863,14 @@ public:
 private:
     static constexpr pixman_box32_t Nothing{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     bool Reserve(int width, int height) {
-        if (Surface && width <= Width && height <= Height)
-            return true;
-        if (Surface)
-            cairo_surface_destroy(Surface);
-        Width = std::max(width, Width);
-        Height = std::max(height, Height);
-        Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
-        if (cairo_surface_status(Surface) == CAIRO_STATUS_SUCCESS)
-            return true;
-        cairo_surface_destroy(Surface);
-        Surface = nullptr;
-        Width = Height = 0;
-        return false;
+        Surface = Image.Reserve(width, height);
+        return Surface != nullptr;
     }
 
+    KeptImageSurface Image{CAIRO_FORMAT_ARGB32};
+    // The image's surface while one is reserved.
     cairo_surface_t *Surface = nullptr;
     cairo_t *Cairo = nullptr;
-    int Width = 0, Height = 0;
     int Left = 0, Top = 0;
     pixman_box32_t Drawn = Nothing;
 };
