@@ -6,6 +6,7 @@
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_DrawPointSupport.h"
 #include "Dravik_DrawRunway.h"
@@ -26,7 +27,11 @@
 #include "KV_UnitFactors.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -237,7 +242,104 @@ double Dot(const KV_Point<double> &a, const KV_Point<double> &b) {
     return a.x * b.x + a.y * b.y;
 }
 
+// ---- The lines kept between redraws ----
+
+// What a track's plane-coordinate path is made from: the track itself, the runway or pad it starts
+// from and the site, whose reference point places the start in plane coordinates and whose
+// magnetic declination turns its heading. Each is the chunk's full checksum, which changes with
+// every field it hashes; a missing chunk is the null UID.
+struct TrackSourceKey {
+    KV_UID Track, Anchor, Site;
+    bool operator==(const TrackSourceKey &) const = default;
+};
+
+KV_UID ChecksumOf(const Dravik_Chunk *chunk) {
+    return chunk ? chunk->GetFullChecksum() : KV_UID();
+}
+
+TrackSourceKey SourceKeyOf(const Dravik_Chunk_FlightTrack &track) {
+    Dravik_Case &aCase = *track.GetContainingCase();
+    return {track.GetFullChecksum(), ChecksumOf(aCase.GetChunkByInstanceId(track.GetRunwayOrPad())),
+            ChecksumOf(Dravik_GetSite(aCase))};
+}
+
+// Numbers the map views tracks are projected in: the plane and projection coordinate systems and
+// the canvas's user-to-canvas transformation (centre, scale and size of the window). A view equal
+// to the last one keeps its number; the systems are compared by identity first, so the tracks of
+// one render pay for a full comparison once.
+class ViewNumbering {
+public:
+    uint64_t NumberOf(const Dravik_ChunkDrawContext &context) {
+        std::array<double, 6> c{};
+        context.Canvas.GetPictureCanvas().GetUserToCanvasTransformation().GetCoefficients(c[0], c[1], c[2],
+                                                                                          c[3], c[4], c[5]);
+        if (Plane && Projection && c == Coefficients &&
+            Plane->TransformationallyEqual(context.PlaneCoordinateSystem) &&
+            Projection->TransformationallyEqual(context.ProjectionCoordinateSystem)) {
+            Plane = context.PlaneCoordinateSystem;
+            Projection = context.ProjectionCoordinateSystem;
+            return Number;
+        }
+        Plane = context.PlaneCoordinateSystem;
+        Projection = context.ProjectionCoordinateSystem;
+        Coefficients = c;
+        return ++Number;
+    }
+
+private:
+    std::optional<KVGIS_CoordinateSystem> Plane, Projection;
+    std::array<double, 6> Coefficients{};
+    uint64_t Number = 0;
+};
+
+// A track's path as last computed and its line as last projected; the projection is valid only
+// in the view of its number (0: none yet).
+struct CachedTrackLine {
+    TrackSourceKey Source;
+    Dravik_PathProperties Properties;
+    uint64_t View = 0;
+    KVCG_Line CanvasLine;
+};
+
+struct UIDHash {
+    std::size_t operator()(const KV_UID &id) const { return KV_HashTraits<KV_UID>::Hash(id); }
+};
+
+// The map is drawn on the GUI thread only.
+struct TrackLineCache {
+    ViewNumbering Views;
+    std::unordered_map<KV_UID, CachedTrackLine, UIDHash> Lines;
+};
+
+TrackLineCache &Cache() {
+    static TrackLineCache cache;
+    return cache;
+}
+
+// The track's path and its projected line, computed again only when what they depend on changed.
+const CachedTrackLine &TrackLine(const Dravik_Chunk_FlightTrack &track,
+                                 const Dravik_ChunkDrawContext &context) {
+    TrackLineCache &cache = Cache();
+    CachedTrackLine &line = cache.Lines[track.GetInstanceId()];
+    const TrackSourceKey source = SourceKeyOf(track);
+    if (line.View == 0 || !(line.Source == source)) {
+        line.Source = source;
+        line.Properties = track.GetPath().CalculateProperties(track.GetCursor_Start());
+        line.View = 0;
+    }
+    const uint64_t view = cache.Views.NumberOf(context);
+    if (line.View != view) {
+        line.CanvasLine = context.PlaneToCanvas(Dravik_PreparePathLineForDrawing(line.Properties.GetLine()));
+        line.View = view;
+    }
+    return line;
+}
+
 } // namespace
+
+void Dravik_EmptyFlightTrackLineCache() {
+    Cache().Lines.clear();
+}
 
 // ---- Home view and drawing ----
 
@@ -313,7 +415,8 @@ void Dravik_DrawFlightTrack(const Dravik_Chunk_FlightTrack *chunk, const Dravik_
         chunk->GetPath().GetNumSegments() < 1)
         return;
     const Dravik_Chunk_PlotOptions &plot = *context.PlotOptions;
-    const Dravik_PathProperties properties = chunk->GetPath().CalculateProperties(chunk->GetCursor_Start());
+    const CachedTrackLine &line = TrackLine(*chunk, context);
+    const Dravik_PathProperties &properties = line.Properties;
     KVPIC_Canvas &canvas = context.Canvas.GetPictureCanvas();
     canvas.BeginClippingLinesFromTextAreas();
 
@@ -321,7 +424,7 @@ void Dravik_DrawFlightTrack(const Dravik_Chunk_FlightTrack *chunk, const Dravik_
                                                  plot.GetFlightTracks_Color_Normal(),
                                                  plot.GetFlightTracks_Color_Background()));
     canvas.SetLineWidthInMillimeters(plot.GetFlightTracks_LineWidth());
-    canvas.CanvasDraw(context.PlaneToCanvas(Dravik_PreparePathLineForDrawing(properties.GetLine())));
+    canvas.CanvasDraw(line.CanvasLine);
 
     if (context.PlotPriority == Dravik_PlotPriority_SingleInstance) {
         KV_AssertText(context.DamageAccessor, "Context.DamageAccessor", SourceFile);

@@ -24,7 +24,11 @@ Dravik_BBox Dravik_GetFlightTrackDefaultHomeView(const Dravik_Chunk_FlightTrack 
 // projection to the canvas can bend it; parts of fewer than two points are dropped. The line
 // must carry no per-point information.
 KVCG_Line Dravik_PreparePathLineForDrawing(KVCG_Line lineInPlaneCoords);
+// Keeps each track's path and its line projected to the canvas between redraws, computing them
+// again when the track, the runway or pad it starts from, the site or the map's view changed.
 void Dravik_DrawFlightTrack(const Dravik_Chunk_FlightTrack *chunk, const Dravik_ChunkDrawContext &context);
+// Forgets every kept track line, so the next redraw computes each again.
+void Dravik_EmptyFlightTrackLineCache();
 
 // The end of the first leg, or of a straight leg after a straight leg: sets the leg's length.
 class Dravik_FlightTrackStraightSegmentEndpointSelectableObject : public Dravik_SelectableObject {

@@ -1,13 +1,17 @@
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_PlotOptions.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_DrawFlightTrack.h"
 #include "Dravik_SelectionManager.h"
 #include "MapLinesTestSupport.h"
 
+#include "KVGIS_CoordinateSystemInputToken.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -228,6 +232,187 @@ TEST_F(TrackDrawingTest, EverySegmentGetsTheHandleOfItsKindUnderItsKey) {
     EXPECT_NE(dynamic_cast<Dravik_FlightTrackStraightSegmentAfterCurveEndpointSelectableObject *>(
                   manager.GetSelectedObject()),
               nullptr);
+}
+
+// ---- Track lines kept between redraws ----
+
+std::vector<KVR_Color> Pixels(const MapImage &image) {
+    std::vector<KVR_Color> pixels;
+    for (int y = 0; y < MapImage::Height; ++y)
+        for (int x = 0; x < MapImage::Width; ++x)
+            pixels.push_back(image.Pixel(x, y));
+    return pixels;
+}
+
+int Differences(const std::vector<KVR_Color> &a, const std::vector<KVR_Color> &b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += !(a[i] == b[i]);
+    return n;
+}
+
+// What the image shows of the track when every kept line is forgotten first.
+std::vector<KVR_Color> RenderedAfresh(MapImage &image, const Dravik_PictureOptions &options) {
+    Dravik_EmptyFlightTrackLineCache();
+    image.Render(options);
+    return Pixels(image);
+}
+
+Dravik_PictureOptions TrackAt(const KV_UID &id, Dravik_PlotPriorityType priority) {
+    Dravik_PictureOptions options;
+    options.Interactive = true;
+    options.AddElement(id, priority);
+    return options;
+}
+
+using TrackChange = std::function<void(Dravik_Chunk_FlightTrack &track, Dravik_Chunk_Runway &runway)>;
+
+// Moves a storage point by plane metres.
+KV_Point<double> MovedInPlane(const KV_Point<double> &storeage, double dx, double dy) {
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    const KV_Point<double> p = Dravik_GetStoreageToPlaneTransformation(aCase).Transform(storeage);
+    return Dravik_GetPlaneToStoreageTransformation(aCase).Transform(KV_Point<double>(p.x + dx, p.y + dy));
+}
+
+TEST_F(TrackDrawingTest, AChangeSinceTheLastRedrawIsDrawnAsARedrawFromScratchDrawsIt) {
+    const struct {
+        const char *what;
+        TrackChange change;
+    } cases[] = {
+        {"a longer first leg",
+         [](Dravik_Chunk_FlightTrack &t, Dravik_Chunk_Runway &) {
+             Dravik_Path path = t.GetPath();
+             path.SetSegment(0, Dravik_PathSegment(3500, 0));
+             t.SetPath(path);
+         }},
+        {"the turn to the left",
+         [](Dravik_Chunk_FlightTrack &t, Dravik_Chunk_Runway &) {
+             Dravik_Path path = t.GetPath();
+             path.SetSegment(1, Dravik_PathSegment(1000, -90));
+             t.SetPath(path);
+         }},
+        {"an arrival instead of a departure",
+         [](Dravik_Chunk_FlightTrack &t, Dravik_Chunk_Runway &) {
+             t.SetFlightTrackType(Dravik_FlightTrackType_Arrival);
+         }},
+        {"its runway moved 500 m east",
+         [](Dravik_Chunk_FlightTrack &, Dravik_Chunk_Runway &r) {
+             r.SetLocation_End1(MovedInPlane(r.GetLocation_End1(), 500, 0));
+             r.SetLocation_End2(MovedInPlane(r.GetLocation_End2(), 500, 0));
+         }},
+        {"its runway turned about its first end",
+         [](Dravik_Chunk_FlightTrack &, Dravik_Chunk_Runway &r) {
+             r.SetLocation_End2(MovedInPlane(r.GetLocation_End1(), 1000, 0));
+         }},
+        {"another runway",
+         [](Dravik_Chunk_FlightTrack &t, Dravik_Chunk_Runway &) {
+             t.SetRunwayOrPad(AddRunwayAt({1000, 0}, {1000, 1000})->GetInstanceId());
+         }},
+        {"the site's reference point moved, so the runway lies elsewhere in plane metres",
+         [](Dravik_Chunk_FlightTrack &, Dravik_Chunk_Runway &) {
+             Dravik_Chunk_Site *site = Dravik_GetSite(*Dravik_GetCurrentCase());
+             const KV_Point<double> reference = site->GetReferencePointLocation();
+             site->SetReferencePointLocation(KV_Point<double>(reference.x + 0.01, reference.y));
+         }},
+        {"a wider line",
+         [](Dravik_Chunk_FlightTrack &, Dravik_Chunk_Runway &) {
+             Dravik_GetPlotOptions(*Dravik_GetCurrentCase())->SetFlightTracks_LineWidth(2.5);
+         }},
+        {"other track colours",
+         [](Dravik_Chunk_FlightTrack &, Dravik_Chunk_Runway &) {
+             Dravik_Chunk_PlotOptions *plot = Dravik_GetPlotOptions(*Dravik_GetCurrentCase());
+             plot->SetFlightTracks_Color_Editing(KVR_Cyan);
+             plot->SetFlightTracks_Color_Background(KVR_Cyan);
+         }},
+    };
+    for (Dravik_PlotPriorityType priority :
+         {Dravik_PlotPriority_Annotation, Dravik_PlotPriority_SingleInstance})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(priority);
+            SetUp();
+            const Dravik_PictureOptions options = TrackAt(track->GetInstanceId(), priority);
+            MapImage image(view, KVPIC_Canvas::Destination_Screen);
+            const std::vector<KVR_Color> before = RenderedAfresh(image, options);
+            c.change(*track, *Dravik_GetRunway(runway->GetInstanceId(), *Dravik_GetCurrentCase()));
+            image.Render(options);
+            const std::vector<KVR_Color> kept = Pixels(image);
+            const std::vector<KVR_Color> fresh = RenderedAfresh(image, options);
+            ASSERT_GT(Differences(before, fresh), 0) << "the change does not show";
+            EXPECT_EQ(Differences(kept, fresh), 0);
+        }
+}
+
+TEST_F(TrackDrawingTest, TheSiteDeclinationTurnsATrackFromAPadAtTheNextRedraw) {
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    track->SetRunwayOrPad(Dravik_AddVTOLPad(aCase)->GetInstanceId());
+    const Dravik_PictureOptions options = TrackAt(track->GetInstanceId(), Dravik_PlotPriority_Annotation);
+    MapImage image(view, KVPIC_Canvas::Destination_Screen);
+    const std::vector<KVR_Color> before = RenderedAfresh(image, options);
+    Dravik_GetSite(aCase)->SetMagneticDeclination(30);
+    image.Render(options);
+    const std::vector<KVR_Color> kept = Pixels(image);
+    const std::vector<KVR_Color> fresh = RenderedAfresh(image, options);
+    ASSERT_GT(Differences(before, fresh), 0);
+    EXPECT_EQ(Differences(kept, fresh), 0);
+}
+
+TEST_F(TrackDrawingTest, APanOrZoomProjectsTheKeptTrackAgainAndAnUnchangedViewDrawsTheSamePixels) {
+    // The first view, then each of these in turn, drawn on canvases of the same size.
+    const struct {
+        const char *what;
+        KVCG_BBox view;
+        bool moved;
+    } cases[] = {
+        {"the same view", {-2500, -500, 8000, 5000}, false},
+        {"panned 1 km east", {-1500, -500, 8000, 5000}, true},
+        {"panned 400 m north", {-2500, -100, 8000, 5000}, true},
+        {"zoomed out twice", {-6500, -3000, 16000, 10000}, true},
+        {"zoomed in twice", {-500, 1000, 4000, 2500}, true},
+    };
+    for (Dravik_PlotPriorityType priority :
+         {Dravik_PlotPriority_Annotation, Dravik_PlotPriority_SingleInstance})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(priority);
+            const Dravik_PictureOptions options = TrackAt(track->GetInstanceId(), priority);
+            MapImage first(view, KVPIC_Canvas::Destination_Screen);
+            const std::vector<KVR_Color> before = RenderedAfresh(first, options);
+            MapImage next(c.view, KVPIC_Canvas::Destination_Screen);
+            next.Render(options);
+            const std::vector<KVR_Color> kept = Pixels(next);
+            EXPECT_EQ(Differences(kept, RenderedAfresh(next, options)), 0);
+            EXPECT_EQ(Differences(before, kept) > 0, c.moved);
+            // Back in the first view the track is where it was.
+            next.Render(options);
+            first.Render(options);
+            EXPECT_EQ(Differences(before, Pixels(first)), 0);
+        }
+}
+
+// The picture drawn in the image's last view through another projection of the map.
+std::vector<KVR_Color> RenderedInProjection(MapImage &image, const Dravik_PictureOptions &options,
+                                            const KVGIS_CoordinateSystem &projection) {
+    Dravik_Picture picture;
+    picture.SetPictureOptions(options);
+    KVGIS_Canvas canvas(image.Canvas(), projection);
+    picture.RenderGISPicture(canvas);
+    return Pixels(image);
+}
+
+TEST_F(TrackDrawingTest, AnotherProjectionInTheSameViewProjectsTheKeptTrackAgain) {
+    const Dravik_PictureOptions options = TrackAt(track->GetInstanceId(), Dravik_PlotPriority_Annotation);
+    MapImage image(view, KVPIC_Canvas::Destination_Screen);
+    const std::vector<KVR_Color> before = RenderedAfresh(image, options);
+    // Centred 0.01 degrees (about a kilometre) north-east of the site's reference point.
+    const KV_Point<double> reference = Dravik_GetReferencePointLocation(*Dravik_GetCurrentCase());
+    const KVGIS_CoordinateSystem projection = KVGIS_GetDefaultProjectionCoordinateSystem(
+        KV_Point<double>(reference.x + 0.01, reference.y + 0.01), Dravik_GetStoreageCoordinateSystem());
+    const std::vector<KVR_Color> kept = RenderedInProjection(image, options, projection);
+    Dravik_EmptyFlightTrackLineCache();
+    const std::vector<KVR_Color> fresh = RenderedInProjection(image, options, projection);
+    ASSERT_GT(Differences(before, fresh), 0);
+    EXPECT_EQ(Differences(kept, fresh), 0);
 }
 
 TEST_F(TrackDrawingTest, ATrackWithoutItsRunwayOrWithoutSegmentsDrawsNothing) {
