@@ -6,6 +6,8 @@
 //   of the map's size without antialiasing (the work a wide-line stroke cannot avoid).
 // - MapPan: the same map panned by 50 pixels (right, then back left) and the window redrawn, as a
 //   drag of the map does; beside it the cairo peer stroking only what falls in the uncovered strip.
+// - MapZoom: the same map zoomed in and out again by the toolbar's step, the window redrawn whole
+//   each time (beside it, the cairo peer of the whole redraw).
 // - ListPaneRefresh: the list pane's chunk list after a change of the case's list, over 100, 1,000
 //   and 10,000 flight tracks: reloaded, the shown track selected, laid out and painted at
 //   300 x 1000; beside it the sorted tree it loads from, which any list of the case must build.
@@ -245,6 +247,24 @@ void BM_MapPan(benchmark::State &state) {
     }
 }
 
+// The map zoomed in and out again by the toolbar's step and the window redrawn whole each time:
+// every track is projected afresh into the new view.
+void BM_MapZoom(benchmark::State &state) {
+    ShowOnMap(int(state.range(0)), true);
+    const KV_Rectangle<int32_t> client = Client();
+    MainWindow()->ImmediatelyUpdateVisualState(client);
+    Dravik_GISPictureGlyph *map = Dravik_GetGISPictureGlyph();
+    bool in = true;
+    for (auto _ : state) {
+        if (in)
+            map->ZoomIn();
+        else
+            map->ZoomOut();
+        MainWindow()->ImmediatelyUpdateVisualState(client);
+        in = !in;
+    }
+}
+
 void BM_MapPanStripCairo_Peer(benchmark::State &state) {
     ShowOnMap(int(state.range(0)), true);
     const KV_Rectangle<int32_t> client = Client();
@@ -315,6 +335,7 @@ BENCHMARK(BM_MapRedraw)->Arg(200)->Arg(1000)->Arg(2000)->Apply(Spread);
 BENCHMARK(BM_MapRedrawRoadsAlone_Peer)->Arg(2000)->Apply(Spread);
 BENCHMARK(BM_MapStrokesCairo_Peer)->Arg(2000)->Apply(Spread);
 BENCHMARK(BM_MapPan)->Arg(2000)->Apply(Spread);
+BENCHMARK(BM_MapZoom)->Arg(2000)->Apply(Spread);
 BENCHMARK(BM_MapPanStripCairo_Peer)->Arg(2000)->Apply(Spread);
 BENCHMARK(BM_ListPaneRefresh)->Arg(100)->Arg(1000)->Arg(10000)->Apply(Spread);
 BENCHMARK(BM_ListSortedTree_Peer)->Arg(100)->Arg(1000)->Arg(10000)->Apply(Spread);
