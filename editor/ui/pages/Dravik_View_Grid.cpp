@@ -247,10 +247,13 @@ KVF_IntegerRow NumPointsRow() {
                           InputWidthInCharacters);
 }
 
-// The two rows of a pair (east-west, then north-south) on one line, with the texts between and after.
-template <class Rows, class First, class Second>
-void PlacePair(Rows &rows, const char *label, First &first, const char *between, Second &second,
-               const char *after) {
+// The two parts of a point (east-west, then north-south) as two rows of the kind on one line, with
+// the texts between and after.
+template <class Rows, class MakeRow, class Get, class Set, class Part>
+void AddPointRows(Rows &rows, const char *label, MakeRow makeRow, Get get, Set set, Part x, Part y,
+                  const char *between, const char *after) {
+    auto &first = rows.Add(label, makeRow(), Dravik_PartOf(get, set, x)).Within();
+    auto &second = rows.Add(label, makeRow(), Dravik_PartOf(get, set, y)).Within();
     rows.Place([label, &first, between, &second, after](Dravik_TableRowLayout &layout) {
         Dravik_AddControlPairRow(layout.AccessCreator(), label, first.Get(), between, second.Get(), after);
     });
@@ -266,29 +269,12 @@ Dravik_View_Grid::Dravik_View_Grid(const Dravik_ViewId &viewId) : Dravik_RowsVie
     using Point = KV_Point<double>;
     using Count = KV_Point<int32_t>;
     Rows.Section("Primary Grid");
-    auto &east = Rows.Add("L&ocation of Center", CenterRow(),
-                          Dravik_PartOf(&Grid::GetCenterLocation, &Grid::SetCenterLocation, &Point::x))
-                     .Within();
-    auto &north = Rows.Add("L&ocation of Center", CenterRow(),
-                           Dravik_PartOf(&Grid::GetCenterLocation, &Grid::SetCenterLocation, &Point::y))
-                      .Within();
-    PlacePair(Rows, "L&ocation of Center", east, " east and  ", north, " north of case reference point");
-    auto &spacingX = Rows.Add("Point &Spacing", SpacingRow(),
-                              Dravik_PartOf(&Grid::GetSpacing, &Grid::SetSpacing, &Point::x))
-                         .Within();
-    auto &spacingY = Rows.Add("Point &Spacing", SpacingRow(),
-                              Dravik_PartOf(&Grid::GetSpacing, &Grid::SetSpacing, &Point::y))
-                         .Within();
-    PlacePair(Rows, "Point &Spacing", spacingX, " in east-west direction and  ", spacingY,
-              " in north-south direction");
-    auto &pointsX = Rows.Add("&Number of Points", NumPointsRow(),
-                             Dravik_PartOf(&Grid::GetNumPoints, &Grid::SetNumPoints, &Count::x))
-                        .Within();
-    auto &pointsY = Rows.Add("&Number of Points", NumPointsRow(),
-                             Dravik_PartOf(&Grid::GetNumPoints, &Grid::SetNumPoints, &Count::y))
-                        .Within();
-    PlacePair(Rows, "&Number of Points", pointsX, "  in east-west direction and  ", pointsY,
-              "  in north-south direction");
+    AddPointRows(Rows, "L&ocation of Center", CenterRow, &Grid::GetCenterLocation, &Grid::SetCenterLocation,
+                 &Point::x, &Point::y, " east and  ", " north of case reference point");
+    AddPointRows(Rows, "Point &Spacing", SpacingRow, &Grid::GetSpacing, &Grid::SetSpacing, &Point::x,
+                 &Point::y, " in east-west direction and  ", " in north-south direction");
+    AddPointRows(Rows, "&Number of Points", NumPointsRow, &Grid::GetNumPoints, &Grid::SetNumPoints, &Count::x,
+                 &Count::y, "  in east-west direction and  ", "  in north-south direction");
 
     // The subgrid table is the page's own: the rows have no kind for a table of records.
     Rows.Section("Subgrids", OffersSubgrids);
