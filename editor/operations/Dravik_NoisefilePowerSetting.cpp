@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 using Token = Dravik_NoisefilePowerSettingToken;
@@ -222,19 +223,45 @@ double Token::GetPowerSettingValueToDisplay(Dravik_NoisefileFlavorType flavor,
     return ValueToDisplay(Resolution(flavor, type, aircraft, engine, noiseSuppressor, powerUnits), *this);
 }
 
+// The arguments, the database and the substituted aircraft are taken at once; the records are
+// looked up only for the first token whose figure needs them.
 struct Dravik_NoisefilePowerSettingResolution::Records {
-    Resolution Found;
+    Dravik_NoisefileFlavorType Flavor;
+    Dravik_Noisefile_RecordTypeType Type;
+    KV_String Aircraft, Engine, Suppressor, Units;
+    const Dravik_Noisefile &Database;
+    bool Helicopter;
+    std::optional<Resolution> Found;
+
+    Records(Dravik_NoisefileFlavorType flavor, Dravik_Noisefile_RecordTypeType type,
+            const KV_String &aircraft, const KV_String &engine, const KV_String &suppressor,
+            const KV_String &units)
+        : Flavor(flavor), Type(type), Aircraft(aircraft), Engine(engine), Suppressor(suppressor),
+          Units(units), Database(Dravik_GetNoisefile(flavor)),
+          Helicopter(Database.IsAircraftHelicopter(Dravik_Aircraft_ResolveSubstitutions(aircraft))) {}
+
+    const Resolution &Get() {
+        if (!Found)
+            Found.emplace(Flavor, Type, Aircraft, Engine, Suppressor, Units);
+        return *Found;
+    }
 };
 
 Dravik_NoisefilePowerSettingResolution::Dravik_NoisefilePowerSettingResolution(
     Dravik_NoisefileFlavorType flavor, Dravik_Noisefile_RecordTypeType type, const KV_String &aircraft,
     const KV_String &engine, const KV_String &noiseSuppressor, const KV_String &powerUnits)
-    : Found(new Records{Resolution(flavor, type, aircraft, engine, noiseSuppressor, powerUnits)}) {}
+    : Found(new Records(flavor, type, aircraft, engine, noiseSuppressor, powerUnits)) {}
 
 Dravik_NoisefilePowerSettingResolution::~Dravik_NoisefilePowerSettingResolution() = default;
 
 double Dravik_NoisefilePowerSettingResolution::GetPowerSettingValueToDisplay(const Token &token) const {
-    return ValueToDisplay(Found->Found, token);
+    // A pseudo power of an aircraft that is no helicopter shows the token's own level whatever the
+    // records hold (ShownNumberOf), so it needs none of them.
+    const Token::InterpolationCodeType code = Checked(token.GetInterpolationCode());
+    if (token.GetOperationPowerCode() == Token::OperationPowerCode_Unknown && !Found->Helicopter &&
+        (code == Token::InterpolationCode_Variable || code == Token::InterpolationCode_Parallel))
+        return std::fabs(token.GetPowerLevel());
+    return ValueToDisplay(Found->Get(), token);
 }
 
 Token::PowerSettingToDisplayType Token::GetFlyoverPowerSettingToDisplay(Dravik_NoisefileFlavorType flavor,
