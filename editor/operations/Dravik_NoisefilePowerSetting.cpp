@@ -223,13 +223,12 @@ double Token::GetPowerSettingValueToDisplay(Dravik_NoisefileFlavorType flavor,
     return ValueToDisplay(Resolution(flavor, type, aircraft, engine, noiseSuppressor, powerUnits), *this);
 }
 
-// The arguments, the database and the substituted aircraft are taken at once; the records are
-// looked up only for the first token whose figure needs them.
+// The arguments are kept and whether the substituted aircraft is a helicopter is found at once;
+// the records are looked up only for the first token whose figure needs them.
 struct Dravik_NoisefilePowerSettingResolution::Records {
     Dravik_NoisefileFlavorType Flavor;
     Dravik_Noisefile_RecordTypeType Type;
     KV_String Aircraft, Engine, Suppressor, Units;
-    const Dravik_Noisefile &Database;
     bool Helicopter;
     std::optional<Resolution> Found;
 
@@ -237,8 +236,8 @@ struct Dravik_NoisefilePowerSettingResolution::Records {
             const KV_String &aircraft, const KV_String &engine, const KV_String &suppressor,
             const KV_String &units)
         : Flavor(flavor), Type(type), Aircraft(aircraft), Engine(engine), Suppressor(suppressor),
-          Units(units), Database(Dravik_GetNoisefile(flavor)),
-          Helicopter(Database.IsAircraftHelicopter(Dravik_Aircraft_ResolveSubstitutions(aircraft))) {}
+          Units(units), Helicopter(Dravik_GetNoisefile(flavor).IsAircraftHelicopter(
+                            Dravik_Aircraft_ResolveSubstitutions(aircraft))) {}
 
     const Resolution &Get() {
         if (!Found)
