@@ -11,6 +11,13 @@ void HashText(KV_Hasher &h, const KV_String &v) {
     TESSAM_HashText(h, v);
 }
 
+// What KV_GetString reads when the key holds a text.
+std::optional<KV_String> FindText(const KV_RegistryFolder *f, const KV_String &k) {
+    if (const auto *text = dynamic_cast<const KV_RegString *>(f->FindItem(k)))
+        return text->Value;
+    return std::nullopt;
+}
+
 // Appends a letter: a text that differs and still loads as itself.
 KV_String OtherText(const KV_String &v) {
     KV_String other(v);
@@ -42,11 +49,17 @@ const KV_FieldKind<double> KV_FieldKind_Double{
 const KV_FieldKind<KV_String> KV_FieldKind_Text{
     [](KV_RegistryFolder *f, const KV_String &k, const KV_String &v) { KV_SetString(f, k, v); },
     [](const KV_RegistryFolder *f, const KV_String &k, const KV_String &d) { return KV_GetString(f, k, d); },
-    HashText, nullptr, OtherText};
+    HashText,
+    nullptr,
+    OtherText,
+    FindText};
 
-const KV_FieldKind<KV_String> KV_FieldKind_BareText{KV_FieldKind_Text.Save, KV_FieldKind_Text.Load,
-                                                    [](KV_Hasher &h, const KV_String &v) { h << v; }, nullptr,
-                                                    OtherText};
+const KV_FieldKind<KV_String> KV_FieldKind_BareText{KV_FieldKind_Text.Save,
+                                                    KV_FieldKind_Text.Load,
+                                                    [](KV_Hasher &h, const KV_String &v) { h << v; },
+                                                    nullptr,
+                                                    OtherText,
+                                                    FindText};
 
 const KV_FieldKind<KV_FileName> KV_FieldKind_FileName{
     [](KV_RegistryFolder *f, const KV_String &k, const KV_FileName &v) { KV_SetFileName(f, k, v); },

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -58,12 +59,16 @@ struct KV_FieldHashers {
 // How values of one type are stored under a key, read back (with the default for a missing key)
 // and fed to a hasher. Equal defaults to ==; Other gives a value different from the one it is
 // passed (within the limits when it is a number), which record checks use to change each field.
+// Find, where a kind has it, answers what Load reads when the key holds a value of the kind and
+// nothing where Load would answer its default, so loading makes a default only for a key that
+// needs it (a default made from the record's other fields may cost more than the read).
 template <class T> struct KV_FieldKind {
     void (*Save)(KV_RegistryFolder *, const KV_String &, const T &) = nullptr;
     T (*Load)(const KV_RegistryFolder *, const KV_String &, const T &) = nullptr;
     void (*Hash)(KV_Hasher &, const T &) = nullptr;
     bool (*Equal)(const T &, const T &) = nullptr;
     T (*Other)(const T &) = nullptr;
+    std::optional<T> (*Find)(const KV_RegistryFolder *, const KV_String &) = nullptr;
 };
 
 // The descriptor a form row and the record checks read: everything but the value.
@@ -174,11 +179,11 @@ template <class T> constexpr bool IsNumber = std::is_arithmetic_v<T> && !std::is
 } // namespace KV_FieldListDetail
 
 // A member of the record (or a member of a struct member) stored with a kind; its default may
-// depend on the record's other fields (those earlier in the list, when loading).
-template <class R, class T> class KV_MemberField : public KV_TypedField<R, T> {
+// depend on the record's other fields (those earlier in the list, when loading). Access (the
+// record to the member) and DefaultFunction (the record to the default) are called directly.
+template <class R, class T, class Access, class DefaultFunction>
+class KV_MemberField : public KV_TypedField<R, T> {
 public:
-    using DefaultFunction = std::function<T(const R &)>;
-    using Access = std::function<T &(R &)>;
     KV_MemberField(Access member, const KV_FieldKind<T> &kind, DefaultFunction defaultValue)
         : Member(std::move(member)), Kind(kind), Default(std::move(defaultValue)) {}
 
@@ -191,7 +196,7 @@ public:
         Kind.Save(folder, this->Info.Key, Value(record));
     }
     void Load(R &record, const KV_RegistryFolder *folder) const override {
-        T value = Kind.Load(folder, this->Info.Key, Default(record));
+        T value = LoadedValue(record, folder);
         if constexpr (KV_FieldListDetail::IsNumber<T>)
             CheckLimits(static_cast<double>(value));
         this->NoteChangeOn(record);
@@ -224,6 +229,14 @@ private:
 
     T &Value(R &record) const { return Member(record); }
     const T &Value(const R &record) const { return Member(const_cast<R &>(record)); }
+
+    T LoadedValue(const R &record, const KV_RegistryFolder *folder) const {
+        if (!Kind.Find)
+            return Kind.Load(folder, this->Info.Key, Default(record));
+        if (std::optional<T> stored = Kind.Find(folder, this->Info.Key))
+            return std::move(*stored);
+        return Default(record);
+    }
 
     void CheckLimits(double value) const {
         const KV_FieldInfo &info = this->Info;
@@ -325,10 +338,8 @@ public:
     requires std::is_invocable_r_v<T, DefaultFunction, const R &> KV_Field<R>
     &Add(const char *key, T R::*member, const KV_FieldKind<T> &kind, DefaultFunction defaultValue,
          uint8_t checksums) {
-        return Adopt(key,
-                     new KV_MemberField<R, T>([member](R &r) -> T & { return r.*member; }, kind,
-                                              std::move(defaultValue)),
-                     checksums);
+        return AdoptMember<T>(
+            key, [member](R &r) -> T & { return r.*member; }, kind, std::move(defaultValue), checksums);
     }
     // A member of a struct the record holds.
     template <class S, class T>
@@ -341,10 +352,9 @@ public:
     requires std::is_invocable_r_v<T, DefaultFunction, const R &> KV_Field<R>
     &AddNested(const char *key, S R::*outer, T S::*inner, const KV_FieldKind<T> &kind,
                DefaultFunction defaultValue, uint8_t checksums) {
-        return Adopt(key,
-                     new KV_MemberField<R, T>([outer, inner](R &r) -> T & { return (r.*outer).*inner; }, kind,
-                                              std::move(defaultValue)),
-                     checksums);
+        return AdoptMember<T>(
+            key, [outer, inner](R &r) -> T & { return (r.*outer).*inner; }, kind, std::move(defaultValue),
+            checksums);
     }
     // Every field of the base record's list, in its order, at this place of the list.
     template <class Base>
@@ -441,6 +451,14 @@ private:
     KV_FieldDamagedValueHandler Damaged;
     std::vector<std::unique_ptr<KV_Field<R>>> Fields;
 
+    template <class T, class Access, class DefaultFunction>
+    KV_Field<R> &AdoptMember(const char *key, Access member, const KV_FieldKind<T> &kind,
+                             DefaultFunction defaultValue, uint8_t checksums) {
+        return Adopt(key,
+                     new KV_MemberField<R, T, Access, DefaultFunction>(std::move(member), kind,
+                                                                       std::move(defaultValue)),
+                     checksums);
+    }
     KV_Field<R> &Adopt(const char *key, KV_Field<R> *field, uint8_t checksums) {
         field->Info.Key = key;
         field->Info.Checksums = checksums;

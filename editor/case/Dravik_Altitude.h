@@ -50,3 +50,5 @@ void Dravik_SetAltitude(KV_RegistryFolder *folder, const KV_String &key, const D
 // A missing or malformed text gives the default.
 Dravik_Altitude Dravik_GetAltitude(const KV_RegistryFolder *folder, const KV_String &key,
                                    const Dravik_Altitude &defaultAltitude);
+// The stored text form read: a magnitude, a blank and "AGL" or "MSL"; anything else gives the default.
+Dravik_Altitude Dravik_AltitudeFromText(const KV_String &text, const Dravik_Altitude &defaultAltitude);

@@ -172,9 +172,7 @@ const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetF
               },
               [](Profile &p, const KV_RegistryFolder *folder, const KV_String &key) {
                   SegmentArray segments;
-                  // The points' reader only reads numbers and texts out of each point's folder.
-                  KV_GetSequenceReadInPlace<Dravik_FlightProfileSegment>(
-                      folder, key, Dravik_GetFlightProfileSegment, Dravik_FlightProfileSegment(), segments);
+                  Dravik_GetFlightProfileSegments(folder, key, segments);
                   p.SetSegments(segments);
               },
               HashSegments,

@@ -3,6 +3,7 @@
 #include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_FolderWalk.h"
 #include "Dravik_Model.h"
 
 #include "KV_Assert.h"
@@ -115,7 +116,18 @@ struct StoredSegmentKey {
     StoredSegmentField Field;
     // The accessors of an attitude field; null for the others.
     const DoubleFieldType *Attitude = nullptr;
+    // The key's length with its first and last characters, which tell nearly every two keys apart
+    // before their texts are compared.
+    uint64_t Signature = 0;
 };
+
+uint64_t SignatureOf(const KV_String &key) {
+    const int32_t n = key.GetLength();
+    if (n == 0)
+        return 0;
+    const char *c = key.GetCharPtr();
+    return uint64_t(uint32_t(n)) << 16 | uint64_t(uint8_t(c[0])) << 8 | uint8_t(c[n - 1]);
+}
 
 std::vector<StoredSegmentKey> MakeStoredSegmentKeys() {
     const SegmentKeys &k = Keys();
@@ -135,14 +147,17 @@ std::vector<StoredSegmentKey> MakeStoredSegmentKeys() {
     };
     for (const DoubleFieldType &field : k.AttitudeFields)
         stored.push_back({&field.Key, StoredSegmentField::Attitude, &field});
+    for (StoredSegmentKey &s : stored)
+        s.Signature = SignatureOf(*s.Key);
     return stored;
 }
 
 // Null for a key no field of a point has.
 const StoredSegmentKey *FindStoredSegmentKey(const KV_String &key) {
     static const std::vector<StoredSegmentKey> stored = MakeStoredSegmentKeys();
+    const uint64_t signature = SignatureOf(key);
     for (const StoredSegmentKey &s : stored)
-        if (s.Key->GetLength() == key.GetLength() && *s.Key == key)
+        if (s.Signature == signature && *s.Key == key)
             return &s;
     return nullptr;
 }
@@ -276,78 +291,85 @@ DRAVIK_DEFINE_SEGMENT_WRITER(Unrecognized)
 Dravik_FlightProfileSegment Dravik_GetFlightProfileSegment(const KV_RegistryFolder *folder,
                                                            const KV_String &key,
                                                            const Dravik_FlightProfileSegment &def) {
-    const SegmentKeys &k = Keys();
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
-    if (!sub)
-        return def;
-    // A key the folder lacks leaves its field at the default.
-    Segment s;
-    s.SetDistance(def.GetDistance());
-    s.SetAltitude(def.GetAltitude());
-    s.SetNoisefilePowerSetting(def.GetNoisefilePowerSetting());
-    s.SetOrvatPowerSetting(def.GetOrvatPowerSetting());
-    for (const DoubleFieldType &field : k.AttitudeFields)
-        (s.*field.Set)((def.*field.Get)());
+    return sub ? Dravik_ReadFlightProfileSegment(*sub, def) : def;
+}
+
+Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFolder &point,
+                                                            const Dravik_FlightProfileSegment &def) {
+    // A key the folder lacks leaves its field at the default; the notes and the label fields
+    // have the constructor's values instead.
+    Segment s = def;
     s.SetNotes(KV_String());
-    s.SetOrvatAircraftConfiguration(def.GetOrvatAircraftConfiguration());
+    s.SetMapOptionsToDefault();
     double airspeed = def.GetAirspeed();
-    s.SetLabelLocation(Segment::LabelLocation_Default);
-    s.SetManualLabelLocation_Distance(10.0);
-    s.SetManualLabelLocation_Direction(0.0);
-    s.SetLabelTextMethod(Segment::LabelTextMethod_Default);
-    s.SetManualLabelText(KV_String());
-    for (auto it = sub->GetKeyItemPairs(); it.IsValid(); it.Increment()) {
-        const KV_String &name = it.Value().Key;
-        const StoredSegmentKey *stored = FindStoredSegmentKey(name);
+    Dravik_ForEachKeyItemPair(point, [&](const KV_RegistryFolder::KeyItemPair &pair) {
+        const StoredSegmentKey *stored = FindStoredSegmentKey(pair.Key);
         if (!stored)
-            continue;
+            return;
         switch (stored->Field) {
         case StoredSegmentField::Distance:
-            s.SetDistance(KV_GetDouble(sub, name, def.GetDistance()));
+            s.SetDistance(Dravik_GetWalkedDouble(point, pair, def.GetDistance()));
             break;
         case StoredSegmentField::Altitude:
-            s.SetAltitude(Dravik_GetAltitude(sub, name, def.GetAltitude()));
+            s.SetAltitude(
+                Dravik_AltitudeFromText(Dravik_GetWalkedString(point, pair, KV_String()), def.GetAltitude()));
             break;
         case StoredSegmentField::Power:
-            s.SetNoisefilePowerSetting(
-                Dravik_GetNoisefilePowerSettingToken(sub, name, def.GetNoisefilePowerSetting()));
+            if (const KV_RegistryFolder *power = Dravik_ItemAsFolder(pair.Value.Get()))
+                s.SetNoisefilePowerSetting(Dravik_ReadNoisefilePowerSettingToken(*power));
             break;
         case StoredSegmentField::OrvatPowerSetting:
-            s.SetOrvatPowerSetting(KV_GetDouble(sub, name, def.GetOrvatPowerSetting()));
+            s.SetOrvatPowerSetting(Dravik_GetWalkedDouble(point, pair, def.GetOrvatPowerSetting()));
             break;
         case StoredSegmentField::Attitude:
-            (s.*stored->Attitude->Set)(KV_GetDouble(sub, name, (def.*stored->Attitude->Get)()));
+            (s.*stored->Attitude->Set)(Dravik_GetWalkedDouble(point, pair, (def.*stored->Attitude->Get)()));
             break;
         case StoredSegmentField::Notes:
-            s.SetNotes(KV_GetString(sub, name, KV_String()));
+            s.SetNotes(Dravik_GetWalkedString(point, pair, KV_String()));
             break;
         case StoredSegmentField::OrvatAircraftConfiguration:
             // A configuration outside the table is kept as stored; its name is then empty.
             s.SetOrvatAircraftConfiguration(static_cast<Dravik_Orvat_AircraftConfigurationType>(
-                KV_GetInt32(sub, name, def.GetOrvatAircraftConfiguration())));
+                Dravik_GetWalkedInt32(point, pair, def.GetOrvatAircraftConfiguration())));
             break;
         case StoredSegmentField::Airspeed:
-            airspeed = KV_GetDouble(sub, name, def.GetAirspeed());
+            airspeed = Dravik_GetWalkedDouble(point, pair, def.GetAirspeed());
             break;
         case StoredSegmentField::LabelLocation:
             s.SetLabelLocation(static_cast<Segment::LabelLocationType>(
-                KV_GetInt32(sub, name, Segment::LabelLocation_Default)));
+                Dravik_GetWalkedInt32(point, pair, Segment::LabelLocation_Default)));
             break;
         case StoredSegmentField::ManualLabelLocation_Distance:
-            s.SetManualLabelLocation_Distance(KV_GetDouble(sub, name, 10.0));
+            s.SetManualLabelLocation_Distance(Dravik_GetWalkedDouble(point, pair, 10.0));
             break;
         case StoredSegmentField::ManualLabelLocation_Direction:
-            s.SetManualLabelLocation_Direction(KV_GetDouble(sub, name, 0.0));
+            s.SetManualLabelLocation_Direction(Dravik_GetWalkedDouble(point, pair, 0.0));
             break;
         case StoredSegmentField::LabelTextMethod:
             s.SetLabelTextMethod(static_cast<Segment::LabelTextMethodType>(
-                KV_GetInt32(sub, name, Segment::LabelTextMethod_Default)));
+                Dravik_GetWalkedInt32(point, pair, Segment::LabelTextMethod_Default)));
             break;
         case StoredSegmentField::ManualLabelText:
-            s.SetManualLabelText(KV_GetString(sub, name, KV_String()));
+            s.SetManualLabelText(Dravik_GetWalkedString(point, pair, KV_String()));
             break;
         }
-    }
+    });
     s.SetAirspeed(std::clamp(airspeed, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
     return s;
+}
+
+bool Dravik_GetFlightProfileSegments(const KV_RegistryFolder *folder, const KV_String &key,
+                                     KV_Vector<Dravik_FlightProfileSegment> &segments) {
+    const KV_RegistryItemSequence *sequence = folder->GetSequenceIfExists(key);
+    if (!sequence)
+        return false;
+    segments.Clear();
+    segments.SetCapacity(sequence->GetNumItems());
+    const Segment def;
+    for (int32_t i = 0; i < sequence->GetNumItems(); ++i) {
+        const KV_RegistryFolder *point = Dravik_ItemAsFolder(sequence->GetItem(i));
+        segments.Append(point ? Dravik_ReadFlightProfileSegment(*point, def) : def);
+    }
+    return true;
 }

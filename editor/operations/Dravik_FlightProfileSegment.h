@@ -11,6 +11,7 @@
 
 #include "KV_MD4.h"
 #include "KV_String.h"
+#include "KV_Vector.h"
 
 #include <cstdint>
 
@@ -158,3 +159,13 @@ DRAVIK_DECLARE_SEGMENT_WRITER(Unrecognized)
 Dravik_FlightProfileSegment Dravik_GetFlightProfileSegment(const KV_RegistryFolder *folder,
                                                            const KV_String &key,
                                                            const Dravik_FlightProfileSegment &defaultSegment);
+// The same for the point's own folder.
+Dravik_FlightProfileSegment
+Dravik_ReadFlightProfileSegment(const KV_RegistryFolder &point,
+                                const Dravik_FlightProfileSegment &defaultSegment);
+// The points of the sequence under the key, each read as Dravik_GetFlightProfileSegment reads it
+// with the default segment (an item that is not a folder is the default segment), as
+// KV_GetSequence hands them to it. Without a sequence the segments are left alone and the answer
+// is false.
+bool Dravik_GetFlightProfileSegments(const KV_RegistryFolder *folder, const KV_String &key,
+                                     KV_Vector<Dravik_FlightProfileSegment> &segments);

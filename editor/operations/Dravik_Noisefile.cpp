@@ -602,20 +602,38 @@ Dravik_Noisefile::RecordPointers Dravik_Noisefile::Matching(Dravik_Noisefile_Rec
                                                             const KV_String &name, const KV_String &engine,
                                                             const KV_String &supp) const {
     RecordPointers out;
+    FindMatching(type, name, engine, supp, [&](const Dravik_Noisefile_Record &r) {
+        out.Append(&r);
+        return false;
+    });
+    return out;
+}
+
+template <class Predicate>
+const Dravik_Noisefile_Record *
+Dravik_Noisefile::FindMatching(Dravik_Noisefile_RecordTypeType type, const KV_String &name,
+                               const KV_String &engine, const KV_String &supp, Predicate &&predicate) const {
     const RecordList *list = name.IsEmpty() ? nullptr : RecordsNamed(type, name);
     KV_AssertText(list, "records of a non-empty aircraft name", SourceFile);
     if (!list)
-        return out;
+        return nullptr;
     const bool flyover = type == Dravik_Noisefile_RecordType_Flyover;
-    for (auto it = list->GetIterator(); it.IsValid(); it.Increment()) {
-        const Dravik_Noisefile_Record *r = it.Value();
+    for (const RecordList::Link *l = list->GetHead(); l; l = l->Next) {
+        const Dravik_Noisefile_Record *r = l->Value;
         if (!engine.IsEmpty() && r->EngineName != engine)
             continue;
         if (!flyover && !supp.IsEmpty() && r->NoiseSuppressor != supp)
             continue;
-        out.Append(r);
+        if (predicate(*r))
+            return r;
     }
-    return out;
+    return nullptr;
+}
+
+const Dravik_Noisefile_Record *Dravik_Noisefile::FirstMatching(Dravik_Noisefile_RecordTypeType type,
+                                                               const KV_String &name, const KV_String &engine,
+                                                               const KV_String &supp) const {
+    return FindMatching(type, name, engine, supp, [](const Dravik_Noisefile_Record &) { return true; });
 }
 
 Dravik_NoisefileTextIterator Dravik_Noisefile::GetAircraftNames_Flyover() const {
@@ -658,17 +676,15 @@ Dravik_NoisefileRecordIterator Dravik_Noisefile::GetAllRecords_Static() const {
 bool Dravik_Noisefile::ContainsRecords_Flyover(KV_String name, KV_String engine) const {
     if (!RecordsNamed(Dravik_Noisefile_RecordType_Flyover, name))
         return false;
-    return engine.IsEmpty() ||
-           Matching(Dravik_Noisefile_RecordType_Flyover, name, engine, KV_String()).GetNumElements() > 0;
+    return engine.IsEmpty() || FirstMatching(Dravik_Noisefile_RecordType_Flyover, name, engine, KV_String());
 }
 
 bool Dravik_Noisefile::ContainsRecords_Static(KV_String name, KV_String engine, KV_String supp) const {
     if (!RecordsNamed(Dravik_Noisefile_RecordType_Static, name))
         return false;
     if (!supp.IsEmpty())
-        return Matching(Dravik_Noisefile_RecordType_Static, name, engine, supp).GetNumElements() > 0;
-    return engine.IsEmpty() ||
-           Matching(Dravik_Noisefile_RecordType_Static, name, engine, KV_String()).GetNumElements() > 0;
+        return FirstMatching(Dravik_Noisefile_RecordType_Static, name, engine, supp);
+    return engine.IsEmpty() || FirstMatching(Dravik_Noisefile_RecordType_Static, name, engine, KV_String());
 }
 
 bool Dravik_Noisefile::ContainsRecords(Dravik_Noisefile_RecordTypeType type, KV_String name, KV_String engine,
@@ -764,9 +780,11 @@ KV_String Dravik_Noisefile::GetDefaultAircraft_Flyover() const {
 KV_String Dravik_Noisefile::GetDefaultAircraft_Static() const {
     return FirstOf(StaticAircraftNames);
 }
+// The first of the distinct engines is the engine of the first record, and the first of the
+// distinct units the first units of the first record with a power setting.
 KV_String Dravik_Noisefile::GetDefaultEngine_Flyover(KV_String name) const {
-    return FirstOf(
-        DistinctOf(Matching(Dravik_Noisefile_RecordType_Flyover, name, {}, {}), RecordText::Engine));
+    const Dravik_Noisefile_Record *first = FirstMatching(Dravik_Noisefile_RecordType_Flyover, name, {}, {});
+    return first ? first->EngineName : FirstOf({});
 }
 KV_String Dravik_Noisefile::GetDefaultEngine_Static(KV_String name) const {
     return FirstOf(
@@ -780,7 +798,10 @@ KV_String Dravik_Noisefile::GetDefaultNoiseSuppressors_Static(KV_String name, KV
     return GetDefaultNoiseSuppressor_Static(name, engine);
 }
 KV_String Dravik_Noisefile::GetDefaultPowerUnits_Flyover(KV_String name, KV_String engine) const {
-    return FirstOf(UnitsOf(Matching(Dravik_Noisefile_RecordType_Flyover, name, engine, {})));
+    const Dravik_Noisefile_Record *first =
+        FindMatching(Dravik_Noisefile_RecordType_Flyover, name, engine, {},
+                     [](const Dravik_Noisefile_Record &r) { return r.PowerSettings.GetNumElements() > 0; });
+    return first ? first->PowerSettings[0].Units : FirstOf({});
 }
 KV_String Dravik_Noisefile::GetDefaultPowerUnits_Static(KV_String name, KV_String engine,
                                                         KV_String supp) const {
@@ -826,7 +847,7 @@ bool Dravik_Noisefile::IsAircraftHelicopter(KV_String name) const {
     const RecordList *list = RecordsNamed(Dravik_Noisefile_RecordType_Flyover, name);
     if (!list)
         list = RecordsNamed(Dravik_Noisefile_RecordType_Static, name);
-    return list && !list->IsEmpty() && list->GetIterator().Value()->IsHelicopter();
+    return list && !list->IsEmpty() && list->GetHead()->Value->IsHelicopter();
 }
 
 bool Dravik_Noisefile::IsAircraftCivilian(KV_String name) const {

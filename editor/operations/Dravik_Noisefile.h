@@ -197,6 +197,14 @@ private:
     const RecordList *RecordsNamed(Dravik_Noisefile_RecordTypeType type, const KV_String &name) const;
     RecordPointers Matching(Dravik_Noisefile_RecordTypeType type, const KV_String &name,
                             const KV_String &engine, const KV_String &supp) const;
+    // The first of the matching records, in the order Matching lists them, for which the
+    // predicate holds, or null; without building the list.
+    template <class Predicate>
+    const Dravik_Noisefile_Record *FindMatching(Dravik_Noisefile_RecordTypeType type, const KV_String &name,
+                                                const KV_String &engine, const KV_String &supp,
+                                                Predicate &&predicate) const;
+    const Dravik_Noisefile_Record *FirstMatching(Dravik_Noisefile_RecordTypeType type, const KV_String &name,
+                                                 const KV_String &engine, const KV_String &supp) const;
 };
 
 // The one database of the flavour, read on first use; a failed read keeps nothing, so the next

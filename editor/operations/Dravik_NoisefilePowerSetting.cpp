@@ -2,6 +2,7 @@
 #include "Dravik_NoisefilePowerSettingResolution.h"
 
 #include "Dravik_Aircraft.h"
+#include "Dravik_FolderWalk.h"
 #include "Dravik_Model.h"
 
 #include "KV_Exception.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 using Token = Dravik_NoisefilePowerSettingToken;
@@ -221,19 +223,44 @@ double Token::GetPowerSettingValueToDisplay(Dravik_NoisefileFlavorType flavor,
     return ValueToDisplay(Resolution(flavor, type, aircraft, engine, noiseSuppressor, powerUnits), *this);
 }
 
+// The arguments are kept and whether the substituted aircraft is a helicopter is found at once;
+// the records are looked up only for the first token whose figure needs them.
 struct Dravik_NoisefilePowerSettingResolution::Records {
-    Resolution Found;
+    Dravik_NoisefileFlavorType Flavor;
+    Dravik_Noisefile_RecordTypeType Type;
+    KV_String Aircraft, Engine, Suppressor, Units;
+    bool Helicopter;
+    std::optional<Resolution> Found;
+
+    Records(Dravik_NoisefileFlavorType flavor, Dravik_Noisefile_RecordTypeType type,
+            const KV_String &aircraft, const KV_String &engine, const KV_String &suppressor,
+            const KV_String &units)
+        : Flavor(flavor), Type(type), Aircraft(aircraft), Engine(engine), Suppressor(suppressor),
+          Units(units), Helicopter(Dravik_GetNoisefile(flavor).IsAircraftHelicopter(
+                            Dravik_Aircraft_ResolveSubstitutions(aircraft))) {}
+
+    const Resolution &Get() {
+        if (!Found)
+            Found.emplace(Flavor, Type, Aircraft, Engine, Suppressor, Units);
+        return *Found;
+    }
 };
 
 Dravik_NoisefilePowerSettingResolution::Dravik_NoisefilePowerSettingResolution(
     Dravik_NoisefileFlavorType flavor, Dravik_Noisefile_RecordTypeType type, const KV_String &aircraft,
     const KV_String &engine, const KV_String &noiseSuppressor, const KV_String &powerUnits)
-    : Found(new Records{Resolution(flavor, type, aircraft, engine, noiseSuppressor, powerUnits)}) {}
+    : Found(new Records(flavor, type, aircraft, engine, noiseSuppressor, powerUnits)) {}
 
 Dravik_NoisefilePowerSettingResolution::~Dravik_NoisefilePowerSettingResolution() = default;
 
 double Dravik_NoisefilePowerSettingResolution::GetPowerSettingValueToDisplay(const Token &token) const {
-    return ValueToDisplay(Found->Found, token);
+    // A pseudo power of an aircraft that is no helicopter shows the token's own level whatever the
+    // records hold (ShownNumberOf), so it needs none of them.
+    const Token::InterpolationCodeType code = Checked(token.GetInterpolationCode());
+    if (token.GetOperationPowerCode() == Token::OperationPowerCode_Unknown && !Found->Helicopter &&
+        (code == Token::InterpolationCode_Variable || code == Token::InterpolationCode_Parallel))
+        return std::fabs(token.GetPowerLevel());
+    return ValueToDisplay(Found->Get(), token);
 }
 
 Token::PowerSettingToDisplayType Token::GetFlyoverPowerSettingToDisplay(Dravik_NoisefileFlavorType flavor,
@@ -328,31 +355,40 @@ Dravik_NoisefilePowerSettingToken
 Dravik_GetNoisefilePowerSettingToken(const KV_RegistryFolder *folder, const KV_String &name,
                                      const Dravik_NoisefilePowerSettingToken &def) {
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(name);
-    if (!sub)
-        return def;
-    // A token stores only what differs from its defaults, so the folder is asked only for the keys
-    // its one walk found.
+    return sub ? Dravik_ReadNoisefilePowerSettingToken(*sub) : def;
+}
+
+Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV_RegistryFolder &sub) {
+    // A token stores only what differs from its defaults, so each value is read from the item its
+    // key has in the folder's one walk.
+    using Pair = KV_RegistryFolder::KeyItemPair;
     const TokenKeys &k = Keys();
-    bool power = false, powerLevel = false, opcStored = false, interpolation = false,
-         interpolationCode = false;
-    for (auto it = sub->GetKeyItemPairs(); it.IsValid(); it.Increment()) {
-        const KV_String &key = it.Value().Key;
-        power = power || key == k.Power;
-        powerLevel = powerLevel || key == k.PowerLevel;
-        opcStored = opcStored || key == k.OPC;
-        interpolation = interpolation || key == k.Interpolation;
-        interpolationCode = interpolationCode || key == k.InterpolationCode;
-    }
-    double level = power ? KV_GetDouble(sub, k.Power, Token::PowerLevel_None) : Token::PowerLevel_None;
+    const Pair *power = nullptr, *powerLevel = nullptr, *opcStored = nullptr, *interpolation = nullptr,
+               *interpolationCode = nullptr;
+    Dravik_ForEachKeyItemPair(sub, [&](const Pair &pair) {
+        if (pair.Key == k.Power)
+            power = &pair;
+        else if (pair.Key == k.PowerLevel)
+            powerLevel = &pair;
+        else if (pair.Key == k.OPC)
+            opcStored = &pair;
+        else if (pair.Key == k.Interpolation)
+            interpolation = &pair;
+        else if (pair.Key == k.InterpolationCode)
+            interpolationCode = &pair;
+    });
+    double level =
+        power ? Dravik_GetWalkedDouble(sub, *power, Token::PowerLevel_None) : Token::PowerLevel_None;
     if (level == Token::PowerLevel_None && powerLevel)
-        level = KV_GetDouble(sub, k.PowerLevel, Token::PowerLevel_None);
-    const int32_t opc = opcStored ? KV_GetInt32(sub, k.OPC, Token::OperationPowerCode_Unknown)
+        level = Dravik_GetWalkedDouble(sub, *powerLevel, Token::PowerLevel_None);
+    const int32_t opc = opcStored ? Dravik_GetWalkedInt32(sub, *opcStored, Token::OperationPowerCode_Unknown)
                                   : Token::OperationPowerCode_Unknown;
-    int32_t code = interpolation ? KV_GetInt32(sub, k.Interpolation, Token::InterpolationCode_Unspecified)
-                                 : Token::InterpolationCode_Unspecified;
+    int32_t code = interpolation
+                       ? Dravik_GetWalkedInt32(sub, *interpolation, Token::InterpolationCode_Unspecified)
+                       : Token::InterpolationCode_Unspecified;
     if (code == Token::InterpolationCode_Unspecified) {
         const KV_String text =
-            interpolationCode ? KV_GetString(sub, k.InterpolationCode, KV_String()) : KV_String();
+            interpolationCode ? Dravik_GetWalkedString(sub, *interpolationCode, KV_String()) : KV_String();
         bool known = text.IsEmpty();
         for (auto c : {Dravik_Noisefile_InterpolationCode_Variable,
                        Dravik_Noisefile_InterpolationCode_Parallel, Dravik_Noisefile_InterpolationCode_Fixed})

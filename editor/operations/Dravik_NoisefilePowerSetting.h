@@ -123,3 +123,5 @@ void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_St
 Dravik_NoisefilePowerSettingToken
 Dravik_GetNoisefilePowerSettingToken(const KV_RegistryFolder *folder, const KV_String &name,
                                      const Dravik_NoisefilePowerSettingToken &def);
+// The same for the token's own folder.
+Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV_RegistryFolder &folder);

@@ -1,8 +1,8 @@
 #pragma once
 // The database records that power setting tokens resolve against for one aircraft (after the
 // case's substitutions), engine, noise suppressor and power units, found once for the many tokens
-// of a profile's points instead of once a token. Each token's figure is the one the token's own
-// resolution against the same database gives.
+// of a profile's points instead of once a token, and only when a token's figure needs them. Each
+// token's figure is the one the token's own resolution against the same database gives.
 
 #include "Dravik_NoisefilePowerSetting.h"
 

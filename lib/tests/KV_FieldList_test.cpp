@@ -197,6 +197,60 @@ TEST(FieldList, LoadingGivesEachMissingKeyItsDefaultAfterTheFieldsBeforeIt) {
     EXPECT_TRUE(d.Name == "n" && d.Derived == "of n" && d.Visible && d.Count == 3);
 }
 
+namespace {
+// A record whose texts default to a text made from the record, counting how often one is made.
+int DefaultsMade = 0;
+
+struct Made {
+    KV_String Text;
+    KV_String Bare;
+    static const KV_FieldList<Made> &Fields() {
+        static const KV_FieldList<Made> list(nullptr, ThrowDamaged, [](KV_FieldList<Made> &l) {
+            auto made = [](const Made &) {
+                ++DefaultsMade;
+                return KV_String("made");
+            };
+            l.Add("Text", &Made::Text, KV_FieldKind_Text, made, KV_FieldChecksum_All);
+            l.Add("Bare", &Made::Bare, KV_FieldKind_BareText, made, KV_FieldChecksum_All);
+        });
+        return list;
+    }
+};
+} // namespace
+
+// Loading makes a field's default only where the key holds no value the kind reads: a stored text
+// (even an empty one) is taken as it is, and a missing key or a value of another kind gets the
+// default, as the kind's own Load answers.
+TEST(FieldList, ADefaultMadeFromTheRecordIsMadeOnlyForAKeyWithoutAValueOfTheKind) {
+    struct Case {
+        const char *Name;
+        void (*Store)(KV_RegistryFolder *, const KV_String &);
+        const char *Loaded;
+        int Made;
+    };
+    const Case cases[] = {
+        {"a text", [](KV_RegistryFolder *f, const KV_String &k) { KV_SetString(f, k, "stored"); }, "stored",
+         0},
+        {"an empty text", [](KV_RegistryFolder *f, const KV_String &k) { KV_SetString(f, k, ""); }, "", 0},
+        {"a number", [](KV_RegistryFolder *f, const KV_String &k) { KV_SetInt32(f, k, 5); }, "made", 1},
+        {"a folder", [](KV_RegistryFolder *f, const KV_String &k) { f->GetFolder(k); }, "made", 1},
+        {"nothing", [](KV_RegistryFolder *, const KV_String &) {}, "made", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        KV_RegistryFolder folder;
+        c.Store(&folder, "Text");
+        c.Store(&folder, "Bare");
+        Made m;
+        DefaultsMade = 0;
+        Made::Fields().Load(m, &folder);
+        EXPECT_EQ(std::string(m.Text.GetCharPtr()), c.Loaded);
+        EXPECT_EQ(std::string(m.Bare.GetCharPtr()), c.Loaded);
+        EXPECT_EQ(DefaultsMade, 2 * c.Made);
+        EXPECT_EQ(std::string(KV_FieldKind_Text.Load(&folder, "Text", "made").GetCharPtr()), c.Loaded);
+    }
+}
+
 // A field whose stored value it cannot take refuses the file; a field whose limits are what a form
 // row accepts keeps the stored value as it is.
 TEST(FieldList, AStoredNumberOutsideTheLimitsIsRefusedOrKeptAsTheFieldSays) {

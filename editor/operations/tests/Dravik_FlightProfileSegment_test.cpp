@@ -9,6 +9,7 @@
 #include "Dravik_FlightProfileSegment.h"
 
 #include "KV_MD4.h"
+#include "KV_RegistrySequence.h"
 
 #include <gtest/gtest.h>
 
@@ -283,4 +284,63 @@ TEST(FlightProfileSegment, EveryStoredKeyReachesItsOwnFieldAndOtherKeysArePassed
     expected.SetRollAngle(Segment().GetRollAngle());
     expected.SetManualLabelLocation_Direction(0.0);
     EXPECT_EQ(HashOf(Dravik_GetFlightProfileSegment(&folder, "X", Segment())), HashOf(expected));
+}
+
+// A profile's points read straight from the sequence are the points the sequence reader hands to
+// the point reader one by one: values of another kind fall back as the registry getters do, an
+// item that is no folder is the default point, and without a sequence nothing is read.
+TEST(FlightProfileSegment, PointsReadFromTheSequenceAreThoseTheSequenceReaderGives) {
+    FreshCurrentCase();
+    using Writer = void (*)(KV_RegistryFolder *, const KV_String &);
+    const Writer points[] = {
+        [](KV_RegistryFolder *f, const KV_String &k) {
+            Dravik_SetFlightProfileSegment(f, k, FullSegment(), Dravik_Chunk_FlightProfileClass_Unrecognized);
+        },
+        [](KV_RegistryFolder *f, const KV_String &k) {
+            KV_RegistryFolder *point = f->GetFolder(k);
+            KV_SetInt32(point, "Distance", 12);
+            KV_SetInt32(point, "Altitude", 300);
+            KV_SetDouble(point, "Power", 85.0);
+            KV_SetString(point, "Airspeed", "fast");
+            KV_SetDouble(point, "Notes", 1.0);
+            KV_SetString(point, "LabelTextMethod", "manual");
+        },
+        [](KV_RegistryFolder *f, const KV_String &k) {
+            KV_RegistryFolder *point = f->GetFolder(k);
+            KV_SetString(point, "Altitude", "250 AGL");
+            KV_RegistryFolder *power = point->GetFolder("Power");
+            KV_SetDouble(power, "PowerLevel", 91.5);
+            KV_SetString(power, "InterpolationCode", "fixed");
+        },
+        [](KV_RegistryFolder *f, const KV_String &k) { KV_SetInt32(f, k, 1); },
+        [](KV_RegistryFolder *f, const KV_String &k) { f->GetFolder(k); },
+    };
+    KV_RegistryFolder folder;
+    KV_RegistryItemSequence *sequence = KV_GetClearedSequence(&folder, "Segments");
+    for (Writer write : points) {
+        KV_RegistryFolder scratch;
+        write(&scratch, KV_SequenceItemKey);
+        KV_MoveSequenceItem(scratch, sequence);
+    }
+    KV_Vector<Segment> expected, read;
+    ASSERT_TRUE(
+        KV_GetSequence<Segment>(&folder, "Segments", Dravik_GetFlightProfileSegment, Segment(), expected));
+    read.Append(FullSegment());
+    ASSERT_TRUE(Dravik_GetFlightProfileSegments(&folder, "Segments", read));
+    ASSERT_EQ(read.GetNumElements(), expected.GetNumElements());
+    for (int32_t i = 0; i < read.GetNumElements(); ++i)
+        EXPECT_EQ(HashOf(read[i]), HashOf(expected[i])) << "point " << i;
+    EXPECT_EQ(read[2].GetNoisefilePowerSetting().GetPowerLevel(), 91.5);
+    EXPECT_EQ(read[2].GetNoisefilePowerSetting().GetInterpolationCode(),
+              Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed);
+    EXPECT_EQ(HashOf(read[3]), HashOf(Segment()));
+
+    KV_SetInt32(&folder, "Other", 1);
+    for (const char *key : {"Missing", "Other"}) {
+        KV_Vector<Segment> kept;
+        kept.Append(FullSegment());
+        EXPECT_FALSE(Dravik_GetFlightProfileSegments(&folder, key, kept)) << key;
+        ASSERT_EQ(kept.GetNumElements(), 1);
+        EXPECT_EQ(HashOf(kept[0]), HashOf(FullSegment()));
+    }
 }

@@ -6,6 +6,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_AircraftSubstitution.h"
 #include "Dravik_NoisefilePowerSetting.h"
+#include "Dravik_NoisefilePowerSettingResolution.h"
 
 #include "KV_Exception.h"
 #include "KV_MD4.h"
@@ -33,6 +34,15 @@ protected:
         return true;
     }();
 };
+
+// The figure, or the title of the error its resolution raises.
+template <class Figure> std::string Shown(Figure figure) {
+    try {
+        return std::to_string(figure());
+    } catch (const KV_Exception &e) {
+        return std::string("raises ") + e.GetName().GetCharPtr();
+    }
+}
 
 std::string Description(const Token::ResolvedValueType &v) {
     return v.BestMatchingRecord ? v.BestMatchingRecord->OperationPowerDescription.GetCharPtr() : "none";
@@ -105,6 +115,44 @@ TEST_F(PowerSettingTest, TheDisplayForms) {
     const auto heli = Token(50, -1, V).GetFlyoverPowerSettingToDisplay(T, "HX-1", "", "%Q");
     EXPECT_EQ(heli.Value, 100.0);
     EXPECT_TRUE(heli.ValueText.IsEmpty() && heli.Units.IsEmpty());
+}
+
+// One resolution serves every token of a profile, looking up its records only for a token whose
+// figure needs them: each token shows what its own display shows, for an aircraft of records, a
+// helicopter (whose pseudo powers still need the records), a substituted helicopter and one the
+// database lacks, in flight and standing still.
+TEST_F(PowerSettingTest, ASharedResolutionShowsWhatEachTokensOwnDisplayShows) {
+    Dravik_Chunk_AircraftSubstitution *s = Dravik_AddAircraftSubstitution(*Dravik_GetCurrentCase());
+    s->SetNewAircraftName("MY-HELO");
+    s->SetSubstitutionAircraft("HX-1");
+    struct Setting {
+        Dravik_Noisefile_RecordTypeType Type;
+        const char *Aircraft, *Engine, *Suppressor, *Units;
+    } const settings[] = {
+        {Dravik_Noisefile_RecordType_Flyover, "AC-A", "E1", "", "%NC"},
+        {Dravik_Noisefile_RecordType_Flyover, "HX-1", "", "", "%Q"},
+        {Dravik_Noisefile_RecordType_Flyover, "MY-HELO", "T1", "", "%Q"},
+        {Dravik_Noisefile_RecordType_Flyover, "NOPE", "", "", "%NC"},
+        {Dravik_Noisefile_RecordType_Static, "ST-1", "S1", "HUSH HOUSE", "%RPM"},
+        {Dravik_Noisefile_RecordType_Static, "SH-6", "", "", "%Q"},
+    };
+    const Token tokens[] = {Token(-1, -1, V),  Token(88, -1, P),
+                            Token(-75, -1, V), Token(150, -1, F),
+                            Token(-1, -1, U),  Token(82, 1, V),
+                            Token(-1, 12, P),  Token(60, -1, static_cast<Token::InterpolationCodeType>(9))};
+    for (const Setting &c : settings) {
+        const Dravik_NoisefilePowerSettingResolution shared(T, c.Type, c.Aircraft, c.Engine, c.Suppressor,
+                                                            c.Units);
+        for (const Token &token : tokens) {
+            SCOPED_TRACE(std::string(c.Aircraft) + " level " + std::to_string(token.GetPowerLevel()) +
+                         " code " + std::to_string(token.GetOperationPowerCode()) + " interpolation " +
+                         std::to_string(token.GetInterpolationCode()));
+            EXPECT_EQ(Shown([&] { return shared.GetPowerSettingValueToDisplay(token); }), Shown([&] {
+                          return token.GetPowerSettingValueToDisplay(T, c.Type, c.Aircraft, c.Engine,
+                                                                     c.Suppressor, c.Units);
+                      }));
+        }
+    }
 }
 
 TEST_F(PowerSettingTest, TheValueToUseIsClampedIntoTheRangeOfItsCodesRecords) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -265,6 +266,31 @@ TEST_F(NoisefileTest, ExistenceMatchingAndAvailableListsFilterAsAsked) {
     EXPECT_EQ(std::string(Tessam.GetDefaultAircraft_Flyover().GetCharPtr()), "AC-A");
     EXPECT_EQ(std::string(Tessam.GetDefaultNoiseSuppressor_Static("ST-1", "").GetCharPtr()), "HUSH HOUSE");
     EXPECT_EQ(std::string(Tessam.GetDefaultPowerUnits_Flyover("CJ-1", "CJ-1").GetCharPtr()), "LBS");
+}
+
+// The defaults of a new operation are the first of the lists the user picks from, and an engine
+// has records exactly when it is among the available ones: for every flyover aircraft with each
+// of the database's engines, its own or not.
+TEST_F(NoisefileTest, DefaultsAreTheFirstOfTheAvailableListsForEveryAircraftAndEngine) {
+    const std::vector<std::string> engines = Texts(Tessam.GetEngineNames_Flyover());
+    for (const std::string &aircraft : Texts(Tessam.GetAircraftNames_Flyover())) {
+        SCOPED_TRACE(aircraft);
+        const std::vector<std::string> own = Texts(Tessam.GetAvailableEngines_Flyover(aircraft.c_str()));
+        ASSERT_FALSE(own.empty());
+        EXPECT_EQ(Tessam.GetDefaultEngine_Flyover(aircraft.c_str()).GetCharPtr(), own.front());
+        for (const std::string &engine : engines) {
+            SCOPED_TRACE(engine);
+            const bool available = std::find(own.begin(), own.end(), engine) != own.end();
+            EXPECT_EQ(Tessam.ContainsRecords_Flyover(aircraft.c_str(), engine.c_str()), available);
+            if (!available)
+                continue;
+            const std::vector<std::string> units =
+                Texts(Tessam.GetAvailablePowerUnits_Flyover(aircraft.c_str(), engine.c_str()));
+            ASSERT_FALSE(units.empty());
+            EXPECT_EQ(Tessam.GetDefaultPowerUnits_Flyover(aircraft.c_str(), engine.c_str()).GetCharPtr(),
+                      units.front());
+        }
+    }
 }
 
 TEST_F(NoisefileTest, AircraftIdsAndTheHelicopterAndCivilianTests) {
