@@ -29,7 +29,6 @@
 #include <w32_kernel.h>
 
 #include <cmath>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -296,36 +295,39 @@ struct NonFiniteNumber {
     std::vector<KV_String> PathUpwards;
 };
 
-// The kinds of a case's items are told by their exact class, which the walk over every item of the
-// file asks at little cost: the readers of both forms make items of exactly these classes, none of
-// which has a subclass.
-template <class T> const T *ItemAs(const KV_RegistryItem &item) {
-    return typeid(item) == typeid(T) ? static_cast<const T *>(&item) : nullptr;
-}
-
+// Each item tells its kind by one call, which the walk over every item of the file asks.
 bool FindNonFiniteNumber(const KV_RegistryItem &item, NonFiniteNumber &found) {
-    if (const auto *number = ItemAs<KV_RegDouble>(item)) {
-        if (std::isfinite(number->Value))
+    switch (item.GetKind()) {
+    case KV_RegistryItemKind::Double: {
+        const double value = static_cast<const KV_RegDouble &>(item).Value;
+        if (std::isfinite(value))
             return false;
-        found.Value = number->Value;
+        found.Value = value;
         return true;
     }
-    if (const auto *folder = ItemAs<KV_RegistryFolder>(item)) {
+    case KV_RegistryItemKind::Folder: {
         const KV_RegistryFolder::KeyItemPair *pair =
-            folder->FindKeyItemPairWhere([&found](const KV_RegistryFolder::KeyItemPair &p) {
-                return p.Value.Get() && FindNonFiniteNumber(*p.Value.Get(), found);
-            });
+            static_cast<const KV_RegistryFolder &>(item).FindKeyItemPairWhere(
+                [&found](const KV_RegistryFolder::KeyItemPair &p) {
+                    return p.Value.Get() && FindNonFiniteNumber(*p.Value.Get(), found);
+                });
         if (pair)
             found.PathUpwards.push_back(pair->Key);
         return pair != nullptr;
     }
-    if (const auto *sequence = ItemAs<KV_RegistryItemSequence>(item))
-        for (int32_t i = 0; i < sequence->GetNumItems(); ++i)
-            if (const KV_RegistryItem *element = sequence->GetItem(i))
+    case KV_RegistryItemKind::Sequence: {
+        const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
+        for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
+            if (const KV_RegistryItem *element = sequence.GetItem(i))
                 if (FindNonFiniteNumber(*element, found)) {
                     found.PathUpwards.push_back(KV_ToString(i + 1));
                     return true;
                 }
+        return false;
+    }
+    case KV_RegistryItemKind::OtherValue:
+        break;
+    }
     return false;
 }
 
