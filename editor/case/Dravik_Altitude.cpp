@@ -6,6 +6,8 @@
 #include "KV_Registry.h"
 #include "KV_ToString.h"
 
+#include <cstring>
+
 namespace {
 constexpr char SourceFile[] = "editor/case/Dravik_Altitude";
 } // namespace
@@ -82,10 +84,11 @@ Dravik_Altitude Dravik_GetAltitude(const KV_RegistryFolder *folder, const KV_Str
     const double magnitude = KV_StringSubs::StringToDouble(text.GetCharPtr(), blank, error);
     if (error)
         return defaultAltitude;
-    const KV_String rest(text.GetCharPtr() + blank + 1);
-    if (rest == Dravik_AltitudeReferenceName_AGL)
+    // The reference is the text after the blank up to its end or a NUL, compared in place.
+    const char *reference = text.GetCharPtr() + blank + 1;
+    if (std::strcmp(reference, Dravik_AltitudeReferenceName_AGL.GetCharPtr()) == 0)
         return Dravik_Altitude(magnitude, Dravik_AltitudeReference_AGL);
-    if (rest == Dravik_AltitudeReferenceName_MSL)
+    if (std::strcmp(reference, Dravik_AltitudeReferenceName_MSL.GetCharPtr()) == 0)
         return Dravik_Altitude(magnitude, Dravik_AltitudeReference_MSL);
     return defaultAltitude;
 }
