@@ -96,10 +96,11 @@ void Dravik_Case::EnterChunk(Dravik_Chunk *chunk, Dravik_TypeInstanceManager *ma
     NoteInstanceChanged(chunk->InstanceId);
 }
 
-Dravik_Chunk *Dravik_Case::AddChunk(KV_UID typeId, KV_UID instanceId) {
+Dravik_Chunk *Dravik_Case::CreateChunk(KV_UID typeId, KV_UID instanceId,
+                                       Dravik_TypeInstanceManager *&manager) {
     const Dravik_ChunkType *type = Dravik_ChunkType::GetTypeFromId(typeId);
     KV_AssertText(type, "ChunkType", SourceFile);
-    Dravik_TypeInstanceManager *manager = type ? GetManager(typeId) : nullptr;
+    manager = type ? GetManager(typeId) : nullptr;
     if (!manager)
         return nullptr;
     if (type->IsMultipleInstance()) {
@@ -125,7 +126,33 @@ Dravik_Chunk *Dravik_Case::AddChunk(KV_UID typeId, KV_UID instanceId) {
         chunk->InstanceName = type->GetName();
     else if (chunk->InstanceName.GetLength() == 0)
         chunk->InstanceName = "unnamed";
+    return chunk;
+}
+
+Dravik_Chunk *Dravik_Case::AddChunk(KV_UID typeId, KV_UID instanceId) {
+    Dravik_TypeInstanceManager *manager = nullptr;
+    Dravik_Chunk *chunk = CreateChunk(typeId, instanceId, manager);
+    if (chunk)
+        EnterChunk(chunk, manager);
+    return chunk;
+}
+
+// Renaming an entered chunk takes its first name out of the name map and counts. Where no other
+// chunk of the type bears that name, that leaves the holder as entering the chunk under its new
+// name does, so the chunk is named before it is entered (which changes nothing but the chunk);
+// otherwise the name map's entry for the first name changes hands, so the chunk is renamed once
+// entered.
+Dravik_Chunk *Dravik_Case::AddNamedChunk(KV_UID typeId, KV_UID instanceId, const KV_String &name) {
+    Dravik_TypeInstanceManager *manager = nullptr;
+    Dravik_Chunk *chunk = CreateChunk(typeId, instanceId, manager);
+    if (!chunk)
+        return nullptr;
+    const bool firstNameBorne = manager->InstanceNameCounts.ContainsKey(chunk->InstanceName);
+    if (!firstNameBorne)
+        chunk->SetInstanceName(name);
     EnterChunk(chunk, manager);
+    if (firstNameBorne)
+        chunk->SetInstanceName(name);
     return chunk;
 }
 
