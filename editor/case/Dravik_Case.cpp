@@ -287,13 +287,17 @@ void Dravik_Case::NoteChunkChanged(Dravik_Chunk *chunk) {
     NoteInstanceChanged(chunk->InstanceId);
 }
 
+// The instance's entry is looked up once; the new change number is the highest, so the journal
+// takes it at its end.
 void Dravik_Case::NoteInstanceChanged(const KV_UID &instanceId) {
     ++ChangeNumber;
-    uint64_t last = 0;
-    if (LastChangeOfInstance.GetValue(instanceId, last))
-        InstanceOfChange.erase(last);
-    LastChangeOfInstance.AddOrUpdate(instanceId, ChangeNumber);
-    InstanceOfChange.emplace(ChangeNumber, instanceId);
+    if (uint64_t *last = LastChangeOfInstance.GetPointerToValue(instanceId)) {
+        InstanceOfChange.erase(*last);
+        *last = ChangeNumber;
+    } else {
+        LastChangeOfInstance.AddNew(instanceId, ChangeNumber);
+    }
+    InstanceOfChange.emplace_hint(InstanceOfChange.end(), ChangeNumber, instanceId);
 }
 
 void Dravik_Case::AddInstancesChangedSince(uint64_t changeNumber, std::vector<KV_UID> &ids) const {
@@ -578,6 +582,7 @@ void Dravik_Case::Take(Dravik_Case &other) {
     Dravik_CaseDelta borrowed;
     borrowed.OwnsChunks = false;
     std::unordered_set<Dravik_Chunk *> taken;
+    taken.reserve(size_t(other.GetNumChunks()));
     for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
         const KV_UID &typeId = it.Value()->GetId();
         Dravik_TypeInstanceManager *theirs = other.GetManager(typeId);
