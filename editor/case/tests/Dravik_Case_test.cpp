@@ -96,8 +96,9 @@ TEST(Case, ANamedAddLeavesTheCaseAsAnAddAndARenameDo) {
             const Dravik_Chunk *expected = Dravik_GetRunway(KV_String(name.c_str()), renamed);
             const Dravik_Chunk *actual = Dravik_GetRunway(KV_String(name.c_str()), named);
             ASSERT_EQ(actual == nullptr, expected == nullptr) << name;
-            if (expected)
+            if (expected) {
                 EXPECT_EQ(actual->GetInstanceId(), expected->GetInstanceId()) << name;
+            }
         }
         EXPECT_EQ(named.GetListChecksum(), renamed.GetListChecksum());
         EXPECT_EQ(named.GetFullChecksum(), renamed.GetFullChecksum());
