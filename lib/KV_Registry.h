@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 class KV_RegistryFolder;
 class KV_RegistryItem;
@@ -27,6 +28,10 @@ template <> struct KV_MapLinkMemory<KV_String, KV_UniquePtr<KV_RegistryItem>> {
     static void *Allocate(std::size_t size) { return KV_RegistryMemory::Allocate(size); }
     static void Release(void *memory, std::size_t size) noexcept { KV_RegistryMemory::Release(memory, size); }
 };
+
+// The kinds of item that a walk over a whole tree tells apart, each by one call: the two that hold
+// further items, the double, and every other value.
+enum class KV_RegistryItemKind : uint8_t { OtherValue, Double, Folder, Sequence };
 
 class KV_RegistryItem {
 public:
@@ -49,6 +54,7 @@ public:
     // through the binary form.
     virtual KV_RegistryItem *Clone() const;
     virtual bool IsLegacyDatatype() const { return false; }
+    virtual KV_RegistryItemKind GetKind() const { return KV_RegistryItemKind::OtherValue; }
     // Replaces the item, in the folder that holds it under the key, by the current form of its value.
     virtual void UpdateLegacyFormat(KV_RegistryFolder *folder, const KV_String &key);
 };
@@ -67,6 +73,10 @@ public:
     void Read(KV_BinaryStreamParser &p) override { p >> Value; }
     void Hash(KV_Hasher &h) const override { h << ClassID << Value; }
     KV_RegistryItem *Clone() const override { return new KV_RegValueItem(Value); }
+    KV_RegistryItemKind GetKind() const override {
+        return std::is_same_v<T, double> && ClassID == 6 ? KV_RegistryItemKind::Double
+                                                         : KV_RegistryItemKind::OtherValue;
+    }
     T Value{};
 };
 
@@ -111,6 +121,7 @@ public:
     void Read(KV_BinaryStreamParser &p) override;
     void Hash(KV_Hasher &h) const override;
     KV_RegistryItem *Clone() const override;
+    KV_RegistryItemKind GetKind() const override { return KV_RegistryItemKind::Sequence; }
 
 private:
     int32_t NumItems = 0;
@@ -195,6 +206,7 @@ public:
     void Read(KV_BinaryStreamParser &p) override;
     void Hash(KV_Hasher &h) const override;
     KV_RegistryItem *Clone() const override;
+    KV_RegistryItemKind GetKind() const override { return KV_RegistryItemKind::Folder; }
     KV_UID GetChecksum() const;
     KV_String WriteToString() const;
     void ReadFromString(const KV_String &text);

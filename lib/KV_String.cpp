@@ -115,10 +115,6 @@ KV_String::KV_String() : Ref(&NullRef) {
     ++Ref->NumRefsMinusOne;
 }
 
-KV_String::KV_String(const KV_String &other) : Ref(other.Ref) {
-    ++Ref->NumRefsMinusOne;
-}
-
 KV_String::KV_String(KV_String &&other) noexcept : Ref(other.Ref) {
     other.Ref = &NullRef;
     ++NullRef.NumRefsMinusOne;
@@ -169,17 +165,6 @@ KV_String::KV_String(const char *a, int32_t na, const char *b, int32_t nb) : Ref
     if (N2)
         std::memcpy(Ref->Chars() + N1, b, N2);
     KV_Assert(GetLength() == N1 + N2, SourceFile);
-}
-
-KV_String::~KV_String() {
-    Release();
-}
-
-void KV_String::Release() {
-    const int32_t count = Ref->NumRefsMinusOne;
-    Ref->NumRefsMinusOne = count - 1;
-    if (count == 0 && Ref != &NullRef)
-        KV_StringRef::Free(Ref);
 }
 
 void KV_String::Adopt(KV_StringRef *ref) {
@@ -625,10 +610,6 @@ KV_String KV_String::Right(int32_t n) const {
 KV_String KV_String::Remainder(int32_t n) const {
     const int32_t start = n < GetLength() ? n : GetLength();
     return KV_String(KV_ReadOnlyStringFragment(*this, start, GetLength() - start));
-}
-
-bool operator==(const KV_String &a, const KV_String &b) {
-    return a.GetLength() == b.GetLength() && std::memcmp(a.GetCharPtr(), b.GetCharPtr(), a.GetLength()) == 0;
 }
 
 bool operator==(const KV_String &a, const char *b) {

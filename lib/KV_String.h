@@ -5,7 +5,9 @@
 // Beside it: the body KV_StringRef, fragments that address a range of a string, the free functions
 // that derive new strings, and KV_CaseInsensitiveString, the key type of case-insensitive maps.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct KV_StringRef {
     int32_t NumRefsMinusOne;
@@ -39,7 +41,9 @@ public:
     enum JustifyType : int32_t { Justify_Left = 0, Justify_Right = 1, Justify_Center = 2 };
 
     KV_String();
-    KV_String(const KV_String &other);
+    // Copying and destroying change only the body's count, so they are inline: they run for
+    // every string a caller passes or keeps.
+    KV_String(const KV_String &other) : Ref(other.Ref) { ++Ref->NumRefsMinusOne; }
     KV_String(KV_String &&other) noexcept;
     explicit KV_String(int32_t capacity);
     KV_String(const char *text);
@@ -49,7 +53,7 @@ public:
     KV_String(const KV_ReadOnlyStringFragment &fragment);
     // The concatenation of two byte ranges; a null pointer is an empty range.
     KV_String(const char *a, int32_t na, const char *b, int32_t nb);
-    ~KV_String();
+    ~KV_String() { Release(); }
 
     KV_String &operator=(const KV_String &other);
     KV_String &operator=(KV_String &&other) noexcept;
@@ -135,7 +139,12 @@ private:
     KV_StringRef *Ref;
 
     explicit KV_String(KV_StringRef *ref) : Ref(ref) {}
-    void Release();
+    void Release() {
+        const int32_t count = Ref->NumRefsMinusOne;
+        Ref->NumRefsMinusOne = count - 1;
+        if (count == 0 && Ref != &NullRef)
+            KV_StringRef::Free(Ref);
+    }
     void Adopt(KV_StringRef *ref);
     void MakePrivate();
     void ConvertEveryCharacter(char (*convert)(char));
@@ -143,7 +152,12 @@ private:
     friend KV_String KV_StripImp(const KV_String &s, int32_t strip, char c);
 };
 
-bool operator==(const KV_String &a, const KV_String &b);
+// Two strings sharing one body are equal without a look at their characters.
+inline bool operator==(const KV_String &a, const KV_String &b) {
+    return a.GetRef() == b.GetRef() ||
+           (a.GetLength() == b.GetLength() &&
+            std::memcmp(a.GetCharPtr(), b.GetCharPtr(), static_cast<std::size_t>(a.GetLength())) == 0);
+}
 bool operator==(const KV_String &a, const char *b);
 
 enum KV_StripType : int32_t { Strip_Leading = 1, Strip_Trailing = 2, Strip_Both = 3 };

@@ -1,6 +1,5 @@
 #include "KV_UID.h"
 
-#include "KVLOW_Char.h"
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
@@ -10,7 +9,9 @@
 #include "KV_StringStream.h"
 #include "KV_TextStreamFormatter.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <typeinfo>
 #include <w32_kernel.h>
 
 namespace {
@@ -29,6 +30,46 @@ void AppendHexWord(KV_String &text, uint32_t value, int digits) {
       << "each # represents a digit '0'-'9' or a letter 'a'-'f' or 'A'-'F'." << nl
       << "For example, 0123-4567-89ab-cdef-0000-0000-0000-1357 is a valid UID." << nl;
     throw KV_Exception("Error reading UID", d);
+}
+
+// The value of each hexadecimal digit character, and NotHexDigit for every other character.
+constexpr int8_t NotHexDigit = -1;
+struct HexDigitValues {
+    int8_t Of[256];
+    constexpr HexDigitValues() : Of() {
+        for (int c = 0; c < 256; ++c)
+            Of[c] = c >= '0' && c <= '9'   ? int8_t(c - '0')
+                    : c >= 'a' && c <= 'f' ? int8_t(c - 'a' + 10)
+                    : c >= 'A' && c <= 'F' ? int8_t(c - 'A' + 10)
+                                           : NotHexDigit;
+    }
+};
+constexpr HexDigitValues HexDigits;
+
+// The text form's length: eight groups of four digits and the seven "-" between them.
+constexpr std::ptrdiff_t TextFormLength = 39;
+
+// The four words of the text form in [begin, end), or false when the text is not that form.
+bool ReadTextForm(const char *begin, const char *end, uint32_t (&words)[4]) {
+    if (end - begin != TextFormLength)
+        return false;
+    for (int w = 0; w < 4; ++w) {
+        uint32_t word = 0;
+        for (int g = 0; g < 2; ++g) {
+            const char *group = begin + 10 * w + 5 * g;
+            for (int k = 0; k < 4; ++k) {
+                const int8_t digit = HexDigits.Of[static_cast<unsigned char>(group[k])];
+                if (digit == NotHexDigit)
+                    return false;
+                word = (word << 4) | static_cast<uint32_t>(digit);
+            }
+            // Every group but the last is followed by a "-".
+            if ((w < 3 || g == 0) && group[4] != '-')
+                return false;
+        }
+        words[w] = word;
+    }
+    return true;
 }
 
 // The identifier once stored as a single registry item; folders convert it to a string item.
@@ -116,25 +157,21 @@ KV_String KV_UID::GetCTextRepresentation() const {
 }
 
 KV_UID KV_UID::ParseTextRepresentation(const KV_String &text, const KV_UID *defaultUID) {
-    const KV_String stripped = KV_Strip(text, Strip_Both, ' ');
-    bool valid = stripped.GetLength() == 39;
-    for (int32_t i = 0; i < stripped.GetLength() && valid; ++i)
-        valid = (i % 5 == 4) ? stripped[i] == '-' : KVLOW_Char::IsHexDigit(stripped[i]);
-    if (!valid) {
+    // The text is read in place between its leading and trailing blanks; a copy of that part is
+    // made only for the message about bad text.
+    const char *begin = text.GetCharPtr();
+    const char *end = begin + text.GetLength();
+    while (begin != end && *begin == ' ')
+        ++begin;
+    while (end != begin && end[-1] == ' ')
+        --end;
+    uint32_t words[4];
+    if (!ReadTextForm(begin, end, words)) {
         if (defaultUID)
             return *defaultUID;
-        ThrowParseError(stripped);
+        ThrowParseError(KV_String(begin, static_cast<int32_t>(end - begin)));
     }
-    uint32_t groups[8];
-    for (int g = 0; g < 8; ++g) {
-        uint32_t v = 0;
-        for (int k = 0; k < 4; ++k)
-            v = (v << 4) |
-                static_cast<uint32_t>(KVLOW_Char::GetNumericValueOfHexDigitChar(stripped[5 * g + k]));
-        groups[g] = v;
-    }
-    return KV_UID((groups[0] << 16) | groups[1], (groups[2] << 16) | groups[3], (groups[4] << 16) | groups[5],
-                  (groups[6] << 16) | groups[7]);
+    return KV_UID(words[0], words[1], words[2], words[3]);
 }
 
 KV_UID KV_UID::GenerateUnique() {
@@ -183,9 +220,18 @@ void KV_SetUID(KV_RegistryFolder *folder, const KV_String &key, const KV_UID &ui
 }
 
 KV_UID KV_GetUID(const KV_RegistryFolder *folder, const KV_String &key, const KV_UID &defaultUID) {
-    if (const auto *legacy = dynamic_cast<const KV_RegUID *>(folder->FindItem(key)))
+    const KV_RegistryItem *item = folder->FindItem(key);
+    if (item == nullptr)
+        return defaultUID;
+    // Nearly every identifier is stored as a string item of exactly that class, which a comparison
+    // of type ids tells at once; the item is looked up once and its text read in place.
+    const auto *text = typeid(*item) == typeid(KV_RegString) ? static_cast<const KV_RegString *>(item)
+                                                             : dynamic_cast<const KV_RegString *>(item);
+    if (text)
+        return KV_UID::ParseTextRepresentation(text->Value, &defaultUID);
+    if (const auto *legacy = dynamic_cast<const KV_RegUID *>(item))
         return legacy->Value;
-    return KV_UID::ParseTextRepresentation(KV_GetString(folder, key, KV_String()), &defaultUID);
+    return defaultUID;
 }
 
 KV_Hasher &operator<<(KV_Hasher &h, const KV_NamedUID &named) {

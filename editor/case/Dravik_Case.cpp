@@ -96,10 +96,11 @@ void Dravik_Case::EnterChunk(Dravik_Chunk *chunk, Dravik_TypeInstanceManager *ma
     NoteInstanceChanged(chunk->InstanceId);
 }
 
-Dravik_Chunk *Dravik_Case::AddChunk(KV_UID typeId, KV_UID instanceId) {
+Dravik_Chunk *Dravik_Case::CreateChunk(KV_UID typeId, KV_UID instanceId,
+                                       Dravik_TypeInstanceManager *&manager) {
     const Dravik_ChunkType *type = Dravik_ChunkType::GetTypeFromId(typeId);
     KV_AssertText(type, "ChunkType", SourceFile);
-    Dravik_TypeInstanceManager *manager = type ? GetManager(typeId) : nullptr;
+    manager = type ? GetManager(typeId) : nullptr;
     if (!manager)
         return nullptr;
     if (type->IsMultipleInstance()) {
@@ -125,7 +126,33 @@ Dravik_Chunk *Dravik_Case::AddChunk(KV_UID typeId, KV_UID instanceId) {
         chunk->InstanceName = type->GetName();
     else if (chunk->InstanceName.GetLength() == 0)
         chunk->InstanceName = "unnamed";
+    return chunk;
+}
+
+Dravik_Chunk *Dravik_Case::AddChunk(KV_UID typeId, KV_UID instanceId) {
+    Dravik_TypeInstanceManager *manager = nullptr;
+    Dravik_Chunk *chunk = CreateChunk(typeId, instanceId, manager);
+    if (chunk)
+        EnterChunk(chunk, manager);
+    return chunk;
+}
+
+// Renaming an entered chunk takes its first name out of the name map and counts. Where no other
+// chunk of the type bears that name, that leaves the holder as entering the chunk under its new
+// name does, so the chunk is named before it is entered (which changes nothing but the chunk);
+// otherwise the name map's entry for the first name changes hands, so the chunk is renamed once
+// entered.
+Dravik_Chunk *Dravik_Case::AddNamedChunk(KV_UID typeId, KV_UID instanceId, const KV_String &name) {
+    Dravik_TypeInstanceManager *manager = nullptr;
+    Dravik_Chunk *chunk = CreateChunk(typeId, instanceId, manager);
+    if (!chunk)
+        return nullptr;
+    const bool firstNameBorne = manager->InstanceNameCounts.ContainsKey(chunk->InstanceName);
+    if (!firstNameBorne)
+        chunk->SetInstanceName(name);
     EnterChunk(chunk, manager);
+    if (firstNameBorne)
+        chunk->SetInstanceName(name);
     return chunk;
 }
 
@@ -260,13 +287,17 @@ void Dravik_Case::NoteChunkChanged(Dravik_Chunk *chunk) {
     NoteInstanceChanged(chunk->InstanceId);
 }
 
+// The instance's entry is looked up once; the new change number is the highest, so the journal
+// takes it at its end.
 void Dravik_Case::NoteInstanceChanged(const KV_UID &instanceId) {
     ++ChangeNumber;
-    uint64_t last = 0;
-    if (LastChangeOfInstance.GetValue(instanceId, last))
-        InstanceOfChange.erase(last);
-    LastChangeOfInstance.AddOrUpdate(instanceId, ChangeNumber);
-    InstanceOfChange.emplace(ChangeNumber, instanceId);
+    if (uint64_t *last = LastChangeOfInstance.GetPointerToValue(instanceId)) {
+        InstanceOfChange.erase(*last);
+        *last = ChangeNumber;
+    } else {
+        LastChangeOfInstance.AddNew(instanceId, ChangeNumber);
+    }
+    InstanceOfChange.emplace_hint(InstanceOfChange.end(), ChangeNumber, instanceId);
 }
 
 void Dravik_Case::AddInstancesChangedSince(uint64_t changeNumber, std::vector<KV_UID> &ids) const {
@@ -551,6 +582,7 @@ void Dravik_Case::Take(Dravik_Case &other) {
     Dravik_CaseDelta borrowed;
     borrowed.OwnsChunks = false;
     std::unordered_set<Dravik_Chunk *> taken;
+    taken.reserve(size_t(other.GetNumChunks()));
     for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
         const KV_UID &typeId = it.Value()->GetId();
         Dravik_TypeInstanceManager *theirs = other.GetManager(typeId);

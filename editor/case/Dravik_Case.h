@@ -93,6 +93,8 @@ public:
     ~Dravik_Case();
 
     Dravik_Chunk *AddChunk(KV_UID typeId, KV_UID instanceId);
+    // Leaves the case as AddChunk and then SetInstanceName(name) on the new chunk do.
+    Dravik_Chunk *AddNamedChunk(KV_UID typeId, KV_UID instanceId, const KV_String &name);
     Dravik_Chunk *DuplicateChunk(KV_UID instanceId);
     void DeleteChunk(KV_UID instanceId);
 
@@ -160,6 +162,9 @@ private:
     void UncountChunk(Dravik_TypeInstanceManager *manager, Dravik_Chunk *chunk);
 
     Dravik_TypeInstanceManager *GetManager(const KV_UID &typeId) const;
+    // A new chunk of the type for AddChunk, bearing its first name and not entered yet, with its
+    // type's holder; null when the type or the UID cannot take one.
+    Dravik_Chunk *CreateChunk(KV_UID typeId, KV_UID instanceId, Dravik_TypeInstanceManager *&manager);
     void EnterChunk(Dravik_Chunk *chunk, Dravik_TypeInstanceManager *manager);
     void RemoveInstanceName(Dravik_TypeInstanceManager *manager, const KV_String &name);
     static void SortInstanceList(Dravik_TypeInstanceManager *manager);

@@ -24,6 +24,20 @@
 namespace {
 constexpr char SourceFile[] = "editor/case/Dravik_Chunk";
 
+// The keys of the fields every chunk stores, made once: every chunk of a file is read through
+// them.
+struct CommonFieldKeys {
+    KV_String LongName{"LongName"};
+    KV_String Notes{"Notes"};
+    KV_String ManualHomeView{"ManualHomeView"};
+    KV_String MapAnnotations{"MapAnnotations"};
+    KV_String GroupSettings{"GroupSettings"};
+};
+const CommonFieldKeys &CommonKeys() {
+    static const CommonFieldKeys keys;
+    return keys;
+}
+
 KV_String StripSpaces(const KV_String &text) {
     return KV_Strip(text, Strip_Both, ' ');
 }
@@ -333,13 +347,13 @@ void Dravik_Chunk::Util_CheckCase_CheckDistanceFromReferencePoint(Dravik_Message
 
 void Dravik_Chunk::SaveToFolder(KV_RegistryFolder *folder) const {
     if (LongName.GetLength() > 0)
-        KV_SetString(folder, "LongName", LongName);
+        KV_SetString(folder, CommonKeys().LongName, LongName);
     if (Notes.GetLength() > 0)
-        KV_SetString(folder, "Notes", Notes);
+        KV_SetString(folder, CommonKeys().Notes, Notes);
     if (IsManualHomeViewSet())
-        KVCG_SetPolygon(folder, "ManualHomeView", ManualHomeView);
-    else if (folder->DoesExist("ManualHomeView"))
-        folder->Delete("ManualHomeView");
+        KVCG_SetPolygon(folder, CommonKeys().ManualHomeView, ManualHomeView);
+    else if (folder->DoesExist(CommonKeys().ManualHomeView))
+        folder->Delete(CommonKeys().ManualHomeView);
     if (MapAnnotations.GetNumElements() > 0) {
         KV_Vector<MapAnnotationPair> pairs;
         const auto annotations = Dravik_GetEntriesInKeyOrder(MapAnnotations);
@@ -347,7 +361,7 @@ void Dravik_Chunk::SaveToFolder(KV_RegistryFolder *folder) const {
             pairs.Append(MapAnnotationPair{annotations[i]->Key, annotations[i]->Value});
         Dravik_Case *aCase = ContainingCase;
         KV_SetSequence<MapAnnotationPair>(
-            folder, "MapAnnotations",
+            folder, CommonKeys().MapAnnotations,
             [aCase](KV_RegistryFolder *f, const KV_String &k, const MapAnnotationPair &pair) {
                 KV_RegistryFolder *sub = f->GetFolder(k);
                 KV_SetUID(sub, "ChunkTypeId", pair.ChunkTypeId);
@@ -375,7 +389,7 @@ void Dravik_Chunk::SaveGroupSettings(KV_RegistryFolder *folder) const {
         pairs.Append(pair);
     }
     KV_SetSequence<GroupSettingPair>(
-        folder, "GroupSettings",
+        folder, CommonKeys().GroupSettings,
         [](KV_RegistryFolder *f, const KV_String &k, const GroupSettingPair &pair) {
             KV_RegistryFolder *sub = f->GetFolder(k);
             Dravik_SetIdAndName(sub, "Group", pair.Group, pair.GroupName);
@@ -386,14 +400,14 @@ void Dravik_Chunk::SaveGroupSettings(KV_RegistryFolder *folder) const {
 
 void Dravik_Chunk::LoadFromFolder(const KV_RegistryFolder *folder) {
     NoteUpdate();
-    LongName = KV_GetString(folder, "LongName", KV_String());
-    Notes = KV_GetString(folder, "Notes", KV_String());
-    ManualHomeView = KVCG_GetPolygon(folder, "ManualHomeView", KVCG_Polygon());
+    LongName = KV_GetString(folder, CommonKeys().LongName, KV_String());
+    Notes = KV_GetString(folder, CommonKeys().Notes, KV_String());
+    ManualHomeView = KVCG_GetPolygon(folder, CommonKeys().ManualHomeView, KVCG_Polygon());
     MapAnnotations.Clear();
     KV_Vector<MapAnnotationPair> annotations;
     Dravik_Case *aCase = ContainingCase;
     KV_GetSequence<MapAnnotationPair>(
-        folder, "MapAnnotations",
+        folder, CommonKeys().MapAnnotations,
         [aCase](const KV_RegistryFolder *f, const KV_String &k, const MapAnnotationPair &d) {
             const KV_RegistryFolder *sub = f->GetFolderIfExists(k);
             if (!sub)
@@ -412,7 +426,7 @@ void Dravik_Chunk::LoadGroupSettings(const KV_RegistryFolder *folder) {
     GroupSettings.Clear();
     KV_Vector<GroupSettingPair> pairs;
     KV_GetSequence<GroupSettingPair>(
-        folder, "GroupSettings",
+        folder, CommonKeys().GroupSettings,
         [](const KV_RegistryFolder *f, const KV_String &k, const GroupSettingPair &d) {
             const KV_RegistryFolder *sub = f->GetFolderIfExists(k);
             if (!sub)

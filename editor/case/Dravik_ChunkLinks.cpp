@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 
+#include "KV_Map.h"
 #include "KV_Registry.h"
 
 #include <cctype>
@@ -32,6 +33,21 @@ KV_String PreviousKey(const KV_String &key) {
     name.Append(key);
     name.Append("Name");
     return name;
+}
+
+// The keys a link stores beside its own: the linked chunk's name and the name remembered from
+// before. Links are read under a few keys again and again, so each key's pair is made once (per
+// thread, as the strings are not shared between threads).
+struct LinkNameKeys {
+    KV_String Name;
+    KV_String PreviousName;
+};
+
+const LinkNameKeys &NameKeysOf(const KV_String &key) {
+    thread_local KV_Map<KV_String, LinkNameKeys> made;
+    if (const LinkNameKeys *found = made.GetPointerToValue(key))
+        return *found;
+    return made.AddNew(key, LinkNameKeys{KeyWithName(key), PreviousKey(key)});
 }
 } // namespace
 
@@ -64,12 +80,12 @@ void Dravik_SetIdAndName(KV_RegistryFolder *folder, const KV_String &key, const 
                          const KV_String &name) {
     KV_SetUID(folder, key, id);
     if (name.GetLength() > 0)
-        KV_SetString(folder, KeyWithName(key), name);
+        KV_SetString(folder, NameKeysOf(key).Name, name);
 }
 
 void Dravik_GetIdAndName(const KV_RegistryFolder *folder, const KV_String &key, KV_UID &id, KV_String &name) {
     id = KV_GetUID(folder, key, KV_UID());
-    name = KV_GetString(folder, KeyWithName(key), KV_String());
+    name = KV_GetString(folder, NameKeysOf(key).Name, KV_String());
 }
 
 void Dravik_SetChunkId(KV_RegistryFolder *folder, const KV_String &key, const KV_UID &id,
@@ -77,7 +93,7 @@ void Dravik_SetChunkId(KV_RegistryFolder *folder, const KV_String &key, const KV
     const Dravik_Chunk *linked = aCase.GetChunkByInstanceId(id);
     Dravik_SetIdAndName(folder, key, id, linked ? linked->GetInstanceName() : KV_String());
     if (previousName.GetLength() > 0)
-        KV_SetString(folder, PreviousKey(key), previousName);
+        KV_SetString(folder, NameKeysOf(key).PreviousName, previousName);
 }
 
 void Dravik_GetChunkId(KV_UID &id, KV_String &previousName, const KV_RegistryFolder *folder,
@@ -87,7 +103,7 @@ void Dravik_GetChunkId(KV_UID &id, KV_String &previousName, const KV_RegistryFol
     Dravik_GetIdAndName(folder, key, id, storedName);
     previousName = storedName;
     if (aCase.GetChunkByInstanceId(id)) {
-        previousName = KV_GetString(folder, PreviousKey(key), KV_String());
+        previousName = KV_GetString(folder, NameKeysOf(key).PreviousName, KV_String());
         return;
     }
     if (const Dravik_Chunk *byName = aCase.GetChunkByInstanceName(typeId1, storedName)) {
@@ -100,5 +116,5 @@ void Dravik_GetChunkId(KV_UID &id, KV_String &previousName, const KV_RegistryFol
             return;
         }
     id = defaultId;
-    previousName = KV_GetString(folder, PreviousKey(key), storedName);
+    previousName = KV_GetString(folder, NameKeysOf(key).PreviousName, storedName);
 }

@@ -30,6 +30,16 @@ double TurtleToHeading(double direction) {
     return KV_Mod360(90 - direction);
 }
 
+// The keys of a stored segment, made once: every segment of every track is read through them.
+const KV_String &DistanceKey() {
+    static const KV_String key("Distance");
+    return key;
+}
+const KV_String &AngleKey() {
+    static const KV_String key("Angle");
+    return key;
+}
+
 Dravik_PathCursor CursorOf(const KVCG_TurtleCursor &turtle) {
     return Dravik_PathCursor(turtle.GetLocation(), TurtleToHeading(turtle.GetHeading()));
 }
@@ -225,8 +235,8 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_Path &path) {
 void Dravik_SetPathSegment(KV_RegistryFolder *folder, const KV_String &key,
                            const Dravik_PathSegment &segment) {
     KV_RegistryFolder *sub = folder->GetFolder(key);
-    KV_SetDouble(sub, "Distance", segment.GetDistance());
-    KV_SetDouble(sub, "Angle", segment.GetAngleToRight());
+    KV_SetDouble(sub, DistanceKey(), segment.GetDistance());
+    KV_SetDouble(sub, AngleKey(), segment.GetAngleToRight());
 }
 
 Dravik_PathSegment Dravik_GetPathSegment(const KV_RegistryFolder *folder, const KV_String &key,
@@ -235,9 +245,9 @@ Dravik_PathSegment Dravik_GetPathSegment(const KV_RegistryFolder *folder, const 
     if (!sub)
         return defaultSegment;
     const Dravik_PathSegment standard;
-    const double angle = std::clamp(KV_GetDouble(sub, "Angle", standard.GetAngleToRight()),
+    const double angle = std::clamp(KV_GetDouble(sub, AngleKey(), standard.GetAngleToRight()),
                                     Dravik_GetMinTrackSegmentAngle(), Dravik_GetMaxTrackSegmentAngle());
-    return Dravik_PathSegment(KV_GetDouble(sub, "Distance", standard.GetDistance()), angle);
+    return Dravik_PathSegment(KV_GetDouble(sub, DistanceKey(), standard.GetDistance()), angle);
 }
 
 void Dravik_SetPath(KV_RegistryFolder *folder, const KV_String &key, const Dravik_Path &path) {
@@ -248,8 +258,9 @@ void Dravik_SetPath(KV_RegistryFolder *folder, const KV_String &key, const Dravi
 Dravik_Path Dravik_GetPath(const KV_RegistryFolder *folder, const KV_String &key,
                            const Dravik_Path &defaultPath) {
     KV_Vector<Dravik_PathSegment> segments;
-    if (!KV_GetSequence<Dravik_PathSegment>(folder, key, Dravik_GetPathSegment, Dravik_PathSegment(),
-                                            segments))
+    // A segment is two numbers read out of its folder, so the folders are read in place.
+    if (!KV_GetSequenceReadInPlace<Dravik_PathSegment>(folder, key, Dravik_GetPathSegment,
+                                                       Dravik_PathSegment(), segments))
         return defaultPath;
     Dravik_Path path(segments.GetNumElements());
     for (int32_t i = 0; i < segments.GetNumElements(); ++i)

@@ -29,7 +29,6 @@
 #include <w32_kernel.h>
 
 #include <cmath>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -226,20 +225,30 @@ Dravik_CaseFileFormatType ReadCaseFolder(const KV_FileName &fileName, KV_Registr
 // ---------------------------------------------------------------------------------------------
 // Filling the case
 
-struct TypeSequence {
-    const Dravik_ChunkType *Type;
-    const KV_RegistryItemSequence *Sequence;
-    // Each item's "Id", read once for the checks and the chunks (null where the item is not a
-    // folder or has none).
-    std::vector<KV_UID> Ids;
+// One item of a type's sequence: the chunk's folder (null where the item is not a folder) and its
+// "Id", read once for the checks and the chunks (null where the item is not a folder or has none).
+struct StoredChunk {
+    const KV_RegistryFolder *Folder;
+    KV_UID Id;
 };
 
+struct TypeSequence {
+    const Dravik_ChunkType *Type;
+    std::vector<StoredChunk> Items;
+};
+
+const KV_RegistryFolder *ItemAsFolder(const KV_RegistryItem *item) {
+    return item && item->GetKind() == KV_RegistryItemKind::Folder
+               ? static_cast<const KV_RegistryFolder *>(item)
+               : nullptr;
+}
+
 TypeSequence ReadTypeSequence(const Dravik_ChunkType &type, const KV_RegistryItemSequence *sequence) {
-    TypeSequence s{&type, sequence, {}};
-    s.Ids.reserve(size_t(sequence->GetNumItems()));
+    TypeSequence s{&type, {}};
+    s.Items.reserve(size_t(sequence->GetNumItems()));
     for (int32_t i = 0; i < sequence->GetNumItems(); ++i) {
-        const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(sequence->GetItem(i));
-        s.Ids.push_back(chunkFolder ? KV_GetUID(chunkFolder, IdKey(), KV_UID()) : KV_UID());
+        const KV_RegistryFolder *chunkFolder = ItemAsFolder(sequence->GetItem(i));
+        s.Items.push_back({chunkFolder, chunkFolder ? KV_GetUID(chunkFolder, IdKey(), KV_UID()) : KV_UID()});
     }
     return s;
 }
@@ -260,16 +269,12 @@ void CheckInstanceIds(const std::vector<TypeSequence> &sequences, const Dravik_C
                       const KV_FileName &fileName) {
     KV_Set<KV_UID> seen;
     for (const TypeSequence &s : sequences) {
-        for (int32_t i = 0; i < s.Sequence->GetNumItems(); ++i) {
-            const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i));
-            if (!chunkFolder)
+        for (const StoredChunk &stored : s.Items) {
+            if (!stored.Folder || stored.Id.IsNull())
                 continue;
-            const KV_UID &id = s.Ids[size_t(i)];
-            if (id.IsNull())
-                continue;
-            const Dravik_Chunk *held = aCase.GetChunkByInstanceId(id);
-            if (!seen.Add(id) || (held && !held->GetChunkType()->IsMultipleInstance()))
-                ThrowDuplicateId(fileName, *s.Type, *chunkFolder, id);
+            const Dravik_Chunk *held = aCase.GetChunkByInstanceId(stored.Id);
+            if (!seen.Add(stored.Id) || (held && !held->GetChunkType()->IsMultipleInstance()))
+                ThrowDuplicateId(fileName, *s.Type, *stored.Folder, stored.Id);
         }
     }
 }
@@ -296,36 +301,39 @@ struct NonFiniteNumber {
     std::vector<KV_String> PathUpwards;
 };
 
-// The kinds of a case's items are told by their exact class, which the walk over every item of the
-// file asks at little cost: the readers of both forms make items of exactly these classes, none of
-// which has a subclass.
-template <class T> const T *ItemAs(const KV_RegistryItem &item) {
-    return typeid(item) == typeid(T) ? static_cast<const T *>(&item) : nullptr;
-}
-
+// Each item tells its kind by one call, which the walk over every item of the file asks.
 bool FindNonFiniteNumber(const KV_RegistryItem &item, NonFiniteNumber &found) {
-    if (const auto *number = ItemAs<KV_RegDouble>(item)) {
-        if (std::isfinite(number->Value))
+    switch (item.GetKind()) {
+    case KV_RegistryItemKind::Double: {
+        const double value = static_cast<const KV_RegDouble &>(item).Value;
+        if (std::isfinite(value))
             return false;
-        found.Value = number->Value;
+        found.Value = value;
         return true;
     }
-    if (const auto *folder = ItemAs<KV_RegistryFolder>(item)) {
+    case KV_RegistryItemKind::Folder: {
         const KV_RegistryFolder::KeyItemPair *pair =
-            folder->FindKeyItemPairWhere([&found](const KV_RegistryFolder::KeyItemPair &p) {
-                return p.Value.Get() && FindNonFiniteNumber(*p.Value.Get(), found);
-            });
+            static_cast<const KV_RegistryFolder &>(item).FindKeyItemPairWhere(
+                [&found](const KV_RegistryFolder::KeyItemPair &p) {
+                    return p.Value.Get() && FindNonFiniteNumber(*p.Value.Get(), found);
+                });
         if (pair)
             found.PathUpwards.push_back(pair->Key);
         return pair != nullptr;
     }
-    if (const auto *sequence = ItemAs<KV_RegistryItemSequence>(item))
-        for (int32_t i = 0; i < sequence->GetNumItems(); ++i)
-            if (const KV_RegistryItem *element = sequence->GetItem(i))
+    case KV_RegistryItemKind::Sequence: {
+        const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
+        for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
+            if (const KV_RegistryItem *element = sequence.GetItem(i))
                 if (FindNonFiniteNumber(*element, found)) {
                     found.PathUpwards.push_back(KV_ToString(i + 1));
                     return true;
                 }
+        return false;
+    }
+    case KV_RegistryItemKind::OtherValue:
+        break;
+    }
     return false;
 }
 
@@ -356,9 +364,9 @@ void CheckObjectNumbersAreFinite(const Dravik_ChunkType &type, const KV_Registry
 void CheckCaseNumbersAreFinite(const KV_RegistryFolder &caseFolder,
                                const std::vector<TypeSequence> &sequences, const KV_FileName &fileName) {
     for (const TypeSequence &s : sequences)
-        for (int32_t i = 0; i < s.Sequence->GetNumItems(); ++i)
-            if (const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i)))
-                CheckObjectNumbersAreFinite(*s.Type, *chunkFolder, fileName);
+        for (const StoredChunk &stored : s.Items)
+            if (stored.Folder)
+                CheckObjectNumbersAreFinite(*s.Type, *stored.Folder, fileName);
     for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment())
         if (!types.Value()->IsMultipleInstance())
             CheckObjectNumbersAreFinite(*types.Value(), *caseFolder.GetFolder(TypeKey(*types.Value())),
@@ -376,6 +384,12 @@ void LoadChunk(Dravik_Chunk &chunk, const KV_RegistryFolder *chunkFolder, const 
     }
 }
 
+// The name stored in a chunk's folder, read in place, or null where the folder holds none.
+const KV_String *StoredName(const KV_RegistryFolder &chunkFolder) {
+    const auto *name = dynamic_cast<const KV_RegString *>(chunkFolder.FindItem(NameKey()));
+    return name ? &name->Value : nullptr;
+}
+
 void LoadChunks(Dravik_Case &aCase, const TypeSequence &s, const KV_FileName &fileName,
                 KV_ProgressReportService_Task &task) {
     std::vector<KV_UID> old;
@@ -383,18 +397,18 @@ void LoadChunks(Dravik_Case &aCase, const TypeSequence &s, const KV_FileName &fi
         old.push_back(it.Value().Chunk->GetInstanceId());
     for (const KV_UID &id : old)
         aCase.DeleteChunk(id);
-    for (int32_t i = 0; i < s.Sequence->GetNumItems(); ++i) {
+    for (const StoredChunk &stored : s.Items) {
         task.Update();
-        const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i));
-        if (!chunkFolder)
+        if (!stored.Folder)
             continue;
-        const KV_UID &id = s.Ids[size_t(i)];
         // A chunk of a type read later may still hold the UID when the case was not empty.
-        if (!id.IsNull() && aCase.GetChunkByInstanceId(id))
-            ThrowDuplicateId(fileName, *s.Type, *chunkFolder, id);
-        Dravik_Chunk *chunk = aCase.AddChunk(s.Type->GetId(), id);
-        chunk->SetInstanceName(KV_GetString(chunkFolder, NameKey(), chunk->GetInstanceName()));
-        LoadChunk(*chunk, chunkFolder, fileName);
+        if (!stored.Id.IsNull() && aCase.GetChunkByInstanceId(stored.Id))
+            ThrowDuplicateId(fileName, *s.Type, *stored.Folder, stored.Id);
+        // A chunk without a stored name keeps the one it is made with.
+        const KV_String *name = StoredName(*stored.Folder);
+        Dravik_Chunk *chunk = name ? aCase.AddNamedChunk(s.Type->GetId(), stored.Id, *name)
+                                   : aCase.AddChunk(s.Type->GetId(), stored.Id);
+        LoadChunk(*chunk, stored.Folder, fileName);
     }
 }
 

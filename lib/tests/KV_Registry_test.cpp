@@ -211,6 +211,36 @@ TEST(KV_RegistryBinaryStream, OlderIdsAndLegacyItemsAreConvertedWhenRead) {
     }
 }
 
+// A walk over a whole tree tells folders, sequences and doubles from every other item by the
+// item's kind, whichever class id the stream gave it, in the item read and in its copy.
+TEST(KV_RegistryBinaryStream, ItemsReadAndCopiedTellTheirKind) {
+    const struct {
+        const char *What;
+        std::function<void(KV_BinaryStreamFormatter &)> Item;
+        KV_RegistryItemKind Kind;
+    } cases[] = {
+        {"double", [](auto &f) { f << int32_t(6) << 2.0; }, KV_RegistryItemKind::Double},
+        {"double alias 21", [](auto &f) { f << int32_t(21) << 2.0; }, KV_RegistryItemKind::Double},
+        {"float", [](auto &f) { f << int32_t(5) << 0.5f; }, KV_RegistryItemKind::Double},
+        {"int32", [](auto &f) { f << int32_t(3) << int32_t(1); }, KV_RegistryItemKind::OtherValue},
+        {"int64", [](auto &f) { f << int32_t(44) << int64_t(1); }, KV_RegistryItemKind::OtherValue},
+        {"string", [](auto &f) { f << int32_t(7) << KV_String("1.5"); }, KV_RegistryItemKind::OtherValue},
+        {"bytes", [](auto &f) { f << int32_t(2) << KV_String("ab"); }, KV_RegistryItemKind::OtherValue},
+        {"folder", [](auto &f) { f << int32_t(311415863) << int32_t(0); }, KV_RegistryItemKind::Folder},
+        {"sequence", [](auto &f) { f << int32_t(1000) << int32_t(1) << int32_t(6) << 1.0; },
+         KV_RegistryItemKind::Sequence},
+    };
+    for (const auto &c : cases) {
+        KV_RegistryFolder r;
+        r.ReadFromString(OneEntryFolder("v", c.Item));
+        const KV_RegistryItem *item = r.FindItem("v");
+        ASSERT_NE(item, nullptr) << c.What;
+        EXPECT_EQ(item->GetKind(), c.Kind) << c.What;
+        const std::unique_ptr<KV_RegistryItem> copy(item->Clone());
+        EXPECT_EQ(copy->GetKind(), c.Kind) << c.What;
+    }
+}
+
 TEST(KV_RegistryBinaryStream, KeysReadFromAStreamAreRepaired) {
     KV_RegistryFolder r;
     r.ReadFromString(OneEntryFolder("a b", [](auto &f) { f << int32_t(3) << int32_t(1); }));

@@ -138,6 +138,46 @@ TEST(KV_UID, BadTextThrowsOrGivesTheDefault) {
     }
 }
 
+// Each character of the text form is checked in its place: a digit where a "-" belongs, a "-" or
+// another character where a digit belongs, are all bad text, wherever they stand.
+TEST(KV_UID, EveryPlaceOfTheTextFormIsChecked) {
+    const std::string good = "0123-4567-89ab-cdef-0000-0000-0000-1357";
+    const KV_UID fallback(1, 2, 3, 4);
+    ASSERT_EQ(KV_UID::ParseTextRepresentation(KV_String(good.c_str()), &fallback),
+              KV_UID(0x01234567, 0x89abcdef, 0, 0x1357));
+    for (size_t i = 0; i < good.size(); ++i) {
+        const bool dash = i % 5 == 4;
+        for (char wrong : dash ? std::string("0a ") : std::string("-g:\0\xe9", 5)) {
+            std::string text = good;
+            text[i] = wrong;
+            const KV_String bad(text.data(), int32_t(text.size()));
+            EXPECT_EQ(KV_UID::ParseTextRepresentation(bad, &fallback), fallback)
+                << "place " << i << " holding " << int(static_cast<unsigned char>(wrong));
+        }
+    }
+}
+
+// Only blanks around the text are dropped, and the message quotes the text without them.
+TEST(KV_UID, BlanksAroundTheTextAreDroppedAndTheMessageQuotesTheRest) {
+    const KV_UID uid(0x01234567, 0x89abcdef, 0, 0x1357);
+    EXPECT_EQ(KV_UID(KV_String("   0123-4567-89ab-cdef-0000-0000-0000-1357")), uid);
+    EXPECT_EQ(KV_UID(KV_String("0123-4567-89ab-cdef-0000-0000-0000-1357   ")), uid);
+    const struct {
+        const char *Text;
+        const char *Quoted;
+    } cases[] = {
+        {"  not a uid  ", "not a uid"},
+        {"     ", ""},
+        {"\t0123-4567-89ab-cdef-0000-0000-0000-1357", "\t0123-4567-89ab-cdef-0000-0000-0000-1357"},
+        {" 0123-4567-89ab-cdef-0000-0000-0000-1357 x", "0123-4567-89ab-cdef-0000-0000-0000-1357 x"},
+    };
+    for (const auto &c : cases) {
+        const std::string failure = DescribeFailure([&] { KV_UID(KV_String(c.Text)); });
+        EXPECT_EQ(failure.rfind(std::string("Error reading UID|The text \"") + c.Quoted + "\" is not", 0), 0u)
+            << failure;
+    }
+}
+
 TEST(KV_UID, OrderingXorAndPointers) {
     EXPECT_TRUE(KV_UID(0, 0, 0, 0xffffffff) < KV_UID(0, 0, 1, 0));
     EXPECT_FALSE(KV_UID(1, 0, 0, 0) < KV_UID(0, 0xffffffff, 0, 0));
@@ -177,6 +217,11 @@ TEST(KV_UID, RegistryHelpersAndTheLegacyItem) {
     EXPECT_EQ(KV_GetUID(&f, "id", KV_UID()), uid);
     KV_SetString(&f, "bad", "not a uid");
     EXPECT_EQ(KV_GetUID(&f, "bad", KV_UID(9, 9, 9, 9)), KV_UID(9, 9, 9, 9));
+    // An item of another kind under the key, or none, gives the default.
+    KV_SetDouble(&f, "number", 1.0);
+    f.GetFolder("folder");
+    for (const char *key : {"number", "folder", "missing"})
+        EXPECT_EQ(KV_GetUID(&f, key, KV_UID(9, 9, 9, 9)), KV_UID(9, 9, 9, 9)) << key;
     KV_SetNamedUID(&f, "named", KV_NamedUID("Noise", uid));
     EXPECT_EQ(KV_GetNamedUID(&f, "named", KV_NamedUID()), KV_NamedUID("Noise", uid));
     EXPECT_EQ(KV_GetNamedUID(&f, "id", KV_NamedUID("d", KV_UID())), KV_NamedUID("d", KV_UID()));

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(Altitude, HeightsInEitherReferenceUseTheReferencePointsElevation) {
     Dravik_Case aCase;
     Dravik_GetSite(aCase)->SetReferencePointElevation(250);
@@ -47,6 +49,29 @@ TEST(Altitude, MalformedTextsGiveTheDefault) {
     }
     KV_RegistryFolder missing;
     EXPECT_EQ(Dravik_GetAltitude(&missing, "H", fallback).GetMagnitude(), 7);
+}
+
+// The reference is read from after the first blank to the end of the text or its first NUL.
+TEST(Altitude, TheReferenceEndsAtTheTextsEndOrItsFirstNul) {
+    const Dravik_Altitude fallback(7, Dravik_AltitudeReference_MSL);
+    const struct {
+        std::string Text;
+        double Magnitude;
+        Dravik_AltitudeReferenceType Reference;
+    } cases[] = {
+        {"300 AGL", 300, Dravik_AltitudeReference_AGL},
+        {std::string("300 AGL\0MSL", 11), 300, Dravik_AltitudeReference_AGL},
+        {std::string("300 AG\0L", 9), 7, Dravik_AltitudeReference_MSL},
+        {"300 AGLX", 7, Dravik_AltitudeReference_MSL},
+        {"-2.5 MSL", -2.5, Dravik_AltitudeReference_MSL},
+    };
+    for (const auto &c : cases) {
+        KV_RegistryFolder folder;
+        KV_SetString(&folder, "H", KV_String(c.Text.data(), int32_t(c.Text.size())));
+        const Dravik_Altitude back = Dravik_GetAltitude(&folder, "H", fallback);
+        EXPECT_EQ(back.GetMagnitude(), c.Magnitude) << c.Text;
+        EXPECT_EQ(back.GetReference(), c.Reference) << c.Text;
+    }
 }
 
 TEST(Altitude, ReferenceNamesAndTheHash) {

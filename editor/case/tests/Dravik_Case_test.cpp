@@ -69,6 +69,42 @@ TEST(Case, AddedChunksAreNamedUnnamedWithFreshUIDsAndTheLatestOwnsTheName) {
     EXPECT_EQ(Dravik_GetRunway("unnamed", aCase), nullptr);
 }
 
+// A file's chunks enter the case already named. That must leave the case as adding each chunk and
+// renaming it does, also where other chunks bear the name a new chunk starts with: the name lookup
+// then hands that name to the first of its bearers.
+TEST(Case, ANamedAddLeavesTheCaseAsAnAddAndARenameDo) {
+    const std::vector<Names> sequences = {
+        {"A", "B"},
+        {"unnamed", "unnamed", "X"},
+        {"X", "X", "unnamed", "Y", "unnamed"},
+        {"  padded ", "", "unnamed", "padded"},
+    };
+    for (const Names &names : sequences) {
+        SCOPED_TRACE(testing::PrintToString(names));
+        Dravik_Case renamed, named;
+        std::vector<KV_UID> ids;
+        for (const std::string &name : names) {
+            ids.push_back(KV_UID::GenerateUnique());
+            renamed.AddChunk(Dravik_GetRunwayChunkTypeId(), ids.back())->SetInstanceName(name.c_str());
+            named.AddNamedChunk(Dravik_GetRunwayChunkTypeId(), ids.back(), name.c_str());
+        }
+        EXPECT_EQ(ChunkNames(named, Dravik_GetRunwayChunkTypeId()),
+                  ChunkNames(renamed, Dravik_GetRunwayChunkTypeId()));
+        Names lookedUp = names;
+        lookedUp.insert(lookedUp.end(), {"unnamed", "padded", ""});
+        for (const std::string &name : lookedUp) {
+            const Dravik_Chunk *expected = Dravik_GetRunway(KV_String(name.c_str()), renamed);
+            const Dravik_Chunk *actual = Dravik_GetRunway(KV_String(name.c_str()), named);
+            ASSERT_EQ(actual == nullptr, expected == nullptr) << name;
+            if (expected) {
+                EXPECT_EQ(actual->GetInstanceId(), expected->GetInstanceId()) << name;
+            }
+        }
+        EXPECT_EQ(named.GetListChecksum(), renamed.GetListChecksum());
+        EXPECT_EQ(named.GetFullChecksum(), renamed.GetFullChecksum());
+    }
+}
+
 TEST(Case, AddingAnInstanceUIDTwiceOrASingleInstanceTypeIsRefused) {
     Dravik_Case aCase;
     const KV_UID id = KV_UID::GenerateUnique();

@@ -816,6 +816,49 @@ TEST_F(CaseIO, ANumberThatIsNotFiniteIsRefusedNamingTheFileTheObjectAndTheField)
     }
 }
 
+// A link whose UID names no chunk is found by its stored name. Where several chunks bear that name,
+// the lookup gives the first of them once a later chunk of the type has taken a name of its own,
+// however the bearers got their name: none stored, or the name a new chunk has stored.
+TEST_F(CaseIO, ALinkByANameSeveralChunksBearFindsTheFirstOfThem) {
+    Dravik_Case aCase;
+    aCase.AddChunk(Dravik_GetRunwayChunkTypeId(), Id(1))->SetInstanceName("A");
+    aCase.AddChunk(Dravik_GetRunwayChunkTypeId(), Id(2))->SetInstanceName("B");
+    aCase.AddChunk(Dravik_GetRunwayChunkTypeId(), Id(3))->SetInstanceName("X");
+    auto *track =
+        static_cast<Dravik_Chunk_FlightTrack *>(aCase.AddChunk(Dravik_GetFlightTrackChunkTypeId(), Id(4)));
+    track->SetInstanceName("DEP");
+    track->SetRunwayOrPad(Id(3));
+    const std::string path = Path("names.xml");
+    Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    const KV_RegistryFolder stored = ReadXmlFolder(path);
+
+    for (const bool nameStored : {false, true}) {
+        SCOPED_TRACE(nameStored ? "stored as \"unnamed\"" : "no name stored");
+        KV_RegistryFolder edited = stored;
+        for (const char *name : {"A", "B"}) {
+            KV_RegistryFolder *runway = ObjectFolder(edited, "Runways", name);
+            ASSERT_NE(runway, nullptr);
+            if (nameStored)
+                KV_SetString(runway, "Name", "unnamed");
+            else
+                runway->Delete("Name");
+        }
+        KV_RegistryFolder *trackFolder = ObjectFolder(edited, "FlightTracks", "DEP");
+        ASSERT_NE(trackFolder, nullptr);
+        KV_SetUID(trackFolder, "RunwayOrPad", Id(99));
+        KV_SetString(trackFolder, "RunwayOrPadName", "unnamed");
+        WriteXmlFolder(path, edited);
+
+        Dravik_Case loaded;
+        Dravik_LoadCase(KV_FileName(path.c_str()), loaded);
+        const Dravik_Chunk_FlightTrack *read = Dravik_GetFlightTrack(Id(4), loaded);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetRunwayOrPad(), Id(1));
+        EXPECT_EQ(ChunkNames(loaded, Dravik_GetRunwayChunkTypeId()),
+                  (std::vector<std::string>{"unnamed", "unnamed", "X"}));
+    }
+}
+
 namespace {
 // Limits the size of files this process writes, as a full disk would, for the scope's life.
 class FileSizeLimit {
