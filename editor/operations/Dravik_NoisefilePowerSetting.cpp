@@ -160,14 +160,19 @@ struct ShownNumber {
     Token::ResolvedValueType Resolved;
 };
 
+// A pseudo power: no operation power code, a variable or parallel interpolation, on an aircraft
+// that is no helicopter. It shows the token's own level whatever the records hold.
+bool IsPseudoPower(const Token &t, bool helicopter) {
+    const Token::InterpolationCodeType code = Checked(t.GetInterpolationCode());
+    return t.GetOperationPowerCode() == Token::OperationPowerCode_Unknown && !helicopter &&
+           (code == Token::InterpolationCode_Variable || code == Token::InterpolationCode_Parallel);
+}
+
 ShownNumber ShownNumberOf(const Resolution &r, const Token &t) {
     ShownNumber n;
     n.Code = Checked(t.GetInterpolationCode());
     n.Helicopter = r.Usable && r.IsHelicopter();
-    const bool pseudo =
-        t.GetOperationPowerCode() == Token::OperationPowerCode_Unknown && !n.Helicopter &&
-        (n.Code == Token::InterpolationCode_Variable || n.Code == Token::InterpolationCode_Parallel);
-    n.OwnLevel = !r.Usable || pseudo;
+    n.OwnLevel = !r.Usable || IsPseudoPower(t, n.Helicopter);
     if (!n.OwnLevel)
         n.Resolved = Resolve(r, t);
     return n;
@@ -254,11 +259,9 @@ Dravik_NoisefilePowerSettingResolution::Dravik_NoisefilePowerSettingResolution(
 Dravik_NoisefilePowerSettingResolution::~Dravik_NoisefilePowerSettingResolution() = default;
 
 double Dravik_NoisefilePowerSettingResolution::GetPowerSettingValueToDisplay(const Token &token) const {
-    // A pseudo power of an aircraft that is no helicopter shows the token's own level whatever the
-    // records hold (ShownNumberOf), so it needs none of them.
-    const Token::InterpolationCodeType code = Checked(token.GetInterpolationCode());
-    if (token.GetOperationPowerCode() == Token::OperationPowerCode_Unknown && !Found->Helicopter &&
-        (code == Token::InterpolationCode_Variable || code == Token::InterpolationCode_Parallel))
+    // A pseudo power shows the token's own level whatever the records hold, so it needs none of
+    // them.
+    if (IsPseudoPower(token, Found->Helicopter))
         return std::fabs(token.GetPowerLevel());
     return ValueToDisplay(Found->Get(), token);
 }
