@@ -1,5 +1,6 @@
 #include "KV_UID.h"
 
+#include "KVLOW_Char.h"
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
@@ -32,20 +33,6 @@ void AppendHexWord(KV_String &text, uint32_t value, int digits) {
     throw KV_Exception("Error reading UID", d);
 }
 
-// The value of each hexadecimal digit character, and NotHexDigit for every other character.
-constexpr int8_t NotHexDigit = -1;
-struct HexDigitValues {
-    int8_t Of[256];
-    constexpr HexDigitValues() : Of() {
-        for (int c = 0; c < 256; ++c)
-            Of[c] = c >= '0' && c <= '9'   ? int8_t(c - '0')
-                    : c >= 'a' && c <= 'f' ? int8_t(c - 'a' + 10)
-                    : c >= 'A' && c <= 'F' ? int8_t(c - 'A' + 10)
-                                           : NotHexDigit;
-    }
-};
-constexpr HexDigitValues HexDigits;
-
 // The text form's length: eight groups of four digits and the seven "-" between them.
 constexpr std::ptrdiff_t TextFormLength = 39;
 
@@ -58,10 +45,10 @@ bool ReadTextForm(const char *begin, const char *end, uint32_t (&words)[4]) {
         for (int g = 0; g < 2; ++g) {
             const char *group = begin + 10 * w + 5 * g;
             for (int k = 0; k < 4; ++k) {
-                const int8_t digit = HexDigits.Of[static_cast<unsigned char>(group[k])];
-                if (digit == NotHexDigit)
+                if (!KVLOW_Char::IsHexDigit(group[k]))
                     return false;
-                word = (word << 4) | static_cast<uint32_t>(digit);
+                word =
+                    (word << 4) | static_cast<uint32_t>(KVLOW_Char::GetNumericValueOfHexDigitChar(group[k]));
             }
             // Every group but the last is followed by a "-".
             if ((w < 3 || g == 0) && group[4] != '-')
