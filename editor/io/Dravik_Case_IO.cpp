@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_FolderWalk.h"
 #include "Dravik_RequiredChunks.h"
 
 #include "KVLOW_Char.h"
@@ -237,17 +238,11 @@ struct TypeSequence {
     std::vector<StoredChunk> Items;
 };
 
-const KV_RegistryFolder *ItemAsFolder(const KV_RegistryItem *item) {
-    return item && item->GetKind() == KV_RegistryItemKind::Folder
-               ? static_cast<const KV_RegistryFolder *>(item)
-               : nullptr;
-}
-
 TypeSequence ReadTypeSequence(const Dravik_ChunkType &type, const KV_RegistryItemSequence *sequence) {
     TypeSequence s{&type, {}};
     s.Items.reserve(size_t(sequence->GetNumItems()));
     for (int32_t i = 0; i < sequence->GetNumItems(); ++i) {
-        const KV_RegistryFolder *chunkFolder = ItemAsFolder(sequence->GetItem(i));
+        const KV_RegistryFolder *chunkFolder = Dravik_ItemAsFolder(sequence->GetItem(i));
         s.Items.push_back({chunkFolder, chunkFolder ? KV_GetUID(chunkFolder, IdKey(), KV_UID()) : KV_UID()});
     }
     return s;

@@ -44,10 +44,9 @@ inline KV_String Dravik_GetWalkedString(const KV_RegistryFolder &folder,
     return Dravik_GetWalkedValue<KV_RegString>(folder, pair, defaultValue, KV_GetString);
 }
 
-// The item as a folder, or null, as GetFolderIfExists answers for its key; a plain folder is told
-// by its type alone.
+// The item as a folder, or null, as GetFolderIfExists answers for its key.
 inline const KV_RegistryFolder *Dravik_ItemAsFolder(const KV_RegistryItem *item) {
-    if (item && typeid(*item) == typeid(KV_RegistryFolder))
-        return static_cast<const KV_RegistryFolder *>(item);
-    return dynamic_cast<const KV_RegistryFolder *>(item);
+    return item && item->GetKind() == KV_RegistryItemKind::Folder
+               ? static_cast<const KV_RegistryFolder *>(item)
+               : nullptr;
 }
