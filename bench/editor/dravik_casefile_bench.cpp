@@ -1,9 +1,10 @@
 // The case file on generated cases of 100, 1,000 and 10,000 operations: saving it (through the
 // temporary file and rename) and loading it, in the binary and the XML form. The peer of loading
 // the XML form is the validating parse of the same file alone (the registry DTD, no callbacks),
-// which any reader of the document pays before it builds anything. OpenCase is the editor's own
-// open of the file: the load, the lock, the loaded chunks taken into the current case and the
-// checksums that tell a later edit from the file as read.
+// which any reader of the document pays before it builds anything; ReadCaseFolder is that file
+// read into the folder tree alone, the part of the load shared by every registry document.
+// OpenCase is the editor's own open of the file: the load, the lock, the loaded chunks taken into
+// the current case and the checksums that tell a later edit from the file as read.
 
 #include "EditorBenchCase.h"
 #include "EditorBenchReport.h"
@@ -99,6 +100,20 @@ void BM_OpenCase(benchmark::State &state) {
     SetCounters(state, name);
 }
 
+// The XML file read into the folder tree alone, as the load does before any object reads its
+// folder: the part of the load that every registry document shares.
+void BM_ReadCaseFolder(benchmark::State &state) {
+    const int operations = int(state.range(0));
+    const std::string &name = SavedFile(operations, Dravik_CaseFileFormat_XML);
+    for (auto _ : state) {
+        KV_RegistryFolder folder;
+        KVXREG_LoadFolderFromFileInXMLFormat(KV_FileName(name.c_str()), folder, Dravik_CaseDocumentTypeName,
+                                             Dravik_CaseDocumentTypeUID);
+        benchmark::DoNotOptimize(folder.GetNumItems());
+    }
+    SetCounters(state, name);
+}
+
 void BM_ValidatingParse_Peer(benchmark::State &state) {
     const int operations = int(state.range(0));
     const std::string &name = SavedFile(operations, Dravik_CaseFileFormat_XML);
@@ -123,4 +138,5 @@ struct RemoveAtExit {
 BENCHMARK(BM_SaveCase)->ArgsProduct({{100, 1000, 10000}, {0, 1}})->Apply(Spread);
 BENCHMARK(BM_LoadCase)->ArgsProduct({{100, 1000, 10000}, {0, 1}})->Apply(Spread);
 BENCHMARK(BM_OpenCase)->ArgsProduct({{1000, 10000}, {0, 1}})->Apply(Spread);
+BENCHMARK(BM_ReadCaseFolder)->Arg(1000)->Arg(10000)->Apply(Spread);
 BENCHMARK(BM_ValidatingParse_Peer)->Arg(100)->Arg(1000)->Arg(10000)->Apply(Spread);
