@@ -191,6 +191,13 @@ KV_RegistryItem *KV_RegistryItemSequence::GetItem(int32_t index) const {
     return Items.GetElements()[index];
 }
 
+KV_RegistryItem *KV_RegistryItemSequence::ReleaseItem(int32_t index) {
+    KV_RegistryItem *item = GetItem(index);
+    if (item)
+        Items[index] = nullptr;
+    return item;
+}
+
 void KV_RegistryItemSequence::Write(KV_BinaryStreamFormatter &f) const {
     f.PutInt32(ClassId);
     f.PutInt32(NumItems);

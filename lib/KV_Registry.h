@@ -116,6 +116,10 @@ public:
     int32_t GetNumItems() const { return NumItems; }
     // Bounds-checked; null for an index outside the items.
     KV_RegistryItem *GetItem(int32_t index) const;
+    // The item at the index, owned by the caller from now on; its place stays, empty (null), so
+    // the other items keep their indices: a reader that drops each item once read. Writing,
+    // hashing or copying the sequence needs every place filled. Null for an index outside the items.
+    KV_RegistryItem *ReleaseItem(int32_t index);
 
     void Write(KV_BinaryStreamFormatter &f) const override;
     void Read(KV_BinaryStreamParser &p) override;

@@ -21,7 +21,6 @@
 #include "KV_Registry.h"
 #include "KV_RegistryBinaryStream.h"
 #include "KV_SeekableStreamSink.h"
-#include "KV_Set.h"
 #include "KV_StringStream.h"
 #include "KV_StringStreamSource.h"
 #include "KV_StringSubroutines.h"
@@ -30,6 +29,8 @@
 #include <w32_kernel.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -226,28 +227,6 @@ Dravik_CaseFileFormatType ReadCaseFolder(const KV_FileName &fileName, KV_Registr
 // ---------------------------------------------------------------------------------------------
 // Filling the case
 
-// One item of a type's sequence: the chunk's folder (null where the item is not a folder) and its
-// "Id", read once for the checks and the chunks (null where the item is not a folder or has none).
-struct StoredChunk {
-    const KV_RegistryFolder *Folder;
-    KV_UID Id;
-};
-
-struct TypeSequence {
-    const Dravik_ChunkType *Type;
-    std::vector<StoredChunk> Items;
-};
-
-TypeSequence ReadTypeSequence(const Dravik_ChunkType &type, const KV_RegistryItemSequence *sequence) {
-    TypeSequence s{&type, {}};
-    s.Items.reserve(size_t(sequence->GetNumItems()));
-    for (int32_t i = 0; i < sequence->GetNumItems(); ++i) {
-        const KV_RegistryFolder *chunkFolder = Dravik_ItemAsFolder(sequence->GetItem(i));
-        s.Items.push_back({chunkFolder, chunkFolder ? KV_GetUID(chunkFolder, IdKey(), KV_UID()) : KV_UID()});
-    }
-    return s;
-}
-
 [[noreturn]] void ThrowDuplicateId(const KV_FileName &fileName, const Dravik_ChunkType &type,
                                    const KV_RegistryFolder &chunkFolder, const KV_UID &id) {
     throw KV_Exception("Error reading Dravik case",
@@ -256,22 +235,6 @@ TypeSequence ReadTypeSequence(const Dravik_ChunkType &type, const KV_RegistryIte
                                  fileName.GetPathName(), type.GetLowerCaseName(),
                                  KV_GetString(&chunkFolder, NameKey(), KV_String()),
                                  id.GetTextRepresentation()));
-}
-
-// Instance UIDs are unique in a case: a file that gives two chunks one "Id", or gives a chunk
-// the UID of a settings chunk, is refused before the case is touched.
-void CheckInstanceIds(const std::vector<TypeSequence> &sequences, const Dravik_Case &aCase,
-                      const KV_FileName &fileName) {
-    KV_Set<KV_UID> seen;
-    for (const TypeSequence &s : sequences) {
-        for (const StoredChunk &stored : s.Items) {
-            if (!stored.Folder || stored.Id.IsNull())
-                continue;
-            const Dravik_Chunk *held = aCase.GetChunkByInstanceId(stored.Id);
-            if (!seen.Add(stored.Id) || (held && !held->GetChunkType()->IsMultipleInstance()))
-                ThrowDuplicateId(fileName, *s.Type, *stored.Folder, stored.Id);
-        }
-    }
 }
 
 // Where a refused value lies, for the user: the object (by its name when the type has several)
@@ -356,18 +319,6 @@ void CheckObjectNumbersAreFinite(const Dravik_ChunkType &type, const KV_Registry
     }
 }
 
-void CheckCaseNumbersAreFinite(const KV_RegistryFolder &caseFolder,
-                               const std::vector<TypeSequence> &sequences, const KV_FileName &fileName) {
-    for (const TypeSequence &s : sequences)
-        for (const StoredChunk &stored : s.Items)
-            if (stored.Folder)
-                CheckObjectNumbersAreFinite(*s.Type, *stored.Folder, fileName);
-    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment())
-        if (!types.Value()->IsMultipleInstance())
-            CheckObjectNumbersAreFinite(*types.Value(), *caseFolder.GetFolder(TypeKey(*types.Value())),
-                                        fileName);
-}
-
 // A chunk's own reading refuses a value its field cannot take; the user needs the object and the
 // file as well.
 void LoadChunk(Dravik_Chunk &chunk, const KV_RegistryFolder *chunkFolder, const KV_FileName &fileName) {
@@ -385,50 +336,60 @@ const KV_String *StoredName(const KV_RegistryFolder &chunkFolder) {
     return name ? &name->Value : nullptr;
 }
 
-void LoadChunks(Dravik_Case &aCase, const TypeSequence &s, const KV_FileName &fileName,
-                KV_ProgressReportService_Task &task) {
+// The type's sequence in the file, or null where the file holds none.
+KV_RegistryItemSequence *StoredSequence(KV_RegistryFolder &caseFolder, const Dravik_ChunkType &type) {
+    KV_RegistryItem *item = caseFolder.FindItem(SequenceKeyToRead(caseFolder, TypeKey(type)));
+    return item && item->GetKind() == KV_RegistryItemKind::Sequence
+               ? static_cast<KV_RegistryItemSequence *>(item)
+               : nullptr;
+}
+
+// Each object is checked and read as its folder is taken out of the file's tree, and the folder is
+// dropped right after: the one walk over it finds it still in the cache, which a case of thousands
+// of objects would have left long before a second walk. Instance UIDs are unique in a case: a
+// chunk with the "Id" of a chunk read before it, or of a settings chunk, is refused; so is one
+// with the "Id" of a chunk of a type read later that the case held already.
+void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryItemSequence *sequence,
+                const KV_FileName &fileName, KV_ProgressReportService_Task &task) {
     std::vector<KV_UID> old;
-    for (auto it = aCase.GetChunksByTypeId(s.Type->GetId()); it.IsValid(); it.Increment())
+    for (auto it = aCase.GetChunksByTypeId(type.GetId()); it.IsValid(); it.Increment())
         old.push_back(it.Value().Chunk->GetInstanceId());
     for (const KV_UID &id : old)
         aCase.DeleteChunk(id);
-    for (const StoredChunk &stored : s.Items) {
+    for (int32_t i = 0; sequence && i < sequence->GetNumItems(); ++i) {
         task.Update();
-        if (!stored.Folder)
+        const std::unique_ptr<KV_RegistryItem> item(sequence->ReleaseItem(i));
+        const KV_RegistryFolder *chunkFolder = Dravik_ItemAsFolder(item.get());
+        if (!chunkFolder)
             continue;
-        // A chunk of a type read later may still hold the UID when the case was not empty.
-        if (!stored.Id.IsNull() && aCase.GetChunkByInstanceId(stored.Id))
-            ThrowDuplicateId(fileName, *s.Type, *stored.Folder, stored.Id);
+        const KV_UID id = KV_GetUID(chunkFolder, IdKey(), KV_UID());
+        if (!id.IsNull() && aCase.GetChunkByInstanceId(id))
+            ThrowDuplicateId(fileName, type, *chunkFolder, id);
+        CheckObjectNumbersAreFinite(type, *chunkFolder, fileName);
         // A chunk without a stored name keeps the one it is made with.
-        const KV_String *name = StoredName(*stored.Folder);
-        Dravik_Chunk *chunk = name ? aCase.AddNamedChunk(s.Type->GetId(), stored.Id, *name)
-                                   : aCase.AddChunk(s.Type->GetId(), stored.Id);
-        LoadChunk(*chunk, stored.Folder, fileName);
+        const KV_String *name = StoredName(*chunkFolder);
+        Dravik_Chunk *chunk =
+            name ? aCase.AddNamedChunk(type.GetId(), id, *name) : aCase.AddChunk(type.GetId(), id);
+        LoadChunk(*chunk, chunkFolder, fileName);
     }
 }
 
-void FillCase(const KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const KV_FileName &fileName,
+// The case folder is used up: each object's folder is dropped once read.
+void FillCase(KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const KV_FileName &fileName,
               KV_ProgressReportService_Task &task) {
-    std::vector<TypeSequence> sequences;
-    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment())
-        if (types.Value()->IsMultipleInstance())
-            sequences.push_back(ReadTypeSequence(*types.Value(), caseFolder.GetSequence(SequenceKeyToRead(
-                                                                     caseFolder, TypeKey(*types.Value())))));
-    CheckInstanceIds(sequences, aCase, fileName);
-    CheckCaseNumbersAreFinite(caseFolder, sequences, fileName);
-
-    auto next = sequences.begin();
     for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment()) {
         const Dravik_ChunkType &type = *types.Value();
         task.Update();
         if (type.IsMultipleInstance()) {
-            LoadChunks(aCase, *next++, fileName, task);
+            LoadChunks(aCase, type, StoredSequence(caseFolder, type), fileName, task);
             continue;
         }
         Dravik_Chunk *chunk = aCase.GetChunkByInstanceId(type.GetId());
         KV_Assert(chunk, SourceFile);
+        const KV_RegistryFolder *chunkFolder = std::as_const(caseFolder).GetFolder(TypeKey(type));
+        CheckObjectNumbersAreFinite(type, *chunkFolder, fileName);
         if (chunk)
-            LoadChunk(*chunk, caseFolder.GetFolder(TypeKey(type)), fileName);
+            LoadChunk(*chunk, chunkFolder, fileName);
     }
     Dravik_InsureRequiredChunksPresent(aCase);
 }

@@ -157,6 +157,25 @@ TEST(KV_Registry, AddingUnderATakenKeyLeavesTheItemWithTheCaller) {
     EXPECT_EQ(KV_GetInt32(&f, "k", 0), 1);
 }
 
+// A reader that drops each item of a sequence once read takes it out by its index: the others keep
+// theirs, the caller frees the item, and the sequence frees only what it still holds.
+TEST(KV_Registry, ASequenceHandsAnItemOverAndKeepsItsPlace) {
+    auto sequence = std::make_unique<KV_RegistryItemSequence>();
+    for (int32_t v : {10, 20, 30})
+        sequence->AddItem(new KV_RegInt32(v));
+    const KV_RegistryItem *first = sequence->GetItem(0);
+    std::unique_ptr<KV_RegistryItem> taken(sequence->ReleaseItem(0));
+    EXPECT_EQ(taken.get(), first);
+    EXPECT_EQ(sequence->GetItem(0), nullptr);
+    EXPECT_EQ(sequence->ReleaseItem(0), nullptr);
+    ASSERT_EQ(sequence->GetNumItems(), 3);
+    EXPECT_EQ(static_cast<const KV_RegInt32 *>(sequence->GetItem(1))->Value, 20);
+    std::unique_ptr<KV_RegistryItem> last(sequence->ReleaseItem(2));
+    EXPECT_EQ(static_cast<const KV_RegInt32 *>(last.get())->Value, 30);
+    sequence.reset();
+    EXPECT_EQ(static_cast<const KV_RegInt32 *>(taken.get())->Value, 10);
+}
+
 TEST(KV_Registry, CopiesAndStreamsKeepEveryValue) {
     const KV_RegistryFolder root = SampleTree();
     ExpectSampleTree(root);

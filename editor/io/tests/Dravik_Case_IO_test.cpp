@@ -690,6 +690,32 @@ TEST_F(CaseIO, AnIdUsedTwiceIsRefusedNamingTheFileTheTypeAndTheUid) {
     }
 }
 
+// Loading over a case that holds a chunk of a type read after the file's chunk of the same UID: the
+// held chunk is still there when the file's is read, so the file is refused and the case kept.
+TEST_F(CaseIO, AnIdHeldByAChunkOfATypeReadLaterIsRefusedAndTheCaseKept) {
+    Dravik_Case file;
+    file.AddChunk(Dravik_GetRunwayChunkTypeId(), Id(9))->SetInstanceName("RW09");
+    Dravik_InsureRequiredChunksPresent(file);
+    const std::string path = Path("held.xml");
+    Dravik_SaveCase(KV_FileName(path.c_str()), file, Dravik_CaseFileFormat_XML);
+
+    Dravik_Case held;
+    held.AddChunk(Dravik_GetFlightTrackChunkTypeId(), Id(9))->SetInstanceName("DEP09");
+    Dravik_InsureRequiredChunksPresent(held);
+    const KV_UID before = held.GetFullChecksum();
+    try {
+        Dravik_LoadCase(KV_FileName(path.c_str()), held);
+        ADD_FAILURE() << "loaded " << path;
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(std::string(e.GetDescription().GetCharPtr()),
+                  "The file \"" + path + "\" cannot be loaded: its runway \"RW09\" has the identifier " +
+                      Id(9).GetTextRepresentation().GetCharPtr() +
+                      ", which another object of the case has already.");
+    }
+    EXPECT_EQ(held.GetFullChecksum(), before);
+    EXPECT_EQ(ChunkNames(held, Dravik_GetFlightTrackChunkTypeId()), std::vector<std::string>{"DEP09"});
+}
+
 // A value a chunk's field cannot take is refused with the field, the value, the object and the file,
 // and the case loaded into comes out as it went in, whichever object the value belongs to.
 TEST_F(CaseIO, AValueAFieldCannotTakeIsRefusedNamingTheFileTheObjectAndTheValue) {
