@@ -250,9 +250,10 @@ KV_String WhereInTheFile(const Dravik_ChunkType &type, const KV_String &instance
 }
 
 // Every number of a case file is read in as a double item of the folder tree, whichever form the
-// file has and whichever chunk reads it later: a stored infinity or NaN is refused here, before any
-// chunk reads it. The field is named by its path below the object ("Location_End1/X"), which is
-// put together only for the value refused: the walk over a sound file builds no text.
+// file has and whichever chunk reads it later: a stored infinity or NaN is refused here, before the
+// object's chunk reads its folder. The field is named by its path below the object
+// ("Location_End1/X"), which is put together only for the value refused: the walk over a sound
+// file builds no text.
 struct NonFiniteNumber {
     double Value = 0;
     // The steps from the value up to the object, innermost first.
