@@ -255,12 +255,14 @@ TEST(AirfieldChain, AnArrivalsOnlyCaseRunsOnTheFlightNoiseAlone) {
     EXPECT_TRUE(fs::exists(departure.File(" - Tessam - Zephal11.log")));
     int loud = 0;
     for (size_t k = 0; k < both.Grid.size(); ++k) {
-        if (both.Grid[k] < 45.0)
+        // Each run leaves out less than the cut-off energy (35 dB) at a node: 20 dB above it, the
+        // runs of one profile sum to the run of both within 0.1 dB.
+        if (both.Grid[k] < 55.0)
             continue;
         ++loud;
         const double sum =
             std::pow(10.0, departure.Grid[k] / 10) + std::pow(10.0, arrivals.Grid[k] / 10) - 1.0;
-        ASSERT_NEAR(10.0 * std::log10(sum), both.Grid[k], 0.05) << "node " << k;
+        ASSERT_NEAR(10.0 * std::log10(sum), both.Grid[k], 0.1) << "node " << k;
     }
     EXPECT_GT(loud, 100);
     EXPECT_NE(arrivals.Grid, departure.Grid);
