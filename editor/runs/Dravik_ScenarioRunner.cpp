@@ -237,5 +237,5 @@ void Dravik_ScenarioRunner::PerformStep_CreateCombinedGrid() {
 }
 
 void Dravik_ScenarioRunner::PerformStep_ExportContours() {
-    Dravik_ExportContours(ScenarioCase, Dravik_GetFilename_Combined_Grid(Suffix));
+    Dravik_ExportContours(ScenarioCase, Dravik_GetFilename_Combined_Grid(Suffix), &Messages);
 }

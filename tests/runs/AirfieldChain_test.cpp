@@ -286,3 +286,35 @@ TEST(AirfieldChain, AnArrivalsOnlyCaseRunsOnTheFlightNoiseAlone) {
     EXPECT_NEAR(*std::max_element(imported.begin(), imported.end()),
                 *std::max_element(arrivals.Grid.begin(), arrivals.Grid.end()), 0.5);
 }
+
+// A case file that names UTM for its contours and leaves the zone out: the contours are written in
+// the zone of the site (the example's 86.5 W is zone 16), and the run says so.
+TEST(AirfieldChain, ContoursInUTMWithoutAZoneAreWrittenInTheZoneOfTheGrid) {
+    SuiteTreeScope tree;
+    tree.InstallFakeOutsideModels();
+    const fs::path folder = tree.Root() / "utm";
+    fs::create_directories(folder);
+    const fs::path caseFile = folder / "Example Field.dravik";
+    std::string text =
+        ReadFileBytes(fs::path(SONDREL_SOURCE_DIR) / "examples" / "case" / "Example Field.dravik");
+    const std::string from =
+        "<folder name='ContourCoordinateSystem'>\n            <int name='CoordinateSystemCode' "
+        "value='0'/>";
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + from.size() - 4, 1, "2");
+    WriteFileBytes(caseFile, text);
+
+    const Outcome outcome =
+        StartAndWait({RUNCASE_PROGRAM, "--suite", tree.Root().string(), caseFile.string()}, folder);
+    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output << outcome.Errors;
+    for (const char *scenario : {"Baseline", "Night"}) {
+        SCOPED_TRACE(scenario);
+        const fs::path prj = folder / ("Example Field - " + std::string(scenario) + " - Contours.prj");
+        EXPECT_NE(ReadFileBytes(prj).find("PROJCS[\"UTM zone 16\""), std::string::npos) << ReadFileBytes(prj);
+        EXPECT_GT(fs::file_size(folder / ("Example Field - " + std::string(scenario) + " - Contours.shp")),
+                  100u);
+    }
+    EXPECT_NE(outcome.Output.find("written in UTM zone 16, the zone of the grid's centre"), std::string::npos)
+        << outcome.Output;
+}
