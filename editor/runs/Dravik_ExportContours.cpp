@@ -4,18 +4,22 @@
 #include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_ContourMetadataSet.h"
+#include "Dravik_Message.h"
 #include "Dravik_RunSteps.h"
 
 #include "KVADT_Record.h"
 #include "KVCG_Smooth.h"
 #include "KVGIS_Canvas.h"
+#include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_Picture.h"
 #include "KVGIS_ShapefileFileDataset.h"
 #include "KVGIS_ShapefileVectorExportFilter.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_ProgressReportService.h"
+#include "KV_ToString.h"
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
@@ -186,9 +190,40 @@ void SaveEmptyContours(const KV_FileName &shapeFile, const KVGIS_CoordinateSyste
                                              "running the case.");
 }
 
+// The UTM zone of the middle of the grid's area.
+int32_t GridCentreZone(const SRBGF_SectionTree &tree) {
+    const KVGIS_CoordinateSystem system = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree);
+    const KV_Rectangle<double> area = SRBGF_SectionTreeUtil_FindAreaOfInterest(tree, system);
+    const KVGIS_Point centre(area.x + area.width / 2, area.y + area.height / 2);
+    return KVGIS_LongitudeToUTMZone(
+        KVGIS_Transform(centre, system, KVGIS_GetWGS84LongLatCoordinateSystem()).x);
+}
+
+// The system the contour set is written in: the one chosen for contours, a UTM zone that follows
+// each point's longitude being fixed at the zone of the grid's centre.
+KVGIS_CoordinateSystemInputToken ContourSystemOf(const KVGIS_CoordinateSystemInputToken &chosen,
+                                                 const SRBGF_SectionTree &tree, const KV_FileName &gridFile,
+                                                 Dravik_MessageSetGenerator *messages) {
+    if (chosen.GetCoordinateSystemCode() != KVGIS_CoordinateSystemCode_UTM ||
+        chosen.GetOptions_UTM().GetZoneFixed())
+        return chosen;
+    KVGIS_CoordinateSystemInputToken fixed = chosen;
+    KVGIS_CoordinateSystemOptions_UTM utm = chosen.GetOptions_UTM();
+    utm.SetZone(GridCentreZone(tree));
+    utm.SetZoneFixed(true);
+    fixed.SetOptions_UTM(utm);
+    if (messages)
+        messages->AddNote("The contours of \"" + gridFile.GetAbsolutePathName() +
+                          "\" are written in UTM zone " + KV_ToString(utm.GetZone()) +
+                          ", the zone of the grid's centre: the coordinate system chosen for contours does "
+                          "not fix a zone.");
+    return fixed;
+}
+
 } // namespace
 
-void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile) {
+void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
+                           Dravik_MessageSetGenerator *messages) {
     const ContourFiles files = ContourFilesOf(gridFile);
     // The filter names the lines of an unnamed layer after the output file with "_Lines" added.
     const auto linesFile = [](const KV_FileName &file) {
@@ -221,7 +256,9 @@ void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile) {
     KVGIS_ShapefileVectorExportFilter filter;
     KVGIS_ExportFilter::SharedOptionsType options;
     options.DestinationBaseFile = files.Shape;
-    options.OutputCoordinateSystem = contours.GetContourCoordinateSystem().GetCorrespondingCoordinateSystem();
+    const KVGIS_CoordinateSystemInputToken system =
+        ContourSystemOf(contours.GetContourCoordinateSystem(), tree, gridFile, messages);
+    options.OutputCoordinateSystem = system.GetCorrespondingCoordinateSystem();
     options.ExportScale = KVGIS_MapScale(ExportScaleRatio);
     filter.Export(picture, options);
 
@@ -235,8 +272,7 @@ void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile) {
         SaveEmptyContours(files.Shape, options.OutputCoordinateSystem);
     }
 
-    Dravik_WriteMetadataFile(files.Metadata, aCase, picture.GetContourExtent(),
-                             contours.GetContourCoordinateSystem(), gridFile);
+    Dravik_WriteMetadataFile(files.Metadata, aCase, picture.GetContourExtent(), system, gridFile);
     KV_SaveStringAsFile(options.OutputCoordinateSystem.GetWellKnownTextRepresentation(), files.Projection);
 }
 

@@ -9,12 +9,16 @@
 #include "KV_String.h"
 
 class Dravik_Case;
+class Dravik_MessageSetGenerator;
 
 // Writes the contour files of the grid. With the run options computing no grid, the earlier files
 // (all but the projection file) are deleted and nothing is written. Throws a KV_Exception when the
 // grid is missing, when the contours settings hold no levels, and on any failure of reading or
-// writing.
-void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile);
+// writing. A UTM system whose zone is not fixed (it follows each point's longitude) cannot hold one
+// set of lines: the set is written in the zone of the grid's centre, which a note in the messages
+// (when given) names.
+void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
+                           Dravik_MessageSetGenerator *messages = nullptr);
 
 // A file of the grid's contour set: the grid's name with the base "<grid base> - Contours" and the
 // extension given.

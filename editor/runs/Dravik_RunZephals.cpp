@@ -3,10 +3,12 @@
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_RunUtils.h"
+#include "Dravik_ZephalRecords.h"
 
 #include "KVXML_Tree.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FileStreamSink.h"
 #include "KV_FileUtils.h"
 #include "KV_RegularExpression.h"
 #include "KV_StringStream.h"
@@ -85,6 +87,16 @@ bool ScanZephalLogForErrors(const KV_FileName &logFileName, Dravik_MessageSetGen
         p = end;
     }
     return foundError;
+}
+
+// The noise-data decks of no request, as the preprocessors begin and end every deck.
+const char *const EmptyFlightNoiseDeck = "FLIGHTNOISE\n";
+const char *const EmptyStaticNoiseDeck = "STATICNOISE\nENDNOISE\n";
+
+void WriteEmptyNoiseDeck(const char *deck, const KV_FileName &outputFileName,
+                         const KV_FileName &logFileName) {
+    KV_FileUtils::SafeDelete(logFileName);
+    KV_SaveStringAsFile(KV_String(deck), outputFileName.GetPathName(), KV_FileStreamSinkOption_Temporary);
 }
 
 KV_String TemporaryName(const char *kind, const KV_String &suffix) {
@@ -167,4 +179,24 @@ void Dravik_RunZephals(Dravik_NoisefileFlavorType flavor, const KV_FileName &zep
                        const KV_FileName &zephal11LogFileName, Dravik_MessageSetGenerator &messages) {
     Dravik_RunZephal10(flavor, zephal10InputFileName, zephal10OutputFileName, zephal10LogFileName, messages);
     Dravik_RunZephal11(flavor, zephal11InputFileName, zephal11OutputFileName, zephal11LogFileName, messages);
+}
+
+void Dravik_RunZephalsForRequests(const Dravik_ZephalRecordSet &requests, Dravik_NoisefileFlavorType flavor,
+                                  const KV_FileName &zephal10InputFileName,
+                                  const KV_FileName &zephal10OutputFileName,
+                                  const KV_FileName &zephal10LogFileName,
+                                  const KV_FileName &zephal11InputFileName,
+                                  const KV_FileName &zephal11OutputFileName,
+                                  const KV_FileName &zephal11LogFileName,
+                                  Dravik_MessageSetGenerator &messages) {
+    if (requests.GetZephal10Records().IsValid())
+        Dravik_RunZephal10(flavor, zephal10InputFileName, zephal10OutputFileName, zephal10LogFileName,
+                           messages);
+    else
+        WriteEmptyNoiseDeck(EmptyFlightNoiseDeck, zephal10OutputFileName, zephal10LogFileName);
+    if (requests.GetZephal11Records().IsValid())
+        Dravik_RunZephal11(flavor, zephal11InputFileName, zephal11OutputFileName, zephal11LogFileName,
+                           messages);
+    else
+        WriteEmptyNoiseDeck(EmptyStaticNoiseDeck, zephal11OutputFileName, zephal11LogFileName);
 }

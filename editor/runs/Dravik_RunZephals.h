@@ -10,6 +10,7 @@
 #include "KV_String.h"
 
 class Dravik_MessageSetGenerator;
+class Dravik_ZephalRecordSet;
 
 // Zephal10 in the Tessam folder for the Tessam flavour, Zephal10R in the Rivvel folder for the
 // Rivvel flavour.
@@ -25,6 +26,19 @@ void Dravik_RunZephals(Dravik_NoisefileFlavorType flavor, const KV_FileName &zep
                        const KV_FileName &zephal10OutputFileName, const KV_FileName &zephal10LogFileName,
                        const KV_FileName &zephal11InputFileName, const KV_FileName &zephal11OutputFileName,
                        const KV_FileName &zephal11LogFileName, Dravik_MessageSetGenerator &messages);
+
+// The flight run, then the static run, of a scenario's requests. A kind of which the set holds no
+// request is not run (the preprocessor would report a deck that asks for nothing): its noise-data
+// deck is written as the empty deck, the keywords alone, so the model reads the other kind's noise
+// alone, and no listing is left of it.
+void Dravik_RunZephalsForRequests(const Dravik_ZephalRecordSet &requests, Dravik_NoisefileFlavorType flavor,
+                                  const KV_FileName &zephal10InputFileName,
+                                  const KV_FileName &zephal10OutputFileName,
+                                  const KV_FileName &zephal10LogFileName,
+                                  const KV_FileName &zephal11InputFileName,
+                                  const KV_FileName &zephal11OutputFileName,
+                                  const KV_FileName &zephal11LogFileName,
+                                  Dravik_MessageSetGenerator &messages);
 
 // One run of the program of the folder on the deck: "tempdrvk.i<suffix>" in, "tempdrvk.l<suffix>"
 // and "tempdrvk.o<suffix>" out. Exit status 0 passes; 1 passes to the listing's scan, which must

@@ -106,8 +106,8 @@ void Dravik_ScenarioRunner::PerformStep_CreateZephalInputFilesForTessam() {
 void Dravik_ScenarioRunner::PerformStep_RunZephalsForTessam() {
     if (!HasTessamOperations)
         return;
-    Dravik_RunZephals(
-        Dravik_NoisefileFlavor_Tessam, Dravik_GetFilename_Tessam_Zephal10_Input(Suffix),
+    Dravik_RunZephalsForRequests(
+        TessamRecords, Dravik_NoisefileFlavor_Tessam, Dravik_GetFilename_Tessam_Zephal10_Input(Suffix),
         Dravik_GetFilename_Tessam_Zephal10_Output(Suffix), Dravik_GetFilename_Tessam_Zephal10_Log(Suffix),
         Dravik_GetFilename_Tessam_Zephal11_Input(Suffix), Dravik_GetFilename_Tessam_Zephal11_Output(Suffix),
         Dravik_GetFilename_Tessam_Zephal11_Log(Suffix), Messages);
@@ -237,5 +237,5 @@ void Dravik_ScenarioRunner::PerformStep_CreateCombinedGrid() {
 }
 
 void Dravik_ScenarioRunner::PerformStep_ExportContours() {
-    Dravik_ExportContours(ScenarioCase, Dravik_GetFilename_Combined_Grid(Suffix));
+    Dravik_ExportContours(ScenarioCase, Dravik_GetFilename_Combined_Grid(Suffix), &Messages);
 }

@@ -233,6 +233,15 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
     if (items.empty())
         return;
     TESSAM_DecideSwitches(p);
+    // The profiles that fly share the cut-off, so that their sum is counted where each is quiet.
+    int flown = 0;
+    for (const TESSAM_FlightItem &item : items) {
+        if (!item.profile)
+            continue;
+        const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(item.profile)];
+        flown += f.day + f.evening + f.night > 0;
+    }
+    p.metric.flightCutoff = TESSAM_CutoffShare(p.metric, flown);
     std::vector<std::unique_ptr<TESSAM_Program>> workers = TESSAM_MakeWorkerCopies(p, items.size(), threads);
     const size_t nWorkers = workers.size();
     // One worker computes every profile in the stage's order, starting from the program's own

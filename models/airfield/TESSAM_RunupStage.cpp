@@ -53,6 +53,21 @@ void TESSAM_RunupStage(TESSAM_Program &p, const std::vector<TESSAM_RunupItem> &i
     if (items.empty())
         return;
     TESSAM_DecideSwitches(p);
+    // A profile's segments are its items in a row; each segment's pass takes its profile's share.
+    int withOperations = 0, last = 0;
+    for (const TESSAM_RunupItem &item : items) {
+        if (!item.segment || item.profile == last)
+            continue;
+        const TESSAM_StaticProfile &sp = p.staticProfiles()[static_cast<size_t>(item.profile)];
+        bool operates = false;
+        for (int s = 0; s < sp.nSegments; ++s) {
+            const TESSAM_StaticSegment &seg = sp.seg[static_cast<size_t>(s)];
+            operates = operates || seg.day + seg.evening + seg.night > 0;
+        }
+        withOperations += operates;
+        last = item.profile;
+    }
+    p.metric.runupCutoff = TESSAM_CutoffShare(p.metric, withOperations);
     std::vector<std::unique_ptr<TESSAM_Program>> workers = TESSAM_MakeWorkerCopies(p, items.size(), threads);
     const TESSAM_StageStart start(p);
     TESSAM_RunStageItems<TESSAM_ItemResult>(

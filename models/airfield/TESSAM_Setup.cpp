@@ -197,6 +197,11 @@ void INTLZE(TESSAM_Program &p) {
     TESSAM_DecideSwitches(p);
 }
 
+double TESSAM_CutoffShare(const TESSAM_Metric &m, int profilesWithOperations) {
+    const double whole = m.cutoff[static_cast<size_t>(m.family - 1)];
+    return profilesWithOperations > 1 ? whole / profilesWithOperations : whole;
+}
+
 void FLTPREP(TESSAM_Program &p, int k) {
     const TESSAM_FlightAircraft &ac = p.cs.flightAc[static_cast<size_t>(k)];
     TESSAM_EnergySet &e = p.energy;

@@ -3,10 +3,17 @@
 // OPX file, and the OPX and the run file drive Tessam to its grid and point-of-interest results.
 
 #include "DravikRunTestSupport.h"
+#include "RunCaseProgram.h"
+
+#include "Dravik_Case_IO.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_TrainingProfile.h"
 
 #include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_CreateOPSFile.h"
@@ -30,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -168,3 +177,144 @@ TEST(AirfieldChain, TheBuiltProgramsRunTheEditorsFilesToTessamsResults) {
 }
 
 } // namespace
+
+namespace {
+std::vector<double> GridValues(const fs::path &file, int32_t &ni, int32_t &nj) {
+    std::vector<double> values;
+    if (!fs::exists(file))
+        return values;
+    SRBGF_SectionTree result;
+    SRBGF_ReadGridFromFile(Name(file), result);
+    const SRBGF_Section_GRID *section = SRBGF_SectionTreeUtil_FindSection_GRID(result);
+    if (!section)
+        return values;
+    ni = section->NI;
+    nj = section->NJ;
+    for (int32_t j = 0; j < nj; ++j)
+        for (int32_t i = 0; i < ni; ++i)
+            values.push_back(section->Values(i, j));
+    return values;
+}
+
+// A copy of the example case in a folder of its own, changed as `change` says and run in batch.
+struct ExampleRun {
+    fs::path Folder;
+    Outcome Result;
+    std::vector<double> Grid; // the Baseline scenario's Tessam grid
+    int32_t NI = 0, NJ = 0;
+    fs::path File(const char *suffix) const {
+        return Folder / (std::string("Example Field - Baseline") + suffix);
+    }
+};
+
+template <class Change> ExampleRun RunExample(const SuiteTreeScope &tree, const char *name, Change change) {
+    ExampleRun run;
+    run.Folder = tree.Root() / name;
+    fs::create_directories(run.Folder);
+    const fs::path caseFile = run.Folder / "Example Field.dravik";
+    fs::copy_file(fs::path(SONDREL_SOURCE_DIR) / "examples" / "case" / "Example Field.dravik", caseFile);
+    {
+        Dravik_Case aCase;
+        Dravik_LoadCase(Name(caseFile), aCase);
+        // The route model's operations take no part here.
+        for (const char *airspace : {"MOA FX16", "MTR CX130"})
+            aCase.DeleteChunk(Dravik_GetTrainingProfile(KV_String(airspace), aCase)->GetInstanceId());
+        aCase.DeleteChunk(Dravik_GetStaticProfile(KV_String("RUNUP1"), aCase)->GetInstanceId());
+        change(aCase);
+        Dravik_SaveCase(Name(caseFile), aCase, Dravik_CaseFileFormat_XML);
+    }
+    run.Result =
+        StartAndWait({RUNCASE_PROGRAM, "--suite", tree.Root().string(), caseFile.string()}, run.Folder);
+    run.Grid = GridValues(run.File(" - Tessam.grd"), run.NI, run.NJ);
+    return run;
+}
+} // namespace
+
+// A case whose only operations are arrivals asks the static preprocessor for nothing: the run goes
+// on with the flight noise alone. Its grid is the flight part of the example: with the departure
+// from rest (whose run-up needs static noise) computed alone, their energies sum to the grid of the
+// two together.
+TEST(AirfieldChain, AnArrivalsOnlyCaseRunsOnTheFlightNoiseAlone) {
+    SuiteTreeScope tree;
+    tree.InstallFakeOutsideModels();
+    const auto without = [](const char *profile) {
+        return [profile](Dravik_Case &aCase) {
+            aCase.DeleteChunk(Dravik_GetFlightProfile(KV_String(profile), aCase)->GetInstanceId());
+        };
+    };
+    const ExampleRun both = RunExample(tree, "both", [](Dravik_Case &) {});
+    const ExampleRun departure = RunExample(tree, "departure", without("TX38ARR"));
+    const ExampleRun arrivals = RunExample(tree, "arrivals", without("FX16DEP"));
+    for (const ExampleRun *run : {&both, &departure, &arrivals}) {
+        ASSERT_EQ(run->Result.ExitCode, 0) << run->Folder << run->Result.Output << run->Result.Errors;
+        ASSERT_EQ(run->Grid.size(), both.Grid.size()) << run->Folder;
+        EXPECT_EQ(run->NI, both.NI);
+    }
+    EXPECT_NE(arrivals.Result.Output.find("No errors occurred while running this case"), std::string::npos)
+        << arrivals.Result.Output;
+    EXPECT_TRUE(fs::exists(departure.File(" - Tessam - Zephal11.log")));
+    int loud = 0;
+    for (size_t k = 0; k < both.Grid.size(); ++k) {
+        // Each run leaves out less than the cut-off energy (35 dB) at a node: 20 dB above it, the
+        // runs of one profile sum to the run of both within 0.1 dB.
+        if (both.Grid[k] < 55.0)
+            continue;
+        ++loud;
+        const double sum =
+            std::pow(10.0, departure.Grid[k] / 10) + std::pow(10.0, arrivals.Grid[k] / 10) - 1.0;
+        ASSERT_NEAR(10.0 * std::log10(sum), both.Grid[k], 0.1) << "node " << k;
+    }
+    EXPECT_GT(loud, 100);
+    EXPECT_NE(arrivals.Grid, departure.Grid);
+    // The static deck is the empty one, and no listing of a run that did not happen is left.
+    EXPECT_EQ(ReadFileBytes(arrivals.File(" - Tessam - Zephal11.o11")), "STATICNOISE\nENDNOISE\n");
+    EXPECT_FALSE(fs::exists(arrivals.File(" - Tessam - Zephal11.log")));
+
+    // The operations deck of that run, imported and run in batch (on the imported case's own grid,
+    // the default 101 x 101 nodes), reaches the same loudest level.
+    const fs::path work = tree.Root() / "deck";
+    fs::create_directories(work);
+    const fs::path deck = work / "arrivals.ops";
+    fs::copy_file(arrivals.File(" - Tessam.ops"), deck);
+    const Outcome outcome =
+        StartAndWait({RUNCASE_PROGRAM, "--suite", tree.Root().string(), deck.string()}, work);
+    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output << outcome.Errors;
+    int32_t ni = 0, nj = 0;
+    const std::vector<double> imported = GridValues(work / "arrivals - Baseline - Tessam.grd", ni, nj);
+    EXPECT_EQ(ni, 101);
+    ASSERT_FALSE(imported.empty());
+    EXPECT_NEAR(*std::max_element(imported.begin(), imported.end()),
+                *std::max_element(arrivals.Grid.begin(), arrivals.Grid.end()), 0.5);
+}
+
+// A case file that names UTM for its contours and leaves the zone out: the contours are written in
+// the zone of the site (the example's 86.5 W is zone 16), and the run says so.
+TEST(AirfieldChain, ContoursInUTMWithoutAZoneAreWrittenInTheZoneOfTheGrid) {
+    SuiteTreeScope tree;
+    tree.InstallFakeOutsideModels();
+    const fs::path folder = tree.Root() / "utm";
+    fs::create_directories(folder);
+    const fs::path caseFile = folder / "Example Field.dravik";
+    std::string text =
+        ReadFileBytes(fs::path(SONDREL_SOURCE_DIR) / "examples" / "case" / "Example Field.dravik");
+    const std::string from =
+        "<folder name='ContourCoordinateSystem'>\n            <int name='CoordinateSystemCode' "
+        "value='0'/>";
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + from.size() - 4, 1, "2");
+    WriteFileBytes(caseFile, text);
+
+    const Outcome outcome =
+        StartAndWait({RUNCASE_PROGRAM, "--suite", tree.Root().string(), caseFile.string()}, folder);
+    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output << outcome.Errors;
+    for (const char *scenario : {"Baseline", "Night"}) {
+        SCOPED_TRACE(scenario);
+        const fs::path prj = folder / ("Example Field - " + std::string(scenario) + " - Contours.prj");
+        EXPECT_NE(ReadFileBytes(prj).find("PROJCS[\"UTM zone 16\""), std::string::npos) << ReadFileBytes(prj);
+        EXPECT_GT(fs::file_size(folder / ("Example Field - " + std::string(scenario) + " - Contours.shp")),
+                  100u);
+    }
+    EXPECT_NE(outcome.Output.find("written in UTM zone 16, the zone of the grid's centre"), std::string::npos)
+        << outcome.Output;
+}

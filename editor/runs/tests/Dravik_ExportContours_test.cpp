@@ -11,11 +11,13 @@
 #include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_ExportContours.h"
+#include "Dravik_Message.h"
 #include "Dravik_RequiredChunks.h"
 
 #include "KVADT_Record.h"
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_ShapefileFileDataset.h"
 #include "KV_Array2D.h"
 #include "KV_Exception.h"
@@ -335,6 +337,81 @@ TEST_F(ContourExport, OutsideToolsReadTheLinesAndTheProjection) {
     Export(Case, Grid(Cone(true)));
     EXPECT_NE(Output("gdalsrsinfo -o proj4 '" + Out(".prj").string() + "' 2>&1").find("+proj=longlat"),
               std::string::npos);
+}
+
+// The cone of Cone(), about the point of the given UTM coordinates in the zone given.
+SRBGF_SectionTree ConeInZone(int32_t zone, double falseNorthing, double easting, double northing) {
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(zone, 500000.0, falseNorthing));
+    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    const double half = (Nodes - 1) * Spacing / 2;
+    KV_Array2D<double> values(Nodes, Nodes);
+    for (int32_t i = 0; i < Nodes; ++i)
+        for (int32_t j = 0; j < Nodes; ++j)
+            values(i, j) = Peak - Slope * std::hypot(i * Spacing - half, j * Spacing - half);
+    tree.AddBeforeENDFSection(
+        new SRBGF_Section_GRID("Cone", Nodes, Nodes, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
+                               KV_Point<double>(easting - half, northing - half), 0, values));
+    return tree;
+}
+
+TEST_F(ContourExport, AUTMZoneNotFixedIsTheZoneOfTheGridsCentreAndTheNotesSayWhich) {
+    const struct {
+        const char *Name;
+        int32_t GridZone;
+        double FalseNorthing, Northing;
+        KVGIS_CoordinateSystemOptions_UTM::FalseNorthingMethodType Method;
+        const char *CentralMeridian; // in the well-known text
+    } cases[] = {
+        {"zone 18 north", 18, 0, CentreN,
+         KVGIS_CoordinateSystemOptions_UTM::FalseNorthing_NorthernHemisphereDefault, "-75"},
+        {"zone 56 south", 56, 10000000, 6250000,
+         KVGIS_CoordinateSystemOptions_UTM::FalseNorthing_SouthernHemisphereDefault, "153"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        // As a case file leaves it without the key: the default zone, not fixed.
+        KVGIS_CoordinateSystemInputToken varying = Utm18();
+        KVGIS_CoordinateSystemOptions_UTM utm;
+        utm.SetFalseNorthingMethod(c.Method);
+        varying.SetOptions_UTM(utm);
+        ASSERT_FALSE(varying.GetOptions_UTM().GetZoneFixed());
+        Contours->SetContourCoordinateSystem(varying);
+        const KV_FileName grid = Grid(ConeInZone(c.GridZone, c.FalseNorthing, CentreE, c.Northing));
+        Dravik_MessageSetGenerator messages;
+        try {
+            Dravik_ExportContours(Case, grid, &messages);
+        } catch (const KV_Exception &e) {
+            FAIL() << e.GetNameAndDescription().GetCharPtr();
+        }
+        const std::string zone = std::to_string(c.GridZone);
+        const std::string prj = FileText(Out(".prj"));
+        EXPECT_NE(prj.find("PROJCS[\"UTM zone " + zone + "\""), std::string::npos) << prj;
+        EXPECT_NE(prj.find("PARAMETER[\"central_meridian\"," + std::string(c.CentralMeridian)),
+                  std::string::npos)
+            << prj;
+        EXPECT_NE(FileText(Out(".shp.xml")).find("<utmzone>" + zone + "</utmzone>"), std::string::npos);
+        std::vector<Dravik_Message> notes;
+        const Dravik_MessageSet set = messages.GetMessageSet();
+        for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+            notes.push_back(it.Value());
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].Category, Dravik_MessageCategory_Note);
+        EXPECT_NE(std::string(notes[0].Description.GetCharPtr())
+                      .find("are written in UTM zone " + zone + ", the zone of the grid's centre"),
+                  std::string::npos)
+            << notes[0].Description.GetCharPtr();
+
+        // The lines are those of the zone fixed by the user.
+        const std::string lines = FileText(Out(".shp"));
+        KVGIS_CoordinateSystemInputToken fixed = varying;
+        utm.SetZone(c.GridZone);
+        utm.SetZoneFixed(true);
+        fixed.SetOptions_UTM(utm);
+        Contours->SetContourCoordinateSystem(fixed);
+        Export(Case, grid);
+        EXPECT_EQ(lines, FileText(Out(".shp")));
+    }
 }
 
 TEST_F(ContourExport, WithoutAGridToComputeTheOldFilesGoAndTheProjectionStays) {

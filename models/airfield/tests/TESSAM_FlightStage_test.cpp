@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace tessam;
 using namespace tessam::test;
@@ -94,15 +98,17 @@ uint64_t fileHash(const std::string &text) {
 
 TEST_F(FlightStage, GridAndReportKeepTheirRecordedBytesOnOneAndEightThreads) {
     // Hashes of the grid file and the report as this model wrote them before its workers were made
-    // leaner: what a worker is given may change, what the run writes may not. The fine grid is 201 x
+    // leaner: what a worker is given may change, what the run writes may not. (The grids of the
+    // DNL and CNEL rows, of three flight profiles that share the cut-off, are those written since
+    // they share it.) The fine grid is 201 x
     // 201 nodes, where every profile adds to nearly every node.
     struct Case {
         const char *runFile, *metric, *profile;
         bool fine;
         uint64_t grid, report;
     } cases[] = {
-        {"demo.run", "DNL", "", false, 0xbaef4937140697d0ULL, 0x22543a2490098281ULL},
-        {"demo.run", "DNL", "", true, 0x95c43f68f9364119ULL, 0x22543a2490098281ULL},
+        {"demo.run", "DNL", "", false, 0x2ea4c88f1c4351efULL, 0x22543a2490098281ULL},
+        {"demo.run", "DNL", "", true, 0x1064eff4cbab8c56ULL, 0x22543a2490098281ULL},
         {"demo.run", "NA065SEL", "", true, 0x9962c249bc2667b9ULL, 0xed569fce001b73efULL},
         {"demo.run", "TA065ALM", "", false, 0xc2c47651af8806bbULL, 0xa9b98a6c252c3343ULL},
         {"demo.run", "ALM", "JETDEP", true, 0x4cd1b820d0bb967fULL, 0xc1bf7735da7e68bcULL},
@@ -110,7 +116,7 @@ TEST_F(FlightStage, GridAndReportKeepTheirRecordedBytesOnOneAndEightThreads) {
         {"demo.run", "PA", "", false, 0x14650fb0739d0383ULL, 0x96697850e1d24401ULL},
         // 42 nodes of the first profile's footprint at the west edge lie in two bands beyond a
         // quiet stretch of their column: recorded anew when the grid pass came to compute them.
-        {"demotop.run", "CNEL", "", true, 0xfdf81649e473e52bULL, 0x3a95577619521719ULL},
+        {"demotop.run", "CNEL", "", true, 0x15aee5367589f8adULL, 0x3a95577619521719ULL},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.runFile) + " " + c.metric + " " + c.profile + (c.fine ? " fine" : ""));
@@ -127,6 +133,28 @@ TEST_F(FlightStage, GridAndReportKeepTheirRecordedBytesOnOneAndEightThreads) {
             EXPECT_EQ(fileHash(o.grid), c.grid) << std::hex << fileHash(o.grid);
             EXPECT_EQ(fileHash(o.report), c.report) << std::hex << fileHash(o.report);
         }
+    }
+}
+
+TEST_F(FlightStage, ACaseOfOneProfileKeepsItsRecordedBytes) {
+    // The demo case with only JETDEP flying: the other profiles and the run-up segments have no
+    // operations. Hashes as the model wrote them when each profile's pass took the metric's whole
+    // cut-off.
+    std::vector<std::string> opx = readLines(dir.file("demo.opx"));
+    for (const char *profile : {"JETARR", "PROPDEP"}) {
+        const size_t at = lineStarting(opx, profile) + 1;
+        opx[at] = put(opx[at], 31, "     0.000     0.000     0.000");
+    }
+    const size_t runup = lineStarting(opx, "RUNUP1");
+    for (size_t segment = runup + 1; segment <= runup + 2; ++segment)
+        opx[segment] = put(opx[segment], 35, "     0.000     0.000     0.000");
+    writeLines(dir.file("demo.opx"), opx);
+    for (const int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        const Outcome o = run("demo.run", threads);
+        ASSERT_EQ(o.status, 0) << o.console;
+        EXPECT_EQ(fileHash(o.grid), 0xfbc2f989ee63afb7ULL) << std::hex << fileHash(o.grid);
+        EXPECT_EQ(fileHash(o.report), 0xf067f4691e6722c7ULL) << std::hex << fileHash(o.report);
     }
 }
 
@@ -301,4 +329,112 @@ TEST(WorkerCopies, EnergyPreparedInACopyGrowsItAndGoesBackWhole) {
     EXPECT_EQ(p.energy.statics[3].id, fixedWidth("S3", 10));
     EXPECT_NEAR(p.energy.statics[3].v[18][21], 1e8, 1e-3);
     EXPECT_EQ(trimRight(p.energy.statics[5].id), "KEPT");
+}
+
+namespace {
+
+// Profiles of 0.55 operations a day, each on a track of its own over an n x n grid of 750 ft
+// spacing about the runway: departures and arrivals in turn, each turning off the runway line by
+// its own angle, from 150 degrees left to 150 degrees right. Far out, where the tracks part, each
+// profile alone is below the DNL cut-off and their sum is far above it: when each profile's pass
+// took the whole cut-off, 1302 of the 5625 nodes 10 dB above it read 0.5 to 3.7 dB low.
+void manyTracksCase(TESSAM_Program &p, int profiles, int n) {
+    TESSAM_Run &r = p.run;
+    r.metric = fixedWidth("DNL", 9);
+    r.gridSwitch = fixedWidth("COMPUTEGRD", 10);
+    r.topoSwitch = fixedWidth("IGNORETOP", 10);
+    r.poiSwitch = fixedWidth("IGNOREPOI", 10);
+    r.xmin = r.ymin = -750.0f * static_cast<float>(n - 1) / 2;
+    r.dx = r.dy = 750;
+    r.nx = r.ny = n;
+    p.grid.create(n, n);
+    TESSAM_Case &c = p.cs;
+    c.nRunways = 1;
+    c.runways[1].id = fixedWidth("RW09", 10);
+    c.runways[1].x1 = -4000;
+    c.runways[1].x2 = 4000;
+    c.nTracks = profiles;
+    c.nFlightAircraft = 1;
+    c.flightAc[1] = {};
+    c.flightAc[1].firstProfile = 1;
+    c.flightAc[1].lastProfile = profiles;
+    c.flightAc[1].firstNoise = 1;
+    c.flightAc[1].lastNoise = 2;
+    c.nFlightProfiles = profiles;
+    for (int i = 1; i <= profiles; ++i) {
+        const bool departure = i % 2 == 1;
+        const std::string id = fixedWidth("T" + std::to_string(i), 10);
+        TESSAM_Track &t = c.tracks[static_cast<size_t>(i)];
+        t.id = id;
+        t.type = departure ? kDeparture : kArrival;
+        (departure ? t.rwyId : t.secId) = c.runways[1].id;
+        t.nSegments = 3;
+        t.value = {8000, 5000, 30000};
+        t.angle = {0, static_cast<float>(-150.0 + 300.0 * (i - 1) / (profiles - 1)), 0};
+        TESSAM_FlightProfile &f = c.flightProf[static_cast<size_t>(i)];
+        f.id = id;
+        f.trackType = t.type;
+        f.trackId = id;
+        f.type = departure ? kCivilian : kBased;
+        f.day = 0.55f;
+        f.nSegments = 3;
+        const float dist[3] = {0, 6000, 40000};
+        const float alt[3] = {0, departure ? 0.0f : 300.0f, departure ? 6000.0f : 2500.0f};
+        for (size_t j = 0; j < 3; ++j) {
+            f.seg[j].dist = dist[j];
+            f.seg[j].alt = alt[j];
+            f.seg[j].speed = j == 0 && departure ? 0.0f : 160.0f;
+            f.seg[j].power = 90;
+            f.seg[j].noiseId = fixedWidth(departure ? "TO" : "AP", 10);
+        }
+    }
+    p.noise.create(2, 0);
+    for (int k = 1; k <= 2; ++k) {
+        p.noise.flightIds[static_cast<size_t>(k)] = fixedWidth(k == 1 ? "TO" : "AP", 10);
+        for (int m = 1; m <= kDistances; ++m) {
+            const double d = std::pow(10.0, (22.0 + m) / 10.0);
+            p.noise.flightLevel(m, k, 0) =
+                static_cast<float>((k == 1 ? 120.0 : 114.0) - 20 * std::log10(d / 200) - 5e-4 * d);
+            p.noise.flightLevel(m, k, 1) = p.noise.flightLevel(m, k, 0) - 4;
+        }
+    }
+    INTLZE(p);
+}
+
+std::vector<TESSAM_FlightItem> allProfiles(int profiles) {
+    std::vector<TESSAM_FlightItem> items = {{1, 0, {}, {}}};
+    for (int i = 1; i <= profiles; ++i)
+        items.push_back({1, i, {}, {}});
+    return items;
+}
+
+} // namespace
+
+TEST(CutoffShare, ManySmallProfilesSumToWhatEachGivesWithEveryNodeComputed) {
+    // What each profile leaves out at a node is below its share of the cut-off, so a node reads
+    // at most the cut-off energy low: under 0.5 dB wherever it is 10 dB above the cut-off.
+    const int profiles = 200, n = 81;
+    ProgramUnderTest computed, everywhere;
+    manyTracksCase(*computed.p, profiles, n);
+    manyTracksCase(*everywhere.p, profiles, n);
+    // No cut-off: every node of every profile's pass is computed.
+    everywhere.p->metric.cutoff = {0.0, 0.0};
+    everywhere.p->metric.flightCutoff = 0.0;
+    TESSAM_FlightStage(*computed.p, allProfiles(profiles), 8);
+    TESSAM_FlightStage(*everywhere.p, allProfiles(profiles), 8);
+
+    const double cutoffLevel = 10.0 * std::log10(computed.p->metric.cutoff[0]);
+    int loud = 0, low = 0;
+    double worst = 0;
+    for (size_t k = 0; k < computed.p->grid.layer1.size(); ++k) {
+        const double due = 10.0 * std::log10(everywhere.p->grid.layer1[k]);
+        const double got = 10.0 * std::log10(computed.p->grid.layer1[k]);
+        if (due < cutoffLevel + 10.0)
+            continue;
+        ++loud;
+        low += got < due - 0.5;
+        worst = std::max(worst, due - got);
+    }
+    EXPECT_GT(loud, 1000);
+    EXPECT_EQ(low, 0) << "worst " << worst << " dB low of " << loud << " nodes";
 }
