@@ -770,7 +770,9 @@ void RunPointOfInterestAnalysis(KV_Point<double> point, const LumaraPlot &plot) 
         << "Point Geographic Feature\n\nCategory = " << section->Category
         << "\nLocation = " << section->Location.x << ", " << section->Location.y << "\n";
     KVF_SimpleTextReportDialogBox report(KV_String(text) + SRBGF_SectionUtil_GetAttributeReport(*section),
-                                         "Report on New Point of Interest", 0);
+                                         "Report on New Point of Interest",
+                                         // The model's report is a table of fixed columns.
+                                         KVF_SimpleTextReportDialogBox::Options_FixedWidthFont);
     report.AddHelpTopic("Lumara_ApplicationOptions_ClientSpecificExtensions_Sondrel_id", 0);
     report.AddHelpTopic("Lumara_MouseToolPointOfInterestComputation_id", 0);
     try {
