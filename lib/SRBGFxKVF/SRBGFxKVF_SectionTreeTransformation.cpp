@@ -7,6 +7,7 @@
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_MenuElement.h"
+#include "KVF_MessageDialogBox.h"
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_RowGlyph.h"
@@ -16,6 +17,7 @@
 #include "KV_Assert.h"
 #include "KV_InitializationService.h"
 #include "KV_Registry.h"
+#include "SRBGF_SectionTreeDataHandle.h"
 
 namespace {
 
@@ -30,9 +32,28 @@ SRBGFxKVF_SectionTreeTransformation_MergeGrids Trans_MergeGrids{KV_FileName()};
 SRBGFxKVF_SectionTreeTransformation_CombineGrids Trans_CombineGrids{
     KV_FileName(), Combine::DataPointCombinationMethodType()};
 
+// A tool names a grid file that is open in the program with changes that are not saved: the user
+// picks the open grid or the file as it was saved.
+SRBGF_UnsavedGridChoiceType AskWhichGridToUse(const KV_FileName &fileName) {
+    KVF_YesOrNoDialogBox box(
+        "The grid file '" + fileName.GetAbsolutePathName() +
+            "' is open in this program with changes that have not been saved.  Do you "
+            "want to use the open grid with its changes, or the file as it was last saved?",
+        "Grid Changed But Not Saved", KVF_YesOrNoDialogBox::SelectedButton_No, true, "Use the &Open Grid",
+        "Use the &File", "&Cancel");
+    box.SetBitmap(KVF_SimpleMessageDialogBox::PredefinedBitmap_Warning);
+    box.Run();
+    if (box.AnswerWasYes())
+        return SRBGF_UnsavedGridChoice_UseOpenGrid;
+    if (box.AnswerWasNo())
+        return SRBGF_UnsavedGridChoice_UseFile;
+    throw KV_CancelCurrentOperationException();
+}
+
 void SRBGFxKVF_Core_InitializationServiceCallback(KV_InitializationService::StageType stage) {
     if (stage != KV_InitializationService::Stage_InitializeGlobal)
         return;
+    SRBGF_SetUnsavedGridChoiceHook(&AskWhichGridToUse);
     const KVF_ApplicationMetrics *metrics = KVF_GetApplicationMetrics();
     SRBGF_RegisterAppMetrics(metrics->GetAppName(), metrics->GetAppVersion(), metrics->GetAppVersionNumber(),
                              metrics->GetProgramFileName().GetAbsolutePathName());

@@ -15,6 +15,7 @@
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -117,6 +118,16 @@ private:
     KVGIS_CoordinateSystemTransformation FromGrid;
 };
 
+// Counts the combined values that fall outside the result's valid range: missing data from then on.
+struct LeftMissingCounter {
+    double Low = 0, High = 0;
+    int32_t Count = 0;
+    void Note(double value) {
+        if (!(value >= Low && value <= High))
+            ++Count;
+    }
+};
+
 // Changes the target's values in place: each point is combined with the second field's value at its
 // place, kept, or marked missing with the target's illegal value.
 struct TargetSectionTreeDataPointModifierType {
@@ -132,6 +143,7 @@ struct TargetSectionTreeDataPointModifierType {
     KV_ProgressReportService_Task &Task;
     int32_t &StepsDone;
     KV_ProgressReportService_LoopThrottle Throttle{};
+    LeftMissingCounter *Missing = nullptr;
 
     void ProcessGrid(const SRBGF_GridInfoStruct &info) {
         ToC1 = KVGIS_GetTransformation(info.CoordinateSystem, C1);
@@ -153,6 +165,7 @@ struct TargetSectionTreeDataPointModifierType {
                                                   ContainmentCode(Contains(A2, x2)), owner)) {
         case Combine::DataPointAction_Combine:
             point.Value = Function(point.Value, SecondField->ComputeFieldValue(f2));
+            Missing->Note(point.Value);
             break;
         case Combine::DataPointAction_IncludeUnchanged:
             break;
@@ -178,6 +191,7 @@ struct SecondSectionTreeDataPointModifierType {
     KVGIS_CoordinateSystemTransformation ToCS1, ToC1, ToC2;
     std::vector<KV_Point<double>> Locations;
     std::vector<double> Values;
+    LeftMissingCounter *Missing = nullptr;
 
     void ProcessGrid(const SRBGF_GridInfoStruct &info) {
         ToCS1 = KVGIS_GetTransformation(info.CoordinateSystem, CS1);
@@ -201,6 +215,7 @@ struct SecondSectionTreeDataPointModifierType {
         case Combine::DataPointAction_Combine:
             Locations.push_back(ToCS1.Transform(point.Location));
             Values.push_back(Function(TargetField->ComputeFieldValue(f1), point.Value));
+            Missing->Note(Values.back());
             break;
         case Combine::DataPointAction_IncludeUnchanged:
             Locations.push_back(ToCS1.Transform(point.Location));
@@ -255,6 +270,7 @@ struct NodeByNodeModifierType {
     KVGIS_CoordinateSystemTransformation ToC1{}, ToC2{};
     // Where the action does not hang on the areas, no node's place is needed.
     bool AreasMatter = false;
+    LeftMissingCounter *Missing = nullptr;
 
     void ProcessGrid(const SRBGF_GridInfoStruct &info) {
         const Combine::DataPointActionType first =
@@ -278,6 +294,7 @@ struct NodeByNodeModifierType {
         case Combine::DataPointAction_Combine:
             point.Value =
                 Function(point.Value, Second.Values(int32_t(point.Location.x), int32_t(point.Location.y)));
+            Missing->Note(point.Value);
             break;
         case Combine::DataPointAction_IncludeUnchanged:
             break;
@@ -305,6 +322,64 @@ void CheckMethod(const Combine::DataPointCombinationMethodType &method) {
     if (!actionsKnown)
         throw KV_Exception("Unknown data point action",
                            "The method '" + method.Name + "' names an unknown action for some data points.");
+}
+
+// A grid without a valid data point has no field to combine with; it is refused by name.
+void RefuseEmptyGrid(const SRBGF_SectionTree &tree, const KV_String &which) {
+    if (SRBGF_SectionTreeUtil_GetNumGridPoints(tree) > 0)
+        return;
+    throw KV_Exception("Grid has no data points",
+                       which + " has no valid data points: every point is missing data, or it holds none.  "
+                               "Grids can only be combined with grids that hold data.");
+}
+
+// The valid range of a tree: its limits, or the extreme values of its points when it has none.
+struct ValidRange {
+    double Low, High;
+};
+ValidRange GetValidRange(const SRBGF_SectionTree &tree) {
+    if (const SRBGF_Section_GTSH *g = SRBGF_SectionTreeUtil_FindSection_GTSH(tree))
+        return ValidRange{g->MinimumValidValue, g->MaximumValidValue};
+    const SRBGF_SectionTreeUtil_ExtremeGridPointsStruct e = SRBGF_SectionTreeUtil_FindExtremeGridPoints(tree);
+    return ValidRange{e.Minimum, e.Maximum};
+}
+
+// An arithmetic difference of levels is no level: Night - Baseline is negative wherever the night
+// is quieter. The result's valid range becomes that of a difference of the two ranges, and the
+// target's missing points are first moved below it, so that they stay missing.
+// A target without limits holds every value as valid already.
+void WidenLimitsToThoseOfADifference(SRBGF_SectionTree &work, const SRBGF_SectionTree &second) {
+    constexpr double LargestFloat = 3.4028234663852886e38;
+    if (!SRBGF_SectionTreeUtil_FindSection_GTSH(work))
+        return;
+    const ValidRange r1 = GetValidRange(work), r2 = GetValidRange(second);
+    const double low = std::max(-0.9998 * LargestFloat, std::min({r1.Low, r2.Low, r1.Low - r2.High}));
+    const double high = std::min(0.9998 * LargestFloat, std::max({r1.High, r2.High, r1.High - r2.Low}));
+    if (low >= r1.Low && high <= r1.High)
+        return;
+    const double missing = low - 0.0001 * std::max(1.0, std::fabs(low));
+    auto remap = [&](double &v) {
+        if (!(v >= r1.Low && v <= r1.High))
+            v = missing;
+    };
+    for (auto it = work.GetPrimarySectionIterator(); it.IsValid(); it.Increment()) {
+        SRBGF_Section *section = it.Value();
+        if (auto *grid = dynamic_cast<SRBGF_Section_GRID *>(section)) {
+            grid->Imp_InvalidateChecksum();
+            for (int32_t i = 0; i < grid->Values.GetNI(); ++i)
+                for (int32_t j = 0; j < grid->Values.GetNJ(); ++j)
+                    remap(grid->Values(i, j));
+        } else if (auto *subgrid = dynamic_cast<SRBGF_Section_SUBG *>(section)) {
+            subgrid->Imp_InvalidateChecksum();
+            for (int32_t k = 0; k < subgrid->Values.GetLength(); ++k)
+                remap(subgrid->Values[k]);
+        } else if (auto *list = dynamic_cast<SRBGF_Section_DPAL *>(section)) {
+            list->Imp_InvalidateChecksum();
+            for (int32_t k = 0; k < list->Values.GetLength(); ++k)
+                remap(list->Values[k]);
+        }
+    }
+    SRBGF_SectionTreeUtil_GridThresholds_Set(work, low, high);
 }
 
 KV_String LongDescription(const KV_String &path, const KV_String &name) {
@@ -376,8 +451,7 @@ void Combine::Transform(SRBGF_SectionTree &tree) {
         Transform_CombineWithSecondSectionTree(tree, *SecondSectionTree);
         return;
     }
-    const SRBGF_SectionTreeHandle handle = SRBGF_GetSectionTreeHandle(SecondGridFileName, 2);
-    const SRBGF_SectionTree second = handle.AccessData_ReadOnly();
+    const SRBGF_SectionTree second = SRBGF_GetSectionTreeOfNamedFile(SecondGridFileName);
     Transform_CombineWithSecondSectionTree(tree, second);
 }
 
@@ -386,6 +460,9 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
     const DataPointCombinationMethodType &method = DataPointCombinationMethod;
     CheckMethod(method);
     const DataPointCombinationFunctionType function = method.GetDataPointCombinationFunction();
+    NumPointsLeftMissing = 0;
+    RefuseEmptyGrid(target, "This grid");
+    RefuseEmptyGrid(second, "The grid file '" + SecondGridFileName.GetAbsolutePathName() + "'");
     // Everything below reads the target as it was and changes only this copy.
     SRBGF_SectionTree work = target;
     const SRBGF_SectionTree &original = target;
@@ -416,7 +493,14 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
                                        targetField->GetNumPoints() + secondField->GetNumPoints(), 0);
     int32_t stepsDone = 0;
 
+    if (method.CombinationFunctionCode == DataPointCombinationFunctionCode_Subtract)
+        WidenLimitsToThoseOfADifference(work, second);
     const double illegalValue = SRBGF_SectionTreeUtil_GridThresholds_GetIllegalValue(work);
+    LeftMissingCounter missing;
+    if (const SRBGF_Section_GTSH *limits = SRBGF_SectionTreeUtil_FindSection_GTSH(work)) {
+        missing.Low = limits->MinimumValidValue;
+        missing.High = limits->MaximumValidValue;
+    }
     if (!InhibitMetadataModifications) {
         const SRBGF_Section_SORC *sorc = SRBGF_SectionTreeUtil_FindSection_SORC(second);
         const KV_String path = SecondGridFileName.GetAbsolutePathName();
@@ -438,6 +522,7 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
     if (const SRBGF_Section_GRID *twin =
             FindAlignedLattice(original, second, targetFrame, secondFrame, method)) {
         NodeByNodeModifierType nodes{c1, c2, *twin, a1, a2, method, illegalValue, function, task, stepsDone};
+        nodes.Missing = &missing;
         SRBGF_SectionTreeUtil_ApplyToGridPoints(
             work, SRBGF_ConstGridInfoStructFunctor(&nodes, &NodeByNodeModifierType::ProcessGrid),
             SRBGF_GridPointInfoStructFunctor(&nodes, &NodeByNodeModifierType::ProcessPoint));
@@ -445,10 +530,12 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
         if (task.Update())
             throw KV_CancelCurrentOperationException();
         target = work;
+        NumPointsLeftMissing = missing.Count;
         return;
     }
     TargetSectionTreeDataPointModifierType targetPass{
         c1, c2, {}, {}, secondField, secondFrame, a1, a2, method, illegalValue, function, task, stepsDone};
+    targetPass.Missing = &missing;
     SRBGF_SectionTreeUtil_ApplyToGridPoints(
         work,
         SRBGF_ConstGridInfoStructFunctor(&targetPass, &TargetSectionTreeDataPointModifierType::ProcessGrid),
@@ -457,6 +544,7 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
     SecondSectionTreeDataPointModifierType secondPass{cs1, c1,     c2,       targetField, targetFrame, a1,
                                                       a2,  method, function, task,        stepsDone,   {},
                                                       {},  {},     {},       {},          {}};
+    secondPass.Missing = &missing;
     SRBGF_SectionTreeUtil_ApplyToGridPoints(
         second,
         SRBGF_ConstGridInfoStructFunctor(&secondPass, &SecondSectionTreeDataPointModifierType::ProcessGrid),
@@ -476,4 +564,5 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
     if (task.Update())
         throw KV_CancelCurrentOperationException();
     target = work;
+    NumPointsLeftMissing = missing.Count;
 }

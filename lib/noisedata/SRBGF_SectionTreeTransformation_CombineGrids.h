@@ -87,10 +87,15 @@ public:
     void Transform(SRBGF_SectionTree &tree) override;
     // Combines on a copy of the target and puts it in place only when the whole combination is done.
     void Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target, const SRBGF_SectionTree &second);
+    // How many data points the last Transform combined into a value outside the result's valid
+    // range, so that they are missing data now (a decibel difference where the second level is as
+    // loud as the first or louder has no level).
+    int32_t GetNumPointsLeftMissing() const { return NumPointsLeftMissing; }
 
 private:
     const SRBGF_SectionTree *SecondSectionTree = nullptr;
     KV_FileName SecondGridFileName;
     DataPointCombinationMethodType DataPointCombinationMethod;
     bool InhibitMetadataModifications = false;
+    int32_t NumPointsLeftMissing = 0;
 };

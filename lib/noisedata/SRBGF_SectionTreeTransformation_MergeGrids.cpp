@@ -5,6 +5,7 @@
 #include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
 #include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+#include "SRBGF_SectionTreeUtil_GridPointApplicator.h"
 #include "SRBGF_SectionUtil.h"
 
 #include "KVCG_PolygonBinOp.h"
@@ -12,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 // The largest single-precision float, as a double.
@@ -151,6 +155,82 @@ void WriteRemappingSummary(KV_TextStreamFormatter &out, const char *word,
     out << nl;
 }
 
+// Two data points at most this far apart, in metres, lie at one place: a merge keeps only one of them.
+constexpr double SamePointSeparationInMeters = 1.0;
+
+// The valid points of the tree being changed, located in its standard Cartesian system and filed in
+// square cells of the same-point separation, so that a twin is found among the nine cells around a
+// place.
+class PointPlaces {
+public:
+    PointPlaces(const SRBGF_SectionTree &tree, const KVGIS_CoordinateSystem &cartesian)
+        : Cartesian(cartesian) {
+        SRBGF_SectionTreeUtil_ApplyToGridPoints(
+            tree, SRBGF_ConstGridInfoStructFunctor(this, &PointPlaces::BeginGrid),
+            SRBGF_ConstGridPointInfoStructFunctor(this, &PointPlaces::AddPoint));
+    }
+    bool HasPointNear(const KV_Point<double> &p) const {
+        const int64_t ci = Cell(p.x), cj = Cell(p.y);
+        for (int64_t di = -1; di <= 1; ++di)
+            for (int64_t dj = -1; dj <= 1; ++dj) {
+                const auto found = Cells.find(Key(ci + di, cj + dj));
+                if (found == Cells.end())
+                    continue;
+                for (const KV_Point<double> &q : found->second)
+                    if (KV_Distance(p, q) <= SamePointSeparationInMeters)
+                        return true;
+            }
+        return false;
+    }
+
+private:
+    void BeginGrid(const SRBGF_GridInfoStruct &info) {
+        ToCartesian = KVGIS_GetTransformation(info.CoordinateSystem, Cartesian);
+    }
+    void AddPoint(const SRBGF_GridPointInfoStruct &point) {
+        const KV_Point<double> p = ToCartesian.Transform(point.Location);
+        Cells[Key(Cell(p.x), Cell(p.y))].push_back(p);
+    }
+    static int64_t Cell(double v) {
+        return static_cast<int64_t>(std::floor(v / SamePointSeparationInMeters));
+    }
+    static uint64_t Key(int64_t i, int64_t j) {
+        return (static_cast<uint64_t>(i) << 32) ^ (static_cast<uint64_t>(j) & 0xffffffffu);
+    }
+
+    KVGIS_CoordinateSystem Cartesian;
+    KVGIS_CoordinateSystemTransformation ToCartesian;
+    std::unordered_map<uint64_t, std::vector<KV_Point<double>>> Cells;
+};
+
+// The second grid's valid points, split into those with a twin in the tree being changed and the
+// others, which are kept located in that tree's coordinate system.
+struct SecondPointsSplit {
+    SecondPointsSplit(const PointPlaces &first, const KVGIS_CoordinateSystem &cartesian,
+                      const KVGIS_CoordinateSystem &target)
+        : First(first), Cartesian(cartesian), Target(target) {}
+
+    const PointPlaces &First;
+    KVGIS_CoordinateSystem Cartesian, Target;
+    KVGIS_CoordinateSystemTransformation ToCartesian{}, ToTarget{};
+    int32_t NumTwins = 0;
+    std::vector<KV_Point<double>> Locations;
+    std::vector<double> Values;
+
+    void BeginGrid(const SRBGF_GridInfoStruct &info) {
+        ToCartesian = KVGIS_GetTransformation(info.CoordinateSystem, Cartesian);
+        ToTarget = KVGIS_GetTransformation(info.CoordinateSystem, Target);
+    }
+    void AddPoint(const SRBGF_GridPointInfoStruct &point) {
+        if (First.HasPointNear(ToCartesian.Transform(point.Location))) {
+            ++NumTwins;
+            return;
+        }
+        Locations.push_back(ToTarget.Transform(point.Location));
+        Values.push_back(point.Value);
+    }
+};
+
 KV_String MergeLongDescription(const KV_String &path) {
     KV_StringStream s;
     s << "This grid was modified by merging its grid points with the grid" << nl;
@@ -164,8 +244,7 @@ KV_String MergeLongDescription(const KV_String &path) {
 
 void SRBGF_SectionTreeTransformation_MergeGrids::Transform(SRBGF_SectionTree &tree) {
     KV_ProgressReportService_Task task("Merging two grids", 0, 0);
-    const SRBGF_SectionTreeHandle handle = SRBGF_GetSectionTreeHandle(SecondGridFileName, 2);
-    const SRBGF_SectionTree second = handle.AccessData_ReadOnly();
+    const SRBGF_SectionTree second = SRBGF_GetSectionTreeOfNamedFile(SecondGridFileName);
     task.Update();
     if (second == tree)
         return;
@@ -211,8 +290,37 @@ void SRBGF_SectionTreeTransformation_MergeGrids::Transform(SRBGF_SectionTree &tr
     work.GetPrimarySectionIterator();
     work.TourTopLevelSections(static_cast<SRBGF_ReadOnlySectionVisitor &>(merger));
     task.Update();
-    merger.SetFirstPass(false);
-    second.TourTopLevelSections(merger);
+    // Where points of the second grid lie on points of this one, copying its grids would give two
+    // values at one place (two grids of one lattice would double every node). This grid's value is
+    // kept there, and the second grid's other valid points are carried over as one list of points.
+    const PointPlaces firstPlaces(original, s);
+    SecondPointsSplit split(firstPlaces, s, c1);
+    SRBGF_SectionTreeUtil_ApplyToGridPoints(
+        second, SRBGF_ConstGridInfoStructFunctor(&split, &SecondPointsSplit::BeginGrid),
+        SRBGF_ConstGridPointInfoStructFunctor(&split, &SecondPointsSplit::AddPoint));
+    if (split.NumTwins == 0) {
+        merger.SetFirstPass(false);
+        second.TourTopLevelSections(merger);
+    } else {
+        const int32_t n = static_cast<int32_t>(split.Locations.size());
+        if (n > 0) {
+            KV_Array<KV_Point<double>> locations(n);
+            KV_Array<double> values(n);
+            for (int32_t k = 0; k < n; ++k) {
+                locations[k] = split.Locations[k];
+                values[k] = split.Values[k];
+            }
+            work.AddBeforeENDFSection(new SRBGF_Section_DPAL(n, locations, values));
+        }
+        KV_StringStream text;
+        text << "Grid points at the same place were merged into one." << nl << nl;
+        text << split.NumTwins << " grid points of the second grid lay within " << SamePointSeparationInMeters
+             << " m of grid points of the first grid." << nl;
+        text << "The first grid's values were kept at those places and the second grid's" << nl;
+        text << "were left out; its other " << n << " valid grid points were added as a list of points."
+             << nl;
+        record->AddAsLastChild(new SRBGF_Section_WARN(text));
+    }
     task.Update();
 
     SRBGF_SectionTreeUtil_IssueDifferentMetricsWarningIfNecessary(work, second);

@@ -30,6 +30,7 @@ public:
 };
 
 SRBGF_SectionTreeDataTypeClass SRBGF_SectionTreeCache;
+SRBGF_UnsavedGridChoiceHook UnsavedGridChoiceHook = nullptr;
 } // namespace
 
 SRBGF_SectionTreeHandle SRBGF_GetSectionTreeHandle(const KV_FileName &fileName, uint32_t options) {
@@ -38,4 +39,34 @@ SRBGF_SectionTreeHandle SRBGF_GetSectionTreeHandle(const KV_FileName &fileName, 
 
 bool SRBGF_ContainsSectionTree(const KV_FileName &fileName) {
     return SRBGF_SectionTreeCache.ContainsThisTypeOfData(fileName);
+}
+
+void SRBGF_SetUnsavedGridChoiceHook(SRBGF_UnsavedGridChoiceHook hook) {
+    UnsavedGridChoiceHook = hook;
+}
+
+bool SRBGF_IsSectionTreeChangedInMemory(const KV_FileName &fileName) {
+    if (fileName.IsNull())
+        return false;
+    const KVEX_DataInstanceBase *open = SRBGF_SectionTreeCache.FindInInstanceTable(fileName);
+    return open && open->NeedsToBeSaved;
+}
+
+SRBGF_UnsavedGridChoiceType SRBGF_ChooseBetweenOpenGridAndFile(const KV_FileName &fileName) {
+    if (!SRBGF_IsSectionTreeChangedInMemory(fileName) || !UnsavedGridChoiceHook)
+        return SRBGF_UnsavedGridChoice_UseFile;
+    return UnsavedGridChoiceHook(fileName);
+}
+
+SRBGF_SectionTree SRBGF_GetSectionTreeOfNamedFile(const KV_FileName &fileName) {
+    if (SRBGF_IsSectionTreeChangedInMemory(fileName) &&
+        SRBGF_ChooseBetweenOpenGridAndFile(fileName) == SRBGF_UnsavedGridChoice_UseFile) {
+        if (!KV_FileUtils::FileExists(fileName))
+            throw KV_Exception("Error reading file",
+                               KV_Format("The file '{$1}' cannot be found.", fileName.GetAbsolutePathName()));
+        SRBGF_SectionTree tree;
+        SRBGF_ReadGridFromFile(fileName, tree);
+        return tree;
+    }
+    return SRBGF_GetSectionTreeHandle(fileName, KVEX_GetDataView_FileMustExist).AccessData_ReadOnly();
 }

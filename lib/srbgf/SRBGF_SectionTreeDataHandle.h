@@ -16,3 +16,22 @@ typedef KVEX_DataView<SRBGF_SectionTree, SRBGF_SectionTreeHandle_FormatInfoType>
 // missing file an error.
 SRBGF_SectionTreeHandle SRBGF_GetSectionTreeHandle(const KV_FileName &fileName, uint32_t options);
 bool SRBGF_ContainsSectionTree(const KV_FileName &fileName);
+
+// Which grid a tool that names a file should use when that file is open in the program with changes
+// that have not been saved: the grid as it is open, or the file as it was saved.
+enum SRBGF_UnsavedGridChoiceType : int32_t {
+    SRBGF_UnsavedGridChoice_UseFile = 0,
+    SRBGF_UnsavedGridChoice_UseOpenGrid = 1,
+};
+// Asks the user; a cancel throws KV_CancelCurrentOperationException. The user interface installs it
+// at start-up; without one the file is used.
+using SRBGF_UnsavedGridChoiceHook = SRBGF_UnsavedGridChoiceType (*)(const KV_FileName &fileName);
+void SRBGF_SetUnsavedGridChoiceHook(SRBGF_UnsavedGridChoiceHook hook);
+// Whether the grid of the name is open with unsaved changes.
+bool SRBGF_IsSectionTreeChangedInMemory(const KV_FileName &fileName);
+// The grid a tool names by its file: the file's contents (a missing file is an error), or, where the
+// file is open with unsaved changes and the user chooses so, the open grid. An open grid without
+// changes is shared rather than read again.
+SRBGF_SectionTree SRBGF_GetSectionTreeOfNamedFile(const KV_FileName &fileName);
+// Asks the hook, when the grid of the name is open with unsaved changes, which to use.
+SRBGF_UnsavedGridChoiceType SRBGF_ChooseBetweenOpenGridAndFile(const KV_FileName &fileName);

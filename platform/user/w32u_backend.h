@@ -150,9 +150,12 @@ public:
     virtual void GrabPointer(HWND hwnd) = 0;
     virtual void UngrabPointer() = 0;
 
-    // ---- The clipboard (CF_TEXT only; other formats stay in the process) ----
+    // ---- The clipboard (CF_TEXT, and CF_DIB as a PNG image; other formats stay in the process) ----
     // This process now owns the display's clipboard with this Windows-1252 text.
     virtual void OfferClipboardText(const std::string &text) = 0;
+    // This process now owns the display's clipboard with this image, a PNG file's bytes, beside
+    // any text it offers.
+    virtual void OfferClipboardImage(const std::string &png) = 0;
     // This process gives up the display's clipboard (emptied, or no text any more).
     virtual void WithdrawClipboardText() = 0;
     // The text another program holds on the display's clipboard; false when there is none or

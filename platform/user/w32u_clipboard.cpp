@@ -4,7 +4,8 @@
 // objects (CF_BITMAP, CF_PALETTE, CF_ENHMETAFILE) are kept as handles and left to their owner.
 // Delayed rendering (a null data handle) is not offered. CF_TEXT is also the display's: text set
 // here is offered to other programs through the back end, and while another program holds the
-// display's clipboard, CF_TEXT is its text (the other formats stay this process's own).
+// display's clipboard, CF_TEXT is its text. A CF_DIB bitmap set here is offered to other programs
+// as a PNG image (the other formats stay this process's own).
 
 #include <algorithm>
 #include <cstring>
@@ -144,6 +145,13 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem) {
     }
     if (uFormat == CF_TEXT)
         TheBackend().OfferClipboardText(TextOf(hMem));
+    if (uFormat == CF_DIB) {
+        const void *bits = GlobalLock(hMem);
+        const std::string png = PackedDibToPng(bits, GlobalSize(hMem));
+        GlobalUnlock(hMem);
+        if (!png.empty())
+            TheBackend().OfferClipboardImage(png);
+    }
     return hMem;
 }
 

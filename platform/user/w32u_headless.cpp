@@ -86,6 +86,7 @@ public:
     void UngrabPointer() override {}
 
     void OfferClipboardText(const std::string &) override {}
+    void OfferClipboardImage(const std::string &) override {}
     void WithdrawClipboardText() override {}
     bool FetchClipboardText(std::string *) override { return false; }
 

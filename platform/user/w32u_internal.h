@@ -207,6 +207,10 @@ void ForgetWindowMessages(State &s, HWND hwnd);
 // Under the lock: forgets every timer, queue and class, for a reset.
 void ForgetAllMessages(State &s);
 void ResetClipboard(State &s);
+// A packed device-independent bitmap (the contents of CF_DIB: header, colour table or masks,
+// pixels) as the bytes of a PNG file; empty when the bitmap is damaged or of a kind not read
+// (compressed rows).
+std::string PackedDibToPng(const void *data, size_t size);
 
 // What the display back end hands its events to.
 EventSink &TheSink();

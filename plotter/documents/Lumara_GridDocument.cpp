@@ -45,6 +45,9 @@ void WriteGridDocument(const KV_FileName &fileName, KVF_PLUGIN_DocumentInstance 
                   "FileName == GridDocumentInstance->AccessSectionTreeHandle().GetFileName()", SourceFile);
     grid->AccessSectionTreeHandle().SetFormatInfo(format);
     grid->AccessSectionTreeHandle().Save();
+    // The views' titles drop their changed mark.
+    grid->SetNeedsToBeSaved(false);
+    grid->QueueViewsUpdate();
 }
 // The handle's format code: the shared instance keeps it beside the tree.
 SRBGF_SectionTreeHandle_FormatInfoType FormatOf(const SRBGF_SectionTreeHandle &handle) {

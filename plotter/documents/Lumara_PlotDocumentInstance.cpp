@@ -1,13 +1,18 @@
 #include "Lumara_PlotDocumentInstance.h"
 
 #include "KVF_MessageDialogBox.h"
+#include "KVGISxKVF_GISPictureGlyphUtils_ExportToGIS.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_SequenceNameGenerator.h"
 #include "KV_StringSubroutines.h"
 #include "Lumara_ContourAreas.h"
+#include "Lumara_StandardPlotDocumentViewGlyph.h"
+
+#include "Lumara_Picture.h"
 #include "Lumara_PlotCommands.h"
 #include "Lumara_PlotDocumentType.h"
+#include <optional>
 
 namespace {
 constexpr const char *SourceFile = "Lumara_PlotDocumentInstance";
@@ -102,6 +107,23 @@ void LumaraPlotDocumentInstance::AcceptInitToken(KVF_PLUGIN_DocumentInstanceInit
     AccessPlot_ReadWrite_End();
 }
 
+namespace {
+// The scale at which an export of the plot draws it, as the export to GIS settles it: the stored
+// scale, or the scale of the newest view on the screen; none when that is asked for but the plot is
+// not shown.
+std::optional<KVGIS_MapScale> ExportScaleOf(const LumaraPlotDocumentInstance &plot) {
+    using ExportToGIS = KVGISxKVF_GISPictureGlyphUtils_ExportToGIS;
+    const ExportToGIS::OptionsType &o = ExportToGIS::AccessCommonOptions();
+    if (o.ExportScale_Method == ExportToGIS::ExportScale_UserSpecified)
+        return o.ExportScale_UserSpecified;
+    for (KVF_PLUGIN_DocumentViewGlyph *view : plot.GetViews())
+        if (auto *plotView = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(view))
+            if (plotView->GetPictureGlyph())
+                return plotView->GetPictureGlyph()->GetCurrentScale();
+    return std::nullopt;
+}
+} // namespace
+
 void LumaraPlotDocumentInstance::HandleCommand(KVF_CommandMessage &message, bool secondTry) {
     KVF_PLUGIN_DocumentInstance::HandleCommand(message, secondTry);
     if (message.IsHandled() || secondTry)
@@ -110,7 +132,8 @@ void LumaraPlotDocumentInstance::HandleCommand(KVF_CommandMessage &message, bool
         DisplayPrimaryGrid();
         message.SetHandled();
     } else if (As<Lumara_Plot_DisplayContourAreasCommandMessage>(message)) {
-        Lumara_DisplayContourAreas(AccessPlot_ReadOnly());
+        const std::optional<KVGIS_MapScale> scale = ExportScaleOf(*this);
+        Lumara_DisplayContourAreas(AccessPlot_ReadOnly(), scale ? &*scale : nullptr);
         message.SetHandled();
     }
 }

@@ -47,6 +47,8 @@ public:
     KVF_Glyph *Init_CreateClient() override;
     KVF_ButtonImage GetBitmap() const override;
     void Update() override;
+    // The document's name, marked while the grid has changes that are not saved.
+    KV_String GetLabel() const override;
 
     LumaraGridDocumentInstance *GetGridDocumentInstance() const;
     void WriteSummaryView(KVFO_DocumentStream &stream) const;

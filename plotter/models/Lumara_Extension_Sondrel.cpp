@@ -39,12 +39,16 @@
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "TESSAM_NoiseMetric.h"
+
 #include "TESSAM_PointOfInterest.h"
 #include "TESSAM_PointOfInterestDataset.h"
 #include "TESSAM_PointOfInterestFile.h"
 #include "TESSAM_PointOfInterestReport.h"
 #include "TESSAM_RivvelLogFile.h"
 #include "TESSAM_RunDatasetFile.h"
+#include <sstream>
+#include <string>
+#include <vector>
 #include <w32_kernel.h>
 #include <w32_platform.h>
 
@@ -580,6 +584,33 @@ struct Request {
     KV_Rectangle<double> Area;
 };
 
+// What a model that failed says of it in its log: its messages, from the first error or warning to
+// the end, or the end of the log when it marks none; at most a screenful of lines.
+std::string ModelMessagesInLog(const KV_FileName &log) {
+    constexpr size_t MaxLines = 40;
+    if (!KV_FileUtils::FileExists(log))
+        return {};
+    std::vector<std::string> lines;
+    std::istringstream in(KV_LoadFileIntoString(log.GetPathName()).GetCharPtr());
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    while (!lines.empty() && lines.back().find_first_not_of(' ') == std::string::npos)
+        lines.pop_back();
+    size_t first = lines.size() > MaxLines ? lines.size() - MaxLines : 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("ERROR") != std::string::npos || lines[i].find("WARNING") != std::string::npos) {
+            first = i;
+            break;
+        }
+    std::string text;
+    for (size_t i = first; i < lines.size() && i < first + MaxLines; ++i)
+        text += lines[i] + "\n";
+    return text;
+}
+
 void RunOneModel(const LumaraPlot &plot, const Preparation &p, NoiseModelProgramType type, const Request &r) {
     VerifyProgramExists(type);
     const KV_String inputExtension = GetTempInputFileExtension(type);
@@ -658,10 +689,14 @@ void RunOneModel(const LumaraPlot &plot, const Preparation &p, NoiseModelProgram
     ShowWindowAfterRunningExternalProcess();
     if (exitCode != 0) {
         const KV_String M = GetNoiseModelName(type);
-        throw KV_Exception(M + " Failed",
-                           M + " return an exit code of " + KV_ToString(exitCode) +
-                               ".  This indicates that something went wrong while attempting to run " + M +
-                               ".");
+        KV_String description = M + " return an exit code of " + KV_ToString(exitCode) +
+                                ".  This indicates that something went wrong while attempting to run " + M +
+                                ".";
+        const std::string messages = ModelMessagesInLog(log);
+        if (!messages.empty())
+            description += "  " + M + " wrote in its log file, " + log.GetAbsolutePathName() + ":\n\n" +
+                           KV_String(messages.c_str());
+        throw KV_Exception(M + " Failed", description);
     }
     CheckLogFileForErrors(log, type);
 }
@@ -770,7 +805,9 @@ void RunPointOfInterestAnalysis(KV_Point<double> point, const LumaraPlot &plot) 
         << "Point Geographic Feature\n\nCategory = " << section->Category
         << "\nLocation = " << section->Location.x << ", " << section->Location.y << "\n";
     KVF_SimpleTextReportDialogBox report(KV_String(text) + SRBGF_SectionUtil_GetAttributeReport(*section),
-                                         "Report on New Point of Interest", 0);
+                                         "Report on New Point of Interest",
+                                         // The model's report is a table of fixed columns.
+                                         KVF_SimpleTextReportDialogBox::Options_FixedWidthFont);
     report.AddHelpTopic("Lumara_ApplicationOptions_ClientSpecificExtensions_Sondrel_id", 0);
     report.AddHelpTopic("Lumara_MouseToolPointOfInterestComputation_id", 0);
     try {

@@ -1,8 +1,12 @@
 #include "Lumara_ContourAreas.h"
 
+#include "KVCG_AffineTransformation.h"
+#include "KVCG_Smooth.h"
 #include "KVF_PLUGIN_DocumentManager.h"
 #include "KVF_SimpleTextReportDialogBox.h"
+#include "KVGIS_CoordinateSystemTransformation.h"
 #include "KVGIS_GeodesicSupport.h"
+#include "KVGIS_MapScale.h"
 #include "KV_Assert.h"
 #include "KV_ProgressReportService.h"
 #include "KV_ToString.h"
@@ -56,8 +60,52 @@ bool RunsAlongGridEdge(const KVCG_Polygon &polygon) {
     return polygon.HasInfo() && polygon.ContainsInfo(nullptr);
 }
 
-std::vector<ReportRowType> ComputeRows(const LumaraPlot &plot) {
-    const KVGIS_CoordinateSystem cartesian = plot.GetGridStandardCartesianCoordinateSystem();
+bool SmoothsContours(const LumaraPlot &plot) {
+    return plot.AccessPlotOptionsSet_ReadOnly().GetContourSmoothing_SmoothContours();
+}
+
+// The area of a contour as an export at the scale records it: the contour is drawn in the plot's
+// projection, in millimetres at the scale, where the canvas smooths it with the plot's parameters.
+class ExportedArea {
+public:
+    ExportedArea(const LumaraPlot &plot, const KVGIS_MapScale *exportScale)
+        : Cartesian(plot.GetGridStandardCartesianCoordinateSystem()),
+          Smooth(exportScale && SmoothsContours(plot)),
+          Parameters(SmoothingParameters(plot.AccessPlotOptionsSet_ReadOnly())) {
+        if (!Smooth)
+            return;
+        ToProjection = KVGIS_GetTransformation(Cartesian, plot.GetProjectionCoordinateSystem());
+        FromProjection = KVGIS_GetTransformation(plot.GetProjectionCoordinateSystem(), Cartesian);
+        const double millimetersPerUnit = 1000 / exportScale->GetScaleRatio();
+        ToMillimeters = KVCG_AffineTransformation(0, millimetersPerUnit, 0, 0, 0, millimetersPerUnit);
+        FromMillimeters =
+            KVCG_AffineTransformation(0, 1 / millimetersPerUnit, 0, 0, 0, 1 / millimetersPerUnit);
+    }
+    double operator()(const KVCG_Polygon &contour) const {
+        if (!Smooth)
+            return KVGIS_ComputeAreaInSquareMeters(contour, Cartesian);
+        const KVCG_Polygon drawn = FromProjection.Transform(FromMillimeters.Transform(
+            KVCG_Smooth(ToMillimeters.Transform(ToProjection.Transform(contour)), Parameters)));
+        return KVGIS_ComputeAreaInSquareMeters(drawn, Cartesian);
+    }
+
+private:
+    // The parameters with which the plot's drawing turns the canvas's smoothing on.
+    static KVCG_SmoothingParametersType SmoothingParameters(const LumaraPlotOptionsSet &o) {
+        return KVCG_SmoothingParametersType(
+            o.GetContourSmoothing_MinimumSegmentLength(), o.GetContourSmoothing_MaximumAngle(),
+            o.GetContourSmoothing_Tension(), SmoothFlag_SmoothWhereDifferent, nullptr);
+    }
+
+    KVGIS_CoordinateSystem Cartesian;
+    bool Smooth;
+    KVCG_SmoothingParametersType Parameters;
+    KVGIS_CoordinateSystemTransformation ToProjection, FromProjection;
+    KVCG_AffineTransformation ToMillimeters, FromMillimeters;
+};
+
+std::vector<ReportRowType> ComputeRows(const LumaraPlot &plot, const KVGIS_MapScale *exportScale) {
+    const ExportedArea areaOf(plot, exportScale);
     const bool rings = plot.AccessPlotOptionsSet_ReadOnly().GetContourTopology() ==
                        LumaraPlotOptionsSet::ContourTopology_AdjacentNestedRings;
     std::vector<LumaraPlot::ContourLevelInfoType> levels;
@@ -74,13 +122,13 @@ std::vector<ReportRowType> ComputeRows(const LumaraPlot &plot) {
     for (size_t i = 0; i < levels.size(); ++i) {
         const double level = levels[i].Level;
         const KVCG_Polygon &contour = contours[i];
-        double area = KVGIS_ComputeAreaInSquareMeters(contour, cartesian);
+        double area = areaOf(contour);
         ReportRowType row;
         row.NotEnclosed = RunsAlongGridEdge(contour);
         if (rings && i + 1 < levels.size()) {
             const double next = levels[i + 1].Level;
             row.Label = LevelText(level) + " to " + LevelText(next);
-            area -= KVGIS_ComputeAreaInSquareMeters(contours[i + 1], cartesian);
+            area -= areaOf(contours[i + 1]);
         } else {
             row.Label = "> " + LevelText(level);
         }
@@ -94,12 +142,12 @@ std::vector<ReportRowType> ComputeRows(const LumaraPlot &plot) {
 
 } // namespace
 
-KV_String Lumara_ContourAreas::GenerateReport(const LumaraPlot &plot) {
+KV_String Lumara_ContourAreas::GenerateReport(const LumaraPlot &plot, const KVGIS_MapScale *exportScale) {
     const std::string metricType = Bytes(plot.GetGridMetricType());
     const std::string metricUnit = Bytes(plot.GetGridMetricUnit());
     const std::string areaHeading = "Area";
     const std::string areaUnit = Bytes(Lumara_PhysicalUnit_Area.GetDefaultUnitsName());
-    const std::vector<ReportRowType> rows = ComputeRows(plot);
+    const std::vector<ReportRowType> rows = ComputeRows(plot, exportScale);
 
     size_t w1 = std::max(metricType.size(), metricUnit.size());
     size_t w2 = std::max(areaHeading.size(), areaUnit.size());
@@ -122,12 +170,17 @@ KV_String Lumara_ContourAreas::GenerateReport(const LumaraPlot &plot) {
                 (row.NotEnclosed ? "  ***" : "") + "\n";
     if (anyNotEnclosed)
         text += "\n *** Warning: Contour(s) not enclosed by grid.\n";
+    if (SmoothsContours(plot))
+        text += exportScale ? "\n Areas of the smoothed contours, as an export at a scale of 1:" +
+                                  Bytes(KV_ToString(exportScale->GetScaleRatio(), "[precision=10]")) +
+                                  " smooths them.\n"
+                            : std::string("\n Areas of the contours before smoothing.\n");
     text += "\n" + Bytes(plot.AccessPlotOptionsSet_ReadOnly().GetContourAreaTopologyDescription()) + "\n\n";
     return KV_String(text.c_str());
 }
 
-void Lumara_DisplayContourAreas(const LumaraPlot &plot) {
-    const KV_String report = Lumara_ContourAreas::GenerateReport(plot);
+void Lumara_DisplayContourAreas(const LumaraPlot &plot, const KVGIS_MapScale *exportScale) {
+    const KV_String report = Lumara_ContourAreas::GenerateReport(plot, exportScale);
     KVF_SimpleTextReportDialogBox dialog(report, "Contour Areas",
                                          KVF_SimpleTextReportDialogBox::Options_FixedWidthFont);
     dialog.AddHelpTopic("Lumara_DisplayingContourAreas_id", 0);

@@ -9,16 +9,20 @@
 #include "KV_String.h"
 
 class KVF_PLUGIN_DocumentInstance;
+class KVGIS_MapScale;
 class LumaraPlot;
 class LumaraPlotDocumentInstance;
 
 namespace Lumara_ContourAreas {
-// The report's text, one line per line end.
-KV_String GenerateReport(const LumaraPlot &plot);
+// The report's text, one line per line end. Where the plot smooths its contours, an export writes
+// the smoothed outlines, smoothed in millimetres at the export's scale: given that scale, the areas
+// are those of the outlines smoothed so, the areas an export at that scale records; without it,
+// those of the contours before smoothing. A line below the table says which.
+KV_String GenerateReport(const LumaraPlot &plot, const KVGIS_MapScale *exportScale = nullptr);
 } // namespace Lumara_ContourAreas
 
 // Shows the report in a modal text report dialog titled "Contour Areas".
-void Lumara_DisplayContourAreas(const LumaraPlot &plot);
+void Lumara_DisplayContourAreas(const LumaraPlot &plot, const KVGIS_MapScale *exportScale = nullptr);
 // Opens the plot's primary grid as a grid document, or shows it when it is already open.
 void Lumara_DisplayPrimaryGridOfPlotInstance(LumaraPlotDocumentInstance *plotInstance);
 // Opens a new plot document of the grid document's file, named after it with the extension "lmr".

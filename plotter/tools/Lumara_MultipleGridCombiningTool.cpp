@@ -18,8 +18,10 @@
 #include "KV_InitializationService.h"
 #include "KV_Registry.h"
 #include "KV_ToString.h"
+#include "Lumara_GridDocument.h"
 #include "SRBGF_SectionTreeTransformation_CombineGrids.h"
 #include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 #include "SRBGF_SectionUtil.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
@@ -276,6 +278,7 @@ void Lumara_MultipleGridCombiningTool_CombineGrids(const Lumara_MultipleGridComb
     pointMethod.CombinationFunctionCode =
         static_cast<Combine::DataPointCombinationFunctionCodeType>(options.CombinationFunction);
     pointMethod.MaxSamePointSeparationInMeters = options.MaxSamePointSeparationInMeters;
+    int32_t numLeftMissing = 0;
     for (int32_t i = 1; i < n; ++i) {
         SRBGF_SectionTree next;
         SRBGF_ReadGridFromFile(inputs[i], next);
@@ -284,11 +287,20 @@ void Lumara_MultipleGridCombiningTool_CombineGrids(const Lumara_MultipleGridComb
         Combine transformation(next, pointMethod, inputs[i]);
         transformation.SetInhibitMetadataModifications(true);
         transformation.Transform(result);
+        numLeftMissing += transformation.GetNumPointsLeftMissing();
         // The transformation works on a copy of the tree and puts it in place: find the new
         // section again in what it left.
         combined = SRBGF_SectionTreeUtil_FindSection_SORC(result);
     }
+    // A grid whose every point is missing is no result: nothing is written.
+    if (SRBGF_SectionTreeUtil_GetNumGridPoints(result) == 0)
+        throw KV_Exception("Grid has no data points",
+                           "Combining the grids with the method '" + method +
+                               "' left every data point missing, so no grid file was written to '" +
+                               options.OutputGridFile.GetAbsolutePathName() + "'.");
     SRGF_WriteToSRGFFormatFile(options.OutputGridFile, result, SRGF_StreamWriter_Binary);
+    LumaraGridDocument_ReportMissingResults(options.OutputGridFile.GetAbsolutePathName(), numLeftMissing,
+                                            SRBGF_SectionTreeUtil_GetNumGridPoints(result));
 }
 
 void RunMultipleGridCombiningTool() {

@@ -314,6 +314,9 @@ TEST(SRBGFxKVF_GridMenu, TheAnswersComeBackAfterARestart) {
                 std::vector<std::function<void()>>{TypeNumber(0, "-2.5"), [] { TypeKeyAndGoOn(VK_RETURN); }} +
                 Choose('M') +
                 std::vector<std::function<void()>>{TypeFile([] { return Target(); }),
+                                                   [] { TypeKeyAndGoOn(VK_RETURN); },
+                                                   // The grid merged with its own file is changed:
+                                                   // the file as saved is taken.
                                                    [] { TypeKeyAndGoOn(VK_RETURN); }} +
                 Choose('C') + std::vector<std::function<void()>>{TypeFile([] { return Second(); })} +
                 Pick(0, 4) + Pick(1, -1) + Pick(2, -1) +

@@ -34,7 +34,9 @@ std::vector<const SRBGF_Section *> Primary(const SRBGF_SectionTree &tree, const 
     return s;
 }
 
-SRBGF_SectionTree Row(const KV_String &name, std::vector<double> values, double low, double high, bool gtsh) {
+// One row of 100 m; a second grid's row lies 1 km beside the first's, so that no node meets another.
+SRBGF_SectionTree Row(const KV_String &name, std::vector<double> values, double low, double high, bool gtsh,
+                      KV_Point<double> origin = KV_Point<double>(0, 0)) {
     KV_Array2D<double> v(1, static_cast<int32_t>(values.size()));
     for (size_t k = 0; k < values.size(); ++k)
         v(0, static_cast<int32_t>(k)) = values[k];
@@ -42,10 +44,11 @@ SRBGF_SectionTree Row(const KV_String &name, std::vector<double> values, double 
     tree.AddBeforeENDFSection(MetricCART());
     if (gtsh)
         tree.AddBeforeENDFSection(new SRBGF_Section_GTSH(low, high));
-    tree.AddBeforeENDFSection(
-        Grid(name, 1, static_cast<int32_t>(values.size()), 100, KV_Point<double>(0, 0), v));
+    tree.AddBeforeENDFSection(Grid(name, 1, static_cast<int32_t>(values.size()), 100, origin, v));
     return tree;
 }
+
+const KV_Point<double> Beside(0, 1000);
 
 const SRBGF_Section_WARN *LastWarning(const SRBGF_SectionTree &tree) {
     const SRBGF_Section_SORC *sorc = SRBGF_SectionTreeUtil_FindSection_SORC(tree);
@@ -58,7 +61,8 @@ const SRBGF_Section_WARN *LastWarning(const SRBGF_SectionTree &tree) {
 // T + eT and a second-grid 55 becomes L - eL; 130 and 40 lie outside already and stay.
 TEST(SRBGF_MergeGrids, WidensTheLimitsAndMovesUndefinedPointsOutOfThem) {
     SRBGF_SectionTree tree = Row("First", {75, 110, 130}, 50, 100, true);
-    const KV_FileName file = WriteSecond(Row("Second", {80, 55, 40}, 60, 120, true), "merge_limits.grd");
+    const KV_FileName file =
+        WriteSecond(Row("Second", {80, 55, 40}, 60, 120, true, Beside), "merge_limits.grd");
     Merge(file).Transform(tree);
     const SRBGF_Section_GTSH *gtsh = SRBGF_SectionTreeUtil_FindSection_GTSH(tree);
     EXPECT_EQ(gtsh->MinimumValidValue, 50);
@@ -98,7 +102,7 @@ TEST(SRBGF_MergeGrids, WidensTheLimitsAndMovesUndefinedPointsOutOfThem) {
 TEST(SRBGF_MergeGrids, WithoutLimitsNothingIsRemapped) {
     SRBGF_SectionTree tree = Row("First", {1, 2}, 0, 0, false);
     const int32_t counted = SRBGF_SectionTreeUtil_GetNumGridPoints(tree);
-    SRBGF_SectionTree secondTree = Row("Second", {30, 40}, 0, 0, false);
+    SRBGF_SectionTree secondTree = Row("Second", {30, 40}, 0, 0, false, Beside);
     const KV_FileName file = WriteSecond(secondTree, "merge_nolimits.grd");
     Merge(file).Transform(tree);
     EXPECT_TRUE(Primary(tree, "GTSH").empty());
@@ -128,12 +132,12 @@ TEST(SRBGF_MergeGrids, CopiesGetFreeNamesAndSubgridsFollowTheirParents) {
     tree.AddBeforeENDFSection(Grid("H - B", 3, 3, 100, KV_Point<double>(0, 0), Values(3, 3)));
     SRBGF_SectionTree second;
     second.AddBeforeENDFSection(MetricCART());
-    second.AddBeforeENDFSection(Grid("G", 3, 3, 100, KV_Point<double>(0, 0), Values(3, 3)));
+    second.AddBeforeENDFSection(Grid("G", 3, 3, 100, Beside, Values(3, 3)));
     second.AddBeforeENDFSection(Subgrid("S", "G", 2, 2));
-    second.AddBeforeENDFSection(Grid("H", 3, 3, 100, KV_Point<double>(0, 0), Values(3, 3)));
-    second.AddBeforeENDFSection(Grid("Free", 3, 3, 100, KV_Point<double>(0, 0), Values(3, 3)));
+    second.AddBeforeENDFSection(Grid("H", 3, 3, 100, Beside, Values(3, 3)));
+    second.AddBeforeENDFSection(Grid("Free", 3, 3, 100, Beside, Values(3, 3)));
     second.AddBeforeENDFSection(Subgrid("Orphan", "Later", 2, 2));
-    second.AddBeforeENDFSection(Grid("Later", 3, 3, 100, KV_Point<double>(0, 0), Values(3, 3)));
+    second.AddBeforeENDFSection(Grid("Later", 3, 3, 100, Beside, Values(3, 3)));
     const fs::path folder = fs::path(::testing::TempDir()) / "merge_names";
     fs::create_directories(folder);
     const KV_FileName file = WriteSecond(second, "merge_names/B.grd");
@@ -154,7 +158,7 @@ TEST(SRBGF_MergeGrids, CopiesGetFreeNamesAndSubgridsFollowTheirParents) {
 TEST(SRBGF_MergeGrids, DifferentMetricsAreWarnedAbout) {
     SRBGF_SectionTree tree = Row("First", {1}, 0, 0, false);
     tree.AddAfterTITLSection(new SRBGF_Section_MTRC("DNL", "dB"));
-    SRBGF_SectionTree secondTree = Row("Second", {1}, 0, 0, false);
+    SRBGF_SectionTree secondTree = Row("Second", {1}, 0, 0, false, Beside);
     secondTree.AddAfterTITLSection(new SRBGF_Section_MTRC("CNEL", "dB"));
     Merge(WriteSecond(secondTree, "merge_metrics.grd")).Transform(tree);
     const SRBGF_Section_WARN *warn = LastWarning(tree);
@@ -184,7 +188,7 @@ TEST(SRBGF_MergeGrids, CasesThatLeaveTheTreeAsItWas) {
     EXPECT_EQ(tree.GetChecksum(), before);
 
     // Interrupted at the merge's last progress update, after both passes: nothing reaches the tree.
-    const KV_FileName other = WriteSecond(Row("Second", {80, 55}, 60, 120, true), "merge_cancel.grd");
+    const KV_FileName other = WriteSecond(Row("Second", {80, 55}, 60, 120, true, Beside), "merge_cancel.grd");
     {
         CancellingDisplay display(0);
         display.SetMinimumUpdates("Merging two grids", 8);

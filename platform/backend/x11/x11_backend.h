@@ -30,7 +30,7 @@ namespace x11 {
 struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, motifHints, netWmState, netMaximizedVert, netMaximizedHorz,
         netWmName, utf8String, clipboard, targets, incr, text, timestamp, transfer, netWorkarea,
-        netCurrentDesktop, netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal,
+        netCurrentDesktop, netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal, imagePng,
         windowManagerSelection;
 };
 
@@ -109,6 +109,7 @@ public:
     void UngrabPointer() override;
 
     void OfferClipboardText(const std::string &text) override;
+    void OfferClipboardImage(const std::string &png) override;
     void WithdrawClipboardText() override;
     bool FetchClipboardText(std::string *text) override;
 
@@ -168,6 +169,8 @@ private:
     bool ServeClipboard(const XEvent &event);
     void AnswerSelectionRequest(const XSelectionRequestEvent &request);
     bool ContinueOutgoing(const XPropertyEvent &event);
+    // Takes the display's clipboard for what this process now offers on it.
+    void TakeClipboard();
     // Whether a notice that the clipboard was taken away comes from before the latest offer.
     bool ClearIsStale(const XSelectionClearEvent &event) const;
     std::string ClipboardBytes(Atom target, Atom *type) const;
@@ -209,6 +212,8 @@ private:
     Window clipboardWindow_ = 0;
     bool ownClipboard_ = false;
     std::string clipboardText_; // Windows-1252, as the window manager gave it
+    bool offersText_ = false;   // text is on offer (it may be empty)
+    std::string clipboardPng_;  // an image on offer as image/png; empty when none
     Time lastEventTime_ = CurrentTime;
     Time ownedSince_ = CurrentTime;
     unsigned long offerRequest_ = 0; // the request number of the latest offer

@@ -1,5 +1,6 @@
 // The CLIPBOARD selection: this process's CF_TEXT offered to other X programs (as UTF8_STRING,
-// STRING and TEXT, in one piece or incrementally), and other programs' text fetched as
+// STRING and TEXT) and its CF_DIB image (as image/png), each in one piece or incrementally, and
+// other programs' text fetched as
 // Windows-1252. What other programs send is checked: only 8-bit text is taken, its length is
 // capped, and a transfer that stalls is given up after a time limit.
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "x11_text.h"
 
@@ -44,6 +46,10 @@ bool Refuse(PropertyRead read) {
 } // namespace
 
 std::string X11Backend::ClipboardBytes(Atom target, Atom *type) const {
+    if (target == atoms_.imagePng) {
+        *type = atoms_.imagePng;
+        return clipboardPng_;
+    }
     const std::string unix = ToUnixLineEnds(clipboardText_);
     if (target == atoms_.utf8String) {
         *type = atoms_.utf8String;
@@ -55,6 +61,16 @@ std::string X11Backend::ClipboardBytes(Atom target, Atom *type) const {
 
 void X11Backend::OfferClipboardText(const std::string &text) {
     clipboardText_ = text;
+    offersText_ = true;
+    TakeClipboard();
+}
+
+void X11Backend::OfferClipboardImage(const std::string &png) {
+    clipboardPng_ = png;
+    TakeClipboard();
+}
+
+void X11Backend::TakeClipboard() {
     if (!display_)
         return;
     ownedSince_ = lastEventTime_;
@@ -65,6 +81,8 @@ void X11Backend::OfferClipboardText(const std::string &text) {
 
 void X11Backend::WithdrawClipboardText() {
     clipboardText_.clear();
+    offersText_ = false;
+    clipboardPng_.clear();
     // Another program may have taken the clipboard since (its notice not yet read): giving up
     // ownership then would empty that program's clipboard.
     if (display_ && ownClipboard_ && XGetSelectionOwner(display_, atoms_.clipboard) == clipboardWindow_)
@@ -86,18 +104,24 @@ void X11Backend::AnswerSelectionRequest(const XSelectionRequestEvent &request) {
     reply.property = None;
     const bool ours =
         ownClipboard_ && request.selection == atoms_.clipboard && request.owner == clipboardWindow_;
+    const bool text = offersText_ && (request.target == atoms_.utf8String || request.target == XA_STRING ||
+                                      request.target == atoms_.text);
+    const bool image = !clipboardPng_.empty() && request.target == atoms_.imagePng;
     if (ours && request.target == atoms_.targets) {
-        const Atom targets[] = {atoms_.targets, atoms_.timestamp, atoms_.utf8String, XA_STRING, atoms_.text};
+        std::vector<Atom> targets{atoms_.targets, atoms_.timestamp};
+        if (offersText_)
+            targets.insert(targets.end(), {atoms_.utf8String, XA_STRING, atoms_.text});
+        if (!clipboardPng_.empty())
+            targets.push_back(atoms_.imagePng);
         XChangeProperty(display_, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char *>(targets), int(std::size(targets)));
+                        reinterpret_cast<const unsigned char *>(targets.data()), int(targets.size()));
         reply.property = property;
     } else if (ours && request.target == atoms_.timestamp) {
         const long since = long(ownedSince_);
         XChangeProperty(display_, request.requestor, property, XA_INTEGER, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char *>(&since), 1);
         reply.property = property;
-    } else if (ours && (request.target == atoms_.utf8String || request.target == XA_STRING ||
-                        request.target == atoms_.text)) {
+    } else if (ours && (text || image)) {
         Atom type;
         std::string bytes = ClipboardBytes(request.target, &type);
         if (bytes.size() <= PieceSize(display_)) {

@@ -10,6 +10,7 @@
 
 #include "../../tools/tests/ToolsProgramTestSupport.h"
 
+#include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_SimpleTextReportDialogBox.h"
 #include "KVF_StoredAttributeTextEditGlyph.h"
@@ -209,6 +210,7 @@ TEST(Lumara_Extension_SondrelTools, PointToolShowsTheReportOfTheNewPoint) {
     KVF_Point at;
     KV_Point<double> geo;
     std::string title = "<none>", report;
+    bool fixedPitch = false;
     // The point features carrying a report: the new one only.
     std::vector<std::string> categories;
     std::string featureReport;
@@ -230,6 +232,8 @@ TEST(Lumara_Extension_SondrelTools, PointToolShowsTheReportOfTheNewPoint) {
             title = MapTest::Title();
             if (auto *r = dynamic_cast<KVF_SimpleTextReportDialogBox *>(FrontDialog())) {
                 report = ::Str(r->GetTextEdit()->GetText());
+                // The model's fixed-column table keeps its columns only in a fixed-pitch font.
+                fixedPitch = r->GetTextEdit()->GetFont() == KVF_GetFontMetric(KVF_FontMetric_FixedPitch);
                 Screenshot("sondrel-point-tool-report.png", r->GetContainingWindow()->GetWindowHandle());
             }
             W32SI_TypeKey(VK_ESCAPE);
@@ -250,6 +254,7 @@ TEST(Lumara_Extension_SondrelTools, PointToolShowsTheReportOfTheNewPoint) {
     });
     ASSERT_TRUE(c);
     EXPECT_EQ(title, "Report on New Point of Interest");
+    EXPECT_TRUE(fixedPitch);
     EXPECT_EQ(report.rfind("Point Geographic Feature\n\nCategory = Point of Interest\nLocation = ", 0), 0u)
         << report;
     EXPECT_EQ(categories, std::vector<std::string>{"Point of Interest"});

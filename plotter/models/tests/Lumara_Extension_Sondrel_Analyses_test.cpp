@@ -245,6 +245,21 @@ TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
          },
          "Tessam Failed|Tessam return an exit code of 2.  This indicates that something went wrong while "
          "attempting to run Tessam."},
+        // The model's own reason, from its log, comes with the failure.
+        {"a model that stops with a read error",
+         [&] {
+             std::ofstream(c.Folder.Path("tessam/stops"))
+                 << "#!/bin/sh\nprintf 'TESSAM 7.0\\n\\n     \\n***  READ ERROR FROM TESSAM  ***\\n"
+                    "     Problem in the following file:\\n     templmra.opx\\n     Aircraft XF99 is not in "
+                    "the database\\n' > templmra.log\nexit 1\n";
+             fs::permissions(c.Folder.Path("tessam/stops"), fs::perms::owner_all);
+             Lumara_Sondrel_TessamProgram() = KV_FileName(c.Folder.Path("tessam/stops").c_str());
+         },
+         "Tessam Failed|Tessam return an exit code of 1.  This indicates that something went wrong while "
+         "attempting to run Tessam.  Tessam wrote in its log file, " +
+             c.Folder.Path("tessam/templmra.log") +
+             ":\n\n***  READ ERROR FROM TESSAM  ***\n     Problem in the following file:\n     templmra.opx\n"
+             "     Aircraft XF99 is not in the database\n"},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.Name);

@@ -8,6 +8,7 @@
 #include "KVGIS_ShapefileFileDataset.h"
 #include "KVGIS_ShapefileVectorExportFilter.h"
 #include "LumaraDrawingTestSupport.h"
+#include "Lumara_ContourAreas.h"
 #include "Lumara_ExportOptions.h"
 #include "Lumara_PhysicalUnits.h"
 
@@ -220,6 +221,62 @@ TEST_F(SmoothedConeExport, RecordsCarryTheAreaOfTheSmoothedOutline) {
                 }
             }
         }
+        std::filesystem::remove_all(Folder.Path(""));
+        std::filesystem::create_directories(Folder.Path(""));
+    }
+}
+
+// The areas the contour-area report gives, in square metres, in ascending order of level: the last
+// field of each row of the table.
+std::vector<double> ReportedAreas(const KV_String &report) {
+    std::istringstream in(Str(report));
+    std::vector<double> areas;
+    bool inTable = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("---") != std::string::npos) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable)
+            continue;
+        if (line.empty())
+            break;
+        if (line.size() >= 5 && line.compare(line.size() - 5, 5, "  ***") == 0)
+            line.resize(line.size() - 5);
+        std::string digits = line.substr(line.find_last_of(' ', line.find_last_not_of(' ')) + 1);
+        std::erase(digits, ',');
+        areas.push_back(std::stod(digits) / Lumara_PhysicalUnit_Area.BaseToDefault(1.0));
+    }
+    return areas;
+}
+
+// The report gives, for smoothed contours, the areas the export records at the export's scale, in
+// either topology; the areas before smoothing differ from them by more than 0.1 % on this coarse cone.
+TEST_F(SmoothedConeExport, ContourAreaReportAgreesWithTheExportedRecords) {
+    const KVGIS_MapScale scale = KVGIS_ExportFilter::SharedOptionsType().ExportScale;
+    for (auto topology :
+         {Set::ContourTopology_OverlappingPolygons, Set::ContourTopology_AdjacentNestedRings}) {
+        SCOPED_TRACE(topology);
+        Plot.AccessPlotOptionsSet_ReadWrite().SetContourTopology(topology);
+        Export(KVGIS_ShapefileVectorExportFilterType::GetInstance(), "report.shp");
+        const auto exported = ExportedAreas(ShapefileOf("Areas"));
+        ASSERT_EQ(exported.size(), 3u);
+        const KV_String report = Lumara_ContourAreas::GenerateReport(Plot, &scale);
+        const std::vector<double> smoothed = ReportedAreas(report);
+        const std::vector<double> unsmoothed = ReportedAreas(Lumara_ContourAreas::GenerateReport(Plot));
+        ASSERT_EQ(smoothed.size(), 3u) << Str(report);
+        ASSERT_EQ(unsmoothed.size(), 3u);
+        double worstBefore = 0;
+        size_t i = 0;
+        for (const auto &[level, area] : exported) {
+            EXPECT_NEAR(smoothed[i], area.first, 0.001 * area.first) << "level " << level;
+            worstBefore = std::max(worstBefore, std::fabs(unsmoothed[i] - area.first) / area.first);
+            ++i;
+        }
+        EXPECT_GT(worstBefore, 0.001);
+        EXPECT_NE(Str(report).find("Areas of the smoothed contours, as an export at a scale of 1:"),
+                  std::string::npos)
+            << Str(report);
         std::filesystem::remove_all(Folder.Path(""));
         std::filesystem::create_directories(Folder.Path(""));
     }

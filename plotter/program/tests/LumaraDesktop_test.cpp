@@ -105,3 +105,62 @@ TEST(LumaraDesktop, QuickTypingIntoAnOptionsFieldLosesNoKey) {
     std::string rest;
     EXPECT_EQ(running->Wait(&rest, kPatienceMs), 0) << running->Errors();
 }
+
+// Edit > Copy of the sample plot: other programs find an image on the clipboard (image/png among
+// its targets) and read a PNG of the plot from it, as an image editor pastes it.
+TEST(LumaraDesktop, CopyOfAPlotIsAnImageOtherProgramsPaste) {
+    if (!x11test::HaveProgram("xclip"))
+        GTEST_SKIP() << "xclip is not installed";
+    std::string why;
+    auto server = x11test::XvfbServer::Start(&why);
+    if (!server)
+        GTEST_SKIP() << "no X server: " << why;
+    if (!server->StartWindowManager(&why))
+        GTEST_SKIP() << "no X window manager: " << why;
+    walktest::TempFolder folder;
+    fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), folder / "lumara", fs::copy_options::recursive);
+    const std::string program = folder / "lumara/lumara", plot = folder / (std::string("lumara/") + kPlot);
+    x11test::ActiveWindowWatch watch(server->Display());
+    ASSERT_TRUE(watch.Connected());
+    const char *args[] = {program.c_str(), plot.c_str(), nullptr};
+    auto running = x11test::RunningProgram::Start(args, {{"SONDREL_DISPLAY", "x11"},
+                                                         {"DISPLAY", server->Display()},
+                                                         {"XDG_CONFIG_HOME", folder / "config"},
+                                                         {"XDG_STATE_HOME", folder / "state"}});
+    ASSERT_NE(running, nullptr);
+    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Lumara 4.975")) << running->Errors();
+
+    Display *user = XOpenDisplay(server->Display().c_str());
+    ASSERT_NE(user, nullptr);
+    TapWith(user, XK_Alt_L, XK_e);
+    x11test::FakeTap(user, XK_c);
+    XSync(user, False);
+    const char *targets[] = {"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS", nullptr};
+    std::string listed;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    do {
+        // The copy's options, when it asks for them first, are taken as they are.
+        if (watch.TitleOf(watch.Active()).find("Options") != std::string::npos) {
+            x11test::FakeTap(user, XK_Return);
+            XSync(user, False);
+        }
+        listed.clear();
+        x11test::RunWithDisplay(server->Display(), targets, "", &listed);
+    } while (listed.find("image/png") == std::string::npos && std::chrono::steady_clock::now() < limit);
+    EXPECT_NE(listed.find("image/png"), std::string::npos) << listed << running->Errors();
+
+    const char *paste[] = {"xclip", "-o", "-selection", "clipboard", "-t", "image/png", nullptr};
+    std::string png;
+    EXPECT_EQ(x11test::RunWithDisplay(server->Display(), paste, "", &png), 0);
+    walktest::WriteText(folder / "pasted.png", png);
+    const walktest::Picture pasted = walktest::ReadPng(folder / "pasted.png");
+    EXPECT_GT(pasted.width, 100);
+    EXPECT_GT(pasted.height, 100);
+
+    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Lumara 4.975")) << running->Errors();
+    x11test::SendCloseRequest(user, watch.Active());
+    XSync(user, False);
+    XCloseDisplay(user);
+    std::string rest;
+    EXPECT_EQ(running->Wait(&rest, kPatienceMs), 0) << running->Errors();
+}

@@ -8,6 +8,7 @@
 #include "KV_Registry.h"
 #include "Lumara_MultipleGridCombiningTool.h"
 #include "SRBGF_SectionTreeTransformation_CombineGrids.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 
 #include <gtest/gtest.h>
 
@@ -261,4 +262,48 @@ TEST(MultipleGridCombiningProgress, TheDisplayIsNotUpdatedAtEveryPoint) {
     EXPECT_NEAR(values[n * n - 1], 110 + 0.2 * (n - 1) + 0.02 * (n - 1), 1e-4);
 }
 
+} // namespace
+
+namespace {
+// Grids with the models' valid range of 0 to 9.999E9.
+SRBGF_SectionTree ModelGrid(double (*f)(int, int)) {
+    SRBGF_SectionTree tree = MakeGrid(f);
+    tree.AddAfterTITLSection(new SRBGF_Section_GTSH(0, 9.999e9));
+    return tree;
+}
+double Quiet(int i, int j) {
+    return 50 + i - j;
+}
+double Loud(int i, int) {
+    return 52 + i;
+}
+
+// Quiet - Loud is negative at every node, and Quiet - Loud - Loud more so: the tool writes the
+// differences, not missing data. A decibel difference where the second is louder everywhere leaves
+// every node missing, and the tool refuses to write such a grid.
+TEST_F(MultipleGridCombining, DifferencesKeepTheirSignAndAnAllMissingResultIsNotWritten) {
+    Options.InputGridFiles.SetLength(3, KV_FileName());
+    Options.InputGridFiles[0] = WriteGrid(Folder, "quiet.grd", ModelGrid(&Quiet));
+    Options.InputGridFiles[1] = WriteGrid(Folder, "loud.grd", ModelGrid(&Loud));
+    Options.InputGridFiles[2] = Options.InputGridFiles[1];
+    Options.CombinationFunction = Combine::DataPointCombinationFunctionCode_Subtract;
+    Lumara_MultipleGridCombiningTool_CombineGrids(Options);
+    const SRBGF_SectionTree result = ReadGrid(Options.OutputGridFile);
+    const std::vector<double> values = NodeValues(result);
+    ASSERT_EQ(values.size(), size_t(N * N));
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < N; ++j)
+            EXPECT_NEAR(values[i * N + j], Quiet(i, j) - 2 * Loud(i, j), 0.01) << "node " << i << ", " << j;
+    EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(result), N * N);
+
+    std::filesystem::remove(Options.OutputGridFile.GetAbsolutePathName().GetCharPtr());
+    Options.CombinationFunction = Combine::DataPointCombinationFunctionCode_SubtractAsNoiseDecibels;
+    try {
+        Lumara_MultipleGridCombiningTool_CombineGrids(Options);
+        ADD_FAILURE() << "an all-missing grid was written";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Str(e.GetName()), "Grid has no data points");
+    }
+    EXPECT_FALSE(std::filesystem::exists(Options.OutputGridFile.GetAbsolutePathName().GetCharPtr()));
+}
 } // namespace

@@ -1065,6 +1065,36 @@ TEST_F(X11ClipboardTest, OfferedTextIsReadByAnotherProgram) {
     EXPECT_NE(RunBeside({"xclip", "-o", "-selection", "clipboard"}, "", &out), 0);
 }
 
+// An image on offer is listed as image/png among the targets and read byte for byte, in one piece
+// or in many; text targets are listed only while text is on offer too.
+TEST_F(X11ClipboardTest, OfferedImageIsReadAsPng) {
+    if (!HaveXclip())
+        GTEST_SKIP() << "xclip is not installed";
+    const auto targets = [&] {
+        std::string out;
+        EXPECT_EQ(RunBeside({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"}, "", &out), 0);
+        return out;
+    };
+    for (size_t size : {size_t(100), size_t(3u << 20)}) {
+        SCOPED_TRACE(size);
+        std::string png = "\x89PNG\r\n\x1a\n";
+        for (size_t i = 0; png.size() < size; ++i)
+            png.push_back(char(i * 7));
+        Backend().WithdrawClipboardText();
+        Backend().OfferClipboardImage(png);
+        const std::string listed = targets();
+        EXPECT_NE(listed.find("image/png"), std::string::npos) << listed;
+        EXPECT_EQ(listed.find("UTF8_STRING"), std::string::npos) << listed;
+        std::string out;
+        ASSERT_EQ(RunBeside({"xclip", "-o", "-selection", "clipboard", "-t", "image/png"}, "", &out), 0);
+        EXPECT_TRUE(out == png) << out.size() << " bytes";
+    }
+    Backend().OfferClipboardText("beside");
+    EXPECT_NE(targets().find("UTF8_STRING"), std::string::npos);
+    EXPECT_NE(targets().find("image/png"), std::string::npos);
+    Backend().WithdrawClipboardText();
+}
+
 TEST_F(X11ClipboardTest, AnotherProgramsTextIsFetchedAsWindows1252) {
     if (!HaveXclip())
         GTEST_SKIP() << "xclip is not installed";
