@@ -183,6 +183,14 @@ void KV_ProcessFatalError(const char *message) {
         for (int32_t i = 0; i < NumFatalErrorCallbackFuns; ++i)
             Guarded([&] { FatalErrorCallbackFunTable[i](Message, additional); });
     });
+    // A batch run is watched through its standard error: the error is told there as one line, as a
+    // batch run's ordinary errors are, besides the flag file.
+    Guarded([&] {
+        if (!KV_AreInBatchErrorMode())
+            return;
+        std::fprintf(stderr, "%s\n", KV_ErrorAsOneLine(KV_Exception("Fatal Error", Message)).GetCharPtr());
+        std::fflush(stderr);
+    });
     Guarded([&] {
         if (KV_AreInBatchErrorMode())
             WriteBatchErrorFlagFile(Message);

@@ -100,8 +100,13 @@ template <class Record, class Value> struct KVF_RowField {
 };
 
 // How a field descriptor is read; specialise it beside a descriptor of another shape.
+// Get's return type names the descriptor through a parameter of its own, so that naming Get for a
+// descriptor of another shape (a member pointer, which KVF_FieldOf's other overloads take) is a
+// failed substitution, not an error in the class, whatever order a compiler checks the overloads'
+// constraints in.
 template <class Descriptor> struct KVF_FieldDescriptorAccess {
-    template <class Record> static auto Get(const Descriptor &d, const Record &r) -> decltype(d.Get(r)) {
+    template <class Record, class D = Descriptor>
+    static auto Get(const D &d, const Record &r) -> decltype(d.Get(r)) {
         return d.Get(r);
     }
     template <class Record, class Value> static void Set(const Descriptor &d, Record &r, const Value &v) {

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
+#include <w32_kernel.h>
 
 const char *const KVFO_ExportDocumentToHTML_ExportContext::MissingImageFileName = "MissingImage.jpg";
 
@@ -210,7 +211,8 @@ bool ExportBlocks(const KVFO_BlockStream &stream, HTMLContext &context, KVFO_Exp
 }
 
 // The HTML file appears only when the export completes: the text is written into a file of
-// its own beside the target, which is renamed over the target at the end.
+// its own beside the target, flushed to the disk, and renamed over the target at the end (the
+// system's rename, which flushes the folder after it; a failure is an ordinary error here).
 void SaveInPlace(const std::string &text, const std::filesystem::path &target) {
     static int counter = 0;
     const std::filesystem::path temporary =
@@ -224,12 +226,11 @@ void SaveInPlace(const std::string &text, const std::filesystem::path &target) {
     FILE *file = std::fopen(temporary.c_str(), "wbx");
     if (!file)
         fail("Cannot write the file");
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
+                         std::fflush(file) == 0 && fsync(fileno(file)) == 0;
     if (std::fclose(file) != 0 || !written)
         fail("Cannot write the file");
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error)
+    if (!::MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
         fail("Cannot replace the file");
 }
 

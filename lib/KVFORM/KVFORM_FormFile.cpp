@@ -15,6 +15,7 @@
 #include "KV_TextStreamFormatter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,34 @@ std::vector<int32_t> StoredChildNumbers(const KV_RegistryFolder *folder, int32_t
     return numbers;
 }
 
+// A stored value the form cannot hold; the reader of the file adds which file.
+[[noreturn]] void ThrowDamagedKey(const char *key, const KV_String &value, const KV_String &expected) {
+    throw KV_Exception("Damaged form",
+                       KV_Format("The key \"{$1}\" holds the value {$2}, which it cannot take: "
+                                 "{$3}.",
+                                 key, value, expected));
+}
+
+// One of an enumeration's values, numbered from 0 to highest: the table generation and the
+// element's dialog know no other.
+template <class Enum>
+Enum StoredChoice(const KV_RegistryFolder *folder, const char *key, Enum def, Enum highest) {
+    const int32_t value = KV_GetInt32(folder, key, def);
+    if (value < 0 || value > highest)
+        ThrowDamagedKey(
+            key, KV_Format("{$1}", value),
+            KV_Format("the value must be a whole number from 0 to {$1}", static_cast<int32_t>(highest)));
+    return static_cast<Enum>(value);
+}
+
+// A length in millimetres; an infinity or a NaN has no place in a table.
+double StoredLength(const KV_RegistryFolder *folder, const char *key, double def) {
+    const double value = KV_GetDouble(folder, key, def);
+    if (!std::isfinite(value))
+        ThrowDamagedKey(key, KV_Format("{$1}", value), "the value must be a finite number");
+    return value;
+}
+
 KV_Exception DamagedFormFile(const KV_FileName &fileName, const KV_String &what) {
     return KV_Exception(
         "Error reading form file",
@@ -165,12 +194,12 @@ KVFORM_GetFormElementDimension(const KV_RegistryFolder *folder, const KV_String 
     if (!f)
         return defaultDimension;
     D d;
-    d.Method = D::MethodType(KV_GetInt32(f, "Method", defaultDimension.Method));
+    d.Method = StoredChoice(f, "Method", defaultDimension.Method, D::AsLargeAsPossible);
     d.AbsoluteSizeModifier =
-        D::SizeModifierType(KV_GetInt32(f, "AbsoluteSizeModifier", defaultDimension.AbsoluteSizeModifier));
-    d.ContentRelativeSizeModifier = D::SizeModifierType(
-        KV_GetInt32(f, "ContentRelativeSizeModifier", defaultDimension.ContentRelativeSizeModifier));
-    d.AbsoluteSize = KV_GetDouble(f, "AbsoluteSize", defaultDimension.AbsoluteSize);
+        StoredChoice(f, "AbsoluteSizeModifier", defaultDimension.AbsoluteSizeModifier, D::AtLeast);
+    d.ContentRelativeSizeModifier = StoredChoice(f, "ContentRelativeSizeModifier",
+                                                 defaultDimension.ContentRelativeSizeModifier, D::AtLeast);
+    d.AbsoluteSize = StoredLength(f, "AbsoluteSize", defaultDimension.AbsoluteSize);
     return d;
 }
 
@@ -180,26 +209,26 @@ KVFORM_FormElement *KVFORM_GetFormElement(const KV_RegistryFolder *folder, const
     if (!f)
         return nullptr;
     auto e = std::make_unique<E>();
-    e->ElementType = E::ElementTypeType(KV_GetInt32(f, "ElementType", e->ElementType));
+    e->ElementType = StoredChoice(f, "ElementType", e->ElementType, E::OrganizerElement);
     e->Width = KVFORM_GetFormElementDimension(f, "Width", e->Width);
     e->Height = KVFORM_GetFormElementDimension(f, "Height", e->Height);
-    e->TileDirection = E::TileDirectionType(KV_GetInt32(f, "TileDirection", e->TileDirection));
+    e->TileDirection = StoredChoice(f, "TileDirection", e->TileDirection, E::TileVertically);
     e->Content = KV_GetString(f, "Content", e->Content);
     e->HorizontalJustification =
-        E::HorizontalJustificationType(KV_GetInt32(f, "HorizontalJustification", e->HorizontalJustification));
+        StoredChoice(f, "HorizontalJustification", e->HorizontalJustification, E::JustifyRight);
     e->VerticalJustification =
-        E::VerticalJustificationType(KV_GetInt32(f, "VerticalJustification", e->VerticalJustification));
+        StoredChoice(f, "VerticalJustification", e->VerticalJustification, E::JustifyBottom);
     e->Font = KVR_GetAbstractFont(f, "Font", e->Font);
     e->TextColor = KVR_GetColor(f, "TextColor", e->TextColor);
     e->BackgroundColor = KVR_GetColor(f, "BackgroundColor", e->BackgroundColor);
-    e->LeftMargin = KV_GetDouble(f, "LeftMargin", e->LeftMargin);
-    e->RightMargin = KV_GetDouble(f, "RightMargin", e->RightMargin);
-    e->TopMargin = KV_GetDouble(f, "TopMargin", e->TopMargin);
-    e->BottomMargin = KV_GetDouble(f, "BottomMargin", e->BottomMargin);
-    e->LeftBorderThickness = KV_GetDouble(f, "LeftBorderThickness", e->LeftBorderThickness);
-    e->RightBorderThickness = KV_GetDouble(f, "RightBorderThickness", e->RightBorderThickness);
-    e->TopBorderThickness = KV_GetDouble(f, "TopBorderThickness", e->TopBorderThickness);
-    e->BottomBorderThickness = KV_GetDouble(f, "BottomBorderThickness", e->BottomBorderThickness);
+    e->LeftMargin = StoredLength(f, "LeftMargin", e->LeftMargin);
+    e->RightMargin = StoredLength(f, "RightMargin", e->RightMargin);
+    e->TopMargin = StoredLength(f, "TopMargin", e->TopMargin);
+    e->BottomMargin = StoredLength(f, "BottomMargin", e->BottomMargin);
+    e->LeftBorderThickness = StoredLength(f, "LeftBorderThickness", e->LeftBorderThickness);
+    e->RightBorderThickness = StoredLength(f, "RightBorderThickness", e->RightBorderThickness);
+    e->TopBorderThickness = StoredLength(f, "TopBorderThickness", e->TopBorderThickness);
+    e->BottomBorderThickness = StoredLength(f, "BottomBorderThickness", e->BottomBorderThickness);
     e->LeftBorderColor = KVR_GetColor(f, "LeftBorderColor", e->LeftBorderColor);
     e->RightBorderColor = KVR_GetColor(f, "RightBorderColor", e->RightBorderColor);
     e->TopBorderColor = KVR_GetColor(f, "TopBorderColor", e->TopBorderColor);
@@ -241,7 +270,13 @@ KVFORM_Form KVFORM_ReadForm(const KV_FileName &fileName) {
                                              KVFORM_FormDocumentTypeUID);
     else
         LoadBinaryFormFile(fileName, top);
-    return KVFORM_GetForm(&top, FileFormKey, KVFORM_Form("X"));
+    try {
+        return KVFORM_GetForm(&top, FileFormKey, KVFORM_Form("X"));
+    } catch (KV_Exception &e) {
+        e.AppendToDescription(
+            KV_Format("This error occurred while reading the form file \"{$1}\".", fileName.GetPathName()));
+        throw;
+    }
 }
 
 bool KVFORM_ContainsForm(const KV_FileName &fileName) {

@@ -56,9 +56,8 @@ SRBGF_ReadWriteSectionVisitor_GridMerger::SRBGF_ReadWriteSectionVisitor_GridMerg
     const KVGIS_CoordinateSystemTransformation &transformation, SRBGF_ThresholdRemappingStruct &firstLower,
     SRBGF_ThresholdRemappingStruct &firstUpper, SRBGF_ThresholdRemappingStruct &secondLower,
     SRBGF_ThresholdRemappingStruct &secondUpper)
-    : Tree(tree), ENDF(tree.GetENDFSection()), NameSuffix(nameSuffix), FirstLower(firstLower),
-      FirstUpper(firstUpper), SecondLower(secondLower), SecondUpper(secondUpper),
-      Transformation(transformation) {}
+    : ENDF(tree.GetENDFSection()), NameSuffix(nameSuffix), FirstLower(firstLower), FirstUpper(firstUpper),
+      SecondLower(secondLower), SecondUpper(secondUpper), Transformation(transformation) {}
 
 KV_String SRBGF_ReadWriteSectionVisitor_GridMerger::FindTranslatedGridName(const KV_String &name) {
     KV_String result = name;

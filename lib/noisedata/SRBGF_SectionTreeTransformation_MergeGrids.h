@@ -45,7 +45,6 @@ private:
     template <class Section, class Adjust> void MergeSection(const Section &section, Adjust adjustCopy);
 
     bool FirstPass = true;
-    SRBGF_SectionTree &Tree;
     SRBGF_Section_ENDF &ENDF;
     KV_Map<KV_String, int32_t> TakenNames;
     KV_Map<KV_String, KV_String> NameTranslation;

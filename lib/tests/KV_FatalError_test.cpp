@@ -2,6 +2,7 @@
 
 #include "KVTestSupport.h"
 #include "KV_DebugLog.h"
+#include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_ProgramCopy.h"
@@ -72,6 +73,26 @@ TEST(KV_FatalError, WritesTheReportAndCallbacksAndEndsWithExitCodeOne) {
                     token + "\n\n");
     ASSERT_NE(header, std::string::npos);
     EXPECT_NE(report.find("Execution Environment:", header), std::string::npos);
+}
+
+// The child of the test below: a fatal error of a batch run, its message on two lines.
+TEST(KV_FatalErrorScenario, DISABLED_Batch) {
+    if (std::getenv("KV_FATAL_BATCH") == nullptr)
+        GTEST_SKIP();
+    KV_EnterBatchErrorMode();
+    KV_ProcessFatalError("Assert Failure\nin KVCG_Smooth.cpp");
+}
+
+// A batch run is watched through its standard error: a fatal error there is one line of it, and
+// no dialog.
+TEST(KV_FatalError, InABatchRunTheErrorIsOneLineOnStandardError) {
+    TemporaryFolder folder;
+    ASSERT_EQ(RunTestFromProgramCopy(folder, "KV_FatalErrorScenario.DISABLED_Batch", "KV_FATAL_BATCH=1", ""),
+              1);
+    const std::string output = ReadFile(folder.Path("output.txt"));
+    EXPECT_NE(output.find("\nKV_tests: Fatal Error: Assert Failure in KVCG_Smooth.cpp\n"), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("Message box"), std::string::npos) << output;
 }
 
 TEST(KV_FatalErrorDeathTest, AssertionsDuringProcessingAreIgnored) {

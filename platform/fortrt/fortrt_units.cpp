@@ -4,6 +4,7 @@
 #include "fortrt_internal.h"
 
 #include "w32_kernel.h"
+#include "w32si_fileflush.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -796,6 +797,8 @@ Status commit_replacement(Unit u) {
         st = unit_fail(Catch::all, ERR_WRITE_FAILED, u, final_path, std::strerror(errno));
     if (st != OK)
         ::unlink(temporary.c_str());
+    else
+        W32SI_FlushFolderOf(final_path.c_str()); // the rename itself reaches the disk
     return st;
 }
 

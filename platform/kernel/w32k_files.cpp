@@ -579,10 +579,28 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
 
 namespace {
 std::atomic<ULONGLONG> FileFlushCount{0};
+std::atomic<ULONGLONG> FolderFlushCount{0};
+
+void FlushFolder(const std::string &folder) {
+    ++FolderFlushCount;
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
 }
+} // namespace
 
 ULONGLONG W32SI_GetFileFlushCount() {
     return FileFlushCount.load();
+}
+
+ULONGLONG W32SI_GetFolderFlushCount() {
+    return FolderFlushCount.load();
+}
+
+void W32SI_FlushFolderOf(const char *path) {
+    FlushFolder(ParentOf(W32SI_ResolvePath(path)));
 }
 
 BOOL FlushFileBuffers(HANDLE hFile) {
@@ -760,14 +778,17 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
     }
     if (dwFlags & MOVEFILE_WRITE_THROUGH) {
         ++FileFlushCount;
-        for (const std::string &p : {to, ParentOf(to)}) {
-            int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd >= 0) {
-                fsync(fd);
-                close(fd);
-            }
+        const int fd = open(to.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            fsync(fd);
+            close(fd);
         }
     }
+    // A rename that may replace a file is how a file is saved whole (written beside the old one,
+    // flushed, renamed over it): until the folder's entries reach the disk, a crash of the machine
+    // can bring the old file back, or leave neither.
+    if (dwFlags & (MOVEFILE_WRITE_THROUGH | MOVEFILE_REPLACE_EXISTING))
+        FlushFolder(ParentOf(to));
     return TRUE;
 }
 

@@ -230,16 +230,23 @@ LumaraOptionsDialogBoxPage_Contours_Smoothing::LumaraOptionsDialogBoxPage_Contou
     : LumaraOptionsDialogBoxPage_Rows("Smoothing Description", "Smoothing", parent, options, snapshot) {
     AddHelpTopic("Lumara_ContourPlots_id", 0);
     AddHelpTopic("Lumara_SmoothingContours_id", 0);
-    auto &tension = Rows.Add(KV_String(), ShownFloat(KVF_FloatRow(2, 6, 0.1, 100)),
+    auto &tension = Rows.Add(KV_String(),
+                             ShownFloat(KVF_FloatRow(2, 6, Set::ContourSmoothing_TensionLimits.Lowest,
+                                                     Set::ContourSmoothing_TensionLimits.Highest)),
                              &Set::GetContourSmoothing_Tension, &Set::SetContourSmoothing_Tension)
                         .Within();
-    auto &angle = Rows.Add(KV_String(), ShownFloat(KVF_FloatRow(3, 6, 0.1, 30)),
+    auto &angle = Rows.Add(KV_String(),
+                           ShownFloat(KVF_FloatRow(3, 6, Set::ContourSmoothing_MaximumAngleLimits.Lowest,
+                                                   Set::ContourSmoothing_MaximumAngleLimits.Highest)),
                            &Set::GetContourSmoothing_MaximumAngle, &Set::SetContourSmoothing_MaximumAngle)
                       .Within();
-    auto &length = Rows.Add(KV_String(), ShownFloat(KVF_FloatRow(1, 6, 0.1, 1000)),
-                            &Set::GetContourSmoothing_MinimumSegmentLength,
-                            &Set::SetContourSmoothing_MinimumSegmentLength)
-                       .Within();
+    auto &length =
+        Rows.Add(KV_String(),
+                 ShownFloat(KVF_FloatRow(1, 6, Set::ContourSmoothing_MinimumSegmentLengthLimits.Lowest,
+                                         Set::ContourSmoothing_MinimumSegmentLengthLimits.Highest)),
+                 &Set::GetContourSmoothing_MinimumSegmentLength,
+                 &Set::SetContourSmoothing_MinimumSegmentLength)
+            .Within();
     Rows.Add(
         KV_String(), KVF_CustomRow<Group>([&tension, &angle, &length] {
             auto *method = new Group;

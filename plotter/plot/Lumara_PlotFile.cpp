@@ -9,7 +9,9 @@
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_RegistryBinaryStream.h"
+#include "KV_RegistryNumbers.h"
 #include "KV_StackTrace.h"
+#include "KV_ToString.h"
 #include "Lumara_PlotHandle.h"
 
 namespace {
@@ -102,6 +104,13 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName) {
         ReadBinaryPlotFile(fileName, folder);
     }
     try {
+        // Every number of the plot (the options, the legend's cells, the map layers) is stored as a
+        // double item: an infinity or a NaN is refused before any option reads it.
+        if (const std::optional<KV_NonFiniteRegistryNumber> found = KV_FindNonFiniteNumber(folder))
+            throw KV_Exception("Damaged plot",
+                               KV_Format("The key \"{$1}\" holds the value {$2}, which it cannot take: the "
+                                         "value must be a finite number.",
+                                         found->Path, KV_ToString(found->Value, KV_String())));
         PlotOptionsSet.LoadFrom(&folder);
     } catch (KV_Exception &e) {
         e.AppendToDescription(

@@ -36,6 +36,16 @@ public:
     // cm); a plot file holding another is damaged.
     static constexpr double ContourLabelAutomaticSpacing_Lowest = 10.0;
     static constexpr double ContourLabelAutomaticSpacing_Highest = 10000.0;
+    // The contour smoothing's numbers that the options page takes; the smoothing cannot work with a
+    // segment length or a tension of 0 or below, nor an angle outside (0, 30] degrees, so a plot file
+    // holding a number outside these is damaged.
+    struct SmoothingLimit {
+        double Lowest;
+        double Highest;
+    };
+    static constexpr SmoothingLimit ContourSmoothing_TensionLimits{0.1, 100.0};
+    static constexpr SmoothingLimit ContourSmoothing_MaximumAngleLimits{0.1, 30.0};
+    static constexpr SmoothingLimit ContourSmoothing_MinimumSegmentLengthLimits{0.1, 1000.0};
     enum ContourTopologyType : int32_t {
         ContourTopology_OverlappingPolygons = 0,
         ContourTopology_AdjacentNestedRings = 1

@@ -518,12 +518,24 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                   GetDefaultContourStyles(), Sum);
             l.Add("ContourSmoothing_SmoothContours", &Options::ContourSmoothing_SmoothContours,
                   KV_FieldKind_Bool, true, Sum);
+            // The smoothing's numbers are checked whether or not smoothing is on: turning it on
+            // again uses them.
             l.Add("ContourSmoothing_Tension", &Options::ContourSmoothing_Tension, KV_FieldKind_Double, 2.0,
-                  Sum);
+                  Sum)
+                .Limits(ContourSmoothing_TensionLimits.Lowest, ContourSmoothing_TensionLimits.Highest)
+                .RefuseOutOfRange();
             l.Add("ContourSmoothing_MaximumAngle", &Options::ContourSmoothing_MaximumAngle,
-                  KV_FieldKind_Double, 3.0, Sum);
+                  KV_FieldKind_Double, 3.0, Sum)
+                .Units("degrees")
+                .Limits(ContourSmoothing_MaximumAngleLimits.Lowest,
+                        ContourSmoothing_MaximumAngleLimits.Highest)
+                .RefuseOutOfRange();
             l.Add("ContourSmoothing_MinimumSegmentLength", &Options::ContourSmoothing_MinimumSegmentLength,
-                  KV_FieldKind_Double, 1.0, Sum);
+                  KV_FieldKind_Double, 1.0, Sum)
+                .Units("mm")
+                .Limits(ContourSmoothing_MinimumSegmentLengthLimits.Lowest,
+                        ContourSmoothing_MinimumSegmentLengthLimits.Highest)
+                .RefuseOutOfRange();
             l.Add("ContourLabelMethod", &Options::ContourLabelMethod,
                   KV_FieldKind_Enum<ContourLabelMethodType>(), ContourLabelMethod_Automatic, Sum);
             // Labels closer than the page allows would be drawn without end along every contour.

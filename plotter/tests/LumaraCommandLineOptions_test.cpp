@@ -11,6 +11,7 @@
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVIMGIO_ImageFile.h"
 #include "KVIMG_Image.h"
+#include "KVXREG_XMLRegistrySupport.h"
 #include "Lumara_PlotHandle.h"
 #include "SRBGF_Section_Features.h"
 #include "WalkthroughTestSupport.h"
@@ -208,7 +209,19 @@ void PrintTo(const FailedRun &run, std::ostream *out) {
     *out << run.name;
 }
 
-class FailedBatchRun : public BatchRun, public testing::WithParamInterface<FailedRun> {};
+class FailedBatchRun : public BatchRun, public testing::WithParamInterface<FailedRun> {
+protected:
+    // The plot "a.lmr" with its stored options damaged.
+    void WriteDamagedPlot(const std::string &name, void (*damage)(KV_RegistryFolder &)) {
+        LumaraPlot plot;
+        plot.ReadFromLumara4PlotFormatFile(Folder.File("a.lmr"));
+        KV_RegistryFolder options;
+        plot.AccessPlotOptionsSet_ReadOnly().SaveTo(&options);
+        damage(options);
+        KVXREG_SaveFolderToFileInXMLFormat(Folder.File(name), options, "LumaraPlot",
+                                           Lumara_GetPlotFileDocumentTypeUID());
+    }
+};
 
 TEST_P(FailedBatchRun, EndsWithExitCodeOneAndTheErrorInTheFlagFile) {
     const FailedRun &run = GetParam();
@@ -218,6 +231,15 @@ TEST_P(FailedBatchRun, EndsWithExitCodeOneAndTheErrorInTheFlagFile) {
     WriteText(Folder.Path("cut.lmr"), plot.substr(0, plot.size() / 2));
     WriteText(Folder.Path("malformed.lmr"), plot.substr(0, plot.find("</")) + "<<&&>>");
     WriteText(Folder.Path("text.lmr"), "a plot file this is not\n");
+    // Values the drawing cannot work with: a smoothing segment length of 0 and a legend cell of an
+    // unknown kind (both once ended the run in an assertion, with nothing on standard error).
+    WriteDamagedPlot("smoothing.lmr", [](KV_RegistryFolder &o) {
+        KV_SetDouble(&o, "ContourSmoothing_MinimumSegmentLength", 0.0);
+    });
+    WriteDamagedPlot("legend.lmr", [](KV_RegistryFolder &o) {
+        KV_SetInt32(o.GetFolder(KV_String("Legend_Form"))->GetFolder(KV_String("RootElement")), "ElementType",
+                    99);
+    });
     EXPECT_EQ(Run(run.arguments, {"XDG_STATE_HOME=" + Folder.Path("state")}), 1)
         << ReadText(Folder.Path("stderr.txt"));
     const std::string flag = FlagFile();
@@ -265,6 +287,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-se", "a.grd", "default", "malformed.lmr"},
                   {"malformed.lmr"},
                   "a_ContourLine_Lines.shp"},
+        FailedRun{"dxf_smoothing_length_zero",
+                  {"-exporttodxf", "a.grd", "smoothing.lmr", "out.dxf", "default"},
+                  {"smoothing.lmr", "The key \"ContourSmoothing_MinimumSegmentLength\" holds the value 0"},
+                  "out.dxf"},
+        FailedRun{"se_smoothing_length_zero",
+                  {"-se", "a.grd", "default", "smoothing.lmr"},
+                  {"smoothing.lmr", "The key \"ContourSmoothing_MinimumSegmentLength\" holds the value 0"},
+                  "a_ContourLine_Lines.shp"},
+        FailedRun{"png_smoothing_length_zero",
+                  {"-exporttopng", "a.grd", "smoothing.lmr", "out.png", "1200"},
+                  {"smoothing.lmr", "The key \"ContourSmoothing_MinimumSegmentLength\" holds the value 0"},
+                  "out.png"},
+        FailedRun{"png_legend_element_type_99",
+                  {"-exporttopng", "a.grd", "legend.lmr", "out.png", "1200"},
+                  {"legend.lmr", "The key \"ElementType\" holds the value 99"},
+                  "out.png"},
+        FailedRun{"dxf_legend_element_type_99",
+                  {"-exporttodxf", "a.grd", "legend.lmr", "out.dxf", "default"},
+                  {"legend.lmr", "The key \"ElementType\" holds the value 99"},
+                  "out.dxf"},
         FailedRun{"pi_no_grid", {"-pi", "nogrid.grd", "default"}, {"after pi must contain"}, "nogrid.out"},
         FailedRun{"png_no_grid",
                   {"-exporttopng", "nogrid.grd", "a.lmr", "out.png", "1200"},

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace kvform_test;
@@ -151,10 +152,9 @@ TEST(KVFORM_FormFolder, MissingItemsReadAsTheDefaultsOfANewCell) {
     EXPECT_EQ(KVFORM_GetFormElementDimension(&top, "Height", wide).AbsoluteSize, 30);
 
     EXPECT_EQ(KVFORM_GetFormElement(&top, "Nothing"), nullptr);
-    // Enumerated values are not validated.
+    // An enumerated value outside its enumeration is damage (ValuesACellCannotHave... below).
     KV_SetInt32(top.GetFolder("Odd"), "HorizontalJustification", 9);
-    std::unique_ptr<E> odd(KVFORM_GetFormElement(&top, "Odd"));
-    EXPECT_EQ(odd->HorizontalJustification, 9);
+    EXPECT_THROW(KVFORM_GetFormElement(&top, "Odd"), KV_Exception);
 }
 
 TEST(KVFORM_FormFolder, AMissingFormGivesTheDefaultSharingItsBody) {
@@ -326,6 +326,68 @@ TEST(KVFORM_FormFile, FilesThatAreNotFormsOrAreDamagedEndInAnErrorNamingTheFile)
 
     EXPECT_FALSE(KVFORM_ContainsForm(FileName(folder.Path("missing.kvform"))));
     EXPECT_THROW(KVFORM_ReadForm(FileName(folder.Path("missing.kvform"))), KV_Exception);
+}
+
+// A stored value no cell can have (a kind, direction, justification, sizing method or modifier
+// outside its enumeration, a length that is not finite) is a damaged file: the table generation
+// stopped on an assertion at the first of them.
+TEST(KVFORM_FormFile, ValuesACellCannotHaveAreRefusedNamingTheFileAndTheKey) {
+    TemporaryFolder folder;
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *Folder; // below the root cell; empty for the cell itself
+        const char *Key;
+        double Value;
+        bool Whole;
+        const char *Message;
+    } cases[] = {
+        {"", "ElementType", 99, true,
+         "The key \"ElementType\" holds the value 99, which it cannot take: the value must be a whole number "
+         "from 0 to 1."},
+        {"", "ElementType", -1, true, "The key \"ElementType\" holds the value -1"},
+        {"", "TileDirection", 2, true, "The key \"TileDirection\" holds the value 2"},
+        {"", "HorizontalJustification", 3, true, "The key \"HorizontalJustification\" holds the value 3"},
+        {"", "VerticalJustification", 3, true, "The key \"VerticalJustification\" holds the value 3"},
+        {"Height", "Method", 4, true, "The key \"Method\" holds the value 4"},
+        {"Width", "AbsoluteSizeModifier", 2, true, "The key \"AbsoluteSizeModifier\" holds the value 2"},
+        {"Width", "ContentRelativeSizeModifier", 2, true,
+         "The key \"ContentRelativeSizeModifier\" holds the value 2"},
+        {"Width", "AbsoluteSize", inf, false,
+         "The key \"AbsoluteSize\" holds the value +INF, which it cannot take: the value must be a finite "
+         "number."},
+        {"", "LeftMargin", std::numeric_limits<double>::quiet_NaN(), false,
+         "The key \"LeftMargin\" holds the value NAN"},
+        {"", "BottomBorderThickness", -inf, false, "The key \"BottomBorderThickness\" holds the value -INF"},
+    };
+    const std::string path = folder.Path("damaged.kvform");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Folder) + "/" + c.Key);
+        KV_RegistryFolder top;
+        KVFORM_SetForm(&top, "Form", LegendForm());
+        KV_RegistryFolder *cell = top.GetFolder(KV_String("Form"))->GetFolder(KV_String("RootElement"));
+        if (*c.Folder)
+            cell = cell->GetFolder(KV_String(c.Folder));
+        if (c.Whole)
+            KV_SetInt32(cell, c.Key, static_cast<int32_t>(c.Value));
+        else
+            KV_SetDouble(cell, c.Key, c.Value);
+        KVXREG_SaveFolderToFileInXMLFormat(FileName(path), top, KVFORM_FormDocumentTypeName,
+                                           KVFORM_FormDocumentTypeUID);
+        const std::string message = ExceptionText([&] { KVFORM_ReadForm(FileName(path)); });
+        EXPECT_NE(message.find(c.Message), std::string::npos) << message;
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+    }
+    // The highest value of each enumeration reads.
+    KV_RegistryFolder top;
+    KVFORM_SetForm(&top, "Form", LegendForm());
+    KV_RegistryFolder *cell = top.GetFolder(KV_String("Form"))->GetFolder(KV_String("RootElement"));
+    KV_SetInt32(cell, "HorizontalJustification", E::JustifyRight);
+    KV_SetInt32(cell->GetFolder(KV_String("Height")), "Method", D::AsLargeAsPossible);
+    KVXREG_SaveFolderToFileInXMLFormat(FileName(path), top, KVFORM_FormDocumentTypeName,
+                                       KVFORM_FormDocumentTypeUID);
+    const KVFORM_Form form = KVFORM_ReadForm(FileName(path));
+    EXPECT_EQ(form.GetRootElement()->HorizontalJustification, E::JustifyRight);
+    EXPECT_EQ(form.GetRootElement()->Height.Method, D::AsLargeAsPossible);
 }
 
 TEST(KVFORM_FormText, DumpNamesEveryWrittenFieldIndentedByDepth) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KernelTestSupport.h"
+#include "w32si_fileflush.h"
 
 namespace {
 
@@ -287,6 +288,41 @@ TEST_F(Files, FindFirstFileListsMatchingEntriesInTheFileSystemOrder) {
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     FindClose(h);
+}
+
+// A file saved whole is renamed over the old one; the folder's entries are flushed after every move
+// that may replace a file (or writes through), so that the rename survives a crash of the machine.
+// A plain move to a new name pays for no flush.
+TEST_F(Files, AMoveThatMayReplaceAFileFlushesItsFolder) {
+    const struct {
+        const char *What;
+        DWORD Flags;
+        bool TargetExists;
+        ULONGLONG FolderFlushes;
+    } cases[] = {
+        {"replacing a file", MOVEFILE_REPLACE_EXISTING, true, 1},
+        {"replacing a file, writing through", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, true, 1},
+        {"a new name that could have replaced one", MOVEFILE_REPLACE_EXISTING, false, 1},
+        {"a plain move to a new name", 0, false, 0},
+        {"a move to a new name, copying allowed", MOVEFILE_COPY_ALLOWED, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        Write(Path("new.tmp"), "new");
+        if (c.TargetExists)
+            Write(Path("case.xml"), "old");
+        else
+            DeleteFileA(Path("case.xml").c_str());
+        const ULONGLONG before = W32SI_GetFolderFlushCount();
+        ASSERT_TRUE(MoveFileExA(Path("new.tmp").c_str(), Path("case.xml").c_str(), c.Flags));
+        EXPECT_EQ(W32SI_GetFolderFlushCount() - before, c.FolderFlushes);
+        EXPECT_EQ(Read(Path("case.xml")), "new");
+    }
+    // A move that fails flushes nothing.
+    Write(Path("new.tmp"), "new");
+    const ULONGLONG before = W32SI_GetFolderFlushCount();
+    EXPECT_FALSE(MoveFileExA(Path("new.tmp").c_str(), Path("case.xml").c_str(), 0));
+    EXPECT_EQ(W32SI_GetFolderFlushCount(), before);
 }
 
 TEST_F(Files, MoveCopyAndDeleteFollowTheWindowsRules) {

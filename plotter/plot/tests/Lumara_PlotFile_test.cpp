@@ -221,6 +221,57 @@ TEST(LumaraPlotFile, DamagedValuesAreRefusedNamingTheFileTheKeyAndTheValue) {
              KV_SetDouble(&o, "ContourLabelAutomaticSpacing", std::numeric_limits<double>::quiet_NaN());
          },
          "The key \"ContourLabelAutomaticSpacing\" holds the value"},
+        // The smoothing cannot work with these (it stopped on an assertion while drawing).
+        {"a smoothing segment length of 0",
+         [](KV_RegistryFolder &o) { KV_SetDouble(&o, "ContourSmoothing_MinimumSegmentLength", 0.0); },
+         "The key \"ContourSmoothing_MinimumSegmentLength\" holds the value 0, which it cannot take: the "
+         "value must be between 0.1 and 1000."},
+        {"a smoothing segment length below 0",
+         [](KV_RegistryFolder &o) { KV_SetDouble(&o, "ContourSmoothing_MinimumSegmentLength", -3.0); },
+         "The key \"ContourSmoothing_MinimumSegmentLength\" holds the value -3"},
+        {"a smoothing angle of 31 degrees",
+         [](KV_RegistryFolder &o) { KV_SetDouble(&o, "ContourSmoothing_MaximumAngle", 31.0); },
+         "The key \"ContourSmoothing_MaximumAngle\" holds the value 31"},
+        {"a smoothing tension of 0",
+         [](KV_RegistryFolder &o) { KV_SetDouble(&o, "ContourSmoothing_Tension", 0.0); },
+         "The key \"ContourSmoothing_Tension\" holds the value 0"},
+        // A number that is not finite, wherever it lies: a top-level option, a contour style of a
+        // sequence, a cell of the legend.
+        {"a rotation angle of infinity",
+         [](KV_RegistryFolder &o) {
+             KV_SetDouble(&o, "RotationCustomAngle", std::numeric_limits<double>::infinity());
+         },
+         "The key \"RotationCustomAngle\" holds the value +INF, which it cannot take: the value must be a "
+         "finite number."},
+        {"a contour style's fill opacity that is not a number",
+         [](KV_RegistryFolder &o) {
+             KV_RegistryItemSequence *styles = o.GetSequence(KV_String("ContourStyles"));
+             KV_SetDouble(static_cast<KV_RegistryFolder *>(styles->GetItem(1)), "FillOpacity",
+                          std::numeric_limits<double>::quiet_NaN());
+         },
+         "The key \"ContourStyles/2/FillOpacity\" holds the value NAN"},
+        {"a legend cell's height of minus infinity",
+         [](KV_RegistryFolder &o) {
+             KV_RegistryFolder *root =
+                 o.GetFolder(KV_String("Legend_Form"))->GetFolder(KV_String("RootElement"));
+             KV_SetDouble(root->GetFolder(KV_String("Height")), "AbsoluteSize",
+                          -std::numeric_limits<double>::infinity());
+         },
+         "The key \"Legend_Form/RootElement/Height/AbsoluteSize\" holds the value -INF"},
+        // A legend cell of a kind the table generation does not know (it stopped on an assertion).
+        {"a legend cell of element type 99",
+         [](KV_RegistryFolder &o) {
+             KV_SetInt32(o.GetFolder(KV_String("Legend_Form"))->GetFolder(KV_String("RootElement")),
+                         "ElementType", 99);
+         },
+         "The key \"ElementType\" holds the value 99, which it cannot take: the value must be a whole "
+         "number from 0 to 1."},
+        {"a legend cell justified -1",
+         [](KV_RegistryFolder &o) {
+             KV_SetInt32(o.GetFolder(KV_String("Legend_Form"))->GetFolder(KV_String("RootElement")),
+                         "HorizontalJustification", -1);
+         },
+         "The key \"HorizontalJustification\" holds the value -1"},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -241,11 +292,13 @@ TEST(LumaraPlotFile, DamagedValuesAreRefusedNamingTheFileTheKeyAndTheValue) {
             EXPECT_NE(text.find(fileName), std::string::npos) << text;
         }
     }
-    // The edges of the page's range, and a rule count of exactly the folder's keys, read.
+    // The edges of the page's ranges, and a rule count of exactly the folder's keys, read.
     for (const double spacing : {10.0, 10000.0}) {
         KV_RegistryFolder options;
         ChangedOptions().SaveTo(&options);
         KV_SetDouble(&options, "ContourLabelAutomaticSpacing", spacing);
+        KV_SetDouble(&options, "ContourSmoothing_MinimumSegmentLength", spacing == 10.0 ? 0.1 : 1000.0);
+        KV_SetDouble(&options, "ContourSmoothing_MaximumAngle", spacing == 10.0 ? 0.1 : 30.0);
         KV_RegistryFolder *rules = options.GetFolder(KV_String("AreaAnnotations_Rules"));
         KV_SetInt32(rules, "NumRules", rules->GetNumItems());
         KVXREG_SaveFolderToFileInXMLFormat(folder.File("edge.lmr"), options, "LumaraPlot",

@@ -1,0 +1,19 @@
+#pragma once
+// The first number below a registry item (a folder read from a file, say) that is not finite: an
+// infinity or a NaN, which no stored value of a record can mean. Readers of files that hold
+// registry documents refuse such a file as damaged, naming the key by its path below the item
+// ("Legend_Form/RootElement/Height/AbsoluteSize"; a sequence's elements are numbered from 1).
+
+#include "KV_Registry.h"
+#include "KV_String.h"
+
+#include <optional>
+
+struct KV_NonFiniteRegistryNumber {
+    double Value = 0;
+    KV_String Path;
+};
+
+// Walks folders and sequences depth first, in their stored order; builds text only for the number
+// found.
+std::optional<KV_NonFiniteRegistryNumber> KV_FindNonFiniteNumber(const KV_RegistryItem &item);
