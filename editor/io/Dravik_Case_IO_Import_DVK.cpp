@@ -1,4 +1,5 @@
 #include "Dravik_Case_IO_Import_DVK.h"
+#include "w32_kernel.h"
 
 #include "Dravik_Altitude.h"
 #include "Dravik_Case.h"
@@ -628,7 +629,7 @@ void Imp_ImportCase_DVK(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_
 
 bool Dravik_ContainsCase_DVK(const KV_FileName &fileName) {
     try {
-        std::ifstream in(fileName.GetAbsolutePathName().GetCharPtr(), std::ios::binary);
+        std::ifstream in(W32SI_SystemPath(fileName.GetAbsolutePathName().GetCharPtr()), std::ios::binary);
         constexpr size_t n = sizeof DetectionText - 1;
         char head[n] = {};
         if (!in.read(head, n))

@@ -1,4 +1,5 @@
 #include "Dravik_Case_IO_Import_OPS.h"
+#include "w32_kernel.h"
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
@@ -773,7 +774,7 @@ void Imp_ImportCase_OPS(const KV_FileName &fileName, Dravik_Case &aCase, uint32_
 
 bool Dravik_ContainsCase_OPS(const KV_FileName &fileName) {
     try {
-        std::ifstream in(fileName.GetAbsolutePathName().GetCharPtr(), std::ios::binary);
+        std::ifstream in(W32SI_SystemPath(fileName.GetAbsolutePathName().GetCharPtr()), std::ios::binary);
         char head[4] = {};
         if (!in.read(head, sizeof head))
             return false;

@@ -1,4 +1,5 @@
 #include "Dravik_Case_IO_Import_Rivvel2.h"
+#include "w32_kernel.h"
 
 #include "Dravik_Altitude.h"
 #include "Dravik_Case.h"
@@ -681,7 +682,7 @@ void Imp_ReadCase_Rivvel2(const KV_FileName &fileName, Dravik_Case &aCase, Dravi
 bool Dravik_ContainsCase_Rivvel2(const KV_FileName &fileName) {
     static const char Marker[] = "SETUP PARAMETERS";
     try {
-        std::ifstream in(fileName.GetPathName().GetCharPtr(), std::ios::binary);
+        std::ifstream in(W32SI_SystemPath(fileName.GetPathName().GetCharPtr()), std::ios::binary);
         char start[sizeof Marker - 1];
         if (!in.read(start, sizeof start))
             return false;

@@ -1,4 +1,5 @@
 #include "Dravik_Case_IO_Import_Rivvel3.h"
+#include "w32_kernel.h"
 
 #include "Dravik_Case_IO_Import_Rivvel2.h"
 
@@ -539,7 +540,7 @@ void Imp_ImportCase_Rivvel3(const KV_FileName &fileName, Dravik_Case &aCase) {
 
 bool Dravik_ContainsCase_Rivvel3(const KV_FileName &fileName) {
     try {
-        std::ifstream in(fileName.GetPathName().GetCharPtr(), std::ios::binary);
+        std::ifstream in(W32SI_SystemPath(fileName.GetPathName().GetCharPtr()), std::ios::binary);
         char start[sizeof Marker - 1];
         if (!in.read(start, sizeof start))
             return false;

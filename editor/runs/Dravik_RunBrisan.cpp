@@ -1,4 +1,5 @@
 #include "Dravik_RunBrisan.h"
+#include "w32_kernel.h"
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_Brisan.h"
@@ -573,7 +574,7 @@ void DeleteStaleCacheFiles(const KV_String &cacheFolder, const KV_Set<KV_CaseIns
         const KV_FileName &file = it.Value().GetName();
         std::error_code error;
         const std::filesystem::file_status status =
-            std::filesystem::symlink_status(std::string(file.GetPathName().GetCharPtr()), error);
+            std::filesystem::symlink_status(W32SI_SystemPath(file.GetPathName().GetCharPtr()), error);
         if (error || status.type() != std::filesystem::file_type::regular)
             continue;
         if (!kept.Contains(KV_CaseInsensitiveString(file.GetBase())))

@@ -71,7 +71,7 @@ KV_String WithTrailingSeparator(KV_String folder) {
 // walk removes links inside rather than following them.
 void RemoveFolderOrLink(const KV_String &folder) {
     namespace fs = std::filesystem;
-    std::string path = Str(folder);
+    std::string path = W32SI_SystemPath(Str(folder).c_str());
     while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
         path.pop_back();
     std::error_code ec;

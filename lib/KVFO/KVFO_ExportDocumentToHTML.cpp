@@ -36,9 +36,12 @@ using HTMLContext = KVFO_ExportDocumentToHTML_ExportContext;
 // Text content: markup characters, controls other than tab and line ends, and 8-bit characters.
 constexpr uint32_t TextEncoding = KVXML_Encode_LessThan | KVXML_Encode_GreaterThan | KVXML_Encode_Ampersand |
                                   KVXML_Encode_OtherControls | KVXML_Encode_HighCharacters;
-// Attribute values are quoted with double quotes, and may hold neither markup nor quotes.
-constexpr uint32_t AttributeEncoding =
-    KVXML_Encode_LessThan | KVXML_Encode_GreaterThan | KVXML_Encode_Ampersand | KVXML_Encode_Quote;
+// Attribute values are quoted with double quotes, and may hold neither markup nor quotes. Their
+// 8-bit characters are references too, so that the file holds only ASCII and its characters are
+// read alike under any declared encoding (a reference names a Unicode code point).
+constexpr uint32_t AttributeEncoding = KVXML_Encode_LessThan | KVXML_Encode_GreaterThan |
+                                       KVXML_Encode_Ampersand | KVXML_Encode_Quote |
+                                       KVXML_Encode_HighCharacters;
 constexpr unsigned char EmDashChar = 190;
 // A PNG is kept unless it is this much larger than the JPEG of the same picture.
 constexpr double PNGSizeAllowance = 1.5;
@@ -212,16 +215,20 @@ bool ExportBlocks(const KVFO_BlockStream &stream, HTMLContext &context, KVFO_Exp
 
 // The HTML file appears only when the export completes: the text is written into a file of
 // its own beside the target, flushed to the disk, and renamed over the target at the end (the
-// system's rename, which flushes the folder after it; a failure is an ordinary error here).
-void SaveInPlace(const std::string &text, const std::filesystem::path &target) {
+// system's rename, which flushes the folder after it; a failure is an ordinary error here). The
+// file is written by the system's spelling of its name; the rename, a kernel call, takes the
+// program's.
+void SaveInPlace(const std::string &text, const KV_String &fileName) {
     static int counter = 0;
-    const std::filesystem::path temporary =
-        target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
-                                std::to_string(counter++) + ".tmp");
+    const KV_FileName targetName(fileName);
+    const KV_String temporaryName = targetName.GetAbsolutePath() + "." + targetName.GetFileName() + "." +
+                                    KV_String(std::to_string(getpid()).c_str()) + "." +
+                                    KV_String(std::to_string(counter++).c_str()) + ".tmp";
+    const std::filesystem::path temporary = W32SI_SystemPath(temporaryName.GetCharPtr());
     const auto fail = [&](const char *what) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        throw KV_Exception("HTML Export", KV_String(what) + " \"" + target.string().c_str() + "\"");
+        throw KV_Exception("HTML Export", KV_String(what) + " \"" + fileName + "\"");
     };
     FILE *file = std::fopen(temporary.c_str(), "wbx");
     if (!file)
@@ -230,7 +237,7 @@ void SaveInPlace(const std::string &text, const std::filesystem::path &target) {
                          std::fflush(file) == 0 && fsync(fileno(file)) == 0;
     if (std::fclose(file) != 0 || !written)
         fail("Cannot write the file");
-    if (!::MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (!::MoveFileExA(temporaryName.GetCharPtr(), fileName.GetCharPtr(), MOVEFILE_REPLACE_EXISTING))
         fail("Cannot replace the file");
 }
 
@@ -273,9 +280,12 @@ KV_String KVFO_ExportDocumentToHTML_ExportContext::ConvertImageToFileName(const 
     const std::filesystem::path png = html.parent_path() / (base + ".png");
     KVIMGIO_SaveToFile_JPG(image, KV_FileName(jpg.c_str()), JPEGQuality);
     KVIMGIO_SaveToFile_PNG(image, KV_FileName(png.c_str()));
-    const bool keepJPEG =
-        double(std::filesystem::file_size(png)) > PNGSizeAllowance * double(std::filesystem::file_size(jpg));
-    std::filesystem::remove(keepJPEG ? png : jpg);
+    // The writers name the files in the program's code page; their sizes are asked of the system.
+    const auto systemSize = [](const std::filesystem::path &file) {
+        return double(std::filesystem::file_size(W32SI_SystemPath(file.c_str())));
+    };
+    const bool keepJPEG = systemSize(png) > PNGSizeAllowance * systemSize(jpg);
+    std::filesystem::remove(W32SI_SystemPath((keepJPEG ? png : jpg).c_str()));
     const KV_String name((keepJPEG ? jpg : png).filename().c_str());
     ImageNames.emplace_back(image, name);
     return name;
@@ -577,6 +587,5 @@ void KVFO_ExportDocumentToHTML(const KVFO_Document &document, const KV_FileName 
     if (!parsed.ExportToHTML(exportContext, KVFO_ExportStage_Prepare) ||
         !parsed.ExportToHTML(exportContext, KVFO_ExportStage_Write))
         return;
-    SaveInPlace(exportContext.GetOutput(),
-                std::filesystem::path(fileName.GetAbsolutePathName().GetCharPtr()));
+    SaveInPlace(exportContext.GetOutput(), fileName.GetAbsolutePathName());
 }

@@ -4,6 +4,8 @@
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 
+#include <w32_kernel.h>
+
 #include <cctype>
 #include <filesystem>
 
@@ -82,9 +84,8 @@ void KVXML_LinkedFileExtractor::AddLinkedFile(const KV_String &reference, const 
         }
     if (found.IsEmpty())
         RaiseError(KV_Format("Cannot find file \"{$1}\".", reference), mark);
-    std::error_code ec;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(Std(found), ec);
-    LinkedFiles.insert(ec ? Std(found) : canonical.string());
+    const std::string canonical = W32SI_RealPath(Std(found).c_str());
+    LinkedFiles.insert(canonical.empty() ? Std(found) : canonical);
 }
 
 KV_ReadOnlyIterator<KV_FileName> KVXML_LinkedFileExtractor::GetLinkedFiles() const {

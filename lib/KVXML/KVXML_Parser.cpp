@@ -3,6 +3,7 @@
 #include "KVXML_Tree.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
+#include "KV_Format.h"
 #include "KV_ResourceStreamSource.h"
 #include "KV_StringStream.h"
 #include "KV_StringSubroutines.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -24,6 +26,13 @@
 namespace {
 
 using MarkType = KV_AbstractTextStreamParser::MarkType;
+
+// A code point as "4E2D", as messages name a character.
+KV_String HexCodePoint(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X", unsigned(value));
+    return KV_String(text);
+}
 
 bool IsWhite(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -751,7 +760,13 @@ public:
             }
         }
         Adv(); // ';'
-        return static_cast<char>(value & 0xff);
+        char byte = 0;
+        if (!KVXML_CharacterReferenceByte(value, &byte))
+            Error(KV_Format("The character reference names the character U+{$1}, which this program's "
+                            "character set (Windows-1252) cannot hold.",
+                            HexCodePoint(value)),
+                  digitsStart);
+        return byte;
     }
 
     // At "&" followed by a name start: replaces the reference by its text and leaves the
@@ -1218,8 +1233,8 @@ const char *ScanCharReference(const char *p, const char *end, char &byte) {
         else if (hex && c >= 'A' && c <= 'F')
             digit = static_cast<uint32_t>(c - 'A' + 10);
         else if (c == ';' && count > 0) {
-            byte = static_cast<char>(value & 0xff);
-            return p + 1;
+            // A character the code page lacks is read the general way, which names it.
+            return KVXML_CharacterReferenceByte(value, &byte) ? p + 1 : nullptr;
         } else
             return nullptr;
         if (++count > most)

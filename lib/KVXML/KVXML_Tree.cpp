@@ -5,6 +5,8 @@
 #include "KV_RegularExpression.h"
 #include "KV_ToString.h"
 
+#include <w32si_codepage.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -619,8 +621,8 @@ KV_String KVXML_EncodeSpecialCharacters(const KV_String &text, uint32_t flags) {
         if (!(flag & flags))
             continue;
         result.Append(p + runStart, i - runStart);
-        char ref[8];
-        const int32_t len = std::snprintf(ref, sizeof ref, "&#%u;", c);
+        char ref[12];
+        const int32_t len = std::snprintf(ref, sizeof ref, "&#%u;", unsigned(W32SI_Cp1252ToUnicode(c)));
         result.Append(ref, len);
         runStart = i + 1;
     }
@@ -628,6 +630,18 @@ KV_String KVXML_EncodeSpecialCharacters(const KV_String &text, uint32_t flags) {
         return text;
     result.Append(p + runStart, n - runStart);
     return result;
+}
+
+bool KVXML_CharacterReferenceByte(uint32_t value, char *byte) {
+    if (value < 0xA0) {
+        *byte = static_cast<char>(value);
+        return true;
+    }
+    const int mapped = W32SI_UnicodeToCp1252(value);
+    if (mapped < 0)
+        return false;
+    *byte = static_cast<char>(mapped);
+    return true;
 }
 
 KV_String KVXML_EncodeCommentText(const KV_String &text) {

@@ -286,7 +286,13 @@ enum KVXML_WhitespaceModeType : int32_t {
     KVXML_WhitespaceMode_CollapseAndTrim = 2,
 };
 
+// The text with each character whose flag is given written as a character reference of its
+// Unicode code point ("&#8364;" for the euro sign, the byte 0x80 of the text's Windows-1252).
 KV_String KVXML_EncodeSpecialCharacters(const KV_String &text, uint32_t flags);
+// The Windows-1252 byte that a character reference's value stands for: a Unicode code point,
+// except that 128 to 159 are the byte values earlier versions wrote ("&#128;" for the euro sign);
+// false for a code point the code page cannot hold.
+bool KVXML_CharacterReferenceByte(uint32_t value, char *byte);
 KV_String KVXML_EncodeCommentText(const KV_String &text);
 KV_String KVXML_MakeSpacesNonbreaking(const KV_String &text);
 constexpr bool KVXML_IsNameStartChar(char c) {

@@ -57,7 +57,7 @@ template <class Put> void PutRingPoints(KVCG_LineIterator &iter, Put put) {
 } // namespace
 
 SRBGF_OutputTranslator::SRBGF_OutputTranslator(const char *fileName, uint32_t flags)
-    : Context(SRBGF_CreateOutputContextAttachedToFile2(fileName, flags)) {
+    : Context(SRBGF_CreateOutputContextAttachedToFile2(W32SI_SystemPath(fileName).c_str(), flags)) {
     if (!Context)
         throw SRBGF_OutputTranslatorException();
 }

@@ -2,6 +2,9 @@
 
 #include "fortrt_internal.h"
 
+#include "w32_kernel.h"
+#include "w32si_codepage.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +26,17 @@ IoError &err_store() {
     return *e;
 }
 
+void write_fd(int fd, const std::string &s);
+
+// The arguments in the models' code page; one it cannot hold is left out and named on the console.
+std::vector<std::string> program_arguments(const std::vector<std::string> &given) {
+    std::vector<std::string> refused;
+    std::vector<std::string> a = W32SI_ProgramArguments(given, &refused);
+    for (const std::string &message : refused)
+        write_fd(2, W32SI_CodePageToUtf8(message) + "\n");
+    return a;
+}
+
 std::vector<std::string> &args() {
     static std::vector<std::string> a;
     static bool loaded = false;
@@ -32,13 +46,15 @@ std::vector<std::string> &args() {
             std::ifstream f("/proc/self/cmdline", std::ios::binary);
             std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
             std::size_t p = 0;
+            std::vector<std::string> given;
             while (p < all.size()) {
                 std::size_t z = all.find('\0', p);
                 if (z == std::string::npos)
                     z = all.size();
-                a.emplace_back(all.substr(p, z - p));
+                given.emplace_back(all.substr(p, z - p));
                 p = z + 1;
             }
+            a = program_arguments(given);
         }
     }
     return a;
@@ -234,10 +250,10 @@ void stop(std::string_view message, int code) {
 // ---- command line ---------------------------------------------------------------------------
 
 void init(int argc, char **argv) {
-    auto &a = args();
-    a.clear();
+    std::vector<std::string> given;
     for (int i = 0; i < argc; ++i)
-        a.emplace_back(argv[i] ? argv[i] : "");
+        given.emplace_back(argv[i] ? argv[i] : "");
+    args() = program_arguments(given);
     g_init_called = true;
 }
 

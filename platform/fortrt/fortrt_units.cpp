@@ -4,6 +4,7 @@
 #include "fortrt_internal.h"
 
 #include "w32_kernel.h"
+#include "w32si_codepage.h"
 #include "w32si_fileflush.h"
 
 #include <algorithm>
@@ -84,13 +85,14 @@ bool exists(const std::string &p) {
 
 // Resolves a normalised path with the kernel's case-insensitive lookup, component by component.
 // With for_create, a missing last component is kept as given (its folder must exist). "" when
-// nothing fits.
-std::string resolve(const std::string &path, bool for_create) {
-    if (path.empty())
+// nothing fits. The models name files in their code page; the path found is the system's.
+std::string resolve(const std::string &name, bool for_create) {
+    if (name.empty())
         return {};
+    const std::string path = W32SI_CodePageToUtf8(name);
     if (exists(path))
         return path;
-    const std::string found = W32SI_ResolvePath(path.c_str());
+    const std::string found = W32SI_SystemPath(name.c_str());
     if (exists(found))
         return found;
     if (!for_create)
@@ -521,7 +523,13 @@ std::string ask_file_name(Unit u, bool &ok) {
             ok = false;
             return {};
         }
-        std::string name = normalise_name(rec);
+        // A name typed on the console is the system's text.
+        std::string name;
+        W32SI_TextProblem problem;
+        if (!W32SI_Utf8ToCodePage(normalise_name(rec), &name, &problem)) {
+            t.con_out.wbuf += "The name holds " + W32SI_DescribeTextProblem(problem) + ".\n";
+            continue;
+        }
         if (!name.empty()) {
             ok = true;
             return name;
@@ -695,18 +703,34 @@ bool inquire_opened(Unit u) {
     return find_unit(u) != nullptr;
 }
 
-std::string inquire_name(Unit u) {
-    UnitState *us = find_unit(u);
-    return us ? us->path : std::string();
+namespace {
+
+// A path of the system as the models spell it (every path here came from one of theirs).
+std::string program_text(const std::string &path) {
+    std::string text;
+    return W32SI_Utf8ToCodePage(path, &text) ? text : W32SI_Utf8ForMessage(path);
 }
 
-std::string find_file(std::string_view file) {
+// The system's path of an existing file, "" when there is none.
+std::string find_system(std::string_view file) {
     std::string n = normalise_name(file);
     return n.empty() ? std::string() : resolve(n, false);
 }
 
+} // namespace
+
+std::string inquire_name(Unit u) {
+    UnitState *us = find_unit(u);
+    return us && !us->scratch ? program_text(us->path) : us ? us->path : std::string();
+}
+
+std::string find_file(std::string_view file) {
+    const std::string found = find_system(file);
+    return found.empty() ? found : program_text(found);
+}
+
 long long file_size(std::string_view file) {
-    const std::string path = find_file(file);
+    const std::string path = find_system(file);
     struct stat st;
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
@@ -714,13 +738,13 @@ long long file_size(std::string_view file) {
 }
 
 bool is_directory(std::string_view file) {
-    const std::string path = find_file(file);
+    const std::string path = find_system(file);
     struct stat st;
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 Status rename_file(std::string_view from, std::string_view to) {
-    const std::string source = find_file(from);
+    const std::string source = find_system(from);
     if (source.empty())
         return ERR_FILE_NOT_FOUND;
     const std::string n = normalise_name(to);
@@ -731,7 +755,7 @@ Status rename_file(std::string_view from, std::string_view to) {
 }
 
 Status delete_file(std::string_view file) {
-    const std::string path = find_file(file);
+    const std::string path = find_system(file);
     if (path.empty())
         return OK;
     return ::unlink(path.c_str()) == 0 ? OK : ERR_OPEN_FAILED;
@@ -767,7 +791,8 @@ Status open_replacement(Unit u, std::string_view target, const OpenSpec &spec) {
     ::fchmod(fd, 0666 & ~mask);
     ::close(fd);
     OpenSpec s = spec;
-    s.file = temporary;
+    const std::string temporary_name = program_text(temporary);
+    s.file = temporary_name;
     s.status = FileStatus::Replace;
     if (s.action == Action::Read)
         s.action = Action::Write;
@@ -783,7 +808,7 @@ Status open_replacement(Unit u, std::string_view target, const OpenSpec &spec) {
 
 std::string replacement_name(Unit u) {
     auto it = replacements().find(u);
-    return it == replacements().end() ? std::string() : it->second.first;
+    return it == replacements().end() ? std::string() : program_text(it->second.first);
 }
 
 Status commit_replacement(Unit u) {

@@ -14,6 +14,8 @@
 #include <cairo-pdf.h>
 
 #include "gdi_printer.h"
+#include "w32_kernel.h"
+#include "w32si_codepage.h"
 
 namespace w32gdi {
 
@@ -42,8 +44,9 @@ std::mutex &settingsMutex() {
 Settings &settings() {
     static Settings s = [] {
         Settings t;
+        std::string folder;
         if (const char *f = std::getenv("SONDREL_PRINT_FOLDER"))
-            t.outputFolder = f;
+            t.outputFolder = W32SI_Utf8ToCodePage(f, &folder) ? folder : std::string(f);
         return t;
     }();
     return s;
@@ -320,6 +323,8 @@ int StartDocA(HDC hdc, const DOCINFOA *lpdi) {
         if (c == '\\')
             c = '/';
     }
+    // The name is the program's; the PDF is written under the system's spelling of it.
+    job->finalPath = W32SI_SystemPath(job->finalPath.c_str());
     // The PDF is written under a fresh name in the same folder and renamed when complete.
     size_t slash = job->finalPath.rfind('/');
     std::string folder = slash == std::string::npos ? "." : job->finalPath.substr(0, slash);

@@ -2,6 +2,7 @@
 // written as 24-bit true colour.
 
 #include "imgkit_internal.h"
+#include "w32_kernel.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -32,7 +33,7 @@ struct FileCloser {
 int read_file(const char *name, std::vector<uint8_t> &out) {
     if (!name)
         return IMGKIT_BAD_OPEN;
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(name, "rb"));
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(W32SI_SystemPath(name).c_str(), "rb"));
     if (!f)
         return IMGKIT_BAD_OPEN;
     if (std::fseek(f.get(), 0, SEEK_END) != 0)
@@ -56,7 +57,7 @@ int write_file_replacing(const char *name, const std::vector<uint8_t> &bytes) {
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = std::string(name) + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+        temp = W32SI_SystemPath(name) + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -74,7 +75,7 @@ int write_file_replacing(const char *name, const std::vector<uint8_t> &bytes) {
     }
     bool ok = done == bytes.size() && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), name) != 0) {
+    if (!ok || std::rename(temp.c_str(), W32SI_SystemPath(name).c_str()) != 0) {
         ::unlink(temp.c_str());
         return IMGKIT_BAD_WRITE;
     }

@@ -164,7 +164,8 @@ DWORD W32SI_ErrorFromErrno(int errnoValue);
 void W32SI_SetLastErrorFromErrno(int errnoValue);
 
 // Makes the full name of the running program, as GetModuleFileNameA answers it and the program's
-// folder derives from it, the given path: tests place a program in a suite tree of their own.
+// folder derives from it, the given path (in the system's spelling, as /proc/self/exe gives it):
+// tests place a program in a suite tree of their own.
 // Call it before anything asks for the program's name; what was derived earlier stays.
 void W32SI_SetProgramPath(const char *path);
 
@@ -173,6 +174,18 @@ void W32SI_SetProgramPath(const char *path);
 // first in byte order when several match). Components that match nothing are kept as given, so
 // the result can be used to create the entry. A relative path stays relative.
 std::string W32SI_ResolvePath(const char *path);
+
+// Paths and every other text of the programs are in their code page (Windows-1252); the system's
+// are UTF-8. Every function here takes and answers the programs' text and converts at the call to
+// the system (w32si_codepage.h). A name on disk that the code page cannot hold is left out of
+// folder listings, and a path or value holding one fails with ERROR_NO_UNICODE_TRANSLATION.
+//
+// W32SI_SystemPath is the system's spelling of a program's path, found as W32SI_ResolvePath finds
+// it: what a program hands to a call of the system that no stand-in covers (a C stream, a library).
+std::string W32SI_SystemPath(const char *path);
+// The names in a folder that its listings leave out because the code page cannot hold them, each
+// as W32SI_Utf8ForMessage shows it ("<U+4E2D>" for a character), in byte order.
+std::vector<std::string> W32SI_UnlistableNames(LPCSTR lpFolderName);
 
 // The absolute path of the existing entry that a path names, found as W32SI_ResolvePath finds it,
 // with every symbolic link followed and "." and ".." removed; empty when no such entry exists.
@@ -190,6 +203,12 @@ bool W32SI_MatchFileName(const char *pattern, const char *name);
 // or at the closing quote when it begins with one, without backslash rules. Quoting produces
 // the text that splits back into exactly the given arguments.
 std::vector<std::string> W32SI_SplitCommandLine(const char *commandLine);
+// A program's arguments as the system gave them (UTF-8, argv) in the program's code page, as
+// GetCommandLineA holds them: an argument holding a character the code page cannot hold is left
+// out, and a sentence naming it is added to *refused (GetCommandLineA writes each such sentence
+// to standard error).
+std::vector<std::string> W32SI_ProgramArguments(const std::vector<std::string> &systemArguments,
+                                                std::vector<std::string> *refused);
 std::string W32SI_QuoteArgument(const std::string &argument);
 std::string W32SI_BuildCommandLine(const std::vector<std::string> &arguments);
 

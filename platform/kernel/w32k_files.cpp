@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "w32k_internal.h"
+#include "w32si_codepage.h"
 #include "w32si_fileflush.h"
 
 using namespace w32k;
@@ -376,7 +377,7 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, 
     if (dwCreationDisposition < CREATE_NEW || dwCreationDisposition > TRUNCATE_EXISTING ||
         (dwCreationDisposition == TRUNCATE_EXISTING && !access.write))
         return FailOpen(ERROR_INVALID_PARAMETER);
-    const std::string path = W32SI_ResolvePath(lpFileName);
+    const std::string path = SystemPath(lpFileName);
     auto object = std::make_shared<FileObject>();
     object->access = access;
     object->path = path;
@@ -600,7 +601,8 @@ ULONGLONG W32SI_GetFolderFlushCount() {
 }
 
 void W32SI_FlushFolderOf(const char *path) {
-    FlushFolder(ParentOf(W32SI_ResolvePath(path)));
+    // The system's spelling of the name, as the system's own rename took it.
+    FlushFolder(ParentOf(w32k::ResolveSystemPath(path)));
 }
 
 BOOL FlushFileBuffers(HANDLE hFile) {
@@ -658,7 +660,7 @@ BOOL SetFileTime(HANDLE hFile, const FILETIME *, const FILETIME *lpLastAccessTim
 BOOL DeleteFileA(LPCSTR lpFileName) {
     if (!lpFileName || !*lpFileName)
         return Fail(ERROR_PATH_NOT_FOUND);
-    std::string path = W32SI_ResolvePath(lpFileName);
+    std::string path = SystemPath(lpFileName);
     struct stat st;
     if (lstat(path.c_str(), &st) != 0)
         return Fail(ErrorForPath(errno, path));
@@ -735,20 +737,21 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
         return Fail(ERROR_INVALID_PARAMETER);
     if (dwFlags & MOVEFILE_DELAY_UNTIL_REBOOT)
         return Fail(ERROR_NOT_SUPPORTED);
-    std::string from = W32SI_ResolvePath(lpExistingFileName);
+    std::string from = SystemPath(lpExistingFileName);
     struct stat st;
     if (lstat(from.c_str(), &st) != 0)
         return Fail(ErrorForPath(errno, from));
     bool directory = S_ISDIR(st.st_mode);
     if (!directory && !S_ISLNK(st.st_mode) && DeleteWouldConflict(from, st))
         return Fail(ERROR_SHARING_VIOLATION);
-    std::string to = W32SI_ResolvePath(lpNewFileName);
+    std::string to = SystemPath(lpNewFileName);
     struct stat dst;
     bool mayReplace = dwFlags & MOVEFILE_REPLACE_EXISTING;
     if (lstat(to.c_str(), &dst) == 0) {
         if (dst.st_dev == st.st_dev && dst.st_ino == st.st_ino) {
             // The same entry under another spelling: a change of letter case only.
-            to = ParentOf(to) + "/" + BaseNameOf(NormalizeSeparators(lpNewFileName));
+            to = ParentOf(to) + "/" +
+                 BaseNameOf(NormalizeSeparators(W32SI_CodePageToUtf8(lpNewFileName).c_str()));
             mayReplace = true;
         } else {
             if (!mayReplace)
@@ -767,10 +770,10 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
     }
     if (r != 0) {
         if (errno == EXDEV && (dwFlags & MOVEFILE_COPY_ALLOWED) && !directory) {
-            if (!CopyFileA(from.c_str(), to.c_str(), !(dwFlags & MOVEFILE_REPLACE_EXISTING)))
+            if (!CopyFileA(lpExistingFileName, lpNewFileName, !(dwFlags & MOVEFILE_REPLACE_EXISTING)))
                 return FALSE;
-            SetFileAttributesA(from.c_str(), FILE_ATTRIBUTE_NORMAL);
-            return DeleteFileA(from.c_str());
+            SetFileAttributesA(lpExistingFileName, FILE_ATTRIBUTE_NORMAL);
+            return DeleteFileA(lpExistingFileName);
         }
         if (errno == EEXIST)
             return Fail(ERROR_ALREADY_EXISTS);
@@ -799,7 +802,7 @@ BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
     if (!lpPathName || !*lpPathName)
         return Fail(ERROR_PATH_NOT_FOUND);
-    std::string path = W32SI_ResolvePath(lpPathName);
+    std::string path = SystemPath(lpPathName);
     if (mkdir(path.c_str(), 0777) != 0)
         return Fail(errno == EEXIST   ? ERROR_ALREADY_EXISTS
                     : errno == ENOENT ? ERROR_PATH_NOT_FOUND
@@ -810,7 +813,7 @@ BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
 BOOL RemoveDirectoryA(LPCSTR lpPathName) {
     if (!lpPathName || !*lpPathName)
         return Fail(ERROR_PATH_NOT_FOUND);
-    std::string path = W32SI_ResolvePath(lpPathName);
+    std::string path = SystemPath(lpPathName);
     if (rmdir(path.c_str()) != 0) {
         if (errno == ENOTDIR)
             return Fail(ERROR_DIRECTORY);
@@ -826,7 +829,7 @@ DWORD GetFileAttributesA(LPCSTR lpFileName) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
-    std::string path = W32SI_ResolvePath(lpFileName);
+    std::string path = SystemPath(lpFileName);
     struct stat st;
     if (!StatEntry(path, &st)) {
         SetLastError(ErrorForPath(errno, path));
@@ -840,7 +843,7 @@ BOOL GetFileAttributesExA(LPCSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId
         return Fail(ERROR_INVALID_PARAMETER);
     if (!lpFileName || !*lpFileName)
         return Fail(ERROR_PATH_NOT_FOUND);
-    std::string path = W32SI_ResolvePath(lpFileName);
+    std::string path = SystemPath(lpFileName);
     struct stat st;
     if (!StatEntry(path, &st))
         return Fail(ErrorForPath(errno, path));
@@ -859,7 +862,7 @@ BOOL GetFileAttributesExA(LPCSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId
 BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
     if (!lpFileName || !*lpFileName)
         return Fail(ERROR_PATH_NOT_FOUND);
-    std::string path = W32SI_ResolvePath(lpFileName);
+    std::string path = SystemPath(lpFileName);
     struct stat st;
     if (stat(path.c_str(), &st) != 0)
         return Fail(ErrorForPath(errno, path));
@@ -883,13 +886,14 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
     };
     if (!lpFileName || !lpFindFileData)
         return fail(ERROR_INVALID_PARAMETER);
+    // The folder is looked up in the system's spelling, the pattern matched in the program's.
     std::string s = NormalizeSeparators(lpFileName);
     size_t slash = s.rfind('/');
     std::string dirPart = slash == std::string::npos ? "" : s.substr(0, slash + 1);
     std::string pattern = slash == std::string::npos ? s : s.substr(slash + 1);
     if (pattern.empty())
         return fail(ERROR_FILE_NOT_FOUND);
-    std::string dir = dirPart.empty() ? "." : W32SI_ResolvePath(dirPart.c_str());
+    std::string dir = dirPart.empty() ? "." : SystemPath(dirPart.c_str());
     auto join = [&dir, &dirPart](const std::string &name) {
         if (dirPart.empty())
             return name;
@@ -899,22 +903,33 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
     bool wild = pattern.find_first_of("*?") != std::string::npos || pattern.back() == '.';
     if (!wild) {
         // One name: the entry itself, found ignoring case like every other lookup.
-        std::string path = W32SI_ResolvePath(join(pattern).c_str());
+        std::string path = ResolveSystemPath(join(W32SI_CodePageToUtf8(pattern)));
         struct stat st;
         if (!StatEntry(path, &st))
             return fail(ErrorForPath(errno, path));
+        std::string name;
+        if (!ToProgramText(BaseNameOf(path), &name))
+            return INVALID_HANDLE_VALUE;
         find->entries.emplace_back();
-        FillFindData(&find->entries.back(), path, BaseNameOf(path), st);
+        FillFindData(&find->entries.back(), path, name, st);
     } else {
         DIR *d = opendir(dir.c_str());
         if (!d)
             return fail(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
                                                             : W32SI_ErrorFromErrno(errno));
-        std::vector<std::string> names;
+        struct Entry {
+            std::string name;       // the program's spelling
+            std::string systemName; // the folder's
+        };
+        std::vector<Entry> names;
         while (dirent *e = readdir(d)) {
-            std::string name = e->d_name;
-            if (name.size() < MAX_PATH && W32SI_MatchFileName(pattern.c_str(), name.c_str()))
-                names.push_back(name);
+            Entry entry{std::string(), e->d_name};
+            // A name the code page cannot say is left out of the listing: any spelling of it in
+            // the code page would name another file, or none (W32SI_UnlistableNames tells them).
+            if (!W32SI_Utf8ToCodePage(entry.systemName, &entry.name))
+                continue;
+            if (entry.name.size() < MAX_PATH && W32SI_MatchFileName(pattern.c_str(), entry.name.c_str()))
+                names.push_back(std::move(entry));
         }
         closedir(d);
         // The order of a case-insensitive file system: "." and ".." first, then by upper case.
@@ -926,17 +941,17 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
                 c = AsciiUpper(c);
             return k;
         };
-        std::sort(names.begin(), names.end(), [&](const std::string &a, const std::string &b) {
-            std::string ka = key(a), kb = key(b);
-            return ka != kb ? ka < kb : a < b;
+        std::sort(names.begin(), names.end(), [&](const Entry &a, const Entry &b) {
+            std::string ka = key(a.name), kb = key(b.name);
+            return ka != kb ? ka < kb : a.name < b.name;
         });
-        for (const std::string &name : names) {
-            std::string path = join(name);
+        for (const Entry &entry : names) {
+            std::string path = join(entry.systemName);
             struct stat st;
             if (!StatEntry(path, &st))
                 continue; // vanished while listing
             find->entries.emplace_back();
-            FillFindData(&find->entries.back(), path, name, st);
+            FillFindData(&find->entries.back(), path, entry.name, st);
         }
         if (find->entries.empty())
             return fail(ERROR_FILE_NOT_FOUND);
@@ -954,6 +969,20 @@ BOOL FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) {
         return Fail(ERROR_NO_MORE_FILES);
     *lpFindFileData = find->entries[find->next++];
     return TRUE;
+}
+
+std::vector<std::string> W32SI_UnlistableNames(LPCSTR lpFolderName) {
+    std::vector<std::string> names;
+    const std::string folder = lpFolderName && *lpFolderName ? SystemPath(lpFolderName) : std::string(".");
+    if (DIR *d = opendir(folder.c_str())) {
+        std::string text;
+        while (dirent *e = readdir(d))
+            if (!W32SI_Utf8ToCodePage(e->d_name, &text))
+                names.push_back(W32SI_Utf8ForMessage(e->d_name));
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // ---- lock files ----
@@ -976,7 +1005,7 @@ bool HeldOpen(int fd, const struct stat &st) {
 BOOL W32SI_IsLockFileHeld(LPCSTR lpFileName) {
     if (!lpFileName || !*lpFileName)
         return Fail(ERROR_PATH_NOT_FOUND);
-    std::string path = W32SI_ResolvePath(lpFileName);
+    std::string path = SystemPath(lpFileName);
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return Fail(ErrorForPath(errno, path));
@@ -990,7 +1019,7 @@ BOOL W32SI_IsLockFileHeld(LPCSTR lpFileName) {
 BOOL W32SI_RemoveStaleLockFileA(LPCSTR lpFileName) {
     if (!lpFileName || !*lpFileName)
         return Fail(ERROR_PATH_NOT_FOUND);
-    std::string path = W32SI_ResolvePath(lpFileName);
+    std::string path = SystemPath(lpFileName);
     bool guarded = true;
     int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0 && errno == EACCES) {

@@ -57,6 +57,14 @@ struct timespec FileTimeToTimespec(const FILETIME &ft);
 
 // Path helpers.
 std::string NormalizeSeparators(const char *path);
+// Paths cross here: the programs name files in the code page, the system in UTF-8. SystemPath is
+// the system's spelling of a program's path, with '/' separators and each component found as
+// W32SI_ResolvePath finds it; ResolveSystemPath does the finding on a system path (separators
+// already '/'). ToProgramText is the code page's spelling of a system text: false, with
+// ERROR_NO_UNICODE_TRANSLATION set, when it holds a character the code page lacks.
+std::string SystemPath(const char *path);
+std::string ResolveSystemPath(const std::string &path);
+bool ToProgramText(const std::string &systemText, std::string *out);
 std::string ParentOf(const std::string &path); // "." for a bare name
 std::string BaseNameOf(const std::string &path);
 bool IEquals(const std::string &a, const std::string &b);

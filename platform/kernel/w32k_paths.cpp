@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "w32k_internal.h"
+#include "w32si_codepage.h"
 
 namespace w32k {
 
@@ -188,8 +189,29 @@ void W32SI_SetProgramPath(const char *path) {
     ProgramPathStorage() = path;
 }
 
+std::string w32k::SystemPath(const char *path) {
+    return ResolveSystemPath(NormalizeSeparators(W32SI_CodePageToUtf8(path ? path : "").c_str()));
+}
+
+bool w32k::ToProgramText(const std::string &systemText, std::string *out) {
+    if (W32SI_Utf8ToCodePage(systemText, out))
+        return true;
+    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    return false;
+}
+
+std::string W32SI_SystemPath(const char *path) {
+    return SystemPath(path);
+}
+
 std::string W32SI_ResolvePath(const char *path) {
-    std::string s = NormalizeSeparators(path);
+    const std::string resolved = SystemPath(path);
+    // What was found differs from what was given only in the letter case of ASCII letters.
+    std::string text;
+    return W32SI_Utf8ToCodePage(resolved, &text) ? text : NormalizeSeparators(path);
+}
+
+std::string w32k::ResolveSystemPath(const std::string &s) {
     struct stat st;
     if (s.empty() || lstat(s.c_str(), &st) == 0)
         return s;
@@ -239,12 +261,13 @@ std::string W32SI_ResolvePath(const char *path) {
 }
 
 std::string W32SI_RealPath(const char *path) {
-    char *resolved = realpath(W32SI_ResolvePath(path).c_str(), nullptr);
+    char *resolved = realpath(SystemPath(path).c_str(), nullptr);
     if (!resolved)
         return std::string();
-    std::string result(resolved);
+    std::string result;
+    const bool said = ToProgramText(resolved, &result);
     std::free(resolved);
-    return result;
+    return said ? result : std::string();
 }
 
 DWORD GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR *lpFilePart) {
@@ -255,7 +278,7 @@ DWORD GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, L
     }
     if (s[0] != '/') {
         std::string cwd;
-        if (!CurrentDirectory(&cwd))
+        if (!CurrentDirectory(&cwd) || !ToProgramText(cwd, &cwd))
             return 0;
         s = cwd + "/" + s;
     }
@@ -292,13 +315,14 @@ static DWORD ExistingPath(LPCSTR path, LPSTR out, DWORD size) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    std::string resolved = W32SI_ResolvePath(path);
+    const std::string resolved = SystemPath(path);
     struct stat st;
     if (resolved.empty() || stat(resolved.c_str(), &st) != 0) {
         SetLastError(resolved.empty() ? ERROR_INVALID_NAME : ErrorForPath(errno, resolved));
         return 0;
     }
-    return CopyOut(resolved, out, size);
+    std::string text;
+    return ToProgramText(resolved, &text) ? CopyOut(text, out, size) : 0;
 }
 
 // There are no 8.3 names: the short name of an existing entry is its long name.
@@ -312,13 +336,13 @@ DWORD GetLongPathNameA(LPCSTR lpszShortPath, LPSTR lpszLongPath, DWORD cchBuffer
 
 DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {
     std::string cwd;
-    return CurrentDirectory(&cwd) ? CopyOut(cwd, lpBuffer, nBufferLength) : 0;
+    return CurrentDirectory(&cwd) && ToProgramText(cwd, &cwd) ? CopyOut(cwd, lpBuffer, nBufferLength) : 0;
 }
 
 BOOL SetCurrentDirectoryA(LPCSTR lpPathName) {
     if (!lpPathName || !*lpPathName)
         return Fail(ERROR_INVALID_NAME);
-    std::string resolved = W32SI_ResolvePath(lpPathName);
+    std::string resolved = SystemPath(lpPathName);
     if (chdir(resolved.c_str()) != 0)
         return Fail(errno == ENOTDIR ? ERROR_DIRECTORY : ErrorForPath(errno, resolved));
     return TRUE;
@@ -329,7 +353,8 @@ DWORD GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer) {
     for (const char *name : {"TMPDIR", "TMP", "TEMP"}) {
         const char *v = getenv(name);
         if (v && *v) {
-            dir = v;
+            if (!ToProgramText(v, &dir))
+                return 0;
             break;
         }
     }
@@ -372,7 +397,7 @@ UINT GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LP
         return store(nameFor(uUnique)) ? (uUnique & 0xFFFFu) : 0;
     }
     struct stat st;
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (stat(W32SI_CodePageToUtf8(dir).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         SetLastError(ERROR_DIRECTORY);
         return 0;
     }
@@ -386,7 +411,8 @@ UINT GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LP
             SetLastError(ERROR_BUFFER_OVERFLOW);
             return 0;
         }
-        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        int fd = open(W32SI_CodePageToUtf8(name).c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0) {
             close(fd);
             store(name);
@@ -406,11 +432,13 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
-    std::string path = ProgramPath();
-    if (path.empty()) {
+    std::string path;
+    if (ProgramPath().empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }
+    if (!ToProgramText(ProgramPath(), &path))
+        return 0;
     if (nSize == 0 || !lpFilename) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
@@ -431,7 +459,7 @@ HMODULE GetModuleHandleA(LPCSTR lpModuleName) {
     HMODULE self = reinterpret_cast<HMODULE>(&programModule);
     if (!lpModuleName)
         return self;
-    std::string wanted = BaseNameOf(NormalizeSeparators(lpModuleName));
+    std::string wanted = BaseNameOf(NormalizeSeparators(W32SI_CodePageToUtf8(lpModuleName).c_str()));
     std::string own = BaseNameOf(ProgramPath());
     if (IEquals(wanted, own) || IEquals(wanted, own + ".exe"))
         return self;
@@ -445,15 +473,16 @@ DWORD SearchPathA(LPCSTR lpPath, LPCSTR lpFileName, LPCSTR lpExtension, DWORD nB
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    std::string name = NormalizeSeparators(lpFileName);
+    // The search runs in the system's spelling; the file found is answered in the program's.
+    std::string name = NormalizeSeparators(W32SI_CodePageToUtf8(lpFileName).c_str());
     std::string base = BaseNameOf(name);
     if (lpExtension && *lpExtension && base.find('.') == std::string::npos)
-        name += lpExtension;
+        name += W32SI_CodePageToUtf8(lpExtension);
     std::vector<std::string> folders;
     if (name[0] == '/') {
         folders.push_back("");
     } else if (lpPath) {
-        folders = SplitList(lpPath, W32SI_PathListSeparator);
+        folders = SplitList(W32SI_CodePageToUtf8(lpPath), W32SI_PathListSeparator);
     } else {
         // The program's own folder, then PATH; never the current folder implicitly.
         folders.push_back(ParentOf(ProgramPath()));
@@ -463,10 +492,14 @@ DWORD SearchPathA(LPCSTR lpPath, LPCSTR lpFileName, LPCSTR lpExtension, DWORD nB
     }
     for (const std::string &folder : folders) {
         std::string candidate = folder.empty() ? name : NormalizeSeparators(folder.c_str()) + "/" + name;
-        std::string resolved = W32SI_ResolvePath(candidate.c_str());
+        std::string resolved = ResolveSystemPath(candidate);
         struct stat st;
-        if (stat(resolved.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-            return GetFullPathNameA(resolved.c_str(), nBufferLength, lpBuffer, lpFilePart);
+        if (stat(resolved.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+            std::string text;
+            if (!ToProgramText(resolved, &text))
+                return 0;
+            return GetFullPathNameA(text.c_str(), nBufferLength, lpBuffer, lpFilePart);
+        }
     }
     SetLastError(ERROR_FILE_NOT_FOUND);
     return 0;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "w32k_internal.h"
+#include "w32si_codepage.h"
 
 extern char **environ;
 
@@ -181,11 +182,11 @@ bool IsExecutableFile(const std::string &path) {
 
 // The program of a command line: a path (with a separator) is taken as given, relative to the
 // current folder; a bare name is looked for beside the running program and then along PATH,
-// never in the current folder.
+// never in the current folder. Given and found in the system's spelling.
 bool FindProgram(const std::string &given, std::string *found, DWORD *error) {
     std::string name = NormalizeSeparators(given.c_str());
     if (name.find('/') != std::string::npos) {
-        std::string resolved = W32SI_ResolvePath(name.c_str());
+        std::string resolved = ResolveSystemPath(name);
         struct stat st;
         if (stat(resolved.c_str(), &st) != 0) {
             *error = ErrorForPath(errno, resolved);
@@ -195,9 +196,8 @@ bool FindProgram(const std::string &given, std::string *found, DWORD *error) {
             *error = ERROR_ACCESS_DENIED;
             return false;
         }
-        char full[4096];
-        DWORD n = GetFullPathNameA(resolved.c_str(), sizeof full, full, nullptr);
-        *found = n && n < sizeof full ? full : resolved;
+        std::string cwd;
+        *found = resolved[0] == '/' || !CurrentDirectory(&cwd) ? resolved : cwd + "/" + resolved;
         return true;
     }
     std::vector<std::string> folders{ParentOf(ProgramPath())};
@@ -206,7 +206,7 @@ bool FindProgram(const std::string &given, std::string *found, DWORD *error) {
             if (folder[0] == '/') // a relative entry would mean the current folder
                 folders.push_back(folder);
     for (const std::string &folder : folders) {
-        std::string candidate = W32SI_ResolvePath((folder + "/" + name).c_str());
+        std::string candidate = ResolveSystemPath(folder + "/" + name);
         if (IsExecutableFile(candidate)) {
             *found = candidate;
             return true;
@@ -316,6 +316,25 @@ std::string W32SI_BuildCommandLine(const std::vector<std::string> &arguments) {
     return line;
 }
 
+std::vector<std::string> W32SI_ProgramArguments(const std::vector<std::string> &systemArguments,
+                                                std::vector<std::string> *refused) {
+    std::vector<std::string> args;
+    for (size_t i = 0; i < systemArguments.size(); ++i) {
+        std::string text;
+        W32SI_TextProblem problem;
+        if (W32SI_Utf8ToCodePage(systemArguments[i], &text, &problem)) {
+            args.push_back(std::move(text));
+        } else if (i == 0) {
+            // The program's own name is only a name: it stays, in the form messages show.
+            args.push_back(W32SI_Utf8ForMessage(systemArguments[i]));
+        } else if (refused) {
+            refused->push_back("The argument \"" + W32SI_Utf8ForMessage(systemArguments[i]) + "\" holds " +
+                               W32SI_DescribeTextProblem(problem) + ", and is left out.");
+        }
+    }
+    return args;
+}
+
 LPSTR GetCommandLineA() {
     static std::string *line = [] {
         std::vector<std::string> args;
@@ -332,7 +351,11 @@ LPSTR GetCommandLineA() {
             }
             fclose(f);
         }
-        return new std::string(W32SI_BuildCommandLine(args));
+        std::vector<std::string> refused;
+        const std::vector<std::string> program = W32SI_ProgramArguments(args, &refused);
+        for (const std::string &message : refused)
+            fprintf(stderr, "%s\n", W32SI_CodePageToUtf8(message).c_str());
+        return new std::string(W32SI_BuildCommandLine(program));
     }();
     return line->data();
 }
@@ -348,8 +371,12 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
     if (dwCreationFlags &
         (CREATE_SUSPENDED | DEBUG_PROCESS | DEBUG_ONLY_THIS_PROCESS | CREATE_UNICODE_ENVIRONMENT))
         return Fail(ERROR_NOT_SUPPORTED);
+    // The child gets its arguments, folder and environment in the system's spelling.
     std::vector<std::string> args = W32SI_SplitCommandLine(lpCommandLine ? lpCommandLine : "");
-    std::string program = lpApplicationName ? lpApplicationName : (args.empty() ? "" : args[0]);
+    for (std::string &a : args)
+        a = W32SI_CodePageToUtf8(a);
+    std::string program =
+        lpApplicationName ? W32SI_CodePageToUtf8(lpApplicationName) : (args.empty() ? "" : args[0]);
     if (program.empty())
         return Fail(ERROR_FILE_NOT_FOUND);
     if (args.empty())
@@ -371,7 +398,7 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
         }
     } cleanup{&actions, {}};
     if (lpCurrentDirectory && *lpCurrentDirectory) {
-        std::string dir = W32SI_ResolvePath(lpCurrentDirectory);
+        std::string dir = SystemPath(lpCurrentDirectory);
         struct stat st;
         if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return Fail(ERROR_DIRECTORY);
@@ -398,7 +425,7 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
     if (lpEnvironment) {
         // A Windows environment block: "NAME=value" strings ended by an empty one.
         for (const char *e = static_cast<const char *>(lpEnvironment); *e; e += strlen(e) + 1)
-            envStrings.push_back(e);
+            envStrings.push_back(W32SI_CodePageToUtf8(e));
         for (std::string &e : envStrings)
             envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -582,10 +609,10 @@ DWORD GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize) {
         SetLastError(ERROR_ENVVAR_NOT_FOUND);
         return 0;
     }
-    const char *value = getenv(lpName);
+    const std::string wanted = W32SI_CodePageToUtf8(lpName);
+    const char *value = getenv(wanted.c_str());
     if (!value) {
         // Names ignore case, as on Windows.
-        std::string wanted = lpName;
         for (char **e = environ; e && *e && !value; ++e) {
             const char *eq = strchr(*e, '=');
             if (eq && IEquals(std::string(*e, size_t(eq - *e)), wanted))
@@ -596,13 +623,15 @@ DWORD GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize) {
         SetLastError(ERROR_ENVVAR_NOT_FOUND);
         return 0;
     }
-    return CopyOut(value, lpBuffer, nSize);
+    std::string text;
+    return ToProgramText(value, &text) ? CopyOut(text, lpBuffer, nSize) : 0;
 }
 
 BOOL SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue) {
     if (!lpName || !*lpName || strchr(lpName, '='))
         return Fail(ERROR_INVALID_PARAMETER);
-    int r = lpValue ? setenv(lpName, lpValue, 1) : unsetenv(lpName);
+    const std::string name = W32SI_CodePageToUtf8(lpName);
+    int r = lpValue ? setenv(name.c_str(), W32SI_CodePageToUtf8(lpValue).c_str(), 1) : unsetenv(name.c_str());
     return r == 0 ? TRUE : FailErrno(errno);
 }
 

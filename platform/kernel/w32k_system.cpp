@@ -144,6 +144,8 @@ BOOL GetUserNameA(LPSTR lpBuffer, LPDWORD pcbBuffer) {
         name = user;
     if (name.empty())
         return Fail(ERROR_NOT_SUPPORTED);
+    if (!ToProgramText(name, &name))
+        return FALSE;
     if (!lpBuffer || *pcbBuffer < name.size() + 1) {
         *pcbBuffer = DWORD(name.size() + 1);
         return Fail(ERROR_INSUFFICIENT_BUFFER);

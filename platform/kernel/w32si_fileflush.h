@@ -14,5 +14,5 @@ ULONGLONG W32SI_GetFileFlushCount();
 ULONGLONG W32SI_GetFolderFlushCount();
 
 // Flushes the entries of the folder that holds the path (a file just renamed into it) to the disk;
-// for the stand-ins that rename with the system's own call.
+// for the stand-ins that rename with the system's own call, so the path is the system's (UTF-8).
 void W32SI_FlushFolderOf(const char *path);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "w32_kernel.h"
+#include "w32si_codepage.h"
 
 namespace {
 
@@ -219,7 +220,8 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR, LPCSTR 
         SetLastError(ERROR_FILE_NOT_FOUND);
         return shellResult(SE_ERR_FNF);
     }
-    std::string target = lpFile;
+    // The opener is a program of the system: it is handed the system's spelling.
+    std::string target = W32SI_CodePageToUtf8(lpFile);
     if (!isAddress(target)) {
         for (char &c : target) {
             if (c == '\\')
@@ -228,7 +230,7 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR, LPCSTR 
         if (target[0] != '/') {
             std::string base;
             if (lpDirectory && *lpDirectory) {
-                base = lpDirectory;
+                base = W32SI_CodePageToUtf8(lpDirectory);
                 for (char &c : base) {
                     if (c == '\\')
                         c = '/';
@@ -290,6 +292,12 @@ HRESULT SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD dwFlags, LPSTR pszPath) 
             result = S_FALSE;
         }
     }
-    std::memcpy(pszPath, path.c_str(), path.size() + 1);
+    // The folder is answered in the program's code page; one it cannot name is no answer.
+    std::string text;
+    if (!W32SI_Utf8ToCodePage(path, &text) || text.size() + 1 > MAX_PATH) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return E_FAIL;
+    }
+    std::memcpy(pszPath, text.c_str(), text.size() + 1);
     return result;
 }

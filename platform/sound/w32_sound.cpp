@@ -42,7 +42,7 @@ BOOL PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
     if (fdwSound & SND_MEMORY)
         return FailWith(IsRiffWave(pszSound, 12) ? ERROR_NOT_READY : ERROR_BAD_FORMAT);
     // A file name (also without SND_FILENAME: the system would try the name as a file last).
-    std::ifstream in(W32SI_ResolvePath(pszSound), std::ios::binary);
+    std::ifstream in(W32SI_SystemPath(pszSound), std::ios::binary);
     if (!in)
         return FailWith(ERROR_FILE_NOT_FOUND);
     char header[12];

@@ -24,6 +24,7 @@
 #include "SRBGF_SectionTreeTransformation_CombineGrids.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "w32_kernel.h"
 
 #include <filesystem>
 #include <system_error>
@@ -65,7 +66,8 @@ bool SameFile(const KV_FileName &a, const KV_FileName &b) {
     if (a == b)
         return true;
     std::error_code ignored;
-    return std::filesystem::equivalent(a.GetPathName().GetCharPtr(), b.GetPathName().GetCharPtr(), ignored);
+    return std::filesystem::equivalent(W32SI_SystemPath(a.GetPathName().GetCharPtr()),
+                                       W32SI_SystemPath(b.GetPathName().GetCharPtr()), ignored);
 }
 
 void ReadOptionsFile(KV_FreeFormatTextStreamParser &parser, CombiningOptions &options) {

@@ -43,6 +43,7 @@
 #include "KV_FatalError.h"
 
 #include "w32_kernel.h"
+#include "w32si_codepage.h"
 
 #include <unistd.h>
 
@@ -122,12 +123,19 @@ std::vector<std::string> CommandLineArguments() {
     std::vector<std::string> args;
     for (std::string arg; std::getline(in, arg, '\0');)
         args.push_back(arg);
-    return args;
+    // In the program's code page, as every name it hands on is spelled.
+    std::vector<std::string> refused;
+    return W32SI_ProgramArguments(args, &refused);
+}
+
+// What the program says, in the system's spelling.
+std::string ForConsole(const std::string &text) {
+    return W32SI_CodePageToUtf8(text);
 }
 
 fs::path SuiteFolder(const Options &o) {
     if (!o.Suite.empty())
-        return fs::absolute(o.Suite);
+        return fs::absolute(W32SI_SystemPath(o.Suite.c_str()));
     return fs::canonical("/proc/self/exe").parent_path().parent_path() / "suite";
 }
 
@@ -155,8 +163,10 @@ std::string MessagesAsText(const Dravik_MessageSet &set) {
 }
 
 int RunCase(const Options &o) {
-    const KV_FileName caseFile(fs::absolute(o.Case).c_str());
-    if (!fs::exists(Text(caseFile.GetPathName())))
+    char full[4096];
+    const DWORD length = GetFullPathNameA(o.Case.c_str(), sizeof full, full, nullptr);
+    const KV_FileName caseFile(length > 0 && length < sizeof full ? full : o.Case.c_str());
+    if (GetFileAttributesA(caseFile.GetPathName().GetCharPtr()) == INVALID_FILE_ATTRIBUTES)
         throw KV_Exception("Case Not Found",
                            "The case file \"" + caseFile.GetPathName() + "\" does not exist.");
     Dravik_Subsystem_SaveAndLoad_RespondToBatchStartRequest(caseFile);
@@ -173,8 +183,8 @@ int RunCase(const Options &o) {
     KV_String result;
     const bool errors = Dravik_RunCurrentCaseInBatchMode(&result);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
-    std::cout << MessagesAsText(Dravik_GetMessages(aCase)->GetMessageSet()) << std::flush;
-    std::cerr << Text(result) << std::flush;
+    std::cout << ForConsole(MessagesAsText(Dravik_GetMessages(aCase)->GetMessageSet())) << std::flush;
+    std::cerr << ForConsole(Text(result)) << std::flush;
     // A picture that is not drawn is reported and fails the run, but the other scenarios' pictures
     // are still drawn and the case is still closed and saved.
     bool picturesFailed = false;
@@ -183,7 +193,8 @@ int RunCase(const Options &o) {
             try {
                 RunCase_DrawPlotPicture(Dravik_GetFilename_Combined_Grid(it.Value()->GetFileSuffixToUse()));
             } catch (const KV_Exception &e) {
-                std::cerr << "runcase: " << Text(e.GetName()) << "\n" << Text(e.GetDescription()) << "\n";
+                std::cerr << "runcase: " << ForConsole(Text(e.GetName())) << "\n"
+                          << ForConsole(Text(e.GetDescription())) << "\n";
                 picturesFailed = true;
             }
         }
@@ -198,10 +209,11 @@ int RunCase(const Options &o) {
 // both can be used.
 std::string FolderProblem(const Options &o) {
     std::error_code error;
-    if (!o.Suite.empty() && !fs::is_directory(o.Suite, error))
+    const std::string suite = W32SI_SystemPath(o.Suite.c_str());
+    if (!o.Suite.empty() && !fs::is_directory(suite, error))
         return "the suite folder \"" + o.Suite + "\" " +
-               (fs::exists(o.Suite, error) ? "is not a folder" : "does not exist");
-    if (fs::is_directory(o.Case, error))
+               (fs::exists(suite, error) ? "is not a folder" : "does not exist");
+    if (fs::is_directory(W32SI_SystemPath(o.Case.c_str()), error))
         return "the case \"" + o.Case + "\" is a folder, not a case file";
     return "";
 }
@@ -210,15 +222,18 @@ std::string FolderProblem(const Options &o) {
 const Dravik_BatchApplicationMetrics ApplicationMetrics;
 
 int main(int argc, char **argv) {
-    Options o = ParseArguments(std::vector<std::string>(argv, argv + argc));
-    if (o.Help) {
+    std::vector<std::string> refused;
+    Options o = ParseArguments(W32SI_ProgramArguments(std::vector<std::string>(argv, argv + argc), &refused));
+    if (!refused.empty())
+        o.Problem = refused.front();
+    if (o.Help && o.Problem.empty()) {
         std::cout << Usage;
         return 0;
     }
     if (o.Problem.empty())
         o.Problem = FolderProblem(o);
     if (!o.Problem.empty()) {
-        std::cerr << "runcase: " << o.Problem << "\n" << Usage;
+        std::cerr << "runcase: " << ForConsole(o.Problem) << "\n" << Usage;
         return 2;
     }
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
@@ -233,7 +248,8 @@ int main(int argc, char **argv) {
     try {
         return RunCase(o);
     } catch (const KV_Exception &e) {
-        std::cerr << "runcase: " << Text(e.GetName()) << "\n" << Text(e.GetDescription()) << "\n";
+        std::cerr << "runcase: " << ForConsole(Text(e.GetName())) << "\n"
+                  << ForConsole(Text(e.GetDescription())) << "\n";
     } catch (const KV_CancelCurrentOperationException &) {
         std::cerr << "runcase: the run was canceled\n";
     }

@@ -169,6 +169,37 @@ TEST_F(HTMLExport, RawTextsComeOutEscaped) {
     EXPECT_EQ(XmllintReport(Fixture.Folder.Path("report.html")), "");
 }
 
+// Names and texts beyond ASCII: the page and its picture lie on disk under UTF-8 names, and the
+// page itself is ASCII, each other character a reference to its Unicode code point.
+TEST_F(HTMLExport, CharactersBeyondAsciiAreUnicodeReferencesAndNamesAreUtf8) {
+    const std::string html = Export(
+        DocumentOf(
+            "<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para link_target='S&#252;d.html#&#8364;'>"
+            "Zo&#235; Stra&#223;e &#128; &#x201E;S&#252;d&#8220; &#8211; 1 <kvfo_img src='" +
+                Fixture.Folder.Path("swatch.png") +
+                "'/></kvfo_para></kvfo_blockstream></kvfo_section></kvfo_document>",
+            "Bericht S\xFC"
+            "d"),
+        "Bericht S\xFC"
+        "d.html");
+    EXPECT_EQ(html, "") << "no file under the Windows-1252 name";
+    const std::string page = ReadTextFile(Fixture.Folder.Path("Bericht S\xC3\xBC"
+                                                              "d.html"));
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.find_first_of(std::string("\x80\xFF", 2)), std::string::npos) << "only ASCII is written";
+    for (const char *part : {"<title>Bericht S&#252;d</title>", "<a href=\"S&#252;d.html#&#8364;\">",
+                             "Zo&#235; Stra&#223;e &#8364; &#8222;S&#252;d&#8220; &#8211; 1",
+                             "<img src=\"Bericht S&#252;d_Image_1.png\""})
+        EXPECT_NE(page.find(part), std::string::npos) << part << " in " << page;
+    EXPECT_TRUE(std::filesystem::exists(Fixture.Folder.Path("Bericht S\xC3\xBC"
+                                                            "d_Image_1.png")));
+    if (!HaveTool("xmllint"))
+        GTEST_SKIP() << "xmllint is not installed";
+    EXPECT_EQ(XmllintReport(Fixture.Folder.Path("Bericht S\xC3\xBC"
+                                                "d.html")),
+              "");
+}
+
 TEST_F(HTMLExport, ImagesThatCannotBeShownAreTheMissingImage) {
     const std::string html = Export(DocumentOf(
         "<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para><kvfo_img src='nowhere.png'/>"

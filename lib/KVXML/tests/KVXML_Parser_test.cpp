@@ -1,4 +1,5 @@
 #include "KVXMLTestSupport.h"
+#include "KVXML_Tree.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,10 @@ TEST(KVXML_Parser, TextAndReferences) {
     } cases[] = {
         {"<a>x&lt;y</a>", "'x<y'"},
         {"<a>&#60;&#x3C;&#65;</a>", "'<<A'"},
-        {"<a>&#321;</a>", "'A'"},                                     // the low eight bits
-        {"<a v='&#0000000065;&#x00000041;&#x7FFFFF41;'/>", "@v=AAA"}, // long digit runs
-        {"<a v='&#2147483647;&#2147483648;&#x80000000;&#99999999999999;'/>",
-         "@v=\xFF\xFF\xFF\xFF;"}, // saturate
+        // Unicode code points, and the byte values of Windows-1252 that earlier versions wrote.
+        {"<a>&#8364;&#x20AC;&#128;&#8222;S&#252;d&#8220; &#8211; &#233;</a>", "'\x80\x80\x80\x84S\xFC"
+                                                                              "d\x93 \x96 \xE9'"},
+        {"<a v='&#0000000065;&#x00000041;&#x000201C;'/>", "@v=AA\x93"}, // long digit runs
         {"<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a v CDATA #IMPLIED><!ENTITY q \"x'y\">]><a v='&q;'/>",
          "@v=x'y"}, // a quote from an entity does not end the value
         {"<a>&#65;<b v='x'/>&#66;<b v='y&#10;'/></a>", "'A';<b;@v=x;/>;</b;'B';<b;@v=y\n;"},
@@ -48,6 +49,24 @@ TEST(KVXML_Parser, TextAndReferences) {
     }
 }
 
+// Every byte of the code page written by the encoder reads back as the same byte, in text and
+// in attribute values.
+TEST(KVXML_Parser, EncodedTextReadsBackByteForByte) {
+    std::string all;
+    for (int c = 32; c < 256; ++c)
+        if (c != '<' && c != '&')
+            all += char(c);
+    const KV_String written = KVXML_EncodeSpecialCharacters(KV_String(all.c_str()), 0x61F);
+    const std::string encoded(written.GetCharPtr(), size_t(written.GetLength()));
+    EXPECT_EQ(encoded.find_first_of("\x80\xFF"), std::string::npos) << "only ASCII is written";
+    const auto text = KVXML_TryParse(("<a>" + encoded + "</a>").c_str());
+    ASSERT_TRUE(text.Ok()) << text.Message;
+    EXPECT_NE(text.Log.find("'" + all + "'"), std::string::npos) << text.Log;
+    const auto attribute = KVXML_TryParse(("<a v='" + encoded + "'/>").c_str());
+    ASSERT_TRUE(attribute.Ok()) << attribute.Message;
+    EXPECT_NE(attribute.Log.find("@v=" + all + ";"), std::string::npos) << attribute.Log;
+}
+
 TEST(KVXML_Parser, ExpandEntitiesOffKeepsReferences) {
     KVXML_RecordingParser p(KV_String("<a>&lt;</a>"), KV_String(), 0);
     const auto o = KVXML_TryParse(p, [](KVXML_Parser &q) { q.SetExpandEntities(false); });
@@ -67,6 +86,13 @@ TEST(KVXML_Parser, MalformedDocumentsNameLineAndColumn) {
         {"<a>text", "Unexpected end of file", 1, 8},
         {"<a>\n  &#x4G;</a>", "A hexidecimal digit character was expected.", 2, 7},
         {"<a>&#;</a>", "A digit character '0'...'9' was expected.", 1, 6},
+        // A character the code page cannot hold is refused, never cut to a byte.
+        {"<a>&#321;</a>",
+         "The character reference names the character U+0141, which this program's character set "
+         "(Windows-1252) cannot hold.",
+         1, 6},
+        {"<a>&#x110000;</a>", "The character reference names the character U+110000", 1, 7},
+        {"<a v='&#2147483648;'/>", "", 1, 9},
         {"<a>&b c</a>", "A semicolon character ';' denoting the end of an XML entity was expected.", 1, 6},
         {"<a x='1' x='2'/>", "The attribute \"x\" is defined more than once in the same XML element.", 1, 10},
         {"<a x=1/>", "A quote-delimited attribute value was expected.", 1, 6},
@@ -450,7 +476,7 @@ TEST(KVXML_Parser, CharacterReferencesInAttributeValues) {
         {"&#60;", "<"},
         {"a&#60;b&#x3e;c&#x3E;", "a<b>c>"},
         {"x&#0065;&#x041;y", "xAAy"},
-        {"&#999999999;&#xFFFFFFF;", "\xFF\xFF"}, // the longest runs read in place
+        {"&#000008364;&#x000201C;", "\x80\x93"}, // the longest runs read in place
         {"&#0000000065;", "A"},                  // one digit more goes the general way
         {"a & b &#38; c", "a & b & c"},
         {"&r6;0;", "<"}, // the reference runs on past the entity's end
@@ -479,6 +505,7 @@ TEST(KVXML_Parser, CharacterReferencesInAttributeValues) {
         {"<a v='x&#60'/>", "A digit character '0'...'9' was expected.", 12},
         {"<a v='x&#6", "Unexpected end of file", 11},
         {"<a v='x&#", "Unexpected end of file", 10},
+        {"<a v='x&#8212;&#x4E2D;'/>", "The character reference names the character U+4E2D", 18},
         {"<a v='x&", "Unexpected end of file", 9},
         {"<a v='x", "Unexpected end of file", 8},
     };

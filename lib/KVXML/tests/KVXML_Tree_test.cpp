@@ -121,6 +121,12 @@ TEST(KVXML_TreeText, EncodingAndWhitespace) {
         {"\t", 0x61f, "\t"},
         {"\t", 0x71f, "&#9;"},
         {"\xE9", 0x400, "&#233;"},
+        // Each byte of Windows-1252 as the Unicode code point of its character.
+        {"Zo\xEB Stra\xDF"
+         "e \x80 \x84S\xFC"
+         "d\x93 \x96 1",
+         0x400, "Zo&#235; Stra&#223;e &#8364; &#8222;S&#252;d&#8220; &#8211; 1"},
+        {"\x81\x9F", 0x400, "&#129;&#376;"},
         {"[x]", 0x60, "&#91;x&#93;"},
         {"'\"", 0x607, "'\""},
     };

@@ -318,7 +318,16 @@ bool X11Backend::FetchClipboardText(std::string *text) {
         // Text is 8-bit UTF-8 or ISO 8859-1, nothing else.
         if (format != 8 || (type != atoms_.utf8String && type != XA_STRING))
             return false;
-        *text = ToWindowsLineEnds(type == atoms_.utf8String ? Utf8ToCp1252(bytes) : SharedLatin1(bytes));
+        std::string converted;
+        W32SI_TextProblem problem;
+        const bool taken = type == atoms_.utf8String ? Utf8ToCp1252(bytes, &converted, &problem)
+                                                     : Latin1ToCp1252(bytes, &converted, &problem);
+        if (!taken) {
+            std::fprintf(stderr, "The clipboard text of another program holds %s, and is not taken.\n",
+                         W32SI_CodePageToUtf8(W32SI_DescribeTextProblem(problem)).c_str());
+            return false;
+        }
+        *text = ToWindowsLineEnds(converted);
         return true;
     }
     return false;

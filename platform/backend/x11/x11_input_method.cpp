@@ -6,6 +6,8 @@
 
 #include "x11_backend.h"
 
+#include <cstdio>
+
 #include <clocale>
 #include <string>
 
@@ -100,7 +102,15 @@ std::string X11Backend::LookUpKeyText(XWindow &w, XKeyEvent &event, KeySym *actu
     if (status != XLookupChars && status != XLookupBoth)
         return {};
     utf8.resize(size_t(length > 0 ? length : 0));
-    return Utf8ToCp1252(utf8);
+    // A character the code page cannot hold types nothing, and is named once on standard error.
+    std::string text;
+    W32SI_TextProblem problem;
+    if (!Utf8ToCp1252(utf8, &text, &problem)) {
+        std::fprintf(stderr, "The key typed %s, and is not taken.\n",
+                     W32SI_CodePageToUtf8(W32SI_DescribeTextProblem(problem)).c_str());
+        return {};
+    }
+    return text;
 }
 
 } // namespace x11

@@ -170,7 +170,7 @@ unsigned char CharacterOf(KeySym actual, const char *lookup, int lookupLength, U
     if (lookupLength > 1)
         return 0;
     if ((actual & 0xFF000000) == 0x01000000) {
-        const int mapped = UnicodeToCp1252(uint32_t(actual & 0x00FFFFFF));
+        const int mapped = W32SI_UnicodeToCp1252(uint32_t(actual & 0x00FFFFFF));
         return mapped > 0 ? static_cast<unsigned char>(mapped) : 0;
     }
     for (const KeyCharacter &k : kCharacters)

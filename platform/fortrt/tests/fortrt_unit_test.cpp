@@ -432,6 +432,64 @@ TEST(FortrtStop, MessageGoesToTheConsole) {
     EXPECT_EQ(out, "Not enough command line arguments!\n");
 }
 
+// The models spell names in Windows-1252 (their decks and arguments are written so); on disk
+// the names are UTF-8: "Ölberg Süd.grd" in "Fälle".
+TEST_F(FortrtUnit, NamesInTheCodePageLieOnDiskAsUtf8) {
+    const std::string folder = "F\xE4lle", file = "\xD6lberg S\xFC"
+                                                  "d.grd";
+    const fs::path onDisk = dir_ / "F\xC3\xA4lle";
+    fs::create_directories(onDisk);
+    const std::string name = path(folder + "/" + file);
+    ASSERT_EQ(fortrt::open(7, {.file = name, .status = fortrt::FileStatus::New}), fortrt::OK);
+    fortrt::write_record(7, "grid");
+    EXPECT_EQ(fortrt::inquire_name(7), name);
+    fortrt::close(7);
+    EXPECT_EQ(slurp(onDisk / "\xC3\x96lberg S\xC3\xBC"
+                             "d.grd"),
+              "grid\n");
+    EXPECT_TRUE(fortrt::inquire_exists(name));
+    EXPECT_EQ(fortrt::find_file(path(folder + "/\xD6LBERG S\xFC"
+                                              "D.GRD")),
+              name);
+    EXPECT_EQ(fortrt::file_size(name), 5);
+
+    fortrt::OpenSpec spec;
+    spec.action = fortrt::Action::Write;
+    ASSERT_EQ(fortrt::open_replacement(31, name, spec), fortrt::OK);
+    EXPECT_EQ(fortrt::replacement_name(31).rfind(name + ".", 0), 0u) << fortrt::replacement_name(31);
+    fortrt::write_record(31, "new");
+    ASSERT_EQ(fortrt::commit_replacement(31), fortrt::OK);
+    EXPECT_EQ(slurp(onDisk / "\xC3\x96lberg S\xC3\xBC"
+                             "d.grd"),
+              "new\n");
+    EXPECT_EQ(fortrt::rename_file(name, path(folder + "/S\xFC"
+                                                      "d.grd")),
+              fortrt::OK);
+    EXPECT_TRUE(fs::exists(onDisk / "S\xC3\xBC"
+                                    "d.grd"));
+    EXPECT_EQ(fortrt::delete_file(path(folder + "/S\xFC"
+                                                "d.grd")),
+              fortrt::OK);
+    EXPECT_TRUE(fs::is_empty(onDisk));
+}
+
+TEST(FortrtCommandLine, ArgumentsComeInTheCodePage) {
+    char a0[] = "tessam",
+         a1[] = "\xC3\x96lberg S\xC3\xBC"
+                "d.run",
+         a2[] = "\xE4\xB8\xAD", a3[] = "L";
+    char *argv[] = {a0, a1, a2, a3};
+    testing::internal::CaptureStderr();
+    fortrt::init(4, argv);
+    const std::string said = testing::internal::GetCapturedStderr();
+    // The argument the code page cannot hold is left out, and said so.
+    EXPECT_EQ(fortrt::iargc(), 2);
+    EXPECT_EQ(fortrt::getarg(1), "\xD6lberg S\xFC"
+                                 "d.run");
+    EXPECT_EQ(fortrt::getarg(2), "L");
+    EXPECT_NE(said.find("<U+4E2D>"), std::string::npos) << said;
+}
+
 // ---- command line and clock --------------------------------------------------------------------
 
 TEST(FortrtCommandLine, CountsAndArguments) {

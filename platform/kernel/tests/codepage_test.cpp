@@ -1,0 +1,248 @@
+// Text between the programs' code page and the system's UTF-8: the conversion itself, and every
+// kernel call that hands a name, a value or an argument across (files and folders, listings,
+// the current and temporary folders, the environment, child processes and the command line).
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "KernelTestSupport.h"
+#include "w32si_codepage.h"
+
+namespace {
+
+// "Zoë Straße € „Süd“ – 1" in both spellings.
+const std::string kSample = "Zo\xEB Stra\xDF"
+                            "e \x80 \x84S\xFC"
+                            "d\x93 \x96 1";
+const std::string kSampleUtf8 = "Zo\xC3\xAB Stra\xC3\x9F"
+                                "e \xE2\x82\xAC \xE2\x80\x9ES\xC3\xBC"
+                                "d\xE2\x80\x9C \xE2\x80\x93 1";
+// "Fälle", "Ölberg Süd.dravik" as the program spells them and as they lie on disk.
+const std::string kFolder = "F\xE4lle", kFolderUtf8 = "F\xC3\xA4lle";
+const std::string kCase = "\xD6lberg S\xFC"
+                          "d.dravik",
+                  kCaseUtf8 = "\xC3\x96lberg S\xC3\xBC"
+                              "d.dravik";
+// A CJK letter (U+4E2D) the code page cannot hold.
+const std::string kCjkUtf8 = "\xE4\xB8\xAD";
+
+TEST(CodePage, EveryByteCrossesToUtf8AndBack) {
+    EXPECT_EQ(W32SI_CodePageToUtf8(kSample), kSampleUtf8);
+    std::string back;
+    ASSERT_TRUE(W32SI_Utf8ToCodePage(kSampleUtf8, &back));
+    EXPECT_EQ(back, kSample);
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+        all += char(c);
+    ASSERT_TRUE(W32SI_Utf8ToCodePage(W32SI_CodePageToUtf8(all), &back));
+    EXPECT_EQ(back, all);
+    // The bytes 0x80 to 0x9F are the euro sign, quotes and dashes, not C1 controls.
+    EXPECT_EQ(W32SI_CodePageToUtf8("\x80\x93\x94\x96\x97"),
+              "\xE2\x82\xAC\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\x93\xE2\x80\x94");
+}
+
+TEST(CodePage, TextTheCodePageCannotHoldIsRefusedAndNamed) {
+    struct Case {
+        const char *name;
+        std::string utf8;
+        size_t offset;
+        uint32_t codePoint;
+        unsigned char byte;
+        const char *forMessage;
+    };
+    const Case cases[] = {
+        {"CJK letter", "ab" + kCjkUtf8 + ".dravik", 2, 0x4E2D, 0, "ab<U+4E2D>.dravik"},
+        {"emoji", "x\xF0\x9F\x98\x80", 1, 0x1F600, 0, "x<U+1F600>"},
+        {"C1 control U+0080", "a\xC2\x80", 1, 0x80, 0, "a<U+0080>"},
+        {"Latin-1 byte on disk", "\xD6lberg", 0, 0, 0xD6, "<0xD6>lberg"},
+        {"overlong slash", "a\xC0\xAF", 1, 0, 0xC0, "a<0xC0><0xAF>"},
+        {"surrogate", "\xED\xA0\x80z", 0, 0, 0xED, "<0xED><0xA0><0x80>z"},
+        {"cut short", "\xC3", 0, 0, 0xC3, "<0xC3>"},
+    };
+    for (const Case &c : cases) {
+        std::string out = "untouched";
+        W32SI_TextProblem problem;
+        EXPECT_FALSE(W32SI_Utf8ToCodePage(c.utf8, &out, &problem)) << c.name;
+        EXPECT_EQ(out, "untouched") << c.name;
+        EXPECT_EQ(problem.offset, c.offset) << c.name;
+        EXPECT_EQ(problem.codePoint, c.codePoint) << c.name;
+        EXPECT_EQ(problem.byte, c.byte) << c.name;
+        EXPECT_EQ(W32SI_Utf8ForMessage(c.utf8), c.forMessage) << c.name;
+    }
+    W32SI_TextProblem cjk{0, 0x4E2D, 0};
+    EXPECT_EQ(W32SI_DescribeTextProblem(cjk), "the character <U+4E2D>, which Windows-1252 cannot hold");
+}
+
+class CodePageFiles : public KernelTest {
+protected:
+    // The program's spelling of a path in the test folder (the folder itself is ASCII).
+    std::string Program(const std::string &name) const { return Path(name); }
+    static bool OnDisk(const std::string &systemPath) {
+        struct stat st;
+        return lstat(systemPath.c_str(), &st) == 0;
+    }
+    static std::vector<std::string> List(const std::string &pattern) {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA data;
+        HANDLE h = FindFirstFileA(pattern.c_str(), &data);
+        if (h == INVALID_HANDLE_VALUE)
+            return names;
+        do
+            names.push_back(data.cFileName);
+        while (FindNextFileA(h, &data));
+        FindClose(h);
+        return names;
+    }
+};
+
+TEST_F(CodePageFiles, NamesTheProgramWritesLieOnDiskAsUtf8) {
+    ASSERT_TRUE(CreateDirectoryA(Program(kFolder).c_str(), nullptr));
+    EXPECT_TRUE(OnDisk(Path(kFolderUtf8)));
+    EXPECT_FALSE(OnDisk(Path(kFolder)));
+
+    const std::string caseFile = Program(kFolder + "/" + kCase);
+    HANDLE h = CreateFileA(caseFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+    EXPECT_TRUE(OnDisk(Path(kFolderUtf8 + "/" + kCaseUtf8)));
+
+    // Renaming, copying, temporary files and lock files keep to the same spelling.
+    const std::string lock = Program(kFolder + "/" + kCase + ".lock");
+    ASSERT_TRUE(CopyFileA(caseFile.c_str(), lock.c_str(), TRUE));
+    EXPECT_TRUE(OnDisk(Path(kFolderUtf8 + "/" + kCaseUtf8 + ".lock")));
+    const std::string renamed = Program(kFolder + "/Bericht S\xFC"
+                                                  "d.htm");
+    ASSERT_TRUE(MoveFileExA(lock.c_str(), renamed.c_str(), 0));
+    EXPECT_TRUE(OnDisk(Path(kFolderUtf8 + "/Bericht S\xC3\xBC"
+                                          "d.htm")));
+    EXPECT_FALSE(W32SI_IsLockFileHeld(renamed.c_str()));
+    char temporary[MAX_PATH];
+    ASSERT_NE(GetTempFileNameA(Program(kFolder).c_str(), "\xE4x", 0, temporary), 0u);
+    EXPECT_EQ(std::string(temporary).rfind(Program(kFolder + "/\xE4x"), 0), 0u) << temporary;
+    EXPECT_TRUE(DeleteFileA(temporary));
+    EXPECT_TRUE(DeleteFileA(renamed.c_str()));
+    EXPECT_FALSE(OnDisk(Path(kFolderUtf8 + "/Bericht S\xC3\xBC"
+                                           "d.htm")));
+    EXPECT_EQ(W32SI_SystemPath(caseFile.c_str()), Path(kFolderUtf8 + "/" + kCaseUtf8));
+}
+
+TEST_F(CodePageFiles, FoldersTheSystemMadeAreFoundAndListedInTheCodePage) {
+    ASSERT_EQ(mkdir(Path(kFolderUtf8).c_str(), 0777), 0);
+    Write(Path(kFolderUtf8 + "/" + kCaseUtf8), "case");
+    const DWORD attributes = GetFileAttributesA(Program(kFolder).c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(List(Program("*")), (std::vector<std::string>{".", "..", kFolder}));
+    EXPECT_EQ(List(Program(kFolder + "/*.dravik")), std::vector<std::string>{kCase});
+    // One name looked up ignoring ASCII case answers the entry's own spelling.
+    EXPECT_EQ(List(Program(kFolder + "/\xD6LBERG S\xFC"
+                                     "D.DRAVIK")),
+              std::vector<std::string>{kCase});
+    HANDLE h = CreateFileA(Program(kFolder + "/" + kCase).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    char text[8] = {};
+    DWORD read = 0;
+    EXPECT_TRUE(ReadFile(h, text, 4, &read, nullptr));
+    EXPECT_EQ(std::string(text, read), "case");
+    CloseHandle(h);
+
+    // The current folder and full path names come back in the program's spelling.
+    char before[4096];
+    ASSERT_GT(GetCurrentDirectoryA(sizeof before, before), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryA(Program(kFolder).c_str()));
+    char buffer[4096];
+    const DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
+    const DWORD full = GetFullPathNameA(kCase.c_str(), sizeof buffer, buffer, nullptr);
+    ASSERT_TRUE(SetCurrentDirectoryA(before));
+    ASSERT_GT(n, 0u);
+    ASSERT_GT(full, 0u);
+    EXPECT_EQ(std::string(buffer), Program(kFolder + "/" + kCase));
+    char real[4096];
+    ASSERT_NE(realpath(dir_.c_str(), real), nullptr);
+    EXPECT_EQ(W32SI_RealPath(Program(kFolder).c_str()), std::string(real) + "/" + kFolder);
+}
+
+TEST_F(CodePageFiles, ANameTheCodePageCannotHoldIsLeftOutNeverOpenedAsAnother) {
+    // A CJK name, and a name a Latin-1 program left on disk beside the UTF-8 name it means.
+    Write(Path(kCjkUtf8 + ".dravik"), "cjk");
+    Write(Path("\xD6lberg S\xFC"
+               "d.dravik"),
+          "latin-1");
+    Write(Path(kCaseUtf8), "utf-8");
+    EXPECT_EQ(List(Program("*.dravik")), std::vector<std::string>{kCase});
+    EXPECT_EQ(W32SI_UnlistableNames(dir_.c_str()),
+              (std::vector<std::string>{"<0xD6>lberg S<0xFC>d.dravik", "<U+4E2D>.dravik"}));
+    // The program's spelling of the name opens the UTF-8 file, never the Latin-1 one.
+    HANDLE h = CreateFileA(Program(kCase).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    char text[16] = {};
+    DWORD read = 0;
+    EXPECT_TRUE(ReadFile(h, text, sizeof text, &read, nullptr));
+    EXPECT_EQ(std::string(text, read), "utf-8");
+    CloseHandle(h);
+
+    // A current folder the code page cannot name is an error, not a name with "?" in it.
+    ASSERT_EQ(mkdir(Path(kCjkUtf8).c_str(), 0777), 0);
+    char before[4096];
+    ASSERT_NE(getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(chdir(Path(kCjkUtf8).c_str()), 0);
+    char buffer[4096];
+    const DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
+    const DWORD error = GetLastError();
+    ASSERT_EQ(chdir(before), 0);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(error, ERROR_NO_UNICODE_TRANSLATION);
+}
+
+TEST_F(CodePageFiles, TheEnvironmentCrossesInBothDirections) {
+    ASSERT_TRUE(SetEnvironmentVariableA("W32SI_CODEPAGE_TEST", kSample.c_str()));
+    EXPECT_EQ(std::string(std::getenv("W32SI_CODEPAGE_TEST")), kSampleUtf8);
+    char buffer[256];
+    ASSERT_EQ(GetEnvironmentVariableA("W32SI_CODEPAGE_TEST", buffer, sizeof buffer), kSample.size());
+    EXPECT_EQ(std::string(buffer), kSample);
+    setenv("W32SI_CODEPAGE_TEST", ("x" + kCjkUtf8).c_str(), 1);
+    EXPECT_EQ(GetEnvironmentVariableA("W32SI_CODEPAGE_TEST", buffer, sizeof buffer), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
+    unsetenv("W32SI_CODEPAGE_TEST");
+}
+
+TEST_F(CodePageFiles, ArgumentsReachAChildAsUtf8AndComeBackInTheCodePage) {
+    const std::string child = KERNEL_CHILD_PROGRAM;
+    ASSERT_TRUE(CreateDirectoryA(Program(kFolder).c_str(), nullptr));
+    const std::string line = W32SI_QuoteArgument(child) + " args " + W32SI_QuoteArgument(Path("args.bin")) +
+                             " " + W32SI_QuoteArgument(kSample) + " " +
+                             W32SI_QuoteArgument(Program(kFolder + "/" + kCase));
+    HANDLE h = StartProcess(line, Program(kFolder).c_str());
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(WaitForSingleObject(h, 20000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(h, &code);
+    CloseHandle(h);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(Read(Path("args.bin")), kSampleUtf8 + '\0' + Path(kFolderUtf8 + "/" + kCaseUtf8) + '\0');
+
+    h = StartProcess(W32SI_QuoteArgument(child) + " cmdline " + W32SI_QuoteArgument(Path("cmd.txt")) + " " +
+                     W32SI_QuoteArgument(kSample));
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(WaitForSingleObject(h, 20000), WAIT_OBJECT_0);
+    CloseHandle(h);
+    const std::vector<std::string> got = W32SI_SplitCommandLine(Read(Path("cmd.txt")).c_str());
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[3], kSample);
+
+    // An argument the code page cannot hold is left out and named.
+    std::vector<std::string> refused;
+    EXPECT_EQ(W32SI_ProgramArguments({"prog", kSampleUtf8, kCjkUtf8 + ".dravik", "-x"}, &refused),
+              (std::vector<std::string>{"prog", kSample, "-x"}));
+    EXPECT_EQ(refused,
+              std::vector<std::string>{"The argument \"<U+4E2D>.dravik\" holds the character "
+                                       "<U+4E2D>, which Windows-1252 cannot hold, and is left out."});
+}
+
+} // namespace

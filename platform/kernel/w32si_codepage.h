@@ -1,0 +1,47 @@
+#pragma once
+// The programs' text is Windows-1252 (the code page of every text they show and keep); the
+// system's text (file names, the environment, the command line, X11 text and selections) is
+// UTF-8. Every text that crosses between the two is converted by these functions, and by no
+// other code. Windows-1252 to UTF-8 always succeeds; the way back refuses a character that the
+// code page cannot hold (a CJK letter in a file name, say) or bytes that are not UTF-8, and says
+// which, so that nothing is ever replaced silently and a name never comes to name another file.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "w32_cp1252.h"
+
+// Where a text of the system cannot be said in the code page.
+struct W32SI_TextProblem {
+    size_t offset = 0;      // of the character (or the stray byte) in the system's text
+    uint32_t codePoint = 0; // the character the code page lacks; 0 when the bytes are not UTF-8
+    unsigned char byte = 0; // the first byte that is not UTF-8, when codePoint is 0
+};
+
+// The Windows-1252 byte of a Unicode code point, or -1 when the code page has none: the exact
+// inverse of W32SI_Cp1252ToUnicode, so the five bytes the code page leaves unassigned (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) come back from the C1 controls they stand for, and no other C1 control has a
+// byte (0x80 to 0x9F are the euro sign, quotes, dashes and letters here).
+int W32SI_UnicodeToCp1252(uint32_t codePoint);
+
+// The next character of a UTF-8 text from *offset, which is moved past it; false (offset kept)
+// when the bytes there are not the shortest UTF-8 form of a code point (a surrogate, an overlong
+// form, a byte out of place, a sequence cut short).
+bool W32SI_DecodeUtf8(std::string_view utf8, size_t *offset, uint32_t *codePoint);
+// Appends the UTF-8 form of a code point (up to U+10FFFF, surrogates excluded by the caller).
+void W32SI_AppendUtf8(std::string &out, uint32_t codePoint);
+
+// A code-page text as UTF-8.
+std::string W32SI_CodePageToUtf8(std::string_view text);
+// A UTF-8 text in the code page: true with *text set, or false with *text untouched and *problem
+// (when given) saying what stands in the way.
+bool W32SI_Utf8ToCodePage(std::string_view utf8, std::string *text, W32SI_TextProblem *problem = nullptr);
+
+// A UTF-8 text for a message only, never for use as a name: each character that the code page
+// lacks as "<U+4E2D>", each byte that is not UTF-8 as "<0xD6>".
+std::string W32SI_Utf8ForMessage(std::string_view utf8);
+// What stands in the way of a text, for a message: `the character <U+4E2D>, which Windows-1252
+// cannot hold` or `the byte 0xD6, which is not UTF-8`.
+std::string W32SI_DescribeTextProblem(const W32SI_TextProblem &problem);
