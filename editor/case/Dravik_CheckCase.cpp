@@ -4,21 +4,29 @@
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_ViewState.h"
+#include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
+#include "Dravik_PlaneCoordinatesReach.h"
+#include "Dravik_PointChunk.h"
 #include "Dravik_SubsystemManager.h"
 
+#include "KVGIS_GeodesicSupport.h"
 #include "KV_Array.h"
 #include "KV_Assert.h"
 #include "KV_DateAndTime.h"
 #include "KV_FileUtils.h"
 #include "KV_Map.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -133,6 +141,62 @@ void Check_MilitaryOperatingAreas_MustLieInsideGrid(Dravik_Case &aCase,
                                  area->GetInstanceId());
     }
 }
+
+// The stored locations of a chunk that has a place of its own on the ground; none for the others
+// (flight tracks and profiles lie where their runway or pad is).
+std::vector<KV_Point<double>> StoredLocations(const Dravik_Chunk &chunk) {
+    if (const auto *point = dynamic_cast<const Dravik_PointChunk *>(&chunk))
+        return {point->GetLocation()};
+    if (const auto *pad = dynamic_cast<const Dravik_PadChunk *>(&chunk))
+        return {pad->GetLocation()};
+    if (const auto *area = dynamic_cast<const Dravik_Chunk_AvoidanceArea *>(&chunk))
+        return {area->GetLocation()};
+    if (const auto *runway = dynamic_cast<const Dravik_Chunk_Runway *>(&chunk))
+        return {runway->GetLocation_End1(), runway->GetLocation_End2()};
+    if (const auto *area = dynamic_cast<const Dravik_Chunk_MilitaryOperatingArea *>(&chunk)) {
+        std::vector<KV_Point<double>> points;
+        for (int32_t i = 0; i < area->GetPoints().GetLength(); ++i)
+            points.push_back(area->GetPoints()[i]);
+        return points;
+    }
+    return {};
+}
+
+// The models are given every place in the case's plane coordinates, which hold only so far from
+// the reference point; an object beyond is drawn and computed in the wrong place, so the check
+// names it before a run does.
+void Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(Dravik_Case &aCase,
+                                                               Dravik_MessageSetGenerator &generator) {
+    std::vector<const Dravik_Chunk *> located;
+    for (auto type = Dravik_ChunkType::GetRegisteredTypes_User(); type.IsValid(); type.Increment())
+        if (type.Value()->ApplicableToCurrentlySelectedNoiseModels())
+            for (const Dravik_Chunk *chunk : ChunksOf(aCase, type.Value()->GetId()))
+                if (!StoredLocations(*chunk).empty())
+                    located.push_back(chunk);
+    if (located.empty())
+        return;
+    const double reach = Dravik_GetPlaneCoordinatesReach(aCase);
+    const KV_Point<double> reference = Dravik_GetReferencePointLocation(aCase);
+    // Said in whole tens of the user's long-distance unit: the reach marks where the error grows
+    // too big, not a line on the ground.
+    double shownReach = reach;
+    if (const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase)) {
+        const KVPU_PhysicalUnitsCategory &units = metrics->GetUnits_LongDistance();
+        shownReach = units.DefaultToBase(std::floor(units.BaseToDefault(reach) / 10) * 10);
+    }
+    const KV_String text = Joined(
+        {"The following objects lie farther from the case reference point (",
+         Dravik_FormatStoredLocation(aCase, reference), ") than the case's plane coordinates hold (about ",
+         Dravik_FormatLongDistance(aCase, shownReach, true),
+         " at its latitude), so the noise models would be given them in the wrong place.  Set the reference "
+         "point to the site on the Case page, or correct the objects' coordinates."});
+    for (const Dravik_Chunk *chunk : located)
+        for (const KV_Point<double> &location : StoredLocations(*chunk))
+            if (KVGIS_ComputeDistanceInMeters(reference, location) > reach) {
+                generator.AddError(text, chunk->GetInstanceId());
+                break;
+            }
+}
 } // namespace
 
 void RegisterCheckCasecallback(const Dravik_CheckCaseCallback &callback) {
@@ -150,6 +214,7 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
     Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(aCase, generator);
     if (Dravik_GetMilitaryOperatingAreaChunkType()->ApplicableToCurrentlySelectedNoiseModels())
         Check_MilitaryOperatingAreas_MustLieInsideGrid(aCase, generator);
+    Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(aCase, generator);
 }
 
 void Dravik_CheckCurrentCase() {

@@ -1,7 +1,8 @@
 #pragma once
 // Case checking: the case-wide callbacks other units register, the generic name checks on the
 // chunks of every user type that matters to the selected noise models, each chunk's own rules,
-// and the scenarios' file id names. Problems become messages, never failures. Check Case shows
+// the scenarios' file id names, and the objects that lie farther from the reference point than the
+// case's plane coordinates hold. Problems become messages, never failures. Check Case shows
 // the result in the case's messages chunk.
 
 #include "KV_Functor.h"

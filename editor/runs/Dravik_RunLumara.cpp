@@ -106,11 +106,13 @@ KV_FileName Dravik_GetLumaraPictureFileName(const KV_FileName &grid) {
     return picture;
 }
 
-std::vector<std::string> Dravik_GetLumaraPictureArguments(const KV_FileName &grid, int32_t widthInPixels) {
+std::vector<std::string> Dravik_GetLumaraPictureArguments(const KV_FileName &grid,
+                                                          const KV_FileName &plotFile,
+                                                          int32_t widthInPixels) {
     return {Text(Dravik_GetLumaraProgramFileName().GetAbsolutePathName()),
             "-exporttopng",
             Text(grid.GetFileName()),
-            Text(Dravik_GetLumaraPlotFileName(grid).GetFileName()),
+            Text(plotFile.GetFileName()),
             Text(Dravik_GetLumaraPictureFileName(grid).GetFileName()),
             std::to_string(widthInPixels)};
 }

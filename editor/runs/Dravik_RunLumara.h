@@ -2,8 +2,8 @@
 // The case editor's "Plot" command: it hands one of the current case's combined grids to the
 // plotter, Lumara, started as a program of its own that the editor neither waits for nor watches.
 // The plotter gets the grid's plot file (the grid's name with the plot extension) when one exists,
-// else a new plot file copied from the model plot template together with the grid. The same plot
-// file, drawn by the plotter in batch, gives a run's picture of each scenario's grid.
+// else a new plot file copied from the model plot template together with the grid. The plotter in
+// batch also draws a run's picture of each scenario's grid, from a plot file made for it.
 
 #include "KV_FileName.h"
 
@@ -30,8 +30,9 @@ bool Dravik_CopyModelPlotFileIfMissing(const KV_FileName &grid);
 
 // The picture of a grid's plot: the grid's absolute name with the extension "png".
 KV_FileName Dravik_GetLumaraPictureFileName(const KV_FileName &grid);
-// The plotter's argument vector that draws the grid's plot with its layout into the grid's picture,
-// the given number of pixels wide, the plotter starting in the grid's folder: its program's absolute
-// path, "-exporttopng", the grid's, the plot file's and the picture's names without their folder,
-// and the width.
-std::vector<std::string> Dravik_GetLumaraPictureArguments(const KV_FileName &grid, int32_t widthInPixels);
+// The plotter's argument vector that draws the grid with the plot file's layout into the grid's
+// picture, the given number of pixels wide, the plotter starting in the grid's folder: its program's
+// absolute path, "-exporttopng", the grid's, the plot file's and the picture's names without their
+// folder (the plot file lies in the grid's folder), and the width.
+std::vector<std::string> Dravik_GetLumaraPictureArguments(const KV_FileName &grid,
+                                                          const KV_FileName &plotFile, int32_t widthInPixels);

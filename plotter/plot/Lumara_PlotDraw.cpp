@@ -1,6 +1,7 @@
 // The plot on a GIS canvas: cleared to the background colour, then areas, lines and points, so
 // that on every canvas all areas lie under all lines and all lines under all points, whatever
-// layer they come from. Cancellation is checked between the stages.
+// layer they come from. Lines are cut out around every text drawn (point labels, contour labels), so
+// no line runs through a label. Cancellation is checked between the stages.
 
 #include "KVGIS_Canvas.h"
 #include "KV_ProgressReportService.h"
@@ -22,6 +23,13 @@ void LumaraPlot::Draw(KVGIS_Canvas &canvas) const {
     } Stages[] = {{KVPIC_DrawStage_Areas, "drawing areas"},
                   {KVPIC_DrawStage_Lines, "drawing lines"},
                   {KVPIC_DrawStage_Points, "drawing points"}};
+    // The lines are held back until every stage has drawn its texts; a vector export's canvas
+    // keeps them as they are.
+    struct LinesClearOfTexts {
+        KVGIS_Canvas &Canvas;
+        explicit LinesClearOfTexts(KVGIS_Canvas &c) : Canvas(c) { Canvas.BeginClippingLinesFromTextAreas(); }
+        ~LinesClearOfTexts() { Canvas.EndClippingLinesFromTextAreas(); }
+    } clear(canvas);
     for (const auto &s : Stages) {
         trace.Note("Draw", s.Note);
         Draw(canvas, s.Stage);

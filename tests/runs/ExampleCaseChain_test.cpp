@@ -442,20 +442,17 @@ TEST_F(ExampleCaseChain, EveryContourVertexLiesNearTheGridsOwnContour) {
     }
 }
 
-// Each scenario's picture is its plot as the Plot command makes it, drawn by the plotter: the
-// plotter is handed the scenario's grid and the plot file named after the case and the scenario,
-// whose layout's title that name is; the copy of the template is gone again afterwards.
+// Each scenario's picture is drawn by the plotter from a plot file made for it beside the grid,
+// which is gone again afterwards; the grid's own plot file is neither made nor needed.
 TEST_F(ExampleCaseChain, EachScenariosPictureIsItsPlotDrawnByThePlotter) {
     if (!fs::exists(Tree->Root() / "lumara" / "lumara"))
         GTEST_SKIP() << "skipped: the plotter program lumara is not built";
     for (const char *scenario : Scenarios) {
         SCOPED_TRACE(scenario);
-        const fs::path grid = RunFile(*Folder, scenario, ".grd");
-        const std::string base = std::string(CaseBase) + " - " + scenario;
-        EXPECT_EQ(Dravik_GetLumaraPictureArguments(Name(grid), 1600),
-                  (std::vector<std::string>{(Tree->Root() / "lumara" / "lumara").string(), "-exporttopng",
-                                            base + ".grd", base + ".lmr", base + ".png", "1600"}));
         EXPECT_FALSE(fs::exists(RunFile(*Folder, scenario, ".lmr")));
+        for (const fs::directory_entry &entry : fs::directory_iterator(*Folder))
+            EXPECT_EQ(entry.path().filename().string().find(" - Picture "), std::string::npos)
+                << entry.path();
         const fs::path picture = RunFile(*Folder, scenario, ".png");
         ASSERT_TRUE(fs::exists(picture));
         const KVIMG_Image image = KVIMGIO_LoadFromFile_PNG(Name(picture), 0);

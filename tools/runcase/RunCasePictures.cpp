@@ -1,5 +1,6 @@
 #include "RunCasePictures.h"
 
+#include "Dravik_ContourPicturePlot.h"
 #include "Dravik_Model.h"
 #include "Dravik_RunLumara.h"
 
@@ -8,13 +9,26 @@
 #include "KV_Format.h"
 #include "KV_Process.h"
 #include "KV_ToString.h"
+#include "SRBGF_SectionTree.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
 
 #include <w32_kernel.h>
 
 #include <string>
 #include <vector>
 
-void RunCase_DrawPlotPicture(const KV_FileName &combinedGrid) {
+namespace {
+
+// Runs the plotter on the grid and the picture's plot file; its exit code.
+int32_t RunPlotter(const KV_FileName &grid, const KV_FileName &plotFile) {
+    const std::vector<std::string> arguments =
+        Dravik_GetLumaraPictureArguments(grid, plotFile, RunCase_PictureWidth);
+    return KV_ExecuteProcess(W32SI_BuildCommandLine(arguments).c_str(), grid.GetAbsolutePath());
+}
+
+} // namespace
+
+void RunCase_DrawPlotPicture(const KV_FileName &combinedGrid, const KV_Array<double> &contourLevels) {
     const KV_FileName grid(combinedGrid.GetAbsolutePathName());
     if (!KV_FileUtils::FileExists(grid))
         return;
@@ -25,19 +39,21 @@ void RunCase_DrawPlotPicture(const KV_FileName &combinedGrid) {
         throw KV_Exception("Picture Not Drawn", "The plotter \"" + program.GetAbsolutePathName() +
                                                     "\" is not installed, so the plot of \"" +
                                                     grid.GetPathName() + "\" was not drawn.");
-    const KV_FileName plotFile = Dravik_GetLumaraPlotFileName(grid);
-    const bool copied = Dravik_CopyModelPlotFileIfMissing(grid);
-    const std::vector<std::string> arguments = Dravik_GetLumaraPictureArguments(grid, RunCase_PictureWidth);
+    SRBGF_SectionTree tree;
+    SRBGF_ReadGridFromFile(grid, tree);
+    const KV_String key = Dravik_GetContourPictureKeyText(
+        contourLevels, Dravik_GetContourLevelsReachingGridEdge(tree, contourLevels));
+    const KV_FileName plotFile =
+        KV_FileUtils::GetTemporaryFileName(grid.GetBase() + " - Picture ", "lmr", grid.GetAbsolutePath());
     int32_t exitCode = 0;
     try {
-        exitCode = KV_ExecuteProcess(W32SI_BuildCommandLine(arguments).c_str(), grid.GetAbsolutePath());
+        Dravik_WriteContourPicturePlot(Dravik_GetModelPlotFileName(), plotFile, contourLevels, key);
+        exitCode = RunPlotter(grid, plotFile);
     } catch (...) {
-        if (copied)
-            KV_FileUtils::SafeDelete(plotFile);
+        KV_FileUtils::SafeDelete(plotFile);
         throw;
     }
-    if (copied)
-        KV_FileUtils::SafeDelete(plotFile);
+    KV_FileUtils::SafeDelete(plotFile);
     if (exitCode != 0)
         throw KV_Exception(
             "Picture Not Drawn",

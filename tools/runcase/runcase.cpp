@@ -9,8 +9,8 @@
 // the case could not be run, else 0. The two hidden flags act exactly as in the editor: they
 // write the model inputs (and with -quellanmakeopx the grid parameters file) without running a
 // model or saving the case, and end with 0, or with 1 and the batch error flag file. With --png
-// each scenario's combined grid is drawn by the installed plotter as the Plot command plots it,
-// into a picture beside the grid (a picture not drawn is an error of the run). Arguments that cannot be
+// each scenario's combined grid is drawn by the installed plotter with the case's contours, into a
+// picture beside the grid (a picture not drawn is an error of the run). Arguments that cannot be
 // used (an unknown option, --suite without its folder, both hidden flags, a suite folder that does
 // not exist, a folder given as the case) end with 2 and a line naming the argument and what is
 // wrong with it, before anything is opened; --help prints the usage and ends with 0.
@@ -26,6 +26,7 @@
 #include "Dravik_ApplicationIdentity.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseFileCommands.h"
+#include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_ConsoleCaseUserInterface.h"
@@ -191,7 +192,8 @@ int RunCase(const Options &o) {
     if (o.Png)
         for (auto it = Dravik_GetScenarios(aCase); it.IsValid(); it.Increment()) {
             try {
-                RunCase_DrawPlotPicture(Dravik_GetFilename_Combined_Grid(it.Value()->GetFileSuffixToUse()));
+                RunCase_DrawPlotPicture(Dravik_GetFilename_Combined_Grid(it.Value()->GetFileSuffixToUse()),
+                                        Dravik_GetContours(aCase)->GetContourLevels());
             } catch (const KV_Exception &e) {
                 std::cerr << "runcase: " << ForConsole(Text(e.GetName())) << "\n"
                           << ForConsole(Text(e.GetDescription())) << "\n";

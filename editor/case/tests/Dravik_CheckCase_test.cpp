@@ -276,3 +276,62 @@ TEST(MessagesChunk, ScrollingReachesOnlyTheFullChecksumAndTheStampSurvivesTheFol
     back->LoadFromFolder(&bare);
     EXPECT_FALSE(back->GetMessageSet().AreAnyMessages());
 }
+
+// A runway entered at 50.87 N, 6.65 to 6.70 W in a case whose reference point stayed at 40 N 90 W
+// lies 6,000 km out, where the plane is no map of the ground: the check names it (and every other
+// object so far out) as an error before a run, while objects inside the plane's reach pass.
+TEST(CheckCase, ObjectsFartherThanThePlaneCoordinatesHoldAreNamed) {
+    const std::string start = "0 The following objects lie farther from the case reference point (";
+    const std::string middle = ") than the case's plane coordinates hold (about ";
+    const struct {
+        const char *What;
+        KV_Point<double> Reference;
+        KV_Point<double> End1, End2, Point;
+        std::vector<std::string> Named;
+    } rows[] = {
+        {"the runway far from the default reference point, a point near it",
+         {-90, 40},
+         {-6.65, 50.87},
+         {-6.70, 50.87},
+         {-89.9, 40.1},
+         {"1;"}},
+        {"the reference point moved to the site, the point now far",
+         {-6.675, 50.87},
+         {-6.65, 50.87},
+         {-6.70, 50.87},
+         {-89.9, 40.1},
+         {"2;"}},
+        {"one runway end out of reach is enough; a point 300 km away is still inside",
+         {-90, 40},
+         {-90, 40},
+         {-90, 48},
+         {-86.5, 40},
+         {"1;"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.What);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetReferencePointLocation(row.Reference);
+        Dravik_Chunk_Runway *runway = Dravik_AddRunway(Id(1), aCase);
+        runway->SetInstanceName("RW09");
+        runway->SetLocation_End1(row.End1);
+        runway->SetLocation_End2(row.End2);
+        Dravik_Chunk_Target *point = Dravik_AddTarget(Id(2), aCase);
+        point->SetInstanceName("SCHOOL");
+        point->SetLocation(row.Point);
+        Dravik_GetSite(aCase)->SetNoiseModels(
+            Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan | Dravik_NoiseModelId_Tessam));
+        Dravik_GetRun(aCase)->SetNoiseMetric(TESSAM_NoiseMetric_CDNL);
+        Dravik_GetRun(aCase)->SetElevationAndImpedance_Use(true);
+        std::vector<std::string> named;
+        for (const std::string &line : Check(aCase))
+            if (line.rfind(start, 0) == 0) {
+                EXPECT_NE(line.find(middle), std::string::npos) << line;
+                EXPECT_NE(line.find("Set the reference point to the site on the Case page"),
+                          std::string::npos)
+                    << line;
+                named.push_back(line.substr(line.rfind('[') + 1, line.size() - line.rfind('[') - 2));
+            }
+        EXPECT_EQ(named, row.Named);
+    }
+}

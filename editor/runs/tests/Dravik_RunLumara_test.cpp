@@ -69,16 +69,18 @@ TEST_F(PlotterLaunch, TheArgumentVectorNamesThePlotFileAndForANewOneTheGrid) {
     EXPECT_EQ(Str(Dravik_GetLumaraPlotFileName(grid).GetPathName()), Plot("Winter Night").string());
 }
 
-// A run's picture of a grid: the plotter draws the grid's plot file into the grid's picture.
+// A run's picture of a grid: the plotter draws the grid with the picture's plot file into the
+// grid's picture.
 TEST_F(PlotterLaunch, ThePictureArgumentVectorNamesGridPlotPictureAndWidth) {
     const KV_FileName grid(run_test::Name(Tree.Cases() / "Base - Winter Night.grd"));
     const std::vector<std::string> expected{(Tree.Root() / "lumara" / "lumara").string(),
                                             "-exporttopng",
                                             "Base - Winter Night.grd",
-                                            "Base - Winter Night.lmr",
+                                            "Base - Winter Night - Picture 1f.lmr",
                                             "Base - Winter Night.png",
                                             "1600"};
-    const std::vector<std::string> arguments = Dravik_GetLumaraPictureArguments(grid, 1600);
+    const KV_FileName plotFile(run_test::Name(Tree.Cases() / "Base - Winter Night - Picture 1f.lmr"));
+    const std::vector<std::string> arguments = Dravik_GetLumaraPictureArguments(grid, plotFile, 1600);
     EXPECT_EQ(arguments, expected);
     EXPECT_EQ(W32SI_SplitCommandLine(W32SI_BuildCommandLine(arguments).c_str()), expected);
     EXPECT_EQ(Str(Dravik_GetLumaraPictureFileName(grid).GetPathName()),

@@ -1,0 +1,178 @@
+#include "Dravik_ContourPicturePlot.h"
+
+#include "KVXREG_XMLRegistrySupport.h"
+#include "KV_Exception.h"
+#include "KV_Registry.h"
+#include "KV_RegistrySequence.h"
+#include "KV_StringStream.h"
+#include "KV_TextStreamFormatter.h"
+#include "KV_UID.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+
+#include <cstring>
+
+namespace {
+
+// The plotter's plot files are registry documents of this type.
+const char *const PlotDocumentTypeName = "LumaraPlot";
+const KV_UID &PlotDocumentTypeUID() {
+    static const KV_UID uid(KV_String("0012-fcf8-0000-cd60-0471-aea4-7cba-4866"));
+    return uid;
+}
+
+// The plot options' keys and values this plot sets.
+const char *const ContourLevelsMethodKey = "ContourLevelsMethod";
+constexpr int32_t ContourLevelsMethod_ManualExact = 2;
+const char *const ManualExactLevelsKey = "ContourLevels_ManualExact_Levels";
+const char *const ContourStylesKey = "ContourStyles";
+const char *const ContourLabelMethodKey = "ContourLabelMethod";
+constexpr int32_t ContourLabelMethod_Automatic = 1;
+const char *const ClipAtGridEdgeKey = "ClipContoursAtEdgeOfGrid";
+const char *const LegendFormKey = "Legend_Form";
+// Every level is drawn in the first style, the primary contours', labelled with its level and the
+// grid's units.
+const char *const PrimaryStyleLabel = "{Level} {Units}";
+// The model plot's key cell is the one that speaks of the contours; its title names the plot
+// file, which for the picture's own plot file is the grid's name.
+const char *const KeyCellMark = "{Metric} contours";
+const char *const PlotNameSymbol = "{PlotFilename";
+const char *const GridNameSymbol = "{GridFilename";
+
+KV_String Joined(const std::vector<KV_String> &items) {
+    KV_String text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == items.size() ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
+std::vector<KV_String> LevelTexts(const KV_Array<double> &levels) {
+    std::vector<KV_String> texts;
+    for (int32_t i = 0; i < levels.GetLength(); ++i)
+        texts.push_back(Dravik_FormatContourPictureLevel(levels[i]));
+    return texts;
+}
+
+std::vector<KV_String> LevelTexts(const std::vector<double> &levels) {
+    std::vector<KV_String> texts;
+    for (double level : levels)
+        texts.push_back(Dravik_FormatContourPictureLevel(level));
+    return texts;
+}
+
+// Each occurrence of what replaced by by.
+KV_String Replaced(KV_String text, const char *what, const char *by) {
+    const int32_t length = int32_t(std::strlen(what));
+    for (int32_t at = text.FindIndexOfFirstOccurrence(what); at >= 0;
+         at = text.FindIndexOfFirstOccurrence(what))
+        text.Replace(at, length, by);
+    return text;
+}
+
+// The plotter's number list: the values separated by commas.
+KV_String NumberList(const KV_Array<double> &levels) {
+    KV_String text;
+    for (int32_t i = 0; i < levels.GetLength(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += Dravik_FormatContourPictureLevel(levels[i]);
+    }
+    return text;
+}
+
+// The form's text cells, every level down: the key cell gets the key text, and the plot's name in
+// any cell becomes the grid's.
+void RewriteFormTexts(KV_RegistryFolder &folder, const KV_String &keyText) {
+    const KV_String content("Content");
+    if (folder.DoesExist(content) && !folder.IsFolder(content)) {
+        const KV_String text = KV_GetString(&folder, content, KV_String());
+        KV_SetString(&folder, content,
+                     text.FindIndexOfFirstOccurrence(KeyCellMark) >= 0
+                         ? keyText
+                         : Replaced(text, PlotNameSymbol, GridNameSymbol));
+    }
+    for (auto it = folder.GetKeyItemPairs(); it.IsValid(); it.Increment())
+        if (it.Value().Value->GetKind() == KV_RegistryItemKind::Folder)
+            RewriteFormTexts(static_cast<KV_RegistryFolder &>(*it.Value().Value), keyText);
+}
+
+KV_RegistryFolder *PrimaryStyle(KV_RegistryFolder &plot, const KV_FileName &modelPlot) {
+    KV_RegistryItemSequence *styles =
+        plot.GetSequenceIfExists(ContourStylesKey) ? plot.GetSequence(KV_String(ContourStylesKey)) : nullptr;
+    KV_RegistryItem *first = styles ? styles->GetItem(0) : nullptr;
+    if (!first || first->GetKind() != KV_RegistryItemKind::Folder ||
+        !static_cast<KV_RegistryFolder *>(first)->IsFolder("ID"))
+        throw KV_Exception("Picture Not Drawn",
+                           "The model plot \"" + modelPlot.GetPathName() +
+                               "\" has no contour style to draw the case's contours in.");
+    return static_cast<KV_RegistryFolder *>(first);
+}
+
+} // namespace
+
+KV_String Dravik_FormatContourPictureLevel(double level) {
+    KV_StringStream s;
+    s << KV_TextFormatterAttributeType_Precision(6) << level;
+    return s;
+}
+
+std::vector<double> Dravik_GetContourLevelsReachingGridEdge(const SRBGF_SectionTree &grid,
+                                                            const KV_Array<double> &levels) {
+    std::vector<SRBGF_Float> asked;
+    for (int32_t i = 0; i < levels.GetLength(); ++i)
+        asked.push_back(SRBGF_Float(levels[i]));
+    const std::vector<KVCG_Polygon> contours = SRBGF_SectionTreeUtil_ComputeContours(grid, asked);
+    std::vector<double> reaching;
+    // The contour's points along the defined area's boundary carry no point information.
+    for (int32_t i = 0; i < levels.GetLength(); ++i)
+        if (contours[size_t(i)].HasInfo() && contours[size_t(i)].ContainsInfo(nullptr))
+            reaching.push_back(levels[i]);
+    return reaching;
+}
+
+KV_String Dravik_GetContourPictureKeyText(const KV_Array<double> &levels,
+                                          const std::vector<double> &reachingEdge) {
+    // Short lines: the key shares its row with the scale bar and the north arrow.
+    KV_String text;
+    if (levels.GetLength() == 0) {
+        text = "{Metric} in {Units}: the case exports\nno contour levels, so none are drawn";
+    } else {
+        text = "{Metric} contours in {Units} at " + Joined(LevelTexts(levels)) +
+               ",\nthe case's contour levels, each labelled with its level";
+        if (reachingEdge.size() == 1)
+            text += "\nThe " + Dravik_FormatContourPictureLevel(reachingEdge[0]) +
+                    " contour is left open at the grid's edge:\nthe grid is smaller than it";
+        else if (!reachingEdge.empty())
+            text += "\nThe " + Joined(LevelTexts(reachingEdge)) +
+                    " contours are left open at the grid's edge:\nthe grid is smaller than they are";
+    }
+    return text + "\nGrid {GridFilename {FileName}}";
+}
+
+void Dravik_WriteContourPicturePlot(const KV_FileName &modelPlot, const KV_FileName &plotFile,
+                                    const KV_Array<double> &levels, const KV_String &keyText) {
+    KV_RegistryFolder plot;
+    KVXREG_LoadFolderFromFileInXMLFormat(modelPlot, plot, PlotDocumentTypeName, PlotDocumentTypeUID());
+    KV_RegistryFolder *primary = PrimaryStyle(plot, modelPlot);
+    KV_SetString(primary, "Label", PrimaryStyleLabel);
+    KV_SetBool(primary, "DrawOutline", true);
+
+    // One list of exact levels, all in the primary style.
+    KV_RegistryItemSequence *list = KV_GetClearedSequence(&plot, ManualExactLevelsKey);
+    if (levels.GetLength() > 0) {
+        KV_RegistryFolder scratch;
+        KV_RegistryFolder *entry = scratch.GetFolder(KV_String(KV_SequenceItemKey));
+        KV_SetString(entry, "Levels", NumberList(levels));
+        entry->AssumeOwnership("StyleID", primary->GetExistingFolder("ID")->Clone());
+        KV_MoveSequenceItem(scratch, list);
+    }
+    KV_SetInt32(&plot, ContourLevelsMethodKey, ContourLevelsMethod_ManualExact);
+    KV_SetInt32(&plot, ContourLabelMethodKey, ContourLabelMethod_Automatic);
+    KV_SetBool(&plot, ClipAtGridEdgeKey, true);
+    KV_SetBool(&plot, "ShowContours", levels.GetLength() > 0);
+    if (KV_RegistryFolder *form = plot.GetFolderIfExists(LegendFormKey))
+        RewriteFormTexts(*form, keyText);
+    KVXREG_SaveFolderToFileInXMLFormat(plotFile, plot, PlotDocumentTypeName, PlotDocumentTypeUID());
+}
