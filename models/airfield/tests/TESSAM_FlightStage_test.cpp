@@ -2,6 +2,7 @@
 // gives the same grid file, report, log and console on one thread as on several, and a profile that
 // ends the run does so after the lines of the profiles before it, as on one thread.
 #include "TESSAM_FlightStage.h"
+#include "TESSAM_RunupStage.h"
 #include "TESSAM_Setup.h"
 #include "TessamTestSupport.h"
 
@@ -422,6 +423,77 @@ TEST(CutoffShare, ManySmallProfilesSumToWhatEachGivesWithEveryNodeComputed) {
     everywhere.p->metric.flightCutoff = 0.0;
     TESSAM_FlightStage(*computed.p, allProfiles(profiles), 8);
     TESSAM_FlightStage(*everywhere.p, allProfiles(profiles), 8);
+
+    const double cutoffLevel = 10.0 * std::log10(computed.p->metric.cutoff[0]);
+    int loud = 0, low = 0;
+    double worst = 0;
+    for (size_t k = 0; k < computed.p->grid.layer1.size(); ++k) {
+        const double due = 10.0 * std::log10(everywhere.p->grid.layer1[k]);
+        const double got = 10.0 * std::log10(computed.p->grid.layer1[k]);
+        if (due < cutoffLevel + 10.0)
+            continue;
+        ++loud;
+        low += got < due - 0.5;
+        worst = std::max(worst, due - got);
+    }
+    EXPECT_GT(loud, 1000);
+    EXPECT_EQ(low, 0) << "worst " << worst << " dB low of " << loud << " nodes";
+}
+
+namespace {
+
+// Run-up profiles of one segment each, 0.1 a day, on one pad at the grid's centre, headings all
+// round, on the grid of manyTracksCase. When each segment's pass took the whole cut-off, 4492 of
+// the 5585 nodes 10 dB above it read low, most of them 0 dB.
+void manyRunupsCase(TESSAM_Program &p, int profiles, int n) {
+    manyTracksCase(p, 2, n);
+    TESSAM_Case &c = p.cs;
+    c.nFlightAircraft = 0;
+    c.nFlightProfiles = 0;
+    c.nStaticPads = 1;
+    c.staticPads[1].id = fixedWidth("PAD1", 10);
+    c.nStaticAircraft = 1;
+    c.staticAc[1].firstProfile = 1;
+    c.staticAc[1].lastProfile = profiles;
+    c.staticAc[1].firstNoise = c.staticAc[1].lastNoise = 1;
+    c.nStaticProfiles = profiles;
+    for (int i = 1; i <= profiles; ++i) {
+        TESSAM_StaticProfile &sp = c.staticProf[static_cast<size_t>(i)];
+        sp.padId = c.staticPads[1].id;
+        sp.heading = static_cast<float>(360.0 * i / profiles);
+        sp.nSegments = 1;
+        TESSAM_StaticSegment &seg = sp.seg[0];
+        seg.power = 80;
+        seg.nEngines = 1;
+        seg.day = 0.1f;
+        seg.duration = 10;
+        seg.noiseId = fixedWidth("RU1", 10);
+    }
+    p.noise.create(0, 1);
+    p.noise.staticIds[1] = fixedWidth("RU1", 10);
+    for (int a = 1; a <= kAngles; ++a)
+        for (int m = 1; m <= kDistances; ++m) {
+            const double d = std::pow(10.0, (22.0 + m) / 10.0);
+            p.noise.staticLevel(a, m, 1) =
+                static_cast<float>(125.0 + 0.5 * a - 20 * std::log10(d / 200) - 5e-4 * d);
+        }
+    INTLZE(p);
+}
+
+} // namespace
+
+TEST(CutoffShare, ManySmallRunupsSumToWhatEachGivesWithEveryNodeComputed) {
+    const int profiles = 200, n = 81;
+    ProgramUnderTest computed, everywhere;
+    manyRunupsCase(*computed.p, profiles, n);
+    manyRunupsCase(*everywhere.p, profiles, n);
+    everywhere.p->metric.cutoff = {0.0, 0.0};
+    everywhere.p->metric.runupCutoff = 0.0;
+    std::vector<TESSAM_RunupItem> items = {{1, 0, 0, 0, {}, {}}};
+    for (int i = 1; i <= profiles; ++i)
+        items.push_back({1, i, 1, 1, {}, {}});
+    TESSAM_RunupStage(*computed.p, items, 8);
+    TESSAM_RunupStage(*everywhere.p, items, 8);
 
     const double cutoffLevel = 10.0 * std::log10(computed.p->metric.cutoff[0]);
     int loud = 0, low = 0;
