@@ -422,6 +422,14 @@ bool IsCaseOpenReadOnly() {
     return State().ReadOnly != ReadOnlyReason::None;
 }
 
+bool HasUnsavedChanges() {
+    return ComputeCurrentFullSaveChecksum() != State().FullSaveChecksumAtLastSave;
+}
+
+void DiscardUnsavedChanges() {
+    NoteCaseWritten();
+}
+
 bool ErrorOccurredDuringLastCaseSave() {
     return State().ErrorOccurredDuringLastCaseSave;
 }

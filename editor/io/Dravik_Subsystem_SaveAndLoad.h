@@ -73,6 +73,11 @@ bool ErrorOccurredDuringLastCaseSave();
 // The current case was opened read-only: it holds no lock, the timed save skips it and every other
 // write is refused with the reason and the advice to save it elsewhere.
 bool IsCaseOpenReadOnly();
+// The case holds changes its file does not: the full-save check would write it.
+bool HasUnsavedChanges();
+// The user let the changes go (at exit from a case open read-only): the checks take the case as
+// written, and nothing is written; the case in memory is left as it is.
+void DiscardUnsavedChanges();
 void UpdateTitleBar();
 
 // The autosave interval in seconds (10 to 10000 on the options page); setting it restarts the
