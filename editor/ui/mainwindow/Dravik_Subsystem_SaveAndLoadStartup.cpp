@@ -15,8 +15,11 @@
 #include "KVF_RowGlyph.h"
 #include "KV_DebugLog.h"
 #include "KV_Exception.h"
+#include "KV_ProgressReportService.h"
 #include "KV_Registry.h"
 #include "KV_TextStreamFormatter.h"
+
+#include <w32_user_api.h>
 
 namespace {
 using namespace Dravik_SaveAndLoad;
@@ -63,6 +66,15 @@ void KeepOrDiscardChangesOfAReadOnlyCase() {
     Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest();
     if (IsCaseOpenReadOnly() || HasUnsavedChanges())
         throw KV_CancelCurrentOperationException();
+}
+
+// The display is gone (the X server ended, the window killed by another client) and the program
+// ends at once: the open case is written first, with the progress display off, since nothing may
+// reach a window now.
+void SaveCaseOnALostDisplay() {
+    KV_ProgressReportService_RegisterPrimaryDisplayHook(nullptr);
+    KV_ProgressReportService_Manager::SetBlockSecondaryDisplayHooks(true);
+    SaveCaseBeforeTheProgramEnds();
 }
 
 void RespondToExitRequest() {
@@ -122,12 +134,15 @@ void Dravik_Subsystem_SaveAndLoad_InitializationServiceCallback(KV_Initializatio
         LoadPersistientOptions();
         break;
     case KV_InitializationService::Stage_InitializeInteractive:
+        W32SI_SetDisplayLostHandler(SaveCaseOnALostDisplay);
         Dravik_Subsystem_SaveAndLoad_RespondToStartRequest();
         // The batch flags act on the start-up case and end the program.
         Dravik_HandleMakeOPXCommandLineOptionIfNecessary();
         break;
     case KV_InitializationService::Stage_DeinitializeInteractive:
         RespondToExitRequest();
+        // The exit wrote the case; a display lost from now on loses nothing.
+        W32SI_SetDisplayLostHandler(nullptr);
         break;
     case KV_InitializationService::Stage_DeinitializeMainWindow:
         SavePersistientOptions();
