@@ -9,6 +9,7 @@
 #include "Dravik_Model.h"
 
 #include "KV_DateAndTime.h"
+#include "KV_DesktopFolders.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
@@ -18,7 +19,9 @@
 
 #include <w32_kernel.h>
 
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace Dravik_SaveAndLoad {
 const char SampleSiteName[] = "Kestrel Field";
@@ -420,6 +423,48 @@ void ClearSavedChecksums() {
 
 bool IsCaseOpenReadOnly() {
     return State().ReadOnly != ReadOnlyReason::None;
+}
+
+bool HasUnsavedChanges() {
+    return ComputeCurrentFullSaveChecksum() != State().FullSaveChecksumAtLastSave;
+}
+
+void DiscardUnsavedChanges() {
+    NoteCaseWritten();
+}
+
+KV_FileName GetRecoveryFileName(const KV_FileName &caseFileName, const KV_String &folder) {
+    KV_FileName name(folder + caseFileName.GetBase() + " (recovered)" + caseFileName.GetExtension());
+    return KV_FileName(name.GetAbsolutePathName());
+}
+
+void SaveCaseBeforeTheProgramEnds() {
+    ModuleState &s = State();
+    if (s.InhibitSaveFlag || s.CurrentCaseFileName.IsNull() || !HasUnsavedChanges())
+        return;
+    std::vector<KV_FileName> targets;
+    if (s.ReadOnly == ReadOnlyReason::None) {
+        targets.push_back(s.CurrentCaseFileName);
+    } else {
+        targets.push_back(GetRecoveryFileName(s.CurrentCaseFileName, FolderOf(s.CurrentCaseFileName)));
+        targets.push_back(GetRecoveryFileName(s.CurrentCaseFileName, KV_GetStateDirectory()));
+    }
+    KV_String why;
+    for (const KV_FileName &target : targets) {
+        try {
+            WriteCaseFile(target);
+            if (s.ReadOnly == ReadOnlyReason::None)
+                NoteCaseWritten();
+            std::fprintf(stderr, "The Dravik case was saved to \"%s\".\n",
+                         target.GetAbsolutePathName().GetCharPtr());
+            std::fflush(stderr);
+            return;
+        } catch (const KV_Exception &e) {
+            why = KV_ErrorAsOneLine(e);
+        }
+    }
+    std::fprintf(stderr, "The Dravik case could not be saved: %s\n", why.GetCharPtr());
+    std::fflush(stderr);
 }
 
 bool ErrorOccurredDuringLastCaseSave() {

@@ -73,6 +73,11 @@ bool ErrorOccurredDuringLastCaseSave();
 // The current case was opened read-only: it holds no lock, the timed save skips it and every other
 // write is refused with the reason and the advice to save it elsewhere.
 bool IsCaseOpenReadOnly();
+// The case holds changes its file does not: the full-save check would write it.
+bool HasUnsavedChanges();
+// The user let the changes go (at exit from a case open read-only): the checks take the case as
+// written, and nothing is written; the case in memory is left as it is.
+void DiscardUnsavedChanges();
 void UpdateTitleBar();
 
 // The autosave interval in seconds (10 to 10000 on the options page); setting it restarts the
@@ -83,6 +88,14 @@ void SetMaxAutosaveInterval(double seconds);
 // The lines of the "Case already open" message for a case file and the other copy's contact text.
 KV_String MakeCaseAlreadyOpenText(const KV_FileName &caseFileName, const KV_String &lockerIdInformation);
 
+// The program ends at once, with no window to ask or tell anything in (its display is gone): a
+// case with changes is written as the exit would write it. A case open read-only, whose file takes
+// no write, is written as its recovery copy instead (GetRecoveryFileName), beside its file or, in a
+// folder that cannot be written, in the desktop's state folder. Standard error says where the case
+// went, or why it could not be written; nothing is thrown.
+void SaveCaseBeforeTheProgramEnds();
+// "<case base name> (recovered).<extension>" in the folder given.
+KV_FileName GetRecoveryFileName(const KV_FileName &caseFileName, const KV_String &folder);
 // For tests: gives up the lock and forgets the file, the checksums and the error, and restarts the
 // timer with 180 s, as at program start.
 void ResetForTest();

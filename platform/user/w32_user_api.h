@@ -125,6 +125,17 @@ UINT W32SI_AdvanceVirtualClock(DWORD milliseconds);
 typedef void (*W32SI_IdleProc)(void *context);
 void W32SI_SetIdleDriver(W32SI_IdleProc proc, void *context);
 
+// The lost-display handler: called once, on the thread that found it, when the connection to the
+// display is lost for good (the X server gone, the program's windows killed by another client),
+// just before the program ends with exit code 1. The display is gone, so the handler must touch no
+// window and show nothing: it is there to write what the user would otherwise lose (the open
+// document) and say so on standard error. Null removes it; answers the previous handler.
+typedef void (*W32SI_DisplayLostProc)();
+W32SI_DisplayLostProc W32SI_SetDisplayLostHandler(W32SI_DisplayLostProc proc);
+// For the display back ends: calls the handler, once however often it is called (a call from
+// within the handler does nothing); an exception it throws goes no further.
+void W32SI_NoteDisplayLost();
+
 // Returns the window manager to its state at start-up, for tests: destroys the calling thread's
 // windows (their procedures receive WM_DESTROY and WM_NCDESTROY), forgets every other window,
 // every window class, timer and queued message and the keyboard state, empties and closes the

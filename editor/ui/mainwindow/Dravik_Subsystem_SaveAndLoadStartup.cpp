@@ -7,14 +7,19 @@
 
 #include "KVF_ColumnGlyph.h"
 #include "KVF_LabelGlyph.h"
+#include "KVF_MessageDialogBox.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RowGlyph.h"
 #include "KV_DebugLog.h"
+#include "KV_Exception.h"
+#include "KV_ProgressReportService.h"
 #include "KV_Registry.h"
 #include "KV_TextStreamFormatter.h"
+
+#include <w32_user_api.h>
 
 namespace {
 using namespace Dravik_SaveAndLoad;
@@ -39,8 +44,42 @@ void SavePersistientOptions() {
     KV_SetInt32(folder, Key_MaxAutosaveInterval, static_cast<int32_t>(GetMaxAutosaveInterval()));
 }
 
+// A case open read-only cannot be written where it is, so the exit cannot keep its changes there:
+// the user saves them to another file (Save As), or lets them go. Cancel, or a Save As given up,
+// leaves the editor running on the case, as a failed write at exit does.
+void KeepOrDiscardChangesOfAReadOnlyCase() {
+    if (!IsCaseOpenReadOnly() || !HasUnsavedChanges())
+        return;
+    KVF_YesOrNoDialogBox question(
+        "The Dravik case \"" + GetCurrentCaseFileName().GetFileName() +
+            "\" was opened read-only, so its changes cannot be saved to its file.  Choose Save As to save "
+            "the case with its changes to another file, or discard the changes.",
+        "Unsaved Changes", KVF_YesOrNoDialogBox::SelectedButton_Yes, true, "&Save As...", "&Discard Changes",
+        "&Cancel");
+    question.Run();
+    if (question.AnswerWasNo()) {
+        DiscardUnsavedChanges();
+        return;
+    }
+    if (!question.AnswerWasYes())
+        throw KV_CancelCurrentOperationException();
+    Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest();
+    if (IsCaseOpenReadOnly() || HasUnsavedChanges())
+        throw KV_CancelCurrentOperationException();
+}
+
+// The display is gone (the X server ended, the window killed by another client) and the program
+// ends at once: the open case is written first, with the progress display off, since nothing may
+// reach a window now.
+void SaveCaseOnALostDisplay() {
+    KV_ProgressReportService_RegisterPrimaryDisplayHook(nullptr);
+    KV_ProgressReportService_Manager::SetBlockSecondaryDisplayHooks(true);
+    SaveCaseBeforeTheProgramEnds();
+}
+
 void RespondToExitRequest() {
     Dravik_NoteUserAction_Before(Dravik_UserAction_Exit);
+    KeepOrDiscardChangesOfAReadOnlyCase();
     SetLastStartupCaseFileName(GetCurrentCaseFileName());
     Dravik_NoteUserAction_After(Dravik_UserAction_Exit);
 }
@@ -95,12 +134,15 @@ void Dravik_Subsystem_SaveAndLoad_InitializationServiceCallback(KV_Initializatio
         LoadPersistientOptions();
         break;
     case KV_InitializationService::Stage_InitializeInteractive:
+        W32SI_SetDisplayLostHandler(SaveCaseOnALostDisplay);
         Dravik_Subsystem_SaveAndLoad_RespondToStartRequest();
         // The batch flags act on the start-up case and end the program.
         Dravik_HandleMakeOPXCommandLineOptionIfNecessary();
         break;
     case KV_InitializationService::Stage_DeinitializeInteractive:
         RespondToExitRequest();
+        // The exit wrote the case; a display lost from now on loses nothing.
+        W32SI_SetDisplayLostHandler(nullptr);
         break;
     case KV_InitializationService::Stage_DeinitializeMainWindow:
         SavePersistientOptions();

@@ -3,6 +3,8 @@
 
 #include "x11_backend.h"
 
+#include "w32_user_api.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <poll.h>
@@ -53,10 +55,13 @@ int OnXError(Display *, XErrorEvent *) {
 }
 
 // Xlib cannot go on after this; the program ends at once, with what it has written so far kept,
-// since its own clean-up would need the display again.
+// since its own clean-up would need the display again. The program's lost-display handler writes
+// what the user would lose first.
 int OnXIOError(Display *) {
     std::fprintf(stderr, "The connection to the X display \"%s\" was lost; the program ends.\n",
                  gDisplayName.c_str());
+    std::fflush(nullptr);
+    W32SI_NoteDisplayLost();
     std::fflush(nullptr);
     _exit(1);
 }

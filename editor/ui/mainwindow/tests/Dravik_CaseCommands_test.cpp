@@ -702,6 +702,100 @@ TEST_F(CaseCommands, ACaseInAFolderThatCannotBeWrittenOpensReadOnlyUntilSavedEls
     EXPECT_EQ(RunwaysOnDisk(kept), (std::vector<std::string>{"Edited", "Open R1"}));
 }
 
+// The exit from a case open read-only whose changes its file cannot take: the start opens the
+// read-only file "frozen.dravik" from the command line, the runway is renamed "Edited", the main
+// window's close box is pressed, and the answer steps follow.
+class ReadOnlyExit : public CaseCommands {
+protected:
+    void SetUp() override {
+        CaseCommands::SetUp();
+        fs::copy_file(Open, Frozen);
+        fs::permissions(Frozen, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        FrozenBytes = ReadBytes(Frozen);
+    }
+    void TearDown() override {
+        fs::permissions(Frozen, fs::perms::owner_write, fs::perm_options::add);
+        CaseCommands::TearDown();
+    }
+    void ExitAfterAnEdit(std::vector<std::function<void()>> answers) {
+        ResetForTest();
+        Dravik_SetCommandLineCaseFileNameForTest(Frozen.c_str());
+        Dravik_Subsystem_SaveAndLoad_Register();
+        std::vector<std::function<void()>> steps = {
+            [] {
+                if (FrontDialog() && S(FrontDialog()->GetTitle()) == "Welcome to Dravik")
+                    W32SI_TypeKey(VK_ESCAPE);
+                KeepGoing();
+            },
+            NoteAndConfirm,
+            [] {
+                Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
+                for (auto it = Dravik_GetCurrentCase()->GetChunksByTypeId(Dravik_GetRunwayChunkTypeId());
+                     it.IsValid(); it.Increment())
+                    it.Value().Chunk->SetInstanceName("Edited");
+                Dravik_NoteUserAction_After(Dravik_UserAction_ChangeData);
+                CloseMainWindowFromTheCloseBox();
+            }};
+        steps.insert(steps.end(), answers.begin(), answers.end());
+        Run(steps);
+    }
+    // Notes the front dialog's title, then presses its button of that text.
+    static std::function<void()> Answer(const std::string &button) {
+        return [button] {
+            KVF_DialogBox *d = FrontDialog();
+            Notes.push_back(d ? "dialog: " + S(d->GetTitle()) : "no dialog");
+            dravik_dialog_test::ClickDialogButton(button);
+        };
+    }
+
+    const fs::path Frozen = Folder / "frozen.dravik";
+    std::string FrozenBytes;
+};
+
+TEST_F(ReadOnlyExit, DiscardingTheChangesEndsTheEditorAndLeavesTheFileAsItWas) {
+    ExitAfterAnEdit({Answer("&Discard Changes")});
+    EXPECT_EQ(Joined(Notes), "dialog: Case Opened Read-Only dialog: Unsaved Changes");
+    EXPECT_EQ(ReadBytes(Frozen), FrozenBytes);
+    EXPECT_EQ(FilesIn(Folder), (std::set<std::string>{"open.dravik", "frozen.dravik"}));
+    EXPECT_EQ(S(GetLastStartupCaseFileName().GetPathName()), Frozen.string());
+}
+
+TEST_F(ReadOnlyExit, SaveAsWritesTheChangesToTheOtherFileAndEndsTheEditor) {
+    const fs::path thawed = Folder / "thawed.dravik";
+    ExitAfterAnEdit({[&] {
+        AnswerFileDialog(W32SI_DIALOG_SAVEFILE, thawed);
+        Answer("&Save As...")();
+    }});
+    EXPECT_EQ(Joined(Notes), "dialog: Case Opened Read-Only dialog: Unsaved Changes");
+    EXPECT_EQ(ReadBytes(Frozen), FrozenBytes);
+    EXPECT_EQ(RunwaysOnDisk(thawed), std::vector<std::string>{"Edited"});
+    EXPECT_EQ(S(GetLastStartupCaseFileName().GetPathName()), thawed.string());
+}
+
+// Cancel, and a Save As whose file dialog is cancelled, leave the editor running on the case with
+// its changes; the next close asks again.
+TEST_F(ReadOnlyExit, CancelAndAGivenUpSaveAsKeepTheEditorRunning) {
+    std::vector<std::string> seen;
+    const auto stillRunning = [&] {
+        seen.push_back(ChunkNames(*Dravik_GetCurrentCase(), Dravik_GetRunwayChunkTypeId())[0]);
+        CloseMainWindowFromTheCloseBox();
+    };
+    ExitAfterAnEdit({Answer("&Cancel"), stillRunning,
+                     [] {
+                         W32SI_CommonDialogAnswer cancelled;
+                         cancelled.kind = W32SI_DIALOG_SAVEFILE;
+                         cancelled.confirm = FALSE;
+                         W32SI_QueueCommonDialogAnswer(&cancelled);
+                         Answer("&Save As...")();
+                     },
+                     stillRunning, Answer("&Discard Changes")});
+    EXPECT_EQ(Joined(Notes), "dialog: Case Opened Read-Only dialog: Unsaved Changes dialog: Unsaved Changes "
+                             "dialog: Unsaved Changes");
+    EXPECT_EQ(seen, (std::vector<std::string>{"Edited", "Edited"}));
+    EXPECT_EQ(ReadBytes(Frozen), FrozenBytes);
+}
+
 // A read-only case file in a folder that can be written opens read-only as well: no lock is
 // taken, the leftover beside it stays, Open of another case is refused at its save, and Save As
 // beside it writes the edit.

@@ -69,6 +69,12 @@ void RenameRunway(const char *name) {
         it.Value().Chunk->SetInstanceName(name);
 }
 
+std::vector<std::string> RunwayNamesInFile(const fs::path &file) {
+    Dravik_Case read;
+    Dravik_LoadCase(KV_FileName(file.c_str()), read);
+    return ChunkNames(read, Dravik_GetRunwayChunkTypeId());
+}
+
 void ChangeViewOnly() {
     Dravik_GetViewState(Current())->SetViewId(
         Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), KV_UID::GenerateUnique()));
@@ -312,6 +318,50 @@ TEST_F(CaseFolder, AReadOnlyCaseFileRefusesNewAndOpenButSaveAsDoesNotRetryIt) {
     Dravik_NoteUserAction_Before(Dravik_UserAction_SaveCaseAs);
     EXPECT_TRUE(ReportedErrors().empty());
     EXPECT_TRUE(ErrorOccurredDuringLastCaseSave());
+}
+
+// The program ends at once (its display is gone): a changed case is written to its file without a
+// word to the user interface; one open read-only goes to its recovery copy beside it; an
+// unchanged case, and one whose writing is switched off, are not written. Standard error names
+// where the case went.
+TEST_F(CaseFolder, BeforeTheProgramEndsAChangedCaseIsWrittenOrItsRecoveryCopy) {
+    const fs::path recovery = Folder / "case (recovered).dravik";
+    const auto endNow = [] {
+        testing::internal::CaptureStderr();
+        SaveCaseBeforeTheProgramEnds();
+        return testing::internal::GetCapturedStderr();
+    };
+    const std::string unchanged = ReadBytes(File);
+    EXPECT_EQ(endNow(), "");
+    EXPECT_EQ(ReadBytes(File), unchanged);
+
+    RenameRunway("typed");
+    EXPECT_EQ(endNow(), "The Dravik case was saved to \"" + File.string() + "\".\n");
+    EXPECT_EQ(RunwayNamesInFile(File), std::vector<std::string>{"typed"});
+    EXPECT_FALSE(fs::exists(Temporary()));
+    EXPECT_TRUE(ReportedErrors().empty());
+
+    Dravik_Subsystem_SaveAndLoad_SetInhibitSaveFlag(true);
+    RenameRunway("not written");
+    EXPECT_EQ(endNow(), "");
+    Dravik_Subsystem_SaveAndLoad_SetInhibitSaveFlag(false);
+
+    // Read-only: the file stays as it was, the recovery copy holds the edit.
+    ResetForTest();
+    fs::permissions(File, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const std::string frozen = ReadBytes(File);
+    std::ostringstream console;
+    Dravik_ConsoleCaseUserInterface ui(console);
+    Dravik_CaseUserInterface *const previous = Dravik_SetCaseUserInterface(&ui);
+    LoadCase(KV_FileName(File.c_str()));
+    Dravik_SetCaseUserInterface(previous);
+    ASSERT_TRUE(IsCaseOpenReadOnly());
+    RenameRunway("kept");
+    EXPECT_EQ(endNow(), "The Dravik case was saved to \"" + recovery.string() + "\".\n");
+    EXPECT_EQ(ReadBytes(File), frozen);
+    EXPECT_EQ(RunwayNamesInFile(recovery), std::vector<std::string>{"kept"});
+    EXPECT_TRUE(IsCaseOpenReadOnly());
 }
 
 // An edit followed by each action in a case opened read-only: whether the action's write is

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "w32_user_api.h"
 #include "x11_backend.h"
 
 #include <X11/Xatom.h>
@@ -279,6 +280,30 @@ TEST(X11Connection, LostConnectionEndsTheProgramWithAMessage) {
     EXPECT_EQ(text, "written before");
     std::remove(written.c_str());
     rmdir(folder);
+}
+
+// The program's lost-display handler runs once, after the message and before the end: it writes
+// what the user would lose. A second loss found from within it does not call it again.
+TEST(X11Connection, TheLostDisplayHandlerRunsOnceBeforeTheProgramEnds) {
+    if (!x11test::HaveProgram("Xvfb"))
+        GTEST_SKIP() << "no X server for the X11 back end's tests: Xvfb is not installed";
+    EXPECT_EXIT(
+        {
+            std::string why;
+            auto server = XvfbServer::Start(&why);
+            ScopedDisplay scoped(server->Display());
+            x11::X11Backend backend;
+            backend.Open(&why);
+            W32SI_SetDisplayLostHandler([] {
+                std::fputs("the case is written\n", stderr);
+                W32SI_NoteDisplayLost();
+            });
+            server->Stop();
+            RecordingSink sink;
+            backend.WaitForEvents(w32u::Backend::kForever, sink);
+        },
+        ::testing::ExitedWithCode(1),
+        "^The connection to the X display \":[0-9]+\" was lost; the program ends.\nthe case is written\n$");
 }
 
 // ---- The screen ----

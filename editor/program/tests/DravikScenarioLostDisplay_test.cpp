@@ -1,0 +1,107 @@
+// The installed case editor losing its display with an edit not yet written: a private X server
+// that the test ends, or whose client (the editor's window) another client kills, once the script
+// has added a runway to a new case. The edit is in memory only (a new case has no file before its
+// first write, and the timed save waits 180 s); the editor says the connection was lost and where
+// the case went, and the case file read back holds the runway.
+#include "DravikScenarioSupport.h"
+
+#include "X11TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace dravik_scenario;
+
+namespace {
+
+// A new case, then a runway added (the type selector down to "Runways", Ctrl+A); the shot says the
+// edit is made, and the wait is far longer than the test lets the display live.
+Script EditThenWait() {
+    Script s = NewCase();
+    s = Then(s, {"key Alt+T"});
+    s = Then(s, Times(11, "key Down"));
+    s = Then(s, {"idle", "key Ctrl+A", "idle", "shot edited", "wait 120000"});
+    return s;
+}
+
+// Kills the client of the topmost window on the screen, as xkill does: the editor is the only
+// client with windows on a server without a window manager.
+void KillTheWindowsClient(const std::string &display) {
+    Display *d = XOpenDisplay(display.c_str());
+    if (!d)
+        return;
+    Window root = 0, parent = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
+        if (count > 0)
+            XKillClient(d, children[count - 1]);
+        XFree(children);
+    }
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
+enum class Loss { ServerEnds, WindowKilled };
+
+} // namespace
+
+class DravikLostDisplay : public ::testing::TestWithParam<Loss> {};
+
+TEST_P(DravikLostDisplay, TheEditNotYetWrittenIsSavedBeforeTheEditorEnds) {
+    std::string why;
+    auto server = x11test::XvfbServer::Start(&why, 1920, 1080);
+    if (!server)
+        GTEST_SKIP() << "no X server for the lost-display test: " << why;
+    SuiteCopy suite;
+    // The display is lost once the edit is shown; the case file as it was then is kept (a new case
+    // has no file until its first write).
+    std::string beforeTheLoss;
+    bool lost = false;
+    std::atomic<bool> done{false};
+    std::thread loser([&] {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!done && !fs::exists(suite.Shots() / "edited.png") && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (done)
+            return;
+        beforeTheLoss = walktest::ReadText(suite.CaseFile().string());
+        lost = true;
+        if (GetParam() == Loss::ServerEnds)
+            server->Stop();
+        else
+            KillTheWindowsClient(server->Display());
+    });
+    const walktest::Outcome o =
+        suite.Run(EditThenWait(), {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}});
+    done = true;
+    loser.join();
+    ASSERT_TRUE(lost) << o.errors;
+    EXPECT_EQ(o.status, 1) << o.errors;
+    EXPECT_NE(o.errors.find("The connection to the X display \"" + server->Display() + "\" was lost"),
+              std::string::npos)
+        << o.errors;
+    EXPECT_NE(o.errors.find("The Dravik case was saved to \"" + suite.CaseFile().string() + "\"."),
+              std::string::npos)
+        << o.errors;
+    // The file holds the edit and reads as a case; nothing is left beside it.
+    const std::string after = walktest::ReadText(suite.CaseFile().string());
+    EXPECT_FALSE(after.empty());
+    EXPECT_NE(after, beforeTheLoss);
+    const std::string xml = suite.ReadCase(suite.CaseFile());
+    EXPECT_NE(xml.find("Runway"), std::string::npos) << xml.substr(0, 2000);
+    EXPECT_FALSE(fs::exists(suite.CaseFile().string() + ".temp_save"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, DravikLostDisplay, ::testing::Values(Loss::ServerEnds, Loss::WindowKilled),
+                         [](const ::testing::TestParamInfo<Loss> &p) {
+                             return std::string(p.param == Loss::ServerEnds ? "ServerEnds" : "WindowKilled");
+                         });
