@@ -75,6 +75,9 @@ void KV_DelimitedColumnTextStreamParser::AdvanceToNextRow() {
     const char *p = kept.GetCharPtr();
     const char delimiter = TheOptions.Delimiter;
     int32_t cursor = 0;
+    // A delimiter that ends a row (without merging) is followed by an empty last cell: a row
+    // "a<tab>b<tab>" has three cells, as a spreadsheet that leaves its last column empty writes it.
+    bool cellAfterDelimiter = false;
     while (cursor < length) {
         const int32_t cellStart = cursor;
         if (TheOptions.AllowQuotedCells && p[cursor] == TheOptions.QuoteChar) {
@@ -85,14 +88,18 @@ void KV_DelimitedColumnTextStreamParser::AdvanceToNextRow() {
         while (cursor < length && p[cursor] != delimiter)
             ++cursor;
         const int32_t cellEnd = cursor;
+        cellAfterDelimiter = false;
         if (cursor < length) {
             ++cursor;
+            cellAfterDelimiter = !TheOptions.MergeAdjacentDelimiters;
             if (TheOptions.MergeAdjacentDelimiters)
                 while (cursor < length && p[cursor] == delimiter)
                     ++cursor;
         }
         StoreCell(p + cellStart, cellEnd - cellStart);
     }
+    if (cellAfterDelimiter)
+        StoreCell(p + length, 0);
 }
 
 bool KV_DelimitedColumnTextStreamParser::RowAvailable() const {

@@ -98,14 +98,18 @@ KV_LockFile::Outcome KV_LockFile::Take(const KV_FileName &lockFileName, const KV
         // Kept absolute, so that the lock is released in its own folder whatever the current
         // directory is by then.
         LockFileName = KV_FileName(path);
-        if (!lockerIdInformation.IsEmpty()) {
-            try {
-                // Deleted with the lock, so never flushed to the disk.
-                KV_SaveStringAsFile(lockerIdInformation, GetLockerIdFileName(LockFileName).GetPathName(),
+        // The companion names the holder. One left by a holder that died names someone else: with
+        // no id of its own to write, the new holder removes it, so that no one is told the case is
+        // open by them. Deleted with the lock, so never flushed to the disk.
+        try {
+            const KV_FileName idFileName = GetLockerIdFileName(LockFileName);
+            if (lockerIdInformation.IsEmpty())
+                KV_FileUtils::SafeDelete(idFileName);
+            else
+                KV_SaveStringAsFile(lockerIdInformation, idFileName.GetPathName(),
                                     KV_FileStreamSinkOption_Temporary);
-            } catch (const KV_Exception &) {
-                // Only a courtesy to others: the lock is held all the same.
-            }
+        } catch (const KV_Exception &) {
+            // Only a courtesy to others: the lock is held all the same.
         }
         return Outcome::Locked;
     } catch (KV_Exception &e) {

@@ -182,20 +182,32 @@ Dravik_Chunk *Dravik_Case::DuplicateChunk(KV_UID instanceId) {
     copy->InstanceId = KV_UID::GenerateUnique();
     // The copy is not in the maps yet, so marking it changed must not reach the holder's lists.
     copy->CacheDirty = true;
+    copy->InstanceName = NextDuplicateName(*type, *manager, original->InstanceName);
+    EnterChunk(copy, manager);
+    return copy;
+}
+
+KV_String Dravik_Case::NextDuplicateName(const Dravik_ChunkType &type,
+                                         const Dravik_TypeInstanceManager &manager,
+                                         const KV_String &originalName) {
     KV_String name;
     for (int32_t n = 2;; ++n) {
         std::string suffix(1, GetDuplicateNameSuffixDelimiter());
         suffix += std::to_string(n);
-        const int32_t keep = type->GetMaxNameLength() - static_cast<int32_t>(suffix.size());
-        name = original->InstanceName.GetLength() > keep ? original->InstanceName.Left(keep)
-                                                         : original->InstanceName;
+        const int32_t keep = type.GetMaxNameLength() - static_cast<int32_t>(suffix.size());
+        name = originalName.GetLength() > keep ? originalName.Left(keep) : originalName;
         name.Append(suffix.c_str());
-        if (!manager->InstanceNameToInstanceMap.ContainsKey(name))
-            break;
+        if (!manager.InstanceNameToInstanceMap.ContainsKey(name))
+            return name;
     }
-    copy->InstanceName = name;
-    EnterChunk(copy, manager);
-    return copy;
+}
+
+KV_String Dravik_Case::GetFreeInstanceName(const KV_UID &typeId, const KV_String &wanted) const {
+    const Dravik_ChunkType *type = Dravik_ChunkType::GetTypeFromId(typeId);
+    const Dravik_TypeInstanceManager *manager = type ? GetManager(typeId) : nullptr;
+    if (!manager || !manager->InstanceNameToInstanceMap.ContainsKey(wanted))
+        return wanted;
+    return NextDuplicateName(*type, *manager, wanted);
 }
 
 void Dravik_Case::DeleteChunk(KV_UID instanceId) {

@@ -96,6 +96,10 @@ public:
     // Leaves the case as AddChunk and then SetInstanceName(name) on the new chunk do.
     Dravik_Chunk *AddNamedChunk(KV_UID typeId, KV_UID instanceId, const KV_String &name);
     Dravik_Chunk *DuplicateChunk(KV_UID instanceId);
+    // The name an object of the type arriving under `wanted` (pasted, say) takes: `wanted` itself
+    // when no object of the type bears it, otherwise the duplicate's name, the first free of
+    // "<wanted>_2", "<wanted>_3" ... cut to the type's longest name.
+    KV_String GetFreeInstanceName(const KV_UID &typeId, const KV_String &wanted) const;
     void DeleteChunk(KV_UID instanceId);
 
     Dravik_Chunk *GetChunkByInstanceId(const KV_UID &id) const;
@@ -162,6 +166,10 @@ private:
     void UncountChunk(Dravik_TypeInstanceManager *manager, Dravik_Chunk *chunk);
 
     Dravik_TypeInstanceManager *GetManager(const KV_UID &typeId) const;
+    // The first "<name>_<n>" from n = 2 that no chunk of the type bears, cut to the type's longest name.
+    static KV_String NextDuplicateName(const Dravik_ChunkType &type,
+                                       const Dravik_TypeInstanceManager &manager,
+                                       const KV_String &originalName);
     // A new chunk of the type for AddChunk, bearing its first name and not entered yet, with its
     // type's holder; null when the type or the UID cannot take one.
     Dravik_Chunk *CreateChunk(KV_UID typeId, KV_UID instanceId, Dravik_TypeInstanceManager *&manager);

@@ -114,6 +114,12 @@ void Dravik_StartNewCase(Dravik_Case &aCase) {
 }
 
 void Dravik_LoadOrImportCase(const KV_FileName &fileName) {
+    // An empty file is no case of any format: said as what it is, not as a format not recognised.
+    if (KV_FileUtils::FileExists(fileName) && KV_FileUtils::GetFileSize(fileName) == 0)
+        throw KV_Exception("Empty Case File", "The file " + Quoted(fileName.GetAbsolutePathName()) +
+                                                  " is empty: it holds no Dravik case.  It may have been cut "
+                                                  "short while it was copied; open an earlier copy of the "
+                                                  "case if you have one.");
     if (!KV_FileUtils::FileExists(fileName) || Dravik_ContainsCase(fileName))
         LoadCase(fileName);
     else

@@ -1013,3 +1013,15 @@ void Dravik_Noisefile_InitializationServiceCallback(KV_InitializationService::St
 const bool Registered =
     (KV_InitializationService::Register(&Dravik_Noisefile_InitializationServiceCallback), true);
 } // namespace
+
+KV_String Dravik_Noisefile_SeveralPowerSettingsMatchText(const KV_String &searchText,
+                                                         const KV_String &matchedLines) {
+    if (searchText.IsEmpty())
+        return "A power level alone does not say which power setting is meant: name the setting in single "
+               "quotes after the level, as in p90'ap'.  The following power settings are available:\n" +
+               matchedLines;
+    return "The text '" + searchText +
+           "' matches more than one power setting.  The following are the power settings that are "
+           "matched:\n" +
+           matchedLines;
+}

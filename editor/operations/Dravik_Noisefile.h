@@ -55,6 +55,13 @@ KV_String Dravik_AircraftIdToShortAircraftId(const KV_String &id);
 // (words keep their first letter, the rest lower case, the usual abbreviations restored), then
 // the wording improvement (shorter units, "Power" and "Pwr" dropped, the degree sign as the two
 // UTF-8 bytes 0xC2 0xB0, single blanks).
+// The quick adds' answer when several power settings match the text typed (each matched
+// description already set out one per line in `matchedLines`). A power level typed with no text
+// ("p90") matches every setting: that answer asks for the setting's name instead of quoting an
+// empty text.
+KV_String Dravik_Noisefile_SeveralPowerSettingsMatchText(const KV_String &searchText,
+                                                         const KV_String &matchedLines);
+
 KV_String Dravik_ImproveCaseOfOperationPowerDescription(const KV_String &text);
 KV_String Dravik_ImproveWordingOfOperationPowerDescription(const KV_String &text);
 KV_String Dravik_ImproveAppearanceOfOperationPowerDescription(const KV_String &text);

@@ -7,6 +7,7 @@
 #include "KVXML_Tree.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
@@ -550,6 +551,10 @@ KV_String Dravik_SpreadsheetRow::GetCellText(int32_t column) const {
 
 Dravik_SpreadsheetReader::Dravik_SpreadsheetReader(const KV_FileName &fileName) {
     const KV_String absolute = fileName.GetAbsolutePathName();
+    // Said in the user's words before the read would say it as a failed system call.
+    if (!KV_FileUtils::FileExists(fileName))
+        throw KV_Exception("Missing Spreadsheet File",
+                           "The spreadsheet file \"" + absolute + "\" does not exist.");
     const KV_String text = Dravik_NormalizeSpreadsheetText(KV_LoadFileIntoString(absolute), fileName);
     WorkbookReader reader(text, absolute);
     reader.AddAdditionalContextURI(fileName.GetAbsolutePath());

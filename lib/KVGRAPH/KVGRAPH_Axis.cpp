@@ -357,6 +357,35 @@ void KVGRAPH_Axis::AddTickMarks(double first, double last, int32_t numPrimary, i
     }
 }
 
+double KVGRAPH_Axis::GetRoundTickStep(double range, int32_t maxIntervals) {
+    if (!(range > 0) || !std::isfinite(range) || maxIntervals < 1)
+        return 0;
+    const double least = range / maxIntervals;
+    const double power = std::pow(10.0, std::floor(std::log10(least)));
+    for (double mantissa : {1.0, 2.0, 2.5, 5.0, 10.0})
+        // A hair of slack, so that a range of exactly maxIntervals steps keeps that step.
+        if (mantissa * power >= least * (1 - 1e-9))
+            return mantissa * power;
+    return 10 * power;
+}
+
+void KVGRAPH_Axis::AddRoundTickMarks(double min, double max, int32_t maxIntervals, int32_t numSecondary) {
+    const double step = GetRoundTickStep(max - min, maxIntervals);
+    if (step == 0)
+        return;
+    const double first = std::ceil(min / step - 1e-9) * step;
+    const double last = std::floor(max / step + 1e-9) * step;
+    const int32_t count = static_cast<int32_t>(std::lround((last - first) / step)) + 1;
+    for (int32_t i = 0; i < count; ++i) {
+        // Each value from its own multiple, so that no sum of steps drifts into a label's digits.
+        const double v = (std::round(first / step) + i) * step;
+        AddPrimaryTickMark(v == 0 ? 0.0 : v, KV_ToString(v == 0 ? 0.0 : v, KV_String()), 0);
+        if (i + 1 < count)
+            for (int32_t j = 1; j <= numSecondary; ++j)
+                AddSecondaryTickMark(v + j * step / (numSecondary + 1), KV_String(), 0);
+    }
+}
+
 KVGRAPH_Scale KVGRAPH_Axis::GetScale() const {
     KVGRAPH_Body *body = GetAssociatedBody();
     if (!body)

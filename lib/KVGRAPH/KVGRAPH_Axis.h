@@ -144,6 +144,13 @@ public:
     // Evenly spaced labelled primaries from first to last with unlabelled secondaries between.
     void AddTickMarks(double first, double last, int32_t numPrimary, int32_t numSecondary,
                       const KV_String &format);
+    // The smallest step of 1, 2, 2.5 or 5 times a power of ten that cuts the range into at most
+    // maxIntervals parts: the spacing of labels a reader can take in (0, 200, 400 rather than 0,
+    // 166.667, 333.333). A range that is not positive and finite answers 0.
+    static double GetRoundTickStep(double range, int32_t maxIntervals);
+    // Labelled primaries at every multiple of the round step within min to max, with unlabelled
+    // secondaries between.
+    void AddRoundTickMarks(double min, double max, int32_t maxIntervals, int32_t numSecondary);
 
     void SetDrawAxisLine(bool draw) { DrawAxisLine = draw; }
     void SetAxisLineColor(KVR_Color color) { AxisLineColor = color; }

@@ -48,7 +48,9 @@ TEST(KV_DelimitedColumnTextStreamParser, SplittingTable) {
         Options Opts;
         R Expected;
     } cases[] = {
-        {"a,b,", Csv(), {{"a", "b"}}},
+        {"a,b,", Csv(), {{"a", "b", ""}}},
+        {"a,b,,", Csv(), {{"a", "b", "", ""}}},
+        {"1 2 ", Blank(), {{"1", "2"}}},
         {",a", Csv(), {{"", "a"}}},
         {"1   2", Blank(), {{"1", "2"}}},
         {"1   2", Csv(), {{"1   2"}}},
@@ -58,7 +60,7 @@ TEST(KV_DelimitedColumnTextStreamParser, SplittingTable) {
         {"\"open,x", Csv(), {{"open,x"}}},
         {"a\nb\rc\r\nd\n\re", Csv(), {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}},
         {"a\n\nb\n", Csv(), {{"a"}, {}, {"b"}}},
-        {" x \t 'y' \t", Tab(), {{"x", "'y'"}}},
+        {" x \t 'y' \t", Tab(), {{"x", "'y'", ""}}},
         {"", Csv(), {}},
     };
     for (const auto &c : cases)

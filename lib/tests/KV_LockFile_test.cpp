@@ -108,6 +108,18 @@ TEST_F(LockFile, AnEmptyLockerIdWritesNoCompanion) {
     EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(Name("case.lock"))), "");
 }
 
+// A companion left behind (a holder that crashed, a copied folder) names someone who no longer
+// holds the lock: whoever takes the lock next replaces it, with an id or without.
+TEST_F(LockFile, AStaleCompanionNeverOutlivesTheNextLock) {
+    for (const char *id : {"", "the new holder"}) {
+        SCOPED_TRACE(id);
+        { std::ofstream(Folder.Path("case.lock_id")) << "someone who crashed"; }
+        KV_LockFile lock(Name("case.lock"), id, true);
+        ASSERT_TRUE(lock.IsLocked());
+        EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(Name("case.lock"))), id);
+    }
+}
+
 TEST_F(LockFile, ACompanionThatCannotBeWrittenDoesNotFailTheLock) {
     // A folder in the companion's place.
     std::filesystem::create_directories(Folder.Path("case.lock_id"));

@@ -571,6 +571,26 @@ TEST_F(DAFIFImport, AShortWaypointRowEndsTheOfferingWithTheTableAndRow) {
     EXPECT_EQ(OfferWaypoints().size(), 3u);
 }
 
+// A row whose last cell is empty (the line ends in its delimiter) still has that cell: a waypoint
+// without a longitude is left out as any row without a numeric coordinate, and the rows around it
+// are offered.
+TEST_F(DAFIFImport, AnEmptyLastCellIsACellAndItsRowIsLeftOut) {
+    const KV_Point<double> in = AtPlane(0, 0);
+    fx::Table t = fx::WaypointTable();
+    t.Rows = {fx::Waypoint("WP001", "One", "", "", in.x, in.y),
+              {"WP004", "US", "NO COORD", "", "T", "35.2", ""},
+              fx::Waypoint("WP005", "Five", "", "", in.x, in.y)};
+    fx::WriteTable(Root, t);
+    ASSERT_EQ(OfferWaypoints().size(), 2u);
+    EXPECT_EQ(Str(AddWaypoints({1, 2})),
+              "Imported the following waypoints from DAFIF\n\n    One\n    Five\n");
+    std::vector<std::string> names;
+    for (auto it = Dravik_GetWaypoints(*Dravik_GetCurrentCase()); it.IsValid(); it.Increment())
+        names.push_back(Str(it.Value()->GetInstanceName()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"WP001", "WP005"}));
+}
+
 } // namespace
 
 namespace {

@@ -5,6 +5,8 @@
 // folder, the log to its state folder, and no fatal-error report is written anywhere.
 
 #include "DravikScenarioSupport.h"
+#include "KV_FileName.h"
+#include "KV_LockFile.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,27 @@ TEST(DravikStartUp, ACommandLineCaseThatCannotBeOpenedIsToldAndTheStartGoesOn) {
         EXPECT_NE(walktest::ReadText(suite.Desktop().Configuration().string()).find("Kestrel Field.dravik"),
                   std::string::npos);
     }
+}
+
+// A command-line case that another copy holds open: "Case already open" is told, its OK is no
+// exit, standard error names the case, and the start goes on to "Starting Dravik".
+TEST(DravikStartUp, ACommandLineCaseOpenElsewhereIsToldAndTheStartGoesOn) {
+    SuiteCopy suite;
+    const fs::path file = suite.Root() / "cases" / "held.dravik";
+    fs::copy_file(SampleCaseFile(suite), file);
+    KV_LockFile held;
+    ASSERT_TRUE(held.Lock(KV_FileName((suite.Root() / "cases" / "held.lock").c_str()), "A. Analyst"));
+    const walktest::Outcome o = suite.Run(Then({"expect window \"Welcome to Dravik\"", "key Enter",
+                                                "expect window \"Case already open\"", "key Enter"},
+                                               OpenTheSampleCase),
+                                          {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
+    ASSERT_EQ(o.status, 0) << o.errors << o.output;
+    EXPECT_EQ(o.errors.substr(0, o.errors.find('\n')),
+              "dravik: Case Not Opened: The case file \"" + file.string() + "\" was not opened.")
+        << o.errors;
+    EXPECT_NE(walktest::ReadText(suite.Desktop().Configuration().string()).find("Kestrel Field.dravik"),
+              std::string::npos);
+    EXPECT_EQ(walktest::FatalErrorReports(suite.Folder.Path()), std::vector<std::string>());
 }
 
 // Cancel in the file dialog of "Create a new case" or "Open another case" goes back to "Starting

@@ -236,6 +236,8 @@ TEST(SpreadsheetReader, RefusesFilesThatAreNotSpreadsheets) {
         {"no_worksheet.xml", "Improper XML Spreadsheet File", "The \"Worksheet\" element is missing."},
         {"no_table.xml", "Improper XML Spreadsheet File", "The \"Table\" element is missing."},
         {"other_namespace.xml", "Improper XML Spreadsheet File", "The \"Worksheet\" element is missing."},
+        {"no such workbook.xml", "Missing Spreadsheet File",
+         "The spreadsheet file \"" + (Fixtures / "no such workbook.xml").string() + "\" does not exist."},
     };
     for (const auto &c : cases)
         ExpectReadError(c.Fixture, c.Title, c.Description);

@@ -21,6 +21,7 @@
 #include "KV_FatalError.h"
 #include "KV_FileUtils.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -189,6 +190,19 @@ bool LoadCommandLineCase() {
             KV_EndBatchRunWithError(error);
         }
         KV_ReportCommandLineError(error);
+        return false;
+    } catch (const KV_CancelCurrentOperationException &) {
+        // The load stopped at a notice the user has seen and answered ("Case already open", say):
+        // standard error says which case was not opened, and the start goes on as without it.
+        const KV_Exception error("Case Not Opened", "The case file \"" +
+                                                        KV_FileName(named).GetAbsolutePathName() +
+                                                        "\" was not opened.");
+        if (Dravik_IsMakeOPXCommandLineOptionPresent()) {
+            KV_EnterBatchErrorMode();
+            KV_EndBatchRunWithError(error);
+        }
+        std::fprintf(stderr, "%s\n", KV_ErrorAsOneLine(error).GetCharPtr());
+        std::fflush(stderr);
         return false;
     }
 }

@@ -123,8 +123,11 @@ void Dravik_PasteChunks() {
             Dravik_Chunk *chunk = nullptr;
             if (type->IsMultipleInstance()) {
                 chunk = CurrentCase().AddChunk(type->GetId(), KV_UID());
+                // A pasted object takes a name of its own where the case already has one of that
+                // name (a paste into the case it was copied from), as a duplicate does.
                 if (folder->DoesExist(Key_Name))
-                    chunk->SetInstanceName(KV_GetString(folder, Key_Name, chunk->GetInstanceName()));
+                    chunk->SetInstanceName(CurrentCase().GetFreeInstanceName(
+                        type->GetId(), KV_GetString(folder, Key_Name, chunk->GetInstanceName())));
             } else {
                 chunk = CurrentCase().GetChunkByInstanceId(type->GetId());
                 if (!chunk)

@@ -40,6 +40,17 @@ enum QuickAddParameterId : int32_t {
     Parameter_Radius = 100,
 };
 
+// A lower bound in the user's units as a number the user can read and type: one foot in nautical
+// miles is 0.000164579, shown as 0.0002. A bound that is already round to one significant digit
+// (1 ft in feet) is kept.
+double RoundUpToOneSignificantDigit(double value) {
+    if (!(value > 0) || !std::isfinite(value))
+        return value;
+    const double power = std::pow(10.0, std::floor(std::log10(value)));
+    const double rounded = std::ceil(value / power * (1 - 1e-12)) * power;
+    return rounded;
+}
+
 // Empty when understood; the options then hold the request.
 KV_String UpdateOptions_ParseQuickAdd(Dravik_Chunk_FlightTrackEditingOptions &options,
                                       const KV_String &text) {
@@ -48,7 +59,8 @@ KV_String UpdateOptions_ParseQuickAdd(Dravik_Chunk_FlightTrackEditingOptions &op
     const KVPU_PhysicalUnitsCategory &angle = Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::Angle);
     const KVPU_PhysicalUnitsCategory &heading = Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::Heading);
     Dravik_QuickAddParser parser;
-    parser.AddOptionalDoubleParameter(Parameter_Straight, "S", distance.BaseToDefault(MinDistance),
+    const double minDistance = RoundUpToOneSignificantDigit(distance.BaseToDefault(MinDistance));
+    parser.AddOptionalDoubleParameter(Parameter_Straight, "S", minDistance,
                                       distance.BaseToDefault(MaxDistance), distance.BaseToDefault(1));
     parser.AddOptionalDoubleParameter(Parameter_TurnRight, "TR", angle.BaseToDefault(MinTurnAngle),
                                       angle.BaseToDefault(MaxTurnAngle), angle.BaseToDefault(1));
@@ -57,8 +69,7 @@ KV_String UpdateOptions_ParseQuickAdd(Dravik_Chunk_FlightTrackEditingOptions &op
     parser.AddOptionalDoubleParameter(Parameter_TurnTo, "TT", heading.BaseToDefault(Dravik_GetMinHeading()),
                                       heading.BaseToDefault(Dravik_GetMaxHeading()),
                                       heading.BaseToDefault(0));
-    parser.AddOptionalDoubleParameter(Parameter_Radius, "R", distance.BaseToDefault(MinDistance),
-                                      distance.BaseToDefault(MaxDistance),
+    parser.AddOptionalDoubleParameter(Parameter_Radius, "R", minDistance, distance.BaseToDefault(MaxDistance),
                                       distance.BaseToDefault(options.GetRadius()));
     const KV_String message = parser.Parse(text);
     if (!message.IsEmpty())

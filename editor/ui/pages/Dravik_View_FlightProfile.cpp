@@ -1149,12 +1149,10 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::MatchNoisefilePower(const KV_St
         return message;
     }
     if (matches.size() > 1) {
-        KV_String message = "The text '" + searchText +
-                            "' matches more than one power setting.  The following are the power settings "
-                            "that are matched:\n";
+        KV_String lines;
         for (const Dravik_Noisefile_Record &record : matches)
-            message += "\n    '" + record.OperationPowerDescription + "'";
-        return message;
+            lines += "\n    '" + record.OperationPowerDescription + "'";
+        return Dravik_Noisefile_SeveralPowerSettingsMatchText(searchText, lines);
     }
     const Dravik_Noisefile_Record &record = matches.front();
     double powerLevel = level;

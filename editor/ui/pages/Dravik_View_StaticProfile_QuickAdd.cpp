@@ -114,10 +114,7 @@ KV_String MatchDatabasePower(const Dravik_QuickAddParser &parser,
         return message + "\n" + DescriptionLines(candidates);
     }
     if (matches.GetLength() > 1)
-        return "The text '" + text +
-               "' matches more than one power setting.  The following are the power settings that are "
-               "matched:\n" +
-               DescriptionLines(matches);
+        return Dravik_Noisefile_SeveralPowerSettingsMatchText(text, DescriptionLines(matches));
     const Dravik_Noisefile_Record &match = *matches[0];
     if (level < 0 || match.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed) {
         const Dravik_Noisefile_Record::PowerSettingType *setting =

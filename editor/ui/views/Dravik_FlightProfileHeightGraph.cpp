@@ -35,6 +35,9 @@ const char *const SourceFile = "editor/ui/views/Dravik_FlightProfileHeightGraph"
 constexpr int32_t MinNumPoints = 2;
 // The height range grows in steps of this many display units.
 constexpr double HeightStep = 1000;
+// Each axis is labelled at round values in the case's units, in at most this many steps.
+constexpr int32_t MaxLabelIntervals = 6;
+constexpr int32_t SecondariesPerInterval = 3;
 // The ground line runs far beyond any track.
 constexpr double GroundExtent = 1000000;
 
@@ -97,12 +100,14 @@ KVGRAPH_Graph *CreateGraph(const Dravik_FlightProfileHeightGraphData &data) {
                                  KVR_AbstractFont::ItalicStyle_Normal, 0);
     auto *distanceAxis = new KVGRAPH_Axis(0);
     distanceAxis->SetPrimaryTickMarkStyle(TickMarkStyle(standing));
+    distanceAxis->AddRoundTickMarks(0, data.DistanceMax, MaxLabelIntervals, SecondariesPerInterval);
     body->AddBelow(distanceAxis, -1);
     auto *distanceTitle = new KVGRAPH_Label(data.DistanceTitle);
     distanceTitle->SetFont(title);
     distanceAxis->AddBelow(distanceTitle, -1);
     auto *heightAxis = new KVGRAPH_Axis(0);
     heightAxis->SetPrimaryTickMarkStyle(TickMarkStyle(upright));
+    heightAxis->AddRoundTickMarks(data.HeightMin, data.HeightMax, MaxLabelIntervals, SecondariesPerInterval);
     body->AddToLeft(heightAxis, -1);
     auto *heightTitle = new KVGRAPH_Label(data.HeightTitle);
     heightTitle->SetFont(title);

@@ -196,6 +196,36 @@ TEST(KVGRAPH_Axis, EvenlySpacedTickMarks) {
     EXPECT_TRUE(none.GetTickMarks().empty());
 }
 
+// Round steps for ranges in any unit: a kilometre of height in metres, 4.11 NM of distance, a
+// range of exactly six steps, and ranges with no step at all.
+TEST(KVGRAPH_Axis, RoundTickStepsAndLabels) {
+    const struct {
+        double Range;
+        int32_t MaxIntervals;
+        double Step;
+    } cases[] = {
+        {1000, 6, 200},     {4.114476, 6, 1},     {3000, 6, 500},   {6, 6, 1},
+        {0.0042, 6, 0.001}, {15, 6, 2.5},         {1e6, 6, 200000}, {0, 6, 0},
+        {-5, 6, 0},         {std::nan(""), 6, 0}, {10, 0, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(Axis::GetRoundTickStep(c.Range, c.MaxIntervals), c.Step) << c.Range;
+
+    std::vector<std::string> labels;
+    Axis metres(0);
+    metres.AddRoundTickMarks(-50, 1000, 6, 1);
+    for (const Axis::TickMarkStruct &t : metres.GetTickMarks())
+        if (t.Label.GetLength() > 0)
+            labels.push_back(Str(t.Label));
+    EXPECT_EQ(labels, (std::vector<std::string>{"0", "200", "400", "600", "800", "1000"}));
+    labels.clear();
+    Axis miles(0);
+    miles.AddRoundTickMarks(0, 0.7, 6, 0);
+    for (const Axis::TickMarkStruct &t : miles.GetTickMarks())
+        labels.push_back(Str(t.Label));
+    EXPECT_EQ(labels, (std::vector<std::string>{"0", "0.2", "0.4", "0.6"}));
+}
+
 // Prune records at positions with equal half sizes; the kept indexes in position order.
 std::vector<int> KeptAfterPruning(const std::vector<double> &positions, double halfSize,
                                   const std::vector<int> &majors = {}) {

@@ -269,6 +269,9 @@ TEST_F(CaseCommands, AFileNoDetectorKnowsAndDamagedCasesKeepTheOpenCase) {
     xml.insert(xml.size() / 2, "<garbled");
     damaged.push_back(Folder / "xml.dravik");
     WriteBytes(damaged.back(), xml);
+    const fs::path empty = Folder / "empty.dravik";
+    WriteBytes(empty, "");
+    damaged.push_back(empty);
 
     std::vector<std::function<void()>> steps = {[&] {
         AnswerFileDialog(W32SI_DIALOG_OPENFILE, unknown);
@@ -296,6 +299,9 @@ TEST_F(CaseCommands, AFileNoDetectorKnowsAndDamagedCasesKeepTheOpenCase) {
         EXPECT_NE(Notes[1 + i].find(damaged[i].filename().string()), std::string::npos) << Notes[1 + i];
         EXPECT_EQ(ReadBytes(damaged[i]), bytesBefore[i]);
     }
+    EXPECT_EQ(Notes.back(), "error: Empty Case File: The file \"" + empty.string() +
+                                "\" is empty: it holds no Dravik case.  It may have been cut short while it "
+                                "was copied; open an earlier copy of the case if you have one.");
     ExpectOpenCaseKept();
 }
 

@@ -107,10 +107,14 @@ TEST(ListPaneChunkOperations, RunwaysCopiedFromOneCasePasteIntoAnotherUnderTheir
     const Dravik_Chunk *first = Current().GetChunkByInstanceId(CurrentView().GetInstanceId());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(S(first->GetInstanceName()), "Copied 1");
-    // The pasted objects are new ones, and a second paste adds two more.
+    // The pasted objects are new ones, and a second paste adds two more, each under a name of its
+    // own as a duplicate gets one; a third takes the next free names.
     EXPECT_EQ(Current().GetChunkByInstanceId(ids[0]), nullptr);
     Dravik_PasteChunks();
-    EXPECT_EQ(Runways().size(), 5u);
+    EXPECT_EQ(Runways(), (Names{"Copied 1", "Copied 1_2", "Copied 2", "Copied 2_2", "Own"}));
+    Dravik_PasteChunks();
+    EXPECT_EQ(Runways(),
+              (Names{"Copied 1", "Copied 1_2", "Copied 1_3", "Copied 2", "Copied 2_2", "Copied 2_3", "Own"}));
 }
 
 TEST(ListPaneChunkOperations, TheSitePastedIntoAnotherCaseOverwritesItsSite) {

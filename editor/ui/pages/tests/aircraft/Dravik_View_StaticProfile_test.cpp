@@ -615,8 +615,9 @@ TEST(StaticProfileQuickAdd, TextsGiveTheirSegmentOrTheirRefusal) {
          "p'mil'",
          "The currently selected power units (LBS) are not valid for this aircraft and engine."},
         {ja1, 1, "p65",
-         "The text '' matches more than one power setting.  The following are the power settings that are "
-         "matched://    'Idle'/    'Military'"},
+         "A power level alone does not say which power setting is meant: name the setting in single quotes "
+         "after the level, as in p90'ap'.  The following power settings are available://    'Idle'/    "
+         "'Military'"},
         {{"JA-1", "J2", "NONE", "%NC"},
          1,
          "p65",

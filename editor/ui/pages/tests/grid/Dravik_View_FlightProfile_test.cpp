@@ -620,6 +620,11 @@ TEST(FlightProfileQuickAdd, RequestsAddTheirPoint) {
          "dialog Generic Application: Add Request Not Understood: The text 'a' matches more than one "
          "power setting.  The following are the power settings that are matched://    'Afterburner'/    "
          "'Approach';"},
+        {"p90",
+         "dialog Generic Application: Add Request Not Understood: A power level alone does not say which "
+         "power setting is meant: name the setting in single quotes after the level, as in p90'ap'.  The "
+         "following power settings are available://    'Afterburner'/    'Approach'/    'Cruise'/    "
+         "'Military'/    'Pattern Gear Down';"},
         {"p'zz'",
          "dialog Generic Application: Add Request Not Understood: The text 'zz' does not match any "
          "power setting.  The following power settings are available://    'Afterburner'/    'Approach'/    "

@@ -88,6 +88,8 @@ struct TrackSetup {
     double StartHeading = 90;
     std::vector<Dravik_PathSegment> Segments;
     bool ShowHeading = true;
+    // The case's long-distance units.
+    const char *DistanceUnits = "ft";
 };
 
 // A pad with a track on it, shown alone in the text pane. The pad's heading gives the start
@@ -99,7 +101,7 @@ Dravik_ViewId ShowTrack(const TrackSetup &setup) {
     Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(current);
     KVPU_PhysicalUnitsCategory feet(metrics->GetUnits_LongDistance(),
                                     KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
-    feet.SetDefaultUnits("ft");
+    feet.SetDefaultUnits(setup.DistanceUnits);
     metrics->SetUnits_LongDistance(feet);
     Dravik_Chunk_VTOLPad *pad = Dravik_AddVTOLPad(current);
     Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(current);
@@ -323,6 +325,24 @@ TEST(FlightTrackQuickAdd, TooShortIsRefusedWithTheBoundInFeet) {
             "dialog Generic Application: Add Request Not Understood: The number 0.5 is too small.  Please "
             "supply a value of 1 or greater.//This error occurred at the following location in the "
             "quick add text.//s [Error Location] 0.5;();"));
+}
+
+// In nautical miles the bound is a number a user can read and type (one foot rounded up to one
+// significant digit), not one foot's exact value.
+TEST(FlightTrackQuickAdd, TooShortIsRefusedWithARoundBoundInTheCasesUnits) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    TrackSetup setup;
+    setup.DistanceUnits = "NM";
+    EXPECT_EXIT(
+        RunEditorProgram([setup] { return ShowTrack(setup); },
+                         Then({QuickAdd("s0"),
+                               {NoteThat([] { return OneLine(DialogTitleAndText()); }),
+                                [] { ClickDialogButton("OK"); }, NoteThat(StoredPath)}})),
+        ::testing::ExitedWithCode(0),
+        Literally(
+            "dialog Generic Application: Add Request Not Understood: The number 0 is too small.  Please "
+            "supply a value of 0.0002 or greater.//This error occurred at the following location in the "
+            "quick add text.//s [Error Location] 0;();"));
 }
 
 // Inserting at row 0 measures a turn to a heading from the start heading, not from the row after.
