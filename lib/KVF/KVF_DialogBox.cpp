@@ -138,17 +138,55 @@ void KVF_DialogBox::QueueVisualStateUpdate() {
         TopLevelGlyph->QueueVisualStateUpdate();
 }
 
+namespace {
+// The modal dialogs running, innermost last: a modal dialog opened from one of them is its child.
+std::vector<const KVF_DialogBox *> &RunningModalDialogs() {
+    static std::vector<const KVF_DialogBox *> running;
+    return running;
+}
+
+// Keeps a modal dialog on the list while its message loop runs, whichever way the loop is left.
+class RunningModalDialog {
+public:
+    explicit RunningModalDialog(const KVF_DialogBox *dialog) : Dialog(dialog) {
+        RunningModalDialogs().push_back(dialog);
+    }
+    ~RunningModalDialog() {
+        auto &running = RunningModalDialogs();
+        running.erase(std::remove(running.begin(), running.end(), Dialog), running.end());
+    }
+    RunningModalDialog(const RunningModalDialog &) = delete;
+    RunningModalDialog &operator=(const RunningModalDialog &) = delete;
+
+private:
+    const KVF_DialogBox *Dialog;
+};
+} // namespace
+
 void KVF_DialogBox::Run() {
     KV_TRACE_FUNCTION();
     RunEventTime = KVF_GetEventTime();
     PreviousFocus = KVLOW_WINUSER::GetFocus();
+    // A modal dialog opened from a running modal dialog belongs to that dialog: its window is
+    // owned by the dialog's, so that the window manager keeps it above the dialog, not only
+    // above the main window.
+    // The parent is this run's only: a dialog object may run again later, from elsewhere.
+    struct ParentOfThisRun {
+        KVF_Window *&Parent;
+        KVF_Window *const Requested;
+        ~ParentOfThisRun() { Parent = Requested; }
+    } const parentOfThisRun{RequestedParentWindow, RequestedParentWindow};
+    if (!RequestedParentWindow && ModalTypeValue == Modal && !RunningModalDialogs().empty())
+        RequestedParentWindow = RunningModalDialogs().back()->GetContainingWindow();
     Initialize();
     ThrowCancelAfterRun = false;
     if (ModalTypeValue == Modeless)
         return;
     DisableOtherWindows();
-    if (ModalTypeValue == Modal)
+    if (ModalTypeValue == Modal) {
+        const RunningModalDialog running(this);
         KVF_ApplicationInstance->PushMessageLoop();
+    }
     if (ThrowCancelAfterRun)
         throw KV_CancelCurrentOperationException();
 }

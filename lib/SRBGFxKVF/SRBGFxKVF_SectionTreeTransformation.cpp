@@ -15,9 +15,13 @@
 #include "KVF_StringListDropdownGlyph.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
+#include "KV_ErrorReport.h"
+#include "KV_Exception.h"
 #include "KV_InitializationService.h"
 #include "KV_Registry.h"
+#include "KV_ToString.h"
 #include "SRBGF_SectionTreeDataHandle.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 
 namespace {
 
@@ -358,11 +362,36 @@ void SRBGFxKVF_SectionTreeTransformation_HandleUpdate(
 void SRBGFxKVF_SectionTreeTransformation_HandleCommand(
     SRBGFxKVF_SectionTreeTransformation_Apply_CommandMessage &message, SRBGF_SectionTreeHandle &document) {
     SRBGFxKVF_SectionTreeTransformation &transformation = message.GetTransformation();
+    message.SetHandled();
     if (message.QueryUserForParametersBeforeTransformation())
         transformation.QueryUserForTransformationParameters();
+    auto *combine = dynamic_cast<Combine *>(&transformation);
+    const KV_String name = document.GetFileName().GetAbsolutePathName();
+    if (combine && SRBGF_SectionTreeUtil_GetNumGridPoints(document.AccessData_ReadOnly()) == 0)
+        throw KV_Exception("Grid has no data points",
+                           "The grid '" + name +
+                               "' has no valid data points: every point is missing data, or it holds none.  "
+                               "Grids can only be combined with grids that hold data.");
     {
         const ReadWriteAccess access(document);
         transformation.Transform(access.GetTree());
     }
-    message.SetHandled();
+    SRBGFxKVF_ReportMissingResults(name, combine ? combine->GetNumPointsLeftMissing() : 0,
+                                   SRBGF_SectionTreeUtil_GetNumGridPoints(document.AccessData_ReadOnly()));
+}
+
+void SRBGFxKVF_ReportMissingResults(const KV_String &gridName, int32_t numLeftMissing,
+                                    int32_t numValidPoints) {
+    if (numValidPoints == 0)
+        KV_ReportError("Grid has no data points",
+                       "Every data point of the grid '" + gridName +
+                           "' is missing data now: the grid holds no value to plot or contour.",
+                       KV_ReportErrorLevel_Warning);
+    else if (numLeftMissing > 0)
+        KV_ReportError("Data points left missing",
+                       KV_ToString(numLeftMissing) + " data points of the grid '" + gridName +
+                           "' were left as missing data: their combined value lies outside the grid's valid "
+                           "range (a decibel difference where the second level is as loud as the first or "
+                           "louder has no level).",
+                       KV_ReportErrorLevel_Warning);
 }

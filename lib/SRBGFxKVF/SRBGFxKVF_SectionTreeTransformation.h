@@ -108,9 +108,16 @@ void SRBGFxKVF_SectionTreeTransformation_BuildMenu(KVF_GroupMenuElement *group);
 // transformation's CanTransform on the tree opened read-only, and is handled. The command asks for
 // the parameters first when the message says so (the user's cancel passes on outward, nothing
 // transformed), then transforms the tree with write access that is ended whether Transform returns
-// or throws, and is handled.
+// or throws, and is handled. A combination into a grid without a valid data point is refused with
+// the grid's name before anything changes; afterwards the user is warned of the points the
+// combination left missing, and of a grid left with none.
 void SRBGFxKVF_SectionTreeTransformation_HandleUpdate(
     SRBGFxKVF_SectionTreeTransformation_Apply_CommandUpdateMessage &message,
     const SRBGF_SectionTreeHandle &document);
 void SRBGFxKVF_SectionTreeTransformation_HandleCommand(
     SRBGFxKVF_SectionTreeTransformation_Apply_CommandMessage &message, SRBGF_SectionTreeHandle &document);
+
+// Tells the user, as a warning, that a grid tool left the named grid with no valid data point, or
+// with that many points that its combination left missing; says nothing otherwise.
+void SRBGFxKVF_ReportMissingResults(const KV_String &gridName, int32_t numLeftMissing,
+                                    int32_t numValidPoints);

@@ -15,11 +15,6 @@
 
 class LumaraGridDocumentInstance;
 
-// Tells the user, as a warning, that a grid tool left the named grid with no valid data point, or
-// with that many points that its combination left missing.
-void LumaraGridDocument_ReportMissingResults(const KV_String &gridName, int32_t numLeftMissing,
-                                             int32_t numValidPoints);
-
 // Who makes a new plot of a grid document: the plot document's commands install it at start-up,
 // since the grid document lies below the plot document. Without one the command reports that
 // plots cannot be made.

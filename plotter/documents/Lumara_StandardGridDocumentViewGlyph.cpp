@@ -20,13 +20,8 @@
 #include "KVF_WindowBorderGlyph.h"
 #include "KVR_Color.h"
 #include "KV_Assert.h"
-#include "KV_ErrorReport.h"
-#include "KV_Exception.h"
 #include "KV_ProgressReportService.h"
 #include "KV_Registry.h"
-#include "KV_ToString.h"
-#include "SRBGF_SectionTreeTransformation_CombineGrids.h"
-#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGFxKVF_SectionTreeTransformation.h"
 #include "SRBGFxKVF_SectionUtil.h"
@@ -196,22 +191,6 @@ KV_String LumaraStandardGridDocumentViewGlyph::GetLabel() const {
     return instance && instance->GetNeedsToBeSaved() ? name + " (changed, not saved)" : name;
 }
 
-void LumaraGridDocument_ReportMissingResults(const KV_String &gridName, int32_t numLeftMissing,
-                                             int32_t numValidPoints) {
-    if (numValidPoints == 0)
-        KV_ReportError("Grid has no data points",
-                       "Every data point of the grid '" + gridName +
-                           "' is missing data now: the grid holds no value to plot or contour.",
-                       KV_ReportErrorLevel_Warning);
-    else if (numLeftMissing > 0)
-        KV_ReportError("Data points left missing",
-                       KV_ToString(numLeftMissing) + " data points of the grid '" + gridName +
-                           "' were left as missing data: their combined value lies outside the grid's valid "
-                           "range (a decibel difference where the second level is as loud as the first or "
-                           "louder has no level).",
-                       KV_ReportErrorLevel_Warning);
-}
-
 void LumaraStandardGridDocumentViewGlyph::HandleCommand(KVF_CommandMessage &message, bool secondTry) {
     KVF_PLUGIN_DocumentViewGlyph::HandleCommand(message, secondTry);
     if (message.IsHandled() || secondTry)
@@ -221,28 +200,8 @@ void LumaraStandardGridDocumentViewGlyph::HandleCommand(KVF_CommandMessage &mess
         if (!grid)
             return;
         message.SetHandled();
-        if (apply->QueryUserForParametersBeforeTransformation())
-            apply->GetTransformation().QueryUserForTransformationParameters();
-        auto *combine =
-            dynamic_cast<SRBGF_SectionTreeTransformation_CombineGrids *>(&apply->GetTransformation());
-        const KV_String name = grid->GetFileName().GetAbsolutePathName();
-        if (combine && SRBGF_SectionTreeUtil_GetNumGridPoints(grid->AccessSectionTree_ReadOnly()) == 0)
-            throw KV_Exception(
-                "Grid has no data points",
-                "The grid '" + name +
-                    "' has no valid data points: every point is missing data, or it holds none.  "
-                    "Grids can only be combined with grids that hold data.");
-        SRBGF_SectionTree &tree = grid->AccessSectionTree_ReadWrite_Begin();
-        try {
-            apply->GetTransformation().Transform(tree);
-        } catch (...) {
-            grid->AccessSectionTree_ReadWrite_End();
-            throw;
-        }
-        grid->AccessSectionTree_ReadWrite_End();
-        LumaraGridDocument_ReportMissingResults(
-            name, combine ? combine->GetNumPointsLeftMissing() : 0,
-            SRBGF_SectionTreeUtil_GetNumGridPoints(grid->AccessSectionTree_ReadOnly()));
+        // The document hears of the change through its handle's data-changed callback.
+        SRBGFxKVF_SectionTreeTransformation_HandleCommand(*apply, grid->AccessSectionTreeHandle());
         return;
     }
     if (SummaryShouldSeeMessages())

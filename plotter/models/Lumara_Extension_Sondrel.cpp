@@ -398,8 +398,10 @@ void CheckLogFileForErrors(const KV_FileName &logFileName, NoiseModelProgramType
                                       nullptr, KVF_SimpleMessageDialogBox::PredefinedBitmap_Error,
                                       KVF_MessageDialogBox::SelectedButton_OK);
         box.Run();
-        KVF_SimpleTextReportDialogBox report(
-            log, "Contents of " + M + " log file " + logFileName.GetFileName(), 0);
+        // The model writes its log in fixed columns.
+        KVF_SimpleTextReportDialogBox report(log,
+                                             "Contents of " + M + " log file " + logFileName.GetFileName(),
+                                             KVF_SimpleTextReportDialogBox::Options_FixedWidthFont);
         try {
             report.Run();
         } catch (const KV_CancelCurrentOperationException &) {

@@ -118,6 +118,8 @@ const Set::ContourStyleListType &LumaraPlotOptionsSet::GetDefaultContourStyles()
         ContourStyleListType l;
         ContourStyleType primary = DefaultListStyle(GetContourStyleID_Primary());
         primary.WidthInMillimeters = 0.6;
+        // The main contours carry their level, as the plots of a case's runs do.
+        primary.Label = "{Level}";
         l.AddToTail(primary);
         ContourStyleType secondary = DefaultListStyle(GetContourStyleID_Secondary());
         secondary.Color = KVR_DarkGray;

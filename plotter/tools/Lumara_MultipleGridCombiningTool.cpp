@@ -18,13 +18,13 @@
 #include "KV_InitializationService.h"
 #include "KV_Registry.h"
 #include "KV_ToString.h"
-#include "Lumara_GridDocument.h"
 #include "SRBGF_SectionTreeTransformation_CombineGrids.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 #include "SRBGF_SectionUtil.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "SRBGFxKVF_SectionTreeTransformation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -299,8 +299,8 @@ void Lumara_MultipleGridCombiningTool_CombineGrids(const Lumara_MultipleGridComb
                                "' left every data point missing, so no grid file was written to '" +
                                options.OutputGridFile.GetAbsolutePathName() + "'.");
     SRGF_WriteToSRGFFormatFile(options.OutputGridFile, result, SRGF_StreamWriter_Binary);
-    LumaraGridDocument_ReportMissingResults(options.OutputGridFile.GetAbsolutePathName(), numLeftMissing,
-                                            SRBGF_SectionTreeUtil_GetNumGridPoints(result));
+    SRBGFxKVF_ReportMissingResults(options.OutputGridFile.GetAbsolutePathName(), numLeftMissing,
+                                   SRBGF_SectionTreeUtil_GetNumGridPoints(result));
 }
 
 void RunMultipleGridCombiningTool() {

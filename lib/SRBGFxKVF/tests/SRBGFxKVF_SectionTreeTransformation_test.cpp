@@ -10,6 +10,7 @@
 
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_NumericInputGlyph.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 
 #include <cmath>
@@ -401,6 +402,82 @@ TEST(SRBGFxKVF_GridMenu, CombineFallsBackToTheDefaultsForStoredValuesItNeverWrit
                              "|" + Include + "|" + Include + "|1",
                      }));
     EXPECT_EQ(storedAgain, (std::vector<std::string>{"0 1 2 2", "0 0 2 2", "4 1 1 1"}));
+}
+
+// The front dialog's title and the texts it shows, "|" between them.
+std::string FrontMessage() {
+    KVF_DialogBox *dialog = FrontDialog();
+    if (!dialog)
+        return "no dialog";
+    std::string out = Str(dialog->GetTitle());
+    for (auto *text : InFrontDialog<KVF_SimpleBreakingTextDisplayGlyph>())
+        out += "|" + Str(text->GetText());
+    return out;
+}
+
+// A target grid of 3 x 3 points of 60 with the models' valid range of 0 to 9.999E9.
+void WriteModelGrid(const std::string &file) {
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(srbgf_test::MetricCART());
+    tree.AddBeforeENDFSection(new SRBGF_Section_GTSH(0, 9.999e9));
+    tree.AddBeforeENDFSection(
+        srbgf_test::Grid("G", 3, 3, 100, KV_Point<double>(0, 0), srbgf_test::Values(3, 3, 60, 0)));
+    SRGF_WriteToSRGFFormatFile(KV_FileName(KV_String(file.c_str())), tree, SRGF_StreamWriter_Binary);
+}
+
+// An emptied grid is named before anything is done with it: a transformation that leaves every point
+// missing says so, and a combination into it is refused with its name. A grid changed and not saved
+// is not taken for its file unasked: combined with its own file, the user is asked which to use, and
+// the file as saved is the default. The difference keeps its sign.
+TEST(SRBGFxKVF_GridMenu, EmptiedAndChangedGridsAreNamedBeforeTheyAreUsed) {
+    if (!InOwnFolder())
+        return;
+    WriteModelGrid(Target());
+    WriteFlatGrid(Second(), 60);
+    static std::vector<std::string> shown;
+    const auto noteAndConfirm = [] {
+        shown.push_back(FrontMessage());
+        TypeKeyAndGoOn(VK_RETURN);
+    };
+    using Steps = std::vector<std::function<void()>>;
+    RunGridProgram(
+        Target(),
+        Choose('A') + Steps{TypeNumber(0, "-1000"), [] { TypeKeyAndGoOn(VK_RETURN); }, noteAndConfirm} +
+            Choose('C') + Steps{TypeFile([] { return Second(); })} + Pick(0, 1) +
+            Steps{[] { TypeKeyAndGoOn(VK_RETURN); }, noteAndConfirm,
+                  [] {
+                      EXPECT_EQ(Values(), std::vector<double>(9, -940));
+                      EXPECT_TRUE(WriteAccessEnded());
+                      TheOwner()->Document.Reload();
+                      KeepGoing();
+                  }} +
+            Choose('A') + Steps{TypeNumber(0, "3"), [] { TypeKeyAndGoOn(VK_RETURN); }} + Choose('C') +
+            Steps{TypeFile([] { return Target(); }), [] { TypeKeyAndGoOn(VK_RETURN); }, noteAndConfirm,
+                  [] {
+                      // 63 in the program less 60 in the file, at every point.
+                      EXPECT_EQ(Values(), std::vector<double>(9, 3));
+                      KeepGoing();
+                  }} +
+            Choose('C') +
+            Steps{TypeFile([] { return Second(); }), [] { TypeKeyAndGoOn(VK_RETURN); },
+                  [] {
+                      // 3 - 60: negative at every point, and none of them missing.
+                      EXPECT_EQ(Values(), std::vector<double>(9, -57));
+                      EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(Grid()), 9);
+                      KeepGoing();
+                  }});
+    ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown[0], "Grid has no data points|Every data point of the grid '" + Target() +
+                            "' is missing data now: the grid holds no value to plot or contour.");
+    EXPECT_EQ(shown[1],
+              "Grid has no data points|The grid '" + Target() +
+                  "' has no valid data points: every point is missing data, or it holds none.  Grids "
+                  "can only be combined with grids that hold data.");
+    EXPECT_EQ(shown[2].rfind("Grid Changed But Not Saved|The grid file '" + Target() +
+                                 "' is open in this program with changes that have not been saved.",
+                             0),
+              0u)
+        << shown[2];
 }
 
 // The program's name, version and absolute path reach the grid library at "Initialize Global".

@@ -286,17 +286,29 @@ TEST(Lumara_CreateMovieDialog, PreviewOfAFrameAndAllNames) {
         KVF_DialogBox *d = FrontDialog();
         return d ? Str(d->GetTitle()) : std::string("none");
     };
-    RunMovieDialog(generator, run,
-                   [&] {
-                       series.SetOptions();
-                       Lumara_AccessMovieOptions().FrameSizeInPixels_Manual = KV_Point<int32_t>(320, 240);
-                       Lumara_AccessMovieOptions().Format =
-                           KVAVI_GeneratorOptions::Format_8Bit_Grayscale_Uncompressed;
-                   },
-                   {SelectPage("Preview"), Retype<KVF_TextEditGlyph>(0, "3"), Click("PreviewFrame"),
-                    Note(title), Screenshot("lumara_create_movie_frame.png"), Key(VK_RETURN),
-                    Click("ShowAllGridFileNames"), Note(title), Key(VK_ESCAPE), Click("Cancel")});
+    const auto front = [] {
+        KVF_DialogBox *d = FrontDialog();
+        return d && d->GetContainingWindow() ? d->GetContainingWindow()->GetWindowHandle() : HWND(nullptr);
+    };
+    const auto owner = [&] { return GetWindow(front(), GW_OWNER); };
+    HWND movie = nullptr;
+    std::vector<HWND> owners;
+    RunMovieDialog(
+        generator, run,
+        [&] {
+            series.SetOptions();
+            Lumara_AccessMovieOptions().FrameSizeInPixels_Manual = KV_Point<int32_t>(320, 240);
+            Lumara_AccessMovieOptions().Format = KVAVI_GeneratorOptions::Format_8Bit_Grayscale_Uncompressed;
+        },
+        {SelectPage("Preview"), Retype<KVF_TextEditGlyph>(0, "3"), Do([&] { movie = front(); }),
+         Click("PreviewFrame"), Note(title), Do([&] { owners.push_back(owner()); }),
+         Screenshot("lumara_create_movie_frame.png"), Key(VK_RETURN), Click("ShowAllGridFileNames"),
+         Note(title), Do([&] { owners.push_back(owner()); }), Key(VK_ESCAPE), Click("Cancel")});
     ASSERT_EQ(run.Notes.size(), 3u) << ::testing::PrintToString(run.Notes);
+    // The preview and the list are the movie dialog's own: their windows are owned by its window,
+    // so that the window manager keeps them above it.
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(owners, (std::vector<HWND>{movie, movie}));
     EXPECT_EQ(run.Notes[0], "Preview of Movie Frame 3");
     EXPECT_EQ(run.Notes[1], "Grid Files Used to Create Movie");
     EXPECT_EQ(run.Notes[2], "cancel");

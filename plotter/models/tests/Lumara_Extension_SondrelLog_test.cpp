@@ -6,6 +6,9 @@
 // The plotter's fixtures come first: their helpers are resolved before the dialog helpers exist.
 #include "LumaraTestSupport.h"
 
+#include "KVF_Metrics.h"
+#include "KVF_SimpleTextReportDialogBox.h"
+#include "KVF_StoredAttributeTextEditGlyph.h"
 #include "LumaraOptionsDialogTestSupport.h"
 #include "Lumara_Extension_Sondrel.h"
 
@@ -21,6 +24,15 @@ using lumara_test::TemporaryFolder;
 std::string FrontTitle() {
     KVF_DialogBox *d = FrontDialog();
     return d ? Str(d->GetTitle()) : "none";
+}
+
+// The font of the front report: the model's log is in fixed columns.
+std::string ReportFont() {
+    auto *report = dynamic_cast<KVF_SimpleTextReportDialogBox *>(FrontDialog());
+    if (!report || !report->GetTextEdit())
+        return "no report";
+    return report->GetTextEdit()->GetFont() == KVF_GetFontMetric(KVF_FontMetric_FixedPitch) ? "fixed pitch"
+                                                                                            : "proportional";
 }
 
 // Judges the log in a running program with the steps; the notes end with how the check ended.
@@ -50,16 +62,18 @@ TEST(Lumara_Extension_SondrelLog, ErrorsShowTheLog) {
     TemporaryFolder folder;
     const std::string log = folder.Path("templmra.txt");
     std::ofstream(log) << "Route model\nERROR: no operations\nTotal Running Time 1 s\n";
-    const std::vector<std::string> notes = CheckLog(log, {Note([] { return Message(); }), Key(VK_RETURN),
-                                                          Note([] { return FrontTitle(); }), Key(VK_ESCAPE)});
-    ASSERT_EQ(notes.size(), 3u) << ::testing::PrintToString(notes);
+    const std::vector<std::string> notes =
+        CheckLog(log, {Note([] { return Message(); }), Key(VK_RETURN), Note([] { return FrontTitle(); }),
+                       Note([] { return ReportFont(); }), Key(VK_ESCAPE)});
+    ASSERT_EQ(notes.size(), 4u) << ::testing::PrintToString(notes);
     EXPECT_NE(
         notes[0].find("Error running Rivvel|A error occurred while running Rivvel.  The Rivvel log file, " +
                       log + ", contains error messages.  Press OK to view the log file."),
         std::string::npos)
         << notes[0];
     EXPECT_EQ(notes[1], "Contents of Rivvel log file templmra.txt");
-    EXPECT_EQ(notes[2], "cancel");
+    EXPECT_EQ(notes[2], "fixed pitch");
+    EXPECT_EQ(notes[3], "cancel");
 }
 
 TEST(Lumara_Extension_SondrelLog, MissingMarkerEndsTheAnalysis) {

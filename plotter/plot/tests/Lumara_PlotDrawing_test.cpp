@@ -211,6 +211,44 @@ TEST_F(ConePlot, LabelsOnlyWithALabelMethod) {
     EXPECT_GT(offCircleInk(labelled), 50);
 }
 
+// A plot with the default options labels its main contours with their levels, on the screen as in
+// print: more dark ink away from the contour lines than the same plot drawn without labels.
+TEST_F(ConePlot, DefaultOptionsLabelTheMainContours) {
+    LumaraPlot fresh;
+    Set &o = fresh.AccessPlotOptionsSet_ReadWrite();
+    o.SetPrimaryGridFilename(Plot.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename());
+    o.SetHomeView(Set::HomeView_ManuallySpecifiedArea);
+    o.SetHomeViewManuallySpecifiedArea(
+        KV_Rectangle<double>(Cone::CentreEasting - 1100, Cone::CentreNorthing - 1100, 2200, 2200));
+    o.SetContourSmoothing_SmoothContours(false);
+    std::vector<double> levels;
+    for (auto *l = fresh.GetContourLevelList().GetHead(); l; l = l->Next)
+        levels.push_back(l->Value.Level);
+    ASSERT_FALSE(levels.empty());
+    const auto offContourInk = [&](const DrawnPlot &drawn) {
+        const double pixel = drawn.MetersPerPixel();
+        const KV_Point<int32_t> centre =
+            drawn.PixelOf(KVGIS_Point(Cone::CentreEasting, Cone::CentreNorthing), Utm());
+        int ink = 0;
+        for (int y = 0; y < drawn.Image.GetHeight(); ++y)
+            for (int x = 0; x < drawn.Image.GetWidth(); ++x) {
+                const KVR_Color c = drawn.Image.GetPixelColor(x, y);
+                if (c.GetRed() > 100 || c.GetGreen() > 100 || c.GetBlue() > 100)
+                    continue;
+                const double r = std::hypot(x - centre.x, y - centre.y) * pixel;
+                double nearest = 1e9;
+                for (double level : levels)
+                    nearest = std::min(nearest, std::fabs(r - Cone::Radius(level)));
+                ink += nearest > 4 * pixel;
+            }
+        return ink;
+    };
+    const DrawnPlot labelled = DrawOnImage(fresh);
+    SaveDemoPicture(labelled.Image, "cone-default-labels.png");
+    o.SetContourLabelMethod(Set::ContourLabelMethod_None);
+    EXPECT_GT(offContourInk(labelled), offContourInk(DrawOnImage(fresh)) + 50);
+}
+
 TEST_F(ConePlot, ColourGradientStaysInsideTheDefinedArea) {
     Plot.AccessPlotOptionsSet_ReadWrite().SetShowContours(false);
     Plot.AccessPlotOptionsSet_ReadWrite().SetColorGradient_Show(true);

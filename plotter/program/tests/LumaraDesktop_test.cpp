@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "WalkthroughTestSupport.h"
 #include "X11TestSupport.h"
@@ -38,6 +43,50 @@ bool WaitForActiveTitleStart(x11test::ActiveWindowWatch &watch, const std::strin
             return true;
     } while (std::chrono::steady_clock::now() < limit);
     return false;
+}
+
+// The window manager's clients, bottom first (_NET_CLIENT_LIST_STACKING).
+std::vector<Window> ClientsBottomFirst(Display *d) {
+    const Atom stacking = XInternAtom(d, "_NET_CLIENT_LIST_STACKING", False);
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::vector<Window> clients;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), stacking, 0, 4096, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto *ids = reinterpret_cast<const unsigned long *>(data);
+        clients.assign(ids, ids + count);
+    }
+    if (data)
+        XFree(data);
+    return clients;
+}
+
+// Whether the first window is stacked above the second.
+bool StackedAbove(Display *d, Window upper, Window lower) {
+    const std::vector<Window> clients = ClientsBottomFirst(d);
+    const auto u = std::find(clients.begin(), clients.end(), upper);
+    const auto l = std::find(clients.begin(), clients.end(), lower);
+    return u != clients.end() && l != clients.end() && u > l;
+}
+
+// A window's rectangle on the screen.
+struct ScreenRect {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    bool Contains(int x, int y) const { return x >= X && y >= Y && x < X + Width && y < Y + Height; }
+};
+ScreenRect RectOf(Display *d, Window w) {
+    XWindowAttributes a;
+    ScreenRect r;
+    Window child;
+    if (XGetWindowAttributes(d, w, &a) &&
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &r.X, &r.Y, &child)) {
+        r.Width = a.width;
+        r.Height = a.height;
+    }
+    return r;
 }
 
 } // namespace
@@ -157,6 +206,92 @@ TEST(LumaraDesktop, CopyOfAPlotIsAnImageOtherProgramsPaste) {
     EXPECT_GT(pasted.width, 100);
     EXPECT_GT(pasted.height, 100);
 
+    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Lumara 4.975")) << running->Errors();
+    x11test::SendCloseRequest(user, watch.Active());
+    XSync(user, False);
+    XCloseDisplay(user);
+    std::string rest;
+    EXPECT_EQ(running->Wait(&rest, kPatienceMs), 0) << running->Errors();
+}
+
+// File > Create Movie on a plot of a numbered grid series, then Preview Frame on its "Preview" page:
+// the preview is the movie dialog's own, and the window manager keeps it above that dialog, also
+// when the user clicks the dialog beside it; Return then still closes the preview.
+TEST(LumaraDesktop, TheMoviePreviewStaysAboveItsDialog) {
+    std::string why;
+    auto server = x11test::XvfbServer::Start(&why);
+    if (!server)
+        GTEST_SKIP() << "no X server: " << why;
+    if (!server->StartWindowManager(&why))
+        GTEST_SKIP() << "no X window manager: " << why;
+    walktest::TempFolder folder;
+    fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), folder / "lumara", fs::copy_options::recursive);
+    const fs::path lumara = folder / "lumara";
+    for (int k = 1; k <= 3; ++k)
+        fs::copy_file(lumara / "Sample Grid - Airport Noise.grd",
+                      lumara / ("Series" + std::to_string(k) + ".grd"));
+    std::stringstream sample;
+    sample << std::ifstream(lumara / kPlot).rdbuf();
+    std::string series = sample.str();
+    const std::string grid = "Sample Grid - Airport Noise.grd";
+    ASSERT_NE(series.find(grid), std::string::npos);
+    series.replace(series.find(grid), grid.size(), (lumara / "Series1.grd").string());
+    std::ofstream(lumara / "Series.lmr") << series;
+    const std::string program = lumara / "lumara", plot = lumara / "Series.lmr";
+
+    x11test::ActiveWindowWatch watch(server->Display());
+    ASSERT_TRUE(watch.Connected());
+    const char *args[] = {program.c_str(), plot.c_str(), nullptr};
+    auto running = x11test::RunningProgram::Start(args, {{"SONDREL_DISPLAY", "x11"},
+                                                         {"DISPLAY", server->Display()},
+                                                         {"XDG_CONFIG_HOME", folder / "config"},
+                                                         {"XDG_STATE_HOME", folder / "state"}});
+    ASSERT_NE(running, nullptr);
+    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Lumara 4.975")) << running->Errors();
+
+    Display *user = XOpenDisplay(server->Display().c_str());
+    ASSERT_NE(user, nullptr);
+    TapWith(user, XK_Alt_L, XK_f);
+    x11test::FakeTap(user, XK_m);
+    XSync(user, False);
+    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Create Movie")) << running->Errors();
+    const Window movie = watch.Active();
+    // The "Preview" row of the page list, in the dialog's window, then its "Preview Frame" button.
+    const ScreenRect page = RectOf(user, movie);
+    x11test::FakeClick(user, page.X + 59, page.Y + 136);
+    XSync(user, False);
+    x11test::FakeClick(user, page.X + 277, page.Y + 241);
+    XSync(user, False);
+    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Preview of Movie Frame")) << running->Errors();
+    const Window preview = watch.Active();
+    EXPECT_TRUE(StackedAbove(user, preview, movie));
+
+    // A click on the movie dialog where the preview does not cover it.
+    const ScreenRect dialog = RectOf(user, movie), front = RectOf(user, preview);
+    int x = -1, y = -1;
+    for (int py = dialog.Y + 5; py < dialog.Y + dialog.Height && x < 0; py += 10)
+        for (int px = dialog.X + 5; px < dialog.X + dialog.Width; px += 10)
+            if (!front.Contains(px, py)) {
+                x = px;
+                y = py;
+                break;
+            }
+    ASSERT_GE(x, 0) << "the preview covers the whole dialog";
+    x11test::FakeClick(user, x, y);
+    XSync(user, False);
+    // The window manager handles the click in its own time: the preview stays above all along.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    bool stayedAbove = true;
+    while (std::chrono::steady_clock::now() < until)
+        stayedAbove = stayedAbove && StackedAbove(user, preview, movie);
+    EXPECT_TRUE(stayedAbove);
+
+    // Return closes the preview, Escape the movie dialog; the plot closes unasked.
+    x11test::FakeTap(user, XK_Return);
+    XSync(user, False);
+    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Create Movie")) << running->Errors();
+    x11test::FakeTap(user, XK_Escape);
+    XSync(user, False);
     ASSERT_TRUE(WaitForActiveTitleStart(watch, "Lumara 4.975")) << running->Errors();
     x11test::SendCloseRequest(user, watch.Active());
     XSync(user, False);
