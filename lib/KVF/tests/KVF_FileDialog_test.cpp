@@ -234,6 +234,20 @@ std::vector<std::string> Listed() {
     return ListTexts(DialogList());
 }
 
+// Names on disk are UTF-8; the dialog lists them in the program's Windows-1252, and leaves out a
+// name that Windows-1252 cannot hold rather than showing a spelling that names no file.
+TEST(KVF_FileDialog, FolderListsUtf8NamesInTheCodePage) {
+    FolderTree tree;
+    tree.Folder("F\xC3\xA4lle");
+    tree.File("F\xC3\xA4lle/\xC3\x96lberg S\xC3\xBC"
+              "d.dravik");
+    tree.File("F\xC3\xA4lle/\xE4\xB8\xAD.dravik");
+    EXPECT_EQ(Names(KVF_ReadFileDialogFolder(tree.Root, {})), std::vector<std::string>{"F\xE4lle/"});
+    EXPECT_EQ(Names(KVF_ReadFileDialogFolder(tree.Root + "/F\xE4lle", {"*.dravik"})),
+              std::vector<std::string>{"\xD6lberg S\xFC"
+                                       "d.dravik"});
+}
+
 TEST(KVF_FileDialog, BrowsesIntoAFolderAndUpAndOpensAFileOfTheChosenType) {
     SKIP_UNLESS_FRESH_PROCESS();
     FolderTree tree;

@@ -1130,14 +1130,17 @@ TEST_F(X11ClipboardTest, AnotherProgramsTextIsFetchedAsWindows1252) {
     EXPECT_EQ(text, "na\xEFve caf\xE9\r\nend");
     // Typographic quotes and the euro sign have bytes of their own; a CJK letter has none, and
     // the text holding it is refused whole, never taken with a "?" in its place.
-    SetWithXclip("\xE2\x80\x9ES\xC3\xBC" "d\xE2\x80\x9C \xE2\x82\xAC");
+    SetWithXclip("\xE2\x80\x9ES\xC3\xBC"
+                 "d\xE2\x80\x9C \xE2\x82\xAC");
     ASSERT_TRUE(Backend().FetchClipboardText(&text));
-    EXPECT_EQ(text, "\x84S\xFC" "d\x93 \x80");
+    EXPECT_EQ(text, "\x84S\xFC"
+                    "d\x93 \x80");
     testing::internal::CaptureStderr();
     SetWithXclip("Stadt \xE4\xB8\xAD");
     EXPECT_FALSE(Backend().FetchClipboardText(&text));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("<U+4E2D>"), std::string::npos);
-    EXPECT_EQ(text, "\x84S\xFC" "d\x93 \x80");
+    EXPECT_EQ(text, "\x84S\xFC"
+                    "d\x93 \x80");
     // While this process holds the clipboard, its own text is not fetched from the server.
     Backend().OfferClipboardText("mine");
     EXPECT_FALSE(Backend().FetchClipboardText(&text));
