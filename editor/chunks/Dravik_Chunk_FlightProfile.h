@@ -15,6 +15,8 @@
 #include "KV_FieldList.h"
 #include "KV_Vector.h"
 
+#include <vector>
+
 class Dravik_Chunk_FlightProfile : public Dravik_LinkingOperationChunk {
 public:
     using SegmentArray = KV_Vector<Dravik_FlightProfileSegment>;
@@ -108,3 +110,12 @@ Dravik_Chunk_FlightProfile *Dravik_AddFlightProfile(const KV_UID &instanceId, Dr
 Dravik_Chunk_FlightProfile *Dravik_GetFlightProfile(const KV_UID &instanceId, Dravik_Case &aCase);
 Dravik_Chunk_FlightProfile *Dravik_GetFlightProfile(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_FlightProfile *> Dravik_GetFlightProfiles(Dravik_Case &aCase);
+
+// The profile's own case check, the one a run makes first, reduced to its errors' texts in the
+// order given: what a run would refuse about the profile, for its page to show as it is edited.
+std::vector<KV_String> Dravik_GetFlightProfileErrors(const Dravik_Chunk_FlightProfile &profile);
+// The aircraft as the messages name it: the aircraft used, and the one it stands in for.
+KV_String Dravik_GetFlightProfileAircraftText(const KV_String &resolved, const KV_String &aircraft);
+// The error of a run-up whose aircraft and engine have no static data in the noise file.
+KV_String Dravik_GetNoStaticRecordsText(const KV_String &aircraftText, const KV_String &engine,
+                                        const KV_String &suppressor);

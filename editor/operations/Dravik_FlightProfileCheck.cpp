@@ -141,6 +141,12 @@ void CheckTrackLength(const CheckContext &c) {
                 ".");
 }
 
+// The end of the run-up's data messages: which data is missing and why it is needed.
+KV_String StaticDataNeededText(const KV_String &engine, const KV_String &suppressor) {
+    return ", engine " + engine + ", and noise suppressor " + suppressor +
+           ".  Static data for this aircraft/engine pair is needed for the pre-flight runup calculations.";
+}
+
 void CheckStaticRunup(const CheckContext &c) {
     if (!Dravik_FirstSegmentIsStaticRunup(&c.Profile))
         return;
@@ -148,15 +154,12 @@ void CheckStaticRunup(const CheckContext &c) {
     if (c.IsTessam) {
         const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
         const KV_String suppressor = Dravik_Noisefile_GetNoiseSuppressorName_None();
-        const KV_String tail =
-            ", engine " + engine + ", and noise suppressor " + suppressor +
-            ".  Static data for this aircraft/engine pair is needed for the pre-flight runup "
-            "calculations.";
         if (!noisefile.ContainsRecords_Static(c.Resolved, engine, suppressor))
-            c.Error("Noisefile does not contain any static records for aircraft " + c.AircraftText + tail);
+            c.Error(Dravik_GetNoStaticRecordsText(c.AircraftText, engine, suppressor));
         if (!noisefile.IsPowerUnits_Static(c.Resolved, engine, suppressor, c.Profile.GetPowerUnits()))
             c.Error("\"" + c.Profile.GetPowerUnits() +
-                    "\" are not recognized static power units for aircraft " + c.AircraftText + tail);
+                    "\" are not recognized static power units for aircraft " + c.AircraftText +
+                    StaticDataNeededText(engine, suppressor));
         return;
     }
     KV_AssertText(c.IsOrvat, "IsOrvat", SourceFile);
@@ -165,6 +168,33 @@ void CheckStaticRunup(const CheckContext &c) {
                 "least 1 second.");
 }
 
+} // namespace
+
+KV_String Dravik_GetFlightProfileAircraftText(const KV_String &resolved, const KV_String &aircraft) {
+    KV_String text = resolved;
+    if (!(aircraft == resolved))
+        text += " (which is being used as a substitute for " + aircraft + ")";
+    return text;
+}
+
+KV_String Dravik_GetNoStaticRecordsText(const KV_String &aircraftText, const KV_String &engine,
+                                        const KV_String &suppressor) {
+    return "Noisefile does not contain any static records for aircraft " + aircraftText +
+           StaticDataNeededText(engine, suppressor);
+}
+
+std::vector<KV_String> Dravik_GetFlightProfileErrors(const Dravik_Chunk_FlightProfile &profile) {
+    Dravik_MessageSetGenerator generator;
+    profile.CheckCase(generator);
+    std::vector<KV_String> errors;
+    const Dravik_MessageSet set = generator.GetMessageSet();
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+        if (it.Value().Category == Dravik_MessageCategory_Error)
+            errors.push_back(it.Value().Description);
+    return errors;
+}
+
+namespace {
 void CheckDistinctPowerSettings(const CheckContext &c) {
     const KV_String &engine = c.Profile.GetEngine();
     const KV_String &units = c.Profile.GetPowerUnits();
@@ -243,9 +273,7 @@ void Dravik_Chunk_FlightProfile::CheckCase(Dravik_MessageSetGenerator &generator
         return;
     }
     CheckContext c{*this, generator, aCase, Dravik_Aircraft_ResolveSubstitutions(Aircraft)};
-    c.AircraftText = c.Resolved;
-    if (!(Aircraft == c.Resolved))
-        c.AircraftText += " (which is being used as a substitute for " + Aircraft + ")";
+    c.AircraftText = Dravik_GetFlightProfileAircraftText(c.Resolved, Aircraft);
     c.IsTessam = Dravik_IsTessamAircraft_Flyover(c.Resolved);
     c.IsKaldo = Dravik_IsKaldoAircraft_Flyover(c.Resolved);
     c.IsOrvat = Dravik_IsOrvatAircraft_Flyover(c.Resolved);

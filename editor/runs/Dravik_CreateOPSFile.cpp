@@ -712,13 +712,9 @@ void Dravik_OPSFileCreator::WriteSection_FLIGHTPROF() {
         PutText(it.Value().SortKey, 21, 30, "flyover aircraft id");
         if (runup) {
             if (!noisefile.ContainsRecords_Static(aircraft, engine, none)) {
-                KV_String text = "Noisefile does not contain any static records for aircraft " + aircraft;
-                if (aircraft != profile.GetAircraft())
-                    text += " (which is being used as a substitute for " + profile.GetAircraft() + ")";
-                text += ", engine " + engine + ", and noise suppressor " + none +
-                        ".  Static data for this aircraft/engine pair is needed for the pre-flight runup "
-                        "calculations.";
-                Fail(text, profile.GetInstanceId());
+                Fail(Dravik_GetNoStaticRecordsText(
+                         Dravik_GetFlightProfileAircraftText(aircraft, profile.GetAircraft()), engine, none),
+                     profile.GetInstanceId());
             }
             PutText(noisefile.FindStaticAircraftId(aircraft, engine, none), 31, 40, "static aircraft id");
             PutFloatAsInt(profile.GetRunupDuration(), 48, 50, "run-up duration");

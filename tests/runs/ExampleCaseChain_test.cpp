@@ -467,14 +467,14 @@ TEST_F(ExampleCaseChain, EachScenariosPictureIsItsPlotDrawnByThePlotter) {
                 colours.insert(uint32_t(c.GetRed()) << 16 | uint32_t(c.GetGreen()) << 8 | c.GetBlue());
             }
         EXPECT_GT(colours.size(), 100u);
-        // The case's flight tracks are drawn in blue.
+        // The case's flight tracks are drawn in blue, cut out where a label lies on them.
         int32_t blue = 0;
         for (int32_t y = 0; y < image.GetHeight(); ++y)
             for (int32_t x = 0; x < image.GetWidth(); ++x) {
                 const KVR_Color c = image.GetPixelColor(x, y);
                 blue += c.GetBlue() > 150 && c.GetRed() < 60 && c.GetGreen() < 140;
             }
-        EXPECT_GT(blue, 500);
+        EXPECT_GT(blue, 300);
     }
 }
 

@@ -89,7 +89,10 @@ TEST(ContourPicturePlot, TheKeyNamesTheLevelsDrawnAndThoseLeftOpenAtTheGridsEdge
 
 class PicturePlotFile : public ::testing::Test {
 protected:
-    fs::path Folder = fs::path(::testing::TempDir()) / "contour-picture-plot";
+    // A folder of each test's own: the tests may run at once in separate processes.
+    fs::path Folder = fs::path(::testing::TempDir()) /
+                      ("contour-picture-plot-" +
+                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::path ModelPlot = fs::path(SONDREL_SOURCE_DIR) / "data" / "plotter" / "Dravik Model Plot.lmr";
     fs::path PlotFile = Folder / "Base - Winter - Picture 1.lmr";
     void SetUp() override {

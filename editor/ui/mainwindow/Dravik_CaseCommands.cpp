@@ -3,18 +3,21 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseFileCommands.h"
 #include "Dravik_Case_IO.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_ContactInfo.h"
 #include "Dravik_ContactInfoWelcomeDialog.h"
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_MakeOPXCommandLineOption.h"
 #include "Dravik_Model.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
+#include "Dravik_ViewControls.h"
 
 #include "KVF_FileNameQueryDialogBox.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_StandardDialogBox.h"
+#include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KV_CommandLine.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
@@ -109,10 +112,45 @@ KV_FileName RunLoadDialogBox() {
     return box.GetFileName();
 }
 
+// Where the new case's site is. Its reference point is the origin of the plane coordinates in
+// which every place of the case is drawn and given to the models, and those hold only so far from
+// it, so it is asked for before anything is placed. The new-case model's point is offered.
+class SiteLocationDialogBox : public KVF_SimpleDialogBox {
+public:
+    explicit SiteLocationDialogBox(const KV_Point<double> &initial)
+        : KVF_SimpleDialogBox("Site Location", ButtonsBelowCentred, false), Initial(initial) {
+        SetUserConfigurationFolder(
+            KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder("Dravik_SiteLocationDialogBox"));
+        Location = Dravik_CreateReferencePointLocationInput();
+        AddToClientArea(
+            new KVF_StoredLabelGlyph("Where is the site?  Give the location of the case reference "
+                                     "point, near the middle of what the case holds:"),
+            KV_String());
+        AddToClientArea(Location, "Reference Point &Location");
+    }
+    void LoadControls() override { Location->SetValue(Initial); }
+    KV_Point<double> GetLocation() const { return Location->GetValue(); }
+
+private:
+    KV_Point<double> Initial;
+    KVGISxKVF_CoordinateInputGlyph *Location = nullptr;
+};
+
+// Asks where the site is and puts its reference point there; a cancel raises the user's cancel.
+void AskForSiteLocation(Dravik_Case &newCase) {
+    Dravik_Chunk_Site *site = Dravik_GetSite(newCase);
+    if (!site)
+        return;
+    SiteLocationDialogBox box(site->GetReferencePointLocation());
+    box.Run();
+    site->SetReferencePointLocation(box.GetLocation());
+}
+
 void CreateNewCase() {
     const KV_FileName fileName = RunNewDialogBox();
     Dravik_Case newCase;
     Dravik_StartNewCase(newCase);
+    AskForSiteLocation(newCase);
     SetCurrentCaseFileNameIfNotAlreadyOpen(fileName);
     Dravik_GetCurrentCase()->Copy(newCase);
     ClearSavedChecksums();

@@ -690,6 +690,9 @@ void Dravik_View_FlightProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
     Control_Segments->ActivateSortSupport();
     Control_Segments->Initialize();
     column->AddToEnd(new Dravik_SelectedControl_Envelope(Control_Segments, "Segments"));
+    Display_RunErrors = new KVF_SimpleBreakingTextDisplayGlyph(KV_String());
+    Display_RunErrors->SetTextColor(KVF_Color(KVR_Maroon));
+    column->AddToEnd(Display_RunErrors);
     column->AddToEnd(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space16));
     HelpDisplay = new Dravik_ViewHelpDisplayGlyph(Dravik_NoisefileFlavor_Tessam);
     column->AddToEnd(HelpDisplay);
@@ -849,9 +852,38 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
         changed = true;
     }
 
+    if (UpdateRunErrors())
+        changed = true;
+
     if (changed)
         LayoutTable->Resize();
     IsFirstUpdate = false;
+}
+
+bool Dravik_View_FlightProfile::UpdateRunErrors() {
+    const Profile *profile = GetEditedChunkAs<Profile>();
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    if (!profile || !current || !Display_RunErrors)
+        return false;
+    // The profile's check reads its track and the case's noise models as well as the profile.
+    KV_Hasher hasher;
+    hasher << profile->GetFullChecksum();
+    if (const Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(profile->GetFlightTrack(), *current))
+        hasher << track->GetFullChecksum();
+    if (const Dravik_Chunk_Site *site = Dravik_GetSite(*current))
+        hasher << site->GetFullChecksum();
+    const KV_UID digest = hasher.GetHash();
+    if (digest == LastRunErrorsChecksum)
+        return false;
+    LastRunErrorsChecksum = digest;
+    KV_String text;
+    for (const KV_String &error : Dravik_GetFlightProfileErrors(*profile))
+        text += (text.IsEmpty() ? KV_String() : KV_String("\n")) + error;
+    if (text == Display_RunErrors->GetText())
+        return false;
+    Display_RunErrors->SetText(text);
+    Display_RunErrors->InvalidateToResizeAnchor();
+    return true;
 }
 
 void Dravik_View_FlightProfile::SaveControls() {

@@ -21,6 +21,7 @@
 #include "KVF_LabelGlyph.h"
 #include "KVF_NullDrawableGlyph.h"
 #include "KVF_NumericInputGlyph.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KV_Set.h"
@@ -197,6 +198,8 @@ public:
     KVF_InlineStoredLabelGlyph *GetTakeoffCaption() const { return Label_TakeoffCaption; }
     KVF_InlineStoredLabelGlyph *GetLandingCaption() const { return Label_LandingCaption; }
     KVF_StoredLabelGlyph *GetRunupNote() const { return Label_RunupNote; }
+    // What a run would refuse about the profile as it stands, one error a line.
+    KVF_SimpleBreakingTextDisplayGlyph *GetRunErrorsDisplay() const { return Display_RunErrors; }
     KVF_TableLayoutGlyph *GetLayoutTable() const { return LayoutTable; }
     Dravik_ViewHelpDisplayGlyph *GetHelpDisplay() const { return HelpDisplay; }
     int32_t GetEngineRowIndex() const { return RowIndex_Engine; }
@@ -211,6 +214,9 @@ private:
     // Whether the first point is a static run-up for the track and aircraft the page shows.
     bool IsStaticRunupShown() const;
     void UpdateNotes(const KV_String &aircraft, const KV_String &engine, const KV_String &powerUnits);
+    // Shows again what a run would refuse about the profile when the profile, its track or the
+    // case's noise models changed; whether the text changed.
+    bool UpdateRunErrors();
     void UpdateDisplacementCaptions(int32_t trackType);
 
     static constexpr int32_t NumPeriods = 3;
@@ -248,4 +254,6 @@ private:
     KVF_InlineStoredLabelGlyph *Label_DisplacementGap = nullptr;
     KVF_StoredLabelGlyph *Label_RunupNote = nullptr;
     KV_UID LastSegmentInformationChecksum;
+    KVF_SimpleBreakingTextDisplayGlyph *Display_RunErrors = nullptr;
+    KV_UID LastRunErrorsChecksum;
 };

@@ -72,10 +72,11 @@ public:
         Rows.Section("Reference Point");
         Rows.Add("&Reference Point Name", KVF_TextRow(nameLength), &Site::GetReferencePointName,
                  &Site::SetReferencePointName);
-        auto &location = Rows.Add("Reference Point Lat/Lon&g",
-                                  KVF_CustomRow<KVGISxKVF_CoordinateInputGlyph>(&CreateReferencePointInput),
-                                  &Site::GetReferencePointLocation, &Site::SetReferencePointLocation)
-                             .Within();
+        auto &location =
+            Rows.Add("Reference Point Lat/Lon&g",
+                     KVF_CustomRow<KVGISxKVF_CoordinateInputGlyph>(&Dravik_CreateReferencePointLocationInput),
+                     &Site::GetReferencePointLocation, &Site::SetReferencePointLocation)
+                .Within();
         Rows.Place([&location](Dravik_TableRowLayout &layout) {
             Dravik_TableCreator &creator = layout.AccessCreator();
             creator.AddLabel("Reference Point Lat/Lon&g");
@@ -208,15 +209,6 @@ private:
         {"E-mail", &Site::GetContact_Email, &Site::SetContact_Email},
     };
 
-    static KVGISxKVF_CoordinateInputGlyph *CreateReferencePointInput() {
-        KVGIS_CoordinateSystemOptions_LongLat latitudeFirst(
-            KVGIS_CoordinateSystemOptions_LongLat::DecimalDegrees);
-        latitudeFirst.Order = 1;
-        return new KVGISxKVF_CoordinateInputGlyph(
-            KVGIS_CreateCoordinateSystem_LongLat(
-                latitudeFirst, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))),
-            Dravik_GetStoreageCoordinateSystem(), false);
-    }
     static KVF_TextEditGlyph *CreateContactBox() {
         auto *box = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
         box->SetFixedSize(30, 1, KVF_TextEditGlyph::HorizontallyFixed, KVF_TextEditGlyph::VerticallyFixed);

@@ -1,5 +1,6 @@
 #include "Dravik_ViewControls.h"
 
+#include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_ChunkInstanceSelectionGlyph.h"
 #include "Dravik_ChunkType.h"
@@ -14,6 +15,7 @@
 #include "KVF_RowGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TextEditGlyph.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVR_Color.h"
 
 KVF_TextEditGlyph *Dravik_CreateSingleLineTextBox(int32_t maxNumCharacters) {
@@ -85,6 +87,16 @@ void Dravik_RefillNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_Strin
     if (dropdown->IsMember(previous))
         dropdown->SetValue(previous);
     dropdown->InvalidateToResizeAnchor();
+}
+
+KVGISxKVF_CoordinateInputGlyph *Dravik_CreateReferencePointLocationInput() {
+    KVGIS_CoordinateSystemOptions_LongLat latitudeFirst(
+        KVGIS_CoordinateSystemOptions_LongLat::DecimalDegrees);
+    latitudeFirst.Order = 1;
+    return new KVGISxKVF_CoordinateInputGlyph(
+        KVGIS_CreateCoordinateSystem_LongLat(
+            latitudeFirst, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))),
+        Dravik_GetStoreageCoordinateSystem(), false);
 }
 
 KVF_StoredAttributeLabelGlyph *Dravik_CreateMessageLabel() {

@@ -13,6 +13,7 @@
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 #include "Dravik_View.h"
 
+#include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 
@@ -70,6 +71,9 @@ void Dravik_RefillNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_Strin
                                KV_ReadOnlyIterator<KV_String> names);
 // An empty note beside a control, in maroon: what is wrong with the control's value.
 KVF_StoredAttributeLabelGlyph *Dravik_CreateMessageLabel();
+// The input of the site's reference point: WGS 84 latitude then longitude in decimal degrees,
+// giving the point in storage coordinates.
+KVGISxKVF_CoordinateInputGlyph *Dravik_CreateReferencePointLocationInput();
 // The label, then the controls on its row with a space between each two; a control's note goes
 // last, so that a note never moves the controls.
 void Dravik_AddSpacedControlsRow(Dravik_TableCreator &creator, const KV_String &label,

@@ -13,6 +13,7 @@
 #include "Dravik_Case_IO.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_ContactInfo.h"
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_RequiredChunks.h"
@@ -27,6 +28,7 @@
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KV_Exception.h"
 #include "KV_InitializationService.h"
 
@@ -36,6 +38,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -122,6 +125,20 @@ void NoteWordsAndConfirm(const std::string &words) {
         found = found || S(t->GetText()).find(words) != std::string::npos;
     Notes.push_back(found ? "(says so)" : "(does not say: " + words + ")");
     W32SI_TypeKey(VK_RETURN);
+    KeepGoing();
+}
+
+// File New asks where the site is: the step puts the point (longitude, latitude) into the site
+// dialog, when one is given, and confirms it; without the dialog it only goes on.
+void AnswerSiteLocation(std::optional<KV_Point<double>> location = std::nullopt) {
+    KVF_DialogBox *d = FrontDialog();
+    if (d && S(d->GetTitle()) == "Site Location") {
+        std::vector<KVGISxKVF_CoordinateInputGlyph *> inputs;
+        FindAll(d->GetClientGlyph(), inputs);
+        if (location && !inputs.empty())
+            inputs[0]->SetValue(*location);
+        W32SI_TypeKey(VK_RETURN);
+    }
     KeepGoing();
 }
 
@@ -403,6 +420,8 @@ TEST_F(CaseCommands, NewAndOpenTellWhatHappenedToWhichFileInTheUsersTerms) {
                     Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(file.c_str()));
             });
         });
+        if (c.New)
+            steps.push_back([] { AnswerSiteLocation(); });
     }
     Run(steps);
     Dravik_GetDefaultContactInfo() = Dravik_ContactInfo();
@@ -447,6 +466,7 @@ TEST_F(CaseCommands, NewWritesACaseOfTheRequiredChunksAndTheTitleNamesIt) {
              AnswerFileDialog(W32SI_DIALOG_SAVEFILE, fresh);
              Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
          },
+         [] { AnswerSiteLocation(); },
          [&] {
              title = S(KVF_ApplicationInstance->GetTitle());
              KeepGoing();
@@ -458,6 +478,39 @@ TEST_F(CaseCommands, NewWritesACaseOfTheRequiredChunksAndTheTitleNamesIt) {
     EXPECT_TRUE(ChunkNames(read, Dravik_GetRunwayChunkTypeId()).empty());
     EXPECT_EQ(HistoryTexts(read), std::vector<std::string>{"Create new Dravik case \"fresh.dravik\""});
     EXPECT_EQ(RunwaysOnDisk(Open), std::vector<std::string>{"Open R1"});
+}
+
+// The new case's reference point is where the user says the site is; cancelling the question
+// cancels File New and leaves the open case as it was.
+TEST_F(CaseCommands, NewAsksWhereTheSiteIsAndPutsTheReferencePointThere) {
+    const fs::path fresh = Folder / "far.dravik", other = Folder / "other.dravik";
+    std::string title;
+    Run({[&] {
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, fresh);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
+         },
+         [&] {
+             title = FrontDialog() ? S(FrontDialog()->GetTitle()) : "no dialog";
+             AnswerSiteLocation(KV_Point<double>(-6.675, 50.87));
+         },
+         [&] {
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, other);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
+         },
+         [] {
+             if (FrontDialog())
+                 W32SI_TypeKey(VK_ESCAPE);
+             KeepGoing();
+         }});
+    EXPECT_EQ(title, "Site Location");
+    EXPECT_EQ(Joined(Notes), Joined({"done", "cancelled"}));
+    Dravik_Case read;
+    Dravik_LoadCase(KV_FileName(fresh.c_str()), read);
+    const KV_Point<double> at = Dravik_GetSite(read)->GetReferencePointLocation();
+    EXPECT_NEAR(at.x, -6.675, 1e-9);
+    EXPECT_NEAR(at.y, 50.87, 1e-9);
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), fresh.string());
 }
 
 TEST_F(CaseCommands, CancellingTheFileDialogChangesNothing) {
@@ -503,6 +556,7 @@ TEST_F(CaseCommands, TheStartupDialogOffersAnotherCaseWhenTheLastIsGone) {
              W32SI_TypeKey(VK_RETURN);
              KeepGoing();
          },
+         [] { AnswerSiteLocation(); },
          [&] {
              // A case made at start-up is first written by the next check, here the exit's.
              seen.push_back(fs::exists(fresh) ? "written" : "not yet written");

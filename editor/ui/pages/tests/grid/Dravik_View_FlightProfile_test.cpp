@@ -975,3 +975,47 @@ TEST(FlightProfileQuickAdd, TheFirstPointTakesThePowersItsRowOffers) {
             ::testing::ExitedWithCode(0), Literally(c.Expected));
     }
 }
+
+// What Run Case would refuse about a profile shows below its segments as the segment goes in, in
+// the words of the run's own check: the TX-38's first point of a departure, taken by the quick add,
+// names its missing static records, its power units and its airspeed; a profile the check passes
+// shows nothing.
+TEST(FlightProfilePage, ShowsWhatARunWouldRefuseAsTheSegmentIsEntered) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const struct {
+        const char *Aircraft;
+        const char *Text;
+        std::vector<std::string> Starts;
+    } cases[] = {
+        {TessamTrainer,
+         "d0 h0 a160 p'mil'",
+         {"The first segment of each of the following flight profiles has a non-zero airspeed.",
+          "Noisefile does not contain any static records for aircraft TX-38, engine ",
+          "\"%RPM\" are not recognized static power units for aircraft TX-38, engine "}},
+        {TessamFixedWing, "d0 h0 a0 p'mil'", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Aircraft);
+        ProfileSetup setup;
+        setup.Aircraft = c.Aircraft;
+        setup.Segments.clear();
+        std::string expected;
+        for (const std::string &start : c.Starts)
+            expected += start + "|";
+        EXPECT_EXIT(
+            RunEditorProgram([setup] { return ShowProfile(setup); },
+                             Then({QuickAdd(c.Text), {[] { KeepGoing(); }}, {NoteOutcome([&c] {
+                                       const std::string shown = S(Page()->GetRunErrorsDisplay()->GetText());
+                                       std::string joined, found;
+                                       for (const KV_String &e : Dravik_GetFlightProfileErrors(*Profile()))
+                                           joined += (joined.empty() ? "" : "\n") + S(e);
+                                       if (shown != joined)
+                                           return "shown [" + shown + "] checked [" + joined + "]";
+                                       for (const std::string &start : c.Starts)
+                                           if (shown.find(start) != std::string::npos)
+                                               found += start + "|";
+                                       return found;
+                                   })}})),
+            ::testing::ExitedWithCode(0), Literally(expected + ";"));
+    }
+}
