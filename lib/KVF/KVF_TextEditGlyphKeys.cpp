@@ -422,6 +422,18 @@ bool KVF_TextEditGlyph::Util_HandleEditableKey(const KVF_DownKeyMessage &message
     if (alt)
         return false;
     if (control) {
+        // The field's own undo; the key is the field's even when there is nothing to undo, so
+        // that it never undoes a change elsewhere while the field is being edited.
+        if (IsLetter(key, 'Z') || IsLetter(key, 'Y')) {
+            Imp_UndoOrRedo(IsLetter(key, 'Y') || shift);
+            command = ChangeCommand_Other;
+            return true;
+        }
+        if (IsLetter(key, 'A') && !shift) {
+            Imp_SelectAll();
+            command = ChangeCommand_Select;
+            return true;
+        }
         if (IsLetter(key, 'V')) {
             UtilImp_Paste();
             command = ChangeCommand_Paste;
@@ -476,6 +488,7 @@ void KVF_TextEditGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
     if (handled)
         message.SetHandled();
     recorder.CheckForChanges(ChangeStimulus_Keyboard, command);
+    RestoringUndoStep = false;
 }
 
 // ---------------------------------------------------------------------------------------------
