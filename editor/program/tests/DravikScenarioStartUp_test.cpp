@@ -83,8 +83,8 @@ TEST(DravikStartUp, AnUnknownOptionIsRefusedWithTheUsage) {
     for (const char *option : {"-h", "--version", "--bogus"}) {
         SCOPED_TRACE(option);
         SuiteCopy suite;
-        const walktest::Outcome o = suite.Run({"expect window \"Welcome to Dravik\"", "key Escape"},
-                                              {{"SONDREL_DISPLAY", "headless"}}, {option});
+        // No step: the program must end before it would wait for the first.
+        const walktest::Outcome o = suite.Run({}, {{"SONDREL_DISPLAY", "headless"}}, {option});
         EXPECT_EQ(o.status, 2);
         EXPECT_EQ(o.output, "");
         const std::string said =
