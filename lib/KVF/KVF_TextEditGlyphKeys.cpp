@@ -422,10 +422,11 @@ bool KVF_TextEditGlyph::Util_HandleEditableKey(const KVF_DownKeyMessage &message
     if (alt)
         return false;
     if (control) {
-        // The field's own undo; the key is the field's even when there is nothing to undo, so
-        // that it never undoes a change elsewhere while the field is being edited.
+        // The field's own undo while it is being edited; with nothing of its own to undo or redo
+        // the key goes on to the program's undo.
         if (IsLetter(key, 'Z') || IsLetter(key, 'Y')) {
-            Imp_UndoOrRedo(IsLetter(key, 'Y') || shift);
+            if (!Imp_UndoOrRedo(IsLetter(key, 'Y') || shift))
+                return false;
             command = ChangeCommand_Other;
             return true;
         }

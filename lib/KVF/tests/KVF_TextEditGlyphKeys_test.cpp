@@ -318,14 +318,18 @@ TEST_F(KVF_TextEditGlyphKeysTest, UndoRedoAndSelectAll) {
     }
 }
 
-// The keys are the field's, in a single line as in many, even with nothing to undo (so that they
-// never reach the program's own undo while the field is edited); a text the program sets starts
-// the history afresh, and an undo tells the change as typing does.
-TEST_F(KVF_TextEditGlyphKeysTest, UndoKeysAreTheFieldsAndAProgramTextStartsAfresh) {
+// With nothing of its own to undo or redo the field leaves the keys to the program's undo (which
+// acts on them on their way back up); a text the program sets starts the history afresh, and an
+// undo tells the change as typing does.
+TEST_F(KVF_TextEditGlyphKeysTest, UndoKeysAreTheFieldsWhileItHasChangesAndAProgramTextStartsAfresh) {
     KeyFixture f(TE::LineMode_SingleLine, "");
-    for (const Key &k : {Ctrl('Z'), Ctrl('Y'), CtrlShift('Z'), Ctrl('A')})
-        EXPECT_TRUE(f.Press(k)) << k.code;
-    EXPECT_TRUE(KVF_FocusedEditableTextTakesKey(f.edit, KVF_DownKeyMessage('Z', true, true, false)));
+    for (const Key &k : {Ctrl('Z'), Ctrl('Y'), CtrlShift('Z')})
+        EXPECT_FALSE(f.Press(k)) << k.code;
+    EXPECT_TRUE(f.Press(Ctrl('A')));
+    f.Press(Typed("ab"));
+    EXPECT_TRUE(f.Press(Ctrl('Z')));
+    EXPECT_TRUE(f.Press(Ctrl('Y')));
+    EXPECT_FALSE(f.Press(Ctrl('Y'))) << "nothing more to redo";
     f.Press(Typed("ab"));
     f.edit->SetText("program");
     f.Press(Ctrl('Z'));
