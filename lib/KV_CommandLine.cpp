@@ -18,6 +18,10 @@ const char *const SourceFile = "lib/KV_CommandLine";
 
 KV_CommandLineElement *CommandLineElementHead = nullptr;
 bool CommandLineParsed = false;
+// The command-line text parsed ahead of stage 1, whose tokens stage 1 keeps when it is the
+// process's own (parsing it twice would add a repeated option's parameters twice).
+KV_String ParsedAheadText;
+bool ParsedAhead = false;
 bool CaseSensitiveFlag = false;
 int32_t NumKVFinalTextCommandLineElementInstances = 0;
 
@@ -456,7 +460,18 @@ void KV_CommandLineParser::ParseIntoTokens(const KV_String &text, TokenArrayType
 }
 
 void KV_CommandLineParser::ParseCommandLine() {
-    ParseCommandLineText(KVLOW_WINBASE::GetCommandLineA());
+    const KV_String commandLine = KVLOW_WINBASE::GetCommandLineA();
+    const bool keep = ParsedAhead && Tokens != nullptr && ParsedAheadText == commandLine;
+    ParsedAhead = false;
+    if (!keep)
+        ParseCommandLineText(commandLine);
+}
+
+void KV_CommandLineParser::ParseCommandLineAhead(const KV_String &commandLine) {
+    ParsedAhead = false;
+    ParseCommandLineText(commandLine);
+    ParsedAheadText = commandLine;
+    ParsedAhead = true;
 }
 
 void KV_CommandLineParser::ParseCommandLineText(const KV_String &commandLine) {

@@ -43,6 +43,9 @@ public:
     static void ParseCommandLine();
     // The same over a given command-line text (token 0 is the program).
     static void ParseCommandLineText(const KV_String &commandLine);
+    // The same before stage 1, so that a program can refuse a command line before it starts; stage 1
+    // keeps these tokens when the text is the process's command line.
+    static void ParseCommandLineAhead(const KV_String &commandLine);
     // Stage 7: the first unclaimed token is an error; with none, the tokens are released.
     static void CheckForUnrecognizedOptions();
     // Tokenizes the text into the array at the location (0 replaces every token).

@@ -1,6 +1,9 @@
 #include "KVF_CommandLineUsage.h"
 
 #include "KV_CommandLine.h"
+#include "KV_Exception.h"
+#include "KV_FileName.h"
+#include "KV_FileUtils.h"
 
 #include <w32_user_api.h>
 
@@ -37,6 +40,34 @@ void AppendOption(std::string &text, const KVF_CommandLineOption &option) {
     char line[512];
     std::snprintf(line, sizeof line, "  %-22s %s\n", head.c_str(), option.Meaning.GetCharPtr());
     text += line;
+}
+
+// What is wrong with a command line, then the usage, on standard error: the exit code of a
+// command line the program cannot take.
+int32_t RefuseCommandLine(const KV_String &program, const KV_String &problem) {
+    std::fprintf(stderr, "%s: %s\n\n%s", program.GetCharPtr(), problem.GetCharPtr(),
+                 KVF_GetCommandLineUsageText(program).GetCharPtr());
+    std::fflush(stderr);
+    return KVF_CommandLineErrorExitCode;
+}
+
+// The command line parsed against the program's options: an option no element knows, or one
+// without the arguments it needs, is refused here, before any window or file. A free-standing
+// argument is left to the units that take them (an existing file whose name begins with a dash
+// is a document).
+std::optional<KV_String> CommandLineProblem(const KV_String &commandLine) {
+    try {
+        KV_CommandLineParser::ParseCommandLineAhead(commandLine);
+    } catch (const KV_Exception &error) {
+        return error.GetDescription();
+    }
+    for (int32_t i = 1; i < KV_CommandLineParser::NumTokens; ++i) {
+        const KV_CommandLineElement::TokenElementType &token = (*KV_CommandLineParser::Tokens)[i];
+        if (!token.Recognized && token.Text.BeginsWith("-") &&
+            !KV_FileUtils::FileExists(KV_FileName(token.Text)))
+            return KV_String("unknown option '") + token.Text + "'";
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -79,6 +110,8 @@ std::optional<int32_t> KVF_CheckStartUp(const KV_String &commandLine) {
             batch |= option.Batch &&
                      KV_CaseInsensitiveString(tokens[i].Text) == KV_CaseInsensitiveString(option.Name);
     }
+    if (const std::optional<KV_String> problem = CommandLineProblem(commandLine))
+        return RefuseCommandLine(program, *problem);
     // A batch run goes on without a display, on the headless one; its own work says how it went.
     if (batch && std::strcmp(W32SI_GetDisplayBackendName(), "headless") == 0)
         return std::nullopt;

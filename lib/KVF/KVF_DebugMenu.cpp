@@ -12,6 +12,9 @@
 #include "KV_Sound.h"
 #include "KV_StringStream.h"
 
+#include <cstdlib>
+#include <cstring>
+
 KVF_Debug_ExecuteDebugCommandCommandMessage::~KVF_Debug_ExecuteDebugCommandCommandMessage() = default;
 
 bool KVF_Debug_ExecuteDebugCommandCommandMessage::DebugCommandEquals(const KV_String &text) const {
@@ -122,6 +125,11 @@ KVF_MenuElement *MakeEntry(const DebugMenuEntry &entry) {
 }
 
 } // namespace
+
+bool KVF_DebugMenuWanted() {
+    const char *value = std::getenv(KVF_DebugMenuEnvironmentVariable);
+    return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+}
 
 void KVF_AddDebugMenuElements(KVF_GroupMenuElement *group) {
     for (const DebugMenuEntry &entry : DebugEntries)

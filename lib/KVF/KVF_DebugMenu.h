@@ -4,7 +4,9 @@
 // sent to every glyph of the main window, a timed redraw, and entries that raise each kind of
 // error so that the error reporting and fatal-error paths can be watched. KVF_AddDebugMenuElements
 // fills a menu group with these entries; the application's Help menu puts the group into its
-// "Debug" submenu. The two command messages here are what the debug tools send into glyph trees.
+// "Debug" submenu when the developer setting asks for it (the environment variable
+// SONDREL_DEBUG_MENU=1), so that users never meet tools that end the program on one click. The two command
+// messages here are what the debug tools send into glyph trees.
 
 #include "KVF_Message.h"
 #include "KVF_StandardCommands.h"
@@ -32,6 +34,11 @@ class KVF_Debug_TimeDrawingSpeedCommandMessage : public KVF_StandardCommandMessa
 public:
     ~KVF_Debug_TimeDrawingSpeedCommandMessage() override;
 };
+
+// The developer setting: the environment variable that asks for the Debug submenu, and whether
+// it does (set to anything but empty or "0").
+inline constexpr const char *KVF_DebugMenuEnvironmentVariable = "SONDREL_DEBUG_MENU";
+bool KVF_DebugMenuWanted();
 
 // Appends the debug entries and the "Error Generation" submenu to the group.
 void KVF_AddDebugMenuElements(KVF_GroupMenuElement *group);

@@ -232,6 +232,8 @@ void KVF_PLUGIN_AppMainMenu::AddHelp_HelpMenuSection(KVF_MenuElement *section) {
 }
 
 void KVF_PLUGIN_AppMainMenu::AddHelp_DebugMenuSection(KVF_MenuElement *section) {
+    if (!KVF_DebugMenuWanted())
+        return;
     auto *debug = new KVF_SubmenuParentMenuElement("Debug");
     section->Add(debug, KVF_MenuElement::AddPosition_LastChild);
     auto *entries = new KVF_GroupMenuElement;

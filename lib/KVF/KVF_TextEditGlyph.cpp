@@ -47,7 +47,8 @@ KVF_TextEditGlyph *KVF_TextEditorTextChangeNotificationMessage::GetTextEditor() 
 
 KVF_TextEditGlyphUserChangeRecorder::KVF_TextEditGlyphUserChangeRecorder(KVF_TextEditGlyph *edit)
     : Edit(edit), TopLine(edit->TopLine), AnchorIndex(edit->AnchorIndex), CaretLine(edit->CaretLine),
-      CaretColumn(edit->CaretColumn), ScrollX(edit->ScrollX), Options(edit->Options) {
+      CaretColumn(edit->CaretColumn), ScrollX(edit->ScrollX), Options(edit->Options),
+      Before(edit->Util_GetUndoStep()) {
     Edit->Buffer->Modified = false;
     Edit->Util_NoteAtomicActionStart();
 }
@@ -65,6 +66,10 @@ void KVF_TextEditGlyphUserChangeRecorder::CheckForChanges(KVF_TextEditGlyph::Cha
         mask |= KVF_TextEditGlyph::ChangeFlag_Anchor;
     if ((Edit->Options ^ Options) & KVF_TextEditGlyph::Option_Overtype)
         mask |= KVF_TextEditGlyph::ChangeFlag_OvertypeMode;
+    if (mask & KVF_TextEditGlyph::ChangeFlag_Text)
+        Edit->Util_NoteTextChangeForUndo(Before, stimulus, command);
+    else if (mask & (KVF_TextEditGlyph::ChangeFlag_Caret | KVF_TextEditGlyph::ChangeFlag_Anchor))
+        Edit->Util_NoteCaretMoveForUndo();
     if (mask != 0)
         Edit->Util_RespondToChange(mask, stimulus, command);
 }

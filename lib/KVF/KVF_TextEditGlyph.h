@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class KV_RegistryFolder;
 class KVF_TextEditGlyph;
@@ -384,6 +385,26 @@ protected:
     int32_t Util_SelectionStart() const;
     int32_t Util_SelectionEnd() const;
 
+    // The edit's own undo: the text and selection before each of the user's changes (a run of
+    // typed characters is one step), undone with Ctrl+Z and redone with Ctrl+Y or Ctrl+Shift+Z. A
+    // text the program sets starts the history afresh.
+    struct UndoStepType {
+        KV_String Text;
+        int32_t AnchorIndex = 0;
+        int32_t CaretIndex = 0;
+    };
+    static constexpr size_t MaxUndoSteps = 100;
+    void Util_NoteTextChangeForUndo(const UndoStepType &before, ChangeStimulusType stimulus,
+                                    ChangeCommandType command);
+    void Util_NoteCaretMoveForUndo() { LastUndoableCommand = ChangeCommand_None; }
+    UndoStepType Util_GetUndoStep() const;
+    // Steps back (or forward) one change; false when there is none.
+    bool Imp_UndoOrRedo(bool redo);
+
+    std::vector<UndoStepType> UndoSteps, RedoSteps;
+    ChangeCommandType LastUndoableCommand = ChangeCommand_None;
+    bool RestoringUndoStep = false;
+
     std::unique_ptr<KVF_TextEditBuffer> Buffer;
     int32_t NumVisibleLines = 1;
     int32_t TopLine = 0;
@@ -419,6 +440,7 @@ private:
     int32_t CaretColumn;
     int32_t ScrollX;
     uint32_t Options;
+    KVF_TextEditGlyph::UndoStepType Before;
 };
 
 // The process's one caret blink timer, running for the focused edit: every period it turns the

@@ -178,3 +178,51 @@ void KVF_TextEditGlyph::UtilImp_Paste() {
     if (GetStripTrailingBlanksMode())
         Imp_StripTrailingBlanks(CaretLine);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Undo
+
+KVF_TextEditGlyph::UndoStepType KVF_TextEditGlyph::Util_GetUndoStep() const {
+    return {Buffer->GetText(), AnchorIndex, UtilImp_GetCaretLocationIndex()};
+}
+
+void KVF_TextEditGlyph::Util_NoteTextChangeForUndo(const UndoStepType &before, ChangeStimulusType stimulus,
+                                                   ChangeCommandType command) {
+    // The undo's or redo's own change is no new step.
+    if (RestoringUndoStep)
+        return;
+    if (stimulus == ChangeStimulus_Program || stimulus == ChangeStimulus_Initialization) {
+        UndoSteps.clear();
+        RedoSteps.clear();
+        LastUndoableCommand = ChangeCommand_None;
+        return;
+    }
+    RedoSteps.clear();
+    // Characters typed one after another are undone together.
+    const bool typingOn = command == ChangeCommand_InsertCharacter &&
+                          LastUndoableCommand == ChangeCommand_InsertCharacter && !UndoSteps.empty();
+    if (!typingOn) {
+        if (UndoSteps.size() == MaxUndoSteps)
+            UndoSteps.erase(UndoSteps.begin());
+        UndoSteps.push_back(before);
+    }
+    LastUndoableCommand = command;
+}
+
+bool KVF_TextEditGlyph::Imp_UndoOrRedo(bool redo) {
+    std::vector<UndoStepType> &from = redo ? RedoSteps : UndoSteps;
+    std::vector<UndoStepType> &to = redo ? UndoSteps : RedoSteps;
+    if (from.empty())
+        return false;
+    const UndoStepType step = from.back();
+    from.pop_back();
+    to.push_back(Util_GetUndoStep());
+    RestoringUndoStep = true;
+    Imp_SetText(step.Text);
+    const int32_t length = Buffer->GetTextLength();
+    AnchorIndex = std::clamp(step.AnchorIndex, 0, length);
+    Imp_MoveCaret(Util_BufferPositionToLineColumn(std::clamp(step.CaretIndex, 0, length)),
+                  SelectionMode_Extend);
+    LastUndoableCommand = ChangeCommand_None;
+    return true;
+}

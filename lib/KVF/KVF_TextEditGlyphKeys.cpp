@@ -422,6 +422,19 @@ bool KVF_TextEditGlyph::Util_HandleEditableKey(const KVF_DownKeyMessage &message
     if (alt)
         return false;
     if (control) {
+        // The field's own undo while it is being edited; with nothing of its own to undo or redo
+        // the key goes on to the program's undo.
+        if (IsLetter(key, 'Z') || IsLetter(key, 'Y')) {
+            if (!Imp_UndoOrRedo(IsLetter(key, 'Y') || shift))
+                return false;
+            command = ChangeCommand_Other;
+            return true;
+        }
+        if (IsLetter(key, 'A') && !shift) {
+            Imp_SelectAll();
+            command = ChangeCommand_Select;
+            return true;
+        }
         if (IsLetter(key, 'V')) {
             UtilImp_Paste();
             command = ChangeCommand_Paste;
@@ -476,6 +489,7 @@ void KVF_TextEditGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
     if (handled)
         message.SetHandled();
     recorder.CheckForChanges(ChangeStimulus_Keyboard, command);
+    RestoringUndoStep = false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -413,6 +413,11 @@ void KVF_TextEditGlyph::HandleFocusChange(KVF_FocusChangeMessage &message, bool 
         StopCaretBlinkTimer();
         // Switching to another window keeps the selection and the scroll.
         if (onPath) {
+            // What was typed is the program's now (a page writes it to its document): undo
+            // from here on is the program's, not the field's.
+            UndoSteps.clear();
+            RedoSteps.clear();
+            LastUndoableCommand = ChangeCommand_None;
             Util_LeaveBackgroundSelectedState();
             if (GetAutoscrollOnFocusLoss()) {
                 KVF_TextEditGlyphUserChangeRecorder recorder(this);

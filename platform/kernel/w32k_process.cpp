@@ -24,6 +24,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "w32k_internal.h"
@@ -129,6 +130,31 @@ bool Poll(ProcessState &s) {
         SetEnded(s, 0, false);
     }
     return s.ended;
+}
+
+// Reaps the child as soon as it ends, so that no ended child stays behind as a zombie while this
+// program runs on: a watcher thread waits for the end without reaping (so the exit status stays
+// for Poll to read and keep for the handles still open), then reaps it, through the process
+// state while a handle refers to it, else directly.
+void WatchChild(pid_t pid) {
+    std::thread([pid] {
+        siginfo_t info{};
+        while (waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+        }
+        std::lock_guard<std::mutex> lock(gChildrenMutex);
+        auto it = Children().find(pid);
+        if (it == Children().end())
+            return;
+        if (std::shared_ptr<ProcessState> state = it->second.lock()) {
+            std::lock_guard<std::mutex> stateLock(state->mutex);
+            Poll(*state);
+        } else {
+            int status = 0;
+            while (waitpid(pid, &status, WNOHANG) < 0 && errno == EINTR) {
+            }
+        }
+        Children().erase(it);
+    }).detach();
 }
 
 int64_t NowMs() {
@@ -458,16 +484,9 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
     state->pidfd = OpenPidfd(pid);
     {
         std::lock_guard<std::mutex> lock(gChildrenMutex);
-        // Children whose every handle was closed are reaped here once they have ended, so that
-        // a program that starts others without waiting leaves no zombies behind.
-        for (auto it = Children().begin(); it != Children().end();) {
-            if (it->second.expired() && waitpid(it->first, nullptr, WNOHANG) != 0)
-                it = Children().erase(it);
-            else
-                ++it;
-        }
         Children()[pid] = state;
     }
+    WatchChild(pid);
     lpProcessInformation->hProcess = InsertHandle(std::make_shared<ProcessObject>(state));
     lpProcessInformation->hThread = InsertHandle(std::make_shared<ThreadObject>(state));
     lpProcessInformation->dwProcessId = DWORD(pid);

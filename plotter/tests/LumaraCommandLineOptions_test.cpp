@@ -484,6 +484,35 @@ TEST_F(BatchRun, LoadPlotSetGridWithOneParameterIsACommandLineError) {
     EXPECT_NE(Run({"-LoadPlotSetGrid", "a.lmr"}), 0);
 }
 
+// A command line the plotter cannot take ends it before any window or file: what is wrong, then
+// the usage, on standard error, and exit code 2, whether or not a batch option was meant.
+TEST_F(BatchRun, AnUnknownOptionOrAMissingArgumentIsRefusedWithTheUsage) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char *said;
+    } cases[] = {
+        {{"-h"}, "lumara: unknown option '-h'\n"},
+        {{"--bogus", "a.lmr"}, "lumara: unknown option '--bogus'\n"},
+        {{"-se"}, "lumara: Additional text should appear on the command line after option '-se'.\n"},
+        {{"-exporttodxf", "a.grd", "a.lmr"},
+         "lumara: Additional text should appear on the command line after option '-exporttodxf'.\n"},
+    };
+    WriteText(Folder.Path("stdout.txt"), "");
+    WriteText(Folder.Path("stderr.txt"), "");
+    const std::string before = Listing();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        EXPECT_EQ(Run(c.arguments), 2);
+        const std::string errors = ReadText(Folder.Path("stderr.txt"));
+        EXPECT_EQ(errors.rfind(std::string(c.said) + "\nUsage: lumara [OPTION]... [PLOT OR GRID FILE]\n", 0),
+                  0u)
+            << errors;
+        EXPECT_EQ(ReadText(Folder.Path("stdout.txt")), "");
+        EXPECT_FALSE(Exists("lumaraBatchErrorFlagFile.txt"));
+    }
+    EXPECT_EQ(Listing(), before);
+}
+
 // The case editor's command line points the plot at the grid and saves it before the plot opens;
 // the grid itself is not examined, so a missing one shows its error when the plot loads it, and
 // the walk-through answers that error's message box.

@@ -100,6 +100,25 @@ TEST(DravikStartUp, ACommandLineCaseOpenElsewhereIsToldAndTheStartGoesOn) {
     EXPECT_EQ(walktest::FatalErrorReports(suite.Folder.Path()), std::vector<std::string>());
 }
 
+// An option the editor does not take ends the program before any window: it is named on standard
+// error with the usage, and the exit code is 2; nothing is written to the desktop's folders.
+TEST(DravikStartUp, AnUnknownOptionIsRefusedWithTheUsage) {
+    for (const char *option : {"-h", "--version", "--bogus"}) {
+        SCOPED_TRACE(option);
+        SuiteCopy suite;
+        // No step: the program must end before it would wait for the first.
+        const walktest::Outcome o = suite.Run({}, {{"SONDREL_DISPLAY", "headless"}}, {option});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.output, "");
+        const std::string said =
+            "dravik: unknown option '" + std::string(option) + "'\n\nUsage: dravik [OPTION]...";
+        EXPECT_EQ(o.errors.rfind(said, 0), 0u) << o.errors;
+        EXPECT_NE(o.errors.find("  -makeopx"), std::string::npos) << o.errors;
+        EXPECT_FALSE(fs::exists(suite.Desktop().Configuration()));
+        EXPECT_FALSE(fs::exists(suite.Desktop().Log()));
+    }
+}
+
 // Cancel in the file dialog of "Create a new case" or "Open another case" goes back to "Starting
 // Dravik", which offers the same choices again; only its own Cancel ends the program, and without
 // an error.

@@ -1,9 +1,12 @@
 // What a window program says before any window opens: "--help" prints its usage and exits with
-// 0, and a start without a display says how to give one and exits with 1, both at once and
-// without a file written. The framework test host, in a folder of its own, is the program.
+// 0, an unknown option or one without its arguments is said with the usage on standard error and
+// exits with 2, and a start without a display says how to give one and exits with 1, all at once
+// and without a file written. The framework test host, in a folder of its own, is the program.
 
 #include "KVFHostTestSupport.h"
 #include "KVF_CommandLineUsage.h"
+
+#include "KV_CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+// The batch option of the in-process start below.
+KV_SimpleFlagCommandLineElement MakeOPXFlag("makeopx", false);
 
 TEST(KVF_CommandLineUsage, TextListsTheProgramsOptionsThenTheFrameworks) {
     KVF_SetCommandLineUsage(
@@ -51,7 +57,7 @@ TEST(KVF_CommandLineUsage, StartWithoutADisplaySaysHowToGiveOne) {
         unsetenv(v.name);
     }
     testing::internal::CaptureStderr();
-    const std::optional<int32_t> exitCode = KVF_CheckStartUp("/opt/suite/dravik/dravik -hidden");
+    const std::optional<int32_t> exitCode = KVF_CheckStartUp("/opt/suite/dravik/dravik");
     const std::string errors = testing::internal::GetCapturedStderr();
     // A batch option needs nobody at a display: the run goes on, on the headless one.
     KVF_SetCommandLineUsage({"[CASE FILE]", "", {{"-makeopx", "", "write the model inputs and end", true}}});
@@ -109,6 +115,32 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   "Usage: host [OPTION]...\n",
                   ""},
+        // A mistyped option is refused before the display is looked at, so with or without one.
+        StartCase{"short help",
+                  {"-h"},
+                  {{"SONDREL_DISPLAY", "headless"}},
+                  2,
+                  "",
+                  "host: unknown option '-h'\n\nUsage: host [OPTION]...\n"},
+        StartCase{"version",
+                  {"--version"},
+                  {{"SONDREL_DISPLAY", "headless"}},
+                  2,
+                  "",
+                  "host: unknown option '--version'\n\nUsage: host [OPTION]...\n"},
+        StartCase{"unknown option without a display",
+                  {"-hidden", "--bogus"},
+                  {{"SONDREL_DISPLAY", std::nullopt}, {"DISPLAY", std::nullopt}},
+                  2,
+                  "",
+                  "host: unknown option '--bogus'\n"},
+        StartCase{"an option without its argument",
+                  {"-BatchErrorModeFlagFile"},
+                  {{"SONDREL_DISPLAY", "headless"}},
+                  2,
+                  "",
+                  "host: Additional text should appear on the command line after option "
+                  "'-BatchErrorModeFlagFile'.\n\nUsage: host [OPTION]...\n"},
         StartCase{"a display that cannot be opened",
                   {},
                   {{"SONDREL_DISPLAY", std::nullopt}, {"DISPLAY", "/nonexistent/socket:7"}},

@@ -4,10 +4,13 @@
 
 #include "KVFHostTestSupport.h"
 #include "KVFTestSupport.h"
+#include "KVF_DebugMenu.h"
 #include "KVF_PLUGIN_AppMainMenu.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,28 @@ std::vector<std::string> Children(KVF_MenuElement *e) {
 }
 
 using Texts = std::vector<std::string>;
+
+// The developer setting as a test gives it, and as it was once the test is done.
+class DebugMenuSetting {
+public:
+    explicit DebugMenuSetting(const char *value) {
+        if (const char *was = std::getenv(KVF_DebugMenuEnvironmentVariable))
+            Was = was;
+        if (value)
+            setenv(KVF_DebugMenuEnvironmentVariable, value, 1);
+        else
+            unsetenv(KVF_DebugMenuEnvironmentVariable);
+    }
+    ~DebugMenuSetting() {
+        if (Was)
+            setenv(KVF_DebugMenuEnvironmentVariable, Was->c_str(), 1);
+        else
+            unsetenv(KVF_DebugMenuEnvironmentVariable);
+    }
+
+private:
+    std::optional<std::string> Was;
+};
 
 struct SectionCase {
     Menu::MenuSectionType Section;
@@ -79,7 +104,8 @@ const SectionCase SectionCases[] = {
     {Menu::MenuSection_Help_Sections, "separated", {"group", "group", "group"}},
     // Without a help file beside the program the help items are left out.
     {Menu::MenuSection_Help_Help, "group", {}},
-    {Menu::MenuSection_Help_Debug, "group", {"sub:Debug"}},
+    // A user's menu has no Debug submenu: its tools end the program on one click.
+    {Menu::MenuSection_Help_Debug, "group", {}},
     {Menu::MenuSection_Help_About, "group", {}},
 };
 
@@ -89,8 +115,32 @@ protected:
         EnsureFrameworkInitialized();
         TheMenu.Init_Build();
     }
+    DebugMenuSetting UsersSetting{nullptr};
     Menu TheMenu{nullptr};
 };
+
+// The Debug submenu, with every tool, is there only when the developer setting asks for it.
+TEST(KVF_PLUGIN_AppMainMenu, TheDebugSubmenuIsThereOnlyWhenADeveloperAsksForIt) {
+    EnsureFrameworkInitialized();
+    const struct {
+        const char *Value;
+        Texts Debug;
+    } cases[] = {{nullptr, {}}, {"", {}}, {"0", {}}, {"1", {"sub:Debug"}}, {"yes", {"sub:Debug"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Value ? c.Value : "(unset)");
+        DebugMenuSetting setting(c.Value);
+        Menu menu(nullptr);
+        menu.Init_Build();
+        KVF_MenuElement *section = menu.GetSection(Menu::MenuSection_Help_Debug);
+        EXPECT_EQ(Children(section), c.Debug);
+        if (!c.Debug.empty()) {
+            KVF_MenuElement *entries = section->GetFirstChild()->GetFirstChild();
+            ASSERT_NE(entries, nullptr);
+            EXPECT_EQ(Children(entries).front(), "&Display System Information...");
+            EXPECT_EQ(Children(entries).back(), "sub:Error Generation");
+        }
+    }
+}
 
 TEST_F(BuiltMenu, EverySectionHoldsItsElementWithTheStandardItems) {
     static_assert(std::size(SectionCases) == Menu::MenuSection_NumMenuSections);
@@ -135,6 +185,7 @@ const LocationCase LocationCases[] = {
 };
 
 TEST_F(BuiltMenu, AnElementGoesInsideOrBesideItsSectionAsTheLocationSays) {
+    DebugMenuSetting developer("1");
     for (const LocationCase &c : LocationCases) {
         Menu menu(nullptr);
         menu.Init_Build();

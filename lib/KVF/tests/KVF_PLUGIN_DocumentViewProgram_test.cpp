@@ -160,14 +160,15 @@ TEST(KVF_DocumentViewProgram, ACommandLineDocumentThatCannotBeOpenedIsToldAndThe
     EXPECT_FALSE(fs::exists(program.Path("state/sondrel/docview Fatal Error Report.txt")));
 }
 
+// The option is refused before the program starts: nothing is read, no fatal-error report.
 TEST(KVF_DocumentViewProgram, ATrailingOptionThatNamesNoFileIsReportedAsAnUnknownOption) {
     ProgramFolder program;
     program.Write("a.note", "NOTE\nalpha");
-    EXPECT_EQ(program.Run({"report"}, {"a.note", "-nofile"}), 1);
-    EXPECT_EQ(program.Events("read"), Strings{"NOTE a.note"});
-    EXPECT_NE(program.Text("state/sondrel/docview Fatal Error Report.txt")
-                  .find("The option consisted of the text '-nofile'."),
-              std::string::npos);
+    EXPECT_EQ(program.Run({"report"}, {"a.note", "-nofile"}), 2);
+    EXPECT_EQ(program.Events("read"), Strings{});
+    EXPECT_NE(program.Text("stderr.txt").find("unknown option '-nofile'"), std::string::npos)
+        << program.Text("stderr.txt");
+    EXPECT_EQ(program.Text("state/sondrel/docview Fatal Error Report.txt"), "");
 }
 
 struct NewCase {

@@ -1,8 +1,8 @@
 // Editing a text edit by keys: one table of key sequences against the resulting text, caret and
 // anchor (typing, overtype, blanks that fill up to the caret, autoindent and its Backspace,
 // trailing blanks, the character limit, Delete and Backspace, the word moves), the keys left to
-// others, the clipboard keys, the notifications they send, the standard commands and the context
-// menu's entries.
+// others, the edit's own undo and redo and Ctrl+A, the clipboard keys, the notifications they send, the
+// standard commands and the context menu's entries.
 
 #include "KVF_TextEditGlyph.h"
 
@@ -248,8 +248,6 @@ TEST_F(KVF_TextEditGlyphKeysTest, KeysLeftToOthers) {
     } cases[] = {
         {"Enter in a single line", TE::LineMode_SingleLine, 0, {Enter}, false},
         {"Enter in multiple lines", TE::LineMode_MultiLine, 0, {Enter}, true},
-        {"Ctrl+A", TE::LineMode_MultiLine, 0, Ctrl('A'), false},
-        {"Ctrl+Z", TE::LineMode_MultiLine, 0, Ctrl('Z'), false},
         {"Alt+a", TE::LineMode_MultiLine, 0, Alt('a'), false},
         {"Ctrl+Backspace", TE::LineMode_MultiLine, 0, Ctrl(Backspace), false},
         {"Tab", TE::LineMode_MultiLine, 0, {Tab}, false},
@@ -268,6 +266,79 @@ TEST_F(KVF_TextEditGlyphKeysTest, KeysLeftToOthers) {
                                      ? (c.key.code == Enter ? "\ntext" : "atext")
                                      : "text");
     }
+}
+
+Key CtrlShift(char c) {
+    return {c, true, true, false};
+}
+
+// The edit undoes its own changes: Ctrl+Z steps back one change (a run of typing is one), Ctrl+Y
+// and Ctrl+Shift+Z step forward again, a new change ends what could be redone; the text and the
+// selection come back as they were. Ctrl+A selects the whole text, so that typing replaces it.
+TEST_F(KVF_TextEditGlyphKeysTest, UndoRedoAndSelectAll) {
+    const Key Z = Ctrl('Z'), Y = Ctrl('Y');
+    const std::vector<KeyCase> cases = {
+        {"a run of typing is one step", 0, "", 0, 0, Then(Typed("abc"), {Z}), "", 0, 0, 0},
+        {"Ctrl+Y redoes", 0, "", 0, 0, Then(Typed("abc"), {Z, Y}), "abc", 0, 3, 3},
+        {"Ctrl+Shift+Z redoes", 0, "", 0, 0, Then(Typed("abc"), {Z, CtrlShift('Z')}), "abc", 0, 3, 3},
+        {"a caret move ends the run", 0, "", 0, 0, Then(Typed("ab"), Then({{Left}}, Then(Typed("c"), {Z}))),
+         "ab", 0, 1, 1},
+        {"two steps back", 0, "", 0, 0, Then(Typed("ab"), Then({{Left}}, Then(Typed("c"), {Z, Z}))), "", 0, 0,
+         0},
+        {"a paste is a step", 0, "one", 0, 3, Then(Typed("x"), {Ctrl('V'), Z}), "onex", 0, 4, 4},
+        {"a delete comes back selected",
+         0,
+         "abc",
+         0,
+         3,
+         {Shift(Left), Shift(Left), {Delete}, Z},
+         "abc",
+         0,
+         1,
+         3},
+        {"a backspace comes back", 0, "abc", 0, 3, {{Backspace}, Z}, "abc", 0, 3, 3},
+        {"nothing to undo", 0, "abc", 0, 1, {Z, Y}, "abc", 0, 1, 1},
+        {"a new change ends redo", 0, "", 0, 0, Then(Typed("ab"), Then({Z}, Then(Typed("c"), {Y}))), "c", 0,
+         1, 1},
+        {"undo over lines", 0, "a", 0, 1, {{Enter}, {'b'}, Z}, "a", 0, 1, 1},
+        {"Ctrl+A then typing replaces the text", 0, "abc", 0, 1, Then({Ctrl('A')}, Typed("x")), "x", 0, 1, 1},
+        {"and the replacing is undone", 0, "abc", 0, 1, Then({Ctrl('a')}, Then(Typed("x"), {Z})), "abc", 0, 0,
+         3},
+    };
+    KVR_Clipboard::SetContents(KV_String("two"));
+    for (const KeyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyFixture f(TE::LineMode_MultiLine, c.text, c.options);
+        f.edit->UtilImp_MoveCaret(c.line, c.column, TE::SelectionMode_Collapse);
+        f.Press(c.keys);
+        EXPECT_EQ(Text(*f.edit), c.result);
+        EXPECT_EQ(f.edit->UtilImp_GetCaretLine(), c.caretLine);
+        EXPECT_EQ(f.edit->UtilImp_GetCaretColumn(), c.caretColumn);
+        EXPECT_EQ(f.edit->Anchor(), c.anchor);
+    }
+}
+
+// With nothing of its own to undo or redo the field leaves the keys to the program's undo (which
+// acts on them on their way back up); a text the program sets starts the history afresh, and an
+// undo tells the change as typing does.
+TEST_F(KVF_TextEditGlyphKeysTest, UndoKeysAreTheFieldsWhileItHasChangesAndAProgramTextStartsAfresh) {
+    KeyFixture f(TE::LineMode_SingleLine, "");
+    for (const Key &k : {Ctrl('Z'), Ctrl('Y'), CtrlShift('Z')})
+        EXPECT_FALSE(f.Press(k)) << k.code;
+    EXPECT_TRUE(f.Press(Ctrl('A')));
+    f.Press(Typed("ab"));
+    EXPECT_TRUE(f.Press(Ctrl('Z')));
+    EXPECT_TRUE(f.Press(Ctrl('Y')));
+    EXPECT_FALSE(f.Press(Ctrl('Y'))) << "nothing more to redo";
+    f.Press(Typed("ab"));
+    f.edit->SetText("program");
+    f.Press(Ctrl('Z'));
+    EXPECT_EQ(Text(*f.edit), "program");
+    f.Press(Typed("x"));
+    const int before = f.edit->Notifications;
+    f.Press(Ctrl('Z'));
+    EXPECT_EQ(Text(*f.edit), "program");
+    EXPECT_EQ(f.edit->Notifications, before + 1);
 }
 
 TEST_F(KVF_TextEditGlyphKeysTest, DisabledEditTakesNoKeys) {

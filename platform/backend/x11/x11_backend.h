@@ -122,6 +122,8 @@ public:
     XWindow *FindByX(Window xid);
 
 private:
+    // The message box's window as a fixed-size dialog for the X window manager (x11_msgbox.cpp).
+    void MarkAsDialog(Window xid, int width, int height);
     // Event translation (x11_events.cpp): answers whether the sink received anything.
     bool Dispatch(XEvent &event, w32u::EventSink &sink);
     bool DispatchKey(XWindow &w, XKeyEvent &event, w32u::EventSink &sink);

@@ -7,6 +7,8 @@
 
 #include "x11_backend.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <poll.h>
 
@@ -23,12 +25,28 @@ constexpr COLORREF kFace = RGB(192, 192, 192);
 constexpr COLORREF kLight = RGB(255, 255, 255);
 constexpr COLORREF kShadow = RGB(128, 128, 128);
 constexpr COLORREF kDark = RGB(0, 0, 0);
+// Sizes at 96 dots per inch; the box scales them to the screen's.
 constexpr int kMargin = 12;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kTextWidthLimit = 480;
-constexpr int kFontHeight = -12; // 9 points at 96 dots per inch
+// The font of the programs' own dialogs and labels.
+constexpr const char *kFontFace = "Lucida Sans Unicode";
+constexpr int kFontPoints = 9;
+
+// _MOTIF_WM_HINTS of the box: the functions field names what the X window manager offers (move
+// and close: a message box is neither minimized, maximized nor resized), the decorations field
+// its frame (border, title and window menu, without the minimize and maximize buttons).
+constexpr long kMotifFunctionsFlag = 1L << 0, kMotifDecorationsFlag = 1L << 1;
+constexpr long kMotifFunctionMove = 1L << 2, kMotifFunctionClose = 1L << 5;
+constexpr long kMotifDecorBorder = 1L << 1, kMotifDecorTitle = 1L << 3, kMotifDecorMenu = 1L << 4;
+constexpr int kMotifHintCount = 5;
+
+// A size at 96 dots per inch at the screen's, rounded.
+int Scaled(int value, int dpi) {
+    return (value * dpi + 48) / 96;
+}
 
 struct ButtonLabel {
     int id;
@@ -77,26 +95,28 @@ void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
 // The box's picture and layout, drawn into a DIB section.
 class BoxPicture {
 public:
-    BoxPicture(const char *text, const int *ids, int count)
-        : text_(text ? text : ""), ids_(ids, ids + count) {
+    BoxPicture(const char *text, const int *ids, int count, int dpi)
+        : text_(text ? text : ""), ids_(ids, ids + count), dpi_(dpi > 0 ? dpi : 96) {
         dc_ = CreateCompatibleDC(nullptr);
         LOGFONTA font{};
-        font.lfHeight = kFontHeight;
+        font.lfHeight = -((kFontPoints * dpi_ + 36) / 72);
         font.lfWeight = 400;
-        std::strcpy(font.lfFaceName, "Arial");
+        std::strcpy(font.lfFaceName, kFontFace);
         font_ = CreateFontIndirectA(&font);
         SelectObject(dc_, font_);
-        textRect_ = RECT{0, 0, kTextWidthLimit, 0};
+        const int margin = Px(kMargin), buttonWidth = Px(kButtonWidth), buttonHeight = Px(kButtonHeight),
+                  gap = Px(kButtonGap);
+        textRect_ = RECT{0, 0, Px(kTextWidthLimit), 0};
         DrawTextA(dc_, text_.c_str(), int(text_.size()), &textRect_,
                   DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-        const int buttonsWidth = count * kButtonWidth + (count - 1) * kButtonGap;
-        width_ = std::max(int(textRect_.right), buttonsWidth) + 2 * kMargin;
-        height_ = kMargin + int(textRect_.bottom) + kMargin + kButtonHeight + kMargin;
-        Offset(&textRect_, kMargin, kMargin);
-        const int left = (width_ - buttonsWidth) / 2, top = height_ - kMargin - kButtonHeight;
+        const int buttonsWidth = count * buttonWidth + (count - 1) * gap;
+        width_ = std::max(int(textRect_.right), buttonsWidth) + 2 * margin;
+        height_ = margin + int(textRect_.bottom) + margin + buttonHeight + margin;
+        Offset(&textRect_, margin, margin);
+        const int left = (width_ - buttonsWidth) / 2, top = height_ - margin - buttonHeight;
         for (int i = 0; i < count; ++i) {
-            const int x = left + i * (kButtonWidth + kButtonGap);
-            buttons_.push_back(RECT{x, top, x + kButtonWidth, top + kButtonHeight});
+            const int x = left + i * (buttonWidth + gap);
+            buttons_.push_back(RECT{x, top, x + buttonWidth, top + buttonHeight});
         }
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -147,6 +167,8 @@ public:
     w32u::SurfacePixels Pixels() const { return w32u::SurfacePixels{pixels_, width_, height_, width_}; }
 
 private:
+    int Px(int at96) const { return Scaled(at96, dpi_); }
+
     void DrawButton(int i, bool focused, bool pressed) {
         RECT r = buttons_[size_t(i)];
         if (focused) {
@@ -174,6 +196,7 @@ private:
 
     std::string text_;
     std::vector<int> ids_;
+    int dpi_;
     std::vector<RECT> buttons_;
     RECT textRect_{};
     int width_ = 0, height_ = 0;
@@ -190,6 +213,26 @@ bool IsInput(int type) {
 
 } // namespace
 
+// The X window manager is told that the box is a dialog of a fixed size which can be moved and
+// closed only, so that it frames it as one: no minimize or maximize button, no sizing border.
+void X11Backend::MarkAsDialog(Window xid, int width, int height) {
+    const Atom type = atoms_.netWmWindowTypeDialog;
+    XChangeProperty(display_, xid, atoms_.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&type), 1);
+    const long hints[kMotifHintCount] = {kMotifFunctionsFlag | kMotifDecorationsFlag,
+                                         kMotifFunctionMove | kMotifFunctionClose,
+                                         kMotifDecorBorder | kMotifDecorTitle | kMotifDecorMenu, 0, 0};
+    XChangeProperty(display_, xid, atoms_.motifHints, atoms_.motifHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(hints), kMotifHintCount);
+    // The position stays the content's own, as for the other windows.
+    XSizeHints size{};
+    size.flags = USPosition | PPosition | PWinGravity | PMinSize | PMaxSize;
+    size.win_gravity = StaticGravity;
+    size.min_width = size.max_width = width;
+    size.min_height = size.max_height = height;
+    XSetWMNormalHints(display_, xid, &size);
+}
+
 int X11Backend::ShowMessageBox(HWND owner, const char *text, const char *caption, UINT, const int *buttons,
                                int buttonCount, int defaultIndex) {
     if (buttonCount <= 0 || !buttons)
@@ -197,7 +240,9 @@ int X11Backend::ShowMessageBox(HWND owner, const char *text, const char *caption
     std::string ignored;
     if (!Open(&ignored))
         return 0;
-    BoxPicture picture(text, buttons, buttonCount);
+    int width, height, dpi;
+    ScreenGeometry(&width, &height, &dpi);
+    BoxPicture picture(text, buttons, buttonCount, dpi);
     if (!picture.Ready())
         return 0;
     // Escape and the close button answer Cancel, or OK in a box that has only OK.
@@ -209,8 +254,6 @@ int X11Backend::ShowMessageBox(HWND owner, const char *text, const char *caption
         cancel = IDOK;
 
     // Centred on the owner's window, or on the screen.
-    int width, height, dpi;
-    ScreenGeometry(&width, &height, &dpi);
     RECT area{0, 0, width, height};
     if (XWindow *o = owner ? FindByHandle(owner) : nullptr)
         area = o->windowRect;
@@ -230,6 +273,7 @@ int X11Backend::ShowMessageBox(HWND owner, const char *text, const char *caption
         return 0;
     XWindow *w = FindByHandle(handle);
     const Window xid = w->xid;
+    MarkAsDialog(xid, picture.Width(), picture.Height());
     int focused = std::clamp(defaultIndex, 0, buttonCount - 1), pressed = -1, answer = 0;
     auto redraw = [&] {
         picture.Draw(focused, pressed);

@@ -6,10 +6,13 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "KernelTestSupport.h"
@@ -117,6 +120,47 @@ TEST_F(Processes, TerminateEndsTheChildWithTheGivenCode) {
     EXPECT_TRUE(GetExitCodeProcess(h, &code));
     EXPECT_EQ(code, 1u);
     CloseHandle(h);
+}
+
+// Whether the child has been reaped: it is neither running nor left as a zombie.
+bool Reaped(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
+}
+
+// A child that ends is reaped at once, whether its handles were closed while it ran or one is
+// still held without a wait (as a program that starts another and carries on does): no zombie
+// stays while the program runs on, and a held handle still reads the exit code.
+TEST_F(Processes, AnEndedChildIsReapedAtOnceWithOrWithoutAHandle) {
+    for (const bool keepHandle : {false, true}) {
+        SCOPED_TRACE(keepHandle ? "handle held" : "handles closed");
+        std::string fifo = Path(keepHandle ? "kept" : "closed");
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        HANDLE h = Start(Quoted(kChild) + " wait-fifo " + Quoted(fifo));
+        ASSERT_NE(h, nullptr);
+        const pid_t pid = pid_t(GetProcessId(h));
+        if (!keepHandle) {
+            EXPECT_TRUE(CloseHandle(h));
+        }
+        int fd = open(fifo.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, "9", 1), 1);
+        close(fd);
+        // The child's end is an event in another thread of this process: wait for it, bounded.
+        siginfo_t info{};
+        waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!Reaped(pid) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        EXPECT_TRUE(Reaped(pid));
+        if (keepHandle) {
+            DWORD code = 0;
+            EXPECT_TRUE(GetExitCodeProcess(h, &code));
+            EXPECT_EQ(code, 9u);
+            EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_OBJECT_0);
+            CloseHandle(h);
+        }
+    }
 }
 
 TEST_F(Processes, TheInitialFolderIsHonoured) {

@@ -1261,7 +1261,8 @@ class X11MessageBoxTest : public X11BackendTest {
 protected:
     // Shows a box and plays the user: once the box has the keyboard, types the keys.
     int Answer(const std::vector<std::pair<KeySym, bool>> &keys, const std::vector<int> &buttons,
-               int defaultIndex, const char *screenshot = nullptr) {
+               int defaultIndex, const char *screenshot = nullptr,
+               const std::function<void(Window)> &onShown = nullptr) {
         Backend();
         XSelectInput(peer_, root_, SubstructureNotifyMask);
         XSync(peer_, False);
@@ -1282,6 +1283,8 @@ protected:
             }
             if (screenshot)
                 SaveShot(box, screenshot);
+            if (onShown)
+                onShown(box);
             for (const auto &[keysym, down] : keys)
                 Key(keysym, down);
             XSync(peer_, False);
@@ -1369,6 +1372,56 @@ TEST_F(X11MessageBoxTest, EscapeAnswersOnlyWhereThereIsACancel) {
     Key(XK_Return, false);
     // A box with only OK: Escape is OK.
     EXPECT_EQ(Answer({{XK_Escape, true}}, {IDOK}, 0), IDOK);
+}
+
+// The X window manager frames the box as a dialog: its window type, the functions it may offer
+// (move and close, neither minimize nor maximize nor resize) and a fixed size.
+TEST_F(X11MessageBoxTest, TheBoxIsAFixedSizeDialogWithoutMinimizeOrMaximize) {
+    Atom type = None;
+    std::vector<long> motif;
+    XSizeHints size{};
+    long supplied = 0;
+    XWindowAttributes attributes{};
+    EXPECT_EQ(Answer({{XK_Return, true}}, {IDYES, IDNO}, 0, nullptr,
+                     [&](Window box) {
+                         const auto property = [&](const char *name, Atom kind) {
+                             Atom actual = None;
+                             int format = 0;
+                             unsigned long count = 0, after = 0;
+                             unsigned char *data = nullptr;
+                             std::vector<long> values;
+                             if (XGetWindowProperty(peer_, box, XInternAtom(peer_, name, False), 0, 16, False,
+                                                    kind, &actual, &format, &count, &after,
+                                                    &data) == Success &&
+                                 data) {
+                                 const long *longs = reinterpret_cast<const long *>(data);
+                                 values.assign(longs, longs + count);
+                                 XFree(data);
+                             }
+                             return values;
+                         };
+                         const std::vector<long> types = property("_NET_WM_WINDOW_TYPE", XA_ATOM);
+                         if (!types.empty())
+                             type = Atom(types.front());
+                         motif = property("_MOTIF_WM_HINTS", AnyPropertyType);
+                         XGetWMNormalHints(peer_, box, &size, &supplied);
+                         XGetWindowAttributes(peer_, box, &attributes);
+                     }),
+              IDYES);
+    Key(XK_Return, false);
+    EXPECT_EQ(type, XInternAtom(peer_, "_NET_WM_WINDOW_TYPE_DIALOG", False));
+    ASSERT_EQ(motif.size(), 5u);
+    constexpr long functionsGiven = 1L << 0, move = 1L << 2, minimize = 1L << 3, maximize = 1L << 4,
+                   close = 1L << 5, resize = 1L << 1, all = 1L << 0;
+    EXPECT_TRUE(motif[0] & functionsGiven);
+    EXPECT_EQ(motif[1] & (all | resize | minimize | maximize), 0) << motif[1];
+    EXPECT_EQ(motif[1] & (move | close), move | close);
+    ASSERT_TRUE(size.flags & PMinSize);
+    ASSERT_TRUE(size.flags & PMaxSize);
+    EXPECT_EQ(size.min_width, attributes.width);
+    EXPECT_EQ(size.max_width, attributes.width);
+    EXPECT_EQ(size.min_height, attributes.height);
+    EXPECT_EQ(size.max_height, attributes.height);
 }
 
 TEST_F(X11MessageBoxTest, PictureForAPerson) {
