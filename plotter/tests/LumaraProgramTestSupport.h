@@ -31,9 +31,11 @@ using lumara_test::ConfigurationFileLock;
 // answering No to any save question. The program starts from a fresh configuration, or from the
 // given configuration file as a restart after an earlier run would. The configuration file the
 // program saved is handed to the inspection before it is removed.
-inline void RunPlotProgram(std::vector<std::function<void()>> steps,
-                           const std::function<void(const fs::path &)> &inspectConfiguration = {},
-                           const fs::path &startingConfiguration = {}) {
+// The personality may be another one with more document types.
+template <class Personality = PlotPersonality>
+void RunPlotProgram(std::vector<std::function<void()>> steps,
+                    const std::function<void(const fs::path &)> &inspectConfiguration = {},
+                    const fs::path &startingConfiguration = {}) {
     setenv("SONDREL_DISPLAY", "headless", 1);
     const ConfigurationFileLock lock;
     fs::remove(ConfigurationFile());
@@ -42,7 +44,7 @@ inline void RunPlotProgram(std::vector<std::function<void()>> steps,
     // The default legend form is read once per run, on first use; this folder has none, which is
     // reported once here and not inside a step.
     LumaraPlotOptionsSet::GetDefaultLegend_Form();
-    PlotPersonality personality;
+    Personality personality;
     static ProgramScript script;
     steps.push_back(CloseMainWindowFromTheCloseBox);
     // One No for each document still modified.
