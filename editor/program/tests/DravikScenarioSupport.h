@@ -43,6 +43,8 @@ inline Script NewCase() {
             "key Down",
             "answer save \"../cases/Scenario.dravik\"",
             "key Enter",
+            "expect window \"Site Location\"",
+            "key Enter",
             "idle"};
 }
 
