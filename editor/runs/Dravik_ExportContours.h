@@ -13,8 +13,9 @@ class Dravik_Case;
 // Writes the contour files of the grid. With the run options computing no grid, the earlier files
 // (all but the projection file) are deleted and nothing is written. Throws a KV_Exception when the
 // grid is missing, when the contours settings hold no levels, and on any failure of reading or
-// writing.
-void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile);
+// writing. Answers whether the projection file was written: not for a contour coordinate system
+// that a .prj file cannot express, the local flat-earth one (an older projection file goes).
+bool Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile);
 
 // A file of the grid's contour set: the grid's name with the base "<grid base> - Contours" and the
 // extension given.
