@@ -31,3 +31,7 @@ KV_String KV_GetConfigurationDirectory() {
 KV_String KV_GetStateDirectory() {
     return SuiteFolderIn(W32SI_CSIDL_LOCAL_STATE);
 }
+
+KV_String KV_GetUserDataDirectory() {
+    return SuiteFolderIn(CSIDL_LOCAL_APPDATA);
+}

@@ -2,6 +2,7 @@
 
 #include "KVLOW_WINBASE.h"
 
+#include "KV_DesktopFolders.h"
 #include "KV_DeveloperTest.h"
 #include "KV_Registry.h"
 #include "w32_platform.h"
@@ -72,6 +73,9 @@ KV_String Dravik_GetDravikDirectory() {
 }
 KV_String Dravik_GetCasesDirectory() {
     return InRoot("cases/");
+}
+KV_String Dravik_GetUserCasesDirectory() {
+    return KV_GetUserDataDirectory();
 }
 KV_String Dravik_GetINMDirectory() {
     return InRoot("inm/");

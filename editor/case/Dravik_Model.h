@@ -94,6 +94,9 @@ DRAVIK_MODEL_LIMITS(DRAVIK_DECLARE_LIMIT, DRAVIK_DECLARE_RANGE)
 KV_String Dravik_GetSondrelDirectory();
 KV_String Dravik_GetDravikDirectory();
 KV_String Dravik_GetCasesDirectory();
+// The user's own folder of cases, outside the suite tree: the desktop's data folder,
+// $XDG_DATA_HOME/sondrel/ (by default ~/.local/share/sondrel/), made when asked for.
+KV_String Dravik_GetUserCasesDirectory();
 KV_String Dravik_GetINMDirectory();
 KV_String Dravik_GetTessamDirectory();
 KV_String Dravik_GetRivvelDirectory();

@@ -20,7 +20,9 @@
 #include <w32_kernel.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Dravik_SaveAndLoad {
@@ -249,8 +251,54 @@ KV_FileName GetDefaultNewCaseFileName() {
 }
 
 KV_FileName GetDefaultLastStartupCaseFileName() {
-    return KV_FileName(Dravik_GetCasesDirectory() + "Sample Case - " + SampleSiteName + "/" + SampleSiteName +
-                       "." + Dravik_GetFileExtension_DravikCase());
+    return KV_FileName(Dravik_GetUserCasesDirectory() + "Sample Case - " + SampleSiteName + "/" +
+                       SampleSiteName + "." + Dravik_GetFileExtension_DravikCase());
+}
+
+KV_String CopySampleCasesToUserFolder() {
+    namespace fs = std::filesystem;
+    const fs::path installed(Dravik_GetCasesDirectory().GetCharPtr());
+    std::error_code error;
+    if (!fs::is_directory(installed, error))
+        return KV_String();
+    const fs::path user(Dravik_GetUserCasesDirectory().GetCharPtr());
+    std::string problems;
+    for (const fs::directory_entry &entry : fs::directory_iterator(installed, error)) {
+        const fs::path target = user / entry.path().filename();
+        if (fs::exists(fs::symlink_status(target, error)))
+            continue;
+        // Copied under a name of its own first, then renamed, so that a copy cut short is never
+        // taken for the sample.
+        const fs::path partial = user / (entry.path().filename().string() + ".copying");
+        std::error_code copyError;
+        fs::remove_all(partial, copyError);
+        fs::copy(entry.path(), partial, fs::copy_options::recursive, copyError);
+        if (!copyError)
+            fs::rename(partial, target, copyError);
+        if (copyError) {
+            std::error_code ignored;
+            fs::remove_all(partial, ignored);
+            problems += "\"" + entry.path().string() + "\" could not be copied to \"" + target.string() +
+                        "\": " + copyError.message() + "\n";
+        }
+    }
+    return KV_String(problems.c_str());
+}
+
+bool IsInSuiteTree(const KV_FileName &fileName) {
+    if (fileName.IsNull())
+        return false;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto resolved = [&error](const std::string &path) {
+        const fs::path absolute = fs::absolute(fs::path(path)).lexically_normal();
+        const fs::path canonical = fs::weakly_canonical(absolute, error);
+        return error ? absolute : canonical;
+    };
+    const fs::path root = resolved(Dravik_GetSondrelDirectory().GetCharPtr());
+    const fs::path file = resolved(fileName.GetAbsolutePathName().GetCharPtr());
+    const fs::path relative = file.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
 }
 
 KV_FileName GetCurrentCaseFileName() {

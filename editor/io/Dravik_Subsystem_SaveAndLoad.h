@@ -37,8 +37,16 @@ KV_FileName GetTemporarySaveFileName(const KV_FileName &caseFileName);
 // "New Case Model.dravik" in the editor's folder: when it exists, new cases and imports start
 // from it.
 KV_FileName GetDefaultNewCaseFileName();
-// The shipped sample case in the cases folder.
+// The user's copy of the shipped sample case, in the user's own folder of cases
+// (Dravik_GetUserCasesDirectory), never the one in the suite tree, which may be shared or
+// read-only.
 KV_FileName GetDefaultLastStartupCaseFileName();
+// The first start of a user: copies every case folder and file the suite tree's cases folder ships
+// into the user's own folder of cases, where it is not there already. A copy that fails part way
+// leaves nothing under its name; the reason is answered, empty when every copy was made.
+KV_String CopySampleCasesToUserFolder();
+// Whether the file lies in the installed suite tree, which the editor only reads.
+bool IsInSuiteTree(const KV_FileName &fileName);
 // The name of the sample site, which names the sample case's folder and file.
 extern const char SampleSiteName[];
 

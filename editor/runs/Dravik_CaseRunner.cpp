@@ -70,7 +70,7 @@ void Dravik_CaseRunner::RunCase() {
     if (Messages.ContainsErrors())
         return;
     try {
-        Dravik_InsureModelFoldersWritable(CaseToRun);
+        Dravik_InsureModelRunFoldersCanBeMade();
     } catch (const KV_Exception &e) {
         Messages.AddError("The case cannot be run.  The error was...\n" + e.GetName() + "\n" +
                           e.GetDescription());

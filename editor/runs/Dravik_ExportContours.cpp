@@ -222,7 +222,7 @@ KVGIS_CoordinateSystemInputToken ContourSystemOf(const KVGIS_CoordinateSystemInp
 
 } // namespace
 
-void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
+bool Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
                            Dravik_MessageSetGenerator *messages) {
     const ContourFiles files = ContourFilesOf(gridFile);
     // The filter names the lines of an unnamed layer after the output file with "_Lines" added.
@@ -237,7 +237,7 @@ void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
     KV_FileUtils::SafeDelete(linesFile(files.Projection));
     const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
     if (run && !run->GetGrid_Compute())
-        return;
+        return true;
     if (!KV_FileUtils::FileExists(gridFile))
         ThrowGridNotFound(gridFile);
     const Dravik_Chunk_Contours &contours = *Dravik_GetContours(aCase);
@@ -273,7 +273,7 @@ void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
     }
 
     Dravik_WriteMetadataFile(files.Metadata, aCase, picture.GetContourExtent(), system, gridFile);
-    KV_SaveStringAsFile(options.OutputCoordinateSystem.GetWellKnownTextRepresentation(), files.Projection);
+    return KVGIS_ExportFilter::SaveProjectionFile(files.Projection, options.OutputCoordinateSystem);
 }
 
 KV_FileName Dravik_GetContourFileName(const KV_FileName &gridFile, const KV_String &extension) {

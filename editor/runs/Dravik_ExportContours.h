@@ -16,8 +16,10 @@ class Dravik_MessageSetGenerator;
 // grid is missing, when the contours settings hold no levels, and on any failure of reading or
 // writing. A UTM system whose zone is not fixed (it follows each point's longitude) cannot hold one
 // set of lines: the set is written in the zone of the grid's centre, which a note in the messages
-// (when given) names.
-void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
+// (when given) names. Answers whether the projection file was written: not for a contour
+// coordinate system that a .prj file cannot express, the local flat-earth one (an older
+// projection file goes).
+bool Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
                            Dravik_MessageSetGenerator *messages = nullptr);
 
 // A file of the grid's contour set: the grid's name with the base "<grid base> - Contours" and the

@@ -625,8 +625,9 @@ void Dravik_RunBrisan(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages,
     const bool cdnl = Dravik_GetRun(aCase)->GetNoiseMetric() == TESSAM_NoiseMetric_CDNL;
     const KV_String caseFolder = brisanGridFile.GetAbsolutePath();
 
-    const Dravik_ModelFolderLock lock(Dravik_GetBrisanDirectory());
-    KV_TemporaryDirectoryChange inBrisan(Dravik_GetBrisanDirectory());
+    // The temporary files, named relative to the current folder, go into the run's folder.
+    const Dravik_ModelRunFolder runFolder(Dravik_GetBrisanDirectory());
+    KV_TemporaryDirectoryChange inRunFolder(runFolder.GetFolder());
 
     const KV_FileName receiverFile = Dravik_GetFilename_Brisan_Receiver(scenarioSuffix);
     CreateReceiverFile(aCase, receiverFile);

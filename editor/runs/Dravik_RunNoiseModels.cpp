@@ -531,9 +531,10 @@ void RunNoiseModel(Dravik_NoiseModelIdType model, Dravik_Case &aCase, Dravik_Mes
     const NoiseModelRunInfo &info = GetRunInfo(model);
     InsureInstalled(info);
     Dravik_InsureNoiseMetricSupported(model, aCase);
-    const KV_String folder = info.Folder();
+    const KV_String programFolder = info.Folder();
     const KV_String caseFolder = KV_FileName(operationsFile.GetAbsolutePathName()).GetPath();
-    const Dravik_ModelFolderLock lock(folder);
+    const Dravik_ModelRunFolder runFolder(programFolder);
+    const KV_String folder = runFolder.GetFolder();
 
     for (const char *temporary :
          {TemporaryRunFile, TemporaryGridFile, TemporaryPointsOfInterestFile, info.Log})
@@ -584,7 +585,7 @@ void RunNoiseModel(Dravik_NoiseModelIdType model, Dravik_Case &aCase, Dravik_Mes
     Dravik_WriteRunFile(model, aCase, InFolder(folder, TemporaryRunFile), names, messages);
     Dravik_CopyRunFileWhole(InFolder(folder, TemporaryRunFile), runFile);
 
-    const int32_t exitCode = StartAndWait(info, folder, TemporaryRunFile);
+    const int32_t exitCode = StartAndWait(info, programFolder, TemporaryRunFile);
     CopyBackAndScanLog(info, folder, exitCode, logFile, messages, aCase);
 
     // A run that lacks its grid fails before any of its results stands beside the case.
@@ -627,15 +628,16 @@ void Dravik_RunRivvel(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, 
     const NoiseModelRunInfo &info = GetRunInfo(Dravik_NoiseModelId_Rivvel);
     InsureInstalled(info);
     Dravik_InsureNoiseMetricSupported(Dravik_NoiseModelId_Rivvel, aCase);
-    const KV_String folder = info.Folder();
-    const Dravik_ModelFolderLock lock(folder);
+    const KV_String programFolder = info.Folder();
+    const Dravik_ModelRunFolder runFolder(programFolder);
+    const KV_String folder = runFolder.GetFolder();
     for (const char *temporary : {TemporaryGridFile, TemporaryPointsOfInterestFile, info.Log})
         KV_FileUtils::SafeDelete(InFolder(folder, temporary));
     for (const KV_FileName *permanent : {&gridFile, &pointsOfInterestFile, &logFile})
         KV_FileUtils::SafeDelete(*permanent);
     KV_FileUtils::Copy(inxFile, InFolder(folder, info.Input), KV_FileUtils::ActionIfDestExists_Overwrite);
 
-    const int32_t exitCode = StartAndWait(info, folder, info.Input);
+    const int32_t exitCode = StartAndWait(info, programFolder, info.Input);
     CopyBackAndScanLog(info, folder, exitCode, logFile, messages, aCase);
 
     const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);

@@ -1,17 +1,14 @@
 #pragma once
 // What the run manager shares among its runners and writers: the names of a run's permanent files
 // and of the gunnery cache folders beside the case, the tests that decide which operations take
-// part in a run, whether a model supports the case's metric, and the start of a model program as
-// a child process in its folder of the suite, which a run holds locked while it uses it.
+// part in a run, whether a model supports the case's metric, and the start of a model program of
+// the suite as a child process in a run folder of its own, outside the installed suite tree.
 
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_NoiseModelId.h"
 
-#include "Dravik_NoiseModelId.h"
-
 #include "KV_FileName.h"
 #include "KV_Functor.h"
-#include "KV_LockFile.h"
 #include "KV_Process.h"
 #include "KV_String.h"
 
@@ -122,48 +119,52 @@ KV_ProcessStartupParameters::PriorityType Dravik_GetModelProgramInitialPriority(
 // user's cancel.
 KV_Functor<void> Dravik_GetModelProgramRunCallback();
 
-// A run's hold on a model folder of the suite: while it lives, the lock file "tempdrvk.lck" in the
-// folder tells a second run that would write the same temporary files there that the folder is
-// busy. A lock left by a run that died is taken over. Holds nest within one run: an inner hold of a
-// folder the run already holds adds nothing. Releasing the outermost hold, on success as on
-// failure, removes the run's temporary files ("tempdrvk.*", "tempdrvk_*") from the folder, so that
-// the suite tree keeps only what was installed (unless Dravik_KeepModelFolderTemporaryFiles).
-class Dravik_ModelFolderLock {
+// A run's own folder for a model folder of the suite: the model's temporary files are written there,
+// never in the installed folder, which a run only reads, so that an install its users cannot write
+// runs cases and two runs never share a file. The folder is "<temporary folder>/sondrel-<user id>-
+// <process id>/<model folder's name>/", made when the outermost hold of the model folder starts, and
+// holds a link to every file and folder of the installed model folder but the run's own temporary
+// files ("tempdrvk.*", "tempdrvk_*") and the route preprocessor's comdeck "IN", so that a program
+// that finds its data in its current folder finds the installed data. Holds nest within a process:
+// an inner hold of the same model folder answers the same run folder. Releasing the outermost hold,
+// on success as on failure, removes the run folder with all it holds (unless
+// Dravik_KeepModelRunFiles, when it stays for the next hold to reuse).
+class Dravik_ModelRunFolder {
 public:
-    // Waits while another run holds the folder, saying so on standard error, and may be canceled
-    // meanwhile; a folder in which the lock file cannot be created raises the creation failure.
-    explicit Dravik_ModelFolderLock(const KV_String &folder);
-    ~Dravik_ModelFolderLock();
-    Dravik_ModelFolderLock(const Dravik_ModelFolderLock &) = delete;
-    Dravik_ModelFolderLock &operator=(const Dravik_ModelFolderLock &) = delete;
+    // Makes the run folder; one that cannot be made raises "Run Folder Cannot Be Made".
+    explicit Dravik_ModelRunFolder(const KV_String &modelFolder);
+    ~Dravik_ModelRunFolder();
+    Dravik_ModelRunFolder(const Dravik_ModelRunFolder &) = delete;
+    Dravik_ModelRunFolder &operator=(const Dravik_ModelRunFolder &) = delete;
+
+    // The run folder, absolute, with a trailing separator.
+    const KV_String &GetFolder() const { return RunFolder; }
 
 private:
-    void WaitForTheFolder(const KV_String &folder);
-    void RemoveTemporaryFiles() const;
-
-    std::string Folder;
-    KV_LockFile Lock;
+    std::string Key;
+    KV_String RunFolder;
 };
 
-// Raises "Model Folder Cannot Be Written", naming the folder and the system's reason, when a
-// model folder of the suite that the case's selected models run in exists but a file cannot be
-// created in it: checked before a run starts, so that it does not fail part way through.
-void Dravik_InsureModelFoldersWritable(Dravik_Case &aCase);
+// Where this process's run folder of the model folder lies, held or not, with a trailing separator.
+KV_String Dravik_GetModelRunFolder(const KV_String &modelFolder);
 
-// Whether runs leave their temporary files in the model folders: with the environment variable
+// Raises "Run Folder Cannot Be Made", naming the folder and the system's reason, when the folder
+// that holds this process's run folders cannot be made: checked before a run starts, so that it
+// does not fail part way through.
+void Dravik_InsureModelRunFoldersCanBeMade();
+
+// Whether runs keep the run folders with the models' temporary files: with the environment variable
 // SONDREL_KEEP_RUN_FILES set (to anything but "0"), to look at what a model was given.
-bool Dravik_KeepModelFolderTemporaryFiles();
-
-// The notice of a run that starts (or ends) waiting for a model folder another run holds.
-void Dravik_ReportModelFolderWait(const KV_String &folder, bool starting);
+bool Dravik_KeepModelRunFiles();
 
 // Copies a model's result to its permanent name beside the case: into a temporary file in the
 // destination's folder first, which then replaces the destination, so that a failure part way
 // leaves no partial file under the permanent name.
 void Dravik_CopyRunFileWhole(const KV_FileName &source, const KV_FileName &destination);
 
-// Starts the program of a model folder as a child of the run and waits for it: the folder is the
-// child's current folder, the arguments follow the program's full name, the window state, priority
+// Starts the program of a model folder as a child of the run and waits for it: the child's current
+// folder is the run folder of the model folder while the run holds one (Dravik_ModelRunFolder), the
+// model folder itself otherwise; the arguments follow the program's full name, the window state, priority
 // and wait callback come from the run's progress dialog, and the main window is shown again after
 // a normal end. Answers the exit code; a child ended by a signal answers 128 and the signal. The
 // initial size is given only to programs that take it (the preprocessors).

@@ -111,11 +111,11 @@ void Dravik_RunZephal(const KV_FileName &inputFileName, const KV_FileName &outpu
     const KV_String input = TemporaryName("i", suffix);
     const KV_String output = TemporaryName("o", suffix);
     const KV_String listing = TemporaryName("l", suffix);
-    const Dravik_ModelFolderLock lock(folder);
-    KV_FileUtils::Copy(inputFileName, KV_FileName(folder + input),
-                       KV_FileUtils::ActionIfDestExists_Overwrite);
-    KV_FileUtils::SafeDelete(folder + output);
-    KV_FileUtils::SafeDelete(folder + listing);
+    const Dravik_ModelRunFolder runFolder(folder);
+    const KV_String work = runFolder.GetFolder();
+    KV_FileUtils::Copy(inputFileName, KV_FileName(work + input), KV_FileUtils::ActionIfDestExists_Overwrite);
+    KV_FileUtils::SafeDelete(work + output);
+    KV_FileUtils::SafeDelete(work + listing);
     KV_FileUtils::SafeDelete(outputFileName);
     KV_FileUtils::SafeDelete(logFileName);
     const int32_t exitCode =
@@ -129,10 +129,9 @@ void Dravik_RunZephal(const KV_FileName &inputFileName, const KV_FileName &outpu
                                std::to_string(exitCode).c_str() +
                                ".  This indicates that something went wrong while attempting to run the "
                                "program.");
-    KV_FileUtils::Copy(KV_FileName(folder + output), outputFileName,
+    KV_FileUtils::Copy(KV_FileName(work + output), outputFileName,
                        KV_FileUtils::ActionIfDestExists_Overwrite);
-    KV_FileUtils::Copy(KV_FileName(folder + listing), logFileName,
-                       KV_FileUtils::ActionIfDestExists_Overwrite);
+    KV_FileUtils::Copy(KV_FileName(work + listing), logFileName, KV_FileUtils::ActionIfDestExists_Overwrite);
     bool foundError = ScanZephalLogForErrors(logFileName, messages, programFileName);
     // The preprocessors end with 1 only when they set their error flag; a listing whose errors the
     // scan cannot see must still stop the run rather than let the model read incomplete noise data.

@@ -3,11 +3,13 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseRunner.h"
 #include "Dravik_CaseUserInterface.h"
+#include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_CreateINSFile.h"
 #include "Dravik_CreateOPSFile.h"
+#include "Dravik_ExportContours.h"
 #include "Dravik_Message.h"
 #include "Dravik_PerformOrvatCaseFixups.h"
 #include "Dravik_RunNoiseModels.h"
@@ -15,6 +17,7 @@
 #include "Dravik_RunZephals.h"
 #include "Dravik_ScenarioStepOperations.h"
 
+#include "KVGIS_ExportFilter.h"
 #include "KV_DateAndTime.h"
 #include "KV_Exception.h"
 #include "KV_StackTrace.h"
@@ -237,5 +240,9 @@ void Dravik_ScenarioRunner::PerformStep_CreateCombinedGrid() {
 }
 
 void Dravik_ScenarioRunner::PerformStep_ExportContours() {
-    Dravik_ExportContours(ScenarioCase, Dravik_GetFilename_Combined_Grid(Suffix), &Messages);
+    const KV_FileName grid = Dravik_GetFilename_Combined_Grid(Suffix);
+    if (!Dravik_ExportContours(ScenarioCase, grid, &Messages))
+        Messages.AddWarning(KVGIS_ExportFilter::GetNoProjectionFileText(
+            Dravik_GetContours(ScenarioCase)->GetContourCoordinateSystem().GetCorrespondingCoordinateSystem(),
+            Dravik_GetContourFileName(grid, "prj")));
 }

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,13 @@ SuiteTreeScope::SuiteTreeScope()
       PreviousCaseFileName(Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName().GetPathName().GetCharPtr()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "suite-XXXXXX").string();
     RootFolder = mkdtemp(pattern.data());
+    // The runs' own folders go to a temporary folder of the tree's own, beside it.
+    std::string runs = RootFolder.string() + "-runs";
+    std::filesystem::create_directories(runs);
+    Runs = runs;
+    if (const char *previous = std::getenv("TMPDIR"))
+        PreviousTemporaryFolder = previous;
+    setenv("TMPDIR", runs.c_str(), 1);
     const std::filesystem::path built(SONDREL_SUITE_DIR);
     for (const char *folder : {"tessam", "rivvel"})
         std::filesystem::copy(built / folder, RootFolder / folder, std::filesystem::copy_options::recursive);
@@ -42,8 +50,30 @@ SuiteTreeScope::SuiteTreeScope()
 SuiteTreeScope::~SuiteTreeScope() {
     W32SI_SetProgramPath(PreviousProgramPath.c_str());
     Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(KV_FileName(PreviousCaseFileName.c_str()));
+    if (PreviousTemporaryFolder)
+        setenv("TMPDIR", PreviousTemporaryFolder->c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     std::error_code ignored;
     std::filesystem::remove_all(RootFolder, ignored);
+    std::filesystem::remove_all(Runs, ignored);
+}
+
+std::filesystem::path SuiteTreeScope::KeptRunFolder(const std::filesystem::path &modelFolder) const {
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(Runs, error))
+        if (entry.path().filename().string().rfind("sondrel-", 0) == 0)
+            return entry.path() / modelFolder.lexically_relative(RootFolder);
+    return Runs / "no run folder" / modelFolder.lexically_relative(RootFolder);
+}
+
+std::vector<std::string> SuiteTreeScope::RunFoldersLeft() const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(Runs, error))
+        names.push_back(std::filesystem::relative(entry.path(), Runs).string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void SuiteTreeScope::InstallFakeOutsideModels() const {

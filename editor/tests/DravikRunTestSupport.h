@@ -13,13 +13,16 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 // A fresh suite tree in a temporary folder, with copies of the built tree's "tessam" and "rivvel"
 // folders. While it lives, the program path that the model folder getters read lies in its
-// "dravik" folder, and the current case file is "<tree>/cases/Base.dravik". The end puts the
+// "dravik" folder, the current case file is "<tree>/cases/Base.dravik", and TMPDIR names a folder
+// of the tree's own beside it, which the runs' own folders go to. The end puts the
 // program path and the case file name back and removes the tree.
 class SuiteTreeScope {
 public:
@@ -39,14 +42,25 @@ public:
     // into the tree, beside copies of the aircraft lists the built tree ships in "kaldo/" and "orvat/".
     void InstallFakeOutsideModels() const;
 
+    // The temporary folder (TMPDIR) of the tree's runs while the scope lives, removed with it.
+    const std::filesystem::path &RunsFolder() const { return Runs; }
+    // Where a run that kept its files (KeepRunFilesScope) left those of the model folder, in this
+    // process or in a child started while the scope lives.
+    std::filesystem::path KeptRunFolder(const std::filesystem::path &modelFolder) const;
+    // Every file and folder left in the runs' temporary folder, relative to it, sorted.
+    std::vector<std::string> RunFoldersLeft() const;
+
 private:
     std::filesystem::path RootFolder;
+    std::filesystem::path Runs;
+    std::optional<std::string> PreviousTemporaryFolder;
     std::string PreviousProgramPath;
     std::string PreviousCaseFileName;
 };
 
-// While it lives, runs leave their temporary files in the model folders (SONDREL_KEEP_RUN_FILES,
-// inherited by child programs too), for the tests that look at what a model was given.
+// While it lives, runs keep their run folders with the models' temporary files
+// (SONDREL_KEEP_RUN_FILES, inherited by child programs too), for the tests that look at what a
+// model was given.
 class KeepRunFilesScope {
 public:
     KeepRunFilesScope() { setenv("SONDREL_KEEP_RUN_FILES", "1", 1); }
@@ -54,6 +68,44 @@ public:
     KeepRunFilesScope(const KeepRunFilesScope &) = delete;
     KeepRunFilesScope &operator=(const KeepRunFilesScope &) = delete;
 };
+
+// The paths of two TreeFiles snapshots that differ: added, removed or changed, sorted. Tests compare
+// it with an empty list, which names what changed without printing whole files.
+inline std::vector<std::string> TreeDifferences(const std::map<std::string, std::string> &before,
+                                                const std::map<std::string, std::string> &after) {
+    std::vector<std::string> names;
+    for (const auto &[name, bytes] : after)
+        if (!before.count(name))
+            names.push_back("added " + name);
+        else if (before.at(name) != bytes)
+            names.push_back("changed " + name);
+    for (const auto &[name, bytes] : before)
+        if (!after.count(name))
+            names.push_back("removed " + name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every file and folder under the root made read-only for all (or writable by its owner again),
+// folders kept open to all.
+inline void SetTreeWritable(const std::filesystem::path &root, bool writable) {
+    const auto set = [writable](const std::filesystem::path &path, bool folder) {
+        std::filesystem::perms perms = std::filesystem::perms::owner_read |
+                                       std::filesystem::perms::group_read |
+                                       std::filesystem::perms::others_read;
+        if (folder || (std::filesystem::status(path).permissions() & std::filesystem::perms::owner_exec) !=
+                          std::filesystem::perms::none)
+            perms |= std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+                     std::filesystem::perms::others_exec;
+        if (writable)
+            perms |= std::filesystem::perms::owner_write;
+        std::filesystem::permissions(path, perms);
+    };
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(root))
+        if (!entry.is_symlink())
+            set(entry.path(), entry.is_directory());
+    set(root, true);
+}
 
 // The names of the run's temporary files ("tempdrvk..." in any letter case) left in a folder, sorted.
 inline std::vector<std::string> RunTemporaryFilesIn(const std::filesystem::path &folder) {
@@ -73,6 +125,24 @@ inline std::vector<std::string> RunTemporaryFilesIn(const std::filesystem::path 
 // The file's bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path &file);
 void WriteFileBytes(const std::filesystem::path &file, const std::string &bytes);
+
+// Every file, folder and link under the folder, by its path relative to it: a file's bytes, "<folder>"
+// for a folder, "-> <target>" for a link. Two calls compare a tree byte for byte.
+inline std::map<std::string, std::string> TreeFiles(const std::filesystem::path &root) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        const std::string name = std::filesystem::relative(it->path(), root).string();
+        if (it->is_symlink(error))
+            files[name] = "-> " + std::filesystem::read_symlink(it->path(), error).string();
+        else if (it->is_directory(error))
+            files[name] = "<folder>";
+        else
+            files[name] = ReadFileBytes(it->path());
+    }
+    return files;
+}
 
 // Makes the current case a small airfield: a departure track with a right turn and a straight-in
 // arrival, an FX-16 departure that starts with a static run-up, a TX-38 arrival, an FX-16 run-up of

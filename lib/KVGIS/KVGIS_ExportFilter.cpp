@@ -18,6 +18,28 @@ KV_FileName KVGIS_ExportFilter::GetProjectionFileName(const KV_FileName &destina
     return name;
 }
 
+bool KVGIS_ExportFilter::CanWriteProjectionFile(const KVGIS_CoordinateSystem &system) {
+    return system.GetCoordinateSystemCode() != KVGIS_CoordinateSystemCode_XY;
+}
+
+bool KVGIS_ExportFilter::SaveProjectionFile(const KV_FileName &projectionFile,
+                                            const KVGIS_CoordinateSystem &system) {
+    if (!CanWriteProjectionFile(system)) {
+        KV_FileUtils::SafeDelete(projectionFile);
+        return false;
+    }
+    KV_SaveStringAsFile(system.GetWellKnownTextRepresentation(), projectionFile);
+    return true;
+}
+
+KV_String KVGIS_ExportFilter::GetNoProjectionFileText(const KVGIS_CoordinateSystem &system,
+                                                      const KV_FileName &projectionFile) {
+    return KV_Format("No projection file \"{$1}\" was written: the coordinate system \"{$2}\" is a local "
+                     "flat-earth system, which a .prj file cannot express.  A GIS reads the exported "
+                     "coordinates without a place on the earth.",
+                     projectionFile.GetAbsolutePathName(), system.GetName());
+}
+
 void KVGIS_ExportFilter::PerformExport(const KVGIS_Picture &picture, const SharedOptionsType &options) {
     const KV_String folder = options.DestinationBaseFile.GetPath();
     if (!folder.IsEmpty() && !KV_FileUtils::DirectoryExists(folder))
@@ -26,8 +48,9 @@ void KVGIS_ExportFilter::PerformExport(const KVGIS_Picture &picture, const Share
                                      folder, options.DestinationBaseFile.GetPathName()));
     const KV_FileName projectionFile = GetProjectionFileName(options.DestinationBaseFile);
     FilesWritten.clear();
-    KV_SaveStringAsFile(options.OutputCoordinateSystem.GetWellKnownTextRepresentation(), projectionFile);
-    NoteFileWritten(projectionFile);
+    ProjectionFileWritten = SaveProjectionFile(projectionFile, options.OutputCoordinateSystem);
+    if (ProjectionFileWritten)
+        NoteFileWritten(projectionFile);
     try {
         Export(picture, options);
     } catch (...) {

@@ -2,8 +2,9 @@
 // KVGIS_ExportFilter writes whatever a GIS picture draws into files that another GIS reads. The
 // options every export shares (the base output file, the output coordinate system, the scale at
 // which the picture is rendered) travel in SharedOptionsType; a filter type with options of its own
-// derives them from FilterSpecificOptionsType. PerformExport writes the projection file first and
-// then has the filter export; an export that fails part-way takes away the projection file and
+// derives them from FilterSpecificOptionsType. PerformExport writes the projection file first (none
+// for a coordinate system that a .prj file cannot express, the local flat-earth one) and then has
+// the filter export; an export that fails part-way takes away the projection file and
 // every file the filter had finished, so no partial set is left behind. Export alone is for
 // callers that write the projection file themselves.
 
@@ -54,8 +55,22 @@ public:
     // passes on.
     void PerformExport(const KVGIS_Picture &picture, const SharedOptionsType &options);
 
+    // Whether the last PerformExport wrote its projection file: false when the output coordinate
+    // system cannot be expressed in one.
+    bool WroteProjectionFile() const { return ProjectionFileWritten; }
+
     // The projection file of an export to the base file.
     static KV_FileName GetProjectionFileName(const KV_FileName &destinationBaseFile);
+    // Whether a .prj file can express the coordinate system: every one but the local flat-earth
+    // system, whose plane a GIS cannot place.
+    static bool CanWriteProjectionFile(const KVGIS_CoordinateSystem &system);
+    // Writes the system's well-known text as the projection file and answers true; for a system a
+    // .prj file cannot express, removes a projection file of that name an earlier export left and
+    // answers false, so that no file of error text or of another system stands beside the export.
+    static bool SaveProjectionFile(const KV_FileName &projectionFile, const KVGIS_CoordinateSystem &system);
+    // What an export tells once when it wrote no projection file: the system and the file left out.
+    static KV_String GetNoProjectionFileText(const KVGIS_CoordinateSystem &system,
+                                             const KV_FileName &projectionFile);
 
 protected:
     // A filter notes each output file once it is complete, so a later failure can take it away.
@@ -63,6 +78,7 @@ protected:
 
 private:
     mutable std::vector<KV_FileName> FilesWritten;
+    bool ProjectionFileWritten = false;
 };
 
 // Refers to the DXF filter's unit so that every program with the export framework also holds the

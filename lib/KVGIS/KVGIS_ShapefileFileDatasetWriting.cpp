@@ -445,4 +445,7 @@ void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
                                 temporaries.Create(projectionName));
     }
     temporaries.MoveIntoPlace();
+    // A projection file an earlier save in another system left would place these records wrongly.
+    if (!hasProjectionText)
+        KV_FileUtils::SafeDelete(projectionName);
 }

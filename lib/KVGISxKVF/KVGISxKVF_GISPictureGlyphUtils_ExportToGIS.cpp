@@ -1,5 +1,7 @@
 #include "KVGISxKVF_GISPictureGlyphUtils_ExportToGIS.h"
 
+#include "KVF_MessageDialogBox.h"
+
 #include "KVF_BorderGlyph.h"
 #include "KVF_ButtonGlyph.h"
 #include "KVF_ClientLabelGlyph.h"
@@ -428,4 +430,9 @@ void KVGISxKVF_GISPictureGlyphUtils_ExportToGIS::ExportToGIS(KVGISxKVF_GISPictur
     // The filter goes however the export ends.
     const std::unique_ptr<KVGIS_ExportFilter> filter(type->CreateNew());
     filter->PerformExport(*glyph->GetAssociatedGISPicture(), shared);
+    if (!filter->WroteProjectionFile())
+        KVF_DisplayMessage(KVGIS_ExportFilter::GetNoProjectionFileText(
+                               shared.OutputCoordinateSystem,
+                               KVGIS_ExportFilter::GetProjectionFileName(shared.DestinationBaseFile)),
+                           "No Projection File", KVF_SimpleMessageDialogBox::PredefinedBitmap_Information);
 }

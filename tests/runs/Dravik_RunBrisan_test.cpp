@@ -961,7 +961,7 @@ TEST_F(GunneryRun, ReceiverFileListsThePointsOfInterest) {
                                  "               1068.     -833.        1. SCHOOL\r\n"
                                  "               2600.     1800.        3. TOWER\r\n";
     EXPECT_EQ(ReadFileBytes(Tree.Cases() / "Base - S1 - Brisan.rcvr"), expected);
-    EXPECT_EQ(ReadFileBytes(Brisan / "tempdrvk.rcvr"), expected);
+    EXPECT_EQ(ReadFileBytes(Tree.KeptRunFolder(Brisan) / "tempdrvk.rcvr"), expected);
 }
 
 TEST_F(GunneryRun, PeakIsTheMaximumOfThePeakGridsUnweighted) {

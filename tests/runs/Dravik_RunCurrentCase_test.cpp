@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,38 @@ TEST(RunCurrentCase, AModelLeftOutForItsMetricIsNoSuccess) {
         std::vector<std::string>{"No errors occurred while running this case, but the noise models that "
                                  "do not support the NEF noise metric (specifically, Rivvel) were not "
                                  "run."});
+}
+
+// The editor's Run Case on an install that its user cannot write: the suite's folders are made
+// read-only (and, since the super-user's rights write them anyway, compared byte for byte after);
+// the run succeeds, leaves them as they were and leaves no run folder behind.
+TEST(RunCurrentCase, AnInstallThatCannotBeWrittenRunsTheCaseAndStaysAsItWas) {
+    SuiteTreeScope tree;
+    InstallOrvat(tree.Root() / "orvat" / "bin");
+    Dravik_Case &aCase = MakeOrvatCase(Dravik_Chunk_Run::ErrorResponse_HaltRun);
+    const std::vector<std::filesystem::path> installed = {
+        tree.Root() / "orvat", tree.Root() / "kaldo", tree.Tessam(), tree.Rivvel(), tree.Root() / "dravik"};
+    std::map<std::string, std::map<std::string, std::string>> before;
+    for (const std::filesystem::path &folder : installed) {
+        SetTreeWritable(folder, false);
+        before[folder.string()] = TreeFiles(folder);
+    }
+    KV_String result("not cleared");
+    EXPECT_FALSE(Dravik_RunCurrentCaseInBatchMode(&result));
+    std::map<std::string, std::map<std::string, std::string>> after;
+    for (const std::filesystem::path &folder : installed) {
+        after[folder.string()] = TreeFiles(folder);
+        SetTreeWritable(folder, true);
+    }
+
+    EXPECT_EQ(Str(result), "");
+    EXPECT_EQ(Texts(Dravik_GetMessages(aCase)->GetMessageSet(), Dravik_MessageCategory_Success),
+              std::vector<std::string>{"No errors occurred while running this case"});
+    for (const std::filesystem::path &folder : installed)
+        EXPECT_EQ(TreeDifferences(before[folder.string()], after[folder.string()]),
+                  std::vector<std::string>{})
+            << folder;
+    EXPECT_EQ(tree.RunFoldersLeft(), std::vector<std::string>{});
 }
 
 TEST(RunCurrentCase, ARunWithErrorsReturnsItsMessagesAsTextAndRecordsNoEvent) {

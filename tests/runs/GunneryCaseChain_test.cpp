@@ -241,6 +241,8 @@ struct GunneryCaseCopy {
         return lines;
     }
     fs::path RunFile(const std::string &tail) const { return Folder / (std::string(CaseBase) + tail); }
+    // Where a run that kept its files left Brisan's temporary files.
+    fs::path Kept() const { return Tree.KeptRunFolder(Brisan); }
     // The one scenario cache folder the run made.
     fs::path ScenarioCache() const {
         const std::vector<std::string> folders = FileNames(Cache);
@@ -277,28 +279,28 @@ TEST_F(GunneryCaseChain, RunsBothAttackRunsWithoutErrors) {
     EXPECT_EQ(First->Errors, "");
     EXPECT_EQ(*Defined, (std::vector<std::string>{"Profile:  PASS1", "Profile:  PASS2"}));
     // Brisan marks the last probability file done in place of Quorlin's "not computed" line.
-    const std::string probability = ReadFileBytes(Copy->Brisan / "tempdrvk.prb");
+    const std::string probability = ReadFileBytes(Copy->Kept() / "tempdrvk.prb");
     std::vector<std::string> lines = Lines(probability);
     while (!lines.empty() && Trimmed(lines.back()).find_first_not_of("\r") == std::string::npos)
         lines.pop_back();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().substr(0, lines.back().find('\r')), "Completed Noise Calculation!");
     EXPECT_EQ(probability.find("Noise not computed yet!"), std::string::npos);
-    EXPECT_FALSE(fs::exists(Copy->Brisan / "tempprob.tmp"));
+    EXPECT_FALSE(fs::exists(Copy->Kept() / "tempprob.tmp"));
     EXPECT_EQ(OutsideTheRun(Copy->Tree.Root()), *Untouched) << "the run wrote outside its folders";
 }
 
 TEST_F(GunneryCaseChain, InputFilesAreTheCommittedOnes) {
     // The receiver file, in the order the case hands the points out: plane coordinates rounded to
     // the nearest metre, halves down (2.5 to 2, -2.5 to -3), heights cut to whole metres.
-    EXPECT_EQ(ReadFileBytes(Copy->Brisan / "tempdrvk.rcvr"),
+    EXPECT_EQ(ReadFileBytes(Copy->Kept() / "tempdrvk.rcvr"),
               "    2\r\n"
               "                  2.       -3.        3. NEAR\r\n"
               "               2600.     1800.        3. TOWER\r\n");
     // The last attack run's profile and the deck; regenerate with SONDREL_UPDATE_EXPECTED=1.
     for (const char *file : {"tempdrvk.agp", "tempdrvk.dek"}) {
         SCOPED_TRACE(file);
-        const std::string written = ReadFileBytes(Copy->Brisan / file);
+        const std::string written = ReadFileBytes(Copy->Kept() / file);
         EXPECT_EQ(FirstDifference(written, ExpectedFile(ExpectedFolder, file, written)), "");
     }
 }
@@ -464,6 +466,7 @@ TEST(GunneryCaseRunCase, TheMachNumberLineDecidesWhetherFelmarkRuns) {
                   c.FelmarkGrids)
             << ::testing::PrintToString(files);
         EXPECT_EQ(RunTemporaryFilesIn(copy.Brisan), std::vector<std::string>{});
+        EXPECT_EQ(copy.Tree.RunFoldersLeft(), std::vector<std::string>{});
     }
 }
 

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,7 +106,8 @@ TEST(TessamRun, PutsTheRunFileLogGridAndPointsBesideTheCase) {
     Dravik_Case &aCase = MakeAirfieldCaseWithOPX(messages, [](Dravik_Case &c) {
         Dravik_GetFlightTrack(KV_String("D09"), c)->SetInstanceName("TERROR");
     });
-    // Stale results of an earlier run must go, also those the run does not write again.
+    // A temporary file an older run left in the model folder is neither read nor removed: the run
+    // works in its own folder.
     const TessamFiles files;
     WriteFileBytes(tree.Tessam() / "tempdrvk.elv", "stale");
     {
@@ -114,8 +116,10 @@ TEST(TessamRun, PutsTheRunFileLogGridAndPointsBesideTheCase) {
     }
 
     EXPECT_TRUE(Messages(messages).empty());
-    EXPECT_FALSE(fs::exists(tree.Tessam() / "tempdrvk.elv"));
-    EXPECT_EQ(ReadFileBytes(Path(files.Run)), ReadFileBytes(tree.Tessam() / "tempdrvk.run"));
+    const fs::path kept = tree.KeptRunFolder(tree.Tessam());
+    EXPECT_FALSE(fs::exists(kept / "tempdrvk.elv"));
+    EXPECT_EQ(ReadFileBytes(tree.Tessam() / "tempdrvk.elv"), "stale");
+    EXPECT_EQ(ReadFileBytes(Path(files.Run)), ReadFileBytes(kept / "tempdrvk.run"));
     const std::string log = ReadFileBytes(Path(files.Log));
     EXPECT_NE(log.find("TESSAM Completed"), std::string::npos);
     EXPECT_NE(log.find("TERROR"), std::string::npos) << "the log should list the track";
@@ -149,9 +153,9 @@ TEST(TessamRun, ATerrainFileThatIsMissingStopsTheRunBeforeTheRunFile) {
         }
         EXPECT_FALSE(fs::exists(Path(files.Grid)));
         EXPECT_FALSE(fs::exists(Path(files.Run)));
-        EXPECT_FALSE(fs::exists(tree.Tessam() / "tempdrvk.log"));
-        // Not even the operations copied in before the check stay behind.
         EXPECT_EQ(RunTemporaryFilesIn(tree.Tessam()), std::vector<std::string>{});
+        // Not even the operations copied in before the check stay behind.
+        EXPECT_EQ(tree.RunFoldersLeft(), std::vector<std::string>{});
     }
 }
 
@@ -163,18 +167,21 @@ std::vector<std::string> FileNamesIn(const fs::path &folder) {
     return names;
 }
 
-// The model folder holds what was installed, and nothing more, once a run has ended: a later copy
-// of the suite tree inherits no run's files.
+// The model folder holds what was installed, byte for byte, once a run has ended, and the run's own
+// folder is gone: a later copy of the suite tree inherits no run's files.
 TEST(TessamRun, LeavesTheModelFolderAsInstalled) {
     SuiteTreeScope tree;
     Dravik_MessageSetGenerator messages;
     Dravik_Case &aCase = MakeAirfieldCaseWithOPX(messages);
     const std::vector<std::string> installed = FileNamesIn(tree.Tessam());
+    const std::map<std::string, std::string> before = TreeFiles(tree.Tessam());
     const TessamFiles files;
     RunTessam(aCase, messages, files);
     EXPECT_TRUE(Messages(messages).empty());
     EXPECT_EQ(GridPointCounts(Path(files.Grid)), std::make_pair(41, 21));
     EXPECT_EQ(FileNamesIn(tree.Tessam()), installed);
+    EXPECT_EQ(TreeDifferences(before, TreeFiles(tree.Tessam())), std::vector<std::string>{});
+    EXPECT_EQ(tree.RunFoldersLeft(), std::vector<std::string>{});
 }
 
 // The grids a run computes with the terrain the editor builds over the noise grid (ground rising
@@ -206,7 +213,7 @@ TEST(TessamRun, ReadsTheTerrainGridsTheEditorBuilds) {
     EXPECT_TRUE(Messages(messages).empty());
     EXPECT_NE(ReadFileBytes(Path(files.Log)).find("TESSAM Completed"), std::string::npos);
     for (const char *extension : {"elv", "imp"})
-        EXPECT_EQ(ReadFileBytes(tree.Tessam() / (std::string("tempdrvk.") + extension)),
+        EXPECT_EQ(ReadFileBytes(tree.KeptRunFolder(tree.Tessam()) / (std::string("tempdrvk.") + extension)),
                   ReadFileBytes(tree.Cases() / (std::string("Base.") + extension)))
             << extension;
     EXPECT_EQ(GridPointCounts(Path(files.Grid)), std::make_pair(41, 21));
@@ -260,10 +267,11 @@ TEST(RivvelRun, TakesItsPointsOfInterestFromItsLog) {
     EXPECT_TRUE(Messages(messages).empty());
     const std::string log = ReadFileBytes(Path(files.Log));
     EXPECT_NE(log.find("Case Name:ERROR STUDY"), std::string::npos);
-    EXPECT_EQ(ReadFileBytes(Path(files.Grid)), ReadFileBytes(tree.Rivvel() / "tempdrvk.grd"));
+    const fs::path kept = tree.KeptRunFolder(tree.Rivvel());
+    EXPECT_EQ(ReadFileBytes(Path(files.Grid)), ReadFileBytes(kept / "tempdrvk.grd"));
     EXPECT_EQ(GridPointCounts(Path(files.Grid)), std::make_pair(61, 61));
     const TESSAM_PointOfInterestDataset fromLog =
-        TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(Name(tree.Rivvel() / "tempdrvk.txt"));
+        TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(Name(kept / "tempdrvk.txt"));
     EXPECT_EQ(PointNames(Path(files.Poi)), (std::set<std::string>{"RANCH", "TOWN NORTH", "FARM EAST"}));
     const TESSAM_PointOfInterestDataset written = TESSAM_ReadPointOfInterestDataset(files.Poi);
     // The levels of the log, to the precision of the points file.

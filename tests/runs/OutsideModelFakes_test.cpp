@@ -139,14 +139,17 @@ protected:
 };
 
 TEST_P(OutsideModelFake, RunsTheEditorsFilesAndComesBackUnderTheCaseNames) {
-    ASSERT_EQ(Run(), "");
+    {
+        const KeepRunFilesScope keep;
+        ASSERT_EQ(Run(), "");
+    }
     const fs::path folder = (Tree.*GetParam().Folder)();
-    // Started in its folder on the bare name of the run file.
-    EXPECT_EQ(
-        Trimmed(ReadFileBytes(folder / (std::string(GetParam().Name) == "Kaldo" ? "kaldo-arguments.txt"
-                                                                                : "orvat-arguments.txt"))),
-        "[" + (folder / (std::string(GetParam().Name) == "Kaldo" ? "kaldo" : "orvat")).string() +
-            "][tempdrvk.run]\n");
+    // The installed program, started in the run's own folder on the bare name of the run file.
+    EXPECT_EQ(Trimmed(ReadFileBytes(Tree.KeptRunFolder(folder) / (std::string(GetParam().Name) == "Kaldo"
+                                                                      ? "kaldo-arguments.txt"
+                                                                      : "orvat-arguments.txt"))),
+              "[" + (folder / (std::string(GetParam().Name) == "Kaldo" ? "kaldo" : "orvat")).string() +
+                  "][tempdrvk.run]\n");
     const std::vector<std::string> log = Lines(ReadFileBytes(Path(Log)));
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log.back(), "Stop Time: 01:00:00");

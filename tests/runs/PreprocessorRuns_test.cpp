@@ -1,5 +1,6 @@
 // The preprocessor steps of a run on the built Zephal10 and Zephal11: the decks the editor writes
-// for the airfield case, their runs in the suite's "tessam" folder, and the ways a run fails.
+// for the airfield case, their runs in a folder of their own beside the suite's "tessam" folder, and
+// the ways a run fails.
 
 #include "DravikRunTestSupport.h"
 #include "DravikTestSupport.h"
@@ -11,19 +12,14 @@
 #include "Dravik_ZephalRecords.h"
 
 #include "KV_Exception.h"
-#include "KV_LockFile.h"
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <streambuf>
-
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -75,13 +71,15 @@ TEST(PreprocessorRuns, TheAirfieldDecksRunCleanAndComeBackUnderTheCaseNames) {
     }
     EXPECT_TRUE(Texts(messages).empty()) << Texts(messages).front();
     // Kept for the test, the temporary copies show that the results are the program's own.
+    const fs::path kept = tree.KeptRunFolder(tree.Tessam());
     for (const char *name :
          {"tempdrvk.i10", "tempdrvk.l10", "tempdrvk.o10", "tempdrvk.i11", "tempdrvk.l11", "tempdrvk.o11"})
-        EXPECT_TRUE(fs::exists(tree.Tessam() / name)) << name;
-    EXPECT_EQ(ReadFileBytes(Path(o10)), ReadFileBytes(tree.Tessam() / "tempdrvk.o10"));
-    EXPECT_EQ(ReadFileBytes(Path(l11)), ReadFileBytes(tree.Tessam() / "tempdrvk.l11"));
-    EXPECT_EQ(ReadFileBytes(Path(i10)), ReadFileBytes(tree.Tessam() / "tempdrvk.i10"));
-    EXPECT_FALSE(fs::exists(tree.Tessam() / "tempdrvk.lck"));
+        EXPECT_TRUE(fs::exists(kept / name)) << name;
+    EXPECT_EQ(ReadFileBytes(Path(o10)), ReadFileBytes(kept / "tempdrvk.o10"));
+    EXPECT_EQ(ReadFileBytes(Path(l11)), ReadFileBytes(kept / "tempdrvk.l11"));
+    EXPECT_EQ(ReadFileBytes(Path(i10)), ReadFileBytes(kept / "tempdrvk.i10"));
+    // The model folder is as installed.
+    EXPECT_EQ(RunTemporaryFilesIn(tree.Tessam()), std::vector<std::string>{});
     // Every request's group names a block of its noise-data deck.
     const std::string flight = ReadFileBytes(Path(o10));
     for (auto it = set.GetZephal10Records(); it.IsValid(); it.Increment())
@@ -136,11 +134,12 @@ TEST(PreprocessorRuns, AnUnknownAircraftFailsTheProgramAndNothingComesBack) {
     EXPECT_FALSE(fs::exists(Path(names.Log)));
 }
 
-// A stand-in for the preprocessor in the test's tree: notes its deck in "ran.txt", writes a
-// listing and a deck, then exits.
+// A stand-in for the preprocessor in the test's tree: notes its deck in "ran.txt" at the tree's
+// root, writes a listing and a deck, then exits.
 void StandIn(const SuiteTreeScope &tree, const std::string &listing, int exitCode) {
     const fs::path program = tree.Tessam() / "Zephal10";
-    WriteFileBytes(program, "#!/bin/sh\necho \"Zephal10 $1\" >> ran.txt\nprintf '" + listing +
+    WriteFileBytes(program, "#!/bin/sh\necho \"Zephal10 $1\" >> '" + (tree.Root() / "ran.txt").string() +
+                                "'\nprintf '" + listing +
                                 "' > \"$2\"\nprintf 'FLIGHTNOISE\\n' > \"$3\"\nexit " +
                                 std::to_string(exitCode) + "\n");
     fs::permissions(program, fs::perms::owner_all);
@@ -269,11 +268,12 @@ TEST(PreprocessorRuns, AFailedFlightRunEndsTheStepBeforeTheStaticRun) {
                  KV_Exception);
     // The flight program ran, the static one did not, and the failed run took its temporary files
     // away with it.
-    EXPECT_EQ(ReadFileBytes(tree.Tessam() / "ran.txt"), "Zephal10 tempdrvk.i10\n");
+    EXPECT_EQ(ReadFileBytes(tree.Root() / "ran.txt"), "Zephal10 tempdrvk.i10\n");
     EXPECT_EQ(RunTemporaryFilesIn(tree.Tessam()), std::vector<std::string>{});
+    EXPECT_EQ(tree.RunFoldersLeft(), std::vector<std::string>{});
 }
 
-TEST(PreprocessorRuns, RivvelOperationsRunTheRouteBuildInTheRivvelFolder) {
+TEST(PreprocessorRuns, RivvelOperationsRunTheRouteBuildInARunFolderOfTheirOwn) {
     SuiteTreeScope tree;
     const KV_FileName input = Dravik_GetFilename_Rivvel_Zephal10_Input("");
     const KV_FileName output = Dravik_GetFilename_Rivvel_Zephal10_Output("");
@@ -285,88 +285,57 @@ TEST(PreprocessorRuns, RivvelOperationsRunTheRouteBuildInTheRivvelFolder) {
     fs::permissions(program, fs::perms::owner_all);
     Dravik_MessageSetGenerator messages;
     Dravik_RunZephal10(Dravik_NoisefileFlavor_Rivvel, input, output, log, messages);
-    EXPECT_EQ(ReadFileBytes(Path(log)), program.string() + " tempdrvk.i10 tempdrvk.l10 tempdrvk.o10 " +
-                                            fs::canonical(tree.Rivvel()).string() + "\n");
-    // Neither model folder keeps a temporary file.
+    // The installed program ran in the run's own folder for the route model, outside the tree.
+    const fs::path runFolder =
+        fs::path(Str(Dravik_GetModelRunFolder(Name(tree.Rivvel()).GetPathName()))).parent_path();
+    EXPECT_EQ(
+        ReadFileBytes(Path(log)),
+        program.string() + " tempdrvk.i10 tempdrvk.l10 tempdrvk.o10 " +
+            (fs::canonical(tree.RunsFolder()) / runFolder.lexically_relative(tree.RunsFolder())).string() +
+            "\n");
+    // Neither model folder keeps a temporary file, and the run's folder went with the run.
     EXPECT_EQ(RunTemporaryFilesIn(tree.Rivvel()), std::vector<std::string>{});
     EXPECT_EQ(RunTemporaryFilesIn(tree.Tessam()), std::vector<std::string>{});
+    EXPECT_EQ(tree.RunFoldersLeft(), std::vector<std::string>{});
 }
 
-// Standard error while it lives goes to a buffer that, once the text holds the mark, sends one byte
-// down a pipe: another process learns that the notice was given.
-class SignalOnText : public std::streambuf {
-public:
-    SignalOnText(std::string mark, int fd) : Mark(std::move(mark)), Fd(fd), Old(std::cerr.rdbuf(this)) {}
-    ~SignalOnText() override { std::cerr.rdbuf(Old); }
-    std::string Text;
-
-protected:
-    int overflow(int c) override {
-        if (c != EOF)
-            Text += static_cast<char>(c);
-        if (!Sent && Text.find(Mark) != std::string::npos) {
-            const char go = 'g';
-            (void)!write(Fd, &go, 1);
-            Sent = true;
-        }
-        return c;
-    }
-
-private:
-    std::string Mark;
-    int Fd;
-    std::streambuf *Old;
-    bool Sent = false;
-};
-
-TEST(PreprocessorRuns, AFolderAnotherRunHoldsIsWaitedForSayingSo) {
+// What a program finds in its current folder: every installed file, as a link to the installed
+// one, and none of the temporary files a run of the installed folder left there, which a run must
+// neither read nor write.
+TEST(PreprocessorRuns, TheProgramFindsTheInstalledDataInItsRunFolder) {
     SuiteTreeScope tree;
     const PermanentNames names;
     WriteFileBytes(Path(names.Input), "19 Dec 2026 N Y\n");
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const std::string lockFile = (tree.Tessam() / "tempdrvk.lck").string();
-    const pid_t other = fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-        // Another editor's run holding the folder until this run says it waits.
-        KV_LockFile lock(KV_FileName(lockFile.c_str()), "other", false);
-        const char byte = lock.IsLocked() ? 'y' : 'n';
-        (void)!write(ready[1], &byte, 1);
-        char ignored;
-        (void)!read(release[0], &ignored, 1);
-        _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    EXPECT_EQ(byte, 'y');
+    for (const char *stale : {"tempdrvk.o10", "TEMPDRVK.L10", "IN"})
+        WriteFileBytes(tree.Tessam() / stale, "stale");
+    const fs::path program = tree.Tessam() / "Zephal10";
+    // Lists its folder, reads the database there and overwrites what the run names its output.
+    WriteFileBytes(program, "#!/bin/sh\nls -1 > \"$2\"\nhead -c 4 FLIGHT01.DAT >> \"$2\"\n"
+                            "echo FLIGHTNOISE > \"$3\"\necho written > IN\n");
+    fs::permissions(program, fs::perms::owner_all);
+    const std::map<std::string, std::string> before = TreeFiles(tree.Tessam());
     Dravik_MessageSetGenerator messages;
-    std::string said;
-    bool ran = false;
-    {
-        SignalOnText notice("waits for it", release[1]);
-        // The folder is free once the other run has ended: the program runs (and refuses a deck
-        // that requests nothing).
-        try {
-            Dravik_RunZephal10(Dravik_NoisefileFlavor_Tessam, names.Input, names.Output, names.Log, messages);
-        } catch (const KV_Exception &e) {
-            // Only the program's exit status raises this: it ran.
-            EXPECT_EQ(Str(e.GetName()), "Zephal10 Failed");
-            ran = true;
-        }
-        said = notice.Text;
+    Dravik_RunZephal10(Dravik_NoisefileFlavor_Tessam, names.Input, names.Output, names.Log, messages);
+
+    std::vector<std::string> listed = Lines(ReadFileBytes(Path(names.Log)));
+    const std::string database = ReadFileBytes(tree.Tessam() / "FLIGHT01.DAT").substr(0, 4);
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.back(), database);
+    listed.pop_back();
+    // The run's input, and the listing the program writes its folder list into.
+    std::vector<std::string> installed = {"tempdrvk.i10", "tempdrvk.l10"};
+    for (const auto &entry : fs::directory_iterator(tree.Tessam())) {
+        const std::string name = entry.path().filename().string();
+        if (name != "IN" && name.rfind("tempdrvk", 0) != 0 && name.rfind("TEMPDRVK", 0) != 0)
+            installed.push_back(name);
     }
-    int status = 0;
-    waitpid(other, &status, 0);
-    for (int fd : {ready[0], ready[1], release[0], release[1]})
-        close(fd);
-    const std::string folder = fs::canonical(tree.Tessam()).string() + "/";
-    EXPECT_EQ(said, "Another run is using the model folder \"" + folder +
-                        "\"; this run waits for it.\n"
-                        "The model folder \"" +
-                        folder + "\" is free; this run goes on.\n");
-    EXPECT_TRUE(ran || fs::exists(Path(names.Log))) << "the program ran once the folder was free";
+    std::sort(installed.begin(), installed.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, installed);
+    EXPECT_EQ(ReadFileBytes(Path(names.Output)), "FLIGHTNOISE\n");
+    // The model folder is byte for byte as it was, and the run's folder is gone.
+    EXPECT_EQ(TreeDifferences(before, TreeFiles(tree.Tessam())), std::vector<std::string>{});
+    EXPECT_EQ(tree.RunFoldersLeft(), std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // runcase runs that share one suite tree: two cases run at the same time end as they would one
-// after the other, and a tree whose model folders cannot be written is refused before any model
-// runs.
+// after the other, and a tree that its user cannot write runs cases; neither leaves anything in the
+// tree or in the temporary folder.
 
 #include "RunCaseProgram.h"
 
@@ -34,15 +34,20 @@ const char *const FileTails[] = {".poi", " - Contours.shp", " - Contours.shx", "
 // The user whose file rights a run takes to meet a tree it may not write: "nobody".
 constexpr uid_t NobodyId = 65534;
 
-// A suite tree of the test's own with the outside models' aircraft lists the case check reads.
+// A suite tree of the test's own with the outside models' aircraft lists the case check reads, and
+// a folder for the cases beside it.
 struct RunTree {
-    RunTree() {
+    RunTree() : Work(Tree.Root().string() + "-work") {
         for (const char *model : {"orvat", "kaldo"})
             fs::copy(fs::path(SONDREL_SUITE_DIR) / model, Tree.Root() / model, fs::copy_options::recursive);
     }
+    ~RunTree() {
+        std::error_code ignored;
+        fs::remove_all(Work, ignored);
+    }
     // A copy of the example case in a folder of its own under the case's base name given.
     fs::path CopyCase(const std::string &folder, const std::string &base) const {
-        const fs::path work = Tree.Root() / "work" / folder;
+        const fs::path work = Work / folder;
         fs::create_directories(work);
         fs::copy_file(fs::path(SONDREL_SOURCE_DIR) / "examples" / "case" /
                           (std::string(ExampleCaseBase) + ".dravik"),
@@ -53,6 +58,7 @@ struct RunTree {
         return {RUNCASE_PROGRAM, "--suite", Tree.Root().string(), caseFile.string()};
     }
     SuiteTreeScope Tree;
+    fs::path Work;
 };
 
 // runcase started on the case, its standard output and error in files beside the case; with a user
@@ -118,6 +124,7 @@ std::map<std::string, std::string> Results(const fs::path &caseFile) {
 
 TEST(RunCaseSuiteTree, TwoCasesRunAtOnceEndAsOneAfterTheOther) {
     const RunTree tree;
+    const std::map<std::string, std::string> installed = TreeFiles(tree.Tree.Root());
     const fs::path first = tree.CopyCase("together-1", "Example Field"),
                    second = tree.CopyCase("together-2", "Second Field");
     const pid_t a = StartRunCase(tree.Arguments(first), first),
@@ -141,57 +148,48 @@ TEST(RunCaseSuiteTree, TwoCasesRunAtOnceEndAsOneAfterTheOther) {
     const std::map<std::string, std::string> secondTogether = Results(second), secondAfter = Results(after);
     for (const auto &[name, bytes] : secondAfter)
         EXPECT_TRUE(secondTogether.at(name) == bytes) << "Second Field" << name << " differs";
-    for (const fs::path &folder : {tree.Tree.Tessam(), tree.Tree.Rivvel()})
-        EXPECT_EQ(RunTemporaryFilesIn(folder), std::vector<std::string>{}) << folder;
+    for (const Outcome &ran : {ranA, ranB})
+        EXPECT_EQ(ran.Errors.find("waits"), std::string::npos) << ran.Errors;
+    EXPECT_EQ(TreeDifferences(installed, TreeFiles(tree.Tree.Root())), std::vector<std::string>{});
+    EXPECT_EQ(tree.Tree.RunFoldersLeft(), std::vector<std::string>{});
 }
 
-// The run takes the rights of a user who may not write the tree's model folders: as the super-user,
-// whose rights would write anything, it runs as "nobody" in a tree the super-user owns; otherwise
-// the model folders are made read-only.
-TEST(RunCaseSuiteTree, AModelFolderThatCannotBeWrittenIsRefusedBeforeTheRunStarts) {
+// An install that no user can write runs a case: the tree is read-only for all, and as the
+// super-user, whose rights would write anything, the run takes the rights of "nobody". The tree is
+// byte for byte as it was, and the run's folders in the temporary folder are gone.
+TEST(RunCaseSuiteTree, ATreeItsUserCannotWriteRunsTheCaseAndStaysAsItWas) {
     const RunTree tree;
     const fs::path caseFile = tree.CopyCase("work", "Example Field");
     const bool root = geteuid() == 0;
-    uid_t user = 0;
-    const fs::path xdg = tree.Tree.Root() / "xdg";
-    fs::create_directories(xdg);
-    if (root) {
-        user = NobodyId;
-        // The tree is the super-user's, readable by all.
-        fs::permissions(tree.Tree.Root(), fs::perms::owner_all | fs::perms::group_read |
-                                              fs::perms::group_exec | fs::perms::others_read |
-                                              fs::perms::others_exec);
-        // The case's folder and the settings' folders stay the user's to write.
-        for (const fs::path &folder : {caseFile.parent_path(), xdg})
-            fs::permissions(folder, fs::perms::all);
-        fs::permissions(caseFile, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                      fs::perms::group_write | fs::perms::others_read |
-                                      fs::perms::others_write);
-    } else {
-        for (const fs::path &folder : {tree.Tree.Tessam(), tree.Tree.Rivvel()})
-            fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
-    }
+    const fs::path xdg = tree.Work / "xdg";
+    for (const char *folder : {"config", "state", "data"})
+        fs::create_directories(xdg / folder);
+    // The case's folder, the settings' folders and the temporary folder stay the user's to write.
+    for (const auto &entry : fs::recursive_directory_iterator(tree.Work))
+        fs::permissions(entry.path(), entry.is_directory()
+                                          ? fs::perms::all
+                                          : fs::perms::owner_read | fs::perms::owner_write |
+                                                fs::perms::group_read | fs::perms::group_write |
+                                                fs::perms::others_read | fs::perms::others_write);
+    for (const fs::path &folder : {tree.Work, tree.Tree.RunsFolder()})
+        fs::permissions(folder, fs::perms::all);
+    SetTreeWritable(tree.Tree.Root(), false);
+    const std::map<std::string, std::string> installed = TreeFiles(tree.Tree.Root());
     setenv("XDG_CONFIG_HOME", (xdg / "config").c_str(), 1);
     setenv("XDG_STATE_HOME", (xdg / "state").c_str(), 1);
-    const Outcome outcome = Wait(StartRunCase(tree.Arguments(caseFile), caseFile, user), caseFile);
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("XDG_STATE_HOME");
-    if (!root)
-        for (const fs::path &folder : {tree.Tree.Tessam(), tree.Tree.Rivvel()})
-            fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    setenv("XDG_DATA_HOME", (xdg / "data").c_str(), 1);
+    const Outcome outcome =
+        Wait(StartRunCase(tree.Arguments(caseFile), caseFile, root ? NobodyId : 0), caseFile);
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
+        unsetenv(variable);
+    const std::map<std::string, std::string> after = TreeFiles(tree.Tree.Root());
+    SetTreeWritable(tree.Tree.Root(), true);
 
-    EXPECT_EQ(outcome.ExitCode, 1) << outcome.Errors;
-    const std::string tessam = fs::canonical(tree.Tree.Tessam()).string() + "/";
-    EXPECT_NE(outcome.Errors.find("Model Folder Cannot Be Written"), std::string::npos) << outcome.Errors;
-    EXPECT_NE(outcome.Errors.find("The model folder \"" + tessam + "\" cannot be written"), std::string::npos)
-        << outcome.Errors;
-    EXPECT_NE(outcome.Errors.find("(Permission denied)"), std::string::npos) << outcome.Errors;
-    // Nothing of the run was written: no model input, no result.
-    for (const auto &entry : fs::directory_iterator(caseFile.parent_path())) {
-        const std::string name = entry.path().filename().string();
-        EXPECT_EQ(name.find(std::string(ExampleCaseBase) + " - "), std::string::npos) << name;
-    }
-    EXPECT_EQ(RunTemporaryFilesIn(tree.Tree.Tessam()), std::vector<std::string>{});
+    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Errors;
+    EXPECT_FALSE(ReadFileBytes(caseFile.parent_path() / "Example Field - Baseline.grd").empty());
+    EXPECT_FALSE(ReadFileBytes(caseFile.parent_path() / "Example Field - Night - Tessam.grd").empty());
+    EXPECT_EQ(TreeDifferences(installed, after), std::vector<std::string>{});
+    EXPECT_EQ(tree.Tree.RunFoldersLeft(), std::vector<std::string>{});
 }
 
 } // namespace

@@ -274,6 +274,23 @@ TEST_F(ContourExport, LeavesExactlyItsOwnFilesBesideTheGrid) {
     }
 }
 
+// Contours in a local flat-earth system, which a .prj file cannot express, get no projection file:
+// neither one of error text nor the one an export in another system left.
+TEST_F(ContourExport, AFlatEarthSystemGetsNoProjectionFile) {
+    KVGIS_CoordinateSystemInputToken flat = LongLat();
+    flat.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_XY);
+    Contours->SetContourCoordinateSystem(flat);
+    const KV_FileName grid = Grid(Cone(true));
+    std::ofstream(Out(".prj")) << "GEOGCS[\"an older export\"]";
+    EXPECT_FALSE(Dravik_ExportContours(Case, grid));
+    EXPECT_FALSE(fs::exists(Out(".prj")));
+    EXPECT_FALSE(fs::exists(Out("_Lines.prj")));
+    EXPECT_TRUE(fs::exists(Out(".shp")));
+    Contours->SetContourCoordinateSystem(Utm18());
+    EXPECT_TRUE(Dravik_ExportContours(Case, grid));
+    EXPECT_NE(FileText(Out(".prj")).find("UTM"), std::string::npos) << FileText(Out(".prj"));
+}
+
 TEST_F(ContourExport, LevelsAreDrawnInStoredOrderWithRepeatsAndEmptyUnitsWithoutAMetric) {
     Contours->SetContourLevels(Levels({75, 65, 75}));
     Export(Case, Grid(Cone(false)));

@@ -162,21 +162,34 @@ TEST(RunUtils, TerrainGridsFindTheirFilesBesideTheCase) {
     EXPECT_TRUE(hooks.GetGridFileName(Dravik_TerrainFamily::Elevation).IsNull());
 }
 
-TEST(RunUtils, ASecondRunMeetsTheModelFolderLockUntilTheFirstEnds) {
+// A run's folder for a model folder: outside the tree, one per process and model folder, shared by
+// nested holds, linking the installed files but not the temporary files an older run left, and
+// removed with all it holds when the outermost hold ends.
+TEST(RunUtils, AModelRunFolderLinksTheInstallAndGoesWithTheRun) {
     SuiteTreeScope tree;
+    WriteFileBytes(tree.Tessam() / "tempdrvk.opx", "stale");
     const KV_String folder = (tree.Tessam().string() + "/").c_str();
+    std::filesystem::path made;
     {
-        const Dravik_ModelFolderLock outer(folder);
-        const Dravik_ModelFolderLock inner(folder); // the same run nests
-        // Another process's hold: a child that takes the lock file exclusively must fail.
-        const ProgramResult other =
-            RunProgram("/bin/sh", {"-c", "set -C; : > '" + tree.Tessam().string() + "/tempdrvk.lck'"});
-        EXPECT_NE(other.ExitCode, 0);
+        const Dravik_ModelRunFolder outer(folder);
+        const Dravik_ModelRunFolder inner(folder); // the same run nests
+        EXPECT_EQ(Str(inner.GetFolder()), Str(outer.GetFolder()));
+        EXPECT_EQ(Str(outer.GetFolder()), Str(Dravik_GetModelRunFolder(folder)));
+        made = Str(outer.GetFolder());
+        EXPECT_EQ(made.parent_path().parent_path().parent_path(), tree.RunsFolder());
+        EXPECT_EQ(made.parent_path().filename(), "tessam");
+        ASSERT_TRUE(std::filesystem::is_symlink(made / "FLIGHT01.DAT"));
+        EXPECT_EQ(std::filesystem::read_symlink(made / "FLIGHT01.DAT"), tree.Tessam() / "FLIGHT01.DAT");
+        EXPECT_FALSE(std::filesystem::exists(made / "tempdrvk.opx"));
+        // Another model folder gets a folder of its own.
+        const Dravik_ModelRunFolder rivvel((tree.Rivvel().string() + "/").c_str());
+        EXPECT_NE(Str(rivvel.GetFolder()), Str(outer.GetFolder()));
+        WriteFileBytes(made / "tempdrvk.run", "the run's own");
     }
-    EXPECT_FALSE(std::filesystem::exists(tree.Tessam() / "tempdrvk.lck"));
-    // A lock file left by a run that died is taken over.
-    WriteFileBytes(tree.Tessam() / "tempdrvk.lck", "");
-    EXPECT_NO_THROW(Dravik_ModelFolderLock{folder});
+    EXPECT_FALSE(std::filesystem::exists(made));
+    EXPECT_EQ(ReadFileBytes(tree.Tessam() / "tempdrvk.opx"), "stale");
+    EXPECT_TRUE(std::filesystem::exists(tree.Tessam() / "FLIGHT01.DAT"));
+    EXPECT_EQ(tree.RunFoldersLeft(), std::vector<std::string>{});
 }
 
 std::string NumberedLines(int first, int last, bool endWithLineFeed = true) {

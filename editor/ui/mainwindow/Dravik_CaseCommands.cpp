@@ -73,8 +73,13 @@ KV_FileName RunSaveModeDialogBox(const KV_FileName &start, const char *optionsFo
     return box.GetFileName();
 }
 
+// A new case is proposed in the folder of the case worked on, but never in the suite tree, which
+// the editor only reads: there, in the user's own folder of cases.
 KV_FileName RunNewDialogBox() {
-    return RunSaveModeDialogBox(KV_SetBase(StartingFileName(), "My Dravik Case"), "Dravik_NewDialogBox",
+    KV_FileName start = StartingFileName();
+    if (IsInSuiteTree(start))
+        start = KV_FileName(Dravik_GetUserCasesDirectory() + "x." + CaseExtension());
+    return RunSaveModeDialogBox(KV_SetBase(start, "My Dravik Case"), "Dravik_NewDialogBox",
                                 "Select Name of the New Dravik Case File");
 }
 
@@ -203,6 +208,10 @@ private:
 
 Dravik_StartupActionType RunNewOrLoadDialogBox() {
     Dravik_StartupActionType initial = Dravik_StartupAction_OpenLastCase;
+    // A last case in the suite tree (the shipped sample, from before the samples were the user's
+    // own) gives way to the user's copy.
+    if (IsInSuiteTree(GetLastStartupCaseFileName()))
+        SetLastStartupCaseFileName(GetDefaultLastStartupCaseFileName());
     if (!KV_FileUtils::FileExists(GetLastStartupCaseFileName())) {
         SetLastStartupCaseFileName(GetDefaultLastStartupCaseFileName());
         initial = Dravik_StartupAction_OpenAnotherCase;

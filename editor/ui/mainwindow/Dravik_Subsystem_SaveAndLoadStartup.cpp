@@ -19,6 +19,7 @@
 #include "KV_Registry.h"
 #include "KV_TextStreamFormatter.h"
 
+#include <iostream>
 #include <w32_user_api.h>
 
 namespace {
@@ -31,8 +32,15 @@ constexpr char Key_MaxAutosaveInterval[] = "MaxAutosaveInterval";
 void LoadPersistientOptions() {
     const KV_RegistryFolder *folder =
         KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(OptionsFolderName);
-    SetLastStartupCaseFileName(
-        KV_GetFileName(folder, Key_LastStartupCaseFileName, GetDefaultLastStartupCaseFileName()));
+    const KV_FileName last = KV_GetFileName(folder, Key_LastStartupCaseFileName, KV_FileName());
+    // A user's first start: the sample cases become the user's own, to open, change and run.
+    if (last.IsNull()) {
+        const KV_String problems = CopySampleCasesToUserFolder();
+        if (!problems.IsEmpty())
+            std::cerr << "The sample cases were not all copied to your folder of cases:\n"
+                      << problems.GetCharPtr();
+    }
+    SetLastStartupCaseFileName(last.IsNull() ? GetDefaultLastStartupCaseFileName() : last);
     SetMaxAutosaveInterval(
         KV_GetInt32(folder, Key_MaxAutosaveInterval, static_cast<int32_t>(GetMaxAutosaveInterval())));
 }

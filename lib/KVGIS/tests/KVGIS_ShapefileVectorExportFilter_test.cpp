@@ -5,6 +5,7 @@
 
 #include "../../KVPIC/tests/KVPICTestSupport.h"
 #include "KVGISExportTestSupport.h"
+#include "KVGIS_CoordinateSystemReference_XY.h"
 #include "KVGIS_DXFVectorExportFilter.h"
 #include "KVGIS_ExternalTools.h"
 #include "KVGIS_ShapefileFileDataset.h"
@@ -422,6 +423,35 @@ TEST(KVGIS_ShapefileVectorExportFilter, ALayerFileThatIsAFolderFailsTheExportWit
             << Str(e.GetDescription());
     }
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"map_Roads_Lines.shp"});
+}
+
+// A local flat-earth system has no well-known text: the export writes no projection file (and takes
+// away the one an earlier export in another system left), never one of error text, and says so.
+TEST(KVGIS_ShapefileVectorExportFilter, AFlatEarthExportWritesNoProjectionFile) {
+    const NoiseMap map;
+    ScratchFolder folder;
+    const KVGIS_CoordinateSystem xy = KVGIS_CreateCoordinateSystem_XY(KVGIS_CoordinateSystemOptions_XY(),
+                                                                      KVGIS_CoordinateSystemOptions_Global());
+    KVGIS_ExportFilter::SharedOptionsType o;
+    o.DestinationBaseFile = KV_FileName(KV_String((folder / "map.shp").c_str()));
+    o.OutputCoordinateSystem = UtmZone(14);
+    KVGIS_Filter first;
+    first.PerformExport(map.Picture(), o);
+    EXPECT_TRUE(first.WroteProjectionFile());
+    ASSERT_TRUE(std::filesystem::exists(folder / "map.prj"));
+
+    o.OutputCoordinateSystem = xy;
+    KVGIS_Filter filter;
+    filter.PerformExport(map.Picture(), o);
+    EXPECT_FALSE(filter.WroteProjectionFile());
+    for (const std::string &name : folder.Names())
+        EXPECT_NE(name.substr(name.size() - 4), ".prj") << name;
+    EXPECT_TRUE(std::filesystem::exists(folder / "map_Points.shp"));
+    const std::string text = Str(KVGIS_ExportFilter::GetNoProjectionFileText(
+        xy, KVGIS_ExportFilter::GetProjectionFileName(o.DestinationBaseFile)));
+    EXPECT_NE(text.find("\"" + folder / "map.prj" + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find(Str(xy.GetName())), std::string::npos) << text;
+    EXPECT_EQ(text.find("Error:"), std::string::npos) << text;
 }
 
 TEST(KVGIS_ShapefileVectorExportFilter, ABaseFileInAMissingFolderIsRefusedBeforeAnythingIsWritten) {

@@ -30,12 +30,15 @@
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KV_Exception.h"
+#include "KV_FileName.h"
 #include "KV_InitializationService.h"
 
 #include <w32_commdlg_functions.h>
+#include <w32_kernel.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -578,6 +581,115 @@ TEST_F(CaseCommands, TheStartupDialogOffersAnotherCaseWhenTheLastIsGone) {
     EXPECT_TRUE(fs::exists(Folder / "started.lock"));
     EXPECT_TRUE(fs::exists(fresh));
     EXPECT_EQ(S(GetLastStartupCaseFileName().GetPathName()), fresh.string());
+}
+
+// A suite tree of the test's own that the editor acts as installed in, shipping the sample case (the
+// built tree's other folders linked in), and
+// a data folder of the user's own (XDG_DATA_HOME); the end puts both back.
+class InstalledTree {
+public:
+    explicit InstalledTree(const fs::path &folder)
+        : Root(folder / "suite"), Data(folder / "data"),
+          PreviousProgram(S(KV_GetContainingExecutableFileName().GetPathName())) {
+        if (const char *data = std::getenv("XDG_DATA_HOME"))
+            PreviousData = data;
+        fs::create_directories(Sample().parent_path());
+        fs::create_directories(Root / "dravik");
+        // The rest of the built tree, which the editor reads as it starts.
+        for (const auto &entry : fs::directory_iterator(SONDREL_SUITE_DIR))
+            if (entry.path().filename() != "cases" && entry.path().filename() != "dravik")
+                fs::create_directory_symlink(entry.path(), Root / entry.path().filename());
+        WriteBytes(Sample(), "the shipped sample");
+        WriteBytes(Root / "cases" / "Read Me.txt", "about the samples");
+        W32SI_SetProgramPath((Root / "dravik" / "dravik").c_str());
+        setenv("XDG_DATA_HOME", Data.c_str(), 1);
+    }
+    ~InstalledTree() {
+        W32SI_SetProgramPath(PreviousProgram.c_str());
+        if (PreviousData.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", PreviousData.c_str(), 1);
+    }
+    fs::path Sample() const {
+        return Root / "cases" / ("Sample Case - " + std::string(SampleSiteName)) /
+               (std::string(SampleSiteName) + ".dravik");
+    }
+    fs::path UserFolder() const { return Data / "sondrel"; }
+
+    const fs::path Root, Data;
+
+private:
+    std::string PreviousProgram, PreviousData;
+};
+
+// A user's first start makes the shipped samples the user's own: copied into the user's folder of
+// cases, which the start-up offers; a second start keeps what the user changed, and the tree is
+// never written.
+TEST_F(CaseCommands, TheSampleCasesBecomeTheUsersOwnOnTheFirstStart) {
+    const InstalledTree tree(Folder);
+    const fs::path copy = tree.UserFolder() / tree.Sample().lexically_relative(tree.Root / "cases");
+    EXPECT_EQ(S(GetDefaultLastStartupCaseFileName().GetPathName()), copy.string());
+    EXPECT_EQ(S(CopySampleCasesToUserFolder()), "");
+    EXPECT_EQ(ReadBytes(copy), "the shipped sample");
+    EXPECT_EQ(ReadBytes(tree.UserFolder() / "Read Me.txt"), "about the samples");
+    EXPECT_EQ(FilesIn(tree.UserFolder()),
+              (std::set<std::string>{"Read Me.txt", "Sample Case - " + std::string(SampleSiteName)}));
+    WriteBytes(copy, "the user's own changes");
+    EXPECT_EQ(S(CopySampleCasesToUserFolder()), "");
+    EXPECT_EQ(ReadBytes(copy), "the user's own changes");
+    EXPECT_EQ(ReadBytes(tree.Sample()), "the shipped sample");
+    EXPECT_TRUE(IsInSuiteTree(KV_FileName(tree.Sample().c_str())));
+    EXPECT_FALSE(IsInSuiteTree(KV_FileName(copy.c_str())));
+}
+
+// File New proposes "My Dravik Case" beside the case worked on, but never in the suite tree: for a
+// case there, in the user's own folder of cases.
+TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
+    const InstalledTree tree(Folder);
+    struct Row {
+        const char *What;
+        fs::path Current;
+        fs::path Proposed;
+    };
+    const Row rows[] = {
+        {"a case of the user's", Folder / "mine.dravik", Folder / "My Dravik Case.dravik"},
+        {"the sample in the suite tree", tree.Sample(), tree.UserFolder() / "My Dravik Case.dravik"},
+    };
+    // The proposal of the last save dialog the editor showed.
+    const auto proposed = [] {
+        W32SI_CommonDialogRecord record{};
+        if (!W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &record))
+            return fs::path("no dialog");
+        return fs::path(record.initialFile).is_absolute() ? fs::path(record.initialFile)
+                                                          : fs::path(record.initialDir) / record.initialFile;
+    };
+    std::vector<fs::path> seen;
+    std::vector<std::function<void()>> steps;
+    for (const Row &row : rows)
+        steps.push_back([&row, &seen, &proposed, first = &row == &rows[0]] {
+            // Each step but the first notes what the step before it was proposed.
+            if (!first)
+                seen.push_back(proposed());
+            ResetForTest();
+            SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName(row.Current.c_str()),
+                                                   AdoptionType::ForReading);
+            W32SI_ResetCommonDialogs();
+            W32SI_CommonDialogAnswer answer;
+            answer.kind = W32SI_DIALOG_SAVEFILE;
+            answer.confirm = FALSE;
+            W32SI_QueueCommonDialogAnswer(&answer);
+            Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
+        });
+    steps.push_back([&seen, &proposed] {
+        seen.push_back(proposed());
+        KeepGoing();
+    });
+    Run(steps);
+    ASSERT_EQ(seen.size(), std::size(rows));
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], rows[i].Proposed) << rows[i].What;
+    ResetForTest();
 }
 
 // The options dialog on the "Autosave System" page, its interval field set to the text.
