@@ -65,13 +65,15 @@ const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
     using Runway = Dravik_Chunk_Runway;
     static const Dravik_ChunkFieldList<Runway> list([](KV_FieldList<Runway> &l) {
         l.Add(
-             "Location_End1", &Runway::Location_End1, Dravik_FieldKind_Point,
+             "Location_End1", &Runway::Location_End1, Dravik_FieldKind_Location,
              [](const Runway &) { return DefaultEnd1(); }, KV_FieldChecksum_UndoAndFull)
-            .Label("Start");
+            .Label("Start")
+            .Required("a runway is placed by its two ends");
         l.Add(
-             "Location_End2", &Runway::Location_End2, Dravik_FieldKind_Point,
+             "Location_End2", &Runway::Location_End2, Dravik_FieldKind_Location,
              [](const Runway &) { return DefaultEnd2(); }, KV_FieldChecksum_UndoAndFull)
-            .Label("End");
+            .Label("End")
+            .Required("a runway is placed by its two ends");
         // Any stored value but 0 counts as manual.
         l.Add("ElevationMethod", &Runway::ElevationMethod, KV_FieldKind_Enum<ElevationMethodType>(),
               ElevationMethod_ReferencePoint, KV_FieldChecksum_UndoAndFull);
@@ -85,7 +87,8 @@ const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
         l.Add("Width", &Runway::Width, FieldKind_Width, 60.96, KV_FieldChecksum_UndoAndFull)
             .Label("Width")
             .Units("m")
-            .Limits(Dravik_GetMinRunwayWidth(), Dravik_GetMaxRunwayWidth());
+            .Limits(Dravik_GetMinRunwayWidth(), Dravik_GetMaxRunwayWidth())
+            .RefuseOutOfRange();
     });
     return list;
 }

@@ -1133,3 +1133,148 @@ TEST_F(CaseIO, AnUnknownPartInsideAListIsNamedAndNotKept) {
         Dravik_DescribeUnknownFileParts(*loaded.GetKeptFileParts(), KV_FileName(xml.c_str())).GetCharPtr();
     EXPECT_NE(text.find("opened read-only"), std::string::npos) << text;
 }
+
+// Each damaged key or value of the example case, in either form: the load is refused naming the
+// file, the object, the field and the value (or that the key is missing), and the case it was
+// read into is left as it was. Before, each loaded: a missing coordinate took the default's, a
+// count of -2 left its profile out of the run, a place off the globe ended in an assert.
+TEST_F(CaseIO, ADamagedKeyOrValueIsRefusedNamingTheFileTheObjectTheFieldAndTheValue) {
+    const KV_RegistryFolder example = ExampleCaseFolder();
+    const struct {
+        const char *Name;
+        const char *TypeKey;
+        const char *Object; // null for a single-instance type
+        std::vector<std::string> Steps;
+        std::function<void(KV_RegistryFolder *)> Damage;
+        std::string Field;
+        std::string Where;
+    } cases[] = {
+        {"a coordinate deleted",
+         "PointsofInterest",
+         "FARM",
+         {"Location"},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("X")); },
+         "The field \"Location/X\" is missing, and the object cannot do without it",
+         "the point of interest \"FARM\""},
+        {"a location deleted",
+         "PointsofInterest",
+         "FARM",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location")); },
+         "The field \"Location\" is missing, and the object cannot do without it: a point is placed by its "
+         "location.",
+         "the point of interest \"FARM\""},
+        {"a runway end deleted",
+         "Runways",
+         "RW09",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location_End2")); },
+         "The field \"Location_End2\" is missing",
+         "the runway \"RW09\""},
+        {"day operations of -2",
+         "FlightProfiles",
+         "FX16DEP",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Day", -2); },
+         "The field \"NumOperations_Day\" holds the value -2, which it cannot take: the value must be "
+         "between 0 and 9999999.",
+         "the flight profile \"FX16DEP\""},
+        {"night operations of an airspace profile",
+         "AirspaceProfiles",
+         "MOA FX16",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Night", -2); },
+         "The field \"NumOperations_Night\" holds the value -2",
+         "the airspace profile \"MOA FX16\""},
+        {"a runway width of 0",
+         "Runways",
+         "RW09",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 0); },
+         "The field \"Width\" holds the value 0",
+         "the runway \"RW09\""},
+        {"a negative run-up duration",
+         "FlightProfiles",
+         "FX16DEP",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "RunupDuration", -30); },
+         "The field \"RunupDuration\" holds the value -30",
+         "the flight profile \"FX16DEP\""},
+        {"no engines on a static segment",
+         "StaticProfiles",
+         "RUNUP1",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetInt32(f, "NumEngines", 0); },
+         "The field \"Segments/2/NumEngines\" holds the value 0, which it cannot take: the value must be "
+         "between 1 and 99.",
+         "the static profile \"RUNUP1\""},
+        {"static operations of -2",
+         "StaticProfiles",
+         "RUNUP1",
+         {"Segments", "1"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Evening", -2); },
+         "The field \"Segments/1/NumOperations_Evening\" holds the value -2",
+         "the static profile \"RUNUP1\""},
+        {"a track turn of ten and a half circles",
+         "FlightTracks",
+         "DEP09",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Angle", 3780); },
+         "The field \"Segments/2/Angle\" holds the value 3780, which it cannot take: the value must be "
+         "between -3600 and 3600.",
+         "the flight track \"DEP09\""},
+        {"a track segment of no length",
+         "FlightTracks",
+         "DEP09",
+         {"Segments", "1"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -6096); },
+         "The field \"Segments/1/Distance\" holds the value -6096",
+         "the flight track \"DEP09\""},
+        {"a run-up pad at longitude 400",
+         "StaticPads",
+         "PAD1",
+         {"Location"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "X", 400); },
+         "The field \"Location/X\" holds the value 400, which it cannot take: a longitude must be between "
+         "-180 and 180 degrees.",
+         "the static pad \"PAD1\""},
+        {"an operating-area point at X = -1e300",
+         "MilitaryOperationsAreas",
+         "EAST MOA",
+         {"Points", "3"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "X", -1e300); },
+         "The field \"Points/3/X\" holds the value -1e+300",
+         "the military operations area \"EAST MOA\""},
+        {"a training-route point at Y = 1e308",
+         "MilitaryTrainingRoutes",
+         "SOUTH MTR",
+         {"Segments", "2", "Location"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Y", 1e308); },
+         "The field \"Segments/2/Location/Y\" holds the value 1e+308, which it cannot take: a latitude must "
+         "be between -90 and 90 degrees.",
+         "the military training route \"SOUTH MTR\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        KV_RegistryFolder edited = example;
+        KV_RegistryFolder *object =
+            c.Object ? ObjectFolder(edited, c.TypeKey, c.Object) : edited.GetFolder(KV_String(c.TypeKey));
+        KV_RegistryFolder *folder = Below(object, c.Steps);
+        ASSERT_NE(folder, nullptr);
+        c.Damage(folder);
+        const std::string xml = Path("damaged.xml"), binary = Path("damaged.dravik");
+        WriteXmlFolder(xml, edited);
+        WriteBinaryFolder(binary, edited);
+        for (const std::string &path : {xml, binary}) {
+            const std::string before = ReadBytes(path);
+            const Failure f = LoadFailure(path);
+            EXPECT_EQ(f.Title, "Damaged Dravik case");
+            EXPECT_NE(f.Description.find(c.Field), std::string::npos) << f.Description;
+            EXPECT_NE(f.Description.find("This error occurred while reading " + c.Where +
+                                         " of the Dravik case file \"" + path + "\"."),
+                      std::string::npos)
+                << f.Description;
+            EXPECT_EQ(ReadBytes(path), before);
+        }
+    }
+}
