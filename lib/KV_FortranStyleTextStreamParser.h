@@ -42,6 +42,9 @@ public:
     void SetDefaultStringStripping(StringStrippingType aDefaultStringStripping);
     void SetDefaultMissingInt32Value(int32_t value) { DefaultMissingInt32Value = value; }
     void SetDefaultMissingDoubleValue(double value) { DefaultMissingDoubleValue = value; }
+    // A blank number field reads as the missing value; in a format where every number field must
+    // hold a number, a blank one is refused instead (RaiseError naming the columns and the range).
+    void SetBlankNumbersRefused(bool refused) { BlankNumbersRefused = refused; }
 
     [[noreturn]] void RaiseError(const KV_String &message);
     using KV_AbstractTextStreamParser::GetFractionOfCurrentDataSourceParsed;
@@ -54,6 +57,7 @@ private:
     int32_t CurrentColumn = 0;
     int32_t DefaultMissingInt32Value = 0;
     double DefaultMissingDoubleValue = 0.0;
+    bool BlankNumbersRefused = false;
     StringStrippingType DefaultStringStripping = StringStripping_Both;
     // The current line's characters.
     KV_String LineText;
