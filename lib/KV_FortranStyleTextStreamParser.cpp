@@ -116,7 +116,7 @@ T KV_FortranStyleTextStreamParser::GetNumber(int32_t FirstColumn, int32_t LastCo
                                              T missingValue) {
     const KV_String field = GetNumberField(FirstColumn, LastColumn);
     if (field.IsEmpty()) {
-        if (BlankNumbersRefused)
+        if (BlankNumbersRefused && !(missingValue >= minimum && missingValue <= maximum))
             RaiseError(
                 KV_Format("Columns {$1} to {$2} are blank: a number from {$3} to {$4} is expected there.",
                           FirstColumn, LastColumn, minimum, maximum));

@@ -42,8 +42,9 @@ public:
     void SetDefaultStringStripping(StringStrippingType aDefaultStringStripping);
     void SetDefaultMissingInt32Value(int32_t value) { DefaultMissingInt32Value = value; }
     void SetDefaultMissingDoubleValue(double value) { DefaultMissingDoubleValue = value; }
-    // A blank number field reads as the missing value; in a format where every number field must
-    // hold a number, a blank one is refused instead (RaiseError naming the columns and the range).
+    // A blank number field reads as the missing value; with this set, a blank field whose missing
+    // value lies outside the field's range is refused instead (RaiseError naming the columns and the
+    // range), as a number written there would be.
     void SetBlankNumbersRefused(bool refused) { BlankNumbersRefused = refused; }
 
     [[noreturn]] void RaiseError(const KV_String &message);

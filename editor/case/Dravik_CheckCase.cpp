@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_HistoryEvent.h"
@@ -163,7 +164,8 @@ void Check_Grid_ModelInputsCanCarryIt(Dravik_Case &aCase, Dravik_MessageSetGener
         if (!(value >= lowest && value <= highest)) {
             generator.AddError(KV_Format("The grid spacing of {$1} m cannot be computed: the spacing must be "
                                          "between {$2} and {$3} m in each direction.",
-                                         KV_ToString(value, KV_String()), lowest, highest),
+                                         Dravik_NumberText(value), Dravik_NumberText(lowest),
+                                         Dravik_NumberText(highest)),
                                grid->GetInstanceId());
             return;
         }
@@ -174,7 +176,7 @@ void Check_Grid_ModelInputsCanCarryIt(Dravik_Case &aCase, Dravik_MessageSetGener
             KV_Format("The grid of {$1} by {$2} points cannot be computed: the noise models take "
                       "at least {$3} points in each direction and at most {$4} points in all "
                       "(5000 by 5000).",
-                      points.x, points.y, fewest, fortrt::max_grid_nodes),
+                      points.x, points.y, fewest, Dravik_NumberText(double(fortrt::max_grid_nodes))),
             grid->GetInstanceId());
         return;
     }
@@ -191,7 +193,7 @@ void Check_Grid_ModelInputsCanCarryIt(Dravik_Case &aCase, Dravik_MessageSetGener
                       "compute: its input holds each edge of the grid within {$2} ft of the "
                       "reference point.  Use fewer points, a smaller spacing, or move the grid "
                       "nearer the reference point.",
-                      KV_ToString(std::round(farthest)), RouteModelMaxGridEdgeFeet),
+                      Dravik_NumberText(std::round(farthest)), Dravik_NumberText(RouteModelMaxGridEdgeFeet)),
             grid->GetInstanceId());
 }
 } // namespace

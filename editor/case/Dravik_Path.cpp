@@ -1,7 +1,5 @@
 #include "Dravik_Path.h"
 
-#include "Dravik_ChunkFieldChecks.h"
-
 #include "Dravik_Model.h"
 
 #include "KVCG_TurtleCursor.h"
@@ -246,15 +244,10 @@ Dravik_PathSegment Dravik_GetPathSegment(const KV_RegistryFolder *folder, const 
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return defaultSegment;
-    // A turn or a length that the track's page refuses is a damaged file, not one to be cut to fit.
     const Dravik_PathSegment standard;
-    const double angle =
-        Dravik_GetBoundedDouble(sub, AngleKey(), standard.GetAngleToRight(), Dravik_GetMinTrackSegmentAngle(),
-                                Dravik_GetMaxTrackSegmentAngle());
-    const double distance =
-        Dravik_GetBoundedDouble(sub, DistanceKey(), standard.GetDistance(),
-                                Dravik_GetMinTrackSegmentDistance(), Dravik_GetMaxTrackSegmentDistance());
-    return Dravik_PathSegment(distance, angle);
+    const double angle = std::clamp(KV_GetDouble(sub, AngleKey(), standard.GetAngleToRight()),
+                                    Dravik_GetMinTrackSegmentAngle(), Dravik_GetMaxTrackSegmentAngle());
+    return Dravik_PathSegment(KV_GetDouble(sub, DistanceKey(), standard.GetDistance()), angle);
 }
 
 void Dravik_SetPath(KV_RegistryFolder *folder, const KV_String &key, const Dravik_Path &path) {
@@ -266,10 +259,8 @@ Dravik_Path Dravik_GetPath(const KV_RegistryFolder *folder, const KV_String &key
                            const Dravik_Path &defaultPath) {
     KV_Vector<Dravik_PathSegment> segments;
     // A segment is two numbers read out of its folder, so the folders are read in place.
-    if (!KV_GetSequenceReadInPlace<Dravik_PathSegment>(
-            folder, key,
-            Dravik_PlaceNamingGetter<decltype(&Dravik_GetPathSegment)>(key, Dravik_GetPathSegment),
-            Dravik_PathSegment(), segments))
+    if (!KV_GetSequenceReadInPlace<Dravik_PathSegment>(folder, key, Dravik_GetPathSegment,
+                                                       Dravik_PathSegment(), segments))
         return defaultPath;
     Dravik_Path path(segments.GetNumElements());
     for (int32_t i = 0; i < segments.GetNumElements(); ++i)

@@ -7,6 +7,7 @@
 #include "KV_ToString.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 KV_String DamagedFieldText(const KV_String &key, const KV_String &value, const KV_String &expected) {
@@ -67,7 +68,7 @@ KV_Point<double> Dravik_GetStoredLocation(const KV_RegistryFolder *folder, const
     };
     for (const auto &check : checks)
         if (!(std::fabs(check.Value) <= check.Limit))
-            Dravik_ThrowDamagedField(key + "/" + check.Coordinate, KV_ToString(check.Value, KV_String()),
+            Dravik_ThrowDamagedField(key + "/" + check.Coordinate, Dravik_NumberText(check.Value),
                                      check.Expected);
     return location;
 }
@@ -80,8 +81,7 @@ T BoundedValue(const KV_RegistryFolder *folder, const KV_String &key, T defaultV
         return defaultValue;
     const T value = get(folder, key, defaultValue);
     if (!(value >= lowest && value <= highest))
-        Dravik_ThrowDamagedField(key, KV_Format("{$1}", value),
-                                 KV_Format("the value must be between {$1} and {$2}", lowest, highest));
+        Dravik_ThrowDamagedField(key, Dravik_NumberText(value), Dravik_LimitsText(lowest, highest));
     return value;
 }
 
@@ -101,4 +101,14 @@ double Dravik_GetBoundedDouble(const KV_RegistryFolder *folder, const KV_String 
 int32_t Dravik_GetBoundedInt32(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue,
                                int32_t lowest, int32_t highest) {
     return BoundedValue(folder, key, defaultValue, lowest, highest, GetInt32);
+}
+
+KV_String Dravik_NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return KV_String(text);
+}
+
+KV_String Dravik_LimitsText(double lowest, double highest) {
+    return "the value must be between " + Dravik_NumberText(lowest) + " and " + Dravik_NumberText(highest);
 }

@@ -23,6 +23,12 @@ public:
     KV_String Expected;
 };
 
+// A number as a damaged-field message or a check shows it: exact to 15 digits, so that a limit of
+// 9999999 is not shown rounded as 1E7.
+KV_String Dravik_NumberText(double value);
+// "the value must be between <lowest> and <highest>", the numbers exact.
+KV_String Dravik_LimitsText(double lowest, double highest);
+
 // A value the field cannot take; an empty value text is a key that is missing, which the object
 // cannot do without (expected then says why).
 [[noreturn]] void Dravik_ThrowDamagedField(const KV_String &key, const KV_String &value,
@@ -75,8 +81,13 @@ public:
         try {
             return Get(folder, itemKey, d);
         } catch (const Dravik_DamagedFieldException &e) {
-            const int32_t n = itemKey.GetLength();
-            const KV_String inner = e.Key.GetLength() > n ? e.Key.Right(e.Key.GetLength() - n) : KV_String();
+            // The getter names a field of the element either below the item key ("X/Y") or by the
+            // element's own keys ("NumEngines").
+            const KV_String below = itemKey + "/";
+            const KV_String inner = e.Key == itemKey ? KV_String()
+                                    : e.Key.BeginsWith(below)
+                                        ? e.Key.Right(e.Key.GetLength() - itemKey.GetLength())
+                                        : "/" + e.Key;
             Dravik_ThrowDamagedField(Key + "/" + KV_ToString(Place) + inner, e.Value, e.Expected);
         }
     }

@@ -46,7 +46,7 @@ const KV_FieldList<Dravik_Chunk_AvoidanceArea> &Dravik_Chunk_AvoidanceArea::GetF
     static const Dravik_ChunkFieldList<Area> list([](KV_FieldList<Area> &l) {
         // The case being read is the current one.
         l.Add(
-             "Location", &Area::Location, Dravik_FieldKind_Location,
+             "Location", &Area::Location, Dravik_FieldKind_Point,
              [](const Area &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); },
              KV_FieldChecksum_UndoAndFull)
             .Label("Location");

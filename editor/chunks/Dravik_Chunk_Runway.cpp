@@ -67,13 +67,11 @@ const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
         l.Add(
              "Location_End1", &Runway::Location_End1, Dravik_FieldKind_Location,
              [](const Runway &) { return DefaultEnd1(); }, KV_FieldChecksum_UndoAndFull)
-            .Label("Start")
-            .Required("a runway is placed by its two ends");
+            .Label("Start");
         l.Add(
              "Location_End2", &Runway::Location_End2, Dravik_FieldKind_Location,
              [](const Runway &) { return DefaultEnd2(); }, KV_FieldChecksum_UndoAndFull)
-            .Label("End")
-            .Required("a runway is placed by its two ends");
+            .Label("End");
         // Any stored value but 0 counts as manual.
         l.Add("ElevationMethod", &Runway::ElevationMethod, KV_FieldKind_Enum<ElevationMethodType>(),
               ElevationMethod_ReferencePoint, KV_FieldChecksum_UndoAndFull);
@@ -88,7 +86,7 @@ const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
             .Label("Width")
             .Units("m")
             .Limits(Dravik_GetMinRunwayWidth(), Dravik_GetMaxRunwayWidth())
-            .RefuseOutOfRange();
+            .RefuseOutOfRange(Dravik_LimitsText(Dravik_GetMinRunwayWidth(), Dravik_GetMaxRunwayWidth()));
     });
     return list;
 }

@@ -3,6 +3,7 @@
 #include "Dravik_Altitude.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
@@ -287,7 +288,7 @@ int32_t NumGridPoints(Parser &p, double extent, double spacing) {
     if (!(spacings + 1 <= Dravik_GetMaxNumGridPoints()))
         p.RaiseError(KV_Format("The grid spacing of {$1} ft gives more than {$2} grid points across the "
                                "LOCATION area.",
-                               spacing * KV_FeetPerMeter, Dravik_GetMaxNumGridPoints()));
+                               Dravik_NumberText(spacing * KV_FeetPerMeter), Dravik_GetMaxNumGridPoints()));
     return static_cast<int32_t>(spacings) + 1;
 }
 
@@ -670,8 +671,8 @@ bool ProcessSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCa
 
 void Imp_ReadCase_Rivvel2(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_WarningSet &warnings) {
     Parser p(fileName, KV_String(), 0);
-    // Every number field of the format holds a number: a blank one read as 0 fell below its range
-    // (a spacing of 0 divided the grid's extent) or dropped the records a count of 0 announced.
+    // A blank number field reads as 0, which must then lie in the field's range: a blank spacing
+    // read as 0 divided the grid's extent.
     p.SetBlankNumbersRefused(true);
     ReadingContextInfoType context(warnings);
     LoadRivvelOldToNewAircraftCodeTable(context.AircraftCodeTable);
