@@ -115,8 +115,13 @@ template <class T>
 T KV_FortranStyleTextStreamParser::GetNumber(int32_t FirstColumn, int32_t LastColumn, T minimum, T maximum,
                                              T missingValue) {
     const KV_String field = GetNumberField(FirstColumn, LastColumn);
-    if (field.IsEmpty())
+    if (field.IsEmpty()) {
+        if (BlankNumbersRefused && !(missingValue >= minimum && missingValue <= maximum))
+            RaiseError(
+                KV_Format("Columns {$1} to {$2} are blank: a number from {$3} to {$4} is expected there.",
+                          FirstColumn, LastColumn, minimum, maximum));
         return missingValue;
+    }
     return ConvertNumberInRange(field.GetCharPtr(), field.GetLength(), minimum, maximum,
                                 [this](const KV_String &m) { RaiseError(m); });
 }

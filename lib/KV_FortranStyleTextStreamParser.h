@@ -42,6 +42,10 @@ public:
     void SetDefaultStringStripping(StringStrippingType aDefaultStringStripping);
     void SetDefaultMissingInt32Value(int32_t value) { DefaultMissingInt32Value = value; }
     void SetDefaultMissingDoubleValue(double value) { DefaultMissingDoubleValue = value; }
+    // A blank number field reads as the missing value; with this set, a blank field whose missing
+    // value lies outside the field's range is refused instead (RaiseError naming the columns and the
+    // range), as a number written there would be.
+    void SetBlankNumbersRefused(bool refused) { BlankNumbersRefused = refused; }
 
     [[noreturn]] void RaiseError(const KV_String &message);
     using KV_AbstractTextStreamParser::GetFractionOfCurrentDataSourceParsed;
@@ -54,6 +58,7 @@ private:
     int32_t CurrentColumn = 0;
     int32_t DefaultMissingInt32Value = 0;
     double DefaultMissingDoubleValue = 0.0;
+    bool BlankNumbersRefused = false;
     StringStrippingType DefaultStringStripping = StringStripping_Both;
     // The current line's characters.
     KV_String LineText;

@@ -188,7 +188,10 @@ KV_RegistryItem *KV_RegistryItemSequence::GetItem(int32_t index) const {
     KV_AssertText(index >= 0 && index < NumItems, "Index >= 0 and Index < N", SourceFile);
     if (index < 0 || index >= NumItems)
         return nullptr;
-    return Items.GetElements()[index];
+    KV_RegistryItem *item = Items.GetElements()[index];
+    if (item)
+        item->MarkConsulted();
+    return item;
 }
 
 KV_RegistryItem *KV_RegistryItemSequence::ReleaseItem(int32_t index) {
@@ -199,6 +202,7 @@ KV_RegistryItem *KV_RegistryItemSequence::ReleaseItem(int32_t index) {
 }
 
 void KV_RegistryItemSequence::Write(KV_BinaryStreamFormatter &f) const {
+    MarkConsulted();
     f.PutInt32(ClassId);
     f.PutInt32(NumItems);
     for (int32_t i = 0; i < NumItems; ++i)
@@ -206,6 +210,7 @@ void KV_RegistryItemSequence::Write(KV_BinaryStreamFormatter &f) const {
 }
 
 KV_RegistryItem *KV_RegistryItemSequence::Clone() const {
+    MarkConsulted();
     auto *copy = new KV_RegistryItemSequence;
     for (int32_t i = 0; i < NumItems; ++i)
         copy->AddItem(Items.GetElements()[i]->Clone());
@@ -230,6 +235,7 @@ KV_BinaryStreamParser KV_BinaryDataRegistryItem::OpenForReading() const {
 }
 
 void KV_BinaryDataRegistryItem::Write(KV_BinaryStreamFormatter &f) const {
+    MarkConsulted();
     f.PutInt32(ClassId);
     f.PutString(Data);
 }
@@ -239,6 +245,7 @@ void KV_BinaryDataRegistryItem::Read(KV_BinaryStreamParser &p) {
 }
 
 KV_RegistryItem *KV_BinaryDataRegistryItem::Clone() const {
+    MarkConsulted();
     auto *copy = new KV_BinaryDataRegistryItem;
     copy->Data = Data;
     return copy;
@@ -276,6 +283,7 @@ void KV_RegistryFolder::CloneEntriesOf(const KV_RegistryFolder &other) {
 }
 
 KV_RegistryItem *KV_RegistryFolder::Clone() const {
+    MarkConsulted();
     auto *copy = new KV_RegistryFolder;
     copy->CloneEntriesOf(*this);
     return copy;
@@ -283,7 +291,10 @@ KV_RegistryItem *KV_RegistryFolder::Clone() const {
 
 KV_RegistryItem *KV_RegistryFolder::Lookup(const KV_String &checkedKey) const {
     KV_UniquePtr<KV_RegistryItem> *found = ItemMap.GetPointerToValue(checkedKey);
-    return found ? found->Get() : nullptr;
+    if (!found || !found->Get())
+        return nullptr;
+    found->Get()->MarkConsulted();
+    return found->Get();
 }
 
 namespace {
@@ -481,6 +492,7 @@ KV_ReadOnlyIterator<KV_String> KV_RegistryFolder::GetKeys() const {
 }
 
 void KV_RegistryFolder::Write(KV_BinaryStreamFormatter &f) const {
+    MarkConsulted();
     f.PutInt32(ClassId);
     f.PutInt32(ItemMap.GetNumElements());
     for (auto pairs = ItemMap.GetIterator(); pairs.IsValid(); pairs.Increment()) {

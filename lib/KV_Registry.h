@@ -57,6 +57,15 @@ public:
     virtual KV_RegistryItemKind GetKind() const { return KV_RegistryItemKind::OtherValue; }
     // Replaces the item, in the folder that holds it under the key, by the current form of its value.
     virtual void UpdateLegacyFormat(KV_RegistryFolder *folder, const KV_String &key);
+
+    // Whether a reader has asked for the item (by its key, by its place in a sequence, or by
+    // copying or writing out the tree that holds it) since it was made: a walk after a file was
+    // read finds the items that no reader knows.
+    bool WasConsulted() const { return Consulted; }
+    void MarkConsulted() const { Consulted = true; }
+
+private:
+    mutable bool Consulted = false;
 };
 
 // An item holding one value of a plain type, written after its class id in the binary encoding
@@ -67,12 +76,16 @@ public:
     KV_RegValueItem() = default;
     explicit KV_RegValueItem(const T &value) : Value(value) {}
     void Write(KV_BinaryStreamFormatter &f) const override {
+        this->MarkConsulted();
         f.PutInt32(ClassID);
         f << Value;
     }
     void Read(KV_BinaryStreamParser &p) override { p >> Value; }
     void Hash(KV_Hasher &h) const override { h << ClassID << Value; }
-    KV_RegistryItem *Clone() const override { return new KV_RegValueItem(Value); }
+    KV_RegistryItem *Clone() const override {
+        this->MarkConsulted();
+        return new KV_RegValueItem(Value);
+    }
     KV_RegistryItemKind GetKind() const override {
         return std::is_same_v<T, double> && ClassID == 6 ? KV_RegistryItemKind::Double
                                                          : KV_RegistryItemKind::OtherValue;
@@ -87,6 +100,7 @@ class KV_LegacyRegValueItem : public KV_RegValueItem<T, ClassID> {
 public:
     static KV_RegistryItem *CreateInstance() { return new KV_LegacyRegValueItem; }
     KV_RegistryItem *Clone() const override {
+        this->MarkConsulted();
         auto *copy = new KV_LegacyRegValueItem;
         copy->Value = this->Value;
         return copy;
@@ -116,6 +130,10 @@ public:
     int32_t GetNumItems() const { return NumItems; }
     // Bounds-checked; null for an index outside the items.
     KV_RegistryItem *GetItem(int32_t index) const;
+    // The same without marking the item as asked for: for walks over whole trees.
+    const KV_RegistryItem *PeekItem(int32_t index) const {
+        return index >= 0 && index < NumItems ? Items.GetElements()[index] : nullptr;
+    }
     // The item at the index, owned by the caller from now on; its place stays, empty (null), so
     // the other items keep their indices: a reader that drops each item once read. Writing,
     // hashing or copying the sequence needs every place filled. Null for an index outside the items.

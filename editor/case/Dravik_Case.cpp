@@ -582,6 +582,7 @@ void Dravik_Case::Copy(Dravik_Case &other) {
     UndoDelta(GetDelta(other));
     GetFullChecksum();
     LastCopySource = CopySource{other.Serial, other.ChangeNumber, ChangeNumber};
+    KeptFileParts = other.KeptFileParts;
 }
 
 // The delta's records point at the two cases' own chunks: this case's for removals, the other's
@@ -648,6 +649,8 @@ void Dravik_Case::Take(Dravik_Case &other) {
     other.EmptyAfterTake(taken);
     // The other case is a new one now, so nothing is a copy of what it was.
     LastCopySource = CopySource{};
+    KeptFileParts = std::move(other.KeptFileParts);
+    other.KeptFileParts.reset();
 }
 
 // The records of one type for Take: the other case's chunks this one lacks, in its sorted order,

@@ -8,6 +8,7 @@
 // chunks either has changed since.
 
 #include "Dravik_Chunk.h"
+#include "Dravik_KeptFileParts.h"
 
 #include "KV_CountedPtr.h"
 #include "KV_Iterator.h"
@@ -18,6 +19,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -131,7 +133,15 @@ public:
     // empty case. For a case built only to become this one (a file read into a scratch case).
     void Take(Dravik_Case &other);
 
+    // What the file the case was read from held that no reader knew; null when it held nothing
+    // unknown. A copy of the case shares them; they are written back by every save.
+    const std::shared_ptr<const Dravik_KeptFileParts> &GetKeptFileParts() const { return KeptFileParts; }
+    void SetKeptFileParts(std::shared_ptr<const Dravik_KeptFileParts> parts) {
+        KeptFileParts = std::move(parts);
+    }
+
 private:
+    std::shared_ptr<const Dravik_KeptFileParts> KeptFileParts;
     KV_Map<KV_UID, Dravik_Chunk *> InstanceIdToInstanceMap;
     KV_Map<KV_UID, Dravik_TypeInstanceManager *> TypeIdToTypeInstanceManagerMap;
     bool Cache_Checksum_Dirty = true;

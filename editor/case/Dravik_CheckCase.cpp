@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_Grid.h"
@@ -10,11 +11,14 @@
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
+#include "Dravik_Model.h"
 #include "Dravik_PlaneCoordinatesReach.h"
 #include "Dravik_PointChunk.h"
 #include "Dravik_SubsystemManager.h"
@@ -25,7 +29,12 @@
 #include "KV_DateAndTime.h"
 #include "KV_FileUtils.h"
 #include "KV_Map.h"
+#include "KV_ToString.h"
+#include "KV_UnitFactors.h"
 
+#include "fortrt_limits.h"
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -196,6 +205,57 @@ void Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(Dravik_Case &aCas
                 generator.AddError(text, chunk->GetInstanceId());
                 break;
             }
+// What the model inputs can carry of the receiver grid. The airfield model's run file holds the
+// grid's edges and spacing as whole feet in fields of 10 columns, and every model takes at most
+// fortrt::max_grid_nodes nodes; the route model's input holds each edge in 8 columns, written
+// without an exponent only below a million feet. A grid beyond these ended in a model's own
+// failure, after the other models had run (a 5000 by 5000 grid: 780 MB computed, then refused by
+// the route model; a spacing of 0 or below: "Tessam Failed").
+constexpr double RouteModelMaxGridEdgeFeet = 999999.0;
+
+void Check_Grid_ModelInputsCanCarryIt(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    const Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
+    const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    if (!grid || !run || !run->GetGrid_Compute())
+        return;
+    const KV_Point<double> spacing = grid->GetSpacing();
+    const KV_Point<int32_t> points = grid->GetNumPoints();
+    const double lowest = Dravik_GetMinGridSpacing(), highest = Dravik_GetMaxGridSpacing();
+    for (const double value : {spacing.x, spacing.y})
+        if (!(value >= lowest && value <= highest)) {
+            generator.AddError(KV_Format("The grid spacing of {$1} m cannot be computed: the spacing must be "
+                                         "between {$2} and {$3} m in each direction.",
+                                         Dravik_NumberText(value), Dravik_NumberText(lowest),
+                                         Dravik_NumberText(highest)),
+                               grid->GetInstanceId());
+            return;
+        }
+    const int32_t fewest = Dravik_GetMinNumGridPoints();
+    if (points.x < fewest || points.y < fewest ||
+        !fortrt::grid_nodes_fit(double(points.x), double(points.y))) {
+        generator.AddError(
+            KV_Format("The grid of {$1} by {$2} points cannot be computed: the noise models take "
+                      "at least {$3} points in each direction and at most {$4} points in all "
+                      "(5000 by 5000).",
+                      points.x, points.y, fewest, Dravik_NumberText(double(fortrt::max_grid_nodes))),
+            grid->GetInstanceId());
+        return;
+    }
+    if (!Dravik_GetSelectedNoiseModels(aCase).Contains(Dravik_NoiseModelId_Rivvel))
+        return;
+    const KV_Point<double> center = grid->GetCenterLocation();
+    const double halfX = (points.x - 1) * spacing.x * 0.5, halfY = (points.y - 1) * spacing.y * 0.5;
+    double farthest = 0.0;
+    for (const double edge : {center.x - halfX, center.x + halfX, center.y - halfY, center.y + halfY})
+        farthest = std::max(farthest, std::fabs(edge * KV_FeetPerMeter));
+    if (!(farthest <= RouteModelMaxGridEdgeFeet))
+        generator.AddError(
+            KV_Format("The grid reaches {$1} ft from the reference point, which Rivvel cannot "
+                      "compute: its input holds each edge of the grid within {$2} ft of the "
+                      "reference point.  Use fewer points, a smaller spacing, or move the grid "
+                      "nearer the reference point.",
+                      Dravik_NumberText(std::round(farthest)), Dravik_NumberText(RouteModelMaxGridEdgeFeet)),
+            grid->GetInstanceId());
 }
 } // namespace
 
@@ -212,6 +272,7 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
         if (it.Value()->ApplicableToCurrentlySelectedNoiseModels())
             Check_ChunkType_User(*it.Value(), aCase, generator);
     Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(aCase, generator);
+    Check_Grid_ModelInputsCanCarryIt(aCase, generator);
     if (Dravik_GetMilitaryOperatingAreaChunkType()->ApplicableToCurrentlySelectedNoiseModels())
         Check_MilitaryOperatingAreas_MustLieInsideGrid(aCase, generator);
     Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(aCase, generator);

@@ -22,10 +22,22 @@ const KV_FieldKind<Dravik_ObjectSpecificTableDisplayOptions> Dravik_FieldKind_Ob
 const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_Point{
     [](KV_RegistryFolder *f, const KV_String &k, const KV_Point<double> &v) { Dravik_SetPoint(f, k, v); },
     [](const KV_RegistryFolder *f, const KV_String &k, const KV_Point<double> &d) {
-        return Dravik_GetPoint(f, k, d);
+        return Dravik_GetStoredPoint(f, k, d);
     },
     KV_HashWithOperator<KV_Point<double>>, nullptr,
     [](const KV_Point<double> &v) { return KV_Point<double>(v.x + 10.0, v.y + 20.0); }};
+
+// Another location is the point's other, stepped back where that would leave the globe.
+const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_Location{
+    [](KV_RegistryFolder *f, const KV_String &k, const KV_Point<double> &v) { Dravik_SetPoint(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KV_Point<double> &d) {
+        return Dravik_GetStoredLocation(f, k, d);
+    },
+    KV_HashWithOperator<KV_Point<double>>, nullptr,
+    [](const KV_Point<double> &v) {
+        return KV_Point<double>(v.x + 10.0 <= Dravik_MaxLongitude ? v.x + 10.0 : v.x - 10.0,
+                                v.y + 20.0 <= Dravik_MaxLatitude ? v.y + 20.0 : v.y - 20.0);
+    }};
 
 const KV_FieldKind<Dravik_Altitude> Dravik_FieldKind_Altitude{
     [](KV_RegistryFolder *f, const KV_String &k, const Dravik_Altitude &v) { Dravik_SetAltitude(f, k, v); },

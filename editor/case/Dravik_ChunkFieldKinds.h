@@ -31,8 +31,11 @@ requires std::is_enum_v<E> KV_FieldKind<E> Dravik_FieldKind_Choice() {
 // A chunk's own table options, stored only when more than their title differs from the defaults.
 extern const KV_FieldKind<Dravik_ObjectSpecificTableDisplayOptions> Dravik_FieldKind_ObjectTableOptions;
 
-// A location in plane coordinates, as the case's point keys hold it.
+// A point, as the case's point keys hold it: a stored folder must hold both coordinates.
 extern const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_Point;
+// A location in storage coordinates (long-lat degrees): a stored point that is no place (a
+// longitude beyond 180 degrees, a latitude beyond 90) is a damaged field.
+extern const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_Location;
 
 // A height with its reference, stored as its text.
 extern const KV_FieldKind<Dravik_Altitude> Dravik_FieldKind_Altitude;

@@ -65,7 +65,7 @@ const KV_FieldList<Dravik_PadChunk> &Dravik_PadChunk::GetFieldList() {
     static const Dravik_ChunkFieldList<Pad> list([](KV_FieldList<Pad> &l) {
         // The case being read is the current one.
         l.AddNested(
-             "Location", &Pad::Place, &Dravik_PadPlace::Location, Dravik_FieldKind_Point,
+             "Location", &Pad::Place, &Dravik_PadPlace::Location, Dravik_FieldKind_Location,
              [](const Pad &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); },
              KV_FieldChecksum_UndoAndFull)
             .Label("Location");

@@ -12,7 +12,7 @@ const KV_FieldList<Dravik_PointChunk> &Dravik_PointChunk::GetFieldList() {
     static const Dravik_ChunkFieldList<Dravik_PointChunk> list([](KV_FieldList<Dravik_PointChunk> &l) {
         // The case being read is the current one.
         l.Add(
-             "Location", &Dravik_PointChunk::Location, Dravik_FieldKind_Point,
+             "Location", &Dravik_PointChunk::Location, Dravik_FieldKind_Location,
              [](const Dravik_PointChunk &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); },
              KV_FieldChecksum_UndoAndFull)
             .Label("Location");

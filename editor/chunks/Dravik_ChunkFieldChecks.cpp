@@ -1,15 +1,31 @@
 #include "Dravik_ChunkFieldChecks.h"
 
+#include "Dravik_Model.h"
+
 #include "KV_Exception.h"
 #include "KV_Format.h"
 #include "KV_ToString.h"
 
 #include <cmath>
+#include <cstdio>
+
+namespace {
+KV_String DamagedFieldText(const KV_String &key, const KV_String &value, const KV_String &expected) {
+    if (value.IsEmpty())
+        return KV_Format("The field \"{$1}\" is missing, and the object cannot do without it: {$2}.", key,
+                         expected);
+    return KV_Format("The field \"{$1}\" holds the value {$2}, which it cannot take: {$3}.", key, value,
+                     expected);
+}
+} // namespace
+
+Dravik_DamagedFieldException::Dravik_DamagedFieldException(const KV_String &key, const KV_String &value,
+                                                           const KV_String &expected)
+    : KV_Exception("Damaged Dravik case", DamagedFieldText(key, value, expected)), Key(key), Value(value),
+      Expected(expected) {}
 
 void Dravik_ThrowDamagedField(const KV_String &key, const KV_String &value, const KV_String &expected) {
-    throw KV_Exception("Damaged Dravik case",
-                       KV_Format("The field \"{$1}\" holds the value {$2}, which it cannot take: {$3}.", key,
-                                 value, expected));
+    throw Dravik_DamagedFieldException(key, value, expected);
 }
 
 int32_t Dravik_GetChoiceNumber(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue,
@@ -26,4 +42,73 @@ double Dravik_GetFiniteDouble(const KV_RegistryFolder *folder, const KV_String &
     if (!std::isfinite(value))
         Dravik_ThrowDamagedField(key, KV_ToString(value, KV_String()), "the value must be a finite number");
     return value;
+}
+
+KV_Point<double> Dravik_GetStoredPoint(const KV_RegistryFolder *folder, const KV_String &key,
+                                       const KV_Point<double> &defaultPoint) {
+    if (const KV_RegistryFolder *point = folder->GetFolderIfExists(key))
+        for (const char *coordinate : {"X", "Y"})
+            if (!point->DoesExist(coordinate))
+                Dravik_ThrowDamagedField(key + "/" + coordinate, KV_String(),
+                                         "a point is stored with both of its coordinates");
+    return Dravik_GetPoint(folder, key, defaultPoint);
+}
+
+KV_Point<double> Dravik_GetStoredLocation(const KV_RegistryFolder *folder, const KV_String &key,
+                                          const KV_Point<double> &defaultLocation) {
+    const KV_Point<double> location = Dravik_GetStoredPoint(folder, key, defaultLocation);
+    const struct {
+        const char *Coordinate;
+        double Value;
+        double Limit;
+        const char *Expected;
+    } checks[] = {
+        {"X", location.x, Dravik_MaxLongitude, "a longitude must be between -180 and 180 degrees"},
+        {"Y", location.y, Dravik_MaxLatitude, "a latitude must be between -90 and 90 degrees"},
+    };
+    for (const auto &check : checks)
+        if (!(std::fabs(check.Value) <= check.Limit))
+            Dravik_ThrowDamagedField(key + "/" + check.Coordinate, Dravik_NumberText(check.Value),
+                                     check.Expected);
+    return location;
+}
+
+namespace {
+template <class T>
+T BoundedValue(const KV_RegistryFolder *folder, const KV_String &key, T defaultValue, T lowest, T highest,
+               T (*get)(const KV_RegistryFolder *, const KV_String &, T)) {
+    if (!folder->DoesExist(key))
+        return defaultValue;
+    const T value = get(folder, key, defaultValue);
+    if (!(value >= lowest && value <= highest))
+        Dravik_ThrowDamagedField(key, Dravik_NumberText(value), Dravik_LimitsText(lowest, highest));
+    return value;
+}
+
+double GetDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue) {
+    return KV_GetDouble(folder, key, defaultValue);
+}
+int32_t GetInt32(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue) {
+    return KV_GetInt32(folder, key, defaultValue);
+}
+} // namespace
+
+double Dravik_GetBoundedDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue,
+                               double lowest, double highest) {
+    return BoundedValue(folder, key, defaultValue, lowest, highest, GetDouble);
+}
+
+int32_t Dravik_GetBoundedInt32(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue,
+                               int32_t lowest, int32_t highest) {
+    return BoundedValue(folder, key, defaultValue, lowest, highest, GetInt32);
+}
+
+KV_String Dravik_NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return KV_String(text);
+}
+
+KV_String Dravik_LimitsText(double lowest, double highest) {
+    return "the value must be between " + Dravik_NumberText(lowest) + " and " + Dravik_NumberText(highest);
 }

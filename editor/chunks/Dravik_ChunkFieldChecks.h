@@ -4,11 +4,33 @@
 // damaged: the reading stops with a KV_Exception naming the field and the value, to which the case
 // reader adds the chunk and the file. Nothing of such a case reaches the model inputs.
 
+#include "KV_Exception.h"
+#include "KV_Point.h"
 #include "KV_Registry.h"
 #include "KV_String.h"
+#include "KV_ToString.h"
 
 #include <cstdint>
 
+// The exception of a damaged field keeps what it names, so that the reader of a list of values
+// can name the field by its place in the list ("Points/3/X").
+class Dravik_DamagedFieldException : public KV_Exception {
+public:
+    Dravik_DamagedFieldException(const KV_String &key, const KV_String &value, const KV_String &expected);
+    KV_String Key;
+    // Empty for a key that is missing.
+    KV_String Value;
+    KV_String Expected;
+};
+
+// A number as a damaged-field message or a check shows it: exact to 15 digits, so that a limit of
+// 9999999 is not shown rounded as 1E7.
+KV_String Dravik_NumberText(double value);
+// "the value must be between <lowest> and <highest>", the numbers exact.
+KV_String Dravik_LimitsText(double lowest, double highest);
+
+// A value the field cannot take; an empty value text is a key that is missing, which the object
+// cannot do without (expected then says why).
 [[noreturn]] void Dravik_ThrowDamagedField(const KV_String &key, const KV_String &value,
                                            const KV_String &expected);
 
@@ -28,3 +50,50 @@ Choice Dravik_GetChoice(const KV_RegistryFolder *folder, const KV_String &key, C
 // The number stored under the key (the default when the key is missing); a stored infinity or NaN
 // is a damaged field.
 double Dravik_GetFiniteDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue);
+
+// A point stored as a folder holds both coordinates: one alone is a damaged field, where the
+// missing one would silently take the default's.
+KV_Point<double> Dravik_GetStoredPoint(const KV_RegistryFolder *folder, const KV_String &key,
+                                       const KV_Point<double> &defaultPoint);
+
+// A location in storage coordinates (long-lat degrees on WGS 84): a longitude beyond 180 degrees
+// either way or a latitude beyond 90 is no place, and the field that holds it is damaged.
+constexpr double Dravik_MaxLongitude = 180.0;
+constexpr double Dravik_MaxLatitude = 90.0;
+KV_Point<double> Dravik_GetStoredLocation(const KV_RegistryFolder *folder, const KV_String &key,
+                                          const KV_Point<double> &defaultLocation);
+
+// The number stored under the key (the default, unchecked, when the key is missing); a stored
+// number outside lowest to highest is a damaged field.
+double Dravik_GetBoundedDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue,
+                               double lowest, double highest);
+int32_t Dravik_GetBoundedInt32(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue,
+                               int32_t lowest, int32_t highest);
+
+// A getter of sequence elements (as KV_GetSequence calls it, each element under one item key)
+// whose damaged fields are named by the element's place in the sequence under key ("Points/3/X"),
+// not by the item key the getter reads them under. Counts the elements it is called for.
+template <class Getter> class Dravik_PlaceNamingGetter {
+public:
+    Dravik_PlaceNamingGetter(const KV_String &key, Getter getter) : Key(key), Get(getter) {}
+    template <class T> T operator()(const KV_RegistryFolder *folder, const KV_String &itemKey, const T &d) {
+        ++Place;
+        try {
+            return Get(folder, itemKey, d);
+        } catch (const Dravik_DamagedFieldException &e) {
+            // The getter names a field of the element either below the item key ("X/Y") or by the
+            // element's own keys ("NumEngines").
+            const KV_String below = itemKey + "/";
+            const KV_String inner = e.Key == itemKey ? KV_String()
+                                    : e.Key.BeginsWith(below)
+                                        ? e.Key.Right(e.Key.GetLength() - itemKey.GetLength())
+                                        : "/" + e.Key;
+            Dravik_ThrowDamagedField(Key + "/" + KV_ToString(Place) + inner, e.Value, e.Expected);
+        }
+    }
+
+private:
+    KV_String Key;
+    Getter Get;
+    int32_t Place = 0;
+};

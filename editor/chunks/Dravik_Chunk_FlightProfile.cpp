@@ -125,7 +125,9 @@ const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetF
         for (KV_Field<Profile> *count :
              AddDailyOperationFields(l, &Profile::NumOperations_Day, &Profile::NumOperations_Evening,
                                      &Profile::NumOperations_Night))
-            count->Limits(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations());
+            count->Limits(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations())
+                .RefuseOutOfRange(
+                    Dravik_LimitsText(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations()));
         AddLinkField(l, "FlightTrack", "Flight Track").SavedInStage(1);
         l.Add(
              "Aircraft", &Profile::Aircraft, KV_FieldKind_Text,
@@ -144,17 +146,21 @@ const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetF
               KV_FieldChecksum_UndoAndFull)
             .Label("Takeoff Displacement")
             .Units("m")
-            .Limits(Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement());
+            .Limits(Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement())
+            .RefuseOutOfRange(Dravik_LimitsText(Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement()));
         l.Add("Displacement_Landing", &Profile::Displacement_Landing, KV_FieldKind_Double, 0.0,
               KV_FieldChecksum_UndoAndFull)
             .Label("Landing Displacement")
             .Units("m")
-            .Limits(Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement());
+            .Limits(Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement())
+            .RefuseOutOfRange(Dravik_LimitsText(Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement()));
         l.Add("RunupDuration", &Profile::RunupDuration, KV_FieldKind_Double, 0.0,
               KV_FieldChecksum_UndoAndFull)
             .Label("Runup")
             .Units("s")
-            .Limits(Dravik_GetMinFlightProfileRunupDuration(), Dravik_GetMaxFlightProfileRunupDuration());
+            .Limits(Dravik_GetMinFlightProfileRunupDuration(), Dravik_GetMaxFlightProfileRunupDuration())
+            .RefuseOutOfRange(Dravik_LimitsText(Dravik_GetMinFlightProfileRunupDuration(),
+                                                Dravik_GetMaxFlightProfileRunupDuration()));
         // Stored with the fields the aircraft's profile class keeps, so after the aircraft.
         l.AddRecordField(
              "Segments",

@@ -50,7 +50,7 @@ const KV_FieldList<Dravik_Chunk_MilitaryOperatingArea> &Dravik_Chunk_MilitaryOpe
     using Area = Dravik_Chunk_MilitaryOperatingArea;
     static const Dravik_ChunkFieldList<Area> list([](KV_FieldList<Area> &l) {
         l.Add("Points", &Area::Points,
-              Dravik_FieldKind_Array<KV_Point<double>, Dravik_SetPoint, Dravik_GetPoint>(),
+              Dravik_FieldKind_Array<KV_Point<double>, Dravik_SetPoint, Dravik_GetStoredLocation>(),
               KV_Array<KV_Point<double>>(), KV_FieldChecksum_UndoAndFull)
             .Label("Boundary")
             .SavedInStage(1);

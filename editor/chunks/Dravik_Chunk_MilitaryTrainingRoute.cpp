@@ -210,7 +210,7 @@ Dravik_GetMilitaryTrainingRouteSegment(const KV_RegistryFolder *folder, const KV
     if (!sub)
         return d;
     Segment s;
-    s.SetLocation(Dravik_GetPoint(sub, "Location", d.GetLocation()));
+    s.SetLocation(Dravik_GetStoredLocation(sub, "Location", d.GetLocation()));
     s.SetTurnRadius(KV_GetDouble(sub, "TurnRadius", d.GetTurnRadius()));
     s.SetLeftWidth(KV_GetDouble(sub, "LeftWidth", d.GetLeftWidth()));
     s.SetRightWidth(KV_GetDouble(sub, "RightWidth", d.GetRightWidth()));

@@ -65,11 +65,11 @@ const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
     using Runway = Dravik_Chunk_Runway;
     static const Dravik_ChunkFieldList<Runway> list([](KV_FieldList<Runway> &l) {
         l.Add(
-             "Location_End1", &Runway::Location_End1, Dravik_FieldKind_Point,
+             "Location_End1", &Runway::Location_End1, Dravik_FieldKind_Location,
              [](const Runway &) { return DefaultEnd1(); }, KV_FieldChecksum_UndoAndFull)
             .Label("Start");
         l.Add(
-             "Location_End2", &Runway::Location_End2, Dravik_FieldKind_Point,
+             "Location_End2", &Runway::Location_End2, Dravik_FieldKind_Location,
              [](const Runway &) { return DefaultEnd2(); }, KV_FieldChecksum_UndoAndFull)
             .Label("End");
         // Any stored value but 0 counts as manual.
@@ -85,7 +85,8 @@ const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
         l.Add("Width", &Runway::Width, FieldKind_Width, 60.96, KV_FieldChecksum_UndoAndFull)
             .Label("Width")
             .Units("m")
-            .Limits(Dravik_GetMinRunwayWidth(), Dravik_GetMaxRunwayWidth());
+            .Limits(Dravik_GetMinRunwayWidth(), Dravik_GetMaxRunwayWidth())
+            .RefuseOutOfRange(Dravik_LimitsText(Dravik_GetMinRunwayWidth(), Dravik_GetMaxRunwayWidth()));
     });
     return list;
 }

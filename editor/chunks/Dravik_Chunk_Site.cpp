@@ -37,7 +37,7 @@ const KV_FieldKind<KV_String> &String = KV_FieldKind_Text;
 const KV_FieldKind<double> &Double = KV_FieldKind_Double;
 const KV_FieldKind<int32_t> &Int32 = KV_FieldKind_Int32;
 const KV_FieldKind<bool> &Bool = KV_FieldKind_Bool;
-const KV_FieldKind<KV_Point<double>> &Point = Dravik_FieldKind_Point;
+const KV_FieldKind<KV_Point<double>> &Location = Dravik_FieldKind_Location;
 
 // Another set adds or drops Rivvel.
 const KV_FieldKind<Dravik_NoiseModelIdSet> Models{

@@ -21,7 +21,7 @@
     X(KV_String, SiteName, "(location being modeled by this case)", String)                                  \
     X(KV_String, SiteNotes, "", String)                                                                      \
     X(KV_String, ReferencePointName, "Reference Point", String)                                              \
-    X(KV_Point<double>, ReferencePointLocation, (KV_Point<double>(-90.0, 40.0)), Point)                      \
+    X(KV_Point<double>, ReferencePointLocation, (KV_Point<double>(-90.0, 40.0)), Location)                   \
     X(double, ReferencePointElevation, 0.0, Double)                                                          \
     X(double, AverageFlyingDaysPerMonth, 30.0, Double)                                                       \
     X(int32_t, AnnualOperatingDays, 365, Int32)                                                              \

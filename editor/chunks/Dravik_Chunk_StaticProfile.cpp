@@ -1,6 +1,7 @@
 #include "Dravik_Chunk_StaticProfile.h"
 
 #include "Dravik_Aircraft.h"
+#include "Dravik_AirspaceSupport.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Site.h"
@@ -139,13 +140,8 @@ const KV_FieldList<Dravik_Chunk_StaticProfile> &Dravik_Chunk_StaticProfile::GetF
                                                         copy.GetIterator());
         };
         segments.Load = [](Profile &p, const KV_RegistryFolder *folder, const KV_String &key) {
-            KV_Vector<Dravik_StaticProfileSegment> stored;
-            KV_GetSequence<Dravik_StaticProfileSegment>(folder, key, Dravik_GetStaticProfileSegment,
-                                                        Dravik_StaticProfileSegment(), stored);
-            KV_Array<Dravik_StaticProfileSegment> loaded(stored.GetNumElements());
-            for (int32_t i = 0; i < stored.GetNumElements(); ++i)
-                loaded[i] = stored[i];
-            p.SetSegments(loaded);
+            p.SetSegments(Dravik_GetArraySequence(folder, key, Dravik_GetStaticProfileSegment,
+                                                  Dravik_StaticProfileSegment()));
         };
         segments.Hash = [](const Profile &p, KV_Hasher &h) { h << p.Segments; };
         segments.Equal = [](const Profile &a, const Profile &b) {

@@ -76,8 +76,12 @@ const KV_FieldKind<Dravik_NoisefilePowerSettingToken> FieldKind_Power{
 const KV_FieldList<Dravik_Chunk_TrainingProfile> &Dravik_Chunk_TrainingProfile::GetFieldList() {
     using Profile = Dravik_Chunk_TrainingProfile;
     static const Dravik_ChunkFieldList<Profile> list([](KV_FieldList<Profile> &l) {
-        AddDailyOperationFields(l, &Profile::NumOperations_Day, &Profile::NumOperations_Evening,
-                                &Profile::NumOperations_Night);
+        for (KV_Field<Profile> *count :
+             AddDailyOperationFields(l, &Profile::NumOperations_Day, &Profile::NumOperations_Evening,
+                                     &Profile::NumOperations_Night))
+            count->Limits(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations())
+                .RefuseOutOfRange(
+                    Dravik_LimitsText(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations()));
         AddLinkField(l, "AreaOrRoute", "Area or Route").SavedInStage(1);
         // Each default follows the aircraft and the names before it.
         l.Add(

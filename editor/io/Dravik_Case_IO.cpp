@@ -4,6 +4,7 @@
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_FolderWalk.h"
+#include "Dravik_KeptFileParts.h"
 #include "Dravik_RequiredChunks.h"
 
 #include "KVLOW_Char.h"
@@ -81,15 +82,45 @@ KV_String SequenceKeyToRead(const KV_RegistryFolder &caseFolder, const KV_String
 // ---------------------------------------------------------------------------------------------
 // Saving
 
+// The kept items go back where they were read, beside what the object saved now; an item the
+// object writes itself under the same key is the object's.
+void AddKeptItems(KV_RegistryFolder &folder, const KV_RegistryFolder &kept) {
+    for (auto pairs = kept.GetKeyItemPairs(); pairs.IsValid(); pairs.Increment()) {
+        const KV_RegistryItem *item = pairs.Value().Value.Get();
+        if (!item)
+            continue;
+        if (KV_RegistryFolder *existing = folder.GetFolderIfExists(pairs.Value().Key)) {
+            if (item->GetKind() == KV_RegistryItemKind::Folder)
+                AddKeptItems(*existing, static_cast<const KV_RegistryFolder &>(*item));
+            continue;
+        }
+        KV_RegistryItem *copy = item->Clone();
+        if (!folder.AddNewItemIfAbsent(pairs.Value().Key, copy))
+            delete copy;
+    }
+}
+
+void AddKeptObjectItems(const Dravik_KeptFileParts *kept, const KV_UID &id, KV_RegistryFolder &chunkFolder) {
+    if (!kept)
+        return;
+    const auto found = kept->ObjectItems.find(id);
+    if (found != kept->ObjectItems.end())
+        AddKeptItems(chunkFolder, *found->second);
+}
+
 void BuildCaseFolder(Dravik_Case &aCase, KV_RegistryFolder &caseFolder, KV_ProgressReportService_Task &task) {
+    const Dravik_KeptFileParts *kept = aCase.GetKeptFileParts().get();
     for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment()) {
         const Dravik_ChunkType &type = *types.Value();
         task.Update();
         if (!type.IsMultipleInstance()) {
             const Dravik_Chunk *chunk = aCase.GetChunkByInstanceId(type.GetId());
             KV_Assert(chunk, SourceFile);
-            if (chunk)
-                chunk->SaveToFolder(caseFolder.GetFolder(TypeKey(type)));
+            if (chunk) {
+                KV_RegistryFolder *chunkFolder = caseFolder.GetFolder(TypeKey(type));
+                chunk->SaveToFolder(chunkFolder);
+                AddKeptObjectItems(kept, chunk->GetInstanceId(), *chunkFolder);
+            }
             continue;
         }
         KV_RegistryItemSequence *sequence = caseFolder.AddSequence(TypeKey(type));
@@ -101,8 +132,11 @@ void BuildCaseFolder(Dravik_Case &aCase, KV_RegistryFolder &caseFolder, KV_Progr
             KV_SetString(chunkFolder, NameKey(), chunk->GetInstanceName());
             KV_SetUID(chunkFolder, IdKey(), chunk->GetInstanceId());
             chunk->SaveToFolder(chunkFolder);
+            AddKeptObjectItems(kept, chunk->GetInstanceId(), *chunkFolder);
         }
     }
+    if (kept)
+        AddKeptItems(caseFolder, kept->CaseItems);
 }
 
 KV_String BinaryCaseFile(const KV_RegistryFolder &caseFolder) {
@@ -283,7 +317,7 @@ bool FindNonFiniteNumber(const KV_RegistryItem &item, NonFiniteNumber &found) {
     case KV_RegistryItemKind::Sequence: {
         const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
         for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
-            if (const KV_RegistryItem *element = sequence.GetItem(i))
+            if (const KV_RegistryItem *element = sequence.PeekItem(i))
                 if (FindNonFiniteNumber(*element, found)) {
                     found.PathUpwards.push_back(KV_ToString(i + 1));
                     return true;
@@ -305,6 +339,103 @@ void CheckNumbersAreFinite(const KV_RegistryItem &item) {
         path += path.IsEmpty() ? *step : "/" + *step;
     Dravik_ThrowDamagedField(path, KV_ToString(found.Value, KV_String()),
                              "the value must be a finite number");
+}
+
+// The parts of an object's folder that its reader did not ask for. Those reached through folders
+// alone are kept under the same folders; one inside an element of a sequence is only named. The
+// phrase names the part by its path below the object ("Location/X").
+struct UnknownPartsOfObject {
+    KV_String ObjectPhrase;
+    Dravik_KeptFileParts &Parts;
+};
+
+const char *ItemKindWord(const KV_RegistryItem &item) {
+    switch (item.GetKind()) {
+    case KV_RegistryItemKind::Folder:
+        return "folder";
+    case KV_RegistryItemKind::Sequence:
+        return "sequence";
+    default:
+        return "key";
+    }
+}
+
+void NoteUnknownPart(UnknownPartsOfObject &object, const KV_String &path, const KV_RegistryItem &item) {
+    object.Parts.Descriptions.push_back(
+        KV_Format("the {$1} \"{$2}\" of {$3}", ItemKindWord(item), path, object.ObjectPhrase));
+}
+
+void FindUnknownParts(const KV_RegistryFolder &folder, const KV_String &path, KV_RegistryFolder *kept,
+                      UnknownPartsOfObject &object);
+
+void FindUnknownPartsOfItem(const KV_RegistryItem &item, const KV_String &path, KV_RegistryFolder *kept,
+                            const KV_String &key, UnknownPartsOfObject &object) {
+    if (!item.WasConsulted()) {
+        NoteUnknownPart(object, path, item);
+        if (kept)
+            kept->AssumeOwnership(key, item.Clone());
+        else
+            object.Parts.AllKept = false;
+        return;
+    }
+    if (item.GetKind() == KV_RegistryItemKind::Folder) {
+        const auto &sub = static_cast<const KV_RegistryFolder &>(item);
+        if (!kept) {
+            FindUnknownParts(sub, path, nullptr, object);
+            return;
+        }
+        auto keptSub = std::make_unique<KV_RegistryFolder>();
+        FindUnknownParts(sub, path, keptSub.get(), object);
+        if (keptSub->GetNumItems() > 0)
+            kept->AssumeOwnership(key, keptSub.release());
+        return;
+    }
+    if (item.GetKind() == KV_RegistryItemKind::Sequence) {
+        const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
+        for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
+            // The walk must not mark what it looks at: the place is read without GetItem.
+            if (const KV_RegistryItem *element = sequence.PeekItem(i))
+                FindUnknownPartsOfItem(*element, path + "/" + KV_ToString(i + 1), nullptr, KV_String(),
+                                       object);
+    }
+}
+
+void FindUnknownParts(const KV_RegistryFolder &folder, const KV_String &path, KV_RegistryFolder *kept,
+                      UnknownPartsOfObject &object) {
+    Dravik_ForEachKeyItemPair(folder, [&](const KV_RegistryFolder::KeyItemPair &pair) {
+        if (const KV_RegistryItem *item = pair.Value.Get())
+            FindUnknownPartsOfItem(*item, path.IsEmpty() ? pair.Key : path + "/" + pair.Key, kept, pair.Key,
+                                   object);
+    });
+}
+
+KV_String ObjectPhrase(const Dravik_Chunk &chunk) {
+    const Dravik_ChunkType &type = *chunk.GetChunkType();
+    return type.IsMultipleInstance()
+               ? KV_Format("the {$1} \"{$2}\"", type.GetLowerCaseName(), chunk.GetInstanceName())
+               : KV_Format("the {$1}", type.GetLowerCaseName());
+}
+
+// Called once the chunk has read its folder.
+void KeepUnknownPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolder &chunkFolder,
+                              Dravik_KeptFileParts &parts) {
+    UnknownPartsOfObject object{ObjectPhrase(chunk), parts};
+    auto kept = std::make_unique<KV_RegistryFolder>();
+    FindUnknownParts(chunkFolder, KV_String(), kept.get(), object);
+    if (kept->GetNumItems() > 0)
+        parts.ObjectItems[chunk.GetInstanceId()] = std::move(kept);
+}
+
+// The case folder's own items that no chunk type reads (the types' items were looked up).
+void KeepUnknownPartsOfCase(const KV_RegistryFolder &caseFolder, Dravik_KeptFileParts &parts) {
+    UnknownPartsOfObject object{"the case", parts};
+    Dravik_ForEachKeyItemPair(caseFolder, [&](const KV_RegistryFolder::KeyItemPair &pair) {
+        const KV_RegistryItem *item = pair.Value.Get();
+        if (item && !item->WasConsulted()) {
+            NoteUnknownPart(object, pair.Key, *item);
+            parts.CaseItems.AssumeOwnership(pair.Key, item->Clone());
+        }
+    });
 }
 
 // The object's name is read only for the message.
@@ -351,7 +482,8 @@ KV_RegistryItemSequence *StoredSequence(KV_RegistryFolder &caseFolder, const Dra
 // chunk with the "Id" of a chunk read before it, or of a settings chunk, is refused; so is one
 // with the "Id" of a chunk of a type read later that the case held already.
 void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryItemSequence *sequence,
-                const KV_FileName &fileName, KV_ProgressReportService_Task &task) {
+                const KV_FileName &fileName, Dravik_KeptFileParts &parts,
+                KV_ProgressReportService_Task &task) {
     std::vector<KV_UID> old;
     for (auto it = aCase.GetChunksByTypeId(type.GetId()); it.IsValid(); it.Increment())
         old.push_back(it.Value().Chunk->GetInstanceId());
@@ -372,26 +504,32 @@ void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryIte
         Dravik_Chunk *chunk =
             name ? aCase.AddNamedChunk(type.GetId(), id, *name) : aCase.AddChunk(type.GetId(), id);
         LoadChunk(*chunk, chunkFolder, fileName);
+        KeepUnknownPartsOfObject(*chunk, *chunkFolder, parts);
     }
 }
 
 // The case folder is used up: each object's folder is dropped once read.
 void FillCase(KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const KV_FileName &fileName,
               KV_ProgressReportService_Task &task) {
+    auto parts = std::make_shared<Dravik_KeptFileParts>();
     for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment()) {
         const Dravik_ChunkType &type = *types.Value();
         task.Update();
         if (type.IsMultipleInstance()) {
-            LoadChunks(aCase, type, StoredSequence(caseFolder, type), fileName, task);
+            LoadChunks(aCase, type, StoredSequence(caseFolder, type), fileName, *parts, task);
             continue;
         }
         Dravik_Chunk *chunk = aCase.GetChunkByInstanceId(type.GetId());
         KV_Assert(chunk, SourceFile);
         const KV_RegistryFolder *chunkFolder = std::as_const(caseFolder).GetFolder(TypeKey(type));
         CheckObjectNumbersAreFinite(type, *chunkFolder, fileName);
-        if (chunk)
+        if (chunk) {
             LoadChunk(*chunk, chunkFolder, fileName);
+            KeepUnknownPartsOfObject(*chunk, *chunkFolder, *parts);
+        }
     }
+    KeepUnknownPartsOfCase(caseFolder, *parts);
+    aCase.SetKeptFileParts(parts->IsEmpty() ? nullptr : std::move(parts));
     Dravik_InsureRequiredChunksPresent(aCase);
 }
 } // namespace
@@ -498,6 +636,21 @@ Dravik_CaseFileFormatType Dravik_LoadCase(const KV_FileName &fileName, Dravik_Ca
     FillCase(caseFolder, filled, fileName, task);
     aCase.Take(filled);
     return format;
+}
+
+KV_String Dravik_DescribeUnknownFileParts(const Dravik_KeptFileParts &parts, const KV_FileName &fileName) {
+    KV_String list;
+    for (const KV_String &part : parts.Descriptions)
+        list += (list.IsEmpty() ? "" : "; ") + part;
+    const KV_String head =
+        KV_Format("The case file \"{$1}\" holds parts that this version of Dravik does not "
+                  "know, perhaps written by a newer version or damaged: {$2}.  ",
+                  fileName.GetPathName(), list);
+    if (parts.AllKept)
+        return head + "They are left out of the case as shown and run, and written back unchanged when the "
+                      "case is saved.";
+    return head + "A part inside a list cannot be kept through an edit of the list, so the case has been "
+                  "opened read-only; to keep a changed copy, choose Save As from the File menu.";
 }
 
 bool Dravik_ContainsCase(const KV_FileName &fileName) {

@@ -14,6 +14,7 @@
 #include <functional>
 
 class Dravik_Case;
+struct Dravik_KeptFileParts;
 
 enum Dravik_CaseFileFormatType : int32_t {
     Dravik_CaseFileFormat_Binary = 0,
@@ -46,5 +47,8 @@ void Dravik_SetCaseWriteTestHook(std::function<void(int64_t bytesWritten)> hook)
 // leaves the case untouched; a failure while they are read leaves it partly filled, so callers
 // read into a case of their own.
 Dravik_CaseFileFormatType Dravik_LoadCase(const KV_FileName &fileName, Dravik_Case &aCase);
+// What the user is told of the parts of the file that no reader knew (the case's kept file
+// parts): the file, each part by its object and key, and whether they are written back.
+KV_String Dravik_DescribeUnknownFileParts(const Dravik_KeptFileParts &parts, const KV_FileName &fileName);
 // Whether the file holds a case in either form; never fails.
 bool Dravik_ContainsCase(const KV_FileName &fileName);

@@ -4,6 +4,7 @@
 #include "Dravik_Altitude.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
@@ -24,6 +25,7 @@
 #include "KVGIS_Datum.h"
 #include "KV_Array.h"
 #include "KV_Exception.h"
+#include "KV_Format.h"
 #include "KV_FortranStyleTextStreamParser.h"
 #include "KV_Math.h"
 #include "KV_ToString.h"
@@ -280,9 +282,15 @@ double ReadLongOrLat(Parser &p, int32_t startColumn, int32_t endColumn) {
     p.RaiseError("'N', 'S', 'E', or 'W' expected as the direction of a latitude or longitude");
 }
 
-// NX - 1 is the extent in spacings rounded to the nearest whole number, a half down.
-int32_t NumGridPoints(double extent, double spacing) {
-    return static_cast<int32_t>(Dravik_RunRound(extent / spacing)) + 1;
+// NX - 1 is the extent in spacings rounded to the nearest whole number, a half down. A count the
+// grid cannot have is refused before it is converted.
+int32_t NumGridPoints(Parser &p, double extent, double spacing) {
+    const double spacings = Dravik_RunRound(extent / spacing);
+    if (!(spacings + 1 <= Dravik_GetMaxNumGridPoints()))
+        p.RaiseError(KV_Format("The grid spacing of {$1} ft gives more than {$2} grid points across the "
+                               "LOCATION area.",
+                               Dravik_NumberText(spacing * KV_FeetPerMeter), Dravik_GetMaxNumGridPoints()));
+    return static_cast<int32_t>(spacings) + 1;
 }
 
 void ProcessLocationSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
@@ -308,7 +316,7 @@ void ProcessLocationSection(Parser &p, ReadingContextInfoType &context, Dravik_C
     const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
     const KV_Point<double> p1 = toPlane.Transform(low), p2 = toPlane.Transform(high);
     const double dx = std::fabs(p2.x - p1.x), dy = std::fabs(p2.y - p1.y), s = context.GridSpacing;
-    const int32_t nx = NumGridPoints(dx, s), ny = NumGridPoints(dy, s);
+    const int32_t nx = NumGridPoints(p, dx, s), ny = NumGridPoints(p, dy, s);
     // A direction of a single point has no spacing of its own: the other direction's, or the
     // file's when both have one point.
     double spacing = s;
@@ -664,6 +672,9 @@ bool ProcessSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCa
 
 void Imp_ReadCase_Rivvel2(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_WarningSet &warnings) {
     Parser p(fileName, KV_String(), 0);
+    // A blank number field reads as 0, which must then lie in the field's range: a blank spacing
+    // read as 0 divided the grid's extent.
+    p.SetBlankNumbersRefused(true);
     ReadingContextInfoType context(warnings);
     LoadRivvelOldToNewAircraftCodeTable(context.AircraftCodeTable);
     Dravik_Chunk_Site *site = Dravik_GetSite(aCase);

@@ -137,7 +137,25 @@ struct INMTable {
     bool Is(int32_t field, const KVADT_Datatype &datatype) const {
         return field < 0 || Schema.GetFieldDatatype(field) == datatype;
     }
-    KVADT_Table Read() { return KVDBF_Utils::ReadTable(Source, File.GetAbsolutePathName()); }
+    KVADT_Table Read() { return KVDBF_Utils::ReadTable(Source, File.GetAbsolutePathName(), &Unreadable); }
+    // A cell of the table read whose text is no number: the reader's marker (-9999) stands there.
+    bool IsUnreadable(int32_t record, int32_t field) const {
+        return std::any_of(Unreadable.begin(), Unreadable.end(), [&](const KVDBF_Utils_UnreadableCell &c) {
+            return c.RecordIndex == record && c.FieldIndex == field;
+        });
+    }
+    // Refuses the import where a value the case cannot do without is unreadable.
+    void RequireReadable(int32_t record, int32_t field, const char *column) const {
+        if (IsUnreadable(record, field))
+            throw KV_Exception(
+                "Damaged INM Table",
+                KV_Format("Record {$1} of the INM table \"{$2}\" holds no number in its \"{$3}\" "
+                          "field, which the import cannot do without.",
+                          record + 1, File.GetAbsolutePathName(), column));
+    }
+
+private:
+    KVDBF_Utils_UnreadableCells Unreadable;
 };
 
 KV_String Text(const KVADT_Record &r, int32_t field) {
@@ -670,7 +688,9 @@ void Dravik_Importer_INM::ImportFlightTracks() {
         if (Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(it.Value(), Case))
             track->SetPath(Dravik_Path(segmentCounts.GetExistingValue(it.Value())));
 
+    int32_t record = -1;
     for (auto it = segmentTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
+        ++record;
         const KVADT_Record &r = it.Value();
         const int32_t number = Whole(r, sNumber);
         if (!NumberFits(number, numSegmentRecords))
@@ -679,6 +699,10 @@ void Dravik_Importer_INM::ImportFlightTracks() {
         const KV_String type = Text(r, sType);
         if (!track || (type != "S" && type != "L" && type != "R"))
             continue;
+        // A turn or a length of -9999 (the marker of an unreadable cell) is no segment.
+        segments.RequireReadable(record, sParam1, "PARAM1");
+        if (type != "S")
+            segments.RequireReadable(record, sParam2, "PARAM2");
         const double param1 = Real(r, sParam1), param2 = Real(r, sParam2);
         Dravik_PathSegment segment(param1 * KV_MetersPerNauticalMile, 0.0);
         if (type == "R")

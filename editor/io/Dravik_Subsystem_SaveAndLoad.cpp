@@ -36,7 +36,8 @@ constexpr double DefaultMaxAutosaveInterval_Sec = 180;
 
 // Why the current case is open read-only; None while it is locked and written as usual. A
 // read-only case holds no lock, and nothing is ever written to its file.
-enum class ReadOnlyReason { None, FolderNotWritable, FileReadOnly };
+// UnknownParts: the file holds parts no reader knows that a save could not keep.
+enum class ReadOnlyReason { None, FolderNotWritable, FileReadOnly, UnknownParts };
 
 KV_ElapsedTime IntervalOf(double seconds) {
     return KV_ElapsedTime(static_cast<int64_t>(seconds * 1000));
@@ -144,6 +145,12 @@ KV_Exception FolderDoesNotExist(const KV_FileName &caseFileName) {
 KV_Exception ReadOnlyCaseNotWritten(ReadOnlyReason reason, const KV_FileName &caseFileName) {
     if (reason == ReadOnlyReason::FileReadOnly)
         return CannotWriteToFile(caseFileName.GetAbsolutePathName());
+    if (reason == ReadOnlyReason::UnknownParts)
+        return KV_Exception(
+            "Case Opened Read-Only",
+            "The Dravik case \"" + caseFileName.GetFileName() +
+                "\" holds parts this version of Dravik does not know inside a list, which a save "
+                "would leave out, so it was opened read-only and is not written back.");
     return CannotWriteToFolder(caseFileName, "so the Dravik case \"" + caseFileName.GetFileName() +
                                                  "\" was opened read-only and cannot be saved there.");
 }
@@ -418,9 +425,15 @@ void LoadCase(const KV_FileName &fileName) {
     // The chunks read change hands instead of being copied: the loaded case is dropped anyway.
     Dravik_GetCurrentCase()->Take(loaded);
     NoteCaseWritten();
+    const Dravik_KeptFileParts *unknown = Dravik_GetCurrentCase()->GetKeptFileParts().get();
+    if (unknown && !unknown->AllKept && State().ReadOnly == ReadOnlyReason::None)
+        State().ReadOnly = ReadOnlyReason::UnknownParts;
     UpdateTitleBar();
     // Told once the case is in the window, so that the notice stands over the case it is about.
-    if (State().ReadOnly != ReadOnlyReason::None)
+    if (unknown)
+        Dravik_GetCaseUserInterface().ShowNotice(Dravik_DescribeUnknownFileParts(*unknown, fileName),
+                                                 "Unknown Parts in Case", Dravik_NoticeType::Warning);
+    if (State().ReadOnly != ReadOnlyReason::None && State().ReadOnly != ReadOnlyReason::UnknownParts)
         Dravik_GetCaseUserInterface().ShowNotice(MakeOpenedReadOnlyText(State().ReadOnly, fileName),
                                                  "Case Opened Read-Only", Dravik_NoticeType::Warning);
 }

@@ -4,10 +4,13 @@
 // an array, the writing and reading of an array as a registry sequence, and the field kind of
 // such an array.
 
+#include "Dravik_ChunkFieldChecks.h"
+
 #include "KV_Array.h"
 #include "KV_FieldList.h"
 #include "KV_MD4.h"
 #include "KV_RegistrySequence.h"
+#include "KV_ToString.h"
 #include "KV_Vector.h"
 
 template <class T> void Dravik_HashArray(KV_Hasher &h, const KV_Array<T> &values) {
@@ -23,12 +26,13 @@ void Dravik_SetArraySequence(KV_RegistryFolder *folder, const KV_String &key, Se
     KV_SetSequence<T>(folder, key, setter, copy.GetIterator());
 }
 
-// A missing sequence gives an empty array.
+// A missing sequence gives an empty array. A damaged field of an element is named by the
+// element's place in the sequence ("Points/3/X"), not by the key the getter reads it under.
 template <class T, class Getter>
 KV_Array<T> Dravik_GetArraySequence(const KV_RegistryFolder *folder, const KV_String &key, Getter getter,
                                     const T &itemDefault) {
     KV_Vector<T> read;
-    KV_GetSequence<T>(folder, key, getter, itemDefault, read);
+    KV_GetSequence<T>(folder, key, Dravik_PlaceNamingGetter<Getter>(key, getter), itemDefault, read);
     KV_Array<T> values(read.GetNumElements());
     for (int32_t i = 0; i < read.GetNumElements(); ++i)
         values[i] = read[i];

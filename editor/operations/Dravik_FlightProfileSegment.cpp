@@ -307,6 +307,7 @@ Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFol
         const StoredSegmentKey *stored = FindStoredSegmentKey(pair.Key);
         if (!stored)
             return;
+        Dravik_NoteWalkedItemKnown(pair);
         switch (stored->Field) {
         case StoredSegmentField::Distance:
             s.SetDistance(Dravik_GetWalkedDouble(point, pair, def.GetDistance()));

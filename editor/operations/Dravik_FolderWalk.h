@@ -18,6 +18,13 @@ template <class Visit> void Dravik_ForEachKeyItemPair(const KV_RegistryFolder &f
     });
 }
 
+// The walk looks at every item without asking for it: a reader marks the item of each key it
+// knows as asked for, so that the items no reader knows can be told after the file is read.
+inline void Dravik_NoteWalkedItemKnown(const KV_RegistryFolder::KeyItemPair &pair) {
+    if (const KV_RegistryItem *item = pair.Value.Get())
+        item->MarkConsulted();
+}
+
 // The value of a walked item: Item is the registry kind that holds T, get the getter of that kind.
 template <class Item, class T, class Getter>
 T Dravik_GetWalkedValue(const KV_RegistryFolder &folder, const KV_RegistryFolder::KeyItemPair &pair,

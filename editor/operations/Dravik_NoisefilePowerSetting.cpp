@@ -369,6 +369,9 @@ Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV
     const Pair *power = nullptr, *powerLevel = nullptr, *opcStored = nullptr, *interpolation = nullptr,
                *interpolationCode = nullptr;
     Dravik_ForEachKeyItemPair(sub, [&](const Pair &pair) {
+        if (pair.Key == k.Power || pair.Key == k.PowerLevel || pair.Key == k.OPC ||
+            pair.Key == k.Interpolation || pair.Key == k.InterpolationCode)
+            Dravik_NoteWalkedItemKnown(pair);
         if (pair.Key == k.Power)
             power = &pair;
         else if (pair.Key == k.PowerLevel)

@@ -1,6 +1,8 @@
 #include "Dravik_StaticProfileSegment.h"
 
 #include "Dravik_Aircraft.h"
+#include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_Model.h"
 
 #include "KV_Assert.h"
 #include "KV_Registry.h"
@@ -158,11 +160,18 @@ Dravik_GetStaticProfileSegment(const KV_RegistryFolder *folder, const KV_String 
     s.SetSpeed(KV_GetDouble(sub, "Speed", d.GetSpeed()));
     s.SetNacelleAngle(KV_GetDouble(sub, "NacelleAngle", d.GetNacelleAngle()));
     s.SetThrustVectorAngle(KV_GetDouble(sub, "ThrustVectorAngle", d.GetThrustVectorAngle()));
-    s.SetNumOperations_Day(KV_GetDouble(sub, "NumOperations_Day", LegacyCounts.Day));
-    s.SetNumOperations_Evening(KV_GetDouble(sub, "NumOperations_Evening", LegacyCounts.Evening));
-    s.SetNumOperations_Night(KV_GetDouble(sub, "NumOperations_Night", LegacyCounts.Night));
-    s.SetDuration(KV_GetDouble(sub, "Duration", d.GetDuration()));
-    s.SetNumEngines(KV_GetInt32(sub, "NumEngines", d.GetNumEngines()));
+    // Counts, durations and engines that the page would refuse are a damaged file.
+    const double minOps = Dravik_GetMinNumOperations(), maxOps = Dravik_GetMaxNumOperations();
+    s.SetNumOperations_Day(
+        Dravik_GetBoundedDouble(sub, "NumOperations_Day", LegacyCounts.Day, minOps, maxOps));
+    s.SetNumOperations_Evening(
+        Dravik_GetBoundedDouble(sub, "NumOperations_Evening", LegacyCounts.Evening, minOps, maxOps));
+    s.SetNumOperations_Night(
+        Dravik_GetBoundedDouble(sub, "NumOperations_Night", LegacyCounts.Night, minOps, maxOps));
+    s.SetDuration(Dravik_GetBoundedDouble(sub, "Duration", d.GetDuration(), Dravik_GetMinRunupTime(),
+                                          Dravik_GetMaxRunupTime()));
+    s.SetNumEngines(Dravik_GetBoundedInt32(sub, "NumEngines", d.GetNumEngines(), Dravik_GetMinNumEngines(),
+                                           Dravik_GetMaxNumEngines()));
     s.SetNotes(KV_GetString(sub, "Notes", KV_String()));
     // A stored configuration outside the table is kept as it is.
     s.SetOrvatAircraftConfiguration(static_cast<Dravik_Orvat_AircraftConfigurationType>(

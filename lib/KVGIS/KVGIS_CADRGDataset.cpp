@@ -291,10 +291,7 @@ void KVGIS_CADRGDataset::ReadBoundaryRectangle(FileParser &parser, BoundaryRecta
     FrameCells += static_cast<int64_t>(cells);
     r.NumColumns = static_cast<int32_t>(columns);
     r.NumRows = static_cast<int32_t>(rows);
-    r.Frames.SetDimensions(r.NumColumns, r.NumRows);
-    for (int32_t i = 0; i < r.NumColumns; ++i)
-        for (int32_t j = 0; j < r.NumRows; ++j)
-            r.Frames(i, j) = NoFrame;
+    r.Frames.clear();
 
     const char z = zone.IsEmpty() ? '-' : KVLOW_Char::ToUpperCase(zone[0]);
     r.Zone = IsDrawnZone(z) ? z : '-';
@@ -415,8 +412,8 @@ void KVGIS_CADRGDataset::LoadTableOfContentsFile() {
         const int64_t start = parser.GetPosition();
         FrameFileType &frame = FrameFiles[i];
         ReadFrameFileIndexRecord(parser, at.FrameFileIndexSubsection, frame);
-        BoundaryRectangles[frame.BoundaryRectangleIndex].Frames(frame.FrameLocationColumn,
-                                                                frame.FrameLocationRow) = i;
+        BoundaryRectangleType &rectangle = BoundaryRectangles[frame.BoundaryRectangleIndex];
+        rectangle.Frames[rectangle.FrameKey(frame.FrameLocationColumn, frame.FrameLocationRow)] = i;
         if (!StaysInsideMapFolder(frame.FileName)) {
             // Never opened: the frame shows the placeholder, as one that failed to decode.
             frame.Loaded = true;
@@ -439,8 +436,8 @@ const KVGIS_CADRGDataset::FrameFileType *KVGIS_CADRGDataset::GetFrameAt(const Bo
                                                                         int32_t column, int32_t row) const {
     if (column < 0 || column >= r.NumColumns || row < 0 || row >= r.NumRows)
         return nullptr;
-    const int32_t index = r.Frames(column, row);
-    return index == NoFrame ? nullptr : &FrameFiles[index];
+    const auto found = r.Frames.find(r.FrameKey(column, row));
+    return found == r.Frames.end() ? nullptr : &FrameFiles[found->second];
 }
 
 void KVGIS_CADRGDataset::Draw(KVGIS_Canvas &canvas) const {

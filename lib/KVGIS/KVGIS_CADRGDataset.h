@@ -24,6 +24,7 @@
 #include "KV_String.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 struct KVGIS_CADRGLoadOptions {
     KV_FileName TableOfContentsFile;
@@ -125,11 +126,13 @@ public:
         KV_Point<double> Interval;
         int32_t NumColumns = 0;
         int32_t NumRows = 0;
-        // Indexed (column, row); the index of the frame file in that cell, or NoFrame.
-        KV_Array2D<int32_t> Frames;
+        // The index of the frame file of each cell that the frame file index lists, keyed by
+        // FrameKey (column, row); a cell it does not list holds no frame. Only the cells listed
+        // take memory, so a damaged table declaring millions of cells costs nothing to refuse.
+        std::unordered_map<int64_t, int32_t> Frames;
+        int64_t FrameKey(int32_t column, int32_t row) const { return int64_t(column) * NumRows + row; }
         bool IsUsed = false;
     };
-    static constexpr int32_t NoFrame = -1;
 
     // The most cells the grids of all boundary rectangles may hold together; more is a damaged
     // table (a real map has thousands).

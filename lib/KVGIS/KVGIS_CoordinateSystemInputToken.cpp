@@ -129,6 +129,22 @@ void KVGIS_SetCoordinateSystemInputToken(KV_RegistryFolder *folder, const KV_Str
     }
 }
 
+namespace {
+// A folder the reader knows and may pass over, marked as asked for down to its values, so that the
+// case reader does not take it for a part it does not know.
+void MarkKnown(const KV_RegistryFolder &folder) {
+    folder.MarkConsulted();
+    folder.FindKeyItemPairWhere([](const KV_RegistryFolder::KeyItemPair &pair) {
+        if (const KV_RegistryItem *item = pair.Value.Get()) {
+            item->MarkConsulted();
+            if (item->GetKind() == KV_RegistryItemKind::Folder)
+                MarkKnown(static_cast<const KV_RegistryFolder &>(*item));
+        }
+        return false;
+    });
+}
+} // namespace
+
 Token KVGIS_GetCoordinateSystemInputToken(const KV_RegistryFolder *folder, const KV_String &key,
                                           const Token &fallback) {
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
@@ -151,6 +167,9 @@ Token KVGIS_GetCoordinateSystemInputToken(const KV_RegistryFolder *folder, const
     KVGIS_TOKEN_GET(WebMercator, "Options_WebMercator")
     KVGIS_TOKEN_GET(XY, sub->IsFolder("Options_XY") ? "Options_XY" : "Options_Orthographic")
 #undef KVGIS_TOKEN_GET
+    // The copy of the X-Y options written for older versions is known, read or not.
+    if (const KV_RegistryFolder *older = sub->GetFolderIfExists("Options_Orthographic"))
+        MarkKnown(*older);
     return t;
 }
 

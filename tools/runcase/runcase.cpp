@@ -171,6 +171,12 @@ int RunCase(const Options &o) {
         throw KV_Exception("Case Not Found",
                            "The case file \"" + caseFile.GetPathName() + "\" does not exist.");
     Dravik_Subsystem_SaveAndLoad_RespondToBatchStartRequest(caseFile);
+    // The notice has named the parts; a run would leave them out and report results as though the
+    // case held nothing more, so the batch run stops here and the file is not written.
+    if (Dravik_GetCurrentCase()->GetKeptFileParts())
+        throw KV_Exception("Unknown Parts in Case",
+                           "The case \"" + caseFile.GetPathName() +
+                               "\" is not run: it holds parts this version of Dravik does not know.");
     // The editor's start-up stage looks at the hidden flags once the case has loaded; a flag's run
     // ends by an exception.
     KV_CommandLineParser::ParseCommandLineText(("runcase " + o.MakeOPXFlag).c_str());

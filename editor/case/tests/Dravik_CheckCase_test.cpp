@@ -5,6 +5,7 @@
 
 #include "DravikTestSupport.h"
 #include "Dravik_CheckCase.h"
+#include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
@@ -333,5 +334,75 @@ TEST(CheckCase, ObjectsFartherThanThePlaneCoordinatesHoldAreNamed) {
                 named.push_back(line.substr(line.rfind('[') + 1, line.size() - line.rfind('[') - 2));
             }
         EXPECT_EQ(named, row.Named);
+
+// The grid as the model inputs carry it: a spacing of 0, 1e-300 or below gave only "Tessam Failed",
+// and a 5000 by 5000 grid was computed by Tessam (780 MB) before the route model refused its own
+// input. Each is an error of the check, in the user's terms, before any file is written.
+TEST(CheckCase, AGridTheModelInputsCannotCarryIsAnError) {
+    const double spacing = 304.8;
+    struct Row {
+        const char *What;
+        KV_Point<double> Spacing;
+        KV_Point<int32_t> Points;
+        Dravik_NoiseModelIdType Model;
+        std::string Says; // empty: no grid message
+    };
+    const Row rows[] = {
+        {"the default grid", {spacing, spacing}, {101, 101}, Dravik_NoiseModelId_Rivvel, ""},
+        {"a spacing of 0",
+         {0, spacing},
+         {101, 101},
+         Dravik_NoiseModelId_Tessam,
+         "The grid spacing of 0 m cannot be computed: the spacing must be between 3.048 and 15240 m in each "
+         "direction."},
+        {"a spacing of 1e-300",
+         {spacing, 1e-300},
+         {101, 101},
+         Dravik_NoiseModelId_Tessam,
+         "The grid spacing of 1e-300 m cannot be computed"},
+        {"a spacing of -304.8",
+         {-304.8, spacing},
+         {101, 101},
+         Dravik_NoiseModelId_Tessam,
+         "The grid spacing of -304.8 m cannot be computed"},
+        {"more points than any model takes",
+         {3.048, 3.048},
+         {5001, 5000},
+         Dravik_NoiseModelId_Tessam,
+         "The grid of 5001 by 5000 points cannot be computed: the noise models take at least 3 points in "
+         "each "
+         "direction and at most 25000000 points in all (5000 by 5000)."},
+        {"5000 by 5000 at 1000 ft: Rivvel cannot hold its edges",
+         {spacing, spacing},
+         {5000, 5000},
+         Dravik_NoiseModelId_Rivvel,
+         "The grid reaches 2499500 ft from the reference point, which Rivvel cannot compute: its input holds "
+         "each edge of the grid within 999999 ft of the reference point."},
+        {"the same grid without Rivvel", {spacing, spacing}, {5000, 5000}, Dravik_NoiseModelId_Tessam, ""},
+        {"just inside the route model's edges",
+         {spacing, spacing},
+         {1999, 1999},
+         Dravik_NoiseModelId_Rivvel,
+         ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.What);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(row.Model));
+        Dravik_GetRun(aCase)->SetGrid_Compute(true);
+        Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
+        grid->SetCenterLocation(KV_Point<double>(0, 0));
+        grid->SetSpacing(row.Spacing);
+        grid->SetNumPoints(row.Points);
+        std::vector<std::string> grids;
+        for (const std::string &line : Check(aCase))
+            if (line.find("grid") != std::string::npos && line.find("military") == std::string::npos)
+                grids.push_back(line);
+        if (row.Says.empty()) {
+            EXPECT_EQ(grids, std::vector<std::string>());
+            continue;
+        }
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(grids[0].rfind("0 " + row.Says, 0), 0u) << grids[0];
     }
 }

@@ -210,7 +210,7 @@ RecordFixture<Chunk> PointFixture(Chunk *(*add)(Dravik_Case &), std::function<vo
     RecordFixture<Chunk> f;
     f.Make = [add, fill](Dravik_Case &aCase) {
         Chunk *chunk = add(aCase);
-        chunk->SetLocation(KV_Point<double>(1250.5, -730.25));
+        chunk->SetLocation(KV_Point<double>(-86.25, 35.125));
         if (fill)
             fill(*chunk);
         return chunk;
@@ -399,7 +399,7 @@ template <class Chunk> RecordFixture<Chunk> PadFixture(Chunk *(*add)(Dravik_Case
     RecordFixture<Chunk> f;
     f.Make = [add](Dravik_Case &aCase) {
         Chunk *pad = add(aCase);
-        pad->SetLocation(KV_Point<double>(-300, 420));
+        pad->SetLocation(KV_Point<double>(-90.5, 40.25));
         pad->SetElevationMethod(Dravik_PadChunk::ElevationMethod_Manual);
         pad->SetElevation_Manual(12.5);
         return pad;

@@ -453,6 +453,11 @@ TEST(ImportRivvel2, BadLinesStopTheImportAtTheirField) {
         int Line;
     } cases[] = {
         {"no setup keyword", 0, "SETUP", "must start with the SETUP PARAMETERS section", 1},
+        // A blank number read as 0, below the field's range: a spacing of 0 divided the grid's extent
+        // (a case of -2147483647 points was saved).
+        {"a blank grid spacing", 2, "", "Columns 1 to 10 are blank: a number from 1 to", 3},
+        {"a spacing too fine for the area", 2, Line().Num(10, "1").Text,
+         "The grid spacing of 1 ft gives more than 10000 grid points across the LOCATION area.", 12},
         {"no location keyword", 7, "PLACE", "must be the LOCATION section", 8},
         {"lower-case direction", 8, Line().At(1, Angle(35, 0, 0, 'n')).At(21, Angle(117, 0, 0, 'W')).Text,
          "'N', 'S', 'E', or 'W' expected", 9},

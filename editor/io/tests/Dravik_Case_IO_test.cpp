@@ -16,6 +16,7 @@
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_KeptFileParts.h"
 #include "Dravik_RequiredChunks.h"
 
 #include "KVLOW_WIN_Core.h"
@@ -31,12 +32,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -617,8 +620,8 @@ TEST_F(CaseIO, LegacyKeysLoadOnlyWhereTheCurrentKeyIsMissing) {
 }
 
 TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
-    // The file: no scenario, no groups, a runway without "Id" or "Name", an item that is not a
-    // folder, and no item at all for the site.
+    // The file: no scenario, no groups, a runway without "Id" or "Name" (but with the two ends it
+    // cannot do without), an item that is not a folder, and no item at all for the site.
     Dravik_Case source;
     const std::string path = Path("bare.xml");
     Dravik_SaveCase(KV_FileName(path.c_str()), source, Dravik_CaseFileFormat_XML);
@@ -630,6 +633,10 @@ TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
     runways->AddItem(new KV_RegInt32(7));
     auto *runway = new KV_RegistryFolder;
     KV_SetString(runway, "Notes", "from the file");
+    for (const char *end : {"Location_End1", "Location_End2"}) {
+        KV_SetDouble(runway->GetFolder(KV_String(end)), "X", -90.0);
+        KV_SetDouble(runway->GetFolder(KV_String(end)), "Y", 40.0);
+    }
     runways->AddItem(runway);
     WriteXmlFolder(path, folder);
 
@@ -990,5 +997,254 @@ TEST_F(CaseIO, ASectionKeptAsStoredIsWrittenBackInItsOrderAfterALoad) {
         copied.Copy(loaded);
         Dravik_SaveCase(KV_FileName(Path("copied").c_str()), copied, format);
         EXPECT_EQ(ReadBytes(Path("loaded")), ReadBytes(Path("copied")));
+    }
+}
+
+namespace {
+// The example case shipped with the suite, as a folder to change one key at a time.
+KV_RegistryFolder ExampleCaseFolder() {
+    return ReadXmlFolder((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string());
+}
+
+// The folder reached from the object by the steps: a key, or the 1-based place in the sequence
+// the step before named.
+KV_RegistryFolder *Below(KV_RegistryFolder *folder, const std::vector<std::string> &steps) {
+    for (size_t i = 0; folder && i < steps.size(); ++i) {
+        KV_RegistryItem *item = folder->FindItem(KV_String(steps[i].c_str()));
+        if (auto *sequence = dynamic_cast<KV_RegistryItemSequence *>(item)) {
+            ++i;
+            item = i < steps.size() ? sequence->GetItem(std::atoi(steps[i].c_str()) - 1) : nullptr;
+        }
+        folder = dynamic_cast<KV_RegistryFolder *>(item);
+    }
+    return folder;
+}
+
+void Rename(KV_RegistryFolder &folder, const char *from, const char *to) {
+    folder.AssumeOwnership(KV_String(to), folder.ReleaseOwnership(KV_String(from)));
+}
+
+std::vector<std::string> Descriptions(const Dravik_Case &aCase) {
+    std::vector<std::string> result;
+    if (const Dravik_KeptFileParts *parts = aCase.GetKeptFileParts().get())
+        for (const KV_String &d : parts->Descriptions)
+            result.emplace_back(d.GetCharPtr());
+    return result;
+}
+
+KV_UID ItemHash(const KV_RegistryItem *item) {
+    KV_Hasher h;
+    if (item)
+        item->Hash(h);
+    return h.GetHash();
+}
+} // namespace
+
+// Every key the writer puts into a file is one its reader asks for: nothing of a case this version
+// wrote, nor of the shipped example, is taken for an unknown part.
+TEST_F(CaseIO, NothingThisVersionWritesIsTakenForAnUnknownPart) {
+    Dravik_Case original;
+    MakeEveryTypeCase(original);
+    for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+        const std::string path = Path("every.dravik");
+        Dravik_SaveCase(KV_FileName(path.c_str()), original, format);
+        Dravik_Case loaded;
+        Dravik_LoadCase(KV_FileName(path.c_str()), loaded);
+        EXPECT_EQ(Descriptions(loaded), std::vector<std::string>()) << format;
+    }
+    Dravik_Case example;
+    Dravik_LoadCase(
+        KV_FileName((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string().c_str()),
+        example);
+    EXPECT_EQ(Descriptions(example), std::vector<std::string>());
+}
+
+// A misspelt sequence took the two airspace profiles out of the case and the next save out of the
+// file; an unknown key of an object went the same way. Each is named and written back as it was,
+// in both forms, however often the case is saved and read again.
+TEST_F(CaseIO, UnknownPartsAreNamedAndWrittenBackUnchanged) {
+    KV_RegistryFolder edited = ExampleCaseFolder();
+    const KV_UID profiles = ItemHash(edited.FindItem(KV_String("AirspaceProfiles")));
+    Rename(edited, "AirspaceProfiles", "AiRspaceProfiles");
+    KV_RegistryFolder *farm = ObjectFolder(edited, "PointsofInterest", "FARM");
+    ASSERT_NE(farm, nullptr);
+    KV_SetDouble(farm, "Futuristic", 7.5);
+    KV_SetString(farm->GetFolder(KV_String("Location")), "Datum", "NAD27");
+    KV_SetInt32(edited.GetFolder(KV_String("Grid")), "Oversampling", 3);
+    const std::vector<std::string> named{
+        "the key \"Oversampling\" of the grid",
+        "the key \"Futuristic\" of the point of interest \"FARM\"",
+        "the key \"Location/Datum\" of the point of interest \"FARM\"",
+        "the sequence \"AiRspaceProfiles\" of the case",
+    };
+    const std::string xml = Path("unknown.xml");
+    WriteXmlFolder(xml, edited);
+    Dravik_Case loaded;
+    Dravik_LoadCase(KV_FileName(xml.c_str()), loaded);
+    std::vector<std::string> found = Descriptions(loaded);
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> expected = named;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+    ASSERT_TRUE(loaded.GetKeptFileParts());
+    EXPECT_TRUE(loaded.GetKeptFileParts()->AllKept);
+    EXPECT_FALSE(loaded.GetChunksByTypeId(Dravik_GetTrainingProfileChunkTypeId()).IsValid());
+    const std::string text =
+        Dravik_DescribeUnknownFileParts(*loaded.GetKeptFileParts(), KV_FileName(xml.c_str())).GetCharPtr();
+    EXPECT_NE(text.find("The case file \"" + xml + "\" holds parts"), std::string::npos) << text;
+    EXPECT_NE(text.find("written back unchanged when the case is saved"), std::string::npos) << text;
+
+    for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+        SCOPED_TRACE(format == Dravik_CaseFileFormat_Binary ? "binary" : "XML");
+        const std::string first = Path("first"), second = Path("second");
+        Dravik_SaveCase(KV_FileName(first.c_str()), loaded, format);
+        Dravik_Case again;
+        Dravik_LoadCase(KV_FileName(first.c_str()), again);
+        found = Descriptions(again);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
+        Dravik_SaveCase(KV_FileName(second.c_str()), again, format);
+        // The XML form lists every folder's keys in order, so its bytes repeat; the binary form lists
+        // kept parts in the order of the copy they were read into, which may change from save to save.
+        if (format == Dravik_CaseFileFormat_XML)
+            EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
+        if (format != Dravik_CaseFileFormat_XML)
+            continue;
+        KV_RegistryFolder written = ReadXmlFolder(first);
+        EXPECT_EQ(ItemHash(written.FindItem(KV_String("AiRspaceProfiles"))), profiles);
+        KV_RegistryFolder *writtenFarm = ObjectFolder(written, "PointsofInterest", "FARM");
+        ASSERT_NE(writtenFarm, nullptr);
+        EXPECT_EQ(KV_GetDouble(writtenFarm, "Futuristic", 0.0), 7.5);
+        EXPECT_EQ(KV_GetString(writtenFarm->GetFolder(KV_String("Location")), "Datum", KV_String()), "NAD27");
+        EXPECT_EQ(KV_GetDouble(writtenFarm->GetFolder(KV_String("Location")), "X", 0.0), -86.45);
+        EXPECT_EQ(KV_GetInt32(written.GetFolder(KV_String("Grid")), "Oversampling", 0), 3);
+    }
+}
+
+// A part inside an element of a list would follow the element's place, not the element, through
+// an edit of the list: it is named, and the case is marked as one that cannot keep it.
+TEST_F(CaseIO, AnUnknownPartInsideAListIsNamedAndNotKept) {
+    KV_RegistryFolder edited = ExampleCaseFolder();
+    KV_RegistryFolder *segment = Below(ObjectFolder(edited, "FlightProfiles", "FX16DEP"), {"Segments", "2"});
+    ASSERT_NE(segment, nullptr);
+    KV_SetDouble(segment, "Flaps", 20.0);
+    const std::string xml = Path("inlist.xml");
+    WriteXmlFolder(xml, edited);
+    Dravik_Case loaded;
+    Dravik_LoadCase(KV_FileName(xml.c_str()), loaded);
+    EXPECT_EQ(Descriptions(loaded),
+              std::vector<std::string>{"the key \"Segments/2/Flaps\" of the flight profile \"FX16DEP\""});
+    ASSERT_TRUE(loaded.GetKeptFileParts());
+    EXPECT_FALSE(loaded.GetKeptFileParts()->AllKept);
+    const std::string text =
+        Dravik_DescribeUnknownFileParts(*loaded.GetKeptFileParts(), KV_FileName(xml.c_str())).GetCharPtr();
+    EXPECT_NE(text.find("opened read-only"), std::string::npos) << text;
+}
+
+// Each damaged key or value of the example case, in either form: the load is refused naming the
+// file, the object, the field and the value (or that the key is missing), and the case it was
+// read into is left as it was. Before, each loaded: a missing coordinate took the default's, a
+// count of -2 left its profile out of the run, a place off the globe ended in an assert.
+TEST_F(CaseIO, ADamagedKeyOrValueIsRefusedNamingTheFileTheObjectTheFieldAndTheValue) {
+    const KV_RegistryFolder example = ExampleCaseFolder();
+    const struct {
+        const char *Name;
+        const char *TypeKey;
+        const char *Object; // null for a single-instance type
+        std::vector<std::string> Steps;
+        std::function<void(KV_RegistryFolder *)> Damage;
+        std::string Field;
+        std::string Where;
+    } cases[] = {
+        {"a coordinate deleted",
+         "PointsofInterest",
+         "FARM",
+         {"Location"},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("X")); },
+         "The field \"Location/X\" is missing, and the object cannot do without it",
+         "the point of interest \"FARM\""},
+        {"day operations of -2",
+         "FlightProfiles",
+         "FX16DEP",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Day", -2); },
+         "The field \"NumOperations_Day\" holds the value -2, which it cannot take: the value must be "
+         "between 0 and 9999999.",
+         "the flight profile \"FX16DEP\""},
+        {"night operations of an airspace profile",
+         "AirspaceProfiles",
+         "MOA FX16",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Night", -2); },
+         "The field \"NumOperations_Night\" holds the value -2",
+         "the airspace profile \"MOA FX16\""},
+        {"a negative run-up duration",
+         "FlightProfiles",
+         "FX16DEP",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "RunupDuration", -30); },
+         "The field \"RunupDuration\" holds the value -30",
+         "the flight profile \"FX16DEP\""},
+        {"no engines on a static segment",
+         "StaticProfiles",
+         "RUNUP1",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetInt32(f, "NumEngines", 0); },
+         "The field \"Segments/2/NumEngines\" holds the value 0, which it cannot take: the value must be "
+         "between 1 and 99.",
+         "the static profile \"RUNUP1\""},
+        {"static operations of -2",
+         "StaticProfiles",
+         "RUNUP1",
+         {"Segments", "1"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Evening", -2); },
+         "The field \"Segments/1/NumOperations_Evening\" holds the value -2",
+         "the static profile \"RUNUP1\""},
+        {"a run-up pad at longitude 400",
+         "StaticPads",
+         "PAD1",
+         {"Location"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "X", 400); },
+         "The field \"Location/X\" holds the value 400, which it cannot take: a longitude must be between "
+         "-180 and 180 degrees.",
+         "the static pad \"PAD1\""},
+        {"an operating-area point at X = -1e300",
+         "MilitaryOperationsAreas",
+         "EAST MOA",
+         {"Points", "3"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "X", -1e300); },
+         "The field \"Points/3/X\" holds the value -1e+300",
+         "the military operations area \"EAST MOA\""},
+        {"a training-route point at Y = 1e308",
+         "MilitaryTrainingRoutes",
+         "SOUTH MTR",
+         {"Segments", "2", "Location"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Y", 1e308); },
+         "The field \"Segments/2/Location/Y\" holds the value 1e+308, which it cannot take: a latitude must "
+         "be between -90 and 90 degrees.",
+         "the military training route \"SOUTH MTR\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        KV_RegistryFolder edited = example;
+        KV_RegistryFolder *object =
+            c.Object ? ObjectFolder(edited, c.TypeKey, c.Object) : edited.GetFolder(KV_String(c.TypeKey));
+        KV_RegistryFolder *folder = Below(object, c.Steps);
+        ASSERT_NE(folder, nullptr);
+        c.Damage(folder);
+        const std::string xml = Path("damaged.xml"), binary = Path("damaged.dravik");
+        WriteXmlFolder(xml, edited);
+        WriteBinaryFolder(binary, edited);
+        for (const std::string &path : {xml, binary}) {
+            const std::string before = ReadBytes(path);
+            const Failure f = LoadFailure(path);
+            EXPECT_EQ(f.Title, "Damaged Dravik case");
+            EXPECT_NE(f.Description.find(c.Field), std::string::npos) << f.Description;
+            EXPECT_NE(f.Description.find("This error occurred while reading " + c.Where +
+                                         " of the Dravik case file \"" + path + "\"."),
+                      std::string::npos)
+                << f.Description;
+            EXPECT_EQ(ReadBytes(path), before);
+        }
     }
 }

@@ -342,6 +342,11 @@ TEST_F(CADRGDatasetTest, EachCheckOfTheTableOfContentsIsReportedOnceAndLeavesThe
         {{AddDouble(toc, "c149_nw_lon_0", 2e-8)}, "Northwest and southwest longitude mismatch."},
         {{AddDouble(toc, "c149_ne_lon_0", 2e-8)}, "Northeast and southeast longitude mismatch."},
         {{SetInt(toc, "c151_rectangle_1", 2)}, "Illegal BoundaryRectangleIndex."},
+        // A rectangle of nearly the most cells a map may hold, then a damaged frame record: refused at once,
+        // where a grid of every cell was made and filled first (a second, 10 under the sanitizers).
+        {{SetInt(toc, "c149_rows_0", 2000), SetInt(toc, "c149_columns_0", 2000),
+          SetInt(toc, "c151_rectangle_1", 2)},
+         "Illegal BoundaryRectangleIndex."},
         {{SetInt(toc, "c151_column_1", 2)}, "Illegal FF.FrameLocationColumn."},
         {{SetInt(toc, "c151_row_1", 2)}, "Illegal FF.FrameLocationRow."},
         {{SetInt(toc, "c148_count", 60000)},

@@ -9,6 +9,7 @@
 #include "Dravik_CaseCommands.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_Chunk.h"
+#include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_ConsoleCaseUserInterface.h"
@@ -19,6 +20,7 @@
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
@@ -29,6 +31,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -608,3 +611,73 @@ TEST_F(CaseFolder, ASecondCopyIsRefusedWithTheFirstUsersContactAndKeepsItsOwnLoc
     EXPECT_FALSE(fs::exists(Lock()));
 }
 } // namespace
+
+namespace {
+// The current case written as an XML case file with one change made to its folder.
+void WriteCaseWith(const fs::path &file, const std::function<void(KV_RegistryFolder &)> &change) {
+    const KV_FileName name(file.c_str());
+    Dravik_SaveCase(name, Current(), Dravik_CaseFileFormat_XML);
+    KV_RegistryFolder folder;
+    KVXREG_LoadFolderFromFileInXMLFormat(name, folder, Dravik_CaseDocumentTypeName,
+                                         Dravik_CaseDocumentTypeUID);
+    change(folder);
+    KVXREG_SaveFolderToFileInXMLFormat(name, folder, Dravik_CaseDocumentTypeName, Dravik_CaseDocumentTypeUID);
+}
+
+KV_RegistryFolder *FirstOf(KV_RegistryFolder &folder, const char *sequence) {
+    return dynamic_cast<KV_RegistryFolder *>(folder.GetSequence(KV_String(sequence))->GetItem(0));
+}
+
+// Opens the file, the notices going to the console text answered.
+std::string OpenTellingTheConsole(const fs::path &file) {
+    std::ostringstream console;
+    Dravik_ConsoleCaseUserInterface ui(console);
+    Dravik_CaseUserInterface *const previous = Dravik_SetCaseUserInterface(&ui);
+    LoadCase(KV_FileName(file.c_str()));
+    Dravik_SetCaseUserInterface(previous);
+    return console.str();
+}
+} // namespace
+
+// An unknown key of an object is told when the case opens, and an edit and the save that follows
+// keep it: before, it was dropped from the file by the first save.
+TEST_F(CaseFolder, AnUnknownKeyIsToldOnOpenAndKeptByTheNextSave) {
+    ResetForTest();
+    WriteCaseWith(File, [](KV_RegistryFolder &f) { KV_SetDouble(FirstOf(f, "Runways"), "Grooving", 2.5); });
+    const std::string told = OpenTellingTheConsole(File);
+    EXPECT_NE(told.find("Unknown Parts in Case"), std::string::npos) << told;
+    EXPECT_NE(told.find("the key \"Grooving\" of the runway \"R1\""), std::string::npos) << told;
+    EXPECT_FALSE(IsCaseOpenReadOnly());
+    RenameRunway("R2");
+    SaveCase();
+    Dravik_Case saved;
+    Dravik_LoadCase(KV_FileName(File.c_str()), saved);
+    ASSERT_TRUE(saved.GetKeptFileParts());
+    EXPECT_EQ(saved.GetKeptFileParts()->Descriptions,
+              std::vector<KV_String>{KV_String("the key \"Grooving\" of the runway \"R2\"")});
+}
+
+// One inside an element of a list could not follow its element through an edit: the case opens
+// read-only, says why, and no save writes the file.
+TEST_F(CaseFolder, AnUnknownKeyInsideAListOpensTheCaseReadOnly) {
+    ResetForTest();
+    Dravik_AddFlightTrack(Current())->SetInstanceName("T1");
+    WriteCaseWith(File, [](KV_RegistryFolder &f) {
+        KV_RegistryFolder *segment = dynamic_cast<KV_RegistryFolder *>(
+            FirstOf(f, "FlightTracks")->GetSequence(KV_String("Segments"))->GetItem(0));
+        ASSERT_NE(segment, nullptr);
+        KV_SetDouble(segment, "Bank", 30);
+    });
+    const std::string before = ReadBytes(File);
+    const std::string told = OpenTellingTheConsole(File);
+    EXPECT_NE(told.find("the key \"Segments/1/Bank\" of the flight track \"T1\""), std::string::npos) << told;
+    EXPECT_NE(told.find("so the case has been opened read-only"), std::string::npos) << told;
+    EXPECT_TRUE(IsCaseOpenReadOnly());
+    RenameRunway("R2");
+    ReportedErrors().clear();
+    EXPECT_THROW(SaveCase(), KV_CancelCurrentOperationException);
+    ASSERT_EQ(ReportedErrors().size(), 1u);
+    EXPECT_NE(ReportedErrors()[0].find("was opened read-only and is not written back"), std::string::npos)
+        << ReportedErrors()[0];
+    EXPECT_EQ(ReadBytes(File), before);
+}
