@@ -131,7 +131,8 @@ function(sondrel_tests NAME)
     endif()
     _sondrel_glob(_srcs ${ARG_SOURCES})
     add_executable(${NAME} ${_srcs})
-    target_include_directories(${NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    # tests/support holds the header-only helpers every test program may use.
+    target_include_directories(${NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/support)
     target_link_libraries(${NAME} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
     # The desktop's folders of the tests' own (build/test-home/), set as each test program starts.
     if(NOT TARGET sondrel_test_desktop_folders)

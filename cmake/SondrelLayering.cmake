@@ -7,7 +7,10 @@
 #     its window half in a bridge library named <lower>x<upper> (KVDMxKVF, KVSAFxKVF) above both;
 #   - a program (sondrel_program, suite programs and developer's tools alike) that is not one of
 #     the window programs (SONDREL_WINDOW_PROGRAMS) links the GUI framework, directly or through a
-#     library. A console program links the window-less libraries only.
+#     library. A console program links the window-less libraries only;
+#   - a window-less library or program links X11 (Xlib, libXext, xcb) itself, directly or through a
+#     library: by a library name (X11, -lXext), a library file or an imported target (X11::X11).
+#     Only the display back end, which the window programs link through the framework, links X11.
 #
 # Libraries not listed are free to build on the framework (the x bridges, KVTUT, the programs'
 # libraries such as the case editor's user interface and the plotter's). Listed libraries and
@@ -78,6 +81,61 @@ function(_sondrel_layering_visit target path)
     set_property(GLOBAL PROPERTY _SONDREL_LAYERING_DONE_${target} TRUE)
 endfunction()
 
+# Whether a link item that is no target of ours names X11: Xlib, its extension library or xcb.
+function(_sondrel_layering_is_x11 item out)
+    string(REGEX REPLACE "^\\$<[A-Z_]+:([^<>]*)>$" "\\1" item "${item}")
+    if(item MATCHES "^X11::" OR item MATCHES "^(-l)?(X11|Xext|xcb)([-_][A-Za-z0-9_-]*)?$"
+       OR item MATCHES "(^|/)lib(X11|Xext|xcb)([-_][A-Za-z0-9_-]*)?\\.(so|a)(\\.[0-9]+)*$")
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+# The chain of links from target to a link item that names X11 ("A -> B -> X11"), or empty.
+function(_sondrel_layering_x11_chain target out)
+    set(_queue ${target})
+    set(_seen ${target})
+    set(_parent_${target} "")
+    while(_queue)
+        list(POP_FRONT _queue _at)
+        get_target_property(_type ${_at} TYPE)
+        set(_items "")
+        if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(_own ${_at} LINK_LIBRARIES)
+            if(_own)
+                list(APPEND _items ${_own})
+            endif()
+        endif()
+        get_target_property(_interface ${_at} INTERFACE_LINK_LIBRARIES)
+        if(_interface)
+            list(APPEND _items ${_interface})
+        endif()
+        foreach(_item IN LISTS _items)
+            _sondrel_layering_is_x11("${_item}" _x11)
+            if(_x11)
+                set(_chain ${_item})
+                while(NOT "${_at}" STREQUAL "")
+                    list(PREPEND _chain ${_at})
+                    set(_at "${_parent_${_at}}")
+                endwhile()
+                list(JOIN _chain " -> " _text)
+                set(${out} "${_text}" PARENT_SCOPE)
+                return()
+            endif()
+        endforeach()
+        _sondrel_layering_direct_deps(${_at} _deps)
+        foreach(_dep IN LISTS _deps)
+            if(NOT _dep IN_LIST _seen)
+                list(APPEND _seen ${_dep})
+                list(APPEND _queue ${_dep})
+                set(_parent_${_dep} ${_at})
+            endif()
+        endforeach()
+    endwhile()
+    set(${out} "" PARENT_SCOPE)
+endfunction()
+
 # The chain of links from target to wanted ("A -> B -> C"), or empty when wanted is not reached.
 function(_sondrel_layering_chain target wanted out)
     set(_queue ${target})
@@ -112,6 +170,27 @@ function(sondrel_check_layering)
     foreach(_library IN LISTS _libraries)
         _sondrel_layering_visit(${_library} "")
     endforeach()
+    get_property(_programs GLOBAL PROPERTY SONDREL_PROGRAMS)
+    get_property(_tools GLOBAL PROPERTY SONDREL_DEVELOPER_TOOLS)
+    foreach(_library IN LISTS SONDREL_WINDOWLESS_LIBRARIES)
+        if(TARGET ${_library})
+            _sondrel_layering_x11_chain(${_library} _chain)
+            if(_chain)
+                message(FATAL_ERROR "Library ${_library} has no windows but links X11: ${_chain}. Only the "
+                                    "display back end links X11, for the window programs.")
+            endif()
+        endif()
+    endforeach()
+    foreach(_program IN LISTS _programs _tools)
+        if(NOT _program IN_LIST SONDREL_WINDOW_PROGRAMS)
+            _sondrel_layering_x11_chain(${_program} _chain)
+            if(_chain)
+                message(FATAL_ERROR "Program ${_program} has no windows but links X11: ${_chain}. A console "
+                                    "program links no display library; a window program joins "
+                                    "SONDREL_WINDOW_PROGRAMS.")
+            endif()
+        endif()
+    endforeach()
     if(NOT TARGET ${SONDREL_GUI_FRAMEWORK})
         return()
     endif()
@@ -126,8 +205,6 @@ function(sondrel_check_layering)
                                 "library (${_library}x${SONDREL_GUI_FRAMEWORK}) above both.")
         endif()
     endforeach()
-    get_property(_programs GLOBAL PROPERTY SONDREL_PROGRAMS)
-    get_property(_tools GLOBAL PROPERTY SONDREL_DEVELOPER_TOOLS)
     foreach(_program IN LISTS _programs _tools)
         if(_program IN_LIST SONDREL_WINDOW_PROGRAMS)
             continue()

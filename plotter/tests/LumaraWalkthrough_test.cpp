@@ -11,6 +11,7 @@
 
 #include "WalkthroughTestSupport.h"
 
+#include "SondrelTestProcess.h"
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -175,10 +176,10 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
           "<int name='NumAreaRules' value='0'/>"})
         EXPECT_EQ(Count(after, untouched), Count(before, untouched)) << untouched;
     if (std::system("command -v xmllint > /dev/null") == 0) {
-        const std::string command = "xmllint --noout --dtdvalid '" SONDREL_SOURCE_DIR
-                                    "/lib/KVXREG/KVXREG_RegistryDTD.dtd' '" +
-                                    scheme + "' > /dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(sondrel_test::XmllintStatus(scheme, std::string(SONDREL_SOURCE_DIR) +
+                                                          "/lib/KVXREG/KVXREG_RegistryDTD.dtd"),
+                  0)
+            << scheme;
     }
 }
 

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTestProcess.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -649,6 +650,7 @@ const fs::path &RangeTerrainFolder() {
     static const fs::path folder = [] {
         std::string pattern = (fs::temp_directory_path() / "gunnery-terrain-XXXXXX").string();
         const fs::path made = mkdtemp(pattern.data());
+        sondrel_test::RemoveAtExit(made);
         TerrainCaseScope scope;
         Dravik_Case &aCase = scope.Case();
         Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);

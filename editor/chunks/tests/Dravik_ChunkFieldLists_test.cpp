@@ -76,6 +76,9 @@ template <class Chunk> struct RecordFixture {
     std::map<std::string, std::string> OneValueOnly;
     // How to change the fields that cannot take another value by themselves.
     std::map<std::string, std::function<void(Chunk &, Dravik_Case &)>> Changes;
+    // Fields that a change of the keyed field changes with it, with the reason; every other field
+    // keeps its value, so a field bound to another field's member is caught.
+    std::map<std::string, std::map<std::string, std::string>> ChangesWith;
 };
 
 struct Sums {
@@ -156,6 +159,15 @@ template <class Chunk> void CheckEachField(const RecordFixture<Chunk> &fixture) 
             ASSERT_TRUE(field.ChangeToOther(*chunk)) << key << " needs a change in the fixture";
         const Sums is(*chunk);
         EXPECT_FALSE(fields.Equal(*before, *chunk)) << key;
+        EXPECT_FALSE(field.Equal(*before, *chunk)) << key << " did not change its own value";
+        const auto with = fixture.ChangesWith.find(key);
+        for (int32_t j = 0; j < fields.GetNumFields(); ++j) {
+            const std::string other = fields.GetField(j).GetKey().GetCharPtr();
+            if (j == i || (with != fixture.ChangesWith.end() && with->second.count(other)))
+                continue;
+            EXPECT_TRUE(fields.GetField(j).Equal(*before, *chunk))
+                << "changing " << key << " changed " << other;
+        }
         EXPECT_EQ(is.Undo != was.Undo, field.GetInfo().Enters(KV_FieldChecksum_Undo)) << key << " undo";
         EXPECT_EQ(is.List != was.List, field.GetInfo().Enters(KV_FieldChecksum_List)) << key << " list";
         EXPECT_EQ(is.Full != was.Full, field.GetInfo().Enters(KV_FieldChecksum_Full)) << key << " full";
@@ -305,6 +317,7 @@ RecordFixture<Dravik_Chunk_Messages> MessagesFixture() {
         set.SetTitle("Run");
         m.SetMessageSet(set);
     };
+    f.ChangesWith["MessageSet"] = {{"ScrollAmountInMillimeters", "new messages are shown from their top"}};
     return f;
 }
 
@@ -763,6 +776,7 @@ TEST(ChunkFieldLists, HistoryEvent) {
         e.SetEventType(Dravik_HistoryEvent_CreateCase);
         e.SetUserEventTypeName(KV_String());
     };
+    f.ChangesWith["EventType"] = {{"UserEventTypeName", "a built-in type stores no user name"}};
     // Through the setter, which makes the name from the time as loading does.
     f.Changes["EventTime"] = [](Dravik_Chunk_HistoryEvent &e, Dravik_Case &) {
         e.SetEventTime(KV_PointInTime(KV_Date(6, 3, 2024), KV_Time(9, 30, 0, 0)));

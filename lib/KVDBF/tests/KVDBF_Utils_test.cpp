@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "SondrelTestProcess.h"
 #include <unistd.h>
 
 namespace {
@@ -509,10 +510,10 @@ TEST(KVDBF_File, WrittenFileReadsBackAndOutsideReaderAgrees) {
         std::filesystem::remove_all(folder);
         GTEST_SKIP() << "ogrinfo is not installed; the outside reader's check is skipped";
     }
-    const std::string out = (folder / "ogrinfo.txt").string();
-    ASSERT_EQ(std::system(("ogrinfo -ro -al -q " + path + " > " + out + " 2>&1").c_str()), 0);
-    std::ifstream in(out);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const sondrel_test::ProgramResult ogrinfo = sondrel_test::RunProgram(
+        {"ogrinfo", "-ro", "-al", "-q", path}, sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+    ASSERT_EQ(ogrinfo.ExitCode, 0) << ogrinfo.Output;
+    const std::string &text = ogrinfo.Output;
     for (const char *line :
          {"ID (Integer) = 7", "LEVEL (Real) = 1.25", "NAME (String) = Runway 09", "SEEN (Date) = 2024/01/05",
           "ACTIVE (String) = Y", "GRADE (String) = A", "ID (Integer) = -120", "LEVEL (Real) = 3.5",

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTestProcess.h"
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -271,11 +272,11 @@ TEST(KVF_TextHistoryProgram, TwoRunsRememberTheCommittedTextsThroughAValidStore)
     EnsureFrameworkInitialized();
     EXPECT_EQ(StoredHistory(), "dover\ncalais");
 
-    if (std::system("xmllint --version >/dev/null 2>&1") != 0) {
+    if (!sondrel_test::HaveProgram("xmllint")) {
         std::printf("xmllint (libxml2-utils) is not installed: the store was not validated\n");
     } else {
         const std::string dtd = std::string(SONDREL_SOURCE_DIR) + "/lib/KVXREG/KVXREG_RegistryDTD.dtd";
-        EXPECT_EQ(std::system(("xmllint --noout --dtdvalid " + dtd + " " + StoreFile()).c_str()), 0);
+        EXPECT_EQ(sondrel_test::XmllintStatus(StoreFile(), dtd), 0);
     }
     std::remove(StoreFile().c_str());
     rmdir(folder);

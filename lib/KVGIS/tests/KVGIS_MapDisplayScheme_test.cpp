@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTestProcess.h"
 #include <fstream>
 #include <iterator>
 
@@ -304,9 +305,10 @@ TEST_F(MapDisplaySchemeFileTest, SavedSchemeValidatesAndReadsBackEqual) {
         GTEST_SKIP() << "xmllint is not installed";
     }
     const std::string dtd = std::string(SONDREL_SOURCE_DIR) + "/lib/KVXREG/KVXREG_RegistryDTD.dtd";
-    const std::string out = KVGIS_TestRunTool(
-        "sh", {"-c", "xmllint --noout --dtdvalid '" + dtd + "' '" + file + "' && echo VALID"}, "");
-    EXPECT_NE(out.find("VALID"), std::string::npos) << out;
+    const sondrel_test::ProgramResult result = sondrel_test::RunProgram(
+        {"xmllint", "--noout", "--dtdvalid", sondrel_test::FileUri(dtd), sondrel_test::FileUri(file)},
+        sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
 }
 
 // The saved file of the sample scheme, byte for byte: key names, their order and the number

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTestProcess.h"
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -296,11 +297,13 @@ TEST_F(RasterLayerTest, CornersOfTheFixturesAgreeWithGdalinfoToABillionthOfAPixe
 }
 
 TEST_F(RasterLayerTest, GeneratorRemakesTheCommittedFixtures) {
-    if (std::system("python3 -c 'import zlib' >/dev/null 2>&1") != 0)
+    if (sondrel_test::RunStatus({"python3", "-c", "import zlib"}, sondrel_test::Stream::Discard,
+                                sondrel_test::Stream::Discard) != 0)
         GTEST_SKIP() << "python3 is not installed";
-    const std::string command = "python3 " + std::string(SONDREL_SOURCE_DIR) +
-                                "/lib/KVGIS/tests/make_world_files.py " + Root.string();
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(sondrel_test::RunStatus(
+                  {"python3", std::string(SONDREL_SOURCE_DIR) + "/lib/KVGIS/tests/make_world_files.py",
+                   Root.string()}),
+              0);
     for (const char *name : {"quadrants.png", "quadrants.pgw", "strip.tif", "strip.tfw"}) {
         std::ifstream committed(DataDir + "/" + name, std::ios::binary);
         std::stringstream s;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTestProcess.h"
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -58,6 +59,7 @@ inline std::string Folder(const std::string &name) {
         fs::temp_directory_path() / ("kvgisxkvf-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
+    sondrel_test::RemoveAtExit(folder);
     return folder.string();
 }
 

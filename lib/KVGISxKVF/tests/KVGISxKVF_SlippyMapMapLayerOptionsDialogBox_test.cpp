@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTestProcess.h"
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -450,11 +451,11 @@ TEST(KVGISxKVF_SlippyMapMapLayerOptionsDialogBox,
     // Written through a temporary file beside it: nothing else is left in the folder.
     for (const auto &entry : std::filesystem::directory_iterator(folder.Root))
         EXPECT_TRUE(entry.path().extension() != ".tmp") << entry.path();
-    if (std::system("xmllint --version >/dev/null 2>&1") != 0) {
+    if (!sondrel_test::HaveProgram("xmllint")) {
         std::printf("xmllint (libxml2-utils) is not installed: the presets file was not validated\n");
     } else {
         const std::string dtd = std::string(SONDREL_SOURCE_DIR) + "/lib/KVXREG/KVXREG_RegistryDTD.dtd";
-        EXPECT_EQ(std::system(("xmllint --noout --dtdvalid " + dtd + " " + file).c_str()), 0);
+        EXPECT_EQ(sondrel_test::XmllintStatus(file, dtd), 0);
     }
 }
 

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTestProcess.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,7 @@ using Token = KVIMGIO_WriteOptionsToken;
 std::string TestFolder() {
     const fs::path folder = fs::temp_directory_path() / ("kvpicxkvf-export-" + std::to_string(::getpid()));
     fs::create_directories(folder);
+    sondrel_test::RemoveAtExit(folder);
     return folder.string();
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTestProcess.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -223,12 +224,13 @@ TEST(KVXREG_Document, ValidatesWithXmllint) {
     KV_SetString(&folder, "Text", "tab\there <&> \"q\" 'a' \r\n \xE9 end");
     KVXREG_SaveFolderToFileInXMLFormat(KV_FileName(doc.c_str()), folder, "Sample", SampleUID);
     std::ofstream(dtd) << Std(KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String()));
-    EXPECT_EQ(std::system(("xmllint --noout --dtdvalid " + dtd + " " + doc).c_str()), 0);
+    EXPECT_EQ(sondrel_test::XmllintStatus(doc, dtd), 0);
     // And the validator refuses what our loader refuses.
     std::ofstream(dir.File("bad.xml"))
         << "<registry type='x' type_id='y'><int name='a b' value='1'/></registry>";
-    EXPECT_NE(std::system(
-                  ("xmllint --noout --dtdvalid " + dtd + " " + dir.File("bad.xml") + " 2>/dev/null").c_str()),
+    EXPECT_NE(sondrel_test::RunStatus({"xmllint", "--noout", "--dtdvalid", sondrel_test::FileUri(dtd),
+                                       sondrel_test::FileUri(dir.File("bad.xml"))},
+                                      sondrel_test::Stream::Inherit, sondrel_test::Stream::Discard),
               0);
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTestProcess.h"
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -65,12 +66,11 @@ TEST(LumaraPlotFile, WrittenPlotReadsBackAndValidatesAgainstTheRegistryDTD) {
     EXPECT_TRUE(read.AccessPlotOptionsSet_ReadOnly() == plot.AccessPlotOptionsSet_ReadOnly());
     EXPECT_NE(FileBytes(folder.Path("plot.lmr")).find("LumaraPlot"), std::string::npos);
 
-    const std::string command = "xmllint --noout --dtdvalid '" SONDREL_SOURCE_DIR
-                                "/lib/KVXREG/KVXREG_RegistryDTD.dtd' '" +
-                                folder.Path("plot.lmr") + "' 2>&1";
-    if (std::system("xmllint --version >/dev/null 2>&1") != 0)
+    if (!sondrel_test::HaveProgram("xmllint"))
         GTEST_SKIP() << "xmllint is not installed";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(sondrel_test::XmllintStatus(folder.Path("plot.lmr"), std::string(SONDREL_SOURCE_DIR) +
+                                                                       "/lib/KVXREG/KVXREG_RegistryDTD.dtd"),
+              0);
 }
 
 TEST(LumaraPlotFile, OlderBinaryForm) {

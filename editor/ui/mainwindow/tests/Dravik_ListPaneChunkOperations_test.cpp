@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTestProcess.h"
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -160,10 +161,11 @@ TEST(ListPaneChunkOperations, TheSelectionCopyIsARegistryDocumentOfItsOwnType) {
     const fs::path file =
         fs::temp_directory_path() / ("dravik_selection_" + std::to_string(getpid()) + ".xml");
     std::ofstream(file, std::ios::binary) << S(text);
-    const ProgramResult result =
-        RunProgram("/usr/bin/xmllint",
-                   {"--noout", "--dtdvalid",
-                    std::string(SONDREL_SOURCE_DIR) + "/lib/KVXREG/KVXREG_RegistryDTD.dtd", file.string()});
+    const ProgramResult result = RunProgram(
+        "/usr/bin/xmllint",
+        {"--noout", "--dtdvalid",
+         sondrel_test::FileUri(std::string(SONDREL_SOURCE_DIR) + "/lib/KVXREG/KVXREG_RegistryDTD.dtd"),
+         sondrel_test::FileUri(file)});
     fs::remove(file);
     EXPECT_EQ(result.ExitCode, 0);
 }

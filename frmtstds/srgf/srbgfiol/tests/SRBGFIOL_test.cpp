@@ -291,7 +291,7 @@ int RecordingWrite(void *h, const void *data, int32_t n) {
     g->Writes.push_back(n);
     return 0;
 }
-GridWrite WriteGrid(bool ascii, int32_t n, PutAs putAs, int depth = 0) {
+GridWrite WriteGrid(bool ascii, int32_t n, PutAs putAs, int depth = 0, int32_t heldRow = 1000) {
     GridWrite out;
     std::vector<double> doubles(static_cast<size_t>(n));
     std::vector<float> values(static_cast<size_t>(n));
@@ -299,9 +299,10 @@ GridWrite WriteGrid(bool ascii, int32_t n, PutAs putAs, int depth = 0) {
         doubles[static_cast<size_t>(k)] = std::ldexp(k % 7 - 3.3, k % 41 - 20);
         values[static_cast<size_t>(k)] = static_cast<float>(doubles[static_cast<size_t>(k)]);
     }
-    // Held rows: rows of 1000 that follow each other, and a last part from a copy elsewhere (what
-    // follows the rows is not that part); all of them stay in place until the end of writing.
-    const int32_t split = n - n % 1000;
+    // Held rows: rows of heldRow values that follow each other, and a last part from a copy
+    // elsewhere (what follows the rows is not that part); all of them stay in place until the end
+    // of writing.
+    const int32_t split = n - n % heldRow;
     const std::vector<double> tail(doubles.begin() + split, doubles.end());
     std::fill(doubles.begin() + split, doubles.end(), 12345.0);
     SRBGF_HOUTPUTCONTEXT c = SRBGF_CreateOutputContext2(
@@ -320,8 +321,8 @@ GridWrite WriteGrid(bool ascii, int32_t n, PutAs putAs, int depth = 0) {
         SRBGF_GRID_PutGridPoints(c, values.data(), n);
         break;
     case PutAs::HeldRows:
-        for (int32_t k = 0; k < split; k += 1000)
-            SRBGF_GRID_PutHeldGridPoints(c, doubles.data() + k, 1000);
+        for (int32_t k = 0; k < split; k += heldRow)
+            SRBGF_GRID_PutHeldGridPoints(c, doubles.data() + k, heldRow);
         SRBGF_GRID_PutHeldGridPoints(c, tail.data(), n - split);
         SRBGF_GRID_PutHeldGridPoints(c, tail.data(), 0);
         break;
@@ -347,7 +348,11 @@ TEST(SRBGFIOL, GridRowsWriteTheBytesOfSinglePoints) {
                              << (ascii ? "ASCII " : "binary ") << n << " at depth " << depth);
                 const GridWrite single = WriteGrid(ascii, n, PutAs::SinglePoints, depth);
                 EXPECT_TRUE(WriteGrid(ascii, n, PutAs::FloatRow, depth).Bytes == single.Bytes);
-                EXPECT_TRUE(WriteGrid(ascii, n, PutAs::HeldRows, depth).Bytes == single.Bytes);
+                // Held rows on both sides of the 1024 values narrowed at a time, and longer than
+                // two of those batches.
+                for (const int32_t row : {1000, 1023, 1024, 1025, 3000})
+                    EXPECT_TRUE(WriteGrid(ascii, n, PutAs::HeldRows, depth, row).Bytes == single.Bytes)
+                        << "held rows of " << row;
             }
     // Held values leave in full blocks of one MiB, narrowed as they go.
     const GridWrite held = WriteGrid(false, 300000, PutAs::HeldRows);

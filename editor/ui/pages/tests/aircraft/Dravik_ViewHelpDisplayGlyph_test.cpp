@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTestProcess.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -254,22 +255,25 @@ TEST(ViewHelpDisplay, TheFilledPanelIsValidMarkupAndIsShown) {
         GTEST_LOG_(INFO) << "xmllint not installed: the markup was not checked against the DTD";
         return;
     }
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "dravik-view-help.xml";
+    // A name of its own, created exclusively: two runs at once never share or overwrite the file.
+    std::string name = (std::filesystem::temp_directory_path() / "dravik-view-help-XXXXXX.xml").string();
+    const int fd = mkstemps(name.data(), 4);
+    ASSERT_GE(fd, 0) << name;
+    close(fd);
+    const std::filesystem::path file = name;
     {
         std::ofstream out(file);
         const size_t declarationEnd = markup.find('\n') + 1;
-        out << markup.substr(0, declarationEnd) << "<!DOCTYPE kvfo_document SYSTEM \"" SONDREL_SOURCE_DIR
-            << "/lib/KVFO/resources/KVFO_DocumentDTD.dtd\">\n"
+        out << markup.substr(0, declarationEnd) << "<!DOCTYPE kvfo_document SYSTEM \""
+            << sondrel_test::FileUri(std::string(SONDREL_SOURCE_DIR) +
+                                     "/lib/KVFO/resources/KVFO_DocumentDTD.dtd")
+            << "\">\n"
             << markup.substr(declarationEnd);
     }
-    const std::string command = "xmllint --noout --valid " + file.string() + " 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    std::string report;
-    char buffer[512];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe))
-        report += buffer;
-    const int status = pipe ? pclose(pipe) : -1;
-    EXPECT_EQ(status, 0) << report;
-    EXPECT_EQ(report, "");
+    const sondrel_test::ProgramResult report =
+        sondrel_test::RunProgram({"xmllint", "--noout", "--valid", sondrel_test::FileUri(file)},
+                                 sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
     std::filesystem::remove(file);
+    EXPECT_EQ(report.ExitCode, 0) << report.Output;
+    EXPECT_EQ(report.Output, "");
 }

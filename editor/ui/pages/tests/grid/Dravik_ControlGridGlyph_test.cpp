@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTestProcess.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -576,11 +577,9 @@ TEST(ControlGridMulticell, CopyWritesTheChosenRows) {
                                         const std::string text = S(KVR_Clipboard::GetContentsAsText());
                                         std::fwrite(text.data(), 1, text.size(), f);
                                         std::fclose(f);
-                                        const int rc =
-                                            std::system(("xmllint --noout --dtdvalid '" +
-                                                         std::string(SONDREL_SOURCE_DIR) +
-                                                         "/lib/KVXREG/KVXREG_RegistryDTD.dtd' '" + path + "'")
-                                                            .c_str());
+                                        const int rc = sondrel_test::XmllintStatus(
+                                            path, std::string(SONDREL_SOURCE_DIR) +
+                                                      "/lib/KVXREG/KVXREG_RegistryDTD.dtd");
                                         return result + " xmllint " + std::to_string(rc);
                                     })}),
                     ::testing::ExitedWithCode(0), Literally(c.Expected));
