@@ -205,6 +205,8 @@ void Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(Dravik_Case &aCas
                 generator.AddError(text, chunk->GetInstanceId());
                 break;
             }
+}
+
 // What the model inputs can carry of the receiver grid. The airfield model's run file holds the
 // grid's edges and spacing as whole feet in fields of 10 columns, and every model takes at most
 // fortrt::max_grid_nodes nodes; the route model's input holds each edge in 8 columns, written
