@@ -619,11 +619,16 @@ KVIMGIO_WriteOptionsToken KVIMGIO_GetWriteOptionsToken(const KV_RegistryFolder *
     return token;
 }
 
-void KVIMGIO_SaveToFile(const KVIMG_Image &image, const KVIMGIO_WriteOptionsToken &token) {
+KV_FileName KVIMGIO_GetFileNameToWrite(const KVIMGIO_WriteOptionsToken &token) {
     KV_FileName fileName = token.GetFileName();
     if (!fileName.HasExtension())
         fileName.SetExtension(
             KVIMGIO_WriteOptionsToken::GetImageFormatInformation(token.GetFormat()).GetDefaultExtension());
+    return fileName;
+}
+
+void KVIMGIO_SaveToFile(const KVIMG_Image &image, const KVIMGIO_WriteOptionsToken &token) {
+    const KV_FileName fileName = KVIMGIO_GetFileNameToWrite(token);
     switch (token.GetFormat()) {
     case KVIMGIO_WriteOptionsToken::Format_BMP:
         KVIMG_SaveToFile_BMP(image, fileName, KVIMG_BMPCompression_None);

@@ -155,5 +155,7 @@ void KVIMGIO_SetWriteOptionsToken(KV_RegistryFolder *folder, const KV_String &na
                                   const KVIMGIO_WriteOptionsToken &token);
 KVIMGIO_WriteOptionsToken KVIMGIO_GetWriteOptionsToken(const KV_RegistryFolder *folder, const KV_String &name,
                                                        const KVIMGIO_WriteOptionsToken &defaultToken);
+// The file a token writes: its file name, with the format's extension when it has none.
+KV_FileName KVIMGIO_GetFileNameToWrite(const KVIMGIO_WriteOptionsToken &token);
 // Writes to the token's file name (given the format's extension when it has none).
 void KVIMGIO_SaveToFile(const KVIMG_Image &image, const KVIMGIO_WriteOptionsToken &token);

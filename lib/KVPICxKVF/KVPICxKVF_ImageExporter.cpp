@@ -439,11 +439,24 @@ void KVPICxKVF_ImageExporter::AddPages(KVF_PLUGIN_OptionsHierarchyDialogBox &dia
 
 // ---- The export ----
 
-void KVPICxKVF_ImageExporter::Export(KVPICxKVF_PictureGlyph *glyph, ExportDestinationType destination,
-                                     ShowDialogBoxType showDialog) {
+void KVPICxKVF_ImageExporter::ProposeFileNameFromDocument(KV_RegistryFolder *folder,
+                                                          const KV_FileName &document) {
+    KVIMGIO_WriteOptionsToken token = GetOption_WriteOptionsToken(folder);
+    const KV_String extension =
+        KVIMGIO_WriteOptionsToken::GetImageFormatInformation(token.GetFormat()).GetDefaultExtension();
+    token.SetFileName(KV_SetExtension(document, extension));
+    SetOption_WriteOptionsToken(folder, token);
+}
+
+KV_String KVPICxKVF_ImageExporter::GetWrittenFileText(const KV_FileName &written) {
+    return "The image was written to \"" + written.GetAbsolutePathName() + "\".";
+}
+
+KV_FileName KVPICxKVF_ImageExporter::Export(KVPICxKVF_PictureGlyph *glyph, ExportDestinationType destination,
+                                            ShowDialogBoxType showDialog) {
     const DestinationRow *row = FindDestination(destination);
     if (!row)
-        return;
+        return KV_FileName();
     KV_RegistryFolder *folder = OptionsFolder(*row);
 
     if (showDialog == ShowDialogBox_Yes) {
@@ -466,11 +479,11 @@ void KVPICxKVF_ImageExporter::Export(KVPICxKVF_PictureGlyph *glyph, ExportDestin
         CreateStandardPictureAdaptor(glyph, adaptorOptions.get()));
     InsureImageFitsTheImagingKit(options);
     if (KV_ProgressReportService_Update())
-        return;
+        return KV_FileName();
 
     KVIMG_Image image = DOI::DrawOnImage(*adaptor, options);
     if (KV_ProgressReportService_Update())
-        return;
+        return KV_FileName();
     // The resolution the image was drawn at goes into the file.
     if (options.ImageSizeInMillimeters.x > 0)
         image.SetResolutionInPixelsPerInch(options.ImageSizeInPixels.x * MillimetersPerInch /
@@ -479,10 +492,13 @@ void KVPICxKVF_ImageExporter::Export(KVPICxKVF_PictureGlyph *glyph, ExportDestin
     switch (destination) {
     case ExportDestination_Clipboard:
         KVRxKVIMG_SetClipboardContents(image);
-        return;
-    case ExportDestination_ImageFile:
-        KVIMGIO_SaveToFile(image, GetOption_WriteOptionsToken(folder));
-        return;
+        return KV_FileName();
+    case ExportDestination_ImageFile: {
+        const KVIMGIO_WriteOptionsToken token = GetOption_WriteOptionsToken(folder);
+        KVIMGIO_SaveToFile(image, token);
+        return KVIMGIO_GetFileNameToWrite(token);
+    }
     }
     KV_AssertFailed("false", SourceFile);
+    return KV_FileName();
 }

@@ -66,11 +66,19 @@ public:
     virtual void AddPages(KVF_PLUGIN_OptionsHierarchyDialogBox &dialog, KV_RegistryFolder *folder,
                           ExportDestinationType destination);
 
-    // The whole export. A cancelled options dialog throws KV_CancelCurrentOperationException and
-    // nothing is rendered or written; an image larger than the imaging kit can hold is refused with
-    // a KV_Exception naming the size before anything is drawn.
-    void Export(KVPICxKVF_PictureGlyph *glyph, ExportDestinationType destination,
-                ShowDialogBoxType showDialog);
+    // The whole export; answers the file written, or an empty name when no file was (the
+    // clipboard, or a progress report stopped). A cancelled options dialog throws
+    // KV_CancelCurrentOperationException and nothing is rendered or written; an image larger than
+    // the imaging kit can hold is refused with a KV_Exception naming the size before anything is
+    // drawn.
+    KV_FileName Export(KVPICxKVF_PictureGlyph *glyph, ExportDestinationType destination,
+                       ShowDialogBoxType showDialog);
+
+    // Stores as the file to write the document's base name with the stored format's extension, in
+    // the document's folder; the format and its options stay.
+    static void ProposeFileNameFromDocument(KV_RegistryFolder *folder, const KV_FileName &document);
+    // The notice that tells the user where an export wrote its file.
+    static KV_String GetWrittenFileText(const KV_FileName &written);
 
     static KV_RegistryFolder *GetFileExportOptions();
     static KV_RegistryFolder *GetClipboardExportOptions();

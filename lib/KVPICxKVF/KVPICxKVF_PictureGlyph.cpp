@@ -4,6 +4,7 @@
 #include "KVF_DebugMenu.h"
 #include "KVF_KeyCodes.h"
 #include "KVF_Message.h"
+#include "KVF_MessageDialogBox.h"
 #include "KVF_Metrics.h"
 #include "KVF_SimpleTextReportDialogBox.h"
 #include "KVLOW_WINGDI.h"
@@ -547,11 +548,25 @@ KVPICxKVF_ImageExporter *KVPICxKVF_PictureGlyph::CreateImageExporter() const {
 void KVPICxKVF_PictureGlyph::HandleImageExportRequest(ImageExportDestinationType destination) {
     // The exporter goes however the export ends.
     const std::unique_ptr<KVPICxKVF_ImageExporter> exporter(CreateImageExporter());
-    exporter->Export(this,
-                     destination == ImageExportDestination_Clipboard
-                         ? KVPICxKVF_ImageExporter::ExportDestination_Clipboard
-                         : KVPICxKVF_ImageExporter::ExportDestination_ImageFile,
-                     KVPICxKVF_ImageExporter::ShowDialogBox_Yes);
+    if (destination == ImageExportDestination_Clipboard) {
+        exporter->Export(this, KVPICxKVF_ImageExporter::ExportDestination_Clipboard,
+                         KVPICxKVF_ImageExporter::ShowDialogBox_Yes);
+        return;
+    }
+    if (!ExportDocumentFileNameSource) {
+        exporter->Export(this, KVPICxKVF_ImageExporter::ExportDestination_ImageFile,
+                         KVPICxKVF_ImageExporter::ShowDialogBox_Yes);
+        return;
+    }
+    const KV_FileName document = ExportDocumentFileNameSource();
+    if (!document.GetPathName().IsEmpty())
+        KVPICxKVF_ImageExporter::ProposeFileNameFromDocument(KVPICxKVF_ImageExporter::GetFileExportOptions(),
+                                                             document);
+    const KV_FileName written = exporter->Export(this, KVPICxKVF_ImageExporter::ExportDestination_ImageFile,
+                                                 KVPICxKVF_ImageExporter::ShowDialogBox_Yes);
+    if (!written.GetPathName().IsEmpty())
+        KVF_DisplayMessage(KVPICxKVF_ImageExporter::GetWrittenFileText(written), "Image Written",
+                           KVF_SimpleMessageDialogBox::PredefinedBitmap_Information);
 }
 
 void KVPICxKVF_PictureGlyph::AutoRedrawTimerTickCallbackFun() {

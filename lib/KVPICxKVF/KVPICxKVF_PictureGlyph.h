@@ -19,7 +19,9 @@
 #include "KVPIC_Canvas.h"
 #include "KVPIC_Picture.h"
 #include "KVPIC_Types.h"
+#include "KV_FileName.h"
 
+#include <functional>
 #include <memory>
 
 class KV_Timer;
@@ -129,8 +131,15 @@ public:
     virtual KVPICxKVF_ImageExporter *CreateImageExporter() const;
 
     // Copies the picture to the clipboard or writes it to a file through the exporter's options
-    // dialog; a cancelled dialog throws the user's cancel.
+    // dialog; a cancelled dialog throws the user's cancel. For a picture of a saved document the
+    // dialog proposes the document's base name in the document's folder, and the user is told
+    // where the file was written.
     void HandleImageExportRequest(ImageExportDestinationType destination);
+    // The file of the document this control shows, asked at each export; empty while the
+    // document has no file. Without a source the stored file name is proposed and nothing is said.
+    void SetExportDocumentFileNameSource(std::function<KV_FileName()> source) {
+        ExportDocumentFileNameSource = std::move(source);
+    }
 
     void InitializeSelf() override;
     void DrawSelf(KVF_Canvas &canvas) override;
@@ -180,6 +189,7 @@ private:
 
     bool ViewEstablished = false;
     KVPIC_Picture *AssociatedPicture;
+    std::function<KV_FileName()> ExportDocumentFileNameSource;
     InteractionModeType InteractionMode;
     KVPIC_Point AutomaticHomeViewMargin{5, 5};
     KVCG_AffineTransformation UserToCanvas;

@@ -74,6 +74,8 @@ LumaraPlotDocumentInstance *LumaraStandardPlotDocumentViewGlyph::GetPlotDocument
 KVF_Glyph *LumaraStandardPlotDocumentViewGlyph::Init_CreateClient() {
     Picture = std::make_unique<LumaraPicture>(GetPlotDocumentInstance()->AccessPlot_ReadOnly());
     PictureGlyph = new LumaraGISPictureGlyph(Picture.get());
+    // The plot's image export proposes the plot's name in the plot's folder.
+    PictureGlyph->SetExportDocumentFileNameSource([this] { return GetDocumentInstance()->GetFileName(); });
     return PictureGlyph;
 }
 

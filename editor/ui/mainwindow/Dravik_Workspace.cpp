@@ -5,11 +5,13 @@
 #include "Dravik_CheckCase.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_ViewState.h"
+#include "Dravik_GISPictureGlyph.h"
 #include "Dravik_ListPaneChunkOperations.h"
 #include "Dravik_ObjectOptionsDialogBox.h"
 #include "Dravik_Subsystem_BackButton.h"
 #include "Dravik_Subsystem_ListPane.h"
 #include "Dravik_Subsystem_MapPane.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
 #include "Dravik_Subsystem_TextPane.h"
 #include "Dravik_Subsystem_Undo.h"
 #include "Dravik_UserInterfaceMessages.h"
@@ -106,6 +108,9 @@ bool InsideOrSame(const KVF_Glyph *glyph, const KVF_Glyph *pane) {
 Dravik_Workspace::Dravik_Workspace() {
     ListPane = Dravik_Subsystem_ListPane_CreateListPaneGlyph();
     MapPane = Dravik_Subsystem_MapPane_CreateMapPaneGlyph();
+    // The map's image export proposes the case's name in the case's folder.
+    Dravik_GetGISPictureGlyph()->SetExportDocumentFileNameSource(
+        [] { return Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName(); });
     TextPane = Dravik_Subsystem_TextPane_CreateTextPaneGlyph();
     InnerPane = new KVF_VerticalAdjustablePaneGlyph(MapPane, TextPane, 0.5);
     OuterPane = new KVF_HorizontalAdjustablePaneGlyph(ListPane, InnerPane, 0.5);

@@ -13,6 +13,7 @@
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
+#include "KVF_TextEditGlyph.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_CoordinateSystemReference_WebMercator.h"
 #include "KVGIS_MapLayerList.h"
@@ -20,6 +21,7 @@
 #include "KVGIS_SlippyMapMapLayer.h"
 #include "KVGISxKVF_GISPictureGlyphUtils_ExportToGIS.h"
 #include "KVIMGIO_ImageFile.h"
+#include "KVIMGIOxKVF_WriteOptionsTokenInputGlyph.h"
 #include "KVPICxKVF_ImageExporter.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
@@ -635,7 +637,8 @@ uint32_t Rgb(const KVR_Color &c) {
 
 // "Export to &Bitmap..." of the plot view writes the view's plot at the size asked for: the filled
 // top contour at the cone's peak in the middle and the view's background in the corner, the
-// colours the view itself shows there.
+// colours the view itself shows there. The file proposed is the plot's name in the plot's folder,
+// whatever the last export wrote, and a notice says where it went.
 TEST(PlotDocument, ExportToBitmapWritesWhatTheViewShowsAtTheAskedSize) {
     SKIP_UNLESS_FRESH_PROCESS();
     Folder folder;
@@ -656,7 +659,7 @@ TEST(PlotDocument, ExportToBitmapWritesWhatTheViewShowsAtTheAskedSize) {
     plot.WriteToLumara4PlotFormatFile(plotFile);
     const fs::path png = folder.Path / "cone.png";
     uint32_t viewMiddle = 0, viewCorner = 0;
-    std::string outcome = "not run";
+    std::string outcome = "not run", proposed, notice;
     using Exporter = KVPICxKVF_ImageExporter;
     RunPlotProgram({
         Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
@@ -664,8 +667,9 @@ TEST(PlotDocument, ExportToBitmapWritesWhatTheViewShowsAtTheAskedSize) {
         Step([&] {
             FocusPlotView()->GetPictureGlyph()->GotoHomeView();
             KV_RegistryFolder *options = Exporter::GetFileExportOptions();
+            // The last export wrote into the working folder.
             KVIMGIO_WriteOptionsToken token;
-            token.SetFileName(KV_FileName(png.string().c_str()));
+            token.SetFileName(KV_FileName("output"));
             Exporter::SetOption_WriteOptionsToken(options, token);
             Exporter::SetOption_ImageSizeInPixelsMethod(options, Exporter::ImageSizeInPixels_AsGiven);
             Exporter::SetOption_ImageSizeInPixels(options, KV_Point<int32_t>(640, 400));
@@ -696,8 +700,25 @@ TEST(PlotDocument, ExportToBitmapWritesWhatTheViewShowsAtTheAskedSize) {
             });
         },
         // The export options dialog opens on the stored options; Enter confirms them.
-        [] { TypeKeyAndGoOn(VK_RETURN); },
+        [&] {
+            std::vector<KVIMGIOxKVF_WriteOptionsTokenInputGlyph *> inputs;
+            if (KVF_DialogBox *d = FrontDialog())
+                FindAll(d->GetClientGlyph(), inputs);
+            if (!inputs.empty())
+                proposed = Str(inputs[0]->GetFileNameInput()->GetTextEditGlyph()->GetText());
+            TypeKeyAndGoOn(VK_RETURN);
+        },
+        [&] {
+            std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+            if (KVF_DialogBox *d = FrontDialog())
+                FindAll(d->GetClientGlyph(), texts);
+            for (auto *t : texts)
+                notice += Str(t->GetText());
+            TypeKeyAndGoOn(VK_RETURN);
+        },
     });
+    EXPECT_EQ(proposed, png.string());
+    EXPECT_EQ(notice, "The image was written to \"" + png.string() + "\".");
     EXPECT_EQ(outcome, "handled");
     ASSERT_TRUE(fs::exists(png));
     const KVIMG_Image image =

@@ -1,12 +1,14 @@
 // "Export Map to Bitmap..." through the running main window: the workspace enables the item only
 // through the map pane and forwards the command to it; the picture's export dialog writes the map
 // at the resolution chosen there, which an outside reader (gm identify) sees with the image's size,
-// and the file shows the objects where the screen shows them.
+// and the file shows the objects where the screen shows them. For a saved case the dialog
+// proposes the case's name in the case's folder, and a notice says where the file went.
 #include "AirspaceTestCases.h"
 #include "MainWindowTestSupport.h"
 #include "MapDragTestSupport.h"
 
 #include "Dravik_Chunk_PlotOptions.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "../../../../../lib/KVF/tests/KVFDialogTestSupport.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
@@ -15,9 +17,11 @@
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RadioButtonGlyph.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KVIMGIO_ImageFile.h"
 #include "KVIMGIOxKVF_WriteOptionsTokenInputGlyph.h"
+#include "KVPICxKVF_ImageExporter.h"
 #include "KVPICxKVF_PictureGlyph.h"
 #include "KV_Exception.h"
 
@@ -26,8 +30,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -169,6 +175,8 @@ TEST(MapExport, TheItemIsEnabledThroughTheMapAndWritesTheMapAtTheChosenResolutio
         },
         [] { dravik_dialog_test::Screenshot("dravik-map-export-dialog.png"); },
         [] { TypeKeyAndGoOn(VK_RETURN); },
+        // The notice of where the image went.
+        [] { TypeKeyAndGoOn(VK_RETURN); },
         Do([&] { trace = ProgramTrace(); }),
     });
     EXPECT_TRUE(handled);
@@ -189,6 +197,70 @@ TEST(MapExport, TheItemIsEnabledThroughTheMapAndWritesTheMapAtTheChosenResolutio
         GTEST_LOG_(INFO) << "gm is not installed: the file was not identified by an outside reader";
     }
     fs::remove(path);
+}
+
+TEST(MapExport, ASavedCaseProposesItsNameInItsFolderAndTheNoticeSaysWhereTheImageWent) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const fs::path folder = fs::temp_directory_path() / ("dravik-map-export-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path expected = folder / "Kestrel Field.bmp";
+    fs::remove(expected);
+    const fs::path working = fs::current_path() / "output.bmp";
+    const bool workingHadOne = fs::exists(working);
+    std::string proposed, notice, trace;
+    map_drag_test::FreshCaseOfAllModels();
+    Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(
+        KV_FileName((folder / "Kestrel Field.dravik").string().c_str()));
+    RunMainWindow({
+        Do([] {
+            // The last export wrote a bitmap in the working folder: the format stays, the place
+            // does not.
+            KVIMGIO_WriteOptionsToken last;
+            last.SetFormat(KVIMGIO_WriteOptionsToken::Format_BMP);
+            last.SetFileName(KV_FileName("output"));
+            KVPICxKVF_ImageExporter::SetOption_WriteOptionsToken(
+                KVPICxKVF_ImageExporter::GetFileExportOptions(), last);
+        }),
+        Do([] {
+            RunLater([] {
+                try {
+                    KVPICxKVF_ExportToFileCommandMessage command;
+                    Dravik_GetPanesWorkspace()->HandleCommand(command, false);
+                    Note(command.IsHandled() ? "exported" : "not handled");
+                } catch (const KV_CancelCurrentOperationException &) {
+                    Note("cancelled");
+                }
+            });
+        }),
+        [&] {
+            proposed = Str(InDialog<KVIMGIOxKVF_WriteOptionsTokenInputGlyph>()
+                               ->GetFileNameInput()
+                               ->GetTextEditGlyph()
+                               ->GetText());
+            TypeKeyAndGoOn(VK_RETURN);
+        },
+        [&] {
+            KVF_DialogBox *d = FrontDialog();
+            std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+            if (d)
+                FindAll(d->GetClientGlyph(), texts);
+            for (auto *t : texts)
+                notice += Str(t->GetText());
+            TypeKeyAndGoOn(VK_RETURN);
+        },
+        Do([&] { trace = ProgramTrace(); }),
+    });
+    EXPECT_EQ(proposed, expected.string());
+    EXPECT_NE(trace.find("exported"), std::string::npos) << trace;
+    EXPECT_EQ(notice, "The image was written to \"" + expected.string() + "\".");
+    ASSERT_TRUE(fs::exists(expected));
+    // A bitmap, as the stored format asked.
+    std::ifstream written(expected, std::ios::binary);
+    char magic[2] = {};
+    written.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "BM");
+    EXPECT_EQ(fs::exists(working), workingHadOne);
+    fs::remove_all(folder);
 }
 
 } // namespace
