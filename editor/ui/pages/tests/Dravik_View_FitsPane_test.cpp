@@ -113,8 +113,9 @@ class PageOnASmallScreen : public ::testing::TestWithParam<FitCase> {};
 
 } // namespace
 
-// Disabled while the pages still keep fields wider than the pane there (the text fields keep a
-// minimum width of their own); run with --gtest_also_run_disabled_tests to see the fault.
+// Disabled while the pages still hold controls whose minimum width is wider than the pane there
+// (on the site page the noise models' check box captions and the coordinate input keep their
+// natural width); run with --gtest_also_run_disabled_tests to see the fault.
 TEST_P(PageOnASmallScreen, DISABLED_IsLaidOutToThePaneWidth) {
     SKIP_UNLESS_FRESH_PROCESS();
     const FitCase c = GetParam();
