@@ -334,6 +334,8 @@ TEST(CheckCase, ObjectsFartherThanThePlaneCoordinatesHoldAreNamed) {
                 named.push_back(line.substr(line.rfind('[') + 1, line.size() - line.rfind('[') - 2));
             }
         EXPECT_EQ(named, row.Named);
+    }
+}
 
 // The grid as the model inputs carry it: a spacing of 0, 1e-300 or below gave only "Tessam Failed",
 // and a 5000 by 5000 grid was computed by Tessam (780 MB) before the route model refused its own

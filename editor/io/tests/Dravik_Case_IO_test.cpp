@@ -1106,10 +1106,9 @@ TEST_F(CaseIO, UnknownPartsAreNamedAndWrittenBackUnchanged) {
         Dravik_SaveCase(KV_FileName(second.c_str()), again, format);
         // The XML form lists every folder's keys in order, so its bytes repeat; the binary form lists
         // kept parts in the order of the copy they were read into, which may change from save to save.
-        if (format == Dravik_CaseFileFormat_XML)
-            EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
         if (format != Dravik_CaseFileFormat_XML)
             continue;
+        EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
         KV_RegistryFolder written = ReadXmlFolder(first);
         EXPECT_EQ(ItemHash(written.FindItem(KV_String("AiRspaceProfiles"))), profiles);
         KV_RegistryFolder *writtenFarm = ObjectFolder(written, "PointsofInterest", "FARM");
