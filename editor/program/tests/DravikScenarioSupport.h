@@ -80,7 +80,10 @@ inline Script ListType(char letter, int n = 1) {
 
 class SuiteCopy {
 public:
-    SuiteCopy() { dravik_session::CopySuiteTree(Root()); }
+    SuiteCopy() {
+        dravik_session::CopySuiteTree(Root());
+        dravik_session::CopyUserCases(Root(), Desktop());
+    }
 
     fs::path Root() const { return fs::path(Folder.Path()) / "suite"; }
     fs::path Program() const { return Root() / "dravik" / "dravik"; }
@@ -156,9 +159,9 @@ inline void ExpectFields(const std::vector<Field> &fields) {
         EXPECT_EQ(f.Stored, f.Expected) << f.What;
 }
 
-// The sample case's file in a suite copy.
+// The sample case's file in a suite copy: the user's copy, which the runs open.
 inline fs::path SampleCaseFile(const SuiteCopy &suite) {
-    return suite.Root() / "cases" / SampleFolder / "Kestrel Field.dravik";
+    return suite.Desktop().UserCases() / SampleFolder / "Kestrel Field.dravik";
 }
 
 // Pieces of a case's XML form, each from its opening tag to the end of its closing tag; empty

@@ -24,11 +24,16 @@ struct DesktopFolders {
 
     fs::path Config() const { return Root / "config"; }
     fs::path State() const { return Root / "state"; }
+    fs::path Data() const { return Root / "data"; }
+    // The user's own cases, where the first start copies the suite's sample cases.
+    fs::path UserCases() const { return Data() / "sondrel"; }
     fs::path Configuration() const { return Config() / "sondrel" / "Dravik.cfg"; }
     fs::path Log() const { return State() / "sondrel" / "dravik.log"; }
     // The variables that give a program these folders.
     walktest::Environment Environment() const {
-        return {{"XDG_CONFIG_HOME", Config().string()}, {"XDG_STATE_HOME", State().string()}};
+        return {{"XDG_CONFIG_HOME", Config().string()},
+                {"XDG_STATE_HOME", State().string()},
+                {"XDG_DATA_HOME", Data().string()}};
     }
 };
 
@@ -57,9 +62,22 @@ inline void CopySuiteTree(const std::filesystem::path &root) {
         fs::remove(root / "dravik" / name);
 }
 
+// Gives the user the suite copy's cases as the editor's first start does, so that a test's runs
+// open, and the test reads, the user's copy of the sample case (the first start keeps a case the
+// user already has).
+inline void CopyUserCases(const std::filesystem::path &root, const DesktopFolders &desktop) {
+    namespace fs = std::filesystem;
+    fs::create_directories(desktop.UserCases());
+    for (const auto &entry : fs::directory_iterator(root / "cases"))
+        fs::copy(entry.path(), desktop.UserCases() / entry.path().filename(), fs::copy_options::recursive);
+}
+
 class SuiteCopy {
 public:
-    SuiteCopy() { CopySuiteTree(Root()); }
+    SuiteCopy() {
+        CopySuiteTree(Root());
+        CopyUserCases(Root(), Desktop());
+    }
 
     fs::path Root() const { return fs::path(Folder.Path()) / "suite"; }
     fs::path Program() const { return Root() / "dravik" / "dravik"; }
@@ -67,7 +85,7 @@ public:
     fs::path Configuration() const { return Desktop().Configuration(); }
     fs::path Shots() const { return fs::path(Folder.Path()) / "shots"; }
     fs::path SampleCaseFile() const {
-        return Root() / "cases" / "Sample Case - Kestrel Field" / "Kestrel Field.dravik";
+        return Desktop().UserCases() / "Sample Case - Kestrel Field" / "Kestrel Field.dravik";
     }
 
     // Runs the program in its own folder with the script's lines (a relative file name a script

@@ -27,17 +27,18 @@ protected:
         Save("HOME", SavedHome);
         Save("PATH", SavedPath);
         Save("XDG_CONFIG_HOME", SavedConfig);
-        Save("XDG_STATE_HOME", SavedState);
-        setenv("HOME", (Root / "home").c_str(), 1);
+XX, (Root / "home").c_str(), 1);
         setenv("PATH", (Root / "bin").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_STATE_HOME");
+        unsetenv("XDG_DATA_HOME");
     }
     void TearDown() override {
         Restore("HOME", SavedHome);
         Restore("PATH", SavedPath);
         Restore("XDG_CONFIG_HOME", SavedConfig);
         Restore("XDG_STATE_HOME", SavedState);
+        Restore("XDG_DATA_HOME", SavedData);
         fs::remove_all(Root);
     }
     static void Save(const char *name, std::optional<std::string> &slot) {
@@ -53,7 +54,7 @@ protected:
     std::string Home() const { return (Root / "home").string(); }
 
     fs::path Root;
-    std::optional<std::string> SavedHome, SavedPath, SavedConfig, SavedState;
+    std::optional<std::string> SavedHome, SavedPath, SavedConfig, SavedState, SavedData;
 };
 
 INT_PTR Code(HINSTANCE h) {
