@@ -27,7 +27,9 @@ protected:
         Save("HOME", SavedHome);
         Save("PATH", SavedPath);
         Save("XDG_CONFIG_HOME", SavedConfig);
-XX, (Root / "home").c_str(), 1);
+        Save("XDG_STATE_HOME", SavedState);
+        Save("XDG_DATA_HOME", SavedData);
+        setenv("HOME", (Root / "home").c_str(), 1);
         setenv("PATH", (Root / "bin").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_STATE_HOME");
