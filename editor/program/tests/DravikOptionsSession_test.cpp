@@ -114,8 +114,10 @@ const std::vector<std::string> Session = {
     "idle",
 };
 
-std::string SampleCaseFile(const fs::path &suite) {
-    return (suite / "cases" / "Sample Case - Kestrel Field" / "Kestrel Field.dravik").string();
+// The user's copy of the sample case, which the first start makes in the run's own data folder
+// and opens.
+std::string SampleCaseFile(const fs::path &data) {
+    return (data / "sondrel" / "Sample Case - Kestrel Field" / "Kestrel Field.dravik").string();
 }
 
 } // namespace
@@ -136,7 +138,8 @@ TEST(DravikOptionsSession, TheCaseFileKeepsEveryChangeOfTheDialogs) {
                               {"SONDREL_WALKTHROUGH", folder / "script.txt"},
                               // Settings of the run's own, so that it starts as a first start.
                               {"XDG_CONFIG_HOME", folder / "config"},
-                              {"XDG_STATE_HOME", folder / "state"}},
+                              {"XDG_STATE_HOME", folder / "state"},
+                              {"XDG_DATA_HOME", folder / "data"}},
                              folder);
     fs::current_path(before);
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -146,11 +149,12 @@ TEST(DravikOptionsSession, TheCaseFileKeepsEveryChangeOfTheDialogs) {
     const fs::path reader = suite / "dravik" / "options-case-reader";
     fs::copy_file(fs::read_symlink("/proc/self/exe"), reader);
     const std::string out = folder / "case.txt";
-    const walktest::Outcome read = walktest::RunProgram(reader.string(),
-                                                        {{"DRAVIK_OPTIONS_READ_CASE", SampleCaseFile(suite)},
-                                                         {"DRAVIK_OPTIONS_READ_CASE_OUTPUT", out},
-                                                         {"GTEST_FILTER", "OptionsCaseReader.*"}},
-                                                        folder);
+    const walktest::Outcome read =
+        walktest::RunProgram(reader.string(),
+                             {{"DRAVIK_OPTIONS_READ_CASE", SampleCaseFile(folder / "data")},
+                              {"DRAVIK_OPTIONS_READ_CASE_OUTPUT", out},
+                              {"GTEST_FILTER", "OptionsCaseReader.*"}},
+                             folder);
     ASSERT_EQ(read.status, 0) << read.output << read.errors;
     EXPECT_EQ(walktest::ReadText(out), "short distance m\n"
                                        "profile labels false\n"

@@ -95,8 +95,7 @@ struct SampleCase {
             if (ec)
                 fs::copy_file("/proc/self/exe", reader);
         }
-        const std::string file =
-            (suite.Root() / "cases" / "Sample Case - Kestrel Field" / "Kestrel Field.dravik").string();
+        const std::string file = suite.SampleCaseFile().string();
         const std::string out = suite.Folder / "case.txt";
         const pid_t pid = fork();
         if (pid == 0) {

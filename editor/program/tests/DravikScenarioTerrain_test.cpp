@@ -26,7 +26,7 @@ const char *const TerrainFile = "Kestrel Field Terrain.elv";
 
 // The elevation grid the editor writes beside the case: its base name with "elv".
 fs::path GridFile(const SuiteCopy &suite) {
-    return suite.Root() / "cases" / SampleFolder / "Kestrel Field.elv";
+    return suite.Desktop().UserCases() / SampleFolder / "Kestrel Field.elv";
 }
 
 // The elevation page: E in the type selector.
@@ -95,7 +95,7 @@ int32_t WordAt(const std::string &bytes, size_t at) {
 
 TEST(DravikScenarioTerrain, GridBuiltFromTheShippedTerrainIsCurrentAfterTheNextStart) {
     SuiteCopy suite;
-    ASSERT_TRUE(fs::exists(suite.Root() / "cases" / SampleFolder / TerrainFile));
+    ASSERT_TRUE(fs::exists(suite.Desktop().UserCases() / SampleFolder / TerrainFile));
     const walktest::Outcome run = suite.Run(ElevationSession());
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
