@@ -14,6 +14,7 @@
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_ConsoleCaseUserInterface.h"
 #include "Dravik_ContactInfo.h"
+#include "Dravik_Path.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SubsystemManager.h"
@@ -661,7 +662,11 @@ TEST_F(CaseFolder, AnUnknownKeyIsToldOnOpenAndKeptByTheNextSave) {
 // read-only, says why, and no save writes the file.
 TEST_F(CaseFolder, AnUnknownKeyInsideAListOpensTheCaseReadOnly) {
     ResetForTest();
-    Dravik_AddFlightTrack(Current())->SetInstanceName("T1");
+    Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(Current());
+    track->SetInstanceName("T1");
+    Dravik_Path path(1);
+    path.SetSegment(0, Dravik_PathSegment(1000, 0));
+    track->SetPath(path);
     WriteCaseWith(File, [](KV_RegistryFolder &f) {
         KV_RegistryFolder *segment = dynamic_cast<KV_RegistryFolder *>(
             FirstOf(f, "FlightTracks")->GetSequence(KV_String("Segments"))->GetItem(0));
