@@ -373,7 +373,8 @@ TEST(DravikProgram, EveryToolTwiceAndAgainAfterARestart) {
             shots.push_back(line.substr(5));
     }
     ASSERT_GT(shots.size(), 20u);
-    const fs::path sample = suite.SampleCaseFile().parent_path();
+    // The walk-through opens the suite copy's sample by its name, so its exports land beside it.
+    const fs::path sample = suite.Root() / "cases" / "Sample Case - Kestrel Field";
     for (const char *run : {"first", "second"}) {
         SCOPED_TRACE(run);
         fs::remove_all(suite.Shots());
