@@ -122,12 +122,8 @@ const Dravik_Chunk_FlightTrack *LinkedTrack(const Dravik_Chunk_FlightProfile &pr
 const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetFieldList() {
     using Profile = Dravik_Chunk_FlightProfile;
     static const Dravik_ChunkFieldList<Profile> list([](KV_FieldList<Profile> &l) {
-        for (KV_Field<Profile> *count :
-             AddDailyOperationFields(l, &Profile::NumOperations_Day, &Profile::NumOperations_Evening,
-                                     &Profile::NumOperations_Night))
-            count->Limits(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations())
-                .RefuseOutOfRange(
-                    Dravik_LimitsText(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations()));
+        AddDailyOperationFields(l, &Profile::NumOperations_Day, &Profile::NumOperations_Evening,
+                                &Profile::NumOperations_Night);
         AddLinkField(l, "FlightTrack", "Flight Track").SavedInStage(1);
         l.Add(
              "Aircraft", &Profile::Aircraft, KV_FieldKind_Text,

@@ -76,12 +76,8 @@ const KV_FieldKind<Dravik_NoisefilePowerSettingToken> FieldKind_Power{
 const KV_FieldList<Dravik_Chunk_TrainingProfile> &Dravik_Chunk_TrainingProfile::GetFieldList() {
     using Profile = Dravik_Chunk_TrainingProfile;
     static const Dravik_ChunkFieldList<Profile> list([](KV_FieldList<Profile> &l) {
-        for (KV_Field<Profile> *count :
-             AddDailyOperationFields(l, &Profile::NumOperations_Day, &Profile::NumOperations_Evening,
-                                     &Profile::NumOperations_Night))
-            count->Limits(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations())
-                .RefuseOutOfRange(
-                    Dravik_LimitsText(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations()));
+        AddDailyOperationFields(l, &Profile::NumOperations_Day, &Profile::NumOperations_Evening,
+                                &Profile::NumOperations_Night);
         AddLinkField(l, "AreaOrRoute", "Area or Route").SavedInStage(1);
         // Each default follows the aircraft and the names before it.
         l.Add(

@@ -4,8 +4,10 @@
 // type's own unit holds its fields and registers its type.
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkIteratorUpcast.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Model.h"
 
 #include "KV_Assert.h"
 #include "KV_FieldList.h"
@@ -65,21 +67,28 @@ public:
             .AlsoStores(previous);
     }
     // The operations in each daily period ("NumOperations_Day", "_Evening", "_Night"), none by
-    // default, each an undo step labelled by its period; answers the three fields, day first.
+    // default, each an undo step labelled by its period, held to the model's limits and a stored
+    // value outside them refused on load; answers the three fields, day first.
     template <class Chunk>
     static std::array<KV_Field<Chunk> *, 3>
     AddDailyOperationFields(KV_FieldList<Chunk> &list, double Chunk::*day, double Chunk::*evening,
                             double Chunk::*night) {
         const double noOperations = 0.0;
-        return {&list.Add("NumOperations_Day", day, KV_FieldKind_Double, noOperations,
-                          KV_FieldChecksum_UndoAndFull)
-                     .Label("Day"),
-                &list.Add("NumOperations_Evening", evening, KV_FieldKind_Double, noOperations,
-                          KV_FieldChecksum_UndoAndFull)
-                     .Label("Evening"),
-                &list.Add("NumOperations_Night", night, KV_FieldKind_Double, noOperations,
-                          KV_FieldChecksum_UndoAndFull)
-                     .Label("Night")};
+        const std::array<KV_Field<Chunk> *, 3> counts = {
+            &list.Add("NumOperations_Day", day, KV_FieldKind_Double, noOperations,
+                      KV_FieldChecksum_UndoAndFull)
+                 .Label("Day"),
+            &list.Add("NumOperations_Evening", evening, KV_FieldKind_Double, noOperations,
+                      KV_FieldChecksum_UndoAndFull)
+                 .Label("Evening"),
+            &list.Add("NumOperations_Night", night, KV_FieldKind_Double, noOperations,
+                      KV_FieldChecksum_UndoAndFull)
+                 .Label("Night")};
+        for (KV_Field<Chunk> *count : counts)
+            count->Limits(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations())
+                .RefuseOutOfRange(
+                    Dravik_LimitsText(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations()));
+        return counts;
     }
     KV_UID GetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field) const override;
     void SetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field,
