@@ -292,20 +292,42 @@ KV_String CopySampleCasesToUserFolder() {
     return KV_String(problems.c_str());
 }
 
-bool IsInSuiteTree(const KV_FileName &fileName) {
-    if (fileName.IsNull())
-        return false;
+namespace {
+
+// The file's path below the folder, links resolved where they can be; empty when it lies outside.
+std::filesystem::path PathBelow(const KV_String &folder, const KV_FileName &fileName) {
     namespace fs = std::filesystem;
-    std::error_code error;
-    const auto resolved = [&error](const std::string &path) {
+    if (fileName.IsNull())
+        return fs::path();
+    const auto resolved = [](const std::string &path) {
+        std::error_code error;
         const fs::path absolute = fs::absolute(fs::path(path)).lexically_normal();
         const fs::path canonical = fs::weakly_canonical(absolute, error);
         return error ? absolute : canonical;
     };
-    const fs::path root = resolved(Dravik_GetSondrelDirectory().GetCharPtr());
-    const fs::path file = resolved(fileName.GetAbsolutePathName().GetCharPtr());
-    const fs::path relative = file.lexically_relative(root);
-    return !relative.empty() && *relative.begin() != "..";
+    const fs::path relative = resolved(fileName.GetAbsolutePathName().GetCharPtr())
+                                  .lexically_relative(resolved(folder.GetCharPtr()));
+    if (relative.empty() || *relative.begin() == "..")
+        return fs::path();
+    return relative;
+}
+
+} // namespace
+
+bool IsInSuiteTree(const KV_FileName &fileName) {
+    return !PathBelow(Dravik_GetSondrelDirectory(), fileName).empty();
+}
+
+KV_FileName UserCopyOfShippedCase(const KV_FileName &fileName) {
+    const std::filesystem::path shipped = PathBelow(Dravik_GetCasesDirectory(), fileName);
+    if (shipped.empty())
+        return fileName;
+    const std::filesystem::path copy =
+        std::filesystem::path(Dravik_GetUserCasesDirectory().GetCharPtr()) / shipped;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(copy, error))
+        return fileName;
+    return KV_FileName(copy.string().c_str());
 }
 
 KV_FileName GetCurrentCaseFileName() {

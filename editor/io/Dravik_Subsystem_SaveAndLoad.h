@@ -47,6 +47,10 @@ KV_FileName GetDefaultLastStartupCaseFileName();
 KV_String CopySampleCasesToUserFolder();
 // Whether the file lies in the installed suite tree, which the editor only reads.
 bool IsInSuiteTree(const KV_FileName &fileName);
+// For a case the suite tree's cases folder ships (a last case from before the samples were the
+// user's own), the user's copy of it where the first start made one; any other file as it is, a
+// case the user saved in the suite tree included.
+KV_FileName UserCopyOfShippedCase(const KV_FileName &fileName);
 // The name of the sample site, which names the sample case's folder and file.
 extern const char SampleSiteName[];
 

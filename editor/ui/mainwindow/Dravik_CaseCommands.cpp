@@ -208,10 +208,9 @@ private:
 
 Dravik_StartupActionType RunNewOrLoadDialogBox() {
     Dravik_StartupActionType initial = Dravik_StartupAction_OpenLastCase;
-    // A last case in the suite tree (the shipped sample, from before the samples were the user's
-    // own) gives way to the user's copy.
-    if (IsInSuiteTree(GetLastStartupCaseFileName()))
-        SetLastStartupCaseFileName(GetDefaultLastStartupCaseFileName());
+    // A shipped sample as the last case (from before the samples were the user's own) gives way to
+    // the user's copy of it.
+    SetLastStartupCaseFileName(UserCopyOfShippedCase(GetLastStartupCaseFileName()));
     if (!KV_FileUtils::FileExists(GetLastStartupCaseFileName())) {
         SetLastStartupCaseFileName(GetDefaultLastStartupCaseFileName());
         initial = Dravik_StartupAction_OpenAnotherCase;

@@ -643,6 +643,35 @@ TEST_F(CaseCommands, TheSampleCasesBecomeTheUsersOwnOnTheFirstStart) {
     EXPECT_FALSE(IsInSuiteTree(KV_FileName(copy.c_str())));
 }
 
+// A last case that the suite tree ships gives way to the user's copy of it; a case the user saved
+// in the suite tree, or one the user has no copy of, stays the last case.
+TEST_F(CaseCommands, OnlyAShippedLastCaseGivesWayToTheUsersCopy) {
+    const InstalledTree tree(Folder);
+    const fs::path copy = tree.UserFolder() / tree.Sample().lexically_relative(tree.Root / "cases");
+    const fs::path saved = tree.Root / "cases" / "Scenario.dravik";
+    const fs::path elsewhere = Folder / "mine.dravik";
+    EXPECT_EQ(S(UserCopyOfShippedCase(KV_FileName(tree.Sample().c_str())).GetPathName()),
+              tree.Sample().string())
+        << "no copy made yet";
+    // The first start copies the samples; later the user saves a case of their own in the tree.
+    EXPECT_EQ(S(CopySampleCasesToUserFolder()), "");
+    WriteBytes(saved, "a case the user saved in the tree");
+    WriteBytes(elsewhere, "a case of the user's");
+    struct Row {
+        const char *What;
+        fs::path Last, Offered;
+    };
+    const Row rows[] = {
+        {"the shipped sample", tree.Sample(), copy},
+        {"a case saved in the suite tree", saved, saved},
+        {"a case elsewhere", elsewhere, elsewhere},
+        {"the user's copy", copy, copy},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(S(UserCopyOfShippedCase(KV_FileName(row.Last.c_str())).GetPathName()), row.Offered.string())
+            << row.What;
+}
+
 // File New proposes "My Dravik Case" beside the case worked on, but never in the suite tree: for a
 // case there, in the user's own folder of cases.
 TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
