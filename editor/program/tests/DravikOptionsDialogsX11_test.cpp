@@ -28,19 +28,9 @@ shot case-options
 key Escape
 idle
 key Alt+T
-key Down
-key Down
-key Down
-key Down
-key Down
-key Down
-key Down
-key Down
-key Down
-key Down
-key Down
-key Down
-key Down
+key F
+idle
+key F
 idle
 key Tab
 key Down
@@ -74,6 +64,8 @@ walktest::Outcome RunEditor(const walktest::Environment &display, const fs::path
     // Settings of the run's own, so that it starts as a first start.
     environment.push_back({"XDG_CONFIG_HOME", folder / "config"});
     environment.push_back({"XDG_STATE_HOME", folder / "state"});
+    // and a data folder of its own, where the first start puts the user's copy of the sample case
+    environment.push_back({"XDG_DATA_HOME", folder / "data"});
     const fs::path before = fs::current_path();
     fs::current_path(suite / "dravik");
     walktest::Outcome o = walktest::RunProgram((suite / "dravik" / "dravik").string(), environment, folder);

@@ -93,7 +93,8 @@ TEST(DravikScenarioDesktop, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheCont
     auto running = x11test::RunningProgram::Start(args, {{"SONDREL_DISPLAY", "x11"},
                                                          {"DISPLAY", server->Display()},
                                                          {"XDG_CONFIG_HOME", (home / "config").string()},
-                                                         {"XDG_STATE_HOME", (home / "state").string()}});
+                                                         {"XDG_STATE_HOME", (home / "state").string()},
+                                                         {"XDG_DATA_HOME", (home / "data").string()}});
     fs::current_path(before);
     ASSERT_NE(running, nullptr);
     // The typist connects after the layout changed, so it presses the new layout's keys.
