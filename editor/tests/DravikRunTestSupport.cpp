@@ -37,6 +37,9 @@ SuiteTreeScope::SuiteTreeScope()
     if (const char *previous = std::getenv("TMPDIR"))
         PreviousTemporaryFolder = previous;
     setenv("TMPDIR", runs.c_str(), 1);
+    if (const char *previous = std::getenv("XDG_STATE_HOME"))
+        PreviousStateFolder = previous;
+    setenv("XDG_STATE_HOME", (RootFolder.string() + "-state").c_str(), 1);
     const std::filesystem::path built(SONDREL_SUITE_DIR);
     for (const char *folder : {"tessam", "rivvel"})
         std::filesystem::copy(built / folder, RootFolder / folder, std::filesystem::copy_options::recursive);
@@ -54,9 +57,14 @@ SuiteTreeScope::~SuiteTreeScope() {
         setenv("TMPDIR", PreviousTemporaryFolder->c_str(), 1);
     else
         unsetenv("TMPDIR");
+    if (PreviousStateFolder)
+        setenv("XDG_STATE_HOME", PreviousStateFolder->c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
     std::error_code ignored;
     std::filesystem::remove_all(RootFolder, ignored);
     std::filesystem::remove_all(Runs, ignored);
+    std::filesystem::remove_all(RootFolder.string() + "-state", ignored);
 }
 
 std::filesystem::path SuiteTreeScope::KeptRunFolder(const std::filesystem::path &modelFolder) const {

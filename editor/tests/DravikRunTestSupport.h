@@ -42,7 +42,9 @@ public:
     // into the tree, beside copies of the aircraft lists the built tree ships in "kaldo/" and "orvat/".
     void InstallFakeOutsideModels() const;
 
-    // The temporary folder (TMPDIR) of the tree's runs while the scope lives, removed with it.
+    // The temporary folder (TMPDIR) of the tree's runs while the scope lives, removed with it. The
+    // programs the runs start write their logs to a state folder (XDG_STATE_HOME) of the tree's
+    // own: a log held open by a program of another test would send theirs to TMPDIR.
     const std::filesystem::path &RunsFolder() const { return Runs; }
     // Where a run that kept its files (KeepRunFilesScope) left those of the model folder, in this
     // process or in a child started while the scope lives.
@@ -53,7 +55,7 @@ public:
 private:
     std::filesystem::path RootFolder;
     std::filesystem::path Runs;
-    std::optional<std::string> PreviousTemporaryFolder;
+    std::optional<std::string> PreviousTemporaryFolder, PreviousStateFolder;
     std::string PreviousProgramPath;
     std::string PreviousCaseFileName;
 };
