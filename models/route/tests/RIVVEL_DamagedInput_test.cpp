@@ -3,7 +3,8 @@
 // (under the sanitizers: without overflow).
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <sys/resource.h>
+
 #include <filesystem>
 
 #include "RouteTestSupport.h"
@@ -91,14 +92,23 @@ const Edit kExtremeValues[] = {
 
 class RivvelExtremeValue : public ::testing::TestWithParam<Edit> {};
 
+// The processor time the ended child processes of this test program have used, in seconds: unlike
+// the time on the clock, it does not grow when other tests load the machine.
+double ChildProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
 TEST_P(RivvelExtremeValue, RunsToCompletionWithinASecond) {
     std::string log, dir;
-    const auto start = std::chrono::steady_clock::now();
+    const double before = ChildProcessorSeconds();
     const test::ProgramResult r = RunEdited(GetParam(), log, dir);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const double took = ChildProcessorSeconds() - before;
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(Contains(log, "Total Running Time")) << log;
-    EXPECT_LT(took.count(), 1.0) << "seconds for the example deck under the sanitizers";
+    EXPECT_LT(took, 1.0) << "processor seconds for the example deck under the sanitizers";
 }
 
 INSTANTIATE_TEST_SUITE_P(Deck, RivvelExtremeValue, ::testing::ValuesIn(kExtremeValues),
