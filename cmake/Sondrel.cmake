@@ -36,6 +36,7 @@ endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _sondrel_tests_depend_on_suite_data)
 
 # Libraries depend downward only; the check runs once every folder is configured.
+include(SondrelPaths)
 include(SondrelLayering)
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL sondrel_check_layering)
 
@@ -119,7 +120,7 @@ function(sondrel_program NAME)
     set_property(GLOBAL APPEND PROPERTY SONDREL_PROGRAMS ${NAME})
 endfunction()
 
-# Test executables get the source folder of their fixtures and the suite tree as definitions:
+# Test executables get the source folder of their fixtures and the suite tree as macros (sondrel_target_paths):
 #   SONDREL_TEST_DATA_DIR  this folder's data/ (fixtures)
 #   SONDREL_SOURCE_DIR     the source root (examples/, data/)
 #   SONDREL_SUITE_DIR      the built suite tree
@@ -137,15 +138,15 @@ function(sondrel_tests NAME)
     # The desktop's folders of the tests' own (build/test-home/), set as each test program starts.
     if(NOT TARGET sondrel_test_desktop_folders)
         add_library(sondrel_test_desktop_folders OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestDesktopFolders.cpp)
-        target_compile_definitions(sondrel_test_desktop_folders PRIVATE
-            SONDREL_TEST_HOME="${CMAKE_BINARY_DIR}/test-home")
+        sondrel_target_paths(sondrel_test_desktop_folders
+            SONDREL_TEST_HOME "${CMAKE_BINARY_DIR}/test-home")
     endif()
     target_link_libraries(${NAME} PRIVATE sondrel_test_desktop_folders)
-    target_compile_definitions(${NAME} PRIVATE
-        SONDREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-        SONDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        SONDREL_SUITE_DIR="${SONDREL_SUITE_DIR}"
-        SONDREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    sondrel_target_paths(${NAME}
+        SONDREL_TEST_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/data"
+        SONDREL_SOURCE_DIR "${PROJECT_SOURCE_DIR}"
+        SONDREL_SUITE_DIR "${SONDREL_SUITE_DIR}"
+        SONDREL_BINARY_DIR "${CMAKE_BINARY_DIR}")
     set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbin)
     set_property(GLOBAL APPEND PROPERTY SONDREL_TEST_TARGETS ${NAME})
     gtest_discover_tests(${NAME}

@@ -29,8 +29,8 @@ set(SONDREL_GUI_FRAMEWORK KVF)
 # view host, and the plotter's data writer, which draws its pictures through the plotter's windows.
 set(SONDREL_WINDOW_PROGRAMS dravik lumara kvf_gallery dravik_view_host lumara_make_sample_data)
 
-# The targets a target links directly (its own and its link interface), without imported ones.
-function(_sondrel_layering_direct_deps target out)
+# What a target links directly, as written: its own link items and those of its link interface.
+function(_sondrel_layering_link_items target out)
     get_target_property(_type ${target} TYPE)
     set(_items "")
     if(NOT _type STREQUAL "INTERFACE_LIBRARY")
@@ -43,6 +43,12 @@ function(_sondrel_layering_direct_deps target out)
     if(_interface)
         list(APPEND _items ${_interface})
     endif()
+    set(${out} "${_items}" PARENT_SCOPE)
+endfunction()
+
+# The targets a target links directly (its own and its link interface), without imported ones.
+function(_sondrel_layering_direct_deps target out)
+    _sondrel_layering_link_items(${target} _items)
     set(_deps "")
     foreach(_item IN LISTS _items)
         # $<LINK_ONLY:x>, $<TARGET_NAME_IF_EXISTS:x>, $<TARGET_OBJECTS:x> all name the target x.
@@ -99,18 +105,7 @@ function(_sondrel_layering_x11_chain target out)
     set(_parent_${target} "")
     while(_queue)
         list(POP_FRONT _queue _at)
-        get_target_property(_type ${_at} TYPE)
-        set(_items "")
-        if(NOT _type STREQUAL "INTERFACE_LIBRARY")
-            get_target_property(_own ${_at} LINK_LIBRARIES)
-            if(_own)
-                list(APPEND _items ${_own})
-            endif()
-        endif()
-        get_target_property(_interface ${_at} INTERFACE_LINK_LIBRARIES)
-        if(_interface)
-            list(APPEND _items ${_interface})
-        endif()
+        _sondrel_layering_link_items(${_at} _items)
         foreach(_item IN LISTS _items)
             _sondrel_layering_is_x11("${_item}" _x11)
             if(_x11)
@@ -165,6 +160,15 @@ function(_sondrel_layering_chain target wanted out)
     set(${out} "" PARENT_SCOPE)
 endfunction()
 
+# Stops the configuration when the window-less target (a Library or a Program) links X11; the
+# message names the chain of links and what to do instead.
+function(_sondrel_layering_refuse_x11 kind target advice)
+    _sondrel_layering_x11_chain(${target} _chain)
+    if(_chain)
+        message(FATAL_ERROR "${kind} ${target} has no windows but links X11: ${_chain}. ${advice}")
+    endif()
+endfunction()
+
 function(sondrel_check_layering)
     get_property(_libraries GLOBAL PROPERTY SONDREL_LIBRARIES)
     foreach(_library IN LISTS _libraries)
@@ -174,21 +178,15 @@ function(sondrel_check_layering)
     get_property(_tools GLOBAL PROPERTY SONDREL_DEVELOPER_TOOLS)
     foreach(_library IN LISTS SONDREL_WINDOWLESS_LIBRARIES)
         if(TARGET ${_library})
-            _sondrel_layering_x11_chain(${_library} _chain)
-            if(_chain)
-                message(FATAL_ERROR "Library ${_library} has no windows but links X11: ${_chain}. Only the "
-                                    "display back end links X11, for the window programs.")
-            endif()
+            _sondrel_layering_refuse_x11(Library ${_library}
+                                         "Only the display back end links X11, for the window programs.")
         endif()
     endforeach()
     foreach(_program IN LISTS _programs _tools)
         if(NOT _program IN_LIST SONDREL_WINDOW_PROGRAMS)
-            _sondrel_layering_x11_chain(${_program} _chain)
-            if(_chain)
-                message(FATAL_ERROR "Program ${_program} has no windows but links X11: ${_chain}. A console "
-                                    "program links no display library; a window program joins "
-                                    "SONDREL_WINDOW_PROGRAMS.")
-            endif()
+            _sondrel_layering_refuse_x11(Program ${_program}
+                                         "A console program links no display library; a window program "
+                                         "joins SONDREL_WINDOW_PROGRAMS.")
         endif()
     endforeach()
     if(NOT TARGET ${SONDREL_GUI_FRAMEWORK})

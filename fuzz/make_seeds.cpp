@@ -215,8 +215,8 @@ void PlotSeeds(const fs::path &source) {
             flat += line.substr(std::min(line.find_first_not_of(" \t"), line.size())) + "\n";
         Seed("plot_file", name, flat);
         KV_RegistryFolder folder;
-        KVXREG_LoadFolderFromStringInXMLFormat(KV_String(flat.c_str()), folder, "LumaraPlot",
-                                               Lumara_GetPlotFileDocumentTypeUID());
+        KVXREG_LoadFolderFromStringInXMLFormat(KV_String(flat.c_str()), folder, TESSAM_PlotDocumentTypeName,
+                                               TESSAM_GetPlotDocumentTypeUID());
         Seed("plot_file", std::string("binary ") + name,
              Bytes(Lumara_GetBinaryPlotFileMarker()) + " 4.0 Binary" + Bytes(folder.WriteToString()));
     }

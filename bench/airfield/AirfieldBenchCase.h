@@ -9,6 +9,7 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Setup.h"
 #include "TESSAM_Text.h"
+#include "TessamManyTracksCase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,58 +160,14 @@ inline std::unique_ptr<TESSAM_Program> makeCase(int profiles, int n, bool withTe
     return prog;
 }
 
-// N flight profiles of 0.55 operations a day, each on its own track: departures and arrivals in
-// turn, each turning off the runway line by its own angle, from 150 degrees left to 150 degrees
-// right, over the n x n grid of makeCase, with noise data that carry far: where the tracks part,
-// each profile alone is below the DNL cut-off and their sum far above it.
+// The profiles of addManyTrackProfiles, flying four segments, over the n x n grid of makeCase.
 inline std::unique_ptr<TESSAM_Program> makeManyTracksCase(int profiles, int n, TESSAM_Output &out) {
     std::unique_ptr<TESSAM_Program> prog = makeCase(0, n, false, out);
     TESSAM_Program &p = *prog;
-    TESSAM_Case &c = p.cs;
-    c.nTracks = profiles;
-    c.nStaticAircraft = 0;
-    c.nStaticProfiles = 0;
-    c.flightAc[1].firstProfile = 1;
-    c.flightAc[1].lastProfile = profiles;
-    c.nFlightProfiles = profiles;
-    for (int i = 1; i <= profiles; ++i) {
-        const bool departure = i % 2 == 1;
-        TESSAM_Track &t = c.tracks[static_cast<size_t>(i)];
-        char id[12];
-        std::snprintf(id, sizeof id, "T%03d", i);
-        t.id = fixedWidth(id, 10);
-        t.type = departure ? kDeparture : kArrival;
-        (departure ? t.rwyId : t.secId) = c.runways[1].id;
-        t.nSegments = 3;
-        t.value = {8000, 5000, 30000};
-        t.angle = {0, static_cast<float>(-150.0 + 300.0 * (i - 1) / std::max(profiles - 1, 1)), 0};
-        TESSAM_FlightProfile &f = c.flightProf[static_cast<size_t>(i)];
-        f.id = fixedWidth(id, 10);
-        f.trackType = t.type;
-        f.trackId = t.id;
-        f.type = departure ? kCivilian : kBased;
-        f.day = 0.55f;
-        f.evening = f.night = 0;
-        f.nSegments = 4;
-        const float dist[4] = {0, 6000, 25000, 60000};
-        const float alt[4] = {100.0f, departure ? 100.0f : 400.0f, departure ? 3100.0f : 1600.0f,
-                              departure ? 8000.0f : 3500.0f};
-        for (size_t j = 0; j < 4; ++j) {
-            f.seg[j].dist = dist[j];
-            f.seg[j].alt = alt[j];
-            f.seg[j].speed = j == 0 && departure ? 0.0f : 160.0f;
-            f.seg[j].power = 90;
-            f.seg[j].noiseId = fixedWidth(departure ? "TO" : "AP", 10);
-        }
-    }
-    for (int k = 1; k <= 2; ++k)
-        for (int m = 1; m <= kDistances; ++m) {
-            const double d = std::pow(10.0, (22.0 + m) / 10.0);
-            const float level =
-                static_cast<float>((k == 1 ? 120.0 : 114.0) - 20 * std::log10(d / 200) - 5e-4 * d);
-            p.noise.flightLevel(m, k, 0) = level;
-            p.noise.flightLevel(m, k, 1) = level - 4;
-        }
+    p.cs.nStaticAircraft = 0;
+    p.cs.nStaticProfiles = 0;
+    test::addManyTrackProfiles(p, profiles,
+                               {{0, 6000, 25000, 60000}, {100, 100, 3100, 8000}, {100, 400, 1600, 3500}});
     INTLZE(p);
     return prog;
 }

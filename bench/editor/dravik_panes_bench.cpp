@@ -140,8 +140,9 @@ void MapRedraw(benchmark::State &state, bool showTracks) {
     state.counters["width"] = client.width;
     state.counters["height"] = client.height;
     if (showTracks && state.range(0) == 2000) {
-        fs::create_directories(SONDREL_BINARY_DIR "/demo");
-        W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/dravik_panes_bench_map.png", nullptr);
+        fs::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+        W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR) + "/demo/dravik_panes_bench_map.png").c_str(),
+                            nullptr);
     }
 }
 void BM_MapRedraw(benchmark::State &state) {

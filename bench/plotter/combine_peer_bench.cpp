@@ -141,7 +141,8 @@ int main(int argc, char **argv) {
         WriteGrid(k, n);
     WriteOptionsFile();
     const std::vector<std::string> ours = {LUMARA_PROGRAM, "-halverycombine", "combine.txt"};
-    std::vector<std::string> peer = {Python, SONDREL_SOURCE_DIR "/bench/peer/numpy_energy_sum.py",
+    std::vector<std::string> peer = {Python,
+                                     std::string(SONDREL_SOURCE_DIR) + "/bench/peer/numpy_energy_sum.py",
                                      std::to_string(n), std::to_string(n), "peer.bin"};
     for (int32_t k = 0; k < NumGrids; ++k)
         peer.push_back("grid" + std::to_string(k + 1) + ".bin");

@@ -187,9 +187,10 @@ double RenderPeer() {
     const fs::path seconds = Folder() / "peer-seconds.txt";
     fs::remove(seconds);
     const std::string command = W32SI_BuildCommandLine(
-        {Python, SONDREL_SOURCE_DIR "/bench/peer/matplotlib_contour_map.py", (Folder() / "grid.bin").string(),
-         (Folder() / "roads.bin").string(), levels, std::to_string(ImageSize), std::to_string(ImageSize),
-         (Folder() / "peer.png").string(), seconds.string()});
+        {Python, std::string(SONDREL_SOURCE_DIR) + "/bench/peer/matplotlib_contour_map.py",
+         (Folder() / "grid.bin").string(), (Folder() / "roads.bin").string(), levels,
+         std::to_string(ImageSize), std::to_string(ImageSize), (Folder() / "peer.png").string(),
+         seconds.string()});
     if (KV_ExecuteProcess(command.c_str()) != 0) {
         std::fprintf(stderr, "the matplotlib peer failed\n");
         std::exit(1);

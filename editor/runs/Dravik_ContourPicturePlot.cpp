@@ -8,17 +8,11 @@
 #include "KV_TextStreamFormatter.h"
 #include "KV_UID.h"
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+#include "TESSAM_PlotDocumentType.h"
 
 #include <cstring>
 
 namespace {
-
-// The plotter's plot files are registry documents of this type.
-const char *const PlotDocumentTypeName = "LumaraPlot";
-const KV_UID &PlotDocumentTypeUID() {
-    static const KV_UID uid(KV_String("0012-fcf8-0000-cd60-0471-aea4-7cba-4866"));
-    return uid;
-}
 
 // The plot options' keys and values this plot sets.
 const char *const ContourLevelsMethodKey = "ContourLevelsMethod";
@@ -154,7 +148,8 @@ KV_String Dravik_GetContourPictureKeyText(const KV_Array<double> &levels,
 void Dravik_WriteContourPicturePlot(const KV_FileName &modelPlot, const KV_FileName &plotFile,
                                     const KV_Array<double> &levels, const KV_String &keyText) {
     KV_RegistryFolder plot;
-    KVXREG_LoadFolderFromFileInXMLFormat(modelPlot, plot, PlotDocumentTypeName, PlotDocumentTypeUID());
+    KVXREG_LoadFolderFromFileInXMLFormat(modelPlot, plot, TESSAM_PlotDocumentTypeName,
+                                         TESSAM_GetPlotDocumentTypeUID());
     KV_RegistryFolder *primary = PrimaryStyle(plot, modelPlot);
     KV_SetString(primary, "Label", PrimaryStyleLabel);
     KV_SetBool(primary, "DrawOutline", true);
@@ -174,5 +169,6 @@ void Dravik_WriteContourPicturePlot(const KV_FileName &modelPlot, const KV_FileN
     KV_SetBool(&plot, "ShowContours", levels.GetLength() > 0);
     if (KV_RegistryFolder *form = plot.GetFolderIfExists(LegendFormKey))
         RewriteFormTexts(*form, keyText);
-    KVXREG_SaveFolderToFileInXMLFormat(plotFile, plot, PlotDocumentTypeName, PlotDocumentTypeUID());
+    KVXREG_SaveFolderToFileInXMLFormat(plotFile, plot, TESSAM_PlotDocumentTypeName,
+                                       TESSAM_GetPlotDocumentTypeUID());
 }

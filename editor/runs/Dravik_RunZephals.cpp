@@ -180,6 +180,24 @@ void Dravik_RunZephals(Dravik_NoisefileFlavorType flavor, const KV_FileName &zep
     Dravik_RunZephal11(flavor, zephal11InputFileName, zephal11OutputFileName, zephal11LogFileName, messages);
 }
 
+void Dravik_RunZephal10ForRequests(const Dravik_ZephalRecordSet &requests, Dravik_NoisefileFlavorType flavor,
+                                   const KV_FileName &inputFileName, const KV_FileName &outputFileName,
+                                   const KV_FileName &logFileName, Dravik_MessageSetGenerator &messages) {
+    if (requests.GetZephal10Records().IsValid())
+        Dravik_RunZephal10(flavor, inputFileName, outputFileName, logFileName, messages);
+    else
+        WriteEmptyNoiseDeck(EmptyFlightNoiseDeck, outputFileName, logFileName);
+}
+
+void Dravik_RunZephal11ForRequests(const Dravik_ZephalRecordSet &requests, Dravik_NoisefileFlavorType flavor,
+                                   const KV_FileName &inputFileName, const KV_FileName &outputFileName,
+                                   const KV_FileName &logFileName, Dravik_MessageSetGenerator &messages) {
+    if (requests.GetZephal11Records().IsValid())
+        Dravik_RunZephal11(flavor, inputFileName, outputFileName, logFileName, messages);
+    else
+        WriteEmptyNoiseDeck(EmptyStaticNoiseDeck, outputFileName, logFileName);
+}
+
 void Dravik_RunZephalsForRequests(const Dravik_ZephalRecordSet &requests, Dravik_NoisefileFlavorType flavor,
                                   const KV_FileName &zephal10InputFileName,
                                   const KV_FileName &zephal10OutputFileName,
@@ -188,14 +206,8 @@ void Dravik_RunZephalsForRequests(const Dravik_ZephalRecordSet &requests, Dravik
                                   const KV_FileName &zephal11OutputFileName,
                                   const KV_FileName &zephal11LogFileName,
                                   Dravik_MessageSetGenerator &messages) {
-    if (requests.GetZephal10Records().IsValid())
-        Dravik_RunZephal10(flavor, zephal10InputFileName, zephal10OutputFileName, zephal10LogFileName,
-                           messages);
-    else
-        WriteEmptyNoiseDeck(EmptyFlightNoiseDeck, zephal10OutputFileName, zephal10LogFileName);
-    if (requests.GetZephal11Records().IsValid())
-        Dravik_RunZephal11(flavor, zephal11InputFileName, zephal11OutputFileName, zephal11LogFileName,
-                           messages);
-    else
-        WriteEmptyNoiseDeck(EmptyStaticNoiseDeck, zephal11OutputFileName, zephal11LogFileName);
+    Dravik_RunZephal10ForRequests(requests, flavor, zephal10InputFileName, zephal10OutputFileName,
+                                  zephal10LogFileName, messages);
+    Dravik_RunZephal11ForRequests(requests, flavor, zephal11InputFileName, zephal11OutputFileName,
+                                  zephal11LogFileName, messages);
 }

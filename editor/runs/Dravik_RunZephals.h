@@ -27,10 +27,19 @@ void Dravik_RunZephals(Dravik_NoisefileFlavorType flavor, const KV_FileName &zep
                        const KV_FileName &zephal11InputFileName, const KV_FileName &zephal11OutputFileName,
                        const KV_FileName &zephal11LogFileName, Dravik_MessageSetGenerator &messages);
 
-// The flight run, then the static run, of a scenario's requests. A kind of which the set holds no
-// request is not run (the preprocessor would report a deck that asks for nothing): its noise-data
-// deck is written as the empty deck, the keywords alone, so the model reads the other kind's noise
-// alone, and no listing is left of it.
+// The flight run of a scenario's requests, with the flavour's preprocessor. When the set holds no
+// flight request the preprocessor is not started (it would report a deck that asks for nothing):
+// the noise-data deck is written as the empty deck, the keyword alone, so the model reads no
+// flight noise, and no listing is left of it.
+void Dravik_RunZephal10ForRequests(const Dravik_ZephalRecordSet &requests, Dravik_NoisefileFlavorType flavor,
+                                   const KV_FileName &inputFileName, const KV_FileName &outputFileName,
+                                   const KV_FileName &logFileName, Dravik_MessageSetGenerator &messages);
+// The static run of a scenario's requests, likewise; the flavour must be Tessam.
+void Dravik_RunZephal11ForRequests(const Dravik_ZephalRecordSet &requests, Dravik_NoisefileFlavorType flavor,
+                                   const KV_FileName &inputFileName, const KV_FileName &outputFileName,
+                                   const KV_FileName &logFileName, Dravik_MessageSetGenerator &messages);
+// The flight run, then the static run, of a scenario's requests: a kind of which the set holds no
+// request is not run, so the model reads the other kind's noise alone.
 void Dravik_RunZephalsForRequests(const Dravik_ZephalRecordSet &requests, Dravik_NoisefileFlavorType flavor,
                                   const KV_FileName &zephal10InputFileName,
                                   const KV_FileName &zephal10OutputFileName,

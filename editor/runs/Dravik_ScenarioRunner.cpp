@@ -150,9 +150,10 @@ void Dravik_ScenarioRunner::PerformStep_CreateZephalInputFilesForRivvel() {
 void Dravik_ScenarioRunner::PerformStep_RunZephalsForRivvel() {
     if (!HasRivvelOperations)
         return;
-    Dravik_RunZephal10(Dravik_NoisefileFlavor_Rivvel, Dravik_GetFilename_Rivvel_Zephal10_Input(Suffix),
-                       Dravik_GetFilename_Rivvel_Zephal10_Output(Suffix),
-                       Dravik_GetFilename_Rivvel_Zephal10_Log(Suffix), Messages);
+    Dravik_RunZephal10ForRequests(RivvelRecords, Dravik_NoisefileFlavor_Rivvel,
+                                  Dravik_GetFilename_Rivvel_Zephal10_Input(Suffix),
+                                  Dravik_GetFilename_Rivvel_Zephal10_Output(Suffix),
+                                  Dravik_GetFilename_Rivvel_Zephal10_Log(Suffix), Messages);
 }
 
 void Dravik_ScenarioRunner::PerformStep_CreateRivvelINSFile() {

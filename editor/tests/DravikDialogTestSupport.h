@@ -45,8 +45,8 @@ inline void ClickDialogButton(const std::string &text) {
 
 // The whole screen as a PNG in the build's demo folder.
 inline void Screenshot(const char *name) {
-    std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-    W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR "/demo/") + name).c_str(), nullptr);
+    std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+    W32SI_SaveScreenPng(((std::string(SONDREL_BINARY_DIR) + "/demo/") + name).c_str(), nullptr);
     KeepGoing();
 }
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char *DocumentTypeName = "LumaraPlot";
 // The length of the word "Binary" that follows the version in the older form.
 constexpr int32_t BinaryWordLength = 6;
 
@@ -78,27 +77,22 @@ const KV_String &Lumara_GetBinaryPlotFileMarker() {
     return marker;
 }
 
-const KV_UID &Lumara_GetPlotFileDocumentTypeUID() {
-    static const KV_UID uid(KV_String("0012-fcf8-0000-cd60-0471-aea4-7cba-4866"));
-    return uid;
-}
-
 void LumaraPlot::WriteToLumara4PlotFormatFile(const KV_FileName &fileName) const {
     KV_RegistryFolder folder;
     PlotOptionsSet.SaveTo(&folder);
     // Written under a temporary name and renamed over the file only when complete.
-    KVXREG_SaveFolderToFileInXMLFormat(fileName, folder, DocumentTypeName,
-                                       Lumara_GetPlotFileDocumentTypeUID());
+    KVXREG_SaveFolderToFileInXMLFormat(fileName, folder, TESSAM_PlotDocumentTypeName,
+                                       TESSAM_GetPlotDocumentTypeUID());
 }
 
 void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName) {
     InvalidateCaches();
     KV_StackTrace_Scope trace;
     KV_RegistryFolder folder;
-    if (KVXREG_FileContainsRegistryDocument(fileName, Lumara_GetPlotFileDocumentTypeUID())) {
+    if (KVXREG_FileContainsRegistryDocument(fileName, TESSAM_GetPlotDocumentTypeUID())) {
         trace.Note("ReadFromLumara4PlotFormatFile", "XML");
-        KVXREG_LoadFolderFromFileInXMLFormat(fileName, folder, DocumentTypeName,
-                                             Lumara_GetPlotFileDocumentTypeUID());
+        KVXREG_LoadFolderFromFileInXMLFormat(fileName, folder, TESSAM_PlotDocumentTypeName,
+                                             TESSAM_GetPlotDocumentTypeUID());
     } else {
         trace.Note("ReadFromLumara4PlotFormatFile", "binary");
         ReadBinaryPlotFile(fileName, folder);
@@ -124,7 +118,7 @@ bool LumaraPlot::IsFileInLumara4PlotFormat(const KV_FileName &fileName) {
     if (!KV_FileUtils::FileExists(fileName))
         return false;
     try {
-        if (KVXREG_FileContainsRegistryDocument(fileName, Lumara_GetPlotFileDocumentTypeUID()))
+        if (KVXREG_FileContainsRegistryDocument(fileName, TESSAM_GetPlotDocumentTypeUID()))
             return true;
         const KV_String &marker = Lumara_GetBinaryPlotFileMarker();
         KV_BinaryStreamParser parser(KV_CreateFileStreamSource(fileName, 0));

@@ -5,6 +5,7 @@
 
 #include "KVEX_DataHandle.h"
 #include "Lumara_Plot.h"
+#include "TESSAM_PlotDocumentType.h"
 
 using LumaraPlotFormatInfoType = int32_t;
 using LumaraPlotHandle = KVEX_DataView<LumaraPlot, LumaraPlotFormatInfoType>;
@@ -23,5 +24,3 @@ bool Lumara_ContainsPlot(const KV_FileName &fileName);
 
 // The marker that begins the older binary plot files.
 const KV_String &Lumara_GetBinaryPlotFileMarker();
-// The document type UID of plot files.
-const KV_UID &Lumara_GetPlotFileDocumentTypeUID();

@@ -219,7 +219,7 @@ protected:
         plot.AccessPlotOptionsSet_ReadOnly().SaveTo(&options);
         damage(options);
         KVXREG_SaveFolderToFileInXMLFormat(Folder.File(name), options, "LumaraPlot",
-                                           Lumara_GetPlotFileDocumentTypeUID());
+                                           TESSAM_GetPlotDocumentTypeUID());
     }
 };
 

@@ -145,10 +145,10 @@ inline Step Do(std::function<void()> what) {
 
 inline Step Screenshot(const std::string &name) {
     return [name] {
-        std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
+        std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
         RECT r{};
         GetWindowRect(FrontDialog()->GetContainingWindow()->GetWindowHandle(), &r);
-        W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR "/demo/") + name).c_str(), &r);
+        W32SI_SaveScreenPng(((std::string(SONDREL_BINARY_DIR) + "/demo/") + name).c_str(), &r);
         KeepGoing();
     };
 }

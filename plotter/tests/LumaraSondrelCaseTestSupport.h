@@ -64,10 +64,11 @@ struct AirfieldCase {
         }
     }
     void Prepare() {
-        fs::copy(SONDREL_SUITE_DIR "/tessam", Folder.Path("tessam"), fs::copy_options::recursive);
+        fs::copy((std::string(SONDREL_SUITE_DIR) + "/tessam").c_str(), Folder.Path("tessam"),
+                 fs::copy_options::recursive);
         fs::create_directory(Folder.Path("case"));
         for (const char *f : {"demo.run", "demo.ops", "flight.i10", "static.i11"})
-            fs::copy(std::string(SONDREL_SOURCE_DIR "/examples/airfield/") + f, Folder.Path("case/") + f);
+            fs::copy((std::string(SONDREL_SOURCE_DIR) + "/examples/airfield/") + f, Folder.Path("case/") + f);
         for (const char *db : {"FLIGHT01.DAT", "INM10SEL.DAT", "STATIC01.DAT"})
             fs::copy(Folder.Path("tessam/") + db, Folder.Path("case/") + db);
         const std::string tessam = Folder.Path("tessam/");

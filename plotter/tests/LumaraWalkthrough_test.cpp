@@ -45,11 +45,12 @@ int Count(const std::string &text, const std::string &what) {
 std::string PrepareSuite(const TempFolder &folder) {
     const fs::path lumara = folder / "lumara", airfield = folder / "airfield";
     fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), lumara, fs::copy_options::recursive);
-    fs::copy(SONDREL_SUITE_DIR "/tessam", folder / "tessam", fs::copy_options::recursive);
-    fs::copy(SONDREL_SOURCE_DIR "/examples/airfield", airfield, fs::copy_options::recursive);
-    const std::string demo = "cd '" + airfield.string() +
-                             "' && SUITE='" SONDREL_SUITE_DIR "' ROOT='" SONDREL_SOURCE_DIR
-                             "' bash ./demo.sh > /dev/null 2>&1";
+    fs::copy((std::string(SONDREL_SUITE_DIR) + "/tessam").c_str(), folder / "tessam",
+             fs::copy_options::recursive);
+    fs::copy((std::string(SONDREL_SOURCE_DIR) + "/examples/airfield").c_str(), airfield,
+             fs::copy_options::recursive);
+    const std::string demo = "cd '" + airfield.string() + std::string("' && SUITE='") + SONDREL_SUITE_DIR +
+                             "' ROOT='" + SONDREL_SOURCE_DIR + "' bash ./demo.sh > /dev/null 2>&1";
     EXPECT_EQ(std::system(demo.c_str()), 0) << demo;
     const std::string grid = "Sample Grid - Airport Noise";
     fs::copy(airfield / "demo.opx", lumara / "demo.opx");
@@ -72,15 +73,15 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
 
     const fs::path previous = fs::current_path();
     fs::current_path(lumara);
-    const walktest::Outcome o =
-        walktest::RunProgram(lumara + "/lumara",
-                             {{"SONDREL_DISPLAY", "headless"},
-                              {"XDG_CONFIG_HOME", folder / "config"},
-                              {"XDG_STATE_HOME", folder / "state"},
-                              {"SONDREL_WALKTHROUGH", SONDREL_SOURCE_DIR "/examples/lumara/walkthrough.txt"},
-                              {"SONDREL_WALKTHROUGH_SHOTS", shots.string()},
-                              {"SONDREL_PRINT_FOLDER", prints.string()}},
-                             folder);
+    const walktest::Outcome o = walktest::RunProgram(
+        lumara + "/lumara",
+        {{"SONDREL_DISPLAY", "headless"},
+         {"XDG_CONFIG_HOME", folder / "config"},
+         {"XDG_STATE_HOME", folder / "state"},
+         {"SONDREL_WALKTHROUGH", std::string(SONDREL_SOURCE_DIR) + "/examples/lumara/walkthrough.txt"},
+         {"SONDREL_WALKTHROUGH_SHOTS", shots.string()},
+         {"SONDREL_PRINT_FOLDER", prints.string()}},
+        folder);
     fs::current_path(previous);
     ASSERT_EQ(o.status, 0) << o.errors << o.output;
 
@@ -205,7 +206,8 @@ TEST(LumaraWalkthrough, EveryToolTwiceAndAgainAfterARestart) {
              // The desktop's folders of the test's own: the second run reads what the first saved.
              {"XDG_CONFIG_HOME", folder / "config"},
              {"XDG_STATE_HOME", folder / "state"},
-             {"SONDREL_WALKTHROUGH", SONDREL_SOURCE_DIR "/examples/lumara/walkthrough-twice.txt"},
+             {"SONDREL_WALKTHROUGH",
+              std::string(SONDREL_SOURCE_DIR) + "/examples/lumara/walkthrough-twice.txt"},
              {"SONDREL_WALKTHROUGH_SHOTS", shots.string()},
              {"SONDREL_PRINT_FOLDER", prints.string()}},
             folder);

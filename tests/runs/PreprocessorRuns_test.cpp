@@ -273,6 +273,61 @@ TEST(PreprocessorRuns, AFailedFlightRunEndsTheStepBeforeTheStaticRun) {
     EXPECT_EQ(tree.RunFoldersLeft(), std::vector<std::string>{});
 }
 
+// A flight preprocessor is started only when the scenario's requests hold a flight request: for no
+// request its deck is the empty one and no listing (not even an earlier run's) is left.
+TEST(PreprocessorRuns, AFlightPreprocessorIsStartedOnlyForRequestsThatHoldAFlight) {
+    struct Row {
+        const char *What;
+        Dravik_NoisefileFlavorType Flavor;
+        Dravik_ZephalRecordSet::OperationSubsetType Subset;
+        bool Airspaces; // the case holds airspace operations
+        bool Started;
+    };
+    const Row rows[] = {
+        {"airfield flights", Dravik_NoisefileFlavor_Tessam, Dravik_ZephalRecordSet::OperationSubset_Tessam,
+         false, true},
+        {"airspaces", Dravik_NoisefileFlavor_Rivvel, Dravik_ZephalRecordSet::OperationSubset_Rivvel, true,
+         true},
+        {"no airspace", Dravik_NoisefileFlavor_Rivvel, Dravik_ZephalRecordSet::OperationSubset_Rivvel, false,
+         false},
+        {"a set without flights", Dravik_NoisefileFlavor_Tessam,
+         Dravik_ZephalRecordSet::OperationSubset_Rivvel, false, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.What);
+        SuiteTreeScope tree;
+        Dravik_Case &aCase = MakeAirfieldCase();
+        if (row.Airspaces)
+            AddAirspaceOperations(aCase);
+        const Dravik_ZephalRecordSet requests(aCase, row.Subset);
+        const bool tessam = row.Flavor == Dravik_NoisefileFlavor_Tessam;
+        const KV_FileName input = tessam ? Dravik_GetFilename_Tessam_Zephal10_Input("")
+                                         : Dravik_GetFilename_Rivvel_Zephal10_Input("");
+        const KV_FileName output = tessam ? Dravik_GetFilename_Tessam_Zephal10_Output("")
+                                          : Dravik_GetFilename_Rivvel_Zephal10_Output("");
+        const KV_FileName log =
+            tessam ? Dravik_GetFilename_Tessam_Zephal10_Log("") : Dravik_GetFilename_Rivvel_Zephal10_Log("");
+        WriteFileBytes(Path(input), "19 Dec 2026 N Y\n");
+        WriteFileBytes(Path(log), "an earlier run's listing");
+        // The stand-in of the flavour's preprocessor notes that it ran.
+        const fs::path program = tessam ? tree.Tessam() / "Zephal10" : tree.Rivvel() / "Zephal10R";
+        WriteFileBytes(program, "#!/bin/sh\necho started >> '" + (tree.Root() / "ran.txt").string() +
+                                    "'\necho listed > \"$2\"\nprintf 'FLIGHTNOISE\\nRECORD\\n' > \"$3\"\n");
+        fs::permissions(program, fs::perms::owner_all);
+        Dravik_MessageSetGenerator messages;
+        Dravik_RunZephal10ForRequests(requests, row.Flavor, input, output, log, messages);
+        EXPECT_TRUE(Texts(messages).empty());
+        EXPECT_EQ(fs::exists(tree.Root() / "ran.txt"), row.Started);
+        if (row.Started) {
+            EXPECT_EQ(ReadFileBytes(Path(output)), "FLIGHTNOISE\nRECORD\n");
+            EXPECT_EQ(ReadFileBytes(Path(log)), "listed\n");
+        } else {
+            EXPECT_EQ(ReadFileBytes(Path(output)), "FLIGHTNOISE\n");
+            EXPECT_FALSE(fs::exists(Path(log)));
+        }
+    }
+}
+
 TEST(PreprocessorRuns, RivvelOperationsRunTheRouteBuildInARunFolderOfTheirOwn) {
     SuiteTreeScope tree;
     const KV_FileName input = Dravik_GetFilename_Rivvel_Zephal10_Input("");

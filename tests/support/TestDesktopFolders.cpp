@@ -12,9 +12,9 @@ struct TestDesktopFolders {
     TestDesktopFolders() {
         if (std::getenv("SONDREL_TEST_DESKTOP"))
             return;
-        setenv("XDG_CONFIG_HOME", SONDREL_TEST_HOME "/config", 1);
-        setenv("XDG_STATE_HOME", SONDREL_TEST_HOME "/state", 1);
-        setenv("XDG_DATA_HOME", SONDREL_TEST_HOME "/data", 1);
+        setenv("XDG_CONFIG_HOME", (std::string(SONDREL_TEST_HOME) + "/config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (std::string(SONDREL_TEST_HOME) + "/state").c_str(), 1);
+        setenv("XDG_DATA_HOME", (std::string(SONDREL_TEST_HOME) + "/data").c_str(), 1);
         setenv("SONDREL_TEST_DESKTOP", "1", 1);
     }
 } TheTestDesktopFolders;

@@ -28,11 +28,14 @@ const inm_fixture::StudyPaths &Study() {
         for (const char *file :
              {"FLIGHT01.DAT", "STATIC01.DAT", "INM10SEL.DAT", "Old-to-New Aircraft Code Table.txt"})
             WriteSuiteFile(std::string("tessam/") + file,
-                           ReadTextFile(std::string(SUITE_DATA_DIR "/aircraft/") + file));
-        WriteSuiteFile("rivvel/Flight02.dat", ReadTextFile(SUITE_DATA_DIR "/aircraft/Flight02.dat"));
+                           ReadTextFile((std::string(SUITE_DATA_DIR) + "/aircraft/") + file));
+        WriteSuiteFile("rivvel/Flight02.dat",
+                       ReadTextFile((std::string(SUITE_DATA_DIR) + "/aircraft/Flight02.dat").c_str()));
         ResetSuiteFolder("inm");
-        WriteSuiteFile("inm/INM-to-Tessam Aircraft Code Table.txt",
-                       ReadTextFile(SUITE_DATA_DIR "/aircraft/INM-to-Tessam Aircraft Code Table.txt"));
+        WriteSuiteFile(
+            "inm/INM-to-Tessam Aircraft Code Table.txt",
+            ReadTextFile(
+                (std::string(SUITE_DATA_DIR) + "/aircraft/INM-to-Tessam Aircraft Code Table.txt").c_str()));
         return inm_fixture::WriteStudy(fs::path(AircraftSuiteTree()) / "bench-study",
                                        inm_fixture::LargeStudy(NumTracks, NumOperations));
     }();

@@ -45,8 +45,9 @@ TEST(WarningSet, DisplayShowsOneReportAndClosingItIsNoError) {
          [] {
              KVF_DialogBox *front = FrontDialog();
              Notes.push_back(front ? "dialog" : "none");
-             std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-             W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/dravik-import-warnings.png", nullptr);
+             std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+             W32SI_SaveScreenPng(
+                 (std::string(SONDREL_BINARY_DIR) + "/demo/dravik-import-warnings.png").c_str(), nullptr);
              KeepGoing();
          },
          [] { TypeKeyAndGoOn(VK_ESCAPE); },

@@ -354,8 +354,9 @@ public:
         KVIMG_Image image(KVIMG_Size(Size, Size), 24);
         for (int row = 0; row < Size; ++row)
             image.PutRow(&pixels[size_t(row * Size * 3)], row);
-        std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-        KVIMGIO_SaveToFile_PNG(image, KV_FileName((SONDREL_BINARY_DIR "/demo/" + name).c_str()));
+        std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+        KVIMGIO_SaveToFile_PNG(
+            image, KV_FileName(((std::string(SONDREL_BINARY_DIR) + "/demo/").c_str() + name).c_str()));
     }
 
 private:

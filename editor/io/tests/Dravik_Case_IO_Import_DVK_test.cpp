@@ -436,8 +436,9 @@ TEST(ImportDVK, WarningsShowInOneReport) {
          [] {
              KVF_DialogBox *front = FrontDialog();
              notes.push_back(front ? "report" : "none");
-             fs::create_directories(SONDREL_BINARY_DIR "/demo");
-             W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/dravik-dvk-import-warnings.png", nullptr);
+             fs::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+             W32SI_SaveScreenPng(
+                 (std::string(SONDREL_BINARY_DIR) + "/demo/dravik-dvk-import-warnings.png").c_str(), nullptr);
              KeepGoing();
          },
          [] { TypeKeyAndGoOn(VK_ESCAPE); }});

@@ -296,7 +296,8 @@ TEST(SuiteGridSource, KeysStoreAndReadBackWithDefaultsForMissingOnes) {
 // and covers the whole receiver grid, so the elevation grid over the noise grid comes from it alone.
 TEST(SuiteGridSource, TerrainShippedBesideTheSampleCaseCoversItsReceiverGrid) {
     TerrainCaseScope scope;
-    const std::filesystem::path folder = SONDREL_SUITE_DIR "/cases/Sample Case - Kestrel Field";
+    const std::filesystem::path folder =
+        std::string(SONDREL_SUITE_DIR) + "/cases/Sample Case - Kestrel Field";
     Dravik_Case sample;
     Dravik_LoadCase(Name(folder / "Kestrel Field.dravik"), sample);
     scope.Case().Copy(sample);

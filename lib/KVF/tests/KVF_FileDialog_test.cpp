@@ -172,12 +172,12 @@ void PressAlt(char key) {
 
 // Leaves a picture of the front window in the build's demo folder.
 void SaveFrontWindowPicture(const char *name) {
-    fs::create_directories(SONDREL_BINARY_DIR "/demo");
+    fs::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
     KVF_Window *w = KVF_Window::GetFocusWindow();
     RECT r{};
     if (w)
         GetWindowRect(w->GetWindowHandle(), &r);
-    W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR "/demo/") + name).c_str(), w ? &r : nullptr);
+    W32SI_SaveScreenPng(((std::string(SONDREL_BINARY_DIR) + "/demo/") + name).c_str(), w ? &r : nullptr);
 }
 
 // One dialog call: the caller's record and what came back.

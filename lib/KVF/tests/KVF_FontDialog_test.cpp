@@ -98,26 +98,26 @@ TEST(KVF_FontDialog, ChoicesInTheListsComeBackAsTheLogFont) {
     q.Font.lfWeight = FW_BOLD;
     q.Record.iPointSize = 100;
     std::vector<std::string> families, initial;
-    const int32_t code =
-        RunProgramHere([] { return new KVF_TestGlyph(); },
-                       {[&] { q.Ask(); },
-                        [&] {
-                            std::vector<KVF_ListGlyph *> lists = FontLists();
-                            ASSERT_EQ(lists.size(), 3u);
-                            families = ListTexts(lists[0]);
-                            initial = {Focused(lists[0]), Focused(lists[1]), Focused(lists[2])};
-                            ClickIn(0, "Liberation Mono");
-                        },
-                        [&] { ClickIn(1, "Italic"); }, [&] { ClickIn(2, "14"); },
-                        [&] {
-                            std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-                            KVF_Window *w = KVF_Window::GetFocusWindow();
-                            RECT r{};
-                            GetWindowRect(w->GetWindowHandle(), &r);
-                            W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/font-dialog.png", &r);
-                            TypeKeyAndGoOn(VK_RETURN);
-                        },
-                        [] { KeepGoing(); }});
+    const int32_t code = RunProgramHere(
+        [] { return new KVF_TestGlyph(); },
+        {[&] { q.Ask(); },
+         [&] {
+             std::vector<KVF_ListGlyph *> lists = FontLists();
+             ASSERT_EQ(lists.size(), 3u);
+             families = ListTexts(lists[0]);
+             initial = {Focused(lists[0]), Focused(lists[1]), Focused(lists[2])};
+             ClickIn(0, "Liberation Mono");
+         },
+         [&] { ClickIn(1, "Italic"); }, [&] { ClickIn(2, "14"); },
+         [&] {
+             std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+             KVF_Window *w = KVF_Window::GetFocusWindow();
+             RECT r{};
+             GetWindowRect(w->GetWindowHandle(), &r);
+             W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR) + "/demo/font-dialog.png").c_str(), &r);
+             TypeKeyAndGoOn(VK_RETURN);
+         },
+         [] { KeepGoing(); }});
     EXPECT_EQ(code, 0);
     std::vector<std::string> installed;
     for (const KVF_FontDialogFamily &f : KVF_InstalledFontFamilies())

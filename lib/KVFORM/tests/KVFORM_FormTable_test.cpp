@@ -245,7 +245,8 @@ TEST_F(KVFORM_RenderedForm, LegendCellsLieWhereTheFormPutsThem) {
     ASSERT_GE(renderer.GetNumPages(), 1);
     const KVIMG_Image page = renderer.GetPageImage(0);
     ASSERT_FALSE(renderer.HasFailed());
-    KVIMGIO_SaveToFile_PNG(page, KV_FileName(KV_String(SONDREL_BINARY_DIR "/KVFORM_legend_page.png")));
+    KVIMGIO_SaveToFile_PNG(
+        page, KV_FileName(KV_String((std::string(SONDREL_BINARY_DIR) + "/KVFORM_legend_page.png").c_str())));
 
     // The swatches are exactly 12 mm wide and at least 6 mm high.
     const Extent low = ExtentOf(page, SwatchLow, 24), high = ExtentOf(page, SwatchHigh, 24);
@@ -309,7 +310,8 @@ TEST_F(KVFORM_RenderedForm, LegendExportedToHTMLShowsInABrowser) {
                     .c_str());
     ASSERT_TRUE(std::filesystem::exists(shot)) << "no screenshot";
     const KVIMG_Image image = KVIMGIO_LoadFromFile_PNG(KV_FileName(shot.c_str()), 0);
-    KVIMGIO_SaveToFile_PNG(image, KV_FileName(KV_String(SONDREL_BINARY_DIR "/KVFORM_legend_html.png")));
+    KVIMGIO_SaveToFile_PNG(
+        image, KV_FileName(KV_String((std::string(SONDREL_BINARY_DIR) + "/KVFORM_legend_html.png").c_str())));
     const Extent low = ExtentOf(image, SwatchLow, 10), high = ExtentOf(image, SwatchHigh, 10),
                  title = ExtentOf(image, TitleBackground, 6);
     ASSERT_GT(low.x1, 0) << "green swatch";

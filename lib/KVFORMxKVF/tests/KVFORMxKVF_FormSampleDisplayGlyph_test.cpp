@@ -94,7 +94,8 @@ void SavePng(const BitmapCanvas &pixels, const char *name) {
             row[3 * x] = c.GetBlue(), row[3 * x + 1] = c.GetGreen(), row[3 * x + 2] = c.GetRed();
         }
     }
-    KVIMGIO_SaveToFile_PNG(image, KV_FileName(KV_String(SONDREL_BINARY_DIR "/") + name));
+    KVIMGIO_SaveToFile_PNG(image,
+                           KV_FileName(KV_String((std::string(SONDREL_BINARY_DIR) + "/").c_str()) + name));
 }
 
 } // namespace

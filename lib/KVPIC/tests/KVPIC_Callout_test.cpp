@@ -156,7 +156,7 @@ TEST_F(CalloutTest, LabelsLandBesideWhatWasDrawnNotOnIt) {
     KVPIC_PictureUtils_DrawOnImage::OptionsType options;
     options.SetImageSizeInMillimeters(KV_Point<double>(150, 80), 150);
     const KVIMG_Image image = KVPIC_PictureUtils_DrawOnImage::DrawOnImage(picture, options);
-    KVIMGIO_SaveToFile_PNG(image, KV_FileName(SONDREL_BINARY_DIR "/callouts.png"));
+    KVIMGIO_SaveToFile_PNG(image, KV_FileName((std::string(SONDREL_BINARY_DIR) + "/callouts.png").c_str()));
     ASSERT_EQ(labels.size(), 3u);
     for (const KVCG_Polygon &label : labels) {
         const KVCG_BBox b = label.GetBoundingBox();

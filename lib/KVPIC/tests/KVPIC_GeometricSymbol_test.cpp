@@ -149,5 +149,6 @@ TEST_F(GeometricSymbol, SheetOfAllShapes) {
                     dst[4 * x + ch] = static_cast<uint8_t>(src[4 * x + ch] + (255 - src[4 * x + 3]));
         }
     }
-    KVIMGIO_SaveToFile_PNG(sheet, KV_FileName(SONDREL_BINARY_DIR "/geometric_symbols.png"));
+    KVIMGIO_SaveToFile_PNG(sheet,
+                           KV_FileName((std::string(SONDREL_BINARY_DIR) + "/geometric_symbols.png").c_str()));
 }

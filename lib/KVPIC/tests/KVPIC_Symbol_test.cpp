@@ -357,6 +357,7 @@ TEST_F(PointSymbol, FixtureSheetPutsEveryHotspotOnItsPoint) {
                               3 * static_cast<int>(x);
                 px[0] = 255, px[1] = 200, px[2] = 0;
             }
-    KVIMGIO_SaveToFile_PNG(sheet, KV_FileName(SONDREL_BINARY_DIR "/point_symbols_sheet.png"));
+    KVIMGIO_SaveToFile_PNG(
+        sheet, KV_FileName((std::string(SONDREL_BINARY_DIR) + "/point_symbols_sheet.png").c_str()));
     std::filesystem::remove(file);
 }

@@ -4,6 +4,7 @@
 #include "TESSAM_FlightStage.h"
 #include "TESSAM_RunupStage.h"
 #include "TESSAM_Setup.h"
+#include "TessamManyTracksCase.h"
 #include "TessamTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -334,11 +335,10 @@ TEST(WorkerCopies, EnergyPreparedInACopyGrowsItAndGoesBackWhole) {
 
 namespace {
 
-// Profiles of 0.55 operations a day, each on a track of its own over an n x n grid of 750 ft
-// spacing about the runway: departures and arrivals in turn, each turning off the runway line by
-// its own angle, from 150 degrees left to 150 degrees right. Far out, where the tracks part, each
-// profile alone is below the DNL cut-off and their sum is far above it: when each profile's pass
-// took the whole cut-off, 1302 of the 5625 nodes 10 dB above it read 0.5 to 3.7 dB low.
+// The profiles of addManyTrackProfiles over an n x n grid of 750 ft spacing about the runway,
+// flying three segments. Far out, where the tracks part, each profile alone is below the DNL
+// cut-off and their sum is far above it: when each profile's pass took the whole cut-off, 1302 of
+// the 5625 nodes 10 dB above it read 0.5 to 3.7 dB low.
 void manyTracksCase(TESSAM_Program &p, int profiles, int n) {
     TESSAM_Run &r = p.run;
     r.metric = fixedWidth("DNL", 9);
@@ -354,51 +354,8 @@ void manyTracksCase(TESSAM_Program &p, int profiles, int n) {
     c.runways[1].id = fixedWidth("RW09", 10);
     c.runways[1].x1 = -4000;
     c.runways[1].x2 = 4000;
-    c.nTracks = profiles;
-    c.nFlightAircraft = 1;
-    c.flightAc[1] = {};
-    c.flightAc[1].firstProfile = 1;
-    c.flightAc[1].lastProfile = profiles;
-    c.flightAc[1].firstNoise = 1;
-    c.flightAc[1].lastNoise = 2;
-    c.nFlightProfiles = profiles;
-    for (int i = 1; i <= profiles; ++i) {
-        const bool departure = i % 2 == 1;
-        const std::string id = fixedWidth("T" + std::to_string(i), 10);
-        TESSAM_Track &t = c.tracks[static_cast<size_t>(i)];
-        t.id = id;
-        t.type = departure ? kDeparture : kArrival;
-        (departure ? t.rwyId : t.secId) = c.runways[1].id;
-        t.nSegments = 3;
-        t.value = {8000, 5000, 30000};
-        t.angle = {0, static_cast<float>(-150.0 + 300.0 * (i - 1) / (profiles - 1)), 0};
-        TESSAM_FlightProfile &f = c.flightProf[static_cast<size_t>(i)];
-        f.id = id;
-        f.trackType = t.type;
-        f.trackId = id;
-        f.type = departure ? kCivilian : kBased;
-        f.day = 0.55f;
-        f.nSegments = 3;
-        const float dist[3] = {0, 6000, 40000};
-        const float alt[3] = {0, departure ? 0.0f : 300.0f, departure ? 6000.0f : 2500.0f};
-        for (size_t j = 0; j < 3; ++j) {
-            f.seg[j].dist = dist[j];
-            f.seg[j].alt = alt[j];
-            f.seg[j].speed = j == 0 && departure ? 0.0f : 160.0f;
-            f.seg[j].power = 90;
-            f.seg[j].noiseId = fixedWidth(departure ? "TO" : "AP", 10);
-        }
-    }
     p.noise.create(2, 0);
-    for (int k = 1; k <= 2; ++k) {
-        p.noise.flightIds[static_cast<size_t>(k)] = fixedWidth(k == 1 ? "TO" : "AP", 10);
-        for (int m = 1; m <= kDistances; ++m) {
-            const double d = std::pow(10.0, (22.0 + m) / 10.0);
-            p.noise.flightLevel(m, k, 0) =
-                static_cast<float>((k == 1 ? 120.0 : 114.0) - 20 * std::log10(d / 200) - 5e-4 * d);
-            p.noise.flightLevel(m, k, 1) = p.noise.flightLevel(m, k, 0) - 4;
-        }
-    }
+    addManyTrackProfiles(p, profiles, {{0, 6000, 40000}, {0, 0, 6000}, {0, 300, 2500}});
     INTLZE(p);
 }
 

@@ -125,7 +125,7 @@ void CopyFile(const std::string &from, const std::string &to) {
 }
 
 ProgramResult RunProgram(const std::string &dir, const std::vector<std::string> &args) {
-    std::string cmd = "cd '" + dir + "' && '" SONDREL_SUITE_DIR "/rivvel/rivvel'";
+    std::string cmd = "cd '" + dir + std::string("' && '") + SONDREL_SUITE_DIR + "/rivvel/rivvel'";
     for (const std::string &a : args)
         cmd += " '" + a + "'";
     cmd += " 2>&1";

@@ -101,7 +101,7 @@ TEST_F(Menus, AClickOnTheBarThenArrowsAndEnterChooseAnItem) {
         [] { W32SI_TypeKey(VK_RETURN); }, // nothing: a grayed item cannot be chosen
         [&] {
             const RECT shot = {90, 90, 520, 420};
-            W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/menu_open.png", &shot);
+            W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR) + "/menu_open.png").c_str(), &shot);
             W32SI_TypeKey(VK_UP); // Open
         },
         [] { W32SI_TypeKey(VK_RETURN); },

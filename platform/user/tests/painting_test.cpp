@@ -122,7 +122,8 @@ TEST_F(Painting, ThreeWindowsPaintAndStackOnTheScreen) {
     EXPECT_EQ(ScreenAt(295, 195), Pixel(kRed)) << "drawing outside the client area is cut off";
 
     const RECT shot = {0, 0, 600, 450};
-    EXPECT_TRUE(W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/painting_three_windows.png", &shot));
+    EXPECT_TRUE(W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR) + "/painting_three_windows.png").c_str(),
+                                    &shot));
     DestroyWindow(tool);
     DestroyWindow(main); // takes its popup with it
     EXPECT_FALSE(IsWindow(popup));

@@ -98,52 +98,54 @@ TEST(PrintOptions, FirstStartCancelOKAndTheStoredValues) {
     SKIP_UNLESS_FRESH_PROCESS();
     std::vector<std::string> notes;
     std::string menu, atStart, afterCancel, afterOK, reloaded, damaged, stored;
-    RunPlotProgram({Step([&] {
-                        KVF_MenuElement *print = KVF_PLUGIN_GetAppMainMenu()->GetSection(
-                            KVF_PLUGIN_AppMainMenu::MenuSection_File_Print);
-                        auto *first = dynamic_cast<KVF_StandardTextMenuElement *>(print->GetFirstChild());
-                        menu = first ? Str(first->GetText()) : "none";
-                        atStart = Values();
-                    }),
-                    OpenDialog(notes), Step([&] { notes.push_back(PageState()); }), ClickRadio(1),
-                    Step([&] { notes.push_back(PageState()); }), GoToPage("Area to Print"),
-                    Step([&] { notes.push_back(PageState()); }), ClickRadio(1), GoToPage("Level of Detail"),
-                    Step([&] { notes.push_back(PageState()); }), ClickRadio(3),
-                    Step([&] { notes.push_back(PageState()); }), [] { TypeKeyAndGoOn(VK_ESCAPE); },
-                    Step([&] { afterCancel = Values(); }),
-                    // Again, confirmed: the home view becomes the screen's area, all details.
-                    OpenDialog(notes), GoToPage("Area to Print"), ClickRadio(1), GoToPage("Level of Detail"),
-                    ClickRadio(2), Step([] {
-                        std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-                        RECT r{};
-                        GetWindowRect(FrontDialog()->GetContainingWindow()->GetWindowHandle(), &r);
-                        W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/lumara-print-options.png", &r);
-                    }),
-                    [] { TypeKeyAndGoOn(VK_RETURN); }, Step([&] { afterOK = Values(); }),
-                    // What a next start reads: values stored as this run will store them.
-                    Step([&] {
-                        P::SaveToAppRegistry();
-                        KV_RegistryFolder *folder =
-                            KV_GetApplicationConfigurationRegistry()->GetFolder("PrintOptionsConfiguration");
-                        KV_SetInt32(folder, "AreaToPrint", 0);
-                        P::LoadFromAppRegistry();
-                        reloaded = Values();
-                        // Codes outside the lists, as a damaged configuration may hold them, take the
-                        // defaults.
-                        KV_SetInt32(folder, "AreaToPrint", 7);
-                        KV_SetInt32(folder, "LevelOfDetail", -1);
-                        P::LoadFromAppRegistry();
-                        damaged = Values();
-                        KV_SetInt32(folder, "AreaToPrint", 1);
-                        KV_SetInt32(folder, "LevelOfDetail", 2);
-                        P::LoadFromAppRegistry();
-                    })},
-                   [&](const std::filesystem::path &configuration) {
-                       std::ifstream in(configuration);
-                       std::ostringstream s;
-                       s << in.rdbuf();
-                       stored = s.str();
-                   });
+    RunPlotProgram(
+        {Step([&] {
+             KVF_MenuElement *print =
+                 KVF_PLUGIN_GetAppMainMenu()->GetSection(KVF_PLUGIN_AppMainMenu::MenuSection_File_Print);
+             auto *first = dynamic_cast<KVF_StandardTextMenuElement *>(print->GetFirstChild());
+             menu = first ? Str(first->GetText()) : "none";
+             atStart = Values();
+         }),
+         OpenDialog(notes), Step([&] { notes.push_back(PageState()); }), ClickRadio(1),
+         Step([&] { notes.push_back(PageState()); }), GoToPage("Area to Print"),
+         Step([&] { notes.push_back(PageState()); }), ClickRadio(1), GoToPage("Level of Detail"),
+         Step([&] { notes.push_back(PageState()); }), ClickRadio(3),
+         Step([&] { notes.push_back(PageState()); }), [] { TypeKeyAndGoOn(VK_ESCAPE); },
+         Step([&] { afterCancel = Values(); }),
+         // Again, confirmed: the home view becomes the screen's area, all details.
+         OpenDialog(notes), GoToPage("Area to Print"), ClickRadio(1), GoToPage("Level of Detail"),
+         ClickRadio(2), Step([] {
+             std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+             RECT r{};
+             GetWindowRect(FrontDialog()->GetContainingWindow()->GetWindowHandle(), &r);
+             W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR) + "/demo/lumara-print-options.png").c_str(),
+                                 &r);
+         }),
+         [] { TypeKeyAndGoOn(VK_RETURN); }, Step([&] { afterOK = Values(); }),
+         // What a next start reads: values stored as this run will store them.
+         Step([&] {
+             P::SaveToAppRegistry();
+             KV_RegistryFolder *folder =
+                 KV_GetApplicationConfigurationRegistry()->GetFolder("PrintOptionsConfiguration");
+             KV_SetInt32(folder, "AreaToPrint", 0);
+             P::LoadFromAppRegistry();
+             reloaded = Values();
+             // Codes outside the lists, as a damaged configuration may hold them, take the
+             // defaults.
+             KV_SetInt32(folder, "AreaToPrint", 7);
+             KV_SetInt32(folder, "LevelOfDetail", -1);
+             P::LoadFromAppRegistry();
+             damaged = Values();
+             KV_SetInt32(folder, "AreaToPrint", 1);
+             KV_SetInt32(folder, "LevelOfDetail", 2);
+             P::LoadFromAppRegistry();
+         })},
+        [&](const std::filesystem::path &configuration) {
+            std::ifstream in(configuration);
+            std::ostringstream s;
+            s << in.rdbuf();
+            stored = s.str();
+        });
     EXPECT_EQ(menu, "P&rint Options...");
     EXPECT_EQ(atStart, "auto 100000 area 0 detail 0 100000");
     ASSERT_EQ(notes.size(), 7u) << testing::PrintToString(notes);

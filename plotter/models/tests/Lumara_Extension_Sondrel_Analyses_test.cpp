@@ -117,7 +117,8 @@ TEST(Lumara_Extension_SondrelAnalyses, TessamAndOrvatCombineByTheMetric) {
         Lumara_Sondrel_ComputePointOfInterest(c.Plot, point).GetPoints().GetHead()->Value.GetFlightValue();
     // The same case made by both models, with Orvat's stand-in in a copy of its folder.
     fs::create_directories(c.Folder.Path("orvat/bin"));
-    fs::copy(SONDREL_BINARY_DIR "/tests/fakes/orvat/bin/orvat", c.Folder.Path("orvat/bin/orvat"));
+    fs::copy((std::string(SONDREL_BINARY_DIR) + "/tests/fakes/orvat/bin/orvat").c_str(),
+             c.Folder.Path("orvat/bin/orvat"));
     fs::copy(c.Case("base - Tessam.run"), c.Case("both - Tessam.run"));
     fs::copy(c.Case("base - Tessam.run"), c.Case("both - Orvat.run"));
     SRBGF_SectionTree tree;
@@ -151,10 +152,13 @@ TEST(Lumara_Extension_SondrelAnalyses, TessamAndOrvatCombineByTheMetric) {
 struct RouteCase {
     RouteCase() {
         EnsureFrameworkInitialized();
-        fs::copy(SONDREL_SUITE_DIR "/rivvel", Folder.Path("rivvel"), fs::copy_options::recursive);
+        fs::copy((std::string(SONDREL_SUITE_DIR) + "/rivvel").c_str(), Folder.Path("rivvel"),
+                 fs::copy_options::recursive);
         fs::create_directory(Folder.Path("case"));
-        fs::copy(SONDREL_SOURCE_DIR "/examples/route/example.inx", Folder.Path("case/example.inx"));
-        fs::copy(SONDREL_SOURCE_DIR "/examples/route/example.inx", Folder.Path("case/base - Rivvel.inx"));
+        fs::copy((std::string(SONDREL_SOURCE_DIR) + "/examples/route/example.inx").c_str(),
+                 Folder.Path("case/example.inx"));
+        fs::copy((std::string(SONDREL_SOURCE_DIR) + "/examples/route/example.inx").c_str(),
+                 Folder.Path("case/base - Rivvel.inx"));
         EXPECT_EQ(Run({Folder.Path("rivvel/rivvel"), "example.inx"}, Folder.Path("case")), 0);
         SRBGF_SectionTree tree;
         SRBGF_ReadGridFromFile(KV_FileName(Folder.Path("case/example.grd").c_str()), tree);

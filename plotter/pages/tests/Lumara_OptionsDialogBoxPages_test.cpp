@@ -754,7 +754,7 @@ TEST(PlotOptionPages, NewPointRuleHasTheDefaultsAndMovesUpInTheSavedOrder) {
 TEST(PlotOptionPages, CancelAfterApplyBringsBackEveryEditedPage) {
     SKIP_UNLESS_FRESH_PROCESS();
     // The legend's sample plot reads the sample grid from the folder the plotter runs in.
-    std::filesystem::current_path(SONDREL_SOURCE_DIR "/data/plotter");
+    std::filesystem::current_path((std::string(SONDREL_SOURCE_DIR) + "/data/plotter").c_str());
     DialogRun run;
     run.Options.SetBackgroundColor(KVR_White);
     run.Options.SetHomeViewAutomaticElements(Set::HomeViewElement_Contours);
@@ -778,7 +778,7 @@ TEST(PlotOptionPages, CancelAfterApplyBringsBackEveryEditedPage) {
 TEST(PlotOptionPages, EveryPageShowsUnderItsHeading) {
     SKIP_UNLESS_FRESH_PROCESS();
     // The legend's sample plot reads the sample grid from the folder the plotter runs in.
-    std::filesystem::current_path(SONDREL_SOURCE_DIR "/data/plotter");
+    std::filesystem::current_path((std::string(SONDREL_SOURCE_DIR) + "/data/plotter").c_str());
     DialogRun run;
     std::vector<Step> steps;
     std::vector<std::string> expected;

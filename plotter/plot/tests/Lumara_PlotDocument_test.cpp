@@ -169,8 +169,9 @@ TEST(PlotDocument, OpensShowsSavesAndRefusesDamagedFiles) {
             SetWindowPos(MainWindowHandle(), nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOMOVE);
         }),
         [&] {
-            fs::create_directories(SONDREL_BINARY_DIR "/demo");
-            W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/lumara-plot-view.png", nullptr);
+            fs::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+            W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR) + "/demo/lumara-plot-view.png").c_str(),
+                                nullptr);
             // Told in the error box, which the next step answers, and the program goes on.
             RunLater([&] {
                 Manager()->LoadCommandLineDocument(KV_FileName(damaged.string().c_str()));
@@ -361,10 +362,10 @@ TEST(PlotDocument, NewPlotDialogRemembersItsChoiceAndTokensMakeTheirPlots) {
             W32SI_Click(r.x + 6, r.y + r.height / 2, VK_LBUTTON);
         }),
         Step([] {
-            fs::create_directories(SONDREL_BINARY_DIR "/demo");
+            fs::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
             RECT r{};
             GetWindowRect(FrontDialog()->GetContainingWindow()->GetWindowHandle(), &r);
-            W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/lumara-new-plot.png", &r);
+            W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR) + "/demo/lumara-new-plot.png").c_str(), &r);
         }),
         Step([] {
             std::vector<KVF_StandardTextButtonGlyph *> buttons;
@@ -524,10 +525,11 @@ TEST(PlotDocument, PlotCommandsOpenTheirDialogs) {
         send(new Lumara_Plot_DisplayContourAreasCommandMessage),
         noteFront,
         Step([] {
-            fs::create_directories(SONDREL_BINARY_DIR "/demo");
+            fs::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
             RECT r{};
             GetWindowRect(FrontDialog()->GetContainingWindow()->GetWindowHandle(), &r);
-            W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/lumara-contour-areas.png", &r);
+            W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR) + "/demo/lumara-contour-areas.png").c_str(),
+                                &r);
         }),
         [] { TypeKeyAndGoOn(VK_ESCAPE); },
         noteFront,

@@ -100,8 +100,7 @@ TEST(LumaraPlotFile, Detection) {
         {"marker only", Str(Lumara_GetBinaryPlotFileMarker())},
         {"short", "Lumara Plot"},
         {"text", "hello, this is no plot file at all"},
-        {"uid late",
-         std::string(5000, ' ') + Str(Lumara_GetPlotFileDocumentTypeUID().GetTextRepresentation())},
+        {"uid late", std::string(5000, ' ') + Str(TESSAM_GetPlotDocumentTypeUID().GetTextRepresentation())},
     };
     const bool expected[] = {true, false, false, false};
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -281,7 +280,7 @@ TEST(LumaraPlotFile, DamagedValuesAreRefusedNamingTheFileTheKeyAndTheValue) {
         c.Damage(options);
         const std::string fileName = "damaged" + std::to_string(n++) + ".lmr";
         KVXREG_SaveFolderToFileInXMLFormat(folder.File(fileName), options, "LumaraPlot",
-                                           Lumara_GetPlotFileDocumentTypeUID());
+                                           TESSAM_GetPlotDocumentTypeUID());
         LumaraPlot plot;
         try {
             plot.ReadFromLumara4PlotFormatFile(folder.File(fileName));
@@ -302,7 +301,7 @@ TEST(LumaraPlotFile, DamagedValuesAreRefusedNamingTheFileTheKeyAndTheValue) {
         KV_RegistryFolder *rules = options.GetFolder(KV_String("AreaAnnotations_Rules"));
         KV_SetInt32(rules, "NumRules", rules->GetNumItems());
         KVXREG_SaveFolderToFileInXMLFormat(folder.File("edge.lmr"), options, "LumaraPlot",
-                                           Lumara_GetPlotFileDocumentTypeUID());
+                                           TESSAM_GetPlotDocumentTypeUID());
         LumaraPlot plot;
         plot.ReadFromLumara4PlotFormatFile(folder.File("edge.lmr"));
         EXPECT_EQ(plot.AccessPlotOptionsSet_ReadOnly().GetContourLabelAutomaticSpacing(), spacing);
@@ -318,7 +317,7 @@ TEST(LumaraPlotHandle, LevelSettingsTheDialogRefusesGiveNoLevelsAndOneReport) {
     s.SaveTo(&options);
     KV_SetInt32(&options, "ContourLevels_Automatic_NumPrimaryLevels", 0);
     KVXREG_SaveFolderToFileInXMLFormat(folder.File("zero.lmr"), options, "LumaraPlot",
-                                       Lumara_GetPlotFileDocumentTypeUID());
+                                       TESSAM_GetPlotDocumentTypeUID());
     const std::string before = FileBytes(folder.Path("zero.lmr"));
     ReportedErrors errors;
     LumaraPlotHandle handle =

@@ -165,8 +165,8 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
         if (entry.path().extension() == ".pdf")
             pdf = entry.path().string();
     ASSERT_FALSE(pdf.empty()) << "no print job was written";
-    fs::create_directories(SONDREL_BINARY_DIR "/demo");
-    fs::copy_file(pdf, SONDREL_BINARY_DIR "/demo/lumara-printed-plot.pdf",
+    fs::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+    fs::copy_file(pdf, (std::string(SONDREL_BINARY_DIR) + "/demo/lumara-printed-plot.pdf").c_str(),
                   fs::copy_options::overwrite_existing);
     if (Have("pdftoppm")) {
         // At 254 pixels per inch a pixel is 0.1 mm: the 1,200 m circle is 500 pixels across, and its
@@ -180,7 +180,7 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
     }
     if (Have("pdftoppm"))
         std::system(("pdftoppm -png -r 50 -singlefile '" + pdf +
-                     "' '" SONDREL_BINARY_DIR "/demo/lumara-printed-plot'")
+                     (std::string("' '") + SONDREL_BINARY_DIR + "/demo/lumara-printed-plot'").c_str())
                         .c_str());
     EXPECT_NE(Output("pdfinfo '" + pdf + "'").find("Pages:"), std::string::npos);
     const std::string text = Output("pdftotext -layout '" + pdf + "' -");
@@ -210,7 +210,7 @@ TEST(PlotPrinting, TheShippedSamplePlotPrintsItsTitleMetricAndScale) {
     const fs::path folder = fs::temp_directory_path() / ("lumara_sample_print_" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "printed");
-    const fs::path shipped = SONDREL_BINARY_DIR "/suite/lumara";
+    const fs::path shipped = std::string(SONDREL_BINARY_DIR) + "/suite/lumara";
     for (const char *name : {"Sample Plot - Contours.lmr", "Sample Grid - Airport Noise.grd"})
         fs::copy_file(shipped / name, folder / name);
     fs::copy(shipped / "SampleMapData", folder / "SampleMapData");
@@ -235,10 +235,10 @@ TEST(PlotPrinting, TheShippedSamplePlotPrintsItsTitleMetricAndScale) {
         if (entry.path().extension() == ".pdf")
             pdf = entry.path().string();
     ASSERT_FALSE(pdf.empty()) << "no print job was written";
-    fs::create_directories(SONDREL_BINARY_DIR "/demo");
+    fs::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
     if (Have("pdftoppm"))
         std::system(("pdftoppm -png -r 50 -singlefile '" + pdf +
-                     "' '" SONDREL_BINARY_DIR "/demo/lumara-printed-sample-plot'")
+                     (std::string("' '") + SONDREL_BINARY_DIR + "/demo/lumara-printed-sample-plot'").c_str())
                         .c_str());
     const std::string text = Output("pdftotext -layout '" + pdf + "' -");
     for (const char *wanted : {"Sample Plot - Contours", "Grid Sample Grid - Airport Noise.grd, DNL in dB",
@@ -256,7 +256,7 @@ TEST(PlotPrinting, APlainPrintWritesThePdfBesideThePlotUnderItsName) {
     const fs::path folder = fs::temp_directory_path() / ("lumara_plain_print_" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "plots");
-    const fs::path shipped = SONDREL_BINARY_DIR "/suite/lumara";
+    const fs::path shipped = std::string(SONDREL_BINARY_DIR) + "/suite/lumara";
     fs::copy_file(shipped / "Sample Plot - Contours.lmr", folder / "plots" / "Example Field - Baseline.lmr");
     fs::copy_file(shipped / "Sample Grid - Airport Noise.grd", folder / "Sample Grid - Airport Noise.grd");
     fs::copy(shipped / "SampleMapData", folder / "SampleMapData");

@@ -32,7 +32,8 @@ TEST(GalleryWalkthrough, TheExampleRunsToItsEnd) {
     if (!*KVF_GALLERY)
         GTEST_SKIP() << "the gallery is not built";
     TempFolder folder;
-    const walktest::Outcome o = RunGallery(folder, SONDREL_SOURCE_DIR "/examples/gallery/walkthrough.txt");
+    const walktest::Outcome o =
+        RunGallery(folder, (std::string(SONDREL_SOURCE_DIR) + "/examples/gallery/walkthrough.txt").c_str());
     ASSERT_EQ(o.status, 0) << o.errors;
     for (const char *name : {"main-window", "file-menu", "controls", "pages-menu", "text-typed",
                              "plot-options", "plot-options-confirmed", "chart"}) {

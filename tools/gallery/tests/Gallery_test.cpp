@@ -171,7 +171,7 @@ TEST(Gallery, FileAndFontDialogsUnderX11) {
     std::filesystem::create_directories(folder.Path() + "/routes");
     for (const char *name : {"base.case", "night ops.case", "Weekend.case", "notes.txt"})
         std::ofstream(folder.Path() + "/" + name) << std::string(1500, 'x');
-    std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
+    std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
     Display *peer = XOpenDisplay(server->Display().c_str());
     ASSERT_NE(peer, nullptr);
     const x11test::Environment x11{{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}};
@@ -197,7 +197,8 @@ TEST(Gallery, FileAndFontDialogsUnderX11) {
         const std::vector<uint32_t> screen = SettledScreen(peer);
         ASSERT_GE(x11test::MappedWindows(peer).size(), 2u) << program->Errors();
         ASSERT_EQ(screen.size(), size_t(kScreenWidth) * kScreenHeight);
-        WritePng(std::string(SONDREL_BINARY_DIR "/demo/") + d.picture, screen, kScreenWidth, kScreenHeight);
+        WritePng((std::string(SONDREL_BINARY_DIR) + "/demo/") + d.picture, screen, kScreenWidth,
+                 kScreenHeight);
         // The dialog is centred on the screen, under the pointer that the keys follow.
         XTestFakeMotionEvent(peer, -1, kScreenWidth / 2, kScreenHeight / 2, 0);
         x11test::FakeTap(peer, d.key);

@@ -260,7 +260,8 @@ print("\n".join(sorted(lines)))
 )";
     const std::string path = AircraftSuiteTree() + "/expected.py";
     WriteSuiteFile("expected.py", script);
-    const std::string command = "python3 '" + path + "' '" SONDREL_SOURCE_DIR "/data/generate/aircraft'";
+    const std::string command =
+        "python3 '" + path + std::string("' '") + SONDREL_SOURCE_DIR + "/data/generate/aircraft'";
     std::string out;
     if (FILE *p = popen(command.c_str(), "r")) {
         char buffer[4096];

@@ -102,8 +102,11 @@ void ExpectTable(const Profile *profile, const std::string &name) {
     const std::string actual = TableOf(profile);
     const std::string expected = ReadFile(ExpectedDir + "/" + name + ".kvfo");
     if (actual != expected) {
-        std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo/static-profile-tables");
-        std::ofstream(SONDREL_BINARY_DIR "/demo/static-profile-tables/" + name + ".kvfo", std::ios::binary)
+        std::filesystem::create_directories(
+            (std::string(SONDREL_BINARY_DIR) + "/demo/static-profile-tables").c_str());
+        std::ofstream((std::string(SONDREL_BINARY_DIR) + "/demo/static-profile-tables/").c_str() + name +
+                          ".kvfo",
+                      std::ios::binary)
             << actual;
     }
     EXPECT_EQ(actual, expected) << name;

@@ -118,8 +118,8 @@ void Ask() {
 }
 
 void Screenshot(const char *name) {
-    fs::create_directories(SONDREL_BINARY_DIR "/demo");
-    W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR "/demo/") + name).c_str(), nullptr);
+    fs::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+    W32SI_SaveScreenPng(((std::string(SONDREL_BINARY_DIR) + "/demo/") + name).c_str(), nullptr);
     KeepGoing();
 }
 

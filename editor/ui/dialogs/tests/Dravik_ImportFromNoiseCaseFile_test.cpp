@@ -473,7 +473,7 @@ TEST(ImportFromNoiseCaseFile, TheFirstReaderThatKnowsTheContentReadsIt) {
               "occurred while attempting to read data from the file \"" +
                   unknown.string() + "\".");
     // A reader's own error keeps its title and gains the paragraph.
-    const std::string damaged = SONDREL_TEST_DATA_DIR "/dvk/changed/track_type_4.dvk";
+    const std::string damaged = std::string(SONDREL_TEST_DATA_DIR) + "/dvk/changed/track_type_4.dvk";
     const std::string text = Description([&] { LoadImportCase(KV_FileName(damaged.c_str()), scratch); });
     EXPECT_NE(text.find("The number 4 is out of range."), std::string::npos) << text;
     EXPECT_NE(text.find("while attempting to read data from the file \"" + damaged + "\"."),
@@ -530,8 +530,8 @@ std::function<void()> NoteDialogAndType(UINT key, const char *png = nullptr) {
             PageLabels = ListTexts(options->GetPageList());
         }
         if (png) {
-            fs::create_directories(SONDREL_BINARY_DIR "/demo");
-            W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR "/demo/") + png).c_str(), nullptr);
+            fs::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+            W32SI_SaveScreenPng(((std::string(SONDREL_BINARY_DIR) + "/demo/") + png).c_str(), nullptr);
         }
         TypeKeyAndGoOn(key);
     };
@@ -551,7 +551,8 @@ protected:
         Dravik_SetUserActionTestHook([](bool before, Dravik_UserActionType action) {
             CommandNotes.push_back(std::string(before ? "before " : "after ") + std::to_string(action));
         });
-        fs::copy_file(SONDREL_TEST_DATA_DIR "/dvk/full.dvk", Folder.Path / "old.dvk");
+        fs::copy_file((std::string(SONDREL_TEST_DATA_DIR) + "/dvk/full.dvk").c_str(),
+                      Folder.Path / "old.dvk");
     }
     void TearDown() override {
         Dravik_SetUserActionTestHook({});
@@ -631,7 +632,8 @@ TEST_F(ImportCommand, OkCopiesTheChosenObjectsAsOneUserAction) {
 // A file that fails to read: the error alone, no warning report, the case unchanged.
 TEST_F(ImportCommand, AFileThatFailsToReadChangesNothing) {
     const fs::path damaged = Folder.Path / "damaged.dvk";
-    fs::copy_file(SONDREL_TEST_DATA_DIR "/dvk/changed/profile_track_undefined.dvk", damaged);
+    fs::copy_file((std::string(SONDREL_TEST_DATA_DIR) + "/dvk/changed/profile_track_undefined.dvk").c_str(),
+                  damaged);
     std::string remembered;
     Run({[&] {
              AnswerOpenDialog(damaged);

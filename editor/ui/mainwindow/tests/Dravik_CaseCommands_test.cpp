@@ -552,7 +552,8 @@ TEST_F(CaseCommands, TheStartupDialogOffersAnotherCaseWhenTheLastIsGone) {
                  for (KVF_RadioButtonGlyph *b : buttons)
                      seen.push_back(S(b->GetLabel()));
              }
-             W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/dravik-starting-dravik.png", nullptr);
+             W32SI_SaveScreenPng(
+                 (std::string(SONDREL_BINARY_DIR) + "/demo/dravik-starting-dravik.png").c_str(), nullptr);
              if (!groups.empty())
                  groups[0]->SetValue(Dravik_StartupAction_CreateNewCase, true);
              AnswerFileDialog(W32SI_DIALOG_SAVEFILE, fresh);

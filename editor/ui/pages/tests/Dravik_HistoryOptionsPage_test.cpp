@@ -81,8 +81,9 @@ void NotePage() {
 }
 
 void Screenshot() {
-    std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-    W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/dravik-history-options-page.png", nullptr);
+    std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+    W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR) + "/demo/dravik-history-options-page.png").c_str(),
+                        nullptr);
     KeepGoing();
 }
 

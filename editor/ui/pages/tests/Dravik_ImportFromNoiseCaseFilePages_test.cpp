@@ -112,8 +112,8 @@ auto Do(std::function<void()> work) {
 
 auto Screenshot(const char *name) {
     return [name] {
-        std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-        W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR "/demo/") + name + ".png").c_str(), nullptr);
+        std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+        W32SI_SaveScreenPng(((std::string(SONDREL_BINARY_DIR) + "/demo/") + name + ".png").c_str(), nullptr);
         KeepGoing();
     };
 }

@@ -64,8 +64,9 @@ void NoteLabel() {
 }
 
 void TakeScreenshot() {
-    std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-    W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/dravik-altitude-input.png", nullptr);
+    std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+    W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR) + "/demo/dravik-altitude-input.png").c_str(),
+                        nullptr);
     KeepGoing();
 }
 } // namespace

@@ -43,8 +43,8 @@ KVF_Glyph *MakeClient() {
 }
 
 void Screenshot(const char *name) {
-    std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-    W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR "/demo/") + name).c_str(), nullptr);
+    std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+    W32SI_SaveScreenPng(((std::string(SONDREL_BINARY_DIR) + "/demo/") + name).c_str(), nullptr);
     KeepGoing();
 }
 

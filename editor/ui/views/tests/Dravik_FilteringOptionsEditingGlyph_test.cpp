@@ -72,41 +72,43 @@ TEST(FilteringOptionsEditingGlyph, NumbersItsChoicesForBothDefaultsAndKeepsRealC
                  engine = Dravik_GetSortingAndFilteringKey_EngineName();
     std::vector<std::string> labels, values;
     std::vector<int32_t> choices;
-    RunProgramHere(MakeClient,
-                   {[&] {
-                        for (auto *editor : {AllEditor, NoneEditor})
-                            for (int32_t i = 0; i < editor->GetChoices()->GetNumButtons(); ++i)
-                                labels.push_back(Str(editor->GetChoices()->GetButton(i)->GetLabel()));
-                        AllEditor->SetValue(Options(Dravik_FilteringOptions::FilterMethod_PassMatching,
-                                                    {{aircraft, "F-16, A-10*"}, {engine, " * "}}));
-                        NoneEditor->SetValue(Options(Dravik_FilteringOptions::FilterMethod_PassMatching,
-                                                     {{aircraft, "A-1?"}, {engine, "*"}}));
-                        choices = {AllEditor->GetChoices()->GetValue(), NoneEditor->GetChoices()->GetValue()};
-                        values = {Describe(AllEditor->GetValue()), Describe(NoneEditor->GetValue())};
-                        KeepGoing();
-                    },
-                    [] {
-                        std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-                        W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/dravik-filtering-options-editor.png",
-                                            nullptr);
-                        KeepGoing();
-                    },
-                    [&] {
-                        // Clearing every condition falls back to each editor's default.
-                        for (auto *editor : {AllEditor, NoneEditor}) {
-                            Condition(editor, aircraft)->SetValue("");
-                            Condition(editor, engine)->SetValue("  ");
-                            values.push_back(Describe(editor->GetValue()));
-                        }
-                        // A pass-none filter shown under the pass-all default reads as pass-all.
-                        AllEditor->SetValue(Options(Dravik_FilteringOptions::FilterMethod_PassNone, {}));
-                        NoneEditor->SetValue(Options(Dravik_FilteringOptions::FilterMethod_PassNone, {}));
-                        choices.push_back(AllEditor->GetChoices()->GetValue());
-                        choices.push_back(NoneEditor->GetChoices()->GetValue());
-                        values.push_back(Describe(AllEditor->GetValue()));
-                        values.push_back(Describe(NoneEditor->GetValue()));
-                        KeepGoing();
-                    }});
+    RunProgramHere(
+        MakeClient,
+        {[&] {
+             for (auto *editor : {AllEditor, NoneEditor})
+                 for (int32_t i = 0; i < editor->GetChoices()->GetNumButtons(); ++i)
+                     labels.push_back(Str(editor->GetChoices()->GetButton(i)->GetLabel()));
+             AllEditor->SetValue(Options(Dravik_FilteringOptions::FilterMethod_PassMatching,
+                                         {{aircraft, "F-16, A-10*"}, {engine, " * "}}));
+             NoneEditor->SetValue(Options(Dravik_FilteringOptions::FilterMethod_PassMatching,
+                                          {{aircraft, "A-1?"}, {engine, "*"}}));
+             choices = {AllEditor->GetChoices()->GetValue(), NoneEditor->GetChoices()->GetValue()};
+             values = {Describe(AllEditor->GetValue()), Describe(NoneEditor->GetValue())};
+             KeepGoing();
+         },
+         [] {
+             std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+             W32SI_SaveScreenPng(
+                 (std::string(SONDREL_BINARY_DIR) + "/demo/dravik-filtering-options-editor.png").c_str(),
+                 nullptr);
+             KeepGoing();
+         },
+         [&] {
+             // Clearing every condition falls back to each editor's default.
+             for (auto *editor : {AllEditor, NoneEditor}) {
+                 Condition(editor, aircraft)->SetValue("");
+                 Condition(editor, engine)->SetValue("  ");
+                 values.push_back(Describe(editor->GetValue()));
+             }
+             // A pass-none filter shown under the pass-all default reads as pass-all.
+             AllEditor->SetValue(Options(Dravik_FilteringOptions::FilterMethod_PassNone, {}));
+             NoneEditor->SetValue(Options(Dravik_FilteringOptions::FilterMethod_PassNone, {}));
+             choices.push_back(AllEditor->GetChoices()->GetValue());
+             choices.push_back(NoneEditor->GetChoices()->GetValue());
+             values.push_back(Describe(AllEditor->GetValue()));
+             values.push_back(Describe(NoneEditor->GetValue()));
+             KeepGoing();
+         }});
     EXPECT_EQ(labels, (std::vector<std::string>{
                           "Display &all flight profiles",
                           "Display only the flight profiles that &match the following conditions:",

@@ -43,8 +43,8 @@ KVF_Glyph *MakeClient() {
 }
 
 void Screenshot() {
-    std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-    W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/dravik-noise-models.png", nullptr);
+    std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+    W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR) + "/demo/dravik-noise-models.png").c_str(), nullptr);
     KeepGoing();
 }
 } // namespace

@@ -86,8 +86,10 @@ TEST(SortingOptionsEditingGlyph, OffersEveryKeyButTheNameAndGivesBackTheChosenOn
              KeepGoing();
          },
          [] {
-             std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-             W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/dravik-sorting-options-editor.png", nullptr);
+             std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
+             W32SI_SaveScreenPng(
+                 (std::string(SONDREL_BINARY_DIR) + "/demo/dravik-sorting-options-editor.png").c_str(),
+                 nullptr);
              KeepGoing();
          },
          [&] {

@@ -45,7 +45,9 @@ bool DrawsNear(const PixelMap &map, const KV_Point<double> &plane, int radius) {
 
 TEST(SampleCaseMap, EveryMappableObjectOfTheSampleDrawsWhereItLies) {
     Dravik_Case sample;
-    Dravik_LoadCase(KV_FileName(SONDREL_SUITE_DIR "/cases/Sample Case - Kestrel Field/Kestrel Field.dravik"),
+    Dravik_LoadCase(KV_FileName((std::string(SONDREL_SUITE_DIR) +
+                                 "/cases/Sample Case - Kestrel Field/Kestrel Field.dravik")
+                                    .c_str()),
                     sample);
     Dravik_GetCurrentCase()->Copy(sample);
     Dravik_Case &current = *Dravik_GetCurrentCase();

@@ -104,6 +104,22 @@ std::function<void()> GoToPage(const std::string &label) {
     };
 }
 
+// Gives the workspace the export command once the walk-through goes on (its dialog then holds the
+// loop); the trace notes whether it exported, did not handle the command or was cancelled.
+std::function<void()> StartExport() {
+    return Do([] {
+        RunLater([] {
+            try {
+                KVPICxKVF_ExportToFileCommandMessage command;
+                Dravik_GetPanesWorkspace()->HandleCommand(command, false);
+                Note(command.IsHandled() ? "exported" : "not handled");
+            } catch (const KV_CancelCurrentOperationException &) {
+                Note("cancelled");
+            }
+        });
+    });
+}
+
 // True when the image holds the colour within two pixels of the point.
 bool ColorNear(const KVIMG_Image &image, KVF_Point p, KVR_Color color) {
     for (int dy = -2; dy <= 2; ++dy)
@@ -149,17 +165,7 @@ TEST(MapExport, TheItemIsEnabledThroughTheMapAndWritesTheMapAtTheChosenResolutio
             inside.push_back(KVF_Point(c.x - mapArea.x, c.y - mapArea.y));
             Screenshot("dravik-map-export-screen.png");
         }),
-        Do([] {
-            RunLater([] {
-                try {
-                    KVPICxKVF_ExportToFileCommandMessage command;
-                    Dravik_GetPanesWorkspace()->HandleCommand(command, false);
-                    Note(command.IsHandled() ? "exported" : "not handled");
-                } catch (const KV_CancelCurrentOperationException &) {
-                    Note("cancelled");
-                }
-            });
-        }),
+        StartExport(),
         [&] {
             ReplaceText(
                 InDialog<KVIMGIOxKVF_WriteOptionsTokenInputGlyph>()->GetFileNameInput()->GetTextEditGlyph(),
@@ -221,17 +227,7 @@ TEST(MapExport, ASavedCaseProposesItsNameInItsFolderAndTheNoticeSaysWhereTheImag
             KVPICxKVF_ImageExporter::SetOption_WriteOptionsToken(
                 KVPICxKVF_ImageExporter::GetFileExportOptions(), last);
         }),
-        Do([] {
-            RunLater([] {
-                try {
-                    KVPICxKVF_ExportToFileCommandMessage command;
-                    Dravik_GetPanesWorkspace()->HandleCommand(command, false);
-                    Note(command.IsHandled() ? "exported" : "not handled");
-                } catch (const KV_CancelCurrentOperationException &) {
-                    Note("cancelled");
-                }
-            });
-        }),
+        StartExport(),
         [&] {
             proposed = Str(InDialog<KVIMGIOxKVF_WriteOptionsTokenInputGlyph>()
                                ->GetFileNameInput()

@@ -82,9 +82,9 @@ struct MapImage {
     }
     // Keeps the image as a PNG in the build's demo folder, for a person to look at.
     void SavePng(const std::string &name) const {
-        std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
+        std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
         const KV_String bytes = KVIMGIO_SaveToBuffer_PNG(Image);
-        std::ofstream(std::string(SONDREL_BINARY_DIR "/demo/") + name, std::ios::binary)
+        std::ofstream((std::string(SONDREL_BINARY_DIR) + "/demo/") + name, std::ios::binary)
             .write(bytes.GetCharPtr(), bytes.GetLength());
     }
     // The pixels in which two images differ.

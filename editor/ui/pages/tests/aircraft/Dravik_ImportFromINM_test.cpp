@@ -53,8 +53,9 @@ void InstallShippedAircraftData() {
     ResetSuiteFolder("inm");
     for (const auto &f : files)
         WriteSuiteFile(std::string(f.Folder) + "/" + f.File,
-                       ReadTextFile(std::string(SUITE_DATA_DIR "/aircraft/") + f.File));
-    WriteSuiteFile("brisan/sources/Aircraft.csv", ReadTextFile(SUITE_DATA_DIR "/gunnery/Aircraft.csv"));
+                       ReadTextFile((std::string(SUITE_DATA_DIR) + "/aircraft/") + f.File));
+    WriteSuiteFile("brisan/sources/Aircraft.csv",
+                   ReadTextFile((std::string(SUITE_DATA_DIR) + "/gunnery/Aircraft.csv").c_str()));
 }
 
 std::string Absolute(const fs::path &p) {
