@@ -82,14 +82,17 @@ KVEX_DataInstanceBase *KVEX_DataTypeBase::FindInInstanceTable(const KV_FileName 
 
 // --- KVEX_DataInstanceBase ---
 
-KVEX_DataInstanceBase::KVEX_DataInstanceBase(KVEX_DataTypeBase *type, const KV_FileName &fileName)
-    : Type(type), FileName(fileName), CurrentReadWriteView(nullptr), NeedsToBeSaved(false) {
-    Type->AddInstance(this);
+KVEX_DataInstanceBase::KVEX_DataInstanceBase(KVEX_DataTypeBase *type, const KV_FileName &fileName,
+                                             bool inTable)
+    : Type(type), FileName(fileName), CurrentReadWriteView(nullptr), NeedsToBeSaved(false), InTable(inTable) {
+    if (InTable)
+        Type->AddInstance(this);
 }
 
 KVEX_DataInstanceBase::~KVEX_DataInstanceBase() {
     try {
-        Type->RemoveInstance(this);
+        if (InTable)
+            Type->RemoveInstance(this);
     } catch (const KV_Exception &e) {
         KV_ProcessFatalError(e);
     }
@@ -240,10 +243,15 @@ void KVEX_DataViewBase::BindDataToNewFileName(const KV_FileName &NewFileName) {
         return;
     KVEX_DataTypeBase *const type = Ref->Type;
     if (Ref->CountNumViews() <= 1) {
-        // Only this view: the instance itself moves to the new name.
-        type->RemoveInstance(Ref);
+        // Only this view: the instance itself moves to the new name. An own copy of a file joins
+        // the table there, unless another instance is open under that name.
+        const bool joins = Ref->InTable || !type->FindInInstanceTable(NewFileName);
+        if (Ref->InTable)
+            type->RemoveInstance(Ref);
         Ref->FileName = NewFileName;
-        type->AddInstance(Ref);
+        if (joins)
+            type->AddInstance(Ref);
+        Ref->InTable = joins;
     } else {
         // Shared: the other views keep the old instance under the old name; this view takes a
         // copy of the data under the new name. The copy is made before the view moves, so that a

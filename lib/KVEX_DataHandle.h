@@ -29,6 +29,10 @@ enum : uint32_t {
     KVEX_GetDataView_ReportErrors = 0x1,
     // A missing file is an error, unless its base name begins with the default document name.
     KVEX_GetDataView_FileMustExist = 0x2,
+    // The file's contents read afresh into an instance of this view's own, outside the table: the
+    // open instance of the name, if any, is neither shared nor touched. A later view of the name
+    // finds the open instance, not this one.
+    KVEX_GetDataView_OwnCopyOfFile = 0x4,
 };
 
 class KVEX_DataInstanceBase;
@@ -69,8 +73,8 @@ private:
 // One open document; deleted by its last view.
 class KVEX_DataInstanceBase {
 public:
-    // Enters itself in the type's table.
-    KVEX_DataInstanceBase(KVEX_DataTypeBase *type, const KV_FileName &fileName);
+    // Enters itself in the type's table, unless it is a view's own copy kept out of it.
+    KVEX_DataInstanceBase(KVEX_DataTypeBase *type, const KV_FileName &fileName, bool inTable = true);
     KVEX_DataInstanceBase(const KVEX_DataInstanceBase &) = delete;
     KVEX_DataInstanceBase &operator=(const KVEX_DataInstanceBase &) = delete;
     virtual ~KVEX_DataInstanceBase();
@@ -95,6 +99,8 @@ public:
     KVEX_DataViewBase *CurrentReadWriteView;
     // Saving clears the flag through a const instance, so it is mutable.
     mutable bool NeedsToBeSaved;
+    // False for an own copy of a file, which the type's table does not list.
+    bool InTable;
     KV_List<KVEX_DataViewBase *> Views;
 };
 
@@ -147,8 +153,8 @@ template <class T, class F> class KVEX_DataView;
 // The open document of a data class T and its format information F.
 template <class T, class F> class KVEX_DataInstance : public KVEX_DataInstanceBase {
 public:
-    KVEX_DataInstance(KVEX_DataTypeBase *type, const KV_FileName &fileName)
-        : KVEX_DataInstanceBase(type, fileName) {}
+    KVEX_DataInstance(KVEX_DataTypeBase *type, const KV_FileName &fileName, bool inTable = true)
+        : KVEX_DataInstanceBase(type, fileName, inTable) {}
 
     T Data{};
     F FormatInfo{};
@@ -182,7 +188,10 @@ public:
         static_cast<Instance *>(target)->Data = static_cast<const Instance *>(source)->Data;
     }
     KVEX_DataInstanceBase *CreateNewInstance(const KV_FileName &fileName) override {
-        Instance *instance = new Instance(this, fileName);
+        return CreateInstance(fileName, true);
+    }
+    Instance *CreateInstance(const KV_FileName &fileName, bool inTable) {
+        Instance *instance = new Instance(this, fileName, inTable);
         try {
             InitializeNewInstance(instance);
         } catch (...) {
@@ -245,11 +254,12 @@ typename KVEX_DataType<T, F>::View KVEX_DataType<T, F>::GetDataView(const KV_Fil
                                                                     uint32_t Options) {
     if (fileName.IsNull())
         return View();
-    if (KVEX_DataInstanceBase *open = FindInInstanceTable(fileName))
+    const bool inTable = !(Options & KVEX_GetDataView_OwnCopyOfFile);
+    if (KVEX_DataInstanceBase *open = inTable ? FindInInstanceTable(fileName) : nullptr)
         return View(static_cast<Instance *>(open));
 
     const bool exists = KV_FileUtils::FileExists(fileName);
-    Instance *instance = static_cast<Instance *>(CreateNewInstance(fileName));
+    Instance *instance = CreateInstance(fileName, inTable);
     std::optional<KV_Exception> heldError;
     if (exists) {
         try {
@@ -260,7 +270,7 @@ typename KVEX_DataType<T, F>::View KVEX_DataType<T, F>::GetDataView(const KV_Fil
             if (!(Options & KVEX_GetDataView_ReportErrors))
                 throw;
             heldError.emplace(e.GetName(), e.GetDescription());
-            instance = static_cast<Instance *>(CreateNewInstance(fileName));
+            instance = CreateInstance(fileName, inTable);
         } catch (...) {
             delete instance;
             throw;

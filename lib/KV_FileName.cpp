@@ -181,6 +181,12 @@ KV_FileName KV_SetExtension(KV_FileName name, const KV_String &extension) {
     return name;
 }
 
+KV_FileName KV_GetOutputFileNameBesideDocument(const KV_FileName &document, const KV_String &extension) {
+    if (document.GetPathName().IsEmpty())
+        return KV_FileName();
+    return KV_SetExtension(KV_FileName(document.GetAbsolutePathName()), extension);
+}
+
 bool operator==(const KV_FileName &a, const KV_FileName &b) {
     return a.GetAbsolutePathName().CompareTo(b.GetAbsolutePathName(), KV_String::CaseCompare_Ignore) == 0;
 }

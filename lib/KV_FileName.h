@@ -93,6 +93,10 @@ private:
 KV_FileName KV_SetPath(KV_FileName name, const KV_String &path);
 KV_FileName KV_SetBase(KV_FileName name, const KV_String &base);
 KV_FileName KV_SetExtension(KV_FileName name, const KV_String &extension);
+// The file an output made from a document is proposed to go to: the document's base name with the
+// extension (none when empty), in the document's folder; an empty name while the document has no
+// file name, for the caller to keep what it proposed before.
+KV_FileName KV_GetOutputFileNameBesideDocument(const KV_FileName &document, const KV_String &extension);
 
 // Equal when the absolute path names are equal ignoring case.
 bool operator==(const KV_FileName &a, const KV_FileName &b);

@@ -1,6 +1,7 @@
 #include "KV_Printer.h"
 
 #include "KVLOW_COMMDLG.h"
+#include "KVLOW_SHLOBJ.h"
 #include "KVLOW_WINBASE.h"
 #include "KVLOW_WINGDI.h"
 #include "KVLOW_WINGDI_Utils.h"
@@ -17,7 +18,9 @@
 #include <cmath>
 #include <vector>
 #include <w32_commdlg.h>
+#include <w32_gdi_functions.h>
 #include <w32_memory.h>
+#include <w32_shell.h>
 
 namespace {
 
@@ -33,7 +36,8 @@ int32_t BottomMargin = 1000;
 int32_t LeftMargin = 1000;
 int32_t RightMargin = 1000;
 uint32_t DistanceUnits = PSD_INTHOUSANDTHSOFINCHES; // or PSD_INHUNDREDTHSOFMILLIMETERS
-KV_FileName QueriedOutputFileName("print.out");
+// The last file the user chose to print to; empty until one was chosen.
+KV_FileName QueriedOutputFileName;
 
 HWND GetHWndOwner() {
     // The window the user is working in owns the dialog, else the main window.
@@ -395,13 +399,42 @@ void KV_PrinterDocumentImp::CreatePrinterDeviceContext() {
         hDC = CreateContextForSelection(false);
 }
 
+namespace {
+// The user's documents folder, with a trailing separator; empty when the system names none.
+KV_String UserDocumentsFolder() {
+    char folder[MAX_PATH] = {};
+    if (KVLOW_SHLOBJ::SHGetFolderPathA(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr,
+                                       SHGFP_TYPE_CURRENT, folder) != S_OK ||
+        folder[0] == '\0')
+        return KV_String();
+    KV_String path(folder);
+    return path.GetLastChar() == '/' ? path : path + "/";
+}
+} // namespace
+
+KV_FileName KV_PrinterProposedOutputFileName(const KV_String &documentName, const KV_FileName &lastChosen) {
+    const KV_FileName document(documentName);
+    // A job named by its document's file goes beside that file.
+    if (!documentName.IsEmpty() && documentName.GetFirstChar() == '/')
+        return KV_GetOutputFileNameBesideDocument(document, "pdf");
+    KV_String base = document.GetBase();
+    if (base.IsEmpty())
+        base = "Document";
+    // A name kept by older versions without a folder ("print.out") names no place the user chose.
+    const KV_String &last = lastChosen.GetPathName();
+    const KV_String folder =
+        last.IsEmpty() || last.GetFirstChar() != '/' ? UserDocumentsFolder() : lastChosen.GetAbsolutePath();
+    return KV_FileName(folder + base + ".pdf");
+}
+
 KV_String KV_PrinterDocumentImp::PromptForQueriedOutputFileName() {
     KV_TRACE_FUNCTION();
     std::vector<char> buffer(4096, '\0');
-    const KV_String initialName = QueriedOutputFileName.GetFileName();
+    const KV_FileName proposed = KV_PrinterProposedOutputFileName(DocumentName, QueriedOutputFileName);
+    const KV_String initialName = proposed.GetFileName();
     std::copy_n(initialName.GetCharPtr(), std::min<size_t>(initialName.GetLength(), buffer.size() - 1),
                 buffer.begin());
-    const KV_String initialFolder = QueriedOutputFileName.GetPath();
+    const KV_String initialFolder = proposed.GetAbsolutePath();
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = GetHWndOwner();
@@ -409,7 +442,7 @@ KV_String KV_PrinterDocumentImp::PromptForQueriedOutputFileName() {
     ofn.nMaxFile = static_cast<DWORD>(buffer.size());
     ofn.lpstrInitialDir = initialFolder.IsEmpty() ? nullptr : initialFolder.GetCharPtr();
     ofn.lpstrTitle = "Select Name of File to Print To";
-    ofn.lpstrDefExt = "out";
+    ofn.lpstrDefExt = "pdf";
     ofn.Flags = OFN_LONGNAMES | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     KVLOW_COMMDLG::GetSaveFileNameA(&ofn);
     QueriedOutputFileName = KV_FileName(KV_FileName(buffer.data()).GetAbsolutePathName());
@@ -419,15 +452,24 @@ KV_String KV_PrinterDocumentImp::PromptForQueriedOutputFileName() {
 void KV_PrinterDocumentImp::StartDocument() {
     KV_TRACE_FUNCTION();
     KV_String output;
+    // Without a print folder of its own the printer has nowhere the user chose: the user is asked
+    // for the file, as when printing to a file.
     if (PrintOptions.OutputFile.IsNotNull())
         output = PrintOptions.OutputFile.GetAbsolutePathName();
-    else if (PrintToFile)
+    else if (PrintToFile || !W32SI_HasPrintOutputFolder())
         output = PromptForQueriedOutputFileName();
     DOCINFOA docInfo{};
     docInfo.cbSize = sizeof docInfo;
     docInfo.lpszDocName = DocumentName.GetCharPtr();
     docInfo.lpszOutput = output.IsEmpty() ? nullptr : output.GetCharPtr();
-    KVLOW_WINGDI::StartDocA(hDC, &docInfo);
+    try {
+        KVLOW_WINGDI::StartDocA(hDC, &docInfo);
+    } catch (const KV_Exception &e) {
+        if (output.IsEmpty())
+            throw;
+        throw KV_Exception(e.GetName(),
+                           "The file \"" + output + "\" cannot be written.  " + e.GetDescription());
+    }
 }
 
 // ---- The job's handle ----

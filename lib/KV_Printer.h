@@ -112,3 +112,8 @@ public:
 
 // Saves the printer settings at stage 10 and frees the printer state at stage 13.
 void KV_Printer_InitializationServiceCallback(KV_InitializationService::StageType stage);
+
+// The file a print job that goes to a file is proposed to go to: the job's document name with
+// ".pdf", beside the document where the name is its absolute file name, else in the folder of the
+// file the user last chose (lastChosen), else in the user's documents folder.
+KV_FileName KV_PrinterProposedOutputFileName(const KV_String &documentName, const KV_FileName &lastChosen);

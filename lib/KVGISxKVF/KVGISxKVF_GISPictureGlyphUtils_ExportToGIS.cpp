@@ -269,7 +269,7 @@ private:
         if ((!name.IsEmpty() && name != ExportToGIS::DefaultManuallySpecifiedBaseFile) ||
             Context->DocumentFileName.GetPathName().IsEmpty())
             return stored;
-        return KV_SetExtension(Context->DocumentFileName, KV_String());
+        return KV_GetOutputFileNameBesideDocument(Context->DocumentFileName, KV_String());
     }
 
     void MakeControlStatesConsistent() {

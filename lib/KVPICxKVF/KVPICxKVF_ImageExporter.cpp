@@ -444,7 +444,7 @@ void KVPICxKVF_ImageExporter::ProposeFileNameFromDocument(KV_RegistryFolder *fol
     KVIMGIO_WriteOptionsToken token = GetOption_WriteOptionsToken(folder);
     const KV_String extension =
         KVIMGIO_WriteOptionsToken::GetImageFormatInformation(token.GetFormat()).GetDefaultExtension();
-    token.SetFileName(KV_SetExtension(document, extension));
+    token.SetFileName(KV_GetOutputFileNameBesideDocument(document, extension));
     SetOption_WriteOptionsToken(folder, token);
 }
 

@@ -140,6 +140,11 @@ public:
     void SetExportDocumentFileNameSource(std::function<KV_FileName()> source) {
         ExportDocumentFileNameSource = std::move(source);
     }
+    // The file of the document this control shows, for other outputs made from it; empty while the
+    // document has no file or no source was set.
+    KV_FileName GetExportDocumentFileName() const {
+        return ExportDocumentFileNameSource ? ExportDocumentFileNameSource() : KV_FileName();
+    }
 
     void InitializeSelf() override;
     void DrawSelf(KVF_Canvas &canvas) override;

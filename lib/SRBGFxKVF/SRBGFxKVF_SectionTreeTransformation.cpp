@@ -113,8 +113,18 @@ KV_RegistryFolder *ParameterFolder(const char *name) {
     return KV_GetApplicationConfigurationRegistry()->GetFolder(name);
 }
 
+// The grid the tool of the grid menu works on, while its parameters are asked for.
+KV_FileName TargetGridFileName;
+
+// The second grid last chosen; before any was, the folder of the grid the tool works on (never that
+// grid itself, which Enter would then combine with itself), else the placeholder name.
 KV_FileName GetStoredFileName(const KV_RegistryFolder *folder) {
-    return KV_FileName(KV_GetString(folder, SecondGridFileNameKey, DefaultSecondGridFileName));
+    const KV_String stored = KV_GetString(folder, SecondGridFileNameKey, DefaultSecondGridFileName);
+    if (stored != DefaultSecondGridFileName)
+        return KV_FileName(stored);
+    if (TargetGridFileName.GetPathName().IsEmpty())
+        return KV_FileName(stored);
+    return KV_FileName(TargetGridFileName.GetAbsolutePath());
 }
 
 // A stored action of 0 means the one the dialog offers by default; so does any value the dialog
@@ -363,8 +373,10 @@ void SRBGFxKVF_SectionTreeTransformation_HandleCommand(
     SRBGFxKVF_SectionTreeTransformation_Apply_CommandMessage &message, SRBGF_SectionTreeHandle &document) {
     SRBGFxKVF_SectionTreeTransformation &transformation = message.GetTransformation();
     message.SetHandled();
-    if (message.QueryUserForParametersBeforeTransformation())
+    if (message.QueryUserForParametersBeforeTransformation()) {
+        TargetGridFileName = document.GetFileName();
         transformation.QueryUserForTransformationParameters();
+    }
     auto *combine = dynamic_cast<Combine *>(&transformation);
     const KV_String name = document.GetFileName().GetAbsolutePathName();
     if (combine && SRBGF_SectionTreeUtil_GetNumGridPoints(document.AccessData_ReadOnly()) == 0)

@@ -70,3 +70,10 @@ SRBGF_SectionTree SRBGF_GetSectionTreeOfNamedFile(const KV_FileName &fileName) {
     }
     return SRBGF_GetSectionTreeHandle(fileName, KVEX_GetDataView_FileMustExist).AccessData_ReadOnly();
 }
+
+SRBGF_SectionTreeHandle SRBGF_GetSectionTreeHandleOfNamedFile(const KV_FileName &fileName, uint32_t options) {
+    if (SRBGF_IsSectionTreeChangedInMemory(fileName) &&
+        SRBGF_ChooseBetweenOpenGridAndFile(fileName) == SRBGF_UnsavedGridChoice_UseFile)
+        options |= KVEX_GetDataView_OwnCopyOfFile;
+    return SRBGF_GetSectionTreeHandle(fileName, options);
+}

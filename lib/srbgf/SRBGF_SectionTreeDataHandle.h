@@ -33,5 +33,9 @@ bool SRBGF_IsSectionTreeChangedInMemory(const KV_FileName &fileName);
 // file is open with unsaved changes and the user chooses so, the open grid. An open grid without
 // changes is shared rather than read again.
 SRBGF_SectionTree SRBGF_GetSectionTreeOfNamedFile(const KV_FileName &fileName);
+// A handle on the grid a document or plot names by its file, as SRBGF_GetSectionTreeHandle: where
+// the file is open with unsaved changes and the user chooses the file, a handle of its own on the
+// file's contents, which leaves the open grid as it is.
+SRBGF_SectionTreeHandle SRBGF_GetSectionTreeHandleOfNamedFile(const KV_FileName &fileName, uint32_t options);
 // Asks the hook, when the grid of the name is open with unsaved changes, which to use.
 SRBGF_UnsavedGridChoiceType SRBGF_ChooseBetweenOpenGridAndFile(const KV_FileName &fileName);

@@ -321,16 +321,16 @@ TEST(KV_PrinterDeathTest, PrintToFileAsksOnceAndRemembers) {
         W32SI_CommonDialogRecord save = LastDialog();
         checks.Check(save.kind == W32SI_DIALOG_SAVEFILE, "the file name was asked for");
         checks.Check(std::string(save.title) == "Select Name of File to Print To", "the save dialog's title");
-        checks.Check(std::string(save.initialFile) == "print.out" &&
-                         std::string(save.defaultExtension) == "out" && save.maxFile == 4096,
-                     "the save dialog starts with print.out");
+        checks.Check(std::string(save.initialFile) == "ToFile.pdf" &&
+                         std::string(save.defaultExtension) == "pdf" && save.maxFile == 4096,
+                     "the save dialog starts with the job's name as a PDF: " + std::string(save.initialFile));
         checks.Check((save.flags & OFN_OVERWRITEPROMPT) && (save.flags & OFN_NOCHANGEDIR),
                      "save dialog options");
-        checks.Check(CountPdfPages(target + ".out") == 1, "the job went to the chosen file");
+        checks.Check(CountPdfPages(target + ".pdf") == 1, "the job went to the chosen file");
         checks.Check(CountDialogs(W32SI_DIALOG_PRINT) == 1 && CountDialogs(W32SI_DIALOG_SAVEFILE) == 1,
                      "one print and one save dialog");
 
-        // The next job starts from the remembered name.
+        // The next job starts in the remembered folder, under its own name.
         QueuePrintAnswer(toFile);
         QueueSaveAnswer(target + "2.out");
         {
@@ -338,7 +338,7 @@ TEST(KV_PrinterDeathTest, PrintToFileAsksOnceAndRemembers) {
             PrintPages(job, 1);
         }
         save = LastDialog();
-        checks.Check(std::string(save.initialFile) == "chosen.out", "the remembered file name");
+        checks.Check(std::string(save.initialFile) == "Again.pdf", "the next job's own name");
         checks.Check(std::string(save.initialDir) == folder.Path(""),
                      "the remembered folder: " + std::string(save.initialDir));
 
@@ -356,6 +356,68 @@ TEST(KV_PrinterDeathTest, PrintToFileAsksOnceAndRemembers) {
                          KV_GetInt32(state, "Orientation", -1) == DMORIENT_PORTRAIT,
                      "the paper settings are saved");
     });
+}
+
+// Without a print folder of its own, a job that names no file asks for the PDF's name, proposing
+// the document's name beside the document, and writes it there; a file that cannot be written is
+// named in the failure.
+TEST(KV_PrinterDeathTest, WithoutAPrintFolderEveryJobAsksForThePdfsName) {
+    TemporaryFolder folder;
+    const std::string document = folder.Path("Night Case.dravik"), chosen = folder.Path("Night Case.pdf");
+    const std::string unwritable = folder.Path("missing/Report.pdf");
+    KV_TEST_RUN_PROGRAM({
+        StartProgram(folder.Path(""));
+        W32SI_SetPrintOutputFolder(nullptr);
+        QueuePrintAnswer(W32SI_CommonDialogAnswer{});
+        QueueSaveAnswer(chosen);
+        {
+            KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument(document.c_str());
+            PrintPages(job, 1);
+        }
+        const W32SI_CommonDialogRecord save = LastDialog();
+        checks.Check(save.kind == W32SI_DIALOG_SAVEFILE, "the file name was asked for");
+        checks.Check(std::string(save.initialFile) == "Night Case.pdf" &&
+                         std::string(save.initialDir) == folder.Path(""),
+                     "the document's name beside it: " + std::string(save.initialDir) + save.initialFile);
+        checks.Check(CountPdfPages(chosen) == 1, "the job went to the chosen file");
+        checks.Check(!std::filesystem::exists(folder.Path("Night Case.dravik.pdf")), "nothing else written");
+
+        QueuePrintAnswer(W32SI_CommonDialogAnswer{});
+        QueueSaveAnswer(unwritable);
+        std::string failure;
+        try {
+            KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Report");
+            PrintPages(job, 1);
+        } catch (const KV_Exception &e) {
+            failure = Str(e.GetDescription());
+        }
+        checks.Check(failure.find("\"" + unwritable + "\"") != std::string::npos,
+                     "the failure names the file: " + failure);
+    });
+}
+
+// The name proposed for a job's file: beside a document named by its file, else in the folder the
+// user last chose, else in the documents folder; a name older versions kept without a folder
+// counts as none.
+TEST(KV_Printer, ProposesTheDocumentsNameAsAPdf) {
+    const std::string documents = Str(
+        KV_FileName(KV_PrinterProposedOutputFileName("x", KV_FileName()).GetAbsolutePath()).GetPathName());
+    struct Case {
+        const char *Document;
+        const char *LastChosen;
+        std::string Expected;
+    } const cases[] = {
+        {"/data/cases/Kestrel Field.dravik", "/else/where.pdf", "/data/cases/Kestrel Field.pdf"},
+        {"Dravik Messages", "/else/where.pdf", "/else/Dravik Messages.pdf"},
+        {"Dravik Messages", "print.out", documents + "Dravik Messages.pdf"},
+        {"", "", documents + "Document.pdf"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Str(KV_PrinterProposedOutputFileName(c.Document, KV_FileName(c.LastChosen)).GetPathName()),
+                  c.Expected)
+            << c.Document << " / " << c.LastChosen;
+    EXPECT_NE(documents,
+              Str(KV_FileName(std::filesystem::current_path().string().c_str()).GetPathName()) + "/");
 }
 
 TEST(KV_PrinterDeathTest, SavedSettingsAreReadOnFirstUse) {

@@ -308,6 +308,11 @@ void W32SI_SetPrintOutputFolder(LPCSTR folder) {
     settings().outputFolder = folder ? folder : "";
 }
 
+BOOL W32SI_HasPrintOutputFolder(void) {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    return settings().outputFolder.empty() ? FALSE : TRUE;
+}
+
 int StartDocA(HDC hdc, const DOCINFOA *lpdi) {
     static std::atomic<int> nextJob{1};
     auto dc = printerDC(hdc);

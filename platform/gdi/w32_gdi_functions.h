@@ -163,6 +163,9 @@ DWORD W32SI_GetPrinterDevNames(void *buffer, DWORD size);
 // The folder where jobs whose DOCINFO names no output file are written (the document name with
 // ".pdf"); initially $SONDREL_PRINT_FOLDER or the current folder.
 void W32SI_SetPrintOutputFolder(LPCSTR folder);
+// Whether such a folder was set ($SONDREL_PRINT_FOLDER or W32SI_SetPrintOutputFolder); without one
+// a program asks the user where each job goes.
+BOOL W32SI_HasPrintOutputFolder(void);
 // Whether print jobs started from now on write their pages as vector drawing (the default) or as
 // one raster image each, at the printer's resolution.
 void W32SI_SetPrinterVectorOutput(BOOL vector);

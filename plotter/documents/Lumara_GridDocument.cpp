@@ -183,7 +183,7 @@ void LumaraGridDocumentInstance::SetFileName(const KV_FileName &name, FileNameCh
     case FileNameChangeReason_New:
     case FileNameChangeReason_Load:
         // Assignment keeps this document's data-changed callback.
-        Handle = SRBGF_GetSectionTreeHandle(name, 0);
+        Handle = SRBGF_GetSectionTreeHandleOfNamedFile(name, 0);
         break;
     case FileNameChangeReason_Rename:
         Handle.BindDataToNewFileName(name);

@@ -10,6 +10,7 @@
 #include "KVF_GlueGlyph.h"
 #include "KVF_ImageDisplayGlyph.h"
 #include "KVF_LabelGlyph.h"
+#include "KVF_MessageDialogBox.h"
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
@@ -30,6 +31,7 @@
 #include "KVPIC_PictureUtils_DrawOnImage.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FileUtils.h"
 #include "KV_FilenameIterator.h"
 #include "KV_Format.h"
 #include "KV_InitializationService.h"
@@ -818,8 +820,26 @@ void Lumara_CreateMovie_CreateMovie(Lumara_FrameImageGenerator &generator) {
     progress.reset();
 }
 
+void Lumara_CreateMovie_ProposeMovieFileName(const KV_FileName &plotFile) {
+    const KV_String extension = MovieOptions.Format == Format::Format_24Bit_MP4 ? "mp4" : "avi";
+    const KV_FileName proposed = KV_GetOutputFileNameBesideDocument(plotFile, extension);
+    if (!proposed.GetPathName().IsEmpty())
+        MovieOptions.MovieFileName = proposed;
+}
+
+KV_String Lumara_CreateMovie_GetWrittenMovieText(const KV_FileName &written) {
+    return "The movie was written to " + Q + written.GetAbsolutePathName() + Q + ".";
+}
+
 void Lumara_CreateMovie(LumaraGISPictureGlyph *PictureGlyph) {
     Lumara_FrameImageGenerator generator(PictureGlyph);
+    // A plot never saved has a name but no file, and so no folder of its own.
+    const KV_FileName plot = PictureGlyph->GetExportDocumentFileName();
+    Lumara_CreateMovie_ProposeMovieFileName(KV_FileUtils::FileExists(plot) ? plot : KV_FileName());
     Lumara_CreateMovie_RunMovieOptionsDialogBox(generator);
     Lumara_CreateMovie_CreateMovie(generator);
+    const KV_FileName written = WrittenMovieFileName();
+    if (!KV_CurrentOperationCanceled() && KV_FileUtils::FileExists(written))
+        KVF_DisplayMessage(Lumara_CreateMovie_GetWrittenMovieText(written), "Movie Written",
+                           KVF_SimpleMessageDialogBox::PredefinedBitmap_Information);
 }

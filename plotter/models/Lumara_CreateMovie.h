@@ -98,8 +98,14 @@ std::vector<int32_t> Lumara_CreateMovie_ListedFrames(int32_t NumFrames);
 // The size of the current-frame picture in the progress dialog, never thinner than 4 pixels.
 KVIMG_Size Lumara_CreateMovie_CalculateFrameDisplaySize(KVIMG_Size frameSize);
 
-// The command: finds the series, runs the options dialog (a cancel throws
-// KV_CancelCurrentOperationException) and writes the movie.
+// Proposes as the movie's file the plot's base name in the plot's folder, with the extension of the
+// format chosen; an empty name (a plot never saved) keeps the name last used.
+void Lumara_CreateMovie_ProposeMovieFileName(const KV_FileName &plotFile);
+// The notice that tells the user where the movie was written.
+KV_String Lumara_CreateMovie_GetWrittenMovieText(const KV_FileName &written);
+
+// The command: finds the series, proposes the plot's name for the movie, runs the options dialog
+// (a cancel throws KV_CancelCurrentOperationException), writes the movie and says where.
 void Lumara_CreateMovie(LumaraGISPictureGlyph *PictureGlyph);
 // The options dialog alone; OK stores the options, Cancel restores them and throws.
 void Lumara_CreateMovie_RunMovieOptionsDialogBox(Lumara_FrameImageGenerator &generator);

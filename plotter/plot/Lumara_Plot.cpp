@@ -102,8 +102,12 @@ void LumaraPlot::ValidateSectionTreeHandleCache() const {
     SectionTreeHandleCacheValid = true;
     const KV_FileName name =
         KV_FileUtils::StandardSearchForAbsolutePath(PlotOptionsSet.GetPrimaryGridFilename(), "", "", ';');
-    // Assignment keeps the handle's data-changed binding to this plot.
-    SectionTreeHandleCache = SRBGF_GetSectionTreeHandle(name, GridLoadOptions);
+    // The grid the plot holds already stays, shared or its own copy of the file; a grid the plot
+    // takes up anew is the file's, or the open grid where it has unsaved changes and the user
+    // chooses so. Assignment keeps the handle's data-changed binding to this plot.
+    if (SectionTreeHandleCache.IsNotNull() && SectionTreeHandleCache.GetFileName() == name)
+        return;
+    SectionTreeHandleCache = SRBGF_GetSectionTreeHandleOfNamedFile(name, GridLoadOptions);
 }
 
 SRBGF_SectionTreeHandle LumaraPlot::GetSectionTreeHandle() const {

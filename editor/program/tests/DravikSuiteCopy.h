@@ -103,6 +103,9 @@ public:
         environment.push_back({"SONDREL_DISPLAY", "headless"});
         environment.push_back({"SONDREL_WALKTHROUGH", Folder / "script.txt"});
         environment.push_back({"SONDREL_WALKTHROUGH_SHOTS", Shots().string()});
+        // The virtual printer writes into the program's folder without asking, as the demo gives it
+        // a print folder of its own.
+        environment.push_back({"SONDREL_PRINT_FOLDER", Program().parent_path().string()});
         walktest::Outcome o = walktest::RunProgram(Program().string(), environment, Folder);
         fs::current_path(before);
         return o;

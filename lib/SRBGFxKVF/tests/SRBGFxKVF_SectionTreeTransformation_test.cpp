@@ -35,6 +35,10 @@ const char *const LeaveOut = "not be included in the new grid";
 std::string Target() {
     return (ProgramFolder() / "target.grd").string();
 }
+// Before any second grid was chosen, the tools propose the folder of the grid they work on.
+std::string TargetFolder() {
+    return ProgramFolder().string() + "/";
+}
 std::string Second() {
     return (ProgramFolder() / "second.grd").string();
 }
@@ -223,8 +227,8 @@ TEST(SRBGFxKVF_GridMenu, FirstUseShowsTheDefaultsAndCancelKeepsEverything) {
     EXPECT_EQ(shown, (std::vector<std::string>{
                          "Add Value to Grid|0",
                          "Multiply Grid by Value|1",
-                         "Merge Grids|A Grid File.grd",
-                         std::string("Combine Grids|A Grid File.grd|Add Arithmetically (P1 + P2)|") +
+                         "Merge Grids|" + TargetFolder(),
+                         ("Combine Grids|" + TargetFolder() + "|Add Arithmetically (P1 + P2)|") +
                              Intersection + "|" + LeaveOut + "|" + LeaveOut + "|1",
                      }));
 }
@@ -375,7 +379,7 @@ TEST(SRBGFxKVF_GridMenu, CombineFallsBackToTheDefaultsForStoredValuesItNeverWrit
                     shown.push_back(DialogShows());
                     TypeKeyAndGoOn(VK_RETURN);
                 },
-                // "A Grid File.grd" is not there: the error report, dismissed with Enter.
+                // The folder proposed is no grid file: the error report, dismissed with Enter.
                 [] {
                     EXPECT_NE(GetActiveWindow(), MainWindowHandle());
                     TypeKeyAndGoOn(VK_RETURN);
@@ -394,11 +398,11 @@ TEST(SRBGFxKVF_GridMenu, CombineFallsBackToTheDefaultsForStoredValuesItNeverWrit
     }
     RunGridProgram(Target(), steps);
     EXPECT_EQ(shown, (std::vector<std::string>{
-                         std::string("Combine Grids|A Grid File.grd|Add Arithmetically (P1 + P2)|") +
+                         ("Combine Grids|" + TargetFolder() + "|Add Arithmetically (P1 + P2)|") +
                              Intersection + "|" + LeaveOut + "|" + LeaveOut + "|1",
-                         std::string("Combine Grids|A Grid File.grd|Add Arithmetically (P1 + P2)|") + Union +
+                         ("Combine Grids|" + TargetFolder() + "|Add Arithmetically (P1 + P2)|") + Union +
                              "|" + LeaveOut + "|" + LeaveOut + "|1",
-                         std::string("Combine Grids|A Grid File.grd|Maximum (max (P1, P2))|") + Intersection +
+                         ("Combine Grids|" + TargetFolder() + "|Maximum (max (P1, P2))|") + Intersection +
                              "|" + Include + "|" + Include + "|1",
                      }));
     EXPECT_EQ(storedAgain, (std::vector<std::string>{"0 1 2 2", "0 0 2 2", "4 1 1 1"}));

@@ -124,6 +124,49 @@ TEST(GridDocument, TwoDocumentsOfOneFileShareTheTreeAndBothNeedSaving) {
     EXPECT_TRUE(second->GetNeedsToBeSaved());
 }
 
+SRBGF_UnsavedGridChoiceType PickOpenGrid(const KV_FileName &) {
+    return SRBGF_UnsavedGridChoice_UseOpenGrid;
+}
+SRBGF_UnsavedGridChoiceType PickFile(const KV_FileName &) {
+    return SRBGF_UnsavedGridChoice_UseFile;
+}
+
+// File > Open of a grid file that the program holds with unsaved changes (a plot's grid raised by
+// 3): the document shows the file as saved, unless the user picks the open grid. A document of the
+// file leaves the changed grid alone, and saving it writes the file's own grid back.
+TEST(GridDocument, OpeningAFileHeldWithUnsavedChangesShowsTheFileUnlessTheUserPicksTheOpenGrid) {
+    TemporaryFolder folder;
+    const KV_FileName file = WriteGrid(folder, "a.grd", MakeRangeTree(0, 10, 3));
+    SRBGF_SectionTreeHandle held = SRBGF_GetSectionTreeHandle(file, 3);
+    SRBGF_SectionTreeTransformation_AddConstantToGrid(3).Transform(held.AccessData_ReadWrite_Begin());
+    held.Imp_AccessData_ReadWrite_End();
+    struct Case {
+        SRBGF_UnsavedGridChoiceHook Hook;
+        double Max;
+    } const cases[] = {{nullptr, 10}, {&PickFile, 10}, {&PickOpenGrid, 13}};
+    for (const Case &c : cases) {
+        SRBGF_SetUnsavedGridChoiceHook(c.Hook);
+        std::unique_ptr<LumaraGridDocumentInstance> grid = Open(file);
+        EXPECT_EQ(SRBGF_SectionTreeUtil_FindExtremeGridPoints(grid->AccessSectionTree_ReadOnly()).Maximum,
+                  c.Max);
+        EXPECT_EQ(SRBGF_SectionTreeUtil_FindExtremeGridPoints(held.AccessData_ReadOnly()).Maximum, 13);
+        EXPECT_TRUE(held.NeedsToBeSaved());
+    }
+    SRBGF_SetUnsavedGridChoiceHook(&PickFile);
+    {
+        std::unique_ptr<LumaraGridDocumentInstance> grid = Open(file);
+        SRBGF_SectionTreeTransformation_AddConstantToGrid(1).Transform(
+            grid->AccessSectionTree_ReadWrite_Begin());
+        grid->AccessSectionTree_ReadWrite_End();
+        LumaraSRBGFFormatGridDocumentWriteFilter::GetTheInstance()->WriteToFile(file, grid.get());
+    }
+    SRBGF_SetUnsavedGridChoiceHook(nullptr);
+    SRBGF_SectionTree back;
+    SRBGF_ReadGridFromFile(file, back);
+    EXPECT_EQ(SRBGF_SectionTreeUtil_FindExtremeGridPoints(back).Maximum, 11);
+    EXPECT_EQ(SRBGF_SectionTreeUtil_FindExtremeGridPoints(held.AccessData_ReadOnly()).Maximum, 13);
+}
+
 TEST(GridDocument, RenamingKeepsTheDataUnderTheNewName) {
     TemporaryFolder folder;
     const KV_FileName file = WriteGrid(folder, "a.grd", MakeRangeTree(0, 10, 3));

@@ -98,6 +98,36 @@ TEST(Lumara_CreateMovie, PreviewLists) {
     EXPECT_EQ(Lumara_CreateMovie_ListedFrames(12), (std::vector<int32_t>{1, 2, 0, 11, 12}));
 }
 
+// The movie of a saved plot is proposed beside the plot under the plot's name, with the extension of
+// the format chosen, whatever the last movie was called; a plot without a file keeps that name.
+// The movie of a saved plot is proposed beside the plot under the plot's name, with the extension of
+// the format chosen, whatever the last movie was called; a plot never saved keeps that name.
+TEST(Lumara_CreateMovie, ProposesThePlotsNameInThePlotsFolder) {
+    lumara_test::EnsureFrameworkInitialized();
+    TemporaryFolder folder;
+    using Format = KVAVI_GeneratorOptions;
+    struct Case {
+        std::string Plot;
+        Format::FormatType Form;
+        std::string Expected;
+    } const cases[] = {
+        {folder.Path("Night Plot.lmr"), Format::Format_24Bit_Uncompressed, folder.Path("Night Plot.avi")},
+        {folder.Path("series.lmr"), Format::Format_24Bit_MP4, folder.Path("series.mp4")},
+        {"", Format::Format_24Bit_Uncompressed, "/elsewhere/last.avi"},
+    };
+    Lumara_MovieOptions &o = Lumara_AccessMovieOptions();
+    for (const Case &c : cases) {
+        o = Lumara_MovieOptions();
+        o.MovieFileName = KV_FileName("/elsewhere/last.avi");
+        o.Format = c.Form;
+        Lumara_CreateMovie_ProposeMovieFileName(KV_FileName(c.Plot.c_str()));
+        EXPECT_EQ(Str(o.MovieFileName.GetAbsolutePathName()), c.Expected) << c.Plot;
+    }
+    o = Lumara_MovieOptions();
+    EXPECT_EQ(Str(Lumara_CreateMovie_GetWrittenMovieText(KV_FileName("/data/plots/series.avi"))),
+              "The movie was written to \"/data/plots/series.avi\".");
+}
+
 TEST(Lumara_CreateMovie, OptionsKeepDefaultsAndSaveEveryKey) {
     lumara_test::EnsureFrameworkInitialized();
     KV_RegistryFolder *folder = Lumara_CreateMovie_GetPersistientOptionsFolder();

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <utility>
 #include <vector>
+#include <w32_commdlg_functions.h>
 
 namespace {
 
@@ -249,9 +250,9 @@ TEST(PlotPrinting, TheShippedSamplePlotPrintsItsTitleMetricAndScale) {
 
 } // namespace
 
-// A plain print on a printer without a folder of its own writes the PDF beside the plot, named
-// after it, whatever the folder the program runs in.
-TEST(PlotPrinting, APlainPrintWritesThePdfBesideThePlotUnderItsName) {
+// A plain print on a printer without a folder of its own asks for the PDF's name, proposing the
+// plot's name beside the plot whatever the folder the program runs in, and writes it there.
+TEST(PlotPrinting, APlainPrintAsksForThePdfProposingThePlotsNameBesideIt) {
     SKIP_UNLESS_FRESH_PROCESS();
     const fs::path folder = fs::temp_directory_path() / ("lumara_plain_print_" + std::to_string(getpid()));
     fs::remove_all(folder);
@@ -262,18 +263,29 @@ TEST(PlotPrinting, APlainPrintWritesThePdfBesideThePlotUnderItsName) {
     fs::copy(shipped / "SampleMapData", folder / "SampleMapData");
     fs::current_path(folder);
     const KV_FileName plotFile((folder / "plots" / "Example Field - Baseline.lmr").string().c_str());
+    const std::string chosen = (folder / "plots" / "Example Field - Baseline.pdf").string();
+    std::string proposed;
     RunPlotProgram({
         Step([&] {
             W32SI_SetPrintOutputFolder(nullptr);
+            W32SI_ResetCommonDialogs();
             KVF_PLUGIN_GetDocumentManager()->LoadCommandLineDocument(plotFile);
         }),
-        Step([] {
+        Step([&] {
             auto *view = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(
                 KVF_PLUGIN_GetDocumentManager()->GetFocusView());
             ASSERT_NE(view, nullptr);
+            W32SI_CommonDialogAnswer save;
+            save.kind = W32SI_DIALOG_SAVEFILE;
+            save.fileName = chosen.c_str();
+            W32SI_QueueCommonDialogAnswer(&save);
             view->HandlePrintRequest(false, KVF_PLUGIN_DocumentViewGlyph::DocumentSubset_Default);
+            W32SI_CommonDialogRecord asked{};
+            W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &asked);
+            proposed = std::string(asked.initialDir) + "|" + asked.initialFile;
         }),
     });
+    EXPECT_EQ(proposed, (folder / "plots").string() + "/|Example Field - Baseline.pdf");
     std::vector<std::string> pdfs;
     for (const auto &entry : fs::recursive_directory_iterator(folder))
         if (entry.path().extension() == ".pdf")

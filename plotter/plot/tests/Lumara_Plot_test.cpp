@@ -181,6 +181,44 @@ TEST(LumaraPlot, AGridChangedThroughAnotherHandleInvalidatesEveryPlotOnIt) {
     EXPECT_NE(first.GetChecksum(), checksum);
 }
 
+SRBGF_UnsavedGridChoiceType PickOpenGrid(const KV_FileName &) {
+    return SRBGF_UnsavedGridChoice_UseOpenGrid;
+}
+SRBGF_UnsavedGridChoiceType PickFile(const KV_FileName &) {
+    return SRBGF_UnsavedGridChoice_UseFile;
+}
+
+// A plot made of a grid file that is open with unsaved changes (every node now 10 to 20) shows the
+// file as saved (47.3 to 92.8), unless the user picks the open grid; the open grid stays changed,
+// and a plot that already showed it keeps following it.
+TEST(LumaraPlot, APlotOfAChangedOpenGridShowsTheFileUnlessTheUserPicksTheOpenGrid) {
+    TemporaryFolder folder;
+    const KV_FileName grid = WriteGrid(folder, "r.grd", MakeRangeTree(47.3, 92.8));
+    LumaraPlot before;
+    before.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(grid);
+    EXPECT_NEAR(before.GetMaxGridValue(), 92.8, 1e-4);
+    SRBGF_SectionTreeHandle open = SRBGF_GetSectionTreeHandle(grid, 3);
+    open.AccessData_ReadWrite_Begin() = MakeRangeTree(10, 20);
+    open.Imp_AccessData_ReadWrite_End();
+    struct Case {
+        SRBGF_UnsavedGridChoiceHook Hook;
+        double Max;
+    } const cases[] = {{nullptr, 92.8}, {&PickFile, 92.8}, {&PickOpenGrid, 20}};
+    for (const Case &c : cases) {
+        SRBGF_SetUnsavedGridChoiceHook(c.Hook);
+        LumaraPlot plot;
+        plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(grid);
+        EXPECT_NEAR(plot.GetMaxGridValue(), c.Max, 1e-4);
+        // Options changed later keep the grid the plot took up.
+        plot.AccessPlotOptionsSet_ReadWrite().SetShowContours(false);
+        EXPECT_NEAR(plot.GetMaxGridValue(), c.Max, 1e-4);
+        EXPECT_DOUBLE_EQ(before.GetMaxGridValue(), 20);
+        EXPECT_TRUE(open.NeedsToBeSaved());
+        EXPECT_DOUBLE_EQ(SRBGF_SectionTreeUtil_FindExtremeGridPoints(open.AccessData_ReadOnly()).Maximum, 20);
+    }
+    SRBGF_SetUnsavedGridChoiceHook(nullptr);
+}
+
 TEST(LumaraPlot, GradientImageIsRebuiltOnlyWhenItsInputsChange) {
     TemporaryFolder folder;
     LumaraPlot plot;
