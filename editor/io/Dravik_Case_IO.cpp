@@ -438,10 +438,13 @@ void KeepUnknownPartsOfCase(const KV_RegistryFolder &caseFolder, Dravik_KeptFile
     });
 }
 
-// The object's name is read only for the message.
-void CheckObjectNumbersAreFinite(const Dravik_ChunkType &type, const KV_RegistryFolder &chunkFolder,
-                                 const KV_FileName &fileName) {
+// An object of a list holds its identifier, and none of its numbers is infinite or NaN. The
+// object's name is read only for the message.
+void CheckObjectFolder(const Dravik_ChunkType &type, const KV_RegistryFolder &chunkFolder,
+                       const KV_FileName &fileName) {
     try {
+        if (type.IsMultipleInstance() && !chunkFolder.DoesExist(IdKey()))
+            Dravik_ThrowDamagedField(IdKey(), KV_String(), Dravik_WhyIdRequired);
         CheckNumbersAreFinite(chunkFolder);
     } catch (KV_Exception &e) {
         const KV_String instanceName =
@@ -498,7 +501,7 @@ void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryIte
         const KV_UID id = KV_GetUID(chunkFolder, IdKey(), KV_UID());
         if (!id.IsNull() && aCase.GetChunkByInstanceId(id))
             ThrowDuplicateId(fileName, type, *chunkFolder, id);
-        CheckObjectNumbersAreFinite(type, *chunkFolder, fileName);
+        CheckObjectFolder(type, *chunkFolder, fileName);
         // A chunk without a stored name keeps the one it is made with.
         const KV_String *name = StoredName(*chunkFolder);
         Dravik_Chunk *chunk =
@@ -522,7 +525,7 @@ void FillCase(KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const KV_FileNa
         Dravik_Chunk *chunk = aCase.GetChunkByInstanceId(type.GetId());
         KV_Assert(chunk, SourceFile);
         const KV_RegistryFolder *chunkFolder = std::as_const(caseFolder).GetFolder(TypeKey(type));
-        CheckObjectNumbersAreFinite(type, *chunkFolder, fileName);
+        CheckObjectFolder(type, *chunkFolder, fileName);
         if (chunk) {
             LoadChunk(*chunk, chunkFolder, fileName);
             KeepUnknownPartsOfObject(*chunk, *chunkFolder, *parts);

@@ -620,8 +620,8 @@ TEST_F(CaseIO, LegacyKeysLoadOnlyWhereTheCurrentKeyIsMissing) {
 }
 
 TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
-    // The file: no scenario, no groups, a runway without "Id" or "Name" (but with the two ends it
-    // cannot do without), an item that is not a folder, and no item at all for the site.
+    // The file: no scenario, no groups, a runway without "Name" (but with its "Id" and the two ends
+    // it cannot do without), an item that is not a folder, and no item at all for the site.
     Dravik_Case source;
     const std::string path = Path("bare.xml");
     Dravik_SaveCase(KV_FileName(path.c_str()), source, Dravik_CaseFileFormat_XML);
@@ -632,6 +632,8 @@ TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
     KV_RegistryItemSequence *runways = folder.GetSequence("Runways");
     runways->AddItem(new KV_RegInt32(7));
     auto *runway = new KV_RegistryFolder;
+    const KV_UID id = KV_UID::GenerateUnique();
+    KV_SetUID(runway, "Id", id);
     KV_SetString(runway, "Notes", "from the file");
     for (const char *end : {"Location_End1", "Location_End2"}) {
         KV_SetDouble(runway->GetFolder(KV_String(end)), "X", -90.0);
@@ -650,7 +652,7 @@ TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
     EXPECT_EQ(ChunkNames(aCase, Dravik_GetRunwayChunkTypeId()), std::vector<std::string>{"unnamed"});
     const Dravik_Chunk *loaded = aCase.GetAnyChunkOfType(Dravik_GetRunwayChunkTypeId());
     EXPECT_STREQ(loaded->GetNotes().GetCharPtr(), "from the file");
-    EXPECT_FALSE(loaded->GetInstanceId().IsNull());
+    EXPECT_TRUE(loaded->GetInstanceId() == id);
     Dravik_Case fresh;
     EXPECT_TRUE(Dravik_GetSite(aCase)->GetSiteName() == Dravik_GetSite(fresh)->GetSiteName());
     EXPECT_EQ(ChunkNames(aCase, Dravik_GetScenarioChunkTypeId()).size(), 1u);
@@ -1143,7 +1145,8 @@ TEST_F(CaseIO, AnUnknownPartInsideAListIsNamedAndNotKept) {
 // Each damaged key or value of the example case, in either form: the load is refused naming the
 // file, the object, the field and the value (or that the key is missing), and the case it was
 // read into is left as it was. Before, each loaded: a missing coordinate took the default's, a
-// count of -2 left its profile out of the run, a place off the globe ended in an assert.
+// count of -2 left its profile out of the run, a place off the globe ended in an assert, a width,
+// turn or airspeed beyond the page's limits was silently brought inside them or kept.
 TEST_F(CaseIO, ADamagedKeyOrValueIsRefusedNamingTheFileTheObjectTheFieldAndTheValue) {
     const KV_RegistryFolder example = ExampleCaseFolder();
     const struct {
@@ -1214,6 +1217,161 @@ TEST_F(CaseIO, ADamagedKeyOrValueIsRefusedNamingTheFileTheObjectTheFieldAndTheVa
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "X", -1e300); },
          "The field \"Points/3/X\" holds the value -1e+300",
          "the military operations area \"EAST MOA\""},
+        {"a point of interest without its location",
+         "PointsofInterest",
+         "FARM",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location")); },
+         "The field \"Location\" is missing, and the object cannot do without it: a place has no default "
+         "location.",
+         "the point of interest \"FARM\""},
+        {"a run-up pad without its location",
+         "StaticPads",
+         "PAD1",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location")); },
+         "The field \"Location\" is missing",
+         "the static pad \"PAD1\""},
+        {"a runway without its end",
+         "Runways",
+         "RW09",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location_End2")); },
+         "The field \"Location_End2\" is missing",
+         "the runway \"RW09\""},
+        {"a training-route point without its location",
+         "MilitaryTrainingRoutes",
+         "SOUTH MTR",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location")); },
+         "The field \"Segments/2/Location\" is missing",
+         "the military training route \"SOUTH MTR\""},
+        {"a flight track without its identifier",
+         "FlightTracks",
+         "DEP09",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Id")); },
+         "The field \"Id\" is missing, and the object cannot do without it: other objects refer to it by its "
+         "identifier.",
+         "the flight track \"DEP09\""},
+        {"a flight profile without its night operations",
+         "FlightProfiles",
+         "TX38ARR",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("NumOperations_Night")); },
+         "The field \"NumOperations_Night\" is missing, and the object cannot do without it: a number of "
+         "operations has no default.",
+         "the flight profile \"TX38ARR\""},
+        {"an airspace profile without its day operations",
+         "AirspaceProfiles",
+         "MTR CX130",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("NumOperations_Day")); },
+         "The field \"NumOperations_Day\" is missing",
+         "the airspace profile \"MTR CX130\""},
+        {"a runway 1000 m wide",
+         "Runways",
+         "RW09",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1000); },
+         "The field \"Width\" holds the value 1000, which it cannot take: the value must be between 0.3048 "
+         "and 304.4952.",
+         "the runway \"RW09\""},
+        {"a track turn of 5000 degrees",
+         "FlightTracks",
+         "DEP09",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Angle", 5000); },
+         "The field \"Segments/2/Angle\" holds the value 5000, which it cannot take: the value must be "
+         "between "
+         "-3600 and 3600.",
+         "the flight track \"DEP09\""},
+        {"a track turn of radius 0",
+         "FlightTracks",
+         "DEP09",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", 0); },
+         "The field \"Segments/2/Distance\" holds the value 0, which it cannot take: the value must be "
+         "between "
+         "0.3048 and 3048000.",
+         "the flight track \"DEP09\""},
+        {"a straight track segment of -10 m",
+         "FlightTracks",
+         "ARR09",
+         {"Segments", "1"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -10); },
+         "The field \"Segments/1/Distance\" holds the value -10",
+         "the flight track \"ARR09\""},
+        {"a pad heading of 400 degrees",
+         "FlightTracks",
+         "ARR09",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "InitialPadHeading", 400); },
+         "The field \"InitialPadHeading\" holds the value 400, which it cannot take: the value must be "
+         "between "
+         "-360 and 360.",
+         "the flight track \"ARR09\""},
+        {"a profile point at 5000 knots",
+         "FlightProfiles",
+         "FX16DEP",
+         {"Segments", "3"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Airspeed", 5000); },
+         "The field \"Segments/3/Airspeed\" holds the value 5000, which it cannot take: the value must be "
+         "between 0 and 999.",
+         "the flight profile \"FX16DEP\""},
+        {"a profile point at a distance of -5 m",
+         "FlightProfiles",
+         "TX38ARR",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -5); },
+         "The field \"Segments/2/Distance\" holds the value -5",
+         "the flight profile \"TX38ARR\""},
+        {"a profile point rolled 200 degrees",
+         "FlightProfiles",
+         "TX38ARR",
+         {"Segments", "1"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "RollAngle", 200); },
+         "The field \"Segments/1/RollAngle\" holds the value 200, which it cannot take: the value must be "
+         "between -180 and 180.",
+         "the flight profile \"TX38ARR\""},
+        {"an airspace profile at 0 knots",
+         "AirspaceProfiles",
+         "MOA FX16",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Airspeed", 0); },
+         "The field \"Airspeed\" holds the value 0, which it cannot take: the value must be between 1 and "
+         "9999999.",
+         "the airspace profile \"MOA FX16\""},
+        {"an airspace profile flown for -90 s",
+         "AirspaceProfiles",
+         "MTR CX130",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "AirTime", -90); },
+         "The field \"AirTime\" holds the value -90",
+         "the airspace profile \"MTR CX130\""},
+        {"an airspace profile's negative standoff",
+         "AirspaceProfiles",
+         "MTR CX130",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "StandoffDistance", -1); },
+         "The field \"StandoffDistance\" holds the value -1",
+         "the airspace profile \"MTR CX130\""},
+        {"a training-route turn of radius 1e6 m",
+         "MilitaryTrainingRoutes",
+         "SOUTH MTR",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "TurnRadius", 1e6); },
+         "The field \"Segments/2/TurnRadius\" holds the value 1000000, which it cannot take: the value must "
+         "be "
+         "between 0 and 30480.",
+         "the military training route \"SOUTH MTR\""},
+        {"a training route of negative width",
+         "MilitaryTrainingRoutes",
+         "SOUTH MTR",
+         {"Segments", "3"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "LeftWidth", -914.4); },
+         "The field \"Segments/3/LeftWidth\" holds the value -914.4",
+         "the military training route \"SOUTH MTR\""},
         {"a training-route point at Y = 1e308",
          "MilitaryTrainingRoutes",
          "SOUTH MTR",
