@@ -29,6 +29,7 @@
 
 #include <w32_kernel.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -82,21 +83,53 @@ KV_String SequenceKeyToRead(const KV_RegistryFolder &caseFolder, const KV_String
 // ---------------------------------------------------------------------------------------------
 // Saving
 
+// The folder's pairs in the order of their keys, found without marking them as asked for.
+std::vector<const KV_RegistryFolder::KeyItemPair *> PairsInKeyOrder(const KV_RegistryFolder &folder) {
+    std::vector<const KV_RegistryFolder::KeyItemPair *> pairs;
+    Dravik_ForEachKeyItemPair(folder, [&](const KV_RegistryFolder::KeyItemPair &pair) {
+        if (pair.Value.Get())
+            pairs.push_back(&pair);
+    });
+    std::sort(pairs.begin(), pairs.end(),
+              [](const auto *a, const auto *b) { return a->Key.CompareTo(b->Key) < 0; });
+    return pairs;
+}
+
+// A copy of the kept item whose folders, at every depth, are given their keys in key order. The
+// binary form lists a folder's keys in an order that follows the order they were added in, and a
+// copy (Clone) may list them in another order than its original; added in one order each time, a
+// kept part is written the same way however often the case is saved and read again.
+KV_RegistryItem *OrderedCopy(const KV_RegistryItem &item) {
+    if (item.GetKind() == KV_RegistryItemKind::Folder) {
+        auto *copy = new KV_RegistryFolder;
+        for (const auto *pair : PairsInKeyOrder(static_cast<const KV_RegistryFolder &>(item)))
+            copy->AddNewItem(pair->Key, OrderedCopy(*pair->Value.Get()));
+        return copy;
+    }
+    if (item.GetKind() == KV_RegistryItemKind::Sequence) {
+        const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
+        auto *copy = new KV_RegistryItemSequence;
+        for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
+            if (const KV_RegistryItem *element = sequence.PeekItem(i))
+                copy->AddItem(OrderedCopy(*element));
+        return copy;
+    }
+    return item.Clone();
+}
+
 // The kept items go back where they were read, beside what the object saved now; an item the
 // object writes itself under the same key is the object's.
 void AddKeptItems(KV_RegistryFolder &folder, const KV_RegistryFolder &kept) {
-    for (auto pairs = kept.GetKeyItemPairs(); pairs.IsValid(); pairs.Increment()) {
-        const KV_RegistryItem *item = pairs.Value().Value.Get();
-        if (!item)
-            continue;
-        if (KV_RegistryFolder *existing = folder.GetFolderIfExists(pairs.Value().Key)) {
+    for (const auto *pair : PairsInKeyOrder(kept)) {
+        const KV_RegistryItem *item = pair->Value.Get();
+        if (KV_RegistryFolder *existing = folder.GetFolderIfExists(pair->Key)) {
             if (item->GetKind() == KV_RegistryItemKind::Folder)
                 AddKeptItems(*existing, static_cast<const KV_RegistryFolder &>(*item));
             continue;
         }
-        KV_RegistryItem *copy = item->Clone();
-        if (!folder.AddNewItemIfAbsent(pairs.Value().Key, copy))
-            delete copy;
+        if (folder.DoesExist(pair->Key))
+            continue;
+        folder.AddNewItem(pair->Key, OrderedCopy(*item));
     }
 }
 

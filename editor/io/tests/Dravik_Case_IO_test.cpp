@@ -1106,11 +1106,12 @@ TEST_F(CaseIO, UnknownPartsAreNamedAndWrittenBackUnchanged) {
         std::sort(found.begin(), found.end());
         EXPECT_EQ(found, expected);
         Dravik_SaveCase(KV_FileName(second.c_str()), again, format);
-        // The XML form lists every folder's keys in order, so its bytes repeat; the binary form lists
-        // kept parts in the order of the copy they were read into, which may change from save to save.
+        // The kept parts go back in one order whatever order the file read listed them in, so the
+        // bytes repeat in either form. Before, the binary form listed them in the order of the copy
+        // they were read into, which changed from save to save.
+        EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
         if (format != Dravik_CaseFileFormat_XML)
             continue;
-        EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
         KV_RegistryFolder written = ReadXmlFolder(first);
         EXPECT_EQ(ItemHash(written.FindItem(KV_String("AiRspaceProfiles"))), profiles);
         KV_RegistryFolder *writtenFarm = ObjectFolder(written, "PointsofInterest", "FARM");
