@@ -8,6 +8,7 @@
 #include "DravikTestSupport.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
@@ -1123,24 +1124,93 @@ TEST_F(CaseIO, UnknownPartsAreNamedAndWrittenBackUnchanged) {
     }
 }
 
-// A part inside an element of a list would follow the element's place, not the element, through
-// an edit of the list: it is named, and the case is marked as one that cannot keep it.
-TEST_F(CaseIO, AnUnknownPartInsideAListIsNamedAndNotKept) {
+// A key inside an element of a list, of a list read in place (a profile's points) or through
+// copies (an area's points, a profile's bands): named, kept, and written back into the same
+// element in either form. Before, the first opened the case read-only and the others were
+// dropped from the next save without a word.
+TEST_F(CaseIO, AnUnknownKeyInsideAnElementOfAListIsNamedAndWrittenBackIntoItsElement) {
+    const struct {
+        const char *TypeKey;
+        const char *Object;
+        std::vector<std::string> Element;
+        const char *Key;
+        std::string Named;
+    } cases[] = {
+        {"FlightProfiles",
+         "FX16DEP",
+         {"Segments", "2"},
+         "Flaps",
+         "the key \"Segments/2/Flaps\" of the flight profile \"FX16DEP\""},
+        {"MilitaryOperationsAreas",
+         "EAST MOA",
+         {"Points", "3"},
+         "Z",
+         "the key \"Points/3/Z\" of the military operations area \"EAST MOA\""},
+        {"AirspaceProfiles",
+         "MOA FX16",
+         {"AltitudeBands", "1"},
+         "Shape",
+         "the key \"AltitudeBands/1/Shape\" of the airspace profile \"MOA FX16\""},
+        {"MilitaryTrainingRoutes",
+         "SOUTH MTR",
+         {"Segments", "3", "Location"},
+         "Datum",
+         "the key \"Segments/3/Location/Datum\" of the military training route \"SOUTH MTR\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Named);
+        KV_RegistryFolder edited = ExampleCaseFolder();
+        KV_RegistryFolder *element = Below(ObjectFolder(edited, c.TypeKey, c.Object), c.Element);
+        ASSERT_NE(element, nullptr);
+        KV_SetDouble(element, c.Key, 20.0);
+        const std::string xml = Path("inlist.xml");
+        WriteXmlFolder(xml, edited);
+        Dravik_Case loaded;
+        Dravik_LoadCase(KV_FileName(xml.c_str()), loaded);
+        EXPECT_EQ(Descriptions(loaded), std::vector<std::string>{c.Named});
+        ASSERT_TRUE(loaded.GetKeptFileParts());
+        EXPECT_TRUE(loaded.GetKeptFileParts()->AllKept);
+        for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+            const std::string saved = Path("saved"), again = Path("again.xml");
+            Dravik_SaveCase(KV_FileName(saved.c_str()), loaded, format);
+            Dravik_Case reread;
+            Dravik_LoadCase(KV_FileName(saved.c_str()), reread);
+            EXPECT_EQ(Descriptions(reread), std::vector<std::string>{c.Named});
+            Dravik_SaveCase(KV_FileName(again.c_str()), reread, Dravik_CaseFileFormat_XML);
+            KV_RegistryFolder written = ReadXmlFolder(again);
+            KV_RegistryFolder *writtenElement = Below(ObjectFolder(written, c.TypeKey, c.Object), c.Element);
+            ASSERT_NE(writtenElement, nullptr);
+            EXPECT_EQ(KV_GetDouble(writtenElement, c.Key, 0.0), 20.0) << format;
+        }
+    }
+}
+
+// The kept key goes with its element, not its place, when the user adds a point before it; the
+// element at its old place does not take it.
+TEST_F(CaseIO, AKeptKeyOfAnElementFollowsTheElementThroughAnEditOfTheList) {
     KV_RegistryFolder edited = ExampleCaseFolder();
-    KV_RegistryFolder *segment = Below(ObjectFolder(edited, "FlightProfiles", "FX16DEP"), {"Segments", "2"});
-    ASSERT_NE(segment, nullptr);
-    KV_SetDouble(segment, "Flaps", 20.0);
+    KV_SetDouble(Below(ObjectFolder(edited, "FlightProfiles", "FX16DEP"), {"Segments", "2"}), "Flaps", 20.0);
     const std::string xml = Path("inlist.xml");
     WriteXmlFolder(xml, edited);
     Dravik_Case loaded;
     Dravik_LoadCase(KV_FileName(xml.c_str()), loaded);
-    EXPECT_EQ(Descriptions(loaded),
-              std::vector<std::string>{"the key \"Segments/2/Flaps\" of the flight profile \"FX16DEP\""});
-    ASSERT_TRUE(loaded.GetKeptFileParts());
-    EXPECT_FALSE(loaded.GetKeptFileParts()->AllKept);
-    const std::string text =
-        Dravik_DescribeUnknownFileParts(*loaded.GetKeptFileParts(), KV_FileName(xml.c_str())).GetCharPtr();
-    EXPECT_NE(text.find("opened read-only"), std::string::npos) << text;
+    Dravik_Chunk_FlightProfile *profile = nullptr;
+    for (auto it = loaded.GetChunksByTypeId(Dravik_GetFlightProfileChunkTypeId()); it.IsValid();
+         it.Increment())
+        if (it.Value().Chunk->GetInstanceName() == "FX16DEP")
+            profile = static_cast<Dravik_Chunk_FlightProfile *>(it.Value().Chunk);
+    ASSERT_NE(profile, nullptr);
+    Dravik_Chunk_FlightProfile::SegmentArray segments;
+    segments.Append(profile->GetSegments()[0]);
+    for (int32_t i = 0; i < profile->GetSegments().GetNumElements(); ++i)
+        segments.Append(profile->GetSegments()[i]);
+    profile->SetSegments(segments);
+    const std::string saved = Path("saved.xml");
+    Dravik_SaveCase(KV_FileName(saved.c_str()), loaded, Dravik_CaseFileFormat_XML);
+    KV_RegistryFolder written = ReadXmlFolder(saved);
+    KV_RegistryFolder *writtenProfile = ObjectFolder(written, "FlightProfiles", "FX16DEP");
+    EXPECT_FALSE(Below(writtenProfile, {"Segments", "2"})->DoesExist(KV_String("Flaps")));
+    EXPECT_EQ(KV_GetDouble(Below(writtenProfile, {"Segments", "3"}), "Flaps", 0.0), 20.0);
 }
 
 // Each damaged key or value of the example case, in either form: the load is refused naming the

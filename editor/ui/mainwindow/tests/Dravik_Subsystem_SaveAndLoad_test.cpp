@@ -660,7 +660,7 @@ TEST_F(CaseFolder, AnUnknownKeyIsToldOnOpenAndKeptByTheNextSave) {
 
 // One inside an element of a list could not follow its element through an edit: the case opens
 // read-only, says why, and no save writes the file.
-TEST_F(CaseFolder, AnUnknownKeyInsideAListOpensTheCaseReadOnly) {
+TEST_F(CaseFolder, AnUnknownKeyInsideAListIsToldAndWrittenBackWithItsElement) {
     ResetForTest();
     Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(Current());
     track->SetInstanceName("T1");
@@ -673,16 +673,19 @@ TEST_F(CaseFolder, AnUnknownKeyInsideAListOpensTheCaseReadOnly) {
         ASSERT_NE(segment, nullptr);
         KV_SetDouble(segment, "Bank", 30);
     });
-    const std::string before = ReadBytes(File);
     const std::string told = OpenTellingTheConsole(File);
     EXPECT_NE(told.find("the key \"Segments/1/Bank\" of the flight track \"T1\""), std::string::npos) << told;
-    EXPECT_NE(told.find("so the case has been opened read-only"), std::string::npos) << told;
-    EXPECT_TRUE(IsCaseOpenReadOnly());
+    EXPECT_NE(told.find("written back unchanged when the case is saved"), std::string::npos) << told;
+    EXPECT_FALSE(IsCaseOpenReadOnly());
     RenameRunway("R2");
     ReportedErrors().clear();
-    EXPECT_THROW(SaveCase(), KV_CancelCurrentOperationException);
-    ASSERT_EQ(ReportedErrors().size(), 1u);
-    EXPECT_NE(ReportedErrors()[0].find("was opened read-only and is not written back"), std::string::npos)
-        << ReportedErrors()[0];
-    EXPECT_EQ(ReadBytes(File), before);
+    SaveCase();
+    EXPECT_TRUE(ReportedErrors().empty());
+    // The file written holds the key again, in its segment.
+    Dravik_Case written;
+    Dravik_LoadCase(KV_FileName(File.c_str()), written);
+    ASSERT_TRUE(written.GetKeptFileParts());
+    EXPECT_EQ(written.GetKeptFileParts()->Descriptions,
+              std::vector<KV_String>{"the key \"Segments/1/Bank\" of the flight track \"T1\""});
+    EXPECT_EQ(ChunkNames(written, Dravik_GetRunwayChunkTypeId()), std::vector<std::string>{"R2"});
 }
