@@ -158,11 +158,18 @@ std::string DepartureSegment(const std::string &xml, bool last, const std::strin
     return Replaced(xml, {{departure, changed}});
 }
 
+// Cells of the departure's segment grid: the angle and the distance of a row.
+std::string Cell(int row, bool distance) {
+    return "click \"Dravik*\" " + std::to_string(distance ? 727 : 646) + " " + std::to_string(818 + 24 * row);
+}
+
 // From the arrival, where the case opens (a session that only looked wrote nothing), by the case
 // page to the departure.
 Script CorrectTheDeparture() {
     Script s = Then(ListType('C'), ListType('F', 3));
     s = Then(s, {"key Tab", "key Down", "wait 500", "idle"});
+    // The last segment chosen, which the turn extends.
+    s = Then(s, {Cell(2, true), "key Tab", "idle"});
     // "Extend Track" from the empty quick-add box shows the stored radius, refused at OK; the
     // radius, which has the focus then, corrected to 1 NM and OK again adds the turn
     s = Then(s, {"key Alt+S", "key Enter", "idle", "key Enter"});
