@@ -3,8 +3,8 @@
 // sequences of the case or of its objects that no reader asked for. They are kept as they were
 // read and written back beside what the objects save, so a case from a newer version, or one with
 // a damaged key, is never saved back with less than it held. A part inside an element of a
-// sequence cannot be kept through an edit that adds, removes or moves elements, so it is only
-// named: a case with such a part is opened read-only.
+// sequence is kept with what was read of the element, which it follows through an edit of the list;
+// one deeper (in an element not a folder, or a list inside such a part) is named, the case read-only.
 
 #include "KV_Registry.h"
 #include "KV_String.h"
@@ -18,11 +18,11 @@ struct Dravik_KeptFileParts {
     // The items of the case folder that belong to no chunk type, under their keys.
     KV_RegistryFolder CaseItems;
     // Per object (by instance UID): the items of its folder that its reader did not know, each
-    // under the path of folders it had.
+    // under the path of folders it had; those of its sequences' elements in records of the elements.
     std::map<KV_UID, std::unique_ptr<KV_RegistryFolder>> ObjectItems;
     // Every unknown part for the user: the object and the key, as a phrase.
     std::vector<KV_String> Descriptions;
-    // Whether every part is kept; false when one lies inside an element of a sequence.
+    // Whether every part is kept; false when one lies deeper than an element of a sequence.
     bool AllKept = true;
 
     bool IsEmpty() const { return Descriptions.empty(); }

@@ -68,7 +68,8 @@ const KV_FieldList<Dravik_PadChunk> &Dravik_PadChunk::GetFieldList() {
              "Location", &Pad::Place, &Dravik_PadPlace::Location, Dravik_FieldKind_Location,
              [](const Pad &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); },
              KV_FieldChecksum_UndoAndFull)
-            .Label("Location");
+            .Label("Location")
+            .Required(Dravik_WhyLocationRequired);
         // The method is kept as stored.
         l.AddNested("ElevationMethod", &Pad::Place, &Dravik_PadPlace::ElevationMethod, KV_FieldKind_Int32, 0,
                     KV_FieldChecksum_UndoAndFull)

@@ -1,5 +1,6 @@
 #include "Dravik_Path.h"
 
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Model.h"
 
 #include "KVCG_TurtleCursor.h"
@@ -244,10 +245,15 @@ Dravik_PathSegment Dravik_GetPathSegment(const KV_RegistryFolder *folder, const 
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return defaultSegment;
+    // A length, radius or turn the track page would refuse is a damaged file.
     const Dravik_PathSegment standard;
-    const double angle = std::clamp(KV_GetDouble(sub, AngleKey(), standard.GetAngleToRight()),
-                                    Dravik_GetMinTrackSegmentAngle(), Dravik_GetMaxTrackSegmentAngle());
-    return Dravik_PathSegment(KV_GetDouble(sub, DistanceKey(), standard.GetDistance()), angle);
+    const double angle =
+        Dravik_GetBoundedDouble(sub, AngleKey(), standard.GetAngleToRight(), Dravik_GetMinTrackSegmentAngle(),
+                                Dravik_GetMaxTrackSegmentAngle());
+    const double distance =
+        Dravik_GetBoundedDouble(sub, DistanceKey(), standard.GetDistance(),
+                                Dravik_GetMinTrackSegmentDistance(), Dravik_GetMaxTrackSegmentDistance());
+    return Dravik_PathSegment(distance, angle);
 }
 
 void Dravik_SetPath(KV_RegistryFolder *folder, const KV_String &key, const Dravik_Path &path) {
@@ -259,8 +265,11 @@ Dravik_Path Dravik_GetPath(const KV_RegistryFolder *folder, const KV_String &key
                            const Dravik_Path &defaultPath) {
     KV_Vector<Dravik_PathSegment> segments;
     // A segment is two numbers read out of its folder, so the folders are read in place.
-    if (!KV_GetSequenceReadInPlace<Dravik_PathSegment>(folder, key, Dravik_GetPathSegment,
-                                                       Dravik_PathSegment(), segments))
+    // A damaged field is named by the segment's place ("Segments/2/Angle").
+    using Getter = decltype(&Dravik_GetPathSegment);
+    if (!KV_GetSequenceReadInPlace<Dravik_PathSegment>(
+            folder, key, Dravik_PlaceNamingGetter<Getter>(key, Dravik_GetPathSegment), Dravik_PathSegment(),
+            segments))
         return defaultPath;
     Dravik_Path path(segments.GetNumElements());
     for (int32_t i = 0; i < segments.GetNumElements(); ++i)

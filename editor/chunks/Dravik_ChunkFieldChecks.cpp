@@ -73,6 +73,16 @@ KV_Point<double> Dravik_GetStoredLocation(const KV_RegistryFolder *folder, const
     return location;
 }
 
+const char Dravik_WhyLocationRequired[] = "a place has no default location";
+const char Dravik_WhyIdRequired[] = "other objects refer to it by its identifier";
+const char Dravik_WhyOperationCountRequired[] = "a number of operations has no default";
+
+KV_Point<double> Dravik_GetRequiredStoredLocation(const KV_RegistryFolder *folder, const KV_String &key) {
+    if (!folder->DoesExist(key))
+        Dravik_ThrowDamagedField(key, KV_String(), Dravik_WhyLocationRequired);
+    return Dravik_GetStoredLocation(folder, key, KV_Point<double>(0, 0));
+}
+
 namespace {
 template <class T>
 T BoundedValue(const KV_RegistryFolder *folder, const KV_String &key, T defaultValue, T lowest, T highest,
@@ -92,6 +102,12 @@ int32_t GetInt32(const KV_RegistryFolder *folder, const KV_String &key, int32_t 
     return KV_GetInt32(folder, key, defaultValue);
 }
 } // namespace
+
+double Dravik_CheckBoundedDouble(const KV_String &key, double value, double lowest, double highest) {
+    if (!(value >= lowest && value <= highest))
+        Dravik_ThrowDamagedField(key, Dravik_NumberText(value), Dravik_LimitsText(lowest, highest));
+    return value;
+}
 
 double Dravik_GetBoundedDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue,
                                double lowest, double highest) {

@@ -63,6 +63,18 @@ constexpr double Dravik_MaxLatitude = 90.0;
 KV_Point<double> Dravik_GetStoredLocation(const KV_RegistryFolder *folder, const KV_String &key,
                                           const KV_Point<double> &defaultLocation);
 
+// The value read under the key; outside lowest to highest it is a damaged field.
+double Dravik_CheckBoundedDouble(const KV_String &key, double value, double lowest, double highest);
+
+// Why a file without the key is damaged, as the message that names the key says it: a place, an
+// object's identifier and a count of operations have no default that could stand for them.
+extern const char Dravik_WhyLocationRequired[];
+extern const char Dravik_WhyIdRequired[];
+extern const char Dravik_WhyOperationCountRequired[];
+
+// The location under the key, which the folder must hold.
+KV_Point<double> Dravik_GetRequiredStoredLocation(const KV_RegistryFolder *folder, const KV_String &key);
+
 // The number stored under the key (the default, unchecked, when the key is missing); a stored
 // number outside lowest to highest is a damaged field.
 double Dravik_GetBoundedDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue,

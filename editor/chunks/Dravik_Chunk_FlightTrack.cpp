@@ -1,6 +1,7 @@
 #include "Dravik_Chunk_FlightTrack.h"
 
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkLinks.h"
 #include "Dravik_Chunk_Runway.h"
@@ -177,6 +178,8 @@ const KV_FieldList<Dravik_Chunk_FlightTrack> &Dravik_Chunk_FlightTrack::GetField
         l.Add("InitialPadHeading", &Track::InitialPadHeading, KV_FieldKind_Double, 0.0,
               KV_FieldChecksum_UndoAndFull)
             .Label("Initial Heading")
+            .Limits(Dravik_GetMinHeading(), Dravik_GetMaxHeading())
+            .RefuseOutOfRange(Dravik_LimitsText(Dravik_GetMinHeading(), Dravik_GetMaxHeading()))
             .SavedInStage(1);
         l.Add("Segments", &Track::Path, FieldKind_Path, Dravik_Path(), KV_FieldChecksum_UndoAndFull)
             .Label("Segments")

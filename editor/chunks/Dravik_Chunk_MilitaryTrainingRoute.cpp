@@ -4,6 +4,7 @@
 
 #include "Dravik_AirspaceSupport.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_LocatedChunkSupport.h"
@@ -210,10 +211,15 @@ Dravik_GetMilitaryTrainingRouteSegment(const KV_RegistryFolder *folder, const KV
     if (!sub)
         return d;
     Segment s;
-    s.SetLocation(Dravik_GetStoredLocation(sub, "Location", d.GetLocation()));
-    s.SetTurnRadius(KV_GetDouble(sub, "TurnRadius", d.GetTurnRadius()));
-    s.SetLeftWidth(KV_GetDouble(sub, "LeftWidth", d.GetLeftWidth()));
-    s.SetRightWidth(KV_GetDouble(sub, "RightWidth", d.GetRightWidth()));
+    s.SetLocation(Dravik_GetRequiredStoredLocation(sub, "Location"));
+    // A radius or width the route page would refuse is a damaged file.
+    const double minWidth = Dravik_GetMinRivvelMilitaryTrainingRouteWidth();
+    const double maxWidth = Dravik_GetMaxRivvelMilitaryTrainingRouteWidth();
+    s.SetTurnRadius(Dravik_GetBoundedDouble(sub, "TurnRadius", d.GetTurnRadius(),
+                                            Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius(),
+                                            Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius()));
+    s.SetLeftWidth(Dravik_GetBoundedDouble(sub, "LeftWidth", d.GetLeftWidth(), minWidth, maxWidth));
+    s.SetRightWidth(Dravik_GetBoundedDouble(sub, "RightWidth", d.GetRightWidth(), minWidth, maxWidth));
     s.SetWidthVariation(Variation(KV_GetInt32(sub, "WidthVariation", d.GetWidthVariation())));
     s.SetFloor(Dravik_GetAltitude(sub, "Floor", d.GetFloor()));
     s.SetTurnExitFloor(Dravik_GetAltitude(sub, "TurnExitFloor", d.GetTurnExitFloor()));

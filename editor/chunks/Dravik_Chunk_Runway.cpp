@@ -11,8 +11,6 @@
 #include "KV_Angles.h"
 #include "KV_Registry.h"
 
-#include <algorithm>
-
 namespace {
 class Dravik_ChunkType_Runway : public Dravik_OperationChunkType {
 public:
@@ -46,13 +44,10 @@ double GeodesicLength(const KV_Point<double> &from, const KV_Point<double> &to, 
     return distance;
 }
 
-// A stored width outside the widths a runway may have is brought to the nearer of them.
+// Another width is 1.5 m wider.
 const KV_FieldKind<double> FieldKind_Width{
     [](KV_RegistryFolder *f, const KV_String &k, const double &v) { KV_SetDouble(f, k, v); },
-    [](const KV_RegistryFolder *f, const KV_String &k, const double &d) {
-        return std::max(Dravik_GetMinRunwayWidth(),
-                        std::min(Dravik_GetMaxRunwayWidth(), KV_GetDouble(f, k, d)));
-    },
+    [](const KV_RegistryFolder *f, const KV_String &k, const double &d) { return KV_GetDouble(f, k, d); },
     KV_HashWithOperator<double>, nullptr, [](const double &v) { return v + 1.5; }};
 } // namespace
 
@@ -67,11 +62,13 @@ const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
         l.Add(
              "Location_End1", &Runway::Location_End1, Dravik_FieldKind_Location,
              [](const Runway &) { return DefaultEnd1(); }, KV_FieldChecksum_UndoAndFull)
-            .Label("Start");
+            .Label("Start")
+            .Required(Dravik_WhyLocationRequired);
         l.Add(
              "Location_End2", &Runway::Location_End2, Dravik_FieldKind_Location,
              [](const Runway &) { return DefaultEnd2(); }, KV_FieldChecksum_UndoAndFull)
-            .Label("End");
+            .Label("End")
+            .Required(Dravik_WhyLocationRequired);
         // Any stored value but 0 counts as manual.
         l.Add("ElevationMethod", &Runway::ElevationMethod, KV_FieldKind_Enum<ElevationMethodType>(),
               ElevationMethod_ReferencePoint, KV_FieldChecksum_UndoAndFull);

@@ -5,6 +5,7 @@
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_AirspaceSupport.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkLinks.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
@@ -102,16 +103,25 @@ const KV_FieldList<Dravik_Chunk_TrainingProfile> &Dravik_Chunk_TrainingProfile::
         l.Add("Power", &Profile::NoisefilePowerSetting, FieldKind_Power, Dravik_NoisefilePowerSettingToken(),
               KV_FieldChecksum_UndoAndFull)
             .Label("Power");
+        // A speed, distance or time the page would refuse is a damaged file.
         l.Add("Airspeed", &Profile::Airspeed, KV_FieldKind_Double, DefaultAirspeedKnots,
               KV_FieldChecksum_UndoAndFull)
             .Label("Airspeed")
-            .Units("kts");
+            .Units("kts")
+            .Limits(Dravik_GetMinRivvelAirspeed(), Dravik_GetMaxRivvelAirspeed())
+            .RefuseOutOfRange(
+                Dravik_LimitsText(Dravik_GetMinRivvelAirspeed(), Dravik_GetMaxRivvelAirspeed()));
         l.Add("StandoffDistance", &Profile::StandoffDistance, KV_FieldKind_Double, 0.0,
               KV_FieldChecksum_UndoAndFull)
-            .Units("m");
+            .Units("m")
+            .Limits(Dravik_GetMinRivvelStandoffDistance(), Dravik_GetMaxRivvelStandoffDistance())
+            .RefuseOutOfRange(Dravik_LimitsText(Dravik_GetMinRivvelStandoffDistance(),
+                                                Dravik_GetMaxRivvelStandoffDistance()));
         l.Add("AirTime", &Profile::AirTime, KV_FieldKind_Double, DefaultAirTimeSeconds,
               KV_FieldChecksum_UndoAndFull)
-            .Units("s");
+            .Units("s")
+            .Limits(Dravik_GetMinRivvelAirTime(), Dravik_GetMaxRivvelAirTime())
+            .RefuseOutOfRange(Dravik_LimitsText(Dravik_GetMinRivvelAirTime(), Dravik_GetMaxRivvelAirTime()));
         l.Add(
              "AltitudeBands", &Profile::AltitudeBands,
              Dravik_FieldKind_Array<Dravik_TrainingProfileAltitudeBand, Dravik_SetTrainingProfileAltitudeBand,

@@ -18,6 +18,7 @@
 #include "KV_FileStreamSource.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
+#include "KV_MD4.h"
 #include "KV_ProgressReportService.h"
 #include "KV_Registry.h"
 #include "KV_RegistryBinaryStream.h"
@@ -29,6 +30,7 @@
 
 #include <w32_kernel.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -82,21 +84,143 @@ KV_String SequenceKeyToRead(const KV_RegistryFolder &caseFolder, const KV_String
 // ---------------------------------------------------------------------------------------------
 // Saving
 
-// The kept items go back where they were read, beside what the object saved now; an item the
-// object writes itself under the same key is the object's.
-void AddKeptItems(KV_RegistryFolder &folder, const KV_RegistryFolder &kept) {
-    for (auto pairs = kept.GetKeyItemPairs(); pairs.IsValid(); pairs.Increment()) {
-        const KV_RegistryItem *item = pairs.Value().Value.Get();
-        if (!item)
+// The kept parts of an element of a sequence: a folder under the sequence's key in the kept parts,
+// holding for each element that had parts its reader did not ask for the element's place when read,
+// what its reader asked for, and those parts under their folders. The records stand where a kept
+// part would: a sequence of such folders is no part of a file.
+namespace ElementRecord {
+constexpr char PlaceKey[] = "Place";
+constexpr char KnownKey[] = "Known";
+constexpr char UnknownKey[] = "Unknown";
+
+bool AreRecords(const KV_RegistryItem &item) {
+    if (item.GetKind() != KV_RegistryItemKind::Sequence)
+        return false;
+    const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
+    for (int32_t i = 0; i < sequence.GetNumItems(); ++i) {
+        const KV_RegistryItem *record = sequence.PeekItem(i);
+        if (!record || record->GetKind() != KV_RegistryItemKind::Folder)
+            return false;
+        const auto &folder = static_cast<const KV_RegistryFolder &>(*record);
+        if (folder.GetNumItems() != 3 || !folder.GetFolderIfExists(KnownKey) ||
+            !folder.GetFolderIfExists(UnknownKey) || !folder.DoesExist(PlaceKey))
+            return false;
+    }
+    return sequence.GetNumItems() > 0;
+}
+} // namespace ElementRecord
+
+// The folder's pairs in the order of their keys, found without marking them as asked for.
+std::vector<const KV_RegistryFolder::KeyItemPair *> PairsInKeyOrder(const KV_RegistryFolder &folder) {
+    std::vector<const KV_RegistryFolder::KeyItemPair *> pairs;
+    Dravik_ForEachKeyItemPair(folder, [&](const KV_RegistryFolder::KeyItemPair &pair) {
+        if (pair.Value.Get())
+            pairs.push_back(&pair);
+    });
+    std::sort(pairs.begin(), pairs.end(),
+              [](const auto *a, const auto *b) { return a->Key.CompareTo(b->Key) < 0; });
+    return pairs;
+}
+
+// A copy of the kept item whose folders, at every depth, are given their keys in key order. The
+// binary form lists a folder's keys in an order that follows the order they were added in, and a
+// copy (Clone) may list them in another order than its original; added in one order each time, a
+// kept part is written the same way however often the case is saved and read again.
+KV_RegistryItem *OrderedCopy(const KV_RegistryItem &item) {
+    if (item.GetKind() == KV_RegistryItemKind::Folder) {
+        auto *copy = new KV_RegistryFolder;
+        for (const auto *pair : PairsInKeyOrder(static_cast<const KV_RegistryFolder &>(item)))
+            copy->AddNewItem(pair->Key, OrderedCopy(*pair->Value.Get()));
+        return copy;
+    }
+    if (item.GetKind() == KV_RegistryItemKind::Sequence) {
+        const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
+        auto *copy = new KV_RegistryItemSequence;
+        for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
+            if (const KV_RegistryItem *element = sequence.PeekItem(i))
+                copy->AddItem(OrderedCopy(*element));
+        return copy;
+    }
+    return item.Clone();
+}
+
+void AddKeptItems(KV_RegistryFolder &folder, const KV_RegistryFolder &kept);
+
+// Whether the folder holds every item of the known one, folders by their items, other items equal.
+bool HoldsKnownItems(const KV_RegistryFolder &folder, const KV_RegistryFolder &known) {
+    return known.FindKeyItemPairWhere([&](const KV_RegistryFolder::KeyItemPair &pair) {
+        const KV_RegistryItem *item = pair.Value.Get();
+        const KV_RegistryItem *held = folder.FindItem(pair.Key);
+        if (!item || !held || held->GetKind() != item->GetKind())
+            return true;
+        if (item->GetKind() == KV_RegistryItemKind::Folder)
+            return !HoldsKnownItems(static_cast<const KV_RegistryFolder &>(*held),
+                                    static_cast<const KV_RegistryFolder &>(*item));
+        KV_Hasher a, b;
+        item->Hash(a);
+        held->Hash(b);
+        return !(a.GetHash() == b.GetHash());
+    }) == nullptr;
+}
+
+// The parts kept of elements of a sequence go back into the elements of the sequence saved now:
+// each into the element still holding what was read of it (at its place first, else the first
+// other such element), else into the element at its place, which the user changed; the parts of
+// an element that is gone go with it.
+void AddKeptElementParts(KV_RegistryItemSequence &sequence, const KV_RegistryItemSequence &records) {
+    const int32_t count = sequence.GetNumItems();
+    std::vector<bool> taken(size_t(count), false);
+    const auto element = [&](int32_t index) -> KV_RegistryFolder * {
+        if (index < 0 || index >= count || taken[size_t(index)])
+            return nullptr;
+        KV_RegistryItem *item = sequence.GetItem(index);
+        return item && item->GetKind() == KV_RegistryItemKind::Folder ? static_cast<KV_RegistryFolder *>(item)
+                                                                      : nullptr;
+    };
+    for (int32_t r = 0; r < records.GetNumItems(); ++r) {
+        const auto *record = static_cast<const KV_RegistryFolder *>(records.PeekItem(r));
+        const int32_t place = KV_GetInt32(record, ElementRecord::PlaceKey, 0) - 1;
+        const KV_RegistryFolder *known = record->GetFolderIfExists(ElementRecord::KnownKey);
+        const KV_RegistryFolder *unknown = record->GetFolderIfExists(ElementRecord::UnknownKey);
+        int32_t target = -1;
+        const auto holds = [&](int32_t index) {
+            const KV_RegistryFolder *e = element(index);
+            return e && HoldsKnownItems(*e, *known);
+        };
+        if (holds(place))
+            target = place;
+        for (int32_t i = 0; target < 0 && i < count; ++i)
+            if (holds(i))
+                target = i;
+        if (target < 0 && element(place))
+            target = place;
+        if (target < 0)
             continue;
-        if (KV_RegistryFolder *existing = folder.GetFolderIfExists(pairs.Value().Key)) {
+        KV_RegistryFolder *into = element(target);
+        taken[size_t(target)] = true;
+        AddKeptItems(*into, *unknown);
+    }
+}
+
+// The kept items go back where they were read, beside what the object saved now; an item the
+// object writes itself under the same key is the object's, but for the records of the parts of
+// its elements.
+void AddKeptItems(KV_RegistryFolder &folder, const KV_RegistryFolder &kept) {
+    for (const auto *pair : PairsInKeyOrder(kept)) {
+        const KV_RegistryItem *item = pair->Value.Get();
+        if (ElementRecord::AreRecords(*item)) {
+            if (auto *sequence = dynamic_cast<KV_RegistryItemSequence *>(folder.FindItem(pair->Key)))
+                AddKeptElementParts(*sequence, static_cast<const KV_RegistryItemSequence &>(*item));
+            continue;
+        }
+        if (KV_RegistryFolder *existing = folder.GetFolderIfExists(pair->Key)) {
             if (item->GetKind() == KV_RegistryItemKind::Folder)
                 AddKeptItems(*existing, static_cast<const KV_RegistryFolder &>(*item));
             continue;
         }
-        KV_RegistryItem *copy = item->Clone();
-        if (!folder.AddNewItemIfAbsent(pairs.Value().Key, copy))
-            delete copy;
+        if (folder.DoesExist(pair->Key))
+            continue;
+        folder.AddNewItem(pair->Key, OrderedCopy(*item));
     }
 }
 
@@ -341,9 +465,11 @@ void CheckNumbersAreFinite(const KV_RegistryItem &item) {
                              "the value must be a finite number");
 }
 
-// The parts of an object's folder that its reader did not ask for. Those reached through folders
-// alone are kept under the same folders; one inside an element of a sequence is only named. The
-// phrase names the part by its path below the object ("Location/X").
+// The parts of an object's folder that its reader did not ask for, kept under the same folders.
+// Those of an element of a sequence are kept in a record of the element (ElementRecord), which the
+// save uses to find the element again after an edit of the list; a part that lies inside an element
+// that is not a folder, or inside an element of a sequence that lies inside such a part, is only
+// named. The phrase names the part by its path below the object ("Location/X", "Points/3/Z").
 struct UnknownPartsOfObject {
     KV_String ObjectPhrase;
     Dravik_KeptFileParts &Parts;
@@ -367,6 +493,31 @@ void NoteUnknownPart(UnknownPartsOfObject &object, const KV_String &path, const 
 
 void FindUnknownParts(const KV_RegistryFolder &folder, const KV_String &path, KV_RegistryFolder *kept,
                       UnknownPartsOfObject &object);
+
+// A copy of the values the element's reader asked for, under their folders, to find the element
+// again by: the parts it did not ask for, and the sequences, are left out. Made before the walk for
+// unknown parts, which marks what it keeps as asked for; copying a value marks only the value.
+KV_RegistryFolder *KnownCopy(const KV_RegistryFolder &folder) {
+    auto *copy = new KV_RegistryFolder;
+    Dravik_ForEachKeyItemPair(folder, [&](const KV_RegistryFolder::KeyItemPair &pair) {
+        const KV_RegistryItem *item = pair.Value.Get();
+        if (!item || !item->WasConsulted() || item->GetKind() == KV_RegistryItemKind::Sequence)
+            return;
+        copy->AddNewItem(pair.Key, item->GetKind() == KV_RegistryItemKind::Folder
+                                       ? KnownCopy(static_cast<const KV_RegistryFolder &>(*item))
+                                       : item->Clone());
+    });
+    return copy;
+}
+
+KV_RegistryItem *NewElementRecord(int32_t index, KV_RegistryFolder *known,
+                                  std::unique_ptr<KV_RegistryFolder> unknown) {
+    auto *record = new KV_RegistryFolder;
+    KV_SetInt32(record, ElementRecord::PlaceKey, index + 1);
+    record->AddNewItem(ElementRecord::KnownKey, known);
+    record->AddNewItem(ElementRecord::UnknownKey, unknown.release());
+    return record;
+}
 
 void FindUnknownPartsOfItem(const KV_RegistryItem &item, const KV_String &path, KV_RegistryFolder *kept,
                             const KV_String &key, UnknownPartsOfObject &object) {
@@ -392,11 +543,26 @@ void FindUnknownPartsOfItem(const KV_RegistryItem &item, const KV_String &path, 
     }
     if (item.GetKind() == KV_RegistryItemKind::Sequence) {
         const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
-        for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
+        auto records = std::make_unique<KV_RegistryItemSequence>();
+        for (int32_t i = 0; i < sequence.GetNumItems(); ++i) {
             // The walk must not mark what it looks at: the place is read without GetItem.
-            if (const KV_RegistryItem *element = sequence.PeekItem(i))
-                FindUnknownPartsOfItem(*element, path + "/" + KV_ToString(i + 1), nullptr, KV_String(),
-                                       object);
+            const KV_RegistryItem *element = sequence.PeekItem(i);
+            if (!element)
+                continue;
+            const KV_String place = path + "/" + KV_ToString(i + 1);
+            if (kept && element->WasConsulted() && element->GetKind() == KV_RegistryItemKind::Folder) {
+                const auto &elementFolder = static_cast<const KV_RegistryFolder &>(*element);
+                std::unique_ptr<KV_RegistryFolder> known(KnownCopy(elementFolder));
+                auto unknown = std::make_unique<KV_RegistryFolder>();
+                FindUnknownParts(elementFolder, place, unknown.get(), object);
+                if (unknown->GetNumItems() > 0)
+                    records->AddItem(NewElementRecord(i, known.release(), std::move(unknown)));
+                continue;
+            }
+            FindUnknownPartsOfItem(*element, place, nullptr, KV_String(), object);
+        }
+        if (records->GetNumItems() > 0)
+            kept->AssumeOwnership(key, records.release());
     }
 }
 
@@ -438,10 +604,13 @@ void KeepUnknownPartsOfCase(const KV_RegistryFolder &caseFolder, Dravik_KeptFile
     });
 }
 
-// The object's name is read only for the message.
-void CheckObjectNumbersAreFinite(const Dravik_ChunkType &type, const KV_RegistryFolder &chunkFolder,
-                                 const KV_FileName &fileName) {
+// An object of a list holds its identifier, and none of its numbers is infinite or NaN. The
+// object's name is read only for the message.
+void CheckObjectFolder(const Dravik_ChunkType &type, const KV_RegistryFolder &chunkFolder,
+                       const KV_FileName &fileName) {
     try {
+        if (type.IsMultipleInstance() && !chunkFolder.DoesExist(IdKey()))
+            Dravik_ThrowDamagedField(IdKey(), KV_String(), Dravik_WhyIdRequired);
         CheckNumbersAreFinite(chunkFolder);
     } catch (KV_Exception &e) {
         const KV_String instanceName =
@@ -498,7 +667,7 @@ void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryIte
         const KV_UID id = KV_GetUID(chunkFolder, IdKey(), KV_UID());
         if (!id.IsNull() && aCase.GetChunkByInstanceId(id))
             ThrowDuplicateId(fileName, type, *chunkFolder, id);
-        CheckObjectNumbersAreFinite(type, *chunkFolder, fileName);
+        CheckObjectFolder(type, *chunkFolder, fileName);
         // A chunk without a stored name keeps the one it is made with.
         const KV_String *name = StoredName(*chunkFolder);
         Dravik_Chunk *chunk =
@@ -522,7 +691,7 @@ void FillCase(KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const KV_FileNa
         Dravik_Chunk *chunk = aCase.GetChunkByInstanceId(type.GetId());
         KV_Assert(chunk, SourceFile);
         const KV_RegistryFolder *chunkFolder = std::as_const(caseFolder).GetFolder(TypeKey(type));
-        CheckObjectNumbersAreFinite(type, *chunkFolder, fileName);
+        CheckObjectFolder(type, *chunkFolder, fileName);
         if (chunk) {
             LoadChunk(*chunk, chunkFolder, fileName);
             KeepUnknownPartsOfObject(*chunk, *chunkFolder, *parts);

@@ -436,6 +436,63 @@ void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName, Adoptio
     Adopt(fileName, ReadOnlyReason::None);
 }
 
+namespace {
+// The folders a recovery copy of the case goes to, in the order they are tried: beside the case,
+// then the desktop's state folder.
+std::vector<KV_FileName> RecoveryFileNames(const KV_FileName &caseFileName) {
+    return {GetRecoveryFileName(caseFileName, FolderOf(caseFileName)),
+            GetRecoveryFileName(caseFileName, KV_GetStateDirectory())};
+}
+
+// The recovery copy that an end without the display left of the case; a null name when none.
+KV_FileName FindRecoveryCopy(const KV_FileName &caseFileName) {
+    for (const KV_FileName &copy : RecoveryFileNames(caseFileName))
+        if (KV_FileUtils::FileExists(copy))
+            return copy;
+    return KV_FileName();
+}
+
+// Offers the recovery copy of the case just opened. Used, the copy's case replaces the one read
+// and is saved to the case file, and the copy is removed once that save succeeded; discarded, the
+// copy is removed; a cancel, or a copy that cannot be read, leaves it for the next open.
+void OfferRecoveryCopy(const KV_FileName &caseFileName) {
+    const KV_FileName copy = FindRecoveryCopy(caseFileName);
+    if (copy.IsNull())
+        return;
+    const KV_String copyName = copy.GetAbsolutePathName();
+    int32_t choice = 0;
+    try {
+        choice = Dravik_GetCaseUserInterface().ChooseOne(
+            "Recover the Dravik case \"" + caseFileName.GetFileName() + "\"", KV_String(),
+            {"Use the recovery copy \"" + copyName +
+                 "\", which holds the changes made before Dravik last ended without its display",
+             "Discard the recovery copy and keep the case as it was last saved"});
+    } catch (const KV_CancelCurrentOperationException &) {
+        return;
+    }
+    if (choice != 0) {
+        ::DeleteFileA(copyName.GetCharPtr());
+        return;
+    }
+    Dravik_Case recovered;
+    try {
+        Dravik_LoadCase(copy, recovered);
+    } catch (const KV_Exception &e) {
+        Dravik_GetCaseUserInterface().ShowNotice(KV_ErrorAsOneLine(e) +
+                                                     "  The recovery copy is left where it is.",
+                                                 "Recovery Copy Not Read", Dravik_NoticeType::Warning);
+        return;
+    }
+    Dravik_GetCurrentCase()->Take(recovered);
+    try {
+        SaveCase();
+    } catch (const KV_CancelCurrentOperationException &) {
+    }
+    if (!HasUnsavedChanges())
+        ::DeleteFileA(copyName.GetCharPtr());
+}
+} // namespace
+
 void LoadCase(const KV_FileName &fileName) {
     // Said in the user's words before the read would say it as a failed system call.
     if (!KV_FileUtils::FileExists(fileName))
@@ -458,6 +515,7 @@ void LoadCase(const KV_FileName &fileName) {
     if (State().ReadOnly != ReadOnlyReason::None && State().ReadOnly != ReadOnlyReason::UnknownParts)
         Dravik_GetCaseUserInterface().ShowNotice(MakeOpenedReadOnlyText(State().ReadOnly, fileName),
                                                  "Case Opened Read-Only", Dravik_NoticeType::Warning);
+    OfferRecoveryCopy(State().CurrentCaseFileName);
 }
 
 void SaveCase() {
@@ -525,25 +583,26 @@ void SaveCaseBeforeTheProgramEnds() {
     ModuleState &s = State();
     if (s.InhibitSaveFlag || s.CurrentCaseFileName.IsNull() || !HasUnsavedChanges())
         return;
+    // Where the case file takes no write, the recovery copy, which the next open of the case offers.
     std::vector<KV_FileName> targets;
-    if (s.ReadOnly == ReadOnlyReason::None) {
+    if (s.ReadOnly == ReadOnlyReason::None)
         targets.push_back(s.CurrentCaseFileName);
-    } else {
-        targets.push_back(GetRecoveryFileName(s.CurrentCaseFileName, FolderOf(s.CurrentCaseFileName)));
-        targets.push_back(GetRecoveryFileName(s.CurrentCaseFileName, KV_GetStateDirectory()));
-    }
+    for (const KV_FileName &copy : RecoveryFileNames(s.CurrentCaseFileName))
+        targets.push_back(copy);
     KV_String why;
     for (const KV_FileName &target : targets) {
         try {
             WriteCaseFile(target);
-            if (s.ReadOnly == ReadOnlyReason::None)
+            if (SameFile(target, s.CurrentCaseFileName))
                 NoteCaseWritten();
             std::fprintf(stderr, "The Dravik case was saved to \"%s\".\n",
                          target.GetAbsolutePathName().GetCharPtr());
             std::fflush(stderr);
             return;
         } catch (const KV_Exception &e) {
-            why = KV_ErrorAsOneLine(e);
+            // The first failure, the case file's own, says most.
+            if (why.IsEmpty())
+                why = KV_ErrorAsOneLine(e);
         }
     }
     std::fprintf(stderr, "The Dravik case could not be saved: %s\n", why.GetCharPtr());

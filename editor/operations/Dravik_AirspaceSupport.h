@@ -27,12 +27,15 @@ void Dravik_SetArraySequence(KV_RegistryFolder *folder, const KV_String &key, Se
 }
 
 // A missing sequence gives an empty array. A damaged field of an element is named by the
-// element's place in the sequence ("Points/3/X"), not by the key the getter reads it under.
+// element's place in the sequence ("Points/3/X"), not by the key the getter reads it under. The
+// getter reads values out of each element in place, so that what it asked for is marked in the
+// file's own tree and a key of an element that it does not know is found and kept.
 template <class T, class Getter>
 KV_Array<T> Dravik_GetArraySequence(const KV_RegistryFolder *folder, const KV_String &key, Getter getter,
                                     const T &itemDefault) {
     KV_Vector<T> read;
-    KV_GetSequence<T>(folder, key, Dravik_PlaceNamingGetter<Getter>(key, getter), itemDefault, read);
+    KV_GetSequenceReadInPlace<T>(folder, key, Dravik_PlaceNamingGetter<Getter>(key, getter), itemDefault,
+                                 read);
     KV_Array<T> values(read.GetNumElements());
     for (int32_t i = 0; i < read.GetNumElements(); ++i)
         values[i] = read[i];

@@ -2,6 +2,7 @@
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_FolderWalk.h"
 #include "Dravik_Model.h"
@@ -56,12 +57,15 @@ double AngleToUse(double stored, const KV_String &aircraft) {
     return stored;
 }
 
-// The double fields stored after the airspeed, in the order they are written: bit, key, accessors.
+// The double fields stored after the airspeed, in the order they are written: bit, key, accessors,
+// and the limits the profile page holds the field to.
 struct DoubleFieldType {
     uint32_t Bit;
     KV_String Key;
     const double &(Segment::*Get)() const;
     void (Segment::*Set)(const double &);
+    double (*Minimum)();
+    double (*Maximum)();
 };
 
 // The keys of a point's folder, made once: a profile reads and writes them for every point.
@@ -73,17 +77,20 @@ struct SegmentKeys {
         ManualLabelLocation_Direction{"ManualLabelLocation_Direction"}, LabelTextMethod{"LabelTextMethod"},
         ManualLabelText{"ManualLabelText"};
     DoubleFieldType AttitudeFields[7] = {
-        {Segment::Field_YawAngle, "YawAngle", &Segment::GetYawAngle, &Segment::SetYawAngle},
+        {Segment::Field_YawAngle, "YawAngle", &Segment::GetYawAngle, &Segment::SetYawAngle,
+         Dravik_GetMinYawAngle, Dravik_GetMaxYawAngle},
         {Segment::Field_AngleOfAttack, "AngleOfAttack", &Segment::GetAngleOfAttack,
-         &Segment::SetAngleOfAttack},
-        {Segment::Field_RollAngle, "RollAngle", &Segment::GetRollAngle, &Segment::SetRollAngle},
-        {Segment::Field_NacelleAngle, "NacelleAngle", &Segment::GetNacelleAngle, &Segment::SetNacelleAngle},
+         &Segment::SetAngleOfAttack, Dravik_GetMinAngleOfAttack, Dravik_GetMaxAngleOfAttack},
+        {Segment::Field_RollAngle, "RollAngle", &Segment::GetRollAngle, &Segment::SetRollAngle,
+         Dravik_GetMinRollAngle, Dravik_GetMaxRollAngle},
+        {Segment::Field_NacelleAngle, "NacelleAngle", &Segment::GetNacelleAngle, &Segment::SetNacelleAngle,
+         Dravik_GetMinNacelleAngle, Dravik_GetMaxNacelleAngle},
         {Segment::Field_ThrustVectorAngle, "ThrustVectorAngle", &Segment::GetThrustVectorAngle,
-         &Segment::SetThrustVectorAngle},
+         &Segment::SetThrustVectorAngle, Dravik_GetMinThrustVectorAngle, Dravik_GetMaxThrustVectorAngle},
         {Segment::Field_LeftDispersionWidth, "LeftDispersionWidth", &Segment::GetLeftDispersionWidth,
-         &Segment::SetLeftDispersionWidth},
+         &Segment::SetLeftDispersionWidth, Dravik_GetMinTrackDistance, Dravik_GetMaxTrackDistance},
         {Segment::Field_RightDispersionWidth, "RightDispersionWidth", &Segment::GetRightDispersionWidth,
-         &Segment::SetRightDispersionWidth},
+         &Segment::SetRightDispersionWidth, Dravik_GetMinTrackDistance, Dravik_GetMaxTrackDistance},
     };
 };
 
@@ -310,7 +317,9 @@ Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFol
         Dravik_NoteWalkedItemKnown(pair);
         switch (stored->Field) {
         case StoredSegmentField::Distance:
-            s.SetDistance(Dravik_GetWalkedDouble(point, pair, def.GetDistance()));
+            s.SetDistance(
+                Dravik_CheckBoundedDouble(pair.Key, Dravik_GetWalkedDouble(point, pair, def.GetDistance()),
+                                          Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance()));
             break;
         case StoredSegmentField::Altitude:
             s.SetAltitude(
@@ -323,9 +332,13 @@ Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFol
         case StoredSegmentField::OrvatPowerSetting:
             s.SetOrvatPowerSetting(Dravik_GetWalkedDouble(point, pair, def.GetOrvatPowerSetting()));
             break;
-        case StoredSegmentField::Attitude:
-            (s.*stored->Attitude->Set)(Dravik_GetWalkedDouble(point, pair, (def.*stored->Attitude->Get)()));
+        case StoredSegmentField::Attitude: {
+            const DoubleFieldType &field = *stored->Attitude;
+            (s.*field.Set)(Dravik_CheckBoundedDouble(pair.Key,
+                                                     Dravik_GetWalkedDouble(point, pair, (def.*field.Get)()),
+                                                     field.Minimum(), field.Maximum()));
             break;
+        }
         case StoredSegmentField::Notes:
             s.SetNotes(Dravik_GetWalkedString(point, pair, KV_String()));
             break;
@@ -335,7 +348,9 @@ Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFol
                 Dravik_GetWalkedInt32(point, pair, def.GetOrvatAircraftConfiguration())));
             break;
         case StoredSegmentField::Airspeed:
-            airspeed = Dravik_GetWalkedDouble(point, pair, def.GetAirspeed());
+            airspeed =
+                Dravik_CheckBoundedDouble(pair.Key, Dravik_GetWalkedDouble(point, pair, def.GetAirspeed()),
+                                          Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed());
             break;
         case StoredSegmentField::LabelLocation:
             s.SetLabelLocation(static_cast<Segment::LabelLocationType>(
@@ -356,7 +371,7 @@ Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFol
             break;
         }
     });
-    s.SetAirspeed(std::clamp(airspeed, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
+    s.SetAirspeed(airspeed);
     return s;
 }
 
@@ -370,7 +385,12 @@ bool Dravik_GetFlightProfileSegments(const KV_RegistryFolder *folder, const KV_S
     const Segment def;
     for (int32_t i = 0; i < sequence->GetNumItems(); ++i) {
         const KV_RegistryFolder *point = Dravik_ItemAsFolder(sequence->GetItem(i));
-        segments.Append(point ? Dravik_ReadFlightProfileSegment(*point, def) : def);
+        try {
+            segments.Append(point ? Dravik_ReadFlightProfileSegment(*point, def) : def);
+        } catch (const Dravik_DamagedFieldException &e) {
+            // Named by the point's place in the sequence ("Segments/3/Airspeed").
+            Dravik_ThrowDamagedField(key + "/" + KV_ToString(i + 1) + "/" + e.Key, e.Value, e.Expected);
+        }
     }
     return true;
 }

@@ -68,7 +68,8 @@ public:
     }
     // The operations in each daily period ("NumOperations_Day", "_Evening", "_Night"), none by
     // default, each an undo step labelled by its period, held to the model's limits and a stored
-    // value outside them refused on load; answers the three fields, day first.
+    // value outside them refused on load, as a file without them; answers the three fields, day
+    // first.
     template <class Chunk>
     static std::array<KV_Field<Chunk> *, 3>
     AddDailyOperationFields(KV_FieldList<Chunk> &list, double Chunk::*day, double Chunk::*evening,
@@ -87,7 +88,8 @@ public:
         for (KV_Field<Chunk> *count : counts)
             count->Limits(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations())
                 .RefuseOutOfRange(
-                    Dravik_LimitsText(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations()));
+                    Dravik_LimitsText(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations()))
+                .Required(Dravik_WhyOperationCountRequired);
         return counts;
     }
     KV_UID GetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field) const override;

@@ -4,6 +4,7 @@
 
 #include "DravikPlotOptionsTestSupport.h"
 #include "DravikTestSupport.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_Contours.h"
@@ -417,6 +418,8 @@ TEST(CaseFile, DamagedFoldersLoadWithDefaultsUnderTheFatalAssertionAction) {
     KV_SetString(&site, "AnnualOperatingDays", "many");
     KV_RegistryFolder runway;
     KV_SetString(&runway, "Notes", "kept");
+    for (const char *end : {"Location_End1", "Location_End2"})
+        Dravik_SetPoint(&runway, end, KV_Point<double>(-86.5, 35.2));
     KV_SetSequence<int32_t>(
         &runway, "MapAnnotations", KV_SetInt32,
         KV_ReadOnlyIterator<int32_t>(new KV_AccumulatingIteratorReference<int32_t>(KV_Vector<int32_t>(2))));

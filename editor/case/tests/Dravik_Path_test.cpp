@@ -3,6 +3,8 @@
 // negative radius, and the case-file form.
 
 #include "DravikTestSupport.h"
+#include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_Model.h"
 #include "Dravik_Path.h"
 
 #include "KV_Registry.h"
@@ -131,24 +133,45 @@ TEST(Path, ANegativeStoredRadiusTurnsOnTheSpotWithoutEndingTheProgram) {
     EXPECT_EQ(p.GetSegmentProperties(0).Segment.GetDistance(), -250);
 }
 
-TEST(Path, TheCaseFileFormClampsAnglesAndKeepsTheDefaultWhenAbsent) {
+// A turn beyond ten full turns either way, or a length or radius outside 0.3048 m to 3048 km, is a
+// damaged field named by the segment's place; before, a turn was brought to ten turns and a length
+// kept as stored.
+TEST(Path, TheCaseFileFormRefusesTurnsAndLengthsBeyondTheLimitsAndKeepsTheDefaultWhenAbsent) {
     const Dravik_Path path = MakePath(
-        {Dravik_PathSegment(1234.5, 0), Dravik_PathSegment(300, 5000), Dravik_PathSegment(300, -5000)});
+        {Dravik_PathSegment(1234.5, 0), Dravik_PathSegment(300, 3600), Dravik_PathSegment(0.3048, -3600)});
     KV_RegistryFolder folder;
     Dravik_SetPath(&folder, "Segments", path);
     const Dravik_Path back = Dravik_GetPath(&folder, "Segments", Dravik_Path());
     ASSERT_EQ(back.GetNumSegments(), 3);
     EXPECT_EQ(back.GetSegment(0), Dravik_PathSegment(1234.5, 0));
-    EXPECT_EQ(back.GetSegment(1).GetAngleToRight(), 3600);
-    EXPECT_EQ(back.GetSegment(2).GetAngleToRight(), -3600);
+    EXPECT_EQ(back.GetSegment(1), Dravik_PathSegment(300, 3600));
+    EXPECT_EQ(back.GetSegment(2), Dravik_PathSegment(0.3048, -3600));
     const Dravik_Path fallback(2);
     EXPECT_EQ(Dravik_GetPath(&folder, "None", fallback).GetNumSegments(), 2);
     EXPECT_EQ(Dravik_GetPathSegment(&folder, "None", Dravik_PathSegment()).GetDistance(), 3048);
+    const struct {
+        Dravik_PathSegment Segment;
+        const char *Key;
+    } refused[] = {{{300, 5000}, "Segments/2/Angle"},
+                   {{300, -3600.5}, "Segments/2/Angle"},
+                   {{0.3, 90}, "Segments/2/Distance"},
+                   {{-250, 90}, "Segments/2/Distance"},
+                   {{3048000.5, 0}, "Segments/2/Distance"}};
+    for (const auto &r : refused) {
+        KV_RegistryFolder damaged;
+        Dravik_SetPath(&damaged, "Segments", MakePath({Dravik_PathSegment(1234.5, 0), r.Segment}));
+        try {
+            Dravik_GetPath(&damaged, "Segments", Dravik_Path());
+            ADD_FAILURE() << r.Key << " loaded";
+        } catch (const Dravik_DamagedFieldException &e) {
+            EXPECT_EQ(e.Key, KV_String(r.Key));
+        }
+    }
 
     KV_Hasher a, b;
     a << path;
     b << back;
-    EXPECT_NE(a.GetHash(), b.GetHash());
+    EXPECT_EQ(a.GetHash(), b.GetHash());
     Dravik_Path edited = back;
     edited.RemoveLastSegment();
     edited.Insert(0, MakePath({Dravik_PathSegment(1, 0)}));

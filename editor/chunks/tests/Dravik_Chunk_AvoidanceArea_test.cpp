@@ -5,6 +5,7 @@
 
 #include "DravikTestSupport.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
@@ -14,6 +15,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_Waypoint.h"
+#include "Dravik_Model.h"
 #include "OperationsTestSupport.h"
 
 #include "KV_Registry.h"
@@ -178,8 +180,10 @@ TEST(PointLikeOperations, DamagedFoldersLoadWithDefaultsUnderTheFatalAssertionAc
         for (const auto &add : adders) {
             Dravik_Chunk *chunk = add();
             added.push_back(chunk->GetInstanceId());
-            KV_RegistryFolder empty;
-            chunk->LoadFromFolder(&empty);
+            // Only the location, which a place cannot do without.
+            KV_RegistryFolder bare;
+            Dravik_SetPoint(&bare, "Location", KV_Point<double>(-86.5, 35.2));
+            chunk->LoadFromFolder(&bare);
             chunk->LoadFromFolder(&damaged);
         }
     }

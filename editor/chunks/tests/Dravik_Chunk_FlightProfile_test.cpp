@@ -166,7 +166,12 @@ TEST(FlightProfile, DamagedFoldersLoadWithoutEndingAProgramThatStopsOnFailedAsse
         std::function<void(KV_RegistryFolder &)> Damage;
     };
     const Case cases[] = {
-        {"no keys at all", [](KV_RegistryFolder &f) { f.DeleteAll(); }},
+        {"no keys but the operation counts it cannot do without",
+         [](KV_RegistryFolder &f) {
+             f.DeleteAll();
+             for (const char *count : {"NumOperations_Day", "NumOperations_Evening", "NumOperations_Night"})
+                 KV_SetDouble(&f, count, 0);
+         }},
         {"segments not a sequence", [](KV_RegistryFolder &f) { KV_SetDouble(&f, "Segments", 3); }},
         {"points of strings",
          [](KV_RegistryFolder &f) {
@@ -188,7 +193,6 @@ TEST(FlightProfile, DamagedFoldersLoadWithoutEndingAProgramThatStopsOnFailedAsse
              KV_SetInt32(first, "LabelLocation", -3);
              KV_SetInt32(first, "LabelTextMethod", 99);
              KV_SetString(first, "Altitude", "not a height");
-             KV_SetDouble(first, "Airspeed", 1e300);
              KV_SetString(&f, "Aircraft", example::OrvatFixedWing);
          }},
         {"a Tessam aircraft with unknown engine and units",

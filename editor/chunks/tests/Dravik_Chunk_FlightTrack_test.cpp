@@ -507,6 +507,7 @@ TEST(FlightTrackCaseFile, DamagedFoldersLoadWithDefaultsUnderTheFatalAssertionAc
     KV_SetString(&damaged, "Width", "wide");
     KV_SetDouble(&damaged, "Location", 1);
     KV_SetString(&damaged, "Location_End1", "here");
+    KV_SetString(&damaged, "Location_End2", "there");
     KV_SetString(&damaged, "ElevationMethod", "manual");
     Dravik_Chunk_FlightTrack *track =
         field.Track(Dravik_FlightTrackType_Departure, field.Runway, {{1000, 0}});

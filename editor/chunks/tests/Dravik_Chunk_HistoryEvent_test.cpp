@@ -6,6 +6,7 @@
 
 #include "DravikTestSupport.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
@@ -15,6 +16,7 @@
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_ContactInfo.h"
+#include "Dravik_Model.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "OperationsTestSupport.h"
 
@@ -298,7 +300,14 @@ TEST(AirspaceOperations, DamagedFoldersLoadUnderTheFatalAssertionAction) {
     KV_SetString(&damaged, "ReportGenerator", "none");
     KV_SetString(&damaged, "EventType", "run");
     KV_SetInt32(&damaged, "EventTime", 7);
+    // The operation counts a profile cannot do without are there.
+    KV_RegistryFolder counts;
+    for (const char *count : {"NumOperations_Day", "NumOperations_Evening", "NumOperations_Night"}) {
+        KV_SetDouble(&damaged, count, 0);
+        KV_SetDouble(&counts, count, 0);
+    }
     KV_RegistryFolder badSegment;
+    Dravik_SetPoint(badSegment.GetFolder(KV_String("X")), "Location", KV_Point<double>(-86.5, 35.2));
     KV_SetInt32(badSegment.GetFolder(KV_String("X")), "WidthVariation", 9);
     KV_SetInt32(badSegment.GetFolder(KV_String("X")), "LabelTextMethod", -4);
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
@@ -311,8 +320,7 @@ TEST(AirspaceOperations, DamagedFoldersLoadUnderTheFatalAssertionAction) {
     };
     for (const auto &add : adders) {
         Dravik_Chunk *chunk = add();
-        KV_RegistryFolder empty;
-        chunk->LoadFromFolder(&empty);
+        chunk->LoadFromFolder(&counts);
         chunk->LoadFromFolder(&damaged);
         Messages(*chunk);
     }

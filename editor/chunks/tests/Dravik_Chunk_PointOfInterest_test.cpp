@@ -4,11 +4,13 @@
 
 #include "DravikTestSupport.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_Waypoint.h"
+#include "Dravik_Model.h"
 #include "OperationsTestSupport.h"
 
 #include "KVFO_DocumentStream.h"
@@ -47,7 +49,8 @@ TEST(PointChunks, ANewPointStandsAtTheCurrentCasesDefaultLocationWhateverCaseItJ
     Dravik_GetSite(*Dravik_GetCurrentCase())->SetReferencePointLocation(KV_Point<double>(-90.0, 40.0));
 }
 
-TEST(PointChunks, AFolderOfOnlyTheBaseKeysLoadsTheDefaults) {
+// The location is a key a place cannot do without: a folder without it is damaged.
+TEST(PointChunks, AFolderOfOnlyTheBaseKeysAndTheLocationLoadsTheDefaults) {
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     POI *poi = Dravik_AddPointOfInterest(aCase);
     poi->SetLocation(KV_Point<double>(1, 2));
@@ -58,9 +61,11 @@ TEST(PointChunks, AFolderOfOnlyTheBaseKeysLoadsTheDefaults) {
     target->SetHeight(7);
     KV_RegistryFolder base;
     poi->Dravik_Chunk::SaveToFolder(&base);
+    EXPECT_THROW(poi->LoadFromFolder(&base), Dravik_DamagedFieldException);
+    Dravik_SetPoint(&base, "Location", KV_Point<double>(3, 4));
     poi->LoadFromFolder(&base);
     target->LoadFromFolder(&base);
-    EXPECT_EQ(poi->GetLocation(), Dravik_GetDefaultLocation(aCase));
+    EXPECT_EQ(poi->GetLocation(), KV_Point<double>(3, 4));
     EXPECT_EQ(poi->GetHeight(), 1.524);
     EXPECT_EQ(poi->GetNoiseReduction_WindowsOpen(), 15);
     EXPECT_EQ(poi->GetNoiseReduction_WindowsClosed(), 25);

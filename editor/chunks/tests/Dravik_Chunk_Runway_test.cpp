@@ -4,12 +4,14 @@
 
 #include "DravikTestSupport.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Message.h"
+#include "Dravik_Model.h"
 
 #include "KVFO_DocumentStream.h"
 #include "KVGIS_ExternalTools.h"
@@ -151,23 +153,35 @@ TEST(Runway, TheLengthWarningStartsJustBeyond5500MetresInTheShortDistanceUnits) 
     }
 }
 
-TEST(Runway, LoadingClampsTheWidthAndKeepsTheStoredElevationMethod) {
+// A width outside the page's limits is a damaged file (it was brought inside them before); a
+// runway without its width takes the default, one without an end is damaged.
+TEST(Runway, LoadingRefusesAWidthOutsideItsLimitsAndKeepsTheStoredElevationMethod) {
     const struct {
         bool Stored;
-        double Width, Loaded;
-    } widths[] = {
-        {false, 0, 60.96}, {true, 0, 0.3048}, {true, 5000, 304.4952}, {true, 100, 100}, {true, -3, 0.3048}};
+        double Width, Loaded; // Loaded < 0: refused
+    } widths[] = {{false, 0, 60.96}, {true, 0, -1},          {true, 5000, -1},          {true, 100, 100},
+                  {true, -3, -1},    {true, 0.3048, 0.3048}, {true, 304.4952, 304.4952}};
     for (const auto &w : widths) {
         Dravik_Case aCase;
         KV_RegistryFolder folder;
+        for (const char *end : {"Location_End1", "Location_End2"})
+            Dravik_SetPoint(&folder, end, KV_Point<double>(-86.5, 35.2));
         if (w.Stored)
             KV_SetDouble(&folder, "Width", w.Width);
         KV_SetInt32(&folder, "ElevationMethod", 7);
         Dravik_Chunk_Runway *runway = Dravik_AddRunway(aCase);
+        if (w.Loaded < 0) {
+            EXPECT_THROW(runway->LoadFromFolder(&folder), Dravik_DamagedFieldException) << w.Width;
+            continue;
+        }
         runway->LoadFromFolder(&folder);
         EXPECT_EQ(runway->GetWidth(), w.Loaded) << w.Width;
         EXPECT_EQ(static_cast<int32_t>(runway->GetElevationMethod()), 7);
     }
+    Dravik_Case aCase;
+    KV_RegistryFolder oneEnd;
+    Dravik_SetPoint(&oneEnd, "Location_End1", KV_Point<double>(-86.5, 35.2));
+    EXPECT_THROW(Dravik_AddRunway(aCase)->LoadFromFolder(&oneEnd), Dravik_DamagedFieldException);
 }
 
 TEST(Places, ElevationsFollowTheReferencePointOnlyOnMethodZero) {
@@ -194,7 +208,9 @@ TEST(Places, ElevationsFollowTheReferencePointOnlyOnMethodZero) {
     EXPECT_EQ(elevations(), (std::vector<double>{10, 20, 30, 40}));
 }
 
-TEST(Places, NewPadsLieEastAndSouthOfTheReferencePointAndEmptyFoldersLoadAsNew) {
+// A folder holding only the location a pad cannot do without loads the rest as new; an empty one
+// is damaged.
+TEST(Places, NewPadsLieEastAndSouthOfTheReferencePointAndFoldersOfTheLocationAloneLoadAsNew) {
     const KV_Point<double> reference = Dravik_GetSite(*Dravik_GetCurrentCase())->GetReferencePointLocation();
     const KV_Point<double> expected(reference.x + 0.0125, reference.y - 0.0075);
     Dravik_Case aCase;
@@ -206,7 +222,10 @@ TEST(Places, NewPadsLieEastAndSouthOfTheReferencePointAndEmptyFoldersLoadAsNew) 
     pad->SetElevation_Manual(5);
     pad->SetElevationMethod(Dravik_Chunk_VTOLPad::ElevationMethod_Manual);
     const KV_RegistryFolder empty;
-    pad->LoadFromFolder(&empty);
+    EXPECT_THROW(pad->LoadFromFolder(&empty), Dravik_DamagedFieldException);
+    KV_RegistryFolder located;
+    Dravik_SetPoint(&located, "Location", expected);
+    pad->LoadFromFolder(&located);
     EXPECT_EQ(pad->GetLocation(), expected);
     EXPECT_EQ(pad->GetElevation_Manual(), 0);
     EXPECT_EQ(pad->GetElevationMethod(), Dravik_Chunk_VTOLPad::ElevationMethod_ReferencePoint);

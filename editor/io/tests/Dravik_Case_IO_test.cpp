@@ -8,6 +8,7 @@
 #include "DravikTestSupport.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
@@ -620,8 +621,8 @@ TEST_F(CaseIO, LegacyKeysLoadOnlyWhereTheCurrentKeyIsMissing) {
 }
 
 TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
-    // The file: no scenario, no groups, a runway without "Id" or "Name" (but with the two ends it
-    // cannot do without), an item that is not a folder, and no item at all for the site.
+    // The file: no scenario, no groups, a runway without "Name" (but with its "Id" and the two ends
+    // it cannot do without), an item that is not a folder, and no item at all for the site.
     Dravik_Case source;
     const std::string path = Path("bare.xml");
     Dravik_SaveCase(KV_FileName(path.c_str()), source, Dravik_CaseFileFormat_XML);
@@ -632,6 +633,8 @@ TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
     KV_RegistryItemSequence *runways = folder.GetSequence("Runways");
     runways->AddItem(new KV_RegInt32(7));
     auto *runway = new KV_RegistryFolder;
+    const KV_UID id = KV_UID::GenerateUnique();
+    KV_SetUID(runway, "Id", id);
     KV_SetString(runway, "Notes", "from the file");
     for (const char *end : {"Location_End1", "Location_End2"}) {
         KV_SetDouble(runway->GetFolder(KV_String(end)), "X", -90.0);
@@ -650,7 +653,7 @@ TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
     EXPECT_EQ(ChunkNames(aCase, Dravik_GetRunwayChunkTypeId()), std::vector<std::string>{"unnamed"});
     const Dravik_Chunk *loaded = aCase.GetAnyChunkOfType(Dravik_GetRunwayChunkTypeId());
     EXPECT_STREQ(loaded->GetNotes().GetCharPtr(), "from the file");
-    EXPECT_FALSE(loaded->GetInstanceId().IsNull());
+    EXPECT_TRUE(loaded->GetInstanceId() == id);
     Dravik_Case fresh;
     EXPECT_TRUE(Dravik_GetSite(aCase)->GetSiteName() == Dravik_GetSite(fresh)->GetSiteName());
     EXPECT_EQ(ChunkNames(aCase, Dravik_GetScenarioChunkTypeId()).size(), 1u);
@@ -1104,11 +1107,12 @@ TEST_F(CaseIO, UnknownPartsAreNamedAndWrittenBackUnchanged) {
         std::sort(found.begin(), found.end());
         EXPECT_EQ(found, expected);
         Dravik_SaveCase(KV_FileName(second.c_str()), again, format);
-        // The XML form lists every folder's keys in order, so its bytes repeat; the binary form lists
-        // kept parts in the order of the copy they were read into, which may change from save to save.
+        // The kept parts go back in one order whatever order the file read listed them in, so the
+        // bytes repeat in either form. Before, the binary form listed them in the order of the copy
+        // they were read into, which changed from save to save.
+        EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
         if (format != Dravik_CaseFileFormat_XML)
             continue;
-        EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
         KV_RegistryFolder written = ReadXmlFolder(first);
         EXPECT_EQ(ItemHash(written.FindItem(KV_String("AiRspaceProfiles"))), profiles);
         KV_RegistryFolder *writtenFarm = ObjectFolder(written, "PointsofInterest", "FARM");
@@ -1120,30 +1124,100 @@ TEST_F(CaseIO, UnknownPartsAreNamedAndWrittenBackUnchanged) {
     }
 }
 
-// A part inside an element of a list would follow the element's place, not the element, through
-// an edit of the list: it is named, and the case is marked as one that cannot keep it.
-TEST_F(CaseIO, AnUnknownPartInsideAListIsNamedAndNotKept) {
+// A key inside an element of a list, of a list read in place (a profile's points) or through
+// copies (an area's points, a profile's bands): named, kept, and written back into the same
+// element in either form. Before, the first opened the case read-only and the others were
+// dropped from the next save without a word.
+TEST_F(CaseIO, AnUnknownKeyInsideAnElementOfAListIsNamedAndWrittenBackIntoItsElement) {
+    const struct {
+        const char *TypeKey;
+        const char *Object;
+        std::vector<std::string> Element;
+        const char *Key;
+        std::string Named;
+    } cases[] = {
+        {"FlightProfiles",
+         "FX16DEP",
+         {"Segments", "2"},
+         "Flaps",
+         "the key \"Segments/2/Flaps\" of the flight profile \"FX16DEP\""},
+        {"MilitaryOperationsAreas",
+         "EAST MOA",
+         {"Points", "3"},
+         "Z",
+         "the key \"Points/3/Z\" of the military operations area \"EAST MOA\""},
+        {"AirspaceProfiles",
+         "MOA FX16",
+         {"AltitudeBands", "1"},
+         "Shape",
+         "the key \"AltitudeBands/1/Shape\" of the airspace profile \"MOA FX16\""},
+        {"MilitaryTrainingRoutes",
+         "SOUTH MTR",
+         {"Segments", "3", "Location"},
+         "Datum",
+         "the key \"Segments/3/Location/Datum\" of the military training route \"SOUTH MTR\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Named);
+        KV_RegistryFolder edited = ExampleCaseFolder();
+        KV_RegistryFolder *element = Below(ObjectFolder(edited, c.TypeKey, c.Object), c.Element);
+        ASSERT_NE(element, nullptr);
+        KV_SetDouble(element, c.Key, 20.0);
+        const std::string xml = Path("inlist.xml");
+        WriteXmlFolder(xml, edited);
+        Dravik_Case loaded;
+        Dravik_LoadCase(KV_FileName(xml.c_str()), loaded);
+        EXPECT_EQ(Descriptions(loaded), std::vector<std::string>{c.Named});
+        ASSERT_TRUE(loaded.GetKeptFileParts());
+        EXPECT_TRUE(loaded.GetKeptFileParts()->AllKept);
+        for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+            const std::string saved = Path("saved"), again = Path("again.xml");
+            Dravik_SaveCase(KV_FileName(saved.c_str()), loaded, format);
+            Dravik_Case reread;
+            Dravik_LoadCase(KV_FileName(saved.c_str()), reread);
+            EXPECT_EQ(Descriptions(reread), std::vector<std::string>{c.Named});
+            Dravik_SaveCase(KV_FileName(again.c_str()), reread, Dravik_CaseFileFormat_XML);
+            KV_RegistryFolder written = ReadXmlFolder(again);
+            KV_RegistryFolder *writtenElement = Below(ObjectFolder(written, c.TypeKey, c.Object), c.Element);
+            ASSERT_NE(writtenElement, nullptr);
+            EXPECT_EQ(KV_GetDouble(writtenElement, c.Key, 0.0), 20.0) << format;
+        }
+    }
+}
+
+// The kept key goes with its element, not its place, when the user adds a point before it; the
+// element at its old place does not take it.
+TEST_F(CaseIO, AKeptKeyOfAnElementFollowsTheElementThroughAnEditOfTheList) {
     KV_RegistryFolder edited = ExampleCaseFolder();
-    KV_RegistryFolder *segment = Below(ObjectFolder(edited, "FlightProfiles", "FX16DEP"), {"Segments", "2"});
-    ASSERT_NE(segment, nullptr);
-    KV_SetDouble(segment, "Flaps", 20.0);
+    KV_SetDouble(Below(ObjectFolder(edited, "FlightProfiles", "FX16DEP"), {"Segments", "2"}), "Flaps", 20.0);
     const std::string xml = Path("inlist.xml");
     WriteXmlFolder(xml, edited);
     Dravik_Case loaded;
     Dravik_LoadCase(KV_FileName(xml.c_str()), loaded);
-    EXPECT_EQ(Descriptions(loaded),
-              std::vector<std::string>{"the key \"Segments/2/Flaps\" of the flight profile \"FX16DEP\""});
-    ASSERT_TRUE(loaded.GetKeptFileParts());
-    EXPECT_FALSE(loaded.GetKeptFileParts()->AllKept);
-    const std::string text =
-        Dravik_DescribeUnknownFileParts(*loaded.GetKeptFileParts(), KV_FileName(xml.c_str())).GetCharPtr();
-    EXPECT_NE(text.find("opened read-only"), std::string::npos) << text;
+    Dravik_Chunk_FlightProfile *profile = nullptr;
+    for (auto it = loaded.GetChunksByTypeId(Dravik_GetFlightProfileChunkTypeId()); it.IsValid();
+         it.Increment())
+        if (it.Value().Chunk->GetInstanceName() == "FX16DEP")
+            profile = static_cast<Dravik_Chunk_FlightProfile *>(it.Value().Chunk);
+    ASSERT_NE(profile, nullptr);
+    Dravik_Chunk_FlightProfile::SegmentArray segments;
+    segments.Append(profile->GetSegments()[0]);
+    for (int32_t i = 0; i < profile->GetSegments().GetNumElements(); ++i)
+        segments.Append(profile->GetSegments()[i]);
+    profile->SetSegments(segments);
+    const std::string saved = Path("saved.xml");
+    Dravik_SaveCase(KV_FileName(saved.c_str()), loaded, Dravik_CaseFileFormat_XML);
+    KV_RegistryFolder written = ReadXmlFolder(saved);
+    KV_RegistryFolder *writtenProfile = ObjectFolder(written, "FlightProfiles", "FX16DEP");
+    EXPECT_FALSE(Below(writtenProfile, {"Segments", "2"})->DoesExist(KV_String("Flaps")));
+    EXPECT_EQ(KV_GetDouble(Below(writtenProfile, {"Segments", "3"}), "Flaps", 0.0), 20.0);
 }
 
 // Each damaged key or value of the example case, in either form: the load is refused naming the
 // file, the object, the field and the value (or that the key is missing), and the case it was
 // read into is left as it was. Before, each loaded: a missing coordinate took the default's, a
-// count of -2 left its profile out of the run, a place off the globe ended in an assert.
+// count of -2 left its profile out of the run, a place off the globe ended in an assert, a width,
+// turn or airspeed beyond the page's limits was silently brought inside them or kept.
 TEST_F(CaseIO, ADamagedKeyOrValueIsRefusedNamingTheFileTheObjectTheFieldAndTheValue) {
     const KV_RegistryFolder example = ExampleCaseFolder();
     const struct {
@@ -1214,6 +1288,161 @@ TEST_F(CaseIO, ADamagedKeyOrValueIsRefusedNamingTheFileTheObjectTheFieldAndTheVa
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "X", -1e300); },
          "The field \"Points/3/X\" holds the value -1e+300",
          "the military operations area \"EAST MOA\""},
+        {"a point of interest without its location",
+         "PointsofInterest",
+         "FARM",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location")); },
+         "The field \"Location\" is missing, and the object cannot do without it: a place has no default "
+         "location.",
+         "the point of interest \"FARM\""},
+        {"a run-up pad without its location",
+         "StaticPads",
+         "PAD1",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location")); },
+         "The field \"Location\" is missing",
+         "the static pad \"PAD1\""},
+        {"a runway without its end",
+         "Runways",
+         "RW09",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location_End2")); },
+         "The field \"Location_End2\" is missing",
+         "the runway \"RW09\""},
+        {"a training-route point without its location",
+         "MilitaryTrainingRoutes",
+         "SOUTH MTR",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location")); },
+         "The field \"Segments/2/Location\" is missing",
+         "the military training route \"SOUTH MTR\""},
+        {"a flight track without its identifier",
+         "FlightTracks",
+         "DEP09",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Id")); },
+         "The field \"Id\" is missing, and the object cannot do without it: other objects refer to it by its "
+         "identifier.",
+         "the flight track \"DEP09\""},
+        {"a flight profile without its night operations",
+         "FlightProfiles",
+         "TX38ARR",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("NumOperations_Night")); },
+         "The field \"NumOperations_Night\" is missing, and the object cannot do without it: a number of "
+         "operations has no default.",
+         "the flight profile \"TX38ARR\""},
+        {"an airspace profile without its day operations",
+         "AirspaceProfiles",
+         "MTR CX130",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("NumOperations_Day")); },
+         "The field \"NumOperations_Day\" is missing",
+         "the airspace profile \"MTR CX130\""},
+        {"a runway 1000 m wide",
+         "Runways",
+         "RW09",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1000); },
+         "The field \"Width\" holds the value 1000, which it cannot take: the value must be between 0.3048 "
+         "and 304.4952.",
+         "the runway \"RW09\""},
+        {"a track turn of 5000 degrees",
+         "FlightTracks",
+         "DEP09",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Angle", 5000); },
+         "The field \"Segments/2/Angle\" holds the value 5000, which it cannot take: the value must be "
+         "between "
+         "-3600 and 3600.",
+         "the flight track \"DEP09\""},
+        {"a track turn of radius 0",
+         "FlightTracks",
+         "DEP09",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", 0); },
+         "The field \"Segments/2/Distance\" holds the value 0, which it cannot take: the value must be "
+         "between "
+         "0.3048 and 3048000.",
+         "the flight track \"DEP09\""},
+        {"a straight track segment of -10 m",
+         "FlightTracks",
+         "ARR09",
+         {"Segments", "1"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -10); },
+         "The field \"Segments/1/Distance\" holds the value -10",
+         "the flight track \"ARR09\""},
+        {"a pad heading of 400 degrees",
+         "FlightTracks",
+         "ARR09",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "InitialPadHeading", 400); },
+         "The field \"InitialPadHeading\" holds the value 400, which it cannot take: the value must be "
+         "between "
+         "-360 and 360.",
+         "the flight track \"ARR09\""},
+        {"a profile point at 5000 knots",
+         "FlightProfiles",
+         "FX16DEP",
+         {"Segments", "3"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Airspeed", 5000); },
+         "The field \"Segments/3/Airspeed\" holds the value 5000, which it cannot take: the value must be "
+         "between 0 and 999.",
+         "the flight profile \"FX16DEP\""},
+        {"a profile point at a distance of -5 m",
+         "FlightProfiles",
+         "TX38ARR",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -5); },
+         "The field \"Segments/2/Distance\" holds the value -5",
+         "the flight profile \"TX38ARR\""},
+        {"a profile point rolled 200 degrees",
+         "FlightProfiles",
+         "TX38ARR",
+         {"Segments", "1"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "RollAngle", 200); },
+         "The field \"Segments/1/RollAngle\" holds the value 200, which it cannot take: the value must be "
+         "between -180 and 180.",
+         "the flight profile \"TX38ARR\""},
+        {"an airspace profile at 0 knots",
+         "AirspaceProfiles",
+         "MOA FX16",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Airspeed", 0); },
+         "The field \"Airspeed\" holds the value 0, which it cannot take: the value must be between 1 and "
+         "9999999.",
+         "the airspace profile \"MOA FX16\""},
+        {"an airspace profile flown for -90 s",
+         "AirspaceProfiles",
+         "MTR CX130",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "AirTime", -90); },
+         "The field \"AirTime\" holds the value -90",
+         "the airspace profile \"MTR CX130\""},
+        {"an airspace profile's negative standoff",
+         "AirspaceProfiles",
+         "MTR CX130",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "StandoffDistance", -1); },
+         "The field \"StandoffDistance\" holds the value -1",
+         "the airspace profile \"MTR CX130\""},
+        {"a training-route turn of radius 1e6 m",
+         "MilitaryTrainingRoutes",
+         "SOUTH MTR",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "TurnRadius", 1e6); },
+         "The field \"Segments/2/TurnRadius\" holds the value 1000000, which it cannot take: the value must "
+         "be "
+         "between 0 and 30480.",
+         "the military training route \"SOUTH MTR\""},
+        {"a training route of negative width",
+         "MilitaryTrainingRoutes",
+         "SOUTH MTR",
+         {"Segments", "3"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "LeftWidth", -914.4); },
+         "The field \"Segments/3/LeftWidth\" holds the value -914.4",
+         "the military training route \"SOUTH MTR\""},
         {"a training-route point at Y = 1e308",
          "MilitaryTrainingRoutes",
          "SOUTH MTR",

@@ -5,8 +5,10 @@
 #include "DravikTestSupport.h"
 #include "FlightProfileTestSupport.h"
 
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_FlightProfileSegment.h"
+#include "Dravik_Model.h"
 
 #include "KV_MD4.h"
 #include "KV_RegistrySequence.h"
@@ -247,15 +249,32 @@ TEST(FlightProfileSegment, AKaldoFolderReadsBackTheFieldsItLacksWithTheirDefault
     EXPECT_EQ(HashOf(Dravik_GetFlightProfileSegment(&folder, "Y", FullSegment())), HashOf(FullSegment()));
 }
 
-TEST(FlightProfileSegment, StoredAirspeedsAreClampedAndOutOfTableNumbersKept) {
+// A stored airspeed, distance or angle outside what the profile page takes is a damaged field,
+// named with its value (an airspeed was brought inside the limits before, the others kept).
+TEST(FlightProfileSegment, StoredNumbersBeyondThePageLimitsAreRefusedAndOutOfTableNumbersKept) {
     struct Case {
-        double Stored, Loaded;
+        const char *Key;
+        double Stored;
+        bool Refused;
     };
-    for (const Case &c : {Case{1200, 999}, Case{-5, 0}, Case{999, 999}, Case{0, 0}, Case{123.25, 123.25}}) {
+    for (const Case &c :
+         {Case{"Airspeed", 1200, true}, Case{"Airspeed", -5, true}, Case{"Airspeed", 999, false},
+          Case{"Airspeed", 0, false}, Case{"Airspeed", 123.25, false}, Case{"Distance", -0.5, true},
+          Case{"Distance", 3048000, false}, Case{"YawAngle", 180.5, true}, Case{"NacelleAngle", 95, false},
+          Case{"NacelleAngle", -1, true}, Case{"RightDispersionWidth", 4e6, true}}) {
         KV_RegistryFolder folder;
-        KV_SetDouble(folder.GetFolder("X"), "Airspeed", c.Stored);
-        EXPECT_EQ(Dravik_GetFlightProfileSegment(&folder, "X", Segment()).GetAirspeed(), c.Loaded)
-            << c.Stored;
+        KV_SetDouble(folder.GetFolder("X"), c.Key, c.Stored);
+        try {
+            const Segment s = Dravik_GetFlightProfileSegment(&folder, "X", Segment());
+            EXPECT_FALSE(c.Refused) << c.Key << " " << c.Stored;
+            if (std::string(c.Key) == "Airspeed") {
+                EXPECT_EQ(s.GetAirspeed(), c.Stored);
+            }
+        } catch (const Dravik_DamagedFieldException &e) {
+            EXPECT_TRUE(c.Refused) << c.Key << " " << c.Stored;
+            EXPECT_EQ(e.Key, KV_String(c.Key));
+            EXPECT_EQ(e.Value, Dravik_NumberText(c.Stored));
+        }
     }
     KV_RegistryFolder folder;
     KV_SetInt32(folder.GetFolder("X"), "OrvatAircraftConfiguration", 77);

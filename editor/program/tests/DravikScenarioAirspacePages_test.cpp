@@ -262,14 +262,10 @@ struct Damage {
 const Damage Damages[] = {
     {"area floor beyond 100,000 ft", "<text name='Floor' value='609.60000000000002 AGL'/>",
      "<text name='Floor' value='40000 AGL'/>", true},
-    {"route width of 100,000 km", "<float name='LeftWidth' value='9260'/>",
-     "<float name='LeftWidth' value='100000000'/>", true},
     {"width variation of 2", "<int name='WidthVariation' value='0'/>",
      "<int name='WidthVariation' value='2'/>", true},
     {"band floor beyond 100,000 ft", "<text name='Floor' value='152.40000000000001 AGL'/>",
      "<text name='Floor' value='35000 AGL'/>", true},
-    {"standoff of 100,000 km", "<float name='StandoffDistance' value='3704'/>",
-     "<float name='StandoffDistance' value='100000000'/>", true},
     {"route profile's aircraft", "<text name='Aircraft' value='CX-130'/>",
      "<text name='Aircraft' value='NOSUCH-2'/>", false},
     {"avoidance radius of 100,000 km", "<float name='Radius' value='3704'/>",
@@ -306,9 +302,9 @@ Script Retyped(int x, int y, const std::string &text) {
 
 // The next start opens on the case's page. Each damaged page is shown (and shot) as stored; the
 // next user action, a choice of another type, is refused for each value beyond its input's
-// limits in turn, which is then corrected: the area's floor to 2000 ft; the route's first left
-// width (its cell) to 5 NM; on the area's profile (above the route's, where the page opens) the
-// standoff to 2 NM and the first band's floor (its cell) to 500 ft; the avoidance radius to 2 NM;
+// limits in turn, which is then corrected: the area's floor to 2000 ft; on the area's profile
+// (above the route's, where the page opens) the first band's floor (its cell) to 500 ft; the
+// avoidance radius to 2 NM;
 // on the attack run the night share (its box after the day share's) to 20 % and sigma to 0.5.
 // The two aircraft no library holds are shown with their notes and kept.
 Script CorrectEveryPage() {
@@ -316,12 +312,8 @@ Script CorrectEveryPage() {
     s = Then(s, Then(PickType(MilitaryTrainingRoutes), Refused("damaged-area-floor")));
     s = Then(s, {"key Alt+R", "type \"2000\""});
     s = Then(s, Then(PickType(MilitaryTrainingRoutes), {"shot damaged-route"}));
-    s = Then(s, Then(PickType(AirspaceProfiles), Refused("damaged-route-width")));
-    s = Then(s, Retyped(1128, 806, "5"));
     s = Then(s, Then(PickType(AirspaceProfiles), {"shot damaged-route-profile", "key Tab", "key Up",
                                                   "wait 500", "idle", "shot damaged-area-profile"}));
-    s = Then(s, Then(PickType(Targets), Refused("damaged-standoff")));
-    s = Then(s, {"key Alt+D", "type \"2\""});
     s = Then(s, Then(PickType(Targets), Refused("damaged-band-floor")));
     s = Then(s, Retyped(662, 1000, "500"));
     s = Then(s, Then(PickType(Targets), PickType(AvoidanceAreas)));
@@ -356,10 +348,45 @@ TEST(DravikScenarioAirspacePages, DamagedValuesAreShownRefusedAndKeptUntilCorrec
     EXPECT_TRUE(SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())),
                           WithoutSessionState(Corrected(damaged))));
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const char *shot : {"damaged-area-floor", "damaged-route-width", "damaged-route-profile",
-                             "damaged-standoff", "damaged-band-floor", "damaged-avoidance-radius",
-                             "damaged-attack-run", "damaged-share", "damaged-sigma"})
+    for (const char *shot :
+         {"damaged-area-floor", "damaged-route-profile", "damaged-band-floor", "damaged-avoidance-radius",
+          "damaged-attack-run", "damaged-share", "damaged-sigma"})
         fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
                       fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
                       fs::copy_options::overwrite_existing);
+}
+
+// A route width or a standoff that no route or profile can have (100,000 km each, the inputs stop
+// at 3,048 km and 9,999 km) is a damaged file: its open is refused naming the field and the value,
+// and the file keeps its bytes. Before, both opened and were refused only on their pages.
+TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveAreRefusedOnOpen) {
+    SuiteCopy suite;
+    ASSERT_EQ(suite.Run(BuildCase()).status, 0);
+    const std::string scenario = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(scenario.empty());
+    const struct {
+        const char *What;
+        std::pair<std::string, std::string> Damage;
+        std::string Said;
+    } cases[] = {
+        {"route width of 100,000 km",
+         {"<float name='LeftWidth' value='9260'/>", "<float name='LeftWidth' value='100000000'/>"},
+         "The field \"Segments/1/LeftWidth\" holds the value 100000000, which it cannot take: the value must "
+         "be between 0 and 3048000."},
+        {"standoff of 100,000 km",
+         {"<float name='StandoffDistance' value='3704'/>",
+          "<float name='StandoffDistance' value='100000000'/>"},
+         "The field \"StandoffDistance\" holds the value 1E8, which it cannot take: the value must be "
+         "between 0 and 9999999."},
+    };
+    const std::string file = (suite.Root() / "cases" / "Damaged.dravik").string();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const RefusedOpen refused = OpenRefused(suite, Replaced(scenario, {c.Damage}));
+        EXPECT_TRUE(refused.FileKept);
+        EXPECT_EQ(refused.Said.rfind("dravik: Damaged Dravik case: " + c.Said, 0), 0u) << refused.Said;
+        EXPECT_NE(refused.Said.find(" of the Dravik case file \"" + file + "\"."), std::string::npos)
+            << refused.Said;
+    }
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }

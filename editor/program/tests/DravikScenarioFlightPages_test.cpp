@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,20 +137,25 @@ TEST(DravikScenarioFlightPages, UndoWalksBackToTheNewCaseAndRedoForwardAgain) {
 
 namespace {
 
-// The departure's turn given a radius of 0.1 m and its last segment made 50,000 km long; the
-// dialog's stored radius 0. (A stored turn angle beyond ten full turns is not among them: the
-// path reader takes it as ten turns.)
+// The "Extend Track" dialog's stored radius made 0. (The departure's turn radius of 0.125 m and its
+// last segment of 50,000 km, beyond what a track can have, are refused on open: see below.)
 std::string Damaged(const std::string &xml) {
+    const std::string options = Section(xml, "FlightTrackEditingOptions");
+    return Replaced(xml, {{options, Replaced(options, {{"<float name='Radius' value='3704'/>",
+                                                        "<float name='Radius' value='0'/>"}})}});
+}
+
+// The departure with its first segment of 1852 m (the turn's radius) or its last made another
+// length.
+std::string DepartureSegment(const std::string &xml, bool last, const std::string &distance) {
     const std::string departure = Named(Children(Section(xml, "FlightTracks")), "DEP18");
-    std::string changed = Replaced(
-        departure,
-        {{"<float name='Distance' value='1852'/>", "<float name='Distance' value='0.125'/>"},
-         {"<float name='Distance' value='1852'/>\n                </folder>\n            </sequence>",
-          "<float name='Distance' value='50000000'/>\n                </folder>\n            </sequence>"}});
-    std::string text = Replaced(xml, {{departure, changed}});
-    const std::string options = Section(text, "FlightTrackEditingOptions");
-    return Replaced(text, {{options, Replaced(options, {{"<float name='Radius' value='3704'/>",
-                                                         "<float name='Radius' value='0'/>"}})}});
+    const std::string stored = "<float name='Distance' value='1852'/>";
+    const std::string tail = "\n                </folder>\n            </sequence>";
+    const std::string changed =
+        last ? Replaced(departure,
+                        {{stored + tail, "<float name='Distance' value='" + distance + "'/>" + tail}})
+             : Replaced(departure, {{stored, "<float name='Distance' value='" + distance + "'/>"}});
+    return Replaced(xml, {{departure, changed}});
 }
 
 // Cells of the departure's segment grid: the angle and the distance of a row.
@@ -162,15 +168,8 @@ std::string Cell(int row, bool distance) {
 Script CorrectTheDeparture() {
     Script s = Then(ListType('C'), ListType('F', 3));
     s = Then(s, {"key Tab", "key Down", "wait 500", "idle"});
-    s = Then(s, {"key Alt+T", "key C"});
-    s = Then(s, Refused("damaged-track-turn"));
-    s = Then(s, {Cell(1, true), "key End"});
-    s = Then(s, Times(12, "key Backspace"));
-    s = Then(s, {"type \"1\"", "key Alt+T", "key C"});
-    s = Then(s, Refused("damaged-track-distance"));
-    s = Then(s, {Cell(2, true), "key End"});
-    s = Then(s, Times(12, "key Backspace"));
-    s = Then(s, {"type \"1\"", "key Tab", "idle"});
+    // The last segment chosen, which the turn extends.
+    s = Then(s, {Cell(2, true), "key Tab", "idle"});
     // "Extend Track" from the empty quick-add box shows the stored radius, refused at OK; the
     // radius, which has the focus then, corrected to 1 NM and OK again adds the turn
     s = Then(s, {"key Alt+S", "key Enter", "idle", "key Enter"});
@@ -206,7 +205,7 @@ TEST(DravikScenarioFlightPages, DamagedValuesAreShownRefusedAndKeptUntilCorrecte
     EXPECT_EQ(Segments(departure), (std::vector<std::string>{"0/3704", "90/1852", "-45/1852", "-45/1852"}));
     EXPECT_EQ(Item(Section(xml, "FlightTrackEditingOptions"), "Radius"), "1852");
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const char *shot : {"damaged-track-turn", "damaged-extend-track-radius"})
+    for (const char *shot : {"damaged-extend-track-radius"})
         fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
                       fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
                       fs::copy_options::overwrite_existing);
@@ -370,17 +369,17 @@ TEST(DravikScenarioFlightPages, UndoWalksBackThroughTheProfilesToTheNewCaseAndRe
 
 namespace {
 
-// The departure profile's second point moved to 100,000 km and 99,999 m up, its third point's
-// power made 5,000,000 (the inputs stop at 3,048 km, 30,480 m and 999,999), and the arrival
-// profile's aircraft renamed to one that no library knows.
+// The departure profile's second point moved 99,999 m up, its third point's power made 5,000,000
+// (the inputs stop at 30,480 m and 999,999), and the arrival profile's aircraft renamed to one that
+// no library knows. (A point 100,000 km along, beyond what a profile can have, is refused on open:
+// see below.)
 std::string DamagedProfiles(const std::string &xml) {
     const std::vector<std::string> profiles = Children(Section(xml, "FlightProfiles"));
     const std::string departure = Named(profiles, "DEPPROF"), arrival = Named(profiles, "ARRPROF");
-    const std::string changed = Replaced(
-        departure, {{"<text name='Altitude' value='304.80000000000001 AGL'/>",
-                     "<text name='Altitude' value='99999 AGL'/>"},
-                    {"<float name='Distance' value='1852'/>", "<float name='Distance' value='100000000'/>"},
-                    {"<float name='Power' value='90'/>", "<float name='Power' value='5000000'/>"}});
+    const std::string changed =
+        Replaced(departure, {{"<text name='Altitude' value='304.80000000000001 AGL'/>",
+                              "<text name='Altitude' value='99999 AGL'/>"},
+                             {"<float name='Power' value='90'/>", "<float name='Power' value='5000000'/>"}});
     return Replaced(xml, {{departure, changed},
                           {arrival, Replaced(arrival, {{"<text name='Aircraft' value='TX-38'/>",
                                                         "<text name='Aircraft' value='NO-SUCH'/>"}})}});
@@ -393,14 +392,13 @@ Script RetypeFocused(const std::string &text) {
 
 // From the case's page, where the next start opens, to the flight profiles: the arrival profile
 // (listed first, shot with its unknown aircraft), then the departure's (shot), where each user
-// action is refused by the next damaged cell until that one is corrected: the distance back to
-// 1 NM, the height to 1000 ft and the power to 90; then the case's page.
+// action is refused by the next damaged cell until that one is corrected: the height to 1000 ft
+// and the power to 90; then the case's page.
 Script CorrectTheDepartureProfile() {
     Script s = ListType('F', 2);
     s = Then(s, {"wait 500", "idle", "shot damaged-profile-aircraft"});
     s = Then(s, {"key Tab", "key Down", "wait 500", "idle", "shot damaged-profile"});
-    const std::pair<const char *, const char *> corrections[] = {{"damaged-profile-distance", "1"},
-                                                                 {"damaged-profile-height", "1000"},
+    const std::pair<const char *, const char *> corrections[] = {{"damaged-profile-height", "1000"},
                                                                  {"damaged-profile-power", "90"}};
     for (const auto &[shot, text] : corrections) {
         s = Then(s, {"key Alt+T", "key C"});
@@ -445,4 +443,50 @@ TEST(DravikScenarioFlightPages, DamagedProfileValuesAreShownRefusedAndKeptUntilC
         fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
                       fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
                       fs::copy_options::overwrite_existing);
+}
+
+// A track turn of radius 0.125 m, a track segment of 50,000 km and a profile point 100,000 km
+// along (a track's segments are 0.3048 m to 3,048 km, a profile's points at most 3,048 km along)
+// make a damaged file: its open is refused naming the field and the value, and the file keeps
+// its bytes. Before, each opened and was refused only on its page.
+TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveAreRefusedOnOpen) {
+    SuiteCopy suite;
+    ASSERT_EQ(suite.Run(BuildCaseWithProfiles()).status, 0);
+    const std::string scenario = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(scenario.empty());
+    const struct {
+        const char *What;
+        std::function<std::string(const std::string &)> Damage;
+        std::string Said;
+    } cases[] = {
+        {"turn radius of 0.125 m",
+         [](const std::string &xml) { return DepartureSegment(xml, false, "0.125"); },
+         "The field \"Segments/2/Distance\" holds the value 0.125, which it cannot take: the value must be "
+         "between 0.3048 and 3048000.  This error occurred while reading the flight track \"DEP18\""},
+        {"segment of 50,000 km",
+         [](const std::string &xml) { return DepartureSegment(xml, true, "50000000"); },
+         "The field \"Segments/3/Distance\" holds the value 50000000, which it cannot take: the value must "
+         "be "
+         "between 0.3048 and 3048000.  This error occurred while reading the flight track \"DEP18\""},
+        {"profile point 100,000 km along",
+         [](const std::string &xml) {
+             const std::string departure = Named(Children(Section(xml, "FlightProfiles")), "DEPPROF");
+             return Replaced(
+                 xml, {{departure, Replaced(departure, {{"<float name='Distance' value='1852'/>",
+                                                         "<float name='Distance' value='100000000'/>"}})}});
+         },
+         "The field \"Segments/2/Distance\" holds the value 100000000, which it cannot take: the value must "
+         "be "
+         "between 0 and 3048000.  This error occurred while reading the flight profile \"DEPPROF\""},
+    };
+    const std::string file = (suite.Root() / "cases" / "Damaged.dravik").string();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const RefusedOpen refused = OpenRefused(suite, c.Damage(scenario));
+        EXPECT_TRUE(refused.FileKept);
+        EXPECT_EQ(refused.Said.rfind("dravik: Damaged Dravik case: " + c.Said, 0), 0u) << refused.Said;
+        EXPECT_NE(refused.Said.find(" of the Dravik case file \"" + file + "\"."), std::string::npos)
+            << refused.Said;
+    }
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }

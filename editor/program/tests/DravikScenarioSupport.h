@@ -192,6 +192,30 @@ std::string Replaced(std::string text, const std::vector<std::pair<std::string, 
 // Whether two texts hold the same lines; else the first line that differs.
 ::testing::AssertionResult SameLines(const std::string &a, const std::string &b);
 
+// A hand edit of the case's XML form to a value beyond what its object can take, written beside
+// the case as "Damaged.dravik" and named on the command line of a later start: the open is refused
+// in the ordinary error box and on standard error, and the start goes on to the last case. Answers
+// the error's line on standard error (empty when the start did not go so) and whether the damaged
+// file kept its bytes.
+struct RefusedOpen {
+    std::string Said;
+    bool FileKept = false;
+};
+
+inline RefusedOpen OpenRefused(const SuiteCopy &suite, const std::string &damagedXml) {
+    const fs::path file = suite.Root() / "cases" / "Damaged.dravik";
+    walktest::WriteText(file.string(), damagedXml);
+    const walktest::Outcome o =
+        suite.Run({"answer message OK", "expect window \"Starting Dravik\"", "key Enter", "idle"},
+                  {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
+    RefusedOpen refused;
+    refused.FileKept = walktest::ReadText(file.string()) == damagedXml;
+    if (o.status != 0)
+        return refused;
+    refused.Said = o.errors.substr(0, o.errors.find('\n'));
+    return refused;
+}
+
 // Builds the case with the script, then presses undo more times than it has steps (those beyond
 // the new case do nothing): the case is then a new case's; and the same with as many redos
 // after the undos: the case is then the one built, which expectFields checks.

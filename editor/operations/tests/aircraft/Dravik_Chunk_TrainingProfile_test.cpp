@@ -127,6 +127,9 @@ TEST_F(TrainingProfileTest, MissingKeysTakeDefaultsThatFollowTheAircraftLoaded) 
     KV_RegistryFolder folder;
     p->Dravik_Chunk::SaveToFolder(&folder);
     KV_SetString(&folder, "Aircraft", "RV-2");
+    // The operation counts, which a profile cannot do without, are there.
+    for (const char *count : {"NumOperations_Day", "NumOperations_Evening", "NumOperations_Night"})
+        KV_SetDouble(&folder, count, 1);
     KV_RegistryFolder onlyUtilization;
     KV_SetDouble(onlyUtilization.GetFolder(KV_String("X")), "RelativeUtilization", 0.25);
     const Band read = Dravik_GetTrainingProfileAltitudeBand(&onlyUtilization, "X", Band());

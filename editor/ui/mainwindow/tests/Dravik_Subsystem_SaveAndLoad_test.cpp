@@ -368,6 +368,92 @@ TEST_F(CaseFolder, BeforeTheProgramEndsAChangedCaseIsWrittenOrItsRecoveryCopy) {
     EXPECT_TRUE(IsCaseOpenReadOnly());
 }
 
+// A console that gives one answer to the choice of what to do with a recovery copy, and records
+// the choice it was offered.
+class RecoveryAnswer : public Dravik_ConsoleCaseUserInterface {
+public:
+    // -1: cancel.
+    RecoveryAnswer(std::ostream &out, int32_t answer)
+        : Dravik_ConsoleCaseUserInterface(out), Answer(answer) {}
+    int32_t ChooseOne(const KV_String &title, const KV_String &,
+                      const std::vector<KV_String> &choices) override {
+        Offered.push_back(S(title));
+        for (const KV_String &choice : choices)
+            Offered.push_back(S(choice));
+        if (Answer < 0)
+            throw KV_CancelCurrentOperationException();
+        return Answer;
+    }
+    int32_t Answer;
+    std::vector<std::string> Offered;
+};
+
+// The display is lost while the case file cannot be written (here it was made read-only after the
+// case was opened): the changes go to the recovery copy beside the case, and the next open of the
+// case offers it. Used, the copy's case is saved to the case file and the copy removed; discarded,
+// the copy is removed and the case stays as saved; a cancel leaves both for the next open. Before,
+// the changes were lost with the display.
+TEST_F(CaseFolder, ACaseThatCannotBeWrittenAtALostDisplayGoesToItsRecoveryCopyThatTheNextOpenOffers) {
+    const fs::path recovery = Folder / "case (recovered).dravik";
+    struct Way {
+        const char *Name;
+        int32_t Answer;
+        std::vector<std::string> RunwaysAfter;
+        bool CopyKept;
+    } ways[] = {
+        {"used", 0, {"typed"}, false},
+        {"discarded", 1, {"R1"}, false},
+        {"cancelled", -1, {"R1"}, true},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.Name);
+        ResetForTest();
+        fs::remove(recovery);
+        fs::permissions(File, fs::perms::owner_write, fs::perm_options::add);
+        Dravik_SetCaseWriteTestHook(nullptr);
+        RenameRunway("R1");
+        Dravik_SaveCase(KV_FileName(File.c_str()), Current(), Dravik_CaseFileFormat_Binary);
+        {
+            std::ostringstream console;
+            RecoveryAnswer ui(console, 0);
+            Dravik_CaseUserInterface *const previous = Dravik_SetCaseUserInterface(&ui);
+            LoadCase(KV_FileName(File.c_str()));
+            Dravik_SetCaseUserInterface(previous);
+        }
+        ASSERT_EQ(RunwayNamesInFile(File), std::vector<std::string>{"R1"});
+        fs::permissions(File, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        const std::string saved = ReadBytes(File);
+        RenameRunway("typed");
+        testing::internal::CaptureStderr();
+        SaveCaseBeforeTheProgramEnds();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "The Dravik case was saved to \"" + recovery.string() + "\".\n");
+        EXPECT_EQ(ReadBytes(File), saved);
+        ASSERT_EQ(RunwayNamesInFile(recovery), std::vector<std::string>{"typed"});
+
+        // The next start: the file can be written again.
+        ResetForTest();
+        fs::permissions(File, fs::perms::owner_write, fs::perm_options::add);
+        std::ostringstream console;
+        RecoveryAnswer ui(console, way.Answer);
+        Dravik_CaseUserInterface *const previous = Dravik_SetCaseUserInterface(&ui);
+        LoadCase(KV_FileName(File.c_str()));
+        Dravik_SetCaseUserInterface(previous);
+        ASSERT_EQ(ui.Offered.size(), 3u);
+        EXPECT_EQ(ui.Offered[0], "Recover the Dravik case \"case.dravik\"");
+        EXPECT_EQ(ui.Offered[1], "Use the recovery copy \"" + recovery.string() +
+                                     "\", which holds the changes made before Dravik last ended without its "
+                                     "display");
+        EXPECT_EQ(ui.Offered[2], "Discard the recovery copy and keep the case as it was last saved");
+        EXPECT_EQ(RunwayNamesInFile(File), way.RunwaysAfter);
+        EXPECT_EQ(ChunkNames(Current(), Dravik_GetRunwayChunkTypeId()), way.RunwaysAfter);
+        EXPECT_FALSE(HasUnsavedChanges());
+        EXPECT_EQ(fs::exists(recovery), way.CopyKept);
+        EXPECT_TRUE(ReportedErrors().empty());
+    }
+}
+
 // An edit followed by each action in a case opened read-only: whether the action's write is
 // refused (with the reason) or, for the timed save, passed over in silence.
 struct ReadOnlyRule {
@@ -660,7 +746,7 @@ TEST_F(CaseFolder, AnUnknownKeyIsToldOnOpenAndKeptByTheNextSave) {
 
 // One inside an element of a list could not follow its element through an edit: the case opens
 // read-only, says why, and no save writes the file.
-TEST_F(CaseFolder, AnUnknownKeyInsideAListOpensTheCaseReadOnly) {
+TEST_F(CaseFolder, AnUnknownKeyInsideAListIsToldAndWrittenBackWithItsElement) {
     ResetForTest();
     Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(Current());
     track->SetInstanceName("T1");
@@ -673,16 +759,19 @@ TEST_F(CaseFolder, AnUnknownKeyInsideAListOpensTheCaseReadOnly) {
         ASSERT_NE(segment, nullptr);
         KV_SetDouble(segment, "Bank", 30);
     });
-    const std::string before = ReadBytes(File);
     const std::string told = OpenTellingTheConsole(File);
     EXPECT_NE(told.find("the key \"Segments/1/Bank\" of the flight track \"T1\""), std::string::npos) << told;
-    EXPECT_NE(told.find("so the case has been opened read-only"), std::string::npos) << told;
-    EXPECT_TRUE(IsCaseOpenReadOnly());
+    EXPECT_NE(told.find("written back unchanged when the case is saved"), std::string::npos) << told;
+    EXPECT_FALSE(IsCaseOpenReadOnly());
     RenameRunway("R2");
     ReportedErrors().clear();
-    EXPECT_THROW(SaveCase(), KV_CancelCurrentOperationException);
-    ASSERT_EQ(ReportedErrors().size(), 1u);
-    EXPECT_NE(ReportedErrors()[0].find("was opened read-only and is not written back"), std::string::npos)
-        << ReportedErrors()[0];
-    EXPECT_EQ(ReadBytes(File), before);
+    SaveCase();
+    EXPECT_TRUE(ReportedErrors().empty());
+    // The file written holds the key again, in its segment.
+    Dravik_Case written;
+    Dravik_LoadCase(KV_FileName(File.c_str()), written);
+    ASSERT_TRUE(written.GetKeptFileParts());
+    EXPECT_EQ(written.GetKeptFileParts()->Descriptions,
+              std::vector<KV_String>{"the key \"Segments/1/Bank\" of the flight track \"T1\""});
+    EXPECT_EQ(ChunkNames(written, Dravik_GetRunwayChunkTypeId()), std::vector<std::string>{"R2"});
 }
