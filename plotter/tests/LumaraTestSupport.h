@@ -57,9 +57,13 @@ class TemporaryFolder {
 public:
     TemporaryFolder() {
         const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-        Folder =
-            std::filesystem::temp_directory_path() / ("lumara_" + std::string(info->test_suite_name()) + "_" +
-                                                      info->name() + "_" + std::to_string(::getpid()));
+        std::string name = "lumara_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                           std::to_string(::getpid());
+        // A parameterised test's names hold slashes: one folder, not a tree whose top would stay.
+        for (char &c : name)
+            if (c == '/')
+                c = '_';
+        Folder = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder);
     }

@@ -3,19 +3,41 @@
 // the build's test-home/ folder, never into the folders of the person running the tests. A test that needs
 // folders of its own sets the variables again for itself or for the program it starts; a test
 // program started by another test program keeps the folders that one gave it.
+//
+// The state folder is each test process's own (test-home/state/process-<pid>), removed as the
+// process ends: the test runner starts many processes of one test program at once, and a program
+// whose debug log in the state folder is held by another process of the same name writes its log
+// to the system's temporary folder instead, where nothing removes it.
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
 struct TestDesktopFolders {
+    pid_t Owner = 0;
+    std::filesystem::path StateFolder;
+
     TestDesktopFolders() {
         if (std::getenv("SONDREL_TEST_DESKTOP"))
             return;
+        Owner = getpid();
+        StateFolder =
+            std::filesystem::path(SONDREL_TEST_HOME) / "state" / ("process-" + std::to_string(Owner));
         setenv("XDG_CONFIG_HOME", (std::string(SONDREL_TEST_HOME) + "/config").c_str(), 1);
-        setenv("XDG_STATE_HOME", (std::string(SONDREL_TEST_HOME) + "/state").c_str(), 1);
+        setenv("XDG_STATE_HOME", StateFolder.c_str(), 1);
         setenv("XDG_DATA_HOME", (std::string(SONDREL_TEST_HOME) + "/data").c_str(), 1);
         setenv("SONDREL_TEST_DESKTOP", "1", 1);
+    }
+    // A child forked for a death test ends here too: the folder is the parent's to remove.
+    ~TestDesktopFolders() {
+        if (Owner == 0 || Owner != getpid())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(StateFolder, ignored);
     }
 } TheTestDesktopFolders;
 

@@ -311,9 +311,10 @@ TEST_F(DownloadManagerTest, ACallbackMayReadAndCloseItsOwnDownload) {
 }
 
 TEST_F(DownloadManagerTest, ShutDownClosesEveryDownloadAndTheManagerIsNotMadeAgain) {
+    // Made here, so that this process removes it: the child ends without leaving its scopes.
+    TemporaryFolder scratch;
     EXPECT_EXIT(
         {
-            TemporaryFolder scratch;
             LoopbackHttpServer server([](const LoopbackRequest &) {
                 LoopbackResponse r = Reply(200, std::string(1000, 'x'));
                 r.StallAfterBodyBytes = 500;

@@ -2,6 +2,7 @@
 // grid is changed and not saved.
 
 #include "LumaraProgramTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "KVF_PLUGIN_DocumentManager.h"
 #include "KVF_PLUGIN_DocumentViewGlyph.h"
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,8 +39,10 @@ KVF_PLUGIN_WorkspaceItemGlyph *FocusItem() {
 TEST(GridDocumentWindow, TheTitleSaysWhileTheGridIsChangedAndNotSaved) {
     SKIP_UNLESS_FRESH_PROCESS();
     using lumara_program_test::Step;
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "grid_document_window";
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("grid_document_window-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
+    sondrel_test::RemoveAtExit(folder);
     static KV_FileName file;
     file = KV_FileName(KV_String((folder / "a.grd").c_str()));
     SRBGF_SectionTree tree;
