@@ -3,6 +3,7 @@
 // store (and found again after a restart), and Cancel, which transforms and stores nothing.
 
 #include "SRBGFxKVFTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "../../KVGISxKVF/tests/KVGISxKVFInputTestSupport.h"
 
@@ -143,6 +144,7 @@ public:
 TEST(SRBGFxKVF_GridMenu, TheUpdateAsksCanTransformOfTheDocumentReadOnly) {
     const fs::path folder = fs::path(::testing::TempDir()) / "srbgfxkvf-update";
     fs::create_directories(folder);
+    sondrel_test::RemoveAtExit(folder);
     WriteFlatGrid(folder / "grid.grd", 60);
     SRBGF_SectionTree empty;
     SRGF_WriteToSRGFFormatFile(KV_FileName(KV_String((folder / "empty.grd").c_str())), empty,

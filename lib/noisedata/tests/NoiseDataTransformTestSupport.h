@@ -11,6 +11,7 @@
 #include "KV_Exception.h"
 #include "KV_ProgressReportService.h"
 
+#include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -58,6 +59,7 @@ inline SRBGF_SectionTree ReadGrid(const fs::path &file) {
 // Written as a binary grid file and read again.
 inline SRBGF_SectionTree WriteAndRead(const SRBGF_SectionTree &tree, const fs::path &file) {
     SRGF_WriteToSRGFFormatFile(KV_FileName(KV_String(file.c_str())), tree, SRGF_StreamWriter_Binary);
+    sondrel_test::RemoveAtExit(file);
     return ReadGrid(file);
 }
 

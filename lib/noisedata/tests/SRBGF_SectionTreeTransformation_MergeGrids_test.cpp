@@ -9,6 +9,7 @@
 
 #include "KV_Exception.h"
 
+#include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -23,6 +24,7 @@ using Merge = SRBGF_SectionTreeTransformation_MergeGrids;
 KV_FileName WriteSecond(const SRBGF_SectionTree &tree, const std::string &name) {
     const fs::path file = fs::path(::testing::TempDir()) / name;
     SRGF_WriteToSRGFFormatFile(KV_FileName(KV_String(file.c_str())), tree, SRGF_StreamWriter_Binary);
+    sondrel_test::RemoveAtExit(file);
     return KV_FileName(KV_String(file.c_str()));
 }
 
@@ -140,6 +142,7 @@ TEST(SRBGF_MergeGrids, CopiesGetFreeNamesAndSubgridsFollowTheirParents) {
     second.AddBeforeENDFSection(Grid("Later", 3, 3, 100, Beside, Values(3, 3)));
     const fs::path folder = fs::path(::testing::TempDir()) / "merge_names";
     fs::create_directories(folder);
+    sondrel_test::RemoveAtExit(folder);
     const KV_FileName file = WriteSecond(second, "merge_names/B.grd");
     Merge(file).Transform(tree);
     std::vector<KV_String> names;
