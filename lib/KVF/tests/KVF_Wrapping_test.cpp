@@ -53,6 +53,15 @@ constexpr const char *Caption = "Tessam - airfield noise around a base, by fligh
 // The box picture (14), the space after it (8) and the space at the end (3).
 constexpr KVF_Coordinate Surround = 14 + 8 + 3;
 
+// A part that takes any width from 30 up, as a text field does.
+class Stretchy : public KVF_Glyph {
+public:
+    void UpdateMyDesiredSize() override {
+        DesiredSize.SetHorizontal(KVF_UnlimitedSize, 30, KVF_UnlimitedSize);
+        DesiredSize.SetVertical(10, 10, 10);
+    }
+};
+
 } // namespace
 
 TEST(KVF_Wrapping, ACheckBoxLabelWrapsToThePaneAndComesBack) {
@@ -170,15 +179,6 @@ TEST(KVF_Wrapping, ARowBreaksIntoLinesAndSkipsGlueAtALineStart) {
             EXPECT_EQ(glue->GetBoundingBox().width, 0);
     }
 }
-
-// A part that takes any width from 30 up, as a text field does.
-class Stretchy : public KVF_Glyph {
-public:
-    void UpdateMyDesiredSize() override {
-        DesiredSize.SetHorizontal(KVF_UnlimitedSize, 30, KVF_UnlimitedSize);
-        DesiredSize.SetVertical(10, 10, 10);
-    }
-};
 
 // With room for every part's minimum a wrapping row is an ordinary row: a part that stretches
 // narrows, and only below the minimums together do the parts go onto lines.
