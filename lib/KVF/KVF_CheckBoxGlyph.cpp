@@ -40,6 +40,22 @@ KVF_Point MeasureLabel(const KV_String &label) {
     return KVF_GetFontMetric(KVF_FontMetric_Button)
         .GetSize(KVF_MnemonicQueryMessage::RemoveMenomics(label), dc.GetDC());
 }
+
+// The label's words: its runs between blanks, each with its mnemonic marks.
+std::vector<KV_String> Words(const KV_String &label) {
+    std::vector<KV_String> words;
+    const char *chars = label.GetCharPtr();
+    const int32_t length = label.GetLength();
+    int32_t start = 0;
+    for (int32_t i = 0; i <= length; ++i) {
+        if (i < length && chars[i] != ' ')
+            continue;
+        if (i > start)
+            words.emplace_back(chars + start, i - start);
+        start = i + 1;
+    }
+    return words;
+}
 } // namespace
 
 int32_t KVF_GetArrowKeyStep(char key) {
@@ -83,11 +99,39 @@ KVF_Point KVF_CheckBoxGlyph::Cust_ComputeLabelSize() const {
     return MeasureLabel(Label);
 }
 
+std::vector<KV_String> KVF_CheckBoxGlyph::LabelLines(KVF_Coordinate width) const {
+    if (!GetWrapsLabel() || MeasureLabel(Label).x <= width)
+        return {Label};
+    std::vector<KV_String> lines;
+    for (const KV_String &word : Words(Label)) {
+        if (!lines.empty()) {
+            const KV_String joined = lines.back() + " " + word;
+            if (MeasureLabel(joined).x <= width) {
+                lines.back() = joined;
+                continue;
+            }
+        }
+        lines.push_back(word);
+    }
+    if (lines.empty())
+        lines.push_back(Label);
+    return lines;
+}
+
+KVF_Coordinate KVF_CheckBoxGlyph::LabelSurround() {
+    return GetBitmapSize().x + Space(KVF_SizeMetric_Space8) + Space(KVF_SizeMetric_Space3);
+}
+
 void KVF_CheckBoxGlyph::Cust_DrawLabel(KVF_Canvas &canvas, const KVF_Rectangle &r) const {
-    if (IsEnabled())
-        canvas.DrawLabel(Label, r.x, r.y);
-    else
-        canvas.DrawLabelDisabled(Label, r.x, r.y);
+    const std::vector<KV_String> lines = LabelLines(r.width);
+    const KVF_Coordinate lineHeight = lines.size() > 1 ? MeasureLabel(Label).y : 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const KVF_Coordinate y = r.y + KVF_Coordinate(i) * lineHeight;
+        if (IsEnabled())
+            canvas.DrawLabel(lines[i], r.x, y);
+        else
+            canvas.DrawLabelDisabled(lines[i], r.x, y);
+    }
     if (canvas.IsOnFocusPath())
         canvas.DrawFocusIndicator(Enlarged(r, Space(KVF_SizeMetric_Space2)));
 }
@@ -100,7 +144,19 @@ void KVF_CheckBoxGlyph::UpdateMyDesiredSize() {
     const KVF_Point b = GetBitmapSize();
     const KVF_Coordinate s1 = Space(KVF_SizeMetric_Space2), s2 = Space(KVF_SizeMetric_Space3),
                          s5 = Space(KVF_SizeMetric_Space8);
-    if (!Label.IsEmpty()) {
+    RequestedLines = 1;
+    if (!Label.IsEmpty() && GetWrapsLabel()) {
+        const KVF_Point L = Cust_ComputeLabelSize();
+        KVF_Coordinate widestWord = 0;
+        for (const KV_String &word : Words(Label))
+            widestWord = std::max(widestWord, MeasureLabel(word).x);
+        const KVF_Coordinate natural = L.x + b.x + s5 + s2;
+        DesiredSize.SetHorizontal(natural, std::min(natural, widestWord + b.x + s5 + s2), natural);
+        // The width of the last layout survives the invalidation that asked for this request.
+        const KVF_Coordinate width = BoundingBox.width > 0 ? BoundingBox.width : natural;
+        RequestedLines = int32_t(LabelLines(width - LabelSurround()).size());
+        DesiredSize.SetVerticallyRigid(std::max(RequestedLines * L.y + 2 * s2, b.y));
+    } else if (!Label.IsEmpty()) {
         const KVF_Point L = Cust_ComputeLabelSize();
         DesiredSize.SetHorizontallyRigid(L.x + b.x + s5 + s2);
         DesiredSize.SetVerticallyRigid(std::max(L.y + 2 * s2, b.y));
@@ -113,12 +169,33 @@ void KVF_CheckBoxGlyph::UpdateMyDesiredSize() {
     }
 }
 
+void KVF_CheckBoxGlyph::AcceptLayout() {
+    KVF_ButtonGlyph::AcceptLayout();
+    // A label that takes another number of lines at this width than it asked for asks again, for
+    // the next layout. A box laid out with no width (in a hidden row) is not shown at all.
+    if (!Label.IsEmpty() && GetWrapsLabel() && BoundingBox.width > 0 &&
+        int32_t(LabelLines(BoundingBox.width - LabelSurround()).size()) != RequestedLines)
+        RequestResize();
+}
+
 KVF_CheckBoxGlyph::LayoutRectangles KVF_CheckBoxGlyph::GetLayoutRectangles() {
     const KVF_Point b = GetBitmapSize();
     const KVF_Rectangle own = GetBorderRect();
     const KVF_Coordinate s1 = Space(KVF_SizeMetric_Space2);
     LayoutRectangles r;
-    if (!Label.IsEmpty()) {
+    const std::vector<KV_String> lines =
+        Label.IsEmpty() ? std::vector<KV_String>() : LabelLines(own.width - LabelSurround());
+    if (lines.size() > 1) {
+        // The box stands beside the first line.
+        const KVF_Coordinate lineHeight = MeasureLabel(Label).y;
+        KVF_Coordinate widest = 0;
+        for (const KV_String &line : lines)
+            widest = std::max(widest, MeasureLabel(line).x);
+        const KVF_Coordinate height = KVF_Coordinate(lines.size()) * lineHeight;
+        const KVF_Coordinate top = std::max(0, (own.height - height) / 2);
+        r.Box = KVF_Rectangle(0, std::max(0, top + (lineHeight - b.y) / 2), b.x, b.y);
+        r.Label = KVF_Rectangle(b.x + Space(KVF_SizeMetric_Space8), top, widest, height);
+    } else if (!Label.IsEmpty()) {
         const KVF_Point L = Cust_ComputeLabelSize();
         r.Box = KVF_Rectangle(0, std::max(0, (own.height - b.y) / 2), b.x, b.y);
         r.Label =

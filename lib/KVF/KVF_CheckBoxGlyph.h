@@ -1,9 +1,11 @@
 #pragma once
 // KVF_CheckBoxGlyph is the two- or three-state button drawn as the metrics' small box picture
 // followed by an optional label with a mnemonic; it is checked while down and indeterminate in
-// the unknown state. Only presses on the box or the label count. KVF_BitmapAndTextCheckBoxGlyph
-// shows a picture between the box and the text. KVF_CheckBoxGroupGlyph stacks check boxes in a
-// column and moves the focus among them with the arrow keys.
+// the unknown state. Only presses on the box or the label count. A box may let its label wrap:
+// given less than its natural width it breaks the label into lines at blanks, so that a long
+// caption fits a narrow pane. KVF_BitmapAndTextCheckBoxGlyph
+// shows a picture between the box and the text. KVF_CheckBoxGroupGlyph stacks check boxes, their
+// labels wrapping, in a column and moves the focus among them with the arrow keys.
 
 #include "KVF_ButtonGlyph.h"
 #include "KVF_ButtonImage.h"
@@ -12,6 +14,7 @@
 #include "KV_String.h"
 
 #include <cstdint>
+#include <vector>
 
 class KVF_CheckBoxGlyph : public KVF_ButtonGlyph {
 public:
@@ -41,12 +44,19 @@ public:
     void SetValue(bool value) { SetChecked(value, false); }
     void SetBackgroundColor(BackgroundColorType color) { BackgroundColor = color; }
     void SetAlternativeNullLabelLayout(bool alternative) { AlternativeNullLabelLayout = alternative; }
+    // A wrapping label asks for the width of its widest word and, narrower than its natural
+    // width, for the height of the lines it takes at the width the box was last given.
+    void SetWrapsLabel(bool wraps) { WrapsLabel = wraps; }
+    bool GetWrapsLabel() const { return WrapsLabel && Cust_CanWrapLabel(); }
+    // Whether the label can wrap at all: a label drawn with a picture cannot.
+    virtual bool Cust_CanWrapLabel() const { return true; }
     const KV_String &GetLabel() const { return Label; }
 
     LayoutRectangles GetLayoutRectangles();
 
     void DrawSelf(KVF_Canvas &canvas) override;
     void UpdateMyDesiredSize() override;
+    void AcceptLayout() override;
     void HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) override;
     void HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool secondTry) override;
     void HandleMouseLeftDoubleClick(KVF_LeftDoubleClickMouseMessage &message, bool secondTry) override;
@@ -61,9 +71,17 @@ protected:
     bool HitsLabelOrBox(KVF_Point clientPoint);
 
 private:
+    // The room left of the label and right of it: the box and the spaces beside them.
+    KVF_Coordinate LabelSurround();
+    // The label's lines in the width: the whole label unless it wraps and is wider.
+    std::vector<KV_String> LabelLines(KVF_Coordinate width) const;
+
     KV_String Label;
     BackgroundColorType BackgroundColor = BackgroundColor_Dialog;
     bool AlternativeNullLabelLayout = false;
+    bool WrapsLabel = false;
+    // The lines the request was made for.
+    int32_t RequestedLines = 1;
 };
 
 class KVF_BitmapAndTextCheckBoxGlyph : public KVF_CheckBoxGlyph {
@@ -75,6 +93,7 @@ public:
     virtual KVF_Coordinate Cust_GetBitmapTextSpacingWidth() const;
     KVF_Point Cust_ComputeLabelSize() const override;
     void Cust_DrawLabel(KVF_Canvas &canvas, const KVF_Rectangle &r) const override;
+    bool Cust_CanWrapLabel() const override { return false; }
 
 private:
     KVF_Point ImagePixelSize() const;
@@ -87,8 +106,14 @@ class KVF_CheckBoxGroupGlyph : public KVF_ColumnGlyph {
 public:
     KVF_CheckBoxGroupGlyph();
     ~KVF_CheckBoxGroupGlyph() override;
-    void AddToTop(KVF_CheckBoxGlyph *box) { KVF_ColumnGlyph::AddToTop(box); }
-    void AddToBottom(KVF_CheckBoxGlyph *box) { KVF_ColumnGlyph::AddToBottom(box); }
+    void AddToTop(KVF_CheckBoxGlyph *box) {
+        box->SetWrapsLabel(true);
+        KVF_ColumnGlyph::AddToTop(box);
+    }
+    void AddToBottom(KVF_CheckBoxGlyph *box) {
+        box->SetWrapsLabel(true);
+        KVF_ColumnGlyph::AddToBottom(box);
+    }
     void HandleKey(KVF_DownKeyMessage &message, bool secondTry) override;
 };
 

@@ -22,7 +22,9 @@ KVF_FloatInputGlyph *KVF_FloatRow::Make() const {
 }
 
 KVF_CheckBoxGlyph *KVF_CheckRow::Make() const {
-    return new KVF_CheckBoxGlyph(Caption);
+    auto *box = new KVF_CheckBoxGlyph(Caption);
+    box->SetWrapsLabel(true);
+    return box;
 }
 
 KVF_ColorInputGlyph *KVF_ColorRow::Make() const {
@@ -39,8 +41,10 @@ KVF_FileNameInputGlyph *KVF_FileNameRow::Make() const {
 
 KVF_CheckBoxContainerGlyph *KVF_CheckListRow::Make() const {
     auto *boxes = new KVF_CheckBoxContainerGlyph();
-    for (const KV_String &caption : Captions)
-        boxes->AddToBottom(caption, nullptr);
+    for (int32_t i = 0; i < int32_t(Captions.size()); ++i) {
+        boxes->AddToBottom(Captions[i], nullptr);
+        boxes->GetCheckBoxByIndex(i)->SetWrapsLabel(true);
+    }
     return boxes;
 }
 
@@ -54,12 +58,16 @@ std::vector<bool> KVF_CheckListRow::Take(const Control &control) {
 
 KVF_CheckBoxContainerGlyph *KVF_SwitchRow::Make() const {
     KVF_Glyph *client = Client ? Client() : nullptr;
-    if (!TopClientMargin)
-        return new KVF_CheckBoxContainerGlyph(Caption, client);
-    // The margin is taken when the client is added.
-    auto *box = new KVF_CheckBoxContainerGlyph(KV_String(), nullptr);
-    box->SetTopClientMarginThickness(TopClientMargin);
-    box->AddToBottom(Caption, client);
+    KVF_CheckBoxContainerGlyph *box;
+    if (!TopClientMargin) {
+        box = new KVF_CheckBoxContainerGlyph(Caption, client);
+    } else {
+        // The margin is taken when the client is added.
+        box = new KVF_CheckBoxContainerGlyph(KV_String(), nullptr);
+        box->SetTopClientMarginThickness(TopClientMargin);
+        box->AddToBottom(Caption, client);
+    }
+    box->GetCheckBoxByIndex(0)->SetWrapsLabel(true);
     return box;
 }
 

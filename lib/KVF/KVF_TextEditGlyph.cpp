@@ -509,6 +509,8 @@ void ApplyStretch(KVF_Glyph::GlyphSizeRequest &request,
                   KVF_TextEditGlyph::VerticallyStretchableType vertical) {
     if (horizontal == KVF_TextEditGlyph::HorizontallyStretchable)
         request.MakeHorizontallyStretchable();
+    else if (horizontal == KVF_TextEditGlyph::HorizontallyCompressible)
+        request.MakeHorizontallyCompressable();
     if (vertical == KVF_TextEditGlyph::VerticallyStretchable)
         request.MakeVerticallyStretchable();
 }

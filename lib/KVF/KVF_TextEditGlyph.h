@@ -56,6 +56,8 @@ public:
     enum HorizontallyStretchableType : int32_t {
         HorizontallyStretchable = 0,
         HorizontallyFixed = 1,
+        // As wide as set where there is room, and narrower (its text scrolling) in a narrow pane.
+        HorizontallyCompressible = 2,
     };
     enum VerticallyStretchableType : int32_t {
         VerticallyStretchable = 0,

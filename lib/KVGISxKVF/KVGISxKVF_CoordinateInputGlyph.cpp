@@ -185,21 +185,27 @@ void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_LongLat_Decimal(bool latitudeFirs
     Controls.SecondNumber = new KVF_FloatInputGlyph(0, DecimalDegreesDigits, 0, 90, 0);
     Controls.EastWest = Choice(East, West);
     Controls.NorthSouth = Choice(North, South);
-    const auto addGroup = [this](const KV_String &caption, KVF_Glyph *number, KVF_Glyph *hemisphere) {
-        AddChild(Label(caption));
-        AddChild(number);
-        AddChild(Label(DegreeLabel));
-        AddChild(hemisphere);
+    // Each angle is a row of its own, so that an input too narrow for both wraps between them;
+    // the spacer ends the first.
+    const auto addGroup = [this](const KV_String &caption, KVF_Glyph *number, KVF_Glyph *hemisphere,
+                                 bool first) {
+        auto *group = new KVF_RowGlyph(RowJustify_Center);
+        group->AddToRightEdge(Label(caption));
+        group->AddToRightEdge(number);
+        group->AddToRightEdge(Label(DegreeLabel));
+        group->AddToRightEdge(hemisphere);
+        if (first)
+            group->AddToRightEdge(Label(Spacer));
+        AddChild(group);
     };
     if (latitudeFirst)
-        addGroup(LatitudeCaption, Controls.SecondNumber, Controls.NorthSouth);
+        addGroup(LatitudeCaption, Controls.SecondNumber, Controls.NorthSouth, true);
     else
-        addGroup(LongitudeCaption, Controls.FirstNumber, Controls.EastWest);
-    AddChild(Label(Spacer));
+        addGroup(LongitudeCaption, Controls.FirstNumber, Controls.EastWest, true);
     if (latitudeFirst)
-        addGroup(LongitudeCaption, Controls.FirstNumber, Controls.EastWest);
+        addGroup(LongitudeCaption, Controls.FirstNumber, Controls.EastWest, false);
     else
-        addGroup(LatitudeCaption, Controls.SecondNumber, Controls.NorthSouth);
+        addGroup(LatitudeCaption, Controls.SecondNumber, Controls.NorthSouth, false);
 }
 
 void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_LongLat_DegMin(bool latitudeFirst) {

@@ -41,8 +41,14 @@ public:
     void SetInteractionCoordinateSystem(const KVGIS_CoordinateSystem &system);
     const KVGIS_CoordinateSystem &GetInteractionCoordinateSystem() const { return InteractionSystem; }
     const KVGIS_CoordinateSystem &GetValueCoordinateSystem() const { return ValueSystem; }
-    // Takes effect at the next size negotiation.
-    void SetRequestMaximumPotentialSize(bool request) { RequestMaximumPotentialSize = request; }
+    // Takes effect at the next size negotiation; an input that keeps the room of its widest layout
+    // never wraps. Any other may be set to wrap (SetWrapping): too narrow for its whole layout it
+    // puts its parts (each angle of a decimal-degree layout) on lines of their own.
+    void SetRequestMaximumPotentialSize(bool request) {
+        RequestMaximumPotentialSize = request;
+        if (request)
+            SetWrapping(false);
+    }
     InteractionClassificationType GetInteractionClassification() const;
 
     void UpdateMyDesiredSize() override;

@@ -211,7 +211,8 @@ private:
 
     static KVF_TextEditGlyph *CreateContactBox() {
         auto *box = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-        box->SetFixedSize(30, 1, KVF_TextEditGlyph::HorizontallyFixed, KVF_TextEditGlyph::VerticallyFixed);
+        box->SetFixedSize(30, 1, KVF_TextEditGlyph::HorizontallyCompressible,
+                          KVF_TextEditGlyph::VerticallyFixed);
         return box;
     }
 

@@ -93,10 +93,13 @@ KVGISxKVF_CoordinateInputGlyph *Dravik_CreateReferencePointLocationInput() {
     KVGIS_CoordinateSystemOptions_LongLat latitudeFirst(
         KVGIS_CoordinateSystemOptions_LongLat::DecimalDegrees);
     latitudeFirst.Order = 1;
-    return new KVGISxKVF_CoordinateInputGlyph(
+    auto *input = new KVGISxKVF_CoordinateInputGlyph(
         KVGIS_CreateCoordinateSystem_LongLat(
             latitudeFirst, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))),
         Dravik_GetStoreageCoordinateSystem(), false);
+    // Latitude above longitude in a text pane too narrow for both on one line.
+    input->SetWrapping(true);
+    return input;
 }
 
 KVF_StoredAttributeLabelGlyph *Dravik_CreateMessageLabel() {

@@ -198,6 +198,81 @@ TEST_F(GalleryDesktop, MainWindowDestroyedByAnotherProgramEndsTheProgram) {
 
 namespace {
 
+// The top rows of a window, where a dialog draws its own caption.
+std::vector<uint32_t> CaptionPicture(Display *d, Window w) {
+    XSync(d, False);
+    const x11test::VanishedWindowsIgnored vanished(d);
+    XWindowAttributes a;
+    std::vector<uint32_t> pixels;
+    if (!XGetWindowAttributes(d, w, &a))
+        return pixels;
+    constexpr int rows = 24;
+    XImage *image = XGetImage(d, w, 0, 0, unsigned(a.width), rows, AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < a.width; ++x)
+            pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
+// Asks the window manager to activate the window, as a task bar does.
+void RequestActivation(Display *d, Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2; // from a pager
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(d, False);
+}
+
+} // namespace
+
+// A dialog that draws its own caption shows it active while the window manager gives it the
+// focus: another window taken active greys it, and once the window manager activates the dialog
+// again its caption is no longer the grey one.
+TEST_F(GalleryDesktop, AFocusedDialogDrawsItsCaptionActive) {
+    ActiveWindowWatch watch(server_->Display());
+    ASSERT_TRUE(watch.Connected());
+    auto program = Start({"--show", "dialogs"});
+    ASSERT_NE(program, nullptr);
+    std::string line;
+    ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
+    ASSERT_TRUE(watch.WaitForActiveTitle("Plot Options")) << program->Errors();
+    const Window dialog = watch.Active();
+    // Waits until the caption is (or is not) the given picture.
+    const auto waitFor = [&](const std::vector<uint32_t> &picture, bool same) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+        std::vector<uint32_t> now;
+        do
+            now = CaptionPicture(peer_, dialog);
+        while ((now == picture) != same && std::chrono::steady_clock::now() < limit);
+        return now;
+    };
+
+    const std::vector<uint32_t> first = CaptionPicture(peer_, dialog);
+    ASSERT_FALSE(first.empty());
+
+    const Window other = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 0, 0, 200, 100, 0, 0, 0);
+    XStoreName(peer_, other, "Another Program");
+    XMapWindow(peer_, other);
+    XSync(peer_, False);
+    ASSERT_TRUE(watch.WaitForActiveTitle("Another Program"));
+    const std::vector<uint32_t> inactive = waitFor(first, false);
+    EXPECT_NE(inactive, first) << "the caption looked the same while the dialog was active";
+
+    RequestActivation(peer_, dialog);
+    ASSERT_TRUE(watch.WaitForActiveTitle("Plot Options"));
+    EXPECT_EQ(waitFor(first, true), first) << "the caption does not come back active";
+    XDestroyWindow(peer_, other);
+}
+
+namespace {
+
 // The mapped override-redirect windows (menus, lists, tips) on a display.
 std::vector<XWindowAttributes> PopupWindows(Display *d) {
     std::vector<XWindowAttributes> out;

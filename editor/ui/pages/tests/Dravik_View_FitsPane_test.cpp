@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace pagetest;
 
 namespace {
@@ -101,11 +104,29 @@ const PageCase Pages[] = {
 
 const ScreenCase Screens[] = {{1024, 768, 96}, {1024, 768, 192}};
 
-std::vector<FitCase> AllCases() {
+// The cases whose pages still hold controls wider than the pane there: the runway page a unit
+// label beside its input and the run page two fixed-width fields and its buttons (about 130 to
+// 170 pixels too wide at 96 dpi), and at 192 dpi every page by far (the flight profile page its
+// row of tool buttons, the site page its labels and fields at twice the size).
+const char *const StillTooWide[] = {"Site_1024x768_192dpi",   "Runway_1024x768_96dpi",
+                                    "Runway_1024x768_192dpi", "FlightProfile_1024x768_192dpi",
+                                    "Run_1024x768_96dpi",     "Run_1024x768_192dpi"};
+
+std::string NameOf(const FitCase &c) {
+    return CaseName(::testing::TestParamInfo<FitCase>(c, 0));
+}
+
+// The cases that fit (or, with fitting false, those still too wide).
+std::vector<FitCase> Cases(bool fitting) {
     std::vector<FitCase> cases;
     for (const PageCase &page : Pages)
-        for (const ScreenCase &screen : Screens)
-            cases.push_back({page, screen});
+        for (const ScreenCase &screen : Screens) {
+            const FitCase c{page, screen};
+            const bool tooWide = std::find(std::begin(StillTooWide), std::end(StillTooWide), NameOf(c)) !=
+                                 std::end(StillTooWide);
+            if (tooWide != fitting)
+                cases.push_back(c);
+        }
     return cases;
 }
 
@@ -113,13 +134,10 @@ class PageOnASmallScreen : public ::testing::TestWithParam<FitCase> {};
 
 } // namespace
 
-// Disabled while the pages still hold controls whose minimum width is wider than the pane there
-// (on the site page the noise models' check box captions and the coordinate input keep their
-// natural width); run with --gtest_also_run_disabled_tests to see the fault.
-TEST_P(PageOnASmallScreen, DISABLED_IsLaidOutToThePaneWidth) {
+TEST_P(PageOnASmallScreen, IsLaidOutToThePaneWidth) {
     SKIP_UNLESS_FRESH_PROCESS();
     const FitCase c = GetParam();
-    const std::string shot = "page-fits-" + CaseName(::testing::TestParamInfo<FitCase>(c, 0)) + ".png";
+    const std::string shot = "page-fits-" + NameOf(c) + ".png";
     EXPECT_EXIT(
         {
             W32SI_SetScreenDevice(c.screen.width, c.screen.height, 32, c.screen.dpi);
@@ -138,4 +156,8 @@ TEST_P(PageOnASmallScreen, DISABLED_IsLaidOutToThePaneWidth) {
         ::testing::ExitedWithCode(0), "fits;");
 }
 
-INSTANTIATE_TEST_SUITE_P(EditPages, PageOnASmallScreen, ::testing::ValuesIn(AllCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(EditPages, PageOnASmallScreen, ::testing::ValuesIn(Cases(true)), CaseName);
+// Disabled until those pages narrow the rest of their controls; run with
+// --gtest_also_run_disabled_tests to see how far each is from fitting.
+INSTANTIATE_TEST_SUITE_P(DISABLED_EditPagesStillTooWide, PageOnASmallScreen,
+                         ::testing::ValuesIn(Cases(false)), CaseName);
