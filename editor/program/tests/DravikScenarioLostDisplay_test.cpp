@@ -1,8 +1,9 @@
 // The installed case editor losing its display with an edit not yet written: a private X server
 // that the test ends, or whose client (the editor's window) another client kills, once the script
-// has added a runway to a new case. The edit is in memory only (a new case has no file before its
-// first write, and the timed save waits 180 s); the editor says the connection was lost and where
-// the case went, and the case file read back holds the runway.
+// has added a runway to a new case and typed its name. The edit is in memory only (a new case has
+// no file before its first write, and the timed save waits 180 s); the editor says the connection
+// was lost and where the case went, and the case file read back holds the runway with the name
+// typed.
 #include "DravikScenarioSupport.h"
 
 #include "X11TestSupport.h"
@@ -22,13 +23,18 @@ using namespace dravik_scenario;
 
 namespace {
 
-// A new case, then a runway added (the type selector down to "Runways", Ctrl+A); the shot says the
-// edit is made, and the wait is far longer than the test lets the display live.
+// The runway's name typed into its field, the focus still there: the page has not yet given it to
+// the case.
+constexpr const char *TypedName = "RW27 TYPED";
+
+// A new case, then a runway added (the type selector down to "Runways", Ctrl+A) and its name typed;
+// the shot says the edit is made, and the wait is far longer than the test lets the display live.
 Script EditThenWait() {
     Script s = NewCase();
     s = Then(s, {"key Alt+T"});
     s = Then(s, Times(11, "key Down"));
-    s = Then(s, {"idle", "key Ctrl+A", "idle", "shot edited", "wait 120000"});
+    s = Then(s, {"idle", "key Ctrl+A", "idle", "key Alt+N", "type \"" + std::string(TypedName) + "\"",
+                 "shot edited", "wait 120000"});
     return s;
 }
 
@@ -98,6 +104,7 @@ TEST_P(DravikLostDisplay, TheEditNotYetWrittenIsSavedBeforeTheEditorEnds) {
     EXPECT_NE(after, beforeTheLoss);
     const std::string xml = suite.ReadCase(suite.CaseFile());
     EXPECT_NE(xml.find("Runway"), std::string::npos) << xml.substr(0, 2000);
+    EXPECT_NE(xml.find(TypedName), std::string::npos) << "the name still being typed";
     EXPECT_FALSE(fs::exists(suite.CaseFile().string() + ".temp_save"));
 }
 

@@ -4,6 +4,7 @@
 #include "Dravik_MakeOPXCommandLineOption.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
+#include "Dravik_Subsystem_TextPane.h"
 
 #include "KVF_ColumnGlyph.h"
 #include "KVF_LabelGlyph.h"
@@ -82,6 +83,8 @@ void KeepOrDiscardChangesOfAReadOnlyCase() {
 void SaveCaseOnALostDisplay() {
     KV_ProgressReportService_RegisterPrimaryDisplayHook(nullptr);
     KV_ProgressReportService_Manager::SetBlockSecondaryDisplayHooks(true);
+    if (Dravik_TextPaneGlyph *pane = Dravik_Subsystem_TextPane_GetTextPaneGlyph())
+        pane->SavePendingEditWithoutDialogs();
     SaveCaseBeforeTheProgramEnds();
 }
 

@@ -187,6 +187,17 @@ void Dravik_TextPaneGlyph::CheckForChangeDataUpdateUserAction() {
     NoteChangeDataUpdateUserAction();
 }
 
+void Dravik_TextPaneGlyph::SavePendingEditWithoutDialogs() {
+    if (!CurrentView)
+        return;
+    try {
+        GetRootGlyph()->Validate();
+        CurrentView->PublicSaveControls();
+    } catch (...) {
+        // Refused or failed: the case keeps what it held.
+    }
+}
+
 // The page's values go into the case only once the before-notification has validated the window:
 // saving first would leave an invalid value in the case when the validation refuses the action.
 void Dravik_TextPaneGlyph::NoteChangeDataUpdateUserAction() {

@@ -27,6 +27,10 @@ public:
     void NoteUserActionAfter(Dravik_UserActionType action);
     // The repeating idle check that turns a finished edit into a change-data user action.
     void CheckForChangeDataUpdateUserAction();
+    // The display is gone and the program ends: a field still being typed in goes into the case
+    // where the window's controls take its value. A value they refuse stays out, since no dialog
+    // can say why now.
+    void SavePendingEditWithoutDialogs();
 
     Dravik_View *GetCurrentView() const { return CurrentView; }
 
