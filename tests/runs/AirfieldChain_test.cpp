@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -315,6 +317,13 @@ TEST(AirfieldChain, ContoursInUTMWithoutAZoneAreWrittenInTheZoneOfTheGrid) {
         EXPECT_GT(fs::file_size(folder / ("Example Field - " + std::string(scenario) + " - Contours.shp")),
                   100u);
     }
-    EXPECT_NE(outcome.Output.find("written in UTM zone 16, the zone of the grid's centre"), std::string::npos)
+    // The console wraps the note at its width, wherever the folder's length puts the breaks.
+    std::string oneLine;
+    for (const char c : outcome.Output)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            oneLine += c;
+        else if (!oneLine.empty() && oneLine.back() != ' ')
+            oneLine += ' ';
+    EXPECT_NE(oneLine.find("written in UTM zone 16, the zone of the grid's centre"), std::string::npos)
         << outcome.Output;
 }

@@ -261,6 +261,14 @@ TEST_F(GalleryDesktop, AFocusedDialogDrawsItsCaptionActive) {
     XStoreName(peer_, other, "Another Program");
     XMapWindow(peer_, other);
     XSync(peer_, False);
+    // Whether the window manager focuses a new window depends on its settings: once the window is
+    // shown, the test asks it to.
+    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    XWindowAttributes shown{};
+    while ((!XGetWindowAttributes(peer_, other, &shown) || shown.map_state != IsViewable) &&
+           std::chrono::steady_clock::now() < shownBy)
+        XSync(peer_, False);
+    RequestActivation(peer_, other);
     ASSERT_TRUE(watch.WaitForActiveTitle("Another Program"));
     const std::vector<uint32_t> inactive = waitFor(first, false);
     EXPECT_NE(inactive, first) << "the caption looked the same while the dialog was active";
