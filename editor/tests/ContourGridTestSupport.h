@@ -21,10 +21,13 @@ inline double RadiusOf(double level) {
     return (Peak - level) / Slope;
 }
 
-// Nodes x nodes at the spacing in metres, with a metric section "DNL" in "dB" when asked.
-inline SRBGF_SectionTree Cone(int32_t nodes, double spacing, bool withMetric = true) {
+// Nodes x nodes at the spacing in metres, with a metric section "DNL" in "dB" when asked, about the
+// point of the UTM coordinates given in the zone given (by default the centre in zone 18 north).
+inline SRBGF_SectionTree Cone(int32_t nodes, double spacing, bool withMetric = true, int32_t zone = 18,
+                              double falseNorthing = 0.0, double easting = CentreE,
+                              double northing = CentreN) {
     SRBGF_SectionTree tree;
-    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(zone, 500000.0, falseNorthing));
     if (withMetric)
         tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
     const double half = (nodes - 1) * spacing / 2;
@@ -34,7 +37,7 @@ inline SRBGF_SectionTree Cone(int32_t nodes, double spacing, bool withMetric = t
             values(i, j) = Peak - Slope * std::hypot(i * spacing - half, j * spacing - half);
     tree.AddBeforeENDFSection(
         new SRBGF_Section_GRID("Cone", nodes, nodes, spacing, spacing, SRBGF_Section_GRID::Unit_Meters,
-                               KV_Point<double>(CentreE - half, CentreN - half), 0, values));
+                               KV_Point<double>(easting - half, northing - half), 0, values));
     return tree;
 }
 

@@ -358,18 +358,7 @@ TEST_F(ContourExport, OutsideToolsReadTheLinesAndTheProjection) {
 
 // The cone of Cone(), about the point of the given UTM coordinates in the zone given.
 SRBGF_SectionTree ConeInZone(int32_t zone, double falseNorthing, double easting, double northing) {
-    SRBGF_SectionTree tree;
-    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(zone, 500000.0, falseNorthing));
-    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
-    const double half = (Nodes - 1) * Spacing / 2;
-    KV_Array2D<double> values(Nodes, Nodes);
-    for (int32_t i = 0; i < Nodes; ++i)
-        for (int32_t j = 0; j < Nodes; ++j)
-            values(i, j) = Peak - Slope * std::hypot(i * Spacing - half, j * Spacing - half);
-    tree.AddBeforeENDFSection(
-        new SRBGF_Section_GRID("Cone", Nodes, Nodes, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
-                               KV_Point<double>(easting - half, northing - half), 0, values));
-    return tree;
+    return contour_grid_test::Cone(Nodes, Spacing, true, zone, falseNorthing, easting, northing);
 }
 
 TEST_F(ContourExport, AUTMZoneNotFixedIsTheZoneOfTheGridsCentreAndTheNotesSayWhich) {
