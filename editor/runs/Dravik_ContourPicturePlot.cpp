@@ -9,20 +9,21 @@
 #include "KV_UID.h"
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 #include "TESSAM_PlotDocumentType.h"
+#include "TESSAM_PlotOptionKeys.h"
 
 #include <cstring>
 
 namespace {
 
 // The plot options' keys and values this plot sets.
-const char *const ContourLevelsMethodKey = "ContourLevelsMethod";
+const char *const ContourLevelsMethodKey = TESSAM_PlotKey_ContourLevelsMethod;
 constexpr int32_t ContourLevelsMethod_ManualExact = 2;
-const char *const ManualExactLevelsKey = "ContourLevels_ManualExact_Levels";
-const char *const ContourStylesKey = "ContourStyles";
-const char *const ContourLabelMethodKey = "ContourLabelMethod";
+const char *const ManualExactLevelsKey = TESSAM_PlotKey_ManualExactLevels;
+const char *const ContourStylesKey = TESSAM_PlotKey_ContourStyles;
+const char *const ContourLabelMethodKey = TESSAM_PlotKey_ContourLabelMethod;
 constexpr int32_t ContourLabelMethod_Automatic = 1;
-const char *const ClipAtGridEdgeKey = "ClipContoursAtEdgeOfGrid";
-const char *const LegendFormKey = "Legend_Form";
+const char *const ClipAtGridEdgeKey = TESSAM_PlotKey_ClipContoursAtGridEdge;
+const char *const LegendFormKey = TESSAM_PlotKey_LegendForm;
 // Every level is drawn in the first style, the primary contours', labelled with its level and the
 // grid's units.
 const char *const PrimaryStyleLabel = "{Level} {Units}";

@@ -13,6 +13,7 @@
 #include "KV_RegistrySequence.h"
 #include "KV_SequenceNameGenerator.h"
 #include "Lumara_PlotOptionsSet.h"
+#include "TESSAM_PlotOptionKeys.h"
 
 namespace {
 
@@ -480,7 +481,7 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                 .Label("Grid File");
             l.Add("ShowContours", &Options::ShowContours, KV_FieldKind_Bool, true, Sum)
                 .Label("Show Contours");
-            l.Add("ContourLevelsMethod", &Options::ContourLevelsMethod,
+            l.Add(TESSAM_PlotKey_ContourLevelsMethod, &Options::ContourLevelsMethod,
                   KV_FieldKind_Enum<ContourLevelsMethodType>(), ContourLevelsMethod_Automatic, Sum);
             l.Add("ContourLevels_Automatic_NumPrimaryLevels",
                   &Options::ContourLevels_Automatic_NumPrimaryLevels, KV_FieldKind_Int32, 5, Sum)
@@ -500,7 +501,7 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
             l.Add("ContourLevels_Manual_NumSecondaryLevels",
                   &Options::ContourLevels_Manual_NumSecondaryLevels, KV_FieldKind_Int32, 1, Sum)
                 .Label("Secondary Levels");
-            l.Add("ContourLevels_ManualExact_Levels", &Options::ContourLevels_ManualExact_Levels,
+            l.Add(TESSAM_PlotKey_ManualExactLevels, &Options::ContourLevels_ManualExact_Levels,
                   KV_FieldKind_List<LevelType>(
                       [](KV_RegistryFolder *f, const KV_String &k,
                          const ContourLevels_ManualExact_LevelsListType &v) {
@@ -509,7 +510,7 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                       },
                       LoadExactLevels, HashExactLevels),
                   GetDefaultContourLevels_ManualExact_Levels(), Sum);
-            l.Add("ContourStyles", &Options::ContourStyles,
+            l.Add(TESSAM_PlotKey_ContourStyles, &Options::ContourStyles,
                   KV_FieldKind_List<StyleType>(
                       [](KV_RegistryFolder *f, const KV_String &k, const ContourStyleListType &v) {
                           KV_SetSequence<StyleType>(f, k, SetContourStyle, v.GetIterator());
@@ -536,7 +537,7 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                 .Limits(ContourSmoothing_MinimumSegmentLengthLimits.Lowest,
                         ContourSmoothing_MinimumSegmentLengthLimits.Highest)
                 .RefuseOutOfRange();
-            l.Add("ContourLabelMethod", &Options::ContourLabelMethod,
+            l.Add(TESSAM_PlotKey_ContourLabelMethod, &Options::ContourLabelMethod,
                   KV_FieldKind_Enum<ContourLabelMethodType>(), ContourLabelMethod_Automatic, Sum);
             // Labels closer than the page allows would be drawn without end along every contour.
             l.Add("ContourLabelAutomaticSpacing", &Options::ContourLabelAutomaticSpacing, KV_FieldKind_Double,
@@ -549,8 +550,8 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                                             ContourLabelAutomaticSpacing_Highest));
             l.Add("ContourTopology", &Options::ContourTopology, KV_FieldKind_Enum<ContourTopologyType>(),
                   ContourTopology_OverlappingPolygons, Sum);
-            l.Add("ClipContoursAtEdgeOfGrid", &Options::ClipContoursAtEdgeOfGrid, KV_FieldKind_Bool, false,
-                  Sum);
+            l.Add(TESSAM_PlotKey_ClipContoursAtGridEdge, &Options::ClipContoursAtEdgeOfGrid,
+                  KV_FieldKind_Bool, false, Sum);
             l.Add("ColorGradient_Show", &Options::ColorGradient_Show, KV_FieldKind_Bool, false, Sum);
             l.Add("ColorGradient_Options", &Options::ColorGradient_Options,
                   KVGIS_FieldKind_FieldGradientImageOptions, KVGIS_FieldGradientImageOptions(), Sum);
@@ -593,7 +594,8 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
             l.Add("RotationCategory", &Options::RotationCategory, KV_FieldKind_Enum<RotationCategoryType>(),
                   RotationCategory_NorthUp, Sum);
             l.Add("RotationCustomAngle", &Options::RotationCustomAngle, KV_FieldKind_Double, 0.0, Sum);
-            l.Add("Legend_Form", &Options::Legend_Form, LegendFormKind, GetDefaultLegend_Form(), Sum);
+            l.Add(TESSAM_PlotKey_LegendForm, &Options::Legend_Form, LegendFormKind, GetDefaultLegend_Form(),
+                  Sum);
             l.Add("BackgroundColor", &Options::BackgroundColor, KVR_FieldKind_Color, KVR_White, Sum);
             l.Add("BackgroundMaps_Show", &Options::BackgroundMaps_Show, KV_FieldKind_Bool, true, Sum);
             l.Add("BackgroundMaps_Layers", &Options::BackgroundMaps_Layers, KVGIS_FieldKind_MapLayerList,
