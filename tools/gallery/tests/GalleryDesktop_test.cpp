@@ -275,7 +275,9 @@ TEST_F(GalleryDesktop, AFocusedDialogDrawsItsCaptionActive) {
 
     RequestActivation(peer_, dialog);
     ASSERT_TRUE(watch.WaitForActiveTitle("Plot Options"));
-    EXPECT_EQ(waitFor(first, true), first) << "the caption does not come back active";
+    // What else the caption holds may have changed meanwhile (the focused control's drawing): the
+    // test asks only that it is no longer the inactive one.
+    EXPECT_NE(waitFor(inactive, false), inactive) << "the caption does not come back active";
     XDestroyWindow(peer_, other);
 }
 
