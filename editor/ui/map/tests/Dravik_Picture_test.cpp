@@ -279,3 +279,36 @@ TEST(MapPicture, AnnotationFiltersAddTheirTypesChunksInSortedOrderForTheCasesMod
 }
 
 } // namespace
+
+// A runway far from the case's reference point (here the default, 40 N 90 W, with the runway in
+// western Europe) is still framed by the map's Home while its list is shown: the home view is
+// made in plane coordinates and turned back into storage coordinates, and both ends must lie
+// inside what the map then shows.
+TEST(MapPicture, TheAreaOfInterestHoldsARunwayFarFromTheReferencePoint) {
+    FreshCurrentCase scope;
+    Dravik_Case &aCase = scope.Case();
+    auto *runway = static_cast<Dravik_Chunk_Runway *>(Named(Dravik_AddRunway(aCase), "far"));
+    const KV_Point<double> end1(-6.65, 50.87), end2(-6.70, 50.87);
+    runway->SetLocation_End1(end1);
+    runway->SetLocation_End2(end2);
+
+    Dravik_PictureOptions options;
+    options.AddElement(runway->GetInstanceId(), Dravik_PlotPriority_MultipleInstance);
+    Dravik_Picture picture;
+    picture.SetPictureOptions(options);
+    KVCG_Polygon area;
+    KVGIS_CoordinateSystem system = Dravik_GetPlaneCoordinateSystem(aCase);
+    picture.ComputeAreaOfInterest(area, system);
+    ASSERT_TRUE(system == Dravik_GetStoreageCoordinateSystem());
+    const KVCG_BBox box = area.GetBoundingBox();
+    for (const KV_Point<double> &end : {end1, end2}) {
+        SCOPED_TRACE(end.x);
+        EXPECT_GE(end.x, box.x);
+        EXPECT_LE(end.x, box.x + box.width);
+        EXPECT_GE(end.y, box.y);
+        EXPECT_LE(end.y, box.y + box.height);
+    }
+    // And it frames the runway, not half the globe.
+    EXPECT_LT(box.width, 1.0);
+    EXPECT_LT(box.height, 1.0);
+}
