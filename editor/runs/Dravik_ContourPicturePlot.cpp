@@ -17,11 +17,9 @@ namespace {
 
 // The plot options' keys and values this plot sets.
 const char *const ContourLevelsMethodKey = TESSAM_PlotKey_ContourLevelsMethod;
-constexpr int32_t ContourLevelsMethod_ManualExact = 2;
 const char *const ManualExactLevelsKey = TESSAM_PlotKey_ManualExactLevels;
 const char *const ContourStylesKey = TESSAM_PlotKey_ContourStyles;
 const char *const ContourLabelMethodKey = TESSAM_PlotKey_ContourLabelMethod;
-constexpr int32_t ContourLabelMethod_Automatic = 1;
 const char *const ClipAtGridEdgeKey = TESSAM_PlotKey_ClipContoursAtGridEdge;
 const char *const LegendFormKey = TESSAM_PlotKey_LegendForm;
 // Every level is drawn in the first style, the primary contours', labelled with its level and the
@@ -164,8 +162,8 @@ void Dravik_WriteContourPicturePlot(const KV_FileName &modelPlot, const KV_FileN
         entry->AssumeOwnership("StyleID", primary->GetExistingFolder("ID")->Clone());
         KV_MoveSequenceItem(scratch, list);
     }
-    KV_SetInt32(&plot, ContourLevelsMethodKey, ContourLevelsMethod_ManualExact);
-    KV_SetInt32(&plot, ContourLabelMethodKey, ContourLabelMethod_Automatic);
+    KV_SetInt32(&plot, ContourLevelsMethodKey, TESSAM_PlotOption::ContourLevelsMethod_ManualExact);
+    KV_SetInt32(&plot, ContourLabelMethodKey, TESSAM_PlotOption::ContourLabelMethod_Automatic);
     KV_SetBool(&plot, ClipAtGridEdgeKey, true);
     KV_SetBool(&plot, "ShowContours", levels.GetLength() > 0);
     if (KV_RegistryFolder *form = plot.GetFolderIfExists(LegendFormKey))

@@ -20,18 +20,17 @@
 #include "KV_String.h"
 #include "KV_UID.h"
 #include "SRBGF_OutputCoordinateSystem.h"
+#include "TESSAM_PlotOptionKeys.h"
 
 #include <cstdint>
 
 class LumaraPlotOptionsSet {
 public:
     // The stored values of these enumerations are fixed: plot files hold them.
-    enum ContourLevelsMethodType : int32_t {
-        ContourLevelsMethod_Automatic = 0,
-        ContourLevelsMethod_Manual = 1,
-        ContourLevelsMethod_ManualExact = 2
-    };
-    enum ContourLabelMethodType : int32_t { ContourLabelMethod_None = 0, ContourLabelMethod_Automatic = 1 };
+    using ContourLevelsMethodType = TESSAM_PlotOption::ContourLevelsMethodType;
+    using enum TESSAM_PlotOption::ContourLevelsMethodType;
+    using ContourLabelMethodType = TESSAM_PlotOption::ContourLabelMethodType;
+    using enum TESSAM_PlotOption::ContourLabelMethodType;
     // The distances between contour labels, in millimetres, that the options page takes (1 to 1000
     // cm); a plot file holding another is damaged.
     static constexpr double ContourLabelAutomaticSpacing_Lowest = 10.0;
