@@ -153,6 +153,19 @@ inline std::vector<std::string> Then(std::vector<std::string> start, const std::
     return start;
 }
 
+// A type chosen in the list pane's type selector (Alt+T) by its initial letter, pressed n times:
+// each press goes on to the next type of that letter, wrapping round, so the count is the type's
+// place among those of its letter after the one shown. Letters, unlike steps counted through the
+// whole list, land on the same type whichever noise models the case selects.
+inline std::vector<std::string> ListType(char letter, int n = 1) {
+    std::vector<std::string> steps = {"key Alt+T"};
+    for (int i = 0; i < n; ++i) {
+        steps.push_back(std::string("key ") + letter);
+        steps.push_back("idle");
+    }
+    return steps;
+}
+
 // The lines of a text, in order.
 inline std::vector<std::string> Lines(const std::string &text) {
     std::vector<std::string> lines;
