@@ -154,9 +154,10 @@ inline std::vector<std::string> Then(std::vector<std::string> start, const std::
 }
 
 // A type chosen in the list pane's type selector (Alt+T) by its initial letter, pressed n times:
-// each press goes on to the next type of that letter, wrapping round, so the count is the type's
-// place among those of its letter after the one shown. Letters, unlike steps counted through the
-// whole list, land on the same type whichever noise models the case selects.
+// from a type of another letter the first press takes the first type of that letter, and each
+// further press the next one, wrapping round. A letter lands on the same type when the case's
+// noise models add or take away types of other letters, which steps counted through the whole
+// list do not.
 inline std::vector<std::string> ListType(char letter, int n = 1) {
     std::vector<std::string> steps = {"key Alt+T"};
     for (int i = 0; i < n; ++i) {
