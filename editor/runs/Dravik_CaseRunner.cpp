@@ -19,6 +19,7 @@
 #include "KV_ProgressReportService.h"
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
+#include "TESSAM_ModelRunFolder.h"
 
 #include <memory>
 
@@ -70,7 +71,7 @@ void Dravik_CaseRunner::RunCase() {
     if (Messages.ContainsErrors())
         return;
     try {
-        Dravik_InsureModelRunFoldersCanBeMade();
+        TESSAM_InsureModelRunFoldersCanBeMade();
     } catch (const KV_Exception &e) {
         Messages.AddError("The case cannot be run.  The error was...\n" + e.GetName() + "\n" +
                           e.GetDescription());

@@ -11,6 +11,7 @@
 #include "KV_Functor.h"
 #include "KV_Process.h"
 #include "KV_String.h"
+#include "TESSAM_ModelRunFolder.h"
 
 #include <memory>
 #include <string>
@@ -119,43 +120,17 @@ KV_ProcessStartupParameters::PriorityType Dravik_GetModelProgramInitialPriority(
 // user's cancel.
 KV_Functor<void> Dravik_GetModelProgramRunCallback();
 
-// A run's own folder for a model folder of the suite: the model's temporary files are written there,
-// never in the installed folder, which a run only reads, so that an install its users cannot write
-// runs cases and two runs never share a file. The folder is "<temporary folder>/sondrel-<user id>-
-// <process id>/<model folder's name>/", made when the outermost hold of the model folder starts, and
-// holds a link to every file and folder of the installed model folder but the run's own temporary
-// files ("tempdrvk.*", "tempdrvk_*") and the route preprocessor's comdeck "IN", so that a program
-// that finds its data in its current folder finds the installed data. Holds nest within a process:
-// an inner hold of the same model folder answers the same run folder. Releasing the outermost hold,
-// on success as on failure, removes the run folder with all it holds (unless
-// Dravik_KeepModelRunFiles, when it stays for the next hold to reuse).
-class Dravik_ModelRunFolder {
+// The run folder (TESSAM_ModelRunFolder) of a model folder of this suite tree for the editor's runs,
+// whose own temporary files ("tempdrvk.*", "tempdrvk_*") are never linked from the install.
+class Dravik_ModelRunFolder : public TESSAM_ModelRunFolder {
 public:
     // Makes the run folder; one that cannot be made raises "Run Folder Cannot Be Made".
     explicit Dravik_ModelRunFolder(const KV_String &modelFolder);
-    ~Dravik_ModelRunFolder();
-    Dravik_ModelRunFolder(const Dravik_ModelRunFolder &) = delete;
-    Dravik_ModelRunFolder &operator=(const Dravik_ModelRunFolder &) = delete;
-
-    // The run folder, absolute, with a trailing separator.
-    const KV_String &GetFolder() const { return RunFolder; }
-
-private:
-    std::string Key;
-    KV_String RunFolder;
 };
 
-// Where this process's run folder of the model folder lies, held or not, with a trailing separator.
+// Where this process's run folder of the model folder of this suite tree lies, held or not, with a
+// trailing separator.
 KV_String Dravik_GetModelRunFolder(const KV_String &modelFolder);
-
-// Raises "Run Folder Cannot Be Made", naming the folder and the system's reason, when the folder
-// that holds this process's run folders cannot be made: checked before a run starts, so that it
-// does not fail part way through.
-void Dravik_InsureModelRunFoldersCanBeMade();
-
-// Whether runs keep the run folders with the models' temporary files: with the environment variable
-// SONDREL_KEEP_RUN_FILES set (to anything but "0"), to look at what a model was given.
-bool Dravik_KeepModelRunFiles();
 
 // Copies a model's result to its permanent name beside the case: into a temporary file in the
 // destination's folder first, which then replaces the destination, so that a failure part way

@@ -38,8 +38,8 @@
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
+#include "TESSAM_ModelRunFolder.h"
 #include "TESSAM_NoiseMetric.h"
-
 #include "TESSAM_PointOfInterest.h"
 #include "TESSAM_PointOfInterestDataset.h"
 #include "TESSAM_PointOfInterestFile.h"
@@ -132,14 +132,17 @@ const char *const SondrelExtensionTemporaryBaseName = "templmra";
 
 // --- settings -----------------------------------------------------------------------------------
 
-KV_FileName Lumara_Sondrel_DefaultProgram(NoiseModelProgramType type) {
-    // The plotter lives in the suite tree's "lumara" folder; the models lie in its siblings.
+KV_String Lumara_Sondrel_SuiteFolder() {
     KV_String folder = KV_GetContainingExecutableFileName().GetAbsolutePath();
     while (!folder.IsEmpty() && (folder.GetLastChar() == '/' || folder.GetLastChar() == '\\'))
         folder = folder.Left(folder.GetLength() - 1);
-    const KV_FileName lumaraFolder(folder);
+    return KV_FileName(folder).GetPath();
+}
+
+KV_FileName Lumara_Sondrel_DefaultProgram(NoiseModelProgramType type) {
+    // The models lie in the siblings of the plotter's folder.
     const ProgramRow *row = FindRow(type);
-    return KV_FileName(lumaraFolder.GetPath() + (row ? row->SuiteProgram : "") + W32SI_ExeSuffix);
+    return KV_FileName(Lumara_Sondrel_SuiteFolder() + (row ? row->SuiteProgram : "") + W32SI_ExeSuffix);
 }
 
 KV_FileName &Lumara_Sondrel_TessamProgram() {
@@ -380,7 +383,7 @@ int32_t Lumara_Sondrel_RunModelProgram(NoiseModelProgramType type, const KV_Stri
     const KV_FileName program(GetNoiseModelProgramFileName(type).GetAbsolutePathName());
     const std::vector<std::string> argv{std::string(program.GetPathName().GetCharPtr()),
                                         std::string(KV_FileName(inputFileName).GetFileName().GetCharPtr())};
-    return KV_ExecuteProcess(Kv(W32SI_BuildCommandLine(argv)), program.GetPath());
+    return KV_ExecuteProcess(Kv(W32SI_BuildCommandLine(argv)), TESSAM_GetModelWorkFolder(program.GetPath()));
 }
 
 void CheckLogFileForErrors(const KV_FileName &logFileName, NoiseModelProgramType type) {
@@ -569,10 +572,26 @@ void CheckMetric(Preparation &p, bool grid) {
     }
 }
 
-KV_FileName InProgramFolder(NoiseModelProgramType type, const KV_String &extension) {
-    const KV_FileName program(GetNoiseModelProgramFileName(type).GetAbsolutePathName());
-    return KV_FileName(program.GetPath() + SondrelExtensionTemporaryBaseName + extension);
-}
+// One model's run in a folder of its own outside the program's installed folder, which the run only
+// reads: the temporary files are named in it, the model runs in it, and it goes, with all the run
+// wrote, when the run's results have been read or the run failed.
+class ModelRun {
+public:
+    explicit ModelRun(NoiseModelProgramType type)
+        : Type(type),
+          Folder(Lumara_Sondrel_SuiteFolder(), ProgramFolder(type), SondrelExtensionTemporaryBaseName) {}
+    // The run's temporary file with the extension.
+    KV_FileName File(const KV_String &extension) const {
+        return KV_FileName(Folder.GetFolder() + SondrelExtensionTemporaryBaseName + extension);
+    }
+    const NoiseModelProgramType Type;
+
+private:
+    static KV_String ProgramFolder(NoiseModelProgramType type) {
+        return KV_FileName(GetNoiseModelProgramFileName(type).GetAbsolutePathName()).GetPath();
+    }
+    TESSAM_ModelRunFolder Folder;
+};
 
 void ShowWindowAfterRunningExternalProcess() {
     if (KVF_ApplicationInstance && KVF_ApplicationInstance->GetMainWindow())
@@ -613,12 +632,13 @@ std::string ModelMessagesInLog(const KV_FileName &log) {
     return text;
 }
 
-void RunOneModel(const LumaraPlot &plot, const Preparation &p, NoiseModelProgramType type, const Request &r) {
-    VerifyProgramExists(type);
+// Runs the model of a run whose program was found to exist, and judges its exit code and log.
+void RunOneModel(const LumaraPlot &plot, const Preparation &p, const ModelRun &run, const Request &r) {
+    const NoiseModelProgramType type = run.Type;
     const KV_String inputExtension = GetTempInputFileExtension(type);
-    const KV_FileName input = InProgramFolder(type, inputExtension);
-    const KV_FileName log = InProgramFolder(type, GetTempLogFileExtension(type));
-    for (const KV_FileName &f : {input, InProgramFolder(type, ".grd"), InProgramFolder(type, ".poi"), log})
+    const KV_FileName input = run.File(inputExtension);
+    const KV_FileName log = run.File(GetTempLogFileExtension(type));
+    for (const KV_FileName &f : {input, run.File(".grd"), run.File(".poi"), log})
         KV_FileUtils::SafeDelete(f);
     KV_FileName argument = input;
     if (type == NoiseModelProgram_Rivvel) {
@@ -637,10 +657,10 @@ void RunOneModel(const LumaraPlot &plot, const Preparation &p, NoiseModelProgram
                                    ", but the associated RUN file for the " + GetNoiseModelName(type) +
                                    " noise model is configured for the " + rd.GetNoiseMetric() +
                                    " noise metric.");
-        const KV_FileName run = InProgramFolder(type, ".run");
-        const KV_FileName elevation = InProgramFolder(type, ".elv");
-        const KV_FileName impedance = InProgramFolder(type, ".imp");
-        for (const KV_FileName &f : {run, elevation, impedance})
+        const KV_FileName runFile = run.File(".run");
+        const KV_FileName elevation = run.File(".elv");
+        const KV_FileName impedance = run.File(".imp");
+        for (const KV_FileName &f : {runFile, elevation, impedance})
             KV_FileUtils::SafeDelete(f);
         KV_FileUtils::Copy(rd.GetFullOPXFilename(), input, KV_FileUtils::ActionIfDestExists_Overwrite);
         if (rd.GetUseTopography()) {
@@ -684,8 +704,8 @@ void RunOneModel(const LumaraPlot &plot, const Preparation &p, NoiseModelProgram
         rd.SetGridFilename(base + ".grd");
         rd.SetTopographyFilename(base + ".elv");
         rd.SetGroundImpedanceFilename(base + ".imp");
-        TESSAM::WriteRunDataset(run, rd);
-        argument = run;
+        TESSAM::WriteRunDataset(runFile, rd);
+        argument = runFile;
     }
     const int32_t exitCode = Lumara_Sondrel_RunModelProgram(type, argument.GetFileName());
     ShowWindowAfterRunningExternalProcess();
@@ -728,12 +748,13 @@ TESSAM_PointOfInterestDataset Lumara_Sondrel_ComputePointOfInterest(const Lumara
     TESSAM_PointOfInterestDataset combined;
     bool first = true;
     for (NoiseModelProgramType type : p.Types) {
-        RunOneModel(plot, p, type, r);
+        VerifyProgramExists(type);
+        const ModelRun run(type);
+        RunOneModel(plot, p, run, r);
         const TESSAM_PointOfInterestDataset result =
             type == NoiseModelProgram_Rivvel
-                ? TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(
-                      InProgramFolder(type, GetTempLogFileExtension(type)))
-                : TESSAM_ReadPointOfInterestDataset(InProgramFolder(type, ".poi"));
+                ? TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(run.File(GetTempLogFileExtension(type)))
+                : TESSAM_ReadPointOfInterestDataset(run.File(".poi"));
         if (first)
             combined = result;
         else
@@ -758,8 +779,10 @@ SRBGF_SectionTree Lumara_Sondrel_ComputeGrid(const LumaraPlot &plot,
     SRBGF_SectionTree combined;
     bool first = true;
     for (NoiseModelProgramType type : p.Types) {
-        RunOneModel(plot, p, type, r);
-        const KV_FileName grid = InProgramFolder(type, ".grd");
+        VerifyProgramExists(type);
+        const ModelRun run(type);
+        RunOneModel(plot, p, run, r);
+        const KV_FileName grid = run.File(".grd");
         if (first) {
             SRBGF_ReadGridFromFile(grid, combined);
         } else {

@@ -36,6 +36,9 @@ KV_FileName &Lumara_Sondrel_TessamProgram();
 KV_FileName &Lumara_Sondrel_RivvelProgram();
 KV_FileName &Lumara_Sondrel_OrvatProgram();
 int32_t &Lumara_Sondrel_GridSpacingInFeet();
+// The root of the suite tree the plotter is installed in (the plotter lives in its "lumara" folder),
+// absolute, with a trailing separator.
+KV_String Lumara_Sondrel_SuiteFolder();
 // The suite tree's programs beside the plotter's own folder.
 KV_FileName Lumara_Sondrel_DefaultProgram(NoiseModelProgramType type);
 
@@ -69,8 +72,9 @@ KV_String ModifyINXFileForPointOfInterestRun(const KV_String &text, KV_Point<dou
 // The route input rewritten for a grid over the cleaned area at the spacing.
 KV_String ModifyINXFileForGridRun(const KV_String &text, const KV_Rectangle<double> &area, int32_t spacing);
 
-// Starts the model from its absolute program path with the input's bare name as its one argument
-// and the program's folder as the child's folder; waits and answers the exit code.
+// Starts the model from its absolute program path with the input's bare name as its one argument;
+// the child's folder is the run folder of the program's folder while the process holds one
+// (TESSAM_ModelRunFolder), the program's folder otherwise. Waits and answers the exit code.
 int32_t Lumara_Sondrel_RunModelProgram(NoiseModelProgramType type, const KV_String &inputFileName);
 // What a finished run's log says: a missing log throws "Error running <model>"; a log holding
 // "ERROR" or lacking the completion marker shows its error box (and, for "ERROR", the log) and ends
@@ -88,10 +92,11 @@ void AddAdditionalPointOfInterestAttributes(SRBGF_Section_PNTS *section, const T
 class LumaraPlot;
 
 // The analyses' model work, without dialogs: every model the plot's grid names runs on "templmra"
-// copies of the case files beside the grid, in its own program folder, and the results are
-// combined by the metric's rule. The point analysis answers the combined dataset of exactly one
-// point; the grid analysis the combined grid over the (already cleaned) area. Failures throw and
-// leave the plot's grid unchanged.
+// copies of the case files beside the grid, in a run folder of its own outside its installed
+// program folder (which is only read), and the results are combined by the metric's rule. The
+// point analysis answers the combined dataset of exactly one point; the grid analysis the combined
+// grid over the (already cleaned) area. Failures throw and leave the plot's grid unchanged; the run
+// folders go on success as on failure.
 TESSAM_PointOfInterestDataset Lumara_Sondrel_ComputePointOfInterest(const LumaraPlot &plot,
                                                                     KV_Point<double> point);
 SRBGF_SectionTree Lumara_Sondrel_ComputeGrid(const LumaraPlot &plot, const KV_Rectangle<double> &cleanedArea);

@@ -2,7 +2,9 @@
 // The airfield example prepared as the case editor's run leaves it beside a grid (the OPX file
 // joined from the preprocessors' decks, a run file "base - Tessam.run" naming it by full name, a
 // grid "base.grd" with PROG "TESSAM" and the run file's metric code first in MTRC), a copy of the
-// suite's Tessam folder to run it in, and Tessam run directly on the same case for comparison.
+// suite's Tessam folder to run it in, and Tessam run directly on the same case for comparison; and
+// the scopes of the analyses' run folders: a temporary folder of the test's own, runs that keep
+// their files, a tree made read-only, and a listing that shows what a run changed in a tree.
 
 #include "LumaraTestSupport.h"
 
@@ -14,14 +16,19 @@
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "TESSAM_ModelRunFolder.h"
 #include "TESSAM_RunDatasetFile.h"
 #include <w32_kernel.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +55,86 @@ inline KV_String Kv(const std::string &s) {
 inline int Run(const std::vector<std::string> &argv, const std::string &folder) {
     return KV_ExecuteProcess(Kv(W32SI_BuildCommandLine(argv)), Kv(folder));
 }
+
+// While it lives, TMPDIR names a folder of the test's own, which the analyses' run folders go to.
+class RunsFolderScope {
+public:
+    explicit RunsFolderScope(const std::string &folder) : Folder(folder) {
+        if (const char *previous = std::getenv("TMPDIR"))
+            Previous = previous;
+        fs::create_directories(Folder);
+        setenv("TMPDIR", Folder.c_str(), 1);
+    }
+    ~RunsFolderScope() {
+        if (Previous)
+            setenv("TMPDIR", Previous->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    RunsFolderScope(const RunsFolderScope &) = delete;
+    RunsFolderScope &operator=(const RunsFolderScope &) = delete;
+    // Every file and folder left in it, relative to it, sorted.
+    std::vector<std::string> Left() const {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto &entry : fs::recursive_directory_iterator(Folder, error))
+            names.push_back(fs::relative(entry.path(), Folder).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Where this process's run of the model folder keeps its files.
+    static std::string RunFolderOf(const std::string &modelFolder) {
+        return Str(TESSAM_GetModelRunFolder(Lumara_Sondrel_SuiteFolder(), Kv(modelFolder + "/")));
+    }
+
+private:
+    std::string Folder;
+    std::optional<std::string> Previous;
+};
+
+// While it lives, runs keep their run folders with the models' temporary files.
+class KeepRunFilesScope {
+public:
+    KeepRunFilesScope() { setenv("SONDREL_KEEP_RUN_FILES", "1", 1); }
+    ~KeepRunFilesScope() { unsetenv("SONDREL_KEEP_RUN_FILES"); }
+    KeepRunFilesScope(const KeepRunFilesScope &) = delete;
+    KeepRunFilesScope &operator=(const KeepRunFilesScope &) = delete;
+};
+
+// Every file and folder of a tree, relative to it, with its type, size and modification time: two
+// listings differ where anything was added, removed or written.
+inline std::map<std::string, std::string> TreeListing(const fs::path &root) {
+    std::map<std::string, std::string> listing;
+    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+        std::string what = entry.is_directory() ? "folder" : std::to_string(entry.file_size()) + " bytes";
+        what += " at " + std::to_string(entry.last_write_time().time_since_epoch().count());
+        listing[fs::relative(entry.path(), root).string()] = what;
+    }
+    return listing;
+}
+
+// While it lives, no one may write the tree (every write bit removed, as "chmod -R a-w"); the end
+// gives its user the rights back, so that the tree can be removed.
+class ReadOnlyTreeScope {
+public:
+    explicit ReadOnlyTreeScope(const fs::path &root) : Root(root) { Set(false); }
+    ~ReadOnlyTreeScope() { Set(true); }
+    ReadOnlyTreeScope(const ReadOnlyTreeScope &) = delete;
+    ReadOnlyTreeScope &operator=(const ReadOnlyTreeScope &) = delete;
+
+private:
+    void Set(bool writable) const {
+        constexpr fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        std::vector<fs::path> paths{Root};
+        for (const auto &entry : fs::recursive_directory_iterator(Root))
+            if (!entry.is_symlink())
+                paths.push_back(entry.path());
+        for (const fs::path &path : paths)
+            fs::permissions(path, writable ? fs::perms::owner_write : write,
+                            writable ? fs::perm_options::add : fs::perm_options::remove);
+    }
+    fs::path Root;
+};
 
 // The airfield case beside its grid, and a copy of the suite's Tessam folder to run it in.
 struct AirfieldCase {

@@ -70,6 +70,9 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
     fs::create_directories(shots);
     const fs::path prints = fs::path(folder.Path()) / "prints";
     fs::create_directories(prints);
+    // The analyses' run folders, kept to be looked at.
+    const fs::path runs = fs::path(folder.Path()) / "runs";
+    fs::create_directories(runs);
 
     const fs::path previous = fs::current_path();
     fs::current_path(lumara);
@@ -80,7 +83,9 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
          {"XDG_STATE_HOME", folder / "state"},
          {"SONDREL_WALKTHROUGH", std::string(SONDREL_SOURCE_DIR) + "/examples/lumara/walkthrough.txt"},
          {"SONDREL_WALKTHROUGH_SHOTS", shots.string()},
-         {"SONDREL_PRINT_FOLDER", prints.string()}},
+         {"SONDREL_PRINT_FOLDER", prints.string()},
+         {"TMPDIR", runs.string()},
+         {"SONDREL_KEEP_RUN_FILES", "1"}},
         folder);
     fs::current_path(previous);
     ASSERT_EQ(o.status, 0) << o.errors << o.output;
@@ -154,10 +159,17 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
     EXPECT_GT(darkInItem("grid-menu.png"), 100);
     EXPECT_EQ(darkInItem("grid-menu-scheme-active.png"), 0);
 
-    // Tessam ran for the grid in its own folder (the point's run before it left files of the same
-    // names), and the movie of the three frames was written.
-    for (const char *run : {"templmra.run", "templmra.log", "templmra.grd"})
-        EXPECT_TRUE(fs::exists(fs::path(folder / "tessam") / run)) << run;
+    // Tessam ran for the grid in the program's run folder of the installed "tessam" (the point's run
+    // before it left files of the same names), which only read the install, and the movie of the
+    // three frames was written.
+    std::vector<fs::path> runFolders;
+    for (const auto &entry : fs::directory_iterator(runs))
+        runFolders.push_back(entry.path() / "tessam");
+    ASSERT_EQ(runFolders.size(), 1u);
+    for (const char *run : {"templmra.run", "templmra.log", "templmra.grd"}) {
+        EXPECT_TRUE(fs::exists(runFolders[0] / run)) << run;
+        EXPECT_FALSE(fs::exists(fs::path(folder / "tessam") / run)) << run;
+    }
     const std::string movie = lumara + "/output.avi";
     ASSERT_TRUE(fs::exists(movie));
     if (fs::exists("/usr/bin/ffprobe")) {

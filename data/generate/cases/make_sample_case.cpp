@@ -281,12 +281,14 @@ void AddAirspace(Dravik_Case &aCase, const PlaceOnMap &at) {
     }
 }
 
-// The deck gives twelve monthly conditions; the sample uses them rather than the fixed ones.
+// The deck gives twelve monthly conditions; the sample uses them rather than the fixed ones. The
+// sample's metric is DNL, which the gunnery model does not compute: Brisan is left unselected, so
+// that the sample's first run ends without a warning (its target and attack run are there for a
+// user who selects it with a gunnery metric).
 void UseModelsAndMonthlyWeather(Dravik_Case &aCase) {
     Dravik_NoiseModelIdSet models(Dravik_NoiseModelId_Tessam);
     models.Add(Dravik_NoiseModelId_Rivvel);
     models.Add(Dravik_NoiseModelId_Kaldo);
-    models.Add(Dravik_NoiseModelId_Brisan);
     Dravik_GetSite(aCase)->SetNoiseModels(models);
     Dravik_GetWeather(aCase)->SetWeatherConditionsMethod(
         Dravik_Chunk_Weather::WeatherConditionsMethod_Monthly);

@@ -91,9 +91,7 @@ std::vector<std::string> TrackShown(const std::string &shot) {
 // From the sample case's first view to the runways, then each drag as the demo's walk-through does
 // it, with Ctrl+Z after each group and, when redone, Ctrl+Shift+Z.
 std::vector<std::string> Drags(bool redo) {
-    std::vector<std::string> s = {"key Alt+T"};
-    s.insert(s.end(), 11, "key Down");
-    s.push_back("idle");
+    std::vector<std::string> s = ListType('R', 2);
     const auto undoRedo = [&s, redo](int count) {
         for (int i = 0; i < count; ++i)
             s.insert(s.end(), {"key Ctrl+Z", "idle"});
@@ -103,19 +101,19 @@ std::vector<std::string> Drags(bool redo) {
     // The runway's first end to the south-west.
     s.insert(s.end(), {"drag \"Dravik*\" 1160 259 1080 340", "idle"});
     undoRedo(1);
-    // The flight profile TX38DEP (three kinds further down): a label moved, a point dragged back.
-    s.insert(s.end(),
-             {"key Alt+T", "key Down", "key Down", "key Down", "idle", "click \"Dravik*\" 60 127", "idle",
-              "drag \"Dravik*\" 783 206 900 348", "idle", "drag \"Dravik*\" 1615 151 1400 153", "idle"});
+    // The flight profile TX38DEP (F twice: the flight tracks, the flight profiles): a label moved, a
+    // point dragged back.
+    s = Then(s, ListType('F', 2));
+    s.insert(s.end(), {"click \"Dravik*\" 60 127", "idle", "drag \"Dravik*\" 783 206 900 348", "idle",
+                       "drag \"Dravik*\" 1615 151 1400 153", "idle"});
     undoRedo(2);
-    // Its track DEP09 (one kind up), with the track tables shown on the screen too (the case
-    // options' "Flight Track Table" page): the end of the turn dragged back, so that it turns 45
-    // degrees in place of 90, and the table from the corner it went to by itself to the upper-left
-    // quadrant. The track lies where the runway was left: turned with the runway's end when that
-    // drag was redone (the table then in the lower-right corner), else as the sample has it (the
-    // table in the lower-left corner).
+    // Its track DEP09 (F once more, round to the first), with the track tables shown on the screen too (the
+    // case options' "Flight Track Table" page): the end of the turn dragged back, so that it turns 45 degrees
+    // in place of 90, and the table from the corner it went to by itself to the upper-left quadrant. The
+    // track lies where the runway was left: turned with the runway's end when that drag was redone (the table
+    // then in the lower-right corner), else as the sample has it (the table in the lower-left corner).
     s.insert(s.end(),
-             {"key Alt+T", "key Up", "idle", "click \"Dravik*\" 100 127", "idle", "key Ctrl+O",
+             {"key Alt+T", "key F", "idle", "click \"Dravik*\" 100 127", "idle", "key Ctrl+O",
               "expect window \"Dravik Case Options\"", "idle", "click \"Dravik Case Options\" 100 84", "idle",
               "key Tab", "key Tab", "key Down", "idle", "key Enter", "idle"});
     if (redo)
@@ -125,19 +123,20 @@ std::vector<std::string> Drags(bool redo) {
         s.insert(s.end(), {"drag \"Dravik*\" 1895 430 1814 233", "idle", "drag \"Dravik*\" 589 507 700 150"});
     s.push_back("idle");
     undoRedo(2);
-    // The operating area (two kinds further down): a corner.
-    s.insert(s.end(),
-             {"key Alt+T", "key Down", "key Down", "idle", "drag \"Dravik*\" 1389 121 1460 190", "idle"});
+    // The operating area (M): a corner.
+    s.insert(s.end(), {"key Alt+T", "key M", "idle", "drag \"Dravik*\" 1389 121 1460 190", "idle"});
     undoRedo(1);
-    // The training route (one further down): its middle point and a label.
-    s.insert(s.end(), {"key Alt+T", "key Down", "idle", "drag \"Dravik*\" 1169 277 1169 340", "idle",
+    // The training route (M once more): its middle point and a label.
+    s.insert(s.end(), {"key Alt+T", "key M", "idle", "drag \"Dravik*\" 1169 277 1169 340", "idle",
                        "drag \"Dravik*\" 1169 216 1320 150", "idle"});
     undoRedo(2);
-    // Away from the route and back, so that the map shows it on its home view as a new start does;
-    // then the track with its table, where the case is left.
-    s.insert(s.end(), {"key Alt+T", "key Up", "idle", "key Alt+T", "key Down", "idle", "wait 1000", "idle",
-                       "shot left"});
-    s.insert(s.end(), {"key Alt+T", "key Up", "key Up", "key Up", "idle"});
+    // Away from the route to the operating area (M twice: the messages, then round to the area) and
+    // back (M), so that the map shows the route on its home view as a new start does; then the track
+    // with its table (F), where the case is left.
+    s = Then(s, ListType('M', 2));
+    s = Then(s, ListType('M'));
+    s.insert(s.end(), {"wait 1000", "idle", "shot left"});
+    s = Then(s, ListType('F'));
     const std::vector<std::string> track = TrackShown("left-track");
     s.insert(s.end(), track.begin(), track.end());
     return s;
@@ -207,8 +206,9 @@ TEST(DravikMapScenario, DragsUndoRedoAndTheNextStartKeepEveryMovedObject) {
     // Started again on the case (on the track, where it was left): nothing to read differently,
     // and the map shows the track with its table and the route where they were left.
     std::vector<std::string> again = Then(LaterStart, TrackShown("again-track"));
-    again.insert(again.end(), {"key Alt+T", "key Down", "key Down", "key Down", "idle", "wait 1000", "idle",
-                               "shot again"});
+    // The route (M twice: the operating area, the route).
+    again = Then(again, ListType('M', 2));
+    again.insert(again.end(), {"wait 1000", "idle", "shot again"});
     const walktest::Outcome second = suite.Run(again);
     ASSERT_EQ(second.status, 0) << second.errors;
     const ReadCase reread = ReadSample(suite, file);
@@ -260,18 +260,18 @@ TEST(DravikMapScenario, HandDamagedValuesOpenAndDrawAndAreKept) {
     EXPECT_TRUE(handEdited.Kept());
     EXPECT_EQ(suite.Read("MapScenarioDamageReader.*", {{"DRAVIK_SESSION_CASE", file}}), damaged);
 
-    std::vector<std::string> script = {"key Alt+T"};
-    script.insert(script.end(), 11, "key Down");
-    script.insert(script.end(),
-                  {"idle", "shot damaged-runways",
-                   // The flight profiles: the profile on the missing track draws nothing, and a drag
-                   // where its label and point were moves nothing.
-                   "key Alt+T", "key Down", "key Down", "key Down", "idle", "click \"Dravik*\" 60 127",
-                   "idle", "shot damaged-profile", "drag \"Dravik*\" 783 206 900 348", "idle",
-                   "drag \"Dravik*\" 1615 151 1400 153", "idle", "key Escape", "idle",
-                   // The training route with its damaged label.
-                   "key Alt+T", "key Up", "key Up", "key Up", "idle", "key Alt+T", "key Down", "key Down",
-                   "key Down", "key Down", "key Down", "idle", "shot damaged-route"});
+    // The runways (R twice: the radials, the runways).
+    std::vector<std::string> script = ListType('R', 2);
+    script.insert(script.end(), {"shot damaged-runways"});
+    // The flight profiles (F twice): the profile on the missing track draws nothing, and a drag
+    // where its label and point were moves nothing.
+    script = Then(script, ListType('F', 2));
+    script.insert(script.end(), {"click \"Dravik*\" 60 127", "idle", "shot damaged-profile",
+                                 "drag \"Dravik*\" 783 206 900 348", "idle",
+                                 "drag \"Dravik*\" 1615 151 1400 153", "idle", "key Escape", "idle"});
+    // The training route with its damaged label (M twice: the operating area, the route).
+    script = Then(script, ListType('M', 2));
+    script.insert(script.end(), {"shot damaged-route"});
     const walktest::Outcome viewed = suite.Run(Then(LaterStart, script));
     EXPECT_EQ(viewed.status, 0) << viewed.errors;
     EXPECT_TRUE(handEdited.Kept());

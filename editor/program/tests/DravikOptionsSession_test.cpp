@@ -39,8 +39,9 @@ const std::vector<std::string> Session = {
     "key Tab",
     "key Up",
     "idle",
+    // The page tree (Alt+O) from "Units" down to "Flight Profile Style"; the tree lists a page for
+    // each kind of the case's noise models, so the rows counted are the sample case's.
     "key Alt+O",
-    "key Down",
     "key Down",
     "key Down",
     "key Down",
@@ -62,9 +63,8 @@ const std::vector<std::string> Session = {
     "key Tab",
     "key Space",
     "idle",
+    // and on to "Show Waypoints"
     "key Alt+O",
-    "key Down",
-    "key Down",
     "key Down",
     "key Down",
     "key Down",

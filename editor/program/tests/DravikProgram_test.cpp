@@ -47,12 +47,10 @@ using dravik_session::LaterStart;
 using dravik_session::SuiteCopy;
 using dravik_session::Then;
 
-// From the sample case's first view to the runways in the list pane's type selector.
+// From the sample case's first view to the runways in the list pane's type selector (R twice: the
+// radials, the runways).
 std::vector<std::string> ToRunways() {
-    std::vector<std::string> steps = {"key Alt+T"};
-    steps.insert(steps.end(), 11, "key Down");
-    steps.push_back("idle");
-    return steps;
+    return dravik_session::ListType('R', 2);
 }
 
 // Where the value of an option of the folder "PaneOptions" stands in the configuration file's text:

@@ -19,9 +19,10 @@ namespace {
 
 const std::string BinaryHeader = "Dravik Case File - Binary Format Version 1.0 -\n";
 
-// From the sample case's first view to the runways in the list pane's type selector.
+// From the sample case's first view to the runways in the list pane's type selector (R twice: the
+// radials, the runways).
 Script ToRunways() {
-    return Then(Then({"key Alt+T"}, Times(11, "key Down")), {"idle"});
+    return ListType('R', 2);
 }
 
 // The static profile TX38RUN90 facing 725 degrees, which its page refuses: a value the pages

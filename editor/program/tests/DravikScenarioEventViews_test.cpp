@@ -28,14 +28,15 @@ Script EventViewsSession() {
     Script s = Then(SampleCase(), ListType('C', 3));
     s = Then(s, {"key Alt+V", "key Ctrl+A", "type \"65, 70, 75\"", "key Tab", "idle"});
     // A scenario "Wet" added after the sample's baseline, with the changes "Delete Points of
-    // Interest" and "Delete Targets" (the fourth and sixth entries of the change type list), its
-    // modified case written beside the sample case
+    // Interest" and "Delete Radials" (the fourth and seventh entries of the change type list, which
+    // offers only the kinds of the case's noise models), its modified case written beside the
+    // sample case
     s = Then(s, ListType('S', 3));
     s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"Wet\"", "key Tab", "idle"});
     s = Then(s, {"click \"Dravik*\" 612 691", "expect window \"Select the type*\""});
     s = Then(s, Then(Times(3, "key Down"), {"key Enter", "idle"}));
     s = Then(s, {"click \"Dravik*\" 612 691", "expect window \"Select the type*\""});
-    s = Then(s, Then(Times(5, "key Down"), {"key Enter", "idle"}));
+    s = Then(s, Then(Times(6, "key Down"), {"key Enter", "idle"}));
     s = Then(s, {"answer save \"../cases/Sample Case - Kestrel Field/Wet.dravik\"",
                  "click \"Dravik*\" 682 811", "idle"});
     // A report "Noise Report" added to the empty reports list (R three times: radials, receiver
@@ -126,9 +127,9 @@ void ExpectSessionFields(const std::string &xml, const fs::path &modifiedFile) {
     const std::string event = Last(Children(Section(xml, "HistoryEvents")));
     const std::vector<Field> fields = {
         {"scenario changes", std::to_string(actions.size()), "2"},
-        // "Delete Points of Interest" and "Delete Targets"
+        // "Delete Points of Interest" and "Delete Radials"
         {"first change", actions.size() == 2 ? Item(actions[0], "TypeId") : "?", "3"},
-        {"second change", actions.size() == 2 ? Item(actions[1], "TypeId") : "?", "20"},
+        {"second change", actions.size() == 2 ? Item(actions[1], "TypeId") : "?", "19"},
         {"modified case file", Item(scenario, "ModifiedCaseSaveFileName"), modifiedFile.string()},
         {"reports", std::to_string(reports.size()), "1"},
         {"report name", Item(Last(reports), "Name"), "Noise Report"},
@@ -183,9 +184,9 @@ TEST(DravikScenarioEventViews, EveryFieldReadsBackAfterTheNextStart) {
     const std::string modified = suite.ReadCase(ModifiedCaseFile(suite));
     ASSERT_FALSE(modified.empty());
     EXPECT_TRUE(Children(Section(modified, "PointsofInterest")).empty());
-    EXPECT_TRUE(Children(Section(modified, "Targets")).empty());
+    EXPECT_TRUE(Children(Section(modified, "Radials")).empty());
     EXPECT_EQ(Values(Section(modified, "ContourLevels")), (std::vector<std::string>{"65", "70", "75"}));
-    for (const char *kept : {"PointsofInterest", "Targets"}) {
+    for (const char *kept : {"PointsofInterest", "Radials"}) {
         EXPECT_FALSE(Children(Section(first, kept)).empty()) << kept;
         EXPECT_EQ(Section(first, kept), Section(original, kept)) << kept;
     }
@@ -214,7 +215,7 @@ std::string Damaged(const std::string &xml) {
                               "                        <int name='TypeId' value='77'/>\n"
                               "                    </folder>\n                </sequence>"},
                              {"<int name='EventType' value='0'/>", "<int name='EventType' value='99'/>"},
-                             {"<int name='TypeId' value='20'/>", "<int name='TypeId' value='99'/>"},
+                             {"<int name='TypeId' value='19'/>", "<int name='TypeId' value='99'/>"},
                          });
 }
 

@@ -27,14 +27,14 @@ namespace {
 // the case.
 constexpr const char *TypedName = "RW27 TYPED";
 
-// A new case, then a runway added (the type selector down to "Runways", Ctrl+A) and its name typed;
-// the shot says the edit is made, and the wait is far longer than the test lets the display live.
+// A new case, then a runway added (R twice in the type selector: the radials, the runways; then
+// Ctrl+A) and its name typed; the shot says the edit is made, and the wait is far longer than the
+// test lets the display live.
 Script EditThenWait() {
     Script s = NewCase();
-    s = Then(s, {"key Alt+T"});
-    s = Then(s, Times(11, "key Down"));
-    s = Then(s, {"idle", "key Ctrl+A", "idle", "key Alt+N", "type \"" + std::string(TypedName) + "\"",
-                 "shot edited", "wait 120000"});
+    s = Then(s, ListType('R', 2));
+    s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"" + std::string(TypedName) + "\"", "shot edited",
+                 "wait 120000"});
     return s;
 }
 

@@ -47,7 +47,13 @@ Script PagesScript() {
     // The training route, the second type of its letter
     s = Then(s, ListType('M', 2));
     s = Then(s, Shot("training-route-page"));
-    // The attack run, the fifth of its letter from there
+    // The attack run: the gunnery model Brisan, which the sample leaves unselected, ticked on the site
+    // page (scrolled to the noise models), so that the type selector lists the attack runs; then the
+    // fifth type of its letter from there
+    s = Then(s, ListType('C'));
+    for (int i = 0; i < 3; ++i)
+        s = Then(s, {"wheel \"Dravik*\" 1300 800 -4", "idle"});
+    s = Then(s, {"click \"Dravik*\" 703 694", "idle"});
     s = Then(s, ListType('A', 5));
     s = Then(s, Shot("attack-run-page"));
     return s;

@@ -1,11 +1,12 @@
 // A user's scenario with the run side of the installed case editor, on the sample case, run on the
 // headless display from a copy of the suite tree: the metric and the steps set on the run page, the
-// case run to the messages page and its go-to link followed; then, with Orvat ticked, a subgrid
+// case run to the messages page, which says it ran clean; then, with Orvat ticked, a subgrid
 // added and dragged out on the map and a static profile's segment added by quick add, both undone
 // and redone before the exit. Each start's result is read back through the case model, the run's
 // files lie beside the case, and a later start that visits the pages leaves the case as it was.
 #include "DravikScenarioSupport.h"
 
+#include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Run.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +23,18 @@ namespace {
 // Coordinates are in the main window's client area (the screen less 38 rows).
 //
 // The run page (R four times: radials, receiver grid, reports, run): the metric CNEL (two entries
-// above DNL in the sorted list), "Perform Only The Following Steps" with "Run Brisan" and "Run Kaldo"
-// unticked (the page scrolled to its end), then "Run Case" (Alt+R) to the messages page and its
-// first go-to link, "Go to run", followed.
+// above DNL in the sorted list), "Perform Only The Following Steps" with "Run Kaldo" unticked (the
+// page scrolled to its end; the sample selects no gunnery model, so "Run Brisan" is not listed), then "Run
+// Case" (Alt+R) to the messages page.
 Script RunSession() {
     Script s = Then(SampleCase(), ListType('R', 4));
     s = Then(s, {"key Alt+N", "key Up", "key Up", "idle"});
     s = Then(s, {"wheel \"Dravik*\" 1300 900 -10", "idle", "wheel \"Dravik*\" 1300 900 -10", "idle",
-                 "click \"Dravik*\" 627 824", "idle", "key Down", "key Enter", "idle",
+                 "click \"Dravik*\" 627 904", "idle", "key Down", "key Enter", "idle",
+                 "wheel \"Dravik*\" 1300 900 -10", "idle", "wheel \"Dravik*\" 1300 900 -10", "idle",
                  "wheel \"Dravik*\" 1300 900 -10", "idle"});
-    s = Then(s, {"click \"Dravik*\" 518 955", "idle", "click \"Dravik*\" 518 996", "idle"});
-    return Then(s, {"key Alt+R", "idle", "shot run-messages", "click \"Dravik*\" 572 783", "idle",
-                    "shot run-link-followed"});
+    s = Then(s, {"click \"Dravik*\" 518 871", "idle"});
+    return Then(s, {"key Alt+R", "idle", "shot run-messages"});
 }
 
 // The site page (C, from the run or the static profile page), where the letters below start from.
@@ -84,11 +85,11 @@ std::string Run(const std::string &xml) {
 }
 
 // The run settings the session chose: CNEL (metric 1), only the checked steps (method 1), with the
-// bits of "Run Brisan" (0x10000) and "Run Kaldo" (0x4) set in the mask of steps to skip.
+// bit of "Run Kaldo" (0x4) set in the mask of steps to skip.
 std::vector<Field> RunFields(const std::string &xml) {
     return {{"metric", Item(Run(xml), "NoiseMetric"), "1"},
             {"steps method", Item(Run(xml), "StepsToRunSelectionMethod"), "1"},
-            {"steps skipped (hexadecimal)", Item(Run(xml), "ManualStepsToSkip"), "10004"}};
+            {"steps skipped (hexadecimal)", Item(Run(xml), "ManualStepsToSkip"), "4"}};
 }
 
 // The type of the page the case was left on: the view state's own view id, after those of its
@@ -111,8 +112,8 @@ std::vector<std::string> Segments(const std::string &xml, const std::string &pro
     return Children(Section(Named(Children(Section(xml, "StaticProfiles")), profile), "Segments"));
 }
 
-// The site's model bits, in hexadecimal: Orvat (8) with the sample's Tessam, Rivvel, Kaldo and
-// Brisan gives 1f.
+// The site's model bits, in hexadecimal: Orvat (8) with the sample's Tessam, Rivvel and Kaldo
+// gives f.
 std::string Models(const std::string &xml) {
     return Item(Section(xml, "Case"), "NoiseModels");
 }
@@ -127,8 +128,9 @@ TEST(DravikScenarioRunSide, RunSettingsSubgridAndStaticProfileReadBackAfterTheNe
     ASSERT_EQ(Segments(original, "TX38RUN90").size(), 1u);
     ASSERT_TRUE(Subgrids(original).empty());
 
-    // The run: its settings stored, its results on the messages page, which the go-to link left
-    // for the run page, and the run's grid and contours beside the case.
+    // The run: its settings stored, its results on the messages page (a success without a warning:
+    // every model the sample selects computes its metric), and the run's grid and contours beside
+    // the case.
     const walktest::Outcome ran = suite.Run(RunSession());
     ASSERT_EQ(ran.status, 0) << ran.errors;
     const std::string afterRun = suite.ReadCase(file);
@@ -137,8 +139,9 @@ TEST(DravikScenarioRunSide, RunSettingsSubgridAndStaticProfileReadBackAfterTheNe
     const std::string messages = Section(afterRun, "Messages");
     EXPECT_NE(messages.find("Results of Running Case"), std::string::npos);
     EXPECT_NE(messages.find("No errors occurred while running this case"), std::string::npos) << messages;
-    EXPECT_EQ(ShownPageType(afterRun), Dravik_GetRunChunkTypeId().GetTextRepresentation().GetCharPtr())
-        << "the go-to link did not open the run page";
+    EXPECT_EQ(messages.find("were not run"), std::string::npos) << messages;
+    EXPECT_EQ(ShownPageType(afterRun), Dravik_GetMessagesChunkTypeId().GetTextRepresentation().GetCharPtr())
+        << "the run did not end on its messages page";
     for (const char *written : {"Kestrel Field - Baseline.grd", "Kestrel Field - Baseline - Contours.shp"})
         EXPECT_TRUE(fs::exists(file.parent_path() / written)) << written;
 
@@ -150,7 +153,7 @@ TEST(DravikScenarioRunSide, RunSettingsSubgridAndStaticProfileReadBackAfterTheNe
     ASSERT_FALSE(afterUndo.empty());
     EXPECT_TRUE(Subgrids(afterUndo).empty());
     EXPECT_EQ(Segments(afterUndo, "TX38RUN90").size(), 1u);
-    EXPECT_EQ(Models(afterUndo), "1f");
+    EXPECT_EQ(Models(afterUndo), "f");
 
     // Both again, undone and redone before the exit: the case keeps both.
     const walktest::Outcome redone = suite.Run(
@@ -181,7 +184,7 @@ TEST(DravikScenarioRunSide, RunSettingsSubgridAndStaticProfileReadBackAfterTheNe
     // The shots of the run and the subgrid, for a person to look at.
     const fs::path demo = fs::path(SONDREL_BINARY_DIR) / "demo" / "dravik";
     fs::create_directories(demo);
-    for (const std::string shot : {"run-messages", "run-link-followed", "subgrid", "quick-add"})
+    for (const std::string shot : {"run-messages", "subgrid", "quick-add"})
         fs::copy_file(suite.Shots() / (shot + ".png"), demo / ("run-side-" + shot + ".png"),
                       fs::copy_options::overwrite_existing);
 }

@@ -67,16 +67,7 @@ inline Script Refused(const std::string &shot) {
     return {"expect window \"Dravik: *\"", "shot " + shot, "key Enter", "idle"};
 }
 
-// A type chosen in the list pane's type selector by its initial letter, pressed n times (each
-// press goes on to the next type of that letter).
-inline Script ListType(char letter, int n = 1) {
-    Script steps = {"key Alt+T"};
-    for (int i = 0; i < n; ++i) {
-        steps.push_back(std::string("key ") + letter);
-        steps.push_back("idle");
-    }
-    return steps;
-}
+using dravik_session::ListType;
 
 class SuiteCopy {
 public:

@@ -153,6 +153,20 @@ inline std::vector<std::string> Then(std::vector<std::string> start, const std::
     return start;
 }
 
+// A type chosen in the list pane's type selector (Alt+T) by its initial letter, pressed n times:
+// from a type of another letter the first press takes the first type of that letter, and each
+// further press the next one, wrapping round. A letter lands on the same type when the case's
+// noise models add or take away types of other letters, which steps counted through the whole
+// list do not.
+inline std::vector<std::string> ListType(char letter, int n = 1) {
+    std::vector<std::string> steps = {"key Alt+T"};
+    for (int i = 0; i < n; ++i) {
+        steps.push_back(std::string("key ") + letter);
+        steps.push_back("idle");
+    }
+    return steps;
+}
+
 // The lines of a text, in order.
 inline std::vector<std::string> Lines(const std::string &text) {
     std::vector<std::string> lines;

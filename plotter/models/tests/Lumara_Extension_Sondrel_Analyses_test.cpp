@@ -2,7 +2,8 @@
 // case editor's run leaves it beside a grid (the OPX file joined from the preprocessors' decks, a
 // run file "base - Tessam.run" naming it by full name, a grid with PROG "TESSAM" and the run file's
 // metric code first in MTRC), the suite's Tessam runs from a copy of its folder, and the point and
-// grid results equal what Tessam itself reports for the same point and area when run directly.
+// grid results equal what Tessam itself reports for the same point and area when run directly. Each
+// model runs in a folder of its own outside the model's folder, which the analyses only read.
 
 #include "LumaraSondrelCaseTestSupport.h"
 
@@ -30,6 +31,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -37,16 +40,25 @@ using namespace lumara_sondrel_test;
 
 TEST(Lumara_Extension_SondrelAnalyses, PointOfInterestEqualsTessamsOwnReport) {
     AirfieldCase c;
+    const RunsFolderScope runs(c.Folder.Path("runs"));
     const KV_Point<double> point(2500, 1500);
     const std::string before = Str(KV_FileUtils::GetCurrentDirectoryA());
-    const TESSAM_PointOfInterestDataset dataset = Lumara_Sondrel_ComputePointOfInterest(c.Plot, point);
+    std::optional<TESSAM_PointOfInterestDataset> analysed;
+    {
+        const KeepRunFilesScope keep;
+        analysed = Lumara_Sondrel_ComputePointOfInterest(c.Plot, point);
+    }
+    const TESSAM_PointOfInterestDataset &dataset = *analysed;
     EXPECT_EQ(Str(KV_FileUtils::GetCurrentDirectoryA()), before);
     ASSERT_NE(dataset.GetPoints().GetHead(), nullptr);
     const TESSAM_PointOfInterest &p = dataset.GetPoints().GetHead()->Value;
     EXPECT_EQ(Str(p.GetID()), "P1");
-    // The temporary files stay in the model's folder.
-    for (const char *f : {"templmra.run", "templmra.opx", "templmra.poi", "templmra.log"})
-        EXPECT_TRUE(fs::exists(c.Folder.Path(std::string("tessam/") + f))) << f;
+    // The temporary files are in the run's own folder, which was kept, and none in the model's.
+    const std::string runFolder = RunsFolderScope::RunFolderOf(c.Folder.Path("tessam"));
+    for (const char *f : {"templmra.run", "templmra.opx", "templmra.poi", "templmra.log"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(runFolder + f))) << f;
+        EXPECT_FALSE(fs::exists(c.Folder.Path(std::string("tessam/") + f))) << f;
+    }
 
     c.DirectRun([&](TESSAM::RunDataset &rd) {
         rd.ClearAlternativePointsOfInterest();
@@ -132,20 +144,29 @@ TEST(Lumara_Extension_SondrelAnalyses, TessamAndOrvatCombineByTheMetric) {
     both.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(KV_FileName(c.Case("both.grd").c_str()));
     const KV_FileName savedOrvat = Lumara_Sondrel_OrvatProgram();
     Lumara_Sondrel_OrvatProgram() = KV_FileName(c.Folder.Path("orvat/bin/orvat").c_str());
-    const TESSAM_PointOfInterestDataset combined = Lumara_Sondrel_ComputePointOfInterest(both, point);
+    const RunsFolderScope runs(c.Folder.Path("runs"));
+    std::optional<TESSAM_PointOfInterestDataset> analysed;
+    {
+        const KeepRunFilesScope keep;
+        analysed = Lumara_Sondrel_ComputePointOfInterest(both, point);
+    }
+    const TESSAM_PointOfInterestDataset &combined = *analysed;
     Lumara_Sondrel_OrvatProgram() = savedOrvat;
     const double orvat = 50.0 + point.x / 3280.84;
     // Decibel addition: louder than either model alone.
     EXPECT_GT(combined.GetPoints().GetHead()->Value.GetFlightValue(), std::max(tessam, orvat) + 0.001);
     EXPECT_NEAR(combined.GetPoints().GetHead()->Value.GetFlightValue(),
                 10 * std::log10(std::pow(10.0, tessam / 10) + std::pow(10.0, orvat / 10)), 0.01);
-    // Orvat ran in its own folder on the bare name of its run file, which names the copied input.
-    std::ifstream args(c.Folder.Path("orvat/bin/orvat-arguments.txt"));
+    // Orvat ran from its installed program in its run folder on the bare name of its run file, which
+    // names the copied input.
+    const std::string runFolder = RunsFolderScope::RunFolderOf(c.Folder.Path("orvat/bin"));
+    std::ifstream args(runFolder + "orvat-arguments.txt");
     std::string line;
     std::getline(args, line);
     EXPECT_EQ(line, "[" + c.Folder.Path("orvat/bin/orvat") + "][templmra.run]");
-    EXPECT_TRUE(fs::exists(c.Folder.Path("orvat/bin/templmra.ops")));
-    EXPECT_TRUE(fs::exists(c.Folder.Path("orvat/bin/templmra.txt")));
+    EXPECT_TRUE(fs::exists(runFolder + "templmra.ops"));
+    EXPECT_TRUE(fs::exists(runFolder + "templmra.txt"));
+    EXPECT_EQ(TreeListing(c.Folder.Path("orvat")).size(), 2u) << "only bin/ and its program";
 }
 
 // The route example beside its grid, and a copy of the suite's Rivvel folder to run it in.
@@ -180,8 +201,13 @@ struct RouteCase {
 
 TEST(Lumara_Extension_SondrelAnalyses, RouteModelPointEqualsItsOwnReport) {
     RouteCase c;
-    const TESSAM_PointOfInterestDataset dataset =
-        Lumara_Sondrel_ComputePointOfInterest(c.Plot, KV_Point<double>(12000, 14000));
+    const RunsFolderScope runs(c.Folder.Path("runs"));
+    std::optional<TESSAM_PointOfInterestDataset> analysed;
+    {
+        const KeepRunFilesScope keep;
+        analysed = Lumara_Sondrel_ComputePointOfInterest(c.Plot, KV_Point<double>(12000, 14000));
+    }
+    const TESSAM_PointOfInterestDataset &dataset = *analysed;
     ASSERT_NE(dataset.GetPoints().GetHead(), nullptr);
     const TESSAM_PointOfInterest &p = dataset.GetPoints().GetHead()->Value;
     TESSAM_PointOfInterestDataset own = TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(
@@ -193,9 +219,11 @@ TEST(Lumara_Extension_SondrelAnalyses, RouteModelPointEqualsItsOwnReport) {
             ranch = &n->Value;
     ASSERT_NE(ranch, nullptr);
     EXPECT_DOUBLE_EQ(p.GetFlightValue(), ranch->GetFlightValue());
-    // The route input in the model's folder is the rewritten one.
-    const std::string input =
-        Str(KV_LoadFileIntoString(KV_String(c.Folder.Path("rivvel/templmra.inx").c_str())));
+    // The route input in the run's folder is the rewritten one.
+    const std::string inputFile = RunsFolderScope::RunFolderOf(c.Folder.Path("rivvel")) + "templmra.inx";
+    ASSERT_TRUE(fs::exists(inputFile));
+    const std::string input = Str(KV_LoadFileIntoString(KV_String(inputFile.c_str())));
+    EXPECT_FALSE(fs::exists(c.Folder.Path("rivvel/templmra.inx")));
     EXPECT_NE(input.find("Number of Specific Calculation Points = 1\n"), std::string::npos);
     EXPECT_NE(input.find("  \"P1\"    12000  14000\n"), std::string::npos);
 }
@@ -214,6 +242,8 @@ std::vector<std::string> PlotGridSections(const AirfieldCase &c) {
 // to the plot's grid, and the current folder stays where it was. The cases build on each other.
 TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
     AirfieldCase c;
+    const RunsFolderScope runs(c.Folder.Path("runs"));
+    const std::string runFolder = RunsFolderScope::RunFolderOf(c.Folder.Path("tessam"));
     const std::vector<std::string> sections = PlotGridSections(c);
     ASSERT_FALSE(sections.empty());
     const std::string folder = Str(KV_FileUtils::GetCurrentDirectoryA());
@@ -261,7 +291,7 @@ TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
          },
          "Tessam Failed|Tessam return an exit code of 1.  This indicates that something went wrong while "
          "attempting to run Tessam.  Tessam wrote in its log file, " +
-             c.Folder.Path("tessam/templmra.log") +
+             runFolder + "templmra.log" +
              ":\n\n***  READ ERROR FROM TESSAM  ***\n     Problem in the following file:\n     templmra.opx\n"
              "     Aircraft XF99 is not in the database\n"},
     };
@@ -277,7 +307,42 @@ TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
         EXPECT_EQ(failure.rfind(k.Failure, 0), 0u) << failure;
         EXPECT_EQ(PlotGridSections(c), sections);
         EXPECT_EQ(Str(KV_FileUtils::GetCurrentDirectoryA()), folder);
+        // The run's files went with its folder, and none was written beside the model.
+        EXPECT_EQ(runs.Left(), std::vector<std::string>{});
+        for (const auto &[name, what] : TreeListing(c.Folder.Path("tessam")))
+            EXPECT_NE(name.rfind("templmra", 0), 0u) << name;
     }
+}
+
+// An install that no user can write runs both analyses: the model's folder is read-only for all,
+// and afterwards it is as it was, file for file, and the analyses' run folders are gone. (As the
+// super-user, whose rights would write anything, the listing is what shows a write.)
+TEST(Lumara_Extension_SondrelAnalyses, AnInstallNoUserCanWriteRunsTheAnalysesAndStaysAsItWas) {
+    AirfieldCase c;
+    const RunsFolderScope runs(c.Folder.Path("runs"));
+    const fs::path installed = c.Folder.Path("tessam");
+    const std::map<std::string, std::string> before = TreeListing(installed);
+    std::map<std::string, std::string> after;
+    std::optional<TESSAM_PointOfInterestDataset> point;
+    std::optional<SRBGF_SectionTree> grid;
+    {
+        const ReadOnlyTreeScope readOnly(installed);
+        try {
+            point = Lumara_Sondrel_ComputePointOfInterest(c.Plot, KV_Point<double>(2500, 1500));
+            grid = Lumara_Sondrel_ComputeGrid(c.Plot, KV_Rectangle<double>(-3000, 1500, 4500, 2500));
+        } catch (const KV_Exception &e) {
+            ADD_FAILURE() << Str(e.GetName()) << "|" << Str(e.GetDescription());
+        }
+        after = TreeListing(installed);
+    }
+    ASSERT_TRUE(point && grid);
+    ASSERT_NE(point->GetPoints().GetHead(), nullptr);
+    EXPECT_GT(point->GetPoints().GetHead()->Value.GetFlightValue(), 0.0);
+    const SRBGF_Section_GRID *g = AirfieldCase::FirstGrid(*grid);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Values.GetNI() * g->Values.GetNJ(), 10 * 6);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(runs.Left(), std::vector<std::string>{});
 }
 
 } // namespace

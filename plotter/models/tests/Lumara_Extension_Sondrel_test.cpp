@@ -4,6 +4,7 @@
 // started from its argument vector in its own folder, and the point reports merged into a grid's
 // point features.
 
+#include "LumaraSondrelCaseTestSupport.h"
 #include "LumaraTestSupport.h"
 
 #include "KVGISxKVF_GISPictureGlyph.h"
@@ -15,6 +16,7 @@
 #include "SRBGF_SectionUtil.h"
 #include "SRBGF_Section_Features.h"
 #include "SRBGF_Section_Metadata.h"
+#include "TESSAM_ModelRunFolder.h"
 #include "TESSAM_PointOfInterest.h"
 #include "TESSAM_PointOfInterestDataset.h"
 #include "TESSAM_PointOfInterestFile.h"
@@ -265,6 +267,21 @@ TEST(Lumara_Extension_Sondrel, ModelRunsInItsOwnFolderFromItsArguments) {
               }),
               "Error running Rivvel|An error occurred while running Rivvel.  The log file '" +
                   folder.Path("models dir/rivvel/none.txt") + "' was not created.");
+
+    // While the run holds a run folder of the program's folder, the model runs there instead, and
+    // what it writes stays there.
+    fs::remove(folder.Path("models dir/rivvel/seen.txt"));
+    {
+        const lumara_sondrel_test::RunsFolderScope runs(folder.Path("runs"));
+        const TESSAM_ModelRunFolder held(Lumara_Sondrel_SuiteFolder(),
+                                         KV_String(folder.Path("models dir/rivvel").c_str()), "templmra");
+        EXPECT_EQ(Lumara_Sondrel_RunModelProgram(NoiseModelProgram_Rivvel, "templmra.inx"), 3);
+        std::ifstream seenInRun(Str(held.GetFolder()) + "seen.txt");
+        std::getline(seenInRun, cwd);
+        EXPECT_EQ(fs::path(cwd), fs::path(Str(held.GetFolder())).parent_path());
+        EXPECT_TRUE(fs::exists(Str(held.GetFolder()) + "templmra.txt"));
+    }
+    EXPECT_FALSE(fs::exists(folder.Path("models dir/rivvel/seen.txt")));
     Lumara_Sondrel_RivvelProgram() = saved;
 }
 

@@ -1,0 +1,189 @@
+// A run's own folder for a model folder, on a small suite tree of the test's own: outside the tree,
+// one per process and model folder, shared by nested holds, linking the installed files but not the
+// run's own temporary files an older run left, and removed with all it holds when the outermost hold
+// ends.
+
+#include "TESSAM_ModelRunFolder.h"
+
+#include "NoiseDataTestSupport.h"
+
+#include "KV_Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace noisedata::test;
+namespace fs = std::filesystem;
+
+// A suite tree with an airfield model folder, an outside model in "orvat/bin" below a folder of its
+// own data, and a temporary folder (TMPDIR) of its own for the run folders while it lives.
+class RunFolderTree {
+public:
+    RunFolderTree() {
+        if (const char *previous = std::getenv("TMPDIR"))
+            PreviousTemporaryFolder = previous;
+        fs::create_directories(Runs());
+        setenv("TMPDIR", Runs().c_str(), 1);
+        fs::create_directories(Suite() / "tessam");
+        fs::create_directories(Suite() / "orvat" / "bin");
+        for (const char *file :
+             {"tessam/FLIGHT01.DAT", "tessam/IN", "tessam/tempdrvk.opx", "tessam/TEMPLMRA.RUN",
+              "tessam/templmra_1.grd", "orvat/ACLIST.TXT", "orvat/bin/orvat"})
+            WriteFile((Suite() / file).string(), std::string("installed ") + file);
+    }
+    ~RunFolderTree() {
+        if (PreviousTemporaryFolder)
+            setenv("TMPDIR", PreviousTemporaryFolder->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    fs::path Suite() const { return Scratch.Path() / "suite"; }
+    fs::path Runs() const { return Scratch.Path() / "runs"; }
+    KV_String SuiteFolder() const { return K(Suite().string() + "/"); }
+    static KV_String Folder(const fs::path &folder) { return K(folder.string() + "/"); }
+    // Every file and folder left in the runs' temporary folder, relative to it, sorted.
+    std::vector<std::string> RunFoldersLeft() const {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto &entry : fs::recursive_directory_iterator(Runs(), error))
+            names.push_back(fs::relative(entry.path(), Runs()).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    ScratchDir Scratch;
+    std::optional<std::string> PreviousTemporaryFolder;
+};
+
+std::vector<std::string> Entries(const fs::path &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(TESSAM_ModelRunFolder, LinksTheInstallButTheRunsOwnFilesAndGoesWithTheRun) {
+    // Each program's runs leave out the files named from their own base name, in any case, and the
+    // route preprocessor's comdeck.
+    struct Row {
+        const char *BaseName;
+        std::vector<std::string> Linked;
+    };
+    const Row rows[] = {
+        {"tempdrvk", {"FLIGHT01.DAT", "TEMPLMRA.RUN", "templmra_1.grd"}},
+        {"templmra", {"FLIGHT01.DAT", "tempdrvk.opx"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.BaseName);
+        RunFolderTree tree;
+        const fs::path tessam = tree.Suite() / "tessam";
+        fs::path made;
+        {
+            const TESSAM_ModelRunFolder outer(tree.SuiteFolder(), RunFolderTree::Folder(tessam),
+                                              K(row.BaseName));
+            // The same model folder nests, even when named without its separator.
+            const TESSAM_ModelRunFolder inner(tree.SuiteFolder(), K(tessam.string()), K(row.BaseName));
+            EXPECT_EQ(S(inner.GetFolder()), S(outer.GetFolder()));
+            EXPECT_EQ(S(outer.GetFolder()),
+                      S(TESSAM_GetModelRunFolder(tree.SuiteFolder(), RunFolderTree::Folder(tessam))));
+            EXPECT_EQ(S(TESSAM_GetModelWorkFolder(RunFolderTree::Folder(tessam))), S(outer.GetFolder()));
+            made = S(outer.GetFolder());
+            EXPECT_EQ(made.parent_path().parent_path().parent_path(), tree.Runs());
+            EXPECT_EQ(made.parent_path().filename(), "tessam");
+            EXPECT_EQ(Entries(made), row.Linked);
+            for (const std::string &name : row.Linked) {
+                ASSERT_TRUE(fs::is_symlink(made / name)) << name;
+                EXPECT_EQ(fs::read_symlink(made / name), tessam / name);
+            }
+            WriteFile((made / (std::string(row.BaseName) + ".run")).string(), "the run's own");
+        }
+        EXPECT_FALSE(fs::exists(made));
+        EXPECT_EQ(S(TESSAM_GetModelWorkFolder(RunFolderTree::Folder(tessam))), tessam.string() + "/");
+        // What the links named stays.
+        EXPECT_EQ(ReadFile((tessam / "tempdrvk.opx").string()), "installed tessam/tempdrvk.opx");
+        EXPECT_EQ(ReadFile((tessam / "FLIGHT01.DAT").string()), "installed tessam/FLIGHT01.DAT");
+        EXPECT_FALSE(fs::exists(tessam / (std::string(row.BaseName) + ".run")));
+        EXPECT_EQ(tree.RunFoldersLeft(), std::vector<std::string>{});
+    }
+}
+
+TEST(TESSAM_ModelRunFolder, AFolderBelowAnotherSeesItsParentsFiles) {
+    RunFolderTree tree;
+    const fs::path bin = tree.Suite() / "orvat" / "bin";
+    {
+        const TESSAM_ModelRunFolder held(tree.SuiteFolder(), RunFolderTree::Folder(bin), "templmra");
+        const fs::path made = S(held.GetFolder());
+        EXPECT_EQ(made.parent_path().filename(), "bin");
+        EXPECT_EQ(Entries(made), std::vector<std::string>{"orvat"});
+        // The parent's own files are linked, the way down to the model is not.
+        const fs::path parent = made.parent_path().parent_path();
+        EXPECT_EQ(parent.filename(), "orvat");
+        EXPECT_EQ(Entries(parent), (std::vector<std::string>{"ACLIST.TXT", "bin"}));
+        EXPECT_TRUE(fs::is_symlink(parent / "ACLIST.TXT"));
+        EXPECT_FALSE(fs::is_symlink(parent / "bin"));
+        EXPECT_EQ(ReadFile((made / ".." / "ACLIST.TXT").string()), "installed orvat/ACLIST.TXT");
+    }
+    EXPECT_EQ(tree.RunFoldersLeft(), std::vector<std::string>{});
+    // A model folder outside the tree is named by its last folder alone.
+    const fs::path outside = tree.Suite().parent_path() / "elsewhere" / "model";
+    fs::create_directories(outside);
+    const TESSAM_ModelRunFolder held(tree.SuiteFolder(), RunFolderTree::Folder(outside), "templmra");
+    EXPECT_EQ(fs::path(S(held.GetFolder())).parent_path().parent_path().parent_path(), tree.Runs());
+    EXPECT_EQ(fs::path(S(held.GetFolder())).parent_path().filename(), "model");
+}
+
+TEST(TESSAM_ModelRunFolder, KeptRunFilesStayForTheNextHold) {
+    RunFolderTree tree;
+    const fs::path tessam = tree.Suite() / "tessam";
+    setenv("SONDREL_KEEP_RUN_FILES", "1", 1);
+    fs::path made;
+    {
+        const TESSAM_ModelRunFolder held(tree.SuiteFolder(), RunFolderTree::Folder(tessam), "templmra");
+        made = S(held.GetFolder());
+        WriteFile((made / "templmra.log").string(), "kept");
+    }
+    {
+        const TESSAM_ModelRunFolder again(tree.SuiteFolder(), RunFolderTree::Folder(tessam), "templmra");
+        EXPECT_EQ(ReadFile((made / "templmra.log").string()), "kept");
+    }
+    unsetenv("SONDREL_KEEP_RUN_FILES");
+    EXPECT_FALSE(TESSAM_KeepModelRunFiles());
+    // Without it, the next hold starts from a clean folder and leaves nothing behind.
+    {
+        const TESSAM_ModelRunFolder clean(tree.SuiteFolder(), RunFolderTree::Folder(tessam), "templmra");
+        EXPECT_FALSE(fs::exists(made / "templmra.log"));
+    }
+    EXPECT_EQ(tree.RunFoldersLeft(), std::vector<std::string>{});
+}
+
+TEST(TESSAM_ModelRunFolder, ARunFolderThatCannotBeMadeIsNamed) {
+    RunFolderTree tree;
+    // The temporary folder named is a file: nothing can be made below it.
+    const std::string blocked = (tree.Runs() / "a file").string();
+    WriteFile(blocked, "not a folder");
+    setenv("TMPDIR", blocked.c_str(), 1);
+    const KV_Exception insure = Thrown([] { TESSAM_InsureModelRunFoldersCanBeMade(); });
+    EXPECT_EQ(S(insure.GetName()), "Run Folder Cannot Be Made");
+    EXPECT_NE(S(insure.GetDescription()).find("The folder \"" + blocked + "/sondrel-"), std::string::npos)
+        << S(insure.GetDescription());
+    EXPECT_NE(S(insure.GetDescription()).find("set TMPDIR to a folder you can write."), std::string::npos);
+    const fs::path tessam = tree.Suite() / "tessam";
+    const KV_Exception hold = Thrown([&] {
+        const TESSAM_ModelRunFolder held(tree.SuiteFolder(), RunFolderTree::Folder(tessam), "templmra");
+    });
+    EXPECT_EQ(S(hold.GetName()), "Run Folder Cannot Be Made");
+    // A failed hold holds nothing: the program runs in the model folder.
+    EXPECT_EQ(S(TESSAM_GetModelWorkFolder(RunFolderTree::Folder(tessam))), tessam.string() + "/");
+}
+
+} // namespace
