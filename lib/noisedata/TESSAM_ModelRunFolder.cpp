@@ -155,8 +155,20 @@ TESSAM_ModelRunFolder::TESSAM_ModelRunFolder(const KV_String &suiteFolder, const
             // Without its trailing separator, so that its parent is the process's run folder.
             const fs::path folder =
                 fs::path(TESSAM_GetModelRunFolder(suiteFolder, modelFolder).GetCharPtr()).parent_path();
-            MakeProcessRunFolder(folder.parent_path());
+            MakeProcessRunFolder(ProcessRunFolder());
             std::error_code error;
+            // A folder on the way down may stand in the run folder as a link, made when another
+            // model's run linked its parent folder's entries: the way down must be folders of the
+            // run's own, so the link gives way (the folder's entries are linked below instead).
+            const fs::path inSuite = PathInSuite(suiteFolder, fs::path(Key));
+            fs::path down = ProcessRunFolder();
+            for (const fs::path &part : inSuite) {
+                down /= part;
+                if (fs::is_symlink(fs::symlink_status(down, error)))
+                    fs::remove(down, error);
+            }
+            // Only once no link stands on the way down: removing through one would remove the
+            // installed folder it names.
             if (!TESSAM_KeepModelRunFiles())
                 fs::remove_all(folder, error);
             if (!fs::create_directories(folder, error) && error)
@@ -165,7 +177,6 @@ TESSAM_ModelRunFolder::TESSAM_ModelRunFolder(const KV_String &suiteFolder, const
             // A model in a folder below another of its own ("orvat/bin") may read that folder's files
             // by "../": each folder between the tree's root and the model's is linked in too, but
             // the way down to the model.
-            const fs::path inSuite = PathInSuite(suiteFolder, fs::path(Key));
             fs::path installed = fs::path(Key), mirrored = folder;
             for (auto part = std::prev(inSuite.end()); part != inSuite.begin(); --part) {
                 installed = installed.parent_path();

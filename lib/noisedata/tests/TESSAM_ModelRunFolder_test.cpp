@@ -142,6 +142,37 @@ TEST(TESSAM_ModelRunFolder, AFolderBelowAnotherSeesItsParentsFiles) {
     EXPECT_EQ(fs::path(S(held.GetFolder())).parent_path().filename(), "model");
 }
 
+// Two models below one folder of the tree: the first one's run links that folder's entries, the
+// second model's folder among them, and the second run, held while the first still is, must still
+// get folders of its own on its way down.
+TEST(TESSAM_ModelRunFolder, ModelsBelowOneFolderEachGetTheirOwnWayDown) {
+    RunFolderTree tree;
+    const fs::path first = tree.Suite() / "models" / "first",
+                   second = tree.Suite() / "models" / "second" / "bin";
+    fs::create_directories(first);
+    fs::create_directories(second);
+    WriteFile((first / "DATA").string(), "first's data");
+    WriteFile((second / "program").string(), "second's program");
+    {
+        const TESSAM_ModelRunFolder outer(tree.SuiteFolder(), RunFolderTree::Folder(first), "templmra");
+        const fs::path firstRun = S(outer.GetFolder());
+        ASSERT_TRUE(fs::is_symlink(firstRun / ".." / "second"));
+        const TESSAM_ModelRunFolder inner(tree.SuiteFolder(), RunFolderTree::Folder(second), "templmra");
+        const fs::path secondRun = S(inner.GetFolder());
+        EXPECT_EQ(secondRun.parent_path().filename(), "bin");
+        EXPECT_FALSE(fs::is_symlink(secondRun.parent_path()));
+        EXPECT_FALSE(fs::is_symlink(secondRun.parent_path().parent_path()));
+        EXPECT_EQ(Entries(secondRun), std::vector<std::string>{"program"});
+        // The first run still finds its own files and its neighbour's.
+        EXPECT_EQ(ReadFile((firstRun / "DATA").string()), "first's data");
+        EXPECT_EQ(ReadFile((firstRun / ".." / "second" / "bin" / "program").string()), "second's program");
+        // Nothing was written through a link into the tree.
+        EXPECT_EQ(Entries(second.parent_path()), std::vector<std::string>{"bin"});
+        EXPECT_EQ(Entries(second), std::vector<std::string>{"program"});
+    }
+    EXPECT_EQ(tree.RunFoldersLeft(), std::vector<std::string>{});
+}
+
 TEST(TESSAM_ModelRunFolder, KeptRunFilesStayForTheNextHold) {
     RunFolderTree tree;
     const fs::path tessam = tree.Suite() / "tessam";
