@@ -1,7 +1,9 @@
 // System colours and their brushes, the rectangle helpers, icons, and the help engine that is
-// not there. The colours are a fixed classic palette: each system colour is the one
-// the framework's own colour table gives it by default, so the framework looks the same whether
-// it reads the system colours or its defaults.
+// not there. The colours are a fixed classic palette: each system colour is the one the
+// framework's own colour table gives it by default, so the framework looks the same whether it
+// reads the system colours or its defaults, with one exception: the active caption is the classic
+// dark blue with white text, so that a focused window's caption stands apart from the grey of an
+// unfocused one (the framework's defaults give both the same grey).
 
 #include <algorithm>
 #include <mutex>
@@ -22,14 +24,14 @@ struct SystemColour {
 const SystemColour kSystemColours[] = {
     {COLOR_SCROLLBAR, RGB(0xE0, 0xE0, 0xE0)},
     {COLOR_BACKGROUND, RGB(0x00, 0x80, 0x80)},
-    {COLOR_ACTIVECAPTION, RGB(0xC0, 0xC0, 0xC0)},
+    {COLOR_ACTIVECAPTION, RGB(0x00, 0x00, 0x80)},
     {COLOR_INACTIVECAPTION, RGB(0xC0, 0xC0, 0xC0)},
     {COLOR_MENU, RGB(0xC0, 0xC0, 0xC0)},
     {COLOR_WINDOW, RGB(0xFF, 0xFF, 0xFF)},
     {COLOR_WINDOWFRAME, RGB(0x00, 0x00, 0x00)},
     {COLOR_MENUTEXT, RGB(0x00, 0x00, 0x00)},
     {COLOR_WINDOWTEXT, RGB(0x00, 0x00, 0x00)},
-    {COLOR_CAPTIONTEXT, RGB(0x00, 0x00, 0x00)},
+    {COLOR_CAPTIONTEXT, RGB(0xFF, 0xFF, 0xFF)},
     {COLOR_ACTIVEBORDER, RGB(0xC0, 0xC0, 0xC0)},
     {COLOR_INACTIVEBORDER, RGB(0xC0, 0xC0, 0xC0)},
     {COLOR_APPWORKSPACE, RGB(0x80, 0x80, 0x80)},
@@ -46,7 +48,7 @@ const SystemColour kSystemColours[] = {
     {COLOR_INFOTEXT, RGB(0x00, 0x00, 0x00)},
     {COLOR_INFOBK, RGB(0xFF, 0xFD, 0xF3)},
     {COLOR_HOTLIGHT, RGB(0x00, 0x00, 0xFF)},
-    {COLOR_GRADIENTACTIVECAPTION, RGB(0xC0, 0xC0, 0xC0)},
+    {COLOR_GRADIENTACTIVECAPTION, RGB(0x10, 0x84, 0xD0)},
     {COLOR_GRADIENTINACTIVECAPTION, RGB(0xC0, 0xC0, 0xC0)},
     {COLOR_MENUHILIGHT, RGB(0x00, 0x00, 0x80)},
     {COLOR_MENUBAR, RGB(0xC0, 0xC0, 0xC0)},

@@ -1,8 +1,9 @@
 // The installed case editor on a desktop as its users have it: a private X server with an X window
 // manager (openbox) and a German keyboard layout. The dialogs that open by themselves at the first
 // start, and an error box shown just after a file dialog closed, keep the focus the window manager
-// gave them (the active window changes at most once while each is open), and a name with AltGr
-// and non-ASCII characters typed into the welcome dialog reaches the saved contact record.
+// gave them (the active window changes at most once while each is open), a name with AltGr and
+// non-ASCII characters typed into the welcome dialog reaches the saved contact record, and the
+// dialogs' own captions show whether they have the focus.
 
 #include "DravikSuiteCopy.h"
 #include "Dravik_ContactInfo.h"
@@ -165,4 +166,74 @@ TEST(DravikScenarioDesktop, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheCont
     // In the program's Windows-1252 text: e with diaeresis, sharp s and the euro sign.
     EXPECT_EQ(std::string(saved.GetName().GetCharPtr()), "Zo\xEB Stra\xDF"
                                                          "e@\x80 7");
+}
+
+// The editor's own dialogs draw their captions themselves; the caption follows the window
+// manager's focus: the welcome dialog at the first start shows a dark caption with light text,
+// grey while another program is active, dark again once the window manager activates it again;
+// the start dialog that follows opens with an active caption too.
+TEST(DravikScenarioDesktop, FocusedDialogsDrawTheirCaptionsActive) {
+    if (!x11test::HaveProgram("xclip"))
+        GTEST_SKIP() << "xclip is not installed";
+    std::string why;
+    auto server = x11test::XvfbServer::Start(&why, 1920, 1080);
+    if (!server)
+        GTEST_SKIP() << "no X server: " << why;
+    if (!server->StartWindowManager(&why))
+        GTEST_SKIP() << "no X window manager: " << why;
+    dravik_session::SuiteCopy suite;
+    const fs::path home = suite.Shots().parent_path();
+    x11test::ActiveWindowWatch watch(server->Display());
+    ASSERT_TRUE(watch.Connected());
+    const std::string program = suite.Program().string();
+    const char *args[] = {program.c_str(), nullptr};
+    const fs::path before = fs::current_path();
+    fs::current_path(suite.Program().parent_path());
+    auto running = x11test::RunningProgram::Start(args, {{"SONDREL_DISPLAY", "x11"},
+                                                         {"DISPLAY", server->Display()},
+                                                         {"XDG_CONFIG_HOME", (home / "config").string()},
+                                                         {"XDG_STATE_HOME", (home / "state").string()},
+                                                         {"XDG_DATA_HOME", (home / "data").string()}});
+    fs::current_path(before);
+    ASSERT_NE(running, nullptr);
+    Display *peer = XOpenDisplay(server->Display().c_str());
+    ASSERT_NE(peer, nullptr);
+
+    const Window welcome = WaitForActiveTitleStart(watch, "Welcome to Dravik");
+    ASSERT_NE(welcome, Window(0)) << running->Errors();
+    x11test::PictureRect band;
+    EXPECT_EQ(x11test::WaitForActiveCaption(peer, welcome, &band), "") << "the welcome dialog, focused";
+    // The window manager shows the dialog active as it maps; the program takes the focus for it
+    // once it has seen it mapped. A name typed and copied back through the clipboard tells that
+    // the program has come this far, before another program is activated.
+    ASSERT_TRUE(x11test::TypeText(peer, "Kestrel", kTypingMs));
+    TapWith(peer, XK_Shift_L, XK_Home);
+    TapWith(peer, XK_Control_L, XK_c);
+    ASSERT_EQ(x11test::WaitForClipboardText(server->Display(), "Kestrel", kPatienceMs), "Kestrel")
+        << running->Errors();
+    const Window other = x11test::ActivateAnotherProgram(peer, watch);
+    ASSERT_NE(other, Window(0));
+    EXPECT_EQ(x11test::WaitForInactiveCaption(peer, welcome, band), "") << "another program focused";
+    x11test::RequestActivation(peer, welcome);
+    ASSERT_EQ(WaitForActiveTitleStart(watch, "Welcome to Dravik"), welcome);
+    EXPECT_EQ(x11test::WaitForActiveCaption(peer, welcome, &band), "")
+        << "the welcome dialog, activated again";
+    XDestroyWindow(peer, other);
+    XSync(peer, False);
+
+    ASSERT_EQ(WaitForActiveTitleStart(watch, "Welcome to Dravik"), welcome);
+    x11test::FakeTap(peer, XK_Return);
+    XSync(peer, False);
+    const Window start = WaitForActiveTitleStart(watch, "Starting Dravik");
+    ASSERT_NE(start, Window(0)) << running->Errors();
+    EXPECT_EQ(x11test::WaitForActiveCaption(peer, start, &band), "") << "the start dialog, focused";
+    x11test::FakeTap(peer, XK_Return);
+    XSync(peer, False);
+    const Window main = WaitForActiveTitleStart(watch, "Dravik");
+    ASSERT_NE(main, Window(0)) << running->Errors();
+    x11test::SendCloseRequest(peer, main);
+    XSync(peer, False);
+    XCloseDisplay(peer);
+    std::string rest;
+    EXPECT_EQ(running->Wait(&rest, kPatienceMs), 0) << running->Errors();
 }

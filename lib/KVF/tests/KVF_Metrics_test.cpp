@@ -110,6 +110,12 @@ TEST_F(Metrics, ColoursComeFromTheDesktopOrTheDefaults) {
             expected = KVR_Color(192, 192, 192); // the button face of the desktop
         if (i == KVF_ColorMetric_ShadedWindowBackground)
             expected = KVR_Color(229, 229, 229); // a tenth of the way from white towards black
+        // The desktop's active caption is dark blue with white text, where the defaults are grey
+        // with black text.
+        if (i == KVF_ColorMetric_ActiveTitleBar)
+            expected = KVR_Color(0, 0, 128);
+        if (i == KVF_ColorMetric_ActiveTitleBarText)
+            expected = KVR_Color(255, 255, 255);
         EXPECT_EQ(KVF_GetColorMetric(KVF_ColorMetricType(i)), expected) << "row " << i << " from the desktop";
     }
     EXPECT_FALSE(KVF_GetBoolMetric(KVF_BoolMetric_ShowKeyboardCues));

@@ -66,6 +66,32 @@ protected:
 
 constexpr COLORREF kRed = RGB(200, 0, 0), kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 220);
 
+// The frame draws the active window's caption in the active caption colour and every other
+// window's in the inactive one; activating the other window swaps them.
+TEST_F(Painting, TheActiveWindowsCaptionStandsApartFromAnInactiveOne) {
+    const HWND first = Make(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 400, 300}, kRed);
+    const HWND second = Make(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {500, 100, 800, 300}, kGreen);
+    // Inside the caption band, right of the title: the frame (4) above it, the band 19 high.
+    const auto captionOf = [](HWND h) {
+        std::vector<uint32_t> pixels;
+        int w = 0, height = 0;
+        EXPECT_TRUE(W32SI_GetWindowPixels(h, &pixels, &w, &height));
+        return pixels.empty() ? 0u : pixels[size_t(4 + 9) * w + size_t(w - 20)];
+    };
+    const uint32_t active = Pixel(GetSysColor(COLOR_ACTIVECAPTION));
+    const uint32_t inactive = Pixel(GetSysColor(COLOR_INACTIVECAPTION));
+    ASSERT_NE(active, inactive);
+    const HWND order[] = {first, second, first};
+    for (HWND on : order) {
+        SetActiveWindow(on);
+        Pump();
+        EXPECT_EQ(captionOf(first), on == first ? active : inactive) << (on == first ? "first" : "second");
+        EXPECT_EQ(captionOf(second), on == second ? active : inactive) << (on == first ? "first" : "second");
+    }
+    DestroyWindow(second);
+    DestroyWindow(first);
+}
+
 TEST_F(Painting, ThreeWindowsPaintAndStackOnTheScreen) {
     HMENU bar = CreateMenu();
     AppendMenuA(bar, MF_STRING, 1, "&File");

@@ -257,11 +257,20 @@ TEST(SystemServices, ColoursParametersIconsAndHelp) {
         int index;
         COLORREF colour;
     } colours[] = {
-        {COLOR_BTNFACE, RGB(192, 192, 192)},       {COLOR_BTNSHADOW, RGB(128, 128, 128)},
-        {COLOR_3DLIGHT, RGB(224, 224, 224)},       {COLOR_HIGHLIGHT, RGB(0, 0, 128)},
-        {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}, {COLOR_INFOBK, RGB(0xFF, 0xFD, 0xF3)},
-        {COLOR_WINDOW, RGB(255, 255, 255)},        {COLOR_INACTIVECAPTIONTEXT, RGB(128, 128, 128)},
-        {COLOR_HOTLIGHT, RGB(0, 0, 255)},          {COLOR_SCROLLBAR, RGB(224, 224, 224)},
+        {COLOR_BTNFACE, RGB(192, 192, 192)},
+        {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+        {COLOR_3DLIGHT, RGB(224, 224, 224)},
+        {COLOR_HIGHLIGHT, RGB(0, 0, 128)},
+        {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
+        {COLOR_INFOBK, RGB(0xFF, 0xFD, 0xF3)},
+        {COLOR_WINDOW, RGB(255, 255, 255)},
+        {COLOR_INACTIVECAPTIONTEXT, RGB(128, 128, 128)},
+        {COLOR_HOTLIGHT, RGB(0, 0, 255)},
+        {COLOR_SCROLLBAR, RGB(224, 224, 224)},
+        // A focused window's caption is dark blue with white text, an unfocused one grey.
+        {COLOR_ACTIVECAPTION, RGB(0, 0, 128)},
+        {COLOR_CAPTIONTEXT, RGB(255, 255, 255)},
+        {COLOR_INACTIVECAPTION, RGB(192, 192, 192)},
     };
     for (const auto &c : colours) {
         EXPECT_EQ(GetSysColor(c.index), c.colour) << c.index;

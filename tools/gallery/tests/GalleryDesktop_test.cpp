@@ -87,14 +87,7 @@ protected:
     std::string CopiedText(const std::string &expected) {
         TapWith(peer_, XK_Shift_L, XK_Home);
         TapWith(peer_, XK_Control_L, XK_c);
-        const char *argv[] = {"xclip", "-o", "-selection", "clipboard", nullptr};
-        std::string out;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-        do {
-            out.clear();
-            x11test::RunWithDisplay(server_->Display(), argv, "", &out);
-        } while (out != expected && std::chrono::steady_clock::now() < limit);
-        return out;
+        return x11test::WaitForClipboardText(server_->Display(), expected, kPatienceMs);
     }
 
     std::unique_ptr<XvfbServer> server_;
@@ -196,45 +189,9 @@ TEST_F(GalleryDesktop, MainWindowDestroyedByAnotherProgramEndsTheProgram) {
     EXPECT_EQ(program->Wait(&rest, kPatienceMs), 0) << program->Errors();
 }
 
-namespace {
-
-// The top rows of a window, where a dialog draws its own caption.
-std::vector<uint32_t> CaptionPicture(Display *d, Window w) {
-    XSync(d, False);
-    const x11test::VanishedWindowsIgnored vanished(d);
-    XWindowAttributes a;
-    std::vector<uint32_t> pixels;
-    if (!XGetWindowAttributes(d, w, &a))
-        return pixels;
-    constexpr int rows = 24;
-    XImage *image = XGetImage(d, w, 0, 0, unsigned(a.width), rows, AllPlanes, ZPixmap);
-    if (!image)
-        return pixels;
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < a.width; ++x)
-            pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
-    XDestroyImage(image);
-    return pixels;
-}
-
-// Asks the window manager to activate the window, as a task bar does.
-void RequestActivation(Display *d, Window w) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 2; // from a pager
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XSync(d, False);
-}
-
-} // namespace
-
 // A dialog that draws its own caption shows it active while the window manager gives it the
-// focus: another window taken active greys it, and once the window manager activates the dialog
-// again its caption is no longer the grey one.
+// focus: a dark band with light text. Another window taken active turns the same band grey with
+// grey text, and once the window manager activates the dialog again the band is dark once more.
 TEST_F(GalleryDesktop, AFocusedDialogDrawsItsCaptionActive) {
     ActiveWindowWatch watch(server_->Display());
     ASSERT_TRUE(watch.Connected());
@@ -244,40 +201,21 @@ TEST_F(GalleryDesktop, AFocusedDialogDrawsItsCaptionActive) {
     ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
     ASSERT_TRUE(watch.WaitForActiveTitle("Plot Options")) << program->Errors();
     const Window dialog = watch.Active();
-    // Waits until the caption is (or is not) the given picture.
-    const auto waitFor = [&](const std::vector<uint32_t> &picture, bool same) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-        std::vector<uint32_t> now;
-        do
-            now = CaptionPicture(peer_, dialog);
-        while ((now == picture) != same && std::chrono::steady_clock::now() < limit);
-        return now;
-    };
+    x11test::PictureRect band;
+    ASSERT_EQ(x11test::WaitForActiveCaption(peer_, dialog, &band), "") << "while the dialog has the focus";
+    const x11test::PictureRect focusedBand = band;
 
-    const std::vector<uint32_t> first = CaptionPicture(peer_, dialog);
-    ASSERT_FALSE(first.empty());
+    const Window other = x11test::ActivateAnotherProgram(peer_, watch);
+    ASSERT_NE(other, Window(0));
+    EXPECT_EQ(x11test::WaitForInactiveCaption(peer_, dialog, band), "")
+        << "while another program has the focus";
 
-    const Window other = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 0, 0, 200, 100, 0, 0, 0);
-    XStoreName(peer_, other, "Another Program");
-    XMapWindow(peer_, other);
-    XSync(peer_, False);
-    // Whether the window manager focuses a new window depends on its settings: once the window is
-    // shown, the test asks it to.
-    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-    XWindowAttributes shown{};
-    while ((!XGetWindowAttributes(peer_, other, &shown) || shown.map_state != IsViewable) &&
-           std::chrono::steady_clock::now() < shownBy)
-        XSync(peer_, False);
-    RequestActivation(peer_, other);
-    ASSERT_TRUE(watch.WaitForActiveTitle("Another Program"));
-    const std::vector<uint32_t> inactive = waitFor(first, false);
-    EXPECT_NE(inactive, first) << "the caption looked the same while the dialog was active";
-
-    RequestActivation(peer_, dialog);
+    x11test::RequestActivation(peer_, dialog);
     ASSERT_TRUE(watch.WaitForActiveTitle("Plot Options"));
-    // What else the caption holds may have changed meanwhile (the focused control's drawing): the
-    // test asks only that it is no longer the inactive one.
-    EXPECT_NE(waitFor(inactive, false), inactive) << "the caption does not come back active";
+    EXPECT_EQ(x11test::WaitForActiveCaption(peer_, dialog, &band), "")
+        << "once the dialog is activated again";
+    EXPECT_EQ(band.top, focusedBand.top);
+    EXPECT_EQ(band.bottom, focusedBand.bottom);
     XDestroyWindow(peer_, other);
 }
 

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -194,6 +195,163 @@ long ScreenDifferences(Display *display, const std::vector<uint32_t> &expected, 
         XDestroyImage(screen);
     }
     return differing;
+}
+
+WindowPicture TopRowsOf(Display *display, Window window, int rows) {
+    XSync(display, False);
+    const VanishedWindowsIgnored vanished(display);
+    WindowPicture picture;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, window, &a))
+        return picture;
+    rows = std::min(rows, a.height);
+    XImage *image = XGetImage(display, window, 0, 0, unsigned(a.width), unsigned(rows), AllPlanes, ZPixmap);
+    if (!image)
+        return picture;
+    picture.width = a.width;
+    picture.height = rows;
+    picture.pixels.reserve(size_t(a.width) * size_t(rows));
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < a.width; ++x)
+            picture.pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return picture;
+}
+
+PictureRect BoundsOf(const WindowPicture &picture, uint32_t colour) {
+    PictureRect r{picture.width, picture.height, 0, 0};
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.At(x, y) == colour) {
+                r.left = std::min(r.left, x);
+                r.top = std::min(r.top, y);
+                r.right = std::max(r.right, x + 1);
+                r.bottom = std::max(r.bottom, y + 1);
+            }
+    return r.Empty() ? PictureRect{} : r;
+}
+
+long CountInside(const WindowPicture &picture, const PictureRect &rect, uint32_t colour) {
+    long n = 0;
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, picture.height); ++y)
+        for (int x = std::max(rect.left, 0); x < std::min(rect.right, picture.width); ++x)
+            n += picture.At(x, y) == colour;
+    return n;
+}
+
+namespace {
+
+// The left half of a caption band, where its title is drawn (its buttons are at the right).
+PictureRect TitleTextPart(const PictureRect &band) {
+    PictureRect text = band;
+    text.right = band.left + (band.right - band.left) / 2;
+    return text;
+}
+
+} // namespace
+
+std::string ActiveCaptionFault(const WindowPicture &picture, PictureRect *band) {
+    const CaptionColours &c = kCaptionColours;
+    *band = BoundsOf(picture, c.active);
+    const PictureRect &b = *band;
+    std::ostringstream fault;
+    if (b.Empty())
+        fault << "no pixel of the active caption colour";
+    else if (b.right - b.left < picture.width / 2 || b.bottom - b.top < kCaptionRowsAtLeast)
+        fault << "the active caption colour covers only " << b.right - b.left << " x " << b.bottom - b.top
+              << " pixels of a window " << picture.width << " wide";
+    else if (CountInside(picture, b, c.active) < b.Area() / 2)
+        fault << "the caption band is not filled with the active caption colour";
+    else if (CountInside(picture, TitleTextPart(b), c.activeText) == 0)
+        fault << "the caption's title holds no text in the active caption text colour";
+    else if (CountInside(picture, TitleTextPart(b), c.inactiveText) != 0)
+        fault << "the caption's title is drawn in the inactive caption text colour";
+    return fault.str();
+}
+
+std::string InactiveCaptionFault(const WindowPicture &picture, const PictureRect &band) {
+    const CaptionColours &c = kCaptionColours;
+    std::ostringstream fault;
+    if (CountInside(picture, band, c.active) != 0)
+        fault << "the caption band still holds the active caption colour";
+    else if (CountInside(picture, band, c.inactive) < band.Area() / 2)
+        fault << "the caption band is not filled with the inactive caption colour";
+    else if (CountInside(picture, TitleTextPart(band), c.inactiveText) == 0)
+        fault << "the caption's title holds no text in the inactive caption text colour";
+    else if (CountInside(picture, TitleTextPart(band), c.activeText) != 0)
+        fault << "the caption's title is drawn in the active caption text colour";
+    return fault.str();
+}
+
+namespace {
+
+// Reads the caption rows of a window until the check finds no fault or the time limit passes (a
+// program draws in its own time); answers the last fault, empty once there was none.
+template <typename Check>
+std::string WaitForCaption(Display *display, Window window, int timeLimitMs, Check check) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
+    std::string fault;
+    do
+        fault = check(TopRowsOf(display, window, kCaptionRows));
+    while (!fault.empty() && std::chrono::steady_clock::now() < limit);
+    return fault;
+}
+
+} // namespace
+
+std::string WaitForActiveCaption(Display *display, Window window, PictureRect *band, int timeLimitMs) {
+    return WaitForCaption(display, window, timeLimitMs,
+                          [band](const WindowPicture &p) { return ActiveCaptionFault(p, band); });
+}
+
+std::string WaitForInactiveCaption(Display *display, Window window, const PictureRect &band,
+                                   int timeLimitMs) {
+    return WaitForCaption(display, window, timeLimitMs,
+                          [&band](const WindowPicture &p) { return InactiveCaptionFault(p, band); });
+}
+
+std::string WaitForClipboardText(const std::string &display, const std::string &expected, int timeLimitMs) {
+    const char *argv[] = {"xclip", "-o", "-selection", "clipboard", nullptr};
+    std::string out;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
+    do {
+        out.clear();
+        RunWithDisplay(display, argv, "", &out, timeLimitMs);
+    } while (out != expected && std::chrono::steady_clock::now() < limit);
+    return out;
+}
+
+void RequestActivation(Display *display, Window window) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2; // from a pager
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &e);
+    XSync(display, False);
+}
+
+Window ActivateAnotherProgram(Display *display, ActiveWindowWatch &watch, int timeLimitMs) {
+    const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
+    XStoreName(display, other, kAnotherProgramTitle);
+    XMapWindow(display, other);
+    XSync(display, False);
+    // Whether the window manager focuses a new window by itself depends on its settings: once the
+    // window is shown, it is asked to.
+    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
+    XWindowAttributes shown{};
+    while ((!XGetWindowAttributes(display, other, &shown) || shown.map_state != IsViewable) &&
+           std::chrono::steady_clock::now() < shownBy)
+        XSync(display, False);
+    RequestActivation(display, other);
+    if (watch.WaitForActiveTitle(kAnotherProgramTitle, timeLimitMs))
+        return other;
+    XDestroyWindow(display, other);
+    XSync(display, False);
+    return 0;
 }
 
 bool HaveProgram(const char *name) {

@@ -168,4 +168,60 @@ std::vector<XWindowAttributes> MappedWindows(Display *display, Window except = 0
 long ScreenDifferences(Display *display, const std::vector<uint32_t> &expected, Window except = 0,
                        int timeLimitMs = 20000, std::vector<uint32_t> *lastScreen = nullptr);
 
+// The caption colours of the desktop palette (0x00RRGGBB): a focused window's caption is a dark
+// band with light text, an unfocused one a grey band with darker grey text.
+struct CaptionColours {
+    uint32_t active, activeText, inactive, inactiveText;
+};
+inline constexpr CaptionColours kCaptionColours = {0x000080, 0xFFFFFF, 0xC0C0C0, 0x808080};
+
+// The top rows of a window as it is drawn (0x00RRGGBB, row by row); empty when the window is gone.
+struct WindowPicture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+WindowPicture TopRowsOf(Display *display, Window window, int rows);
+
+// A rectangle of a picture, right and bottom exclusive.
+struct PictureRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+    long Area() const { return Empty() ? 0 : long(right - left) * long(bottom - top); }
+};
+// The smallest rectangle that holds every pixel of the colour (empty when there is none).
+PictureRect BoundsOf(const WindowPicture &picture, uint32_t colour);
+// How many pixels of the colour lie inside the rectangle.
+long CountInside(const WindowPicture &picture, const PictureRect &rect, uint32_t colour);
+
+// The top rows of a window that hold the caption a dialog draws itself.
+inline constexpr int kCaptionRows = 24;
+// A caption band is at least this many rows high.
+inline constexpr int kCaptionRowsAtLeast = 8;
+// What keeps the picture from showing an active caption (empty when it shows one): a band of the
+// active caption colour across at least half the window's width, and light text, none of the
+// inactive text colour, in its left half where the title is. The band found is left in band.
+std::string ActiveCaptionFault(const WindowPicture &picture, PictureRect *band);
+// What keeps the picture from showing an inactive caption where the band lies (empty when it
+// shows one): the band grey, with grey text, and no pixel of the active caption colour.
+std::string InactiveCaptionFault(const WindowPicture &picture, const PictureRect &band);
+// Read the window's caption rows until they show an active (inactive) caption or the time limit
+// passes, as a program draws in its own time; answer the last fault, empty once they showed one.
+std::string WaitForActiveCaption(Display *display, Window window, PictureRect *band, int timeLimitMs = 20000);
+std::string WaitForInactiveCaption(Display *display, Window window, const PictureRect &band,
+                                   int timeLimitMs = 20000);
+
+// The clipboard's text as another program reads it (xclip, UTF-8), read again until it is the
+// expected text or the time limit passes.
+std::string WaitForClipboardText(const std::string &display, const std::string &expected,
+                                 int timeLimitMs = 20000);
+
+// Asks the window manager to activate the window, as a task bar does.
+void RequestActivation(Display *display, Window window);
+// The title of the window ActivateAnotherProgram shows.
+inline constexpr const char *kAnotherProgramTitle = "Another Program";
+// Maps a plain window, as another program would, and has the window manager activate it; answers
+// the window once it is the active one (the caller destroys it), 0 when it did not become active.
+Window ActivateAnotherProgram(Display *display, ActiveWindowWatch &watch, int timeLimitMs = 20000);
+
 } // namespace x11test
