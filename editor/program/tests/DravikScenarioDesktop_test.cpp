@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -66,6 +67,24 @@ fs::path SavedConfiguration(const fs::path &configHome, const dravik_session::Su
     return fs::exists(inHome) ? inHome : suite.Configuration();
 }
 
+// Starts the suite copy's editor on the display from its own folder, with the copy's settings,
+// state and data folders.
+std::unique_ptr<x11test::RunningProgram> StartEditor(const dravik_session::SuiteCopy &suite,
+                                                     const std::string &display) {
+    const fs::path home = suite.Shots().parent_path();
+    const std::string program = suite.Program().string();
+    const char *args[] = {program.c_str(), nullptr};
+    const fs::path before = fs::current_path();
+    fs::current_path(suite.Program().parent_path());
+    auto running = x11test::RunningProgram::Start(args, {{"SONDREL_DISPLAY", "x11"},
+                                                         {"DISPLAY", display},
+                                                         {"XDG_CONFIG_HOME", (home / "config").string()},
+                                                         {"XDG_STATE_HOME", (home / "state").string()},
+                                                         {"XDG_DATA_HOME", (home / "data").string()}});
+    fs::current_path(before);
+    return running;
+}
+
 } // namespace
 
 TEST(DravikScenarioDesktop, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheContactRecord) {
@@ -87,16 +106,7 @@ TEST(DravikScenarioDesktop, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheCont
     { std::ofstream(damaged) << "this is no case file\n"; }
     x11test::ActiveWindowWatch watch(server->Display());
     ASSERT_TRUE(watch.Connected());
-    const std::string program = suite.Program().string();
-    const char *args[] = {program.c_str(), nullptr};
-    const fs::path before = fs::current_path();
-    fs::current_path(suite.Program().parent_path());
-    auto running = x11test::RunningProgram::Start(args, {{"SONDREL_DISPLAY", "x11"},
-                                                         {"DISPLAY", server->Display()},
-                                                         {"XDG_CONFIG_HOME", (home / "config").string()},
-                                                         {"XDG_STATE_HOME", (home / "state").string()},
-                                                         {"XDG_DATA_HOME", (home / "data").string()}});
-    fs::current_path(before);
+    auto running = StartEditor(suite, server->Display());
     ASSERT_NE(running, nullptr);
     // The typist connects after the layout changed, so it presses the new layout's keys.
     Display *typist = XOpenDisplay(server->Display().c_str());
@@ -182,19 +192,9 @@ TEST(DravikScenarioDesktop, FocusedDialogsDrawTheirCaptionsActive) {
     if (!server->StartWindowManager(&why))
         GTEST_SKIP() << "no X window manager: " << why;
     dravik_session::SuiteCopy suite;
-    const fs::path home = suite.Shots().parent_path();
     x11test::ActiveWindowWatch watch(server->Display());
     ASSERT_TRUE(watch.Connected());
-    const std::string program = suite.Program().string();
-    const char *args[] = {program.c_str(), nullptr};
-    const fs::path before = fs::current_path();
-    fs::current_path(suite.Program().parent_path());
-    auto running = x11test::RunningProgram::Start(args, {{"SONDREL_DISPLAY", "x11"},
-                                                         {"DISPLAY", server->Display()},
-                                                         {"XDG_CONFIG_HOME", (home / "config").string()},
-                                                         {"XDG_STATE_HOME", (home / "state").string()},
-                                                         {"XDG_DATA_HOME", (home / "data").string()}});
-    fs::current_path(before);
+    auto running = StartEditor(suite, server->Display());
     ASSERT_NE(running, nullptr);
     Display *peer = XOpenDisplay(server->Display().c_str());
     ASSERT_NE(peer, nullptr);
