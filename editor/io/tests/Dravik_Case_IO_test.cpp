@@ -1487,6 +1487,14 @@ TEST_F(CaseIO, ADamagedKeyOrValueIsRefusedNamingTheFileTheObjectTheFieldAndTheVa
          "The field \"Width\" holds the value 1000, which it cannot take: the value must be between 0.3048 "
          "and 304.4952.",
          "the runway \"RW09\""},
+        // The shared field list printed this one in the short number form, "1E8".
+        {"a runway 100000 km wide",
+         "Runways",
+         "RW09",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1e8); },
+         "The field \"Width\" holds the value 100000000, which it cannot take",
+         "the runway \"RW09\""},
         {"a track turn of 5000 degrees",
          "FlightTracks",
          "DEP09",
