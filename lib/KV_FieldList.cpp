@@ -1,5 +1,10 @@
 #include "KV_FieldList.h"
 
+#include "KV_ToString.h"
+
+#include <cmath>
+#include <cstdio>
+
 namespace {
 void HashBool(KV_Hasher &h, const bool &v) {
     h << static_cast<uint8_t>(v ? 1 : 0);
@@ -25,6 +30,14 @@ KV_String OtherText(const KV_String &v) {
     return other;
 }
 } // namespace
+
+KV_String KV_FieldNumberText(double value) {
+    if (!std::isfinite(value))
+        return KV_ToString(value); // "NAN", "INF", "-INF", as every refusal of such a value says
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return KV_String(text);
+}
 
 const KV_FieldKind<bool> KV_FieldKind_Bool{
     [](KV_RegistryFolder *f, const KV_String &k, const bool &v) { KV_SetBool(f, k, v); },

@@ -99,6 +99,10 @@ struct KV_FieldInfo {
 using KV_FieldDamagedValueHandler = void (*)(const KV_String &key, const KV_String &value,
                                              const KV_String &expected);
 
+// A number as a refusal shows it: exact to 15 digits, without an exponent below 1e15, so that a
+// stored 100000000 or a limit of 9999999 is shown as it was written, not rounded as 1E8 or 1E7.
+KV_String KV_FieldNumberText(double value);
+
 template <class R> class KV_FieldList;
 
 // One field of a record of type R, its value hidden behind the record operations.
@@ -259,9 +263,10 @@ private:
             return;
         KV_String expected = info.Expected;
         if (expected.IsEmpty())
-            expected = KV_Format("the value must be between {$1} and {$2}", info.Lowest, info.Highest);
+            expected = "the value must be between " + KV_FieldNumberText(info.Lowest) + " and " +
+                       KV_FieldNumberText(info.Highest);
         if (this->Damaged)
-            this->Damaged(info.Key, KV_Format("{$1}", value), expected);
+            this->Damaged(info.Key, KV_FieldNumberText(value), expected);
     }
 };
 

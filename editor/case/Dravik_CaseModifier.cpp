@@ -196,8 +196,10 @@ void Dravik_CaseModifierActionImp::SaveState(KV_RegistryFolder *folder, Dravik_C
 }
 
 void Dravik_CaseModifierActionImp::LoadState(const KV_RegistryFolder *folder, Dravik_Case *) {
+    // Kept from a copy of the folder, which lists its keys as the binary form does, so that what
+    // is written back is the same however the folder was read.
     if (!KindOf(TypeId))
-        UnknownKindFolder = *folder;
+        UnknownKindFolder = KV_RegistryFolder(*folder);
 }
 
 // --- scaling ---
@@ -258,6 +260,10 @@ void Dravik_CaseModifierActionImp_ScaleItemOperations::LoadState(const KV_Regist
         DayFactor = KV_GetDouble(folder, "ScalingFactor_Day", 1.0);
         EveningFactor = KV_GetDouble(folder, "ScalingFactor_Evening", 1.0);
         NightFactor = KV_GetDouble(folder, "ScalingFactor_Night", 1.0);
+        // The percentages written beside the factors for older versions are known, read or not:
+        // looking them up tells the case reader so.
+        for (const char *key : {"ScalingPercent_Day", "ScalingPercent_Evening", "ScalingPercent_Night"})
+            folder->FindItem(key);
     } else {
         DayFactor = KV_GetDouble(folder, "ScalingPercent_Day", 100) * 0.01;
         EveningFactor = KV_GetDouble(folder, "ScalingPercent_Evening", 100) * 0.01;
@@ -564,7 +570,7 @@ Dravik_CaseModifier Dravik_GetCaseModifier(const KV_RegistryFolder *folder, cons
     if (!sub)
         return defaultModifier;
     KV_Vector<Dravik_CaseModifierAction> actions;
-    KV_GetSequence<Dravik_CaseModifierAction>(
+    KV_GetSequenceReadInPlace<Dravik_CaseModifierAction>(
         sub, "Actions",
         [aCase](const KV_RegistryFolder *f, const KV_String &k, const Dravik_CaseModifierAction &d) {
             return Dravik_GetCaseModifierAction(f, k, d, aCase);

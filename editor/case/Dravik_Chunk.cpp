@@ -406,7 +406,7 @@ void Dravik_Chunk::LoadFromFolder(const KV_RegistryFolder *folder) {
     MapAnnotations.Clear();
     KV_Vector<MapAnnotationPair> annotations;
     Dravik_Case *aCase = ContainingCase;
-    KV_GetSequence<MapAnnotationPair>(
+    KV_GetSequenceReadInPlace<MapAnnotationPair>(
         folder, CommonKeys().MapAnnotations,
         [aCase](const KV_RegistryFolder *f, const KV_String &k, const MapAnnotationPair &d) {
             const KV_RegistryFolder *sub = f->GetFolderIfExists(k);
@@ -425,7 +425,7 @@ void Dravik_Chunk::LoadFromFolder(const KV_RegistryFolder *folder) {
 void Dravik_Chunk::LoadGroupSettings(const KV_RegistryFolder *folder) {
     GroupSettings.Clear();
     KV_Vector<GroupSettingPair> pairs;
-    KV_GetSequence<GroupSettingPair>(
+    KV_GetSequenceReadInPlace<GroupSettingPair>(
         folder, CommonKeys().GroupSettings,
         [](const KV_RegistryFolder *f, const KV_String &k, const GroupSettingPair &d) {
             const KV_RegistryFolder *sub = f->GetFolderIfExists(k);

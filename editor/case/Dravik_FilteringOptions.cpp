@@ -139,7 +139,7 @@ Dravik_FilteringOptions Dravik_GetFilteringOptions(const KV_RegistryFolder *fold
         static_cast<Dravik_FilteringOptions::FilterMethodType>(KV_GetInt32(sub, "FilterMethod", 0)));
     const PairIOContext context{options.GetChunkTypeId(), aCase};
     KV_Vector<Dravik_FilteringOptions_KeyTestPair> pairs;
-    KV_GetSequence<Dravik_FilteringOptions_KeyTestPair>(
+    KV_GetSequenceReadInPlace<Dravik_FilteringOptions_KeyTestPair>(
         sub, "KeyTestPairs",
         [&context](const KV_RegistryFolder *f, const KV_String &k,
                    const Dravik_FilteringOptions_KeyTestPair &d) { return GetPair(f, k, d, context); },

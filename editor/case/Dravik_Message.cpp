@@ -103,7 +103,7 @@ Dravik_MessageSet Dravik_GetMessageSet(const KV_RegistryFolder *folder, const KV
     set.SetRegenerationInstructions(KV_GetString(sub, "RegenerationInstructions", KV_String()));
     set.SetCaseStateChecksum(KV_GetUID(sub, "CaseStateChecksum", KV_UID()));
     KV_Vector<Dravik_Message> messages;
-    KV_GetSequence<Dravik_Message>(sub, "Messages", Dravik_GetMessage, Dravik_Message(), messages);
+    KV_GetSequenceReadInPlace<Dravik_Message>(sub, "Messages", Dravik_GetMessage, Dravik_Message(), messages);
     for (int32_t i = 0; i < messages.GetNumElements(); ++i)
         set.AddMessage(messages[i]);
     return set;

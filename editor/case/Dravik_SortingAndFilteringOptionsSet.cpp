@@ -107,7 +107,7 @@ Dravik_GetSortingAndFilteringOptionsSet(const KV_RegistryFolder *folder, const K
         return defaultSet;
     Dravik_SortingAndFilteringOptionsSet set;
     KV_Vector<Dravik_SortingOptions> sorting;
-    if (!KV_GetSequence<Dravik_SortingOptions>(
+    if (!KV_GetSequenceReadInPlace<Dravik_SortingOptions>(
             sub, "SortingOptions",
             [aCase](const KV_RegistryFolder *f, const KV_String &k, const Dravik_SortingOptions &d) {
                 return Dravik_GetSortingOptions(f, k, d, aCase);
@@ -118,7 +118,7 @@ Dravik_GetSortingAndFilteringOptionsSet(const KV_RegistryFolder *folder, const K
     for (int32_t i = 0; i < sorting.GetNumElements(); ++i)
         set.SetSortingOptions(sorting[i].GetChunkTypeId(), sorting[i]);
     KV_Vector<Dravik_FilteringOptions> filtering;
-    if (!KV_GetSequence<Dravik_FilteringOptions>(
+    if (!KV_GetSequenceReadInPlace<Dravik_FilteringOptions>(
             sub, "FilteringOptions",
             [aCase](const KV_RegistryFolder *f, const KV_String &k, const Dravik_FilteringOptions &d) {
                 return Dravik_GetFilteringOptions(f, k, d, aCase);

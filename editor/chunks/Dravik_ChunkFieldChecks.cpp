@@ -3,11 +3,11 @@
 #include "Dravik_Model.h"
 
 #include "KV_Exception.h"
+#include "KV_FieldList.h"
 #include "KV_Format.h"
 #include "KV_ToString.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 KV_String DamagedFieldText(const KV_String &key, const KV_String &value, const KV_String &expected) {
@@ -120,9 +120,7 @@ int32_t Dravik_GetBoundedInt32(const KV_RegistryFolder *folder, const KV_String 
 }
 
 KV_String Dravik_NumberText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    return KV_String(text);
+    return KV_FieldNumberText(value);
 }
 
 KV_String Dravik_LimitsText(double lowest, double highest) {

@@ -75,7 +75,7 @@ const KV_FieldKind<KV_Array<Dravik_Subgrid>> FieldKind_Subgrids{
     },
     [](const KV_RegistryFolder *f, const KV_String &k, const KV_Array<Dravik_Subgrid> &) {
         KV_Vector<Dravik_Subgrid> stored;
-        KV_GetSequence<Dravik_Subgrid>(f, k, Dravik_GetSubgrid, Dravik_Subgrid(), stored);
+        KV_GetSequenceReadInPlace<Dravik_Subgrid>(f, k, Dravik_GetSubgrid, Dravik_Subgrid(), stored);
         KV_Array<Dravik_Subgrid> subgrids;
         subgrids.SetLength(stored.GetNumElements(), Dravik_Subgrid());
         for (int32_t i = 0; i < stored.GetNumElements(); ++i)

@@ -63,7 +63,7 @@ const KV_FieldKind<KV_Array<Dravik_GroupItem>> FieldKind_Items{
     },
     [](const KV_RegistryFolder *f, const KV_String &k, const KV_Array<Dravik_GroupItem> &) {
         KV_Vector<Dravik_GroupItem> stored;
-        KV_GetSequence<Dravik_GroupItem>(f, k, GetGroupItem, Dravik_GroupItem(), stored);
+        KV_GetSequenceReadInPlace<Dravik_GroupItem>(f, k, GetGroupItem, Dravik_GroupItem(), stored);
         KV_Array<Dravik_GroupItem> items;
         items.SetLength(stored.GetNumElements(), Dravik_GroupItem());
         for (int32_t i = 0; i < stored.GetNumElements(); ++i)

@@ -44,8 +44,8 @@ void SetLibrary(KV_RegistryFolder *folder, const KV_String &key,
 KV_List<Dravik_ImpedanceValue> GetLibrary(const KV_RegistryFolder *folder, const KV_String &key,
                                           const KV_List<Dravik_ImpedanceValue> &defaultLibrary) {
     KV_Vector<Dravik_ImpedanceValue> values;
-    if (!KV_GetSequence<Dravik_ImpedanceValue>(folder, key, Dravik_GetImpedanceValue,
-                                               Dravik_ImpedanceValue_GetDefaultGroundCover(), values))
+    if (!KV_GetSequenceReadInPlace<Dravik_ImpedanceValue>(
+            folder, key, Dravik_GetImpedanceValue, Dravik_ImpedanceValue_GetDefaultGroundCover(), values))
         return defaultLibrary;
     KV_List<Dravik_ImpedanceValue> library;
     for (int32_t i = 0; i < values.GetNumElements(); ++i)

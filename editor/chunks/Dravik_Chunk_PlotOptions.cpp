@@ -114,7 +114,7 @@ void SaveContours(KV_RegistryFolder *f, const KV_String &k, const ImpedanceConto
 ImpedanceContourList LoadContours(const KV_RegistryFolder *f, const KV_String &k,
                                   const ImpedanceContourList &d) {
     KV_Vector<ContourInfo> levels;
-    if (!KV_GetSequence<ContourInfo>(f, k, Dravik_GetImpedance_ContourInfo, ContourInfo(), levels))
+    if (!KV_GetSequenceReadInPlace<ContourInfo>(f, k, Dravik_GetImpedance_ContourInfo, ContourInfo(), levels))
         return d;
     ImpedanceContourList list;
     list.SetLength(levels.GetNumElements(), ContourInfo());

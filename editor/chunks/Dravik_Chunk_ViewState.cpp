@@ -129,8 +129,8 @@ const KV_FieldList<Dravik_Chunk_ViewState> &Dravik_Chunk_ViewState::GetFieldList
             s.NoteUpdate();
             s.ItemTypeSelectorSetting = KV_Map<KV_UID, Dravik_ViewId>();
             KV_Vector<SettingViewPair> pairs;
-            KV_GetSequence<SettingViewPair>(folder, key, Dravik_Get_UID_ViewId_Pair_Type,
-                                            SettingViewPair{KV_UID(), Dravik_ViewId()}, pairs);
+            KV_GetSequenceReadInPlace<SettingViewPair>(folder, key, Dravik_Get_UID_ViewId_Pair_Type,
+                                                       SettingViewPair{KV_UID(), Dravik_ViewId()}, pairs);
             for (int32_t i = 0; i < pairs.GetNumElements(); ++i)
                 s.ItemTypeSelectorSetting.AddOrUpdate(pairs[i].SettingId, pairs[i].ViewId);
         };

@@ -236,13 +236,23 @@ Dravik_ReportGenerator Dravik_GetReportGenerator(const KV_RegistryFolder *folder
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return defaultGenerator;
+    // A section of a known kind is read in place, so that a key it does not know is found and kept
+    // with it. One of a kind this editor does not know keeps its folder whole, read from a copy as
+    // before: its written form and its hash follow the order in which a copy lists its keys.
     auto getter = [aCase](const KV_RegistryFolder *item, const KV_String &itemKey,
                           const Dravik_ReportGeneratorSection &itemDefault) {
+        const KV_RegistryFolder *stored = item->GetFolderIfExists(itemKey);
+        if (stored && !IsKnownTypeId(KV_GetInt32(stored, "TypeId",
+                                                 Dravik_ReportGeneratorSection::TypeId_EmptySection))) {
+            KV_RegistryFolder copy;
+            copy.AddNewItem(itemKey, stored->Clone());
+            return Dravik_GetReportGeneratorSection(&copy, itemKey, itemDefault, aCase);
+        }
         return Dravik_GetReportGeneratorSection(item, itemKey, itemDefault, aCase);
     };
     KV_Vector<Dravik_ReportGeneratorSection> read;
-    KV_GetSequence<Dravik_ReportGeneratorSection>(sub, "Sections", getter, Dravik_ReportGeneratorSection(),
-                                                  read);
+    KV_GetSequenceReadInPlace<Dravik_ReportGeneratorSection>(sub, "Sections", getter,
+                                                             Dravik_ReportGeneratorSection(), read);
     KV_Array<Dravik_ReportGeneratorSection> sections(read.GetNumElements());
     for (int32_t i = 0; i < read.GetNumElements(); ++i)
         sections[i] = read[i];

@@ -192,8 +192,11 @@ Dravik_TerrainDataSource<F> Dravik_GetTerrainDataSource(const KV_RegistryFolder 
     // A case file is outside input: a kind not built here, or a number outside the table, is kept
     // as read rather than refused.
     Dravik_TerrainDataSourceImp<F> *imp = MakeKind<F>(typeId);
+    // The kept folder is written from a copy, which lists its keys as the binary form does, so that
+    // the text is the same however the folder was read.
     if (!imp)
-        return Dravik_TerrainDataSource<F>(new KeptSourceImp<F>(typeId, sub->WriteToString()));
+        return Dravik_TerrainDataSource<F>(
+            new KeptSourceImp<F>(typeId, KV_RegistryFolder(*sub).WriteToString()));
     Dravik_TerrainDataSource<F> source(imp);
     source.RWAccessImp()->LoadState(sub, aCase);
     return source;

@@ -37,7 +37,7 @@ bool Dravik_TerrainDataSourceList<F>::Read(const KV_RegistryFolder *folder, cons
     const KV_RegistryItemSequence *sequence = sub->GetSequenceIfExists(sequenceName);
     for (int32_t i = 0; sequence && i < sequence->GetNumItems(); ++i) {
         KV_RegistryFolder scratch;
-        KV_CopySequenceItemIntoFolder(*sequence, i, scratch);
+        const KV_SequenceItemLoan loan(*sequence, i, scratch);
         Sources.push_back(Dravik_GetTerrainDataSource(&scratch, KV_SequenceItemKey, Source(), aCase));
     }
     return true;

@@ -10,6 +10,7 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_Report.h"
@@ -1062,6 +1063,33 @@ TEST_F(CaseIO, NothingThisVersionWritesIsTakenForAnUnknownPart) {
     EXPECT_EQ(Descriptions(example), std::vector<std::string>());
 }
 
+// The lists of sections and of scenario actions are read in place, so every key that a kind of
+// section or action writes must be one it reads: a section or an action of each kind, saved in
+// either form and read back, names nothing.
+TEST_F(CaseIO, NoKindOfReportSectionOrScenarioActionWritesAKeyItsReaderTakesForUnknown) {
+    Dravik_Case original;
+    Dravik_InsureRequiredChunksPresent(original);
+    KV_Array<Dravik_ReportGeneratorSection> sections(
+        Dravik_ReportGeneratorSection::TypeId_FlightOperationsSummary + 1);
+    for (int32_t kind = 0; kind < sections.GetLength(); ++kind)
+        sections[kind] = Dravik_ReportGeneratorSection(Dravik_ReportGeneratorSection::TypeIdType(kind));
+    Dravik_AddReport(original)->SetSections(sections);
+    KV_Array<Dravik_CaseModifierAction> actions(Dravik_CaseModifierAction::TypeId_UseElevationAndImpedance +
+                                                1);
+    for (int32_t kind = 0; kind < actions.GetLength(); ++kind)
+        actions[kind] = Dravik_CaseModifierAction(Dravik_CaseModifierAction::TypeIdType(kind));
+    Dravik_CaseModifier modifier;
+    modifier.SetActions(actions);
+    Dravik_AddScenario(original)->SetCaseModifier(modifier);
+    for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+        const std::string path = Path("kinds.dravik");
+        Dravik_SaveCase(KV_FileName(path.c_str()), original, format);
+        Dravik_Case loaded;
+        Dravik_LoadCase(KV_FileName(path.c_str()), loaded);
+        EXPECT_EQ(Descriptions(loaded), std::vector<std::string>()) << format;
+    }
+}
+
 // A misspelt sequence took the two airspace profiles out of the case and the next save out of the
 // file; an unknown key of an object went the same way. Each is named and written back as it was,
 // in both forms, however often the case is saved and read again.
@@ -1125,16 +1153,19 @@ TEST_F(CaseIO, UnknownPartsAreNamedAndWrittenBackUnchanged) {
 }
 
 // A key inside an element of a list, of a list read in place (a profile's points) or through
-// copies (an area's points, a profile's bands): named, kept, and written back into the same
-// element in either form. Before, the first opened the case read-only and the others were
-// dropped from the next save without a word.
+// copies (an area's points, a profile's bands, an object's group settings, the map annotations,
+// a scenario's actions): named, kept, and written back into the same element, from either form
+// into either form. Before, the first opened the case read-only and the others were dropped from
+// the next save without a word.
 TEST_F(CaseIO, AnUnknownKeyInsideAnElementOfAListIsNamedAndWrittenBackIntoItsElement) {
     const struct {
         const char *TypeKey;
-        const char *Object;
+        const char *Object; // null for the one object of its type
         std::vector<std::string> Element;
         const char *Key;
         std::string Named;
+        // Adds the element to a list the example holds empty.
+        std::function<void(KV_RegistryFolder &object)> AddElement = nullptr;
     } cases[] = {
         {"FlightProfiles",
          "FX16DEP",
@@ -1156,31 +1187,139 @@ TEST_F(CaseIO, AnUnknownKeyInsideAnElementOfAListIsNamedAndWrittenBackIntoItsEle
          {"Segments", "3", "Location"},
          "Datum",
          "the key \"Segments/3/Location/Datum\" of the military training route \"SOUTH MTR\""},
+        {"FlightProfiles",
+         "FX16DEP",
+         {"GroupSettings", "1"},
+         "Weight",
+         "the key \"GroupSettings/1/Weight\" of the flight profile \"FX16DEP\""},
+        {"PlotOptions",
+         nullptr,
+         {"MapAnnotations", "1"},
+         "Opacity",
+         "the key \"MapAnnotations/1/Opacity\" of the plot options"},
+        {"PlotOptions",
+         nullptr,
+         {"MapAnnotations", "1", "Filter"},
+         "Depth",
+         "the key \"MapAnnotations/1/Filter/Depth\" of the plot options"},
+        {"PlotOptions",
+         nullptr,
+         {"Impedance_Contours", "2"},
+         "LineOpacity",
+         "the key \"Impedance_Contours/2/LineOpacity\" of the plot options"},
+        {"Groups",
+         "A/C Category",
+         {"Items", "2"},
+         "Rank",
+         "the key \"Items/2/Rank\" of the group \"A/C Category\""},
+        {"GroundImpedance",
+         nullptr,
+         {"GroundCoverLibrary", "3"},
+         "Porosity",
+         "the key \"GroundCoverLibrary/3/Porosity\" of the ground impedance"},
+        {"Scenarios",
+         "Night",
+         {"CaseModifier", "Actions", "2"},
+         "ScalingFactor_Weekend",
+         "the key \"CaseModifier/Actions/2/ScalingFactor_Weekend\" of the scenario \"Night\""},
+        {"Scenarios",
+         "Baseline",
+         {"CaseModifier", "Actions", "1", "FilteringOptions"},
+         "Depth",
+         "the key \"CaseModifier/Actions/1/FilteringOptions/Depth\" of the scenario \"Baseline\""},
+        {"ViewState",
+         nullptr,
+         {"SortingAndFilteringOptions", "FilteringOptions", "2"},
+         "Depth",
+         "the key \"SortingAndFilteringOptions/FilteringOptions/2/Depth\" of the view state"},
+        {"ViewState",
+         nullptr,
+         {"SortingAndFilteringOptions", "SortingOptions", "3"},
+         "Descending",
+         "the key \"SortingAndFilteringOptions/SortingOptions/3/Descending\" of the view state"},
+        {"Messages",
+         nullptr,
+         {"MessageSet", "Messages", "1"},
+         "Severity",
+         "the key \"MessageSet/Messages/1/Severity\" of the messages",
+         [](KV_RegistryFolder &messages) {
+             auto *message = new KV_RegistryFolder;
+             KV_SetInt32(message, "Category", 1);
+             KV_SetString(message, "Description", "Runway RW09 has no width");
+             KV_SetBool(message, "Formatted", false);
+             message->AddSequence("ChunkIds");
+             messages.GetFolder(KV_String("MessageSet"))
+                 ->GetSequence(KV_String("Messages"))
+                 ->AddItem(message);
+         }},
+        {"PlotOptions",
+         nullptr,
+         {"MapAnnotations", "1", "Filter", "KeyTestPairs", "1"},
+         "CaseSensitive",
+         "the key \"MapAnnotations/1/Filter/KeyTestPairs/1/CaseSensitive\" of the plot options",
+         [](KV_RegistryFolder &plotOptions) {
+             auto *pair = new KV_RegistryFolder;
+             KV_SetUID(pair, "FilteringKey", KV_UID());
+             KV_SetString(pair, "FilteringKeyName", "Name");
+             KV_SetString(pair, "TestRegularExpression", "F*");
+             Below(&plotOptions, {"MapAnnotations", "1", "Filter"})
+                 ->GetSequence(KV_String("KeyTestPairs"))
+                 ->AddItem(pair);
+         }},
+        {"Grid",
+         nullptr,
+         {"Subgrids", "1"},
+         "Rotation",
+         "the key \"Subgrids/1/Rotation\" of the grid",
+         [](KV_RegistryFolder &grid) {
+             KV_RegistryFolder scratch;
+             Dravik_Subgrid subgrid;
+             subgrid.SetNestLevel(2);
+             Dravik_SetSubgrid(&scratch, KV_SequenceItemKey, subgrid);
+             KV_MoveSequenceItem(scratch, grid.GetSequence(KV_String("Subgrids")));
+         }},
+    };
+    const auto objectFolder = [](KV_RegistryFolder &caseFolder, const char *typeKey, const char *name) {
+        return name ? ObjectFolder(caseFolder, typeKey, name)
+                    : caseFolder.GetFolderIfExists(KV_String(typeKey));
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Named);
         KV_RegistryFolder edited = ExampleCaseFolder();
-        KV_RegistryFolder *element = Below(ObjectFolder(edited, c.TypeKey, c.Object), c.Element);
+        if (c.AddElement)
+            c.AddElement(*objectFolder(edited, c.TypeKey, c.Object));
+        KV_RegistryFolder *element = Below(objectFolder(edited, c.TypeKey, c.Object), c.Element);
         ASSERT_NE(element, nullptr);
         KV_SetDouble(element, c.Key, 20.0);
-        const std::string xml = Path("inlist.xml");
+        const std::string xml = Path("inlist.xml"), binary = Path("inlist.dravik");
         WriteXmlFolder(xml, edited);
-        Dravik_Case loaded;
-        Dravik_LoadCase(KV_FileName(xml.c_str()), loaded);
-        EXPECT_EQ(Descriptions(loaded), std::vector<std::string>{c.Named});
-        ASSERT_TRUE(loaded.GetKeptFileParts());
-        EXPECT_TRUE(loaded.GetKeptFileParts()->AllKept);
-        for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
-            const std::string saved = Path("saved"), again = Path("again.xml");
-            Dravik_SaveCase(KV_FileName(saved.c_str()), loaded, format);
-            Dravik_Case reread;
-            Dravik_LoadCase(KV_FileName(saved.c_str()), reread);
-            EXPECT_EQ(Descriptions(reread), std::vector<std::string>{c.Named});
-            Dravik_SaveCase(KV_FileName(again.c_str()), reread, Dravik_CaseFileFormat_XML);
-            KV_RegistryFolder written = ReadXmlFolder(again);
-            KV_RegistryFolder *writtenElement = Below(ObjectFolder(written, c.TypeKey, c.Object), c.Element);
-            ASSERT_NE(writtenElement, nullptr);
-            EXPECT_EQ(KV_GetDouble(writtenElement, c.Key, 0.0), 20.0) << format;
+        WriteBinaryFolder(binary, edited);
+        for (const std::string &source : {xml, binary}) {
+            Dravik_Case loaded;
+            Dravik_LoadCase(KV_FileName(source.c_str()), loaded);
+            EXPECT_EQ(Descriptions(loaded), std::vector<std::string>{c.Named}) << source;
+            if (!loaded.GetKeptFileParts()) {
+                ADD_FAILURE() << "nothing kept of " << source;
+                continue;
+            }
+            EXPECT_TRUE(loaded.GetKeptFileParts()->AllKept);
+            for (Dravik_CaseFileFormatType format :
+                 {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+                const std::string saved = Path("saved"), again = Path("again.xml");
+                Dravik_SaveCase(KV_FileName(saved.c_str()), loaded, format);
+                Dravik_Case reread;
+                Dravik_LoadCase(KV_FileName(saved.c_str()), reread);
+                EXPECT_EQ(Descriptions(reread), std::vector<std::string>{c.Named});
+                Dravik_SaveCase(KV_FileName(again.c_str()), reread, Dravik_CaseFileFormat_XML);
+                KV_RegistryFolder written = ReadXmlFolder(again);
+                KV_RegistryFolder *writtenElement =
+                    Below(objectFolder(written, c.TypeKey, c.Object), c.Element);
+                if (!writtenElement) {
+                    ADD_FAILURE() << "the element is gone from " << source << " saved as " << format;
+                    continue;
+                }
+                EXPECT_EQ(KV_GetDouble(writtenElement, c.Key, 0.0), 20.0) << source << " saved as " << format;
+            }
         }
     }
 }
@@ -1347,6 +1486,14 @@ TEST_F(CaseIO, ADamagedKeyOrValueIsRefusedNamingTheFileTheObjectTheFieldAndTheVa
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1000); },
          "The field \"Width\" holds the value 1000, which it cannot take: the value must be between 0.3048 "
          "and 304.4952.",
+         "the runway \"RW09\""},
+        // The shared field list printed this one in the short number form, "1E8".
+        {"a runway 100000 km wide",
+         "Runways",
+         "RW09",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1e8); },
+         "The field \"Width\" holds the value 100000000, which it cannot take",
          "the runway \"RW09\""},
         {"a track turn of 5000 degrees",
          "FlightTracks",

@@ -376,7 +376,7 @@ TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveAreRefusedOnOpen)
         {"standoff of 100,000 km",
          {"<float name='StandoffDistance' value='3704'/>",
           "<float name='StandoffDistance' value='100000000'/>"},
-         "The field \"StandoffDistance\" holds the value 1E8, which it cannot take: the value must be "
+         "The field \"StandoffDistance\" holds the value 100000000, which it cannot take: the value must be "
          "between 0 and 9999999."},
     };
     const std::string file = (suite.Root() / "cases" / "Damaged.dravik").string();
