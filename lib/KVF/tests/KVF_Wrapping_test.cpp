@@ -2,12 +2,15 @@
 // row, each laid out in a pane of a given width as a page's scroller lays out its client, with the
 // layouts they then ask for run. At their natural width or more they are what they always were;
 // narrower they take the pane's width and grow by the lines they take; wider again they shrink back.
+// A field that narrows instead keeps a least width.
 
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_ColumnGlyph.h"
+#include "KVF_FileNameInputGlyph.h"
 #include "KVF_GlueGlyph.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
+#include "KVF_TextEditGlyph.h"
 #include "KVF_UnlimitedSize.h"
 
 #include "KVFTestSupport.h"
@@ -217,4 +220,36 @@ TEST(KVF_Wrapping, ARowThatDoesNotWrapAsksForAllItsParts) {
     pane.LayOut(50);
     EXPECT_EQ(row->GetDesiredSize().Minimum.x, 90);
     EXPECT_EQ(row->GetDesiredSize().Natural.y, 10);
+}
+
+// A file name field keeps its set width where there is room and, in a narrower pane, narrows with
+// it (the path scrolls in the field) down to ten characters, the least width it asks for.
+TEST(KVF_Wrapping, AFileNameFieldNarrowsWithThePaneDownToTenCharacters) {
+    EnsureFrameworkInitialized();
+    auto *field = new KVF_FileNameInputGlyph(KV_FileName());
+    field->SetDesiredWidth(40);
+    Pane pane(field);
+    pane.Initialize();
+    pane.LayOut(2000);
+    KVF_TextEditGlyph *edit = field->GetTextEditGlyph();
+    ASSERT_NE(edit, nullptr);
+    const KVF_Coordinate popup = field->GetBoundingBox().width - edit->GetBoundingBox().width;
+    const KVF_Coordinate set = edit->ComputeWidthToHoldNChars(40);
+    const KVF_Coordinate least = edit->ComputeWidthToHoldNChars(10);
+    ASSERT_GT(popup, 0);
+    ASSERT_LT(least, set);
+    struct Case {
+        KVF_Coordinate pane;
+        KVF_Coordinate edit;
+    } cases[] = {
+        {2000, 2000 - popup},           {set + popup, set},     {set + popup - 1, set - 1},
+        {least + popup + 7, least + 7}, {least + popup, least}, {set + popup + 5, set + 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("pane " + std::to_string(c.pane));
+        pane.LayOut(c.pane);
+        EXPECT_EQ(field->GetDesiredSize().Minimum.x, least + popup);
+        EXPECT_EQ(field->GetDesiredSize().Natural.x, set + popup);
+        EXPECT_EQ(edit->GetBoundingBox().width, c.edit);
+    }
 }
