@@ -86,13 +86,15 @@ public:
                                  &Runway::SetElevation_Manual_End2)
                             .Within();
         Dravik_AddElevationMethodRow(Rows, "Elevation", [this]() -> KVF_Glyph * {
+            // Each end's elevation keeps its label and unit together; in a narrow pane the end
+            // elevation goes below the start one.
             auto *manual = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-            manual->AddToRightEdge(new KVF_InlineStoredLabelGlyph("Start Elevation:   "));
-            manual->AddToRightEdge(StartElevation->Get());
+            manual->SetInterglyphMargin(0);
+            manual->SetWrapping(true);
+            manual->AddToRightEdge(ElevationOfEnd("Start Elevation:   ", StartElevation->Get(),
+                                                  " above mean sea level                "));
             manual->AddToRightEdge(
-                new KVF_InlineStoredLabelGlyph(" above mean sea level                End Elevation:   "));
-            manual->AddToRightEdge(EndElevation->Get());
-            manual->AddToRightEdge(new KVF_InlineStoredLabelGlyph(" above mean sea level"));
+                ElevationOfEnd("End Elevation:   ", EndElevation->Get(), " above mean sea level"));
             return manual;
         });
         Rows.Add("&Width",
@@ -121,6 +123,14 @@ public:
     void Reverse();
 
 private:
+    static KVF_RowGlyph *ElevationOfEnd(const char *label, KVF_Glyph *input, const char *unit) {
+        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(label));
+        row->AddToRightEdge(input);
+        row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(unit));
+        return row;
+    }
+
     Row<KVF_TextRow> *Name = nullptr;
     Row<KVF_CustomRow<Dravik_CoordinateInputGlyph>> *Start = nullptr;
     Row<KVF_CustomRow<Dravik_CoordinateInputGlyph>> *End = nullptr;
