@@ -120,6 +120,7 @@ KVF_FileNameInputGlyph *MakeTerrainFileInput(const char *title, const char *opti
     // The files are asked for only while terrain is used, which the case check reports; an empty
     // name must not refuse every other change made on the page.
     input->SetAllowNullFilename(true);
+    input->SetNarrowsInNarrowPane(true);
     return input;
 }
 

@@ -222,12 +222,14 @@ TEST(KVF_Wrapping, ARowThatDoesNotWrapAsksForAllItsParts) {
     EXPECT_EQ(row->GetDesiredSize().Natural.y, 10);
 }
 
-// A file name field keeps its set width where there is room and, in a narrower pane, narrows with
-// it (the path scrolls in the field) down to ten characters, the least width it asks for.
+// A file name field that narrows keeps its set width where there is room and, in a narrower pane,
+// narrows with it (the path scrolls in the field) down to ten characters, the least width it asks
+// for; one that does not asks for its set width at the least.
 TEST(KVF_Wrapping, AFileNameFieldNarrowsWithThePaneDownToTenCharacters) {
     EnsureFrameworkInitialized();
     auto *field = new KVF_FileNameInputGlyph(KV_FileName());
     field->SetDesiredWidth(40);
+    field->SetNarrowsInNarrowPane(true);
     Pane pane(field);
     pane.Initialize();
     pane.LayOut(2000);
@@ -252,4 +254,11 @@ TEST(KVF_Wrapping, AFileNameFieldNarrowsWithThePaneDownToTenCharacters) {
         EXPECT_EQ(field->GetDesiredSize().Natural.x, set + popup);
         EXPECT_EQ(edit->GetBoundingBox().width, c.edit);
     }
+
+    auto *fixed = new KVF_FileNameInputGlyph(KV_FileName());
+    fixed->SetDesiredWidth(40);
+    Pane other(fixed);
+    other.Initialize();
+    other.LayOut(least);
+    EXPECT_EQ(fixed->GetDesiredSize().Minimum.x, set + popup);
 }
