@@ -10,6 +10,7 @@
 #include "KVF_GlueGlyph.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
+#include "KVF_TableLayoutGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KVF_UnlimitedSize.h"
 
@@ -261,4 +262,60 @@ TEST(KVF_Wrapping, AFileNameFieldNarrowsWithThePaneDownToTenCharacters) {
     other.Initialize();
     other.LayOut(least);
     EXPECT_EQ(fixed->GetDesiredSize().Minimum.x, set + popup);
+}
+
+// A form of three rows without margins: a 40-wide label over a 60-wide, 12-high control, a row
+// whose label has no text over a 50-wide control, and a 30-wide label over a field that takes any
+// width from 30 up. Side by side it needs 100; narrower each control goes below its label.
+TEST(KVF_Wrapping, AFormTableStacksItsControlsBelowTheirLabelsOnlyBelowItsColumnsMinimums) {
+    EnsureFrameworkInitialized();
+    auto *table = new KVF_TableLayoutGlyph(3, 2);
+    KVF_TableLayoutGlyph::FormatInfoStruct &grid = table->AccessGridFormatInfo();
+    grid.LeftMargin = grid.RightMargin = grid.TopMargin = grid.BottomMargin = 0;
+    grid.HorizontalJustification = KVF_Rectangle::HorizontalJustification_Left;
+    grid.VerticalJustification = KVF_Rectangle::VerticalJustification_Top;
+    table->SetStacksColumnsWhenNarrow(true);
+    auto *field = new Stretchy;
+    KVF_Glyph *cells[3][2] = {{new FixedGlyph(KVF_Point(40, 10)), new FixedGlyph(KVF_Point(60, 12))},
+                              {new FixedGlyph(KVF_Point(0, 10)), new FixedGlyph(KVF_Point(50, 10))},
+                              {new FixedGlyph(KVF_Point(30, 10)), field}};
+    for (int32_t r = 0; r < 3; ++r)
+        for (int32_t c = 0; c < 2; ++c)
+            table->SetClient(r, c, cells[r][c]);
+    Pane pane(table);
+    struct Case {
+        KVF_Coordinate width;
+        KVF_Coordinate height;
+        // Where the controls and the last label are, and how wide the field is.
+        KVF_Point first, second, third, lastLabel;
+        KVF_Coordinate fieldWidth;
+    } cases[] = {
+        // Side by side: the labels' column as wide as its widest label, the field taking the rest.
+        {200, 32, {40, 0}, {40, 12}, {40, 22}, {0, 22}, 160},
+        {100, 32, {40, 0}, {40, 12}, {40, 22}, {0, 22}, 60},
+        // Stacked: the label without text takes no line.
+        {99, 52, {0, 10}, {0, 22}, {0, 42}, {0, 32}, 99},
+        {60, 52, {0, 10}, {0, 22}, {0, 42}, {0, 32}, 60},
+        // Wide again: side by side.
+        {300, 32, {40, 0}, {40, 12}, {40, 22}, {0, 22}, 260},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE("pane " + std::to_string(k.width));
+        EXPECT_LE(pane.LayOut(k.width), 3);
+        EXPECT_FALSE(KVF_Glyph::HasPendingLayout());
+        EXPECT_EQ(table->GetDesiredSize().Minimum.x, 60) << "the wider column";
+        EXPECT_EQ(table->GetBoundingBox().height, k.height);
+        EXPECT_EQ(cells[0][1]->GetBoundingBox().GetP1(), k.first);
+        EXPECT_EQ(cells[1][1]->GetBoundingBox().GetP1(), k.second);
+        EXPECT_EQ(cells[2][1]->GetBoundingBox().GetP1(), k.third);
+        EXPECT_EQ(cells[2][0]->GetBoundingBox().GetP1(), k.lastLabel);
+        EXPECT_EQ(field->GetBoundingBox().width, k.fieldWidth);
+    }
+    // A table that does not stack asks for both columns however narrow.
+    auto *plain = new KVF_TableLayoutGlyph(1, 2);
+    plain->SetClient(0, 0, new FixedGlyph(KVF_Point(40, 10)));
+    plain->SetClient(0, 1, new FixedGlyph(KVF_Point(60, 10)));
+    Pane other(plain);
+    other.LayOut(50);
+    EXPECT_GE(plain->GetDesiredSize().Minimum.x, 100);
 }
