@@ -104,10 +104,9 @@ const PageCase Pages[] = {
 
 const ScreenCase Screens[] = {{1024, 768, 96}, {1024, 768, 192}};
 
-// The cases whose pages still hold controls wider than the pane there, at 192 dpi: the run page
-// its dropdown rows, its scenario box and its file fields' labels, and the flight profile page its
-// row of tool buttons and its grid of segments.
-const char *const StillTooWide[] = {"FlightProfile_1024x768_192dpi", "Run_1024x768_192dpi"};
+// The case whose page still holds controls wider than the pane there: at 192 dpi the flight
+// profile page its row of tool buttons and its grid of segments.
+const char *const StillTooWide[] = {"FlightProfile_1024x768_192dpi"};
 
 std::string NameOf(const FitCase &c) {
     return CaseName(::testing::TestParamInfo<FitCase>(c, 0));
