@@ -79,7 +79,9 @@ KVF_Glyph *KVF_FileNameInputGlyph::CreateClientGlyph() {
     auto *edit = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
     edit->SetBorder(KVF_Canvas::Border_None);
     edit->SetHideBackgroundSelectedBorder(true);
-    edit->SetFixedSize(DesiredWidth, 1, KVF_TextEditGlyph::HorizontallyStretchable,
+    edit->SetFixedSize(DesiredWidth, 1,
+                       NarrowsInNarrowPane ? KVF_TextEditGlyph::HorizontallyStretchableAndCompressible
+                                           : KVF_TextEditGlyph::HorizontallyStretchable,
                        KVF_TextEditGlyph::VerticallyFixed);
     return edit;
 }

@@ -43,6 +43,9 @@ public:
     void SetAllowNullFilename(bool allow) { AllowNullFilename = allow; }
     // Takes effect when the text edit is made, so it is set before the control is initialized.
     void SetDesiredWidth(int32_t widthInCharacters) { DesiredWidth = widthInCharacters; }
+    // A field that narrows keeps its desired width where there is room and narrows in a narrow
+    // pane, its path scrolling in it; also set before the control is initialized.
+    void SetNarrowsInNarrowPane(bool narrows) { NarrowsInNarrowPane = narrows; }
 
     void AddFilter(const KV_String &name, const KV_String &extensions, void *userData, bool select);
     void AddFilter(const KV_String &name, KV_Iterator<KV_String> extensions, void *userData, bool select);
@@ -79,6 +82,7 @@ private:
     bool OwnsFilterOptionsInfo = true;
     bool AllowNullFilename = false;
     int32_t DesiredWidth = 30;
+    bool NarrowsInNarrowPane = false;
 };
 
 class KVF_FileNameInputChangeNotificationMessage : public KVF_ControlChangeNotificationMessage {

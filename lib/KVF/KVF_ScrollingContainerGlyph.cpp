@@ -138,6 +138,10 @@ void KVF_ScrollingContainerGlyph::AcceptLayout() {
     const KVF_Point b = ScrollBarThickness(), g = ScrollBarMargin;
     KVF_Rectangle area = GetBorderRect();
     area.Inset(t);
+    // A client whose last layout asked for another request (a form that stacked or a row that
+    // wrapped at its new width) has marked its request invalid; this layout takes the new one.
+    if (!ViewportGlyph->GetDesiredSize().IsValid())
+        ViewportGlyph->UpdateDesiredSize();
     const KVF_Point m = ViewportGlyph->GetDesiredSize().GetMinimum();
     KVF_Rectangle viewport, vbar, hbar;
     KVF_DetermineScrollBarLayouts(area, m, KVF_Point(b.x + g.x, b.y + g.y), VerticalScrollBarVisibility,

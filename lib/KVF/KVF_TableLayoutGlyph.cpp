@@ -383,11 +383,93 @@ void KVF_TableLayoutGlyph::UpdateMyDesiredSize() {
         KVF_Point(SaturatedSum(columns.Minimums, NumColumns), SaturatedSum(rows.Minimums, NumRows));
     DesiredSize.Maximum =
         KVF_Point(SaturatedSum(columns.Maximums, NumColumns), SaturatedSum(rows.Maximums, NumRows));
+    RequestedStacked = false;
+    SideBySideMinimum = DesiredSize.Minimum.x;
+    if (!StacksWhenNarrow || NumColumns != 2)
+        return;
+    DesiredSize.Minimum.x = std::max(columns.Minimums[0], columns.Minimums[1]);
+    // The width of the last layout survives the invalidation that asked for this request.
+    if (!StacksAt(BoundingBox.width))
+        return;
+    RequestedStacked = true;
+    const KVF_Coordinate height = StackedHeight();
+    DesiredSize.SetVertical(height, height, std::max(height, DesiredSize.Maximum.y));
+}
+
+bool KVF_TableLayoutGlyph::StacksAt(KVF_Coordinate width) const {
+    // A table laid out with no width (in a hidden row) is not shown: it stays side by side.
+    return StacksWhenNarrow && NumColumns == 2 && width > 0 && width < SideBySideMinimum;
+}
+
+namespace {
+// A label cell without text takes no line of its own when the columns stack.
+bool TakesAStackedLine(const KVF_Glyph *client, int32_t column) {
+    return client && (column > 0 || client->GetDesiredSize().Natural.x > 0);
+}
+} // namespace
+
+KVF_Coordinate KVF_TableLayoutGlyph::StackedHeight() {
+    KVF_Coordinate height = 0;
+    for (int32_t r = 0; r < NumRows; ++r) {
+        if (RowInfo[r].Hidden)
+            continue;
+        for (int32_t c = 0; c < NumColumns; ++c) {
+            const KVF_Glyph *client = Cells(r, c).Client;
+            if (ColumnInfo[c].Hidden || !TakesAStackedLine(client, c))
+                continue;
+            const FormatInfoStruct f = ComputeFormatInfo(r, c);
+            height += client->GetDesiredSize().Natural.y + f.TopMargin + f.BottomMargin;
+        }
+    }
+    return height;
+}
+
+// Each row's label on a line of its own, at the left where the controls begin, and its control
+// below it, each as high as it asks and as wide as the table lets it be.
+void KVF_TableLayoutGlyph::LayOutStacked() {
+    const KVF_Rectangle hiddenRect(HiddenCellOrigin, HiddenCellOrigin, 0, 0);
+    KVF_Coordinate y = 0;
+    for (int32_t r = 0; r < NumRows; ++r) {
+        const KVF_Coordinate indent = ComputeFormatInfo(r, 1).LeftMargin;
+        for (int32_t c = 0; c < NumColumns; ++c) {
+            CellInfoStruct &cell = Cells(r, c);
+            if (!cell.Client) {
+                cell.Rect = hiddenRect;
+                continue;
+            }
+            if (RowInfo[r].Hidden || ColumnInfo[c].Hidden || !TakesAStackedLine(cell.Client, c)) {
+                cell.Rect = hiddenRect;
+                LayoutChild(cell.Client, hiddenRect);
+                continue;
+            }
+            const FormatInfoStruct f = ComputeFormatInfo(r, c);
+            const GlyphSizeRequest &request = cell.Client->GetDesiredSize();
+            const KVF_Coordinate height = request.Natural.y + f.TopMargin + f.BottomMargin;
+            cell.Rect = KVF_Rectangle(0, y, BoundingBox.width, height);
+            const KVF_Rectangle inset(indent, y + f.TopMargin,
+                                      std::max(BoundingBox.width - indent - f.RightMargin, 0),
+                                      request.Natural.y);
+            KVF_Rectangle placed(KVF_Point(0, 0), request.Maximum);
+            placed.TranslateUntilJustifiedIn_YDown(
+                inset, c == 0 ? KVF_Rectangle::HorizontalJustification_Left : f.HorizontalJustification,
+                KVF_Rectangle::VerticalJustification_Top, KVF_Rectangle::ActionIfTooLarge_Shrink);
+            LayoutChild(cell.Client, placed);
+            y += height;
+        }
+    }
 }
 
 void KVF_TableLayoutGlyph::AcceptLayout() {
     if (NumRows == 0 || NumColumns == 0)
         return;
+    const bool stacked = StacksAt(BoundingBox.width);
+    // A table laid out otherwise than it asked for asks again, for the next layout.
+    if (stacked != RequestedStacked)
+        RequestResize();
+    if (stacked) {
+        LayOutStacked();
+        return;
+    }
     LineSizes rows(NumRows), columns(NumColumns);
     ComputeRowAndColumnSizes(rows, columns);
 

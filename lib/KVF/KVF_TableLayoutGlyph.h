@@ -90,6 +90,12 @@ public:
     // The last layout's rectangle of a cell, relative to the table's origin.
     KVF_Rectangle GetCellRect(int32_t row, int32_t column) const;
 
+    // A form of labels and controls: a two-column table that stacks, given less than its columns'
+    // minimums together, asks for no more width than its wider column and puts each row's control
+    // below its label (a label without text takes no line), both at the table's width; given
+    // enough it is an ordinary table.
+    void SetStacksColumnsWhenNarrow(bool stacks) { StacksWhenNarrow = stacks; }
+
     void SetSupportExtendedNavigationKeys(bool support) { SupportExtendedNavigationKeys = support; }
     bool GetSupportExtendedNavigationKeys() const { return SupportExtendedNavigationKeys; }
 
@@ -117,6 +123,10 @@ private:
         explicit LineSizes(int32_t n) : Naturals(n), Minimums(n), Maximums(n) {}
     };
     void ComputeRowAndColumnSizes(LineSizes &rows, LineSizes &columns);
+    // Whether a layout at the width stacks the columns, and the height the stacked rows take.
+    bool StacksAt(KVF_Coordinate width) const;
+    KVF_Coordinate StackedHeight();
+    void LayOutStacked();
     bool FindCellOf(const KVF_Glyph *client, int32_t &row, int32_t &column) const;
     // The first control in the cell's client, or the client itself; null for an empty cell.
     KVF_Glyph *FocusTargetIn(int32_t row, int32_t column);
@@ -129,6 +139,10 @@ private:
     FormatInfoStruct GridFormatInfo;
     bool SupportExtendedNavigationKeys = false;
     bool HiddenRowsKeepWidths;
+    bool StacksWhenNarrow = false;
+    // The layout the request was made for, and the least width of the side-by-side columns.
+    bool RequestedStacked = false;
+    KVF_Coordinate SideBySideMinimum = 0;
     KV_AutosizeArray<ColumnInfoStruct> ColumnInfo;
     KV_AutosizeArray<RowInfoStruct> RowInfo;
     KV_Array2D<CellInfoStruct> Cells;

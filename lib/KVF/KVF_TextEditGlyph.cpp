@@ -504,13 +504,16 @@ KVF_Point KVF_TextEditGlyph::ComputeSizeToHoldText(uint32_t flags) const {
 }
 
 namespace {
+// A compressible request keeps its width as its natural one and narrows to the compressed width.
 void ApplyStretch(KVF_Glyph::GlyphSizeRequest &request,
                   KVF_TextEditGlyph::HorizontallyStretchableType horizontal,
-                  KVF_TextEditGlyph::VerticallyStretchableType vertical) {
-    if (horizontal == KVF_TextEditGlyph::HorizontallyStretchable)
+                  KVF_TextEditGlyph::VerticallyStretchableType vertical, KVF_Coordinate compressedWidth) {
+    if (horizontal == KVF_TextEditGlyph::HorizontallyStretchable ||
+        horizontal == KVF_TextEditGlyph::HorizontallyStretchableAndCompressible)
         request.MakeHorizontallyStretchable();
-    else if (horizontal == KVF_TextEditGlyph::HorizontallyCompressible)
-        request.MakeHorizontallyCompressable();
+    if (horizontal == KVF_TextEditGlyph::HorizontallyCompressible ||
+        horizontal == KVF_TextEditGlyph::HorizontallyStretchableAndCompressible)
+        request.Minimum.x = std::min(request.Minimum.x, compressedWidth);
     if (vertical == KVF_TextEditGlyph::VerticallyStretchable)
         request.MakeVerticallyStretchable();
 }
@@ -522,7 +525,7 @@ void KVF_TextEditGlyph::SetFixedSize(int32_t numChars, int32_t numLines,
     SetAutoSize(false);
     SetDesiredRigidSize(
         KV_Point<int32_t>(ComputeWidthToHoldNChars(numChars), ComputeHeightToHoldNLines(numLines)));
-    ApplyStretch(DesiredSize, horizontal, vertical);
+    ApplyStretch(DesiredSize, horizontal, vertical, ComputeWidthToHoldNChars(CompressedWidthInCharacters));
 }
 
 void KVF_TextEditGlyph::SetFixedSize(const KV_String &textInLongestLine, int32_t numLines,
@@ -532,14 +535,14 @@ void KVF_TextEditGlyph::SetFixedSize(const KV_String &textInLongestLine, int32_t
     const KVF_Coordinate width =
         Util_ComputeTotalBorderThickness().x + MarginMetric().x + ComputeTextSize(textInLongestLine).x;
     SetDesiredRigidSize(KV_Point<int32_t>(width, ComputeHeightToHoldNLines(numLines)));
-    ApplyStretch(DesiredSize, horizontal, vertical);
+    ApplyStretch(DesiredSize, horizontal, vertical, ComputeWidthToHoldNChars(CompressedWidthInCharacters));
 }
 
 void KVF_TextEditGlyph::SetFixedSizeToFitContents(HorizontallyStretchableType horizontal,
                                                   VerticallyStretchableType vertical) {
     SetAutoSize(false);
     SetDesiredRigidSize(ComputeSizeToHoldText(0));
-    ApplyStretch(DesiredSize, horizontal, vertical);
+    ApplyStretch(DesiredSize, horizontal, vertical, ComputeWidthToHoldNChars(CompressedWidthInCharacters));
 }
 
 void KVF_TextEditGlyph::UpdateMyDesiredSize() {

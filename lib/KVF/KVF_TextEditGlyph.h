@@ -56,9 +56,14 @@ public:
     enum HorizontallyStretchableType : int32_t {
         HorizontallyStretchable = 0,
         HorizontallyFixed = 1,
-        // As wide as set where there is room, and narrower (its text scrolling) in a narrow pane.
+        // As wide as set where there is room, and narrower (its text scrolling) in a narrow pane,
+        // down to CompressedWidthInCharacters.
         HorizontallyCompressible = 2,
+        // Stretchable, and compressible as above.
+        HorizontallyStretchableAndCompressible = 3,
     };
+    // The least width of a compressible field, in characters (a field set narrower keeps its own).
+    static constexpr int32_t CompressedWidthInCharacters = 10;
     enum VerticallyStretchableType : int32_t {
         VerticallyStretchable = 0,
         VerticallyFixed = 1,

@@ -120,6 +120,7 @@ KVF_FileNameInputGlyph *MakeTerrainFileInput(const char *title, const char *opti
     // The files are asked for only while terrain is used, which the case check reports; an empty
     // name must not refuse every other change made on the page.
     input->SetAllowNullFilename(true);
+    input->SetNarrowsInNarrowPane(true);
     return input;
 }
 
@@ -498,6 +499,7 @@ void Dravik_View_Run::AddTerrainRows() {
              KVF_SwitchRow("&Use elevation and ground impedance",
                            [listed, controls] {
                                auto *list = new KVF_PropertyListGlyph();
+                               list->SetStacksColumnsWhenNarrow(true);
                                for (size_t i = 0; i < listed.size(); ++i)
                                    if (listed[i]->Built)
                                        list->Add(listed[i]->Label, controls[i]());
@@ -519,6 +521,7 @@ void Dravik_View_Run::AddScenarioAndStepRows() {
                  scenarios->AddClient(RunAllScenarios, nullptr);
                  scenarios->AddClient(RunOnlyTheFollowingScenarios, CreateScenarioBoxes());
                  auto *errorRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+                 errorRow->SetWrapping(true);
                  errorRow->AddToRightEdge(
                      new KVF_InlineStoredLabelGlyph("If an error occurs while running a scenario,  "));
                  errorRow->AddToRightEdge(e->Get());
@@ -562,7 +565,9 @@ void Dravik_View_Run::AddProcessRows() {
                               &Run::GetProcessInitialPriority, &Run::SetProcessInitialPriority)
                          .Within();
     Rows.Place([w = &windowState, p = &priority](RunPageLayout &layout) {
+        // In a narrow pane the sentence wraps between its parts.
         auto *processRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        processRow->SetWrapping(true);
         processRow->AddToRightEdge(new KVF_InlineStoredLabelGlyph("Run external noise models in  "));
         processRow->AddToRightEdge(w->Get());
         processRow->AddToRightEdge(new KVF_InlineStoredLabelGlyph("  windows at  "));

@@ -14,6 +14,7 @@
 #include "Dravik_ViewControls.h"
 
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_GlueGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
@@ -86,13 +87,18 @@ public:
                                  &Runway::SetElevation_Manual_End2)
                             .Within();
         Dravik_AddElevationMethodRow(Rows, "Elevation", [this]() -> KVF_Glyph * {
+            // Each end's elevation keeps its label and unit together where there is room; in a
+            // narrow pane the end elevation goes below the start one, and narrower still each
+            // unit below its field.
             auto *manual = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-            manual->AddToRightEdge(new KVF_InlineStoredLabelGlyph("Start Elevation:   "));
-            manual->AddToRightEdge(StartElevation->Get());
+            manual->SetInterglyphMargin(0);
+            manual->SetWrapping(true);
             manual->AddToRightEdge(
-                new KVF_InlineStoredLabelGlyph(" above mean sea level                End Elevation:   "));
-            manual->AddToRightEdge(EndElevation->Get());
-            manual->AddToRightEdge(new KVF_InlineStoredLabelGlyph(" above mean sea level"));
+                ElevationOfEnd("Start Elevation:   ", StartElevation->Get(), " above mean sea level"));
+            // Glue, so that it takes no room at the start of a wrapped line.
+            manual->AddToRightEdge(new KVF_HorizontalGlueGlyph(LabelWidth("                ")));
+            manual->AddToRightEdge(
+                ElevationOfEnd("End Elevation:   ", EndElevation->Get(), " above mean sea level"));
             return manual;
         });
         Rows.Add("&Width",
@@ -121,6 +127,20 @@ public:
     void Reverse();
 
 private:
+    static KVF_Coordinate LabelWidth(const char *text) {
+        KVF_InlineStoredLabelGlyph label(text);
+        label.UpdateDesiredSize();
+        return label.GetDesiredSize().Natural.x;
+    }
+    static KVF_RowGlyph *ElevationOfEnd(const char *label, KVF_Glyph *input, const char *unit) {
+        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        row->SetWrapping(true);
+        row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(label));
+        row->AddToRightEdge(input);
+        row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(unit));
+        return row;
+    }
+
     Row<KVF_TextRow> *Name = nullptr;
     Row<KVF_CustomRow<Dravik_CoordinateInputGlyph>> *Start = nullptr;
     Row<KVF_CustomRow<Dravik_CoordinateInputGlyph>> *End = nullptr;

@@ -42,7 +42,12 @@ KVF_RowField<Record, T> Dravik_PartOf(Got (Record::*get)() const, void (Record::
 
 // A coordinate input of the case's coordinate system.
 inline KVF_CustomRow<Dravik_CoordinateInputGlyph> Dravik_CoordinateRow() {
-    return KVF_CustomRow<Dravik_CoordinateInputGlyph>([] { return new Dravik_CoordinateInputGlyph(); });
+    return KVF_CustomRow<Dravik_CoordinateInputGlyph>([] {
+        auto *input = new Dravik_CoordinateInputGlyph();
+        // Latitude above longitude in a text pane too narrow for both on one line.
+        input->SetWrapping(true);
+        return input;
+    });
 }
 
 // A dropdown of texts whose entry's index stands for a stored enumeration; a stored value outside
@@ -142,6 +147,7 @@ public:
 
     void AddAndLoadControls(KVF_ColumnGlyph *column) override {
         Dravik_TableCreator creator(column);
+        creator.StackWhenNarrow();
         const Chunk *chunk = this->template GetEditedChunkAs<Chunk>();
         if (!chunk)
             return;

@@ -14,6 +14,8 @@ void Dravik_TableRowLayout::AddRow(const Placing &row, KVF_Glyph *control) {
     } else if (row.Placement == UnitPlacement::Trailing) {
         // As the table's own trailing text: control and text in one envelope.
         auto *line = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        // In a pane too narrow for both the unit goes below the control.
+        line->SetWrapping(Creator.StacksWhenNarrow());
         line->AddToRightEdge(control);
         line->AddToRightEdge(new KVF_InlineStoredLabelGlyph(KV_String("  ") + row.Unit));
         Creator.AddControl(line);

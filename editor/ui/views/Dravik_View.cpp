@@ -139,6 +139,11 @@ void Dravik_TableCreator::MakeTable() {
     labels.RightMargin = Horizontal(KVF_SizeMetric_Space24);
 }
 
+void Dravik_TableCreator::StackWhenNarrow() {
+    Stacks = true;
+    Table->SetStacksColumnsWhenNarrow(true);
+}
+
 void Dravik_TableCreator::AddLabel(const KV_String &text) {
     LastLabel = text;
     Table->SetClient(RowIndex, 0, text, KVF_Color(KVF_ColorMetric_Undefined),
@@ -177,6 +182,7 @@ void Dravik_TableCreator::AddControl_Start() {
     if (WorkRow)
         return;
     WorkRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+    WorkRow->SetWrapping(Stacks);
 }
 
 void Dravik_TableCreator::AddControl_AddControl(KVF_Glyph *control) {

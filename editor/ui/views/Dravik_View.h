@@ -39,6 +39,10 @@ public:
     Dravik_TableCreator &operator=(const Dravik_TableCreator &) = delete;
 
     KVF_TableLayoutGlyph *GetCurrentLayoutTable() const { return Table; }
+    // In a pane narrower than the form each control goes below its label, and the rows of a
+    // control and its unit or label wrap.
+    void StackWhenNarrow();
+    bool StacksWhenNarrow() const { return Stacks; }
     // The row the next Add fills; take it just before adding a row to hide that row later.
     int32_t GetCurrentRowIndex() const { return RowIndex; }
 
@@ -72,6 +76,7 @@ private:
     int32_t RowIndex = 0;
     KV_String LastLabel;
     KVF_RowGlyph *WorkRow = nullptr;
+    bool Stacks = false;
     KV_String LastInRowLabel;
 };
 

@@ -2,12 +2,16 @@
 // row, each laid out in a pane of a given width as a page's scroller lays out its client, with the
 // layouts they then ask for run. At their natural width or more they are what they always were;
 // narrower they take the pane's width and grow by the lines they take; wider again they shrink back.
+// A field that narrows instead keeps a least width.
 
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_ColumnGlyph.h"
+#include "KVF_FileNameInputGlyph.h"
 #include "KVF_GlueGlyph.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
+#include "KVF_TableLayoutGlyph.h"
+#include "KVF_TextEditGlyph.h"
 #include "KVF_UnlimitedSize.h"
 
 #include "KVFTestSupport.h"
@@ -217,4 +221,101 @@ TEST(KVF_Wrapping, ARowThatDoesNotWrapAsksForAllItsParts) {
     pane.LayOut(50);
     EXPECT_EQ(row->GetDesiredSize().Minimum.x, 90);
     EXPECT_EQ(row->GetDesiredSize().Natural.y, 10);
+}
+
+// A file name field that narrows keeps its set width where there is room and, in a narrower pane,
+// narrows with it (the path scrolls in the field) down to ten characters, the least width it asks
+// for; one that does not asks for its set width at the least.
+TEST(KVF_Wrapping, AFileNameFieldNarrowsWithThePaneDownToTenCharacters) {
+    EnsureFrameworkInitialized();
+    auto *field = new KVF_FileNameInputGlyph(KV_FileName());
+    field->SetDesiredWidth(40);
+    field->SetNarrowsInNarrowPane(true);
+    Pane pane(field);
+    pane.Initialize();
+    pane.LayOut(2000);
+    KVF_TextEditGlyph *edit = field->GetTextEditGlyph();
+    ASSERT_NE(edit, nullptr);
+    const KVF_Coordinate popup = field->GetBoundingBox().width - edit->GetBoundingBox().width;
+    const KVF_Coordinate set = edit->ComputeWidthToHoldNChars(40);
+    const KVF_Coordinate least = edit->ComputeWidthToHoldNChars(10);
+    ASSERT_GT(popup, 0);
+    ASSERT_LT(least, set);
+    struct Case {
+        KVF_Coordinate pane;
+        KVF_Coordinate edit;
+    } cases[] = {
+        {2000, 2000 - popup},           {set + popup, set},     {set + popup - 1, set - 1},
+        {least + popup + 7, least + 7}, {least + popup, least}, {set + popup + 5, set + 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("pane " + std::to_string(c.pane));
+        pane.LayOut(c.pane);
+        EXPECT_EQ(field->GetDesiredSize().Minimum.x, least + popup);
+        EXPECT_EQ(field->GetDesiredSize().Natural.x, set + popup);
+        EXPECT_EQ(edit->GetBoundingBox().width, c.edit);
+    }
+
+    auto *fixed = new KVF_FileNameInputGlyph(KV_FileName());
+    fixed->SetDesiredWidth(40);
+    Pane other(fixed);
+    other.Initialize();
+    other.LayOut(least);
+    EXPECT_EQ(fixed->GetDesiredSize().Minimum.x, set + popup);
+}
+
+// A form of three rows without margins: a 40-wide label over a 60-wide, 12-high control, a row
+// whose label has no text over a 50-wide control, and a 30-wide label over a field that takes any
+// width from 30 up. Side by side it needs 100; narrower each control goes below its label.
+TEST(KVF_Wrapping, AFormTableStacksItsControlsBelowTheirLabelsOnlyBelowItsColumnsMinimums) {
+    EnsureFrameworkInitialized();
+    auto *table = new KVF_TableLayoutGlyph(3, 2);
+    KVF_TableLayoutGlyph::FormatInfoStruct &grid = table->AccessGridFormatInfo();
+    grid.LeftMargin = grid.RightMargin = grid.TopMargin = grid.BottomMargin = 0;
+    grid.HorizontalJustification = KVF_Rectangle::HorizontalJustification_Left;
+    grid.VerticalJustification = KVF_Rectangle::VerticalJustification_Top;
+    table->SetStacksColumnsWhenNarrow(true);
+    auto *field = new Stretchy;
+    KVF_Glyph *cells[3][2] = {{new FixedGlyph(KVF_Point(40, 10)), new FixedGlyph(KVF_Point(60, 12))},
+                              {new FixedGlyph(KVF_Point(0, 10)), new FixedGlyph(KVF_Point(50, 10))},
+                              {new FixedGlyph(KVF_Point(30, 10)), field}};
+    for (int32_t r = 0; r < 3; ++r)
+        for (int32_t c = 0; c < 2; ++c)
+            table->SetClient(r, c, cells[r][c]);
+    Pane pane(table);
+    struct Case {
+        KVF_Coordinate width;
+        KVF_Coordinate height;
+        // Where the controls and the last label are, and how wide the field is.
+        KVF_Point first, second, third, lastLabel;
+        KVF_Coordinate fieldWidth;
+    } cases[] = {
+        // Side by side: the labels' column as wide as its widest label, the field taking the rest.
+        {200, 32, {40, 0}, {40, 12}, {40, 22}, {0, 22}, 160},
+        {100, 32, {40, 0}, {40, 12}, {40, 22}, {0, 22}, 60},
+        // Stacked: the label without text takes no line.
+        {99, 52, {0, 10}, {0, 22}, {0, 42}, {0, 32}, 99},
+        {60, 52, {0, 10}, {0, 22}, {0, 42}, {0, 32}, 60},
+        // Wide again: side by side.
+        {300, 32, {40, 0}, {40, 12}, {40, 22}, {0, 22}, 260},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE("pane " + std::to_string(k.width));
+        EXPECT_LE(pane.LayOut(k.width), 3);
+        EXPECT_FALSE(KVF_Glyph::HasPendingLayout());
+        EXPECT_EQ(table->GetDesiredSize().Minimum.x, 60) << "the wider column";
+        EXPECT_EQ(table->GetBoundingBox().height, k.height);
+        EXPECT_EQ(cells[0][1]->GetBoundingBox().GetP1(), k.first);
+        EXPECT_EQ(cells[1][1]->GetBoundingBox().GetP1(), k.second);
+        EXPECT_EQ(cells[2][1]->GetBoundingBox().GetP1(), k.third);
+        EXPECT_EQ(cells[2][0]->GetBoundingBox().GetP1(), k.lastLabel);
+        EXPECT_EQ(field->GetBoundingBox().width, k.fieldWidth);
+    }
+    // A table that does not stack asks for both columns however narrow.
+    auto *plain = new KVF_TableLayoutGlyph(1, 2);
+    plain->SetClient(0, 0, new FixedGlyph(KVF_Point(40, 10)));
+    plain->SetClient(0, 1, new FixedGlyph(KVF_Point(60, 10)));
+    Pane other(plain);
+    other.LayOut(50);
+    EXPECT_GE(plain->GetDesiredSize().Minimum.x, 100);
 }

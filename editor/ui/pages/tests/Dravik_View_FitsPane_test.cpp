@@ -104,13 +104,9 @@ const PageCase Pages[] = {
 
 const ScreenCase Screens[] = {{1024, 768, 96}, {1024, 768, 192}};
 
-// The cases whose pages still hold controls wider than the pane there: the runway page a unit
-// label beside its input and the run page two fixed-width fields and its buttons (about 130 to
-// 170 pixels too wide at 96 dpi), and at 192 dpi every page by far (the flight profile page its
-// row of tool buttons, the site page its labels and fields at twice the size).
-const char *const StillTooWide[] = {"Site_1024x768_192dpi",   "Runway_1024x768_96dpi",
-                                    "Runway_1024x768_192dpi", "FlightProfile_1024x768_192dpi",
-                                    "Run_1024x768_96dpi",     "Run_1024x768_192dpi"};
+// The case whose page still holds controls wider than the pane there: at 192 dpi the flight
+// profile page its row of tool buttons and its grid of segments.
+const char *const StillTooWide[] = {"FlightProfile_1024x768_192dpi"};
 
 std::string NameOf(const FitCase &c) {
     return CaseName(::testing::TestParamInfo<FitCase>(c, 0));
