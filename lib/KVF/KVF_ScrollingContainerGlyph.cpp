@@ -99,6 +99,16 @@ void KVF_ScrollingContainerGlyph::UpdateMyDesiredSize() {
         KVF_Point(std::min(m.x, s.x + VerticalScrollBar->GetDesiredSize().GetNatural().x) + 2 * t.x,
                   std::min(m.y, s.y + HorizontalScrollBar->GetDesiredSize().GetNatural().y) + 2 * t.y);
     DesiredSize.Maximum = KVF_Point(x.x + rv + 2 * t.x, x.y + rh + 2 * t.y);
+    if (!TakesClientHeight)
+        return;
+    // The width of the last layout survives the invalidation that asked for this request.
+    const int32_t width = BoundingBox.width - 2 * t.x;
+    RequestedHorizontalBar = HorizontalScrollBarVisibility == ScrollBarVisibility_Always ||
+                             (HorizontalScrollBarVisibility == ScrollBarVisibility_AsNeeded &&
+                              BoundingBox.width > 0 && width < m.x);
+    const int32_t bar = RequestedHorizontalBar ? b.y + g.y : 0;
+    const int32_t height = std::max(n.y, m.y) + bar + 2 * t.y;
+    DesiredSize.SetVertical(height, m.y + bar + 2 * t.y, std::max(x.y + bar + 2 * t.y, height));
 }
 
 bool KVF_ScrollingContainerGlyph::VerticalScrollBarVisible() const {
@@ -189,6 +199,10 @@ void KVF_ScrollingContainerGlyph::AcceptLayout() {
                                       false);
     }
     SetContaineeLayout(clientSize, viewport);
+    // A layout that shows or hides the bar of a scroller that takes its client's height asks for
+    // the height with or without the bar, for the next layout.
+    if (TakesClientHeight && BoundingBox.width > 0 && showHorizontal != RequestedHorizontalBar)
+        RequestResize();
 }
 
 void KVF_ScrollingContainerGlyph::HandleNotification(KVF_NotificationMessage &message, bool) {

@@ -99,6 +99,10 @@ public:
     bool GetIsResizeAnchor() const { return ResizeAnchor; }
     bool VerticalScrollBarVisible() const;
     bool HorizontalScrollBarVisible() const;
+    // A scroller that scrolls only sideways (a wide grid in a page) asks for its client's whole
+    // height, and for the horizontal bar's too while the width of its last layout was narrower
+    // than the client's minimum; a layout that shows or hides the bar asks for a new request.
+    void SetTakesClientHeight(bool take) { TakesClientHeight = take; }
 
 private:
     KVF_Point ScrollBarThickness() const;
@@ -121,4 +125,7 @@ private:
     bool VerticalScrollBarOnLeft = false;
     int32_t PendingHorizontalAmount = -1;
     int32_t PendingVerticalAmount = -1;
+    bool TakesClientHeight = false;
+    // Whether the last request held the horizontal bar's height.
+    bool RequestedHorizontalBar = false;
 };

@@ -9,6 +9,7 @@
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_GlueGlyph.h"
 #include "KVF_RowGlyph.h"
+#include "KVF_ScrollingContainerGlyph.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
 #include "KVF_TextEditGlyph.h"
@@ -318,4 +319,36 @@ TEST(KVF_Wrapping, AFormTableStacksItsControlsBelowTheirLabelsOnlyBelowItsColumn
     Pane other(plain);
     other.LayOut(50);
     EXPECT_GE(plain->GetDesiredSize().Minimum.x, 100);
+}
+
+// A scroller that scrolls only sideways around a 300x50 table: where the pane is as wide as the
+// table it is the table's own size with no bar; narrower it takes the pane's width (the page is
+// not widened) and grows by the horizontal bar below the table's whole height, and wider again it
+// shrinks back.
+TEST(KVF_Wrapping, ASidewaysScrollerTakesItsClientsHeightAndItsBarsOnlyWhenNarrower) {
+    EnsureFrameworkInitialized();
+    auto *table = new FixedGlyph(KVF_Point(300, 50));
+    auto *scroller = new KVF_ScrollingContainerGlyph(table, KVF_Point(0, 0), ScrollBarVisibility_Never,
+                                                     ScrollBarVisibility_AsNeeded, KVF_Canvas::Border_None,
+                                                     KVF_Point(0, 0));
+    scroller->SetTakesClientHeight(true);
+    scroller->SetIsResizeAnchor(false);
+    Pane pane(scroller);
+    const KVF_Coordinate bar = KVF_GetSizeMetric(KVF_SizeMetric_ScrollBarWidth).y;
+    struct Case {
+        KVF_Coordinate width;
+        bool bar;
+    } cases[] = {{400, false}, {300, false}, {299, true}, {120, true}, {400, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE("pane " + std::to_string(c.width));
+        EXPECT_LE(pane.LayOut(c.width), 3);
+        EXPECT_FALSE(KVF_Glyph::HasPendingLayout());
+        EXPECT_LT(scroller->GetDesiredSize().Minimum.x, 300);
+        EXPECT_EQ(scroller->HorizontalScrollBarVisible(), c.bar);
+        EXPECT_EQ(scroller->GetBoundingBox().width, std::min<KVF_Coordinate>(c.width, 300));
+        EXPECT_EQ(scroller->GetBoundingBox().height, 50 + (c.bar ? bar : 0));
+        EXPECT_EQ(scroller->GetViewportSize().y, 50);
+        EXPECT_EQ(table->GetBoundingBox().width, 300);
+        EXPECT_EQ(table->GetBoundingBox().height, 50);
+    }
 }
