@@ -688,6 +688,9 @@ void Dravik_View_FlightProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
         new Dravik_ControlGridGlyph_FlightProfile(this, profile->GetInstanceId(), profile->GetAircraft(),
                                                   profile->GetEngine(), profile->GetPowerUnits());
     Control_Segments->ActivateSortSupport();
+    // In a narrow pane the tool buttons wrap and the segment columns scroll sideways.
+    Control_Segments->SetToolbarWraps(true);
+    Control_Segments->SetTableScrollsSideways(true);
     Control_Segments->Initialize();
     column->AddToEnd(new Dravik_SelectedControl_Envelope(Control_Segments, "Segments"));
     Display_RunErrors = new KVF_SimpleBreakingTextDisplayGlyph(KV_String());

@@ -21,6 +21,7 @@
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_RowGlyph.h"
+#include "KVF_ScrollingContainerGlyph.h"
 #include "KVF_SimpleTextReportDialogBox.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
 #include "KVF_StandardDialogBox.h"
@@ -167,7 +168,10 @@ KVF_Glyph *Dravik_ControlGrid_QuickAddControlGlyph::CreateClientGlyph() {
     auto *edit = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
     edit->SetBorder(KVF_Canvas::Border_None);
     edit->SetHideBackgroundSelectedBorder(true);
-    edit->SetFixedSize(15, 1, KVF_TextEditGlyph::HorizontallyFixed, KVF_TextEditGlyph::VerticallyFixed);
+    edit->SetFixedSize(15, 1,
+                       NarrowsInNarrowPane ? KVF_TextEditGlyph::HorizontallyCompressible
+                                           : KVF_TextEditGlyph::HorizontallyFixed,
+                       KVF_TextEditGlyph::VerticallyFixed);
     return edit;
 }
 
@@ -282,7 +286,18 @@ void Dravik_ControlGridGlyph::InitializeSelf() {
 
 void Dravik_ControlGridGlyph::CreateTableOrganizer() {
     TableLayoutGlyph = new KVF_TableLayoutGlyph(1, GetNumFields() + IndicatorColumns);
-    AddToEnd(TableLayoutGlyph);
+    if (TableScrollsSideways) {
+        // No border and no bar while the table fits, so that it looks as it would unscrolled; the
+        // page lays it out again when rows come and go.
+        auto *scroller = new KVF_ScrollingContainerGlyph(
+            TableLayoutGlyph, KVF_Point(0, 0), ScrollBarVisibility_Never, ScrollBarVisibility_AsNeeded,
+            KVF_Canvas::Border_None, KVF_Point(0, 0));
+        scroller->SetTakesClientHeight(true);
+        scroller->SetIsResizeAnchor(false);
+        AddToEnd(scroller);
+    } else {
+        AddToEnd(TableLayoutGlyph);
+    }
     TableLayoutGlyph->SetSupportExtendedNavigationKeys(true);
     auto &all = TableLayoutGlyph->AccessGridFormatInfo();
     all.HorizontalJustification = KVF_Rectangle::HorizontalJustification_Center;
@@ -320,6 +335,7 @@ KV_String Dravik_ControlGridGlyph::GetDeleteConfirmationMessage() {
 KVF_RowGlyph *Dravik_ControlGridGlyph::CreateToolbarOrganizer() {
     auto *toolbar = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
     toolbar->SetLayoutMethod(static_cast<KVF_AlignmentGlyph::LayoutMethodType>(0));
+    toolbar->SetWrapping(ToolbarWraps);
     if (!ToolbarLabelText.IsEmpty())
         toolbar->AddToEnd(new KVF_InlineStoredLabelGlyph(ToolbarLabelText + "      "));
     if (GridFlags & ControlGrid_UseAddButton) {
@@ -331,6 +347,7 @@ KVF_RowGlyph *Dravik_ControlGridGlyph::CreateToolbarOrganizer() {
     } else {
         QuickAddControlGlyph = new Dravik_ControlGrid_QuickAddControlGlyph(
             KV_Functor<void>(this, &Dravik_ControlGridGlyph::Add), ItemName, GetQuickAddHints());
+        QuickAddControlGlyph->SetNarrowsInNarrowPane(ToolbarWraps);
         AddControlGlyph = QuickAddControlGlyph;
     }
     toolbar->AddToEnd(AddControlGlyph);

@@ -76,6 +76,9 @@ public:
     KV_String GetText() const;
     void SetText(const KV_String &text);
     KVF_TextEditGlyph *GetTextEditGlyph() const;
+    // Before InitializeSelf: the text box narrows in a narrow pane (its text scrolling) down to
+    // the least width of such a field.
+    void SetNarrowsInNarrowPane(bool narrows) { NarrowsInNarrowPane = narrows; }
     // The "Quick-Add Hints" window, modal.
     void ShowHints();
     // The whole text the hints window shows.
@@ -85,6 +88,7 @@ private:
     KV_Functor<void> AddCallback;
     KV_String ItemName;
     KV_String QuickAddHints;
+    bool NarrowsInNarrowPane = false;
     // Expires with the box, for the code that runs after a nested message loop.
     std::shared_ptr<int> LifeToken = std::make_shared<int>(0);
 };
@@ -174,6 +178,12 @@ public:
 
     // ---- operations ----
     void ActivateSortSupport() { SortSupportActive = true; }
+    // Before InitializeSelf: in a pane narrower than the toolbar, the toolbar wraps between its
+    // parts.
+    void SetToolbarWraps(bool wraps) { ToolbarWraps = wraps; }
+    // Before InitializeSelf: where even the table's narrowest columns are wider than the pane, the
+    // table scrolls sideways behind its own horizontal bar instead of widening the page.
+    void SetTableScrollsSideways(bool scrolls) { TableScrollsSideways = scrolls; }
     // Before InitializeSelf: the toolbar gets the copy and paste buttons. Copy reads and paste
     // writes the chunk of the instance; each blank row a paste inserts is added with the text.
     void ActivateMulticellClipboardSupport(const KV_UID &chunkInstanceId, const KV_String &blankRowText);
@@ -237,6 +247,8 @@ private:
     void FocusCell(int32_t tableRow, int32_t tableColumn);
 
     bool SortSupportActive = false;
+    bool ToolbarWraps = false;
+    bool TableScrollsSideways = false;
     bool MulticellClipboardSupport_Active = false;
     KV_UID MulticellClipboardSupport_ChunkInstanceId;
     KV_String MulticellClipboardSupport_BlankRowText;

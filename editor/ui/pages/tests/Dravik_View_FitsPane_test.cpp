@@ -15,9 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
-
 using namespace pagetest;
 
 namespace {
@@ -47,13 +44,18 @@ std::string CaseName(const ::testing::TestParamInfo<FitCase> &info) {
            std::to_string(info.param.screen.height) + "_" + std::to_string(info.param.screen.dpi) + "dpi";
 }
 
-// The text pane's scroller: the one that holds the page's tables.
+// The text pane's scroller: the one that holds the page's tables (and any scroller of a table
+// within the page).
 KVF_ScrollingContainerGlyph *PageScroller() {
+    KVF_ScrollingContainerGlyph *outermost = nullptr;
     for (KVF_TableLayoutGlyph *table : AllOnPage<KVF_TableLayoutGlyph>())
         for (KVF_Glyph *p = table->GetParent(); p; p = p->GetParent())
-            if (auto *scroller = dynamic_cast<KVF_ScrollingContainerGlyph *>(p))
-                return scroller;
-    return nullptr;
+            if (auto *scroller = dynamic_cast<KVF_ScrollingContainerGlyph *>(p)) {
+                if (!outermost || IsIndirectParentOf(scroller, outermost))
+                    outermost = scroller;
+                break;
+            }
+    return outermost;
 }
 
 // "fits" when the pane shows no horizontal bar and no table reaches past the viewport's right
@@ -71,7 +73,12 @@ void NoteFit() {
     if (scroller->HorizontalScrollBarVisible())
         faults += "horizontal bar;";
     for (KVF_TableLayoutGlyph *table : AllOnPage<KVF_TableLayoutGlyph>()) {
-        const KVF_Rectangle r = table->GlyphToScreen(table->GetBorderRect());
+        // A table that scrolls sideways within the page shows only what its own viewport does.
+        KVF_Glyph *shown = table;
+        for (KVF_Glyph *p = table->GetParent(); p && p != scroller; p = p->GetParent())
+            if (auto *inner = dynamic_cast<KVF_ScrollingContainerGlyph *>(p))
+                shown = inner;
+        const KVF_Rectangle r = shown->GlyphToScreen(shown->GetBorderRect());
         if (r.width > 0 && r.x + r.width > viewport.x + viewport.width) {
             faults += "table past the edge by " +
                       std::to_string(r.x + r.width - viewport.x - viewport.width) + " of " +
@@ -104,25 +111,15 @@ const PageCase Pages[] = {
 
 const ScreenCase Screens[] = {{1024, 768, 96}, {1024, 768, 192}};
 
-// The case whose page still holds controls wider than the pane there: at 192 dpi the flight
-// profile page its row of tool buttons and its grid of segments.
-const char *const StillTooWide[] = {"FlightProfile_1024x768_192dpi"};
-
 std::string NameOf(const FitCase &c) {
     return CaseName(::testing::TestParamInfo<FitCase>(c, 0));
 }
 
-// The cases that fit (or, with fitting false, those still too wide).
-std::vector<FitCase> Cases(bool fitting) {
+std::vector<FitCase> Cases() {
     std::vector<FitCase> cases;
     for (const PageCase &page : Pages)
-        for (const ScreenCase &screen : Screens) {
-            const FitCase c{page, screen};
-            const bool tooWide = std::find(std::begin(StillTooWide), std::end(StillTooWide), NameOf(c)) !=
-                                 std::end(StillTooWide);
-            if (tooWide != fitting)
-                cases.push_back(c);
-        }
+        for (const ScreenCase &screen : Screens)
+            cases.push_back({page, screen});
     return cases;
 }
 
@@ -152,8 +149,4 @@ TEST_P(PageOnASmallScreen, IsLaidOutToThePaneWidth) {
         ::testing::ExitedWithCode(0), "fits;");
 }
 
-INSTANTIATE_TEST_SUITE_P(EditPages, PageOnASmallScreen, ::testing::ValuesIn(Cases(true)), CaseName);
-// Disabled until those pages narrow the rest of their controls; run with
-// --gtest_also_run_disabled_tests to see how far each is from fitting.
-INSTANTIATE_TEST_SUITE_P(DISABLED_EditPagesStillTooWide, PageOnASmallScreen,
-                         ::testing::ValuesIn(Cases(false)), CaseName);
+INSTANTIATE_TEST_SUITE_P(EditPages, PageOnASmallScreen, ::testing::ValuesIn(Cases()), CaseName);
