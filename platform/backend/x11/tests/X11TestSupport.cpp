@@ -749,6 +749,19 @@ int RunningProgram::Wait(std::string *rest, int timeLimitMs) {
     return ExitCodeOf(status);
 }
 
+bool RunningProgram::EndsWithin(int timeLimitMs) const {
+    const int fd = int(syscall(SYS_pidfd_open, pid_, 0));
+    if (fd < 0)
+        return false;
+    pollfd p{fd, POLLIN, 0};
+    int r;
+    do
+        r = poll(&p, 1, timeLimitMs);
+    while (r < 0 && errno == EINTR);
+    close(fd);
+    return r > 0;
+}
+
 std::string RunningProgram::Errors() const {
     return ReadWhole(errors_);
 }

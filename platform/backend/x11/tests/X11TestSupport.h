@@ -110,6 +110,9 @@ public:
     // Collects the rest of the output and waits for the program to end (killing it after the time
     // limit); answers its exit code, -1 when killed.
     int Wait(std::string *rest, int timeLimitMs = 20000);
+    // Whether the program ends, or has ended, within the time limit. It is not reaped, so Wait
+    // still collects its output and answers its exit code.
+    bool EndsWithin(int timeLimitMs) const;
     // Its standard error so far.
     std::string Errors() const;
 
