@@ -40,7 +40,8 @@ std::string runShell(const std::string &command, int *status) {
 // The two numbers "AxB" after `label` in xdpyinfo's report; how many were read.
 int readPair(const std::string &report, const char *label, int *a, int *b) {
     const size_t at = report.find(label);
-    return at == std::string::npos ? 0 : std::sscanf(report.c_str() + at + std::strlen(label), " %dx%d", a, b);
+    return at == std::string::npos ? 0
+                                   : std::sscanf(report.c_str() + at + std::strlen(label), " %dx%d", a, b);
 }
 
 TEST(PrivateXvfb, TheDemosScreenHasTheHeadlessDisplaysResolution) {
