@@ -91,11 +91,9 @@ TEST(DravikScenarioDesktop, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheCont
     if (!x11test::HaveProgram("setxkbmap"))
         GTEST_SKIP() << "setxkbmap is not installed";
     std::string why;
-    auto server = x11test::XvfbServer::Start(&why, 1920, 1080);
+    auto server = x11test::XvfbServer::StartDesktop(&why);
     if (!server)
-        GTEST_SKIP() << "no X server: " << why;
-    if (!server->StartWindowManager(&why))
-        GTEST_SKIP() << "no X window manager: " << why;
+        GTEST_SKIP() << why;
     const char *layout[] = {"setxkbmap", "-layout", "de", nullptr};
     std::string out;
     ASSERT_EQ(x11test::RunWithDisplay(server->Display(), layout, "", &out), 0) << out;
@@ -186,11 +184,9 @@ TEST(DravikScenarioDesktop, FocusedDialogsDrawTheirCaptionsActive) {
     if (!x11test::HaveProgram("xclip"))
         GTEST_SKIP() << "xclip is not installed";
     std::string why;
-    auto server = x11test::XvfbServer::Start(&why, 1920, 1080);
+    auto server = x11test::XvfbServer::StartDesktop(&why);
     if (!server)
-        GTEST_SKIP() << "no X server: " << why;
-    if (!server->StartWindowManager(&why))
-        GTEST_SKIP() << "no X window manager: " << why;
+        GTEST_SKIP() << why;
     dravik_session::SuiteCopy suite;
     x11test::ActiveWindowWatch watch(server->Display());
     ASSERT_TRUE(watch.Connected());

@@ -98,11 +98,9 @@ TEST(LumaraDesktop, QuickTypingIntoAnOptionsFieldLosesNoKey) {
     if (!x11test::HaveProgram("xclip"))
         GTEST_SKIP() << "xclip is not installed";
     std::string why;
-    auto server = x11test::XvfbServer::Start(&why);
+    auto server = x11test::XvfbServer::StartDesktop(&why);
     if (!server)
-        GTEST_SKIP() << "no X server: " << why;
-    if (!server->StartWindowManager(&why))
-        GTEST_SKIP() << "no X window manager: " << why;
+        GTEST_SKIP() << why;
     walktest::TempFolder folder;
     fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), folder / "lumara", fs::copy_options::recursive);
     const std::string program = folder / "lumara/lumara", plot = folder / (std::string("lumara/") + kPlot);
@@ -168,11 +166,9 @@ TEST(LumaraDesktop, CopyOfAPlotIsAnImageOtherProgramsPaste) {
     if (!x11test::HaveProgram("xclip"))
         GTEST_SKIP() << "xclip is not installed";
     std::string why;
-    auto server = x11test::XvfbServer::Start(&why);
+    auto server = x11test::XvfbServer::StartDesktop(&why);
     if (!server)
-        GTEST_SKIP() << "no X server: " << why;
-    if (!server->StartWindowManager(&why))
-        GTEST_SKIP() << "no X window manager: " << why;
+        GTEST_SKIP() << why;
     walktest::TempFolder folder;
     fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), folder / "lumara", fs::copy_options::recursive);
     const std::string program = folder / "lumara/lumara", plot = folder / (std::string("lumara/") + kPlot);
@@ -226,11 +222,9 @@ TEST(LumaraDesktop, CopyOfAPlotIsAnImageOtherProgramsPaste) {
 // when the user clicks the dialog beside it; Return then still closes the preview.
 TEST(LumaraDesktop, TheMoviePreviewStaysAboveItsDialog) {
     std::string why;
-    auto server = x11test::XvfbServer::Start(&why);
+    auto server = x11test::XvfbServer::StartDesktop(&why);
     if (!server)
-        GTEST_SKIP() << "no X server: " << why;
-    if (!server->StartWindowManager(&why))
-        GTEST_SKIP() << "no X window manager: " << why;
+        GTEST_SKIP() << why;
     walktest::TempFolder folder;
     fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), folder / "lumara", fs::copy_options::recursive);
     const fs::path lumara = folder / "lumara";

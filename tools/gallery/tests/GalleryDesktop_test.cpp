@@ -59,11 +59,9 @@ protected:
 
     void StartDesktop(int width, int height, int dpi) {
         std::string why;
-        server_ = XvfbServer::Start(&why, width, height, XvfbServer::Clients::Allowed, dpi);
+        server_ = XvfbServer::StartDesktop(&why, width, height, dpi);
         if (!server_)
-            GTEST_SKIP() << "no X server for the gallery's desktop tests: " << why;
-        if (!server_->StartWindowManager(&why))
-            GTEST_SKIP() << "no X window manager for the gallery's desktop tests: " << why;
+            GTEST_SKIP() << "the gallery's desktop tests: " << why;
         peer_ = XOpenDisplay(server_->Display().c_str());
         ASSERT_NE(peer_, nullptr);
         char folder[] = "/tmp/sondrel-gallery-desktop-XXXXXX";
@@ -275,12 +273,9 @@ TEST(GalleryDesktopScreens, MenusScaleWithTheResolution) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(std::to_string(screens[i].dpi) + " dpi");
         std::string why;
-        auto server = XvfbServer::Start(&why, screens[i].width, screens[i].height,
-                                        XvfbServer::Clients::Allowed, screens[i].dpi);
+        auto server = XvfbServer::StartDesktop(&why, screens[i].width, screens[i].height, screens[i].dpi);
         if (!server)
-            GTEST_SKIP() << "no X server for the gallery's desktop tests: " << why;
-        if (!server->StartWindowManager(&why))
-            GTEST_SKIP() << "no X window manager for the gallery's desktop tests: " << why;
+            GTEST_SKIP() << "the gallery's desktop tests: " << why;
         char folder[] = "/tmp/sondrel-gallery-desktop-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         const std::string state = folder;

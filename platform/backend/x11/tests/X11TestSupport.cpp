@@ -472,6 +472,20 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string *whyNot, int width, in
     return server;
 }
 
+std::unique_ptr<XvfbServer> XvfbServer::StartDesktop(std::string *whyNot, int width, int height, int dpi) {
+    std::string why;
+    std::unique_ptr<XvfbServer> server = Start(&why, width, height, Clients::Allowed, dpi);
+    if (!server) {
+        *whyNot = "no X server: " + why;
+        return nullptr;
+    }
+    if (!server->StartWindowManager(&why)) {
+        *whyNot = "no X window manager: " + why;
+        return nullptr;
+    }
+    return server;
+}
+
 bool XvfbServer::StartWindowManager(std::string *whyNot) {
     if (!HaveProgram("openbox")) {
         *whyNot = "openbox is not installed (Debian package openbox)";

@@ -35,6 +35,10 @@ public:
     // on the server, as every desktop has one, and waits until it manages the screen; false with
     // the reason when openbox is missing or does not start. It is stopped with the server.
     bool StartWindowManager(std::string *whyNot);
+    // A desktop: a server with the window manager running on it; null with the reason ("no X
+    // server: ..." or "no X window manager: ...") when either is missing or does not start.
+    static std::unique_ptr<XvfbServer> StartDesktop(std::string *whyNot, int width = 1920, int height = 1080,
+                                                    int dpi = 96);
     // Stops the server now (also done by the destructor); later calls do nothing.
     void Stop();
 
