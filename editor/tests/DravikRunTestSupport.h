@@ -8,6 +8,7 @@
 
 #include "KV_FileName.h"
 #include "KV_String.h"
+#include "KeepRunFilesScope.h"
 
 #include <algorithm>
 #include <cctype>
@@ -58,17 +59,6 @@ private:
     std::optional<std::string> PreviousTemporaryFolder, PreviousStateFolder;
     std::string PreviousProgramPath;
     std::string PreviousCaseFileName;
-};
-
-// While it lives, runs keep their run folders with the models' temporary files
-// (SONDREL_KEEP_RUN_FILES, inherited by child programs too), for the tests that look at what a
-// model was given.
-class KeepRunFilesScope {
-public:
-    KeepRunFilesScope() { setenv("SONDREL_KEEP_RUN_FILES", "1", 1); }
-    ~KeepRunFilesScope() { unsetenv("SONDREL_KEEP_RUN_FILES"); }
-    KeepRunFilesScope(const KeepRunFilesScope &) = delete;
-    KeepRunFilesScope &operator=(const KeepRunFilesScope &) = delete;
 };
 
 // The paths of two TreeFiles snapshots that differ: added, removed or changed, sorted. Tests compare

@@ -10,6 +10,7 @@
 
 #include "KV_FileUtils.h"
 #include "KV_Process.h"
+#include "KeepRunFilesScope.h"
 #include "Lumara_Extension_Sondrel.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_Section_GRID.h"
@@ -90,15 +91,6 @@ public:
 private:
     std::string Folder;
     std::optional<std::string> Previous;
-};
-
-// While it lives, runs keep their run folders with the models' temporary files.
-class KeepRunFilesScope {
-public:
-    KeepRunFilesScope() { setenv("SONDREL_KEEP_RUN_FILES", "1", 1); }
-    ~KeepRunFilesScope() { unsetenv("SONDREL_KEEP_RUN_FILES"); }
-    KeepRunFilesScope(const KeepRunFilesScope &) = delete;
-    KeepRunFilesScope &operator=(const KeepRunFilesScope &) = delete;
 };
 
 // Every file and folder of a tree, relative to it, with its type, size and modification time: two

@@ -5,6 +5,7 @@
 
 #include "TESSAM_ModelRunFolder.h"
 
+#include "KeepRunFilesScope.h"
 #include "NoiseDataTestSupport.h"
 
 #include "KV_Exception.h"
@@ -176,18 +177,17 @@ TEST(TESSAM_ModelRunFolder, ModelsBelowOneFolderEachGetTheirOwnWayDown) {
 TEST(TESSAM_ModelRunFolder, KeptRunFilesStayForTheNextHold) {
     RunFolderTree tree;
     const fs::path tessam = tree.Suite() / "tessam";
-    setenv("SONDREL_KEEP_RUN_FILES", "1", 1);
     fs::path made;
     {
-        const TESSAM_ModelRunFolder held(tree.SuiteFolder(), RunFolderTree::Folder(tessam), "templmra");
-        made = S(held.GetFolder());
-        WriteFile((made / "templmra.log").string(), "kept");
-    }
-    {
+        const KeepRunFilesScope keep;
+        {
+            const TESSAM_ModelRunFolder held(tree.SuiteFolder(), RunFolderTree::Folder(tessam), "templmra");
+            made = S(held.GetFolder());
+            WriteFile((made / "templmra.log").string(), "kept");
+        }
         const TESSAM_ModelRunFolder again(tree.SuiteFolder(), RunFolderTree::Folder(tessam), "templmra");
         EXPECT_EQ(ReadFile((made / "templmra.log").string()), "kept");
     }
-    unsetenv("SONDREL_KEEP_RUN_FILES");
     EXPECT_FALSE(TESSAM_KeepModelRunFiles());
     // Without it, the next hold starts from a clean folder and leaves nothing behind.
     {
