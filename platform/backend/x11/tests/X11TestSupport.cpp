@@ -32,20 +32,28 @@ namespace {
 
 constexpr int kStartLimitMs = 30000;
 
-// Waits for a child to end within a time limit, through a process descriptor, so the wait
-// returns the moment the child ends. Answers the exit status, or -1 at the limit.
+// Whether a child ends, or has ended, within a time limit, through a process descriptor, so the
+// wait returns the moment it ends; it is not reaped. Where no descriptor can be had, or the poll
+// fails, the answer is unknown.
+enum class ChildEnd { Ended, Running, Unknown };
+ChildEnd PollChildEnd(pid_t pid, int timeLimitMs) {
+    const int fd = int(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return ChildEnd::Unknown;
+    pollfd p{fd, POLLIN, 0};
+    int r;
+    do
+        r = poll(&p, 1, timeLimitMs);
+    while (r < 0 && errno == EINTR);
+    close(fd);
+    return r > 0 ? ChildEnd::Ended : r == 0 ? ChildEnd::Running : ChildEnd::Unknown;
+}
+
+// Waits for a child to end within a time limit and reaps it. Answers the exit status, or -1 at the
+// limit.
 int WaitForChild(pid_t pid, int timeLimitMs) {
-    int fd = int(syscall(SYS_pidfd_open, pid, 0));
-    if (fd >= 0) {
-        pollfd p{fd, POLLIN, 0};
-        int r;
-        do
-            r = poll(&p, 1, timeLimitMs);
-        while (r < 0 && errno == EINTR);
-        close(fd);
-        if (r == 0)
-            return -1;
-    }
+    if (PollChildEnd(pid, timeLimitMs) == ChildEnd::Running)
+        return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid)
         return -1;
@@ -764,16 +772,7 @@ int RunningProgram::Wait(std::string *rest, int timeLimitMs) {
 }
 
 bool RunningProgram::EndsWithin(int timeLimitMs) const {
-    const int fd = int(syscall(SYS_pidfd_open, pid_, 0));
-    if (fd < 0)
-        return false;
-    pollfd p{fd, POLLIN, 0};
-    int r;
-    do
-        r = poll(&p, 1, timeLimitMs);
-    while (r < 0 && errno == EINTR);
-    close(fd);
-    return r > 0;
+    return PollChildEnd(pid_, timeLimitMs) == ChildEnd::Ended;
 }
 
 std::string RunningProgram::Errors() const {
