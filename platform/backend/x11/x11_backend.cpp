@@ -174,6 +174,7 @@ bool X11Backend::Open(std::string *error) {
         {&atoms_.text, "TEXT"},
         {&atoms_.timestamp, "TIMESTAMP"},
         {&atoms_.transfer, "SONDREL_CLIPBOARD"},
+        {&atoms_.timeProbe, "SONDREL_TIME"},
         {&atoms_.netWorkarea, "_NET_WORKAREA"},
         {&atoms_.netCurrentDesktop, "_NET_CURRENT_DESKTOP"},
         {&atoms_.netWmWindowType, "_NET_WM_WINDOW_TYPE"},

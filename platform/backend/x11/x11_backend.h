@@ -29,7 +29,7 @@ namespace x11 {
 // The atoms the back end uses, interned once per connection.
 struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, motifHints, netWmState, netMaximizedVert, netMaximizedHorz,
-        netWmName, utf8String, clipboard, targets, incr, text, timestamp, transfer, netWorkarea,
+        netWmName, utf8String, clipboard, targets, incr, text, timestamp, transfer, timeProbe, netWorkarea,
         netCurrentDesktop, netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal, imagePng,
         windowManagerSelection;
 };
@@ -153,8 +153,9 @@ private:
     void ForgetWindow(HWND hwnd, bool destroyXWindow);
     void SetStateHint(XWindow &w, int showCommand);
     // Gives a mapped window the X focus, noting the request so that focus events from before it
-    // are known for old news.
-    void RequestFocus(XWindow &w);
+    // are known for old news; false when the server refused it (the focus moved elsewhere after
+    // the request was made).
+    bool RequestFocus(XWindow &w);
     // Whether a focus event tells of the focus as it is now: neither older than the latest focus
     // request of this program nor the first half of a move between two of its windows.
     bool FocusEventIsCurrent(const XFocusChangeEvent &event);
@@ -180,9 +181,11 @@ private:
     // bytes, and deletes it when remove is set; format receives the item size.
     PropertyRead ReadProperty(Window window, Atom property, bool remove, std::string *data, Atom *type,
                               size_t limit, int *format);
-    // Waits up to the deadline for an event of the clipboard window that matches; other events
-    // stay queued for the next wait.
-    bool WaitForClipboardEvent(int type, XEvent *event, unsigned long long deadline);
+    // Waits up to the deadline for an event of the clipboard window that matches (a property
+    // notice: a new value of the given property); other events stay queued for the next wait.
+    bool WaitForClipboardEvent(int type, XEvent *event, unsigned long long deadline, Atom property);
+    // The server's time now, as it stamps its events; CurrentTime when it does not answer.
+    Time ServerTime();
 
     Display *display_ = nullptr;
     int screen_ = 0;
@@ -206,10 +209,11 @@ private:
     std::map<HWND, std::pair<POINT, POINT>> earlyLimits_;
     bool confined_ = false;
     RECT confine_{};
-    HWND grabbed_ = nullptr;         // the window holding the pointer grab
-    HWND focusPending_ = nullptr;    // the window last given the focus, until the X focus is there
-    unsigned long focusRequest_ = 0; // the request number of the latest XSetInputFocus
-    Window focusRequestWindow_ = 0;  // and the window it asked for
+    HWND grabbed_ = nullptr;               // the window holding the pointer grab
+    HWND focusPending_ = nullptr;          // the window last given the focus, until the X focus is there
+    Time focusPendingSince_ = CurrentTime; // the server's time of that request, if left for the map
+    unsigned long focusRequest_ = 0;       // the request number of the latest XSetInputFocus
+    Window focusRequestWindow_ = 0;        // and the window it asked for
     // The clipboard: a window of our own owns the selection while we hold text on it.
     Window clipboardWindow_ = 0;
     bool ownClipboard_ = false;

@@ -244,12 +244,12 @@ PropertyRead X11Backend::ReadProperty(Window window, Atom property, bool remove,
     return PropertyRead::Read;
 }
 
-bool X11Backend::WaitForClipboardEvent(int type, XEvent *event, unsigned long long deadline) {
+bool X11Backend::WaitForClipboardEvent(int type, XEvent *event, unsigned long long deadline, Atom property) {
     struct Wanted {
         int type;
         Window window;
         Atom property;
-    } wanted{type, clipboardWindow_, atoms_.transfer};
+    } wanted{type, clipboardWindow_, property};
     auto matches = [](Display *, XEvent *e, XPointer arg) -> Bool {
         const Wanted *w = reinterpret_cast<const Wanted *>(arg);
         if (e->type != w->type)
@@ -269,6 +269,19 @@ bool X11Backend::WaitForClipboardEvent(int type, XEvent *event, unsigned long lo
     }
 }
 
+Time X11Backend::ServerTime() {
+    // A change of a property of our own that changes nothing: the server stamps its notice of
+    // the change with its time.
+    const unsigned char nothing = 0;
+    XChangeProperty(display_, clipboardWindow_, atoms_.timeProbe, XA_STRING, 8, PropModeAppend, &nothing, 0);
+    XFlush(display_);
+    XEvent event;
+    if (!WaitForClipboardEvent(PropertyNotify, &event, MonotonicMs() + kClipboardTimeLimitMs,
+                               atoms_.timeProbe))
+        return CurrentTime;
+    return event.xproperty.time;
+}
+
 bool X11Backend::FetchClipboardText(std::string *text) {
     if (!display_)
         return false;
@@ -285,7 +298,7 @@ bool X11Backend::FetchClipboardText(std::string *text) {
         XConvertSelection(display_, atoms_.clipboard, target, atoms_.transfer, clipboardWindow_,
                           lastEventTime_);
         XEvent event;
-        if (!WaitForClipboardEvent(SelectionNotify, &event, deadline))
+        if (!WaitForClipboardEvent(SelectionNotify, &event, deadline, atoms_.transfer))
             return false;
         if (event.xselection.property == None)
             continue; // not offered in this form
@@ -301,7 +314,7 @@ bool X11Backend::FetchClipboardText(std::string *text) {
             // A notice of a value already taken (the INCR announcement's own) is passed over.
             bytes.clear();
             for (;;) {
-                if (!WaitForClipboardEvent(PropertyNotify, &event, deadline))
+                if (!WaitForClipboardEvent(PropertyNotify, &event, deadline, atoms_.transfer))
                     return false;
                 std::string piece;
                 read = ReadProperty(clipboardWindow_, atoms_.transfer, true, &piece, &type,

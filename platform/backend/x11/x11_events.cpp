@@ -277,8 +277,12 @@ bool X11Backend::Dispatch(XEvent &event, w32u::EventSink &sink) {
         return false;
     case MapNotify:
         w->mapped = true;
-        if (focusPending_ == w->hwnd)
-            RequestFocus(*w);
+        // A window that was to take the focus as it mapped, whose request came too late, does
+        // not have it: the program learns so, whatever it had made active meanwhile.
+        if (focusPending_ == w->hwnd && !RequestFocus(*w)) {
+            sink.FocusChanged(w->hwnd, false);
+            return true;
+        }
         return false;
     case DestroyNotify:
         // The program's own destruction forgets the window first, so this is another program's.

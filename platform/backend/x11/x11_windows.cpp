@@ -295,17 +295,40 @@ void X11Backend::FocusNativeWindow(HWND hwnd) {
     // mapped it (an X window manager may map it later), so that the X focus, and with it the
     // active state, follow the window manager's.
     focusPending_ = hwnd;
+    focusPendingSince_ = CurrentTime;
     XWindow *w = FindByHandle(hwnd);
-    if (!w || w->topmostTool || !w->mapped)
+    if (w && w->topmostTool)
         return;
-    RequestFocus(*w);
+    if (w && w->mapped) {
+        RequestFocus(*w);
+        return;
+    }
+    // The request left for the map (of a window perhaps not even made yet) carries the server's
+    // time of now: should the user put the focus into another program before the window maps (a
+    // busy program maps it late), the server refuses the older request, and the window does not
+    // take the focus back from it.
+    focusPendingSince_ = ServerTime();
 }
 
-void X11Backend::RequestFocus(XWindow &w) {
+bool X11Backend::RequestFocus(XWindow &w) {
+    const Time since = focusPending_ == w.hwnd ? focusPendingSince_ : CurrentTime;
     focusRequest_ = NextRequest(display_);
     focusRequestWindow_ = w.xid;
-    XSetInputFocus(display_, w.xid, RevertToParent, CurrentTime);
+    XSetInputFocus(display_, w.xid, RevertToParent, since);
     XFlush(display_);
+    if (since == CurrentTime)
+        return true;
+    // A request of an earlier time is refused when the focus has moved since. Then nothing
+    // replaces the events that tell of that move: they are news, and the request is given up.
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    if (focus == w.xid)
+        return true;
+    focusRequest_ = 0;
+    focusRequestWindow_ = 0;
+    focusPending_ = nullptr;
+    return false;
 }
 
 void X11Backend::FreeImage(XWindow &w) {

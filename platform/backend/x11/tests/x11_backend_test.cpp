@@ -690,6 +690,52 @@ TEST_F(X11BackendTest, FocusNoticesOlderThanTheLatestRequestAreNotReported) {
     EXPECT_EQ(sink_.Only("focus"), std::vector<std::string>{"focus in 1"});
 }
 
+// A window given the focus before it is shown takes it once it maps, as a new dialog does. Should
+// the user put the focus into another program in between (a busy program maps its window late),
+// the other program keeps it: the window does not take it back.
+TEST_F(X11BackendTest, AWindowFocusedBeforeItMapsLeavesTheFocusToAProgramFocusedSince) {
+    const Window other = XCreateSimpleWindow(peer_, root_, 500, 100, 100, 100, 0, 0, 0);
+    XMapWindow(peer_, other);
+    XSync(peer_, False);
+    struct Case {
+        const char *name;
+        bool otherFocusedMeanwhile;
+    };
+    uintptr_t id = 0x10;
+    for (const Case &c : {Case{"nobody else took the focus", false}, Case{"another program took it", true}}) {
+        SCOPED_TRACE(c.name);
+        w32u::NativeWindow w;
+        w.hwnd = Handle(++id);
+        w.contentRect = w.windowRect = RECT{100, 100, 300, 200};
+        w.popup = true;
+        w.title = "dialog";
+        ASSERT_TRUE(Backend().CreateNativeWindow(w));
+        Drain();
+        Backend().FocusNativeWindow(w.hwnd);
+        if (c.otherFocusedMeanwhile) {
+            // Later than the request by the server's clock, which counts milliseconds.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            XSetInputFocus(peer_, other, RevertToParent, CurrentTime);
+            XSync(peer_, False);
+        }
+        sink_.calls.clear();
+        Backend().ShowNativeWindow(w.hwnd, SW_SHOWNORMAL);
+        ASSERT_TRUE(PumpUntil([&] { return Backend().FindByHandle(w.hwnd)->mapped; }));
+        Drain();
+        Window focus;
+        int revert;
+        XGetInputFocus(peer_, &focus, &revert);
+        EXPECT_EQ(focus, c.otherFocusedMeanwhile ? other : XidOf(w.hwnd));
+        // The program hears where the focus is: in its window, or not there (whatever it made
+        // active meanwhile).
+        const std::string name = Hex(unsigned(id));
+        EXPECT_EQ(sink_.Only("focus"),
+                  std::vector<std::string>{(c.otherFocusedMeanwhile ? "focus out " : "focus in ") + name});
+        Backend().DestroyNativeWindow(w.hwnd);
+        Drain();
+    }
+}
+
 TEST_F(X11BackendTest, OwnMovesAreNotReportedBack) {
     HWND w = Show(0x10010, RECT{10, 10, 110, 90});
     // A run of moves, as in a drag, sent before the server has answered any of them.
