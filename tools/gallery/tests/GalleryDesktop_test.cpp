@@ -205,15 +205,8 @@ TEST_F(GalleryDesktop, AFocusedDialogDrawsItsCaptionActive) {
 
     const Window other = x11test::ActivateAnotherProgram(peer_, watch);
     ASSERT_NE(other, Window(0));
-    std::string inactive = x11test::WaitForInactiveCaption(peer_, dialog, band);
-    // On a loaded machine the program can still take the focus back to its new dialog just after
-    // the other program was activated; as a user would, the other program is activated once more.
-    if (!inactive.empty() && watch.Active() == dialog) {
-        x11test::RequestActivation(peer_, other);
-        XSync(peer_, False);
-        inactive = x11test::WaitForInactiveCaption(peer_, dialog, band);
-    }
-    EXPECT_EQ(inactive, "") << "while another program has the focus";
+    EXPECT_EQ(x11test::WaitForInactiveCaption(peer_, dialog, band), "")
+        << "while another program has the focus";
 
     x11test::RequestActivation(peer_, dialog);
     ASSERT_TRUE(watch.WaitForActiveTitle("Plot Options"));

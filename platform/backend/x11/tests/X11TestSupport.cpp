@@ -329,14 +329,33 @@ std::string WaitForClipboardText(const std::string &display, const std::string &
     return out;
 }
 
+namespace {
+// The server's time now: the time it stamps on the notice of a change to a property of a window
+// of our own, a change that changes nothing.
+Time ServerTimeNow(Display *display) {
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    const Window probe = XCreateWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, CopyFromParent,
+                                       InputOnly, CopyFromParent, CWEventMask, &attributes);
+    const Atom property = XInternAtom(display, "SONDREL_TEST_TIME", False);
+    const unsigned char nothing = 0;
+    XChangeProperty(display, probe, property, XA_STRING, 8, PropModeAppend, &nothing, 0);
+    XEvent event;
+    XWindowEvent(display, probe, PropertyChangeMask, &event);
+    XDestroyWindow(display, probe);
+    return event.xproperty.time;
+}
+} // namespace
+
 void RequestActivation(Display *display, Window window) {
+    const Time now = ServerTimeNow(display);
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = window;
     e.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
     e.xclient.format = 32;
     e.xclient.data.l[0] = 2; // from a pager
-    e.xclient.data.l[1] = CurrentTime;
+    e.xclient.data.l[1] = long(now);
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &e);
     XSync(display, False);

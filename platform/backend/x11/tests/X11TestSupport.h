@@ -223,7 +223,8 @@ std::string WaitForInactiveCaption(Display *display, Window window, const Pictur
 std::string WaitForClipboardText(const std::string &display, const std::string &expected,
                                  int timeLimitMs = 20000);
 
-// Asks the window manager to activate the window, as a task bar does.
+// Asks the window manager to activate the window, as a task bar does on a click: the request
+// carries the server's time of now, as a click's would.
 void RequestActivation(Display *display, Window window);
 // The title of the window ActivateAnotherProgram shows.
 inline constexpr const char *kAnotherProgramTitle = "Another Program";
