@@ -117,7 +117,7 @@ TEST(KV_CommandLine, ResponseFilesAreReadInPlace) {
     const std::string inner = folder.Path("inner.txt"), outer = folder.Path("outer.txt");
     std::ofstream(inner) << "-Pair\r\n  r s\n";
     std::ofstream(outer) << "-Output from-file -@ \"" << inner << "\"";
-    EXPECT_EQ(Parse("-Output typed -@ " + outer), "no exception");
+    EXPECT_EQ(Parse("-Output typed -@ \"" + outer + "\""), "no exception");
     EXPECT_EQ(Str(Output.GetFirstParameterText()), "from-file");
     EXPECT_EQ(Str(Pair.GetFirstParameterText()), "r");
     EXPECT_EQ(DescribeFailure([] { KV_CommandLineParser::CheckForUnrecognizedOptions(); }), "no exception");

@@ -221,9 +221,11 @@ TEST(KV_Process, HandlesShareTheBody) {
 TEST(KV_Process, InitialDirectory) {
     TemporaryFolder folder;
     const std::string out = folder.Path("pwd.txt");
-    EXPECT_EQ(KV_ExecuteProcess(("/bin/sh -c \"pwd > " + out + "\"").c_str(), folder.Path("").c_str()), 0);
+    // The output file is quoted for the shell too: the temporary folder's path may hold a blank.
+    const std::string command = "/bin/sh -c \"pwd > '" + out + "'\"";
+    EXPECT_EQ(KV_ExecuteProcess(command.c_str(), folder.Path("").c_str()), 0);
     EXPECT_EQ(std::filesystem::path(ReadFile(out)), std::filesystem::canonical(folder.Path("")));
-    EXPECT_EQ(KV_ExecuteProcess(("/bin/sh -c \"pwd > " + out + "\"").c_str()), 0);
+    EXPECT_EQ(KV_ExecuteProcess(command.c_str()), 0);
     EXPECT_EQ(std::filesystem::path(ReadFile(out)), std::filesystem::current_path());
 }
 

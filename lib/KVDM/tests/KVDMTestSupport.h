@@ -527,17 +527,30 @@ private:
         ::close(s);
         return ntohs(a.sin_port);
     }
+    // A path as an nginx configuration string: quoted, so that a blank in the folder's path stays
+    // inside the one parameter.
+    static std::string Quoted(const std::string &path) {
+        std::string out = "\"";
+        for (char c : path) {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+        return out + "\"";
+    }
     void WriteConfiguration(const std::string &root) const {
+        const auto in = [this](const char *name) { return Quoted(Work + name); };
         std::ofstream c(Work + "/nginx.conf");
         c << "daemon off;\nmaster_process on;\nworker_processes 1;\n"
-          << "pid " << Work << "/nginx.pid;\nerror_log " << Work << "/error.log;\n"
+          << "pid " << in("/nginx.pid") << ";\nerror_log " << in("/error.log") << ";\n"
           << (::geteuid() == 0 ? "user root;\n" : "") << "events { worker_connections 256; }\n"
-          << "http {\n  log_format requests '$request';\n  access_log " << Work << "/access.log requests;\n"
-          << "  client_body_temp_path " << Work << "/temp/body;\n  proxy_temp_path " << Work
-          << "/temp/proxy;\n  fastcgi_temp_path " << Work << "/temp/fastcgi;\n  uwsgi_temp_path " << Work
-          << "/temp/uwsgi;\n  scgi_temp_path " << Work << "/temp/scgi;\n"
+          << "http {\n  log_format requests '$request';\n  access_log " << in("/access.log") << " requests;\n"
+          << "  client_body_temp_path " << in("/temp/body") << ";\n  proxy_temp_path " << in("/temp/proxy")
+          << ";\n  fastcgi_temp_path " << in("/temp/fastcgi") << ";\n  uwsgi_temp_path " << in("/temp/uwsgi")
+          << ";\n  scgi_temp_path " << in("/temp/scgi") << ";\n"
           << "  types { image/png png; image/jpeg jpg; }\n  keepalive_requests 100000;\n"
-          << "  server {\n    listen 127.0.0.1:" << PortNumber << ";\n    root " << root << ";\n  }\n}\n";
+          << "  server {\n    listen 127.0.0.1:" << PortNumber << ";\n    root " << Quoted(root)
+          << ";\n  }\n}\n";
     }
     // Until the port takes a connection and the server wrote its pid file, or the child ended (the
     // port was taken after all).

@@ -243,7 +243,11 @@ TEST(KVXML_Parser, IncludesResolveInsideTheDocumentFolderOnly) {
         KVXML_RecordingParser p(KV_FileName(main.c_str()), KV_String(), 0);
         const auto o = KVXML_TryParse(p, [](KVXML_Parser &) {});
         ASSERT_TRUE(o.Ok()) << o.Message;
-        EXPECT_NE(o.Log.find("'T|file:" + folder.File("part.xml") + "'"), std::string::npos) << o.Log;
+        // The context is the part's file URI, where a blank of the folder's path is escaped.
+        std::string uri = "file:" + folder.File("part.xml");
+        for (size_t at = uri.find(' '); at != std::string::npos; at = uri.find(' ', at))
+            uri.replace(at, 1, "%20");
+        EXPECT_NE(o.Log.find("'T|" + uri + "'"), std::string::npos) << o.Log;
     }
     {
         // An external subset in the folder; the internal subset is read first and wins.

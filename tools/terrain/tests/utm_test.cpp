@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+
+#include "SondrelTestProcess.h"
 
 using namespace terrain;
 
@@ -91,7 +94,6 @@ TEST(UtmReference, AgreesWithCs2csWhenInstalled) {
     if (std::system("command -v cs2cs > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "cs2cs (proj-bin) not installed; the stored reference table still checks the package";
     const std::string input = testing::TempDir() + "utm_cs2cs_in.txt";
-    const std::string output = testing::TempDir() + "utm_cs2cs_out.txt";
     struct Point {
         double lat, lonWest;
     };
@@ -104,15 +106,17 @@ TEST(UtmReference, AgreesWithCs2csWhenInstalled) {
     for (const Point &p : points)
         std::fprintf(f, "%.9f %.9f\n", -p.lonWest, p.lat);
     std::fclose(f);
-    const std::string cmd = "cs2cs +proj=longlat +ellps=clrk66 +no_defs +to +proj=utm +zone=17 +ellps=clrk66 "
-                            "+no_defs -f %.5f < " +
-                            input + " > " + output;
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    f = std::fopen(output.c_str(), "r");
-    ASSERT_NE(f, nullptr);
+    // The input file is an argument of its own: the temporary folder's path may hold a blank.
+    const sondrel_test::ProgramResult converted =
+        sondrel_test::RunProgram({"cs2cs", "+proj=longlat", "+ellps=clrk66", "+no_defs", "+to", "+proj=utm",
+                                  "+zone=17", "+ellps=clrk66", "+no_defs", "-f", "%.5f", input},
+                                 sondrel_test::Stream::Capture, sondrel_test::Stream::Inherit);
+    std::remove(input.c_str());
+    ASSERT_EQ(converted.ExitCode, 0);
+    std::istringstream out(converted.Output);
     for (const Point &p : points) {
         double e = 0, n = 0, h = 0;
-        ASSERT_EQ(std::fscanf(f, "%lf %lf %lf", &e, &n, &h), 3);
+        ASSERT_TRUE(out >> e >> n >> h) << converted.Output;
         Geo g;
         const double lat = std::fabs(p.lat), lon = std::fabs(p.lonWest);
         g.latChar = p.lat < 0 ? '-' : ' ';
@@ -126,9 +130,6 @@ TEST(UtmReference, AgreesWithCs2csWhenInstalled) {
         EXPECT_NEAR(u.easting, e, 1.0e-3) << p.lat << " " << p.lonWest;
         EXPECT_NEAR(u.northing, north, 1.0e-3) << p.lat << " " << p.lonWest;
     }
-    std::fclose(f);
-    std::remove(input.c_str());
-    std::remove(output.c_str());
 }
 
 TEST(UtmZones, ZoneZeroIsChosenFromTheLongitudeDegreesAlone) {
