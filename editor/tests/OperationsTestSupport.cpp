@@ -12,6 +12,8 @@
 #include "KV_ResourceStreamSource.h"
 #include "KV_SeekableStreamSink.h"
 
+#include "SondrelTestProcess.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,7 +27,7 @@ namespace OperationsTest {
 namespace {
 // The document against the registry's DTD, when xmllint is there to check it.
 void ExpectValidDocument(const KV_String &xml) {
-    if (RunProgram("/usr/bin/xmllint", {"--version"}).ExitCode != 0)
+    if (!sondrel_test::HaveProgram("xmllint"))
         return;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("dravik_operations_" + std::to_string(getpid()));
@@ -33,11 +35,9 @@ void ExpectValidDocument(const KV_String &xml) {
     const KV_String dtd = KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String());
     std::ofstream(folder / "registry.dtd", std::ios::binary).write(dtd.GetCharPtr(), dtd.GetLength());
     std::ofstream(folder / "case.dravik", std::ios::binary).write(xml.GetCharPtr(), xml.GetLength());
-    const ProgramResult result =
-        RunProgram("/usr/bin/xmllint", {"--noout", "--dtdvalid", (folder / "registry.dtd").string(),
-                                        (folder / "case.dravik").string()});
+    const int status = sondrel_test::XmllintStatus(folder / "case.dravik", folder / "registry.dtd");
     std::filesystem::remove_all(folder);
-    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_EQ(status, 0);
 }
 
 std::vector<std::string> Described(const Dravik_MessageSetGenerator &generator, bool counts) {

@@ -35,6 +35,8 @@
 #include "KV_ResourceStreamSource.h"
 #include "KV_SeekableStreamSink.h"
 
+#include "SondrelTestProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -390,7 +392,7 @@ TEST(CaseFile, LinksResolveByIdOrByNameAndRememberTheNameOfALostChunk) {
 }
 
 TEST(CaseFile, TheXmlDocumentValidatesAgainstTheRegistryDTD) {
-    if (RunProgram("/usr/bin/xmllint", {"--version"}).ExitCode != 0)
+    if (!sondrel_test::HaveProgram("xmllint"))
         GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
     Dravik_Case original;
     MakeFixtureWithLinks(original);
@@ -403,11 +405,9 @@ TEST(CaseFile, TheXmlDocumentValidatesAgainstTheRegistryDTD) {
     std::ofstream(folder / "registry.dtd", std::ios::binary).write(dtd.GetCharPtr(), dtd.GetLength());
     const KV_String xml = CaseFileXmlText(stored);
     std::ofstream(folder / "case.dravik", std::ios::binary).write(xml.GetCharPtr(), xml.GetLength());
-    const ProgramResult result =
-        RunProgram("/usr/bin/xmllint", {"--noout", "--dtdvalid", (folder / "registry.dtd").string(),
-                                        (folder / "case.dravik").string()});
+    const int status = sondrel_test::XmllintStatus(folder / "case.dravik", folder / "registry.dtd");
     std::filesystem::remove_all(folder);
-    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(status, 0);
 }
 
 TEST(CaseFile, DamagedFoldersLoadWithDefaultsUnderTheFatalAssertionAction) {

@@ -32,6 +32,8 @@
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStreamSource.h"
 
+#include "SondrelTestProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -359,7 +361,7 @@ TEST_F(CaseIO, TheBinaryFormIsTheHeaderAndOneZlibStreamOfTheRegistryStream) {
 }
 
 TEST_F(CaseIO, TheXmlFormValidatesAndCarriesTheDocumentTypeOnItsRoot) {
-    if (RunProgram("/usr/bin/xmllint", {"--version"}).ExitCode != 0)
+    if (!sondrel_test::HaveProgram("xmllint"))
         GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
     Dravik_Case aCase;
     MakeEveryTypeCase(aCase);
@@ -367,9 +369,11 @@ TEST_F(CaseIO, TheXmlFormValidatesAndCarriesTheDocumentTypeOnItsRoot) {
     Dravik_SaveCase(KV_FileName(xml.c_str()), aCase, Dravik_CaseFileFormat_XML);
     const KV_String dtdText = KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String());
     WriteBytes(dtd, std::string(dtdText.GetCharPtr(), size_t(dtdText.GetLength())));
-    EXPECT_EQ(RunProgram("/usr/bin/xmllint", {"--noout", "--dtdvalid", dtd, xml}).ExitCode, 0);
-    const ProgramResult root =
-        RunProgram("/usr/bin/xmllint", {"--xpath", "concat(/registry/@type, '|', /registry/@type_id)", xml});
+    EXPECT_EQ(sondrel_test::XmllintStatus(xml, dtd), 0);
+    const sondrel_test::ProgramResult root =
+        sondrel_test::RunProgram({"xmllint", "--xpath", "concat(/registry/@type, '|', /registry/@type_id)",
+                                  sondrel_test::FileUri(xml)},
+                                 sondrel_test::Stream::Capture);
     EXPECT_EQ(root.Output.substr(0, root.Output.find_last_not_of('\n') + 1),
               "Dravik Case|0012-1a48-0000-cd6f-03fa-1a08-d1eb-0969");
 }

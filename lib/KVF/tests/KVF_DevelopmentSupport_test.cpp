@@ -9,6 +9,7 @@
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Exception.h"
 #include "KV_ResourceStreamSource.h"
+#include "SondrelTestProcess.h"
 #include "tests/KVTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -510,9 +511,12 @@ TEST(KVF_DevelopmentSupportRelease, ReleasesTheGuideAndTheDiskSpaceTextWithTheir
     const fs::path dtd = WriteReportDTD(tree.Root);
     for (const std::string name : {"fakeappusersguide.rxl", "fakeapp_requiredharddrivespace_text.rxl",
                                    "releasenotificationemail.rxl"}) {
-        const std::string command = "xmllint --noout --dtdvalid '" + dtd.string() + "' '" +
-                                    (tree.Templates() / (p + name)).string() + "' 2>&1";
-        EXPECT_EQ(Output(command), "") << command;
+        const fs::path document = tree.Templates() / (p + name);
+        const sondrel_test::ProgramResult result = sondrel_test::RunProgram(
+            {"xmllint", "--noout", "--dtdvalid", sondrel_test::FileUri(dtd), sondrel_test::FileUri(document)},
+            sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+        EXPECT_EQ(result.Output, "") << document.string();
+        EXPECT_EQ(result.ExitCode, 0) << document.string();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_ResourceStreamSource.h"
+#include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
 #include <w32_commdlg_functions.h>
@@ -118,8 +119,8 @@ TEST(KVF_FontInputGlyph, ClipboardDocumentIsValidAgainstTheRegistryDTD) {
     const std::string dtd = std::string(folder) + "/registry.dtd", xml = std::string(folder) + "/font.xml";
     std::ofstream(dtd) << Str(KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String()));
     std::ofstream(xml) << document;
-    const std::string command = "xmllint --noout --nonet --dtdvalid " + dtd + " " + xml + " 2>&1";
-    const int status = std::system(command.c_str());
+    const int status = sondrel_test::RunStatus({"xmllint", "--noout", "--nonet", "--dtdvalid",
+                                                sondrel_test::FileUri(dtd), sondrel_test::FileUri(xml)});
     EXPECT_EQ(status, 0) << document;
     std::remove(dtd.c_str());
     std::remove(xml.c_str());

@@ -12,6 +12,7 @@
 #include "KV_ResourceStreamSource.h"
 #include "KV_StringStream.h"
 #include "KV_UID.h"
+#include "SondrelTestProcess.h"
 #include "tests/KVTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -62,9 +63,8 @@ TEST(KVF_PLUGIN_ApplicationConfigurationRegistryPlugin,
     if (std::system("xmllint --version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
     host.Write("registry.dtd", Str(KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String())));
-    const std::string command = "xmllint --noout --dtdvalid '" + host.File("registry.dtd").string() + "' '" +
-                                host.Configuration().string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(sondrel_test::XmllintStatus(host.Configuration(), host.File("registry.dtd")), 0)
+        << host.Configuration().string();
 }
 
 TEST(KVF_PLUGIN_ApplicationConfigurationRegistryPlugin, TheOlderBinaryFormIsReadAndRewrittenAsXml) {

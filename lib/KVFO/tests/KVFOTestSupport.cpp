@@ -2,7 +2,10 @@
 
 #include "KVLOW_WIN_Core.h"
 #include "KV_ResourceStreamSource.h"
+#include "SondrelTestProcess.h"
 #include <w32_kernel.h>
+
+#include <vector>
 
 namespace {
 
@@ -33,14 +36,22 @@ bool XmllintAccepts(const std::string &document, const std::string &dtdPath, con
         body.erase(0, body.find("?>") + 2);
     if (eightBit)
         copy += "<?xml version='1.0' encoding='windows-1252'?>\n";
+    // xmllint reads the system literal and its arguments as URIs.
     if (entities)
-        copy += "<!DOCTYPE kvfo_document SYSTEM '" + dtdPath + "'>\n";
+        copy += "<!DOCTYPE kvfo_document SYSTEM '" + sondrel_test::FileUri(dtdPath) + "'>\n";
     copy += body;
     const std::string path = folder.Path("document.xml");
     std::ofstream(path, std::ios::binary) << copy;
-    const std::string command =
-        entities ? "xmllint --noout --valid " + path : "xmllint --noout --dtdvalid " + dtdPath + " " + path;
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    std::vector<std::string> command = {"xmllint", "--noout"};
+    if (entities) {
+        command.push_back("--valid");
+    } else {
+        command.push_back("--dtdvalid");
+        command.push_back(sondrel_test::FileUri(dtdPath));
+    }
+    command.push_back(sondrel_test::FileUri(path));
+    return sondrel_test::RunStatus(command, sondrel_test::Stream::Discard, sondrel_test::Stream::Discard) ==
+           0;
 }
 
 } // namespace kvfo_test

@@ -2,10 +2,10 @@
 
 #include "KVFO_DocumentStream.h"
 #include "KVLOW_WIN_Core.h"
+#include "SondrelTestProcess.h"
 
 #include <w32_kernel.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -135,12 +135,11 @@ std::string SampleDocumentText(const KVFORM_Form &form, KVFO_DocumentStreamConte
 }
 
 bool XmllintAvailable() {
-    return std::system("xmllint --version >/dev/null 2>&1") == 0;
+    return sondrel_test::HaveProgram("xmllint");
 }
 
 bool XmllintValid(const std::string &file, const std::string &dtd) {
-    const std::string command = "xmllint --noout --dtdvalid '" + dtd + "' '" + file + "'";
-    return std::system(command.c_str()) == 0;
+    return sondrel_test::XmllintStatus(file, dtd) == 0;
 }
 
 void WriteFile(const std::string &path, const std::vector<unsigned char> &bytes) {

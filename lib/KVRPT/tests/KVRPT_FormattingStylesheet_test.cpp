@@ -9,6 +9,7 @@
 #include "KV_CommandLine.h"
 #include "KV_DebugLog.h"
 #include "KV_ResourceStreamSource.h"
+#include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -639,9 +640,11 @@ TEST(KVRPT_FormattingStylesheet, XmllintAcceptsTheFormattedFixtureUnderTheDocume
         // The text is Windows-1252 bytes and character references.
         std::ofstream(folder / name, std::ios::binary)
             << "<?xml version='1.0' encoding='windows-1252'?>" << out.substr(out.find("?>") + 2);
-        const std::string command = "xmllint --noout --dtdvalid " + (folder / "document.dtd").string() + " " +
-                                    (folder / name).string();
-        EXPECT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
+        const sondrel_test::ProgramResult result = sondrel_test::RunProgram(
+            {"xmllint", "--noout", "--dtdvalid", sondrel_test::FileUri(folder / "document.dtd"),
+             sondrel_test::FileUri(folder / name)},
+            sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+        EXPECT_EQ(result.ExitCode, 0) << name << "\n" << result.Output;
     }
     std::filesystem::remove_all(folder);
 }

@@ -5,6 +5,7 @@
 #include "KVRPTTestSupport.h"
 #include "KV_Exception.h"
 #include "KV_ResourceStreamSource.h"
+#include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,10 @@ TEST(KVRPT_GetReportDTD, XmllintAcceptsTheFixtureUnderTheDTDWithItsRunTimeEntiti
     const size_t declarationEnd = fixture.find("?>") + 2;
     fixture.insert(declarationEnd, "\n<!DOCTYPE section SYSTEM 'report.dtd'>");
     std::ofstream(folder / "fixture.xml", std::ios::binary) << fixture;
-    const std::string command = "xmllint --noout --valid " + (folder / "fixture.xml").string() + " 2>&1";
-    EXPECT_EQ(std::system((command + " >/dev/null").c_str()), 0) << command;
+    const sondrel_test::ProgramResult result = sondrel_test::RunProgram(
+        {"xmllint", "--noout", "--valid", sondrel_test::FileUri(folder / "fixture.xml")},
+        sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
     std::filesystem::remove_all(folder);
 }
 
