@@ -9,6 +9,7 @@
 #include "KVTestSupport.h"
 #include "KV_FileUtils.h"
 #include "KV_ProgressReportService.h"
+#include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -51,21 +52,19 @@ bool HaveProgram(const char *name) {
     return fs::exists(std::string("/usr/bin/") + name);
 }
 
-// Runs a command of paths this test made (no blanks or quotes in them); its output and its errors.
-struct CommandResult {
-    std::string Out;
-    std::string Err;
-};
-CommandResult RunCommand(const std::string &command, const std::string &errFile) {
-    CommandResult r;
-    FILE *p = popen((command + " 2>" + errFile).c_str(), "r");
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
-        r.Out.append(buffer, n);
-    pclose(p);
-    r.Err = ReadFile(errFile);
-    return r;
+// What ffprobe or ffmpeg writes, standard error beside standard output: a clean run of "-v error"
+// writes nothing but the answer asked for. The program gets its arguments as a vector, so a movie
+// in a folder with a blank in its name is read as the file it is.
+std::string RunTool(const std::vector<std::string> &arguments) {
+    using sondrel_test::Stream;
+    return sondrel_test::RunProgram(arguments, Stream::Capture, Stream::Capture).Output;
+}
+
+// What ffprobe answers of a movie's video stream (its frames counted): the entries asked for.
+std::string Probe(const std::string &movie,
+                  const std::string &entries = "codec_name,width,height,r_frame_rate,nb_read_frames") {
+    return RunTool({"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                    "-show_entries", "stream=" + entries, "-of", "csv=p=0", movie});
 }
 
 // A gradient with a block that moves one column per frame, so that consecutive frames differ in a
@@ -160,9 +159,6 @@ void WriteScript(const std::string &path, const std::string &body) {
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
     fs::permissions(path, fs::perms::owner_all);
 }
-
-const std::string FFProbeLine = " -v error -count_frames -select_streams v:0 -show_entries "
-                                "stream=codec_name,width,height,r_frame_rate,nb_read_frames -of csv=p=0 ";
 
 } // namespace
 
@@ -334,21 +330,21 @@ TEST_P(KVAVI_GeneratorFormat, FfmpegDecodesTheFramesGiven) {
     const std::vector<KVIMG_Image> frames = MakeFrames(30, 37, 23);
     WriteMovie(options, frames);
 
-    const CommandResult probe = RunCommand("/usr/bin/ffprobe" + FFProbeLine + movie, folder.Path("err.txt"));
     const bool rle = GetParam() == KVAVI_GeneratorOptions::Format_8Bit_OptimizedPalette_RLE ||
                      GetParam() == KVAVI_GeneratorOptions::Format_8Bit_Grayscale_RLE;
-    EXPECT_EQ(probe.Out, std::string(rle ? "msrle" : "rawvideo") + ",37,23,5/1,30\n");
-    EXPECT_EQ(probe.Err, "");
+    EXPECT_EQ(Probe(movie), std::string(rle ? "msrle" : "rawvideo") + ",37,23,5/1,30\n");
 
-    const CommandResult decoded = RunCommand(
-        "/usr/bin/ffmpeg -v error -i " + movie + " -f rawvideo -pix_fmt rgb24 -", folder.Path("err.txt"));
-    EXPECT_EQ(decoded.Err, "");
+    const std::string raw = folder.Path("decoded.rgb");
+    EXPECT_EQ(
+        RunTool({"/usr/bin/ffmpeg", "-v", "error", "-i", movie, "-f", "rawvideo", "-pix_fmt", "rgb24", raw}),
+        "");
+    const std::string decoded = ReadFile(raw);
     const std::vector<KVIMG_Image> expected = ReducedFrames(frames, GetParam());
     const size_t frameBytes = 37 * 23 * 3;
-    ASSERT_EQ(decoded.Out.size(), 30 * frameBytes);
+    ASSERT_EQ(decoded.size(), 30 * frameBytes);
     for (size_t i = 0; i < 30; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(decoded.Out.compare(i * frameBytes, frameBytes, TopDownRGB(expected[i])) == 0);
+        EXPECT_TRUE(decoded.compare(i * frameBytes, frameBytes, TopDownRGB(expected[i])) == 0);
     }
 }
 
@@ -423,48 +419,49 @@ TEST(KVAVI_Generator, EncoderArgumentsFollowTheOptions) {
                                               "film~1.mp4"}));
 }
 
-// The MP4 is 4:2:0, which common players require; an odd frame size is padded to even.
+// The MP4 is 4:2:0, which common players require; an odd frame size is padded to even. A movie in a
+// folder whose name holds a blank reaches the encoder as one path.
 TEST(KVAVI_Generator, Mp4ThroughFfmpeg) {
     if (!HaveProgram("ffmpeg") || !HaveProgram("ffprobe"))
         GTEST_SKIP() << "ffmpeg or ffprobe is not installed";
     struct Case {
         int32_t Width, Height;
+        std::string Folder;
         const char *Probe;
     };
-    for (const Case &c :
-         {Case{64, 48, "h264,64,48,yuv420p,5/1,12\n"}, Case{37, 23, "h264,38,24,yuv420p,5/1,12\n"}}) {
+    for (const Case &c : {Case{64, 48, "", "h264,64,48,yuv420p,5/1,12\n"},
+                          Case{37, 23, "my movies/", "h264,38,24,yuv420p,5/1,12\n"}}) {
         SCOPED_TRACE(c.Probe);
         TemporaryFolder folder;
-        const std::string movie = folder.Path("film.avi");
+        fs::create_directories(folder.Path(c.Folder));
+        const std::string movie = folder.Path(c.Folder + "film.avi");
         KVAVI_GeneratorOptions options(KV_FileName(movie.c_str()), KV_Point<int32_t>(c.Width, c.Height));
         options.SetFormat(KVAVI_GeneratorOptions::Format_24Bit_MP4);
         {
             KVAVI_Generator generator(options);
-            EXPECT_EQ(Str(generator.GetOptions().AVIFileName.GetPathName()), folder.Path("film.mp4"));
+            EXPECT_EQ(Str(generator.GetOptions().AVIFileName.GetPathName()),
+                      folder.Path(c.Folder + "film.mp4"));
             for (const KVIMG_Image &frame : MakeFrames(12, c.Width, c.Height))
                 generator.AddFrame(frame);
             const std::string frameFolder = Str(generator.GetFrameImagesDirectory());
-            EXPECT_EQ(frameFolder, folder.Path("KV_Temporary_Frame_Images_Folder_8a528f7b/"));
+            EXPECT_EQ(frameFolder, folder.Path(c.Folder + "KV_Temporary_Frame_Images_Folder_8a528f7b/"));
             EXPECT_TRUE(fs::exists(frameFolder + "Frame000001.png"));
             EXPECT_TRUE(fs::exists(frameFolder + "Frame000012.png"));
             generator.Finish();
         }
-        const CommandResult probe = RunCommand("/usr/bin/ffprobe -v error -count_frames -select_streams v:0 "
-                                               "-show_entries stream=codec_name,width,height,pix_fmt,"
-                                               "r_frame_rate,nb_read_frames -of csv=p=0 " +
-                                                   folder.Path("film.mp4"),
-                                               folder.Path("err.txt"));
-        EXPECT_EQ(probe.Out, c.Probe);
-        fs::remove(folder.Path("err.txt"));
-        EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"film.mp4"}));
+        EXPECT_EQ(Probe(folder.Path(c.Folder + "film.mp4"),
+                        "codec_name,width,height,pix_fmt,r_frame_rate,nb_read_frames"),
+                  c.Probe);
+        EXPECT_EQ(FolderEntries(folder.Path(c.Folder)), (std::vector<std::string>{"film.mp4"}));
     }
 }
 
+// An encoder that fails or writes nothing leaves the older movie; its folder may hold a blank.
 TEST(KVAVI_Generator, FailingEncoderKeepsTheOlderMovie) {
     TemporaryFolder folder;
     const std::string movie = folder.Path("film.mp4");
     std::ofstream(movie) << "older movie";
-    fs::create_directory(folder.Path("enc"));
+    fs::create_directory(folder.Path("my tools"));
     struct Case {
         const char *Script;
         const char *Expected;
@@ -475,10 +472,10 @@ TEST(KVAVI_Generator, FailingEncoderKeepsTheOlderMovie) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Script);
-        WriteScript(folder.Path("enc/ffmpeg"), c.Script);
+        WriteScript(folder.Path("my tools/ffmpeg"), c.Script);
         KVAVI_GeneratorOptions options(KV_FileName(movie.c_str()), KV_Point<int32_t>(16, 8));
         options.SetFormat(KVAVI_GeneratorOptions::Format_24Bit_MP4);
-        options.SetFFMpegProgramLocation(KV_String(folder.Path("enc/").c_str()));
+        options.SetFFMpegProgramLocation(KV_String(folder.Path("my tools/").c_str()));
         KVAVI_Generator generator(options);
         generator.AddFrame(MakeFrame(16, 8, 0));
         generator.AddFrame(MakeFrame(16, 8, 1));
@@ -486,7 +483,7 @@ TEST(KVAVI_Generator, FailingEncoderKeepsTheOlderMovie) {
         EXPECT_NE(failure.find("Error running ffmpeg|"), std::string::npos) << failure;
         EXPECT_NE(failure.find(c.Expected), std::string::npos) << failure;
         EXPECT_EQ(ReadFile(movie), "older movie");
-        EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"enc", "film.mp4"}));
+        EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"film.mp4", "my tools"}));
     }
 }
 

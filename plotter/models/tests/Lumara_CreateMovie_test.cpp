@@ -16,6 +16,7 @@
 #include "Lumara_CreateMovie.h"
 #include "Lumara_Picture.h"
 #include "SRBGF_SectionTreeUtil.h"
+#include "SondrelTestProcess.h"
 #include "w32si_headless.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,6 @@ namespace {
 using namespace lumara_dialog_test;
 using lumara_test::ConfigurationFileLock;
 using lumara_test::MakeRangeTree;
-using lumara_test::RunCommand;
 using lumara_test::TemporaryFolder;
 using lumara_test::WriteGrid;
 namespace fs = std::filesystem;
@@ -222,10 +222,16 @@ TEST(Lumara_FrameImageGenerator, RendersFramesFromItsOwnPlot) {
     }
 }
 
-std::string ProbeMovie(const std::string &movie) {
-    return RunCommand("/usr/bin/ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                      "stream=codec_name,width,height,r_frame_rate,nb_read_frames -of csv=p=0 " +
-                      movie + " 2>&1");
+// What ffprobe answers of a movie's video stream (its frames counted), standard error beside
+// standard output: the entries asked for and nothing else. The movie's path is one argument, so a
+// folder with a blank in its name is read as the folder it is.
+std::string ProbeMovie(const std::string &movie,
+                       const std::string &entries = "codec_name,width,height,r_frame_rate,nb_read_frames") {
+    using sondrel_test::Stream;
+    return sondrel_test::RunProgram({"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams",
+                                     "v:0", "-show_entries", "stream=" + entries, "-of", "csv=p=0", movie},
+                                    Stream::Capture, Stream::Capture)
+        .Output;
 }
 
 std::vector<std::string> Texts() {
@@ -514,10 +520,7 @@ TEST(Lumara_CreateMovie, WritesTheSeriesInEveryFormat) {
             EXPECT_EQ(ProbeMovie(movie), std::string(c.Codec) + ",64,48,10/1,3\n");
             // Players of MP4 take 4:2:0 pixels only.
             if (c.Format == KVAVI_GeneratorOptions::Format_24Bit_MP4) {
-                EXPECT_EQ(RunCommand("/usr/bin/ffprobe -v error -select_streams v:0 -show_entries "
-                                     "stream=pix_fmt -of csv=p=0 " +
-                                     movie + " 2>&1"),
-                          "yuv420p\n");
+                EXPECT_EQ(ProbeMovie(movie, "pix_fmt"), "yuv420p\n");
             }
         }
     }
