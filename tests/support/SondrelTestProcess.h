@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,7 +14,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,13 +32,77 @@ enum class Stream {
 };
 
 struct ProgramResult {
-    int ExitCode = -1; // the exit status; -1 when the program could not start or was killed
+    int ExitCode = -1;     // the exit status; -1 when the program could not start or was killed
+    bool TimedOut = false; // the program ran past its time limit and was ended
     std::string Output;
 };
 
+// How a wait within a time limit ended.
+enum class LimitedWait {
+    Reaped,   // the program ended (and its output closed): it is reaped
+    TimedOut, // the limit came first: the program is neither ended nor reaped
+    Unwatched // no process descriptor or no poll: the caller waits without a limit
+};
+
+// Reads a captured program's output until the pipe closes (OutputFd -1: none) and waits for the
+// program, both within a time limit. The program's end is watched through a process descriptor,
+// so the wait returns the moment it ends.
+inline LimitedWait WaitWithinTimeLimit(pid_t Pid, int OutputFd, std::chrono::milliseconds TimeLimit,
+                                       std::string &Output, int &Status) {
+    const int pidFd = int(syscall(SYS_pidfd_open, Pid, 0));
+    if (pidFd < 0)
+        return LimitedWait::Unwatched;
+    const auto deadline = std::chrono::steady_clock::now() + TimeLimit;
+    bool outputOpen = OutputFd >= 0, ended = false, watched = true;
+    while ((outputOpen || !ended) && watched) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd fds[2];
+        nfds_t count = 0;
+        if (outputOpen)
+            fds[count++] = {OutputFd, POLLIN, 0};
+        if (!ended)
+            fds[count++] = {pidFd, POLLIN, 0};
+        const int ready = poll(fds, count, int(left.count()));
+        if (ready < 0) {
+            watched = errno == EINTR;
+            continue;
+        }
+        for (nfds_t i = 0; i < count; ++i) {
+            if (fds[i].revents == 0)
+                continue;
+            if (fds[i].fd == pidFd) {
+                ended = true;
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t n = read(OutputFd, buffer, sizeof buffer);
+            if (n > 0)
+                Output.append(buffer, static_cast<size_t>(n));
+            else if (n == 0 || errno != EINTR)
+                outputOpen = false;
+        }
+    }
+    close(pidFd);
+    if (!watched)
+        return LimitedWait::Unwatched;
+    if (outputOpen || !ended)
+        return LimitedWait::TimedOut;
+    while (waitpid(Pid, &Status, 0) < 0)
+        if (errno != EINTR)
+            return LimitedWait::Unwatched;
+    return LimitedWait::Reaped;
+}
+
 // Runs Arguments[0] (looked up on PATH) with standard input from /dev/null and waits for it.
+// With a time limit the program leads a process group of its own; a program still running at the
+// limit, or one whose helpers still hold its output open, is ended with that whole group, so a
+// hung program (an office suite's converter, say) neither hangs the test nor stays behind.
 inline ProgramResult RunProgram(const std::vector<std::string> &Arguments, Stream Out = Stream::Inherit,
-                                Stream Err = Stream::Inherit) {
+                                Stream Err = Stream::Inherit,
+                                std::chrono::milliseconds TimeLimit = std::chrono::milliseconds::zero()) {
     ProgramResult result;
     if (Arguments.empty())
         return result;
@@ -59,32 +127,50 @@ inline ProgramResult RunProgram(const std::vector<std::string> &Arguments, Strea
     };
     route(Out, STDOUT_FILENO);
     route(Err, STDERR_FILENO);
+    const bool limited = TimeLimit > std::chrono::milliseconds::zero();
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (limited) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
 
     std::fflush(nullptr);
     pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (capture) {
+    posix_spawnattr_destroy(&attributes);
+    if (capture)
         close(pipeFds[1]);
-        if (spawned == 0) {
-            char buffer[4096];
-            for (;;) {
-                const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-                if (n > 0)
-                    result.Output.append(buffer, static_cast<size_t>(n));
-                else if (n == 0 || errno != EINTR)
-                    break;
-            }
-        }
-        close(pipeFds[0]);
-    }
-    if (spawned != 0)
+    if (spawned != 0) {
+        if (capture)
+            close(pipeFds[0]);
         return result;
+    }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return result;
-    if (WIFEXITED(status))
+    const LimitedWait waited = limited
+                                   ? WaitWithinTimeLimit(pid, pipeFds[0], TimeLimit, result.Output, status)
+                                   : LimitedWait::Unwatched;
+    if (waited == LimitedWait::TimedOut) {
+        kill(-pid, SIGKILL);
+        result.TimedOut = true;
+    }
+    bool reaped = waited == LimitedWait::Reaped;
+    if (!reaped) {
+        char buffer[4096];
+        for (bool open = capture && !result.TimedOut; open;) {
+            const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+            if (n > 0)
+                result.Output.append(buffer, static_cast<size_t>(n));
+            else
+                open = n < 0 && errno == EINTR;
+        }
+        while (!(reaped = waitpid(pid, &status, 0) == pid) && errno == EINTR) {
+        }
+    }
+    if (capture)
+        close(pipeFds[0]);
+    if (reaped && !result.TimedOut && WIFEXITED(status))
         result.ExitCode = WEXITSTATUS(status);
     return result;
 }
