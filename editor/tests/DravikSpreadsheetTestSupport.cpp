@@ -12,6 +12,11 @@
 
 #include "KV_StringStream.h"
 
+#include "SondrelTestProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -19,7 +24,9 @@
 
 namespace {
 const char *SpreadsheetProgram = "/usr/bin/soffice";
-}
+// A conversion takes a few seconds; one still running after this is taken as hung.
+constexpr std::chrono::seconds ConversionTimeLimit{120};
+} // namespace
 
 bool SpreadsheetProgramAvailable() {
     return access(SpreadsheetProgram, X_OK) == 0;
@@ -28,15 +35,35 @@ bool SpreadsheetProgramAvailable() {
 std::filesystem::path ConvertWithSpreadsheetProgram(const std::filesystem::path &workbook,
                                                     const std::string &filter,
                                                     const std::filesystem::path &outFolder) {
+    using sondrel_test::Stream;
     std::filesystem::create_directories(outFolder);
-    const std::filesystem::path profile = outFolder / "profile";
-    const ProgramResult result = RunProgram(
-        SpreadsheetProgram, {"--headless", "-env:UserInstallation=file://" + profile.string(), "--convert-to",
-                             filter, "--outdir", outFolder.string(), workbook.string()});
+    // The profile folder is named by a URI, so a blank in its path is written %20.
+    const std::vector<std::string> arguments = {
+        SpreadsheetProgram,
+        "--headless",
+        "-env:UserInstallation=" + sondrel_test::FileUri(outFolder / "profile"),
+        "--convert-to",
+        filter,
+        "--outdir",
+        outFolder.string(),
+        workbook.string()};
+    const sondrel_test::ProgramResult result =
+        sondrel_test::RunProgram(arguments, Stream::Capture, Stream::Capture, ConversionTimeLimit);
     const std::filesystem::path written =
         outFolder / (workbook.stem().string() + "." + filter.substr(0, filter.find(':')));
-    if (result.ExitCode != 0 || !std::filesystem::exists(written))
+    if (result.TimedOut) {
+        ADD_FAILURE() << "The spreadsheet program did not end within " << ConversionTimeLimit.count()
+                      << " s converting " << workbook << " and was ended.\n"
+                      << result.Output;
         return {};
+    }
+    if (result.ExitCode != 0 || !std::filesystem::exists(written)) {
+        ADD_FAILURE() << "The spreadsheet program ended with exit code " << result.ExitCode << " converting "
+                      << workbook << ", and wrote " << (std::filesystem::exists(written) ? "" : "no ")
+                      << written << ".\n"
+                      << result.Output;
+        return {};
+    }
     return written;
 }
 

@@ -19,9 +19,11 @@ public:
 // Whether the spreadsheet program is installed.
 bool SpreadsheetProgramAvailable();
 
-// Converts the workbook with the spreadsheet program into outFolder and answers the written file
-// (empty when the conversion failed). filter is the program's "--convert-to" argument; the output
-// takes the input's base name and the extension before the filter's first colon.
+// Converts the workbook with the spreadsheet program into outFolder and answers the written file.
+// A conversion that fails, or that has not ended within a time limit (the program and its helpers
+// are then ended), is a test failure showing the program's output, and answers an empty path.
+// filter is the program's "--convert-to" argument; the output takes the input's base name and the
+// extension before the filter's first colon.
 std::filesystem::path ConvertWithSpreadsheetProgram(const std::filesystem::path &workbook,
                                                     const std::string &filter,
                                                     const std::filesystem::path &outFolder);
