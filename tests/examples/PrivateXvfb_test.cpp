@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+
+#include "SondrelTestProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -18,23 +19,10 @@ namespace {
 // The resolution the headless display lays out for, in dots per inch.
 constexpr int kHeadlessDpi = 96;
 
+// Whether a program is on PATH.
 bool haveProgram(const char *name) {
-    return std::system(("command -v " + std::string(name) + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-// What `command` writes to its standard output (its errors too), and its exit status.
-std::string runShell(const std::string &command, int *status) {
-    std::string out;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        *status = -1;
-        return out;
-    }
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    *status = pclose(pipe);
-    return out;
+    return sondrel_test::RunStatus({"sh", "-c", "command -v \"$1\"", "sh", name},
+                                   sondrel_test::Stream::Discard, sondrel_test::Stream::Discard) == 0;
 }
 
 // The two numbers "AxB" after `label` in xdpyinfo's report; how many were read.
@@ -48,15 +36,14 @@ TEST(PrivateXvfb, TheDemosScreenHasTheHeadlessDisplaysResolution) {
     for (const char *tool : {"Xvfb", "xdpyinfo"})
         if (!haveProgram(tool))
             GTEST_SKIP() << tool << " is not installed";
-    // The script is sourced with its path as an argument of bash, so a blank in the checkout's path
-    // stays inside the one argument.
+    // The script's path is an argument of its own, so a blank in the checkout's path stays whole.
     const fs::path script = fs::path(SONDREL_SOURCE_DIR) / "examples" / "private-xvfb.sh";
-    setenv("SONDREL_PRIVATE_XVFB", script.c_str(), 1);
-    int status = 0;
-    const std::string out = runShell("bash -c 'set -e; source \"$SONDREL_PRIVATE_XVFB\"; "
-                                     "start_private_xvfb test; DISPLAY=\"$XVFB_DISPLAY\" xdpyinfo' 2>&1",
-                                     &status);
-    ASSERT_EQ(status, 0) << out;
+    const sondrel_test::ProgramResult report = sondrel_test::RunProgram(
+        {"bash", "-c", "set -e; source \"$1\"; start_private_xvfb test; DISPLAY=\"$XVFB_DISPLAY\" xdpyinfo",
+         "bash", script.string()},
+        sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+    ASSERT_EQ(report.ExitCode, 0) << report.Output;
+    const std::string &out = report.Output;
     int width = 0, height = 0, dpiX = 0, dpiY = 0;
     ASSERT_EQ(readPair(out, "dimensions:", &width, &height), 2) << out;
     EXPECT_EQ(width, 1920);

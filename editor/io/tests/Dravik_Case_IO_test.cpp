@@ -1040,6 +1040,16 @@ std::vector<std::string> Descriptions(const Dravik_Case &aCase) {
     return result;
 }
 
+// A case saved in either form and read back names no key it does not know.
+void ExpectReadBackNamesNothing(Dravik_Case &original, const std::string &path) {
+    for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+        Dravik_SaveCase(KV_FileName(path.c_str()), original, format);
+        Dravik_Case loaded;
+        Dravik_LoadCase(KV_FileName(path.c_str()), loaded);
+        EXPECT_EQ(Descriptions(loaded), std::vector<std::string>()) << format;
+    }
+}
+
 KV_UID ItemHash(const KV_RegistryItem *item) {
     KV_Hasher h;
     if (item)
@@ -1053,13 +1063,7 @@ KV_UID ItemHash(const KV_RegistryItem *item) {
 TEST_F(CaseIO, NothingThisVersionWritesIsTakenForAnUnknownPart) {
     Dravik_Case original;
     MakeEveryTypeCase(original);
-    for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
-        const std::string path = Path("every.dravik");
-        Dravik_SaveCase(KV_FileName(path.c_str()), original, format);
-        Dravik_Case loaded;
-        Dravik_LoadCase(KV_FileName(path.c_str()), loaded);
-        EXPECT_EQ(Descriptions(loaded), std::vector<std::string>()) << format;
-    }
+    ExpectReadBackNamesNothing(original, Path("every.dravik"));
     Dravik_Case example;
     Dravik_LoadCase(
         KV_FileName((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string().c_str()),
@@ -1085,13 +1089,7 @@ TEST_F(CaseIO, NoKindOfReportSectionOrScenarioActionWritesAKeyItsReaderTakesForU
     Dravik_CaseModifier modifier;
     modifier.SetActions(actions);
     Dravik_AddScenario(original)->SetCaseModifier(modifier);
-    for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
-        const std::string path = Path("kinds.dravik");
-        Dravik_SaveCase(KV_FileName(path.c_str()), original, format);
-        Dravik_Case loaded;
-        Dravik_LoadCase(KV_FileName(path.c_str()), loaded);
-        EXPECT_EQ(Descriptions(loaded), std::vector<std::string>()) << format;
-    }
+    ExpectReadBackNamesNothing(original, Path("kinds.dravik"));
 }
 
 // A misspelt sequence took the two airspace profiles out of the case and the next save out of the
