@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -89,6 +91,44 @@ TEST(KV_FileUtils, FolderChainsAreCreatedPartByPart) {
     });
     EXPECT_FALSE(fs::exists(folder.Path("n/m")));
     EXPECT_TRUE(fs::is_directory(folder.Path("n")));
+}
+
+// Programs that start at once (two copies of the editor, or the editor and the plotter it starts)
+// make the same folders at once: a folder another program makes between the check and the
+// creation is there as asked, not an error. Each round starts its programs together at a gate.
+TEST(KV_FileUtils, AFolderAnotherProgramMakesAtTheSameTimeIsNoError) {
+    TemporaryFolder folder;
+    constexpr int Programs = 8, Rounds = 40;
+    for (int round = 0; round < Rounds; ++round) {
+        const std::string chain = folder.Path("r" + std::to_string(round) + "/a/b/c");
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> programs;
+        for (int i = 0; i < Programs; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(gate[1]);
+                char c;
+                (void)!read(gate[0], &c, 1); // returns once the gate closes
+                try {
+                    KV_FileUtils::SafeCreateDirectory(K(chain));
+                } catch (...) {
+                    _exit(1);
+                }
+                _exit(fs::is_directory(chain) ? 0 : 2);
+            }
+            programs.push_back(pid);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        int failed = 0;
+        for (pid_t pid : programs) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        ASSERT_EQ(failed, 0) << "round " << round;
+    }
 }
 
 TEST(KV_FileUtils, CopyAndMove) {
