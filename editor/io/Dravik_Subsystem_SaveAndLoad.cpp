@@ -274,20 +274,29 @@ KV_String CopySampleCasesToUserFolder() {
         const fs::path target = user / entry.path().filename();
         if (fs::exists(fs::symlink_status(target, error)))
             continue;
-        // Copied under a name of its own first, then renamed, so that a copy cut short is never
-        // taken for the sample.
-        const fs::path partial = user / (entry.path().filename().string() + ".copying");
+        // Copied under a name of this program's own first, then moved without replacing: a copy cut
+        // short is never taken for the sample, and another start of the editor copying at the same
+        // time neither takes this copy away nor is replaced by it.
+        const fs::path partial =
+            user / (entry.path().filename().string() + ".copying-" + std::to_string(GetCurrentProcessId()));
         std::error_code copyError;
         fs::remove_all(partial, copyError);
         fs::copy(entry.path(), partial, fs::copy_options::recursive, copyError);
-        if (!copyError)
-            fs::rename(partial, target, copyError);
-        if (copyError) {
-            std::error_code ignored;
-            fs::remove_all(partial, ignored);
-            problems += "\"" + entry.path().string() + "\" could not be copied to \"" + target.string() +
-                        "\": " + copyError.message() + "\n";
+        std::string problem = copyError ? copyError.message() : std::string();
+        if (!copyError) {
+            try {
+                KV_FileUtils::Move(KV_FileName(partial.c_str()), KV_FileName(target.c_str()));
+            } catch (const KV_Exception &e) {
+                // Refused where the name is taken: another start moved its whole copy there first.
+                if (!fs::exists(fs::symlink_status(target, error)))
+                    problem = e.GetDescription().GetCharPtr();
+            }
         }
+        std::error_code ignored;
+        fs::remove_all(partial, ignored);
+        if (!problem.empty())
+            problems += "\"" + entry.path().string() + "\" could not be copied to \"" + target.string() +
+                        "\": " + problem + "\n";
     }
     return KV_String(problems.c_str());
 }

@@ -29,6 +29,7 @@
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVGISxKVF_CoordinateInputGlyph.h"
+#include "KVLOW_WIN_Core.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
 #include "KV_InitializationService.h"
@@ -44,6 +45,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -642,6 +644,58 @@ TEST_F(CaseCommands, TheSampleCasesBecomeTheUsersOwnOnTheFirstStart) {
     EXPECT_EQ(ReadBytes(tree.Sample()), "the shipped sample");
     EXPECT_TRUE(IsInSuiteTree(KV_FileName(tree.Sample().c_str())));
     EXPECT_FALSE(IsInSuiteTree(KV_FileName(copy.c_str())));
+}
+
+// Two first starts at once (two copies of the editor started together by a new user) both copy
+// the samples: neither reports a problem, nor takes away the other's copy, and the user's folder
+// holds each sample whole, once. Each round starts its programs together at a gate.
+TEST_F(CaseCommands, FirstStartsAtTheSameTimeCopyEachSampleWholeAndOnce) {
+    const InstalledTree tree(Folder);
+    // A failed system call raises an error, as in the running editor.
+    KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
+    for (int i = 0; i < 40; ++i)
+        WriteBytes(tree.Sample().parent_path() / ("part " + std::to_string(i) + ".txt"),
+                   std::string(4096, 'x'));
+    const std::set<std::string> shipped = FilesIn(tree.Sample().parent_path());
+    constexpr int Programs = 6, Rounds = 10;
+    for (int round = 0; round < Rounds; ++round) {
+        fs::remove_all(tree.UserFolder());
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> programs;
+        for (int i = 0; i < Programs; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(gate[1]);
+                char c;
+                (void)!read(gate[0], &c, 1); // returns once the gate closes
+                try {
+                    _exit(CopySampleCasesToUserFolder().IsEmpty() ? 0 : 1);
+                } catch (...) {
+                    _exit(2);
+                }
+            }
+            programs.push_back(pid);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        int failed = 0;
+        for (pid_t pid : programs) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        EXPECT_EQ(failed, 0) << "round " << round;
+        EXPECT_EQ(FilesIn(tree.UserFolder()),
+                  (std::set<std::string>{"Read Me.txt", "Sample Case - " + std::string(SampleSiteName)}))
+            << "round " << round;
+        const fs::path copy = tree.UserFolder() / tree.Sample().parent_path().filename();
+        EXPECT_EQ(FilesIn(copy), shipped) << "round " << round;
+        EXPECT_EQ(ReadBytes(copy / tree.Sample().filename()), "the shipped sample") << "round " << round;
+        if (HasFailure())
+            break;
+    }
+    KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_FatalError);
 }
 
 // A last case that the suite tree ships gives way to the user's copy of it; a case the user saved
