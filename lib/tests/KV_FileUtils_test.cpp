@@ -3,6 +3,7 @@
 #include "KVTestSupport.h"
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
+#include "SondrelTestProcess.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,9 +11,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -95,38 +94,15 @@ TEST(KV_FileUtils, FolderChainsAreCreatedPartByPart) {
 
 // Programs that start at once (two copies of the editor, or the editor and the plotter it starts)
 // make the same folders at once: a folder another program makes between the check and the
-// creation is there as asked, not an error. Each round starts its programs together at a gate.
+// creation is there as asked, not an error.
 TEST(KV_FileUtils, AFolderAnotherProgramMakesAtTheSameTimeIsNoError) {
     TemporaryFolder folder;
-    constexpr int Programs = 8, Rounds = 40;
-    for (int round = 0; round < Rounds; ++round) {
+    for (int round = 0; round < 40; ++round) {
         const std::string chain = folder.Path("r" + std::to_string(round) + "/a/b/c");
-        int gate[2];
-        ASSERT_EQ(pipe(gate), 0);
-        std::vector<pid_t> programs;
-        for (int i = 0; i < Programs; ++i) {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                close(gate[1]);
-                char c;
-                (void)!read(gate[0], &c, 1); // returns once the gate closes
-                try {
-                    KV_FileUtils::SafeCreateDirectory(K(chain));
-                } catch (...) {
-                    _exit(1);
-                }
-                _exit(fs::is_directory(chain) ? 0 : 2);
-            }
-            programs.push_back(pid);
-        }
-        close(gate[0]);
-        close(gate[1]);
-        int failed = 0;
-        for (pid_t pid : programs) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
+        const int failed = sondrel_test::CountFailuresOfCopiesRunAtOnce(8, [&chain] {
+            KV_FileUtils::SafeCreateDirectory(K(chain));
+            return fs::is_directory(chain) ? 0 : 1;
+        });
         ASSERT_EQ(failed, 0) << "round " << round;
     }
 }

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -236,6 +237,42 @@ inline void RemoveAtExit(const std::filesystem::path &Folder) {
         if (entry.first == getpid() && entry.second == Folder)
             return;
     folders.List.emplace_back(getpid(), Folder);
+}
+
+// Runs the body in that many forked copies of the test program, all let go at once through one
+// gate, so that they race as programs started together do; each copy ends with the body's answer
+// (an exception ends it with 99). Answers how many copies did not end with 0.
+inline int CountFailuresOfCopiesRunAtOnce(int Copies, const std::function<int()> &Body) {
+    int gate[2];
+    if (pipe(gate) != 0)
+        return Copies;
+    std::vector<pid_t> copies;
+    for (int i = 0; i < Copies; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(gate[1]);
+            char c;
+            (void)!read(gate[0], &c, 1); // returns once the gate closes
+            int answer = 99;
+            try {
+                answer = Body();
+            } catch (...) {
+            }
+            _exit(answer);
+        }
+        if (pid > 0)
+            copies.push_back(pid);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    int failed = Copies - int(copies.size());
+    for (pid_t pid : copies) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    return failed;
 }
 
 } // namespace sondrel_test

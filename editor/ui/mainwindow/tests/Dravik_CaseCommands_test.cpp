@@ -7,6 +7,7 @@
 #include "../../../../lib/tests/OrdinaryUserFileChecks.h"
 #include "DravikDialogTestSupport.h"
 #include "DravikTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "DravikTemporaryFolder.h"
 #include "Dravik_CaseCommands.h"
@@ -45,7 +46,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -648,7 +648,7 @@ TEST_F(CaseCommands, TheSampleCasesBecomeTheUsersOwnOnTheFirstStart) {
 
 // Two first starts at once (two copies of the editor started together by a new user) both copy
 // the samples: neither reports a problem, nor takes away the other's copy, and the user's folder
-// holds each sample whole, once. Each round starts its programs together at a gate.
+// holds each sample whole, once.
 TEST_F(CaseCommands, FirstStartsAtTheSameTimeCopyEachSampleWholeAndOnce) {
     const InstalledTree tree(Folder);
     // A failed system call raises an error, as in the running editor.
@@ -657,34 +657,10 @@ TEST_F(CaseCommands, FirstStartsAtTheSameTimeCopyEachSampleWholeAndOnce) {
         WriteBytes(tree.Sample().parent_path() / ("part " + std::to_string(i) + ".txt"),
                    std::string(4096, 'x'));
     const std::set<std::string> shipped = FilesIn(tree.Sample().parent_path());
-    constexpr int Programs = 6, Rounds = 10;
-    for (int round = 0; round < Rounds; ++round) {
+    for (int round = 0; round < 10; ++round) {
         fs::remove_all(tree.UserFolder());
-        int gate[2];
-        ASSERT_EQ(pipe(gate), 0);
-        std::vector<pid_t> programs;
-        for (int i = 0; i < Programs; ++i) {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                close(gate[1]);
-                char c;
-                (void)!read(gate[0], &c, 1); // returns once the gate closes
-                try {
-                    _exit(CopySampleCasesToUserFolder().IsEmpty() ? 0 : 1);
-                } catch (...) {
-                    _exit(2);
-                }
-            }
-            programs.push_back(pid);
-        }
-        close(gate[0]);
-        close(gate[1]);
-        int failed = 0;
-        for (pid_t pid : programs) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
+        const int failed = sondrel_test::CountFailuresOfCopiesRunAtOnce(
+            6, [] { return CopySampleCasesToUserFolder().IsEmpty() ? 0 : 1; });
         EXPECT_EQ(failed, 0) << "round " << round;
         EXPECT_EQ(FilesIn(tree.UserFolder()),
                   (std::set<std::string>{"Read Me.txt", "Sample Case - " + std::string(SampleSiteName)}))
