@@ -182,6 +182,11 @@ inline int RunStatus(const std::vector<std::string> &Arguments, Stream Out = Str
     return RunProgram(Arguments, Out, Err).ExitCode;
 }
 
+// What the program writes to standard output and standard error, together.
+inline std::string ProgramOutput(const std::vector<std::string> &Arguments) {
+    return RunProgram(Arguments, Stream::Capture, Stream::Capture).Output;
+}
+
 // True when the program is on PATH and answers its version option.
 inline bool HaveProgram(const std::string &Name, const std::string &VersionOption = "--version") {
     return RunStatus({Name, VersionOption}, Stream::Discard, Stream::Discard) == 0;

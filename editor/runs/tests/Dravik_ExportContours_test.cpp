@@ -6,6 +6,7 @@
 #include "ContourGridTestSupport.h"
 #include "DravikTestSupport.h"
 #include "KVGISExportTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_Contours.h"
@@ -42,6 +43,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using namespace contour_grid_test;
+using sondrel_test::HaveProgram;
+using sondrel_test::ProgramOutput;
+using sondrel_test::XmllintStatus;
 
 // 101 x 101 nodes 20 m apart.
 constexpr double Spacing = 20;
@@ -78,21 +82,6 @@ KV_Array<double> Levels(const std::vector<double> &list) {
     for (size_t i = 0; i < list.size(); ++i)
         levels[int32_t(i)] = list[i];
     return levels;
-}
-
-std::string Output(const std::string &command) {
-    std::string output;
-    if (FILE *pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            output.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-bool HasTool(const char *tool) {
-    return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
 }
 
 std::string FileText(const fs::path &path) {
@@ -225,8 +214,8 @@ TEST_F(ContourExport, EachRingOfALevelIsASinglePartLineOfItsOwn) {
     EXPECT_NEAR(centresEast[1], PeakOffset, Spacing);
     EXPECT_NEAR(centresEast[2], 0, Spacing);
 
-    if (HasTool("ogrinfo")) {
-        const std::string info = Output("ogrinfo -ro -al '" + Out(".shp").string() + "' 2>&1");
+    if (HaveProgram("ogrinfo")) {
+        const std::string info = ProgramOutput({"ogrinfo", "-ro", "-al", Out(".shp").string()});
         EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << info;
         EXPECT_EQ(info.find("MULTILINESTRING"), std::string::npos) << info;
         EXPECT_NE(info.find("LINESTRING ("), std::string::npos) << info;
@@ -247,8 +236,8 @@ TEST_F(ContourExport, LevelsThatCutNothingGiveAnEmptyShapefileWithTheLevelFields
     const KVADT_RecordSchema &schema = lines.GetAttributeRecordSchema();
     EXPECT_GE(schema.GetFieldIndexIfExists("Level"), 0);
     EXPECT_GE(schema.GetFieldIndexIfExists("LevelUnits"), 0);
-    if (HasTool("ogrinfo")) {
-        const std::string info = Output("ogrinfo -ro -al '" + Out(".shp").string() + "' 2>&1");
+    if (HaveProgram("ogrinfo")) {
+        const std::string info = ProgramOutput({"ogrinfo", "-ro", "-al", Out(".shp").string()});
         EXPECT_NE(info.find("Feature Count: 0"), std::string::npos) << info;
         EXPECT_NE(info.find("Level: "), std::string::npos) << info;
         EXPECT_NE(info.find("LevelUnits: "), std::string::npos) << info;
@@ -319,8 +308,8 @@ TEST_F(ContourExport, TheMetadataBoxIsTheUnionOfTheContoursLongLatBoxes) {
     EXPECT_NE(xml.find(expected), std::string::npos) << expected;
     std::snprintf(expected, sizeof expected, "<southbc>%.6f</southbc>", box.y);
     EXPECT_NE(xml.find(expected), std::string::npos) << expected;
-    if (HasTool("xmllint")) {
-        EXPECT_EQ(std::system(("xmllint --noout '" + Out(".shp.xml").string() + "'").c_str()), 0);
+    if (HaveProgram("xmllint")) {
+        EXPECT_EQ(XmllintStatus(Out(".shp.xml")), 0);
     }
 
     // Contours above the peak are all empty: the box is four zeros.
@@ -333,11 +322,11 @@ TEST_F(ContourExport, TheMetadataBoxIsTheUnionOfTheContoursLongLatBoxes) {
 }
 
 TEST_F(ContourExport, OutsideToolsReadTheLinesAndTheProjection) {
-    if (!HasTool("ogrinfo") || !HasTool("gdalsrsinfo"))
+    if (!HaveProgram("ogrinfo") || !HaveProgram("gdalsrsinfo"))
         GTEST_SKIP()
             << "GDAL's ogrinfo or gdalsrsinfo is not installed; the outside readers' check is skipped";
     Export(Case, Grid(Cone(true)));
-    const std::string info = Output("ogrinfo -ro -al '" + Out(".shp").string() + "' 2>&1");
+    const std::string info = ProgramOutput({"ogrinfo", "-ro", "-al", Out(".shp").string()});
     EXPECT_NE(info.find("Geometry: Line String"), std::string::npos) << info;
     EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << info;
     // Whole levels are stored in an integer column.
@@ -347,12 +336,12 @@ TEST_F(ContourExport, OutsideToolsReadTheLinesAndTheProjection) {
     EXPECT_LT(first, second);
     EXPECT_LT(second, third);
     EXPECT_NE(info.find("LevelUnits (String) = dB"), std::string::npos) << info;
-    EXPECT_NE(Output("gdalsrsinfo -o proj4 '" + Out(".prj").string() + "' 2>&1").find("+proj=utm +zone=18"),
+    EXPECT_NE(ProgramOutput({"gdalsrsinfo", "-o", "proj4", Out(".prj").string()}).find("+proj=utm +zone=18"),
               std::string::npos);
 
     Contours->SetContourCoordinateSystem(LongLat());
     Export(Case, Grid(Cone(true)));
-    EXPECT_NE(Output("gdalsrsinfo -o proj4 '" + Out(".prj").string() + "' 2>&1").find("+proj=longlat"),
+    EXPECT_NE(ProgramOutput({"gdalsrsinfo", "-o", "proj4", Out(".prj").string()}).find("+proj=longlat"),
               std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 #include "DravikPageTestSupport.h"
 #include "DravikRunTestSupport.h"
 #include "DravikTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "Dravik_Case_IO.h"
 #include "Dravik_ChunkType.h"
@@ -37,6 +38,8 @@
 #include <fstream>
 
 using namespace pagetest;
+using sondrel_test::HaveProgram;
+using sondrel_test::ProgramOutput;
 namespace fs = std::filesystem;
 
 namespace {
@@ -519,21 +522,6 @@ TEST(RunPage, TheCacheQuestionDeletesOnlyThisCasesCacheFilesAfterYes) {
 }
 
 namespace {
-bool ToolPresent(const char *tool) {
-    return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-std::string ToolOutput(const std::string &command) {
-    std::string text;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
-
 std::string ShownPageType() {
     const Dravik_ViewId id = Dravik_GetViewState(*Dravik_GetCurrentCase())->GetViewId();
     const Dravik_ChunkType *type = Dravik_ChunkType::GetTypeFromId(id.GetViewTypeId());
@@ -596,7 +584,7 @@ struct ShippedCaseFixture {
         for (const std::string &scenario : Shipped()->Scenarios) {
             const fs::path shp =
                 Tree()->Cases() / (Shipped()->File.stem().string() + " - " + scenario + " - Contours.shp");
-            const std::string info = ToolOutput("ogrinfo -ro -al '" + shp.string() + "' 2>&1");
+            const std::string info = ProgramOutput({"ogrinfo", "-ro", "-al", shp.string()});
             bool all = levels.GetLength() > 0 && info.find("Geometry: Line String") != std::string::npos;
             for (int32_t i = 0; i < levels.GetLength(); ++i)
                 all &= info.find("Level (Integer) = " + std::to_string(int(levels[i]))) != std::string::npos;
@@ -627,7 +615,7 @@ KVF_StandardTextButtonGlyph *RunButton() {
 // read in GDAL with the levels of the case's contours.
 TEST(RunPage, RunCaseRunsTheExampleCaseToItsMessagesAndContours) {
     SKIP_UNLESS_FRESH_PROCESS();
-    const bool gdal = ToolPresent("ogrinfo");
+    const bool gdal = HaveProgram("ogrinfo");
     if (!gdal)
         std::printf("skipped the contour check: ogrinfo is not installed\n");
     using F = ShippedCaseFixture;
@@ -657,7 +645,7 @@ TEST(RunPage, RunCaseRunsTheExampleCaseToItsMessagesAndContours) {
 // the case.
 TEST(RunPage, RunCaseRunsTheSampleCaseAsShipped) {
     SKIP_UNLESS_FRESH_PROCESS();
-    const bool gdal = ToolPresent("ogrinfo");
+    const bool gdal = HaveProgram("ogrinfo");
     if (!gdal)
         std::printf("skipped the contour check: ogrinfo is not installed\n");
     using F = ShippedCaseFixture;
