@@ -310,6 +310,11 @@ int KVLOW_WINBASE::MulDiv(int nNumber, int nNumerator, int nDenominator) {
     return ::MulDiv(nNumber, nNumerator, nDenominator);
 }
 
+BOOL KVLOW_WINBASE::CreateDirectory_DoNotThrowException(LPCSTR lpPathName) {
+    KV_TRACE_FUNCTION();
+    return ::CreateDirectoryA(lpPathName, nullptr);
+}
+
 BOOL KVLOW_WINBASE::RemoveDirectory_DoNotThrowException(LPCSTR lpPathName) {
     KV_TRACE_FUNCTION();
     return ::RemoveDirectoryA(lpPathName);

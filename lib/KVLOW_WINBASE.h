@@ -89,6 +89,7 @@ public:
                                                       LPSTR *lpFilePart);
 
     // Wrappers that only pass the call through; the caller tests the result.
+    static BOOL CreateDirectory_DoNotThrowException(LPCSTR lpPathName);
     static HANDLE CreateFile_DoNotThrowException(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                                                  LPSECURITY_ATTRIBUTES lpSecurityAttributes,
                                                  DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes,

@@ -225,20 +225,16 @@ void KV_FileUtils::SafeRemoveDirectory(const KV_String &directory) {
 void KV_FileUtils::CreateDirectoryA(const KV_String &directory, ActionIfErrorType action) {
     if (action == ActionIfError_Ignore && DirectoryExists(directory))
         return;
-    try {
-        AppendingContext(
-            KV_Format("This error occurred while attempting to create the directory \"{$1}\".", directory),
-            [&] {
-                KVLOW_WINBASE::CreateDirectoryA(RemoveTrailingDirectorySlash(directory).GetCharPtr(),
-                                                nullptr);
-            });
-    } catch (const KV_Exception &) {
-        // Another program (a second copy of this one, or one it started) may have made the folder
-        // between the check and the creation: the folder is there, as asked.
-        if (action == ActionIfError_Ignore && DirectoryExists(directory))
-            return;
-        throw;
-    }
+    const KV_String folder = RemoveTrailingDirectorySlash(directory);
+    // Another program (a second copy of this one, or one it started) may make the folder between
+    // the check and the creation: the folder is then there, as asked, and nothing is reported.
+    if (action == ActionIfError_Ignore &&
+        (KVLOW_WINBASE::CreateDirectory_DoNotThrowException(folder.GetCharPtr()) ||
+         DirectoryExists(directory)))
+        return;
+    AppendingContext(
+        KV_Format("This error occurred while attempting to create the directory \"{$1}\".", directory),
+        [&] { KVLOW_WINBASE::CreateDirectoryA(folder.GetCharPtr(), nullptr); });
 }
 
 void KV_FileUtils::CreateDirectoryChain(const KV_String &directory, ActionIfErrorType action) {

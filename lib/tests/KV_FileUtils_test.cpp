@@ -1,5 +1,6 @@
 #include "KV_FileUtils.h"
 
+#include "KVLOW_WIN_Core.h"
 #include "KVTestSupport.h"
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
@@ -94,9 +95,11 @@ TEST(KV_FileUtils, FolderChainsAreCreatedPartByPart) {
 
 // Programs that start at once (two copies of the editor, or the editor and the plotter it starts)
 // make the same folders at once: a folder another program makes between the check and the
-// creation is there as asked, not an error.
+// creation is there as asked, not an error. A failed system call is fatal here, as in a program
+// whose start-up has not yet set how such a failure is reported: nothing may be reported.
 TEST(KV_FileUtils, AFolderAnotherProgramMakesAtTheSameTimeIsNoError) {
     TemporaryFolder folder;
+    KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_FatalError);
     for (int round = 0; round < 40; ++round) {
         const std::string chain = folder.Path("r" + std::to_string(round) + "/a/b/c");
         const int failed = sondrel_test::CountFailuresOfCopiesRunAtOnce(8, [&chain] {
