@@ -212,16 +212,40 @@ inline std::string FileUri(const std::filesystem::path &Path) {
     return uri;
 }
 
-// Checks an XML file with xmllint: valid against Dtd when given, else well-formed. Both are
-// passed as file URIs, so a folder with a blank in its name is read as the file it is.
-inline int XmllintStatus(const std::filesystem::path &Document, const std::filesystem::path &Dtd = {}) {
-    std::vector<std::string> args = {"xmllint", "--noout"};
-    if (!Dtd.empty()) {
+// What xmllint checks of a document besides its being well formed.
+enum class XmlValidity {
+    AgainstDtd,  // valid against the DTD given, when one is given
+    ByItsDoctype // valid against the DTD its own DOCTYPE declaration names
+};
+
+// The xmllint command that checks a document, never reaching the network: valid as asked, else
+// well formed. Both files are passed as file URIs, so a folder with a blank in its name is read
+// as the file it is.
+inline std::vector<std::string> XmllintArguments(const std::filesystem::path &Document,
+                                                 const std::filesystem::path &Dtd = {},
+                                                 XmlValidity How = XmlValidity::AgainstDtd) {
+    std::vector<std::string> args = {"xmllint", "--noout", "--nonet"};
+    if (How == XmlValidity::ByItsDoctype) {
+        args.push_back("--valid");
+    } else if (!Dtd.empty()) {
         args.push_back("--dtdvalid");
         args.push_back(FileUri(Dtd));
     }
     args.push_back(FileUri(Document));
-    return RunStatus(args);
+    return args;
+}
+
+// The check's exit status, its messages in the test's own output.
+inline int XmllintStatus(const std::filesystem::path &Document, const std::filesystem::path &Dtd = {},
+                         XmlValidity How = XmlValidity::AgainstDtd) {
+    return RunStatus(XmllintArguments(Document, Dtd, How));
+}
+
+// The check with its messages captured, for a test to show or compare.
+inline ProgramResult XmllintCheck(const std::filesystem::path &Document,
+                                  const std::filesystem::path &Dtd = {},
+                                  XmlValidity How = XmlValidity::AgainstDtd) {
+    return RunProgram(XmllintArguments(Document, Dtd, How), Stream::Capture, Stream::Capture);
 }
 
 // Removes Folder and all it holds as the test program that asked ends. A child forked by a death
@@ -273,9 +297,10 @@ inline int CountFailuresOfCopiesRunAtOnce(int Copies, const std::function<int()>
     int failed = Copies - int(copies.size());
     for (pid_t pid : copies) {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        pid_t waited;
+        while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
-        failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        failed += !(waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     return failed;
 }

@@ -512,9 +512,7 @@ TEST(KVF_DevelopmentSupportRelease, ReleasesTheGuideAndTheDiskSpaceTextWithTheir
     for (const std::string name : {"fakeappusersguide.rxl", "fakeapp_requiredharddrivespace_text.rxl",
                                    "releasenotificationemail.rxl"}) {
         const fs::path document = tree.Templates() / (p + name);
-        const sondrel_test::ProgramResult result = sondrel_test::RunProgram(
-            {"xmllint", "--noout", "--dtdvalid", sondrel_test::FileUri(dtd), sondrel_test::FileUri(document)},
-            sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+        const sondrel_test::ProgramResult result = sondrel_test::XmllintCheck(document, dtd);
         EXPECT_EQ(result.Output, "") << document.string();
         EXPECT_EQ(result.ExitCode, 0) << document.string();
     }

@@ -112,15 +112,14 @@ TEST(KVF_FontInputGlyph, ClipboardDocumentIsValidAgainstTheRegistryDTD) {
     f.first->Copy();
     const std::string document = ClipboardText();
     EXPECT_NE(document.find("type='Font'"), std::string::npos) << document;
-    if (std::system("xmllint --version >/dev/null 2>&1") != 0)
+    if (!sondrel_test::HaveProgram("xmllint"))
         GTEST_SKIP() << "xmllint is not installed";
     char folder[] = "/tmp/fontclipXXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string dtd = std::string(folder) + "/registry.dtd", xml = std::string(folder) + "/font.xml";
     std::ofstream(dtd) << Str(KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String()));
     std::ofstream(xml) << document;
-    const int status = sondrel_test::RunStatus({"xmllint", "--noout", "--nonet", "--dtdvalid",
-                                                sondrel_test::FileUri(dtd), sondrel_test::FileUri(xml)});
+    const int status = sondrel_test::XmllintStatus(xml, dtd);
     EXPECT_EQ(status, 0) << document;
     std::remove(dtd.c_str());
     std::remove(xml.c_str());

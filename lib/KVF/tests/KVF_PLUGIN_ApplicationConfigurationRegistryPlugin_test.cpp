@@ -60,7 +60,7 @@ TEST(KVF_PLUGIN_ApplicationConfigurationRegistryPlugin,
     EXPECT_EQ(host.Reported("count"), std::vector<std::string>{"2"});
     EXPECT_EQ(ExecutionCount(LoadXml(host.Configuration())), 2);
 
-    if (std::system("xmllint --version >/dev/null 2>&1") != 0)
+    if (!sondrel_test::HaveProgram("xmllint"))
         GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
     host.Write("registry.dtd", Str(KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String())));
     EXPECT_EQ(sondrel_test::XmllintStatus(host.Configuration(), host.File("registry.dtd")), 0)

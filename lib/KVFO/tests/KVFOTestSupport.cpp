@@ -5,8 +5,6 @@
 #include "SondrelTestProcess.h"
 #include <w32_kernel.h>
 
-#include <vector>
-
 namespace {
 
 // Resources are found through the program's instance handle.
@@ -42,16 +40,10 @@ bool XmllintAccepts(const std::string &document, const std::string &dtdPath, con
     copy += body;
     const std::string path = folder.Path("document.xml");
     std::ofstream(path, std::ios::binary) << copy;
-    std::vector<std::string> command = {"xmllint", "--noout"};
-    if (entities) {
-        command.push_back("--valid");
-    } else {
-        command.push_back("--dtdvalid");
-        command.push_back(sondrel_test::FileUri(dtdPath));
-    }
-    command.push_back(sondrel_test::FileUri(path));
-    return sondrel_test::RunStatus(command, sondrel_test::Stream::Discard, sondrel_test::Stream::Discard) ==
-           0;
+    return sondrel_test::XmllintCheck(path, dtdPath,
+                                      entities ? sondrel_test::XmlValidity::ByItsDoctype
+                                               : sondrel_test::XmlValidity::AgainstDtd)
+               .ExitCode == 0;
 }
 
 } // namespace kvfo_test

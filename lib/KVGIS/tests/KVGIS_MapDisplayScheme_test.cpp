@@ -305,9 +305,7 @@ TEST_F(MapDisplaySchemeFileTest, SavedSchemeValidatesAndReadsBackEqual) {
         GTEST_SKIP() << "xmllint is not installed";
     }
     const std::string dtd = std::string(SONDREL_SOURCE_DIR) + "/lib/KVXREG/KVXREG_RegistryDTD.dtd";
-    const sondrel_test::ProgramResult result = sondrel_test::RunProgram(
-        {"xmllint", "--noout", "--dtdvalid", sondrel_test::FileUri(dtd), sondrel_test::FileUri(file)},
-        sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+    const sondrel_test::ProgramResult result = sondrel_test::XmllintCheck(file, dtd);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
 }
 

@@ -640,10 +640,8 @@ TEST(KVRPT_FormattingStylesheet, XmllintAcceptsTheFormattedFixtureUnderTheDocume
         // The text is Windows-1252 bytes and character references.
         std::ofstream(folder / name, std::ios::binary)
             << "<?xml version='1.0' encoding='windows-1252'?>" << out.substr(out.find("?>") + 2);
-        const sondrel_test::ProgramResult result = sondrel_test::RunProgram(
-            {"xmllint", "--noout", "--dtdvalid", sondrel_test::FileUri(folder / "document.dtd"),
-             sondrel_test::FileUri(folder / name)},
-            sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+        const sondrel_test::ProgramResult result =
+            sondrel_test::XmllintCheck(folder / name, folder / "document.dtd");
         EXPECT_EQ(result.ExitCode, 0) << name << "\n" << result.Output;
     }
     std::filesystem::remove_all(folder);

@@ -62,9 +62,8 @@ TEST(KVRPT_GetReportDTD, XmllintAcceptsTheFixtureUnderTheDTDWithItsRunTimeEntiti
     const size_t declarationEnd = fixture.find("?>") + 2;
     fixture.insert(declarationEnd, "\n<!DOCTYPE section SYSTEM 'report.dtd'>");
     std::ofstream(folder / "fixture.xml", std::ios::binary) << fixture;
-    const sondrel_test::ProgramResult result = sondrel_test::RunProgram(
-        {"xmllint", "--noout", "--valid", sondrel_test::FileUri(folder / "fixture.xml")},
-        sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+    const sondrel_test::ProgramResult result =
+        sondrel_test::XmllintCheck(folder / "fixture.xml", {}, sondrel_test::XmlValidity::ByItsDoctype);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     std::filesystem::remove_all(folder);
 }

@@ -228,10 +228,7 @@ TEST(KVXREG_Document, ValidatesWithXmllint) {
     // And the validator refuses what our loader refuses.
     std::ofstream(dir.File("bad.xml"))
         << "<registry type='x' type_id='y'><int name='a b' value='1'/></registry>";
-    EXPECT_NE(sondrel_test::RunStatus({"xmllint", "--noout", "--dtdvalid", sondrel_test::FileUri(dtd),
-                                       sondrel_test::FileUri(dir.File("bad.xml"))},
-                                      sondrel_test::Stream::Inherit, sondrel_test::Stream::Discard),
-              0);
+    EXPECT_NE(sondrel_test::XmllintCheck(dir.File("bad.xml"), dtd).ExitCode, 0);
 }
 
 TEST(KVXREG_Document, LoadErrorsLeaveTheTargetEmpty) {

@@ -271,8 +271,7 @@ TEST(ViewHelpDisplay, TheFilledPanelIsValidMarkupAndIsShown) {
             << markup.substr(declarationEnd);
     }
     const sondrel_test::ProgramResult report =
-        sondrel_test::RunProgram({"xmllint", "--noout", "--valid", sondrel_test::FileUri(file)},
-                                 sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+        sondrel_test::XmllintCheck(file, {}, sondrel_test::XmlValidity::ByItsDoctype);
     std::filesystem::remove(file);
     EXPECT_EQ(report.ExitCode, 0) << report.Output;
     EXPECT_EQ(report.Output, "");
