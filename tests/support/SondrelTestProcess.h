@@ -187,6 +187,15 @@ inline std::string ProgramOutput(const std::vector<std::string> &Arguments) {
     return RunProgram(Arguments, Stream::Capture, Stream::Capture).Output;
 }
 
+// What ffprobe answers of a movie's video stream, its frames counted: the entries asked for, one
+// line, with standard error beside it (a clean run of "-v error" writes nothing else).
+inline std::string
+ProbeVideoStream(const std::string &Movie,
+                 const std::string &Entries = "codec_name,width,height,r_frame_rate,nb_read_frames") {
+    return ProgramOutput({"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                          "-show_entries", "stream=" + Entries, "-of", "csv=p=0", Movie});
+}
+
 // True when the program is on PATH and answers its version option.
 inline bool HaveProgram(const std::string &Name, const std::string &VersionOption = "--version") {
     return RunStatus({Name, VersionOption}, Stream::Discard, Stream::Discard) == 0;

@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using Bytes = std::vector<int>;
+using sondrel_test::ProbeVideoStream;
+using sondrel_test::ProgramOutput;
 
 Bytes ToBytes(const std::string &s) {
     Bytes b;
@@ -50,21 +52,6 @@ uint32_t U32(const std::string &s, size_t at) {
 
 bool HaveProgram(const char *name) {
     return fs::exists(std::string("/usr/bin/") + name);
-}
-
-// What ffprobe or ffmpeg writes, standard error beside standard output: a clean run of "-v error"
-// writes nothing but the answer asked for. The program gets its arguments as a vector, so a movie
-// in a folder with a blank in its name is read as the file it is.
-std::string RunTool(const std::vector<std::string> &arguments) {
-    using sondrel_test::Stream;
-    return sondrel_test::RunProgram(arguments, Stream::Capture, Stream::Capture).Output;
-}
-
-// What ffprobe answers of a movie's video stream (its frames counted): the entries asked for.
-std::string Probe(const std::string &movie,
-                  const std::string &entries = "codec_name,width,height,r_frame_rate,nb_read_frames") {
-    return RunTool({"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
-                    "-show_entries", "stream=" + entries, "-of", "csv=p=0", movie});
 }
 
 // A gradient with a block that moves one column per frame, so that consecutive frames differ in a
@@ -332,12 +319,12 @@ TEST_P(KVAVI_GeneratorFormat, FfmpegDecodesTheFramesGiven) {
 
     const bool rle = GetParam() == KVAVI_GeneratorOptions::Format_8Bit_OptimizedPalette_RLE ||
                      GetParam() == KVAVI_GeneratorOptions::Format_8Bit_Grayscale_RLE;
-    EXPECT_EQ(Probe(movie), std::string(rle ? "msrle" : "rawvideo") + ",37,23,5/1,30\n");
+    EXPECT_EQ(ProbeVideoStream(movie), std::string(rle ? "msrle" : "rawvideo") + ",37,23,5/1,30\n");
 
     const std::string raw = folder.Path("decoded.rgb");
-    EXPECT_EQ(
-        RunTool({"/usr/bin/ffmpeg", "-v", "error", "-i", movie, "-f", "rawvideo", "-pix_fmt", "rgb24", raw}),
-        "");
+    EXPECT_EQ(ProgramOutput({"/usr/bin/ffmpeg", "-v", "error", "-i", movie, "-f", "rawvideo", "-pix_fmt",
+                             "rgb24", raw}),
+              "");
     const std::string decoded = ReadFile(raw);
     const std::vector<KVIMG_Image> expected = ReducedFrames(frames, GetParam());
     const size_t frameBytes = 37 * 23 * 3;
@@ -449,8 +436,8 @@ TEST(KVAVI_Generator, Mp4ThroughFfmpeg) {
             EXPECT_TRUE(fs::exists(frameFolder + "Frame000012.png"));
             generator.Finish();
         }
-        EXPECT_EQ(Probe(folder.Path(c.Folder + "film.mp4"),
-                        "codec_name,width,height,pix_fmt,r_frame_rate,nb_read_frames"),
+        EXPECT_EQ(ProbeVideoStream(folder.Path(c.Folder + "film.mp4"),
+                                   "codec_name,width,height,pix_fmt,r_frame_rate,nb_read_frames"),
                   c.Probe);
         EXPECT_EQ(FolderEntries(folder.Path(c.Folder)), (std::vector<std::string>{"film.mp4"}));
     }

@@ -30,6 +30,7 @@ using lumara_test::ConfigurationFileLock;
 using lumara_test::MakeRangeTree;
 using lumara_test::TemporaryFolder;
 using lumara_test::WriteGrid;
+using sondrel_test::ProbeVideoStream;
 namespace fs = std::filesystem;
 
 std::vector<std::string> SeriesNames(const KV_FileName &example) {
@@ -220,18 +221,6 @@ TEST(Lumara_FrameImageGenerator, RendersFramesFromItsOwnPlot) {
         EXPECT_NE(Str(e.GetDescription()).find("800000 x 800000 pixels (oversampling 8)"), std::string::npos)
             << Str(e.GetDescription());
     }
-}
-
-// What ffprobe answers of a movie's video stream (its frames counted), standard error beside
-// standard output: the entries asked for and nothing else. The movie's path is one argument, so a
-// folder with a blank in its name is read as the folder it is.
-std::string ProbeMovie(const std::string &movie,
-                       const std::string &entries = "codec_name,width,height,r_frame_rate,nb_read_frames") {
-    using sondrel_test::Stream;
-    return sondrel_test::RunProgram({"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams",
-                                     "v:0", "-show_entries", "stream=" + entries, "-of", "csv=p=0", movie},
-                                    Stream::Capture, Stream::Capture)
-        .Output;
 }
 
 std::vector<std::string> Texts() {
@@ -517,10 +506,10 @@ TEST(Lumara_CreateMovie, WritesTheSeriesInEveryFormat) {
         EXPECT_EQ(framesDrawn[i], palette ? 6 : 3);
         ASSERT_TRUE(fs::exists(movie));
         if (fs::exists("/usr/bin/ffprobe")) {
-            EXPECT_EQ(ProbeMovie(movie), std::string(c.Codec) + ",64,48,10/1,3\n");
+            EXPECT_EQ(ProbeVideoStream(movie), std::string(c.Codec) + ",64,48,10/1,3\n");
             // Players of MP4 take 4:2:0 pixels only.
             if (c.Format == KVAVI_GeneratorOptions::Format_24Bit_MP4) {
-                EXPECT_EQ(ProbeMovie(movie, "pix_fmt"), "yuv420p\n");
+                EXPECT_EQ(ProbeVideoStream(movie, "pix_fmt"), "yuv420p\n");
             }
         }
     }
