@@ -12,6 +12,7 @@
 #include "KV_RandomOrderIterator.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -42,17 +43,17 @@ bool CanUseRegularGridOptimization(const SRBGF_SectionTree &tree) {
     // is there.
     if (grid->Values.GetNI() != grid->NI || grid->Values.GetNJ() != grid->NJ)
         return false;
+    // Without limits every number is valid; a node that is not a number is missing data all the
+    // same, and a grid with a missing node is left to the walk, which passes over it.
     const SRBGF_Section_GTSH *gtsh = SRBGF_SectionTreeUtil_FindSection_GTSH(tree);
-    if (!gtsh)
-        return true;
-    if (grid->NI < 2 || grid->NJ < 2)
+    const double low = gtsh ? gtsh->MinimumValidValue : -std::numeric_limits<double>::infinity();
+    const double high = gtsh ? gtsh->MaximumValidValue : std::numeric_limits<double>::infinity();
+    if (gtsh && (grid->NI < 2 || grid->NJ < 2))
         return false;
     for (int32_t i = 0; i < grid->NI; ++i)
-        for (int32_t j = 0; j < grid->NJ; ++j) {
-            const double v = grid->Values(i, j);
-            if (v < gtsh->MinimumValidValue || v > gtsh->MaximumValidValue)
+        for (int32_t j = 0; j < grid->NJ; ++j)
+            if (!SRBGF_IsValidDataPointValue(grid->Values(i, j), low, high))
                 return false;
-        }
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "KVIMG_Image.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "Lumara_PlotHandle.h"
+#include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_Section_Features.h"
 #include "WalkthroughTestSupport.h"
 
@@ -423,6 +424,68 @@ TEST_F(PointInterpolation, ABadCoordinateNamesFileLineAndColumnAndKeepsTheOldOut
     EXPECT_NE(flag.find("Line 2, column 11 of the points file"), std::string::npos) << flag;
     EXPECT_NE(flag.find("a.pts"), std::string::npos) << flag;
     EXPECT_EQ(ReadText(Folder.Path("a.out")), "old output\n");
+}
+
+// ---- nodes that are not a number ----
+
+// The cone "a.grd" with a block of 5 x 5 nodes near its peak holding the marker, written as
+// "<name>.grd" with the limits 0 to 200 when asked; "<name>.lmr" is the plot of the cone.
+class MissingNodes : public BatchRun {
+protected:
+    void WriteMarkedCone(const std::string &name, double marker, bool limits) {
+        SRBGF_SectionTree tree = MakeConeTree(41, 50.0);
+        if (limits)
+            tree.AddAfterTITLSection(new SRBGF_Section_GTSH(0, 200));
+        auto *grid = const_cast<SRBGF_Section_GRID *>(SRBGF_SectionTreeUtil_FindSection_GRID(tree));
+        for (int32_t i = 16; i < 21; ++i)
+            for (int32_t j = 16; j < 21; ++j)
+                grid->Values(i, j) = marker;
+        WriteGrid(Folder, name + ".grd", tree);
+        fs::copy_file(Folder.Path("a.lmr"), Folder.Path(name + ".lmr"));
+    }
+    // The node (i, j) of the 41 x 41 cone as a point of the points file, in the grid's UTM system.
+    static std::string Node(const std::string &id, int32_t i, int32_t j) {
+        const double half = 40 * 50.0 / 2;
+        return id + "," + std::to_string(Cone::CentreEasting - half + 50.0 * i) + "," +
+               std::to_string(Cone::CentreNorthing - half + 50.0 * j) + "\n";
+    }
+};
+
+// A node that is not a number is a missing node: the shapefiles of a grid whose nodes near the
+// peak are not a number are those of the same grid with -9999 there, byte for byte, and the
+// export of the grid without limits ends as well.
+TEST_F(MissingNodes, TheShapefilesOfANaNGridAreThoseOfTheGridWithMissingNodes) {
+    WriteMarkedCone("nan", std::nan(""), true);
+    WriteMarkedCone("marked", -9999, true);
+    WriteMarkedCone("nolimits", std::nan(""), false);
+    for (const char *name : {"nan", "marked", "nolimits"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Run({"-se", std::string(name) + ".grd", "default"}), 0)
+            << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+        EXPECT_FALSE(Exists("lumaraBatchErrorFlagFile.txt"));
+    }
+    for (const char *kind : {"_ContourLine_Lines.shp", "_ContourLine_Lines.dbf"}) {
+        SCOPED_TRACE(kind);
+        const std::string nan = ReadText(Folder.Path(std::string("nan") + kind));
+        EXPECT_FALSE(nan.empty());
+        EXPECT_EQ(nan, ReadText(Folder.Path(std::string("marked") + kind)));
+    }
+    EXPECT_FALSE(ReadText(Folder.Path("nolimits_ContourLine_Lines.shp")).empty());
+}
+
+// Point interpolation reads a node that is not a number as it reads a missing one, never as "nan".
+TEST_F(MissingNodes, PointInterpolationReadsANaNNodeAsAMissingOne) {
+    WriteMarkedCone("nan", std::nan(""), true);
+    WriteMarkedCone("marked", -9999, true);
+    const std::string points = Node("inside", 18, 18) + Node("rim", 16, 16) + Node("valid", 30, 30);
+    for (const char *name : {"nan", "marked"})
+        WriteText(Folder.Path(std::string(name) + ".pts"), points);
+    ASSERT_EQ(Run({"-pi", "nan.grd", "default"}), 0) << FlagFile();
+    ASSERT_EQ(Run({"-pi", "marked.grd", "default"}), 0) << FlagFile();
+    const std::string nan = ReadText(Folder.Path("nan.out"));
+    EXPECT_EQ(nan, ReadText(Folder.Path("marked.out")));
+    EXPECT_EQ(nan.find("nan"), std::string::npos) << nan;
+    EXPECT_NE(nan.find("valid,"), std::string::npos) << nan;
 }
 
 // ---- exports read back by GDAL and PROJ ----
