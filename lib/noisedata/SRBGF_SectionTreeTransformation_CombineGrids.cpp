@@ -11,6 +11,7 @@
 
 #include "KVCG_PolygonBinOp.h"
 #include "KVCG_RegularGridScalarField.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
@@ -118,6 +119,83 @@ private:
     KVGIS_CoordinateSystemTransformation FromGrid;
 };
 
+// The holes of a grid: nodes without a value. A point that is combined with a grid at a place on
+// such a node, or inside a cell that has one, has no value of that grid to be combined with: the
+// field's interpolation would bridge the hole from its rim however wide the hole is, and the result
+// would hang on which grid is the first. The combination leaves such a point missing instead,
+// whichever grid the hole is in. A tree that is one GRID is looked into this way; for any other
+// tree, and for places outside the GRID's lattice, the field's value stands.
+class GridHoles {
+public:
+    explicit GridHoles(const SRBGF_SectionTree &tree) : Indices(KVGIS_CreateCoordinateSystem_LongLat()) {
+        const SRBGF_Section_GRID *grid = nullptr;
+        for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment()) {
+            const SRBGF_Section *s = it.Value();
+            if (dynamic_cast<const SRBGF_Section_DPAL *>(s) || dynamic_cast<const SRBGF_Section_SUBG *>(s))
+                return;
+            if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(s)) {
+                if (grid)
+                    return;
+                grid = g;
+            }
+        }
+        if (!grid || grid->Values.GetNI() != grid->NI || grid->Values.GetNJ() != grid->NJ)
+            return;
+        if (const SRBGF_Section_GTSH *limits = SRBGF_SectionTreeUtil_FindSection_GTSH(tree)) {
+            Low = limits->MinimumValidValue;
+            High = limits->MaximumValidValue;
+        }
+        bool anyMissing = false;
+        for (int32_t i = 0; i < grid->NI && !anyMissing; ++i)
+            for (int32_t j = 0; j < grid->NJ && !anyMissing; ++j)
+                anyMissing = IsMissing(grid->Values(i, j));
+        if (!anyMissing)
+            return;
+        Grid = grid;
+        Indices = SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
+            *grid, SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree),
+            SRBGF_SectionTreeUtil_GetDatum(tree));
+    }
+    void BeginGrid(const KVGIS_CoordinateSystem &system) {
+        if (Grid)
+            ToIndices = KVGIS_GetTransformation(system, Indices);
+    }
+    // Whether the location, in the system of the grid being walked, lies on a missing node of this
+    // grid or in one of its cells that has a missing corner.
+    bool InHole(const KV_Point<double> &location) const {
+        if (!Grid)
+            return false;
+        const KV_Point<double> f = ToIndices.Transform(location);
+        if (!(f.x >= -Tolerance && f.y >= -Tolerance && f.x <= Grid->NI - 1 + Tolerance &&
+              f.y <= Grid->NJ - 1 + Tolerance))
+            return false;
+        // A place on a node (within the tolerance) needs that node alone; between nodes, both of
+        // each axis.
+        const auto span = [](double x, int32_t n, int32_t &first, int32_t &last) {
+            first = std::clamp(static_cast<int32_t>(std::floor(x + Tolerance)), 0, n - 1);
+            last = std::clamp(static_cast<int32_t>(std::ceil(x - Tolerance)), 0, n - 1);
+        };
+        int32_t i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+        span(f.x, Grid->NI, i0, i1);
+        span(f.y, Grid->NJ, j0, j1);
+        for (int32_t i = i0; i <= i1; ++i)
+            for (int32_t j = j0; j <= j1; ++j)
+                if (IsMissing(Grid->Values(i, j)))
+                    return true;
+        return false;
+    }
+
+private:
+    // A thousandth of a grid step.
+    static constexpr double Tolerance = 1e-3;
+    bool IsMissing(double v) const { return !SRBGF_IsValidDataPointValue(v, Low, High); }
+
+    const SRBGF_Section_GRID *Grid = nullptr;
+    double Low = -3.4028234663852886e38, High = 3.4028234663852886e38;
+    KVGIS_CoordinateSystem Indices;
+    KVGIS_CoordinateSystemTransformation ToIndices;
+};
+
 // Counts the combined values that fall outside the result's valid range: missing data from then on.
 struct LeftMissingCounter {
     double Low = 0, High = 0;
@@ -135,6 +213,7 @@ struct TargetSectionTreeDataPointModifierType {
     KVGIS_CoordinateSystemTransformation ToC1, ToC2;
     SRBGF_GridScalarFieldHandle SecondField;
     FieldFrame &SecondFrame;
+    GridHoles &SecondHoles;
     const KVCG_Polygon &A1;
     const KVCG_Polygon &A2;
     const Combine::DataPointCombinationMethodType &Method;
@@ -149,6 +228,7 @@ struct TargetSectionTreeDataPointModifierType {
         ToC1 = KVGIS_GetTransformation(info.CoordinateSystem, C1);
         ToC2 = KVGIS_GetTransformation(info.CoordinateSystem, C2);
         SecondFrame.BeginGrid(info.CoordinateSystem);
+        SecondHoles.BeginGrid(info.CoordinateSystem);
     }
     void ProcessPoint(SRBGF_GridPointInfoStruct &point) {
         ++StepsDone;
@@ -164,6 +244,10 @@ struct TargetSectionTreeDataPointModifierType {
         switch (Method.AccessDataPointActionTable(ContainmentCode(Contains(A1, x1)),
                                                   ContainmentCode(Contains(A2, x2)), owner)) {
         case Combine::DataPointAction_Combine:
+            if (SecondHoles.InHole(point.Location)) {
+                point.Value = IllegalValue;
+                break;
+            }
             point.Value = Function(point.Value, SecondField->ComputeFieldValue(f2));
             Missing->Note(point.Value);
             break;
@@ -181,6 +265,7 @@ struct SecondSectionTreeDataPointModifierType {
     KVGIS_CoordinateSystem CS1, C1, C2;
     SRBGF_GridScalarFieldHandle TargetField;
     FieldFrame &TargetFrame;
+    GridHoles &TargetHoles;
     const KVCG_Polygon &A1;
     const KVCG_Polygon &A2;
     const Combine::DataPointCombinationMethodType &Method;
@@ -198,6 +283,7 @@ struct SecondSectionTreeDataPointModifierType {
         ToC1 = KVGIS_GetTransformation(info.CoordinateSystem, C1);
         ToC2 = KVGIS_GetTransformation(info.CoordinateSystem, C2);
         TargetFrame.BeginGrid(info.CoordinateSystem);
+        TargetHoles.BeginGrid(info.CoordinateSystem);
     }
     void ProcessPoint(const SRBGF_GridPointInfoStruct &point) {
         ++StepsDone;
@@ -213,6 +299,10 @@ struct SecondSectionTreeDataPointModifierType {
                                                   ContainmentCode(Contains(A2, x2)),
                                                   Combine::PointOwnerCode_GridTwo)) {
         case Combine::DataPointAction_Combine:
+            // In a hole of the target the point has nothing to be combined with: the place stays
+            // missing, as a target point in a hole of this grid does.
+            if (TargetHoles.InHole(point.Location))
+                break;
             Locations.push_back(ToCS1.Transform(point.Location));
             Values.push_back(Function(TargetField->ComputeFieldValue(f1), point.Value));
             Missing->Note(Values.back());
@@ -231,8 +321,8 @@ struct SecondSectionTreeDataPointModifierType {
 // spacing, rotation, unit and coordinate system) meet node by node: each node's twin is the node of
 // the same indices, at distance 0, and the second field's value there is that node's value. The
 // combination can then skip the fields' searches and take the two value arrays directly, with the
-// same results as the point passes. A second grid holding a value that is not a number is left to
-// the passes, whose interpolation spreads it to the neighbouring nodes.
+// same results as the point passes. A lone GRID has a regular field only when none of its nodes is
+// missing (a value that is not a number included), so neither lattice here has a hole.
 const SRBGF_Section_GRID *RegularGrid(const SRBGF_SectionTree &tree, const FieldFrame &frame) {
     return frame.GetRegularField() ? SRBGF_SectionTreeUtil_FindSection_GRID(tree) : nullptr;
 }
@@ -246,10 +336,6 @@ const SRBGF_Section_GRID *FindAlignedLattice(const SRBGF_SectionTree &target, co
     if (!g1 || !g2 || g1->NI != g2->NI || g1->NJ != g2->NJ || !(method.MaxSamePointSeparationInMeters >= 0) ||
         !targetFrame.GetIndicesSystem().TransformationallyEqual(secondFrame.GetIndicesSystem()))
         return nullptr;
-    for (int32_t i = 0; i < g2->NI; ++i)
-        for (int32_t j = 0; j < g2->NJ; ++j)
-            if (std::isnan(g2->Values(i, j)))
-                return nullptr;
     return g2;
 }
 
@@ -533,17 +619,19 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
         NumPointsLeftMissing = missing.Count;
         return;
     }
-    TargetSectionTreeDataPointModifierType targetPass{
-        c1, c2, {}, {}, secondField, secondFrame, a1, a2, method, illegalValue, function, task, stepsDone};
+    GridHoles targetHoles(original), secondHoles(second);
+    TargetSectionTreeDataPointModifierType targetPass{c1,           c2,          {},   {},       secondField,
+                                                      secondFrame,  secondHoles, a1,   a2,       method,
+                                                      illegalValue, function,    task, stepsDone};
     targetPass.Missing = &missing;
     SRBGF_SectionTreeUtil_ApplyToGridPoints(
         work,
         SRBGF_ConstGridInfoStructFunctor(&targetPass, &TargetSectionTreeDataPointModifierType::ProcessGrid),
         SRBGF_GridPointInfoStructFunctor(&targetPass, &TargetSectionTreeDataPointModifierType::ProcessPoint));
 
-    SecondSectionTreeDataPointModifierType secondPass{cs1, c1,     c2,       targetField, targetFrame, a1,
-                                                      a2,  method, function, task,        stepsDone,   {},
-                                                      {},  {},     {},       {},          {}};
+    SecondSectionTreeDataPointModifierType secondPass{cs1, c1, c2,     targetField, targetFrame, targetHoles,
+                                                      a1,  a2, method, function,    task,        stepsDone,
+                                                      {},  {}, {},     {},          {},          {}};
     secondPass.Missing = &missing;
     SRBGF_SectionTreeUtil_ApplyToGridPoints(
         second,

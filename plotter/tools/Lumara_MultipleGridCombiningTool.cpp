@@ -163,6 +163,9 @@ public:
             "in another input grid, the data points are considered to be at essentially the"));
         column->AddToBottom(
             new KVF_StoredLabelGlyph("same location, and only one will appear in the output grid."));
+        column->AddToBottom(new KVF_StoredLabelGlyph(
+            "The output grid covers the area the input grids share, and a data point where any input grid "
+            "has no value stays missing."));
         AddToClientArea(column, KV_String());
     }
 
