@@ -21,6 +21,7 @@
 #include "KV_FreeFormatTextStreamParser.h"
 #include "KV_InitializationService.h"
 #include "KV_String.h"
+#include "Lumara_MultipleGridCombiningTool.h"
 #include "SRBGF_SectionTreeTransformation_CombineGrids.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
@@ -175,6 +176,8 @@ void CombineAsTheOptionsFileSays(const KV_FileName &optionsFile) {
         Combine transformation(grid, MakeMethod(options), gridFile);
         transformation.Transform(result);
     }
+    // As in the combining tool of the window: a result whose every point is missing is no grid.
+    Lumara_RefuseCombinedGridWithoutDataPoints(result, options.MethodWord, options.OutputFile);
     SRGF_WriteToSRGFFormatFile(options.OutputFile, result, options.OutputForm);
 }
 

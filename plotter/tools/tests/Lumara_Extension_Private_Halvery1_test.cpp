@@ -317,6 +317,19 @@ TEST_F(HalveryCombineHoles, ANaNNodeIsOneMissingNodeAndSpoilsNoNeighbour) {
     }
 }
 
+// A decibel difference of a grid with itself leaves no node with a level: the run fails, as the
+// window's combining tool does, and writes nothing.
+TEST_F(HalveryCombineHoles, ADifferenceThatLeavesNoNodeIsAFailedRun) {
+    EXPECT_EQ(Run("DBSUB 1 \"out.grd\" BINARY \"baseline.grd\" \"baseline.grd\""), 1);
+    EXPECT_NE(FlagFile().find("Combining the grids with the method 'DBSUB' left every data point missing, so "
+                              "no grid file was written to '"),
+              std::string::npos)
+        << FlagFile();
+    EXPECT_EQ(ReadText(Folder.Path("stderr.txt")).rfind("lumara: Grid has no data points: ", 0), 0u)
+        << ReadText(Folder.Path("stderr.txt"));
+    EXPECT_FALSE(Exists("out.grd"));
+}
+
 struct BadCase {
     const char *Name;
     const char *Options;
