@@ -309,6 +309,29 @@ INSTANTIATE_TEST_SUITE_P(
                   {"legend.lmr", "The key \"ElementType\" holds the value 99"},
                   "out.dxf"},
         FailedRun{"pi_no_grid", {"-pi", "nogrid.grd", "default"}, {"after pi must contain"}, "nogrid.out"},
+        // The arguments left out are named after the grid, and the error says so rather than
+        // speaking of a parameter nobody gave.
+        FailedRun{"se_left_out_system_file_missing",
+                  {"-se", "local.grd"},
+                  {"No coordinate system followed the grid after se, and the coordinate-system file named "
+                   "after the grid, \"local.coordsys\", does not exist.  Give \"default\" for the grid's own "
+                   "coordinate system, or the name of a coordinate-system file."},
+                  "local_ContourLine_Lines.shp"},
+        FailedRun{"pi_left_out_system_file_missing",
+                  {"-pi", "local.grd"},
+                  {"No coordinate system followed the grid after pi", "\"local.coordsys\", does not exist."},
+                  "local.out"},
+        FailedRun{"se_named_system_file_missing",
+                  {"-se", "local.grd", "utm"},
+                  {"The second command-line parameter after se must be \"default\" or the name of a "
+                   "coordinate-system file; \"utm.coordsys\" does not exist."},
+                  "local_ContourLine_Lines.shp"},
+        FailedRun{"se_left_out_plot_missing",
+                  {"-se", "local.grd", "default"},
+                  {"No plot file followed the coordinate system after se, and the plot file named after the "
+                   "grid is not an existing Lumara .lmr plot file.",
+                   "local.lmr\" is not a plot file."},
+                  "local_ContourLine_Lines.shp"},
         FailedRun{"png_no_grid",
                   {"-exporttopng", "nogrid.grd", "a.lmr", "out.png", "1200"},
                   {"The first command-line parameter after exporttopng must contain the name of a valid grid "
@@ -541,6 +564,19 @@ TEST_F(BatchRun, ShapefileExportCarriesTheContourFields) {
     const std::string info = RunCommand("ogrinfo -so -al '" + areas + "'");
     for (const char *field : {"Level: ", "LevelUnits: ", "Area: ", "Topology: "})
         EXPECT_NE(info.find(field), std::string::npos) << field << " in\n" << info;
+}
+
+// The usage says what SYSTEM may be, which files the arguments left out stand for, and what the
+// batch combination does with nodes outside another grid and nodes missing in one.
+TEST_F(BatchRun, TheUsageSaysWhatTheBatchArgumentsMeanAndDefaultTo) {
+    ASSERT_EQ(Run({"--help"}), 0);
+    const std::string usage = ReadText(Folder.Path("stdout.txt"));
+    for (const char *said :
+         {"SYSTEM is \"default\", the grid's own coordinate system, or a coordinate-system file",
+          "SYSTEM GRID.coordsys, PLOT GRID.lmr, SHAPEFILE GRID.shp", "POINTS GRID.pts, OUTPUT GRID.out.",
+          "-halverycombine keeps every node of the base grid that lies outside another grid with its own",
+          "either grid missing in the result."})
+        EXPECT_NE(usage.find(said), std::string::npos) << said << " in\n" << usage;
 }
 
 TEST_F(BatchRun, LoadPlotSetGridWithOneParameterIsACommandLineError) {
