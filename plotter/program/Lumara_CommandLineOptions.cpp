@@ -205,7 +205,17 @@ void ExportToShapefile() {
                                      "must be the name of an existing Lumara .lmr plot file.\n\"" +
                                      plotName.GetPathName() + "\" is not a plot file.");
     KVGIS_ShapefileVectorExportFilter filter;
-    ExportPlot(plotName, grid, DerivedName(e.GetFourthParameterText(), grid, "shp"), system, filter);
+    const KV_FileName shapefile = DerivedName(e.GetFourthParameterText(), grid, "shp");
+    ExportPlot(plotName, grid, shapefile, system, filter);
+    // Each shapefile has its projection file beside it, as the other exports write them, except in a
+    // local flat-earth system, which none can express: that is said, as the window's export says it.
+    if (!KVGIS_ExportFilter::CanWriteProjectionFile(system))
+        std::fprintf(
+            stderr, "%s\n",
+            KV_ErrorAsOneLine(KV_Exception("No Projection File",
+                                           KVGIS_ExportFilter::GetNoProjectionFileText(
+                                               system, KVGIS_ExportFilter::GetProjectionFileName(shapefile))))
+                .GetCharPtr());
 }
 
 void Lumara_CommandLineOptions_ExportToShapefile_InitializationServiceCallback(

@@ -566,6 +566,25 @@ TEST_F(BatchRun, ShapefileExportCarriesTheContourFields) {
         EXPECT_NE(info.find(field), std::string::npos) << field << " in\n" << info;
 }
 
+// The shapefiles of a grid in UTM have their projection files beside them; those of a grid in a
+// local flat-earth system, which no projection file can express, are written without, and the run
+// says so in one line on standard error.
+TEST_F(BatchRun, ShapefileExportWritesProjectionFilesOrSaysWhyNot) {
+    ASSERT_EQ(Run({"-se", "a.grd", "default"}), 0) << FlagFile();
+    EXPECT_EQ(ReadText(Folder.Path("a_ContourLine_Lines.prj")).rfind("PROJCS[", 0), 0u)
+        << ReadText(Folder.Path("a_ContourLine_Lines.prj"));
+    EXPECT_EQ(ReadText(Folder.Path("stderr.txt")), "");
+    WritePlot("local.lmr");
+    ASSERT_EQ(Run({"-se", "local.grd", "default"}), 0) << FlagFile();
+    EXPECT_TRUE(Exists("local_ContourLine_Lines.shp")) << Listing();
+    EXPECT_FALSE(Exists("local_ContourLine_Lines.prj"));
+    const std::string said = ReadText(Folder.Path("stderr.txt"));
+    EXPECT_EQ(said.rfind("lumara: No Projection File: No projection file \"", 0), 0u) << said;
+    EXPECT_NE(said.find("is a local flat-earth system, which a .prj file cannot express."), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
 // The usage says what SYSTEM may be, which files the arguments left out stand for, and what the
 // batch combination does with nodes outside another grid and nodes missing in one.
 TEST_F(BatchRun, TheUsageSaysWhatTheBatchArgumentsMeanAndDefaultTo) {
