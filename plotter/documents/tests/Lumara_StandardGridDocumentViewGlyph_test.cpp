@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -81,7 +82,7 @@ std::vector<double> Nodes(double (*f)(int, int, double), double parameter) {
     return v;
 }
 
-class GridMenuCommand : public testing::TestWithParam<GridCommand> {
+class GridWindow : public testing::Test {
 protected:
     void SetUp() override {
         EnsureFrameworkInitialized();
@@ -94,13 +95,14 @@ protected:
         // Beside the first grid, sharing no place with it.
         WriteGrid(Folder, "beside.grd", MakeGrid(&Second, 1000));
     }
-    // Runs the plotter on a.grd in its folder with the script; its exit code.
-    int RunWithScript(const std::string &script) {
+    // Runs the plotter on the grid in its folder with the script; its exit code.
+    int RunWithScript(const std::string &script, const std::string &grid = "a.grd") {
         std::ofstream(Folder.Path("script.txt"), std::ios::binary) << script;
         const sondrel_test::ProgramResult r = sondrel_test::RunProgram(
             {"env", "-u", "DISPLAY", "-C", Folder.Path(""), "SONDREL_DISPLAY=headless",
              "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt"), "XDG_CONFIG_HOME=" + Folder.Path("config"),
-             "XDG_STATE_HOME=" + Folder.Path("state"), Program, "a.grd"},
+             "XDG_STATE_HOME=" + Folder.Path("state"), "SONDREL_WALKTHROUGH_SHOTS=" + Folder.Path(""),
+             Program, grid},
             sondrel_test::Stream::Capture, sondrel_test::Stream::Capture, std::chrono::minutes(2));
         Output = r.Output;
         return r.ExitCode;
@@ -110,6 +112,8 @@ protected:
     TemporaryFolder Folder;
     std::string Program, Output;
 };
+
+class GridMenuCommand : public GridWindow, public testing::WithParamInterface<GridCommand> {};
 
 TEST_P(GridMenuCommand, OpensItsDialogAndTheSavedGridHoldsTheResult) {
     const GridCommand &c = GetParam();
@@ -167,5 +171,38 @@ INSTANTIATE_TEST_SUITE_P(
                             Nodes([](int i, int j, double) { return First(i, j) + Second(i, j); }, 0)};
                     }}),
     [](const testing::TestParamInfo<GridCommand> &p) { return std::string(p.param.Name); });
+
+// A grid whose nodes near its peak are not a number: Grid > Create Plot of This Grid draws its
+// contours around them as around missing nodes, and the plotter goes on to close the plot.
+TEST_F(GridWindow, CreatePlotOfAGridWithNaNNodesDrawsItsContours) {
+    SRBGF_SectionTree tree = MakeConeTree(41, 50.0);
+    auto *grid = const_cast<SRBGF_Section_GRID *>(SRBGF_SectionTreeUtil_FindSection_GRID(tree));
+    for (int32_t i = 16; i < 21; ++i)
+        for (int32_t j = 16; j < 21; ++j)
+            grid->Values(i, j) = std::nan("");
+    WriteGrid(Folder, "nan.grd", tree);
+    ASSERT_EQ(RunWithScript("expect window \"Lumara 4.975*\"\n"
+                            "idle\n"
+                            "key Alt+G\n"
+                            "key P\n"
+                            "idle\n"
+                            "shot plotted\n"
+                            "key Alt+F\n"
+                            "key C\n"
+                            "idle\n"
+                            "key N\n"
+                            "idle\n",
+                            "nan.grd"),
+              0)
+        << Output;
+    EXPECT_FALSE(Exists("state/sondrel/lumara Fatal Error Report.txt")) << Output;
+    const walktest::Picture shot = walktest::ReadPng(Folder.Path("plotted.png"));
+    ASSERT_EQ(shot.width, 1920);
+    int black = 0;
+    for (int y = 80; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            black += shot.At(x, y) == 0x000000;
+    EXPECT_GT(black, 500) << "the contour lines below the menu bar and the view's caption";
+}
 
 } // namespace
