@@ -79,10 +79,16 @@ template <class Work> [[noreturn]] void RunBatchOption(Work &&work) {
 void ReadBatchGrid(const KV_SimpleFlagCommandLineElement &element, const KV_String &gridName,
                    SRBGF_SectionTree &tree) {
     KV_EnterBatchErrorMode();
-    if (!SRBGF_DoesFileContainGridInAnyFormat(KV_FileName(gridName)))
-        throw KV_Exception("Command Line Error", "The first command-line parameter after " +
-                                                     element.GetFlagText() +
-                                                     " must contain the name of a valid grid file.");
+    // A file that is there but holds no grid is told as File > Open tells it, after which parameter
+    // named it.
+    const KV_FileName file(gridName);
+    if (!SRBGF_DoesFileContainGridInAnyFormat(file))
+        throw KV_Exception("Command Line Error",
+                           "The first command-line parameter after " + element.GetFlagText() +
+                               " must contain the name of a valid grid file." +
+                               (KV_FileUtils::FileExists(file)
+                                    ? "  " + KVF_PLUGIN_UnrecognizedFormatError(file).GetDescription()
+                                    : KV_String()));
     SRBGF_ReadGridFromFile(KV_FileName(gridName), tree);
 }
 

@@ -598,6 +598,32 @@ TEST_F(BatchRun, TheUsageSaysWhatTheBatchArgumentsMeanAndDefaultTo) {
         EXPECT_NE(usage.find(said), std::string::npos) << said << " in\n" << usage;
 }
 
+// A file that holds no grid is told alike by the window that opens it, the shapefile export and
+// the batch combination: the file, and that the plotter cannot read files of its type.
+TEST_F(BatchRun, AFileThatIsNoGridIsToldAlikeEverywhere) {
+    WriteText(Folder.Path("nogrid.grd"), "This is no grid.\n");
+    WriteText(Folder.Path("script.txt"), "answer message OK\nexpect window \"Lumara 4.975*\"\nidle\n");
+    WriteText(Folder.Path("options.txt"), "ADD 1 \"out.grd\" BINARY \"a.grd\" \"nogrid.grd\"\n");
+    const std::string told = "The file '" + Folder.Path("nogrid.grd") +
+                             "' cannot be opened.  Lumara cannot read files of this type.";
+    const struct {
+        const char *name;
+        std::vector<std::string> arguments;
+        int exitCode;
+    } runs[] = {{"window", {"nogrid.grd"}, 0},
+                {"shapefile export", {"-se", "nogrid.grd", "default"}, 1},
+                {"batch combination", {"-halverycombine", "options.txt"}, 1}};
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.name);
+        EXPECT_EQ(Run(run.arguments,
+                      {"SONDREL_DISPLAY=headless", "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt"),
+                       "XDG_STATE_HOME=" + Folder.Path("state")}),
+                  run.exitCode);
+        const std::string errors = ReadText(Folder.Path("stderr.txt"));
+        EXPECT_NE(errors.find(told), std::string::npos) << errors;
+    }
+}
+
 TEST_F(BatchRun, LoadPlotSetGridWithOneParameterIsACommandLineError) {
     EXPECT_NE(Run({"-LoadPlotSetGrid", "a.lmr"}), 0);
 }
