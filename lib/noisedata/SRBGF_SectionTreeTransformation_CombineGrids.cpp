@@ -11,7 +11,6 @@
 
 #include "KVCG_PolygonBinOp.h"
 #include "KVCG_RegularGridScalarField.h"
-#include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
@@ -119,83 +118,6 @@ private:
     KVGIS_CoordinateSystemTransformation FromGrid;
 };
 
-// The holes of a grid: nodes without a value. A point that is combined with a grid at a place on
-// such a node, or inside a cell that has one, has no value of that grid to be combined with: the
-// field's interpolation would bridge the hole from its rim however wide the hole is, and the result
-// would hang on which grid is the first. The combination leaves such a point missing instead,
-// whichever grid the hole is in. A tree that is one GRID is looked into this way; for any other
-// tree, and for places outside the GRID's lattice, the field's value stands.
-class GridHoles {
-public:
-    explicit GridHoles(const SRBGF_SectionTree &tree) : Indices(KVGIS_CreateCoordinateSystem_LongLat()) {
-        const SRBGF_Section_GRID *grid = nullptr;
-        for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment()) {
-            const SRBGF_Section *s = it.Value();
-            if (dynamic_cast<const SRBGF_Section_DPAL *>(s) || dynamic_cast<const SRBGF_Section_SUBG *>(s))
-                return;
-            if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(s)) {
-                if (grid)
-                    return;
-                grid = g;
-            }
-        }
-        if (!grid || grid->Values.GetNI() != grid->NI || grid->Values.GetNJ() != grid->NJ)
-            return;
-        if (const SRBGF_Section_GTSH *limits = SRBGF_SectionTreeUtil_FindSection_GTSH(tree)) {
-            Low = limits->MinimumValidValue;
-            High = limits->MaximumValidValue;
-        }
-        bool anyMissing = false;
-        for (int32_t i = 0; i < grid->NI && !anyMissing; ++i)
-            for (int32_t j = 0; j < grid->NJ && !anyMissing; ++j)
-                anyMissing = IsMissing(grid->Values(i, j));
-        if (!anyMissing)
-            return;
-        Grid = grid;
-        Indices = SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
-            *grid, SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree),
-            SRBGF_SectionTreeUtil_GetDatum(tree));
-    }
-    void BeginGrid(const KVGIS_CoordinateSystem &system) {
-        if (Grid)
-            ToIndices = KVGIS_GetTransformation(system, Indices);
-    }
-    // Whether the location, in the system of the grid being walked, lies on a missing node of this
-    // grid or in one of its cells that has a missing corner.
-    bool InHole(const KV_Point<double> &location) const {
-        if (!Grid)
-            return false;
-        const KV_Point<double> f = ToIndices.Transform(location);
-        if (!(f.x >= -Tolerance && f.y >= -Tolerance && f.x <= Grid->NI - 1 + Tolerance &&
-              f.y <= Grid->NJ - 1 + Tolerance))
-            return false;
-        // A place on a node (within the tolerance) needs that node alone; between nodes, both of
-        // each axis.
-        const auto span = [](double x, int32_t n, int32_t &first, int32_t &last) {
-            first = std::clamp(static_cast<int32_t>(std::floor(x + Tolerance)), 0, n - 1);
-            last = std::clamp(static_cast<int32_t>(std::ceil(x - Tolerance)), 0, n - 1);
-        };
-        int32_t i0 = 0, i1 = 0, j0 = 0, j1 = 0;
-        span(f.x, Grid->NI, i0, i1);
-        span(f.y, Grid->NJ, j0, j1);
-        for (int32_t i = i0; i <= i1; ++i)
-            for (int32_t j = j0; j <= j1; ++j)
-                if (IsMissing(Grid->Values(i, j)))
-                    return true;
-        return false;
-    }
-
-private:
-    // A thousandth of a grid step.
-    static constexpr double Tolerance = 1e-3;
-    bool IsMissing(double v) const { return !SRBGF_IsValidDataPointValue(v, Low, High); }
-
-    const SRBGF_Section_GRID *Grid = nullptr;
-    double Low = -3.4028234663852886e38, High = 3.4028234663852886e38;
-    KVGIS_CoordinateSystem Indices;
-    KVGIS_CoordinateSystemTransformation ToIndices;
-};
-
 // Counts the combined values that fall outside the result's valid range: missing data from then on.
 struct LeftMissingCounter {
     double Low = 0, High = 0;
@@ -213,7 +135,7 @@ struct TargetSectionTreeDataPointModifierType {
     KVGIS_CoordinateSystemTransformation ToC1, ToC2;
     SRBGF_GridScalarFieldHandle SecondField;
     FieldFrame &SecondFrame;
-    GridHoles &SecondHoles;
+    SRBGF_GridHoles &SecondHoles;
     const KVCG_Polygon &A1;
     const KVCG_Polygon &A2;
     const Combine::DataPointCombinationMethodType &Method;
@@ -244,6 +166,8 @@ struct TargetSectionTreeDataPointModifierType {
         switch (Method.AccessDataPointActionTable(ContainmentCode(Contains(A1, x1)),
                                                   ContainmentCode(Contains(A2, x2)), owner)) {
         case Combine::DataPointAction_Combine:
+            // The field would bridge a hole of the second grid from its rim however wide it is, and
+            // the result would hang on which grid comes first: the point is left missing instead.
             if (SecondHoles.InHole(point.Location)) {
                 point.Value = IllegalValue;
                 break;
@@ -265,7 +189,7 @@ struct SecondSectionTreeDataPointModifierType {
     KVGIS_CoordinateSystem CS1, C1, C2;
     SRBGF_GridScalarFieldHandle TargetField;
     FieldFrame &TargetFrame;
-    GridHoles &TargetHoles;
+    SRBGF_GridHoles &TargetHoles;
     const KVCG_Polygon &A1;
     const KVCG_Polygon &A2;
     const Combine::DataPointCombinationMethodType &Method;
@@ -619,7 +543,7 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
         NumPointsLeftMissing = missing.Count;
         return;
     }
-    GridHoles targetHoles(original), secondHoles(second);
+    SRBGF_GridHoles targetHoles(original), secondHoles(second);
     TargetSectionTreeDataPointModifierType targetPass{c1,           c2,          {},   {},       secondField,
                                                       secondFrame,  secondHoles, a1,   a2,       method,
                                                       illegalValue, function,    task, stepsDone};

@@ -359,6 +359,10 @@ void InterpolateAtPoints() {
     const KVGIS_CoordinateSystemTransformation toGrid = KVGIS_GetTransformation(
         pointSystem, SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree));
     const SRBGF_GridScalarFieldHandle field = SRBGF_SectionTreeUtil_GetGridScalarField(tree);
+    // On a missing node, or between it and its neighbours, the grid has no value: -9999 as outside
+    // it, rather than what the field interpolates across the hole.
+    SRBGF_GridHoles holes(tree);
+    holes.BeginGrid(pointSystem);
     char separator = ',';
     const std::vector<InterpolationPoint> points = ReadPoints(pointsFile, separator);
     // The whole output is written beside the old file and renamed over it once complete, so a
@@ -366,7 +370,9 @@ void InterpolateAtPoints() {
     KV_StringStream out;
     for (const InterpolationPoint &point : points) {
         const KVGIS_Point at = toGrid.Transform(point.Location);
-        const double value = field->FieldDefinedAt(at) ? field->ComputeFieldValue(at) : UndefinedValue;
+        const double value = field->FieldDefinedAt(at) && !holes.InHole(point.Location)
+                                 ? field->ComputeFieldValue(at)
+                                 : UndefinedValue;
         out << point.Identifier << KV_String(separator) << KV_ToString(value) << "\n";
     }
     KV_SaveStringAsFile(out, outputFile.GetPathName());

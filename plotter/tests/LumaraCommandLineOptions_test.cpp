@@ -496,19 +496,35 @@ TEST_F(MissingNodes, TheShapefilesOfANaNGridAreThoseOfTheGridWithMissingNodes) {
     EXPECT_FALSE(ReadText(Folder.Path("nolimits_ContourLine_Lines.shp")).empty());
 }
 
-// Point interpolation reads a node that is not a number as it reads a missing one, never as "nan".
+// Point interpolation reads a node that is not a number as it reads a missing one, never as "nan":
+// on a missing node, and between one and its neighbours, the grid has no value, -9999, rather than
+// what the field interpolates across the hole; beside the hole the values stand.
 TEST_F(MissingNodes, PointInterpolationReadsANaNNodeAsAMissingOne) {
     WriteMarkedCone("nan", std::nan(""), true);
     WriteMarkedCone("marked", -9999, true);
-    const std::string points = Node("inside", 18, 18) + Node("rim", 16, 16) + Node("valid", 30, 30);
+    const std::string points =
+        Node("inside", 18, 18) + Node("rim", 16, 16) + Node("beside", 15, 15) + Node("valid", 30, 30);
     for (const char *name : {"nan", "marked"})
         WriteText(Folder.Path(std::string(name) + ".pts"), points);
     ASSERT_EQ(Run({"-pi", "nan.grd", "default"}), 0) << FlagFile();
     ASSERT_EQ(Run({"-pi", "marked.grd", "default"}), 0) << FlagFile();
     const std::string nan = ReadText(Folder.Path("nan.out"));
     EXPECT_EQ(nan, ReadText(Folder.Path("marked.out")));
-    EXPECT_EQ(nan.find("nan"), std::string::npos) << nan;
-    EXPECT_NE(nan.find("valid,"), std::string::npos) << nan;
+    std::istringstream lines(nan);
+    std::string inside, rim, beside, valid;
+    std::getline(lines, inside);
+    std::getline(lines, rim);
+    std::getline(lines, beside);
+    std::getline(lines, valid);
+    EXPECT_EQ(inside, "inside,-9999");
+    EXPECT_EQ(rim, "rim,-9999");
+    // The cone falls 0.05 per metre from 100 at its centre, node (20, 20): 250 sqrt(2) m from
+    // (15, 15), 500 sqrt(2) m from (30, 30); within 0.1 for the metre or so by which the points'
+    // way through long-lat misses the nodes.
+    ASSERT_EQ(beside.rfind("beside,", 0), 0u) << beside;
+    EXPECT_NEAR(std::stod(beside.substr(7)), 100 - 0.05 * 250 * std::sqrt(2.0), 0.1);
+    ASSERT_EQ(valid.rfind("valid,", 0), 0u) << valid;
+    EXPECT_NEAR(std::stod(valid.substr(6)), 100 - 0.05 * 500 * std::sqrt(2.0), 0.1);
 }
 
 // ---- exports read back by GDAL and PROJ ----

@@ -317,6 +317,45 @@ TEST_F(HalveryCombineHoles, ANaNNodeIsOneMissingNodeAndSpoilsNoNeighbour) {
     }
 }
 
+// On one UTM lattice of kilometres, where places reach the other grid through long-lat, the holes
+// are the missing nodes themselves: their neighbours keep the energy sum of their two levels.
+TEST_F(HalveryCombineHoles, HolesOfUtmGridsAreTheirMissingNodesAlone) {
+    constexpr int32_t n = 21;
+    const auto grid = [](double peak, int32_t holeFirst) {
+        SRBGF_SectionTree tree;
+        tree.AddAfterTITLSection(new SRBGF_Section_GTSH(0, 200));
+        tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+        tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+        KV_Array2D<double> values(n, n);
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < n; ++j)
+                values(i, j) = i >= holeFirst && i < holeFirst + 3 && j >= holeFirst && j < holeFirst + 3
+                                   ? -9999
+                                   : peak - 2 * std::hypot(i - 10, j - 10);
+        tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Cone", n, n, 500, 500,
+                                                         SRBGF_Section_GRID::Unit_Meters,
+                                                         KV_Point<double>(600000, 4400000), 0, values));
+        return tree;
+    };
+    WriteGrid(Folder, "utm1.grd", grid(90, 4));
+    WriteGrid(Folder, "utm2.grd", grid(80, 12));
+    const Nodes sum = Combined("DBADD", "utm1.grd", "utm2.grd");
+    ASSERT_EQ(sum.Values.size(), size_t(n * n));
+    EXPECT_FALSE(sum.HasPointList);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            const double v = sum.Values[size_t(i * n + j)];
+            const bool hole =
+                (i >= 4 && i < 7 && j >= 4 && j < 7) || (i >= 12 && i < 15 && j >= 12 && j < 15);
+            if (hole)
+                EXPECT_TRUE(std::isnan(v)) << "node " << i << ", " << j << ": " << v;
+            else
+                EXPECT_NEAR(
+                    v, DbSum(90 - 2 * std::hypot(i - 10, j - 10), 80 - 2 * std::hypot(i - 10, j - 10)), 1e-3)
+                    << "node " << i << ", " << j;
+        }
+}
+
 // A decibel difference of a grid with itself leaves no node with a level: the run fails, as the
 // window's combining tool does, and writes nothing.
 TEST_F(HalveryCombineHoles, ADifferenceThatLeavesNoNodeIsAFailedRun) {
