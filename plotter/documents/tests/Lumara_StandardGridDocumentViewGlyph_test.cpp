@@ -205,4 +205,26 @@ TEST_F(GridWindow, CreatePlotOfAGridWithNaNNodesDrawsItsContours) {
     EXPECT_GT(black, 500) << "the contour lines below the menu bar and the view's caption";
 }
 
+// The sample grid the plotter ships, the one its walk-through opens: Add Value to Grid... raises
+// every node by the value typed, node for node, in each of its GRIDs.
+TEST_F(GridWindow, AddValueToTheShippedSampleGrid) {
+    fs::copy_file(fs::path(LUMARA_PROGRAM).parent_path() / "Sample Grid - Airport Noise.grd",
+                  Folder.Path("sample.grd"));
+    const std::vector<std::vector<double>> before = GridValues(Folder.File("sample.grd"));
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(RunWithScript("expect window \"Lumara 4.975*\"\nidle\nkey Alt+G\nkey A\n"
+                            "expect window \"Add Value to Grid\"\nidle\ntype \"3\"\nkey Enter\nidle\n"
+                            "key Alt+F\nkey S\nidle\n",
+                            "sample.grd"),
+              0)
+        << Output;
+    const std::vector<std::vector<double>> after = GridValues(Folder.File("sample.grd"));
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t g = 0; g < after.size(); ++g) {
+        ASSERT_EQ(after[g].size(), before[g].size());
+        for (size_t k = 0; k < after[g].size(); ++k)
+            EXPECT_NEAR(after[g][k], before[g][k] + 3, 1e-3) << "grid " << g << ", node " << k;
+    }
+}
+
 } // namespace
