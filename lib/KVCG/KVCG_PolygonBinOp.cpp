@@ -208,15 +208,14 @@ KVCG_Polygon KVCG_PerformBinaryOperation(KVCG_Polygon p, KVCG_Polygon q, BinOpTy
         if (completed)
             break;
     }
-    if (!completed || attempt >= MaxNumAttempts) {
-        if (options & KVCG_PolygonBinOp::BinOpOption_ThrowOnExcessiveAttempts)
-            throw KVCG_PolygonBinOpExcessiveAttemptCountErrorException();
-        KV_AssertFailed("AttemptCount < MaxNumAttempts", SourceFile);
-        // Every attempt failed: whatever the last one left is not the result, so the failure is
-        // raised rather than returned as an empty polygon.
-        if (!completed)
-            throw KVCG_PolygonBinOpExcessiveAttemptCountErrorException();
-    }
+    // Running out of attempts is reached by data (a shape from a damaged file, coordinates beyond
+    // what the sweep can rotate), not only by a fault of the code: it is an ordinary error that the
+    // caller's action reports, never an assertion that would end the program. Whatever a failed
+    // attempt left is not the result; a last attempt that completed stands unless the caller asked
+    // for the error whenever the limit is reached.
+    if (!completed ||
+        (attempt >= MaxNumAttempts && (options & KVCG_PolygonBinOp::BinOpOption_ThrowOnExcessiveAttempts)))
+        throw KVCG_PolygonBinOpExcessiveAttemptCountErrorException();
     if (recenter)
         result += centre;
     return result;

@@ -391,13 +391,11 @@ TEST(KVCG_PolygonBinOp, RunningOutOfAttemptsIsReported) {
         EXPECT_THROW(KVCG_Union(c.a, b, KVCG_PolygonBinOp::BinOpOption_ThrowOnExcessiveAttempts),
                      KVCG_PolygonBinOpExcessiveAttemptCountErrorException)
             << c.name;
-        {
-            // Without the option the exhaustion is reported as a failed assertion first ...
-            EXPECT_THROW(KVCG_Union(c.a, b, 0), KV_Exception) << c.name;
-        }
-        {
-            // ... and even when the assertion lets the program go on, no result is returned.
-            const ScopedBadAssertAction ignore(KV_BadAssertAction_Ignore);
+        // Without the option too it is the ordinary error, whatever the assertions do: data reach
+        // it, so it must not end the program as a failed assertion would.
+        for (const KV_BadAssertActionType action :
+             {KV_BadAssertAction_ThrowException, KV_BadAssertAction_Ignore}) {
+            const ScopedBadAssertAction scoped(action);
             EXPECT_THROW(KVCG_Union(c.a, b, 0), KVCG_PolygonBinOpExcessiveAttemptCountErrorException)
                 << c.name;
         }
