@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ const CaseKind kKinds[] = {
       {"Site Location", {XK_Return}}}},
     {"SampleCase", "dravik with the sample case", {kWelcome, {"Starting Dravik", {XK_Return}}}},
 };
+
+// The test's parameter as CTest lists it.
+void PrintTo(const CaseKind &kind, std::ostream *out) {
+    *out << kind.Name;
+}
 
 class DravikMenuSweep : public testing::TestWithParam<CaseKind> {};
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "MenuSweep.h"
@@ -26,6 +27,11 @@ const DocumentKind kKinds[] = {
     {"Grid", "lumara with a grid", "Sample Grid - Airport Noise.grd"},
     {"Plot", "lumara with a plot", "Sample Plot - Contours.lmr"},
 };
+
+// The test's parameter as CTest lists it.
+void PrintTo(const DocumentKind &kind, std::ostream *out) {
+    *out << kind.Name;
+}
 
 class LumaraMenuSweep : public testing::TestWithParam<DocumentKind> {};
 

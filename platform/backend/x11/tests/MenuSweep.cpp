@@ -286,7 +286,7 @@ private:
                 continue;
             bool answer = false;
             for (const StartUpAnswer &a : program_.StartUp)
-                if (title.rfind(a.TitleStart, 0) == 0) {
+                if (title.rfind(a.TitleStart, 0) == 0 && Focused(active)) {
                     answered.insert(active);
                     for (KeySym k : a.Keys)
                         FakeTap(user_, k);
@@ -294,7 +294,7 @@ private:
                     answer = true;
                     break;
                 }
-            if (answer || title.rfind(program_.MainTitleStart, 0) != 0)
+            if (answer || title.rfind(program_.MainTitleStart, 0) != 0 || !Focused(active))
                 continue;
             if (Probe(&windows) && windows.size() == 1 &&
                 windows.front().rfind(program_.MainTitleStart, 0) == 0 &&
@@ -375,15 +375,47 @@ private:
         return windows;
     }
 
-    // Waits until the window manager has activated a window other than the main one.
+    // Whether the window, or a window inside it, has the X input focus: keys typed before the
+    // window manager has moved the focus there go elsewhere, though it names the window active.
+    bool Focused(Window window) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(user_, &focus, &revert);
+        const VanishedWindowsIgnored vanished(user_);
+        while (focus && focus != PointerRoot && focus != DefaultRootWindow(user_)) {
+            if (focus == window)
+                return true;
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(user_, focus, &root, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            focus = parent;
+        }
+        return false;
+    }
+
+    // Waits until the window manager has activated a window other than the main one, and given
+    // it the input focus.
     Window WaitForOtherActive() {
         const auto limit = Clock::now() + std::chrono::milliseconds(kActivationMs);
         do {
             const Window active = watch_.Active();
-            if (active && active != main_)
+            if (active && active != main_ && Focused(active))
                 return active;
         } while (Clock::now() < limit && !running_->EndsWithin(kLookMs));
         return 0;
+    }
+
+    // Waits until the window has the input focus.
+    bool WaitForFocus(Window window) {
+        const auto limit = Clock::now() + std::chrono::milliseconds(kActivationMs);
+        do {
+            if (Focused(window))
+                return true;
+        } while (Clock::now() < limit && !running_->EndsWithin(kLookMs));
+        return false;
     }
 
     void Tap(KeySym k) {
@@ -649,7 +681,8 @@ private:
     // without a Cancel, Abort where it offers Abort, Retry and Ignore.
     void AnswerMessage(const Event &e) {
         const int type = std::stoi(e.fields[0]), focused = std::stoi(e.fields[1]);
-        watch_.WaitForActiveTitle(e.fields[2], kActivationMs);
+        if (watch_.WaitForActiveTitle(e.fields[2], kActivationMs))
+            WaitForFocus(watch_.Active());
         int target = -1;
         if (type == 4) // MB_YESNO: No is the second button
             target = 1;
