@@ -73,6 +73,8 @@ TEST_P(DravikMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
     ASSERT_EQ(result.Broken, "");
     for (const std::string &failure : result.Failures)
         ADD_FAILURE() << failure;
+    // A sweep that reached next to nothing swept no menu: the File menu alone offers more than
+    // ten commands.
     EXPECT_GE(result.Chosen.size(), 10u);
     std::string chosen;
     for (const std::string &item : result.Chosen)

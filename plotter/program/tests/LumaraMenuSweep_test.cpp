@@ -61,7 +61,8 @@ TEST_P(LumaraMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
     ASSERT_EQ(result.Broken, "");
     for (const std::string &failure : result.Failures)
         ADD_FAILURE() << failure;
-    // Every kind of document has at least the File, View and Help menus' commands to choose.
+    // A sweep that reached next to nothing swept no menu: even with no document the File, Edit,
+    // Options, Tools, Window and Help menus offer more than ten commands.
     EXPECT_GE(result.Chosen.size(), 10u);
     std::string chosen;
     for (const std::string &item : result.Chosen)

@@ -180,6 +180,12 @@ struct Node {
     std::vector<Node> children;
 };
 
+// A long text (a fatal error's advice to send the report) cut after its first lines.
+std::string Shortened(const std::string &text) {
+    constexpr size_t kShown = 400;
+    return text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+}
+
 std::string Joined(const std::vector<std::string> &names) {
     std::string out;
     for (const std::string &n : names)
@@ -671,9 +677,7 @@ private:
             reportsSeen_.insert(entry.path().string());
             std::ifstream in(entry.path());
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (text.size() > 600)
-                text = text.substr(0, 600) + "...";
-            Fail(path, "left the fatal-error report \"" + file + "\": " + text);
+            Fail(path, "left the fatal-error report \"" + file + "\": " + Shortened(text));
         }
     }
 
@@ -738,7 +742,7 @@ private:
             if (e.kind == "message") {
                 Saw("message box \"" + e.fields[2] + "\"");
                 if (e.fields[2].find(kFatalCaption) != std::string::npos && fatal.empty())
-                    fatal = "\"" + e.fields[2] + "\": " + e.fields[3];
+                    fatal = "\"" + e.fields[2] + "\": " + Shortened(e.fields[3]);
                 AnswerMessage(e);
                 continue;
             }
