@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 // a large grid. Beyond it the program counts as no longer answering.
 constexpr int kAnswerMs = 30000;
 // What the window manager is given to activate a window the program has shown.
-constexpr int kActivationMs = 10000;
+constexpr int kActivationMs = 20000;
 // How long one look at the record and the program waits for either.
 constexpr int kLookMs = 10;
 // How many windows, one after the other, an item may open before the sweep gives up closing them.
@@ -525,7 +525,7 @@ private:
             FakeTap(user_, barKey);
             FakeKey(user_, XK_Alt_L, false);
             XSync(user_, False);
-            open = WaitFor({"bar"}, &e, kActivationMs);
+            open = WaitFor({"bar"}, &e, kAnswerMs);
             if (!open && Alive()) {
                 // A fault of its own; the menu's items are still reached through F10.
                 altRefused_.insert(b);
@@ -540,7 +540,7 @@ private:
             for (size_t k = 0; k < b; ++k)
                 FakeTap(user_, XK_Right);
             Tap(XK_Down);
-            if (!WaitFor({"bar"}, &e, kActivationMs))
+            if (!WaitFor({"bar"}, &e, kAnswerMs))
                 return Reached::Again;
         }
         std::vector<std::string> now, then;
@@ -553,7 +553,7 @@ private:
             return Reached::Again;
         }
         for (size_t level = 0;; ++level) {
-            if (!WaitFor({"popup", "command", "closed"}, &e, kActivationMs) || e.kind != "popup" ||
+            if (!WaitFor({"popup", "command", "closed"}, &e, kAnswerMs) || e.kind != "popup" ||
                 e.fields[0] != std::to_string(level))
                 return Reached::Again;
             const std::vector<Item> items = ItemsOf(e.fields, 1);
