@@ -242,7 +242,7 @@ private:
         running_.reset();
         ++result_.Starts;
         const fs::path desktop = fs::path(program_.DesktopRoot) / ("start-" + std::to_string(result_.Starts));
-        fs::create_directories(desktop);
+        fs::create_directories(desktop / "tmp");
         state_ = desktop / "state";
         const std::string record = (desktop / "menu-record.txt").string();
         record_ = std::make_unique<RecordReader>(record);
@@ -252,6 +252,8 @@ private:
                            {"XDG_CONFIG_HOME", (desktop / "config").string()},
                            {"XDG_STATE_HOME", state_.string()},
                            {"XDG_DATA_HOME", (desktop / "data").string()},
+                           // A model run's folder, which a program ended mid-run leaves behind.
+                           {"TMPDIR", (desktop / "tmp").string()},
                            {kRecordVariable, record}};
         env.insert(env.end(), program_.Extra.begin(), program_.Extra.end());
         std::vector<const char *> argv;

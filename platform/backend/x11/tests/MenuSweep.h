@@ -43,8 +43,8 @@ struct MenuSweepProgram {
     std::string MainTitleStart;
     // The dialogs each start shows first, answered in any order as they come.
     std::vector<StartUpAnswer> StartUp;
-    // Where the starts' desktop folders go (XDG_CONFIG_HOME, XDG_STATE_HOME, XDG_DATA_HOME), one
-    // set a start; fatal-error reports are looked for in their state/sondrel/.
+    // Where the starts' desktop folders go (XDG_CONFIG_HOME, XDG_STATE_HOME, XDG_DATA_HOME and
+    // TMPDIR), one set a start; fatal-error reports are looked for in their state/sondrel/.
     std::string DesktopRoot;
     // Further changes to the environment.
     Environment Extra;
