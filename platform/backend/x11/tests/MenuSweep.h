@@ -1,22 +1,23 @@
 #pragma once
 // Every item of a window program's menu bar chosen as its user chooses it, on a desktop (an X
 // server with a window manager): the menu opened with Alt and its mnemonic (F10 and the arrows
-// where the bar item has none of its own), the item taken by its mnemonic or the arrows and Enter,
-// submenus the same way. What the menus hold is read from the program's menu record
-// (SONDREL_MENU_RECORD, see platform/user/w32u_menu_record.h) as each menu opens, so that an item
-// added to a menu is swept without anyone listing it; grayed items are left, as a user cannot
-// choose them. Whatever an item opens is closed again the way a user closes it: a dialog with
-// Escape (the window manager's close button when Escape leaves it open), a message box with
-// Escape, or No where it asks Yes or No, work that goes on (a model run, a movie) cancelled with
-// Escape on its progress window.
+// where the bar item has none of its own, and where Alt and the mnemonic fail to open it, which
+// is a failure of its own), the item taken by its mnemonic or the arrows and Enter, submenus the
+// same way. What the menus hold is read from the program's menu record (SONDREL_MENU_RECORD, see
+// platform/user/w32u_menu_record.h) as each menu opens, so that an item added to a menu is swept
+// without anyone listing it; grayed items are left, as a user cannot choose them. Whatever an
+// item opens is closed again the way a user closes it: a dialog with Escape (the window manager's
+// close button when Escape leaves it open), a message box with Escape, or No where it asks Yes or
+// No, work that goes on behind a window of its own (a movie) cancelled with Escape there.
 //
 // An item fails when the program shows a fatal error for it (a message box whose caption says
 // "Fatal Error") or leaves a fatal-error report, when the program ends for it (File > Exit must end
-// it, and is the only item allowed to), when what it opens does not close, or when the program
-// stops answering. The program is started again, on desktop folders of its own, after an item
-// that ended it, after a failure, and when an item changed what is open (its main window's title
-// or its menu bar), so that one item's fault hides none of the others and each item meets the
-// document the sweep was asked for.
+// it, and is the only item allowed to; it is chosen last, on a fresh start), when what it opens
+// does not close, or when the program stops answering. The program is started again, on desktop
+// folders of its own, after an item that ended it, after a failure, after an item that opened
+// nothing (it did its work at once: a new document, a view closed, a model run started), and when
+// an item changed what is open (its main window's title or its menu bar), so that one item's
+// fault hides none of the others and each item meets the document the sweep was asked for.
 
 #include <X11/X.h>
 
