@@ -5,6 +5,8 @@
 // sweep in x; where GEOS's C API was found for the tests (SONDREL_TEST_HAVE_GEOS), every closed
 // ring is also made a polygon and must pass GEOSisValid, as a GIS that builds polygons asks.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <sstream>
@@ -145,6 +147,18 @@ inline std::string FirstInvalidPart(const std::vector<std::vector<RingVertex>> &
 
 template <class Line> std::string FirstInvalidRing(const Line &line) {
     return FirstInvalidPart(RingPartsOf(line));
+}
+
+// The contour (a KVCG polygon or line, or a list of them) as it is, once each of its parts was
+// found simple; a part that is not fails the test where the contour was made.
+template <class Line> Line ExpectSimpleRings(Line line) {
+    EXPECT_EQ(FirstInvalidRing(line), "");
+    return line;
+}
+template <class Line> std::vector<Line> ExpectSimpleRings(std::vector<Line> lines) {
+    for (size_t k = 0; k < lines.size(); ++k)
+        EXPECT_EQ(FirstInvalidRing(lines[k]), "") << "contour " << k;
+    return lines;
 }
 
 } // namespace sondrel_test
