@@ -134,7 +134,11 @@ protected:
         o.ResolvedFilename = o.Filename;
         o.CoordinateSystem = Utm18().GetCorrespondingCoordinateSystem();
         o.ReportErrors = false;
-        return KVGIS_ShapefileFileDataset(o);
+        KVGIS_ShapefileFileDataset lines(o);
+        // Every line written, smoothed as it is, is simple.
+        for (int32_t i = 0; i < lines.GetLineInfo().GetLength(); ++i)
+            EXPECT_EQ(sondrel_test::FirstInvalidRing(lines.GetLineInfo()[i].Line), "") << "line " << i;
+        return lines;
     }
     // "Level LevelUnits" of every line, in file order.
     std::vector<std::string> Records() const {
