@@ -230,6 +230,38 @@ TEST_F(ContourExport, EachRingOfALevelIsASinglePartLineOfItsOwn) {
     }
 }
 
+// Just below the saddle of two peaks the ring round both has a waist a fraction of a cell wide,
+// and just above it two circles nearly touch; smoothed, every exported line stays simple (the
+// lines helper checks each) and within half a cell of the unsmoothed contour.
+TEST_F(ContourExport, RingsBesideASaddleStaySimpleWhenSmoothed) {
+    const double saddle = Peak - Slope * PeakOffset;
+    const std::vector<double> levels = {saddle - 0.02, saddle - 0.002, saddle + 0.002, saddle + 0.02};
+    Contours->SetContourLevels(Levels(levels));
+    const SRBGF_SectionTree tree = TwoPeaks();
+    Export(Case, Grid(tree));
+    const KVGIS_ShapefileFileDataset lines = Lines();
+    ASSERT_GE(lines.GetLineInfo().GetLength(), 4);
+    const KVGIS_CoordinateSystem zone = Utm18().GetCorrespondingCoordinateSystem();
+    std::vector<KVCG_Polygon> unsmoothed;
+    for (const double level : levels)
+        unsmoothed.push_back(KVGIS_Transform(SRBGF_SectionTreeUtil_ComputeContour(tree, level),
+                                             SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree),
+                                             zone));
+    for (int32_t i = 0; i < lines.GetLineInfo().GetLength(); ++i) {
+        const KVCG_Line line =
+            KVGIS_Transform(lines.GetLineInfo()[i].Line, KVGIS_GetWGS84LongLatCoordinateSystem(), zone);
+        double worst = 0;
+        for (const auto &part : PartsOf(line))
+            for (const KVGIS_Point &p : part) {
+                double nearest = 1e300;
+                for (const KVCG_Polygon &contour : unsmoothed)
+                    nearest = std::min(nearest, contour.CalculateDistanceTo(p));
+                worst = std::max(worst, nearest);
+            }
+        EXPECT_LT(worst, Spacing / 2) << "line " << i;
+    }
+}
+
 // Levels above the peak draw nothing: the three shapefile files still come, with no features and
 // the level fields, so that readers see an empty contour set rather than a missing one.
 TEST_F(ContourExport, LevelsThatCutNothingGiveAnEmptyShapefileWithTheLevelFields) {
