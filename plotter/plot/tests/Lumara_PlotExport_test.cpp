@@ -189,6 +189,8 @@ protected:
         };
         std::map<double, std::pair<double, double>> areas;
         const auto add = [&](const KVCG_Polygon &ring, const KVADT_Record &record) {
+            // Every exported ring, line or area, is simple.
+            EXPECT_EQ(sondrel_test::FirstInvalidRing(ring), "") << shapefile;
             areas[number(record, levelField)] = {
                 number(record, areaField) / toDefault,
                 KVGIS_ComputeAreaInSquareMeters(ring,
