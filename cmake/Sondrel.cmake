@@ -142,6 +142,14 @@ function(sondrel_tests NAME)
             SONDREL_TEST_HOME "${CMAKE_BINARY_DIR}/test-home")
     endif()
     target_link_libraries(${NAME} PRIVATE sondrel_test_desktop_folders)
+    # GEOS's C API, when found, checks the validity of contour rings (SondrelRingCheck.h).
+    find_path(SONDREL_TEST_GEOS_INCLUDE_DIR geos_c.h)
+    find_library(SONDREL_TEST_GEOS_C_LIBRARY geos_c)
+    if(SONDREL_TEST_GEOS_INCLUDE_DIR AND SONDREL_TEST_GEOS_C_LIBRARY)
+        target_compile_definitions(${NAME} PRIVATE SONDREL_TEST_HAVE_GEOS)
+        target_include_directories(${NAME} SYSTEM PRIVATE ${SONDREL_TEST_GEOS_INCLUDE_DIR})
+        target_link_libraries(${NAME} PRIVATE ${SONDREL_TEST_GEOS_C_LIBRARY})
+    endif()
     sondrel_target_paths(${NAME}
         SONDREL_TEST_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/data"
         SONDREL_SOURCE_DIR "${PROJECT_SOURCE_DIR}"

@@ -173,9 +173,12 @@ void Dravik_OPSFileCreator::PutLongLat(const KV_Point<double> &location, int32_t
                                        int32_t EndColumn) {
     if (StartColumn + 39 != EndColumn)
         FailField(KV_String(), StartColumn, EndColumn, "location");
-    PutFloat(std::fabs(location.x), StartColumn, StartColumn + 18, "longitude");
+    // Each angle is read from 19 columns, but its text takes at most the last 18: an angle under 1°
+    // has more digits than one of tens of degrees, and would otherwise fill the field and run into
+    // the field before it. The digits it gives up lie beyond the 12th decimal the models read.
+    PutFloat(std::fabs(location.x), StartColumn + 1, StartColumn + 18, "longitude");
     PutText(location.x < 0 ? "W" : "E", StartColumn + 19, StartColumn + 19);
-    PutFloat(std::fabs(location.y), StartColumn + 20, StartColumn + 38, "latitude");
+    PutFloat(std::fabs(location.y), StartColumn + 21, StartColumn + 38, "latitude");
     PutText(location.y < 0 ? "S" : "N", StartColumn + 39, StartColumn + 39);
 }
 

@@ -86,7 +86,8 @@ public:
     // the field (7.25 in three columns is 7.2); answers the text written. The integer part and the
     // point must fit.
     KV_String PutFloat(double value, int32_t StartColumn, int32_t EndColumn, const char *field = "number");
-    // Longitude and latitude in 40 columns: absolute values with E/W and N/S letters.
+    // Longitude and latitude in 40 columns: absolute values with E/W and N/S letters, each value
+    // in 19 columns of which the first stays blank, whatever the value's size.
     void PutLongLat(const KV_Point<double> &location, int32_t StartColumn, int32_t EndColumn);
 
     // Description texts are split at line feeds (a carriage return before one is dropped); text

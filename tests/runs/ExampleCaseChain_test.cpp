@@ -30,6 +30,8 @@
 #include "KVIMGIO_ImageFile.h"
 #include "KVIMG_Image.h"
 
+#include "SondrelRingCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -418,7 +420,8 @@ TEST_F(ExampleCaseChain, EveryContourVertexLiesNearTheGridsOwnContour) {
             const KVADT_Record &record = lines.GetLineInfo()[i].Record;
             const int32_t field = record.GetRecordSchema().GetFieldIndexIfExists("Level");
             const int32_t level = KVADT_Int32Datatype::GetValue(record, field);
-            const KVCG_Polygon contourRings = SRBGF_SectionTreeUtil_ComputeContour(tree, level);
+            const KVCG_Polygon contourRings =
+                sondrel_test::ExpectSimpleRings(SRBGF_SectionTreeUtil_ComputeContour(tree, level));
             const KVCG_Line contour(contourRings);
             ++linesOfLevel[level];
             if (linesOfLevel[level] == 1)

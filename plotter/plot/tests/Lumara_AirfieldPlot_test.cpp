@@ -17,6 +17,8 @@
 #include "LumaraDrawingTestSupport.h"
 #include "Lumara_PhysicalUnits.h"
 
+#include "SondrelRingCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -150,7 +152,8 @@ protected:
     template <class Filter = bool (*)(const KVGIS_Point &)>
     bool FindPointInLowestBand(
         KVGIS_Point &found, Filter filter = [](const KVGIS_Point &) { return true; }) const {
-        const KVCG_Polygon low = Plot.ComputeContour(55), next = Plot.ComputeContour(60);
+        const KVCG_Polygon low = sondrel_test::ExpectSimpleRings(Plot.ComputeContour(55)),
+                           next = sondrel_test::ExpectSimpleRings(Plot.ComputeContour(60));
         const KVCG_BBox box = low.GetBoundingBox();
         for (double y = box.y; y < box.y + box.height; y += box.height / 40)
             for (double x = box.x; x < box.x + box.width; x += box.width / 40) {
@@ -247,7 +250,7 @@ TEST_F(AirfieldPlot, ExportedAreasAgreeWithTheirPolygonsAndTheAnnotationsKeepThe
     }
     int nonEmpty = 0;
     for (auto *l = Plot.GetContourLevelList().GetHead(); l; l = l->Next)
-        nonEmpty += !Plot.ComputeContour(l->Value.Level).IsEmpty();
+        nonEmpty += !sondrel_test::ExpectSimpleRings(Plot.ComputeContour(l->Value.Level)).IsEmpty();
     EXPECT_GE(nonEmpty, 3);
     EXPECT_EQ(checked, nonEmpty) << out;
 
