@@ -11,6 +11,7 @@
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
@@ -166,6 +167,12 @@ std::vector<KV_Point<double>> StoredLocations(const Dravik_Chunk &chunk) {
         std::vector<KV_Point<double>> points;
         for (int32_t i = 0; i < area->GetPoints().GetLength(); ++i)
             points.push_back(area->GetPoints()[i]);
+        return points;
+    }
+    if (const auto *route = dynamic_cast<const Dravik_Chunk_MilitaryTrainingRoute *>(&chunk)) {
+        std::vector<KV_Point<double>> points;
+        for (int32_t i = 0; i < route->GetSegments().GetLength(); ++i)
+            points.push_back(route->GetSegments()[i].GetLocation());
         return points;
     }
     return {};

@@ -9,6 +9,7 @@
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
@@ -333,6 +334,39 @@ TEST(CheckCase, ObjectsFartherThanThePlaneCoordinatesHoldAreNamed) {
                     << line;
                 named.push_back(line.substr(line.rfind('[') + 1, line.size() - line.rfind('[') - 2));
             }
+        EXPECT_EQ(named, row.Named);
+    }
+}
+
+// A training route is a located object too: one point moved 900 km out (to 79.5 W) was given to
+// the route model at 2.97E6 ft from the reference point, with no word; a route inside the reach
+// passes, and one point out of reach is enough.
+TEST(CheckCase, ATrainingRoutePointOutOfReachIsNamed) {
+    const std::string start = "0 The following objects lie farther from the case reference point (";
+    const struct {
+        const char *What;
+        std::vector<KV_Point<double>> Points;
+        std::vector<std::string> Named;
+    } rows[] = {
+        {"a route near the reference point", {{-90, 40}, {-89.9, 40}, {-89.8, 40.1}}, {}},
+        {"its last point 900 km east", {{-90, 40}, {-89.9, 40}, {-79.5, 40}}, {"5;"}},
+        {"its first point 900 km east", {{-79.5, 40}, {-89.9, 40}, {-89.8, 40.1}}, {"5;"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.What);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetReferencePointLocation(KV_Point<double>(-90, 40));
+        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel));
+        Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(Id(5), aCase);
+        route->SetInstanceName("IR-1");
+        KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(static_cast<int32_t>(row.Points.size()));
+        for (size_t i = 0; i < row.Points.size(); ++i)
+            segments[static_cast<int32_t>(i)].SetLocation(row.Points[i]);
+        route->SetSegments(segments);
+        std::vector<std::string> named;
+        for (const std::string &line : Check(aCase))
+            if (line.rfind(start, 0) == 0)
+                named.push_back(line.substr(line.rfind('[') + 1, line.size() - line.rfind('[') - 2));
         EXPECT_EQ(named, row.Named);
     }
 }
