@@ -193,12 +193,15 @@ void Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(Dravik_Case &aCas
         return;
     const double reach = Dravik_GetPlaneCoordinatesReach(aCase);
     const KV_Point<double> reference = Dravik_GetReferencePointLocation(aCase);
-    // Said in whole tens of the user's long-distance unit: the reach marks where the error grows
-    // too big, not a line on the ground.
+    // Said in whole tens of the user's long-distance unit, or below ten by its first digit: the
+    // reach marks where the error grows too big, not a line on the ground.
     double shownReach = reach;
     if (const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase)) {
         const KVPU_PhysicalUnitsCategory &units = metrics->GetUnits_LongDistance();
-        shownReach = units.DefaultToBase(std::floor(units.BaseToDefault(reach) / 10) * 10);
+        const double inUnits = units.BaseToDefault(reach);
+        const double step =
+            inUnits >= 10 || !(inUnits > 0) ? 10 : std::pow(10, std::floor(std::log10(inUnits)));
+        shownReach = units.DefaultToBase(std::floor(inUnits / step) * step);
     }
     const KV_String text = Joined(
         {"The following objects lie farther from the case reference point (",

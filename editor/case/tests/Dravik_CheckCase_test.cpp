@@ -338,6 +338,33 @@ TEST(CheckCase, ObjectsFartherThanThePlaneCoordinatesHoldAreNamed) {
     }
 }
 
+// The reach is said in whole tens of the long-distance unit; under ten NM (a reference point near
+// the pole) it read "about 0.00 NM". Below ten it is said by its first digit.
+TEST(CheckCase, TheReachUnderTenUnitsIsSaidByItsFirstDigit) {
+    const std::string middle = "than the case's plane coordinates hold (about ";
+    const struct {
+        double Latitude; // the reach: 21.97 km at 88 N, 10.99 km at 89 N, 610 m at 89.9 N
+        std::string Says;
+    } rows[] = {{88, "10.00 NM"}, {89, "5.00 NM"}, {89.9, "0.30 NM"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Latitude);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetReferencePointLocation(KV_Point<double>(20, row.Latitude));
+        Dravik_Chunk_Target *point = Dravik_AddTarget(Id(2), aCase);
+        point->SetInstanceName("SCHOOL");
+        point->SetLocation(KV_Point<double>(20, row.Latitude - 1));
+        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan));
+        Dravik_GetRun(aCase)->SetNoiseMetric(TESSAM_NoiseMetric_CDNL);
+        std::string says;
+        for (const std::string &line : Check(aCase))
+            if (line.find(middle) != std::string::npos) {
+                const size_t at = line.find(middle) + middle.size();
+                says = line.substr(at, line.find(" at its latitude", at) - at);
+            }
+        EXPECT_EQ(says, row.Says);
+    }
+}
+
 // A training route is a located object too: one point moved 900 km out (to 79.5 W) was given to
 // the route model at 2.97E6 ft from the reference point, with no word; a route inside the reach
 // passes, and one point out of reach is enough.
