@@ -91,6 +91,63 @@ void Check_Chunk_EachInstanceMustHaveUniqueName(const Dravik_ChunkType &type,
     }
 }
 
+// Names are written into the model inputs as they are, one to a line or to a fixed field; a line
+// end or another control character in one (pasted, or read from an older file) starts a line of
+// its own there (an uncommented line of the route input, a title pushed out of the airfield
+// deck's header). Such a name is refused before anything is written, with its field named.
+bool HoldsControlCharacter(const KV_String &text) {
+    for (int32_t i = 0; i < text.GetLength(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 32 || c == 127)
+            return true;
+    }
+    return false;
+}
+
+KV_String ControlCharacterText(const KV_String &field) {
+    return Joined({field, " holds a control character (a line end or a tab), which the model input files "
+                          "cannot hold in a name.  Remove it."});
+}
+
+void Check_Chunk_NameMustHoldNoControlCharacter(const Dravik_ChunkType &type,
+                                                const std::vector<const Dravik_Chunk *> &chunks,
+                                                Dravik_MessageSetGenerator &generator) {
+    const KV_String text =
+        ControlCharacterText(Joined({"The name of each of the following ", type.GetLowerCasePluralName()}));
+    for (const Dravik_Chunk *chunk : chunks)
+        if (HoldsControlCharacter(chunk->GetInstanceName()))
+            generator.AddError(text, chunk->GetInstanceId());
+}
+
+// The site's one-line texts that the model inputs carry, with the labels of the Case page.
+void Check_Site_NamesMustHoldNoControlCharacter(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    if (!site)
+        return;
+    const struct {
+        const char *Field;
+        KV_String (Dravik_Chunk_Site::*Get)() const;
+    } fields[] = {
+        {"The case name", &Dravik_Chunk_Site::GetCaseName},
+        {"The site name", &Dravik_Chunk_Site::GetSiteName},
+        {"The reference point name", &Dravik_Chunk_Site::GetReferencePointName},
+        {"The contact's name", &Dravik_Chunk_Site::GetContact_Name},
+        {"The contact's position or title", &Dravik_Chunk_Site::GetContact_Position},
+        {"The contact's organization", &Dravik_Chunk_Site::GetContact_Organization},
+        {"The contact's address", &Dravik_Chunk_Site::GetContact_Address},
+        {"The contact's city", &Dravik_Chunk_Site::GetContact_City},
+        {"The contact's state or province", &Dravik_Chunk_Site::GetContact_State},
+        {"The contact's postal code", &Dravik_Chunk_Site::GetContact_PostalCode},
+        {"The contact's country", &Dravik_Chunk_Site::GetContact_Country},
+        {"The contact's telephone", &Dravik_Chunk_Site::GetContact_Telephone},
+        {"The contact's fax", &Dravik_Chunk_Site::GetContact_Fax},
+        {"The contact's e-mail", &Dravik_Chunk_Site::GetContact_Email},
+    };
+    for (const auto &field : fields)
+        if (HoldsControlCharacter((site->*field.Get)()))
+            generator.AddError(ControlCharacterText(field.Field), Dravik_GetSiteChunkTypeId());
+}
+
 // Checking changes nothing in the case, so one list of the type's chunks serves all three passes.
 void Check_ChunkType_User(const Dravik_ChunkType &type, Dravik_Case &aCase,
                           Dravik_MessageSetGenerator &generator) {
@@ -99,6 +156,7 @@ void Check_ChunkType_User(const Dravik_ChunkType &type, Dravik_Case &aCase,
         Check_Chunk_MustHaveInstanceName(type, chunks, generator);
         if (type.GetId() != Dravik_GetHistoryEventChunkTypeId())
             Check_Chunk_EachInstanceMustHaveUniqueName(type, chunks, generator);
+        Check_Chunk_NameMustHoldNoControlCharacter(type, chunks, generator);
     }
     for (const Dravik_Chunk *chunk : chunks)
         chunk->CheckCase(generator);
@@ -283,6 +341,7 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
     for (auto it = Dravik_ChunkType::GetRegisteredTypes_User(); it.IsValid(); it.Increment())
         if (it.Value()->ApplicableToCurrentlySelectedNoiseModels())
             Check_ChunkType_User(*it.Value(), aCase, generator);
+    Check_Site_NamesMustHoldNoControlCharacter(aCase, generator);
     Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(aCase, generator);
     Check_Grid_ModelInputsCanCarryIt(aCase, generator);
     if (Dravik_GetMilitaryOperatingAreaChunkType()->ApplicableToCurrentlySelectedNoiseModels())

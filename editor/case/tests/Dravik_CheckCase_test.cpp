@@ -398,6 +398,53 @@ TEST(CheckCase, ATrainingRoutePointOutOfReachIsNamed) {
     }
 }
 
+// A line end in the case name was written raw into the model inputs: an uncommented line in the
+// route input, and the scenario's description pushed out of the airfield deck's title. Every name
+// the inputs carry is checked, and the message names its field.
+TEST(CheckCase, AControlCharacterInANameTheModelInputsCarryIsAnError) {
+    const std::string tail = " holds a control character (a line end or a tab), which the model input files "
+                             "cannot hold in a name.  Remove it.";
+    const struct {
+        const char *What;
+        const char *CaseName, *RunwayName, *Address;
+        std::vector<std::string> Says;
+    } rows[] = {
+        {"plain names", "Kestrel Field", "RW09", "1 Main St", {}},
+        {"a line end in the case name",
+         "Kestrel\nField",
+         "RW09",
+         "",
+         {"0 The case name" + tail + " [site;]"}},
+        {"a carriage return in a runway's name",
+         "Kestrel Field",
+         "RW\r09",
+         "",
+         {"0 The name of each of the following runways" + tail + " [1;]"}},
+        {"a tab in the contact's address",
+         "Kestrel Field",
+         "RW09",
+         "1\tMain St",
+         {"0 The contact's address" + tail + " [site;]"}},
+        {"a delete character in the case name",
+         "Kestrel\x7f",
+         "RW09",
+         "",
+         {"0 The case name" + tail + " [site;]"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.What);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetCaseName(row.CaseName);
+        Dravik_GetSite(aCase)->SetContact_Address(row.Address);
+        AddRunway(aCase, 1, row.RunwayName);
+        std::vector<std::string> says;
+        for (const std::string &line : Check(aCase))
+            if (line.find(tail) != std::string::npos)
+                says.push_back(line);
+        EXPECT_EQ(says, row.Says);
+    }
+}
+
 // The grid as the model inputs carry it: a spacing of 0, 1e-300 or below gave only "Tessam Failed",
 // and a 5000 by 5000 grid was computed by Tessam (780 MB) before the route model refused its own
 // input. Each is an error of the check, in the user's terms, before any file is written.
