@@ -203,6 +203,9 @@ struct FilePartsWalk {
         if (s.GetKind() == KV_RegistryItemKind::Folder || s.GetKind() == KV_RegistryItemKind::Sequence ||
             w.GetKind() == KV_RegistryItemKind::Folder || w.GetKind() == KV_RegistryItemKind::Sequence)
             return KV_String();
+        // An item of a class no longer written (a float, a 16-bit number) is read widened.
+        if (s.IsLegacyDatatype())
+            return KV_String();
         if (typeid(s) != typeid(w))
             return KV_Format("The key \"{$1}\" holds a value of another kind than a plot holds there.", path);
         if (IsTidiedOnReading(path))
