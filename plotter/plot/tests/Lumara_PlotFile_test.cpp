@@ -584,6 +584,9 @@ TEST_F(PlotFileDamageThroughTheBatchExports, AreRefusedWithTheKeyNamed) {
     ASSERT_EQ(undamaged.ExitCode, 0) << undamaged.Output
                                      << FileBytes(Folder.Path("lumaraBatchErrorFlagFile.txt"));
     EXPECT_GT(FileBytes(Folder.Path("good.dxf")).size(), 20000u) << "the undamaged plot exports its contours";
+    ASSERT_EQ(Run({"-se", "g.grd", "default", "p.lmr"}).ExitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(Folder.Path("g_ContourLine_Lines.shp")));
+    std::filesystem::remove(Folder.Path("g_ContourLine_Lines.shp"));
 
     const struct {
         const char *What;
@@ -611,15 +614,21 @@ TEST_F(PlotFileDamageThroughTheBatchExports, AreRefusedWithTheKeyNamed) {
             at->replace(at->find(c.From), c.From.size(), c.To);
         }
         WriteBytes(Folder.Path("p.lmr"), Joined(lines));
-        for (const std::vector<std::string> &command :
-             {std::vector<std::string>{"-exporttodxf", "g.grd", "p.lmr", "out.dxf", "Default"},
-              std::vector<std::string>{"-exporttopng", "g.grd", "p.lmr", "out.png", "400"}}) {
-            SCOPED_TRACE(command[0]);
-            const sondrel_test::ProgramResult result = Run(command);
+        const struct {
+            std::vector<std::string> Command;
+            const char *Output;
+        } exports[] = {
+            {{"-exporttodxf", "g.grd", "p.lmr", "out.dxf", "Default"}, "out.dxf"},
+            {{"-exporttopng", "g.grd", "p.lmr", "out.png", "400"}, "out.png"},
+            {{"-se", "g.grd", "default", "p.lmr"}, "g_ContourLine_Lines.shp"},
+        };
+        for (const auto &e : exports) {
+            SCOPED_TRACE(e.Command[0]);
+            const sondrel_test::ProgramResult result = Run(e.Command);
             EXPECT_EQ(result.ExitCode, 1) << result.Output;
             EXPECT_NE(result.Output.find(c.Key), std::string::npos) << result.Output;
             EXPECT_NE(result.Output.find("p.lmr"), std::string::npos) << result.Output;
-            EXPECT_FALSE(std::filesystem::exists(Folder.Path(command[3])));
+            EXPECT_FALSE(std::filesystem::exists(Folder.Path(e.Output)));
         }
     }
 }
