@@ -11,6 +11,7 @@
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
@@ -90,6 +91,63 @@ void Check_Chunk_EachInstanceMustHaveUniqueName(const Dravik_ChunkType &type,
     }
 }
 
+// Names are written into the model inputs as they are, one to a line or to a fixed field; a line
+// end or another control character in one (pasted, or read from an older file) starts a line of
+// its own there (an uncommented line of the route input, a title pushed out of the airfield
+// deck's header). Such a name is refused before anything is written, with its field named.
+bool HoldsControlCharacter(const KV_String &text) {
+    for (int32_t i = 0; i < text.GetLength(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 32 || c == 127)
+            return true;
+    }
+    return false;
+}
+
+KV_String ControlCharacterText(const KV_String &field) {
+    return Joined({field, " holds a control character (a line end or a tab), which the model input files "
+                          "cannot hold in a name.  Remove it."});
+}
+
+void Check_Chunk_NameMustHoldNoControlCharacter(const Dravik_ChunkType &type,
+                                                const std::vector<const Dravik_Chunk *> &chunks,
+                                                Dravik_MessageSetGenerator &generator) {
+    const KV_String text =
+        ControlCharacterText(Joined({"The name of each of the following ", type.GetLowerCasePluralName()}));
+    for (const Dravik_Chunk *chunk : chunks)
+        if (HoldsControlCharacter(chunk->GetInstanceName()))
+            generator.AddError(text, chunk->GetInstanceId());
+}
+
+// The site's one-line texts that the model inputs carry, with the labels of the Case page.
+void Check_Site_NamesMustHoldNoControlCharacter(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    if (!site)
+        return;
+    const struct {
+        const char *Field;
+        KV_String (Dravik_Chunk_Site::*Get)() const;
+    } fields[] = {
+        {"The case name", &Dravik_Chunk_Site::GetCaseName},
+        {"The site name", &Dravik_Chunk_Site::GetSiteName},
+        {"The reference point name", &Dravik_Chunk_Site::GetReferencePointName},
+        {"The contact's name", &Dravik_Chunk_Site::GetContact_Name},
+        {"The contact's position or title", &Dravik_Chunk_Site::GetContact_Position},
+        {"The contact's organization", &Dravik_Chunk_Site::GetContact_Organization},
+        {"The contact's address", &Dravik_Chunk_Site::GetContact_Address},
+        {"The contact's city", &Dravik_Chunk_Site::GetContact_City},
+        {"The contact's state or province", &Dravik_Chunk_Site::GetContact_State},
+        {"The contact's postal code", &Dravik_Chunk_Site::GetContact_PostalCode},
+        {"The contact's country", &Dravik_Chunk_Site::GetContact_Country},
+        {"The contact's telephone", &Dravik_Chunk_Site::GetContact_Telephone},
+        {"The contact's fax", &Dravik_Chunk_Site::GetContact_Fax},
+        {"The contact's e-mail", &Dravik_Chunk_Site::GetContact_Email},
+    };
+    for (const auto &field : fields)
+        if (HoldsControlCharacter((site->*field.Get)()))
+            generator.AddError(ControlCharacterText(field.Field), Dravik_GetSiteChunkTypeId());
+}
+
 // Checking changes nothing in the case, so one list of the type's chunks serves all three passes.
 void Check_ChunkType_User(const Dravik_ChunkType &type, Dravik_Case &aCase,
                           Dravik_MessageSetGenerator &generator) {
@@ -98,6 +156,7 @@ void Check_ChunkType_User(const Dravik_ChunkType &type, Dravik_Case &aCase,
         Check_Chunk_MustHaveInstanceName(type, chunks, generator);
         if (type.GetId() != Dravik_GetHistoryEventChunkTypeId())
             Check_Chunk_EachInstanceMustHaveUniqueName(type, chunks, generator);
+        Check_Chunk_NameMustHoldNoControlCharacter(type, chunks, generator);
     }
     for (const Dravik_Chunk *chunk : chunks)
         chunk->CheckCase(generator);
@@ -168,6 +227,12 @@ std::vector<KV_Point<double>> StoredLocations(const Dravik_Chunk &chunk) {
             points.push_back(area->GetPoints()[i]);
         return points;
     }
+    if (const auto *route = dynamic_cast<const Dravik_Chunk_MilitaryTrainingRoute *>(&chunk)) {
+        std::vector<KV_Point<double>> points;
+        for (int32_t i = 0; i < route->GetSegments().GetLength(); ++i)
+            points.push_back(route->GetSegments()[i].GetLocation());
+        return points;
+    }
     return {};
 }
 
@@ -186,12 +251,15 @@ void Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(Dravik_Case &aCas
         return;
     const double reach = Dravik_GetPlaneCoordinatesReach(aCase);
     const KV_Point<double> reference = Dravik_GetReferencePointLocation(aCase);
-    // Said in whole tens of the user's long-distance unit: the reach marks where the error grows
-    // too big, not a line on the ground.
+    // Said in whole tens of the user's long-distance unit, or below ten by its first digit: the
+    // reach marks where the error grows too big, not a line on the ground.
     double shownReach = reach;
     if (const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase)) {
         const KVPU_PhysicalUnitsCategory &units = metrics->GetUnits_LongDistance();
-        shownReach = units.DefaultToBase(std::floor(units.BaseToDefault(reach) / 10) * 10);
+        const double inUnits = units.BaseToDefault(reach);
+        const double step =
+            inUnits >= 10 || !(inUnits > 0) ? 10 : std::pow(10, std::floor(std::log10(inUnits)));
+        shownReach = units.DefaultToBase(std::floor(inUnits / step) * step);
     }
     const KV_String text = Joined(
         {"The following objects lie farther from the case reference point (",
@@ -273,6 +341,7 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
     for (auto it = Dravik_ChunkType::GetRegisteredTypes_User(); it.IsValid(); it.Increment())
         if (it.Value()->ApplicableToCurrentlySelectedNoiseModels())
             Check_ChunkType_User(*it.Value(), aCase, generator);
+    Check_Site_NamesMustHoldNoControlCharacter(aCase, generator);
     Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(aCase, generator);
     Check_Grid_ModelInputsCanCarryIt(aCase, generator);
     if (Dravik_GetMilitaryOperatingAreaChunkType()->ApplicableToCurrentlySelectedNoiseModels())

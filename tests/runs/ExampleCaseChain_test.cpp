@@ -13,6 +13,7 @@
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Message.h"
 #include "Dravik_RunLumara.h"
 
@@ -661,6 +662,28 @@ TEST(RunCaseFlags, ACaseThatFailsItsCheckEndsWithOneAndSaysWhy) {
                   std::string::npos)
             << flagFile;
     }
+}
+
+// A line end in the case name was written raw into the model inputs: an uncommented line in the
+// route input, and the scenario's description pushed out of the airfield deck's title. The run
+// is refused by the case check, which names the field, before any input is written.
+TEST(RunCaseFlags, ALineEndInTheCaseNameIsRefusedBeforeAnyInputIsWritten) {
+    const ExampleCaseCopy example;
+    {
+        Dravik_Case aCase;
+        Dravik_LoadCase(Name(example.CaseFile), aCase);
+        Dravik_GetSite(aCase)->SetCaseName("Example Field\nday and night");
+        Dravik_SaveCase(Name(example.CaseFile), aCase, Dravik_CaseFileFormat_XML);
+    }
+    const Outcome outcome = example.Run({"-makeopx"});
+    EXPECT_EQ(outcome.ExitCode, 1);
+    const std::string flagFile =
+        ReadFileBytes(example.Tree.Root() / "dravik" / "runcaseBatchErrorFlagFile.txt");
+    EXPECT_NE((outcome.Output + flagFile).find("The case name holds a control character"), std::string::npos)
+        << outcome.Output << flagFile;
+    for (const char *scenario : Scenarios)
+        for (const char *notWritten : {" - Tessam.ops", " - Rivvel.inx"})
+            EXPECT_FALSE(fs::exists(RunFile(example.Folder, scenario, notWritten))) << scenario << notWritten;
 }
 
 // A plotter that is missing, fails or draws nothing: the run says so, naming the program or the
