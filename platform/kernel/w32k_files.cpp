@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -581,14 +582,19 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
 namespace {
 std::atomic<ULONGLONG> FileFlushCount{0};
 std::atomic<ULONGLONG> FolderFlushCount{0};
+std::atomic<int64_t> FolderFlushMicroseconds{0};
 
 // A folder that is gone (a run's folder removed meanwhile) has nothing to flush, and is not counted.
 void FlushFolder(const std::string &folder) {
+    const auto started = std::chrono::steady_clock::now();
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ++FolderFlushCount;
         fsync(fd);
         close(fd);
+        FolderFlushMicroseconds +=
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+                .count();
     }
 }
 } // namespace
@@ -599,6 +605,10 @@ ULONGLONG W32SI_GetFileFlushCount() {
 
 ULONGLONG W32SI_GetFolderFlushCount() {
     return FolderFlushCount.load();
+}
+
+double W32SI_GetFolderFlushSeconds() {
+    return 1e-6 * double(FolderFlushMicroseconds.load());
 }
 
 void W32SI_FlushFolder(const char *folder) {

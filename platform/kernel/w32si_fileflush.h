@@ -18,6 +18,8 @@ ULONGLONG W32SI_GetFileFlushCount();
 // move, replacing or not, flushes nothing: a writer that replaces a file whole flushes the folder
 // itself, once for all its renames in that folder when it can wait.
 ULONGLONG W32SI_GetFolderFlushCount();
+// The time, in seconds, those folder flushes took.
+double W32SI_GetFolderFlushSeconds();
 
 // Flushes the entries of a folder to the disk. W32SI_FlushFolderOf flushes the folder that holds
 // the path (a file just renamed into it); it takes the system's spelling (UTF-8), for the stand-ins
