@@ -212,10 +212,6 @@ std::vector<std::string> W32SI_ProgramArguments(const std::vector<std::string> &
 std::string W32SI_QuoteArgument(const std::string &argument);
 std::string W32SI_BuildCommandLine(const std::vector<std::string> &arguments);
 
-// The wall time, in seconds, that the child processes started here ran, summed over those that
-// have ended: for a benchmark, the share of a run that the programs it started took.
-double W32SI_GetChildProcessSeconds();
-
 // Lock files. A lock file is created with CREATE_NEW, share mode 0 and FILE_FLAG_DELETE_ON_CLOSE;
 // its handle holds an advisory lock until it is closed or its process ends. When the holder died
 // without closing it, the file is left behind: W32SI_IsLockFileHeld answers FALSE for it, and

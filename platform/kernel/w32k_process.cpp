@@ -31,6 +31,7 @@
 
 #include "w32k_internal.h"
 #include "w32si_codepage.h"
+#include "w32si_fileflush.h"
 
 extern char **environ;
 

@@ -3,7 +3,9 @@
 // disk, so that tests can tell which writes pay for one; the flush of a folder's entries that makes
 // a rename survive a crash of the machine; the final file a symbolic link names, so that a save
 // through a link replaces that file and keeps the link; and the scratch folder, whose files do not
-// outlive the run that writes them and so are flushed not at all.
+// outlive the run that writes them and so are flushed not at all. For benchmarks, the time the
+// folder flushes took and the time the child processes ran, to tell a run's waiting on the disk
+// from its programs' work.
 
 #include <w32_types.h>
 
@@ -20,6 +22,11 @@ ULONGLONG W32SI_GetFileFlushCount();
 ULONGLONG W32SI_GetFolderFlushCount();
 // The time, in seconds, those folder flushes took.
 double W32SI_GetFolderFlushSeconds();
+
+// The wall time, in seconds, that the child processes started here ran, summed over those that
+// have ended: for a benchmark, the share of a run that the programs it started took, beside what
+// the program itself spent waiting on the disk.
+double W32SI_GetChildProcessSeconds();
 
 // Flushes the entries of a folder to the disk. W32SI_FlushFolderOf flushes the folder that holds
 // the path (a file just renamed into it); it takes the system's spelling (UTF-8), for the stand-ins
