@@ -93,10 +93,10 @@ KV_FileReplacement::KV_FileReplacement(const KV_String &target, const KV_FileRep
 
 KV_String KV_FileReplacement::GetFinalTarget(const KV_String &fileName) {
     const KV_String named = KV_FileStreamPathName(fileName);
-    const std::string final = W32SI_FinalLinkTarget(named.GetCharPtr());
-    if (final.empty())
+    const std::string finalTarget = W32SI_FinalLinkTarget(named.GetCharPtr());
+    if (finalTarget.empty())
         ThrowCannotOpen(named);
-    return KV_String(final.c_str());
+    return KV_String(finalTarget.c_str());
 }
 
 KV_FileReplacement::~KV_FileReplacement() {
