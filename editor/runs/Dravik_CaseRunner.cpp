@@ -16,6 +16,7 @@
 #include "KV_Assert.h"
 #include "KV_ElapsedTime.h"
 #include "KV_Exception.h"
+#include "KV_FileReplacement.h"
 #include "KV_ProgressReportService.h"
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
@@ -103,6 +104,10 @@ void Dravik_CaseRunner::RunCase() {
 
 // The guarded part of the run: whatever it holds open is closed on the way out of an exception.
 void Dravik_CaseRunner::RunScenarios() {
+    // A run replaces many files in a few folders (grids, contours, reports beside the case): each
+    // folder is flushed once, after the run's last replacement there. The case file's own save
+    // flushes its folder at once.
+    const KV_FolderFlushBatch folderFlushes;
     const KV_ProgressReportService_Task task(
         "Running Dravik case " + Dravik_GetSite(CaseToRun)->GetCaseName(), 0, 0);
     for (auto it = Dravik_GetScenarios(CaseToRun); it.IsValid(); it.Increment()) {

@@ -23,6 +23,7 @@
 #include "KV_ProgressReportService.h"
 
 #include <gtest/gtest.h>
+#include <w32si_fileflush.h>
 
 #include <filesystem>
 #include <string>
@@ -180,6 +181,21 @@ TEST(CaseRunner, TheTimingNoteListsTheRunThenEachScenarioWithItsStepsNewestFirst
     // The scenarios' files carry their own suffixes.
     EXPECT_TRUE(fs::exists(tree.Cases() / "Base - A - Orvat.run"));
     EXPECT_TRUE(fs::exists(tree.Cases() / "Base - B - Orvat.run"));
+}
+
+// A run replaces its outputs beside the case, scenario after scenario, and writes the models' inputs
+// in its own scratch folder: the case's folder is flushed to the disk once, at the run's end, and
+// the scratch folder never.
+TEST(CaseRunner, ARunFlushesTheFolderOfItsOutputsOnceAtItsEnd) {
+    SuiteTreeScope tree;
+    InstallOrvat(tree.Root() / "orvat" / "bin");
+    Dravik_Case &aCase = MakeOrvatCase(Dravik_Chunk_Run::ErrorResponse_HaltRun);
+    Dravik_MessageSetGenerator messages;
+    Dravik_CaseRunner runner(aCase, messages, true);
+    const ULONGLONG before = W32SI_GetFolderFlushCount();
+    runner.RunCase();
+    EXPECT_TRUE(Texts(messages, Dravik_MessageCategory_Error).empty());
+    EXPECT_EQ(W32SI_GetFolderFlushCount() - before, 1u);
 }
 
 TEST(CaseRunner, AScenarioThatBreaksTheCaseIsReportedAgainstItself) {

@@ -251,6 +251,25 @@ TEST(SRBGF_GridAnalyses, ExtremesAndCountsSeeOnlyValidPoints) {
     EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(tree), 0);
 }
 
+// Whether a tree holds a valid point answers as the count does, for windows of valid values that
+// keep every point, some, the highest alone, or none.
+TEST(SRBGF_GridAnalyses, HavingPointsAgreesWithTheCount) {
+    SRBGF_SectionTree tree = SmallGridTree();
+    tree.AddAfterTITLSection(new SRBGF_Section_GTSH(-100, 100));
+    const SRBGF_SectionTreeUtil_ExtremeGridPointsStruct all =
+        SRBGF_SectionTreeUtil_FindExtremeGridPoints(tree);
+    const struct {
+        double Low, High;
+    } windows[] = {{-100, 100}, {1, 4}, {all.Maximum, all.Maximum}, {all.Maximum + 1, all.Maximum + 2}};
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.Low);
+        SRBGF_SectionTreeUtil_GridThresholds_Set(tree, w.Low, w.High);
+        EXPECT_EQ(SRBGF_SectionTreeUtil_HasGridPoints(tree),
+                  SRBGF_SectionTreeUtil_GetNumGridPoints(tree) > 0);
+    }
+    EXPECT_FALSE(SRBGF_SectionTreeUtil_HasGridPoints(SRBGF_SectionTree()));
+}
+
 TEST(SRBGF_GridAnalyses, ConeContourEnclosesTheCircleInsideTheDefinedArea) {
     const SRBGF_SectionTree tree = ConeTree();
     const KVCG_Polygon contour =

@@ -464,6 +464,43 @@ TEST_F(CaseCommands, SaveAsWritesTheNewFileAndKeepsTheOldOneAsLastWritten) {
     EXPECT_TRUE(HistoryTexts(old).empty());
 }
 
+// A case file that is a symbolic link (here to another link, relative, then to a file in another
+// folder) is saved into the file the links finally name: the links stay links, the file takes the
+// edit, and no temporary file is left beside either.
+TEST_F(CaseCommands, ACaseOpenedThroughALinkIsSavedIntoTheFileTheLinkNames) {
+    const fs::path shelf = Folder / "shelf";
+    fs::create_directories(shelf);
+    const fs::path real = shelf / "real.dravik";
+    fs::copy_file(Open, real);
+    const fs::path alias = Folder / "alias.dravik";
+    const fs::path linked = Folder / "linked.dravik";
+    fs::create_symlink(real, alias);
+    fs::create_symlink("alias.dravik", linked);
+    Run({[&] {
+             Request([&] {
+                 Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(linked.c_str()));
+             });
+         },
+         [&] {
+             Dravik_GetCurrentCase()
+                 ->AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())
+                 ->SetInstanceName("Through the link");
+             // Opening the other case writes this one first.
+             Request([&] {
+                 Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(Open.c_str()));
+             });
+         }});
+    EXPECT_EQ(Joined(Notes), "done done");
+    ASSERT_TRUE(fs::is_symlink(linked));
+    EXPECT_EQ(fs::read_symlink(linked), fs::path("alias.dravik"));
+    ASSERT_TRUE(fs::is_symlink(alias));
+    EXPECT_EQ(fs::read_symlink(alias), real);
+    EXPECT_EQ(RunwaysOnDisk(real), (std::vector<std::string>{"Open R1", "Through the link"}));
+    for (const fs::path &folder : {Folder, shelf})
+        for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().string().find("temp_save"), std::string::npos) << entry.path();
+}
+
 TEST_F(CaseCommands, NewWritesACaseOfTheRequiredChunksAndTheTitleNamesIt) {
     const fs::path fresh = Folder / "fresh.dravik";
     std::string title;
