@@ -75,6 +75,9 @@ void Dravik_CreateCombinedPointOfInterestReport(Dravik_Case &scenarioCase, Dravi
         return;
     if (!run.GetPointOfInterest_Compute())
         return;
+    // The models write no point report for a case without points, so there is nothing to combine.
+    if (!Dravik_GetPointsOfInterest(scenarioCase).IsValid())
+        return;
 
     const ModelResult tessamResult{tessam, Dravik_NoiseModelId_Tessam, Dravik_RunStep_RunTessam, tessamFile};
     const ModelResult orvatResult{orvat, Dravik_NoiseModelId_Orvat, Dravik_RunStep_RunOrvat, orvatFile};

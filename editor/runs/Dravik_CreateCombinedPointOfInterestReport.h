@@ -10,7 +10,8 @@ class Dravik_Chunk_Scenario;
 class Dravik_MessageSetGenerator;
 
 // The older combined file is deleted first; with the Kaldo flag set, a metric whose grids cannot
-// be combined, or point-of-interest computing off, nothing else happens. Each flagged model's file
+// be combined, point-of-interest computing off, or a scenario's case without points of interest
+// (for which the models write no point report), nothing else happens. Each flagged model's file
 // must exist (tested Tessam, Rivvel, Orvat; the first missing one raises its "not found"
 // KV_Exception). Two or three are merged in the order Tessam, Orvat, Rivvel into the first, whose
 // points keep their order, after checking that their metric texts agree. Every point is placed
