@@ -86,6 +86,8 @@ void Dravik_CaseRunner::RunCase() {
     }
     try {
         RunScenarios();
+    } catch (const Dravik_RunStoppedException &) {
+        // The step that stopped the run has put its reason into the messages.
     } catch (const KV_CancelCurrentOperationException &) {
         Messages.AddError("Run canceled by user");
     } catch (const KV_Exception &e) {

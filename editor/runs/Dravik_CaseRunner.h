@@ -3,7 +3,9 @@
 // with errors is not run), then each scenario the run settings select runs on its own modified copy
 // of the case through a scenario runner. The error response of the run settings decides what a
 // failing scenario does to the others; cancels and errors that escape a scenario become messages of
-// the run; at the end one note gives the run time of the run, of each scenario and of each step.
+// the run ("Run canceled by user" only for the user's own cancel, not for a step that stopped the run
+// after giving its reason); at the end one note gives the run time of the run, of each scenario and
+// of each step.
 
 #include "KV_DateAndTime.h"
 #include "KV_List.h"

@@ -100,6 +100,21 @@ struct AirfieldCaseFile {
     }
 };
 
+// Whether the text holds the part, with line breaks and runs of blanks as single blanks: the
+// messages come wrapped to the console's width.
+bool Holds(const std::string &text, const std::string &part) {
+    const auto flat = [](const std::string &t) {
+        std::string out;
+        for (const char ch : t) {
+            const bool blank = ch == ' ' || ch == '\n' || ch == '\r';
+            if (!blank || (!out.empty() && out.back() != ' '))
+                out += blank ? ' ' : ch;
+        }
+        return out;
+    };
+    return flat(text).find(flat(part)) != std::string::npos;
+}
+
 // A case without points of interest runs whole: the models write no point report for it, so there
 // is none to combine, and the grid and contours are written.
 TEST(RunCaseChecks, ACaseWithoutPointsOfInterestRunsToItsGridAndContours) {
@@ -117,6 +132,31 @@ TEST(RunCaseChecks, ACaseWithoutPointsOfInterestRunsToItsGridAndContours) {
          {" - Tessam.grd", ".grd", " - Contours.shp", " - Contours.dbf", " - Contours.prj"})
         EXPECT_TRUE(fs::exists(field.File("Baseline", tail))) << tail;
     EXPECT_FALSE(fs::exists(field.File("Baseline", ".poi")));
+}
+
+// The example case with a grid too small for its operating area: the route model stops on its own
+// after the airfield model has written its grid.
+struct ExampleCaseWithTheRouteModelStopping : ExampleCaseCopy {
+    ExampleCaseWithTheRouteModelStopping() {
+        Dravik_Case aCase;
+        Dravik_LoadCase(Name(CaseFile), aCase);
+        Dravik_GetGrid(aCase)->SetNumPoints(KV_Point<int32_t>(11, 11));
+        Dravik_GetRun(aCase)->SetErrorResponse(Dravik_Chunk_Run::ErrorResponse_HaltRun);
+        Dravik_SaveCase(Name(CaseFile), aCase, Dravik_CaseFileFormat_XML);
+    }
+};
+
+// The run says why in the model's words, and says no cancel: nobody cancelled.
+TEST(RunCaseChecks, ARouteModelThatStopsOnItsOwnIsReportedWithItsReasonAndNoCancel) {
+    const ExampleCaseWithTheRouteModelStopping example;
+    const Outcome outcome = example.Run({});
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_TRUE(Holds(outcome.Errors,
+                      "The analysis grid does not encompass all of the MOAs.  Analysis will be "
+                      "stopped."))
+        << outcome.Errors;
+    EXPECT_FALSE(Holds(outcome.Errors, "canceled by user")) << outcome.Errors;
+    EXPECT_FALSE(Holds(outcome.Errors, "Run Canceled")) << outcome.Errors;
 }
 
 } // namespace
