@@ -159,4 +159,21 @@ TEST(RunCaseChecks, ARouteModelThatStopsOnItsOwnIsReportedWithItsReasonAndNoCanc
     EXPECT_FALSE(Holds(outcome.Errors, "Run Canceled")) << outcome.Errors;
 }
 
+// The results of an earlier run that this failed one did not make again (the route grid, the
+// combined grid and points, the contours) are gone, so that none of them passes for this run's
+// beside the new airfield grid.
+TEST(RunCaseChecks, AFailedRunLeavesNoResultsOfAnEarlierRun) {
+    const ExampleCaseWithTheRouteModelStopping example;
+    const char *const earlier[] = {
+        " - Rivvel.grd",   " - Rivvel.poi",      ".grd", ".poi", " - Contours.shp", " - Contours.shx",
+        " - Contours.dbf", " - Contours.shp.xml"};
+    for (const char *tail : earlier)
+        WriteFileBytes(example.RunFile("Baseline", tail), "from an earlier run\n");
+    const Outcome outcome = example.Run({});
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_TRUE(fs::exists(example.RunFile("Baseline", " - Tessam.grd")));
+    for (const char *tail : earlier)
+        EXPECT_FALSE(fs::exists(example.RunFile("Baseline", tail))) << tail;
+}
+
 } // namespace
