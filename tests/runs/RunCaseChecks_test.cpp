@@ -100,6 +100,16 @@ struct AirfieldCaseFile {
     }
 };
 
+void WriteContoursInUTMZone(Dravik_Case &aCase, int32_t zone) {
+    KVGIS_CoordinateSystemInputToken token;
+    token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
+    KVGIS_CoordinateSystemOptions_UTM utm;
+    utm.SetZone(zone);
+    utm.SetZoneFixed(true);
+    token.SetOptions_UTM(utm);
+    Dravik_GetContours(aCase)->SetContourCoordinateSystem(token);
+}
+
 // Whether the text holds the part, with line breaks and runs of blanks as single blanks: the
 // messages come wrapped to the console's width.
 bool Holds(const std::string &text, const std::string &part) {
@@ -132,6 +142,56 @@ TEST(RunCaseChecks, ACaseWithoutPointsOfInterestRunsToItsGridAndContours) {
          {" - Tessam.grd", ".grd", " - Contours.shp", " - Contours.dbf", " - Contours.prj"})
         EXPECT_TRUE(fs::exists(field.File("Baseline", tail))) << tail;
     EXPECT_FALSE(fs::exists(field.File("Baseline", ".poi")));
+}
+
+// A fixed UTM zone for the contours, for a grid at the site: refused before any model runs when
+// the grid lies beyond the zone's reach of its central meridian (naming the zone and the grid's),
+// a warning when the zone holds the grid but lies beyond the neighbours of the grid's zone, and a
+// plain run in a neighbouring zone.
+TEST(RunCaseChecks, AFixedUTMZoneForTheContoursMustHoldTheGrid) {
+    const struct {
+        const char *What;
+        KV_Point<double> Site;
+        int32_t Zone;
+        int ExitCode;
+        const char *Said; // in the run's messages; none: no word of the zone
+    } cases[] = {
+        {"107 degrees away",
+         {10, 45},
+         50,
+         1,
+         "The contours are to be written in UTM zone 50, but the grid lies in UTM zone 32"},
+        {"the western neighbour", {10, 45}, 31, 0, nullptr},
+        {"the eastern neighbour", {10, 45}, 33, 0, nullptr},
+        {"two zones away, within reach",
+         {11.5, 45},
+         34,
+         0,
+         "The contours are written in UTM zone 34, 2 zones from UTM zone 32 where the grid lies."},
+        {"two zones away, beyond reach",
+         {10, 45},
+         30,
+         1,
+         "The contours are to be written in UTM zone 30, but the grid lies in UTM zone 32"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const AirfieldCaseFile field(c.Site);
+        WriteContoursInUTMZone(field.Case(), c.Zone);
+        const Outcome outcome = field.Run();
+        EXPECT_EQ(outcome.ExitCode, c.ExitCode) << outcome.Errors;
+        if (c.Said) {
+            EXPECT_TRUE(Holds(outcome.Output, c.Said)) << outcome.Output;
+        } else {
+            EXPECT_FALSE(Holds(outcome.Output, "UTM zone")) << outcome.Output;
+        }
+        // A refused case runs no model; the others are written in the zone chosen.
+        EXPECT_EQ(fs::exists(field.File("Baseline", " - Tessam.ops")), c.ExitCode == 0);
+        if (c.ExitCode == 0) {
+            EXPECT_TRUE(Holds(ReadFileBytes(field.File("Baseline", " - Contours.prj")),
+                              "UTM zone " + std::to_string(c.Zone)));
+        }
+    }
 }
 
 // The example case with a grid too small for its operating area: the route model stops on its own
