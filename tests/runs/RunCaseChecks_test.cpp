@@ -194,6 +194,19 @@ TEST(RunCaseChecks, AFixedUTMZoneForTheContoursMustHoldTheGrid) {
     }
 }
 
+// A runway whose ends lie at the same point has no heading: the case check names it and nothing
+// runs.
+TEST(RunCaseChecks, ARunwayWhoseEndsCoincideIsRefusedByName) {
+    const AirfieldCaseFile field;
+    Dravik_Chunk_Runway *runway = Dravik_GetRunways(field.Case()).Value();
+    runway->SetInstanceName("R00");
+    runway->SetLocation_End2(runway->GetLocation_End1());
+    const Outcome outcome = field.Run();
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_TRUE(Holds(outcome.Errors, "The ends of runway R00 lie at the same point")) << outcome.Errors;
+    EXPECT_FALSE(fs::exists(field.File("Baseline", " - Tessam.ops")));
+}
+
 // The example case with a grid too small for its operating area: the route model stops on its own
 // after the airfield model has written its grid.
 struct ExampleCaseWithTheRouteModelStopping : ExampleCaseCopy {
