@@ -207,6 +207,46 @@ TEST(RunCaseChecks, ARunwayWhoseEndsCoincideIsRefusedByName) {
     EXPECT_FALSE(fs::exists(field.File("Baseline", " - Tessam.ops")));
 }
 
+// A scenario that scales every operation to zero leaves no model anything to compute: it is named
+// before any model runs; with "immediately halt the run" nothing runs, otherwise the baseline does.
+TEST(RunCaseChecks, AScenarioWithoutOperationsIsNamedBeforeAnyModelRuns) {
+    using R = Dravik_Chunk_Run;
+    const struct {
+        const char *What;
+        R::ErrorResponseType Response;
+        bool BaselineRuns;
+    } cases[] = {{"the run halts", R::ErrorResponse_HaltRun, false},
+                 {"other scenarios run", R::ErrorResponse_RunOtherScenarios, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const AirfieldCaseFile field;
+        Dravik_GetRun(field.Case())->SetErrorResponse(c.Response);
+        Dravik_Chunk_Scenario *quiet = Dravik_AddScenario(field.Case());
+        quiet->SetInstanceName("Quiet");
+        quiet->SetFileIdName("Quiet");
+        KV_Array<Dravik_CaseModifierAction> actions(2);
+        int32_t k = 0;
+        for (const auto type : {Dravik_CaseModifierAction::TypeId_ScaleFlightProfileOperations,
+                                Dravik_CaseModifierAction::TypeId_ScaleStaticProfileOperations}) {
+            Dravik_CaseModifierAction action(type);
+            auto *scale =
+                dynamic_cast<Dravik_CaseModifierActionImp_ScaleItemOperations *>(action.RWAccessImp());
+            ASSERT_NE(scale, nullptr);
+            scale->DayFactor = scale->EveningFactor = scale->NightFactor = 0;
+            actions[k++] = action;
+        }
+        Dravik_CaseModifier modifier;
+        modifier.SetActions(actions);
+        quiet->SetCaseModifier(modifier);
+        const Outcome outcome = field.Run();
+        EXPECT_EQ(outcome.ExitCode, 1);
+        EXPECT_TRUE(Holds(outcome.Errors, "Scenario \"Quiet\" leaves no operations for any noise model"))
+            << outcome.Errors;
+        EXPECT_EQ(fs::exists(field.File("Baseline", ".grd")), c.BaselineRuns);
+        EXPECT_FALSE(fs::exists(field.File("Quiet", " - Tessam.ops")));
+    }
+}
+
 // The example case with a grid too small for its operating area: the route model stops on its own
 // after the airfield model has written its grid.
 struct ExampleCaseWithTheRouteModelStopping : ExampleCaseCopy {
