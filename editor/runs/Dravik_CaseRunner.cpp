@@ -140,6 +140,9 @@ bool LeavesNoOperations(Dravik_Case &scenarioCase) {
 // the run" nothing runs then; otherwise the others run. Answers the scenarios refused.
 KV_Set<KV_UID> Dravik_CaseRunner::RefuseScenariosWithoutOperations() {
     KV_Set<KV_UID> refused;
+    // Without a grid step no scenario fails for want of model grids; none of their cases is made.
+    if (!Run->GetGrid_Compute() || !Dravik_ShouldRunStepBePerformed(Dravik_RunStep_CreateGrid))
+        return refused;
     for (auto it = Dravik_GetScenarios(CaseToRun); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_Scenario *scenario = it.Value();
         if (!ScenarioShouldBeRun(scenario))
