@@ -107,7 +107,7 @@ void Dravik_OPSFileCreator::SetCurrentRecord(const KV_String &description, const
 
 void Dravik_OPSFileCreator::Fail(const KV_String &text, const KV_UID &id1, const KV_UID &id2) {
     MessageSetGenerator.AddError(text, id1, id2);
-    throw KV_CancelCurrentOperationException();
+    throw Dravik_RunStoppedException();
 }
 
 void Dravik_OPSFileCreator::FailIfOverLimit(int32_t count, int32_t limit, const KV_String &plural,

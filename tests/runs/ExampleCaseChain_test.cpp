@@ -5,6 +5,7 @@
 // act through runcase as they act in the editor.
 
 #include "DravikRunTestSupport.h"
+#include "ExampleCaseCopy.h"
 #include "RunCaseProgram.h"
 
 #include "Dravik_Case.h"
@@ -585,30 +586,13 @@ TEST_F(ExampleCaseChain, ThePlotCommandStartsThePlotterOnTheBaselinesGrid) {
     EXPECT_NE(info.find("Layer (String) = ContourLine"), std::string::npos) << info.substr(0, 2000);
 }
 
-// A suite tree with a copy of the example case, for runs of their own.
-struct ExampleCaseCopy {
-    SuiteTreeScope Tree;
-    fs::path Folder = Tree.Root() / "work";
-    fs::path CaseFile = Folder / (std::string(CaseBase) + ".dravik");
-    ExampleCaseCopy() {
-        for (const char *model : {"orvat", "kaldo"})
-            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, Tree.Root() / model, fs::copy_options::recursive);
-        fs::copy(fs::path(SONDREL_SOURCE_DIR) / "examples" / "case", Folder, fs::copy_options::recursive);
-    }
-    Outcome Run(const std::vector<std::string> &flags) const {
-        std::vector<std::string> arguments{RUNCASE_PROGRAM, "--suite", Tree.Root().string()};
-        arguments.insert(arguments.end(), flags.begin(), flags.end());
-        arguments.push_back(CaseFile.string());
-        return StartAndWait(arguments, Tree.Root());
-    }
-    // Two scenarios that write the same files: the case check refuses the case.
-    void BreakTheCase() const {
-        Dravik_Case aCase;
-        Dravik_LoadCase(Name(CaseFile), aCase);
-        Dravik_GetScenario(KV_String("Night"), aCase)->SetFileIdName("Baseline");
-        Dravik_SaveCase(Name(CaseFile), aCase, Dravik_CaseFileFormat_XML);
-    }
-};
+// A copy of the example case that the check refuses: two scenarios that write the same files.
+void BreakTheCase(const ExampleCaseCopy &example) {
+    Dravik_Case aCase;
+    Dravik_LoadCase(Name(example.CaseFile), aCase);
+    Dravik_GetScenario(KV_String("Night"), aCase)->SetFileIdName("Baseline");
+    Dravik_SaveCase(Name(example.CaseFile), aCase, Dravik_CaseFileFormat_XML);
+}
 
 TEST(RunCaseFlags, TheHiddenFlagsWriteTheModelInputsAndLeaveTheCaseAsItWas) {
     const struct {
@@ -642,7 +626,7 @@ TEST(RunCaseFlags, ACaseThatFailsItsCheckEndsWithOneAndSaysWhy) {
     {
         SCOPED_TRACE("a run");
         const ExampleCaseCopy example;
-        example.BreakTheCase();
+        BreakTheCase(example);
         const Outcome outcome = example.Run({});
         EXPECT_EQ(outcome.ExitCode, 1);
         EXPECT_NE(outcome.Errors.find("Error"), std::string::npos) << outcome.Errors;
@@ -652,7 +636,7 @@ TEST(RunCaseFlags, ACaseThatFailsItsCheckEndsWithOneAndSaysWhy) {
     {
         SCOPED_TRACE("-makeopx");
         const ExampleCaseCopy example;
-        example.BreakTheCase();
+        BreakTheCase(example);
         const Outcome outcome = example.Run({"-makeopx"});
         EXPECT_EQ(outcome.ExitCode, 1);
         const std::string flagFile =
