@@ -50,10 +50,10 @@ echo "fake cmake: $step done"
 
 struct StageCase {
     const char *name;
-    const char *fails;                      // the step the stand-in fails, or ""
-    int exitCode;                           // of the stages together
-    std::vector<std::string> lines;         // patterns of the lines printed, in order
-    std::vector<std::string> logged;        // what the build's log holds, in order
+    const char *fails;               // the step the stand-in fails, or ""
+    int exitCode;                    // of the stages together
+    std::vector<std::string> lines;  // patterns of the lines printed, in order
+    std::vector<std::string> logged; // what the build's log holds, in order
 };
 
 void PrintTo(const StageCase &c, std::ostream *out) {
@@ -101,7 +101,8 @@ TEST_P(DemoStages, OnAnEmptyBuildFolderEachStageLineNamesTheLog) {
     }
     ASSERT_EQ(printed.size(), c.lines.size()) << result.Output;
     for (std::size_t i = 0; i < printed.size(); ++i)
-        EXPECT_TRUE(std::regex_match(printed[i], std::regex(c.lines[i]))) << printed[i] << "\n  ~ " << c.lines[i];
+        EXPECT_TRUE(std::regex_match(printed[i], std::regex(c.lines[i])))
+            << printed[i] << "\n  ~ " << c.lines[i];
 
     const std::string log = ReadFile(root / "build" / "demo-build.log");
     std::size_t from = 0;
@@ -116,24 +117,23 @@ const std::string kSeconds = " +[0-9]+\\.[0-9] s  ";
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, DemoStages,
-    ::testing::Values(
-        StageCase{"BothStagesPass",
-                  "",
-                  0,
-                  {"demo: configure" + kSeconds + "log build/demo-build\\.log",
-                   "demo: build" + kSeconds + "3 jobs, log build/demo-build\\.log"},
-                  {"fake cmake: configure done", "fake cmake: build done"}},
-        StageCase{"TheConfigureFails",
-                  "configure",
-                  1,
-                  {"demo: configuring the build failed \\(see build/demo-build\\.log\\)"},
-                  {"fake cmake: the configure failed"}},
-        StageCase{"TheBuildFails",
-                  "build",
-                  1,
-                  {"demo: configure" + kSeconds + "log build/demo-build\\.log",
-                   "demo: the build failed \\(see build/demo-build\\.log\\)"},
-                  {"fake cmake: configure done", "fake cmake: the build failed"}}),
-    [](const ::testing::TestParamInfo<StageCase> &info) { return std::string(info.param.name); });
+    ::testing::Values(StageCase{"BothStagesPass",
+                                "",
+                                0,
+                                {"demo: configure" + kSeconds + "log build/demo-build\\.log",
+                                 "demo: build" + kSeconds + "3 jobs, log build/demo-build\\.log"},
+                                {"fake cmake: configure done", "fake cmake: build done"}},
+                      StageCase{"TheConfigureFails",
+                                "configure",
+                                1,
+                                {"demo: configuring the build failed \\(see build/demo-build\\.log\\)"},
+                                {"fake cmake: the configure failed"}},
+                      StageCase{"TheBuildFails",
+                                "build",
+                                1,
+                                {"demo: configure" + kSeconds + "log build/demo-build\\.log",
+                                 "demo: the build failed \\(see build/demo-build\\.log\\)"},
+                                {"fake cmake: configure done", "fake cmake: the build failed"}}),
+    [](const ::testing::TestParamInfo<StageCase> &c) { return std::string(c.param.name); });
 
 } // namespace
