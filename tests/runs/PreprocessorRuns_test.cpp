@@ -4,6 +4,7 @@
 
 #include "DravikRunTestSupport.h"
 #include "DravikTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_Message.h"
@@ -138,9 +139,9 @@ TEST(PreprocessorRuns, AnUnknownAircraftFailsTheProgramAndNothingComesBack) {
 // root, writes a listing and a deck, then exits.
 void StandIn(const SuiteTreeScope &tree, const std::string &listing, int exitCode) {
     const fs::path program = tree.Tessam() / "Zephal10";
-    WriteFileBytes(program, "#!/bin/sh\necho \"Zephal10 $1\" >> '" + (tree.Root() / "ran.txt").string() +
-                                "'\nprintf '" + listing +
-                                "' > \"$2\"\nprintf 'FLIGHTNOISE\\n' > \"$3\"\nexit " +
+    WriteFileBytes(program, "#!/bin/sh\necho \"Zephal10 $1\" >> " +
+                                sondrel_test::ShellQuoted((tree.Root() / "ran.txt").string()) + "\nprintf '" +
+                                listing + "' > \"$2\"\nprintf 'FLIGHTNOISE\\n' > \"$3\"\nexit " +
                                 std::to_string(exitCode) + "\n");
     fs::permissions(program, fs::perms::owner_all);
 }
@@ -311,8 +312,9 @@ TEST(PreprocessorRuns, AFlightPreprocessorIsStartedOnlyForRequestsThatHoldAFligh
         WriteFileBytes(Path(log), "an earlier run's listing");
         // The stand-in of the flavour's preprocessor notes that it ran.
         const fs::path program = tessam ? tree.Tessam() / "Zephal10" : tree.Rivvel() / "Zephal10R";
-        WriteFileBytes(program, "#!/bin/sh\necho started >> '" + (tree.Root() / "ran.txt").string() +
-                                    "'\necho listed > \"$2\"\nprintf 'FLIGHTNOISE\\nRECORD\\n' > \"$3\"\n");
+        WriteFileBytes(program, "#!/bin/sh\necho started >> " +
+                                    sondrel_test::ShellQuoted((tree.Root() / "ran.txt").string()) +
+                                    "\necho listed > \"$2\"\nprintf 'FLIGHTNOISE\\nRECORD\\n' > \"$3\"\n");
         fs::permissions(program, fs::perms::owner_all);
         Dravik_MessageSetGenerator messages;
         Dravik_RunZephal10ForRequests(requests, row.Flavor, input, output, log, messages);

@@ -309,6 +309,20 @@ inline int ChromiumScreenshot(const std::filesystem::path &Page, const std::file
                      Stream::Discard, Stream::Discard);
 }
 
+// Writes the whole screen of an X display as a PNG file, through xwd and GraphicsMagick's gm (both
+// on PATH); the exit status of the conversion, -1 when xwd fails.
+inline int SaveDisplayAsPng(const std::string &Display, const std::filesystem::path &Png) {
+    std::string dump = TempPattern("sondrel-xwd-XXXXXX");
+    const int fd = mkstemp(dump.data());
+    if (fd < 0)
+        return -1;
+    close(fd);
+    const int shot = RunStatus({"xwd", "-root", "-silent", "-display", Display, "-out", dump});
+    const int status = shot == 0 ? RunStatus({"gm", "convert", "xwd:" + dump, Png.string()}) : -1;
+    unlink(dump.c_str());
+    return status;
+}
+
 // What xmllint checks of a document besides its being well formed.
 enum class XmlValidity {
     AgainstDtd,  // valid against the DTD given, when one is given
