@@ -165,10 +165,11 @@ bool HaveGdalsrsinfo() {
     return sondrel_test::ProgramOnPath("gdalsrsinfo");
 }
 
-// What gdalsrsinfo says of a file with the given option, blanks at both ends dropped.
-std::string Gdalsrsinfo(const char *option, const fs::path &prj) {
-    const std::string out =
-        sondrel_test::StandardOutput({"gdalsrsinfo", option, prj.string()}, sondrel_test::Stream::Discard);
+// What gdalsrsinfo says of a file with the given options, blanks at both ends dropped.
+std::string Gdalsrsinfo(std::vector<std::string> options, const fs::path &prj) {
+    options.insert(options.begin(), "gdalsrsinfo");
+    options.push_back(prj.string());
+    const std::string out = sondrel_test::StandardOutput(options, sondrel_test::Stream::Discard);
     const size_t first = out.find_first_not_of(" \n"), last = out.find_last_not_of(" \n");
     return first == std::string::npos ? "" : out.substr(first, last - first + 1);
 }
@@ -527,10 +528,10 @@ TEST(KVGISxKVF_CoordinateSystemInputGlyph, SavedFilesLoadBackEqualAndPrjFilesNam
     }
     // The same projection on the WGS 84 ellipsoid without a shift, which GDAL identifies as the
     // EPSG systems of WGS 84.
-    EXPECT_EQ(Gdalsrsinfo("-o proj4", utmPrj), "+proj=utm +zone=32 +ellps=WGS84 +units=m +no_defs");
-    EXPECT_EQ(Gdalsrsinfo("-o proj4", longLatPrj), "+proj=longlat +ellps=WGS84 +no_defs");
-    EXPECT_NE(Gdalsrsinfo("-e", utmPrj).find("EPSG:32632"), std::string::npos);
-    EXPECT_NE(Gdalsrsinfo("-e", longLatPrj).find("EPSG:4326"), std::string::npos);
+    EXPECT_EQ(Gdalsrsinfo({"-o", "proj4"}, utmPrj), "+proj=utm +zone=32 +ellps=WGS84 +units=m +no_defs");
+    EXPECT_EQ(Gdalsrsinfo({"-o", "proj4"}, longLatPrj), "+proj=longlat +ellps=WGS84 +no_defs");
+    EXPECT_NE(Gdalsrsinfo({"-e"}, utmPrj).find("EPSG:32632"), std::string::npos);
+    EXPECT_NE(Gdalsrsinfo({"-e"}, longLatPrj).find("EPSG:4326"), std::string::npos);
     fs::remove_all(folder);
 }
 
