@@ -65,8 +65,11 @@ TEST(CheckoutPath, TheDataStepsBuildAtAnAwkwardPathAndASecondBuildHasNothingToDo
     const fs::path build = checkout / BuildFolderName();
     const auto limit = std::chrono::minutes(4);
 
+    // CMake 3.25 cannot read the compiler's link line when the temporary folder's path holds an
+    // apostrophe (it then finds no library of the system's architecture), so the configuration
+    // alone gets the system's temporary folder; the compiler's files there are its own, removed.
     const sondrel_test::ProgramResult configured = RunProgram(
-        {"cmake", "-S", checkout.string(), "-B", build.string(), "-G", "Ninja",
+        {"env", "TMPDIR=/tmp", "cmake", "-S", checkout.string(), "-B", build.string(), "-G", "Ninja",
          "-DCMAKE_BUILD_TYPE=" SONDREL_TEST_BUILD_TYPE, "-DSONDREL_SANITIZE=" SONDREL_TEST_SANITIZE,
          "-DSONDREL_BUILD_TESTS=OFF", "-DSONDREL_BUILD_BENCH=OFF"},
         Stream::Capture, Stream::Capture, limit);
