@@ -23,6 +23,14 @@
 #include <vector>
 
 namespace {
+
+// A path as the messages' markup holds it: each apostrophe as the character reference "&#39;".
+std::string InMarkup(const std::string &path) {
+    std::string markup;
+    for (char c : path)
+        markup += c == '\'' ? std::string("&#39;") : std::string(1, c);
+    return markup;
+}
 namespace fs = std::filesystem;
 using namespace run_test;
 
@@ -102,7 +110,7 @@ TEST(PreprocessorRuns, AnErrorInTheListingIsQuotedAndStopsTheRun) {
     ASSERT_EQ(texts.size(), 1u);
     const std::string &error = texts[0];
     EXPECT_EQ(error.rfind("E: <kvfo_para>An error was found in the Zephal10 log file \"", 0), 0u) << error;
-    EXPECT_NE(error.find(Str(names.Log.GetAbsolutePathName())), std::string::npos) << error;
+    EXPECT_NE(error.find(InMarkup(Str(names.Log.GetAbsolutePathName()))), std::string::npos) << error;
     EXPECT_NE(
         error.find(
             "<kvfo_para font_family='monospace' font_height='10 pt' line_preformatted='true'>ERROR--OMIT "
@@ -159,7 +167,7 @@ TEST(PreprocessorRuns, ExitStatusOneWithoutAnErrorInTheListingStillFails) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find("Zephal10"), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find("exit status 1"), std::string::npos) << texts[0];
-    EXPECT_NE(texts[0].find(Str(names.Log.GetAbsolutePathName())), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find(InMarkup(Str(names.Log.GetAbsolutePathName()))), std::string::npos) << texts[0];
     EXPECT_TRUE(fs::exists(Path(names.Log))) << "the listing comes back to be read";
 }
 

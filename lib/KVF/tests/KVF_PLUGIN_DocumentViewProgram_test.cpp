@@ -21,6 +21,14 @@
 
 namespace {
 
+// A path as an XML attribute value holds it: each apostrophe as the character reference "&#39;".
+std::string InXml(const std::string &path) {
+    std::string xml;
+    for (char c : path)
+        xml += c == '\'' ? std::string("&#39;") : std::string(1, c);
+    return xml;
+}
+
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
@@ -268,8 +276,9 @@ TEST(KVF_DocumentViewProgram, YesInTheSaveQuestionSavesAsAndACancelledSaveAsKeep
     EXPECT_NE(
         program.Text("config/sondrel/Document View Test Host.cfg").find("KVF_PLUGIN_DocumentManagerGlyph"),
         std::string::npos);
-    EXPECT_NE(program.Text("config/sondrel/Document View Test Host.cfg").find(program.Root.string() + "/"),
-              std::string::npos);
+    EXPECT_NE(
+        program.Text("config/sondrel/Document View Test Host.cfg").find(InXml(program.Root.string() + "/")),
+        std::string::npos);
     // The first document went once saved; the second stays, changed, after its Save As was cancelled.
     EXPECT_EQ(program.Events("doc"), Strings{"Unnamed.note|1|1|note|keep me"});
     EXPECT_EQ(program.Events("write"), Strings{"NOTE kept.note"});
