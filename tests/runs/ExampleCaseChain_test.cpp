@@ -376,7 +376,7 @@ TEST_F(ExampleCaseChain, TheContoursReadInOutsideTools) {
             std::printf("skipped: ogrinfo is not installed\n");
             return;
         }
-        const std::string info = ToolOutput("ogrinfo -ro -al '" + shp.string() + "' 2>&1");
+        const std::string info = ToolOutput({"ogrinfo", "-ro", "-al", shp.string()});
         EXPECT_NE(info.find("Geometry: Line String"), std::string::npos) << info.substr(0, 400);
         EXPECT_EQ(info.find("POLYGON"), std::string::npos);
         EXPECT_EQ(info.find("MULTILINESTRING"), std::string::npos);
@@ -384,11 +384,13 @@ TEST_F(ExampleCaseChain, TheContoursReadInOutsideTools) {
             EXPECT_NE(info.find("Level (Integer) = " + std::to_string(level)), std::string::npos) << level;
         EXPECT_NE(info.find("LevelUnits (String) = dB"), std::string::npos);
         if (ToolPresent("xmllint")) {
-            EXPECT_EQ(std::system(("xmllint --noout '" + shp.string() + ".xml' 2>/dev/null").c_str()), 0);
+            EXPECT_EQ(sondrel_test::XmllintStatus(shp.string() + ".xml"), 0);
         }
         if (ToolPresent("gdalsrsinfo")) {
             const fs::path prj = RunFile(*Folder, scenario, " - Contours.prj");
-            EXPECT_EQ(std::system(("gdalsrsinfo '" + prj.string() + "' > /dev/null 2>&1").c_str()), 0);
+            EXPECT_EQ(sondrel_test::RunStatus({"gdalsrsinfo", prj.string()}, sondrel_test::Stream::Discard,
+                                              sondrel_test::Stream::Discard),
+                      0);
         }
     }
 }
@@ -568,7 +570,7 @@ TEST_F(ExampleCaseChain, ThePlotCommandStartsThePlotterOnTheBaselinesGrid) {
     const fs::path picture = demo / "example-case-baseline-plot.png";
     ASSERT_TRUE(fs::exists(picture));
     if (ToolPresent("gm")) {
-        EXPECT_EQ(ToolOutput("gm identify -format %wx%h '" + picture.string() + "'"), "1920x1080\n");
+        EXPECT_EQ(ToolOutput({"gm", "identify", "-format", "%wx%h", picture.string()}), "1920x1080\n");
     }
 
     const fs::path dxf = Tree->Root() / "Example Field - Baseline.dxf";
@@ -581,7 +583,7 @@ TEST_F(ExampleCaseChain, ThePlotCommandStartsThePlotterOnTheBaselinesGrid) {
         std::printf("skipped: ogrinfo is not installed\n");
         return;
     }
-    const std::string info = ToolOutput("ogrinfo -ro -al '" + dxf.string() + "' 2>&1");
+    const std::string info = ToolOutput({"ogrinfo", "-ro", "-al", dxf.string()});
     EXPECT_NE(info.find("using driver `DXF' successful"), std::string::npos) << info.substr(0, 400);
     EXPECT_NE(info.find("Layer (String) = ContourLine"), std::string::npos) << info.substr(0, 2000);
 }

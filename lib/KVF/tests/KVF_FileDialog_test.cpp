@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTempFolder.h"
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,8 +29,8 @@ namespace fs = std::filesystem;
 class FolderTree {
 public:
     FolderTree() {
-        char name[] = "/tmp/sondrel-filedialog-XXXXXX";
-        if (mkdtemp(name))
+        std::string name = sondrel_test::TempPattern("sondrel-filedialog-XXXXXX");
+        if (mkdtemp(name.data()))
             Root = name;
     }
     ~FolderTree() {

@@ -26,6 +26,7 @@
 #include <tuple>
 #include <vector>
 
+#include "SondrelTempFolder.h"
 #include "X11TestSupport.h"
 #include "x11_text.h"
 
@@ -254,8 +255,8 @@ TEST(X11Connection, UnreachableDisplayIsNamedInTheReason) {
 TEST(X11Connection, LostConnectionEndsTheProgramWithAMessage) {
     if (!x11test::HaveProgram("Xvfb"))
         GTEST_SKIP() << "no X server for the X11 back end's tests: Xvfb is not installed";
-    char folder[] = "/tmp/sondrel-x11-lost-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string folder = sondrel_test::TempPattern("sondrel-x11-lost-XXXXXX");
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     const std::string written = std::string(folder) + "/written.txt";
     // The dying program has a server of its own, so that nothing else here loses one.
     EXPECT_EXIT(
@@ -279,7 +280,7 @@ TEST(X11Connection, LostConnectionEndsTheProgramWithAMessage) {
     std::getline(in, text);
     EXPECT_EQ(text, "written before");
     std::remove(written.c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 }
 
 // The program's lost-display handler runs once, after the message and before the end: it writes
