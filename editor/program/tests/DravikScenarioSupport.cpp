@@ -174,7 +174,7 @@ std::string Replaced(std::string text, const std::vector<std::pair<std::string, 
 void ExpectUndoToTheNewCaseAndRedoBack(const Script &build, int steps,
                                        const std::function<void(const std::string &)> &expectFields) {
     SuiteCopy fresh;
-    ASSERT_EQ(fresh.Run(Then(NewCase(), {"key Alt+T", "idle"})).status, 0);
+    ASSERT_EQ(fresh.Run(Then(NewCase(), {"key Alt+L", "key Shift+Tab", "idle"})).status, 0);
     const std::string newCase = WithoutIds(WithoutSessionState(fresh.ReadCase(fresh.CaseFile())));
     ASSERT_FALSE(newCase.empty());
 
