@@ -125,8 +125,6 @@ public:
     void MakeTopNormal();
     void MakeBottomNormal();
     bool HasMenu();
-    // Whether an item of the window's menu bar has the character as its mnemonic (either case).
-    bool MenuBarHasMnemonic(uint32_t character) const;
 
     // Nested disabling: the window is disabled while more pushes than pops have been made.
     void DisablePush();
