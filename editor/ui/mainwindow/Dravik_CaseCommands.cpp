@@ -249,8 +249,7 @@ bool LoadCommandLineCase() {
             KV_EnterBatchErrorMode();
             KV_EndBatchRunWithError(error);
         }
-        std::fprintf(stderr, "%s\n", KV_ErrorAsOneLine(error).GetCharPtr());
-        std::fflush(stderr);
+        KV_WriteStandardErrorLine(KV_ErrorAsOneLine(error));
         return false;
     }
 }
