@@ -248,7 +248,7 @@ TEST(DravikScenarioEventViews, DamagedValuesOpenAreShownRefusedAndKept) {
     // stored level and refuses it at the next action; the level typed over is taken.
     Script correct = Then(LastCase(), ListType('C', 2));
     correct.push_back("shot damaged-contours");
-    correct = Then(correct, {"key Alt+T", "key S"});
+    correct = Then(correct, {"key Alt+L", "key Shift+Tab", "key S"});
     correct = Then(correct, Refused("damaged-contours-refused"));
     correct = Then(correct, {"key Alt+V", "key Ctrl+A", "type \"65, 70, 75\"", "key Tab", "idle"});
     correct = Then(correct, ListType('S'));

@@ -559,6 +559,20 @@ TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
         EXPECT_EQ(count, 1);
         if (protocols)
             XFree(protocols);
+        // Every window names its process and machine, by which a desktop ends a hung program.
+        data = nullptr;
+        XGetWindowProperty(peer_, x, XInternAtom(peer_, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &items, &after, &data);
+        EXPECT_EQ(items == 1 ? *reinterpret_cast<unsigned long *>(data) : 0ul,
+                  static_cast<unsigned long>(getpid()));
+        if (data)
+            XFree(data);
+        char host[256] = {};
+        gethostname(host, sizeof host - 1);
+        XTextProperty machine{};
+        ASSERT_TRUE(XGetWMClientMachine(peer_, x, &machine));
+        EXPECT_EQ(std::string(reinterpret_cast<char *>(machine.value), machine.nitems), std::string(host));
+        XFree(machine.value);
     }
     // The window manager's size limits are of the whole window; the X window is the content.
     Backend().SetNativeSizeLimits(main, POINT{120, 90}, POINT{0, 0});
