@@ -547,6 +547,8 @@ void Manager::HandleOpenRequest(KVF_PLUGIN_DocumentType *documentType,
         DefaultReadFilterShortDescription = chosen->ShortDescription;
         reader = chosen->ReadFilter;
     }
+    if (Instance *open = FindInstanceByName(dialog.GetFileName()))
+        open->PrepareToBeOpenedAgain();
     GetDocumentView(dialog.GetFileName(), viewType, documentType, 0, reader, KV_FileName(), nullptr);
 }
 
