@@ -174,8 +174,10 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
         EXPECT_TRUE(fs::exists(runFolders[0] / run)) << run;
         EXPECT_FALSE(fs::exists(fs::path(folder / "tessam") / run)) << run;
     }
-    const std::string movie = lumara + "/output.avi";
+    // The movie of the plot of Series1.grd, never saved, lies beside the plot under its name.
+    const std::string movie = lumara + "/Series1.avi";
     ASSERT_TRUE(fs::exists(movie));
+    EXPECT_FALSE(fs::exists(lumara + "/output.avi"));
     if (fs::exists("/usr/bin/ffprobe")) {
         EXPECT_EQ(CommandOutput("/usr/bin/ffprobe -v error -count_frames -select_streams v:0 -show_entries "
                                 "stream=codec_name,width,height,r_frame_rate,nb_read_frames -of csv=p=0 '" +
