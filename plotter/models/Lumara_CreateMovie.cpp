@@ -147,7 +147,8 @@ KV_String CannotFindGridFilesText(const KV_FileName &example, const KV_String &p
             "exception of a number at the end of the file name, but before the extension.  For example...";
     text += nl;
     text += nl;
-    for (const char *path : {"c:\\temp\\MyData1.grd", "c:\\temp\\MyData2.grd", "c:\\temp\\MyData3.grd"}) {
+    for (const char *path :
+         {"/home/me/grids/MyData1.grd", "/home/me/grids/MyData2.grd", "/home/me/grids/MyData3.grd"}) {
         text += KV_String("    \"") + path + "\"";
         text += nl;
     }

@@ -84,7 +84,14 @@ TEST(Lumara_FrameImageGenerator, OneGridIsNoSeries) {
         EXPECT_EQ(
             text.rfind("Lumara can create a movie from plots of a sequence of two or more grid files.", 0),
             0u);
-        EXPECT_NE(text.find("    \"c:\\temp\\MyData2.grd\"\n"), std::string::npos) << text;
+        // The example series is written as paths on this system are.
+        EXPECT_NE(
+            text.find(
+                "For example...\n\n    \"/home/me/grids/MyData1.grd\"\n    \"/home/me/grids/MyData2.grd\"\n"
+                "    \"/home/me/grids/MyData3.grd\"\n\nIn order to create a movie"),
+            std::string::npos)
+            << text;
+        EXPECT_EQ(text.find('\\'), std::string::npos) << text;
         EXPECT_NE(text.find("for a series of grid files named \"MyData#.grd\", where # represents"),
                   std::string::npos)
             << text;
