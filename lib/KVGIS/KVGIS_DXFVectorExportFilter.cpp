@@ -177,6 +177,7 @@ void KVGIS_DXFVectorExportFilter::Imp_FinishExportOperation() const {
             throw KV_Exception(
                 "Error occurred while writing to file",
                 KV_Format("The file \"{$1}\" could not be replaced.", target.GetAbsolutePathName()));
+        NoteFileWritten(target);
     } catch (...) {
         KVLOW_WINBASE::DeleteFile_DoNotThrowException(temporary.GetPathName().GetCharPtr());
         throw;

@@ -585,21 +585,40 @@ TEST(PlotDocument, SaveAsWritesTheNewFileAndKeepsTheOld) {
 namespace {
 
 // "Export to GIS" with the stored options writes the plot as shapefiles named after the document,
-// in the grid's own coordinate system.
+// in the grid's own coordinate system, and a notice names every file written, with its folder.
 TEST(PlotDocument, ExportToGISWithTheStoredOptionsWritesBesideThePlot) {
     SKIP_UNLESS_FRESH_PROCESS();
     Folder folder;
     const KV_FileName plotFile = WritePlot(folder, "cone.lmr", WriteCone(folder, "cone.grd"));
+    std::string notice = "none";
     RunPlotProgram({
         Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
-        Step([] {
+        [] {
             KVGISxKVF_GISPictureGlyphUtils_ExportToGIS::AccessCommonOptions()
                 .CurrentExportFilterRegistryKeyName =
                 KVGIS_ShapefileVectorExportFilterType::GetInstance().GetRegistryKeyName();
-            KVGISxKVF_ExportToGISCommandMessage command(false);
-            FocusPlotView()->HandleCommand(command, false);
-        }),
+            RunLater([] {
+                KVGISxKVF_ExportToGISCommandMessage command(false);
+                FocusPlotView()->HandleCommand(command, false);
+                KeepGoing();
+            });
+        },
+        [&] {
+            if (KVF_DialogBox *d = FrontDialog()) {
+                notice = Str(d->GetTitle());
+                std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+                FindAll(d->GetClientGlyph(), texts);
+                for (auto *t : texts)
+                    notice += "|" + Str(t->GetText());
+            }
+            TypeKeyAndGoOn(VK_RETURN);
+        },
     });
+    const std::string prefix =
+        "Export Complete|The export wrote these files in the folder \"" + folder.Path.string() + "/\":\n";
+    EXPECT_EQ(notice.rfind(prefix, 0), 0u) << notice;
+    for (const char *file : {"\n    cone.prj", ".shp", ".dbf", ".shx"})
+        EXPECT_NE(notice.find(file), std::string::npos) << file << " in " << notice;
     std::vector<std::string> shapefiles;
     for (const auto &entry : fs::directory_iterator(folder.Path))
         if (entry.path().extension() == ".shp")
