@@ -417,6 +417,28 @@ TEST(PlotDocument, NewPlotDialogRemembersItsChoiceAndTokensMakeTheirPlots) {
     EXPECT_EQ(mapPlot, "unnamed.grd contours off gradient off maps on home 0/16");
 }
 
+// Create Plot of This Grid twice on the first grid of a series: the second plot's number stands
+// apart from the grid's own, so that it is not named as the plot of a grid "Series11".
+TEST(PlotDocument, ASecondPlotOfANumberedGridKeepsItsNumberApart) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName grid = WriteCone(folder, "Series1.grd");
+    std::vector<std::string> names;
+    RunPlotProgram({
+        Step([&] {
+            KVF_PLUGIN_DocumentInstance gridDocument(&LumaraPlotDocumentType::GetTheInstance());
+            gridDocument.SetFileName(grid, KVF_PLUGIN_DocumentInstance::FileNameChangeReason_New);
+            for (int i = 0; i < 2; ++i) {
+                Lumara_CreateNewPlotOfGridInstance(&gridDocument);
+                names.push_back(Str(FocusPlotView()->GetDocumentInstance()->GetFileName().GetFileName()));
+            }
+        }),
+    });
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "Series1.lmr");
+    EXPECT_EQ(names[1].rfind("Series1 - ", 0), 0u) << names[1];
+}
+
 // Closing a plot whose changed grid nobody else holds asks "Save?"; with another holder of the
 // grid it asks nothing.
 TEST(PlotDocument, ClosingAPlotAsksToSaveItsChangedGridWhenNoOneElseShowsIt) {
