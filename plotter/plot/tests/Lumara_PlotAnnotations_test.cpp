@@ -257,6 +257,20 @@ TEST_F(FeaturePlot, PickingOrder) {
     EXPECT_TRUE(PickAt(E + 500, N + 100, 20).IsEmpty());
 }
 
+// The contour's properties say which area they give when the plot smooths its contours: the area
+// before smoothing, where Display Contour Areas gives the smoothed one an export records.
+TEST_F(FeaturePlot, AContoursPropertiesSayWhichAreaTheyGive) {
+    const std::string note = " Area of the contour before smoothing.  Plot > Display Contour Areas gives the "
+                             "areas of the smoothed contours, as an export records them.\n";
+    for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth);
+        Plot.AccessPlotOptionsSet_ReadWrite().SetContourSmoothing_SmoothContours(smooth);
+        const std::string contour = Str(PickAt(E + 400, N));
+        ASSERT_NE(contour.find(" Level = 80 dB\n"), std::string::npos) << contour;
+        EXPECT_EQ(contour.find(note) != std::string::npos, smooth) << contour;
+    }
+}
+
 // A plot view outside any window, of the size of a small map control.
 class PlacedPlotGlyph : public LumaraGISPictureGlyph {
 public:
