@@ -336,7 +336,7 @@ void CheckMethod(const Combine::DataPointCombinationMethodType &method) {
 
 // A grid without a valid data point has no field to combine with; it is refused by name.
 void RefuseEmptyGrid(const SRBGF_SectionTree &tree, const KV_String &which) {
-    if (SRBGF_SectionTreeUtil_GetNumGridPoints(tree) > 0)
+    if (SRBGF_SectionTreeUtil_HasGridPoints(tree))
         return;
     throw KV_Exception("Grid has no data points",
                        which + " has no valid data points: every point is missing data, or it holds none.  "

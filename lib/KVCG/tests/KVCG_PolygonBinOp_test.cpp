@@ -461,8 +461,10 @@ TEST(KVCG_PolygonBinOp, ResultsArePinnedToTheirBits) {
         KVCG_Union(TestShapes::SquareWithHole(0, 10, 2, 8), Square(5, 5, 10), 0),
     };
     // Recorded from the sweep as it was first written; a change of any bit of any result shows here.
+    // The union of the cells was recorded again when points closer than the frame's perturbation
+    // became one point, the closing one included.
     const uint64_t pinned[] = {
-        0xb9bae41d2bf110e7ULL, 0x7a57ee9c619082f4ULL, 0x9291e8b062c66beaULL, 0xf1125bd355c39f83ULL,
+        0xb9bae41d2bf110e7ULL, 0x7a57ee9c619082f4ULL, 0x9291e8b062c66beaULL, 0x5d9095df24dcb7d4ULL,
         0x3ff2c90b1cfcdba7ULL, 0xdcb7c28bb92db527ULL, 0xdbeec9f9a3820197ULL, 0x931cfb817eff943eULL,
         0x0f085259f1135f61ULL, 0x48b73fdd4c67af2dULL,
     };
