@@ -207,9 +207,8 @@ public:
         // outline's area depends on the scale it is drawn at, which the report of the contour areas
         // takes from an export.
         if (Smoothed)
-            s << "\n Area of the contour before smoothing.  Plot > Display Contour Areas gives the areas of "
-                 "the "
-                 "smoothed contours, as an export records them.\n";
+            s << "\n Area of the contour before smoothing.  Plot > Display Contour Areas gives the "
+                 "areas of the smoothed contours, as an export records them.\n";
         s << "\n" << TopologyNote << "\n\n";
         return s;
     }
