@@ -23,14 +23,19 @@
 #include "KVIMGIO_ImageFile.h"
 #include "KVIMGIOxKVF_WriteOptionsTokenInputGlyph.h"
 #include "KVPICxKVF_ImageExporter.h"
+#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_Registry.h"
+#include "LumaraOptionsDialogTestSupport.h"
 #include "LumaraProgramTestSupport.h"
 #include "Lumara_ContourAreas.h"
+#include "Lumara_DocumentContent.h"
 #include "Lumara_Picture.h"
 #include "Lumara_PlotCommands.h"
 #include "Lumara_PlotDocumentInstance.h"
 #include "Lumara_PlotDocumentType.h"
+#include "Lumara_PrintOptions.h"
 #include "Lumara_StandardPlotDocumentViewGlyph.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
@@ -559,6 +564,67 @@ TEST(PlotDocument, PlotCommandsOpenTheirDialogs) {
     });
     EXPECT_EQ(notes, (std::vector<std::string>{"options on areas on grid on movie on", "found",
                                                "Options for plot cone.lmr", "Contour Areas", "none"}));
+}
+
+} // namespace
+
+namespace {
+
+// Plot > Options... of a plot printed at 1:24,000: the legend page previews the legend over the
+// plot as the print shows it, named by the plot's own file and with its scale bar at the print's
+// scale, not as "Sample Plot.lmr" at the placeholder's 1:100,000.
+TEST(PlotDocument, TheLegendPagePreviewsThePlotsNameAndThePrintsScale) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    LumaraPlot plot;
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(WriteCone(folder, "cone.grd"));
+    plot.AccessPlotOptionsSet_ReadWrite().SetLegend_Form(KVFORM_Form("{Plot}{MapScale}{PlotFilename}"));
+    const KV_FileName plotFile = folder.File("Night Field.lmr");
+    plot.WriteToLumara4PlotFormatFile(plotFile);
+    lumara_dialog_test::DialogRun run;
+    lumara_dialog_test::CurrentRun() = &run;
+    std::string title, shownName;
+    int32_t scaleBars = 0;
+    double scale = 0;
+    RunPlotProgram({
+        Step([&] {
+            KV_RegistryFolder *options =
+                KV_GetApplicationConfigurationRegistry()->GetFolder("PrintOptionsConfiguration");
+            KV_SetBool(options, "PrintToScale", true);
+            KVGIS_SetMapScale(options, "Scale", KVGIS_MapScale(24000));
+            Lumara::PrintOptions::LoadFromAppRegistry();
+            Manager()->LoadCommandLineDocument(plotFile);
+        }),
+        [] {
+            RunLater([] {
+                Lumara_Plot_EditOptionsCommandMessage message(0);
+                try {
+                    FocusPlotView()->HandleCommand(message, false);
+                } catch (const KV_CancelCurrentOperationException &) {
+                }
+                KeepGoing();
+            });
+        },
+        lumara_dialog_test::SelectPage("Legend"),
+        Step([] {}),
+        Step([&] {
+            KVF_DialogBox *dialog = FrontDialog();
+            title = dialog ? Str(dialog->GetTitle()) : "none";
+            auto &compiler = dynamic_cast<Lumara_DocumentStreamContentCompiler &>(
+                Lumara_GetSampleDocumentStreamContentCompiler());
+            shownName = Str(compiler.GetPlotFileName().GetFileName());
+            scaleBars = compiler.GetAdaptor()->GetNumMapScalePictures();
+            if (scaleBars > 0)
+                scale = compiler.GetAdaptor()->GetMapScalePicture(0)->GetScale().GetScaleRatio();
+        }),
+        [] { TypeKeyAndGoOn(VK_ESCAPE); },
+    });
+    lumara_dialog_test::CurrentRun() = nullptr;
+    EXPECT_EQ(title, "Options for plot \"Night Field.lmr\"");
+    EXPECT_EQ(run.Notes, std::vector<std::string>{});
+    EXPECT_EQ(shownName, "Night Field.lmr");
+    ASSERT_EQ(scaleBars, 1);
+    EXPECT_NEAR(scale, 24000, 1);
 }
 
 } // namespace
