@@ -827,9 +827,10 @@ KV_String Lumara_Sondrel_NewPointOfInterestReport(const SRBGF_Section_PNTS &sect
         << "\nLocation = " << section.Location.x << ", " << section.Location.y << "\n";
     KV_String report = KV_String(text) + SRBGF_SectionUtil_GetAttributeReport(section);
     if (!Lumara_Plot_DrawsPointFeature(plot, section.Category, SRBGF_SectionUtil_GetProperName(section)))
-        report += "\nThe plot does not draw this point: its options hide points of interest.  The rule "
-                  "\"Point of Interest\" on the page Geographic Annotations > Points of Plot > Options... "
-                  "shows them.\n";
+        // Lines of a sentence's length, so that the note reads in a report narrower than its tables.
+        report += "\nThe plot does not draw this point: its options hide points of interest.\n"
+                  "The rule \"Point of Interest\" on the page Geographic Annotations > Points of\n"
+                  "Plot > Options... shows them.\n";
     return report;
 }
 

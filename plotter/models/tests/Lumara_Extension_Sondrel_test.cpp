@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -309,7 +310,7 @@ std::string ReportOf(const SRBGF_Section_PNTS *point) {
 }
 
 // The report on a point the point tool added says when the plot will not draw it, and where in
-// the plot's options points of interest are shown.
+// the plot's options points of interest are shown, in lines that a narrow screen shows whole.
 TEST(Lumara_Extension_Sondrel, TheNewPointsReportSaysWhenThePlotHidesIt) {
     lumara_test::EnsureFrameworkInitialized();
     SRBGF_Section_PNTS point("Point of Interest", KV_Point<double>(100, 200));
@@ -340,6 +341,9 @@ TEST(Lumara_Extension_Sondrel, TheNewPointsReportSaysWhenThePlotHidesIt) {
                   0u)
             << report;
         EXPECT_EQ(report.find(note) != std::string::npos, c.Noted) << report;
+        std::istringstream lines(report);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 80u) << line;
     }
 }
 
