@@ -276,6 +276,8 @@ public:
     KV_Rectangle<int32_t> OddPagePrintingArea;
     KV_Rectangle<int32_t> EvenPagePrintingArea;
     bool PrintToFile = false;
+    // The file the job prints into; empty for a printer.
+    KV_FileName OutputFileName;
     KVLOW_WINGDI_Utils_DeviceContextClippingRegionState ClippingRegionState;
 
 private:
@@ -458,6 +460,7 @@ void KV_PrinterDocumentImp::StartDocument() {
         output = PrintOptions.OutputFile.GetAbsolutePathName();
     else if (PrintToFile || !W32SI_HasPrintOutputFolder())
         output = PromptForQueriedOutputFileName();
+    OutputFileName = output.IsEmpty() ? KV_FileName() : KV_FileName(output);
     DOCINFOA docInfo{};
     docInfo.cbSize = sizeof docInfo;
     docInfo.lpszDocName = DocumentName.GetCharPtr();
@@ -540,6 +543,10 @@ void KV_PrinterDocument::FinishPage() {
     Imp->PageInProgress = false;
     KVLOW_WINGDI::EndPage(Imp->hDC);
     Imp->ClippingRegionState.RestoreClippingRegion(Imp->hDC);
+}
+
+KV_FileName KV_PrinterDocument::GetOutputFileName() const {
+    return Imp->OutputFileName;
 }
 
 HDC KV_PrinterDocument::GetCurrentPageDC() const {

@@ -76,6 +76,8 @@ public:
     void BeginPage();
     void FinishPage();
     HDC GetCurrentPageDC() const;
+    // The file the job prints into, written when the last handle goes; empty for a printer.
+    KV_FileName GetOutputFileName() const;
     // The area inside the margins for the page in progress (odd pages and before the first page:
     // the normal area; even pages: the mirrored one when margins are mirrored).
     KV_Rectangle<int32_t> GetPrintingArea() const;

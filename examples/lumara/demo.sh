@@ -35,6 +35,9 @@ cp airfield/demo.run "lumara/${grid%.grd} - Tessam.run"
 cp "lumara/$grid" lumara/Series1.grd
 cp "lumara/Sample Grid - Airport Noise plus 3 dB.grd" lumara/Series2.grd
 cp "lumara/$grid" lumara/Series3.grd
+# The movie goes beside the series' plot; one left by an earlier demo would be asked about.
+movie=lumara/Series1.avi
+rm -f "$movie"
 
 source "${ROOT:?ROOT must name the source root}/examples/private-xvfb.sh"
 start_private_xvfb "lumara demo"
@@ -59,7 +62,6 @@ for run in first second; do
 done
 
 # The movie the walk-through made of the series, and what ffprobe reads in it when present.
-movie=lumara/output.avi
 if [ ! -s "$movie" ]; then
     echo "lumara demo: the walk-through wrote no movie $PWD/$movie" >&2
     exit 1

@@ -34,10 +34,12 @@ namespace {
 // How many recent places the Look-in list keeps.
 constexpr size_t MaxRecentPlaces = 8;
 // The file list's size in average characters and rows.
-constexpr int32_t ListColumns = 64, ListRows = 14;
-// The columns of a row, in average characters from its left edge: size (right-aligned to its end)
-// and date.
-constexpr int32_t SizeColumnEnd = 44, DateColumn = 46;
+constexpr int32_t ListColumns = 80, ListRows = 14;
+// The columns of a row, in average characters, from the row's right edge: the date, a gap, the size
+// (right-aligned to its end) and a gap; the name takes the rest, so that a wider list shows longer
+// names whole.
+constexpr int32_t DateChars = 17, DateGap = 2, SizeChars = 11, SizeGap = 1;
+constexpr int32_t ColumnsAfterName = DateChars + DateGap + SizeChars + SizeGap;
 
 std::vector<std::string> &RecentPlaces() {
     static std::vector<std::string> places;
@@ -148,6 +150,21 @@ KVF_Coordinate AverageCharWidth() {
     return KVF_GetFontMetric(KVF_FontMetric_Control).GetSize("x", dc.GetDC()).x;
 }
 
+} // namespace
+
+KVF_FileDialogRowColumns KVF_FileDialogLayOutRow(const KV_Rectangle<int32_t> &row, int32_t ch,
+                                                 int32_t margin) {
+    KVF_FileDialogRowColumns c;
+    const int32_t right = row.x + row.width;
+    c.Date = KV_Rectangle<int32_t>(right - DateChars * ch, row.y, DateChars * ch, row.height);
+    c.Size = KV_Rectangle<int32_t>(c.Date.x - (DateGap + SizeChars) * ch, row.y, SizeChars * ch, row.height);
+    c.Name = KV_Rectangle<int32_t>(row.x + margin, row.y,
+                                   std::max(0, c.Size.x - SizeGap * ch - row.x - margin), row.height);
+    return c;
+}
+
+namespace {
+
 // ---- The file list ----
 
 // One row: the name (a folder's with a '/' after it), the size and the date of change.
@@ -157,7 +174,9 @@ public:
     const KVF_FileDialogEntry &GetEntry() const { return Entry; }
     KV_String GetText() const override { return (Entry.Name + (Entry.Folder ? "/" : "")).c_str(); }
     KVF_Coordinate GetWidth() const override {
-        return std::max(KVF_StringListGlyphElement::GetWidth(), (DateColumn + 17) * AverageCharWidth());
+        // The whole name and the columns after it; a list narrower than that scrolls sideways.
+        return KVF_StringListGlyphElement::GetWidth() + ColumnsAfterName * AverageCharWidth() +
+               KVF_GetSizeMetric(KVF_SizeMetric_Space2).x;
     }
     void DrawSelf(KVF_Canvas &canvas, const KV_Rectangle<long> &r,
                   const KVF_ListGlyphElementDrawState &state) const override {
@@ -168,16 +187,13 @@ public:
             DrawFocusIndicator())
             canvas.DrawFocusIndicator(row);
         canvas.SetFont(KVF_GetFontMetric(KVF_FontMetric_Control));
-        const KVF_Coordinate ch = AverageCharWidth(), margin = KVF_GetSizeMetric(KVF_SizeMetric_Space2).x;
-        const KVF_Rectangle name(row.x + margin, row.y, (SizeColumnEnd - 12) * ch - margin, row.height);
-        canvas.Draw(GetText(), name, KVF_Canvas::HJustify_Left, KVF_Canvas::VJustify_Center);
-        if (!Entry.Folder) {
-            const KVF_Rectangle size(row.x + (SizeColumnEnd - 12) * ch, row.y, 12 * ch, row.height);
-            canvas.Draw(KVF_FileDialogSizeText(Entry.Size).c_str(), size, KVF_Canvas::HJustify_Right,
+        const KVF_FileDialogRowColumns columns =
+            KVF_FileDialogLayOutRow(row, AverageCharWidth(), KVF_GetSizeMetric(KVF_SizeMetric_Space2).x);
+        canvas.Draw(GetText(), columns.Name, KVF_Canvas::HJustify_Left, KVF_Canvas::VJustify_Center);
+        if (!Entry.Folder)
+            canvas.Draw(KVF_FileDialogSizeText(Entry.Size).c_str(), columns.Size, KVF_Canvas::HJustify_Right,
                         KVF_Canvas::VJustify_Center);
-        }
-        const KVF_Rectangle date(row.x + DateColumn * ch, row.y, 17 * ch, row.height);
-        canvas.Draw(DateText(Entry.Modified).c_str(), date, KVF_Canvas::HJustify_Left,
+        canvas.Draw(DateText(Entry.Modified).c_str(), columns.Date, KVF_Canvas::HJustify_Left,
                     KVF_Canvas::VJustify_Center);
     }
 

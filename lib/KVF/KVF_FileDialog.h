@@ -7,6 +7,7 @@
 // save with OFN_OVERWRITEPROMPT asks before replacing one, and OFN_ALLOWMULTISELECT lets Ctrl+click
 // choose several files; a save into a folder that does not exist is always refused.
 
+#include "KV_Rectangle.h"
 #include "KV_String.h"
 
 #include <w32_commdlg_functions.h>
@@ -45,6 +46,15 @@ std::vector<KVF_FileDialogEntry> KVF_ReadFileDialogFolder(const std::string &fol
 
 // A file's size as the dialog shows it, in kilobytes rounded up ("0 KB", "1 KB", "1,235 KB").
 std::string KVF_FileDialogSizeText(uint64_t bytes);
+
+// Where a row of the file list draws its three columns, for the row's rectangle in pixels, the
+// list font's average character width and the margin before the name: the name, the size
+// (right-aligned to its end) and the date of change.
+struct KVF_FileDialogRowColumns {
+    KV_Rectangle<int32_t> Name, Size, Date;
+};
+KVF_FileDialogRowColumns KVF_FileDialogLayOutRow(const KV_Rectangle<int32_t> &row, int32_t averageCharWidth,
+                                                 int32_t margin);
 
 // The places used recently, newest first (the folders of the files chosen in this session).
 const std::vector<std::string> &KVF_FileDialogRecentPlaces();

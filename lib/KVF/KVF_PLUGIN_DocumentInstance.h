@@ -74,6 +74,10 @@ public:
     virtual void SetFileName(const KV_FileName &name, FileNameChangeReasonType reason);
     // The last call before the manager deletes the document.
     virtual void PrepareForDeletion() const {}
+    // File > Open names this document's file while the document is open. A document whose unsaved
+    // changes its file lacks may ask the user which to show; a cancel throws
+    // KV_CancelCurrentOperationException. By default the open document is shown as it is.
+    virtual void PrepareToBeOpenedAgain() {}
 
     KVF_PLUGIN_DocumentType *GetDocType() const { return DocType; }
     KV_FileName GetFileName() const { return FileName; }

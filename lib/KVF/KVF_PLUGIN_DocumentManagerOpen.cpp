@@ -419,11 +419,17 @@ Instance *Manager::Util_GetNewRedirectedDocumentInstance(const KV_FileName &name
 
 // --- names ------------------------------------------------------------------------------------------
 
+// The number follows the base at once ("Unnamed2"), except after a base that ends in a digit: the
+// digits would run together into another name's number ("Series1" and 1 would read as the grid
+// "Series11" of a series), so " - " keeps it apart ("Series1 - 1").
 KV_FileName Manager::MakeFilenameUnique(const KV_FileName &name) const {
+    const KV_String base = name.GetBase();
+    const bool endsInDigit = !base.IsEmpty() && base.GetLastChar() >= '0' && base.GetLastChar() <= '9';
+    const KV_String separator = endsInDigit ? " - " : "";
     KV_FileName result = name;
     while (FindInstanceByName(result) || KV_FileUtils::FileExists(result)) {
         ++Count;
-        result.SetBase(name.GetBase() + KV_ToString(Count));
+        result.SetBase(base + separator + KV_ToString(Count));
     }
     return result;
 }
@@ -547,6 +553,8 @@ void Manager::HandleOpenRequest(KVF_PLUGIN_DocumentType *documentType,
         DefaultReadFilterShortDescription = chosen->ShortDescription;
         reader = chosen->ReadFilter;
     }
+    if (Instance *open = FindInstanceByName(dialog.GetFileName()))
+        open->PrepareToBeOpenedAgain();
     GetDocumentView(dialog.GetFileName(), viewType, documentType, 0, reader, KV_FileName(), nullptr);
 }
 

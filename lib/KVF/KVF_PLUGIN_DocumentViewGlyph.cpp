@@ -3,11 +3,13 @@
 #include "KVFO_DocumentStream.h"
 #include "KVFO_PrintDocument.h"
 #include "KVF_DocumentWindowHooks.h"
+#include "KVF_MessageDialogBox.h"
 #include "KVF_PLUGIN_DocumentInstance.h"
 #include "KVF_PLUGIN_DocumentManager.h"
 #include "KVF_PLUGIN_DocumentType.h"
 #include "KVF_StandardCommands.h"
 #include "KV_Assert.h"
+#include "KV_FileUtils.h"
 
 namespace {
 
@@ -163,7 +165,10 @@ void KVF_PLUGIN_DocumentViewGlyph::HandlePrintRequest(bool displayDialog, Docume
         KV_AssertFailed("false", SourceFile);
         return;
     }
-    KVFO_PrintDocument(GenerateDocument(), options);
+    const KV_FileName written = KVFO_PrintDocument(GenerateDocument(), options);
+    if (!written.GetPathName().IsEmpty() && KV_FileUtils::FileExists(written))
+        KVF_DisplayMessage("The document was printed to the file \"" + written.GetAbsolutePathName() + "\".",
+                           "Printed to File", KVF_SimpleMessageDialogBox::PredefinedBitmap_Information);
 }
 
 void KVF_PLUGIN_DocumentViewGlyph::HandlePrintPreviewRequest() const {

@@ -84,6 +84,11 @@ void KVF_SimpleTextReportDialogBox::SizeTextEditToHoldText() {
     KVF_Point natural = TextEdit->ComputeSizeToHoldText(0);
     if (natural.y > MaximumScreenHeightFraction * workArea.height)
         natural = TextEdit->ComputeSizeToHoldText(1);
+    // A table wider than the screen would lose its right columns to the dialog's edge: the
+    // narrower edit scrolls sideways instead, its bar below the last line.
+    TextEdit->SetHorizontalScrollBarVisibility(ScrollBarVisibility_AsNeeded);
+    if (natural.x > workArea.width - 2 * KVF_GetSizeMetric(KVF_SizeMetric_Space24).x)
+        natural.y += KVF_GetSizeMetric(KVF_SizeMetric_ScrollBarWidth).y;
     const KVF_Point space = KVF_GetSizeMetric(KVF_SizeMetric_Space32);
     const KV_Point<int32_t> minimum(std::min(natural.x, space.x), std::min(space.y, natural.y));
     TextEdit->SetDesiredSize(KV_Point<int32_t>(natural.x, natural.y), minimum,

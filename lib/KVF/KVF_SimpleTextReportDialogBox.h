@@ -2,8 +2,9 @@
 // KVF_SimpleTextReportDialogBox shows a text the user can read, select and copy: a multi-line
 // edit (read-only unless editing is allowed) sized to hold the text, with a button that copies the
 // selection or, with nothing selected, the whole text. Carriage returns are dropped and tabs
-// expanded first; optional blank margins frame the text. The edit outlives the window, so an
-// edited text is read with GetValue after Run has returned.
+// expanded first; optional blank margins frame the text. A text wider than the screen allows
+// scrolls sideways, a text taller than three quarters of it up and down. The edit outlives the
+// window, so an edited text is read with GetValue after Run has returned.
 
 #include "KVF_StandardDialogBox.h"
 #include "KV_String.h"

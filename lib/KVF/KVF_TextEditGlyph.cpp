@@ -125,6 +125,8 @@ void KVF_TextEditGlyph::Util_RespondToChange(uint32_t mask, ChangeStimulusType s
     if (!IsAllTextSelected())
         Util_LeaveBackgroundSelectedState();
     QueueVisualStateUpdate();
+    if (HorizontalScrollBar && (mask & (ChangeFlag_Text | ChangeFlag_View)))
+        Util_UpdateScrollBarStates();
     if (!(mask & ChangeFlag_Text))
         return;
     if (stimulus == ChangeStimulus_Keyboard || stimulus == ChangeStimulus_Mouse ||

@@ -2,16 +2,16 @@
 // KVF_TextEditGlyph is the framework's own text entry control: an 8-bit text with single line
 // feeds, shown as one line, as free multi-line text, or as multi-line text whose height follows
 // its number of lines. It keeps a caret and an anchor (together the selection), a vertical scroll
-// bar of its own and a horizontal scroll offset, and options for overtype, read-only use,
-// autoindent, removal of trailing blanks, tabs and hidden text. Every operation that can change
-// what the user sees is recorded: a recorder takes a snapshot, the unrecorded Imp_ operations do
-// the work, and the differences are handed to Util_RespondToChange, which repaints and, for
-// changes made by the user (never for those made by program code), dispatches one text change
-// notification. The caret, anchor, scroll and overtype state can be saved into a registry folder
-// and restored into whatever text the edit holds then. The mouse selects by click, Shift+click,
-// double click and drag (with a drag-scroll timer that speeds up with the distance from the text),
-// the wheel and the middle button scroll, and one blink timer for the whole process blinks the
-// caret of the focused edit.
+// bar of its own and a horizontal scroll offset (with a horizontal bar when the edit asks for one),
+// and options for overtype, read-only use, autoindent, removal of trailing blanks, tabs and hidden
+// text. Every operation that can change what the user sees is recorded: a recorder takes a
+// snapshot, the unrecorded Imp_ operations do the work, and the differences are handed to
+// Util_RespondToChange, which repaints and, for changes made by the user (never for those made by
+// program code), dispatches one text change notification. The caret, anchor, scroll and overtype
+// state can be saved into a registry folder and restored into whatever text the edit holds then.
+// The mouse selects by click, Shift+click, double click and drag (with a drag-scroll timer that
+// speeds up with the distance from the text), the wheel and the middle button scroll, and one
+// blink timer for the whole process blinks the caret of the focused edit.
 
 #include "KVF_ControlGlyph.h"
 #include "KVF_ScrollBarGlyph.h"
@@ -174,6 +174,13 @@ public:
     void SetHideTextMode(bool on) { SetOption(Option_HideText, on); }
     uint32_t GetOptions() const { return Options; }
 
+    // An edit shows no horizontal scroll bar unless asked: with one, a text wider than the edit
+    // can be scrolled sideways with the mouse, as its lines are with the vertical bar.
+    void SetHorizontalScrollBarVisibility(KVF_ScrollBarVisibilityType visibility);
+    KVF_ScrollBarVisibilityType GetHorizontalScrollBarVisibility() const { return HorizontalVisibility; }
+    // Null while the edit has never shown a horizontal bar.
+    KVF_HorizontalScrollBarGlyph *GetHorizontalScrollBar() const { return HorizontalScrollBar; }
+
     void SetMaxNumCharacters(int32_t maxNumCharacters);
     int32_t GetMaxNumCharacters() const { return MaxNumCharacters; }
 
@@ -245,6 +252,8 @@ public:
     void AcceptLayout() override;
 
     KVF_VerticalScrollBarGlyph *Util_GetVerticalScrollBar() const;
+    // The width of the widest line, the room the horizontal bar scrolls over.
+    KVF_Coordinate Util_GetWidestLineWidth() const;
     // Line spacing: the base font's height plus the external leading.
     KVF_Coordinate Util_GetVerticalLineSpacing() const;
     // Margins plus twice the border thickness, on each axis.
@@ -423,6 +432,8 @@ protected:
     int32_t DesiredCaretX = 0;
     int32_t ScrollX = 0;
     uint32_t Options = 0;
+    KVF_ScrollBarVisibilityType HorizontalVisibility = ScrollBarVisibility_Never;
+    KVF_HorizontalScrollBarGlyph *HorizontalScrollBar = nullptr;
     LineModeType LineMode;
     bool BackgroundSelected = false;
 };

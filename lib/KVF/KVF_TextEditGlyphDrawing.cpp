@@ -252,6 +252,9 @@ void KVF_TextEditGlyph::DrawSelf(KVF_Canvas &canvas) {
     canvas.Fill(KVF_Rectangle(inner.x, textArea.y, textArea.x - inner.x, textArea.height), background);
     canvas.Fill(KVF_Rectangle(areaRight, textArea.y, innerRight - areaRight, textArea.height), background);
 
+    if (!IsEmpty(corner))
+        canvas.Fill(corner, KVF_GetColorMetric(KVF_ColorMetric_ButtonFace));
+
     if (focus) {
         const KVF_Rectangle caret = Util_ComputeCaretRect();
         if (!IsEmpty(caret) && Util_GetDrawCaretOn() && !BackgroundSelected && !GetReadOnlyMode())

@@ -24,18 +24,38 @@ void KVF_TextEditGlyph::Util_ComputeLayoutRectangles(KVF_Rectangle &border, KVF_
     border = GetBorderRect();
     const KVF_Point thickness = KVF_Canvas::GetBorderThickness(GetBorder());
     const KVF_Rectangle interior = Inset(border, thickness.x, thickness.y, thickness.x, thickness.y);
-    const KVF_Point content(Cust_GetLeftMargin() + Cust_GetRightMargin() + 1,
+    // Without a horizontal bar the text never asks for more width than the edit has.
+    const KVF_Coordinate textWidth =
+        HorizontalVisibility == ScrollBarVisibility_Never ? 1 : Util_GetWidestLineWidth() + 1;
+    const KVF_Point content(Cust_GetLeftMargin() + Cust_GetRightMargin() + textWidth,
                             Cust_GetTopMargin() + Cust_GetBottomMargin() +
                                 Buffer->GetNumLines() * Util_GetVerticalLineSpacing() -
                                 Cust_GetExternalLeading());
-    KVF_Rectangle unusedHorizontal;
     KVF_DetermineScrollBarLayouts(interior, content, KVF_GetSizeMetric(KVF_SizeMetricType(10)),
-                                  Cust_GetVerticalScrollBarVisibility(), ScrollBarVisibility_Never, view,
-                                  verticalBar, unusedHorizontal, false);
+                                  Cust_GetVerticalScrollBarVisibility(), HorizontalVisibility, view,
+                                  verticalBar, horizontalBar, false);
     textArea =
         Inset(view, Cust_GetLeftMargin(), Cust_GetTopMargin(), Cust_GetRightMargin(), Cust_GetBottomMargin());
-    horizontalBar = KVF_Rectangle(0, 0, 0, 0);
     corner = KVF_Rectangle(0, 0, 0, 0);
+    if (verticalBar.width > 0 && horizontalBar.height > 0)
+        corner = KVF_Rectangle(verticalBar.x, horizontalBar.y, verticalBar.width, horizontalBar.height);
+}
+
+KVF_Coordinate KVF_TextEditGlyph::Util_GetWidestLineWidth() const {
+    KVF_Coordinate widest = 0;
+    for (int32_t line = 0; line < Buffer->GetNumLines(); ++line)
+        widest = std::max(widest, Util_LineColumnToXCoordinate(line, Buffer->GetLineLength(line)));
+    return widest;
+}
+
+void KVF_TextEditGlyph::SetHorizontalScrollBarVisibility(KVF_ScrollBarVisibilityType visibility) {
+    HorizontalVisibility = visibility;
+    if (visibility != ScrollBarVisibility_Never && !HorizontalScrollBar) {
+        HorizontalScrollBar = new KVF_HorizontalScrollBarGlyph(1, 1, 1, 0, true);
+        AddChild(HorizontalScrollBar);
+    }
+    if (IsInitialized())
+        Resize();
 }
 
 void KVF_TextEditGlyph::AcceptLayout() {
@@ -44,6 +64,9 @@ void KVF_TextEditGlyph::AcceptLayout() {
     const KVF_Coordinate s = Util_GetVerticalLineSpacing();
     NumVisibleLines = std::max(0, textArea.height + Cust_GetExternalLeading() - s) / s + 1;
     TopLine = Util_ToTopLineRange(TopLine);
+    // A wider edit may leave no room to scroll: the bar cannot take back an offset it no longer has.
+    if (HorizontalScrollBar)
+        ScrollX = std::clamp(ScrollX, 0, std::max(0, Util_GetWidestLineWidth() - textArea.width));
     Util_UpdateScrollBarStates();
 }
 
@@ -54,6 +77,13 @@ void KVF_TextEditGlyph::Util_UpdateScrollBarStates() {
     LayoutChild(bar, verticalBar);
     const int32_t lines = Buffer->GetNumLines();
     bar->SetState(lines, std::min(lines, NumVisibleLines), 1, TopLine, false);
+    if (!HorizontalScrollBar)
+        return;
+    LayoutChild(HorizontalScrollBar, horizontalBar);
+    // The bar spans the widest line, or further when the caret has scrolled past it.
+    const int32_t page = std::max(1, textArea.width);
+    const int32_t document = std::max({Util_GetWidestLineWidth(), ScrollX + page, page});
+    HorizontalScrollBar->SetState(document, page, Util_GetMaximumCharWidth(), ScrollX, false);
 }
 
 KVF_Coordinate KVF_TextEditGlyph::Util_LineColumnToXCoordinate(int32_t line, int32_t column) const {
@@ -103,4 +133,6 @@ void KVF_TextEditGlyph::Imp_ScrollToShowCaret() {
         ScrollX = Util_ToScrollXRange(DesiredCaretX);
     else if (DesiredCaretX > ScrollX + w - caretWidth)
         ScrollX = Util_ToScrollXRange(DesiredCaretX + caretWidth - w);
+    if (HorizontalScrollBar)
+        Util_UpdateScrollBarStates();
 }

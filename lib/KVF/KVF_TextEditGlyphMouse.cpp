@@ -390,10 +390,17 @@ void KVF_TextEditGlyph::HandleMouseSetCursor(KVF_SetCursorMouseMessage &message,
 void KVF_TextEditGlyph::HandleNotification(KVF_NotificationMessage &message, bool secondTry) {
     KVF_ControlGlyph::HandleNotification(message, secondTry);
     auto *scroll = dynamic_cast<KVF_ScrollBarChangeNotificationMessage *>(&message);
-    if (!scroll || message.IsHandled() || scroll->GetScrollBar() != Util_GetVerticalScrollBar())
+    if (!scroll || message.IsHandled())
+        return;
+    KVF_ScrollBarGlyph *bar = scroll->GetScrollBar();
+    if (bar != Util_GetVerticalScrollBar() && bar != HorizontalScrollBar)
         return;
     KVF_TextEditGlyphUserChangeRecorder recorder(this);
-    Imp_ScrollToNewTopLine(scroll->GetScrollBar()->GetSliderPosition());
+    if (bar == HorizontalScrollBar) {
+        ScrollX = Util_ToScrollXRange(bar->GetSliderPosition());
+        Util_UpdateScrollBarStates();
+    } else
+        Imp_ScrollToNewTopLine(bar->GetSliderPosition());
     recorder.CheckForChanges(ChangeStimulus_Mouse, ChangeCommand_Scroll);
     message.SetHandled();
 }

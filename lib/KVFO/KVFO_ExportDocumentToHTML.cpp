@@ -542,7 +542,7 @@ void KVFO_FlowObject_Picture::ExportToHTML(HTMLContext &context, KVFO_ExportStag
         canvas.SetBackingImage(&image);
         canvas.Initialize();
         if (stage != KVFO_ExportStage_Write) {
-            if (const auto *early = dynamic_cast<const KVFO_Picture_EarlyLayoutInterface *>(Picture.Get()))
+            if (const auto *early = KVFO_FindEarlyLayoutInterface(Picture.Get()))
                 early->KVFO_RenderObject_Picture_EarlyLayoutInterface_PerformEarlyLayout(
                     canvas, KV_Rectangle<double>(0, 0, millimeters.x, millimeters.y));
             return;

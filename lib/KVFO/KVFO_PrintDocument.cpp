@@ -91,7 +91,7 @@ std::vector<int32_t> KVFO_PrintPlan::SheetsFor(int32_t numPages) const {
     return sheets;
 }
 
-void KVFO_PrintDocument(const KVFO_Document &document, const KVFO_PrintDocumentOptions &options) {
+KV_FileName KVFO_PrintDocument(const KVFO_Document &document, const KVFO_PrintDocumentOptions &options) {
     const KVFO_Document::SelectionMethodType method = document.GetSelectionMethod();
     KV_AssertText(method == KVFO_Document::SelectionMethod_PageNumbers ||
                       method == KVFO_Document::SelectionMethod_None,
@@ -139,4 +139,6 @@ void KVFO_PrintDocument(const KVFO_Document &document, const KVFO_PrintDocumentO
         }
         job.FinishPage();
     }
+    // The job ends, and its file is complete, as it goes at the return.
+    return job.GetOutputFileName();
 }

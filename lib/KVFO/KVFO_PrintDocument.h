@@ -29,7 +29,8 @@ struct KVFO_PrintDocumentOptions {
 };
 
 // Throws KV_CancelCurrentOperationException, before anything is printed, when the user cancels.
-void KVFO_PrintDocument(const KVFO_Document &document, const KVFO_PrintDocumentOptions &options);
+// Answers the file the document was printed into, or an empty name for a printer.
+KV_FileName KVFO_PrintDocument(const KVFO_Document &document, const KVFO_PrintDocumentOptions &options);
 
 // The pages (from 0) that the sheets of a print show in order; an entry of -1 or beyond the last
 // page leaves its sheet blank.

@@ -148,7 +148,7 @@ KVFO_RenderObject_Picture::KVFO_RenderObject_Picture(const KVFO_FormattingOption
                                                      const KV_CountedPtr<const KVPIC_Picture> &picture,
                                                      KVPIC_Canvas &canvas)
     : KVFO_RenderObject(options, rectangle), Picture(picture) {
-    const auto *early = dynamic_cast<const KVFO_Picture_EarlyLayoutInterface *>(Picture.Get());
+    const auto *early = KVFO_FindEarlyLayoutInterface(Picture.Get());
     if (!early)
         return;
     canvas.PushGraphicsState();

@@ -172,6 +172,7 @@ void KVGIS_DXFVectorExportFilter::Imp_FinishExportOperation() const {
         throw KV_Exception(
             "Error occurred while writing to file",
             KV_Format("The file \"{$1}\" could not be replaced.", target.GetAbsolutePathName()));
+    NoteFileWritten(target);
 }
 
 const KVGIS_DXFVectorExportFilterType &KVGIS_DXFVectorExportFilterType::GetInstance() {

@@ -59,7 +59,16 @@ void KVGIS_ExportFilter::PerformExport(const KVGIS_Picture &picture, const Share
         FilesWritten.clear();
         throw;
     }
-    FilesWritten.clear();
+}
+
+KV_String KVGIS_ExportFilter::GetFilesWrittenText(const std::vector<KV_FileName> &files) {
+    if (files.empty())
+        return KV_String("The export wrote no file.");
+    KV_String text =
+        "The export wrote these files in the folder \"" + files.front().GetAbsolutePath() + "\":\n";
+    for (const KV_FileName &file : files)
+        text += "\n    " + file.GetFileName();
+    return text;
 }
 
 int *KVGIS_DXFVectorExportFilter_LinkAnchorReference() {

@@ -58,6 +58,10 @@ public:
     // Whether the last PerformExport wrote its projection file: false when the output coordinate
     // system cannot be expressed in one.
     bool WroteProjectionFile() const { return ProjectionFileWritten; }
+    // The files the last successful PerformExport wrote, the projection file first.
+    const std::vector<KV_FileName> &GetFilesWritten() const { return FilesWritten; }
+    // What an export tells when it is done: the folder, then each file's name on a line of its own.
+    static KV_String GetFilesWrittenText(const std::vector<KV_FileName> &files);
 
     // The projection file of an export to the base file.
     static KV_FileName GetProjectionFileName(const KV_FileName &destinationBaseFile);

@@ -435,4 +435,7 @@ void KVGISxKVF_GISPictureGlyphUtils_ExportToGIS::ExportToGIS(KVGISxKVF_GISPictur
                                shared.OutputCoordinateSystem,
                                KVGIS_ExportFilter::GetProjectionFileName(shared.DestinationBaseFile)),
                            "No Projection File", KVF_SimpleMessageDialogBox::PredefinedBitmap_Information);
+    else
+        KVF_DisplayMessage(KVGIS_ExportFilter::GetFilesWrittenText(filter->GetFilesWritten()),
+                           "Export Complete", KVF_SimpleMessageDialogBox::PredefinedBitmap_Information);
 }

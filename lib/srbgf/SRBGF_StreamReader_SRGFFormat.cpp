@@ -3,6 +3,7 @@
 #include "KVLOW_NumericLimits.h"
 #include "KV_Exception.h"
 #include "KV_FileStreamSource.h"
+#include "KV_FileUtils.h"
 #include "KV_ProgressReportService.h"
 #include "KV_StringStream.h"
 #include "KV_StringSubroutines.h"
@@ -1021,8 +1022,19 @@ void SRBGF_RegisterLoadtimeCallback(const SRBGF_SRGFLoadtimeCallbackType &callba
     GetLoadtimeCallbackList().push_back(callback);
 }
 
+namespace {
+// A grid file opened to be read. A folder of the name is an ordinary error that says so: the
+// system's own refusal to open a folder as a file would tell the user nothing.
+KV_SeekableStreamSource OpenGridFile(const KV_FileName &fileName) {
+    if (!fileName.GetPathName().IsEmpty() && KV_FileUtils::DirectoryExists(fileName.GetPathName()))
+        throw KV_Exception("Error reading file",
+                           "\"" + fileName.GetAbsolutePathName() + "\" is a folder, not a grid file.");
+    return KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+}
+} // namespace
+
 void SRBGF_ReadGridFromFile(const KV_FileName &fileName, SRBGF_SectionTree &tree) {
-    KV_SeekableStreamSource stream = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+    KV_SeekableStreamSource stream = OpenGridFile(fileName);
     try {
         const auto rewind = [&stream] {
             stream.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);
@@ -1054,17 +1066,17 @@ void SRBGF_ReadGridFromFile(const KV_FileName &fileName, SRBGF_SectionTree &tree
 }
 
 bool SRBGF_DoesFileContainGridInSRAGFFormat(const KV_FileName &fileName) {
-    KV_SeekableStreamSource stream = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+    KV_SeekableStreamSource stream = OpenGridFile(fileName);
     return SRBGF_IsStreamInSRAGFFormat(stream);
 }
 
 bool SRBGF_DoesFileContainGridInSRBGFFormat(const KV_FileName &fileName) {
-    KV_SeekableStreamSource stream = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+    KV_SeekableStreamSource stream = OpenGridFile(fileName);
     return SRBGF_IsStreamInSRBGFFormat(stream);
 }
 
 bool SRBGF_DoesFileContainGridInAnyFormat(const KV_FileName &fileName) {
-    KV_SeekableStreamSource stream = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+    KV_SeekableStreamSource stream = OpenGridFile(fileName);
     if (SRBGF_IsStreamInSRGFFormat(stream))
         return true;
     stream.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);

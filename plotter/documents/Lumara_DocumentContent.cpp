@@ -226,12 +226,21 @@ const LumaraPicture &Lumara_GetSamplePlotPicture() {
     return picture;
 }
 
-KVFO_DocumentStreamContentCompiler &Lumara_GetSampleDocumentStreamContentCompiler() {
+namespace {
+Lumara_GISPictureAdaptor &SampleAdaptor() {
     static Lumara_GISPictureAdaptor adaptor(Lumara_GetSamplePlotPicture());
+    return adaptor;
+}
+Lumara_DocumentStreamContentCompiler &SampleCompiler() {
     static Lumara_DocumentStreamContentCompiler compiler(
-        Lumara_GetSamplePlotPicture(), &adaptor,
+        Lumara_GetSamplePlotPicture(), &SampleAdaptor(),
         Lumara_DocumentStreamContentCompiler::PictureOwnership_CallerKeeps, KV_FileName("Sample Plot.lmr"));
     return compiler;
+}
+} // namespace
+
+KVFO_DocumentStreamContentCompiler &Lumara_GetSampleDocumentStreamContentCompiler() {
+    return SampleCompiler();
 }
 
 // ---- The printable plot ----
@@ -273,6 +282,18 @@ KVGISxKVF_InitializeStandardGISPictureAdaptorOptions GetInitializeStandardGISPic
     return options;
 }
 } // namespace
+
+KVGISxKVF_InitializeStandardGISPictureAdaptorOptions Lumara_GetPrintMapOptions() {
+    return GetInitializeStandardGISPictureAdaptorOptions();
+}
+
+void Lumara_ShowPlotInSample(const LumaraPlotOptionsSet &options, const KV_FileName &plotFileName,
+                             const KVGISxKVF_InitializeStandardGISPictureAdaptorOptions &mapOptions,
+                             const LumaraGISPictureGlyph *pictureGlyph) {
+    Lumara_ShowPlotOptionsInSample(options);
+    SampleCompiler().SetPlotFileName(plotFileName);
+    KVGISxKVF_InitializeStandardGISPictureAdaptor(SampleAdaptor(), pictureGlyph, mapOptions);
+}
 
 void Lumara_WritePlotLegendDocument(KVFO_DocumentStream &stream, const LumaraPlotDocumentInstance &instance,
                                     const LumaraGISPictureGlyph *pictureGlyph) {

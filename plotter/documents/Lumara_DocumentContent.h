@@ -85,6 +85,9 @@ public:
     static KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> GetSymbols();
     const KV_String &GetPictureName() const { return PictureName; }
     Lumara_GISPictureAdaptor *GetAdaptor() const { return Adaptor; }
+    // The plot file's name that the "PlotFilename" symbol shows.
+    void SetPlotFileName(const KV_FileName &name) { PlotFileName = name; }
+    const KV_FileName &GetPlotFileName() const { return PlotFileName; }
 
 protected:
     KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> ImpGetSymbolInfoIterator() const override;
@@ -109,6 +112,15 @@ const LumaraPlot &Lumara_GetSamplePlot();
 void Lumara_ShowPlotOptionsInSample(const LumaraPlotOptionsSet &options);
 const LumaraPicture &Lumara_GetSamplePlotPicture();
 KVFO_DocumentStreamContentCompiler &Lumara_GetSampleDocumentStreamContentCompiler();
+// Before a plot's options are edited: the sample shows that plot's options, its file's name and
+// its map placed as a print of it would be (mapOptions as Lumara_GetPrintMapOptions gives them,
+// from the plot's picture glyph), so that the legend's preview shows the title and scale the
+// print shows, not the sample's.
+void Lumara_ShowPlotInSample(const LumaraPlotOptionsSet &options, const KV_FileName &plotFileName,
+                             const KVGISxKVF_InitializeStandardGISPictureAdaptorOptions &mapOptions,
+                             const LumaraGISPictureGlyph *pictureGlyph);
+// How a print places the map: the print options' scale, area and level of detail.
+KVGISxKVF_InitializeStandardGISPictureAdaptorOptions Lumara_GetPrintMapOptions();
 
 // The plot document's printable form: its legend form expanded around the map, drawn at the
 // print options' scale, area and level of detail from the view's picture glyph.

@@ -6,6 +6,7 @@
 #include "KVF_PLUGIN_AppMainMenu.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FileUtils.h"
 #include "KV_ToString.h"
 #include "SRBGFxKVF_SectionTreeTransformation.h"
 
@@ -191,6 +192,23 @@ void LumaraGridDocumentInstance::SetFileName(const KV_FileName &name, FileNameCh
     default:
         KV_AssertFailed("false", SourceFile);
     }
+}
+
+void LumaraGridDocumentInstance::PrepareToBeOpenedAgain() {
+    const KV_FileName name = GetFileName();
+    if (Handle.IsNull() || !Handle.NeedsToBeSaved() || !SRBGF_IsSectionTreeChangedInMemory(name) ||
+        !KV_FileUtils::FileExists(name))
+        return;
+    if (SRBGF_ChooseBetweenOpenGridAndFile(name) != SRBGF_UnsavedGridChoice_UseFile)
+        return;
+    // Held by this document alone, the changed grid gives way to the file, read anew and shared
+    // again; held by a plot too, it stays the plot's and this document takes a copy of the file.
+    const uint32_t options = KVEX_GetDataView_FileMustExist |
+                             (Handle.CountNumViews() > 1 ? uint32_t(KVEX_GetDataView_OwnCopyOfFile) : 0u);
+    Handle = SRBGF_SectionTreeHandle();
+    Handle = SRBGF_GetSectionTreeHandle(name, options);
+    SetNeedsToBeSaved(false);
+    QueueViewsUpdate();
 }
 
 KVF_PLUGIN_DocumentWriteFilter *LumaraGridDocumentInstance::GetDefaultWriteFilter() {

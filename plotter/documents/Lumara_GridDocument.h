@@ -84,6 +84,9 @@ public:
     // New and Load bind the handle of the name (reading the file when it exists; read errors pass
     // on); Rename keeps the data under the new name.
     void SetFileName(const KV_FileName &name, FileNameChangeReasonType reason) override;
+    // Opened again with unsaved changes: the user picks the open grid, kept as it is, or the file as
+    // it was last saved, which this document then shows (a plot holding the changed grid keeps it).
+    void PrepareToBeOpenedAgain() override;
 
     const SRBGF_SectionTree &AccessSectionTree_ReadOnly() const;
     SRBGF_SectionTree &AccessSectionTree_ReadWrite_Begin();

@@ -127,6 +127,9 @@ void LumaraStandardPlotDocumentViewGlyph::EditPlotOptions(uint32_t flags) {
     LumaraPlotOptionsSet options =
         GetPlotDocumentInstance()->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly();
     const KV_String title = "Options for plot " + GetPlotDocumentInstance()->GetDisplayName();
+    // The legend page previews this plot as it prints: its file's name and the print's scale.
+    Lumara_ShowPlotInSample(options, GetDocumentInstance()->GetFileName(), Lumara_GetPrintMapOptions(),
+                            PictureGlyph);
     Lumara_EditPlotOptions::DisplayPlotOptionsDialogBox(
         options, title, flags,
         Lumara_EditPlotOptions_ApplyCallback(this,

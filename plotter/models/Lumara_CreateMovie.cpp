@@ -147,7 +147,8 @@ KV_String CannotFindGridFilesText(const KV_FileName &example, const KV_String &p
             "exception of a number at the end of the file name, but before the extension.  For example...";
     text += nl;
     text += nl;
-    for (const char *path : {"c:\\temp\\MyData1.grd", "c:\\temp\\MyData2.grd", "c:\\temp\\MyData3.grd"}) {
+    for (const char *path :
+         {"/home/me/grids/MyData1.grd", "/home/me/grids/MyData2.grd", "/home/me/grids/MyData3.grd"}) {
         text += KV_String("    \"") + path + "\"";
         text += nl;
     }
@@ -820,11 +821,29 @@ void Lumara_CreateMovie_CreateMovie(Lumara_FrameImageGenerator &generator) {
     progress.reset();
 }
 
-void Lumara_CreateMovie_ProposeMovieFileName(const KV_FileName &plotFile) {
+void Lumara_CreateMovie_ProposeMovieFileName(const KV_FileName &plotFile, const KV_FileName &seriesGrid) {
     const KV_String extension = MovieOptions.Format == Format::Format_24Bit_MP4 ? "mp4" : "avi";
-    const KV_FileName proposed = KV_GetOutputFileNameBesideDocument(plotFile, extension);
-    if (!proposed.GetPathName().IsEmpty())
-        MovieOptions.MovieFileName = proposed;
+    const KV_FileName beside = KV_GetOutputFileNameBesideDocument(plotFile, extension);
+    if (beside.GetPathName().IsEmpty())
+        return;
+    MovieOptions.MovieFileName =
+        KV_FileUtils::FileExists(plotFile) || seriesGrid.GetPathName().IsEmpty()
+            ? beside
+            : KV_FileName(KV_FileName(seriesGrid.GetAbsolutePathName()).GetPath() + beside.GetFileName());
+}
+
+bool Lumara_CreateMovie_MayWriteMovieFile(const KV_FileName &movie) {
+    if (!KV_FileUtils::FileExists(movie))
+        return true;
+    KVF_YesOrNoDialogBox ask(movie.GetFileName() + " already exists.\nDo you want to replace it?",
+                             "Replace Movie?", KVF_YesOrNoDialogBox::SelectedButton_No, false, "&Yes", "&No",
+                             KV_String());
+    try {
+        ask.Run();
+    } catch (const KV_CancelCurrentOperationException &) {
+        return false;
+    }
+    return ask.AnswerWasYes();
 }
 
 KV_String Lumara_CreateMovie_GetWrittenMovieText(const KV_FileName &written) {
@@ -834,9 +853,13 @@ KV_String Lumara_CreateMovie_GetWrittenMovieText(const KV_FileName &written) {
 void Lumara_CreateMovie(LumaraGISPictureGlyph *PictureGlyph) {
     Lumara_FrameImageGenerator generator(PictureGlyph);
     // A plot never saved has a name but no file, and so no folder of its own.
-    const KV_FileName plot = PictureGlyph->GetExportDocumentFileName();
-    Lumara_CreateMovie_ProposeMovieFileName(KV_FileUtils::FileExists(plot) ? plot : KV_FileName());
-    Lumara_CreateMovie_RunMovieOptionsDialogBox(generator);
+    Lumara_CreateMovie_ProposeMovieFileName(PictureGlyph->GetExportDocumentFileName(),
+                                            generator.GetFrameGridFile(0));
+    // A movie of that name already there is replaced only when the user says so; otherwise the
+    // dialog comes back for another name.
+    do
+        Lumara_CreateMovie_RunMovieOptionsDialogBox(generator);
+    while (!Lumara_CreateMovie_MayWriteMovieFile(WrittenMovieFileName()));
     Lumara_CreateMovie_CreateMovie(generator);
     const KV_FileName written = WrittenMovieFileName();
     if (!KV_CurrentOperationCanceled() && KV_FileUtils::FileExists(written))

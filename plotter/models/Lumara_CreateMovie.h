@@ -98,9 +98,14 @@ std::vector<int32_t> Lumara_CreateMovie_ListedFrames(int32_t NumFrames);
 // The size of the current-frame picture in the progress dialog, never thinner than 4 pixels.
 KVIMG_Size Lumara_CreateMovie_CalculateFrameDisplaySize(KVIMG_Size frameSize);
 
-// Proposes as the movie's file the plot's base name in the plot's folder, with the extension of the
-// format chosen; an empty name (a plot never saved) keeps the name last used.
-void Lumara_CreateMovie_ProposeMovieFileName(const KV_FileName &plotFile);
+// Proposes as the movie's file the plot's base name with the extension of the format chosen: in the
+// plot's folder for a saved plot, else in the folder of the series' grids (a plot never saved has no
+// folder of its own, and its relative name would put the movie where the program runs). An empty
+// plot name keeps the name last used.
+void Lumara_CreateMovie_ProposeMovieFileName(const KV_FileName &plotFile, const KV_FileName &seriesGrid);
+// Whether the movie may be written to the file: yes when no such file exists, else the user's
+// answer to the question whether to replace it.
+bool Lumara_CreateMovie_MayWriteMovieFile(const KV_FileName &movie);
 // The notice that tells the user where the movie was written.
 KV_String Lumara_CreateMovie_GetWrittenMovieText(const KV_FileName &written);
 

@@ -28,6 +28,7 @@
 #include "KV_ToString.h"
 #include "Lumara_Picture.h"
 #include "Lumara_Plot.h"
+#include "Lumara_PlotDrawers.h"
 #include "Lumara_Toolbar.h"
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_SectionTreeDataHandle.h"
@@ -819,17 +820,27 @@ SRBGF_Section_PNTS *Lumara_Sondrel_AddPointFeature(SRBGF_SectionTree &tree, KV_P
     return section;
 }
 
+KV_String Lumara_Sondrel_NewPointOfInterestReport(const SRBGF_Section_PNTS &section, const LumaraPlot &plot) {
+    KV_StringStream text(0);
+    static_cast<KV_TextStreamFormatter &>(text)
+        << "Point Geographic Feature\n\nCategory = " << section.Category
+        << "\nLocation = " << section.Location.x << ", " << section.Location.y << "\n";
+    KV_String report = KV_String(text) + SRBGF_SectionUtil_GetAttributeReport(section);
+    if (!Lumara_Plot_DrawsPointFeature(plot, section.Category, SRBGF_SectionUtil_GetProperName(section)))
+        // Lines of a sentence's length, so that the note reads in a report narrower than its tables.
+        report += "\nThe plot does not draw this point: its options hide points of interest.\n"
+                  "The rule \"Point of Interest\" on the page Geographic Annotations > Points of\n"
+                  "Plot > Options... shows them.\n";
+    return report;
+}
+
 void RunPointOfInterestAnalysis(KV_Point<double> point, const LumaraPlot &plot) {
     const TESSAM_PointOfInterestDataset dataset = Lumara_Sondrel_ComputePointOfInterest(plot, point);
     SRBGF_SectionTreeHandle handle = SRBGF_GetSectionTreeHandle(PrimaryGridFile(plot), 3);
     SRBGF_Section_PNTS *section =
         Lumara_Sondrel_AddPointFeature(handle.AccessData_ReadWrite_Begin(), point, dataset);
     handle.Imp_AccessData_ReadWrite_End();
-    KV_StringStream text(0);
-    static_cast<KV_TextStreamFormatter &>(text)
-        << "Point Geographic Feature\n\nCategory = " << section->Category
-        << "\nLocation = " << section->Location.x << ", " << section->Location.y << "\n";
-    KVF_SimpleTextReportDialogBox report(KV_String(text) + SRBGF_SectionUtil_GetAttributeReport(*section),
+    KVF_SimpleTextReportDialogBox report(Lumara_Sondrel_NewPointOfInterestReport(*section, plot),
                                          "Report on New Point of Interest",
                                          // The model's report is a table of fixed columns.
                                          KVF_SimpleTextReportDialogBox::Options_FixedWidthFont);

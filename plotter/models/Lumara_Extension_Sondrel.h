@@ -114,6 +114,10 @@ void Lumara_Sondrel_AppendGrids(SRBGF_SectionTree &tree, const SRBGF_SectionTree
 // Adds the analysis' point feature to the grid (before ENDF) and answers it.
 SRBGF_Section_PNTS *Lumara_Sondrel_AddPointFeature(SRBGF_SectionTree &tree, KV_Point<double> point,
                                                    const TESSAM_PointOfInterestDataset &dataset);
+// The report on the point feature the point tool added: its category, location and attributes, and
+// where the plot's options hide points of interest, a sentence that says so and where they are
+// shown, so that the user does not look in vain for the new point.
+KV_String Lumara_Sondrel_NewPointOfInterestReport(const SRBGF_Section_PNTS &section, const LumaraPlot &plot);
 
 #include "KVPICxKVF_PictureGlyphMouseTool.h"
 

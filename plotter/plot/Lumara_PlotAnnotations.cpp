@@ -524,6 +524,12 @@ void Lumara_Plot_DrawPointAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &pl
     plot.AccessPrimaryGridSectionTree_ReadOnly().TourTopLevelSections(visitor);
 }
 
+bool Lumara_Plot_DrawsPointFeature(const LumaraPlot &plot, const KV_String &category, const KV_String &name) {
+    const Set &options = plot.AccessPlotOptionsSet_ReadOnly();
+    return options.GetPointAnnotations_Show() &&
+           GetMatchingRuleNode(category, name, InitializePointRuleTable(options, nullptr)) != nullptr;
+}
+
 void Lumara_Plot_DrawLineAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &plot,
                                      KVPIC_DrawStageType stage) {
     if (stage != KVPIC_DrawStage_Lines || !plot.AccessPlotOptionsSet_ReadOnly().GetLineAnnotations_Show())

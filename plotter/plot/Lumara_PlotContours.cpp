@@ -187,9 +187,10 @@ class ProcessUserPropertiesAtPoint_UserObjectAdaptor_Contour
 public:
     ProcessUserPropertiesAtPoint_UserObjectAdaptor_Contour(double level, double boundingLevel,
                                                            KV_String unitsSuffix, double area,
-                                                           bool notEnclosed, KV_String topologyNote)
+                                                           bool notEnclosed, bool smoothed,
+                                                           KV_String topologyNote)
         : Level(level), BoundingLevel(boundingLevel), UnitsSuffix(std::move(unitsSuffix)), Area(area),
-          NotEnclosed(notEnclosed), TopologyNote(std::move(topologyNote)) {}
+          NotEnclosed(notEnclosed), Smoothed(smoothed), TopologyNote(std::move(topologyNote)) {}
 
     KV_String GenerateReport() const override {
         KV_StringStream s;
@@ -202,6 +203,12 @@ public:
             s << "between the " << Level << " and " << BoundingLevel << UnitsSuffix << " contours\n";
         if (NotEnclosed)
             s << "\n Warning: Contour not enclosed by grid.\n";
+        // The plot draws smoothed outlines, but the area here is the contour's own: the smoothed
+        // outline's area depends on the scale it is drawn at, which the report of the contour areas
+        // takes from an export.
+        if (Smoothed)
+            s << "\n Area of the contour before smoothing.  Plot > Display Contour Areas gives the "
+                 "areas of the smoothed contours, as an export records them.\n";
         s << "\n" << TopologyNote << "\n\n";
         return s;
     }
@@ -212,6 +219,7 @@ private:
     KV_String UnitsSuffix;
     double Area;
     bool NotEnclosed;
+    bool Smoothed;
     KV_String TopologyNote;
 };
 
@@ -281,6 +289,7 @@ void Lumara_Plot_SearchForNearestContour(
         manager.SetClosestObject(d,
                                  new ProcessUserPropertiesAtPoint_UserObjectAdaptor_Contour(
                                      l->Value.Level, bounding, unitsSuffix, area, HasGridEdgePieces(contour),
+                                     options.GetContourSmoothing_SmoothContours(),
                                      options.GetContourAreaTopologyDescription()));
     }
 }

@@ -6,6 +6,7 @@
 
 #include "KVCG_Line.h"
 #include "KVPIC_DrawStageType.h"
+#include "KV_String.h"
 
 class KVGIS_Canvas;
 class LumaraPlot;
@@ -17,6 +18,9 @@ void Lumara_Plot_DrawGridPoints(KVGIS_Canvas &canvas, const LumaraPlot &plot, KV
 void Lumara_Plot_DrawLineAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage);
 void Lumara_Plot_DrawPointAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &plot,
                                       KVPIC_DrawStageType stage);
+// Whether the plot draws a point feature of the category and proper name: its point annotations
+// are shown and the first rule matching the feature shows it.
+bool Lumara_Plot_DrawsPointFeature(const LumaraPlot &plot, const KV_String &category, const KV_String &name);
 void Lumara_Plot_DrawContours(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage);
 void Lumara_Plot_DrawContouringCells(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage);
 

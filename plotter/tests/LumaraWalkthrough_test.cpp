@@ -166,8 +166,10 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
         EXPECT_TRUE(fs::exists(runFolders[0] / run)) << run;
         EXPECT_FALSE(fs::exists(fs::path(folder / "tessam") / run)) << run;
     }
-    const std::string movie = lumara + "/output.avi";
+    // The movie of the plot of Series1.grd, never saved, lies beside the plot under its name.
+    const std::string movie = lumara + "/Series1.avi";
     ASSERT_TRUE(fs::exists(movie));
+    EXPECT_FALSE(fs::exists(lumara + "/output.avi"));
     if (fs::exists("/usr/bin/ffprobe")) {
         EXPECT_EQ(sondrel_test::ProbeVideoStream(movie), "rawvideo,400,300,10/1,3\n");
     }

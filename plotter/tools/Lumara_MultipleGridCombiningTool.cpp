@@ -5,6 +5,7 @@
 #include "KVF_FilenameListInputGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_MenuElement.h"
+#include "KVF_MessageDialogBox.h"
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_PLUGIN_AppMainMenu.h"
@@ -321,6 +322,9 @@ void RunMultipleGridCombiningTool() {
     }
     Lumara_MultipleGridCombiningTool_SaveOptions();
     Lumara_MultipleGridCombiningTool_CombineGrids(options);
+    KVF_DisplayMessage("The combination of " + KV_ToString(options.InputGridFiles.GetLength()) +
+                           " grids was written to \"" + options.OutputGridFile.GetAbsolutePathName() + "\".",
+                       "Grids Combined", KVF_SimpleMessageDialogBox::PredefinedBitmap_Information);
 }
 
 int *Lumara_MultipleGridCombiningTool_LinkAnchor() {

@@ -268,10 +268,19 @@ void WritePlots(const std::string &folder) {
     WritePlot(folder, "Sample Plot - Contours.lmr", ContourOptions(SampleGrid));
     WritePlot(folder, "Dravik Model Plot.lmr", ModelPlotOptions(), ModelPlotForm());
 
+    // The annotations' sample shows the grid's points of interest with their names: the default
+    // rules hide every kind of point.
     Set annotations = ContourOptions(SampleGrid);
     annotations.SetPointAnnotations_Show(true);
     annotations.SetLineAnnotations_Show(true);
     annotations.SetAreaAnnotations_Show(true);
+    Set::PointAnnotations_RuleListType annotationPoints = annotations.GetPointAnnotations_Rules();
+    for (auto *link = annotationPoints.GetHead(); link; link = link->Next)
+        if (link->Value.CategoryFilter == "Point of Interest") {
+            link->Value.Show = true;
+            link->Value.ShowLabel = true;
+        }
+    annotations.SetPointAnnotations_Rules(annotationPoints);
     WritePlot(folder, "Sample Plot - Annotations.lmr", annotations);
 
     Set gradient = ContourOptions(SampleGrid);

@@ -120,6 +120,29 @@ TEST(KVF_FileDialog, SizesShowInKilobytesRoundedUp) {
         EXPECT_EQ(KVF_FileDialogSizeText(c.bytes), c.text) << c.bytes;
 }
 
+// A row's name column takes the width the size and date columns leave, so that a wider dialog
+// shows longer names; the size ends where the date begins, with a gap, and the date ends at the
+// row's right edge.
+TEST(KVF_FileDialog, TheNameColumnTakesTheRowsSpareWidth) {
+    constexpr int32_t ch = 7, margin = 2;
+    for (const int32_t chars : {64, 100, 160}) {
+        SCOPED_TRACE(chars);
+        const KV_Rectangle<int32_t> row(10, 20, chars * ch, 16);
+        const KVF_FileDialogRowColumns c = KVF_FileDialogLayOutRow(row, ch, margin);
+        EXPECT_EQ(c.Date.x + c.Date.width, row.x + row.width);
+        EXPECT_EQ(c.Date.width, 17 * ch);
+        EXPECT_EQ(c.Size.width, 11 * ch);
+        EXPECT_EQ(c.Size.x + c.Size.width + 2 * ch, c.Date.x);
+        EXPECT_EQ(c.Name.x, row.x + margin);
+        EXPECT_EQ(c.Name.x + c.Name.width + ch, c.Size.x);
+        EXPECT_EQ(c.Name.width, (chars - 31) * ch - margin);
+        for (const KV_Rectangle<int32_t> &r : {c.Name, c.Size, c.Date}) {
+            EXPECT_EQ(r.y, row.y);
+            EXPECT_EQ(r.height, row.height);
+        }
+    }
+}
+
 // ---- The dialog in a program ----
 
 template <class T> T *FindGlyph(KVF_Glyph *root) {

@@ -318,6 +318,19 @@ TEST_F(DocumentManager, NewDocumentsTakeTheDefaultNameThenNumbersThatAreNeverReu
     EXPECT_FALSE(First()->GetNeedsToBeSaved());
 }
 
+// A taken name gets the run's next number; a base that ends in a digit keeps it apart, so that the
+// second plot of "Series1" is not named as if it showed a grid "Series11".
+TEST_F(DocumentManager, ATakenNameEndingInADigitKeepsItsNumberApart) {
+    Write("Series1.note", "NOTE\n");
+    Write("Report.note", "NOTE\n");
+    const std::string report = Str(TheManager->MakeFilenameUnique(KV_FileName("Report.note")).GetPathName());
+    ASSERT_EQ(report.rfind("Report", 0), 0u) << report;
+    const int n = std::stoi(report.substr(6));
+    EXPECT_EQ(report, "Report" + std::to_string(n) + ".note");
+    EXPECT_EQ(Str(TheManager->MakeFilenameUnique(KV_FileName("Series1.note")).GetPathName()),
+              "Series1 - " + std::to_string(n + 1) + ".note");
+}
+
 TEST_F(DocumentManager, NewStartsFromTheModelFileWhenThereIsOne) {
     Write("default.note", "NOTE\nfrom the model");
     View *view = New(Note);

@@ -1,12 +1,14 @@
 // The text report: the text as shown (carriage returns dropped, tabs expanded, the blank margins
 // and the empty last lines they cut), and in a whole program its buttons in order with OK
 // selected, the copy of the whole text when nothing is selected, the Cancel option, reading back
-// an edited text, and the edit sized to its text with scroll bars once it is taller than three
-// quarters of the work area.
+// an edited text, the edit sized to its text with scroll bars once it is taller than three
+// quarters of the work area, and a table wider than a 1024 x 768 screen scrolled sideways to its
+// last column inside the screen.
 
 #include "KVF_SimpleTextReportDialogBox.h"
 
 #include "KVFDialogTestSupport.h"
+#include "KVF_ScrollBarGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_StoredAttributeTextEditGlyph.h"
 #include "KVF_WindowBorderGlyph.h"
@@ -195,6 +197,79 @@ TEST(KVF_SimpleTextReportDialogBox, TheEditHoldsTheTextAndScrollsWhenTallerThanT
     EXPECT_EQ(tallSizes.Natural, tallSizes.HoldsTextWithBars);
     EXPECT_GT(tallSizes.HoldsTextWithBars.x, tallSizes.HoldsText.x);
     EXPECT_EQ(tallSizes.Minimum, space);
+}
+
+// A fixed-pitch table of 134 columns, as the noise models' event reports are, on a 1024 x 768
+// screen: the dialog stays on the screen, every line stays in view above a horizontal bar, and
+// one press on the bar's track right of the slider brings the last column into view. A short
+// report shows no bar.
+TEST(KVF_SimpleTextReportDialogBox, ATableWiderThanTheScreenScrollsSidewaysToItsLastColumn) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ASSERT_TRUE(W32SI_SetScreenDevice(1024, 768, 32, 96));
+    struct Restore {
+        ~Restore() { W32SI_SetScreenDevice(1920, 1080, 32, 96); }
+    } restore;
+    static ReportRun wide, narrow;
+    static std::string table;
+    const std::string heading = " RANK AIRCRAFT NAME------- PROFILE ID";
+    for (int row = 0; row < 12; ++row)
+        table += heading + std::string(134 - heading.size() - 4, row == 0 ? '-' : ' ') + "CUMU\n";
+    struct Seen {
+        RECT Window{};
+        int32_t Lines = 0, VisibleLines = 0, Widest = 0, TextLeft = 0, TextWidth = 0, ScrollX = -1;
+        KVF_Rectangle Bar, Edit;
+    };
+    static Seen before, after, shortOne;
+    const auto look = [](ReportRun &run, Seen &seen) {
+        KVF_StoredAttributeTextEditGlyph *edit = run.Dialog->GetTextEdit();
+        GetWindowRect(run.Dialog->GetContainingWindow()->GetWindowHandle(), &seen.Window);
+        KVF_Rectangle border, view, textArea, horizontalBar, verticalBar, corner;
+        edit->Util_ComputeLayoutRectangles(border, view, textArea, horizontalBar, verticalBar, corner);
+        seen.Lines = edit->GetNumLines();
+        seen.VisibleLines = edit->GetNumVisibleLines();
+        seen.Widest = edit->Util_GetWidestLineWidth();
+        seen.TextWidth = textArea.width;
+        seen.ScrollX = edit->GetScrollX();
+        seen.Edit = edit->GlyphToScreen(edit->GetBorderRect());
+        KVF_HorizontalScrollBarGlyph *bar = edit->GetHorizontalScrollBar();
+        seen.Bar = bar && bar->GetBoundingBox().height > 0 ? bar->GlyphToScreen(bar->GetBorderRect())
+                                                           : KVF_Rectangle(0, 0, 0, 0);
+    };
+    RunProgramHere([] { return new PlacingRecorder; },
+                   {
+                       [] { StartReport(wide, table.c_str(), R::Options_FixedWidthFont); },
+                       [look] {
+                           look(wide, before);
+                           // The track just left of the forward arrow, whose width is the bar's height.
+                           const KVF_Rectangle &bar = before.Bar;
+                           W32SI_Click(bar.x + bar.width - 2 * bar.height, bar.y + bar.height / 2,
+                                       VK_LBUTTON);
+                           KeepGoing();
+                       },
+                       [look] {
+                           look(wide, after);
+                           TypeKeyAndGoOn(VK_RETURN);
+                       },
+                       [] { StartReport(narrow, "a short report", R::Options_FixedWidthFont); },
+                       [look] {
+                           look(narrow, shortOne);
+                           TypeKeyAndGoOn(VK_RETURN);
+                       },
+                   });
+    EXPECT_GE(before.Window.left, 0);
+    EXPECT_LE(before.Window.right, 1024);
+    EXPECT_LE(before.Window.bottom, 768);
+    // The table is wider than the edit can be: without a bar its right columns would be lost.
+    ASSERT_GT(before.Widest, before.TextWidth);
+    ASSERT_GT(before.Bar.height, 0);
+    EXPECT_GE(before.Bar.y, before.Edit.y);
+    EXPECT_LE(before.Bar.y + before.Bar.height, before.Edit.y + before.Edit.height);
+    EXPECT_GE(before.VisibleLines, before.Lines);
+    EXPECT_EQ(before.ScrollX, 0);
+    // After the press the table's right edge lies inside the text area.
+    EXPECT_GE(after.ScrollX + after.TextWidth, after.Widest);
+    EXPECT_GT(after.ScrollX, 0);
+    EXPECT_EQ(shortOne.Bar.height, 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "KVFORM_Form.h"
 #include "KVFO_DrawDocumentOnCanvas.h"
+#include "KVGISxKVF_InitializeStandardGISPictureAdaptor.h"
 #include "KVPIC_PictureUtils_DrawOnImage.h"
 #include "LumaraDrawingTestSupport.h"
 #include "Lumara_DocumentContent.h"
@@ -97,6 +98,25 @@ TEST_F(DocumentContent, SampleCompilerServesDocumentsInTurn) {
     EXPECT_EQ(compiler.GetAdaptor()->GetNumMapScalePictures(), 1) << "only the document begun last";
     LayOut(second);
     LayOut(third);
+}
+
+// The legend page's preview of a plot printed at 1:24,000: the sample, shown that plot, lays its
+// scale bar out at the print's scale and names the plot's own file, not "Sample Plot" at the
+// placeholder's 1:100,000.
+TEST_F(DocumentContent, TheSampleShowsThePlotsOwnNameAndPrintScale) {
+    Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+        WriteGrid(Folder, "cone.grd", MakeConeTree()));
+    KVGISxKVF_InitializeStandardGISPictureAdaptorOptions print;
+    print.SetScaleMethodToManual(KVGIS_MapScale(24000));
+    Lumara_ShowPlotInSample(Plot.AccessPlotOptionsSet_ReadOnly(), Folder.File("Night Field.lmr"), print,
+                            nullptr);
+    auto &compiler =
+        dynamic_cast<Lumara_DocumentStreamContentCompiler &>(Lumara_GetSampleDocumentStreamContentCompiler());
+    EXPECT_EQ(Str(compiler.GetPlotFileName().GetFileName()), "Night Field.lmr");
+    const KVFO_Document document = Generate(KVFORM_Form("{Plot}{MapScale}"), compiler);
+    LayOut(document);
+    ASSERT_EQ(compiler.GetAdaptor()->GetNumMapScalePictures(), 1);
+    EXPECT_NEAR(compiler.GetAdaptor()->GetMapScalePicture(0)->GetScale().GetScaleRatio(), 24000, 1);
 }
 
 } // namespace

@@ -227,4 +227,37 @@ TEST_F(GridWindow, AddValueToTheShippedSampleGrid) {
     }
 }
 
+// File > Open of the grid the plotter shows with changes not yet saved (raised by 2.5) asks, as
+// Create Plot does, which to show: the open grid keeps the change, so saving writes it; the file
+// shows the grid as it was saved, so a later rise of 1 is all that saving writes.
+TEST_F(GridWindow, OpeningAChangedOpenGridAsksWhichToShow) {
+    const std::string raise = "key Alt+G\nkey A\nexpect window \"Add Value to Grid\"\nidle\ntype \"";
+    struct Case {
+        const char *Name;
+        std::string Choice;
+        double Rise;
+    } const cases[] = {
+        {"open grid", "key O\nidle\n", 2.5},
+        {"file", "key F\nidle\n" + raise + "1\"\nkey Enter\nidle\n", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteGrid(Folder, "a.grd", MakeGrid(&First));
+        ASSERT_EQ(RunWithScript("expect window \"Lumara 4.975*\"\nidle\n" + raise +
+                                "2.5\"\nkey Enter\nidle\n"
+                                "answer open \"a.grd\"\nkey Alt+F\nkey O\n"
+                                "expect window \"Grid Changed But Not Saved\"\nidle\n" +
+                                c.Choice + "key Alt+F\nkey S\nidle\n"),
+                  0)
+            << Output;
+        const std::vector<std::vector<double>> saved = GridValues(Folder.File("a.grd"));
+        ASSERT_EQ(saved.size(), 1u);
+        const std::vector<double> expected =
+            Nodes([](int i, int j, double v) { return First(i, j) + v; }, c.Rise);
+        ASSERT_EQ(saved[0].size(), expected.size());
+        for (size_t k = 0; k < expected.size(); ++k)
+            EXPECT_NEAR(saved[0][k], expected[k], 1e-4) << "node " << k;
+    }
+}
+
 } // namespace

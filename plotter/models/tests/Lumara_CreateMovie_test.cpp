@@ -84,7 +84,14 @@ TEST(Lumara_FrameImageGenerator, OneGridIsNoSeries) {
         EXPECT_EQ(
             text.rfind("Lumara can create a movie from plots of a sequence of two or more grid files.", 0),
             0u);
-        EXPECT_NE(text.find("    \"c:\\temp\\MyData2.grd\"\n"), std::string::npos) << text;
+        // The example series is written as paths on this system are.
+        EXPECT_NE(
+            text.find(
+                "For example...\n\n    \"/home/me/grids/MyData1.grd\"\n    \"/home/me/grids/MyData2.grd\"\n"
+                "    \"/home/me/grids/MyData3.grd\"\n\nIn order to create a movie"),
+            std::string::npos)
+            << text;
+        EXPECT_EQ(text.find('\\'), std::string::npos) << text;
         EXPECT_NE(text.find("for a series of grid files named \"MyData#.grd\", where # represents"),
                   std::string::npos)
             << text;
@@ -100,12 +107,15 @@ TEST(Lumara_CreateMovie, PreviewLists) {
 }
 
 // The movie of a saved plot is proposed beside the plot under the plot's name, with the extension of
-// the format chosen, whatever the last movie was called; a plot without a file keeps that name.
-// The movie of a saved plot is proposed beside the plot under the plot's name, with the extension of
-// the format chosen, whatever the last movie was called; a plot never saved keeps that name.
+// the format chosen, whatever the last movie was called; a plot never saved, whose name may be
+// relative, gives its name in the folder of the series' grids; no plot keeps the last name.
 TEST(Lumara_CreateMovie, ProposesThePlotsNameInThePlotsFolder) {
     lumara_test::EnsureFrameworkInitialized();
     TemporaryFolder folder;
+    fs::create_directories(folder.Path("series"));
+    const std::string grid = folder.Path("series/Series1.grd");
+    std::ofstream(folder.Path("Night Plot.lmr")) << "";
+    std::ofstream(folder.Path("series.lmr")) << "";
     using Format = KVAVI_GeneratorOptions;
     struct Case {
         std::string Plot;
@@ -114,6 +124,9 @@ TEST(Lumara_CreateMovie, ProposesThePlotsNameInThePlotsFolder) {
     } const cases[] = {
         {folder.Path("Night Plot.lmr"), Format::Format_24Bit_Uncompressed, folder.Path("Night Plot.avi")},
         {folder.Path("series.lmr"), Format::Format_24Bit_MP4, folder.Path("series.mp4")},
+        {folder.Path("never saved.lmr"), Format::Format_24Bit_Uncompressed,
+         folder.Path("series/never saved.avi")},
+        {"Series11.lmr", Format::Format_24Bit_MP4, folder.Path("series/Series11.mp4")},
         {"", Format::Format_24Bit_Uncompressed, "/elsewhere/last.avi"},
     };
     Lumara_MovieOptions &o = Lumara_AccessMovieOptions();
@@ -121,7 +134,7 @@ TEST(Lumara_CreateMovie, ProposesThePlotsNameInThePlotsFolder) {
         o = Lumara_MovieOptions();
         o.MovieFileName = KV_FileName("/elsewhere/last.avi");
         o.Format = c.Form;
-        Lumara_CreateMovie_ProposeMovieFileName(KV_FileName(c.Plot.c_str()));
+        Lumara_CreateMovie_ProposeMovieFileName(KV_FileName(c.Plot.c_str()), KV_FileName(grid.c_str()));
         EXPECT_EQ(Str(o.MovieFileName.GetAbsolutePathName()), c.Expected) << c.Plot;
     }
     o = Lumara_MovieOptions();
@@ -513,6 +526,57 @@ TEST(Lumara_CreateMovie, WritesTheSeriesInEveryFormat) {
             }
         }
     }
+}
+
+// File > Create Movie in the installed plotter, started in its own folder on the first grid of a
+// series in another: the movie of the plot, never saved, goes beside the plot, in the series'
+// folder, not into the folder the plotter runs in. Made a second time, the movie is not replaced
+// without asking: No goes back to the dialog and leaves the first movie as it was.
+TEST(Lumara_CreateMovieWindow, ProposesTheMovieBesideThePlotAndAsksBeforeReplacingIt) {
+    lumara_test::EnsureFrameworkInitialized();
+    TemporaryFolder folder;
+    fs::create_directories(folder.Path("program"));
+    fs::create_directories(folder.Path("series"));
+    const std::string program = folder.Path("program/lumara");
+    fs::copy_file(LUMARA_PROGRAM, program);
+    fs::copy_file(fs::path(LUMARA_PROGRAM).parent_path() / "Standard.lumara_legend",
+                  folder.Path("program/Standard.lumara_legend"));
+    for (int k = 1; k <= 3; ++k)
+        WriteGrid(folder, "series/Series" + std::to_string(k) + ".grd",
+                  lumara_test::MakeConeTree(21, 50.0 * k));
+    const auto run = [&](const std::string &afterOK) {
+        std::ofstream(folder.Path("script.txt"), std::ios::binary)
+            << "expect window \"Lumara 4.975*\"\nidle\nkey Alt+G\nkey P\nidle\n"
+               "key Alt+F\nkey M\nexpect window \"Create Movie\"\nidle\nkey Enter\n"
+            << afterOK << "key Alt+F\nkey C\nidle\nkey N\nidle\n";
+        return sondrel_test::RunProgram(
+            {"env", "-u", "DISPLAY", "-C", folder.Path("program"), "SONDREL_DISPLAY=headless",
+             "SONDREL_WALKTHROUGH=" + folder.Path("script.txt"), "XDG_CONFIG_HOME=" + folder.Path("config"),
+             "XDG_STATE_HOME=" + folder.Path("state"), "XDG_DATA_HOME=" + folder.Path("data"), program,
+             folder.Path("series/Series1.grd")},
+            sondrel_test::Stream::Capture, sondrel_test::Stream::Capture, std::chrono::minutes(2));
+    };
+    const auto movies = [&](const std::string &sub) {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(folder.Path(sub)))
+            if (entry.path().extension() == ".avi")
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+    sondrel_test::ProgramResult first = run("expect window \"Movie Written\"\nidle\nkey Enter\nidle\n");
+    ASSERT_EQ(first.ExitCode, 0) << first.Output;
+    EXPECT_TRUE(movies("program").empty());
+    const std::vector<std::string> written = movies("series");
+    ASSERT_EQ(written.size(), 1u);
+    const std::string movie = folder.Path("series/" + written[0]);
+    std::ofstream(movie, std::ios::binary | std::ios::trunc) << "the first movie";
+
+    sondrel_test::ProgramResult second = run("expect window \"Replace Movie?\"\nidle\nkey N\n"
+                                             "expect window \"Create Movie\"\nidle\nkey Escape\nidle\n");
+    EXPECT_EQ(second.ExitCode, 0) << second.Output;
+    EXPECT_EQ(movies("series"), written);
+    std::ifstream in(movie, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the first movie");
 }
 
 } // namespace

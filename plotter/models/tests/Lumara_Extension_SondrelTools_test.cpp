@@ -3,7 +3,7 @@
 // dragged area rounded to that spacing and appends "Grid Added by Lumara 1", then "... 2", whose
 // node values equal Tessam's own grid over the same area; a drag below the minimum extent beeps and
 // runs nothing; a click with the point tool runs Tessam at the point and shows the new feature's
-// report.
+// report, which on a 1024 x 768 screen scrolls sideways to its last column.
 
 // The plotter's fixtures come first: their helpers are resolved before the program's helpers exist.
 #include "LumaraSondrelCaseTestSupport.h"
@@ -203,66 +203,130 @@ TEST(Lumara_Extension_SondrelTools, GridToolRunsNewGridsAndASmallDragBeeps) {
     EXPECT_EQ(gridsAfterSmall, 3u);
 }
 
+// What one click of the point tool, at 60 % across and 40 % down the plot, showed: report reads
+// the report dialog before Escape closes it.
+struct PointToolRun {
+    std::optional<AirfieldCase> Airfield;
+    KVF_Point At;
+    KV_Point<double> Geo;
+    std::string Title = "<none>";
+};
+
+std::vector<std::function<void()>>
+PointToolSteps(PointToolRun &run, std::function<void(KVF_SimpleTextReportDialogBox &)> report) {
+    return {
+        Step([&run] {
+            run.Airfield.emplace(false);
+            run.Airfield->Plot.WriteToLumara4PlotFormatFile(
+                KV_FileName(run.Airfield->Case("base.lmr").c_str()));
+        }),
+        [&run] { OpenPlot(KV_FileName(run.Airfield->Case("base.lmr").c_str()))(); },
+        Step([] {}),
+        Step([&run] {
+            KVPICxKVF_PictureGlyph::SetMouseTool(Lumara_Sondrel_GetPointOfInterestMouseTool());
+            run.At = ScreenPoint(PlotGlyph(), 0.6, 0.4);
+            run.Geo = Geographic(*run.Airfield, run.At);
+            W32SI_Click(run.At.x, run.At.y, VK_LBUTTON);
+        }),
+        Step([&run, report] {
+            run.Title = MapTest::Title();
+            if (auto *r = dynamic_cast<KVF_SimpleTextReportDialogBox *>(FrontDialog()))
+                report(*r);
+        }),
+    };
+}
+
 TEST(Lumara_Extension_SondrelTools, PointToolShowsTheReportOfTheNewPoint) {
     SKIP_UNLESS_FRESH_PROCESS();
-    std::optional<AirfieldCase> airfield;
-    AirfieldCase *c = nullptr;
-    KVF_Point at;
-    KV_Point<double> geo;
-    std::string title = "<none>", report;
+    PointToolRun run;
+    std::string report;
     bool fixedPitch = false;
     // The point features carrying a report: the new one only.
     std::vector<std::string> categories;
     std::string featureReport;
-    RunPlotProgram({
-        Step([&] {
-            airfield.emplace(false);
-            c = &*airfield;
-            c->Plot.WriteToLumara4PlotFormatFile(KV_FileName(c->Case("base.lmr").c_str()));
-        }),
-        [&] { OpenPlot(KV_FileName(c->Case("base.lmr").c_str()))(); },
-        Step([] {}),
-        Step([&] {
-            KVPICxKVF_PictureGlyph::SetMouseTool(Lumara_Sondrel_GetPointOfInterestMouseTool());
-            at = ScreenPoint(PlotGlyph(), 0.6, 0.4);
-            geo = Geographic(*c, at);
-            W32SI_Click(at.x, at.y, VK_LBUTTON);
-        }),
-        Step([&] {
-            title = MapTest::Title();
-            if (auto *r = dynamic_cast<KVF_SimpleTextReportDialogBox *>(FrontDialog())) {
-                report = ::Str(r->GetTextEdit()->GetText());
-                // The model's fixed-column table keeps its columns only in a fixed-pitch font.
-                fixedPitch = r->GetTextEdit()->GetFont() == KVF_GetFontMetric(KVF_FontMetric_FixedPitch);
-                Screenshot("sondrel-point-tool-report.png", r->GetContainingWindow()->GetWindowHandle());
-            }
-            W32SI_TypeKey(VK_ESCAPE);
-        }),
-        Step([&] {
-            const SRBGF_SectionTree &tree = PlotGridHandle(*c).AccessData_ReadOnly();
-            for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
-                if (auto *p = dynamic_cast<const SRBGF_Section_PNTS *>(it.Value());
-                    p && ::Str(p->Category) == "Point of Interest" &&
-                    !SRBGF_SectionUtil_GetStringAttribute(*p, "Report", "").IsEmpty()) {
-                    categories.push_back(::Str(p->Category));
-                    featureReport = ::Str(SRBGF_SectionUtil_GetStringAttribute(*p, "Report", ""));
-                    EXPECT_NEAR(p->Location.x, geo.x, 1e-6);
-                    EXPECT_NEAR(p->Location.y, geo.y, 1e-6);
-                }
-            KVPICxKVF_PictureGlyph::SetMouseTool(nullptr);
-        }),
+    std::vector<std::function<void()>> steps = PointToolSteps(run, [&](KVF_SimpleTextReportDialogBox &r) {
+        report = ::Str(r.GetTextEdit()->GetText());
+        // The model's fixed-column table keeps its columns only in a fixed-pitch font.
+        fixedPitch = r.GetTextEdit()->GetFont() == KVF_GetFontMetric(KVF_FontMetric_FixedPitch);
+        Screenshot("sondrel-point-tool-report.png", r.GetContainingWindow()->GetWindowHandle());
+        W32SI_TypeKey(VK_ESCAPE);
     });
-    ASSERT_TRUE(c);
-    EXPECT_EQ(title, "Report on New Point of Interest");
+    steps.push_back(Step([&] {
+        const SRBGF_SectionTree &tree = PlotGridHandle(*run.Airfield).AccessData_ReadOnly();
+        for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+            if (auto *p = dynamic_cast<const SRBGF_Section_PNTS *>(it.Value());
+                p && ::Str(p->Category) == "Point of Interest" &&
+                !SRBGF_SectionUtil_GetStringAttribute(*p, "Report", "").IsEmpty()) {
+                categories.push_back(::Str(p->Category));
+                featureReport = ::Str(SRBGF_SectionUtil_GetStringAttribute(*p, "Report", ""));
+                EXPECT_NEAR(p->Location.x, run.Geo.x, 1e-6);
+                EXPECT_NEAR(p->Location.y, run.Geo.y, 1e-6);
+            }
+        KVPICxKVF_PictureGlyph::SetMouseTool(nullptr);
+    }));
+    RunPlotProgram(steps);
+    ASSERT_TRUE(run.Airfield);
+    EXPECT_EQ(run.Title, "Report on New Point of Interest");
     EXPECT_TRUE(fixedPitch);
     EXPECT_EQ(report.rfind("Point Geographic Feature\n\nCategory = Point of Interest\nLocation = ", 0), 0u)
         << report;
     EXPECT_EQ(categories, std::vector<std::string>{"Point of Interest"});
     // The model's report, stored with the feature, is shown in the dialog's attribute list.
-    const std::string heading = c->Metric + " At This Point";
+    const std::string heading = run.Airfield->Metric + " At This Point";
     EXPECT_NE(featureReport.find(heading), std::string::npos) << featureReport;
     EXPECT_NE(report.find("\nReport = \n"), std::string::npos) << report;
     EXPECT_NE(report.find(heading), std::string::npos) << report;
+}
+
+// On a 1024 x 768 screen the report's ranked-event tables are wider than the dialog can be: the
+// dialog stays on the screen with a horizontal bar under the text, and a press on the bar's track
+// right of the slider brings the tables' last column, the cumulative level, into view.
+TEST(Lumara_Extension_SondrelTools, PointToolReportShowsEveryColumnOnA1024By768Screen) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ASSERT_TRUE(W32SI_SetScreenDevice(1024, 768, 32, 96));
+    struct Restore {
+        ~Restore() { W32SI_SetScreenDevice(1920, 1080, 32, 96); }
+    } restore;
+    PointToolRun run;
+    RECT window{};
+    int32_t widest = 0, textWidth = 0, scrolled = -1;
+    KVF_Rectangle bar(0, 0, 0, 0);
+    KVF_SimpleTextReportDialogBox *dialog = nullptr;
+    KVF_StoredAttributeTextEditGlyph *edit = nullptr;
+    std::vector<std::function<void()>> steps = PointToolSteps(run, [&](KVF_SimpleTextReportDialogBox &r) {
+        dialog = &r;
+        edit = r.GetTextEdit();
+        GetWindowRect(r.GetContainingWindow()->GetWindowHandle(), &window);
+        widest = edit->Util_GetWidestLineWidth();
+        KVF_Rectangle border, view, textArea, horizontalBar, verticalBar, corner;
+        edit->Util_ComputeLayoutRectangles(border, view, textArea, horizontalBar, verticalBar, corner);
+        textWidth = textArea.width;
+        if (KVF_HorizontalScrollBarGlyph *b = edit->GetHorizontalScrollBar();
+            b && b->GetBoundingBox().height > 0)
+            bar = b->GlyphToScreen(b->GetBorderRect());
+        // The track just left of the forward arrow, whose width is the bar's height.
+        if (bar.height > 0)
+            W32SI_Click(bar.x + bar.width - 2 * bar.height, bar.y + bar.height / 2, VK_LBUTTON);
+    });
+    steps.push_back(Step([&] {
+        if (edit) {
+            scrolled = edit->GetScrollX();
+            Screenshot("sondrel-point-tool-report-1024x768.png",
+                       dialog->GetContainingWindow()->GetWindowHandle());
+        }
+        W32SI_TypeKey(VK_ESCAPE);
+    }));
+    steps.push_back(Step([] { KVPICxKVF_PictureGlyph::SetMouseTool(nullptr); }));
+    RunPlotProgram(steps);
+    EXPECT_EQ(run.Title, "Report on New Point of Interest");
+    EXPECT_GE(window.left, 0);
+    EXPECT_GE(window.top, 0);
+    EXPECT_LE(window.right, 1024);
+    EXPECT_LE(window.bottom, 768);
+    ASSERT_GT(widest, textWidth);
+    ASSERT_GT(bar.height, 0);
+    EXPECT_LE(bar.x + bar.width, window.right);
+    EXPECT_GE(scrolled + textWidth, widest);
 }
 
 } // namespace

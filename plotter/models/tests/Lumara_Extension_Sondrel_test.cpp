@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -306,6 +307,44 @@ TESSAM_PointOfInterest MakePoint(const char *id, const char *description, double
 
 std::string ReportOf(const SRBGF_Section_PNTS *point) {
     return Str(SRBGF_SectionUtil_GetStringAttribute(*point, "Report", "<none>"));
+}
+
+// The report on a point the point tool added says when the plot will not draw it, and where in
+// the plot's options points of interest are shown, in lines that a narrow screen shows whole.
+TEST(Lumara_Extension_Sondrel, TheNewPointsReportSaysWhenThePlotHidesIt) {
+    lumara_test::EnsureFrameworkInitialized();
+    SRBGF_Section_PNTS point("Point of Interest", KV_Point<double>(100, 200));
+    point.AddAsLastChild(new SRBGF_Section_DESS("Lumara Point of Interest"));
+    const std::string note = "The plot does not draw this point: its options hide points of interest.";
+    struct Case {
+        const char *Name;
+        bool ShowPoints, ShowRule, Noted;
+    } const cases[] = {
+        {"default options", false, false, true},
+        {"points shown, rule hidden", true, false, true},
+        {"rule shown, points hidden", false, true, true},
+        {"both shown", true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        LumaraPlot plot;
+        LumaraPlotOptionsSet &o = plot.AccessPlotOptionsSet_ReadWrite();
+        o.SetPointAnnotations_Show(c.ShowPoints);
+        LumaraPlotOptionsSet::PointAnnotations_RuleListType rules = o.GetPointAnnotations_Rules();
+        for (auto *link = rules.GetHead(); link; link = link->Next)
+            if (link->Value.CategoryFilter == "Point of Interest")
+                link->Value.Show = c.ShowRule;
+        o.SetPointAnnotations_Rules(rules);
+        const std::string report = Str(Lumara_Sondrel_NewPointOfInterestReport(point, plot));
+        EXPECT_EQ(report.rfind(
+                      "Point Geographic Feature\n\nCategory = Point of Interest\nLocation = 100, 200\n", 0),
+                  0u)
+            << report;
+        EXPECT_EQ(report.find(note) != std::string::npos, c.Noted) << report;
+        std::istringstream lines(report);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 80u) << line;
+    }
 }
 
 TEST(Lumara_Extension_Sondrel, PointReportsJoinTheirFeatures) {

@@ -5,9 +5,13 @@
 #include "KVGIS_DXFVectorExportFilter.h"
 #include "KVGIS_ExportFilter.h"
 #include "KVGIS_ShapefileVectorExportFilter.h"
+#include "KV_StringSubroutines.h"
 #include "LumaraDrawingTestSupport.h"
+#include "Lumara_PlotDrawers.h"
+#include "SRBGF_SectionUtil.h"
 #include "SRBGF_Section_Attributes.h"
 #include "SRBGF_Section_Features.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +262,20 @@ TEST_F(FeaturePlot, PickingOrder) {
     EXPECT_TRUE(PickAt(E + 500, N + 100, 20).IsEmpty());
 }
 
+// The contour's properties say which area they give when the plot smooths its contours: the area
+// before smoothing, where Display Contour Areas gives the smoothed one an export records.
+TEST_F(FeaturePlot, AContoursPropertiesSayWhichAreaTheyGive) {
+    const std::string note = " Area of the contour before smoothing.  Plot > Display Contour Areas gives the "
+                             "areas of the smoothed contours, as an export records them.\n";
+    for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth);
+        Plot.AccessPlotOptionsSet_ReadWrite().SetContourSmoothing_SmoothContours(smooth);
+        const std::string contour = Str(PickAt(E + 400, N));
+        ASSERT_NE(contour.find(" Level = 80 dB\n"), std::string::npos) << contour;
+        EXPECT_EQ(contour.find(note) != std::string::npos, smooth) << contour;
+    }
+}
+
 // A plot view outside any window, of the size of a small map control.
 class PlacedPlotGlyph : public LumaraGISPictureGlyph {
 public:
@@ -270,6 +288,30 @@ public:
 
 // The pick radius is 6 mm on the screen whatever the zoom: in ground metres it halves with each
 // finer level, and a contour just inside it is reported while one just beyond it is not.
+// The shipped plot of annotations draws the points of interest its grid holds ("Village school"),
+// not only their lines and areas.
+TEST(ShippedAnnotationsPlot, DrawsThePointsOfInterestOfItsGrid) {
+    lumara_test::EnsureFrameworkInitialized();
+    const std::string folder = std::string(SONDREL_BINARY_DIR) + "/suite/lumara/";
+    LumaraPlot plot;
+    plot.ReadFromLumara4PlotFormatFile(KV_FileName((folder + "Sample Plot - Annotations.lmr").c_str()));
+    SRBGF_SectionTree grid;
+    SRBGF_ReadGridFromFile(KV_FileName((folder + "Sample Grid - Airport Noise.grd").c_str()), grid);
+    struct Points : SRBGF_ReadOnlySectionVisitor {
+        std::vector<const SRBGF_Section_PNTS *> Found;
+        void VisitSection_PNTS(const SRBGF_Section_PNTS &s) override { Found.push_back(&s); }
+    } points;
+    grid.TourTopLevelSections(points);
+    int ofInterest = 0;
+    for (const SRBGF_Section_PNTS *p : points.Found)
+        if (KV_StringSubs::RemoveWhiteSpace(p->Category) == "PointofInterest") {
+            ++ofInterest;
+            const KV_String name = SRBGF_SectionUtil_GetProperName(*p);
+            EXPECT_TRUE(Lumara_Plot_DrawsPointFeature(plot, p->Category, name)) << Str(name);
+        }
+    EXPECT_GT(ofInterest, 0);
+}
+
 TEST_F(FeaturePlot, ThePickRadiusStaysSixMillimetresOnTheScreenAtEveryZoom) {
     LumaraPicture picture(Plot);
     PlacedPlotGlyph glyph(&picture);

@@ -23,14 +23,19 @@
 #include "KVIMGIO_ImageFile.h"
 #include "KVIMGIOxKVF_WriteOptionsTokenInputGlyph.h"
 #include "KVPICxKVF_ImageExporter.h"
+#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_Registry.h"
+#include "LumaraOptionsDialogTestSupport.h"
 #include "LumaraProgramTestSupport.h"
 #include "Lumara_ContourAreas.h"
+#include "Lumara_DocumentContent.h"
 #include "Lumara_Picture.h"
 #include "Lumara_PlotCommands.h"
 #include "Lumara_PlotDocumentInstance.h"
 #include "Lumara_PlotDocumentType.h"
+#include "Lumara_PrintOptions.h"
 #include "Lumara_StandardPlotDocumentViewGlyph.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
@@ -418,6 +423,28 @@ TEST(PlotDocument, NewPlotDialogRemembersItsChoiceAndTokensMakeTheirPlots) {
     EXPECT_EQ(mapPlot, "unnamed.grd contours off gradient off maps on home 0/16");
 }
 
+// Create Plot of This Grid twice on the first grid of a series: the second plot's number stands
+// apart from the grid's own, so that it is not named as the plot of a grid "Series11".
+TEST(PlotDocument, ASecondPlotOfANumberedGridKeepsItsNumberApart) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName grid = WriteCone(folder, "Series1.grd");
+    std::vector<std::string> names;
+    RunPlotProgram({
+        Step([&] {
+            KVF_PLUGIN_DocumentInstance gridDocument(&LumaraPlotDocumentType::GetTheInstance());
+            gridDocument.SetFileName(grid, KVF_PLUGIN_DocumentInstance::FileNameChangeReason_New);
+            for (int i = 0; i < 2; ++i) {
+                Lumara_CreateNewPlotOfGridInstance(&gridDocument);
+                names.push_back(Str(FocusPlotView()->GetDocumentInstance()->GetFileName().GetFileName()));
+            }
+        }),
+    });
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "Series1.lmr");
+    EXPECT_EQ(names[1].rfind("Series1 - ", 0), 0u) << names[1];
+}
+
 // Closing a plot whose changed grid nobody else holds asks "Save?"; with another holder of the
 // grid it asks nothing.
 TEST(PlotDocument, ClosingAPlotAsksToSaveItsChangedGridWhenNoOneElseShowsIt) {
@@ -543,6 +570,67 @@ TEST(PlotDocument, PlotCommandsOpenTheirDialogs) {
 
 namespace {
 
+// Plot > Options... of a plot printed at 1:24,000: the legend page previews the legend over the
+// plot as the print shows it, named by the plot's own file and with its scale bar at the print's
+// scale, not as "Sample Plot.lmr" at the placeholder's 1:100,000.
+TEST(PlotDocument, TheLegendPagePreviewsThePlotsNameAndThePrintsScale) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    LumaraPlot plot;
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(WriteCone(folder, "cone.grd"));
+    plot.AccessPlotOptionsSet_ReadWrite().SetLegend_Form(KVFORM_Form("{Plot}{MapScale}{PlotFilename}"));
+    const KV_FileName plotFile = folder.File("Night Field.lmr");
+    plot.WriteToLumara4PlotFormatFile(plotFile);
+    lumara_dialog_test::DialogRun run;
+    lumara_dialog_test::CurrentRun() = &run;
+    std::string title, shownName;
+    int32_t scaleBars = 0;
+    double scale = 0;
+    RunPlotProgram({
+        Step([&] {
+            KV_RegistryFolder *options =
+                KV_GetApplicationConfigurationRegistry()->GetFolder("PrintOptionsConfiguration");
+            KV_SetBool(options, "PrintToScale", true);
+            KVGIS_SetMapScale(options, "Scale", KVGIS_MapScale(24000));
+            Lumara::PrintOptions::LoadFromAppRegistry();
+            Manager()->LoadCommandLineDocument(plotFile);
+        }),
+        [] {
+            RunLater([] {
+                Lumara_Plot_EditOptionsCommandMessage message(0);
+                try {
+                    FocusPlotView()->HandleCommand(message, false);
+                } catch (const KV_CancelCurrentOperationException &) {
+                }
+                KeepGoing();
+            });
+        },
+        lumara_dialog_test::SelectPage("Legend"),
+        Step([] {}),
+        Step([&] {
+            KVF_DialogBox *dialog = FrontDialog();
+            title = dialog ? Str(dialog->GetTitle()) : "none";
+            auto &compiler = dynamic_cast<Lumara_DocumentStreamContentCompiler &>(
+                Lumara_GetSampleDocumentStreamContentCompiler());
+            shownName = Str(compiler.GetPlotFileName().GetFileName());
+            scaleBars = compiler.GetAdaptor()->GetNumMapScalePictures();
+            if (scaleBars > 0)
+                scale = compiler.GetAdaptor()->GetMapScalePicture(0)->GetScale().GetScaleRatio();
+        }),
+        [] { TypeKeyAndGoOn(VK_ESCAPE); },
+    });
+    lumara_dialog_test::CurrentRun() = nullptr;
+    EXPECT_EQ(title, "Options for plot \"Night Field.lmr\"");
+    EXPECT_EQ(run.Notes, std::vector<std::string>{});
+    EXPECT_EQ(shownName, "Night Field.lmr");
+    ASSERT_EQ(scaleBars, 1);
+    EXPECT_NEAR(scale, 24000, 1);
+}
+
+} // namespace
+
+namespace {
+
 // Save As moves the plot to the new name and writes it there; the old file stays as it was.
 TEST(PlotDocument, SaveAsWritesTheNewFileAndKeepsTheOld) {
     SKIP_UNLESS_FRESH_PROCESS();
@@ -586,21 +674,40 @@ TEST(PlotDocument, SaveAsWritesTheNewFileAndKeepsTheOld) {
 namespace {
 
 // "Export to GIS" with the stored options writes the plot as shapefiles named after the document,
-// in the grid's own coordinate system.
+// in the grid's own coordinate system, and a notice names every file written, with its folder.
 TEST(PlotDocument, ExportToGISWithTheStoredOptionsWritesBesideThePlot) {
     SKIP_UNLESS_FRESH_PROCESS();
     Folder folder;
     const KV_FileName plotFile = WritePlot(folder, "cone.lmr", WriteCone(folder, "cone.grd"));
+    std::string notice = "none";
     RunPlotProgram({
         Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
-        Step([] {
+        [] {
             KVGISxKVF_GISPictureGlyphUtils_ExportToGIS::AccessCommonOptions()
                 .CurrentExportFilterRegistryKeyName =
                 KVGIS_ShapefileVectorExportFilterType::GetInstance().GetRegistryKeyName();
-            KVGISxKVF_ExportToGISCommandMessage command(false);
-            FocusPlotView()->HandleCommand(command, false);
-        }),
+            RunLater([] {
+                KVGISxKVF_ExportToGISCommandMessage command(false);
+                FocusPlotView()->HandleCommand(command, false);
+                KeepGoing();
+            });
+        },
+        [&] {
+            if (KVF_DialogBox *d = FrontDialog()) {
+                notice = Str(d->GetTitle());
+                std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+                FindAll(d->GetClientGlyph(), texts);
+                for (auto *t : texts)
+                    notice += "|" + Str(t->GetText());
+            }
+            TypeKeyAndGoOn(VK_RETURN);
+        },
     });
+    const std::string prefix =
+        "Export Complete|The export wrote these files in the folder \"" + folder.Path.string() + "/\":\n";
+    EXPECT_EQ(notice.rfind(prefix, 0), 0u) << notice;
+    for (const char *file : {"\n    cone.prj", ".shp", ".dbf", ".shx"})
+        EXPECT_NE(notice.find(file), std::string::npos) << file << " in " << notice;
     std::vector<std::string> shapefiles;
     for (const auto &entry : fs::directory_iterator(folder.Path))
         if (entry.path().extension() == ".shp")

@@ -4,6 +4,7 @@
 
 #include "KVFORM_Form.h"
 #include "KVF_PLUGIN_DocumentManager.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVGIS_MapScale.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Registry.h"
@@ -242,7 +243,8 @@ TEST(PlotPrinting, TheShippedSamplePlotPrintsItsTitleMetricAndScale) {
 } // namespace
 
 // A plain print on a printer without a folder of its own asks for the PDF's name, proposing the
-// plot's name beside the plot whatever the folder the program runs in, and writes it there.
+// plot's name beside the plot whatever the folder the program runs in, writes it there and says
+// where it went.
 TEST(PlotPrinting, APlainPrintAsksForThePdfProposingThePlotsNameBesideIt) {
     SKIP_UNLESS_FRESH_PROCESS();
     const fs::path folder = fs::temp_directory_path() / ("lumara_plain_print_" + std::to_string(getpid()));
@@ -255,27 +257,42 @@ TEST(PlotPrinting, APlainPrintAsksForThePdfProposingThePlotsNameBesideIt) {
     fs::current_path(folder);
     const KV_FileName plotFile((folder / "plots" / "Example Field - Baseline.lmr").string().c_str());
     const std::string chosen = (folder / "plots" / "Example Field - Baseline.pdf").string();
-    std::string proposed;
+    std::string proposed, notice = "none";
     RunPlotProgram({
         Step([&] {
             W32SI_SetPrintOutputFolder(nullptr);
             W32SI_ResetCommonDialogs();
             KVF_PLUGIN_GetDocumentManager()->LoadCommandLineDocument(plotFile);
         }),
-        Step([&] {
-            auto *view = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(
-                KVF_PLUGIN_GetDocumentManager()->GetFocusView());
-            ASSERT_NE(view, nullptr);
-            W32SI_CommonDialogAnswer save;
-            save.kind = W32SI_DIALOG_SAVEFILE;
-            save.fileName = chosen.c_str();
-            W32SI_QueueCommonDialogAnswer(&save);
-            view->HandlePrintRequest(false, KVF_PLUGIN_DocumentViewGlyph::DocumentSubset_Default);
-            W32SI_CommonDialogRecord asked{};
-            W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &asked);
-            proposed = std::string(asked.initialDir) + "|" + asked.initialFile;
-        }),
+        [&] {
+            RunLater([&] {
+                auto *view = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(
+                    KVF_PLUGIN_GetDocumentManager()->GetFocusView());
+                if (view) {
+                    W32SI_CommonDialogAnswer save;
+                    save.kind = W32SI_DIALOG_SAVEFILE;
+                    save.fileName = chosen.c_str();
+                    W32SI_QueueCommonDialogAnswer(&save);
+                    view->HandlePrintRequest(false, KVF_PLUGIN_DocumentViewGlyph::DocumentSubset_Default);
+                    W32SI_CommonDialogRecord asked{};
+                    W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &asked);
+                    proposed = std::string(asked.initialDir) + "|" + asked.initialFile;
+                }
+                KeepGoing();
+            });
+        },
+        [&] {
+            if (KVF_DialogBox *d = FrontDialog()) {
+                notice = Str(d->GetTitle());
+                std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+                FindAll(d->GetClientGlyph(), texts);
+                for (auto *t : texts)
+                    notice += "|" + Str(t->GetText());
+            }
+            TypeKeyAndGoOn(VK_RETURN);
+        },
     });
+    EXPECT_EQ(notice, "Printed to File|The document was printed to the file \"" + chosen + "\".");
     EXPECT_EQ(proposed, (folder / "plots").string() + "/|Example Field - Baseline.pdf");
     std::vector<std::string> pdfs;
     for (const auto &entry : fs::recursive_directory_iterator(folder))

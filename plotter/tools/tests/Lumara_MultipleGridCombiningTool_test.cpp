@@ -129,6 +129,25 @@ TEST_F(MultipleGridCombining, AnUnreadableGridLeavesTheOldOutputAsItWas) {
     EXPECT_EQ(old, "old output");
 }
 
+// A folder named as an input grid is told as a folder, by its name, not as a file the system
+// refused to open; the old output stays.
+TEST_F(MultipleGridCombining, AFolderGivenAsAGridIsNamedAsAFolder) {
+    std::ofstream(Options.OutputGridFile.GetPathName().GetCharPtr()) << "old output";
+    const std::string folder = Folder.Path("a folder.grd");
+    std::filesystem::create_directories(folder);
+    Options.InputGridFiles[1] = KV_FileName(folder.c_str());
+    try {
+        Lumara_MultipleGridCombiningTool_CombineGrids(Options);
+        ADD_FAILURE() << "no error";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Str(e.GetDescription()), "\"" + folder + "\" is a folder, not a grid file.");
+    }
+    std::ifstream in(Options.OutputGridFile.GetPathName().GetCharPtr());
+    std::string old;
+    std::getline(in, old);
+    EXPECT_EQ(old, "old output");
+}
+
 // Every input is read before the output is written, so an output naming an input is safe.
 TEST_F(MultipleGridCombining, AnOutputThatIsAnInputTakesTheCombination) {
     Options.OutputGridFile = Options.InputGridFiles[1];

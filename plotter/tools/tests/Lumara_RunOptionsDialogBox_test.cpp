@@ -81,6 +81,15 @@ void SetInputs(const std::vector<KV_FileName> &names) {
     MapTest::Find<KVF_FilenameListInputGlyph>()->SetFilenames(a.GetIterator());
 }
 
+// The notice a finished combination shows, answered with Enter; its title and text are noted.
+std::function<void()> AnswerTheNotice(std::string *notice = nullptr) {
+    return Step([notice] {
+        if (notice)
+            *notice = MapTest::Title() + "|" + MessageText();
+        W32SI_TypeKey(VK_RETURN);
+    });
+}
+
 TEST(MultipleGridCombiningToolDialog, RefusesTooFewOrMissingGridsAndCombinesWhatItIsGiven) {
     SKIP_UNLESS_FRESH_PROCESS();
     Folder folder;
@@ -91,7 +100,7 @@ TEST(MultipleGridCombiningToolDialog, RefusesTooFewOrMissingGridsAndCombinesWhat
     SRGF_WriteToSRGFFormatFile(gone, combining_test::MakeGrid(&Second), SRGF_StreamWriter_Binary);
     const KV_FileName output = folder.File("combined.grd");
     std::string tools, title, firstInputs = "?", firstOutput, firstMethod, tooFewTitle, tooFewText, goneTitle,
-                              goneText, stillOpen, storedMethod;
+                              goneText, stillOpen, storedMethod, notice;
     double firstDistance = 0, storedDistance = 0;
     int32_t storedInputs = -1;
     bool cancelledWrote = false;
@@ -138,6 +147,7 @@ TEST(MultipleGridCombiningToolDialog, RefusesTooFewOrMissingGridsAndCombinesWhat
             MapTest::Find<KVF_FloatInputGlyph>()->SetValue(2.5);
             PressOutsideTheList(VK_RETURN);
         }),
+        AnswerTheNotice(&notice),
         // The next run opens once this one has combined, with the values it remembered.
         RunTheTool(),
         Step([&] {
@@ -166,6 +176,13 @@ TEST(MultipleGridCombiningToolDialog, RefusesTooFewOrMissingGridsAndCombinesWhat
     EXPECT_EQ(stillOpen, "Combine Multiple Grids");
     EXPECT_TRUE(endsWith(goneTitle, "Grid File Cannot Be Found")) << goneTitle;
     EXPECT_EQ(goneText, "The grid file \"" + Str(gone.GetAbsolutePathName()) + "\" cannot be found.");
+    const auto endsWithNotice = [&](const std::string &end) {
+        return notice.size() >= end.size() &&
+               notice.compare(notice.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_TRUE(endsWithNotice("Grids Combined|The combination of 2 grids was written to \"" +
+                               Str(output.GetAbsolutePathName()) + "\"."))
+        << notice;
     EXPECT_EQ(storedMethod, "Maximum (max (P1, P2))");
     EXPECT_DOUBLE_EQ(storedDistance, 2.5);
     EXPECT_EQ(storedInputs, 2);
@@ -216,11 +233,11 @@ TEST(MultipleGridCombiningToolDialog, ConfirmedTwiceInOneRunCombinesBothTimes) {
     std::string savedConfiguration;
     RunPlotProgram(
         {RunTheTool(), ConfirmTheDialog({one, two}, sum, Combine::DataPointCombinationFunctionCode_Add),
-         RunTheTool(), Step([&] {
+         AnswerTheNotice(), RunTheTool(), Step([&] {
              secondStartsWith = KV_CountElements(MapTest::Find<KVF_FilenameListInputGlyph>()->GetFilenames());
          }),
          ConfirmTheDialog({one, two, three}, maximum, Combine::DataPointCombinationFunctionCode_Maximum),
-         Step([] {})},
+         AnswerTheNotice(), Step([] {})},
         [&](const fs::path &configuration) { savedConfiguration = FileText(configuration); });
     EXPECT_NE(ProgramTrace().find("combined;combined;"), std::string::npos) << ProgramTrace();
     EXPECT_EQ(secondStartsWith, 2);
@@ -258,7 +275,7 @@ TEST(MultipleGridCombiningToolDialog, TheFirstRunAfterARestartCombines) {
                             KV_CountElements(MapTest::Find<KVF_FilenameListInputGlyph>()->GetFilenames());
                     }),
                     ConfirmTheDialog({two, one}, output, Combine::DataPointCombinationFunctionCode_Subtract),
-                    Step([] {})},
+                    AnswerTheNotice(), Step([] {})},
                    {}, fs::path(earlier.GetPathName().GetCharPtr()));
     EXPECT_EQ(storedInputs, 2);
     EXPECT_NE(ProgramTrace().find("combined;"), std::string::npos) << ProgramTrace();
