@@ -2,10 +2,12 @@
 #include "Dravik_NoisefilePowerSettingResolution.h"
 
 #include "Dravik_Aircraft.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_FolderWalk.h"
 #include "Dravik_Model.h"
 
 #include "KV_Exception.h"
+#include "KV_Format.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
 #include "KV_ToString.h"
@@ -358,7 +360,17 @@ Dravik_NoisefilePowerSettingToken
 Dravik_GetNoisefilePowerSettingToken(const KV_RegistryFolder *folder, const KV_String &name,
                                      const Dravik_NoisefilePowerSettingToken &def) {
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(name);
-    return sub ? Dravik_ReadNoisefilePowerSettingToken(*sub) : def;
+    return sub ? Dravik_ReadNoisefilePowerSettingToken(*sub, name) : def;
+}
+
+Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV_RegistryFolder &sub,
+                                                                        const KV_String &name) {
+    // A damaged value is named below the token's own key ("Power/Interpolation").
+    try {
+        return Dravik_ReadNoisefilePowerSettingToken(sub);
+    } catch (const Dravik_DamagedFieldException &e) {
+        Dravik_ThrowDamagedField(name + "/" + e.Key, e.Value, e.Expected);
+    }
 }
 
 Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV_RegistryFolder &sub) {
@@ -387,11 +399,22 @@ Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV
         power ? Dravik_GetWalkedDouble(sub, *power, Token::PowerLevel_None) : Token::PowerLevel_None;
     if (level == Token::PowerLevel_None && powerLevel)
         level = Dravik_GetWalkedDouble(sub, *powerLevel, Token::PowerLevel_None);
+    // A level the page would refuse is a damaged file; the database's own range is the case
+    // check's to name.
+    if (level != Token::PowerLevel_None)
+        Dravik_CheckBoundedDouble(power ? k.Power : k.PowerLevel, level, Dravik_GetMinNoisefilePowerLevel(),
+                                  Dravik_GetMaxNoisefilePowerLevel());
     const int32_t opc = opcStored ? Dravik_GetWalkedInt32(sub, *opcStored, Token::OperationPowerCode_Unknown)
                                   : Token::OperationPowerCode_Unknown;
     int32_t code = interpolation
                        ? Dravik_GetWalkedInt32(sub, *interpolation, Token::InterpolationCode_Unspecified)
                        : Token::InterpolationCode_Unspecified;
+    // A code outside the list would be taken as variable interpolation without a word.
+    if (code < Token::InterpolationCode_Variable || code > Token::InterpolationCode_Unspecified)
+        Dravik_ThrowDamagedField(k.Interpolation, KV_ToString(code),
+                                 KV_Format("its choices are {$1} to {$2}",
+                                           int32_t(Token::InterpolationCode_Variable),
+                                           int32_t(Token::InterpolationCode_Unspecified)));
     if (code == Token::InterpolationCode_Unspecified) {
         const KV_String text =
             interpolationCode ? Dravik_GetWalkedString(sub, *interpolationCode, KV_String()) : KV_String();

@@ -123,5 +123,9 @@ void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_St
 Dravik_NoisefilePowerSettingToken
 Dravik_GetNoisefilePowerSettingToken(const KV_RegistryFolder *folder, const KV_String &name,
                                      const Dravik_NoisefilePowerSettingToken &def);
-// The same for the token's own folder.
+// The same for the token's own folder. A stored level beyond the limits a page accepts, or an
+// interpolation code outside the list, is a damaged field; read under a name, the field is named
+// below it ("Power/Interpolation").
 Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV_RegistryFolder &folder);
+Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV_RegistryFolder &folder,
+                                                                        const KV_String &name);
