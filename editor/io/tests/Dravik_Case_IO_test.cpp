@@ -2043,3 +2043,59 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyIsReadAsItStandsRefusedOrWarnedOf) {
     EXPECT_GT(refused, 0);
     EXPECT_GT(runs, refused);
 }
+
+// A geometric symbol that also holds a library symbol's keys: its reader knows them, its writer
+// does not write them for a geometric symbol. Before, the first save kept them as unknown parts and
+// the second dropped them, as the reader had asked for them. They are named as unused, not as
+// unknown, and survive any number of saves byte for byte, in both forms.
+TEST_F(CaseIO, KeysAnObjectDoesNotUseSurviveEverySaveAndAreNamedAsUnused) {
+    KV_RegistryFolder edited = ExampleCaseFolder();
+    KV_RegistryFolder *symbol =
+        Below(edited.GetFolder(KV_String("PlotOptions")), {"AttackRuns_FiringVolumeCenterSymbol"});
+    ASSERT_NE(symbol, nullptr);
+    KV_SetString(symbol, "LibraryId", "Beacon");
+    KV_SetInt32(symbol, "LibrarySize", 24);
+    const std::vector<std::string> named{
+        "the key \"AttackRuns_FiringVolumeCenterSymbol/LibraryId\" of the plot options, which it does not "
+        "use",
+        "the key \"AttackRuns_FiringVolumeCenterSymbol/LibrarySize\" of the plot options, which it does not "
+        "use",
+    };
+    const std::string xml = Path("unused.xml"), binary = Path("unused.dravik");
+    WriteXmlFolder(xml, edited);
+    WriteBinaryFolder(binary, edited);
+    for (const std::string &source : {xml, binary})
+        for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+            SCOPED_TRACE(source +
+                         (format == Dravik_CaseFileFormat_Binary ? " saved as binary" : " saved as XML"));
+            std::string from = source, first;
+            for (int save = 1; save <= 3; ++save) {
+                Dravik_Case loaded;
+                Dravik_LoadCase(KV_FileName(from.c_str()), loaded);
+                std::vector<std::string> found = Descriptions(loaded);
+                std::sort(found.begin(), found.end());
+                EXPECT_EQ(found, named) << "read " << save;
+                const std::string saved = Path("saved" + std::to_string(save));
+                Dravik_SaveCase(KV_FileName(saved.c_str()), loaded, format);
+                if (save == 1)
+                    first = ReadBytes(saved);
+                else
+                    EXPECT_TRUE(ReadBytes(saved) == first) << "save " << save;
+                from = saved;
+            }
+            if (format != Dravik_CaseFileFormat_XML)
+                continue;
+            KV_RegistryFolder written = ReadXmlFolder(from);
+            EXPECT_EQ(KV_GetString(Below(written.GetFolder(KV_String("PlotOptions")),
+                                         {"AttackRuns_FiringVolumeCenterSymbol"}),
+                                   "LibraryId", KV_String()),
+                      "Beacon");
+        }
+    Dravik_Case loaded;
+    Dravik_LoadCase(KV_FileName(xml.c_str()), loaded);
+    ASSERT_TRUE(loaded.GetKeptFileParts());
+    const std::string text =
+        Dravik_DescribeUnknownFileParts(*loaded.GetKeptFileParts(), KV_FileName(xml.c_str())).GetCharPtr();
+    EXPECT_NE(text.find("parts that this version of Dravik does not read"), std::string::npos) << text;
+    EXPECT_NE(text.find("LibraryId\" of the plot options, which it does not use"), std::string::npos) << text;
+}
