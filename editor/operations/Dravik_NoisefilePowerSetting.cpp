@@ -283,17 +283,15 @@ Token::PowerSettingToDisplayType Token::GetStaticPowerSettingToDisplay(Dravik_No
                                     noiseSuppressor, powerUnits);
 }
 
-Dravik_NoisefilePowerSetting Token::GetPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
-                                                         Dravik_Noisefile_RecordTypeType type,
-                                                         KV_String aircraft, KV_String engine,
-                                                         KV_String noiseSuppressor,
-                                                         KV_String powerUnits) const {
-    const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
-    const ResolvedValueType v = Resolve(r, *this);
-    Dravik_NoisefilePowerSetting use{v.Value, v.InterpolationCode};
+namespace {
+// The range the records of the resolved code cover; a record without limits covers its power. A
+// fixed power is used as it is.
+Token::PowerRangeType RangeOf(const Resolution &r, const Token::ResolvedValueType &v,
+                              const KV_String &powerUnits) {
+    Token::PowerRangeType range;
+    range.Value = v.Value;
     if (v.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed)
-        return use;
-    // The range the records of the resolved code cover; a record without limits covers its power.
+        return range;
     double low = std::numeric_limits<double>::max(), high = -std::numeric_limits<double>::max();
     for (int32_t i = 0; i < r.Records.GetNumElements(); ++i) {
         const Record &rec = *r.Records[i];
@@ -303,9 +301,33 @@ Dravik_NoisefilePowerSetting Token::GetPowerSettingToUse(Dravik_NoisefileFlavorT
         low = std::min(low, p.LowerLimit == p.UpperLimit ? p.Value : p.LowerLimit);
         high = std::max(high, p.LowerLimit == p.UpperLimit ? p.Value : p.UpperLimit);
     }
-    if (low <= high)
-        use.Value = std::min(std::max(use.Value, low), high);
+    range.Bounded = low <= high;
+    range.Lowest = low;
+    range.Highest = high;
+    return range;
+}
+} // namespace
+
+Dravik_NoisefilePowerSetting Token::GetPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
+                                                         Dravik_Noisefile_RecordTypeType type,
+                                                         KV_String aircraft, KV_String engine,
+                                                         KV_String noiseSuppressor,
+                                                         KV_String powerUnits) const {
+    const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
+    const ResolvedValueType v = Resolve(r, *this);
+    Dravik_NoisefilePowerSetting use{v.Value, v.InterpolationCode};
+    const PowerRangeType range = RangeOf(r, v, powerUnits);
+    if (range.Bounded)
+        use.Value = std::min(std::max(use.Value, range.Lowest), range.Highest);
     return use;
+}
+
+Token::PowerRangeType Token::GetPowerRange(Dravik_NoisefileFlavorType flavor,
+                                           Dravik_Noisefile_RecordTypeType type, KV_String aircraft,
+                                           KV_String engine, KV_String noiseSuppressor,
+                                           KV_String powerUnits) const {
+    const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
+    return RangeOf(r, Resolve(r, *this), powerUnits);
 }
 
 Dravik_NoisefilePowerSetting Token::GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
