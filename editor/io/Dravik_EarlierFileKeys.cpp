@@ -7,6 +7,9 @@ const Dravik_EarlierFileKey EarlierFileKeys[] = {
     // A link whose identifier finds no object is found by the name stored beside it; that name is
     // then written as the link's previous name, which the file did not hold.
     {"*", "Previous*Name", "the link's stored name"},
+    // The contours' system named by its code alone takes that system's default options (UTM the zone
+    // of the site), as a case written by hand may name it.
+    {"Contours", "ContourCoordinateSystem/Options_*", "the named system's default options"},
     // Before the scaling factors, an action stored its percentages alone; they are read then.
     {"Scenario", "CaseModifier/Actions/*/ScalingFactor_Day", "ScalingPercent_Day / 100"},
     {"Scenario", "CaseModifier/Actions/*/ScalingFactor_Evening", "ScalingPercent_Evening / 100",
