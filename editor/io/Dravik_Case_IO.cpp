@@ -634,6 +634,8 @@ private:
     }
 
     void Note(const KV_RegistryItem &item) const {
+        if (!item.WasConsulted())
+            Object.Parts.AnyUnknown = true;
         Object.Parts.Descriptions.push_back(KV_Format(item.WasConsulted()
                                                           ? "the {$1} \"{$2}\" of {$3}, which it does not use"
                                                           : "the {$1} \"{$2}\" of {$3}",
@@ -662,6 +664,7 @@ private:
 };
 
 void NoteUnknownPart(UnknownPartsOfObject &object, const KV_String &path, const KV_RegistryItem &item) {
+    object.Parts.AnyUnknown = true;
     object.Parts.Descriptions.push_back(
         KV_Format("the {$1} \"{$2}\" of {$3}", ItemKindWord(item), path, object.ObjectPhrase));
 }

@@ -1985,7 +1985,12 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyIsReadAsItStandsRefusedOrWarnedOf) {
     KV_RegistryFolder written;
     Dravik_WriteCaseFolder(example, written);
     const KV_UID undamaged = CanonicalHash(written);
-    const std::set<std::string> undamagedMessages = CheckMessages(example);
+    std::set<std::string> undamagedMessages;
+    try {
+        undamagedMessages = CheckMessages(example);
+    } catch (const KV_Exception &e) {
+        FAIL() << e.GetDescription().GetCharPtr();
+    }
     const std::vector<SweptItem> items = WrittenItems(written);
     ASSERT_GT(items.size(), 1000u);
     const std::string xml = Path("swept.xml"), binary = Path("swept.dravik");
