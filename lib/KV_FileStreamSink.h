@@ -38,10 +38,11 @@ private:
 KV_SeekableStreamSink KV_CreateFileStreamSink(const KV_String &fileName, uint32_t options);
 
 // Saves the text as the whole file through a new file beside it, renamed over the old one once
-// complete, so that no reader ever sees half a file; the two-argument form passes options 0.
-// Options 0 flush the new file to the disk before the rename, as a user's file must be;
-// KV_FileStreamSinkOption_Temporary marks a file that does not outlive the work that wrote it (a
-// lock's companion, a program's scratch input), which is renamed without that flush.
+// complete (KV_FileReplacement.h), so that no reader ever sees half a file; the two-argument form
+// passes options 0. Options 0 flush the new file to the disk before the rename and its folder after
+// it, as a user's file must be; KV_FileStreamSinkOption_Temporary marks a file that does not outlive
+// the work that wrote it (a lock's companion, a program's scratch input), which is flushed not at
+// all.
 void KV_SaveStringAsFile(const KV_String &text, const KV_String &fileName, uint32_t options);
 
 // The absolute path name of a file name, without quotes, as the file streams open it and name it in

@@ -2,13 +2,32 @@
 
 #include "KVLOW_Char.h"
 #include "KV_Assert.h"
+#include "KV_FieldList.h"
 #include "KV_Format.h"
 #include "KV_ProgressReportService.h"
 #include "KV_ToString.h"
 
+#include <cmath>
+#include <string>
+
 namespace {
 constexpr char SourceFile[] = "lib/KV_FortranStyleTextStreamParser";
 constexpr uint32_t PassedOptions = KV_AbstractTextStreamParser::Option_NoProgressTask;
+
+// A limit as a reader of the message takes it in: a whole number in digits grouped by thousands
+// (1,000,000, not 1E6), any other exact to 15 digits.
+KV_String LimitText(double value) {
+    if (!(std::fabs(value) < 1e15) || value != std::floor(value))
+        return KV_FieldNumberText(value);
+    const std::string digits = std::to_string(static_cast<long long>(std::fabs(value)));
+    std::string grouped = value < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return KV_String(grouped.c_str());
+}
 } // namespace
 
 KV_String KV_StripBlanks(const KV_String &text, int32_t stripping) {
@@ -119,7 +138,7 @@ T KV_FortranStyleTextStreamParser::GetNumber(int32_t FirstColumn, int32_t LastCo
         if (BlankNumbersRefused && !(missingValue >= minimum && missingValue <= maximum))
             RaiseError(
                 KV_Format("Columns {$1} to {$2} are blank: a number from {$3} to {$4} is expected there.",
-                          FirstColumn, LastColumn, minimum, maximum));
+                          FirstColumn, LastColumn, LimitText(double(minimum)), LimitText(double(maximum))));
         return missingValue;
     }
     return ConvertNumberInRange(field.GetCharPtr(), field.GetLength(), minimum, maximum,

@@ -2,6 +2,7 @@
 
 #include "KVLOW_WINBASE.h"
 #include "KV_Exception.h"
+#include "KV_FileReplacement.h"
 #include "KV_FileStreamSink.h"
 #include "KV_FileStreamSource.h"
 #include "KV_Format.h"
@@ -9,11 +10,6 @@
 #include "KV_StackTrace.h"
 
 #include <w32_kernel.h>
-
-namespace {
-// Numbers the temporary files of saves within this process.
-uint32_t NextTemporaryNumber = 0;
-} // namespace
 
 KV_StringStream::KV_StringStream(int32_t initialCapacity)
     : KV_String(initialCapacity), KV_TextStreamFormatter(KV_CreateStringStreamSink(*this)) {}
@@ -46,49 +42,23 @@ void KV_SaveStringAsFile(const KV_String &text, const KV_String &fileName) {
 
 void KV_SaveStringAsFile(const KV_String &text, const KV_String &fileName, uint32_t options) {
     KV_TRACE_FUNCTION();
-    // The text goes to a new file beside the old one, which is renamed over the old file only once
-    // it is complete (and, unless it is a temporary file, flushed): a failed save leaves the old
-    // file as it was.
-    const bool temporaryFile = (options & KV_FileStreamSinkOption_Temporary) != 0;
-    const KV_String target = KV_FileStreamPathName(fileName);
-    KV_String temporary;
-    HANDLE h = INVALID_HANDLE_VALUE;
-    for (int32_t attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = KV_Format("{$1}~{$2}-{$3}.tmp", target, static_cast<uint32_t>(GetCurrentProcessId()),
-                              NextTemporaryNumber++);
-        h = KVLOW_WINBASE::CreateFile_DoNotThrowException(temporary.GetCharPtr(), GENERIC_WRITE, 0, nullptr,
-                                                          CREATE_NEW, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
-            GetLastError() != ERROR_ALREADY_EXISTS)
-            break;
-    }
-    if (h == INVALID_HANDLE_VALUE)
-        throw KV_Exception("Error occurred while opening file",
-                           KV_Format("The file \"{$1}\" could not be opened for output.", target));
+    KV_FileReplacementOptions replacementOptions;
+    if (options & KV_FileStreamSinkOption_Temporary)
+        replacementOptions.Durability = KV_ReplacementDurability::None;
+    KV_FileReplacement replacement(fileName, replacementOptions);
     bool saved = false;
     try {
-        DWORD written = 0;
-        saved = (text.IsEmpty() ||
-                 KVLOW_WINBASE::WriteFile(h, text.GetCharPtr(), static_cast<DWORD>(text.GetLength()),
-                                          &written, nullptr)) &&
-                (temporaryFile || KVLOW_WINBASE::FlushFileBuffers(h));
-    } catch (...) {
+        KV_SeekableStreamSink sink = replacement.OpenSink();
+        if (!text.IsEmpty())
+            sink.Put(text.GetCharPtr(), text.GetLength());
+        saved = replacement.Replace();
+    } catch (const KV_Exception &) {
         saved = false;
     }
-    ::CloseHandle(h);
-    if (saved) {
-        try {
-            saved = KVLOW_WINBASE::MoveFileExA(temporary.GetCharPtr(), target.GetCharPtr(),
-                                               MOVEFILE_REPLACE_EXISTING);
-        } catch (...) {
-            saved = false;
-        }
-    }
-    if (!saved) {
-        ::DeleteFileA(temporary.GetCharPtr());
+    if (!saved)
         throw KV_Exception("Error occurred while writing to file",
-                           KV_Format("An error occured while writing to the file \"{$1}\".", target));
-    }
+                           KV_Format("An error occured while writing to the file \"{$1}\".",
+                                     KV_FileStreamPathName(fileName)));
 }
 
 void KV_AppendStringToFile(const KV_String &text, const KV_String &fileName) {

@@ -1,13 +1,16 @@
 // The example case's whole batch run (examples/case/, two scenarios through the preprocessors,
 // Tessam and Rivvel to the combined grids and contours), as runcase runs it, repeated on a fresh
-// copy of the case each time. Timed: the whole run. The peer is the share of that time spent in the
-// model programs themselves (the steps that start the preprocessors, Tessam and Rivvel, as the
-// run's own timing records give them): the ratio says how much the run manager adds around them,
-// and the run manager's own share of the whole run (deck writing, output collection, combining,
-// contour export) is given as min / median / max over the runs. With a scale above 1 every flight
-// and static profile of the case is duplicated until the case holds that many times the example's
-// operations, for the run manager's share on a larger case. Beside the wall times: the CPU time the
-// model programs used (the children's, from the system), and the files flushed to the disk per run.
+// copy of the case each time. Timed: the whole run. The peer is the model programs themselves: the
+// wall time of the child processes the run started, as the platform's process stand-in measures
+// it from their start to their end. What remains is the run manager's own time (deck writing,
+// output collection, combining, contour export, and the flushes to the disk), given in seconds and
+// as its share of the whole run, with and without the time its folder flushes took, as min /
+// median / max over the runs. The model steps of the run's own timing records are printed too:
+// they hold the run manager's work around each program (its output copies and their flushes).
+// With a scale above 1 every flight and static profile of the case is duplicated until the case
+// holds that many times the example's operations, for the run manager's share on a larger case.
+// Beside the wall times: the CPU time the model programs used (the children's, from the system),
+// and the files and folders flushed to the disk per run.
 //   runs_example_case_run_bench [runs [scale]]      default 5 runs, scale 1
 
 #include "Dravik_Case.h"
@@ -65,9 +68,12 @@ bool IsModelStep(const std::string &name) {
 
 struct RunTimes {
     double Whole = 0;
-    double Models = 0;
+    double ModelSteps = 0;
+    double ModelPrograms = 0;
     double ChildrenCpu = 0;
-    double Flushes = 0;
+    double FileFlushes = 0;
+    double FolderFlushes = 0;
+    double FolderFlushSeconds = 0;
     std::map<std::string, double> Steps; // summed over the scenarios
 };
 
@@ -104,14 +110,19 @@ RunTimes RunOnce(const fs::path &folder, int scale) {
     // The headless display's virtual clock stands still while the run works; its steps are timed on
     // the system's clock instead, as on a real display.
     W32SI_SetVirtualClock(nullptr, nullptr);
-    const double cpuBefore = ChildrenCpuSeconds();
-    const ULONGLONG flushesBefore = W32SI_GetFileFlushCount();
+    const double cpuBefore = ChildrenCpuSeconds(), programsBefore = W32SI_GetChildProcessSeconds(),
+                 folderSecondsBefore = W32SI_GetFolderFlushSeconds();
+    const ULONGLONG fileFlushesBefore = W32SI_GetFileFlushCount(),
+                    folderFlushesBefore = W32SI_GetFolderFlushCount();
     const auto start = std::chrono::steady_clock::now();
     runner.RunCase();
     RunTimes times;
     times.Whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     times.ChildrenCpu = ChildrenCpuSeconds() - cpuBefore;
-    times.Flushes = double(W32SI_GetFileFlushCount() - flushesBefore);
+    times.ModelPrograms = W32SI_GetChildProcessSeconds() - programsBefore;
+    times.FileFlushes = double(W32SI_GetFileFlushCount() - fileFlushesBefore);
+    times.FolderFlushes = double(W32SI_GetFolderFlushCount() - folderFlushesBefore);
+    times.FolderFlushSeconds = W32SI_GetFolderFlushSeconds() - folderSecondsBefore;
     if (messages.ContainsErrors())
         throw KV_Exception("Example Case Run", "The example case ran with errors.");
     for (auto it = runner.GetTimingRecords().GetIterator(); it.IsValid(); it.Increment()) {
@@ -120,7 +131,7 @@ RunTimes RunOnce(const fs::path &folder, int scale) {
         const std::string name = it.Value().Name.GetCharPtr();
         times.Steps[name] += it.Value().Seconds;
         if (IsModelStep(name))
-            times.Models += it.Value().Seconds;
+            times.ModelSteps += it.Value().Seconds;
     }
     return times;
 }
@@ -139,28 +150,46 @@ int main(int argc, char **argv) {
     const fs::path folder = Tree.Root / "cases";
     try {
         RunOnce(folder, scale); // warm the caches of the aircraft data and the file system
-        std::vector<double> whole, models, ratio, share, cpu, flushes;
+        std::vector<double> whole, modelSteps, programs, ratio, own, ownShare, ownWithout, ownShareWithout,
+            cpu, fileFlushes, folderFlushes, folderSeconds;
         std::map<std::string, std::vector<double>> steps;
         for (int i = 0; i < runs; ++i) {
             const RunTimes t = RunOnce(folder, scale);
             whole.push_back(t.Whole);
-            models.push_back(t.Models);
+            modelSteps.push_back(t.ModelSteps);
+            programs.push_back(t.ModelPrograms);
             cpu.push_back(t.ChildrenCpu);
-            flushes.push_back(t.Flushes);
-            ratio.push_back(t.Models > 0 ? t.Whole / t.Models : 0.0);
-            share.push_back(100 * (t.Whole - t.Models) / t.Whole);
+            fileFlushes.push_back(t.FileFlushes);
+            folderFlushes.push_back(t.FolderFlushes);
+            folderSeconds.push_back(t.FolderFlushSeconds);
+            ratio.push_back(t.ModelPrograms > 0 ? t.Whole / t.ModelPrograms : 0.0);
+            own.push_back(t.Whole - t.ModelPrograms);
+            ownShare.push_back(100 * (t.Whole - t.ModelPrograms) / t.Whole);
+            ownWithout.push_back(t.Whole - t.ModelPrograms - t.FolderFlushSeconds);
+            ownShareWithout.push_back(100 * (t.Whole - t.ModelPrograms - t.FolderFlushSeconds) /
+                                      (t.Whole - t.FolderFlushSeconds));
             for (const auto &[name, seconds] : t.Steps)
                 steps[name].push_back(seconds);
         }
-        const Figures w = Summary(whole), m = Summary(models), r = Summary(ratio), o = Summary(share),
-                      c = Summary(cpu), f = Summary(flushes);
+        const auto line = [](const char *what, const std::vector<double> &values, const char *format) {
+            const Figures f = Summary(values);
+            std::printf("%-48s", what);
+            std::printf(format, f.Min, f.Median, f.Max);
+            std::printf("\n");
+        };
         std::printf("example case x%d operations, %d runs   min / median / max\n", scale, runs);
-        std::printf("whole batch run:                     %.3f / %.3f / %.3f s\n", w.Min, w.Median, w.Max);
-        std::printf("model programs alone (peer):         %.3f / %.3f / %.3f s\n", m.Min, m.Median, m.Max);
-        std::printf("model programs' CPU (children):      %.3f / %.3f / %.3f s\n", c.Min, c.Median, c.Max);
-        std::printf("files flushed to the disk:           %.0f / %.0f / %.0f\n", f.Min, f.Median, f.Max);
-        std::printf("ratio whole / models:                %.2f / %.2f / %.2f\n", r.Min, r.Median, r.Max);
-        std::printf("run manager's own share of the run:  %.1f / %.1f / %.1f %%\n", o.Min, o.Median, o.Max);
+        line("whole batch run:", whole, "%.3f / %.3f / %.3f s");
+        line("model programs alone (peer):", programs, "%.3f / %.3f / %.3f s");
+        line("model steps of the run's timing:", modelSteps, "%.3f / %.3f / %.3f s");
+        line("model programs' CPU (children):", cpu, "%.3f / %.3f / %.3f s");
+        line("ratio whole / model programs:", ratio, "%.2f / %.2f / %.2f");
+        line("run manager's own time:", own, "%.3f / %.3f / %.3f s");
+        line("run manager's own share of the run:", ownShare, "%.1f / %.1f / %.1f %%");
+        line("files flushed to the disk:", fileFlushes, "%.0f / %.0f / %.0f");
+        line("folders flushed to the disk:", folderFlushes, "%.0f / %.0f / %.0f");
+        line("time of the folder flushes:", folderSeconds, "%.3f / %.3f / %.3f s");
+        line("run manager's own time without them:", ownWithout, "%.3f / %.3f / %.3f s");
+        line("run manager's own share without them:", ownShareWithout, "%.1f / %.1f / %.1f %%");
         std::printf("steps, both scenarios (median s):\n");
         for (const auto &[name, seconds] : steps)
             std::printf("  %-60s %.3f%s\n", name.c_str(), Summary(seconds).Median,

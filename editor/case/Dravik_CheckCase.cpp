@@ -6,11 +6,13 @@
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
@@ -23,6 +25,7 @@
 #include "Dravik_PointChunk.h"
 #include "Dravik_SubsystemManager.h"
 
+#include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_GeodesicSupport.h"
 #include "KV_Array.h"
 #include "KV_Assert.h"
@@ -90,6 +93,63 @@ void Check_Chunk_EachInstanceMustHaveUniqueName(const Dravik_ChunkType &type,
     }
 }
 
+// Names are written into the model inputs as they are, one to a line or to a fixed field; a line
+// end or another control character in one (pasted, or read from an older file) starts a line of
+// its own there (an uncommented line of the route input, a title pushed out of the airfield
+// deck's header). Such a name is refused before anything is written, with its field named.
+bool HoldsControlCharacter(const KV_String &text) {
+    for (int32_t i = 0; i < text.GetLength(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 32 || c == 127)
+            return true;
+    }
+    return false;
+}
+
+KV_String ControlCharacterText(const KV_String &field) {
+    return Joined({field, " holds a control character (a line end or a tab), which the model input files "
+                          "cannot hold in a name.  Remove it."});
+}
+
+void Check_Chunk_NameMustHoldNoControlCharacter(const Dravik_ChunkType &type,
+                                                const std::vector<const Dravik_Chunk *> &chunks,
+                                                Dravik_MessageSetGenerator &generator) {
+    const KV_String text =
+        ControlCharacterText(Joined({"The name of each of the following ", type.GetLowerCasePluralName()}));
+    for (const Dravik_Chunk *chunk : chunks)
+        if (HoldsControlCharacter(chunk->GetInstanceName()))
+            generator.AddError(text, chunk->GetInstanceId());
+}
+
+// The site's one-line texts that the model inputs carry, with the labels of the Case page.
+void Check_Site_NamesMustHoldNoControlCharacter(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    if (!site)
+        return;
+    const struct {
+        const char *Field;
+        KV_String (Dravik_Chunk_Site::*Get)() const;
+    } fields[] = {
+        {"The case name", &Dravik_Chunk_Site::GetCaseName},
+        {"The site name", &Dravik_Chunk_Site::GetSiteName},
+        {"The reference point name", &Dravik_Chunk_Site::GetReferencePointName},
+        {"The contact's name", &Dravik_Chunk_Site::GetContact_Name},
+        {"The contact's position or title", &Dravik_Chunk_Site::GetContact_Position},
+        {"The contact's organization", &Dravik_Chunk_Site::GetContact_Organization},
+        {"The contact's address", &Dravik_Chunk_Site::GetContact_Address},
+        {"The contact's city", &Dravik_Chunk_Site::GetContact_City},
+        {"The contact's state or province", &Dravik_Chunk_Site::GetContact_State},
+        {"The contact's postal code", &Dravik_Chunk_Site::GetContact_PostalCode},
+        {"The contact's country", &Dravik_Chunk_Site::GetContact_Country},
+        {"The contact's telephone", &Dravik_Chunk_Site::GetContact_Telephone},
+        {"The contact's fax", &Dravik_Chunk_Site::GetContact_Fax},
+        {"The contact's e-mail", &Dravik_Chunk_Site::GetContact_Email},
+    };
+    for (const auto &field : fields)
+        if (HoldsControlCharacter((site->*field.Get)()))
+            generator.AddError(ControlCharacterText(field.Field), Dravik_GetSiteChunkTypeId());
+}
+
 // Checking changes nothing in the case, so one list of the type's chunks serves all three passes.
 void Check_ChunkType_User(const Dravik_ChunkType &type, Dravik_Case &aCase,
                           Dravik_MessageSetGenerator &generator) {
@@ -98,6 +158,7 @@ void Check_ChunkType_User(const Dravik_ChunkType &type, Dravik_Case &aCase,
         Check_Chunk_MustHaveInstanceName(type, chunks, generator);
         if (type.GetId() != Dravik_GetHistoryEventChunkTypeId())
             Check_Chunk_EachInstanceMustHaveUniqueName(type, chunks, generator);
+        Check_Chunk_NameMustHoldNoControlCharacter(type, chunks, generator);
     }
     for (const Dravik_Chunk *chunk : chunks)
         chunk->CheckCase(generator);
@@ -168,6 +229,12 @@ std::vector<KV_Point<double>> StoredLocations(const Dravik_Chunk &chunk) {
             points.push_back(area->GetPoints()[i]);
         return points;
     }
+    if (const auto *route = dynamic_cast<const Dravik_Chunk_MilitaryTrainingRoute *>(&chunk)) {
+        std::vector<KV_Point<double>> points;
+        for (int32_t i = 0; i < route->GetSegments().GetLength(); ++i)
+            points.push_back(route->GetSegments()[i].GetLocation());
+        return points;
+    }
     return {};
 }
 
@@ -186,12 +253,15 @@ void Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(Dravik_Case &aCas
         return;
     const double reach = Dravik_GetPlaneCoordinatesReach(aCase);
     const KV_Point<double> reference = Dravik_GetReferencePointLocation(aCase);
-    // Said in whole tens of the user's long-distance unit: the reach marks where the error grows
-    // too big, not a line on the ground.
+    // Said in whole tens of the user's long-distance unit, or below ten by its first digit: the
+    // reach marks where the error grows too big, not a line on the ground.
     double shownReach = reach;
     if (const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase)) {
         const KVPU_PhysicalUnitsCategory &units = metrics->GetUnits_LongDistance();
-        shownReach = units.DefaultToBase(std::floor(units.BaseToDefault(reach) / 10) * 10);
+        const double inUnits = units.BaseToDefault(reach);
+        const double step =
+            inUnits >= 10 || !(inUnits > 0) ? 10 : std::pow(10, std::floor(std::log10(inUnits)));
+        shownReach = units.DefaultToBase(std::floor(inUnits / step) * step);
     }
     const KV_String text = Joined(
         {"The following objects lie farther from the case reference point (",
@@ -259,6 +329,70 @@ void Check_Grid_ModelInputsCanCarryIt(Dravik_Case &aCase, Dravik_MessageSetGener
                       Dravik_NumberText(std::round(farthest)), Dravik_NumberText(RouteModelMaxGridEdgeFeet)),
             grid->GetInstanceId());
 }
+// The places along the grid's edge, in long-lat: the corners and points between them, so that a
+// grid whose edge bows in longitude (near a pole) is seen whole.
+std::vector<KV_Point<double>> GridEdgeInLongLat(Dravik_Case &aCase, const Dravik_Chunk_Grid &grid) {
+    constexpr int32_t StepsPerSide = 8;
+    const Dravik_BBox box = grid.GetGridBBoxInPlaneCoords();
+    const KVGIS_CoordinateSystemTransformation toLongLat = Dravik_GetPlaneToStoreageTransformation(aCase);
+    std::vector<KV_Point<double>> edge;
+    for (int32_t i = 0; i <= StepsPerSide; ++i) {
+        const double t = double(i) / StepsPerSide;
+        for (const KV_Point<double> &p : {KV_Point<double>(box.x + t * box.width, box.y),
+                                          KV_Point<double>(box.x + t * box.width, box.y + box.height),
+                                          KV_Point<double>(box.x, box.y + t * box.height),
+                                          KV_Point<double>(box.x + box.width, box.y + t * box.height)})
+            edge.push_back(toLongLat.Transform(p));
+    }
+    return edge;
+}
+
+// Contours written in a fixed UTM zone: the zone must hold the whole grid, every place of it within
+// the zone's reach of its central meridian (KVGIS_UTMZoneReachDegrees, the distance out to which the
+// projection stays within a metre of the exact one); beyond it the lines would be placed wrong,
+// up to hundreds of kilometres far from the zone. A zone that holds the grid but lies beyond the
+// neighbours of the grid's own zone is unusual enough to be named in a warning; a neighbouring zone
+// is a plain choice for a site near a zone edge.
+void Check_Contours_FixedUTMZoneMustHoldTheGrid(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    const Dravik_Chunk_Contours *contours = Dravik_GetContours(aCase);
+    const Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
+    const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    if (!contours || !grid || !run || !run->GetGrid_Compute())
+        return;
+    const KVGIS_CoordinateSystemInputToken &system = contours->GetContourCoordinateSystem();
+    if (system.GetCoordinateSystemCode() != KVGIS_CoordinateSystemCode_UTM ||
+        !system.GetOptions_UTM().GetZoneFixed())
+        return;
+    const int32_t zone = system.GetOptions_UTM().GetZone();
+    if (!KVGIS_IsLegalUTMZone(zone))
+        return;
+    double farthest = 0;
+    for (const KV_Point<double> &p : GridEdgeInLongLat(aCase, *grid))
+        farthest = std::max(farthest, KVGIS_LongitudeFromUTMCentralMeridian(zone, p.x));
+    const Dravik_BBox box = grid->GetGridBBoxInPlaneCoords();
+    const KV_Point<double> centre = Dravik_GetPlaneToStoreageTransformation(aCase).Transform(
+        KV_Point<double>(box.x + box.width / 2, box.y + box.height / 2));
+    const int32_t centreZone = KVGIS_LongitudeToUTMZone(centre.x);
+    const int32_t apart = KVGIS_UTMZonesApart(zone, centreZone);
+    if (!(farthest <= KVGIS_UTMZoneReachDegrees)) {
+        generator.AddError(
+            KV_Format("The contours are to be written in UTM zone {$1}, but the grid lies in UTM zone {$2}: "
+                      "it reaches {$3}\xB0 of longitude from zone {$1}'s central meridian, and a UTM zone "
+                      "places lines correctly only within {$4}\xB0 of it.  Choose UTM zone {$2} or a "
+                      "neighbouring zone for the contours on the Contours page.",
+                      zone, centreZone, Dravik_NumberText(std::round(farthest * 10) / 10),
+                      Dravik_NumberText(KVGIS_UTMZoneReachDegrees)),
+            contours->GetInstanceId());
+        return;
+    }
+    if (apart > 1)
+        generator.AddWarning(
+            KV_Format("The contours are written in UTM zone {$1}, {$3} zones from UTM zone {$2} "
+                      "where the grid lies.  The zone holds the grid, but a map of it is "
+                      "usually drawn in zone {$2} or a neighbouring zone.",
+                      zone, centreZone, apart),
+            contours->GetInstanceId());
+}
 } // namespace
 
 void RegisterCheckCasecallback(const Dravik_CheckCaseCallback &callback) {
@@ -273,8 +407,10 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
     for (auto it = Dravik_ChunkType::GetRegisteredTypes_User(); it.IsValid(); it.Increment())
         if (it.Value()->ApplicableToCurrentlySelectedNoiseModels())
             Check_ChunkType_User(*it.Value(), aCase, generator);
+    Check_Site_NamesMustHoldNoControlCharacter(aCase, generator);
     Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(aCase, generator);
     Check_Grid_ModelInputsCanCarryIt(aCase, generator);
+    Check_Contours_FixedUTMZoneMustHoldTheGrid(aCase, generator);
     if (Dravik_GetMilitaryOperatingAreaChunkType()->ApplicableToCurrentlySelectedNoiseModels())
         Check_MilitaryOperatingAreas_MustLieInsideGrid(aCase, generator);
     Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(aCase, generator);

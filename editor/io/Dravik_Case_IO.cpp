@@ -875,53 +875,27 @@ std::function<void(int64_t)> &CaseWriteTestHook() {
 
 // The bytes go out in blocks so that a test can stop the writer part-way.
 constexpr int32_t NewFileBlockSize = 4096;
-
-bool WriteAndFlush(HANDLE h, const KV_String &bytes) {
-    int64_t written = 0;
-    while (written < bytes.GetLength()) {
-        const int64_t left = bytes.GetLength() - written;
-        const DWORD count = static_cast<DWORD>(left < NewFileBlockSize ? left : NewFileBlockSize);
-        DWORD done = 0;
-        if (!::WriteFile(h, bytes.GetCharPtr() + written, count, &done, nullptr) || done != count)
-            return false;
-        written += count;
-        if (CaseWriteTestHook())
-            CaseWriteTestHook()(written);
-    }
-    return ::FlushFileBuffers(h) != FALSE;
-}
 } // namespace
 
 void Dravik_SetCaseWriteTestHook(std::function<void(int64_t bytesWritten)> hook) {
     CaseWriteTestHook() = std::move(hook);
 }
 
-void Dravik_SaveCaseToNewFile(const KV_FileName &fileName, Dravik_Case &aCase) {
+void Dravik_WriteCaseToReplacement(KV_FileReplacement &replacement, Dravik_Case &aCase) {
+    const KV_FileName fileName(replacement.GetTargetName());
     KV_ProgressReportService_Task task(KV_String("Saving Dravik case to file ") + fileName.GetFileName(), 0,
                                        0);
     KV_RegistryFolder caseFolder;
     BuildCaseFolder(aCase, caseFolder, task);
     const KV_String bytes = BinaryCaseFile(caseFolder);
-    const KV_String path = fileName.GetAbsolutePathName();
-    // CREATE_NEW fails on any existing name, a link included, so the file is always our own.
-    const HANDLE h = KVLOW_WINBASE::CreateFile_DoNotThrowException(
-        path.GetCharPtr(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        throw KV_Exception("Error occurred while opening file",
-                           KV_Format("The file \"{$1}\" could not be opened for output.", path));
-    bool written = false;
-    try {
-        written = WriteAndFlush(h, bytes);
-    } catch (...) {
-        ::CloseHandle(h);
-        ::DeleteFileA(path.GetCharPtr());
-        throw;
-    }
-    ::CloseHandle(h);
-    if (!written) {
-        ::DeleteFileA(path.GetCharPtr());
-        throw KV_Exception("Error occurred while writing to file",
-                           KV_Format("An error occured while writing to the file \"{$1}\".", path));
+    KV_SeekableStreamSink sink = replacement.OpenSink();
+    for (int64_t written = 0; written < bytes.GetLength();) {
+        const int64_t left = bytes.GetLength() - written;
+        const int32_t count = static_cast<int32_t>(left < NewFileBlockSize ? left : NewFileBlockSize);
+        sink.Put(bytes.GetCharPtr() + written, count);
+        written += count;
+        if (CaseWriteTestHook())
+            CaseWriteTestHook()(written);
     }
 }
 

@@ -7,6 +7,7 @@
 // only once it is complete.
 
 #include "KV_FileName.h"
+#include "KV_FileReplacement.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 
@@ -40,12 +41,12 @@ void Dravik_WriteCaseFolder(Dravik_Case &aCase, KV_RegistryFolder &caseFolder);
 // Writes the case; an existing file of the name is replaced only by a complete new file written
 // beside it, so a failure leaves it as it was.
 void Dravik_SaveCase(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_CaseFileFormatType format);
-// Writes the case in binary form to a file that must not exist yet: it is created exclusively (a
-// link of that name is never followed), written, flushed and closed. On failure the part written
-// is removed and KV_Exception is thrown.
-void Dravik_SaveCaseToNewFile(const KV_FileName &fileName, Dravik_Case &aCase);
-// For tests: called after each block written by Dravik_SaveCaseToNewFile with the bytes written
-// so far; an empty function removes it.
+// Writes the case in binary form into the temporary file of the replacement, which the caller then
+// puts in place (KV_FileReplacement::Replace); a failure throws KV_Exception, and the replacement
+// removes what was written.
+void Dravik_WriteCaseToReplacement(KV_FileReplacement &replacement, Dravik_Case &aCase);
+// For tests: called after each block written by Dravik_WriteCaseToReplacement with the bytes
+// written so far; an empty function removes it.
 void Dravik_SetCaseWriteTestHook(std::function<void(int64_t bytesWritten)> hook);
 // Fills the case from the file and answers the form it had. A failure before the chunks are read
 // leaves the case untouched; a failure while they are read leaves it partly filled, so callers

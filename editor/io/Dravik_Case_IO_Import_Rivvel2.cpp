@@ -244,14 +244,23 @@ void SearchForTaperSection(Parser &p, ReadingContextInfoType &context) {
     p.Rewind();
 }
 
+// The next of the setup section's fixed lines. A file that ends among them would have its blank
+// lines read as numbers; it is refused as ending before its LOCATION lines.
+void AdvanceWithinSetup(Parser &p) {
+    p.AdvanceToNextLine();
+    if (!p.DataAvailable())
+        p.RaiseError("The file ends inside its SETUP PARAMETERS section, before the LOCATION lines that "
+                     "should follow it.");
+}
+
 void ProcessSetupParametersSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
     if (!KeywordOf(p).BeginsWith("SETUP PARA"))
         p.RaiseError("The Rivvel input file must start with the SETUP PARAMETERS section.");
-    p.AdvanceToNextLine();
-    p.AdvanceToNextLine();
+    AdvanceWithinSetup(p);
+    AdvanceWithinSetup(p);
     context.GridSpacing = p.GetDouble(1, 10, 1, 1000000) * KV_MetersPerFoot;
     for (int i = 0; i < 3; ++i)
-        p.AdvanceToNextLine();
+        AdvanceWithinSetup(p);
     const double fahrenheit = p.GetDouble(1, 10, KV_ConvertDegreesCToF(Dravik_GetMinAtmosphericTemperature()),
                                           KV_ConvertDegreesCToF(Dravik_GetMaxAtmosphericTemperature()));
     const double humidity =
@@ -262,9 +271,11 @@ void ProcessSetupParametersSection(Parser &p, ReadingContextInfoType &context, D
     weather->SetManualTemperature(KV_ConvertDegreesFToC(fahrenheit));
     weather->SetManualHumidity(humidity);
     Dravik_GetSite(aCase)->SetAverageFlyingDaysPerMonth(flyingDays);
-    p.AdvanceToNextLine();
+    AdvanceWithinSetup(p);
     Dravik_GetRun(aCase)->SetRivvelNoiseCalculationCutoff(GetAny(p, 1, 10));
     p.AdvanceToNextLine();
+    if (!p.DataAvailable())
+        p.RaiseError("The file ends where its LOCATION lines should begin.");
 }
 
 double ReadLongOrLat(Parser &p, int32_t startColumn, int32_t endColumn) {

@@ -12,6 +12,7 @@
 #include "KV_DesktopFolders.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_FileReplacement.h"
 #include "KV_FileUtils.h"
 #include "KV_LockFile.h"
 #include "KV_MD4.h"
@@ -28,6 +29,11 @@
 namespace Dravik_SaveAndLoad {
 const char SampleSiteName[] = "Kestrel Field";
 }
+
+namespace {
+// What the case file's name takes while a write goes through the file beside it.
+const char TemporarySaveSuffix[] = ".temp_save";
+} // namespace
 
 namespace {
 using namespace Dravik_SaveAndLoad;
@@ -166,20 +172,22 @@ KV_String MakeOpenedReadOnlyText(ReadOnlyReason reason, const KV_FileName &caseF
            "Save As from the File menu and save the case in another folder.";
 }
 
-// The new file is made beside the case under the temporary name and renamed over it, so the
-// case file on disk is at every moment either the old case or the new one.
+// The new file is made beside the case under the temporary name, flushed and renamed over it, and
+// the folder flushed at once, even within a run: the case file on disk is at every moment either
+// the old case or the new one, crash of the machine or not. A case file that is a link is written
+// into the file the link names, and the link stays.
 void WriteCaseFile(const KV_FileName &caseFileName) {
     const KV_String target = caseFileName.GetAbsolutePathName();
-    const KV_FileName temporary = GetTemporarySaveFileName(caseFileName);
-    const KV_String temporaryName = temporary.GetAbsolutePathName();
     InsureReplaceable(target);
     // A leftover of an interrupted write is removed (a link is removed, not followed).
-    ::DeleteFileA(temporaryName.GetCharPtr());
-    Dravik_SaveCaseToNewFile(temporary, *Dravik_GetCurrentCase());
-    if (!::MoveFileExA(temporaryName.GetCharPtr(), target.GetCharPtr(), MOVEFILE_REPLACE_EXISTING)) {
-        ::DeleteFileA(temporaryName.GetCharPtr());
+    ::DeleteFileA(GetTemporarySaveFileName(caseFileName).GetAbsolutePathName().GetCharPtr());
+    KV_FileReplacementOptions options;
+    options.FlushFolderNow = true;
+    options.TemporarySuffix = TemporarySaveSuffix;
+    KV_FileReplacement replacement(target, options);
+    Dravik_WriteCaseToReplacement(replacement, *Dravik_GetCurrentCase());
+    if (!replacement.Replace())
         throw CannotWriteToFile(target);
-    }
 }
 
 // Saving follows the user's actions in every program that links the case side, with windows or
@@ -249,7 +257,9 @@ KV_FileName GetLockFileName(const KV_FileName &caseFileName) {
 }
 
 KV_FileName GetTemporarySaveFileName(const KV_FileName &caseFileName) {
-    return KV_FileName(caseFileName.GetAbsolutePathName() + ".temp_save");
+    // Beside the file a write replaces: for a case file that is a link, the file the link names.
+    return KV_FileName(KV_FileReplacement::GetFinalTarget(caseFileName.GetAbsolutePathName()) +
+                       TemporarySaveSuffix);
 }
 
 KV_FileName GetDefaultNewCaseFileName() {
@@ -604,9 +614,8 @@ void SaveCaseBeforeTheProgramEnds() {
             WriteCaseFile(target);
             if (SameFile(target, s.CurrentCaseFileName))
                 NoteCaseWritten();
-            std::fprintf(stderr, "The Dravik case was saved to \"%s\".\n",
-                         target.GetAbsolutePathName().GetCharPtr());
-            std::fflush(stderr);
+            KV_WriteStandardErrorLine("The Dravik case was saved to \"" + target.GetAbsolutePathName() +
+                                      "\".");
             return;
         } catch (const KV_Exception &e) {
             // The first failure, the case file's own, says most.
@@ -614,8 +623,7 @@ void SaveCaseBeforeTheProgramEnds() {
                 why = KV_ErrorAsOneLine(e);
         }
     }
-    std::fprintf(stderr, "The Dravik case could not be saved: %s\n", why.GetCharPtr());
-    std::fflush(stderr);
+    KV_WriteStandardErrorLine("The Dravik case could not be saved: " + why);
 }
 
 bool ErrorOccurredDuringLastCaseSave() {

@@ -6,9 +6,10 @@
 // write. Where the user stands in the editor (the view shown, the lists' state) is written with
 // the case but never causes a write: a case only opened and looked at keeps its file as it was.
 // Every write goes to the case file name with ".temp_save" appended and is renamed over the case
-// file, so the old file stays whole until the new one is. The user's New, Open, import,
-// Save As and start-up requests (Dravik_CaseCommands) stand on the operations below; the editor's
-// start and end, with the options, are in Dravik_Subsystem_SaveAndLoadStartup.
+// file, so the old file stays whole until the new one is; a case file that is a symbolic link is
+// written through the name of the file the link names, which it replaces, and the link stays. The user's New,
+// Open, import, Save As and start-up requests (Dravik_CaseCommands) stand on the operations below; the
+// editor's start and end, with the options, are in Dravik_Subsystem_SaveAndLoadStartup.
 
 #include "Dravik_SubsystemManager.h"
 #include "KV_FileName.h"

@@ -4,6 +4,7 @@
 #include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Site.h"
 
+#include "KVGIS_ContinuousLongitudes.h"
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_Datum.h"
@@ -1189,11 +1190,13 @@ void PutRow(XMLMetadataFileWriter &w, const DocumentRow &row, const MetadataInpu
     case Content::Fixed:
         w.PutValue(row.Name, row.Fixed);
         return;
+    // The box's longitudes may run on past 180 degrees for an area across the antimeridian; the
+    // bounds are written within [-180, 180], the east one then being less than the west one.
     case Content::West:
-        w.PutValue(row.Name, coordinate(in.Box.x));
+        w.PutValue(row.Name, coordinate(KVGIS_LongitudeInRange(in.Box.x)));
         return;
     case Content::East:
-        w.PutValue(row.Name, coordinate(in.Box.x + in.Box.width));
+        w.PutValue(row.Name, coordinate(KVGIS_LongitudeInRange(in.Box.x + in.Box.width)));
         return;
     case Content::North:
         w.PutValue(row.Name, coordinate(in.Box.y + in.Box.height));

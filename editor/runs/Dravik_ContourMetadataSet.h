@@ -66,7 +66,8 @@ Dravik_ContourMetadataSet Dravik_MergeContourMetadataSets(const Dravik_ContourMe
                                                           const Dravik_ContourMetadataSet &MetadataSet2);
 
 // Writes the metadata file that goes with a contour shapefile: the contours chunk's values over
-// the case defaults, the contours' long-lat bounding box and the grid file as the one source.
+// the case defaults, the contours' long-lat bounding box (its west and east bounds brought into
+// [-180, 180]) and the grid file as the one source.
 // Replaces an existing file only once the new one is complete.
 void Dravik_WriteMetadataFile(const KV_FileName &metadataFile, Dravik_Case &aCase, KV_Rectangle<double> box,
                               const KVGIS_CoordinateSystemInputToken &coordinateSystem,

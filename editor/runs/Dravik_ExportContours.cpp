@@ -10,6 +10,7 @@
 #include "KVADT_Record.h"
 #include "KVCG_Smooth.h"
 #include "KVGIS_Canvas.h"
+#include "KVGIS_ContinuousLongitudes.h"
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
@@ -85,12 +86,14 @@ private:
     // Each ring of the level's contour is a line of its own, so that every closed or open contour
     // line becomes one single-part feature carrying the level.
     void DrawRings(KVGIS_Canvas &canvas, const KVCG_Polygon &contour) const;
-    void WidenExtent(const KVCG_Polygon &contour,
-                     const KVGIS_CoordinateSystemTransformation &toLongLat) const;
+    void WidenExtent(const KVCG_Polygon &contour, const KVGIS_CoordinateSystemTransformation &toLongLat,
+                     KVGIS_ContinuousLongitudes &longitudes) const;
 
     const SRBGF_SectionTree &Tree;
     const Dravik_Chunk_Contours &Contours;
-    // West longitude, south latitude, width and height in WGS 84 degrees; rendering updates it.
+    // West longitude, south latitude, width and height in WGS 84 degrees; rendering updates it. The
+    // longitudes are carried on past ±180° from the grid's centre, so a grid across the antimeridian
+    // gets its own extent, not the whole globe.
     mutable KV_Rectangle<double> ContourExtent{0, 0, 0, 0};
     mutable int32_t NumLinesDrawn = 0;
 };
@@ -109,6 +112,12 @@ void Dravik_ContourDrawingPicture::RenderGISPicture(KVGIS_Canvas &canvas) const 
         KVGIS_GetTransformation(plane, KVGIS_GetWGS84LongLatCoordinateSystem());
     ContourExtent = KV_Rectangle<double>(0, 0, 0, 0);
     NumLinesDrawn = 0;
+    const KVGIS_CoordinateSystem gridSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(Tree);
+    const KV_Rectangle<double> area = SRBGF_SectionTreeUtil_FindAreaOfInterest(Tree, gridSystem);
+    KVGIS_ContinuousLongitudes longitudes(
+        KVGIS_Transform(KVGIS_Point(area.x + area.width / 2, area.y + area.height / 2), gridSystem,
+                        KVGIS_GetWGS84LongLatCoordinateSystem())
+            .x);
 
     KV_ProgressReportService_Task task("Computing contours", levels.GetLength());
     // Every level from one call: a regular grid finds them all in one pass over the grid.
@@ -125,7 +134,7 @@ void Dravik_ContourDrawingPicture::RenderGISPicture(KVGIS_Canvas &canvas) const 
         task.UpdateNumStepsComplete(i + 1);
         DrawRings(canvas, contour);
         if (!contour.IsEmpty())
-            WidenExtent(contour, toLongLat);
+            WidenExtent(contour, toLongLat, longitudes);
     }
 }
 
@@ -148,8 +157,9 @@ void Dravik_ContourDrawingPicture::DrawRings(KVGIS_Canvas &canvas, const KVCG_Po
 }
 
 void Dravik_ContourDrawingPicture::WidenExtent(const KVCG_Polygon &contour,
-                                               const KVGIS_CoordinateSystemTransformation &toLongLat) const {
-    const KV_Rectangle<double> box = toLongLat.Transform(contour).GetBoundingBox();
+                                               const KVGIS_CoordinateSystemTransformation &toLongLat,
+                                               KVGIS_ContinuousLongitudes &longitudes) const {
+    const KV_Rectangle<double> box = longitudes.Carry(toLongLat.Transform(contour)).GetBoundingBox();
     if (!HasArea(box))
         return;
     ContourExtent = HasArea(ContourExtent) ? KV_Union(ContourExtent, box) : box;
@@ -220,21 +230,27 @@ KVGIS_CoordinateSystemInputToken ContourSystemOf(const KVGIS_CoordinateSystemInp
     return fixed;
 }
 
+// The filter names the lines of an unnamed layer after the output file with "_Lines" added.
+KV_FileName LinesFile(const KV_FileName &file) {
+    KV_FileName lines = file;
+    lines.SetBase(file.GetBase() + "_Lines");
+    return lines;
+}
+
 } // namespace
+
+void Dravik_DeleteContourFiles(const KV_FileName &gridFile) {
+    const ContourFiles files = ContourFilesOf(gridFile);
+    for (const KV_FileName *old : {&files.Shape, &files.Index, &files.Attributes, &files.Metadata})
+        KV_FileUtils::SafeDelete(*old);
+    // A projection file an older export left beside the lines.
+    KV_FileUtils::SafeDelete(LinesFile(files.Projection));
+}
 
 bool Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
                            Dravik_MessageSetGenerator *messages) {
     const ContourFiles files = ContourFilesOf(gridFile);
-    // The filter names the lines of an unnamed layer after the output file with "_Lines" added.
-    const auto linesFile = [](const KV_FileName &file) {
-        KV_FileName lines = file;
-        lines.SetBase(file.GetBase() + "_Lines");
-        return lines;
-    };
-    for (const KV_FileName *old : {&files.Shape, &files.Index, &files.Attributes, &files.Metadata})
-        KV_FileUtils::SafeDelete(*old);
-    // A projection file an older export left beside the lines.
-    KV_FileUtils::SafeDelete(linesFile(files.Projection));
+    Dravik_DeleteContourFiles(gridFile);
     const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
     if (run && !run->GetGrid_Compute())
         return true;
@@ -264,10 +280,10 @@ bool Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
 
     if (picture.DrewLines()) {
         for (const KV_FileName *file : {&files.Shape, &files.Index, &files.Attributes})
-            KV_FileUtils::Move(linesFile(*file), *file);
+            KV_FileUtils::Move(LinesFile(*file), *file);
         // The filter writes a projection file beside every shapefile; the lines' one holds the
         // same text that files.Projection gets below.
-        KV_FileUtils::SafeDelete(linesFile(files.Projection));
+        KV_FileUtils::SafeDelete(LinesFile(files.Projection));
     } else {
         SaveEmptyContours(files.Shape, options.OutputCoordinateSystem);
     }

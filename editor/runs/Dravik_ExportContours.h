@@ -3,7 +3,11 @@
 // files beside it. For a grid "Base.grd" they are the polyline shapefile "Base - Contours.shp" with
 // its ".shx" index and ".dbf" table (one line per contour level, with the fields "Level" and
 // "LevelUnits"), the metadata file "Base - Contours.shp.xml" and the projection file
-// "Base - Contours.prj" in the coordinate system chosen for contours.
+// "Base - Contours.prj" in the coordinate system chosen for contours. In long-lat, contours across
+// the antimeridian are not cut there: their longitudes run on past ±180° about the grid's centre,
+// so consecutive vertices stay a grid cell apart and every ring stays one simple ring; the
+// metadata's box is the contours' own, its west and east bounds within [-180, 180] (the east one
+// below the west one for a box across 180°).
 
 #include "KV_FileName.h"
 #include "KV_String.h"
@@ -21,6 +25,9 @@ class Dravik_MessageSetGenerator;
 // projection file goes).
 bool Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
                            Dravik_MessageSetGenerator *messages = nullptr);
+
+// Deletes the contour files an earlier export left beside the grid, all but the projection file.
+void Dravik_DeleteContourFiles(const KV_FileName &gridFile);
 
 // A file of the grid's contour set: the grid's name with the base "<grid base> - Contours" and the
 // extension given.

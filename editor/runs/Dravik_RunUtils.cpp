@@ -17,6 +17,7 @@
 #include "KVLOW_WINBASE.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FileReplacement.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_Process.h"
@@ -424,16 +425,16 @@ KV_String Dravik_GetModelRunFolder(const KV_String &modelFolder) {
 }
 
 void Dravik_CopyRunFileWhole(const KV_FileName &source, const KV_FileName &destination) {
-    const KV_String target = destination.GetAbsolutePathName();
-    const KV_FileName temporary(KV_Format("{$1}~{$2}.tmp", target, KV_GetCurrentProcessId()));
-    try {
-        KV_FileUtils::Copy(source, temporary, KV_FileUtils::ActionIfDestExists_Overwrite);
-        KVLOW_WINBASE::MoveFileExA(temporary.GetPathName().GetCharPtr(), target.GetCharPtr(),
-                                   MOVEFILE_REPLACE_EXISTING);
-    } catch (...) {
-        KV_FileUtils::SafeDelete(temporary);
-        throw;
-    }
+    // The run makes the file again from the case: the copy's folder is flushed, the copy itself not.
+    KV_FileReplacementOptions options;
+    options.Durability = KV_ReplacementDurability::Entries;
+    KV_FileReplacement replacement(destination.GetAbsolutePathName(), options);
+    KV_FileUtils::Copy(source, KV_FileName(replacement.GetTemporaryName()),
+                       KV_FileUtils::ActionIfDestExists_Overwrite);
+    if (!replacement.Replace())
+        throw KV_Exception(
+            "Error occurred while writing to file",
+            KV_Format("The file \"{$1}\" could not be replaced.", destination.GetAbsolutePathName()));
 }
 
 int32_t Dravik_RunModelProgram(const KV_String &folder, const KV_String &programName,

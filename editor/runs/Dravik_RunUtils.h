@@ -7,6 +7,7 @@
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_NoiseModelId.h"
 
+#include "KV_Exception.h"
 #include "KV_FileName.h"
 #include "KV_Functor.h"
 #include "KV_Process.h"
@@ -20,6 +21,11 @@
 class Dravik_Case;
 class Dravik_Chunk_FlightProfile;
 class Dravik_Chunk_StaticProfile;
+
+// How a step ends the run after it put its reason (a model's own error, a field that does not fit)
+// into the run's messages: every handler of a cancel takes it as one, but it is no cancel of the
+// user's, so the case runner adds no "Run canceled by user" below the reason given.
+class Dravik_RunStoppedException : public KV_CancelCurrentOperationException {};
 
 // Whether the site runs the model and the case holds an operation that the model computes: a flight
 // or static profile, or for the gunnery model an attack run, whose aircraft, after the current case's

@@ -143,9 +143,8 @@ KVAVI_Generator::KVAVI_Generator(const KVAVI_GeneratorOptions &aOptions)
         Options.AVIFileName.SetExtension("mp4");
         return;
     }
-    const KV_FileName movie(Options.AVIFileName.GetAbsolutePathName());
-    TemporaryFileName = KV_FileUtils::GetTemporaryFileName(movie.GetBase() + "~", "tmp", movie.GetPath());
-    FileSink = KV_CreateFileStreamSink(TemporaryFileName.GetPathName(), 0);
+    Movie = std::make_unique<KV_FileReplacement>(Options.AVIFileName.GetAbsolutePathName());
+    FileSink = Movie->OpenSink();
     Formatter = KV_BinaryStreamFormatter(FileSink);
     FileOpen = true;
 }
@@ -166,10 +165,7 @@ void KVAVI_Generator::DiscardTemporaryFile() {
         Formatter = KV_BinaryStreamFormatter(FileSink);
         FileOpen = false;
     }
-    if (TemporaryFileName.IsNotNull()) {
-        KV_FileUtils::SafeDelete(TemporaryFileName);
-        TemporaryFileName = KV_FileName();
-    }
+    Movie.reset();
 }
 
 void KVAVI_Generator::ComputeRateAndScale(double FramesPerSecond, uint32_t &Rate, uint32_t &Scale) {
@@ -408,18 +404,15 @@ void KVAVI_Generator::FinishAVI() {
     patch(RIFFSizePosition, EndOfFilePosition - RIFFSizePosition - 4);
     patch(TotalFramesPosition, FrameCount);
     patch(StreamLengthPosition, FrameCount);
-    FileSink.Flush();
     FileSink = KV_SeekableStreamSink();
     Formatter = KV_BinaryStreamFormatter(FileSink);
     FileOpen = false;
-    const KV_String movie = Options.AVIFileName.GetAbsolutePathName();
-    if (!KVLOW_WINBASE::MoveFileExA(TemporaryFileName.GetPathName().GetCharPtr(), movie.GetCharPtr(),
-                                    MOVEFILE_REPLACE_EXISTING)) {
-        DiscardTemporaryFile();
+    const bool replaced = Movie->Replace();
+    Movie.reset();
+    if (!replaced)
         throw KV_Exception("Error occurred while writing to file",
-                           KV_Format("The movie \"{$1}\" could not be put in place.", movie));
-    }
-    TemporaryFileName = KV_FileName();
+                           KV_Format("The movie \"{$1}\" could not be put in place.",
+                                     Options.AVIFileName.GetAbsolutePathName()));
 }
 
 std::vector<KV_String> KVAVI_Generator::BuildEncoderArguments(const KVAVI_GeneratorOptions &options,
@@ -436,8 +429,6 @@ std::vector<KV_String> KVAVI_Generator::BuildEncoderArguments(const KVAVI_Genera
 void KVAVI_Generator::FinishMP4() {
     KV_TRACE_FUNCTION();
     const KV_FileName movie(Options.AVIFileName.GetAbsolutePathName());
-    const KV_String movieFolder = movie.GetPath();
-    KV_FileName output;
     try {
         const KV_String program = Options.FFMpegProgramLocation + "ffmpeg";
         if (program.IsEmpty() || (program.GetFirstChar() != '/' && program.GetFirstChar() != '\\'))
@@ -446,14 +437,18 @@ void KVAVI_Generator::FinishMP4() {
                 KV_Format("The encoder program \"{$1}\" is not named by an absolute path.  Set the "
                           "folder of ffmpeg to the full path of its folder.",
                           program));
-        output = KV_FileUtils::GetTemporaryFileName(movie.GetBase() + "~", "mp4", movieFolder);
+        // ffmpeg tells the container by the extension of the file it writes.
+        KV_FileReplacementOptions options;
+        options.TemporaryExtension = "mp4";
+        KV_FileReplacement encoded(movie.GetPathName(), options);
+        const KV_FileName output(encoded.GetTemporaryName());
         std::vector<std::string> argv;
         for (const KV_String &a : BuildEncoderArguments(Options, FrameImagesDirectory, output.GetFileName()))
             argv.push_back(Str(a));
         const KV_String commandLine = Kv(W32SI_BuildCommandLine(argv));
         KV_TRACE_NOTE("Finish", "running ffmpeg");
         KV_TRACE_NAMED_VARIABLE("EncoderCommandLine", commandLine);
-        const int32_t exitCode = KV_ExecuteProcess(commandLine, movieFolder);
+        const int32_t exitCode = KV_ExecuteProcess(commandLine, output.GetPath());
         if (exitCode != 0 || !KV_FileUtils::FileExists(output) || KV_FileUtils::GetFileSize(output) <= 0)
             throw KV_Exception(
                 "Error running ffmpeg",
@@ -461,14 +456,11 @@ void KVAVI_Generator::FinishMP4() {
                           "frames in \"{$4}\".  The movie was not written.",
                           KV_ToString(exitCode), exitCode == 0 ? "but left no movie file " : "",
                           movie.GetPathName(), FrameImagesDirectory));
-        if (!KVLOW_WINBASE::MoveFileExA(output.GetPathName().GetCharPtr(), movie.GetPathName().GetCharPtr(),
-                                        MOVEFILE_REPLACE_EXISTING))
+        if (!encoded.Replace())
             throw KV_Exception(
                 "Error occurred while writing to file",
                 KV_Format("The movie \"{$1}\" could not be put in place.", movie.GetPathName()));
     } catch (...) {
-        if (output.IsNotNull())
-            KV_FileUtils::SafeDelete(output);
         DeleteFrameImagesDirectory();
         throw;
     }

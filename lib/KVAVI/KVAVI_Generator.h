@@ -12,11 +12,13 @@
 #include "KVIMG_Image.h"
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_FileName.h"
+#include "KV_FileReplacement.h"
 #include "KV_Point.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_String.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,7 +113,8 @@ public:
 
 private:
     KVAVI_GeneratorOptions Options;
-    KV_FileName TemporaryFileName;
+    // The movie file being written, beside the movie it replaces when it is finished.
+    std::unique_ptr<KV_FileReplacement> Movie;
     KV_SeekableStreamSink FileSink;
     KV_BinaryStreamFormatter Formatter;
     bool FileOpen = false;

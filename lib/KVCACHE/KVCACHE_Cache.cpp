@@ -18,17 +18,20 @@ const char *const SourceFile = "KVCACHE_Cache.cpp";
 
 KVCACHE_DiskCacheOutputStream::KVCACHE_DiskCacheOutputStream() : Formatter(KV_StreamSink()) {}
 
-KVCACHE_DiskCacheOutputStream::KVCACHE_DiskCacheOutputStream(const KV_FileName &aItemPathName,
-                                                             const KV_FileName &aTemporaryPathName)
-    : TemporaryPathName(aTemporaryPathName),
-      Sink(KV_CreateFileStreamSink(aTemporaryPathName.GetPathName(), 0)), Formatter(Sink) {
+KVCACHE_DiskCacheOutputStream::KVCACHE_DiskCacheOutputStream(const KV_FileName &aItemPathName)
+    : Formatter(KV_StreamSink()) {
+    KV_FileReplacementOptions options;
+    options.TemporaryExtension = KVCACHE_DiskCacheFileExtension;
+    Item = std::make_unique<KV_FileReplacement>(aItemPathName.GetPathName(), options);
+    Sink = Item->OpenSink();
+    Formatter = KV_BinaryStreamFormatter(Sink);
     // Named only once the file exists, so that a failed opening leaves nothing to discard.
     ItemPathName = aItemPathName;
 }
 
 KVCACHE_DiskCacheOutputStream::KVCACHE_DiskCacheOutputStream(KVCACHE_DiskCacheOutputStream &&other) noexcept
-    : ItemPathName(std::move(other.ItemPathName)), TemporaryPathName(std::move(other.TemporaryPathName)),
-      Sink(other.Sink), Formatter(Sink), Committed(other.Committed) {
+    : ItemPathName(std::move(other.ItemPathName)), Item(std::move(other.Item)), Sink(other.Sink),
+      Formatter(Sink), Committed(other.Committed) {
     other.ItemPathName = KV_FileName();
     other.Committed = true;
 }
@@ -41,28 +44,22 @@ KVCACHE_DiskCacheOutputStream::~KVCACHE_DiskCacheOutputStream() {
 void KVCACHE_DiskCacheOutputStream::Commit() {
     if (!IsOpen() || Committed)
         return;
-    try {
-        Sink.Flush();
-        static_cast<KV_FileStreamSinkReference *>(Sink.GetReference())->Close();
-        if (!KVLOW_WINBASE::MoveFileExA(TemporaryPathName.GetPathName().GetCharPtr(),
-                                        ItemPathName.GetPathName().GetCharPtr(), MOVEFILE_REPLACE_EXISTING))
-            throw KV_Exception(
-                "Error occurred while writing to file",
-                KV_Format("The disk cache file \"{$1}\" could not be replaced.", ItemPathName.GetPathName()));
-    } catch (...) {
-        Discard();
-        throw;
-    }
     Committed = true;
+    Sink = KV_SeekableStreamSink();
+    Formatter = KV_BinaryStreamFormatter(Sink);
+    const bool replaced = Item->Replace();
+    Item.reset();
+    if (!replaced)
+        throw KV_Exception(
+            "Error occurred while writing to file",
+            KV_Format("The disk cache file \"{$1}\" could not be replaced.", ItemPathName.GetPathName()));
 }
 
 void KVCACHE_DiskCacheOutputStream::Discard() {
     Committed = true;
-    try {
-        static_cast<KV_FileStreamSinkReference *>(Sink.GetReference())->Close();
-    } catch (...) {
-    }
-    ::DeleteFileA(TemporaryPathName.GetPathName().GetCharPtr());
+    Sink = KV_SeekableStreamSink();
+    Formatter = KV_BinaryStreamFormatter(Sink);
+    Item.reset();
 }
 
 KVCACHE_DiskCacheInputStream::KVCACHE_DiskCacheInputStream() : Parser(KV_StreamSource()) {}
@@ -186,12 +183,7 @@ KVCACHE_DiskCacheOutputStream KVCACHE_Cache::CreateDiskCacheOutputStream(const K
         const KV_FileName PathName = GetDiskCacheItemPathName(aItemId);
         if (!KV_FileUtils::DirectoryExists(PathName.GetPath()))
             KV_FileUtils::CreateDirectoryA(PathName.GetPath(), KV_FileUtils::ActionIfError_Throw);
-        // The temporary file ends like an item file so that cleaning and emptying also remove one
-        // left behind by a crash; its process part keeps writers of two programs apart.
-        const KV_FileName TemporaryPathName(
-            PathName.GetPath() + PathName.GetBase() + KVCACHE_DiskCacheFileNameItemSeparatorText +
-            KVCACHE_Pool::GetProcessScopeText() + "-writing" + KVCACHE_DiskCacheFileExtension);
-        KVCACHE_DiskCacheOutputStream Output(PathName, TemporaryPathName);
+        KVCACHE_DiskCacheOutputStream Output(PathName);
         if (DiskPersistence == DiskPersistence_Process)
             Pool.ProcessScopeFiles.Add(PathName);
         return Output;

@@ -10,6 +10,7 @@
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
+#include "KV_FileReplacement.h"
 #include "KV_MD4.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_SeekableStreamSource.h"
@@ -17,6 +18,7 @@
 #include "KV_UID.h"
 
 #include <cstdint>
+#include <memory>
 
 // An item file being written: the bytes go to a temporary file beside the item, which Commit renames
 // over the item, so a reader in this or another program never meets half a file. Destroyed without
@@ -24,7 +26,9 @@
 class KVCACHE_DiskCacheOutputStream {
 public:
     KVCACHE_DiskCacheOutputStream();
-    KVCACHE_DiskCacheOutputStream(const KV_FileName &aItemPathName, const KV_FileName &aTemporaryPathName);
+    // Writes the item file through a file beside it, which ends like an item file so that cleaning and
+    // emptying also remove one a crash left behind.
+    explicit KVCACHE_DiskCacheOutputStream(const KV_FileName &aItemPathName);
     KVCACHE_DiskCacheOutputStream(const KVCACHE_DiskCacheOutputStream &) = delete;
     KVCACHE_DiskCacheOutputStream &operator=(const KVCACHE_DiskCacheOutputStream &) = delete;
     KVCACHE_DiskCacheOutputStream(KVCACHE_DiskCacheOutputStream &&other) noexcept;
@@ -38,7 +42,7 @@ public:
 
 private:
     KV_FileName ItemPathName;
-    KV_FileName TemporaryPathName;
+    std::unique_ptr<KV_FileReplacement> Item;
     KV_SeekableStreamSink Sink;
     KV_BinaryStreamFormatter Formatter;
     bool Committed = false;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <crt.h>
+#include <vector>
 
 using namespace KVCG_PolygonClip;
 using KVCG_PolygonBinOp::BinOpType;
@@ -91,30 +92,46 @@ void PolygonObjToKVCG_Polygon(const PolygonObj &out, bool withInfo, const Frame 
     const double tweak = CurrentState().TweekMagnitude;
     if (withInfo)
         result.AddUninitializedInfo();
+    // Two points closer than the frame's perturbation can warrant are one point of the result. A
+    // point where the info changes (a contour meeting the boundary it was clipped to) comes out of
+    // the sweep once for each of the two curves, each perturbed on its own; kept apart, the edges
+    // on either side of them could cross, so they are merged into the first, which takes the info
+    // of the edge that follows.
+    const auto close = [tweak](const KVCG_Point &p, const KVCG_Point &q) {
+        const double m = std::fmax(std::fabs(p.x), std::fabs(p.y));
+        const double d = KV_Distance(p, q);
+        return m < 2 * Delta ? d < 10 * tweak : d < 10 * tweak * m;
+    };
+    struct Kept {
+        KVCG_Point P;
+        KVCG_Info Info;
+    };
+    std::vector<Kept> ring;
     for (const PolygonCurveObj *curve = out.Head; curve; curve = curve->Next) {
         if (!curve->Head || curve->Head == curve->Tail || curve->Head->Next == curve->Tail)
             continue;
-        result.BeginSegment();
-        KVCG_Point last;
-        KVCG_Info lastInfo = nullptr;
-        bool first = true;
+        ring.clear();
         for (const CurveNode *node = curve->Head; node; node = node->Next) {
             const double dx = node->x - OffsetTweak.x, dy = node->y - OffsetTweak.y;
             const KVCG_Point p(f.CosTheta * dx + f.SinTheta * dy, f.CosTheta * dy - f.SinTheta * dx);
-            if (!first) {
-                const double m = std::fmax(std::fabs(p.x), std::fabs(p.y));
-                const double d = KV_Distance(p, last);
-                const bool close = m < 2 * Delta ? d < 10 * tweak : d < 10 * tweak * m;
-                if (close && (!withInfo || node->Info == lastInfo))
-                    continue;
+            const KVCG_Info info = withInfo ? node->Info : nullptr;
+            if (!ring.empty() && close(p, ring.back().P)) {
+                ring.back().Info = info;
+                continue;
             }
+            ring.push_back({p, info});
+        }
+        // The closing point is the first one again: a last point beside it goes.
+        while (ring.size() > 1 && close(ring.back().P, ring.front().P))
+            ring.pop_back();
+        if (ring.size() < 3)
+            continue;
+        result.BeginSegment();
+        for (const Kept &k : ring) {
             if (withInfo)
-                result.AddPoint(p, node->Info);
+                result.AddPoint(k.P, k.Info);
             else
-                result.AddPoint(p);
-            last = p;
-            lastInfo = node->Info;
-            first = false;
+                result.AddPoint(k.P);
         }
         result.InsureLastPointEqualsFirst();
         result.EndSegment();
@@ -208,15 +225,14 @@ KVCG_Polygon KVCG_PerformBinaryOperation(KVCG_Polygon p, KVCG_Polygon q, BinOpTy
         if (completed)
             break;
     }
-    if (!completed || attempt >= MaxNumAttempts) {
-        if (options & KVCG_PolygonBinOp::BinOpOption_ThrowOnExcessiveAttempts)
-            throw KVCG_PolygonBinOpExcessiveAttemptCountErrorException();
-        KV_AssertFailed("AttemptCount < MaxNumAttempts", SourceFile);
-        // Every attempt failed: whatever the last one left is not the result, so the failure is
-        // raised rather than returned as an empty polygon.
-        if (!completed)
-            throw KVCG_PolygonBinOpExcessiveAttemptCountErrorException();
-    }
+    // Running out of attempts is reached by data (a shape from a damaged file, coordinates beyond
+    // what the sweep can rotate), not only by a fault of the code: it is an ordinary error that the
+    // caller's action reports, never an assertion that would end the program. Whatever a failed
+    // attempt left is not the result; a last attempt that completed stands unless the caller asked
+    // for the error whenever the limit is reached.
+    if (!completed ||
+        (attempt >= MaxNumAttempts && (options & KVCG_PolygonBinOp::BinOpOption_ThrowOnExcessiveAttempts)))
+        throw KVCG_PolygonBinOpExcessiveAttemptCountErrorException();
     if (recenter)
         result += centre;
     return result;

@@ -4,7 +4,10 @@
 // complements need no special cases. Each operation runs the scan-beam sweep in a rotated, shifted
 // and slightly perturbed frame (every point moves by up to 1e-8 relative in the first attempts);
 // when an attempt meets an inconsistency or a floating-point fault it is repeated in another frame,
-// up to 128 attempts, and when they run out the failure is raised. Draws are reseeded at the start
+// up to 128 attempts, and when they run out the failure is raised as an ordinary error
+// (KVCG_PolygonBinOpExcessiveAttemptCountErrorException), never as a failed assertion: shapes from
+// a user's file reach it, and the action that met it reports it and the program goes on, since
+// assertions are kept for faults only code can reach. Draws are reseeded at the start
 // of every operation, so one input always gives the same bytes. Not reentrant: one operation at a
 // time in a process.
 
@@ -19,7 +22,7 @@ namespace KVCG_PolygonBinOp {
 enum BinOpType : int32_t { BinOp_Intersection = 0, BinOp_Union = 1, BinOp_Difference = 2 };
 // Compute near the origin: the inputs are shifted to the middle of their boxes first.
 constexpr uint32_t BinOpOption_Recenter = 1;
-// Throw KVCG_PolygonBinOpExcessiveAttemptCountErrorException without reporting an assertion first.
+// Throw KVCG_PolygonBinOpExcessiveAttemptCountErrorException also when the last attempt completed.
 constexpr uint32_t BinOpOption_ThrowOnExcessiveAttempts = 2;
 } // namespace KVCG_PolygonBinOp
 

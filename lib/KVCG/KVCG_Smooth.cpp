@@ -19,6 +19,7 @@ struct SmoothPoint {
     double s = 0;          // cumulative chord length
     SmoothPoint *Next = nullptr, *Prev = nullptr;
     SmoothPoint *LeftKnot = nullptr, *RightKnot = nullptr;
+    int32_t Knot = -1; // of a knot: its place in the chain, from 0
     KVCG_Info Info =
         nullptr; // of a knot: the last input point of its run; inserted points take their left knot's
 };
@@ -45,6 +46,7 @@ void CreateChain(KVCG_LineIterator &it, bool infos, ChainType &chain) {
         sp.Info = infos ? it.GetInfo() : nullptr;
         sp.Prev = chain.Last;
         sp.LeftKnot = &sp;
+        sp.Knot = chain.NumPoints;
         if (chain.Last) {
             chain.Last->Next = &sp;
             chain.Last->RightKnot = &sp;
@@ -197,9 +199,20 @@ void AddSmoothingPointsToChain(ChainType &chain, const KVCG_SmoothingParametersT
     }
 }
 
-// Smooths one segment as a whole and appends it to the result as one segment.
-void SmoothWholeSegment(KVCG_LineIterator &it, bool infos, const KVCG_SmoothingParametersType &params,
-                        KVCG_Line &result) {
+// A point of a smoothed part: an input point (Interval < 0), or one inserted on the spline between
+// input points Interval and Interval + 1 of the part (counted over the whole part when it is smoothed
+// piecewise).
+struct TaggedPoint {
+    KVCG_Point P;
+    KVCG_Info Info;
+    int32_t Interval;
+};
+using TaggedPart = std::vector<TaggedPoint>;
+
+// The segment at the iterator smoothed as a whole; the intervals of its inserted points are counted
+// from intervalBase.
+TaggedPart SmoothChain(KVCG_LineIterator &it, bool infos, const KVCG_SmoothingParametersType &params,
+                       int32_t intervalBase) {
     ChainType chain;
     CreateChain(it, infos, chain);
     const int32_t n = chain.NumPoints;
@@ -208,14 +221,133 @@ void SmoothWholeSegment(KVCG_LineIterator &it, bool infos, const KVCG_SmoothingP
         ComputeChainSmoothingParameters(chain, params.Tension);
         AddSmoothingPointsToChain(chain, params);
     }
-    result.BeginSegment_Fast(chain.NumPoints);
-    for (SmoothPoint *p = chain.First; p; p = p->Next) {
+    TaggedPart part;
+    part.reserve(static_cast<size_t>(chain.NumPoints));
+    for (SmoothPoint *p = chain.First; p; p = p->Next)
+        part.push_back({KVCG_Point(p->x, p->y), infos ? p->Info : nullptr,
+                        p->Knot >= 0 ? -1 : intervalBase + p->LeftKnot->Knot});
+    return part;
+}
+
+double Orientation(const KVCG_Point &o, const KVCG_Point &a, const KVCG_Point &b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool OnSegment(const KVCG_Point &a, const KVCG_Point &b, const KVCG_Point &p) {
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+           p.y <= std::max(a.y, b.y);
+}
+
+// Whether the closed segments ab and cd have a point in common.
+bool SegmentsMeet(const KVCG_Point &a, const KVCG_Point &b, const KVCG_Point &c, const KVCG_Point &d) {
+    const double o1 = Orientation(c, d, a), o2 = Orientation(c, d, b);
+    const double o3 = Orientation(a, b, c), o4 = Orientation(a, b, d);
+    if (((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0)))
+        return true;
+    return (o1 == 0 && OnSegment(c, d, a)) || (o2 == 0 && OnSegment(c, d, b)) ||
+           (o3 == 0 && OnSegment(a, b, c)) || (o4 == 0 && OnSegment(a, b, d));
+}
+
+// Whether two edges that share the vertex s fold back over each other (p and q the far ends).
+bool FoldsBack(const KVCG_Point &s, const KVCG_Point &p, const KVCG_Point &q) {
+    return Orientation(s, p, q) == 0 && (p.x - s.x) * (q.x - s.x) + (p.y - s.y) * (q.y - s.y) > 0;
+}
+
+// The points of the part that begin an edge crossing or touching another edge (neighbours only
+// where they fold back); each edge runs from its point to the next distinct one. A sweep in x keeps
+// the edges whose x range reaches the current one.
+std::vector<size_t> EdgesThatMeet(const TaggedPart &part, bool closed) {
+    std::vector<size_t> start; // the distinct points, by index
+    for (size_t k = 0; k < part.size(); ++k)
+        if (start.empty() || part[k].P != part[start.back()].P)
+            start.push_back(k);
+    std::vector<size_t> met;
+    if (start.size() < 3)
+        return met;
+    const size_t n = start.size() - 1; // edges
+    const auto from = [&](size_t e) -> const KVCG_Point & { return part[start[e]].P; };
+    const auto to = [&](size_t e) -> const KVCG_Point & { return part[start[e + 1]].P; };
+    std::vector<size_t> order(n);
+    for (size_t e = 0; e < n; ++e)
+        order[e] = e;
+    const auto minX = [&](size_t e) { return std::min(from(e).x, to(e).x); };
+    const auto maxX = [&](size_t e) { return std::max(from(e).x, to(e).x); };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return minX(a) < minX(b); });
+    std::vector<size_t> active;
+    for (const size_t e : order) {
+        const double x = minX(e);
+        active.erase(std::remove_if(active.begin(), active.end(), [&](size_t f) { return maxX(f) < x; }),
+                     active.end());
+        const double low = std::min(from(e).y, to(e).y), high = std::max(from(e).y, to(e).y);
+        for (const size_t f : active) {
+            if (std::max(from(f).y, to(f).y) < low || std::min(from(f).y, to(f).y) > high)
+                continue;
+            const size_t i = std::min(e, f), j = std::max(e, f);
+            bool meet;
+            if (j == i + 1)
+                meet = FoldsBack(to(i), from(i), to(j));
+            else if (closed && i == 0 && j == n - 1)
+                meet = FoldsBack(from(i), to(i), from(j));
+            else
+                meet = SegmentsMeet(from(i), to(i), from(j), to(j));
+            if (meet) {
+                met.push_back(start[i]);
+                met.push_back(start[j]);
+            }
+        }
+        active.push_back(e);
+    }
+    return met;
+}
+
+// Smooths less where the smoothing made the part cross or touch itself: the inserted points of
+// every interval an offending edge runs in are dropped, so that the interval goes back to its
+// straight input edge, until the part is as simple as its input points allow. The input points
+// always stay.
+void KeepSimple(TaggedPart &part) {
+    const bool closed = part.size() > 3 && part.front().P == part.back().P;
+    for (;;) {
+        const std::vector<size_t> met = EdgesThatMeet(part, closed);
+        std::vector<int32_t> intervals;
+        for (const size_t k : met) {
+            // An edge begins at point k and ends at the next distinct point.
+            size_t end = k + 1;
+            while (end < part.size() && part[end].P == part[k].P)
+                ++end;
+            for (const size_t p : {k, std::min(end, part.size() - 1)})
+                if (part[p].Interval >= 0)
+                    intervals.push_back(part[p].Interval);
+        }
+        if (intervals.empty())
+            return;
+        std::sort(intervals.begin(), intervals.end());
+        part.erase(std::remove_if(part.begin(), part.end(),
+                                  [&](const TaggedPoint &t) {
+                                      return t.Interval >= 0 &&
+                                             std::binary_search(intervals.begin(), intervals.end(),
+                                                                t.Interval);
+                                  }),
+                   part.end());
+    }
+}
+
+void AppendPart(const TaggedPart &part, bool infos, KVCG_Line &result) {
+    result.BeginSegment_Fast(static_cast<int32_t>(part.size()));
+    for (const TaggedPoint &t : part) {
         if (infos)
-            result.AddPoint(KVCG_Point(p->x, p->y), p->Info);
+            result.AddPoint(t.P, t.Info);
         else
-            result.AddPoint(KVCG_Point(p->x, p->y));
+            result.AddPoint(t.P);
     }
     result.EndSegment();
+}
+
+// Smooths one segment as a whole and appends it to the result as one segment.
+void SmoothWholeSegment(KVCG_LineIterator &it, bool infos, const KVCG_SmoothingParametersType &params,
+                        KVCG_Line &result) {
+    TaggedPart part = SmoothChain(it, infos, params, 0);
+    KeepSimple(part);
+    AppendPart(part, infos, result);
 }
 
 struct MetaSegmentStruct {
@@ -287,29 +419,34 @@ void SmoothPiecewise(const KVCG_Line &aLine, const KVCG_SmoothingParametersType 
             list.back().Line = merged;
             list.pop_front();
         }
-        // SmoothMetaSegments
-        KVCG_SmoothingParametersType whole = params;
-        whole.FlagMeaning = SmoothFlag_Ignore;
-        for (MetaSegmentStruct &m : list)
-            if (m.Smooth)
-                m.Line = KVCG_Smooth(m.Line, whole);
-        // DecodeMetaSegmentsList
+        // SmoothMetaSegments and DecodeMetaSegmentsList: the stretches smoothed one by one and
+        // joined into one part, whose intervals are numbered over the whole part.
         if (list.empty())
             continue;
-        result.BeginSegment();
+        TaggedPart joined;
+        int32_t intervalBase = 0;
         for (auto m = list.begin(); m != list.end(); ++m) {
             const bool another = std::next(m) != list.end();
             KVCG_LineIterator PointIter = m->Line.GetIterator();
             if (!PointIter.IsAnotherSegment())
                 continue;
             const int32_t count = PointIter.GetNumPointsInCurrentSegment();
-            for (int32_t k = 0; k < count; ++k, PointIter.NextPoint())
-                if (!another || k + 1 < count)
-                    result.AddPoint(PointIter.GetPoint(), PointIter.GetInfo());
+            TaggedPart smoothed;
+            if (m->Smooth) {
+                smoothed = SmoothChain(PointIter, true, params, intervalBase);
+            } else {
+                for (; PointIter.IsAnotherPoint(); PointIter.NextPoint())
+                    smoothed.push_back({PointIter.GetPoint(), PointIter.GetInfo(), -1});
+            }
+            intervalBase += count;
+            if (another && !smoothed.empty())
+                smoothed.pop_back();
+            joined.insert(joined.end(), smoothed.begin(), smoothed.end());
             PointIter.NextSegment();
             KV_AssertText(!PointIter.IsAnotherSegment(), "not PointIter.IsAnotherSegment()", SourceFile);
         }
-        result.EndSegment();
+        KeepSimple(joined);
+        AppendPart(joined, true, result);
     }
 }
 

@@ -4,7 +4,10 @@
 // first and last three points, or matched across the closing point of a ring), and points are
 // inserted on the spline wherever the outline turns by more than MaxAngle, down to a minimum
 // parameter step. Input points stay; points are only added. With a flag meaning other than
-// SmoothFlag_Ignore, the infos of the edges select which stretches are smoothed.
+// SmoothFlag_Ignore, the infos of the edges select which stretches are smoothed. A part is never
+// made to cross or touch itself: where the curve between two input points would meet another
+// edge of the part (a narrow notch, a contour beside the straight stretch along a grid's edge),
+// that stretch keeps its straight input edge, so a simple input gives a simple result.
 
 #include "KVCG_Line.h"
 

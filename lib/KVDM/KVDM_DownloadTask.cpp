@@ -5,6 +5,7 @@
 #include "KV_Exception.h"
 #include "KV_FileStreamSink.h"
 #include "KV_FileUtils.h"
+#include "KV_Format.h"
 #include "KV_Iterator.h"
 #include "KV_ToString.h"
 
@@ -64,11 +65,10 @@ bool KVDM_DownloadTask::OpenDownloadedResourceDataIfNecessary() {
         return true;
     const KV_FileName &destination = DownloadProperties.DestinationFileName;
     try {
-        const KV_FileName absolute(destination.GetAbsolutePathName());
-        TemporaryFileName = KV_FileUtils::GetTemporaryFileName(absolute.GetBase() + "~", PartialFileExtension,
-                                                               absolute.GetPath());
-        DataSink = std::make_unique<KV_SeekableStreamSink>(
-            KV_CreateFileStreamSink(TemporaryFileName.GetPathName(), 0));
+        KV_FileReplacementOptions options;
+        options.TemporaryExtension = PartialFileExtension;
+        Destination = std::make_unique<KV_FileReplacement>(destination.GetAbsolutePathName(), options);
+        DataSink = std::make_unique<KV_SeekableStreamSink>(Destination->OpenSink());
     } catch (const KV_Exception &e) {
         DataSink.reset();
         RemoveTemporaryFile();
@@ -121,22 +121,20 @@ void KVDM_DownloadTask::InsureDownloadedResourceDataSinkClosed(bool deleteDestin
 }
 
 void KVDM_DownloadTask::RemoveTemporaryFile() {
-    if (TemporaryFileName.IsNull())
-        return;
-    KV_FileUtils::Delete(TemporaryFileName, KV_FileUtils::ActionIfError_Ignore);
-    TemporaryFileName = KV_FileName();
+    Destination.reset();
 }
 
 bool KVDM_DownloadTask::CommitDestinationFile() {
     if (!DataSink)
         return true;
     try {
-        DataSink->Flush();
         DataSink.reset();
-        KVLOW_WINBASE::MoveFileExA(TemporaryFileName.GetPathName().GetCharPtr(),
-                                   DownloadProperties.DestinationFileName.GetAbsolutePathName().GetCharPtr(),
-                                   MOVEFILE_REPLACE_EXISTING);
-        TemporaryFileName = KV_FileName();
+        const bool replaced = Destination->Replace();
+        Destination.reset();
+        if (!replaced)
+            throw KV_Exception("Error occurred while writing to file",
+                               KV_Format("The file \"{$1}\" could not be replaced.",
+                                         DownloadProperties.DestinationFileName.GetAbsolutePathName()));
     } catch (const KV_Exception &e) {
         DataSink.reset();
         RemoveTemporaryFile();

@@ -7,6 +7,7 @@
 
 #include "KVDM_DownloadProperties.h"
 #include "KV_DateAndTime.h"
+#include "KV_FileReplacement.h"
 #include "KV_SeekableStreamSink.h"
 
 #include <memory>
@@ -62,6 +63,7 @@ private:
 
     KVDM_DownloadHandle Handle;
     std::unique_ptr<KV_SeekableStreamSink> DataSink;
-    KV_FileName TemporaryFileName;
+    // The destination file being written beside the file it replaces once the download completes.
+    std::unique_ptr<KV_FileReplacement> Destination;
     KVDM_DownloadDoneCallback ManagerNotification;
 };

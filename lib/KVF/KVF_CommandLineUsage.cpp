@@ -89,6 +89,8 @@ KV_String KVF_GetCommandLineUsageText(const KV_String &programName) {
         AppendOption(text, option);
     for (const KVF_CommandLineOption &option : FrameworkOptions)
         AppendOption(text, option);
+    for (const KV_String &note : usage.Notes)
+        text += std::string("\n") + note.GetCharPtr() + "\n";
     text += "\nThe display: the X display that DISPLAY names; SONDREL_DISPLAY=headless runs without one\n"
             "(for tests and scripted runs: nothing is shown).\n";
     return KV_String(text.c_str());

@@ -3,6 +3,7 @@
 #include "KVLOW_WINBASE.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FileReplacement.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_SeekableStreamSink.h"
@@ -50,30 +51,15 @@ KV_String KVF_PLUGIN_DocumentWriteFilter::GetDefaultExtension() const {
 
 void KVF_PLUGIN_DocumentWriteFilter::WriteToFile(const KV_FileName &fileName,
                                                  KVF_PLUGIN_DocumentInstance *instance) {
-    const KV_FileName temporary =
-        KV_FileUtils::GetTemporaryFileName(fileName.GetBase() + "~", "tmp", fileName.GetPath());
-    try {
-        {
-            KV_SeekableStreamSink sink = KV_CreateFileStreamSink(temporary, 0);
-            Write(sink, instance);
-            sink.Flush();
-        }
-        bool moved = false;
-        try {
-            moved =
-                KVLOW_WINBASE::MoveFileExA(temporary.GetPathName().GetCharPtr(),
-                                           fileName.GetPathName().GetCharPtr(), MOVEFILE_REPLACE_EXISTING);
-        } catch (const KV_Exception &) {
-            moved = false;
-        }
-        if (!moved)
-            throw KV_Exception(
-                "Error occurred while writing to file",
-                KV_Format("The file \"{$1}\" could not be replaced.", fileName.GetAbsolutePathName()));
-    } catch (...) {
-        KVLOW_WINBASE::DeleteFile_DoNotThrowException(temporary.GetPathName().GetCharPtr());
-        throw;
+    KV_FileReplacement replacement(fileName.GetPathName());
+    {
+        KV_SeekableStreamSink sink = replacement.OpenSink();
+        Write(sink, instance);
     }
+    if (!replacement.Replace())
+        throw KV_Exception(
+            "Error occurred while writing to file",
+            KV_Format("The file \"{$1}\" could not be replaced.", fileName.GetAbsolutePathName()));
 }
 
 void KVF_PLUGIN_DocumentWriteFilter::Write(KV_StreamSink &, KVF_PLUGIN_DocumentInstance *) {}

@@ -8,6 +8,7 @@
 
 #include "KVF_NullContainerGlyph.h"
 #include "KVF_StandardCommands.h"
+#include "KV_Exception.h"
 #include "KV_FileName.h"
 #include "KV_Iterator.h"
 #include "KV_String.h"
@@ -208,6 +209,10 @@ private:
     std::vector<KVF_PLUGIN_DocumentType *> DocumentTypes;
     std::vector<KVF_PLUGIN_DocumentInstance *> DocumentInstances;
 };
+
+// What opening a file that no document type reads says ("File has unrecognized format", naming the
+// file and the program); the program's batch options say the same of such a file.
+KV_Exception KVF_PLUGIN_UnrecognizedFormatError(const KV_FileName &name);
 
 // The manager made by the document-view plug-in; null before stage 1 and once it is gone.
 KVF_PLUGIN_DocumentManagerGlyph *KVF_PLUGIN_GetDocumentManager();

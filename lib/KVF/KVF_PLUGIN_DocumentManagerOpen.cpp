@@ -80,6 +80,12 @@ RedirectionFiltersOf(const KVF_PLUGIN_DocumentType *type) {
 
 } // namespace
 
+KV_Exception KVF_PLUGIN_UnrecognizedFormatError(const KV_FileName &name) {
+    return KV_Exception("File has unrecognized format",
+                        KV_Format("The file '{$1}' cannot be opened.  {$2} cannot read files of this type.",
+                                  name, KV_GetApplicationMetrics()->GetAppName()));
+}
+
 // --- finding or making the view -------------------------------------------------------------------
 
 KVF_PLUGIN_DocumentViewGlyph *
@@ -268,9 +274,7 @@ Instance *Manager::Util_GetNewDocumentInstance(KV_FileName name, KVF_PLUGIN_Docu
             candidate = GetDefaultDocumentType()->GetDefaultReadFilter();
         KVF_PLUGIN_DocumentReadFilter *reader = DetermineReadFilter(name, candidate);
         if (!reader)
-            Refuse("File has unrecognized format",
-                   KV_Format("The file '{$1}' cannot be opened.  {$2} cannot read files of this type.", name,
-                             KV_GetApplicationMetrics()->GetAppName()));
+            throw KVF_PLUGIN_UnrecognizedFormatError(name);
         if (documentType && reader->GetDocumentType() != documentType)
             Refuse(
                 "File has unexpected format",

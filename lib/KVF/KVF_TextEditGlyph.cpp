@@ -449,8 +449,20 @@ int32_t KVF_TextEditGlyph::Cust_GetTabWidth(int32_t, const int32_t *widthTable) 
     return widthTable[static_cast<unsigned char>('\t')];
 }
 
+// A one-line field takes the first line of what is pasted, without the control characters no key
+// types there (a tab only where tabs are allowed): such a text is often a name that goes on, one to
+// a line, into a file.
 KV_String KVF_TextEditGlyph::Cust_PreprocessPastedText(const KV_String &text) const {
-    return LineMode == LineMode_SingleLine ? KV_StringSubs::GetFirstLine(text) : text;
+    if (LineMode != LineMode_SingleLine)
+        return text;
+    const KV_String line = KV_StringSubs::GetFirstLine(text);
+    KV_String kept;
+    for (int32_t i = 0; i < line.GetLength(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if ((c >= 32 && c != 127) || (c == '\t' && GetAllowTabs()))
+            kept.Append(line[i], 1);
+    }
+    return kept;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "KVXML_Tree.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FileReplacement.h"
 #include "KV_ProgressReportService.h"
 
 #include <cmath>
@@ -213,31 +214,20 @@ bool ExportBlocks(const KVFO_BlockStream &stream, HTMLContext &context, KVFO_Exp
     return true;
 }
 
-// The HTML file appears only when the export completes: the text is written into a file of
-// its own beside the target, flushed to the disk, and renamed over the target at the end (the
-// system's rename, which flushes the folder after it; a failure is an ordinary error here). The
-// file is written by the system's spelling of its name; the rename, a kernel call, takes the
-// program's.
+// The HTML file appears only when the export completes: the text is written whole beside the
+// target and replaces it at the end; a failure is an ordinary error here.
 void SaveInPlace(const std::string &text, const KV_String &fileName) {
-    static int counter = 0;
-    const KV_FileName targetName(fileName);
-    const KV_String temporaryName = targetName.GetAbsolutePath() + "." + targetName.GetFileName() + "." +
-                                    KV_String(std::to_string(getpid()).c_str()) + "." +
-                                    KV_String(std::to_string(counter++).c_str()) + ".tmp";
-    const std::filesystem::path temporary = W32SI_SystemPath(temporaryName.GetCharPtr());
     const auto fail = [&](const char *what) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
         throw KV_Exception("HTML Export", KV_String(what) + " \"" + fileName + "\"");
     };
-    FILE *file = std::fopen(temporary.c_str(), "wbx");
-    if (!file)
+    std::unique_ptr<KV_FileReplacement> replacement;
+    try {
+        replacement = std::make_unique<KV_FileReplacement>(fileName);
+        replacement->OpenSink().Put(text.data(), static_cast<int32_t>(text.size()));
+    } catch (const KV_Exception &) {
         fail("Cannot write the file");
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-                         std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    if (std::fclose(file) != 0 || !written)
-        fail("Cannot write the file");
-    if (!::MoveFileExA(temporaryName.GetCharPtr(), fileName.GetCharPtr(), MOVEFILE_REPLACE_EXISTING))
+    }
+    if (!replacement->Replace())
         fail("Cannot replace the file");
 }
 

@@ -3,15 +3,20 @@
 // GIS picture into a recording canvas of its own, sized as the picture would be on paper at the
 // export scale, and keeps every point, line and filled area the picture draws, converted into the
 // export's output coordinate system and tagged with the layer name and attribute record current
-// when it was drawn. When the picture has been rendered, the derived filter writes the recorded
-// items to its files. Items are kept in drawing order and in memory until the next export.
+// when it was drawn. Long-lat output keeps its longitudes continuous across the antimeridian about
+// the centre of the picture's area (KVGIS_ContinuousLongitudes), so no segment spans the globe.
+// When the picture has been rendered, the derived filter writes the recorded items to its files.
+// Items are kept in drawing order and in memory until the next export.
 
 #include "KVADT_Record.h"
 #include "KVCG_Line.h"
+#include "KVGIS_ContinuousLongitudes.h"
 #include "KVGIS_CoordinateSystem.h"
 #include "KVGIS_ExportFilter.h"
 #include "KV_List.h"
 #include "KV_String.h"
+
+#include <optional>
 
 class KVGIS_BufferingVectorExportFilter : public KVGIS_ExportFilter {
 public:
@@ -85,10 +90,14 @@ protected:
 private:
     // Whether a recording is open, asserting that it is.
     bool CheckExportInProgress() const;
+    // An input item in the output system, its longitudes carried across ±180° for long-lat output.
+    template <class Geometry> Geometry ToOutput(const Geometry &item);
 
     bool ExportInProgress = false;
     KV_String LayerName;
     KVADT_Record AttributeRecord;
     KVGIS_CoordinateSystem InputCoordinateSystem;
     KVGIS_CoordinateSystemTransformation Transformation;
+    // Set for the recording of a long-lat output.
+    std::optional<KVGIS_ContinuousLongitudes> Longitudes;
 };

@@ -2,6 +2,7 @@
 
 #include "KVLOW_WINBASE.h"
 #include "KV_Exception.h"
+#include "KV_FileReplacement.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_InitializationService.h"
@@ -45,10 +46,9 @@ public:
         const char *bytes = static_cast<const char *>(data);
         Buffer.insert(Buffer.end(), bytes, bytes + count);
     }
-    void Flush() override {
-        Drain();
-        File.Flush();
-    }
+    // Hands the buffered bytes to the file; the file reaches the disk when its replacement puts it
+    // in place.
+    void Flush() override { Drain(); }
 
 private:
     static constexpr size_t BlockSize = 1 << 16;
@@ -158,29 +158,20 @@ void KVGIS_DXFVectorExportFilter::OutputFileEpilog(KV_TextStreamFormatter &f) co
 void KVGIS_DXFVectorExportFilter::Imp_FinishExportOperation() const {
     KV_FileName target = GetSharedOptions()->DestinationBaseFile;
     target.SetExtension("dxf", KV_FileName::ReplaceExisting);
-    // A failed or interrupted export leaves an older file of the same name as it was.
-    const KV_FileName temporary =
-        KV_FileUtils::GetTemporaryFileName(target.GetBase() + "~", "tmp", target.GetPath());
-    try {
-        {
-            KV_TextStreamFormatter f(
-                KV_StreamSink(new BlockSinkReference(KV_CreateFileStreamSink(temporary.GetPathName(), 0))));
-            f.Set<KV_TextFormatterAttributeType_Precision>(CoordinatePrecision);
-            OutputEntities(f);
-            OutputFileEpilog(f);
-            f << KV_Flush;
-        }
-        // The system's own rename: the wrapper layer may report its failure as a fatal error, and
-        // a target that cannot be replaced (a folder of that name, say) is an ordinary error.
-        if (!::MoveFileExA(temporary.GetPathName().GetCharPtr(), target.GetPathName().GetCharPtr(),
-                           MOVEFILE_REPLACE_EXISTING))
-            throw KV_Exception(
-                "Error occurred while writing to file",
-                KV_Format("The file \"{$1}\" could not be replaced.", target.GetAbsolutePathName()));
-    } catch (...) {
-        KVLOW_WINBASE::DeleteFile_DoNotThrowException(temporary.GetPathName().GetCharPtr());
-        throw;
+    // A failed or interrupted export leaves an older file of the same name as it was; a target that
+    // cannot be replaced (a folder of that name, say) is an ordinary error.
+    KV_FileReplacement replacement(target.GetPathName());
+    {
+        KV_TextStreamFormatter f(KV_StreamSink(new BlockSinkReference(replacement.OpenSink())));
+        f.Set<KV_TextFormatterAttributeType_Precision>(CoordinatePrecision);
+        OutputEntities(f);
+        OutputFileEpilog(f);
+        f << KV_Flush;
     }
+    if (!replacement.Replace())
+        throw KV_Exception(
+            "Error occurred while writing to file",
+            KV_Format("The file \"{$1}\" could not be replaced.", target.GetAbsolutePathName()));
 }
 
 const KVGIS_DXFVectorExportFilterType &KVGIS_DXFVectorExportFilterType::GetInstance() {

@@ -10,6 +10,7 @@
 #include "KVLOW_WINBASE.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FileReplacement.h"
 #include "KV_FileStreamSink.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 using namespace KVGIS_ShapefileFormat;
@@ -127,9 +129,7 @@ bool IsSimpleArea(const KVCG_Polygon &area) {
 // write per megabyte, not one per number.
 class BlockSink {
 public:
-    explicit BlockSink(const KV_String &fileName) : Sink(KV_CreateFileStreamSink(fileName, 0)) {
-        Buffer.reserve(SinkBufferSize);
-    }
+    explicit BlockSink(const KV_SeekableStreamSink &sink) : Sink(sink) { Buffer.reserve(SinkBufferSize); }
     unsigned char *Append(size_t n) {
         if (Buffer.size() + n > SinkBufferSize)
             FlushBuffer();
@@ -151,9 +151,9 @@ public:
         Sink.Put(data, count);
         Sink.SetPosition(0, KV_SeekableStreamSink::PositionReferencePoint_End);
     }
+    // The file reaches the disk when its replacement puts it in place.
     void Close() {
         FlushBuffer();
-        Sink.Flush();
         Sink = KV_SeekableStreamSink();
     }
 
@@ -178,44 +178,34 @@ void RefuseFolderTarget(const KV_FileName &target) {
                            "can describe.");
 }
 
-// Files written under temporary names beside their targets; the destructor removes whatever was
-// not moved into place.
+// The files of one save, each written beside its target; the destructor removes whatever was not
+// put in place.
 class TemporaryFiles {
 public:
-    ~TemporaryFiles() {
-        for (const KV_FileName &name : Names)
-            KVLOW_WINBASE::DeleteFile_DoNotThrowException(name.GetPathName().GetCharPtr());
-    }
-    KV_FileName Create(const KV_FileName &target) {
-        KV_FileName name =
-            KV_FileUtils::GetTemporaryFileName(target.GetBase() + "~", "tmp", target.GetPath());
-        Names.push_back(name);
+    KV_SeekableStreamSink Create(const KV_FileName &target) {
+        Files.push_back(std::make_unique<KV_FileReplacement>(target.GetPathName()));
         Targets.push_back(target);
-        return name;
+        return Files.back()->OpenSink();
     }
-    // Renames every file over its target, in creation order. The rename is the system's own call,
-    // whose failure the wrapper layer would report as a fatal error; here it is an ordinary error.
-    // When one fails, the files of this set already moved are taken away again, so that no new
-    // main file stands beside an index it does not match.
+    // Puts every file in place over its target, in creation order. When one cannot be, the files
+    // of this set already moved are taken away again, so that no new main file stands beside an
+    // index it does not match.
     void MoveIntoPlace() {
-        std::vector<KV_FileName> moved;
-        while (!Names.empty()) {
-            if (!::MoveFileExA(Names.front().GetPathName().GetCharPtr(),
-                               Targets.front().GetPathName().GetCharPtr(), MOVEFILE_REPLACE_EXISTING)) {
-                for (const KV_FileName &name : moved)
-                    KVLOW_WINBASE::DeleteFile_DoNotThrowException(name.GetPathName().GetCharPtr());
-                throw KV_Exception("Error occurred while writing to file",
-                                   KV_Format("The file \"{$1}\" could not be replaced.",
-                                             Targets.front().GetAbsolutePathName()));
+        for (size_t i = 0; i < Files.size(); ++i) {
+            if (!Files[i]->Replace()) {
+                for (size_t j = 0; j < i; ++j)
+                    KVLOW_WINBASE::DeleteFile_DoNotThrowException(Targets[j].GetPathName().GetCharPtr());
+                throw KV_Exception(
+                    "Error occurred while writing to file",
+                    KV_Format("The file \"{$1}\" could not be replaced.", Targets[i].GetAbsolutePathName()));
             }
-            moved.push_back(Targets.front());
-            Names.erase(Names.begin());
-            Targets.erase(Targets.begin());
         }
+        Files.clear();
+        Targets.clear();
     }
 
 private:
-    std::vector<KV_FileName> Names;
+    std::vector<std::unique_ptr<KV_FileReplacement>> Files;
     std::vector<KV_FileName> Targets;
 };
 } // namespace
@@ -422,8 +412,8 @@ void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
 
     TemporaryFiles temporaries;
     {
-        BlockSink main(temporaries.Create(fileName).GetPathName());
-        BlockSink index(temporaries.Create(indexName).GetPathName());
+        BlockSink main(temporaries.Create(fileName));
+        BlockSink index(temporaries.Create(indexName));
         Writer writer(*this, fileName, main, index);
         writer.WriteFileHeader(shapeType);
         int32_t recordNumber = 0;
@@ -436,13 +426,13 @@ void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
         if (HasAttributeData()) {
             KV_AssertText(recordNumber == attributeTable.GetNumRecords(),
                           "RecordNumber == AttributeTable.GetNumRecords()", SourceFile);
-            KV_SeekableStreamSink dbf = KV_CreateFileStreamSink(temporaries.Create(dbfName).GetPathName(), 0);
+            KV_SeekableStreamSink dbf = temporaries.Create(dbfName);
             KVDBF_Utils::WriteTable(dbf, attributeTable);
-            dbf.Flush();
         }
-        if (hasProjectionText)
-            KV_SaveStringAsFile(recordsSystem.GetWellKnownTextRepresentation(),
-                                temporaries.Create(projectionName));
+        if (hasProjectionText) {
+            const KV_String text = recordsSystem.GetWellKnownTextRepresentation();
+            temporaries.Create(projectionName).Put(text.GetCharPtr(), text.GetLength());
+        }
     }
     temporaries.MoveIntoPlace();
     // A projection file an earlier save in another system left would place these records wrongly.

@@ -339,7 +339,7 @@ void MakeUsable(KVPIC_DashLinePattern &pattern) {
 
 [[noreturn]] void ThrowBadCount(int32_t count) {
     KV_Exception e("Error reading binary stream",
-                   "An error occured while reading a dash line pattern from a binary stream.");
+                   "An error occurred while reading a dash line pattern from a binary stream.");
     e.AppendToDescription(KV_Format("The stream holds the segment count {$1}, which no pattern has.", count));
     throw e;
 }

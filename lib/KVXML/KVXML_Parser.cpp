@@ -1066,8 +1066,14 @@ void KVXML_ParserImp::ValidateAttributes(const KVXML_DTDElementDeclaration &decl
             Error("\"" + a.Name + "\" is not a recognized attribute name for the XML element \"" + name +
                       "\".",
                   a.NameMark);
-        if (!ad->CheckValue(a.Value))
-            Error(KVXML_DTDAttributeDeclaration::GetLastErrorDescription(), a.NameMark);
+        if (!ad->CheckValue(a.Value)) {
+            // The element's own name, where it has one, says which of many alike is damaged.
+            KV_String text = KVXML_DTDAttributeDeclaration::GetLastErrorDescription();
+            for (size_t j = 0; j < Attributes.Count; ++j)
+                if (j != i && Attributes.Records[j].Name == "name")
+                    text += "  The element is named \"" + Attributes.Records[j].Value + "\".";
+            Error(text, a.NameMark);
+        }
         if (ad->GetAttType() == KVXML_DTDAttributeDeclaration::AttType_ID)
             Share(id, a.Value);
     }

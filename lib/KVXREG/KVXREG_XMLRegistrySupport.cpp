@@ -274,6 +274,8 @@ namespace {
 
 class KVXREG_XMLParser : public KVXML_Parser {
 public:
+    // The key of the item being read, for an error the parse ends with.
+    KV_String KeyBeingRead() const { return ItemKey(); }
     template <class Input>
     KVXREG_XMLParser(const Input &input, KV_RegistryFolder &target, const KV_String &typeName,
                      const KV_UID &typeUID)
@@ -297,20 +299,22 @@ public:
     void NoteElementBegin(const ElementBeginInfoStruct &info) override {
         NameAttribute = nullptr;
         ValueAttribute = nullptr;
+        KeyOfElement = KV_String();
         Element = info.ExpandedName;
         Kind = ElementKinds.Get(Element, &KindOfElement);
     }
     // The records stay unchanged until the element's begin closes, where the item is made.
     void NoteAttribute(const AttributeInfoStruct &info) override {
         const AttributeKind kind = AttributeKinds.Get(info.ExpandedName, &KindOfAttribute);
-        if (kind == AttributeKind::Name)
+        if (kind == AttributeKind::Name) {
             NameAttribute = &info;
-        else if (kind == AttributeKind::Value)
+            KeyOfElement = info.Value;
+        } else if (kind == AttributeKind::Value)
             ValueAttribute = &info;
     }
     void NoteCloseOfElementBegin(const CloseOfElementBeginInfoStruct &info) override {
         if (Kind == ElementKind::Registry) {
-            ParentItemStack.push_back({&Target, ElementKind::Folder});
+            ParentItemStack.push_back({&Target, ElementKind::Folder, KV_String()});
             return;
         }
         std::unique_ptr<KV_RegistryItem> item(CreateItem());
@@ -336,7 +340,7 @@ public:
             static_cast<KV_RegistryItemSequence *>(parent.Item)->AddItem(item.release());
         } else
             RaiseError("\"" + Element + "\" cannot appear inside a value.", info.Mark);
-        ParentItemStack.push_back({raw, Kind});
+        ParentItemStack.push_back({raw, Kind, ItemKey()});
     }
     void NoteText(const TextInfoStruct &info) override {
         if (ParentItemStack.empty() || ParentItemStack.back().Kind != ElementKind::Data)
@@ -452,6 +456,8 @@ private:
     struct StackEntry {
         KV_RegistryItem *Item;
         ElementKind Kind;
+        // The item's key; an element of a sequence goes by its sequence's.
+        KV_String Key;
     };
     KV_RegistryFolder &Target;
     KV_String TypeName;
@@ -465,6 +471,9 @@ private:
     // The name and value attributes of the element being read, or null.
     const AttributeInfoStruct *NameAttribute = nullptr;
     const AttributeInfoStruct *ValueAttribute = nullptr;
+    // The name of the element being read, kept past its attribute's record for an error raised
+    // by the document's own checks.
+    KV_String KeyOfElement;
 
     static int32_t HexValue(char c) {
         if (c >= '0' && c <= '9')
@@ -474,12 +483,34 @@ private:
         return c - 'A' + 10;
     }
 
+    // The key of the element being read, or of the sequence it is an element of.
+    KV_String ItemKey() const {
+        if (!KeyOfElement.IsEmpty())
+            return KeyOfElement;
+        return ParentItemStack.empty() ? KV_String() : ParentItemStack.back().Key;
+    }
+
+    // A value text that does not read whole as its kind is refused with its key, so the user can
+    // find what is damaged.
+    [[noreturn]] void RaiseBadValue(const KV_String &why) {
+        RaiseError(KV_Format("The value of the key \"{$1}\" cannot be read.  {$2}", ItemKey(), why),
+                   ValueMark());
+    }
+
     template <class F> auto Convert(F convert) {
         try {
             return convert(ValueText());
         } catch (const KV_Exception &e) {
-            RaiseError(e.GetDescription(), ValueMark());
+            RaiseBadValue(e.GetDescription());
         }
+    }
+
+    bool BoolValue() {
+        if (ValueText() == "true")
+            return true;
+        if (ValueText() != "false")
+            RaiseBadValue("The text '" + ValueText() + "' is neither \"true\" nor \"false\".");
+        return false;
     }
 
     KV_RegistryItem *CreateItem() {
@@ -510,7 +541,7 @@ private:
             return new KV_RegDouble(
                 Convert([](const KV_String &v) { return KV_StringSubs::StringToDouble(v); }));
         case ElementKind::Bool:
-            return new KV_RegBool(ValueText() == "true");
+            return new KV_RegBool(BoolValue());
         default:
             break;
         }
@@ -545,7 +576,15 @@ void Load(const Input &input, KV_RegistryFolder &target, const KV_String &typeNa
     target.DeleteAll();
     KVXREG_XMLParser parser(input, target, typeName, typeUID);
     parser.Initialize();
-    parser.Run();
+    try {
+        parser.Run();
+    } catch (KV_Exception &e) {
+        // A value the document type refuses (a switch neither true nor false) is named by its key.
+        const KV_String key = parser.KeyBeingRead();
+        if (!key.IsEmpty() && e.GetDescription().Index(("\"" + key + "\"").GetCharPtr(), 0) < 0)
+            e.AppendToDescription("The key being read was \"" + key + "\".");
+        throw;
+    }
 }
 
 } // namespace

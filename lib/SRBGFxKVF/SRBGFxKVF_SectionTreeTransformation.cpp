@@ -292,6 +292,8 @@ void SRBGFxKVF_SectionTreeTransformation_CombineGrids::QueryUserForTransformatio
     column->AddToBottom(new KVF_InlineStoredLabelGlyph(
         "in the second grid, the data points are considered to be at essentially the same location, and"));
     column->AddToBottom(new KVF_InlineStoredLabelGlyph("only one will appear in the new grid."));
+    column->AddToBottom(new KVF_InlineStoredLabelGlyph(
+        "A data point to be combined where either grid has no value stays missing in the new grid."));
     dialog.AddToClientArea(column, KV_String());
 
     dialog.Run();

@@ -135,6 +135,7 @@ struct TargetSectionTreeDataPointModifierType {
     KVGIS_CoordinateSystemTransformation ToC1, ToC2;
     SRBGF_GridScalarFieldHandle SecondField;
     FieldFrame &SecondFrame;
+    SRBGF_GridHoles &SecondHoles;
     const KVCG_Polygon &A1;
     const KVCG_Polygon &A2;
     const Combine::DataPointCombinationMethodType &Method;
@@ -149,6 +150,7 @@ struct TargetSectionTreeDataPointModifierType {
         ToC1 = KVGIS_GetTransformation(info.CoordinateSystem, C1);
         ToC2 = KVGIS_GetTransformation(info.CoordinateSystem, C2);
         SecondFrame.BeginGrid(info.CoordinateSystem);
+        SecondHoles.BeginGrid(info.CoordinateSystem);
     }
     void ProcessPoint(SRBGF_GridPointInfoStruct &point) {
         ++StepsDone;
@@ -164,6 +166,12 @@ struct TargetSectionTreeDataPointModifierType {
         switch (Method.AccessDataPointActionTable(ContainmentCode(Contains(A1, x1)),
                                                   ContainmentCode(Contains(A2, x2)), owner)) {
         case Combine::DataPointAction_Combine:
+            // The field would bridge a hole of the second grid from its rim however wide it is, and
+            // the result would hang on which grid comes first: the point is left missing instead.
+            if (SecondHoles.InHole(point.Location)) {
+                point.Value = IllegalValue;
+                break;
+            }
             point.Value = Function(point.Value, SecondField->ComputeFieldValue(f2));
             Missing->Note(point.Value);
             break;
@@ -181,6 +189,7 @@ struct SecondSectionTreeDataPointModifierType {
     KVGIS_CoordinateSystem CS1, C1, C2;
     SRBGF_GridScalarFieldHandle TargetField;
     FieldFrame &TargetFrame;
+    SRBGF_GridHoles &TargetHoles;
     const KVCG_Polygon &A1;
     const KVCG_Polygon &A2;
     const Combine::DataPointCombinationMethodType &Method;
@@ -198,6 +207,7 @@ struct SecondSectionTreeDataPointModifierType {
         ToC1 = KVGIS_GetTransformation(info.CoordinateSystem, C1);
         ToC2 = KVGIS_GetTransformation(info.CoordinateSystem, C2);
         TargetFrame.BeginGrid(info.CoordinateSystem);
+        TargetHoles.BeginGrid(info.CoordinateSystem);
     }
     void ProcessPoint(const SRBGF_GridPointInfoStruct &point) {
         ++StepsDone;
@@ -213,6 +223,10 @@ struct SecondSectionTreeDataPointModifierType {
                                                   ContainmentCode(Contains(A2, x2)),
                                                   Combine::PointOwnerCode_GridTwo)) {
         case Combine::DataPointAction_Combine:
+            // In a hole of the target the point has nothing to be combined with: the place stays
+            // missing, as a target point in a hole of this grid does.
+            if (TargetHoles.InHole(point.Location))
+                break;
             Locations.push_back(ToCS1.Transform(point.Location));
             Values.push_back(Function(TargetField->ComputeFieldValue(f1), point.Value));
             Missing->Note(Values.back());
@@ -231,8 +245,8 @@ struct SecondSectionTreeDataPointModifierType {
 // spacing, rotation, unit and coordinate system) meet node by node: each node's twin is the node of
 // the same indices, at distance 0, and the second field's value there is that node's value. The
 // combination can then skip the fields' searches and take the two value arrays directly, with the
-// same results as the point passes. A second grid holding a value that is not a number is left to
-// the passes, whose interpolation spreads it to the neighbouring nodes.
+// same results as the point passes. A lone GRID has a regular field only when none of its nodes is
+// missing (a value that is not a number included), so neither lattice here has a hole.
 const SRBGF_Section_GRID *RegularGrid(const SRBGF_SectionTree &tree, const FieldFrame &frame) {
     return frame.GetRegularField() ? SRBGF_SectionTreeUtil_FindSection_GRID(tree) : nullptr;
 }
@@ -246,10 +260,6 @@ const SRBGF_Section_GRID *FindAlignedLattice(const SRBGF_SectionTree &target, co
     if (!g1 || !g2 || g1->NI != g2->NI || g1->NJ != g2->NJ || !(method.MaxSamePointSeparationInMeters >= 0) ||
         !targetFrame.GetIndicesSystem().TransformationallyEqual(secondFrame.GetIndicesSystem()))
         return nullptr;
-    for (int32_t i = 0; i < g2->NI; ++i)
-        for (int32_t j = 0; j < g2->NJ; ++j)
-            if (std::isnan(g2->Values(i, j)))
-                return nullptr;
     return g2;
 }
 
@@ -326,7 +336,7 @@ void CheckMethod(const Combine::DataPointCombinationMethodType &method) {
 
 // A grid without a valid data point has no field to combine with; it is refused by name.
 void RefuseEmptyGrid(const SRBGF_SectionTree &tree, const KV_String &which) {
-    if (SRBGF_SectionTreeUtil_GetNumGridPoints(tree) > 0)
+    if (SRBGF_SectionTreeUtil_HasGridPoints(tree))
         return;
     throw KV_Exception("Grid has no data points",
                        which + " has no valid data points: every point is missing data, or it holds none.  "
@@ -533,17 +543,19 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
         NumPointsLeftMissing = missing.Count;
         return;
     }
-    TargetSectionTreeDataPointModifierType targetPass{
-        c1, c2, {}, {}, secondField, secondFrame, a1, a2, method, illegalValue, function, task, stepsDone};
+    SRBGF_GridHoles targetHoles(original), secondHoles(second);
+    TargetSectionTreeDataPointModifierType targetPass{c1,           c2,          {},   {},       secondField,
+                                                      secondFrame,  secondHoles, a1,   a2,       method,
+                                                      illegalValue, function,    task, stepsDone};
     targetPass.Missing = &missing;
     SRBGF_SectionTreeUtil_ApplyToGridPoints(
         work,
         SRBGF_ConstGridInfoStructFunctor(&targetPass, &TargetSectionTreeDataPointModifierType::ProcessGrid),
         SRBGF_GridPointInfoStructFunctor(&targetPass, &TargetSectionTreeDataPointModifierType::ProcessPoint));
 
-    SecondSectionTreeDataPointModifierType secondPass{cs1, c1,     c2,       targetField, targetFrame, a1,
-                                                      a2,  method, function, task,        stepsDone,   {},
-                                                      {},  {},     {},       {},          {}};
+    SecondSectionTreeDataPointModifierType secondPass{cs1, c1, c2,     targetField, targetFrame, targetHoles,
+                                                      a1,  a2, method, function,    task,        stepsDone,
+                                                      {},  {}, {},     {},          {},          {}};
     secondPass.Missing = &missing;
     SRBGF_SectionTreeUtil_ApplyToGridPoints(
         second,

@@ -4,8 +4,11 @@
 // point within the same-point distance is carried over into one new DPAL section. Locations are
 // compared in each grid's standard Cartesian system (metres). An action table decides per point
 // whether it is combined, kept or left out, by whether it lies inside each grid's defined area and
-// which grid it belongs to. Two lone GRIDs on one lattice are combined node by node, with the
-// results the point passes give. The model runs sum their grids this way with the decibel sum.
+// which grid it belongs to. A point to be combined where the other grid has no value (on one of its
+// missing nodes, or in a cell with one) is left missing, whichever grid holds the hole, so the
+// order of the grids does not change where the result has data. Two lone GRIDs on one lattice are
+// combined node by node, with the results the point passes give. The model runs sum their grids
+// this way with the decibel sum.
 
 #include "SRBGF_SectionTreeTransformation.h"
 

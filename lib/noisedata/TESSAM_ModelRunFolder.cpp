@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <w32_platform.h>
+#include <w32si_fileflush.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -89,6 +90,9 @@ void MakeProcessRunFolder(const fs::path &folder) {
         throw RunFolderCannotBeMade(folder, error.message());
     fs::permissions(folder, fs::perms::owner_all, error);
     made.insert(folder.string());
+    // Everything in it goes when the run ends: this process and the models it starts flush
+    // nothing there.
+    W32SI_SetScratchFolder(folder.c_str());
 }
 
 // Links every entry of the model folder into the run folder, but the run's own files (named from

@@ -84,6 +84,23 @@ int32_t SRBGF_SectionTreeUtil_GetNumGridPoints(const SRBGF_SectionTree &tree) {
     return counter.Count;
 }
 
+namespace {
+// Raised by the walk's point callback at the first valid point, to end the walk there.
+struct FoundGridPoint {};
+} // namespace
+
+bool SRBGF_SectionTreeUtil_HasGridPoints(const SRBGF_SectionTree &tree) {
+    try {
+        SRBGF_SectionTreeUtil_ApplyToGridPoints(
+            tree, SRBGF_ConstGridInfoStructFunctor(),
+            SRBGF_ConstGridPointInfoStructFunctor(
+                [](const SRBGF_GridPointInfoStruct &) { throw FoundGridPoint(); }));
+    } catch (const FoundGridPoint &) {
+        return true;
+    }
+    return false;
+}
+
 SRBGF_SectionTreeUtil_ExtremeGridPointsStruct
 SRBGF_SectionTreeUtil_FindExtremeGridPoints(const SRBGF_SectionTree &tree) {
     ExtremesFinder finder;

@@ -19,6 +19,9 @@ struct SRBGF_SectionTreeUtil_ExtremeGridPointsStruct {
 KVCG_Polygon SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(const SRBGF_SectionTree &tree);
 void SRBGF_SectionTreeUtil_SetDefinedAreaPolygon(SRBGF_SectionTree &tree, const KVCG_Polygon &polygon);
 int32_t SRBGF_SectionTreeUtil_GetNumGridPoints(const SRBGF_SectionTree &tree);
+// Whether the tree holds at least one valid data point, as the count would find it: the walk stops
+// at the first, so that a grid of data answers at once.
+bool SRBGF_SectionTreeUtil_HasGridPoints(const SRBGF_SectionTree &tree);
 // Without valid points the minimum stays the largest float and the maximum the lowest.
 SRBGF_SectionTreeUtil_ExtremeGridPointsStruct
 SRBGF_SectionTreeUtil_FindExtremeGridPoints(const SRBGF_SectionTree &tree);

@@ -80,7 +80,9 @@ public:
 
     double GetMinimumValidValue() const { return MinimumValidValue; }
     double GetMaximumValidValue() const { return MaximumValidValue; }
-    bool Passes(double v) const { return MinimumValidValue <= v && v <= MaximumValidValue; }
+    bool Passes(double v) const {
+        return SRBGF_IsValidDataPointValue(v, MinimumValidValue, MaximumValidValue);
+    }
 
 private:
     const SRBGF_SectionTree &Tree;

@@ -7,11 +7,14 @@
 
 #include "KVCG_ArbitraryPointScalarField.h"
 #include "KVCG_RegularGridScalarField.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KV_Assert.h"
 #include "KV_ProgressReportService.h"
 #include "KV_RandomOrderIterator.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -42,17 +45,17 @@ bool CanUseRegularGridOptimization(const SRBGF_SectionTree &tree) {
     // is there.
     if (grid->Values.GetNI() != grid->NI || grid->Values.GetNJ() != grid->NJ)
         return false;
+    // Without limits every number is valid; a node that is not a number is missing data all the
+    // same, and a grid with a missing node is left to the walk, which passes over it.
     const SRBGF_Section_GTSH *gtsh = SRBGF_SectionTreeUtil_FindSection_GTSH(tree);
-    if (!gtsh)
-        return true;
-    if (grid->NI < 2 || grid->NJ < 2)
+    const double low = gtsh ? gtsh->MinimumValidValue : -std::numeric_limits<double>::infinity();
+    const double high = gtsh ? gtsh->MaximumValidValue : std::numeric_limits<double>::infinity();
+    if (gtsh && (grid->NI < 2 || grid->NJ < 2))
         return false;
     for (int32_t i = 0; i < grid->NI; ++i)
-        for (int32_t j = 0; j < grid->NJ; ++j) {
-            const double v = grid->Values(i, j);
-            if (v < gtsh->MinimumValidValue || v > gtsh->MaximumValidValue)
+        for (int32_t j = 0; j < grid->NJ; ++j)
+            if (!SRBGF_IsValidDataPointValue(grid->Values(i, j), low, high))
                 return false;
-        }
     return true;
 }
 
@@ -126,4 +129,71 @@ SRBGF_GridScalarFieldHandle SRBGF_SectionTreeUtil_GetGridScalarField(const SRBGF
     if (!KV_CurrentOperationCanceled())
         tree.SetCachedAttribute(&Key, new GetGridScalarField_CachedAttributeStruct(field), gridChecksum);
     return field;
+}
+
+SRBGF_GridHoles::SRBGF_GridHoles(const SRBGF_SectionTree &tree)
+    // Without limits, the walk's: every value a 32-bit float holds.
+    : Low(-double(std::numeric_limits<float>::max())), High(std::numeric_limits<float>::max()),
+      Indices(KVGIS_CreateCoordinateSystem_LongLat()) {
+    const SRBGF_Section_GRID *grid = nullptr;
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment()) {
+        const SRBGF_Section *s = it.Value();
+        if (dynamic_cast<const SRBGF_Section_DPAL *>(s) || dynamic_cast<const SRBGF_Section_SUBG *>(s))
+            return;
+        if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(s)) {
+            if (grid)
+                return;
+            grid = g;
+        }
+    }
+    if (!grid || grid->Values.GetNI() != grid->NI || grid->Values.GetNJ() != grid->NJ)
+        return;
+    if (const SRBGF_Section_GTSH *limits = SRBGF_SectionTreeUtil_FindSection_GTSH(tree)) {
+        Low = limits->MinimumValidValue;
+        High = limits->MaximumValidValue;
+    }
+    bool anyMissing = false;
+    for (int32_t i = 0; i < grid->NI && !anyMissing; ++i)
+        for (int32_t j = 0; j < grid->NJ && !anyMissing; ++j)
+            anyMissing = IsMissing(grid->Values(i, j));
+    if (!anyMissing)
+        return;
+    Grid = grid;
+    Indices = SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
+        *grid, SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree),
+        SRBGF_SectionTreeUtil_GetDatum(tree));
+}
+
+void SRBGF_GridHoles::BeginGrid(const KVGIS_CoordinateSystem &system) {
+    if (Grid)
+        ToIndices = KVGIS_GetTransformation(system, Indices);
+}
+
+bool SRBGF_GridHoles::IsMissing(double value) const {
+    return !SRBGF_IsValidDataPointValue(value, Low, High);
+}
+
+bool SRBGF_GridHoles::InHole(const KV_Point<double> &location) const {
+    if (!Grid)
+        return false;
+    // A twentieth of a grid step: a place that close to a node is on it, since a location's way
+    // from another coordinate system through long-lat may miss the node by a metre or so.
+    constexpr double Tolerance = 0.05;
+    const KV_Point<double> f = ToIndices.Transform(location);
+    if (!(f.x >= -Tolerance && f.y >= -Tolerance && f.x <= Grid->NI - 1 + Tolerance &&
+          f.y <= Grid->NJ - 1 + Tolerance))
+        return false;
+    // On a node the node alone counts; between nodes, both of each axis.
+    const auto span = [](double x, int32_t n, int32_t &first, int32_t &last) {
+        first = std::clamp(static_cast<int32_t>(std::floor(x + Tolerance)), 0, n - 1);
+        last = std::clamp(static_cast<int32_t>(std::ceil(x - Tolerance)), 0, n - 1);
+    };
+    int32_t i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+    span(f.x, Grid->NI, i0, i1);
+    span(f.y, Grid->NJ, j0, j1);
+    for (int32_t i = i0; i <= i1; ++i)
+        for (int32_t j = j0; j <= j1; ++j)
+            if (IsMissing(Grid->Values(i, j)))
+                return true;
+    return false;
 }

@@ -6,12 +6,35 @@
 // and shared by reference counting.
 
 #include "SRBGF_SectionTree.h"
+#include "SRBGF_Section_GRID.h"
 
 #include "KVCG_ScalarField.h"
+#include "KVGIS_CoordinateSystem.h"
 #include "KV_CountedPtr.h"
+#include "KV_Point.h"
 
 typedef KV_CountedPtr<KVCG_DiscretePointScalarField> SRBGF_GridScalarFieldHandle;
 
 // Always refers to a field. A triangulation cut short by the user's cancel holds the points added so
 // far and is not cached; callers that must not go on with a partial field check the cancel flag.
 SRBGF_GridScalarFieldHandle SRBGF_SectionTreeUtil_GetGridScalarField(const SRBGF_SectionTree &tree);
+
+// The holes of a grid file that is one GRID: its nodes without a value (outside the valid limits,
+// or not a number). A place on such a node, or inside a cell that has one at a corner, has no value
+// of the grid, whatever the scalar field would interpolate there from the hole's rim. A tree of
+// any other make, and a place outside the GRID's lattice, has no hole. The tree must outlive it.
+class SRBGF_GridHoles {
+public:
+    explicit SRBGF_GridHoles(const SRBGF_SectionTree &tree);
+    // The coordinate system of the locations asked about next.
+    void BeginGrid(const KVGIS_CoordinateSystem &system);
+    bool InHole(const KV_Point<double> &location) const;
+
+private:
+    bool IsMissing(double value) const;
+
+    const SRBGF_Section_GRID *Grid = nullptr;
+    double Low, High;
+    KVGIS_CoordinateSystem Indices;
+    KVGIS_CoordinateSystemTransformation ToIndices;
+};

@@ -89,3 +89,10 @@ public:
     double MinimumValidValue = 0;
     double MaximumValidValue = 0;
 };
+
+// Whether a data point holds a value: one within the valid limits. A value that is not a number is
+// missing data, like one outside them, wherever a grid is read or sampled (walks, scalar fields,
+// combinations), so that a NaN node never reaches a contour, an export or an interpolation.
+inline bool SRBGF_IsValidDataPointValue(double value, double minimum, double maximum) {
+    return minimum <= value && value <= maximum;
+}

@@ -2,6 +2,7 @@
 
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FileReplacement.h"
 #include "KV_FileStreamSink.h"
 #include "KV_FileUtils.h"
 #include "KV_ToString.h"
@@ -16,6 +17,7 @@
 #include <w32_kernel.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -430,49 +432,22 @@ void SRGF_WriteToSRGFFormatStream(KV_StreamSink &sink, const SRBGF_SectionTree &
 
 void SRGF_WriteToSRGFFormatFile(KV_FileName fileName, const SRBGF_SectionTree &tree,
                                 SRGF_StreamWriter_FormatType format) {
-    // Reserve a fresh name beside the target with an exclusive create, so that no other file or link is
-    // followed, then write it completely before it replaces the target. A refused create, rename or
-    // delete is an answer here, not a fatal error, so those calls use the wrappers that only pass the
-    // result back (or have the report turned into a plain failed result).
-    KV_FileName temporary;
-    for (int32_t attempt = 1;; ++attempt) {
-        KV_FileName candidate = fileName;
-        candidate.SetBase(fileName.GetBase() + "~srgf" + KV_ToString(attempt));
-        HANDLE h = KVLOW_WINBASE::CreateFile_DoNotThrowException(Str(candidate.GetPathName()), GENERIC_WRITE,
-                                                                 0, nullptr, CREATE_NEW,
-                                                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            KVLOW_WINBASE::CloseHandle(h);
-            temporary = candidate;
-            break;
-        }
-        if (!KV_FileUtils::FileExists(candidate) || attempt >= 1000) {
-            // The folder refuses new files (or does not exist); the target is left as it was.
-            throw KV_Exception("Error occurred while opening file",
-                               "The grid file '" + fileName.GetPathName() +
-                                   "' could not be written: no new file can be created in its folder.");
-        }
-    }
+    // The grid is written whole beside the target and replaces it only when complete; a refused
+    // create or rename is an answer here, naming the grid file, not a fatal error.
+    std::unique_ptr<KV_FileReplacement> replacement;
     try {
-        {
-            KV_SeekableStreamSink sink = KV_CreateFileStreamSink(temporary.GetPathName(), 0);
-            SRGF_WriteToSRGFFormatStream(sink, tree, format);
-            sink.Flush();
-        }
-        // There is no pass-through form of the rename; its failure report is taken as a failed result so
-        // that the message below, naming the target, is the one the caller sees.
-        BOOL replaced = FALSE;
-        try {
-            replaced = KVLOW_WINBASE::MoveFileExA(Str(temporary.GetPathName()), Str(fileName.GetPathName()),
-                                                  MOVEFILE_REPLACE_EXISTING);
-        } catch (const KV_Exception &) {
-            replaced = FALSE;
-        }
-        if (!replaced)
-            throw KV_Exception("Error writing grid file",
-                               "The grid file '" + fileName.GetPathName() + "' could not be replaced.");
-    } catch (...) {
-        KVLOW_WINBASE::DeleteFile_DoNotThrowException(Str(temporary.GetPathName()));
-        throw;
+        replacement = std::make_unique<KV_FileReplacement>(fileName.GetPathName());
+    } catch (const KV_Exception &) {
+        // The folder refuses new files (or does not exist); the target is left as it was.
+        throw KV_Exception("Error occurred while opening file",
+                           "The grid file '" + fileName.GetPathName() +
+                               "' could not be written: no new file can be created in its folder.");
     }
+    {
+        KV_SeekableStreamSink sink = replacement->OpenSink();
+        SRGF_WriteToSRGFFormatStream(sink, tree, format);
+    }
+    if (!replacement->Replace())
+        throw KV_Exception("Error writing grid file",
+                           "The grid file '" + fileName.GetPathName() + "' could not be replaced.");
 }

@@ -208,7 +208,9 @@ Status delete_file(std::string_view file);                      // OK also when 
 // target once it is complete, so a failed or interrupted run leaves the old file (or none)
 // rather than a half-written one. The unit is opened with `spec` (its file name is ignored).
 // abandon_replacement closes the unit and deletes the temporary file; a replacement still open
-// when the program ends (STOP, the run-time stop, return from main) is abandoned.
+// when the program ends (STOP, the run-time stop, return from main) is abandoned. The folders the
+// committed ones were renamed into are flushed to the disk once each when the program ends, but for
+// the scratch folder of the run that started the program (w32si_fileflush.h), never flushed.
 Status open_replacement(Unit u, std::string_view target, const OpenSpec &spec);
 // The temporary file of the unit's replacement ("" when none), for a writer that closes the unit
 // and reopens the file (to complete a header) before it commits.

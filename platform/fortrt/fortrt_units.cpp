@@ -166,6 +166,7 @@ void flush_all() {
 }
 
 void abandon_all_replacements();
+void flush_renamed_folders();
 
 void note_write_failure(UnitState &u, int error_number) {
     if (u.role != Role::File)
@@ -183,6 +184,7 @@ void close_all() {
         int n = t.units.begin()->first;
         close(Catch::all, n, true);
     }
+    flush_renamed_folders(); // the renames of the files it replaced reach the disk
     t.con_out.end_console_line();
     t.con_out.flush();
     t.con_err.flush();
@@ -555,11 +557,13 @@ Status open(Catch c, Unit u, const OpenSpec &spec) {
     us->crlf = spec.crlf;
     std::string name;
     if (spec.status == FileStatus::Scratch) {
-        char tmpl[] = "/tmp/fortrt-scratch-XXXXXX";
-        int fd = ::mkstemp(tmpl);
+        // In the temporary folder the environment names, like every other temporary file.
+        const char *tmp = std::getenv("TMPDIR");
+        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/fortrt-scratch-XXXXXX";
+        int fd = ::mkstemp(tmpl.data());
         if (fd < 0)
             return unit_fail(c, ERR_OPEN_FAILED, u, "(scratch)", std::strerror(errno));
-        ::unlink(tmpl);
+        ::unlink(tmpl.c_str());
         us->fd = fd;
         us->path = "(scratch)";
         us->scratch = true;
@@ -767,12 +771,34 @@ std::map<Unit, std::pair<std::string, std::string>> &replacements() {
     static auto *r = new std::map<Unit, std::pair<std::string, std::string>>(); // used from atexit
     return *r;
 }
+
+// The folders a committed replacement was renamed into (system paths), flushed once each when the
+// program ends: a run that replaces several files in one folder pays for one flush of it. A
+// replacement in the scratch folder of the run that started the program is never flushed.
+// Each folder is kept with the last file renamed into it: folder -> file.
+std::map<std::string, std::string> &renamed_folders() {
+    static auto *f = new std::map<std::string, std::string>(); // used from atexit
+    return *f;
+}
+
+std::string parent_folder(const std::string &path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".")
+           : slash == 0               ? std::string("/")
+                                      : path.substr(0, slash);
+}
 } // namespace
 
 namespace detail {
 void abandon_all_replacements() {
     while (!replacements().empty())
         abandon_replacement(replacements().begin()->first);
+}
+
+void flush_renamed_folders() {
+    for (const auto &[folder, file] : renamed_folders())
+        W32SI_FlushFolderOf(file.c_str());
+    renamed_folders().clear();
 }
 } // namespace detail
 
@@ -822,8 +848,8 @@ Status commit_replacement(Unit u) {
         st = unit_fail(Catch::all, ERR_WRITE_FAILED, u, final_path, std::strerror(errno));
     if (st != OK)
         ::unlink(temporary.c_str());
-    else
-        W32SI_FlushFolderOf(final_path.c_str()); // the rename itself reaches the disk
+    else if (!W32SI_IsInScratchFolder(program_text(final_path).c_str()))
+        renamed_folders()[parent_folder(final_path)] = final_path;
     return st;
 }
 

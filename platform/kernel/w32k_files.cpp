@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -581,13 +582,19 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
 namespace {
 std::atomic<ULONGLONG> FileFlushCount{0};
 std::atomic<ULONGLONG> FolderFlushCount{0};
+std::atomic<int64_t> FolderFlushMicroseconds{0};
 
+// A folder that is gone (a run's folder removed meanwhile) has nothing to flush, and is not counted.
 void FlushFolder(const std::string &folder) {
-    ++FolderFlushCount;
+    const auto started = std::chrono::steady_clock::now();
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
+        ++FolderFlushCount;
         fsync(fd);
         close(fd);
+        FolderFlushMicroseconds +=
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+                .count();
     }
 }
 } // namespace
@@ -600,9 +607,76 @@ ULONGLONG W32SI_GetFolderFlushCount() {
     return FolderFlushCount.load();
 }
 
+double W32SI_GetFolderFlushSeconds() {
+    return 1e-6 * double(FolderFlushMicroseconds.load());
+}
+
+void W32SI_FlushFolder(const char *folder) {
+    FlushFolder(SystemPath(folder));
+}
+
 void W32SI_FlushFolderOf(const char *path) {
     // The system's spelling of the name, as the system's own rename took it.
     FlushFolder(ParentOf(w32k::ResolveSystemPath(path)));
+}
+
+std::string W32SI_FinalLinkTarget(const char *path) {
+    std::string name = path;
+    std::string system = SystemPath(path);
+    // The kernel's own bound on a chain of links.
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st;
+        if (lstat(system.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return name;
+        std::string link(size_t(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = readlink(system.c_str(), link.data(), link.size());
+        if (n < 0 || size_t(n) >= link.size())
+            break;
+        link.resize(size_t(n));
+        const std::string next = link[0] == '/' ? link : ParentOf(system) + "/" + link;
+        std::string text;
+        if (!ToProgramText(next, &text))
+            return std::string();
+        name = text;
+        system = ResolveSystemPath(next);
+    }
+    SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+    return std::string();
+}
+
+namespace {
+constexpr char ScratchFolderVariable[] = "SONDREL_SCRATCH_FOLDER";
+
+// An absolute system path without a trailing separator.
+std::string AbsoluteSystemPath(const char *path) {
+    std::string system = SystemPath(path);
+    if (system.empty() || system[0] != '/') {
+        std::string cwd;
+        if (!CurrentDirectory(&cwd))
+            return std::string();
+        system = cwd + "/" + system;
+    }
+    while (system.size() > 1 && system.back() == '/')
+        system.pop_back();
+    return system;
+}
+} // namespace
+
+void W32SI_SetScratchFolder(const char *folder) {
+    const std::string system = folder && *folder ? AbsoluteSystemPath(folder) : std::string();
+    if (system.empty())
+        unsetenv(ScratchFolderVariable);
+    else
+        setenv(ScratchFolderVariable, system.c_str(), 1);
+}
+
+bool W32SI_IsInScratchFolder(const char *path) {
+    const char *scratch = getenv(ScratchFolderVariable);
+    if (!scratch || scratch[0] != '/' || !scratch[1])
+        return false;
+    const std::string system = AbsoluteSystemPath(path);
+    const size_t length = strlen(scratch);
+    return system.size() > length && system.compare(0, length, scratch) == 0 && system[length] == '/';
 }
 
 BOOL FlushFileBuffers(HANDLE hFile) {
@@ -787,10 +861,10 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
             close(fd);
         }
     }
-    // A rename that may replace a file is how a file is saved whole (written beside the old one,
-    // flushed, renamed over it): until the folder's entries reach the disk, a crash of the machine
-    // can bring the old file back, or leave neither.
-    if (dwFlags & (MOVEFILE_WRITE_THROUGH | MOVEFILE_REPLACE_EXISTING))
+    // A move that writes through returns once it is on the disk, the folder's entries included.
+    // Any other move leaves the folder to whoever asked for it: a writer that saves files whole
+    // flushes each folder once after its renames there.
+    if (dwFlags & MOVEFILE_WRITE_THROUGH)
         FlushFolder(ParentOf(to));
     return TRUE;
 }

@@ -16,7 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,7 @@
 
 #include "w32k_internal.h"
 #include "w32si_codepage.h"
+#include "w32si_fileflush.h"
 
 extern char **environ;
 
@@ -136,11 +139,18 @@ bool Poll(ProcessState &s) {
 // program runs on: a watcher thread waits for the end without reaping (so the exit status stays
 // for Poll to read and keep for the handles still open), then reaps it, through the process
 // state while a handle refers to it, else directly.
+// The wall time of the children that ended, in microseconds.
+std::atomic<int64_t> ChildMicroseconds{0};
+
 void WatchChild(pid_t pid) {
-    std::thread([pid] {
+    const auto started = std::chrono::steady_clock::now();
+    std::thread([pid, started] {
         siginfo_t info{};
         while (waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
         }
+        ChildMicroseconds +=
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+                .count();
         std::lock_guard<std::mutex> lock(gChildrenMutex);
         auto it = Children().find(pid);
         if (it == Children().end())
@@ -683,4 +693,8 @@ BOOL AdjustTokenPrivileges(HANDLE TokenHandle, BOOL, PTOKEN_PRIVILEGES, DWORD,
         *ReturnLength = 0;
     SetLastError(ERROR_SUCCESS);
     return TRUE;
+}
+
+double W32SI_GetChildProcessSeconds() {
+    return 1e-6 * double(ChildMicroseconds.load());
 }

@@ -11,6 +11,7 @@
 
 #include "w32_gdi_functions.h"
 #include "w32u_headless.h"
+#include "w32u_menu_record.h"
 #include "w32u_walkthrough.h"
 
 namespace w32u {
@@ -61,12 +62,13 @@ BOOL MeasureDisplayScreen(int *width, int *height, int *dpi) {
 
 // Chooses the back end at start-up, before a program's first GetTickCount, so that every clock the
 // program reads is the display's from the start; then starts the walk-through that
-// SONDREL_WALKTHROUGH names, if any.
+// SONDREL_WALKTHROUGH names and the menu record that SONDREL_MENU_RECORD names, if any.
 struct ChooseAtStartUp {
     ChooseAtStartUp() {
         if (std::strcmp(TheBackend().Name(), "headless") != 0)
             W32SI_SetScreenDeviceProbe(&MeasureDisplayScreen);
         walk::StartWalkthroughFromEnvironment();
+        record::StartFromEnvironment();
     }
 } gChooseAtStartUp;
 } // namespace

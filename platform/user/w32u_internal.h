@@ -275,6 +275,8 @@ LRESULT DefaultWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 LRESULT DefaultPlacementMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- Menus (w32u_menus.cpp) ----
+// The window class of the menus' pop-up windows.
+inline constexpr char kPopupMenuClass[] = "#32768";
 // Runs the modal menu loop of a window's menu bar, opened by a click at a screen point (mouse),
 // by a key (the mnemonic, or 0 for Alt/F10 alone).
 void TrackMenuBar(HWND hwnd, bool byMouse, POINT screen, unsigned char mnemonic);

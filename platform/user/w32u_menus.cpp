@@ -13,6 +13,7 @@
 
 #include "w32_gdi_functions.h"
 #include "w32u_internal.h"
+#include "w32u_menu_record.h"
 
 using namespace w32u;
 
@@ -145,8 +146,6 @@ bool MakeItem(UINT flags, UINT_PTR id, LPCSTR text, MenuItem *item) {
 
 // ---- The popup windows ----
 
-const char kPopupClass[] = "#32768";
-
 struct PopupLayout {
     std::vector<RECT> rects; // item rectangles in client coordinates
     SIZE size{};             // the window size
@@ -262,7 +261,7 @@ void RegisterPopupClass() {
     std::call_once(once, [] {});
     WNDCLASSA wc{};
     wc.lpfnWndProc = PopupProc;
-    wc.lpszClassName = kPopupClass;
+    wc.lpszClassName = kPopupMenuClass;
     wc.style = CS_SAVEBITS;
     RegisterClassA(&wc); // fails harmlessly when it is registered already
 }
@@ -349,6 +348,18 @@ void RedrawBar(Loop &l) {
         PaintNonClient(l.owner);
 }
 
+// A menu's items as the menu record lists them.
+std::vector<record::Item> RecordedItems(HMENU menu) {
+    std::vector<record::Item> items;
+    MenuTable &t = M();
+    std::lock_guard guard(t.lock);
+    auto it = t.menus.find(menu);
+    if (it != t.menus.end())
+        for (const MenuItem &item : it->second.items)
+            items.push_back(record::Item{item.flags, item.popup != nullptr, item.text});
+    return items;
+}
+
 // Opens a popup menu at a screen point (its top left), as the next level.
 void OpenPopup(Loop &l, HMENU menu, POINT at, int indexInParent) {
     Notify(l, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(WORD(indexInParent), FALSE));
@@ -366,7 +377,7 @@ void OpenPopup(Loop &l, HMENU menu, POINT at, int indexInParent) {
     at.x = std::max<LONG>(0, std::min<LONG>(at.x, sw - layout.size.cx));
     at.y = std::max<LONG>(0, std::min<LONG>(at.y, sh - layout.size.cy));
     RegisterPopupClass();
-    HWND w = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupClass, "", WS_POPUP, at.x, at.y,
+    HWND w = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupMenuClass, "", WS_POPUP, at.x, at.y,
                              layout.size.cx, layout.size.cy, l.owner, nullptr, nullptr, nullptr);
     if (!w)
         return;
@@ -374,6 +385,8 @@ void OpenPopup(Loop &l, HMENU menu, POINT at, int indexInParent) {
     ShowWindow(w, SW_SHOWNA);
     UpdateWindow(w);
     l.levels.push_back(Level{menu, w, -1, RECT{at.x, at.y, at.x + layout.size.cx, at.y + layout.size.cy}});
+    if (record::Recording())
+        record::PopupOpened(l.levels.size() - 1, RecordedItems(menu));
 }
 
 void RepaintLevel(const Level &level) {
@@ -683,6 +696,7 @@ UINT_PTR Run(Loop &l) {
     tLoop = outer;
     Notify(l, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     Notify(l, WM_EXITMENULOOP, l.bar ? FALSE : TRUE, 0);
+    record::LoopEnded(l.haveChoice, l.chosen);
     return l.haveChoice ? l.chosen : 0;
 }
 
@@ -723,6 +737,8 @@ void TrackMenuBar(HWND hwnd, bool byMouse, POINT screen, unsigned char mnemonic)
     l.bar = bar;
     Notify(l, WM_ENTERMENULOOP, FALSE, 0);
     Notify(l, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+    if (record::Recording())
+        record::MenuBarLoop(RecordedItems(bar));
     if (byMouse) {
         const Spot spot = SpotAt(l, screen);
         if (spot.onBar)

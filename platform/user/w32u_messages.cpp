@@ -12,6 +12,7 @@
 #include "w32u_backend.h"
 #include "w32u_headless.h"
 #include "w32u_internal.h"
+#include "w32u_menu_record.h"
 
 namespace w32u {
 
@@ -237,6 +238,8 @@ bool RetrieveAndAsk(MSG *m, const Filter &f, bool remove, bool *invalidFilter) {
         if (!Retrieve(s, m, f, remove, remove ? &hit : nullptr))
             return false;
     }
+    if (remove)
+        record::Retrieved(*m);
     if (hit != HTERROR) {
         const UINT mouse = m->message;
         SendMessageA(m->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(m->hwnd),
@@ -285,6 +288,7 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
         if (invalid)
             return -1;
         PresentSurfaces();
+        record::Waiting();
         const Wait w = WhatCanArrive(f);
         if (!backend.HasVirtualClock()) {
             if (RunIdleDriver())

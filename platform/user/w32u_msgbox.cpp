@@ -7,6 +7,7 @@
 #include "w32si_walkthrough.h"
 #include "w32u_backend.h"
 #include "w32u_internal.h"
+#include "w32u_menu_record.h"
 
 #include <string>
 
@@ -38,6 +39,7 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
         W32SI_FailWalkthrough((std::string("a message box \"") + caption + "\" (\"" + text +
                                "\") was shown and the script does not answer it")
                                   .c_str());
+    record::MessageBoxShown(uType, defaultIndex, caption, text);
     int answer =
         w32hl::HasMessageBoxAnswer()
             ? w32hl::AnswerMessageBox(hWnd, text, caption, uType, kButtons[kind], kCounts[kind], defaultIndex)
@@ -47,5 +49,6 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
         W32SI_FailWalkthrough(
             (std::string("the script's answer is not a button of the message box \"") + caption + "\"")
                 .c_str());
+    record::MessageBoxAnswered(answer);
     return answer ? answer : Fail(ERROR_INVALID_PARAMETER, 0);
 }

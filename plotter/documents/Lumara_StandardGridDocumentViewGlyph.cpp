@@ -199,8 +199,9 @@ void LumaraStandardGridDocumentViewGlyph::HandleCommand(KVF_CommandMessage &mess
         LumaraGridDocumentInstance *grid = GetGridDocumentInstance();
         if (!grid)
             return;
-        message.SetHandled();
-        // The document hears of the change through its handle's data-changed callback.
+        // The transformation's own handler marks the message handled, as it does its update: one
+        // owner of the mark. The document hears of the change through its handle's data-changed
+        // callback.
         SRBGFxKVF_SectionTreeTransformation_HandleCommand(*apply, grid->AccessSectionTreeHandle());
         return;
     }

@@ -33,7 +33,9 @@ LumaraPlot::LumaraPlot() {
 }
 
 LumaraPlot::LumaraPlot(const LumaraPlot &other)
-    : PlotOptionsSet(other.PlotOptionsSet), SectionTreeHandleCache(other.SectionTreeHandleCache),
+    : PlotOptionsSet(other.PlotOptionsSet), KeptFileParts(other.KeptFileParts),
+      UnknownFilePartDescriptions(other.UnknownFilePartDescriptions),
+      SectionTreeHandleCache(other.SectionTreeHandleCache),
       SectionTreeHandleCacheValid(other.SectionTreeHandleCacheValid),
       ContourLevelsCache(other.ContourLevelsCache),
       AreAnyContourLevelsDefinedCache(other.AreAnyContourLevelsDefinedCache),
@@ -53,6 +55,8 @@ LumaraPlot &LumaraPlot::operator=(const LumaraPlot &other) {
     if (this == &other)
         return *this;
     PlotOptionsSet = other.PlotOptionsSet;
+    KeptFileParts = other.KeptFileParts;
+    UnknownFilePartDescriptions = other.UnknownFilePartDescriptions;
     // The handle's assignment keeps this plot's own data-changed binding.
     SectionTreeHandleCache = other.SectionTreeHandleCache;
     SectionTreeHandleCacheValid = other.SectionTreeHandleCacheValid;

@@ -15,9 +15,22 @@
 #include "Lumara_PlotOptionsSet.h"
 #include "SRBGF_SectionTreeDataHandle.h"
 
+#include <memory>
 #include <vector>
 
 class KVGIS_Canvas;
+class KV_RegistryItem;
+
+// A part of a plot file that this version does not read, kept to be written back at every save:
+// its place (folder keys, or 1-based places in sequences) and a copy of it.
+struct LumaraPlotKeptFilePart {
+    struct Step {
+        KV_String Key;
+        int32_t Place = 0; // above 0: the element at that place of the sequence under Key
+    };
+    std::vector<Step> Steps;
+    std::shared_ptr<const KV_RegistryItem> Item;
+};
 
 class LumaraPlot {
 public:
@@ -86,6 +99,11 @@ public:
     void WriteToLumara4PlotFormatFile(const KV_FileName &fileName) const;
     void ReadFromLumara4PlotFormatFile(const KV_FileName &fileName);
     static bool IsFileInLumara4PlotFormat(const KV_FileName &fileName);
+    // The parts of the file last read that this version does not know, as the user is told of
+    // them; they are written back by every save.
+    const std::vector<KV_String> &GetUnknownFilePartDescriptions() const {
+        return UnknownFilePartDescriptions;
+    }
 
     // The ComputeLevels step of the manual and automatic methods: primaries from lowest to
     // highest by spacing, each followed (but the last) by the secondaries between it and the next.
@@ -105,6 +123,8 @@ private:
     void ComputeExactLevels(KV_List<ContourLevelInfoType> &levels) const;
 
     LumaraPlotOptionsSet PlotOptionsSet;
+    std::vector<LumaraPlotKeptFilePart> KeptFileParts;
+    std::vector<KV_String> UnknownFilePartDescriptions;
     mutable SRBGF_SectionTreeHandle SectionTreeHandleCache;
     mutable bool SectionTreeHandleCacheValid = false;
     mutable KV_List<ContourLevelInfoType> ContourLevelsCache;

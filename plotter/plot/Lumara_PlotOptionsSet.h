@@ -23,6 +23,7 @@
 #include "TESSAM_PlotOptionKeys.h"
 
 #include <cstdint>
+#include <vector>
 
 class LumaraPlotOptionsSet {
 public:
@@ -167,6 +168,16 @@ public:
 
     void SaveTo(KV_RegistryFolder *folder) const;
     void LoadFrom(const KV_RegistryFolder *folder);
+
+    // A top-level key that plot files of earlier versions lack, the older keys that such a file
+    // holds in its place (any one of them marks the file as older), and what the key is read as
+    // then. Every other key the writer writes is required when a plot file is read.
+    struct KeyOlderFilesLack {
+        const char *Key;
+        const char *OlderKey;
+        const char *ReadAs;
+    };
+    static const std::vector<KeyOlderFilesLack> &GetKeysOlderFilesLack();
 
     // The default lists, built once and copied out.
     static const ContourLevels_ManualExact_LevelsListType &GetDefaultContourLevels_ManualExact_Levels();

@@ -1,5 +1,7 @@
 // The plot options as keys of a registry folder: what SaveTo writes, and what LoadFrom reads back,
-// with a default for every missing key and the conversions of the keys older plot files hold.
+// with a default for every missing key and the conversions of the keys older plot files hold. A
+// plot file's reader (Lumara_PlotFile.cpp) refuses a file missing a key other than those older
+// files lack, listed here; a choice outside its list is refused as it is read.
 
 #include "KVFORM_FormFile.h"
 #include "KVGIS_FieldKinds.h"
@@ -467,6 +469,20 @@ void ThrowDamagedField(const KV_String &key, const KV_String &value, const KV_St
     ThrowDamagedKey(key.GetCharPtr(), value, expected);
 }
 
+// A choice stored as its number: one outside the choices 0 to Last is a damaged file, not a choice
+// the drawing would treat as some other one.
+template <class E, int32_t Last> KV_FieldKind<E> ChoiceKind() {
+    KV_FieldKind<E> kind = KV_FieldKind_Enum<E>();
+    kind.Load = [](const KV_RegistryFolder *f, const KV_String &k, const E &d) {
+        const int32_t stored = KV_GetInt32(f, k, static_cast<int32_t>(d));
+        if (stored < 0 || stored > Last)
+            ThrowDamagedField(k, KV_Format("{$1}", stored),
+                              KV_Format("the value must be a whole number from 0 to {$1}", Last));
+        return static_cast<E>(stored);
+    };
+    return kind;
+}
+
 } // namespace
 
 const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
@@ -482,7 +498,8 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
             l.Add("ShowContours", &Options::ShowContours, KV_FieldKind_Bool, true, Sum)
                 .Label("Show Contours");
             l.Add(TESSAM_PlotKey_ContourLevelsMethod, &Options::ContourLevelsMethod,
-                  KV_FieldKind_Enum<ContourLevelsMethodType>(), ContourLevelsMethod_Automatic, Sum);
+                  ChoiceKind<ContourLevelsMethodType, ContourLevelsMethod_ManualExact>(),
+                  ContourLevelsMethod_Automatic, Sum);
             l.Add("ContourLevels_Automatic_NumPrimaryLevels",
                   &Options::ContourLevels_Automatic_NumPrimaryLevels, KV_FieldKind_Int32, 5, Sum)
                 .Label("Primary Levels");
@@ -538,7 +555,8 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                         ContourSmoothing_MinimumSegmentLengthLimits.Highest)
                 .RefuseOutOfRange();
             l.Add(TESSAM_PlotKey_ContourLabelMethod, &Options::ContourLabelMethod,
-                  KV_FieldKind_Enum<ContourLabelMethodType>(), ContourLabelMethod_Automatic, Sum);
+                  ChoiceKind<ContourLabelMethodType, ContourLabelMethod_Automatic>(),
+                  ContourLabelMethod_Automatic, Sum);
             // Labels closer than the page allows would be drawn without end along every contour.
             l.Add("ContourLabelAutomaticSpacing", &Options::ContourLabelAutomaticSpacing, KV_FieldKind_Double,
                   150.0, Sum)
@@ -548,7 +566,8 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                 .RefuseOutOfRange(KV_Format("the spacing must be between {$1} and {$2} mm",
                                             ContourLabelAutomaticSpacing_Lowest,
                                             ContourLabelAutomaticSpacing_Highest));
-            l.Add("ContourTopology", &Options::ContourTopology, KV_FieldKind_Enum<ContourTopologyType>(),
+            l.Add("ContourTopology", &Options::ContourTopology,
+                  ChoiceKind<ContourTopologyType, ContourTopology_AdjacentNestedRings>(),
                   ContourTopology_OverlappingPolygons, Sum);
             l.Add(TESSAM_PlotKey_ClipContoursAtGridEdge, &Options::ClipContoursAtEdgeOfGrid,
                   KV_FieldKind_Bool, false, Sum);
@@ -582,17 +601,18 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                   KVR_FieldKind_Color, KVR_Magenta, Sum);
             l.Add("ContourCells_Color_InactiveEdge", &Options::ContourCells_Color_InactiveEdge,
                   KVR_FieldKind_Color, KVR_LightGray, Sum);
-            l.Add("HomeView", &Options::HomeView, KV_FieldKind_Enum<HomeViewType>(), HomeView_Automatic, Sum);
+            l.Add("HomeView", &Options::HomeView, ChoiceKind<HomeViewType, HomeView_ManuallySpecifiedArea>(),
+                  HomeView_Automatic, Sum);
             l.Add("HomeViewAutomaticElements", &Options::HomeViewAutomaticElements, KV_FieldKind_UInt32,
                   uint32_t(HomeViewElement_Contours), Sum);
             l.Add("HomeViewManuallySpecifiedArea", &Options::HomeViewManuallySpecifiedArea,
                   KV_FieldKind_Rectangle, KV_Rectangle<double>(-100, -100, 200, 200), Sum);
             l.Add("HomeViewManuallySpecifiedAreaCoordinateSystem",
                   &Options::HomeViewManuallySpecifiedAreaCoordinateSystem,
-                  KV_FieldKind_Enum<SRBGFOutputCoordinateSystemType>(),
+                  ChoiceKind<SRBGFOutputCoordinateSystemType, SRBGFOutputCoordinateSystem_PrimaryGrid>(),
                   SRBGFOutputCoordinateSystem_PrimaryGrid, Sum);
-            l.Add("RotationCategory", &Options::RotationCategory, KV_FieldKind_Enum<RotationCategoryType>(),
-                  RotationCategory_NorthUp, Sum);
+            l.Add("RotationCategory", &Options::RotationCategory,
+                  ChoiceKind<RotationCategoryType, RotationCategory_Custom>(), RotationCategory_NorthUp, Sum);
             l.Add("RotationCustomAngle", &Options::RotationCustomAngle, KV_FieldKind_Double, 0.0, Sum);
             l.Add(TESSAM_PlotKey_LegendForm, &Options::Legend_Form, LegendFormKind, GetDefaultLegend_Form(),
                   Sum);
@@ -602,6 +622,21 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                   KVGIS_MapLayerList(), Sum);
         });
     return list;
+}
+
+// The conversions above are the only keys a plot file may lack: each is then read from the older
+// key that marks the conversion (and that key's companions), as said here; a file that lacks both
+// is damaged.
+const std::vector<LumaraPlotOptionsSet::KeyOlderFilesLack> &LumaraPlotOptionsSet::GetKeysOlderFilesLack() {
+    static const std::vector<KeyOlderFilesLack> keys = {
+        {TESSAM_PlotKey_ManualExactLevels, "ContourLevels_ManualExact_PrimaryLevels",
+         "the primary and the secondary levels' texts, in the primary and the secondary style"},
+        {TESSAM_PlotKey_ContourStyles, "ContourStyle_PrimaryLevels",
+         "the primary and the secondary style, then the default styles from the third on"},
+        {TESSAM_PlotKey_LegendForm, "Legend_Display",
+         "a legend of the title and the bordered plot, as the older keys place them"},
+    };
+    return keys;
 }
 
 void LumaraPlotOptionsSet::SaveTo(KV_RegistryFolder *folder) const {

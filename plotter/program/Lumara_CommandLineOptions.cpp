@@ -21,6 +21,7 @@
 #include "KV_Exception.h"
 #include "KV_FatalError.h"
 #include "KV_FileName.h"
+#include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_InitializationService.h"
 #include "KV_StringStream.h"
@@ -35,6 +36,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -77,21 +79,43 @@ template <class Work> [[noreturn]] void RunBatchOption(Work &&work) {
 void ReadBatchGrid(const KV_SimpleFlagCommandLineElement &element, const KV_String &gridName,
                    SRBGF_SectionTree &tree) {
     KV_EnterBatchErrorMode();
-    if (!SRBGF_DoesFileContainGridInAnyFormat(KV_FileName(gridName)))
-        throw KV_Exception("Command Line Error", "The first command-line parameter after " +
-                                                     element.GetFlagText() +
-                                                     " must contain the name of a valid grid file.");
+    // A file that is there but holds no grid is told as File > Open tells it, after which parameter
+    // named it.
+    const KV_FileName file(gridName);
+    if (!SRBGF_DoesFileContainGridInAnyFormat(file))
+        throw KV_Exception("Command Line Error",
+                           "The first command-line parameter after " + element.GetFlagText() +
+                               " must contain the name of a valid grid file." +
+                               (KV_FileUtils::FileExists(file)
+                                    ? "  " + KVF_PLUGIN_UnrecognizedFormatError(file).GetDescription()
+                                    : KV_String()));
     SRBGF_ReadGridFromFile(KV_FileName(gridName), tree);
 }
 
-// The second parameter of "se" and "pi": "default" for the grid's own system, else a file.
-KVGIS_CoordinateSystem ChosenCoordinateSystem(const KV_String &parameter, const KV_FileName &grid,
-                                              const SRBGF_SectionTree &tree) {
+// The second parameter of "se" and "pi": "default" for the grid's own system, else a file; left out,
+// the file named after the grid. A file that is not there is told with what the parameter may be,
+// and, when it was left out, that the name is the grid's.
+KVGIS_CoordinateSystem ChosenCoordinateSystem(const KV_MultipleParameterFlagCommandLineElement &e,
+                                              const KV_FileName &grid, const SRBGF_SectionTree &tree) {
+    const KV_String parameter = e.GetSecondParameterText();
     if (KV_ToLower(parameter) == "default")
         return SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree);
+    const KV_FileName file = DerivedName(
+        parameter, grid, KVGIS_CoordinateSystemInputToken::GetDefaultCoordinateSystemFileExtension());
+    if (!KV_FileUtils::FileExists(file))
+        throw KV_Exception(
+            "Command Line Error",
+            parameter.IsEmpty()
+                ? KV_Format(
+                      "No coordinate system followed the grid after {$1}, and the coordinate-system file "
+                      "named after the grid, \"{$2}\", does not exist.  Give \"default\" for the grid's "
+                      "own coordinate system, or the name of a coordinate-system file.",
+                      e.GetFlagText(), file.GetPathName())
+                : KV_Format("The second command-line parameter after {$1} must be \"default\" or the name of "
+                            "a coordinate-system file; \"{$2}\" does not exist.",
+                            e.GetFlagText(), file.GetPathName()));
     KVGIS_CoordinateSystemInputToken token;
-    token.LoadFromFile(DerivedName(
-        parameter, grid, KVGIS_CoordinateSystemInputToken::GetDefaultCoordinateSystemFileExtension()));
+    token.LoadFromFile(file);
     return token.GetCorrespondingCoordinateSystem();
 }
 
@@ -173,16 +197,31 @@ void ExportToShapefile() {
     const KV_FileName grid(e.GetFirstParameterText());
     SRBGF_SectionTree tree;
     ReadBatchGrid(e, e.GetFirstParameterText(), tree);
-    const KVGIS_CoordinateSystem system = ChosenCoordinateSystem(e.GetSecondParameterText(), grid, tree);
+    const KVGIS_CoordinateSystem system = ChosenCoordinateSystem(e, grid, tree);
     const KV_FileName plotName = DerivedName(e.GetThirdParameterText(), grid, "lmr");
     if (!Lumara_ContainsPlot(plotName))
         throw KV_Exception("Command line error",
-                           "The third command-line parameter after the " + e.GetFlagText() +
-                               " command line option " +
-                               "must be the name of an existing Lumara .lmr plot file.\n\"" +
-                               plotName.GetPathName() + "\" is not a plot file.");
+                           e.GetThirdParameterText().IsEmpty()
+                               ? "No plot file followed the coordinate system after " + e.GetFlagText() +
+                                     ", and the plot file named after the grid is not an existing Lumara "
+                                     ".lmr plot file.\n\"" +
+                                     plotName.GetPathName() + "\" is not a plot file."
+                               : "The third command-line parameter after the " + e.GetFlagText() +
+                                     " command line option " +
+                                     "must be the name of an existing Lumara .lmr plot file.\n\"" +
+                                     plotName.GetPathName() + "\" is not a plot file.");
     KVGIS_ShapefileVectorExportFilter filter;
-    ExportPlot(plotName, grid, DerivedName(e.GetFourthParameterText(), grid, "shp"), system, filter);
+    const KV_FileName shapefile = DerivedName(e.GetFourthParameterText(), grid, "shp");
+    ExportPlot(plotName, grid, shapefile, system, filter);
+    // Each shapefile has its projection file beside it, as the other exports write them, except in a
+    // local flat-earth system, which none can express: that is said, as the window's export says it.
+    if (!KVGIS_ExportFilter::CanWriteProjectionFile(system))
+        std::fprintf(
+            stderr, "%s\n",
+            KV_ErrorAsOneLine(KV_Exception("No Projection File",
+                                           KVGIS_ExportFilter::GetNoProjectionFileText(
+                                               system, KVGIS_ExportFilter::GetProjectionFileName(shapefile))))
+                .GetCharPtr());
 }
 
 void Lumara_CommandLineOptions_ExportToShapefile_InitializationServiceCallback(
@@ -314,12 +353,16 @@ void InterpolateAtPoints() {
     const KV_FileName grid(e.GetFirstParameterText());
     SRBGF_SectionTree tree;
     ReadBatchGrid(e, e.GetFirstParameterText(), tree);
-    const KVGIS_CoordinateSystem pointSystem = ChosenCoordinateSystem(e.GetSecondParameterText(), grid, tree);
+    const KVGIS_CoordinateSystem pointSystem = ChosenCoordinateSystem(e, grid, tree);
     const KV_FileName pointsFile = DerivedName(e.GetThirdParameterText(), grid, "pts");
     const KV_FileName outputFile = DerivedName(e.GetFourthParameterText(), grid, "out");
     const KVGIS_CoordinateSystemTransformation toGrid = KVGIS_GetTransformation(
         pointSystem, SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree));
     const SRBGF_GridScalarFieldHandle field = SRBGF_SectionTreeUtil_GetGridScalarField(tree);
+    // On a missing node, or between it and its neighbours, the grid has no value: -9999 as outside
+    // it, rather than what the field interpolates across the hole.
+    SRBGF_GridHoles holes(tree);
+    holes.BeginGrid(pointSystem);
     char separator = ',';
     const std::vector<InterpolationPoint> points = ReadPoints(pointsFile, separator);
     // The whole output is written beside the old file and renamed over it once complete, so a
@@ -327,7 +370,9 @@ void InterpolateAtPoints() {
     KV_StringStream out;
     for (const InterpolationPoint &point : points) {
         const KVGIS_Point at = toGrid.Transform(point.Location);
-        const double value = field->FieldDefinedAt(at) ? field->ComputeFieldValue(at) : UndefinedValue;
+        const double value = field->FieldDefinedAt(at) && !holes.InHole(point.Location)
+                                 ? field->ComputeFieldValue(at)
+                                 : UndefinedValue;
         out << point.Identifier << KV_String(separator) << KV_ToString(value) << "\n";
     }
     KV_SaveStringAsFile(out, outputFile.GetPathName());

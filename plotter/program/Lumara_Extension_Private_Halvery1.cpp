@@ -12,6 +12,7 @@
 // grid writer's temporary file. The combination keeps the union of the grids' defined areas and
 // every base-grid point outside the other grid; the transformation records its own notes.
 
+#include "KVF_PLUGIN_DocumentManager.h"
 #include "KV_CommandLine.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
@@ -21,6 +22,7 @@
 #include "KV_FreeFormatTextStreamParser.h"
 #include "KV_InitializationService.h"
 #include "KV_String.h"
+#include "Lumara_MultipleGridCombiningTool.h"
 #include "SRBGF_SectionTreeTransformation_CombineGrids.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
@@ -145,6 +147,14 @@ Combine::DataPointCombinationMethodType MakeMethod(const CombiningOptions &optio
     return method;
 }
 
+// A grid file that is there but holds no grid is told as File > Open tells it; a damaged grid or a
+// missing file, by the grid reader.
+void ReadGrid(const KV_FileName &file, SRBGF_SectionTree &tree) {
+    if (KV_FileUtils::FileExists(file) && !SRBGF_DoesFileContainGridInAnyFormat(file))
+        throw KVF_PLUGIN_UnrecognizedFormatError(file);
+    SRBGF_ReadGridFromFile(file, tree);
+}
+
 void CombineAsTheOptionsFileSays(const KV_FileName &optionsFile) {
     KV_FreeFormatTextStreamParser parser(
         optionsFile, "reading the grid combining options file \"" + optionsFile.GetAbsolutePathName() + "\"",
@@ -168,13 +178,15 @@ void CombineAsTheOptionsFileSays(const KV_FileName &optionsFile) {
                                optionsFile.GetAbsolutePathName() + "\".");
     DeleteOldOutput(options.OutputFile);
     SRBGF_SectionTree result;
-    SRBGF_ReadGridFromFile(options.BaseGridFile, result);
+    ReadGrid(options.BaseGridFile, result);
     for (const KV_FileName &gridFile : options.GridsToCombine) {
         SRBGF_SectionTree grid;
-        SRBGF_ReadGridFromFile(gridFile, grid);
+        ReadGrid(gridFile, grid);
         Combine transformation(grid, MakeMethod(options), gridFile);
         transformation.Transform(result);
     }
+    // As in the combining tool of the window: a result whose every point is missing is no grid.
+    Lumara_RefuseCombinedGridWithoutDataPoints(result, options.MethodWord, options.OutputFile);
     SRGF_WriteToSRGFFormatFile(options.OutputFile, result, options.OutputForm);
 }
 

@@ -36,6 +36,13 @@ int main() {
            "draws the plot with its layout into a PNG picture, then ends", true},
           {"-pi", "GRID [SYSTEM [POINTS [OUTPUT]]]", "interpolates the grid at a list of points, then ends",
            true},
-          {"-halverycombine", "OPTIONS", "combines the grids its options file names, then ends", true}}});
+          {"-halverycombine", "OPTIONS", "combines the grids its options file names, then ends", true}},
+         {"SYSTEM is \"default\", the grid's own coordinate system, or a coordinate-system file\n"
+          "(\".coordsys\" is added to a name without an extension). An argument left out is named after\n"
+          "GRID: SYSTEM GRID.coordsys, PLOT GRID.lmr, SHAPEFILE GRID.shp (the contour layers are\n"
+          "written beside it as GRID_<layer>_<kind>.shp), POINTS GRID.pts, OUTPUT GRID.out.",
+          "-halverycombine keeps every node of the base grid that lies outside another grid with its own\n"
+          "value, so a difference shows the base grid's levels there, and leaves a node missing in\n"
+          "either grid missing in the result."}});
     return ApplicationInstance.WinMain(GetModuleHandleA(nullptr), GetCommandLineA(), SW_SHOWNORMAL);
 }

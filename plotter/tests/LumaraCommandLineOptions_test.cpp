@@ -5,6 +5,7 @@
 // unsaved.
 
 #include "LumaraTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "KVGIS_CoordinateSystem.h"
 #include "KVGIS_CoordinateSystemInputToken.h"
@@ -13,6 +14,7 @@
 #include "KVIMG_Image.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "Lumara_PlotHandle.h"
+#include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_Section_Features.h"
 #include "WalkthroughTestSupport.h"
 
@@ -47,19 +49,12 @@ void WriteText(const std::string &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string RunCommand(const std::string &command) {
-    std::string out;
-    if (FILE *p = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+std::string RunCommand(const std::vector<std::string> &arguments) {
+    return sondrel_test::StandardOutput(arguments, sondrel_test::Stream::Discard);
 }
 
 bool Have(const char *tool) {
-    return std::system((std::string("command -v ") + tool + " > /dev/null").c_str()) == 0;
+    return sondrel_test::ProgramOnPath(tool);
 }
 
 // The program in a folder of its own, with the cone grid "a.grd" and a plot of it "a.lmr" with
@@ -308,6 +303,29 @@ INSTANTIATE_TEST_SUITE_P(
                   {"legend.lmr", "The key \"ElementType\" holds the value 99"},
                   "out.dxf"},
         FailedRun{"pi_no_grid", {"-pi", "nogrid.grd", "default"}, {"after pi must contain"}, "nogrid.out"},
+        // The arguments left out are named after the grid, and the error says so rather than
+        // speaking of a parameter nobody gave.
+        FailedRun{"se_left_out_system_file_missing",
+                  {"-se", "local.grd"},
+                  {"No coordinate system followed the grid after se, and the coordinate-system file named "
+                   "after the grid, \"local.coordsys\", does not exist.  Give \"default\" for the grid's own "
+                   "coordinate system, or the name of a coordinate-system file."},
+                  "local_ContourLine_Lines.shp"},
+        FailedRun{"pi_left_out_system_file_missing",
+                  {"-pi", "local.grd"},
+                  {"No coordinate system followed the grid after pi", "\"local.coordsys\", does not exist."},
+                  "local.out"},
+        FailedRun{"se_named_system_file_missing",
+                  {"-se", "local.grd", "utm"},
+                  {"The second command-line parameter after se must be \"default\" or the name of a "
+                   "coordinate-system file; \"utm.coordsys\" does not exist."},
+                  "local_ContourLine_Lines.shp"},
+        FailedRun{"se_left_out_plot_missing",
+                  {"-se", "local.grd", "default"},
+                  {"No plot file followed the coordinate system after se, and the plot file named after the "
+                   "grid is not an existing Lumara .lmr plot file.",
+                   "local.lmr\" is not a plot file."},
+                  "local_ContourLine_Lines.shp"},
         FailedRun{"png_no_grid",
                   {"-exporttopng", "nogrid.grd", "a.lmr", "out.png", "1200"},
                   {"The first command-line parameter after exporttopng must contain the name of a valid grid "
@@ -425,6 +443,84 @@ TEST_F(PointInterpolation, ABadCoordinateNamesFileLineAndColumnAndKeepsTheOldOut
     EXPECT_EQ(ReadText(Folder.Path("a.out")), "old output\n");
 }
 
+// ---- nodes that are not a number ----
+
+// The cone "a.grd" with a block of 5 x 5 nodes near its peak holding the marker, written as
+// "<name>.grd" with the limits 0 to 200 when asked; "<name>.lmr" is the plot of the cone.
+class MissingNodes : public BatchRun {
+protected:
+    void WriteMarkedCone(const std::string &name, double marker, bool limits) {
+        SRBGF_SectionTree tree = MakeConeTree(41, 50.0);
+        if (limits)
+            tree.AddAfterTITLSection(new SRBGF_Section_GTSH(0, 200));
+        auto *grid = const_cast<SRBGF_Section_GRID *>(SRBGF_SectionTreeUtil_FindSection_GRID(tree));
+        for (int32_t i = 16; i < 21; ++i)
+            for (int32_t j = 16; j < 21; ++j)
+                grid->Values(i, j) = marker;
+        WriteGrid(Folder, name + ".grd", tree);
+        fs::copy_file(Folder.Path("a.lmr"), Folder.Path(name + ".lmr"));
+    }
+    // The node (i, j) of the 41 x 41 cone as a point of the points file, in the grid's UTM system.
+    static std::string Node(const std::string &id, int32_t i, int32_t j) {
+        const double half = 40 * 50.0 / 2;
+        return id + "," + std::to_string(Cone::CentreEasting - half + 50.0 * i) + "," +
+               std::to_string(Cone::CentreNorthing - half + 50.0 * j) + "\n";
+    }
+};
+
+// A node that is not a number is a missing node: the shapefiles of a grid whose nodes near the
+// peak are not a number are those of the same grid with -9999 there, byte for byte, and the
+// export of the grid without limits ends as well.
+TEST_F(MissingNodes, TheShapefilesOfANaNGridAreThoseOfTheGridWithMissingNodes) {
+    WriteMarkedCone("nan", std::nan(""), true);
+    WriteMarkedCone("marked", -9999, true);
+    WriteMarkedCone("nolimits", std::nan(""), false);
+    for (const char *name : {"nan", "marked", "nolimits"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Run({"-se", std::string(name) + ".grd", "default"}), 0)
+            << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+        EXPECT_FALSE(Exists("lumaraBatchErrorFlagFile.txt"));
+    }
+    for (const char *kind : {"_ContourLine_Lines.shp", "_ContourLine_Lines.dbf"}) {
+        SCOPED_TRACE(kind);
+        const std::string nan = ReadText(Folder.Path(std::string("nan") + kind));
+        EXPECT_FALSE(nan.empty());
+        EXPECT_EQ(nan, ReadText(Folder.Path(std::string("marked") + kind)));
+    }
+    EXPECT_FALSE(ReadText(Folder.Path("nolimits_ContourLine_Lines.shp")).empty());
+}
+
+// Point interpolation reads a node that is not a number as it reads a missing one, never as "nan":
+// on a missing node, and between one and its neighbours, the grid has no value, -9999, rather than
+// what the field interpolates across the hole; beside the hole the values stand.
+TEST_F(MissingNodes, PointInterpolationReadsANaNNodeAsAMissingOne) {
+    WriteMarkedCone("nan", std::nan(""), true);
+    WriteMarkedCone("marked", -9999, true);
+    const std::string points =
+        Node("inside", 18, 18) + Node("rim", 16, 16) + Node("beside", 15, 15) + Node("valid", 30, 30);
+    for (const char *name : {"nan", "marked"})
+        WriteText(Folder.Path(std::string(name) + ".pts"), points);
+    ASSERT_EQ(Run({"-pi", "nan.grd", "default"}), 0) << FlagFile();
+    ASSERT_EQ(Run({"-pi", "marked.grd", "default"}), 0) << FlagFile();
+    const std::string nan = ReadText(Folder.Path("nan.out"));
+    EXPECT_EQ(nan, ReadText(Folder.Path("marked.out")));
+    std::istringstream lines(nan);
+    std::string inside, rim, beside, valid;
+    std::getline(lines, inside);
+    std::getline(lines, rim);
+    std::getline(lines, beside);
+    std::getline(lines, valid);
+    EXPECT_EQ(inside, "inside,-9999");
+    EXPECT_EQ(rim, "rim,-9999");
+    // The cone falls 0.05 per metre from 100 at its centre, node (20, 20): 250 sqrt(2) m from
+    // (15, 15), 500 sqrt(2) m from (30, 30); within 0.1 for the metre or so by which the points'
+    // way through long-lat misses the nodes.
+    ASSERT_EQ(beside.rfind("beside,", 0), 0u) << beside;
+    EXPECT_NEAR(std::stod(beside.substr(7)), 100 - 0.05 * 250 * std::sqrt(2.0), 0.1);
+    ASSERT_EQ(valid.rfind("valid,", 0), 0u) << valid;
+    EXPECT_NEAR(std::stod(valid.substr(6)), 100 - 0.05 * 500 * std::sqrt(2.0), 0.1);
+}
+
 // ---- exports read back by GDAL and PROJ ----
 
 TEST_F(BatchRun, DXFExportsHoldTheContourLayersAndAgreeWithCs2cs) {
@@ -436,14 +532,13 @@ TEST_F(BatchRun, DXFExportsHoldTheContourLayersAndAgreeWithCs2cs) {
     ASSERT_FALSE(ll.empty());
     if (!Have("ogrinfo") || !Have("cs2cs"))
         GTEST_SKIP() << "ogrinfo or cs2cs is not installed";
-    const std::string layers =
-        RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT DISTINCT Layer FROM entities\" '" +
-                   Folder.Path("utm.dxf") + "'");
+    const std::string layers = RunCommand({"ogrinfo", "-q", "-dialect", "sqlite", "-sql",
+                                           "SELECT DISTINCT Layer FROM entities", Folder.Path("utm.dxf")});
     EXPECT_NE(layers.find("65"), std::string::npos) << layers;
     EXPECT_NE(layers.find("85"), std::string::npos) << layers;
     // The first vertex of each file: the long-lat one is cs2cs's conversion of the UTM one.
     auto firstVertex = [&](const std::string &file) {
-        const std::string out = RunCommand("ogrinfo -q -geom=YES '" + Folder.Path(file) + "' entities");
+        const std::string out = RunCommand({"ogrinfo", "-q", "-geom=YES", Folder.Path(file), "entities"});
         const size_t layer = out.find("= ContourLine65");
         const size_t open = layer == std::string::npos ? layer : out.find("LINESTRING (", layer);
         std::istringstream in(open == std::string::npos ? std::string() : out.substr(open + 12));
@@ -453,16 +548,11 @@ TEST_F(BatchRun, DXFExportsHoldTheContourLayersAndAgreeWithCs2cs) {
     };
     const auto [e, n] = firstVertex("utm.dxf");
     const auto [lon, lat] = firstVertex("ll.dxf");
-    std::ostringstream command;
-    command.precision(12);
-    command << "echo " << e << " " << n
-            << " | cs2cs -f %.10f +proj=utm +zone=18 +datum=WGS84 +to +proj=longlat "
-            << "+datum=WGS84";
-    std::istringstream converted(RunCommand(command.str()));
-    double clon = 0, clat = 0;
-    converted >> clon >> clat;
-    EXPECT_NEAR(lon, clon, 1e-7);
-    EXPECT_NEAR(lat, clat, 1e-7);
+    const auto converted = sondrel_test::Cs2cs(
+        {"+proj=utm", "+zone=18", "+datum=WGS84", "+to", "+proj=longlat", "+datum=WGS84"}, e, n, 6, 10);
+    ASSERT_TRUE(converted.has_value());
+    EXPECT_NEAR(lon, converted->first, 1e-7);
+    EXPECT_NEAR(lat, converted->second, 1e-7);
 }
 
 TEST_F(BatchRun, ShapefileExportCarriesTheContourFields) {
@@ -475,9 +565,67 @@ TEST_F(BatchRun, ShapefileExportCarriesTheContourFields) {
             entry.path().string().find("ContourLine") != std::string::npos)
             areas = entry.path().string();
     ASSERT_FALSE(areas.empty());
-    const std::string info = RunCommand("ogrinfo -so -al '" + areas + "'");
+    const std::string info = RunCommand({"ogrinfo", "-so", "-al", areas});
     for (const char *field : {"Level: ", "LevelUnits: ", "Area: ", "Topology: "})
         EXPECT_NE(info.find(field), std::string::npos) << field << " in\n" << info;
+}
+
+// The shapefiles of a grid in UTM have their projection files beside them; those of a grid in a
+// local flat-earth system, which no projection file can express, are written without, and the run
+// says so in one line on standard error.
+TEST_F(BatchRun, ShapefileExportWritesProjectionFilesOrSaysWhyNot) {
+    ASSERT_EQ(Run({"-se", "a.grd", "default"}), 0) << FlagFile();
+    EXPECT_EQ(ReadText(Folder.Path("a_ContourLine_Lines.prj")).rfind("PROJCS[", 0), 0u)
+        << ReadText(Folder.Path("a_ContourLine_Lines.prj"));
+    EXPECT_EQ(ReadText(Folder.Path("stderr.txt")), "");
+    WritePlot("local.lmr");
+    ASSERT_EQ(Run({"-se", "local.grd", "default"}), 0) << FlagFile();
+    EXPECT_TRUE(Exists("local_ContourLine_Lines.shp")) << Listing();
+    EXPECT_FALSE(Exists("local_ContourLine_Lines.prj"));
+    const std::string said = ReadText(Folder.Path("stderr.txt"));
+    EXPECT_EQ(said.rfind("lumara: No Projection File: No projection file \"", 0), 0u) << said;
+    EXPECT_NE(said.find("is a local flat-earth system, which a .prj file cannot express."), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
+// The usage says what SYSTEM may be, which files the arguments left out stand for, and what the
+// batch combination does with nodes outside another grid and nodes missing in one.
+TEST_F(BatchRun, TheUsageSaysWhatTheBatchArgumentsMeanAndDefaultTo) {
+    ASSERT_EQ(Run({"--help"}), 0);
+    const std::string usage = ReadText(Folder.Path("stdout.txt"));
+    for (const char *said :
+         {"SYSTEM is \"default\", the grid's own coordinate system, or a coordinate-system file",
+          "SYSTEM GRID.coordsys, PLOT GRID.lmr, SHAPEFILE GRID.shp", "POINTS GRID.pts, OUTPUT GRID.out.",
+          "-halverycombine keeps every node of the base grid that lies outside another grid with its own",
+          "either grid missing in the result."})
+        EXPECT_NE(usage.find(said), std::string::npos) << said << " in\n" << usage;
+}
+
+// A file that holds no grid is told alike by the window that opens it, the shapefile export and
+// the batch combination: the file, and that the plotter cannot read files of its type.
+TEST_F(BatchRun, AFileThatIsNoGridIsToldAlikeEverywhere) {
+    WriteText(Folder.Path("nogrid.grd"), "This is no grid.\n");
+    WriteText(Folder.Path("script.txt"), "answer message OK\nexpect window \"Lumara 4.975*\"\nidle\n");
+    WriteText(Folder.Path("options.txt"), "ADD 1 \"out.grd\" BINARY \"a.grd\" \"nogrid.grd\"\n");
+    const std::string told = "The file '" + Folder.Path("nogrid.grd") +
+                             "' cannot be opened.  Lumara cannot read files of this type.";
+    const struct {
+        const char *name;
+        std::vector<std::string> arguments;
+        int exitCode;
+    } runs[] = {{"window", {"nogrid.grd"}, 0},
+                {"shapefile export", {"-se", "nogrid.grd", "default"}, 1},
+                {"batch combination", {"-halverycombine", "options.txt"}, 1}};
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.name);
+        EXPECT_EQ(Run(run.arguments,
+                      {"SONDREL_DISPLAY=headless", "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt"),
+                       "XDG_STATE_HOME=" + Folder.Path("state")}),
+                  run.exitCode);
+        const std::string errors = ReadText(Folder.Path("stderr.txt"));
+        EXPECT_NE(errors.find(told), std::string::npos) << errors;
+    }
 }
 
 TEST_F(BatchRun, LoadPlotSetGridWithOneParameterIsACommandLineError) {

@@ -163,6 +163,9 @@ public:
             "in another input grid, the data points are considered to be at essentially the"));
         column->AddToBottom(
             new KVF_StoredLabelGlyph("same location, and only one will appear in the output grid."));
+        column->AddToBottom(new KVF_StoredLabelGlyph(
+            "The output grid covers the area the input grids share, and a data point where any input grid "
+            "has no value stays missing."));
         AddToClientArea(column, KV_String());
     }
 
@@ -292,15 +295,19 @@ void Lumara_MultipleGridCombiningTool_CombineGrids(const Lumara_MultipleGridComb
         // section again in what it left.
         combined = SRBGF_SectionTreeUtil_FindSection_SORC(result);
     }
-    // A grid whose every point is missing is no result: nothing is written.
+    Lumara_RefuseCombinedGridWithoutDataPoints(result, method, options.OutputGridFile);
+    SRGF_WriteToSRGFFormatFile(options.OutputGridFile, result, SRGF_StreamWriter_Binary);
+    SRBGFxKVF_ReportMissingResults(options.OutputGridFile.GetAbsolutePathName(), numLeftMissing,
+                                   SRBGF_SectionTreeUtil_GetNumGridPoints(result));
+}
+
+void Lumara_RefuseCombinedGridWithoutDataPoints(const SRBGF_SectionTree &result, const KV_String &method,
+                                                const KV_FileName &output) {
     if (SRBGF_SectionTreeUtil_GetNumGridPoints(result) == 0)
         throw KV_Exception("Grid has no data points",
                            "Combining the grids with the method '" + method +
                                "' left every data point missing, so no grid file was written to '" +
-                               options.OutputGridFile.GetAbsolutePathName() + "'.");
-    SRGF_WriteToSRGFFormatFile(options.OutputGridFile, result, SRGF_StreamWriter_Binary);
-    SRBGFxKVF_ReportMissingResults(options.OutputGridFile.GetAbsolutePathName(), numLeftMissing,
-                                   SRBGF_SectionTreeUtil_GetNumGridPoints(result));
+                               output.GetAbsolutePathName() + "'.");
 }
 
 void RunMultipleGridCombiningTool() {

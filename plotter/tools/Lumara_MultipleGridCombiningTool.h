@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class KV_RegistryFolder;
+class SRBGF_SectionTree;
 
 struct Lumara_MultipleGridCombiningToolOptions {
     KV_Array<KV_FileName> InputGridFiles;
@@ -31,6 +32,12 @@ void Lumara_MultipleGridCombiningTool_SaveOptions();
 // existing one); raises the grid library's exception when a grid cannot be read or combined, and
 // then writes nothing.
 void Lumara_MultipleGridCombiningTool_CombineGrids(const Lumara_MultipleGridCombiningToolOptions &options);
+
+// A combination whose every point is missing is no result: raises "Grid has no data points",
+// naming the method and the output that is therefore not written. Both combining tools, the
+// window's and the batch option, refuse such a result alike.
+void Lumara_RefuseCombinedGridWithoutDataPoints(const SRBGF_SectionTree &result, const KV_String &method,
+                                                const KV_FileName &output);
 
 // The menu command: load the options, run the dialog, save them and combine. Cancel in the dialog
 // throws the user's cancel, with nothing saved or written.

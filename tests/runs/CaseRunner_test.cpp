@@ -23,6 +23,7 @@
 #include "KV_ProgressReportService.h"
 
 #include <gtest/gtest.h>
+#include <w32si_fileflush.h>
 
 #include <filesystem>
 #include <string>
@@ -100,11 +101,8 @@ TEST(CaseRunner, AFailureInTheFirstScenarioIsHandledByTheErrorResponse) {
         {"no log, other scenarios run", "nolog", R::ErrorResponse_RunOtherScenarios, {inA + noLog}, true},
         {"no log, the run halts", "nolog", R::ErrorResponse_HaltRun, {halted + noLog}, false},
         {"log error, other scenarios run", "error", R::ErrorResponse_RunOtherScenarios, {logError}, true},
-        {"log error, the run halts",
-         "error",
-         R::ErrorResponse_HaltRun,
-         {logError, "Run canceled by user"},
-         false},
+        // The model's own error stops the run: nobody cancelled it.
+        {"log error, the run halts", "error", R::ErrorResponse_HaltRun, {logError}, false},
         {"cancel, other scenarios run", "cancel", R::ErrorResponse_RunOtherScenarios, {}, true},
         {"cancel, the run halts", "cancel", R::ErrorResponse_HaltRun, {"Run canceled by user"}, false},
     };
@@ -180,6 +178,21 @@ TEST(CaseRunner, TheTimingNoteListsTheRunThenEachScenarioWithItsStepsNewestFirst
     // The scenarios' files carry their own suffixes.
     EXPECT_TRUE(fs::exists(tree.Cases() / "Base - A - Orvat.run"));
     EXPECT_TRUE(fs::exists(tree.Cases() / "Base - B - Orvat.run"));
+}
+
+// A run replaces its outputs beside the case, scenario after scenario, and writes the models' inputs
+// in its own scratch folder: the case's folder is flushed to the disk once, at the run's end, and
+// the scratch folder never.
+TEST(CaseRunner, ARunFlushesTheFolderOfItsOutputsOnceAtItsEnd) {
+    SuiteTreeScope tree;
+    InstallOrvat(tree.Root() / "orvat" / "bin");
+    Dravik_Case &aCase = MakeOrvatCase(Dravik_Chunk_Run::ErrorResponse_HaltRun);
+    Dravik_MessageSetGenerator messages;
+    Dravik_CaseRunner runner(aCase, messages, true);
+    const ULONGLONG before = W32SI_GetFolderFlushCount();
+    runner.RunCase();
+    EXPECT_TRUE(Texts(messages, Dravik_MessageCategory_Error).empty());
+    EXPECT_EQ(W32SI_GetFolderFlushCount() - before, 1u);
 }
 
 TEST(CaseRunner, AScenarioThatBreaksTheCaseIsReportedAgainstItself) {

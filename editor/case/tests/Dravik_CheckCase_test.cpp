@@ -9,6 +9,7 @@
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
@@ -334,6 +335,113 @@ TEST(CheckCase, ObjectsFartherThanThePlaneCoordinatesHoldAreNamed) {
                 named.push_back(line.substr(line.rfind('[') + 1, line.size() - line.rfind('[') - 2));
             }
         EXPECT_EQ(named, row.Named);
+    }
+}
+
+// The reach is said in whole tens of the long-distance unit; under ten NM (a reference point near
+// the pole) it read "about 0.00 NM". Below ten it is said by its first digit.
+TEST(CheckCase, TheReachUnderTenUnitsIsSaidByItsFirstDigit) {
+    const std::string middle = "than the case's plane coordinates hold (about ";
+    const struct {
+        double Latitude; // the reach: 21.97 km at 88 N, 10.99 km at 89 N, 610 m at 89.9 N
+        std::string Says;
+    } rows[] = {{88, "10.00 NM"}, {89, "5.00 NM"}, {89.9, "0.30 NM"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Latitude);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetReferencePointLocation(KV_Point<double>(20, row.Latitude));
+        Dravik_Chunk_Target *point = Dravik_AddTarget(Id(2), aCase);
+        point->SetInstanceName("SCHOOL");
+        point->SetLocation(KV_Point<double>(20, row.Latitude - 1));
+        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan));
+        Dravik_GetRun(aCase)->SetNoiseMetric(TESSAM_NoiseMetric_CDNL);
+        std::string says;
+        for (const std::string &line : Check(aCase))
+            if (line.find(middle) != std::string::npos) {
+                const size_t at = line.find(middle) + middle.size();
+                says = line.substr(at, line.find(" at its latitude", at) - at);
+            }
+        EXPECT_EQ(says, row.Says);
+    }
+}
+
+// A training route is a located object too: one point moved 900 km out (to 79.5 W) was given to
+// the route model at 2.97E6 ft from the reference point, with no word; a route inside the reach
+// passes, and one point out of reach is enough.
+TEST(CheckCase, ATrainingRoutePointOutOfReachIsNamed) {
+    const std::string start = "0 The following objects lie farther from the case reference point (";
+    const struct {
+        const char *What;
+        std::vector<KV_Point<double>> Points;
+        std::vector<std::string> Named;
+    } rows[] = {
+        {"a route near the reference point", {{-90, 40}, {-89.9, 40}, {-89.8, 40.1}}, {}},
+        {"its last point 900 km east", {{-90, 40}, {-89.9, 40}, {-79.5, 40}}, {"5;"}},
+        {"its first point 900 km east", {{-79.5, 40}, {-89.9, 40}, {-89.8, 40.1}}, {"5;"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.What);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetReferencePointLocation(KV_Point<double>(-90, 40));
+        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel));
+        Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(Id(5), aCase);
+        route->SetInstanceName("IR-1");
+        KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(static_cast<int32_t>(row.Points.size()));
+        for (size_t i = 0; i < row.Points.size(); ++i)
+            segments[static_cast<int32_t>(i)].SetLocation(row.Points[i]);
+        route->SetSegments(segments);
+        std::vector<std::string> named;
+        for (const std::string &line : Check(aCase))
+            if (line.rfind(start, 0) == 0)
+                named.push_back(line.substr(line.rfind('[') + 1, line.size() - line.rfind('[') - 2));
+        EXPECT_EQ(named, row.Named);
+    }
+}
+
+// A line end in the case name was written raw into the model inputs: an uncommented line in the
+// route input, and the scenario's description pushed out of the airfield deck's title. Every name
+// the inputs carry is checked, and the message names its field.
+TEST(CheckCase, AControlCharacterInANameTheModelInputsCarryIsAnError) {
+    const std::string tail = " holds a control character (a line end or a tab), which the model input files "
+                             "cannot hold in a name.  Remove it.";
+    const struct {
+        const char *What;
+        const char *CaseName, *RunwayName, *Address;
+        std::vector<std::string> Says;
+    } rows[] = {
+        {"plain names", "Kestrel Field", "RW09", "1 Main St", {}},
+        {"a line end in the case name",
+         "Kestrel\nField",
+         "RW09",
+         "",
+         {"0 The case name" + tail + " [site;]"}},
+        {"a carriage return in a runway's name",
+         "Kestrel Field",
+         "RW\r09",
+         "",
+         {"0 The name of each of the following runways" + tail + " [1;]"}},
+        {"a tab in the contact's address",
+         "Kestrel Field",
+         "RW09",
+         "1\tMain St",
+         {"0 The contact's address" + tail + " [site;]"}},
+        {"a delete character in the case name",
+         "Kestrel\x7f",
+         "RW09",
+         "",
+         {"0 The case name" + tail + " [site;]"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.What);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetCaseName(row.CaseName);
+        Dravik_GetSite(aCase)->SetContact_Address(row.Address);
+        AddRunway(aCase, 1, row.RunwayName);
+        std::vector<std::string> says;
+        for (const std::string &line : Check(aCase))
+            if (line.find(tail) != std::string::npos)
+                says.push_back(line);
+        EXPECT_EQ(says, row.Says);
     }
 }
 

@@ -455,7 +455,8 @@ TEST(ImportRivvel2, BadLinesStopTheImportAtTheirField) {
         {"no setup keyword", 0, "SETUP", "must start with the SETUP PARAMETERS section", 1},
         // A blank number read as 0, below the field's range: a spacing of 0 divided the grid's extent
         // (a case of -2147483647 points was saved).
-        {"a blank grid spacing", 2, "", "Columns 1 to 10 are blank: a number from 1 to", 3},
+        {"a blank grid spacing", 2, "",
+         "Columns 1 to 10 are blank: a number from 1 to 1,000,000 is expected there.", 3},
         {"a spacing too fine for the area", 2, Line().Num(10, "1").Text,
          "The grid spacing of 1 ft gives more than 10000 grid points across the LOCATION area.", 12},
         {"no location keyword", 7, "PLACE", "must be the LOCATION section", 8},
@@ -484,6 +485,40 @@ TEST(ImportRivvel2, BadLinesStopTheImportAtTheirField) {
         SCOPED_TRACE(c.What);
         std::vector<std::string> deck = FullDeck();
         deck[c.Index] = c.Text;
+        try {
+            ReadDeck(Joined(deck));
+            ADD_FAILURE() << "the import did not fail";
+        } catch (const KV_Exception &e) {
+            const std::string text = S(e.GetDescription());
+            EXPECT_NE(text.find(c.Message), std::string::npos) << text;
+            EXPECT_NE(text.find("at line " + std::to_string(c.Line) + " "), std::string::npos) << text;
+        }
+    }
+}
+
+// A file that ends among its setup lines read the blank lines past its end as numbers ("Columns 1
+// to 10 are blank ... line 3" for a file of its SETUP PARAMETERS line alone); it is refused as
+// ending before its LOCATION lines, at the line past its end.
+TEST(ImportRivvel2, AFileThatEndsBeforeItsLocationLinesSaysSo) {
+    const struct {
+        size_t Lines; // kept of the full deck
+        std::string Message;
+        int Line;
+    } cases[] = {
+        {1,
+         "The file ends inside its SETUP PARAMETERS section, before the LOCATION lines that should follow "
+         "it.",
+         2},
+        {3,
+         "The file ends inside its SETUP PARAMETERS section, before the LOCATION lines that should follow "
+         "it.",
+         4},
+        {7, "The file ends where its LOCATION lines should begin.", 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Lines);
+        std::vector<std::string> deck = FullDeck();
+        deck.resize(c.Lines);
         try {
             ReadDeck(Joined(deck));
             ADD_FAILURE() << "the import did not fail";

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <w32si_fileflush.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -392,6 +393,62 @@ TEST_F(OPSFileTest, PointNavaidRunwayAndPadRecordsStandInTheirColumns) {
     EXPECT_EQ(Columns(lines[8], 1, 30), "HELO1            100       200");
     EXPECT_EQ(lines[9], "STATICPAD          1");
     EXPECT_EQ(Columns(lines[10], 1, 40), "pad1            2000     -1500       100");
+}
+
+// A longitude or latitude of a fraction of a degree takes more digits than one of tens of degrees;
+// read by the model's columns (19 for each angle, then its letter) every field keeps its own
+// columns and stays set off by a blank from the field before it.
+TEST_F(OPSFileTest, PositionsUnderOneDegreeKeepEveryColumnAndABlankBefore) {
+    struct Position {
+        double Longitude, Latitude;
+    };
+    // The point stands at the first runway end, both near the site's reference point.
+    struct Row {
+        Position Site, End1, End2;
+    };
+    const Row rows[] = {
+        {{0.03, 51.47}, {0.03189698888277923, 51.46766722076345}, {-0.00627865058192842, 51.47}},
+        {{32.45, 0}, {32.45, -0.00627865058192842}, {32.46, 0.03189698888277923}},
+        {{0, 0}, {-0.00627865058192842, -0.03189698888277923}, {0.0318, 0.0063}},
+        {{-97.24, 33.05}, {-97.24464641187866, 33.05491675790191}, {-97.25, 33.06}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::to_string(row.End1.Longitude) + " " + std::to_string(row.End1.Latitude));
+        Case = &FreshCurrentCase();
+        Dravik_GetSite(*Case)->SetReferencePointLocation(
+            KV_Point<double>(row.Site.Longitude, row.Site.Latitude));
+        Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(*Case);
+        point->SetInstanceName("OFFEAST");
+        point->SetHeight(1.524);
+        point->SetLocation(KV_Point<double>(row.End1.Longitude, row.End1.Latitude));
+        Dravik_Chunk_Runway *runway = AddRunwayNamed("R01");
+        runway->SetLocation_End1(KV_Point<double>(row.End1.Longitude, row.End1.Latitude));
+        runway->SetLocation_End2(KV_Point<double>(row.End2.Longitude, row.End2.Latitude));
+        TestCreator &w = Creator();
+        w.WriteSection_POINT();
+        w.WriteSection_RUNWAY();
+        const std::vector<std::string> lines = w.Written();
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(Columns(lines[1], 31, 40), "         5");
+        // The angle fields: the line, the first column and the position they must read as.
+        struct Field {
+            size_t Line, First;
+            Position Expected;
+        };
+        const Field fields[] = {{1, 41, row.End1}, {4, 1, row.End1}, {4, 41, row.End2}};
+        for (const Field &f : fields) {
+            const std::string &line = lines[f.Line];
+            const std::string longitude = Columns(line, f.First, f.First + 18);
+            const std::string latitude = Columns(line, f.First + 20, f.First + 38);
+            EXPECT_EQ(longitude[0], ' ') << line;
+            EXPECT_EQ(latitude[0], ' ') << line;
+            EXPECT_EQ(Columns(line, f.First + 19, f.First + 19), f.Expected.Longitude < 0 ? "W" : "E")
+                << line;
+            EXPECT_EQ(Columns(line, f.First + 39, f.First + 39), f.Expected.Latitude < 0 ? "S" : "N") << line;
+            EXPECT_NEAR(std::stod(longitude), std::fabs(f.Expected.Longitude), 1e-15) << line;
+            EXPECT_NEAR(std::stod(latitude), std::fabs(f.Expected.Latitude), 1e-15) << line;
+        }
+    }
 }
 
 // Flight tracks -------------------------------------------------------------------------------------

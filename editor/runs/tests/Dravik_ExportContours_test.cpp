@@ -6,6 +6,7 @@
 #include "ContourGridTestSupport.h"
 #include "DravikTestSupport.h"
 #include "KVGISExportTestSupport.h"
+#include "SondrelRingCheck.h"
 #include "SondrelTestProcess.h"
 
 #include "Dravik_Case.h"
@@ -115,7 +116,10 @@ protected:
         Contours->SetContourLevels(Levels({65, 70, 75}));
         Contours->SetContourCoordinateSystem(Utm18());
     }
-    void TearDown() override { fs::remove_all(Folder); }
+    void TearDown() override {
+        if (!getenv("KEEPIT"))
+            fs::remove_all(Folder);
+    }
 
     KV_FileName Grid(const SRBGF_SectionTree &tree, const char *name = "A.grd") {
         const KV_FileName file((Folder / name).string().c_str());
@@ -130,7 +134,11 @@ protected:
         o.ResolvedFilename = o.Filename;
         o.CoordinateSystem = Utm18().GetCorrespondingCoordinateSystem();
         o.ReportErrors = false;
-        return KVGIS_ShapefileFileDataset(o);
+        KVGIS_ShapefileFileDataset lines(o);
+        // Every line written, smoothed as it is, is simple.
+        for (int32_t i = 0; i < lines.GetLineInfo().GetLength(); ++i)
+            EXPECT_EQ(sondrel_test::FirstInvalidRing(lines.GetLineInfo()[i].Line), "") << "line " << i;
+        return lines;
     }
     // "Level LevelUnits" of every line, in file order.
     std::vector<std::string> Records() const {
@@ -219,6 +227,38 @@ TEST_F(ContourExport, EachRingOfALevelIsASinglePartLineOfItsOwn) {
         EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << info;
         EXPECT_EQ(info.find("MULTILINESTRING"), std::string::npos) << info;
         EXPECT_NE(info.find("LINESTRING ("), std::string::npos) << info;
+    }
+}
+
+// Just below the saddle of two peaks the ring round both has a waist a fraction of a cell wide,
+// and just above it two circles nearly touch; smoothed, every exported line stays simple (the
+// lines helper checks each) and within half a cell of the unsmoothed contour.
+TEST_F(ContourExport, RingsBesideASaddleStaySimpleWhenSmoothed) {
+    const double saddle = Peak - Slope * PeakOffset;
+    const std::vector<double> levels = {saddle - 0.02, saddle - 0.002, saddle + 0.002, saddle + 0.02};
+    Contours->SetContourLevels(Levels(levels));
+    const SRBGF_SectionTree tree = TwoPeaks();
+    Export(Case, Grid(tree));
+    const KVGIS_ShapefileFileDataset lines = Lines();
+    ASSERT_GE(lines.GetLineInfo().GetLength(), 4);
+    const KVGIS_CoordinateSystem zone = Utm18().GetCorrespondingCoordinateSystem();
+    std::vector<KVCG_Polygon> unsmoothed;
+    for (const double level : levels)
+        unsmoothed.push_back(KVGIS_Transform(SRBGF_SectionTreeUtil_ComputeContour(tree, level),
+                                             SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree),
+                                             zone));
+    for (int32_t i = 0; i < lines.GetLineInfo().GetLength(); ++i) {
+        const KVCG_Line line =
+            KVGIS_Transform(lines.GetLineInfo()[i].Line, KVGIS_GetWGS84LongLatCoordinateSystem(), zone);
+        double worst = 0;
+        for (const auto &part : PartsOf(line))
+            for (const KVGIS_Point &p : part) {
+                double nearest = 1e300;
+                for (const KVCG_Polygon &contour : unsmoothed)
+                    nearest = std::min(nearest, contour.CalculateDistanceTo(p));
+                worst = std::max(worst, nearest);
+            }
+        EXPECT_LT(worst, Spacing / 2) << "line " << i;
     }
 }
 
@@ -319,6 +359,68 @@ TEST_F(ContourExport, TheMetadataBoxIsTheUnionOfTheContoursLongLatBoxes) {
     for (const char *tag : {"<westbc>0.000000</westbc>", "<eastbc>0.000000</eastbc>",
                             "<northbc>0.000000</northbc>", "<southbc>0.000000</southbc>"})
         EXPECT_NE(empty.find(tag), std::string::npos) << tag;
+}
+
+// A site at 179.93 E 17.75 S with its grid across the antimeridian, contours in long-lat: every
+// step of a line is a short one (no segment round the globe), every ring is simple, and the
+// metadata box is the contours' own, its east bound west of 180 as for a box across the 180th
+// meridian.
+TEST_F(ContourExport, LongLatContoursAcrossTheAntimeridianStayShortValidAndBoxed) {
+    // A grid as the models write it, in metres about the case's reference point: 101 x 101 nodes
+    // 400 m apart. The levels are circles of 8, 12 and 16 km, and one of 21 km that the grid's
+    // edges cut.
+    constexpr double WideSpacing = 400;
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(
+        new SRBGF_Section_CART(179.93, -17.75, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
+    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    const double half = (Nodes - 1) * WideSpacing / 2;
+    KV_Array2D<double> values(Nodes, Nodes);
+    for (int32_t i = 0; i < Nodes; ++i)
+        for (int32_t j = 0; j < Nodes; ++j)
+            values(i, j) = Peak - Slope * std::hypot(i * WideSpacing - half, j * WideSpacing - half);
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Cone", Nodes, Nodes, WideSpacing, WideSpacing,
+                                                     SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(-half, -half), 0, values));
+    Contours->SetContourLevels(Levels({-300, -500, -700, -950}));
+    Contours->SetContourCoordinateSystem(LongLat());
+    Export(Case, Grid(tree));
+
+    KVGIS_ShapefileLoadOptions o;
+    o.Filename = KV_FileName(Out(".shp").string().c_str());
+    o.ResolvedFilename = o.Filename;
+    o.CoordinateSystem = LongLat().GetCorrespondingCoordinateSystem();
+    o.ReportErrors = false;
+    const KVGIS_ShapefileFileDataset lines(o);
+    ASSERT_EQ(lines.GetLineInfo().GetLength(), 4);
+    // Two grid cells in degrees of longitude at 17.75 S: the steps of the circles inside the grid.
+    // The ring the edges cut runs straight along them between its crossings and the corners.
+    const double degreesPerMetre = 1 / (111320 * std::cos(17.75 * M_PI / 180));
+    double west = 1000, east = -1000;
+    for (int32_t i = 0; i < lines.GetLineInfo().GetLength(); ++i) {
+        const KVCG_Line &line = lines.GetLineInfo()[i].Line;
+        const double longest = (i < 3 ? 2 * WideSpacing : 2 * half) * degreesPerMetre;
+        for (const auto &part : PartsOf(line))
+            for (size_t k = 1; k < part.size(); ++k)
+                ASSERT_LT(std::fabs(part[k].x - part[k - 1].x), longest)
+                    << "line " << i << ": " << part[k - 1].x << " to " << part[k].x;
+        EXPECT_EQ(sondrel_test::FirstInvalidRing(line), "") << "line " << i;
+        west = std::min(west, line.GetBoundingBox().x);
+        east = std::max(east, line.GetBoundingBox().x + line.GetBoundingBox().width);
+    }
+    // The 21 km level reaches the grid's edges, 20 km from the site: 0.189 degrees of longitude.
+    EXPECT_NEAR(west, 179.93 - 0.189, 0.002);
+    EXPECT_NEAR(east, 179.93 + 0.189, 0.002);
+
+    const std::string xml = FileText(Out(".shp.xml"));
+    const auto bound = [&xml](const std::string &tag) {
+        const size_t at = xml.find("<" + tag + ">");
+        return at == std::string::npos ? 1e9 : std::stod(xml.substr(at + tag.size() + 2));
+    };
+    EXPECT_NEAR(bound("westbc"), west, 0.001);
+    EXPECT_NEAR(bound("eastbc"), east - 360, 0.001);
+    EXPECT_NEAR(bound("northbc"), -17.75 + 0.181, 0.002);
+    EXPECT_NEAR(bound("southbc"), -17.75 - 0.181, 0.002);
 }
 
 TEST_F(ContourExport, OutsideToolsReadTheLinesAndTheProjection) {

@@ -6,6 +6,8 @@
 #include "KVCG_TestPoints.h"
 #include "KVCG_TestShapes.h"
 
+#include "SondrelRingCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -499,10 +501,10 @@ TEST(KVCG_ArbitraryPointScalarField, ContoursOfAConeOnALattice) {
     for (int i = 0; i <= 10; ++i)
         for (int j = 0; j <= 10; ++j)
             f.AddPoint(KVCG_Point(10.0 * i, 10.0 * j), std::hypot(10.0 * i - 50, 10.0 * j - 50));
-    EXPECT_TRUE(f.ComputeNonclippedContour(1000).IsEmpty());
-    const KVCG_Polygon low = f.ComputeNonclippedContour(-1000);
+    EXPECT_TRUE(sondrel_test::ExpectSimpleRings(f.ComputeNonclippedContour(1000)).IsEmpty());
+    const KVCG_Polygon low = sondrel_test::ExpectSimpleRings(f.ComputeNonclippedContour(-1000));
     EXPECT_EQ(RingCount(low), 1);
-    const KVCG_Polygon mid = f.ComputeNonclippedContour(25);
+    const KVCG_Polygon mid = sondrel_test::ExpectSimpleRings(f.ComputeNonclippedContour(25));
     EXPECT_EQ(RingCount(mid), 2);
     for (const KVCG_Point &p : RingPoints(mid)) {
         if (p.x < 0 || p.x > 100 || p.y < 0 || p.y > 100)
@@ -513,7 +515,7 @@ TEST(KVCG_ArbitraryPointScalarField, ContoursOfAConeOnALattice) {
         EXPECT_TRUE(onLine) << p.x << " " << p.y;
     }
     // The clipped contour keeps the ring around the centre only.
-    const KVCG_Polygon clipped = f.ComputeContour(25);
+    const KVCG_Polygon clipped = sondrel_test::ExpectSimpleRings(f.ComputeContour(25));
     EXPECT_TRUE(clipped.Contains(KVCG_Point(5, 5)));
     EXPECT_FALSE(clipped.Contains(KVCG_Point(50, 50)));
 }
@@ -525,7 +527,8 @@ TEST(KVCG_ArbitraryPointScalarField, NodeOnTheLevelCountsBelowForNonNegativeLeve
         f.AddPoint(KVCG_Point(10, 0), level - 5);
         f.AddPoint(KVCG_Point(5, 10), level);
         f.AddPoint(KVCG_Point(5, 3), level - 1);
-        EXPECT_EQ(f.ComputeNonclippedContour(level).IsEmpty(), level >= 0) << level;
+        EXPECT_EQ(sondrel_test::ExpectSimpleRings(f.ComputeNonclippedContour(level)).IsEmpty(), level >= 0)
+            << level;
     }
 }
 
@@ -569,7 +572,8 @@ TEST(KVCG_ArbitraryPointScalarField, PointsAddedInARowKeepTheRecordedTriangleOrd
         f.AddPoint(KVCG_Point(s.x, s.y), s.z);
     EXPECT_EQ(f.GetNumPoints(), 7000);
     EXPECT_EQ(TriangleSequenceFingerprint(f), 0xa415472e27f0dbc9ULL);
-    EXPECT_EQ(TestShapes::Fingerprint(f.ComputeNonclippedContour(12.5)), 0x7948d98ccead0869ULL);
+    EXPECT_EQ(TestShapes::Fingerprint(sondrel_test::ExpectSimpleRings(f.ComputeNonclippedContour(12.5))),
+              0x7948d98ccead0869ULL);
     uint64_t nodes = 0;
     for (auto it = f.GetPointIterator(); it.IsValid(); it.Increment())
         nodes = nodes * 31 + static_cast<uint64_t>(std::llround(it.Value().Location.x * 1e6));

@@ -391,13 +391,11 @@ TEST(KVCG_PolygonBinOp, RunningOutOfAttemptsIsReported) {
         EXPECT_THROW(KVCG_Union(c.a, b, KVCG_PolygonBinOp::BinOpOption_ThrowOnExcessiveAttempts),
                      KVCG_PolygonBinOpExcessiveAttemptCountErrorException)
             << c.name;
-        {
-            // Without the option the exhaustion is reported as a failed assertion first ...
-            EXPECT_THROW(KVCG_Union(c.a, b, 0), KV_Exception) << c.name;
-        }
-        {
-            // ... and even when the assertion lets the program go on, no result is returned.
-            const ScopedBadAssertAction ignore(KV_BadAssertAction_Ignore);
+        // Without the option too it is the ordinary error, whatever the assertions do: data reach
+        // it, so it must not end the program as a failed assertion would.
+        for (const KV_BadAssertActionType action :
+             {KV_BadAssertAction_ThrowException, KV_BadAssertAction_Ignore}) {
+            const ScopedBadAssertAction scoped(action);
             EXPECT_THROW(KVCG_Union(c.a, b, 0), KVCG_PolygonBinOpExcessiveAttemptCountErrorException)
                 << c.name;
         }
@@ -463,8 +461,10 @@ TEST(KVCG_PolygonBinOp, ResultsArePinnedToTheirBits) {
         KVCG_Union(TestShapes::SquareWithHole(0, 10, 2, 8), Square(5, 5, 10), 0),
     };
     // Recorded from the sweep as it was first written; a change of any bit of any result shows here.
+    // The union of the cells was recorded again when points closer than the frame's perturbation
+    // became one point, the closing one included.
     const uint64_t pinned[] = {
-        0xb9bae41d2bf110e7ULL, 0x7a57ee9c619082f4ULL, 0x9291e8b062c66beaULL, 0xf1125bd355c39f83ULL,
+        0xb9bae41d2bf110e7ULL, 0x7a57ee9c619082f4ULL, 0x9291e8b062c66beaULL, 0x5d9095df24dcb7d4ULL,
         0x3ff2c90b1cfcdba7ULL, 0xdcb7c28bb92db527ULL, 0xdbeec9f9a3820197ULL, 0x931cfb817eff943eULL,
         0x0f085259f1135f61ULL, 0x48b73fdd4c67af2dULL,
     };

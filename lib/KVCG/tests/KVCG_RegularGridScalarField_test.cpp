@@ -5,8 +5,10 @@
 #include "KV_Exception.h"
 #include "KV_ProgressReportService.h"
 
+#include "SondrelRingCheck.h"
 #include <cmath>
 #include <functional>
+
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -99,7 +101,8 @@ TEST(KVCG_RegularGridScalarField, EdgeCaseGridsGiveTheExpectedRings) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<Ring> rings = RingsOf(Grid(c.ni, c.nj, c.value).ComputeNonclippedContour(c.level));
+        const std::vector<Ring> rings = RingsOf(
+            sondrel_test::ExpectSimpleRings(Grid(c.ni, c.nj, c.value).ComputeNonclippedContour(c.level)));
         ASSERT_EQ(rings.size(), c.rings.size());
         for (size_t k = 0; k < rings.size(); ++k)
             ExpectRing(rings[k], c.rings[k]);
@@ -109,7 +112,7 @@ TEST(KVCG_RegularGridScalarField, EdgeCaseGridsGiveTheExpectedRings) {
 TEST(KVCG_RegularGridScalarField, PitGivesTwoCounterClockwiseRings) {
     const KVCG_RegularGridScalarField field =
         Grid(5, 5, [](int32_t i, int32_t j) { return i == 2 && j == 2 ? 0.0 : 1.0; });
-    const KVCG_Polygon contour = field.ComputeNonclippedContour(0.5);
+    const KVCG_Polygon contour = sondrel_test::ExpectSimpleRings(field.ComputeNonclippedContour(0.5));
     const std::vector<Ring> rings = RingsOf(contour);
     ASSERT_EQ(rings.size(), 2u);
     for (const Ring &r : rings)
@@ -120,7 +123,7 @@ TEST(KVCG_RegularGridScalarField, PitGivesTwoCounterClockwiseRings) {
     EXPECT_FALSE(contour.Contains(KVCG_Point(2, 2)));
     EXPECT_TRUE(contour.Contains(KVCG_Point(0.5, 3.5)));
 
-    const KVCG_Polygon clipped = field.ComputeContour(0.5);
+    const KVCG_Polygon clipped = sondrel_test::ExpectSimpleRings(field.ComputeContour(0.5));
     EXPECT_NEAR(clipped.ComputeArea(), 16 - 0.5, 1e-5);
     EXPECT_TRUE(clipped.ContainsInfo(nullptr));
     EXPECT_TRUE(clipped.ContainsInfo(&KVCG_ScalarField::ComputeContour_InteriorContourSegmentInfo_DummyVar));
@@ -131,25 +134,26 @@ TEST(KVCG_RegularGridScalarField, ContourMarking) {
     // Wholly inside: every edge is marked.
     const KVCG_RegularGridScalarField peak =
         Grid(5, 5, [](int32_t i, int32_t j) { return i == 2 && j == 2 ? 1.0 : 0.0; });
-    const KVCG_Polygon inside = peak.ComputeContour(0.5);
+    const KVCG_Polygon inside = sondrel_test::ExpectSimpleRings(peak.ComputeContour(0.5));
     EXPECT_NEAR(inside.ComputeArea(), 0.5, 1e-6);
     EXPECT_TRUE(inside.ContainsInfo(marker));
     EXPECT_FALSE(inside.ContainsInfo(nullptr));
 
     // Everything above: the defined area itself, all edges on the border.
     const KVCG_RegularGridScalarField high = Grid(3, 4, [](int32_t, int32_t) { return 5.0; });
-    const KVCG_Polygon all = high.ComputeContour(1);
+    const KVCG_Polygon all = sondrel_test::ExpectSimpleRings(high.ComputeContour(1));
     EXPECT_NEAR(all.ComputeArea(), 6, 1e-5);
     EXPECT_FALSE(all.ContainsInfo(marker));
     EXPECT_TRUE(all.ContainsInfo(nullptr));
-    EXPECT_TRUE(high.ComputeContour(5).IsEmpty());
+    EXPECT_TRUE(sondrel_test::ExpectSimpleRings(high.ComputeContour(5)).IsEmpty());
 
     // A ramp crossing the grid: border edges lie on the border, marked ones on the contour.
     const KVCG_RegularGridScalarField ramp =
         Grid(5, 3, [](int32_t i, int32_t) { return static_cast<double>(i); });
-    const KVCG_Polygon half = ramp.ComputeContour(1.5);
+    const KVCG_Polygon half = sondrel_test::ExpectSimpleRings(ramp.ComputeContour(1.5));
     EXPECT_NEAR(half.ComputeArea(), 2.5 * 2, 1e-5);
-    EXPECT_TRUE(ramp.ComputeContour(1.5) == half); // the same points and infos every time
+    EXPECT_TRUE(sondrel_test::ExpectSimpleRings(ramp.ComputeContour(1.5)) ==
+                half); // the same points and infos every time
     KVCG_LineIterator it(half);
     for (; it.IsAnotherSegment(); it.NextSegment()) {
         KVCG_Point p = it.GetPoint();
@@ -181,7 +185,7 @@ TEST(KVCG_RegularGridScalarField, RandomGridPointsClassifyByTheirValues) {
             for (int32_t j = 0; j < nj; ++j)
                 field.SetPoint(i, j, value(random));
         for (double level : {0.5, 2.5, 4.5, 7.25}) {
-            const KVCG_Polygon contour = field.ComputeContour(level);
+            const KVCG_Polygon contour = sondrel_test::ExpectSimpleRings(field.ComputeContour(level));
             for (int32_t i = 1; i < ni - 1; ++i)
                 for (int32_t j = 1; j < nj - 1; ++j)
                     EXPECT_EQ(contour.Contains(field.IndicesToUser(i, j)), field.GetPoint(i, j) > level)
@@ -201,7 +205,7 @@ TEST(KVCG_RegularGridScalarField, ConeContoursEncloseCircles) {
         for (int32_t j = 0; j < n; ++j)
             field.SetPoint(i, j, 100 - KV_Distance(field.IndicesToUser(i, j), centre));
     for (double radius : {2.0, 5.5, 9.0, 13.0}) {
-        const KVCG_Polygon contour = field.ComputeContour(100 - radius);
+        const KVCG_Polygon contour = sondrel_test::ExpectSimpleRings(field.ComputeContour(100 - radius));
         EXPECT_NEAR(contour.ComputeArea(), M_PI * radius * radius, 0.01 * M_PI * radius * radius) << radius;
         EXPECT_TRUE(contour.Contains(centre));
     }
@@ -210,10 +214,10 @@ TEST(KVCG_RegularGridScalarField, ConeContoursEncloseCircles) {
 TEST(KVCG_RegularGridScalarField, CancelledOperationGivesNoContour) {
     const KVCG_RegularGridScalarField field = Grid(3, 3, [](int32_t, int32_t) { return 1.0; });
     KV_CancelCurrentOperation();
-    const KVCG_Polygon contour = field.ComputeContour(0);
+    const KVCG_Polygon contour = sondrel_test::ExpectSimpleRings(field.ComputeContour(0));
     KV_ResetCancelCurrentOperation();
     EXPECT_TRUE(contour.IsEmpty());
-    EXPECT_FALSE(field.ComputeContour(0).IsEmpty());
+    EXPECT_FALSE(sondrel_test::ExpectSimpleRings(field.ComputeContour(0)).IsEmpty());
 }
 
 TEST(KVCG_RegularGridScalarField, ValuesAtPoints) {
@@ -256,6 +260,30 @@ TEST(KVCG_RegularGridScalarField, RotatedGridGeometry) {
     EXPECT_NEAR(back.y, 1, 1e-12);
 }
 
+// Where a contour leaves the grid, its ring goes on along the grid's edge. The clipping meets that
+// point once on each of the two curves, each in its own perturbed frame; the ring must come back
+// with one point there, never two a hair apart whose edges cross.
+TEST(KVCG_RegularGridScalarField, ClippedRingsStaySimpleWhereTheyMeetTheGridsEdge) {
+    const struct {
+        const char *Name;
+        int32_t N;
+        std::function<double(int32_t, int32_t)> Value;
+        std::vector<double> Levels;
+    } cases[] = {
+        {"a ramp", 4, [](int32_t i, int32_t j) { return i + 2.0 * j; }, {1.5, 4.5, 7.25}},
+        {"a steep ramp", 6, [](int32_t i, int32_t j) { return 0.3 * i + 5.0 * j; }, {2, 11.1, 20.7}},
+        {"a bowl", 9, [](int32_t i, int32_t j) { return std::hypot(i - 4.3, j - 3.9); }, {1, 3.3, 4.5, 5.2}},
+    };
+    for (const auto &c : cases) {
+        const KVCG_RegularGridScalarField field = Grid(c.N, c.N, c.Value);
+        for (const double level : c.Levels) {
+            const KVCG_Polygon contour = field.ComputeContour(level);
+            EXPECT_FALSE(contour.IsEmpty()) << c.Name << " at " << level;
+            EXPECT_EQ(sondrel_test::FirstInvalidRing(contour), "") << c.Name << " at " << level;
+        }
+    }
+}
+
 TEST(KVCG_RegularGridScalarField, CopiesAndChecksums) {
     KVCG_RegularGridScalarField a = Grid(4, 4, [](int32_t i, int32_t j) { return i + 2.0 * j; });
     const KVCG_RegularGridScalarField same = Grid(4, 4, [](int32_t i, int32_t j) { return i + 2.0 * j; });
@@ -266,14 +294,14 @@ TEST(KVCG_RegularGridScalarField, CopiesAndChecksums) {
     EXPECT_EQ(h1.GetHash(), h2.GetHash());
 
     const KV_UID before = a.GetChecksum();
-    const double areaBefore = a.ComputeContour(4.5).ComputeArea();
+    const double areaBefore = sondrel_test::ExpectSimpleRings(a.ComputeContour(4.5)).ComputeArea();
     KVCG_RegularGridScalarField b(a);
     b.SetPoint(0, 0, 100);
     EXPECT_EQ(a.GetPoint(0, 0), 0);
     EXPECT_EQ(a.GetChecksum(), before);
     EXPECT_NE(b.GetChecksum(), before);
     EXPECT_EQ(b.GetMaximumFieldValue(), 100);
-    EXPECT_EQ(a.ComputeContour(4.5).ComputeArea(), areaBefore);
+    EXPECT_EQ(sondrel_test::ExpectSimpleRings(a.ComputeContour(4.5)).ComputeArea(), areaBefore);
 
     SquareManipulator square;
     KVCG_RegularGridScalarField c(a);
@@ -313,7 +341,9 @@ TEST(KVCG_RegularGridScalarField, IteratorAndCells) {
 namespace {
 
 // A rotated, shifted grid of half-integer values with ties, plateaus and saddles at many levels,
-// and two grid points that are not a number.
+// and two grid points that are not a number. The crossings beside those points are not numbers
+// either, so the tests of this field and of the patchwork below do not check their rings for
+// simplicity.
 KVCG_RegularGridScalarField RidgeField() {
     KVCG_RegularGridScalarField field(83, 71, 2.5, 1.5, KV_Point<double>(350000, 4200000), 30);
     for (int32_t i = 0; i < 83; ++i)
@@ -414,17 +444,19 @@ TEST(KVCG_RegularGridScalarField, ClippedContoursOfManyLevelsMatchOneLevelAtATim
     } cases[] = {{"regular grid", ridge, gridLevels}, {"triangulated", scattered, levels}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<KVCG_Polygon> contours = c.field.ComputeContours(c.levels);
+        const std::vector<KVCG_Polygon> contours =
+            sondrel_test::ExpectSimpleRings(c.field.ComputeContours(c.levels));
         ASSERT_EQ(contours.size(), c.levels.size());
         size_t nonEmpty = 0;
         for (size_t k = 0; k < c.levels.size(); ++k) {
-            const KVCG_Polygon one = c.field.ComputeContour(c.levels[k]);
+            const KVCG_Polygon one = sondrel_test::ExpectSimpleRings(c.field.ComputeContour(c.levels[k]));
             EXPECT_TRUE(contours[k] == one) << "level " << c.levels[k];
             nonEmpty += !one.IsEmpty();
         }
         EXPECT_GE(nonEmpty, 8u);
         KV_CancelCurrentOperation();
-        const std::vector<KVCG_Polygon> cancelled = c.field.ComputeContours(c.levels);
+        const std::vector<KVCG_Polygon> cancelled =
+            sondrel_test::ExpectSimpleRings(c.field.ComputeContours(c.levels));
         KV_ResetCancelCurrentOperation();
         ASSERT_EQ(cancelled.size(), c.levels.size());
         for (const KVCG_Polygon &p : cancelled)
@@ -560,7 +592,8 @@ TEST(KVCG_RegularGridScalarField, SinglePointCrossingsAreFoundInEveryBlock) {
                 values(i, j) = i == pi && j == pj ? value : 5;
         return KVCG_RegularGridScalarField(values, 1, 1, KV_Point<double>(0, 0), 0);
     };
-    const std::vector<Ring> reference = RingsOf(plateau(12, 12, 5, 5, 9).ComputeNonclippedContour(8));
+    const std::vector<Ring> reference =
+        RingsOf(sondrel_test::ExpectSimpleRings(plateau(12, 12, 5, 5, 9).ComputeNonclippedContour(8)));
     ASSERT_EQ(reference.size(), 1u);
     const struct { int32_t ni, nj; } sizes[] = {{48, 48}, {64, 50}, {50, 67}};
     for (const auto &size : sizes) {
@@ -571,8 +604,8 @@ TEST(KVCG_RegularGridScalarField, SinglePointCrossingsAreFoundInEveryBlock) {
         for (const auto &p : at) {
             SCOPED_TRACE(testing::Message() << ni << " x " << nj << " at (" << p[0] << ", " << p[1] << ")");
             const bool border = p[0] == 0 || p[1] == 0 || p[0] == ni - 1 || p[1] == nj - 1;
-            const std::vector<Ring> spike =
-                RingsOf(plateau(ni, nj, p[0], p[1], 9).ComputeNonclippedContour(8));
+            const std::vector<Ring> spike = RingsOf(
+                sondrel_test::ExpectSimpleRings(plateau(ni, nj, p[0], p[1], 9).ComputeNonclippedContour(8)));
             ASSERT_EQ(spike.size(), 1u);
             if (!border) {
                 Ring moved = reference[0];

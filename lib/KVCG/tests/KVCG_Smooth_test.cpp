@@ -1,6 +1,7 @@
 #include "KVCG_Smooth.h"
 
 #include "KVCG_TestPoints.h"
+#include "SondrelRingCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,53 @@ TEST(KVCG_Smooth, PiecewiseKeepsNullStretchesStraight) {
         << "one-point segments are dropped";
     const KVCG_SmoothingParametersType whole(0.5, 5, 1, SmoothFlag_Ignore, nullptr);
     EXPECT_EQ(Points(KVCG_Smooth(twoSegments, whole)).back().x, 50) << "whole-segment smoothing keeps them";
+}
+
+} // namespace
+
+namespace {
+
+// Where the spline under tension would cross the part's other edges, the part is smoothed less:
+// every result is simple, keeps every input point, and still gets points on the curve elsewhere.
+TEST(KVCG_Smooth, APartThatSmoothingWouldMakeCrossItselfIsSmoothedLessThere) {
+    static const char contour = 0;
+    const KVCG_Info c = &contour;
+    struct Case {
+        const char *Name;
+        std::vector<P> Points;
+        std::vector<KVCG_Info> Infos; // empty: smoothed whole
+    } cases[] = {
+        // A notch one unit wide at the top, 99 deep: the curves on its sides bulge across each
+        // other.
+        {"deep notch",
+         {P(0, 0), P(100, 0), P(100, 100), P(50.5, 100), P(50, 1), P(49.5, 100), P(0, 100), P(0, 0)},
+         {}},
+        // A line that turns back twice one unit from itself.
+        {"serpentine ring",
+         {P(0, 0), P(30, 0), P(30, 1), P(1, 1), P(1, 2), P(30, 2), P(30, 3), P(0, 3), P(0, 0)},
+         {}},
+        {"serpentine line", {P(0, 0), P(30, 0), P(30, 1), P(1, 1), P(1, 2), P(30, 2), P(30, 3), P(0, 3)}, {}},
+        // A contour stretch that turns back just above the straight stretch along the grid's edge.
+        {"contour beside the edge",
+         {P(0, 0), P(100, 0), P(60, 0.3), P(20, 0.3), P(0, 40), P(0, 0)},
+         {nullptr, c, c, c, nullptr, nullptr}},
+        {"contour beside the edge, entering steeply",
+         {P(0, 0), P(100, 0), P(99, 0.2), P(50, 0.2), P(49, 30), P(0, 30), P(0, 0)},
+         {nullptr, c, c, c, c, nullptr, nullptr}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Name);
+        const KVCG_SmoothingParametersType params(
+            1, 3, 2, k.Infos.empty() ? SmoothFlag_Ignore : SmoothFlag_SmoothWhereDifferent, nullptr);
+        const KVCG_Line input = Line(k.Points, k.Infos);
+        EXPECT_EQ(sondrel_test::FirstInvalidRing(input), "") << "the input is simple";
+        const KVCG_Line out = KVCG_Smooth(input, params);
+        EXPECT_EQ(sondrel_test::FirstInvalidRing(out), "");
+        const std::vector<P> got = Points(out);
+        for (const P &p : k.Points)
+            EXPECT_TRUE(Contains(got, p));
+        EXPECT_GT(got.size(), k.Points.size()) << "smoothed where it does not cross";
+    }
 }
 
 } // namespace

@@ -407,12 +407,31 @@ TEST_F(KVF_TextEditGlyphKeysTest, ClipboardKeys) {
     EXPECT_EQ(Text(*f.edit), "twoa\nbone ") << "carriage returns are removed";
 }
 
-TEST_F(KVF_TextEditGlyphKeysTest, SingleLineEditPastesTheFirstLine) {
-    KeyFixture f(TE::LineMode_SingleLine, "x");
-    KVR_Clipboard::SetContents(KV_String("first\nsecond"));
-    f.Press(Key{End});
-    f.Press(Ctrl('V'));
-    EXPECT_EQ(Text(*f.edit), "xfirst");
+// A one-line field takes the first line of what is pasted, and none of the control characters a
+// key could not type there: a name pasted with a tab or a form feed went on into the model inputs.
+TEST_F(KVF_TextEditGlyphKeysTest, SingleLineEditPastesTheFirstLineWithoutControlCharacters) {
+    const struct {
+        const char *Pasted;
+        uint32_t Options;
+        const char *Result;
+    } rows[] = {
+        {"first\nsecond", 0, "xfirst"},
+        {"first\r\nsecond", 0, "xfirst"},
+        {"a\tb\x0c"
+         "c\x7f"
+         "d\x01",
+         0, "xabcd"},
+        {"a\tb", TE::Option_AllowTabs, "xa\tb"},
+        {"caf\xe9", 0, "xcaf\xe9"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Pasted);
+        KeyFixture f(TE::LineMode_SingleLine, "x", row.Options);
+        KVR_Clipboard::SetContents(KV_String(row.Pasted));
+        f.Press(Key{End});
+        f.Press(Ctrl('V'));
+        EXPECT_EQ(Text(*f.edit), row.Result);
+    }
 }
 
 TEST_F(KVF_TextEditGlyphKeysTest, ReadOnlyCopyTakesTheWholeText) {

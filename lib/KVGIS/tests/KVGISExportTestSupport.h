@@ -1,17 +1,21 @@
 #pragma once
 // Helpers of the export tests: a scratch folder per test, a filter type and a buffering filter
-// that only record what reaches them, and a GIS picture drawn by a function.
+// that only record what reaches them, a GIS picture drawn by a function, and a map across the
+// antimeridian.
 
 #include "KVGIS_BufferingVectorExportFilter.h"
 #include "KVGIS_Canvas.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_Datum.h"
 #include "KVGIS_ExportFilterType.h"
 #include "KVGIS_Picture.h"
+#include "KVPIC_Symbol.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -121,4 +125,52 @@ inline std::vector<std::vector<KVGIS_Point>> PartsOf(const KVCG_Line &line) {
             parts.back().push_back(it.GetPoint());
     }
     return parts;
+}
+
+// A map about a site at 179.93 E 17.75 S drawn in UTM zone 60 south: a ring of 15 km radius drawn
+// as a line and filled as an area, and a point 10 km east of the site, all across the antimeridian
+// in long-lat.
+struct AntimeridianMap {
+    static constexpr double Radius = 15000;
+    KVGIS_CoordinateSystem Zone = KVGIS_CreateCoordinateSystem_UTM(
+        KVGIS_CoordinateSystemOptions_UTM(60, 500000, 10000000),
+        KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+    KVGIS_Point Site =
+        KVGIS_Transform(KVGIS_Point(179.93, -17.75), KVGIS_GetWGS84LongLatCoordinateSystem(), Zone);
+
+    KVCG_Polygon Ring() const {
+        KVCG_Polygon ring;
+        ring.BeginSegment();
+        for (int k = 0; k <= 360; ++k) {
+            const double a = k * 3.141592653589793 / 180;
+            ring.AddPoint(KVGIS_Point(Site.x + Radius * std::cos(a), Site.y + Radius * std::sin(a)));
+        }
+        ring.EndSegment();
+        return ring;
+    }
+    FunctionGISPicture Picture() const {
+        const KVGIS_BBox area(Site.x - 2 * Radius, Site.y - 2 * Radius, 4 * Radius, 4 * Radius);
+        return FunctionGISPicture(
+            Zone, KVCG_Polygon(area),
+            [this](KVGIS_Canvas &c) {
+                c.SetCoordinateSystem(Zone);
+                c.SetDrawLayer("Contours");
+                c.Draw(Ring());
+                c.SetDrawLayer("Areas");
+                c.Fill(Ring());
+                c.SetDrawLayer("Sites");
+                c.Draw(KVPIC_Symbol(), KVGIS_Point(Site.x + 10000, Site.y), KVPIC_SymbolDrawOptions_Default);
+            },
+            Zone);
+    }
+};
+
+// The first jump between consecutive points of a long-lat part wider than the most, as a text;
+// empty when there is none.
+inline std::string WideLongitudeStep(const KVCG_Line &line, double most) {
+    for (const std::vector<KVGIS_Point> &part : PartsOf(line))
+        for (size_t k = 1; k < part.size(); ++k)
+            if (std::fabs(part[k].x - part[k - 1].x) > most)
+                return "from " + std::to_string(part[k - 1].x) + " to " + std::to_string(part[k].x);
+    return std::string();
 }

@@ -6,6 +6,7 @@
 #include "../../KVPIC/tests/KVPICTestSupport.h"
 #include "KVGISExportTestSupport.h"
 #include "KVGIS_BufferingVectorExportFilterCanvas.h"
+#include "SondrelRingCheck.h"
 
 #include "KVADT_Record.h"
 #include "KVPIC_Symbol.h"
@@ -230,6 +231,41 @@ TEST(KVGIS_BufferingVectorExportFilter, PointsLinesAndAreasAreRecordedInTheOutpu
         EXPECT_EQ(Str(areas[0].LayerName), "Lakes");
         EXPECT_EQ(areas[0].Record, KVADT_Record());
     }
+}
+
+// In long-lat a ring about a site at 179.93 E jumps from 179.99 to -179.99; the output keeps its
+// longitudes going on past 180, so that each step is as short as on the ground and the ring stays
+// one simple ring, and every item lies on the same side of the antimeridian.
+TEST(KVGIS_BufferingVectorExportFilter, LongLatOutputAcrossTheAntimeridianHasNoSegmentRoundTheGlobe) {
+    const AntimeridianMap map;
+    RecordingFilter filter;
+    KVGIS_ExportFilter::SharedOptionsType o;
+    o.OutputCoordinateSystem = LongLat();
+    filter.Export(map.Picture(), o);
+    const auto lines = Listed(filter.GetLines());
+    const auto areas = Listed(filter.GetAreas());
+    const auto points = Listed(filter.GetPoints());
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(areas.size(), 1u);
+    ASSERT_EQ(points.size(), 1u);
+    // One degree of the 361 is 262 m of the ring: 0.0025 degrees of longitude at most.
+    for (const KVCG_Line *item : {&lines[0].Line, static_cast<const KVCG_Line *>(&areas[0].Area)}) {
+        EXPECT_EQ(WideLongitudeStep(*item, 0.003), "");
+        EXPECT_EQ(sondrel_test::FirstInvalidRing(*item), "");
+        const KVCG_BBox box = item->GetBoundingBox();
+        // 15 km is 0.1417 degrees of longitude at 17.75 S.
+        EXPECT_NEAR(box.x, 179.93 - 0.1417, 0.002);
+        EXPECT_NEAR(box.x + box.width, 179.93 + 0.1417, 0.002);
+    }
+    // The point 10 km east of the site, at 179.976 W, carried on to 180.024.
+    EXPECT_NEAR(points[0].Point.x, 180.024, 0.001);
+    ExpectNear(KVGIS_Transform(points[0].Point, LongLat(), map.Zone),
+               KVGIS_Point(map.Site.x + 10000, map.Site.y), MetersTolerance);
+
+    // A projected output keeps its coordinates as they are.
+    o.OutputCoordinateSystem = map.Zone;
+    filter.Export(map.Picture(), o);
+    ExpectSameParts(Listed(filter.GetLines())[0].Line, map.Ring(), MetersTolerance);
 }
 
 TEST(KVGIS_BufferingVectorExportFilter, TheCanvasIsThePicturesSizeOnPaperAtTheExportScale) {

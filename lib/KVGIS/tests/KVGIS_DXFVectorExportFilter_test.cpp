@@ -8,8 +8,11 @@
 #include "KVGIS_DXFVectorExportFilter.h"
 #include "KVGIS_ExportFilter.h"
 #include "KVGIS_ExternalTools.h"
+#include "SondrelRingCheck.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -72,6 +75,27 @@ TEST_F(DXFExportTest, WorkedExampleComesOutByteForByteAndReadsBack) {
     EXPECT_NE(info.find("POINT (12.5 3.25)"), std::string::npos) << info;
     EXPECT_NE(info.find("Layer (String) = Contour65"), std::string::npos) << info;
     EXPECT_NE(info.find("LINESTRING (0 0,10.5 2.75)"), std::string::npos) << info;
+}
+
+// The ring of a map about 179.93 E comes back from the drawing with no step round the globe and
+// simple, its longitudes carried on past 180.
+TEST_F(DXFExportTest, ALongLatDrawingAcrossTheAntimeridianHasNoSegmentRoundTheGlobe) {
+    const AntimeridianMap map;
+    KVGIS_ExportFilter::SharedOptionsType o;
+    o.DestinationBaseFile = KV_FileName(Path("map.dxf").c_str());
+    o.OutputCoordinateSystem = KVGIS_GetWGS84LongLatCoordinateSystem();
+    std::unique_ptr<KVGIS_ExportFilter> filter(KVGIS_DXFVectorExportFilterType::GetInstance().CreateNew());
+    filter->PerformExport(map.Picture(), o);
+    const KVGIS_DXFFileDataset back = Load("map.dxf");
+    ASSERT_EQ(back.GetLineInfo().GetLength(), 1);
+    ASSERT_EQ(back.GetAreaInfo().GetLength(), 1);
+    for (const KVCG_Line *item :
+         {&back.GetLineInfo()[0].Line, static_cast<const KVCG_Line *>(&back.GetAreaInfo()[0].Area)}) {
+        EXPECT_EQ(WideLongitudeStep(*item, 0.003), "");
+        EXPECT_EQ(sondrel_test::FirstInvalidRing(*item), "");
+        EXPECT_GT(item->GetBoundingBox().x, 179.7);
+        EXPECT_LT(item->GetBoundingBox().x + item->GetBoundingBox().width, 180.1);
+    }
 }
 
 TEST_F(DXFExportTest, AreasAndMultiPartLinesReadBackAsWritten) {

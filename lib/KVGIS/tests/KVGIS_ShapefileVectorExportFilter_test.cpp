@@ -15,10 +15,12 @@
 #include "KVPIC_Symbol.h"
 #include "KV_Exception.h"
 #include "KV_InitializationService.h"
+#include "SondrelRingCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -301,6 +303,40 @@ TEST(KVGIS_ShapefileVectorExportFilter, AMapExportsOneShapefilePerLayerAndKindIn
         EXPECT_NE(areas.find("POLYGON (("), std::string::npos) << areas;
         EXPECT_NE(areas.find("),("), std::string::npos) << "the island is a hole\n" << areas;
     }
+}
+
+// The ring of a map about 179.93 E comes back from the shapefiles with no step round the globe and
+// simple, its longitudes carried on past 180; the shapefile's own box is the ring's.
+TEST(KVGIS_ShapefileVectorExportFilter, LongLatShapefilesAcrossTheAntimeridianHaveNoSegmentRoundTheGlobe) {
+    const AntimeridianMap map;
+    ScratchFolder folder;
+    KVGIS_ExportFilter::SharedOptionsType o;
+    o.DestinationBaseFile = KV_FileName(KV_String((folder / "map.shp").c_str()));
+    o.OutputCoordinateSystem = LongLat();
+    std::unique_ptr<KVGIS_ExportFilter> filter(
+        KVGIS_ShapefileVectorExportFilterType::GetInstance().CreateNew());
+    filter->PerformExport(map.Picture(), o);
+    const KVGIS_ShapefileFileDataset lines = Load(folder / "map_Contours_Lines.shp", LongLat(), false);
+    const KVGIS_ShapefileFileDataset areas = Load(folder / "map_Areas_Areas.shp", LongLat(), false);
+    const KVGIS_ShapefileFileDataset sites = Load(folder / "map_Sites_Points.shp", LongLat(), false);
+    ASSERT_EQ(lines.GetLineInfo().GetLength(), 1);
+    ASSERT_EQ(areas.GetAreaInfo().GetLength(), 1);
+    ASSERT_EQ(sites.GetPointInfo().GetLength(), 1);
+    for (const KVCG_Line *item :
+         {&lines.GetLineInfo()[0].Line, static_cast<const KVCG_Line *>(&areas.GetAreaInfo()[0].Area)}) {
+        EXPECT_EQ(WideLongitudeStep(*item, 0.003), "");
+        EXPECT_EQ(sondrel_test::FirstInvalidRing(*item), "");
+        EXPECT_GT(item->GetBoundingBox().x, 179.7);
+        EXPECT_LT(item->GetBoundingBox().x + item->GetBoundingBox().width, 180.1);
+    }
+    EXPECT_NEAR(sites.GetPointInfo()[0].Point.x, 180.024, 0.001);
+    // The file header's box, west and east at bytes 36 and 52.
+    const std::string shp = FileContent(folder / "map_Contours_Lines.shp");
+    double west = 0, east = 0;
+    std::memcpy(&west, shp.data() + 36, sizeof west);
+    std::memcpy(&east, shp.data() + 52, sizeof east);
+    EXPECT_NEAR(west, 179.93 - 0.1417, 0.002);
+    EXPECT_NEAR(east, 179.93 + 0.1417, 0.002);
 }
 
 TEST(KVGIS_ShapefileVectorExportFilter, LayerNamesBecomeFileNamesInsideTheOutputFolderAndNeverCollide) {

@@ -282,6 +282,8 @@ TEST(DashLinePatternBinary, DamagedStreamsRaiseStreamErrors) {
             ADD_FAILURE() << c.what << ": no error";
         } catch (const KV_Exception &e) {
             EXPECT_EQ(Str(e.GetName()), "Error reading binary stream") << c.what;
+            // The text is spelt right, whichever reader below raised it.
+            EXPECT_EQ(Str(e.GetDescription()).find("occured"), std::string::npos) << Str(e.GetDescription());
         }
         EXPECT_EQ(p, KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Dash2))
             << c.what << ": unchanged";

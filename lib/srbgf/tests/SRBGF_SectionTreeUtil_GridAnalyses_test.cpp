@@ -14,6 +14,8 @@
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_CoordinateSystemReference_XY.h"
 
+#include "SondrelRingCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -249,9 +251,29 @@ TEST(SRBGF_GridAnalyses, ExtremesAndCountsSeeOnlyValidPoints) {
     EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(tree), 0);
 }
 
+// Whether a tree holds a valid point answers as the count does, for windows of valid values that
+// keep every point, some, the highest alone, or none.
+TEST(SRBGF_GridAnalyses, HavingPointsAgreesWithTheCount) {
+    SRBGF_SectionTree tree = SmallGridTree();
+    tree.AddAfterTITLSection(new SRBGF_Section_GTSH(-100, 100));
+    const SRBGF_SectionTreeUtil_ExtremeGridPointsStruct all =
+        SRBGF_SectionTreeUtil_FindExtremeGridPoints(tree);
+    const struct {
+        double Low, High;
+    } windows[] = {{-100, 100}, {1, 4}, {all.Maximum, all.Maximum}, {all.Maximum + 1, all.Maximum + 2}};
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.Low);
+        SRBGF_SectionTreeUtil_GridThresholds_Set(tree, w.Low, w.High);
+        EXPECT_EQ(SRBGF_SectionTreeUtil_HasGridPoints(tree),
+                  SRBGF_SectionTreeUtil_GetNumGridPoints(tree) > 0);
+    }
+    EXPECT_FALSE(SRBGF_SectionTreeUtil_HasGridPoints(SRBGF_SectionTree()));
+}
+
 TEST(SRBGF_GridAnalyses, ConeContourEnclosesTheCircleInsideTheDefinedArea) {
     const SRBGF_SectionTree tree = ConeTree();
-    const KVCG_Polygon contour = SRBGF_SectionTreeUtil_ComputeContour(tree, 80);
+    const KVCG_Polygon contour =
+        sondrel_test::ExpectSimpleRings(SRBGF_SectionTreeUtil_ComputeContour(tree, 80));
     const double expected = Pi * 200 * 200;
     EXPECT_NEAR(std::fabs(contour.ComputeArea()), expected, 0.01 * expected);
     const KVCG_Polygon area =
@@ -262,25 +284,26 @@ TEST(SRBGF_GridAnalyses, ConeContourEnclosesTheCircleInsideTheDefinedArea) {
         for (; it.IsAnotherPoint(); it.NextPoint())
             EXPECT_TRUE(area.Contains(it.GetPoint()));
     // A contour wider than the grid is cut to it.
-    const KVCG_Polygon wide = SRBGF_SectionTreeUtil_ComputeContour(tree, 0);
+    const KVCG_Polygon wide = sondrel_test::ExpectSimpleRings(SRBGF_SectionTreeUtil_ComputeContour(tree, 0));
     EXPECT_LE(std::fabs(wide.ComputeArea()), 1000.0 * 1000.0 + 1);
     EXPECT_GT(std::fabs(wide.ComputeArea()), 0.9 * 1000.0 * 1000.0);
 }
 
 TEST(SRBGF_GridAnalyses, ContoursAreCachedPerExactLevelUntilTheTreeChanges) {
     SRBGF_SectionTree tree = ConeTree();
-    const KVCG_Polygon first = SRBGF_SectionTreeUtil_ComputeContour(tree, 60);
+    const KVCG_Polygon first =
+        sondrel_test::ExpectSimpleRings(SRBGF_SectionTreeUtil_ComputeContour(tree, 60));
     // Changed behind the checksum's back: a cached contour does not see it.
     FirstGrid(tree)->Values(50, 50) = 1000;
-    EXPECT_EQ(SRBGF_SectionTreeUtil_ComputeContour(tree, 60), first);
-    EXPECT_NE(SRBGF_SectionTreeUtil_ComputeContour(tree, 60.000001), first);
+    EXPECT_EQ(sondrel_test::ExpectSimpleRings(SRBGF_SectionTreeUtil_ComputeContour(tree, 60)), first);
+    EXPECT_NE(sondrel_test::ExpectSimpleRings(SRBGF_SectionTreeUtil_ComputeContour(tree, 60.000001)), first);
     tree.AddBeforeENDFSection(new SRBGF_Section_DESL("edited"));
     FirstGrid(tree)->Values(50, 50) = 100;
     FirstGrid(tree)->InvalidateChecksum();
     for (int32_t i = 0; i < 101; ++i)
         for (int32_t j = 0; j < 101; ++j)
             FirstGrid(tree)->Values(i, j) += 10;
-    EXPECT_NE(SRBGF_SectionTreeUtil_ComputeContour(tree, 60), first);
+    EXPECT_NE(sondrel_test::ExpectSimpleRings(SRBGF_SectionTreeUtil_ComputeContour(tree, 60)), first);
 }
 
 // Many levels at once give each level's contour of the one-level call on a tree of its own, cached
@@ -297,17 +320,20 @@ TEST(SRBGF_GridAnalyses, ManyLevelsAtOnceMatchOneLevelAtATime) {
         };
         const SRBGF_SectionTree many = makeTree();
         const std::vector<SRBGF_Float> levels = {95, 40, 60, 60, 99.5, 75, 0, 200};
-        const KVCG_Polygon cached = SRBGF_SectionTreeUtil_ComputeContour(many, 75);
-        const std::vector<KVCG_Polygon> contours = SRBGF_SectionTreeUtil_ComputeContours(many, levels);
+        const KVCG_Polygon cached =
+            sondrel_test::ExpectSimpleRings(SRBGF_SectionTreeUtil_ComputeContour(many, 75));
+        const std::vector<KVCG_Polygon> contours =
+            sondrel_test::ExpectSimpleRings(SRBGF_SectionTreeUtil_ComputeContours(many, levels));
         ASSERT_EQ(contours.size(), levels.size());
         EXPECT_TRUE(contours[5] == cached);
         const SRBGF_SectionTree one = makeTree();
         for (size_t k = 0; k < levels.size(); ++k) {
-            const KVCG_Polygon expected = SRBGF_SectionTreeUtil_ComputeContour(one, levels[k]);
+            const KVCG_Polygon expected =
+                sondrel_test::ExpectSimpleRings(SRBGF_SectionTreeUtil_ComputeContour(one, levels[k]));
             EXPECT_TRUE(contours[k] == expected) << "level " << levels[k];
             EXPECT_EQ(contours[k].IsEmpty(), levels[k] >= 100) << "level " << levels[k];
         }
-        EXPECT_TRUE(SRBGF_SectionTreeUtil_ComputeContours(many, {}).empty());
+        EXPECT_TRUE(sondrel_test::ExpectSimpleRings(SRBGF_SectionTreeUtil_ComputeContours(many, {})).empty());
     }
 }
 } // namespace

@@ -185,6 +185,31 @@ TEST_F(Operations, GeographicPositionsOfEveryPlace) {
     EXPECT_FLOAT_EQ(r.width, 150); // the column after the second end
 }
 
+// Angles under one degree as the case editor writes them: right-aligned in the 19 columns with
+// the first one blank, more decimals than the 12 of the field's format.
+TEST_F(Operations, GeographicPositionsUnderOneDegreeReadWhole) {
+    const size_t point = at("SCHOOL"), rwy = at("RW09") + 1;
+    lines[point] = put(lines[point], 41, " 0.0318969888827792E  51.46766722076345N");
+    lines[rwy] = put(lines[rwy], 1,
+                     "              32.45E 0.0062786505819284S"
+                     " 0.0062786505819284W 0.0318969888827792S");
+    read();
+    ASSERT_FALSE(stopped) << prog.text();
+    const TESSAM_Case &c = prog.p->cs;
+    EXPECT_DOUBLE_EQ(c.points[1].lon, 0.0318969888827792);
+    EXPECT_EQ(c.points[1].lonHem, 'E');
+    EXPECT_DOUBLE_EQ(c.points[1].lat, 51.46766722076345);
+    const TESSAM_Runway &r = c.runways[1];
+    EXPECT_DOUBLE_EQ(r.lon1, 32.45);
+    EXPECT_DOUBLE_EQ(r.lat1, 0.0062786505819284);
+    EXPECT_EQ(r.lat1Hem, 'S');
+    EXPECT_DOUBLE_EQ(r.lon2, 0.0062786505819284);
+    EXPECT_EQ(r.lon2Hem, 'W');
+    EXPECT_DOUBLE_EQ(r.lat2, 0.0318969888827792);
+    EXPECT_EQ(r.lat2Hem, 'S');
+    EXPECT_FLOAT_EQ(r.width, 150);
+}
+
 TEST_F(Operations, PerRecordLimits) {
     const std::vector<std::string> original = lines;
     const size_t track = at("DEP09");

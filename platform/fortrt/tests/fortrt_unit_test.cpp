@@ -3,6 +3,8 @@
 
 #include "fortrt.h"
 
+#include "w32si_fileflush.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,6 +30,18 @@ void spit(const fs::path &p, std::string_view s) {
     std::ofstream f(p, std::ios::binary);
     f << s;
 }
+
+// The folder flushes a child counted over its whole life, its end included, go to this pipe. The
+// report is registered when the test program starts, before the run-time's own end-of-program work
+// is, so it runs after that work.
+int FlushReportPipe = -1;
+const bool FlushReportRegistered = (std::atexit([] {
+                                        if (FlushReportPipe < 0)
+                                            return;
+                                        const ULONGLONG n = W32SI_GetFolderFlushCount();
+                                        [[maybe_unused]] ssize_t w = ::write(FlushReportPipe, &n, sizeof n);
+                                    }),
+                                    true);
 
 class FortrtUnit : public ::testing::Test {
 protected:
@@ -178,6 +192,51 @@ TEST_F(FortrtUnit, AReplacementAppearsWholeOrNotAtAll) {
         ++files;
     EXPECT_EQ(files, 1) << "no temporary file is left behind";
     EXPECT_EQ(fortrt::commit_replacement(31), fortrt::ERR_NOT_CONNECTED);
+}
+
+// A program that replaces several files flushes each folder it renamed into once, when it ends; in
+// the scratch folder of the run that started it, never.
+TEST_F(FortrtUnit, AProgramFlushesEachFolderItReplacedFilesInOnceWhenItEnds) {
+    ASSERT_TRUE(FlushReportRegistered);
+    fs::create_directories(dir_ / "grids");
+    const struct Case {
+        const char *What;
+        bool InScratch;
+        ULONGLONG AtTheEnd;
+    } cases[] = {{"the user's folders", false, 2}, {"the run's scratch folder", true, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            FlushReportPipe = report[1];
+            W32SI_SetScratchFolder(c.InScratch ? dir_.c_str() : "");
+            const ULONGLONG before = W32SI_GetFolderFlushCount();
+            fortrt::OpenSpec spec;
+            spec.action = fortrt::Action::Write;
+            for (const fs::path &target :
+                 {dir_ / "a.dat", dir_ / "b.dat", dir_ / "grids" / "c.grd", dir_ / "d.dat"}) {
+                if (fortrt::open_replacement(31, target.string(), spec) != fortrt::OK)
+                    std::exit(3);
+                fortrt::write_record(31, "record");
+                if (fortrt::commit_replacement(31) != fortrt::OK)
+                    std::exit(3);
+            }
+            // Nothing is flushed before the end; the report then counts from zero.
+            std::exit(W32SI_GetFolderFlushCount() == before ? 0 : 4);
+        }
+        ::close(report[1]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        ULONGLONG counted = ~0ULL;
+        ASSERT_EQ(::read(report[0], &counted, sizeof counted), static_cast<ssize_t>(sizeof counted));
+        ::close(report[0]);
+        EXPECT_EQ(counted - W32SI_GetFolderFlushCount(), c.AtTheEnd);
+        EXPECT_EQ(slurp(dir_ / "grids" / "c.grd"), "record\n");
+    }
 }
 
 TEST_F(FortrtUnit, WritingCutsTheOldContentsAtThePosition) {

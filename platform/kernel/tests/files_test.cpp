@@ -290,19 +290,20 @@ TEST_F(Files, FindFirstFileListsMatchingEntriesInTheFileSystemOrder) {
     FindClose(h);
 }
 
-// A file saved whole is renamed over the old one; the folder's entries are flushed after every move
-// that may replace a file (or writes through), so that the rename survives a crash of the machine.
-// A plain move to a new name pays for no flush.
-TEST_F(Files, AMoveThatMayReplaceAFileFlushesItsFolder) {
+// A move that writes through returns once it is on the disk, the folder's entries included; any
+// other move, replacing a file or not, leaves the folder flush to the writer that saves files whole,
+// which flushes each folder once after its renames there.
+TEST_F(Files, OnlyAMoveThatWritesThroughFlushesItsFolder) {
     const struct {
         const char *What;
         DWORD Flags;
         bool TargetExists;
         ULONGLONG FolderFlushes;
     } cases[] = {
-        {"replacing a file", MOVEFILE_REPLACE_EXISTING, true, 1},
+        {"replacing a file", MOVEFILE_REPLACE_EXISTING, true, 0},
         {"replacing a file, writing through", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, true, 1},
-        {"a new name that could have replaced one", MOVEFILE_REPLACE_EXISTING, false, 1},
+        {"a new name, writing through", MOVEFILE_WRITE_THROUGH, false, 1},
+        {"a new name that could have replaced one", MOVEFILE_REPLACE_EXISTING, false, 0},
         {"a plain move to a new name", 0, false, 0},
         {"a move to a new name, copying allowed", MOVEFILE_COPY_ALLOWED, false, 0},
     };

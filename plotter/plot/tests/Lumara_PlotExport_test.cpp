@@ -1,7 +1,9 @@
 // The cone plot exported to GIS files as the batch exports will: through the buffering vector
 // export onto a shapefile set and a DXF file, read back by GDAL's ogrinfo.
 
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_DXFFileDataset.h"
 #include "KVGIS_DXFVectorExportFilter.h"
 #include "KVGIS_ExportFilter.h"
 #include "KVGIS_GeodesicSupport.h"
@@ -11,6 +13,10 @@
 #include "Lumara_ContourAreas.h"
 #include "Lumara_ExportOptions.h"
 #include "Lumara_PhysicalUnits.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_Section_Metadata.h"
+#include "SondrelRingCheck.h"
+#include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +33,7 @@ using namespace lumara_test;
 using Set = LumaraPlotOptionsSet;
 
 bool HaveOgrinfo() {
-    return std::system("ogrinfo --version >/dev/null 2>&1") == 0;
+    return sondrel_test::HaveProgram("ogrinfo");
 }
 
 KVGIS_CoordinateSystem UtmZone18() {
@@ -67,9 +73,10 @@ protected:
     std::map<double, Row> AreasOf(const std::string &shapefile) {
         const std::string layer = std::filesystem::path(shapefile).stem().string();
         const std::string out =
-            RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT Level, Area, ST_Area(geometry) AS G, "
-                       "Topology, LevelUnits, AreaUnits FROM '" +
-                       layer + "'\" '" + shapefile + "'");
+            RunCommand({"ogrinfo", "-q", "-dialect", "sqlite", "-sql",
+                        "SELECT Level, Area, ST_Area(geometry) AS G, Topology, LevelUnits, AreaUnits FROM '" +
+                            layer + "'",
+                        shapefile});
         std::map<double, Row> rows;
         std::istringstream in(out);
         std::string line;
@@ -184,6 +191,8 @@ protected:
         };
         std::map<double, std::pair<double, double>> areas;
         const auto add = [&](const KVCG_Polygon &ring, const KVADT_Record &record) {
+            // Every exported ring, line or area, is simple.
+            EXPECT_EQ(sondrel_test::FirstInvalidRing(ring), "") << shapefile;
             areas[number(record, levelField)] = {
                 number(record, areaField) / toDefault,
                 KVGIS_ComputeAreaInSquareMeters(ring,
@@ -290,9 +299,9 @@ TEST_F(SmoothedConeExport, OgrinfoFindsTheRecordsAreaInTheExportedRings) {
     const std::string shapefile = ShapefileOf("Lines");
     ASSERT_FALSE(shapefile.empty());
     const std::string layer = std::filesystem::path(shapefile).stem().string();
-    const std::string out = RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT Level, Area, "
-                                       "ST_Area(MakePolygon(geometry)) AS G FROM '" +
-                                       layer + "'\" '" + shapefile + "'");
+    const std::string out = RunCommand(
+        {"ogrinfo", "-q", "-dialect", "sqlite", "-sql",
+         "SELECT Level, Area, ST_Area(MakePolygon(geometry)) AS G FROM '" + layer + "'", shapefile});
     const double toDefault = Lumara_PhysicalUnit_Area.BaseToDefault(1.0);
     std::istringstream in(out);
     std::string line;
@@ -315,9 +324,14 @@ TEST_F(ConeExport, DXFLayersCarryTheLevelWhenTheExportOptionIsOn) {
         GTEST_SKIP() << "ogrinfo is not installed";
     const auto layers = [&](const std::string &file) {
         Export(KVGIS_DXFVectorExportFilterType::GetInstance(), file);
-        return RunCommand(
-            "ogrinfo -q -dialect sqlite -sql \"SELECT DISTINCT Layer FROM entities ORDER BY Layer\" '" +
-            Folder.Path(file) + "' | grep 'Layer (' | sed 's/.* = //'");
+        std::istringstream report(
+            RunCommand({"ogrinfo", "-q", "-dialect", "sqlite", "-sql",
+                        "SELECT DISTINCT Layer FROM entities ORDER BY Layer", Folder.Path(file)}));
+        std::string names;
+        for (std::string line; std::getline(report, line);)
+            if (line.find("Layer (") != std::string::npos && line.find(" = ") != std::string::npos)
+                names += line.substr(line.rfind(" = ") + 3) + "\n";
+        return names;
     };
     const bool saved = Lumara_GetEncodeContourLevelsInLayerNames();
     Lumara_SetEncodeContourLevelsInLayerNames(true);
@@ -329,6 +343,77 @@ TEST_F(ConeExport, DXFLayersCarryTheLevelWhenTheExportOptionIsOn) {
         EXPECT_NE(encoded.find(std::string("ContourLine") + level + "\n"), std::string::npos) << encoded;
     EXPECT_NE(stored.find("ContourLine\n"), std::string::npos) << stored;
     EXPECT_EQ(stored.find("ContourLine6"), std::string::npos) << stored;
+}
+
+// A plot of a site at 179.93 E whose grid runs across the antimeridian, smoothed and filled, exported
+// in long-lat to shapefiles and to DXF: every ring comes back simple and with no step round the
+// globe, its longitudes carried on past 180.
+TEST_F(SmoothedConeExport, LongLatExportsAcrossTheAntimeridianHaveNoSegmentRoundTheGlobe) {
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(
+        new SRBGF_Section_CART(179.93, -17.75, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
+    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    // 81 x 81 nodes 500 m apart; the levels are circles of 8, 12 and 16 km.
+    const int32_t n = 81;
+    const double spacing = 500, half = (n - 1) * spacing / 2;
+    KV_Array2D<double> values(n, n);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j)
+            values(i, j) = 100 - 0.005 * std::hypot(i * spacing - half, j * spacing - half);
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Far", n, n, spacing, spacing,
+                                                     SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(-half, -half), 0, values));
+    Set &o = Plot.AccessPlotOptionsSet_ReadWrite();
+    o.SetPrimaryGridFilename(WriteGrid(Folder, "far.grd", tree));
+    Set::ContourLevels_ManualExact_LevelsListType levels;
+    levels.AddToTail({"20, 40, 60", Set::GetContourStyleID_Primary()});
+    o.SetContourLevels_ManualExact_Levels(levels);
+    o.SetContourSmoothing_SmoothContours(true);
+
+    const auto check = [](const KVCG_Line &item, const std::string &what) {
+        // One grid cell is 0.0047 degrees of longitude at 17.75 S.
+        for (KVCG_LineIterator it = item.GetIterator(); it.IsAnotherSegment(); it.NextSegment()) {
+            KVCG_Point last = it.GetPoint();
+            for (; it.IsAnotherPoint(); it.NextPoint()) {
+                EXPECT_LT(std::fabs(it.GetPoint().x - last.x), 0.01) << what;
+                EXPECT_GT(it.GetPoint().x, 179.7) << what;
+                EXPECT_LT(it.GetPoint().x, 180.1) << what;
+                last = it.GetPoint();
+            }
+        }
+        EXPECT_EQ(sondrel_test::FirstInvalidRing(item), "") << what;
+    };
+    for (const KVGIS_ExportFilterType *type :
+         {static_cast<const KVGIS_ExportFilterType *>(&KVGIS_ShapefileVectorExportFilterType::GetInstance()),
+          static_cast<const KVGIS_ExportFilterType *>(&KVGIS_DXFVectorExportFilterType::GetInstance())}) {
+        LumaraPicture picture(Plot);
+        KVGIS_ExportFilter::SharedOptionsType options;
+        options.DestinationBaseFile = Folder.File("far.shp");
+        options.OutputCoordinateSystem = KVGIS_GetWGS84LongLatCoordinateSystem();
+        std::unique_ptr<KVGIS_ExportFilter> filter(type->CreateNew());
+        filter->PerformExport(picture, options);
+    }
+    int32_t items = 0;
+    for (const char *kind : {"Lines", "Areas"}) {
+        const std::string shapefile = ShapefileOf(kind);
+        ASSERT_FALSE(shapefile.empty()) << kind;
+        KVGIS_ShapefileLoadOptions load;
+        load.Filename = load.ResolvedFilename = KV_FileName(KV_String(shapefile.c_str()));
+        load.CoordinateSystem = KVGIS_GetWGS84LongLatCoordinateSystem();
+        load.ReportErrors = false;
+        const KVGIS_ShapefileFileDataset dataset(load);
+        for (int32_t i = 0; i < dataset.GetLineInfo().GetLength(); ++i, ++items)
+            check(dataset.GetLineInfo()[i].Line, shapefile);
+        for (int32_t i = 0; i < dataset.GetAreaInfo().GetLength(); ++i, ++items)
+            check(dataset.GetAreaInfo()[i].Area, shapefile);
+    }
+    const KVGIS_DXFFileDataset drawing(
+        KVGIS_DXFLoadOptions(Folder.File("far.dxf"), KVGIS_CreateCoordinateSystem_LongLat()));
+    for (int32_t i = 0; i < drawing.GetLineInfo().GetLength(); ++i, ++items)
+        check(drawing.GetLineInfo()[i].Line, "far.dxf");
+    for (int32_t i = 0; i < drawing.GetAreaInfo().GetLength(); ++i, ++items)
+        check(drawing.GetAreaInfo()[i].Area, "far.dxf");
+    EXPECT_GE(items, 12); // three levels, lines and areas, in both files
 }
 
 } // namespace

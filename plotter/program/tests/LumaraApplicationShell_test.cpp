@@ -21,6 +21,8 @@
 #include <w32_kernel.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -149,13 +151,24 @@ TEST(LumaraShell, APlotOpensItsGridAndAGridMakesAPlotOfItself) {
     fs::copy_file(samples / "Sample Grid - Airport Noise.grd", folder / "site.grd");
     fs::copy_file(samples / "Sample Plot - Contours.lmr", folder / "plot.lmr");
     {
-        // The plot reads the grid beside it.
-        LumaraPlot plot;
-        plot.ReadFromLumara4PlotFormatFile(KV_FileName((folder / "plot.lmr").c_str()));
-        plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
-            KV_FileName((folder / "site.grd").c_str()));
-        plot.WriteToLumara4PlotFormatFile(KV_FileName((folder / "plot.lmr").c_str()));
+        // The plot reads the grid beside it, and shows no map (whose files it names relative to
+        // the plotter's folder). Changed in the file's text: before the program starts, the map
+        // layers' types are not registered, and the plot reader refuses layers it cannot read.
+        std::ifstream in(folder / "plot.lmr", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string grid = "<text name='PrimaryGridFilename' value='";
+        const size_t at = text.find(grid) + grid.size();
+        ASSERT_NE(at, grid.size() - 1);
+        text.replace(at, text.find('\'', at) - at, folder / "site.grd");
+        const size_t layers = text.find("<sequence name='Layers'>");
+        ASSERT_NE(layers, std::string::npos);
+        const size_t end = text.find("</sequence>\n    </folder>", layers);
+        text.replace(layers, end + std::string("</sequence>").size() - layers, "<sequence name='Layers'/>");
+        std::ofstream(folder / "plot.lmr", std::ios::binary) << text;
     }
+    // The default legend form is read (and its absence beside the test program reported) once per
+    // run, on first use: here, before the program runs, as a plot made in the test would.
+    LumaraPlotOptionsSet::GetDefaultLegend_Form();
     auto manager = [] { return KVF_PLUGIN_GetDocumentManager(); };
     std::string gridDocument, newPlot, newPlotGrid;
     ProgramScript script;

@@ -191,6 +191,184 @@ TEST_F(HalveryCombine, UtmGridsOfKilometresSumAsTheirEnergies) {
         EXPECT_EQ(dynamic_cast<const SRBGF_Section_DPAL *>(it.Value()), nullptr);
 }
 
+// ---- nodes without a value ----
+
+// Grids of 9 x 9 nodes 100 m apart, valid from 0 to 200 unless told otherwise, with a block of
+// nodes holding a marker: the base misses the nodes 2 to 4 of each axis, the night 3 to 5, so the
+// two holes overlap at 3 and 4.
+constexpr int32_t M = 9;
+
+double BaseLevel(int i, int j) {
+    return 55 + 2 * i + j;
+}
+double NightLevel(int i, int j) {
+    return 45 + i + 2 * j;
+}
+bool InBlock(int i, int j, int first) {
+    return i >= first && i <= first + 2 && j >= first && j <= first + 2;
+}
+
+SRBGF_SectionTree MakeHoledGrid(double (*f)(int, int), int holeFirst, double marker, bool limits = true) {
+    SRBGF_SectionTree tree;
+    if (limits)
+        tree.AddAfterTITLSection(new SRBGF_Section_GTSH(0, 200));
+    tree.AddBeforeENDFSection(new SRBGF_Section_CART(-75.0, 40.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
+    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    KV_Array2D<double> values(M, M);
+    for (int i = 0; i < M; ++i)
+        for (int j = 0; j < M; ++j)
+            values(i, j) = InBlock(i, j, holeFirst) ? marker : f(i, j);
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", M, M, 100, 100, SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(0, 0), 0, values));
+    return tree;
+}
+
+// The written grid's nodes, a missing one (outside its limits) as NaN, and whether it holds a list
+// of points beside the GRID.
+struct Nodes {
+    std::vector<double> Values;
+    bool HasPointList = false;
+};
+Nodes ReadNodes(const KV_FileName &file) {
+    const SRBGF_SectionTree tree = ReadGrid(file);
+    const SRBGF_Section_GTSH *limits = SRBGF_SectionTreeUtil_FindSection_GTSH(tree);
+    Nodes nodes;
+    for (double v : NodeValues(tree))
+        nodes.Values.push_back(
+            !limits || SRBGF_IsValidDataPointValue(v, limits->MinimumValidValue, limits->MaximumValidValue)
+                ? v
+                : std::nan(""));
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        nodes.HasPointList |= dynamic_cast<const SRBGF_Section_DPAL *>(it.Value()) != nullptr;
+    return nodes;
+}
+
+class HalveryCombineHoles : public HalveryCombine {
+protected:
+    void SetUp() override {
+        HalveryCombine::SetUp();
+        WriteGrid(Folder, "baseline.grd", MakeHoledGrid(&BaseLevel, 2, -9999));
+        WriteGrid(Folder, "night.grd", MakeHoledGrid(&NightLevel, 3, -9999));
+    }
+    Nodes Combined(const std::string &method, const char *first, const char *second) {
+        EXPECT_EQ(Run(method + " 1 \"out.grd\" BINARY \"" + first + "\" \"" + second + "\""), 0)
+            << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+        return ReadNodes(Folder.File("out.grd"));
+    }
+};
+
+// Where either grid misses a node the result misses it, whichever grid comes first: nothing is
+// interpolated across a hole, nor carried over into it. Everywhere else the result is the method's
+// value of the two nodes, so the sum does not hang on the order and the difference only changes sign.
+TEST_F(HalveryCombineHoles, ANodeMissingInEitherGridIsMissingWhicheverComesFirst) {
+    const Nodes sum = Combined("DBADD", "baseline.grd", "night.grd");
+    const Nodes reversedSum = Combined("DBADD", "night.grd", "baseline.grd");
+    const Nodes difference = Combined("SUB", "baseline.grd", "night.grd");
+    const Nodes reversedDifference = Combined("SUB", "night.grd", "baseline.grd");
+    ASSERT_EQ(sum.Values.size(), size_t(M * M));
+    for (const Nodes *n : {&sum, &reversedSum, &difference, &reversedDifference}) {
+        ASSERT_EQ(n->Values.size(), size_t(M * M));
+        EXPECT_FALSE(n->HasPointList);
+    }
+    int missing = 0;
+    for (int i = 0; i < M; ++i)
+        for (int j = 0; j < M; ++j) {
+            SCOPED_TRACE(testing::Message() << "node " << i << ", " << j);
+            const size_t k = size_t(i * M + j);
+            if (InBlock(i, j, 2) || InBlock(i, j, 3)) {
+                ++missing;
+                EXPECT_TRUE(std::isnan(sum.Values[k])) << sum.Values[k];
+                EXPECT_TRUE(std::isnan(reversedSum.Values[k])) << reversedSum.Values[k];
+                EXPECT_TRUE(std::isnan(difference.Values[k])) << difference.Values[k];
+                EXPECT_TRUE(std::isnan(reversedDifference.Values[k])) << reversedDifference.Values[k];
+                continue;
+            }
+            EXPECT_NEAR(sum.Values[k], DbSum(BaseLevel(i, j), NightLevel(i, j)), 1e-4);
+            EXPECT_NEAR(reversedSum.Values[k], sum.Values[k], 1e-4);
+            EXPECT_NEAR(difference.Values[k], BaseLevel(i, j) - NightLevel(i, j), 1e-4);
+            EXPECT_NEAR(reversedDifference.Values[k], -difference.Values[k], 1e-4);
+        }
+    EXPECT_EQ(missing, 14);
+}
+
+// One node of the night that is not a number is that node missing, in grids with limits and
+// without: its neighbours keep the energy sum of their two levels, none becomes minus infinity.
+TEST_F(HalveryCombineHoles, ANaNNodeIsOneMissingNodeAndSpoilsNoNeighbour) {
+    for (const bool limits : {true, false}) {
+        SCOPED_TRACE(limits ? "with limits" : "without limits");
+        SRBGF_SectionTree night = MakeHoledGrid(&NightLevel, 3, 0, limits);
+        auto *grid = const_cast<SRBGF_Section_GRID *>(SRBGF_SectionTreeUtil_FindSection_GRID(night));
+        for (int i = 0; i < M; ++i)
+            for (int j = 0; j < M; ++j)
+                grid->Values(i, j) = i == 4 && j == 4 ? std::nan("") : NightLevel(i, j);
+        WriteGrid(Folder, "nan.grd", night);
+        WriteGrid(Folder, "full.grd", MakeHoledGrid(&BaseLevel, M, 0, limits));
+        const Nodes sum = Combined("DBADD", "full.grd", "nan.grd");
+        ASSERT_EQ(sum.Values.size(), size_t(M * M));
+        for (int i = 0; i < M; ++i)
+            for (int j = 0; j < M; ++j) {
+                const double v = sum.Values[size_t(i * M + j)];
+                if (i == 4 && j == 4)
+                    EXPECT_TRUE(std::isnan(v) || v < -1e30) << v;
+                else
+                    EXPECT_NEAR(v, DbSum(BaseLevel(i, j), NightLevel(i, j)), 1e-4)
+                        << "node " << i << ", " << j;
+            }
+    }
+}
+
+// On one UTM lattice of kilometres, where places reach the other grid through long-lat, the holes
+// are the missing nodes themselves: their neighbours keep the energy sum of their two levels.
+TEST_F(HalveryCombineHoles, HolesOfUtmGridsAreTheirMissingNodesAlone) {
+    constexpr int32_t n = 21;
+    const auto grid = [](double peak, int32_t holeFirst) {
+        SRBGF_SectionTree tree;
+        tree.AddAfterTITLSection(new SRBGF_Section_GTSH(0, 200));
+        tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+        tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+        KV_Array2D<double> values(n, n);
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < n; ++j)
+                values(i, j) = i >= holeFirst && i < holeFirst + 3 && j >= holeFirst && j < holeFirst + 3
+                                   ? -9999
+                                   : peak - 2 * std::hypot(i - 10, j - 10);
+        tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Cone", n, n, 500, 500,
+                                                         SRBGF_Section_GRID::Unit_Meters,
+                                                         KV_Point<double>(600000, 4400000), 0, values));
+        return tree;
+    };
+    WriteGrid(Folder, "utm1.grd", grid(90, 4));
+    WriteGrid(Folder, "utm2.grd", grid(80, 12));
+    const Nodes sum = Combined("DBADD", "utm1.grd", "utm2.grd");
+    ASSERT_EQ(sum.Values.size(), size_t(n * n));
+    EXPECT_FALSE(sum.HasPointList);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            const double v = sum.Values[size_t(i * n + j)];
+            const bool hole =
+                (i >= 4 && i < 7 && j >= 4 && j < 7) || (i >= 12 && i < 15 && j >= 12 && j < 15);
+            if (hole)
+                EXPECT_TRUE(std::isnan(v)) << "node " << i << ", " << j << ": " << v;
+            else
+                EXPECT_NEAR(
+                    v, DbSum(90 - 2 * std::hypot(i - 10, j - 10), 80 - 2 * std::hypot(i - 10, j - 10)), 1e-3)
+                    << "node " << i << ", " << j;
+        }
+}
+
+// A decibel difference of a grid with itself leaves no node with a level: the run fails, as the
+// window's combining tool does, and writes nothing.
+TEST_F(HalveryCombineHoles, ADifferenceThatLeavesNoNodeIsAFailedRun) {
+    EXPECT_EQ(Run("DBSUB 1 \"out.grd\" BINARY \"baseline.grd\" \"baseline.grd\""), 1);
+    EXPECT_NE(FlagFile().find("Combining the grids with the method 'DBSUB' left every data point missing, so "
+                              "no grid file was written to '"),
+              std::string::npos)
+        << FlagFile();
+    EXPECT_EQ(ReadText(Folder.Path("stderr.txt")).rfind("lumara: Grid has no data points: ", 0), 0u)
+        << ReadText(Folder.Path("stderr.txt"));
+    EXPECT_FALSE(Exists("out.grd"));
+}
+
 struct BadCase {
     const char *Name;
     const char *Options;

@@ -23,6 +23,7 @@
 #include "Dravik_Subsystem_SaveAndLoadStartup.h"
 
 #include "KVF_Application.h"
+#include "KVF_LabelGlyph.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
@@ -464,6 +465,43 @@ TEST_F(CaseCommands, SaveAsWritesTheNewFileAndKeepsTheOldOneAsLastWritten) {
     EXPECT_TRUE(HistoryTexts(old).empty());
 }
 
+// A case file that is a symbolic link (here to another link, relative, then to a file in another
+// folder) is saved into the file the links finally name: the links stay links, the file takes the
+// edit, and no temporary file is left beside either.
+TEST_F(CaseCommands, ACaseOpenedThroughALinkIsSavedIntoTheFileTheLinkNames) {
+    const fs::path shelf = Folder / "shelf";
+    fs::create_directories(shelf);
+    const fs::path real = shelf / "real.dravik";
+    fs::copy_file(Open, real);
+    const fs::path alias = Folder / "alias.dravik";
+    const fs::path linked = Folder / "linked.dravik";
+    fs::create_symlink(real, alias);
+    fs::create_symlink("alias.dravik", linked);
+    Run({[&] {
+             Request([&] {
+                 Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(linked.c_str()));
+             });
+         },
+         [&] {
+             Dravik_GetCurrentCase()
+                 ->AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())
+                 ->SetInstanceName("Through the link");
+             // Opening the other case writes this one first.
+             Request([&] {
+                 Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(Open.c_str()));
+             });
+         }});
+    EXPECT_EQ(Joined(Notes), "done done");
+    ASSERT_TRUE(fs::is_symlink(linked));
+    EXPECT_EQ(fs::read_symlink(linked), fs::path("alias.dravik"));
+    ASSERT_TRUE(fs::is_symlink(alias));
+    EXPECT_EQ(fs::read_symlink(alias), real);
+    EXPECT_EQ(RunwaysOnDisk(real), (std::vector<std::string>{"Open R1", "Through the link"}));
+    for (const fs::path &folder : {Folder, shelf})
+        for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().string().find("temp_save"), std::string::npos) << entry.path();
+}
+
 TEST_F(CaseCommands, NewWritesACaseOfTheRequiredChunksAndTheTitleNamesIt) {
     const fs::path fresh = Folder / "fresh.dravik";
     std::string title;
@@ -533,7 +571,7 @@ TEST_F(CaseCommands, CancellingTheFileDialogChangesNothing) {
 TEST_F(CaseCommands, TheStartupDialogOffersAnotherCaseWhenTheLastIsGone) {
     SetLastStartupCaseFileName(KV_FileName((Folder / "gone.dravik").c_str()));
     const fs::path fresh = Folder / "started.dravik";
-    std::vector<std::string> seen;
+    std::vector<std::string> seen, labels;
     Run({[&] { Request(Dravik_Subsystem_SaveAndLoad_RespondToStartRequest); },
          [&] {
              // The welcome dialog of a first start, when the contact was never asked for.
@@ -554,6 +592,11 @@ TEST_F(CaseCommands, TheStartupDialogOffersAnotherCaseWhenTheLastIsGone) {
                  for (KVF_RadioButtonGlyph *b : buttons)
                      seen.push_back(S(b->GetLabel()));
              }
+             std::vector<KVF_StoredLabelGlyph *> texts;
+             if (d)
+                 FindAll(d->GetClientGlyph(), texts);
+             for (KVF_StoredLabelGlyph *t : texts)
+                 labels.push_back(S(t->GetLabelText()));
              W32SI_SaveScreenPng(
                  (std::string(SONDREL_BINARY_DIR) + "/demo/dravik-starting-dravik.png").c_str(), nullptr);
              if (!groups.empty())
@@ -579,6 +622,8 @@ TEST_F(CaseCommands, TheStartupDialogOffersAnotherCaseWhenTheLastIsGone) {
               (std::vector<std::string>{"Open the last case you worked on (" + std::string(SampleSiteName) +
                                             ".dravik)",
                                         "Open another case", "Create a new case"}));
+    // Below the choices the dialog says what its Cancel does, since it ends the program.
+    EXPECT_EQ(labels, (std::vector<std::string>{"What would you like to do?", "Cancel closes Dravik."}));
     EXPECT_EQ(Joined(Notes), "done");
     EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), fresh.string());
     EXPECT_TRUE(fs::exists(Folder / "started.lock"));

@@ -1,0 +1,96 @@
+// Every item of every menu of the case editor, chosen from its menu bar with the keyboard as a
+// user chooses it, on a desktop (a private X server with openbox), with each kind of case the
+// editor starts with: a new, empty one (the editor always has a case open) and the sample case.
+// The items are those the menus hold as the program runs, so an item added later is swept too. No
+// item may end the program but File > Exit, show a fatal error or leave a fatal-error report, and
+// whatever an item opens (a model run among them) closes or is cancelled with Escape.
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "DravikSuiteCopy.h"
+#include "MenuSweep.h"
+#include "X11TestSupport.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct CaseKind {
+    const char *Name;        // the test's name
+    const char *Description; // what a failure names
+    // How "Starting Dravik" is answered, and the dialogs that follow from the answer.
+    std::vector<x11test::StartUpAnswer> StartUp;
+};
+
+// Each start is a first start (the sweep gives it desktop folders of its own): the welcome dialog
+// takes its defaults, then the start dialog's choice.
+const x11test::StartUpAnswer kWelcome = {"Welcome to Dravik", {XK_Return}};
+
+const CaseKind kKinds[] = {
+    {"NewCase",
+     "dravik with a new case",
+     {kWelcome,
+      {"Starting Dravik", {XK_Down, XK_Down, XK_Return}},
+      {"Select Name of the New Dravik Case File", {XK_Return}},
+      {"Site Location", {XK_Return}}}},
+    {"SampleCase", "dravik with the sample case", {kWelcome, {"Starting Dravik", {XK_Return}}}},
+};
+
+// The test's parameter as CTest lists it.
+void PrintTo(const CaseKind &kind, std::ostream *out) {
+    *out << kind.Name;
+}
+
+class DravikMenuSweep : public testing::TestWithParam<CaseKind> {};
+
+TEST_P(DravikMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
+    std::string why;
+    auto server = x11test::XvfbServer::StartDesktop(&why);
+    if (!server)
+        GTEST_SKIP() << why;
+    x11test::SweepFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const fs::path suite = folder / "suite";
+    dravik_session::CopySuiteTree(suite);
+
+    x11test::MenuSweepProgram program;
+    program.Arguments = {(suite / "dravik" / "dravik").string()};
+    program.WorkingFolder = (suite / "dravik").string();
+    program.Description = GetParam().Description;
+    program.MainTitleStart = "Dravik";
+    program.StartUp = GetParam().StartUp;
+    program.DesktopRoot = folder / "desktop";
+    program.Extra = {{"SONDREL_PRINT_FOLDER", folder / "prints"}};
+    fs::create_directories(folder / "prints");
+
+    const x11test::MenuSweepResult result = x11test::SweepMenus(*server, program);
+    ASSERT_EQ(result.Broken, "");
+    for (const std::string &failure : result.Failures)
+        ADD_FAILURE() << failure;
+    // A sweep that reached next to nothing swept no menu: the File menu alone offers more than
+    // ten commands.
+    EXPECT_GE(result.Chosen.size(), 10u);
+    std::string chosen;
+    for (const std::string &item : result.Chosen)
+        chosen += "  " + item + "\n";
+    std::string grayed;
+    for (const std::string &item : result.Grayed)
+        grayed += "  " + item + "\n";
+    std::string unreached;
+    for (const std::string &item : result.Unreached)
+        unreached += "  " + item + "\n";
+    std::printf("%s: %zu items chosen in %d starts:\n%sgrayed, left:\n%sno longer in their menus:\n%s",
+                GetParam().Description, result.Chosen.size(), result.Starts, chosen.c_str(), grayed.c_str(),
+                unreached.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DravikMenuSweep, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<CaseKind> &kind) { return kind.param.Name; });
+
+} // namespace

@@ -1,0 +1,187 @@
+#include "KV_FileReplacement.h"
+
+#include "KVLOW_WINBASE.h"
+#include "KV_Exception.h"
+#include "KV_FileName.h"
+#include "KV_FileStreamSink.h"
+#include "KV_FileUtils.h"
+#include "KV_Format.h"
+#include "KV_StackTrace.h"
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+
+#include <w32_kernel.h>
+#include <w32si_fileflush.h>
+
+namespace {
+
+// The folders whose flushes wait for the end of the outermost batch.
+struct PendingFolderFlushes {
+    std::mutex Mutex;
+    int32_t Batches = 0;
+    std::set<std::string> Folders;
+};
+
+PendingFolderFlushes &Pending() {
+    static PendingFolderFlushes pending;
+    return pending;
+}
+
+std::string FolderOf(const KV_String &fileName) {
+    const std::string name = fileName.GetCharPtr();
+    const size_t separator = name.find_last_of("/\\");
+    return separator == std::string::npos ? std::string(".") : name.substr(0, separator + 1);
+}
+
+void FlushFolderOf(const KV_String &fileName, bool now) {
+    const std::string folder = FolderOf(fileName);
+    {
+        PendingFolderFlushes &pending = Pending();
+        const std::lock_guard<std::mutex> lock(pending.Mutex);
+        if (!now && pending.Batches > 0) {
+            pending.Folders.insert(folder);
+            return;
+        }
+        // This flush also carries the renames that were waiting in the folder.
+        pending.Folders.erase(folder);
+    }
+    W32SI_FlushFolder(folder.c_str());
+}
+
+[[noreturn]] void ThrowCannotOpen(const KV_String &target) {
+    throw KV_Exception("Error occurred while opening file",
+                       KV_Format("The file \"{$1}\" could not be opened for output.", target));
+}
+
+// The messages name the file as the caller named it, not a link's target.
+KV_String CreateTemporaryFile(const KV_String &target, const KV_FileReplacementOptions &options,
+                              const KV_String &named) {
+    if (options.TemporarySuffix.IsEmpty()) {
+        const KV_FileName name(target);
+        try {
+            return KV_FileUtils::GetTemporaryFileName(name.GetBase() + "~", options.TemporaryExtension,
+                                                      name.GetPath())
+                .GetPathName();
+        } catch (const KV_Exception &) {
+            ThrowCannotOpen(named);
+        }
+    }
+    const KV_String temporary = target + options.TemporarySuffix;
+    // CREATE_NEW refuses any existing name, a link included, so the file is always our own.
+    const HANDLE h = KVLOW_WINBASE::CreateFile_DoNotThrowException(
+        temporary.GetCharPtr(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        ThrowCannotOpen(named);
+    ::CloseHandle(h);
+    return temporary;
+}
+} // namespace
+
+KV_FileReplacement::KV_FileReplacement(const KV_String &target, const KV_FileReplacementOptions &options)
+    : Durability(options.Durability), FlushFolderNow(options.FlushFolderNow) {
+    KV_TRACE_FUNCTION();
+    const KV_String named = KV_FileStreamPathName(target);
+    Target = GetFinalTarget(named);
+    // A run's scratch folder is removed when the run ends: nothing there is worth a flush.
+    if (W32SI_IsInScratchFolder(Target.GetCharPtr()))
+        Durability = KV_ReplacementDurability::None;
+    Temporary = CreateTemporaryFile(Target, options, named);
+}
+
+KV_String KV_FileReplacement::GetFinalTarget(const KV_String &fileName) {
+    const KV_String named = KV_FileStreamPathName(fileName);
+    const std::string finalTarget = W32SI_FinalLinkTarget(named.GetCharPtr());
+    if (finalTarget.empty())
+        ThrowCannotOpen(named);
+    return KV_String(finalTarget.c_str());
+}
+
+KV_FileReplacement::~KV_FileReplacement() {
+    Abandon();
+}
+
+KV_SeekableStreamSink KV_FileReplacement::OpenSink() {
+    Sink = KV_CreateFileStreamSink(Temporary, 0);
+    SinkOpened = true;
+    return Sink;
+}
+
+bool KV_FileReplacement::FlushAndClose() {
+    const bool whole = Durability == KV_ReplacementDurability::Whole;
+    if (SinkOpened) {
+        SinkOpened = false;
+        auto *file = static_cast<KV_FileStreamSinkReference *>(Sink.GetReference());
+        bool flushed = true;
+        try {
+            if (whole)
+                file->Flush();
+        } catch (const KV_Exception &) {
+            flushed = false;
+        }
+        file->Close();
+        Sink = KV_SeekableStreamSink();
+        return flushed;
+    }
+    if (!whole)
+        return true;
+    // Written by its name: opened once more for the flush.
+    const HANDLE h = KVLOW_WINBASE::CreateFile_DoNotThrowException(
+        Temporary.GetCharPtr(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    const bool flushed = ::FlushFileBuffers(h) != FALSE;
+    ::CloseHandle(h);
+    return flushed;
+}
+
+bool KV_FileReplacement::Replace() {
+    KV_TRACE_FUNCTION();
+    if (!Open)
+        return false;
+    // The system's own calls: a refusal is an answer here, never a fatal error.
+    if (!FlushAndClose() ||
+        !::MoveFileExA(Temporary.GetCharPtr(), Target.GetCharPtr(), MOVEFILE_REPLACE_EXISTING)) {
+        const DWORD error = ::GetLastError();
+        Abandon();
+        ::SetLastError(error);
+        return false;
+    }
+    Open = false;
+    if (Durability != KV_ReplacementDurability::None)
+        FlushFolderOf(Target, FlushFolderNow);
+    return true;
+}
+
+void KV_FileReplacement::Abandon() {
+    if (!Open)
+        return;
+    Open = false;
+    if (SinkOpened) {
+        SinkOpened = false;
+        static_cast<KV_FileStreamSinkReference *>(Sink.GetReference())->Close();
+        Sink = KV_SeekableStreamSink();
+    }
+    ::DeleteFileA(Temporary.GetCharPtr());
+}
+
+KV_FolderFlushBatch::KV_FolderFlushBatch() {
+    PendingFolderFlushes &pending = Pending();
+    const std::lock_guard<std::mutex> lock(pending.Mutex);
+    ++pending.Batches;
+}
+
+KV_FolderFlushBatch::~KV_FolderFlushBatch() {
+    std::set<std::string> folders;
+    {
+        PendingFolderFlushes &pending = Pending();
+        const std::lock_guard<std::mutex> lock(pending.Mutex);
+        if (--pending.Batches > 0)
+            return;
+        folders.swap(pending.Folders);
+    }
+    for (const std::string &folder : folders)
+        W32SI_FlushFolder(folder.c_str());
+}

@@ -1,0 +1,837 @@
+// The menu sweep (MenuSweep.h): one program start at a time, driven through XTest as a user's
+// keyboard, and followed through the program's menu record.
+
+#include "MenuSweep.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace x11test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// What the program is given to answer a step: a start under the sanitizers, a dialog that reads
+// a large grid. Beyond it the program counts as no longer answering.
+constexpr int kAnswerMs = 30000;
+// What the window manager is given to activate a window the program has shown.
+constexpr int kActivationMs = 20000;
+// How long one look at the record and the program waits for either.
+constexpr int kLookMs = 10;
+// How many windows, one after the other, an item may open before the sweep gives up closing them.
+constexpr int kMostWindowsClosed = 12;
+// Escape presses on one window before the sweep uses its close button, and before it gives up.
+constexpr int kEscapesBeforeClose = 2;
+constexpr int kPressesBeforeGivingUp = 4;
+constexpr const char *kRecordVariable = "SONDREL_MENU_RECORD";
+constexpr const char *kFatalCaption = "Fatal Error";
+constexpr const char *kReportName = "Fatal Error Report";
+
+// ---- The record ----
+
+struct Item {
+    std::string flags, text;
+    bool Grayed() const { return flags.find('g') != std::string::npos; }
+    bool Separator() const { return flags.find('s') != std::string::npos; }
+    bool Submenu() const { return flags.find('p') != std::string::npos; }
+};
+
+struct Event {
+    std::string kind;
+    std::vector<std::string> fields; // after the kind, unescaped
+};
+
+std::string Unescape(const std::string &text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        out += c == 't' ? '\t' : c == 'n' ? '\n' : c;
+    }
+    return out;
+}
+
+Event ParseEvent(const std::string &line) {
+    Event e;
+    std::vector<std::string> fields;
+    size_t from = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', from);
+        fields.push_back(
+            Unescape(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from)));
+        if (tab == std::string::npos)
+            break;
+        from = tab + 1;
+    }
+    e.kind = fields.front();
+    e.fields.assign(fields.begin() + 1, fields.end());
+    return e;
+}
+
+std::vector<Item> ItemsOf(const std::vector<std::string> &fields, size_t from) {
+    std::vector<Item> items;
+    for (size_t i = from; i < fields.size(); ++i) {
+        const size_t colon = fields[i].find(':');
+        items.push_back(
+            Item{fields[i].substr(0, colon), colon == std::string::npos ? "" : fields[i].substr(colon + 1)});
+    }
+    return items;
+}
+
+// An item's text as the menu shows it: without its mnemonic marks and its accelerator.
+std::string Shown(const std::string &text) {
+    std::string out;
+    for (size_t i = 0; i < text.size() && text[i] != '\t'; ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+// The mnemonic of a text, lower-cased, as the menu loop finds it; 0 for none.
+char Mnemonic(const std::string &text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '&') {
+            if (text[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            const char c = text[i + 1];
+            return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+        }
+    return 0;
+}
+
+// The key that types a mnemonic when the menu loop would take it for this item (it takes the
+// first item with that mnemonic); NoSymbol where only the arrows reach it.
+KeySym MnemonicKey(const std::vector<Item> &items, size_t index) {
+    const char m = Mnemonic(items[index].text);
+    if (!((m >= 'a' && m <= 'z') || (m >= '0' && m <= '9')))
+        return NoSymbol;
+    for (size_t i = 0; i < index; ++i)
+        if (Mnemonic(items[i].text) == m)
+            return NoSymbol;
+    return XStringToKeysym(std::string(1, m).c_str());
+}
+
+// The record file read as it grows; only whole lines are taken.
+class RecordReader {
+public:
+    explicit RecordReader(std::string path) : path_(std::move(path)) {}
+    bool Next(Event *event) {
+        size_t end;
+        while ((end = pending_.find('\n')) == std::string::npos) {
+            std::ifstream in(path_, std::ios::binary);
+            if (!in)
+                return false;
+            in.seekg(std::streamoff(offset_));
+            std::string more((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (more.empty())
+                return false;
+            offset_ += more.size();
+            pending_ += more;
+        }
+        const std::string line = pending_.substr(0, end);
+        *event = ParseEvent(line);
+        pending_.erase(0, end + 1);
+        recent_.push_back(line);
+        if (recent_.size() > kRecentLines)
+            recent_.pop_front();
+        return true;
+    }
+    // The last lines read, for a failure's message.
+    std::string Recent() const {
+        std::string out;
+        for (const std::string &line : recent_)
+            out += "\n    " + line;
+        return out;
+    }
+
+private:
+    static constexpr size_t kRecentLines = 8;
+    std::string path_;
+    size_t offset_ = 0;
+    std::string pending_;
+    std::deque<std::string> recent_;
+};
+
+// ---- The menus as learnt ----
+
+struct Node {
+    Item item;
+    bool learnt = false;
+    std::vector<Node> children;
+};
+
+// A long text (a fatal error's advice to send the report) cut after its first lines.
+std::string Shortened(const std::string &text) {
+    constexpr size_t kShown = 400;
+    return text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+}
+
+std::string Joined(const std::vector<std::string> &names) {
+    std::string out;
+    for (const std::string &n : names)
+        out += (out.empty() ? "" : " > ") + n;
+    return out;
+}
+
+// What choosing an item came to.
+enum class Reached { Chosen, Opened, Grayed, Missing, Again };
+
+class Sweeper {
+public:
+    Sweeper(const XvfbServer &server, const MenuSweepProgram &program, MenuSweepResult &result)
+        : server_(server), program_(program), result_(result), watch_(server.Display()) {}
+    ~Sweeper() {
+        running_.reset();
+        if (user_)
+            XCloseDisplay(user_);
+    }
+
+    void Run() {
+        user_ = XOpenDisplay(server_.Display().c_str());
+        if (!user_ || !watch_.Connected()) {
+            result_.Broken = "cannot connect to the X server " + server_.Display();
+            return;
+        }
+        std::string why;
+        if (!Start(&why)) {
+            result_.Broken = why;
+            return;
+        }
+        for (const Item &item : bar_)
+            menus_.push_back(Node{item, false, {}});
+        for (size_t b = 0; b < menus_.size(); ++b) {
+            if (menus_[b].item.Separator())
+                continue;
+            if (menus_[b].item.Grayed()) {
+                result_.Grayed.push_back(Shown(menus_[b].item.text));
+                continue;
+            }
+            SweepMenu({b});
+        }
+        // File > Exit last, on a fresh start: with nothing changed it ends the program unasked.
+        if (exitItem_) {
+            changed_ = true;
+            TestItem(*exitItem_);
+        }
+    }
+
+private:
+    // ---- Starting and stopping ----
+
+    bool Start(std::string *why) {
+        running_.reset();
+        ++result_.Starts;
+        const fs::path desktop = fs::path(program_.DesktopRoot) / ("start-" + std::to_string(result_.Starts));
+        fs::create_directories(desktop / "tmp");
+        state_ = desktop / "state";
+        const std::string record = (desktop / "menu-record.txt").string();
+        record_ = std::make_unique<RecordReader>(record);
+        reportsSeen_.clear();
+        Environment env = {{"SONDREL_DISPLAY", "x11"},
+                           {"DISPLAY", server_.Display()},
+                           {"XDG_CONFIG_HOME", (desktop / "config").string()},
+                           {"XDG_STATE_HOME", state_.string()},
+                           {"XDG_DATA_HOME", (desktop / "data").string()},
+                           // A model run's folder, which a program ended mid-run leaves behind.
+                           {"TMPDIR", (desktop / "tmp").string()},
+                           {kRecordVariable, record}};
+        env.insert(env.end(), program_.Extra.begin(), program_.Extra.end());
+        std::vector<const char *> argv;
+        for (const std::string &a : program_.Arguments)
+            argv.push_back(a.c_str());
+        argv.push_back(nullptr);
+        const fs::path before = fs::current_path();
+        fs::current_path(program_.WorkingFolder);
+        running_ = RunningProgram::Start(argv.data(), env);
+        fs::current_path(before);
+        if (!running_) {
+            *why = program_.Description + ": the program does not start";
+            return false;
+        }
+        // The start-up dialogs, answered as they come, until the main window is active and the
+        // program shows it alone (the main window may be activated before a dialog over it is).
+        std::set<Window> answered;
+        const auto limit = Clock::now() + std::chrono::milliseconds(2 * kAnswerMs);
+        main_ = 0;
+        std::vector<std::string> windows;
+        while (!main_) {
+            if (Clock::now() > limit || running_->EndsWithin(kLookMs)) {
+                *why = program_.Description + ": no main window \"" + program_.MainTitleStart +
+                       "...\" alone (active: \"" + watch_.TitleOf(watch_.Active()) +
+                       "\"; shown: " + Joined(windows) + ")" + ErrorsTail();
+                return false;
+            }
+            Event e;
+            while (record_->Next(&e))
+                if (e.kind == "message") {
+                    *why = program_.Description + ": a message box \"" + e.fields[2] +
+                           "\" at the start: " + e.fields[3] + ErrorsTail();
+                    return false;
+                }
+            const Window active = watch_.Active();
+            const std::string title = watch_.TitleOf(active);
+            if (!active || answered.count(active))
+                continue;
+            bool answer = false;
+            for (const StartUpAnswer &a : program_.StartUp)
+                if (title.rfind(a.TitleStart, 0) == 0 && Focused(active)) {
+                    answered.insert(active);
+                    for (KeySym k : a.Keys)
+                        FakeTap(user_, k);
+                    XSync(user_, False);
+                    answer = true;
+                    break;
+                }
+            if (answer || title.rfind(program_.MainTitleStart, 0) != 0 || !Focused(active))
+                continue;
+            if (Probe(&windows) && windows.size() == 1 &&
+                windows.front().rfind(program_.MainTitleStart, 0) == 0 &&
+                windows.front().find(" (disabled)") == std::string::npos && watch_.Active() == active)
+                main_ = active;
+        }
+        mainTitle_ = windows.front();
+        FakeTap(user_, XK_F10);
+        XSync(user_, False);
+        Event e;
+        if (!WaitFor({"bar"}, &e)) {
+            *why = program_.Description + ": F10 does not open the menu bar" + ErrorsTail();
+            return false;
+        }
+        bar_ = ItemsOf(e.fields, 0);
+        FakeTap(user_, XK_Escape);
+        XSync(user_, False);
+        if (!WaitFor({"closed"}, &e)) {
+            *why = program_.Description + ": Escape does not leave the menu bar" + ErrorsTail();
+            return false;
+        }
+        changed_ = false;
+        return true;
+    }
+
+    std::string ErrorsTail() const {
+        if (!running_)
+            return {};
+        std::string errors = running_->Errors();
+        if (errors.size() > 1500)
+            errors = "..." + errors.substr(errors.size() - 1500);
+        return errors.empty() ? std::string() : "; standard error: " + errors;
+    }
+
+    bool Alive() { return running_ && !running_->EndsWithin(0); }
+
+    // ---- Waiting ----
+
+    // The next event of one of the kinds (others are passed over); false when the program ended
+    // or none came within the time limit.
+    bool WaitFor(const std::vector<std::string> &kinds, Event *event, int timeLimitMs = kAnswerMs) {
+        const auto limit = Clock::now() + std::chrono::milliseconds(timeLimitMs);
+        for (;;) {
+            while (record_->Next(event))
+                if (std::find(kinds.begin(), kinds.end(), event->kind) != kinds.end())
+                    return true;
+            std::string line;
+            while (running_->ReadLine(&line, 0)) {
+            } // output nobody reads must not fill its pipe
+            if (running_->EndsWithin(kLookMs)) {
+                // What it wrote before it ended.
+                while (record_->Next(event))
+                    if (std::find(kinds.begin(), kinds.end(), event->kind) != kinds.end())
+                        return true;
+                return false;
+            }
+            if (Clock::now() > limit)
+                return false;
+        }
+    }
+
+    // A press of Shift, which no window acts on, and the windows the program shows once it has
+    // handled it.
+    bool Probe(std::vector<std::string> *windows) {
+        FakeTap(user_, XK_Shift_L);
+        XSync(user_, False);
+        Event e;
+        if (!WaitFor({"idle"}, &e))
+            return false;
+        *windows = WindowsOf(e);
+        return true;
+    }
+
+    static std::vector<std::string> WindowsOf(const Event &idle) {
+        std::vector<std::string> windows;
+        for (const std::string &w : idle.fields)
+            windows.push_back(w.substr(2) + (w[0] == 'd' ? " (disabled)" : ""));
+        return windows;
+    }
+
+    // Whether the window, or a window inside it, has the X input focus: keys typed before the
+    // window manager has moved the focus there go elsewhere, though it names the window active.
+    bool Focused(Window window) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(user_, &focus, &revert);
+        const VanishedWindowsIgnored vanished(user_);
+        while (focus && focus != PointerRoot && focus != DefaultRootWindow(user_)) {
+            if (focus == window)
+                return true;
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(user_, focus, &root, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            focus = parent;
+        }
+        return false;
+    }
+
+    // Waits until the window manager has activated a window other than the main one, and given
+    // it the input focus.
+    Window WaitForOtherActive() {
+        const auto limit = Clock::now() + std::chrono::milliseconds(kActivationMs);
+        do {
+            const Window active = watch_.Active();
+            if (active && active != main_ && Focused(active))
+                return active;
+        } while (Clock::now() < limit && !running_->EndsWithin(kLookMs));
+        return 0;
+    }
+
+    // Waits until the window has the input focus.
+    bool WaitForFocus(Window window) {
+        const auto limit = Clock::now() + std::chrono::milliseconds(kActivationMs);
+        do {
+            if (Focused(window))
+                return true;
+        } while (Clock::now() < limit && !running_->EndsWithin(kLookMs));
+        return false;
+    }
+
+    void Tap(KeySym k) {
+        FakeTap(user_, k);
+        XSync(user_, False);
+    }
+
+    // ---- The menus ----
+
+    std::vector<std::string> NamesOf(const std::vector<size_t> &path) const {
+        std::vector<std::string> names;
+        const std::vector<Node> *level = &menus_;
+        for (size_t i : path) {
+            names.push_back(Shown((*level)[i].item.text));
+            level = &(*level)[i].children;
+        }
+        return names;
+    }
+
+    Node &NodeAt(const std::vector<size_t> &path) {
+        Node *node = &menus_[path[0]];
+        for (size_t k = 1; k < path.size(); ++k)
+            node = &node->children[path[k]];
+        return *node;
+    }
+
+    void SweepMenu(std::vector<size_t> path) {
+        if (!NodeAt(path).learnt && !Learn(path))
+            return;
+        const size_t count = NodeAt(path).children.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Item item = NodeAt(path).children[i].item;
+            std::vector<size_t> inner = path;
+            inner.push_back(i);
+            if (item.Separator())
+                continue;
+            if (item.Grayed()) {
+                result_.Grayed.push_back(Joined(NamesOf(inner)));
+                continue;
+            }
+            if (item.Submenu())
+                SweepMenu(inner);
+            else if (IsExit(inner))
+                exitItem_ = inner;
+            else
+                TestItem(inner);
+        }
+    }
+
+    bool IsExit(const std::vector<size_t> &path) const {
+        const std::vector<std::string> names = NamesOf(path);
+        return names.size() == 2 && names[0] == "File" && names[1] == "Exit";
+    }
+
+    // Opens the menu at the path and notes its items, then closes the menus again.
+    bool Learn(const std::vector<size_t> &path) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!Ready())
+                return false;
+            std::vector<Item> items;
+            const Reached r = Reach(path, &items);
+            if (r == Reached::Opened) {
+                Node &node = NodeAt(path);
+                node.children.clear();
+                for (const Item &item : items)
+                    node.children.push_back(Node{item, false, {}});
+                node.learnt = true;
+                return LeaveMenus(path.size());
+            }
+            if (r == Reached::Grayed || r == Reached::Missing) {
+                LeaveMenus(path.size() - 1);
+                return false;
+            }
+            changed_ = true; // Again: start afresh and look once more
+        }
+        result_.Failures.push_back(program_.Description + ": " + Joined(NamesOf(path)) +
+                                   ": the menu does not open" + ErrorsTail());
+        changed_ = true;
+        return false;
+    }
+
+    // Escape once for each open level and once for the bar.
+    bool LeaveMenus(size_t levels) {
+        for (size_t k = 0; k <= levels; ++k)
+            FakeTap(user_, XK_Escape);
+        XSync(user_, False);
+        Event e;
+        return WaitFor({"closed", "command"}, &e);
+    }
+
+    // Opens the menus along the path: the bar's item with Alt and its mnemonic (or F10 and the
+    // arrows), each further item with its mnemonic or the arrows and Enter. For a submenu the
+    // items it shows are answered; for a command it is chosen.
+    Reached Reach(const std::vector<size_t> &path, std::vector<Item> *opened) {
+        const size_t b = path[0];
+        const KeySym barKey = MnemonicKey(bar_, b);
+        Event e;
+        bool open = false;
+        if (barKey != NoSymbol && !altRefused_.count(b)) {
+            FakeKey(user_, XK_Alt_L, true);
+            FakeTap(user_, barKey);
+            FakeKey(user_, XK_Alt_L, false);
+            XSync(user_, False);
+            open = WaitFor({"bar"}, &e, kAnswerMs);
+            if (!open && Alive()) {
+                // A fault of its own; the menu's items are still reached through F10.
+                altRefused_.insert(b);
+                const char letter = char(std::toupper((unsigned char)Mnemonic(bar_[b].text)));
+                result_.Failures.push_back(program_.Description + ": " + Shown(bar_[b].text) + ": Alt+" +
+                                           std::string(1, letter) + " does not open the menu" +
+                                           "\n  the program's menu record last said:" + record_->Recent());
+            }
+        }
+        if (!open) {
+            Tap(XK_F10);
+            for (size_t k = 0; k < b; ++k)
+                FakeTap(user_, XK_Right);
+            Tap(XK_Down);
+            if (!WaitFor({"bar"}, &e, kAnswerMs))
+                return Reached::Again;
+        }
+        std::vector<std::string> now, then;
+        for (const Item &i : ItemsOf(e.fields, 0))
+            now.push_back(i.text);
+        for (const Item &i : bar_)
+            then.push_back(i.text);
+        if (now != then) {
+            LeaveMenus(1);
+            return Reached::Again;
+        }
+        for (size_t level = 0;; ++level) {
+            if (!WaitFor({"popup", "command", "closed"}, &e, kAnswerMs) || e.kind != "popup" ||
+                e.fields[0] != std::to_string(level))
+                return Reached::Again;
+            const std::vector<Item> items = ItemsOf(e.fields, 1);
+            if (level + 1 == path.size()) {
+                *opened = items;
+                return Reached::Opened;
+            }
+            // The item by its text where the menu changed since it was learnt.
+            std::vector<size_t> known(path.begin(), path.begin() + ptrdiff_t(level + 2));
+            const std::string expected = NodeAt(known).item.text;
+            size_t index = path[level + 1];
+            if (index >= items.size() || items[index].text != expected) {
+                index = items.size();
+                for (size_t i = 0; i < items.size(); ++i)
+                    if (items[i].text == expected)
+                        index = i;
+                if (index == items.size())
+                    return Reached::Missing;
+            }
+            const bool last = level + 2 == path.size();
+            if (items[index].Grayed())
+                return Reached::Grayed;
+            const KeySym key = MnemonicKey(items, index);
+            if (key != NoSymbol) {
+                Tap(key);
+            } else {
+                // The drop-down of the bar opens with its first item lit, a submenu with none.
+                int downs = 0;
+                bool lit = level > 0;
+                for (size_t i = 0; i <= index; ++i) {
+                    if (items[i].Separator())
+                        continue;
+                    if (lit)
+                        ++downs;
+                    lit = true;
+                }
+                for (int k = 0; k < downs; ++k)
+                    FakeTap(user_, XK_Down);
+                Tap(XK_Return);
+            }
+            if (last && !items[index].Submenu()) {
+                if (!WaitFor({"command", "closed"}, &e) || e.kind != "command")
+                    return Reached::Again;
+                return Reached::Chosen;
+            }
+        }
+    }
+
+    // The program running and settled with its main window alone, as it started; started again
+    // when not.
+    bool Ready() {
+        if (!changed_ && Alive())
+            return true;
+        std::string why;
+        if (Start(&why))
+            return true;
+        result_.Failures.push_back(why);
+        return false;
+    }
+
+    void Fail(const std::vector<size_t> &path, const std::string &what) {
+        result_.Failures.push_back(program_.Description + ": " + Joined(NamesOf(path)) + ": " + what +
+                                   "\n  the program's menu record last said:" + record_->Recent());
+        changed_ = true; // a fresh start for the next item
+    }
+
+    void TestItem(const std::vector<size_t> &path) {
+        const std::string name = Joined(NamesOf(path));
+        Reached r = Reached::Again;
+        for (int attempt = 0; attempt < 2 && r == Reached::Again; ++attempt) {
+            if (!Ready())
+                return;
+            std::vector<Item> unused;
+            r = Reach(path, &unused);
+            if (r == Reached::Again)
+                changed_ = true;
+        }
+        switch (r) {
+        case Reached::Chosen:
+            break;
+        case Reached::Grayed:
+            result_.Grayed.push_back(name);
+            LeaveMenus(path.size() - 1);
+            return;
+        case Reached::Missing:
+            result_.Unreached.push_back(name);
+            LeaveMenus(path.size() - 1);
+            return;
+        default:
+            Fail(path, "cannot be chosen: its menu does not open" + ErrorsTail());
+            return;
+        }
+        result_.Chosen.push_back(name);
+        seen_.clear();
+        Settle(path);
+        std::string seen;
+        for (const std::string &what : seen_)
+            seen += (seen.empty() ? " (" : ", ") + what;
+        if (!seen.empty())
+            result_.Chosen.back() += seen + ")";
+        // An item that opens nothing has done its work at once (a new document, a view closed,
+        // the full screen): what it changed may show nowhere in the menus or the title.
+        if (seen_.empty())
+            changed_ = true;
+        if (Alive())
+            CheckReports(path);
+    }
+
+    void Saw(const std::string &what) {
+        if (std::find(seen_.begin(), seen_.end(), what) == seen_.end())
+            seen_.push_back(what);
+    }
+
+    // Fatal-error reports the program left in its state folder since the last look.
+    void CheckReports(const std::vector<size_t> &path) {
+        std::error_code ec;
+        for (const auto &entry : fs::recursive_directory_iterator(state_, ec)) {
+            const std::string file = entry.path().filename().string();
+            if (file.find(kReportName) == std::string::npos || reportsSeen_.count(entry.path().string()))
+                continue;
+            reportsSeen_.insert(entry.path().string());
+            std::ifstream in(entry.path());
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            Fail(path, "left the fatal-error report \"" + file + "\": " + Shortened(text));
+        }
+    }
+
+    // Answers a message box as a cautious user does: Escape, or No where it asks Yes or No
+    // without a Cancel, Abort where it offers Abort, Retry and Ignore.
+    void AnswerMessage(const Event &e) {
+        const int type = std::stoi(e.fields[0]), focused = std::stoi(e.fields[1]);
+        if (watch_.WaitForActiveTitle(e.fields[2], kActivationMs))
+            WaitForFocus(watch_.Active());
+        int target = -1;
+        if (type == 4) // MB_YESNO: No is the second button
+            target = 1;
+        else if (type == 2) // MB_ABORTRETRYIGNORE: Abort is the first
+            target = 0;
+        if (target < 0) {
+            Tap(XK_Escape);
+        } else {
+            const int buttons = type == 4 ? 2 : 3;
+            for (int k = 0; k < (target - focused + buttons) % buttons; ++k)
+                FakeTap(user_, XK_Tab);
+            Tap(XK_Return);
+        }
+        Event answer;
+        if (!WaitFor({"answer"}, &answer, kActivationMs))
+            Tap(XK_Return);
+    }
+
+    // Follows what the chosen item does until the main window is alone again, closing what it
+    // opens; a failure names the item.
+    void Settle(const std::vector<size_t> &path) {
+        const bool isExit = IsExit(path);
+        std::string fatal, lastWindow;
+        int pressesOnWindow = 0, windowsClosed = 0;
+        for (;;) {
+            Event e;
+            const bool got = WaitFor({"idle", "message"}, &e);
+            if (!got && !Alive()) {
+                std::string rest;
+                const std::string errors = ErrorsTail();
+                const int code = running_->Wait(&rest, kAnswerMs);
+                running_.reset();
+                changed_ = true;
+                if (!fatal.empty())
+                    Fail(path, "fatal error: " + fatal + " (exit " + std::to_string(code) + ")" + errors);
+                else if (!isExit)
+                    Fail(path, "the program ended (exit " + std::to_string(code) + ")" + errors);
+                else if (code != 0)
+                    Fail(path, "the program ended with exit " + std::to_string(code) + errors);
+                return;
+            }
+            if (!got) {
+                // Work that goes on without waiting for input: cancelled on its window, if it
+                // shows one.
+                if (++pressesOnWindow <= kPressesBeforeGivingUp && WaitForOtherActive()) {
+                    Tap(XK_Escape);
+                    continue;
+                }
+                Fail(path, "the program does not answer" + ErrorsTail());
+                running_.reset();
+                return;
+            }
+            if (e.kind == "message") {
+                Saw("message box \"" + e.fields[2] + "\"");
+                if (e.fields[2].find(kFatalCaption) != std::string::npos && fatal.empty())
+                    fatal = "\"" + e.fields[2] + "\": " + Shortened(e.fields[3]);
+                AnswerMessage(e);
+                continue;
+            }
+            const std::vector<std::string> windows = WindowsOf(e);
+            for (const std::string &w : windows)
+                if (w != mainTitle_ && w.find(" (disabled)") == std::string::npos)
+                    Saw("\"" + w + "\"");
+            if (windows.size() == 1 && windows.front() == mainTitle_)
+                break;
+            if (windows.size() == 1 && windows.front().find(" (disabled)") == std::string::npos &&
+                windows.front().rfind(program_.MainTitleStart, 0) == 0) {
+                changed_ = true; // another document, or the same one changed: a fresh start next
+                break;
+            }
+            if (isExit && windows.empty())
+                continue; // the windows are gone; the end follows
+            // A window of the item's: Escape on it, then its close button.
+            const std::string window = Joined(windows);
+            if (window != lastWindow) {
+                lastWindow = window;
+                pressesOnWindow = 0;
+                if (++windowsClosed > kMostWindowsClosed) {
+                    Fail(path, "opens window after window: " + window);
+                    running_.reset();
+                    return;
+                }
+            }
+            const Window active = WaitForOtherActive();
+            if (++pressesOnWindow > kPressesBeforeGivingUp || !active) {
+                Fail(path, "its window does not close (shown: " + window + ")" + ErrorsTail());
+                running_.reset();
+                return;
+            }
+            if (pressesOnWindow <= kEscapesBeforeClose) {
+                Tap(XK_Escape);
+            } else {
+                SendCloseRequest(user_, active);
+                XSync(user_, False);
+                FakeTap(user_, XK_Shift_L); // for a record of what the close left
+                XSync(user_, False);
+            }
+        }
+        if (isExit) {
+            Fail(path, "the program did not end");
+            running_.reset();
+        }
+    }
+
+    const XvfbServer &server_;
+    const MenuSweepProgram &program_;
+    MenuSweepResult &result_;
+    ActiveWindowWatch watch_;
+    Display *user_ = nullptr;
+    std::unique_ptr<RunningProgram> running_;
+    std::unique_ptr<RecordReader> record_;
+    fs::path state_;
+    std::set<std::string> reportsSeen_;
+    // Items of the bar whose Alt and mnemonic do not open their menu.
+    std::set<size_t> altRefused_;
+    Window main_ = 0;
+    std::string mainTitle_;
+    std::vector<Item> bar_;
+    std::vector<Node> menus_;
+    std::optional<std::vector<size_t>> exitItem_;
+    // The windows and message boxes the item being followed showed.
+    std::vector<std::string> seen_;
+    // The program is to be started afresh before the next item.
+    bool changed_ = false;
+};
+
+} // namespace
+
+SweepFolder::SweepFolder() {
+    std::string pattern = (fs::temp_directory_path() / "sondrel-menus-XXXXXX").string();
+    path_ = mkdtemp(pattern.data()) ? pattern : "";
+}
+
+SweepFolder::~SweepFolder() {
+    std::error_code ignored;
+    if (!path_.empty())
+        fs::remove_all(path_, ignored);
+}
+
+MenuSweepResult SweepMenus(const XvfbServer &server, const MenuSweepProgram &program) {
+    MenuSweepResult result;
+    Sweeper(server, program, result).Run();
+    return result;
+}
+
+} // namespace x11test

@@ -1,0 +1,84 @@
+#pragma once
+// Every item of a window program's menu bar chosen as its user chooses it, on a desktop (an X
+// server with a window manager): the menu opened with Alt and its mnemonic (F10 and the arrows
+// where the bar item has none of its own, and where Alt and the mnemonic fail to open it, which
+// is a failure of its own), the item taken by its mnemonic or the arrows and Enter, submenus the
+// same way. What the menus hold is read from the program's menu record (SONDREL_MENU_RECORD, see
+// platform/user/w32u_menu_record.h) as each menu opens, so that an item added to a menu is swept
+// without anyone listing it; grayed items are left, as a user cannot choose them. Whatever an
+// item opens is closed again the way a user closes it: a dialog with Escape (the window manager's
+// close button when Escape leaves it open), a message box with Escape, or No where it asks Yes or
+// No, work that goes on behind a window of its own (a movie) cancelled with Escape there.
+//
+// An item fails when the program shows a fatal error for it (a message box whose caption says
+// "Fatal Error") or leaves a fatal-error report, when the program ends for it (File > Exit must end
+// it, and is the only item allowed to; it is chosen last, on a fresh start), when what it opens
+// does not close, or when the program stops answering. The program is started again, on desktop
+// folders of its own, after an item that ended it, after a failure, after an item that opened
+// nothing (it did its work at once: a new document, a view closed, a model run started), and when
+// an item changed what is open (its main window's title or its menu bar), so that one item's
+// fault hides none of the others and each item meets the document the sweep was asked for.
+
+#include <X11/X.h>
+
+#include <string>
+#include <vector>
+
+#include "X11TestSupport.h"
+
+namespace x11test {
+
+// A dialog that a start of the program shows before its main window, and the keys that answer it.
+struct StartUpAnswer {
+    std::string TitleStart;
+    std::vector<KeySym> Keys;
+};
+
+struct MenuSweepProgram {
+    // The command line (program first) and its working folder.
+    std::vector<std::string> Arguments;
+    std::string WorkingFolder;
+    // What the failures name: the program and what it has open ("lumara with a grid").
+    std::string Description;
+    // The main window's title starts so.
+    std::string MainTitleStart;
+    // The dialogs each start shows first, answered in any order as they come.
+    std::vector<StartUpAnswer> StartUp;
+    // Where the starts' desktop folders go (XDG_CONFIG_HOME, XDG_STATE_HOME, XDG_DATA_HOME and
+    // TMPDIR), one set a start; fatal-error reports are looked for in their state/sondrel/.
+    std::string DesktopRoot;
+    // Further changes to the environment.
+    Environment Extra;
+};
+
+struct MenuSweepResult {
+    // The items chosen and the items left grayed, each as its menu path ("Grid > Add Value to
+    // Grid...").
+    std::vector<std::string> Chosen, Grayed;
+    // Items of a menu as first seen that a later start's menu no longer held.
+    std::vector<std::string> Unreached;
+    // One line a failing item: its path, the program and what went wrong.
+    std::vector<std::string> Failures;
+    // How often the program was started.
+    int Starts = 0;
+    // A fault of the sweep itself (the program never reached its main window): nothing was swept.
+    std::string Broken;
+};
+
+MenuSweepResult SweepMenus(const XvfbServer &server, const MenuSweepProgram &program);
+
+// A folder of a sweep's own in the temporary folder ($TMPDIR), removed with what it holds.
+class SweepFolder {
+public:
+    SweepFolder();
+    ~SweepFolder();
+    SweepFolder(const SweepFolder &) = delete;
+    SweepFolder &operator=(const SweepFolder &) = delete;
+    const std::string &Path() const { return path_; }
+    std::string operator/(const std::string &name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+} // namespace x11test

@@ -1,0 +1,84 @@
+// Every item of every menu of the plotter, chosen from its menu bar with the keyboard as a user
+// chooses it, on a desktop (a private X server with openbox), with each kind of document the
+// plotter opens: none, a grid, a plot. The items are those the menus hold as the program runs, so
+// an item added later is swept too. No item may end the program but File > Exit, show a fatal
+// error or leave a fatal-error report, and whatever an item opens closes with Escape.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "MenuSweep.h"
+#include "X11TestSupport.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct DocumentKind {
+    const char *Name;        // the test's name
+    const char *Description; // what a failure names
+    const char *Document;    // a file of the plotter's folder, opened from the command line; empty for none
+};
+
+const DocumentKind kKinds[] = {
+    {"NoDocument", "lumara with no document", ""},
+    {"Grid", "lumara with a grid", "Sample Grid - Airport Noise.grd"},
+    {"Plot", "lumara with a plot", "Sample Plot - Contours.lmr"},
+};
+
+// The test's parameter as CTest lists it.
+void PrintTo(const DocumentKind &kind, std::ostream *out) {
+    *out << kind.Name;
+}
+
+class LumaraMenuSweep : public testing::TestWithParam<DocumentKind> {};
+
+TEST_P(LumaraMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
+    std::string why;
+    auto server = x11test::XvfbServer::StartDesktop(&why);
+    if (!server)
+        GTEST_SKIP() << why;
+    x11test::SweepFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const fs::path lumara = folder / "lumara";
+    fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), lumara, fs::copy_options::recursive);
+
+    x11test::MenuSweepProgram program;
+    program.Arguments = {(lumara / "lumara").string()};
+    if (*GetParam().Document)
+        program.Arguments.push_back((lumara / GetParam().Document).string());
+    program.WorkingFolder = lumara.string();
+    program.Description = GetParam().Description;
+    program.MainTitleStart = "Lumara 4.975";
+    program.DesktopRoot = folder / "desktop";
+    // The virtual printer's files stay in the sweep's folder.
+    program.Extra = {{"SONDREL_PRINT_FOLDER", folder / "prints"}};
+    fs::create_directories(folder / "prints");
+
+    const x11test::MenuSweepResult result = x11test::SweepMenus(*server, program);
+    ASSERT_EQ(result.Broken, "");
+    for (const std::string &failure : result.Failures)
+        ADD_FAILURE() << failure;
+    // A sweep that reached next to nothing swept no menu: even with no document the File, Edit,
+    // Options, Tools, Window and Help menus offer more than ten commands.
+    EXPECT_GE(result.Chosen.size(), 10u);
+    std::string chosen;
+    for (const std::string &item : result.Chosen)
+        chosen += "  " + item + "\n";
+    std::string grayed;
+    for (const std::string &item : result.Grayed)
+        grayed += "  " + item + "\n";
+    std::string unreached;
+    for (const std::string &item : result.Unreached)
+        unreached += "  " + item + "\n";
+    std::printf("%s: %zu items chosen in %d starts:\n%sgrayed, left:\n%sno longer in their menus:\n%s",
+                GetParam().Description, result.Chosen.size(), result.Starts, chosen.c_str(), grayed.c_str(),
+                unreached.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, LumaraMenuSweep, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<DocumentKind> &kind) { return kind.param.Name; });
+
+} // namespace
