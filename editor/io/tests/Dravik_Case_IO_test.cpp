@@ -2023,8 +2023,9 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyIsReadAsItStandsRefusedOrWarnedOf) {
                 } catch (const KV_Exception &e) {
                     ++refused;
                     const std::string description = e.GetDescription().GetCharPtr();
-                    if (!IsFindingLeft(run))
+                    if (!IsFindingLeft(run)) {
                         EXPECT_NE(description.find(NamedKey(swept)), std::string::npos) << description;
+                    }
                     continue;
                 }
                 KV_RegistryFolder back;
