@@ -543,9 +543,10 @@ public:
         });
         if (found == stored.GetNumItems())
             return;
+        const bool olderForm = Dravik_IsReadInAnOlderForm(Type.GetName(), stored);
         Dravik_ForEachKeyItemPair(stored, [&](const KV_RegistryFolder::KeyItemPair &pair) {
             const KV_RegistryItem *item = pair.Value.Get();
-            if (!item || written.FindItem(pair.Key))
+            if (!item || written.FindItem(pair.Key) || (olderForm && item->WasConsulted()))
                 return;
             Steps.push_back({&pair.Key, 0});
             Note(*item);

@@ -16,6 +16,9 @@ const Dravik_EarlierFileKey EarlierFileKeys[] = {
      "ScalingFactor_Day"},
     {"Scenario", "CaseModifier/Actions/*/ScalingFactor_Night", "ScalingPercent_Night / 100",
      "ScalingFactor_Day"},
+    // A symbol of the older form holds its type and a name, and none of the keys of today's form;
+    // it reads as the symbol of the name's table (type 0) or the default symbol.
+    {"*", nullptr, "the symbol that \"SymbolType\" and \"Name\" give", nullptr, "SymbolType"},
 };
 } // namespace
 
@@ -42,8 +45,26 @@ bool Matches(const char *pattern, const char *text) {
 
 bool Dravik_EarlierFilesLackKey(const KV_String &objectType, const KV_String &pattern,
                                 const KV_RegistryFolder &folder) {
+    if (Dravik_IsReadInAnOlderForm(objectType, folder))
+        return true;
     for (const Dravik_EarlierFileKey &key : EarlierFileKeys)
-        if (Matches(key.Object, objectType.GetCharPtr()) && Matches(key.Path, pattern.GetCharPtr()))
+        if (key.Path && Matches(key.Object, objectType.GetCharPtr()) &&
+            Matches(key.Path, pattern.GetCharPtr()))
             return !key.HeldWith || !folder.FindItem(key.HeldWith);
+    return false;
+}
+
+bool Dravik_IsReadInAnOlderForm(const KV_String &objectType, const KV_RegistryFolder &folder) {
+    for (const Dravik_EarlierFileKey &key : EarlierFileKeys) {
+        if (!key.OlderFormKey || !Matches(key.Object, objectType.GetCharPtr()))
+            continue;
+        // Found without asking the folder, which would mark the item as read: a key of an older
+        // form that its reader passed over is no sign of that form.
+        const KV_String formKey(key.OlderFormKey);
+        if (folder.FindKeyItemPairWhere([&](const KV_RegistryFolder::KeyItemPair &pair) {
+                return pair.Key == formKey && pair.Value.Get() && pair.Value.Get()->WasConsulted();
+            }))
+            return true;
+    }
     return false;
 }

@@ -2105,3 +2105,73 @@ TEST_F(CaseIO, KeysAnObjectDoesNotUseSurviveEverySaveAndAreNamedAsUnused) {
     EXPECT_NE(text.find("parts that this version of Dravik does not read"), std::string::npos) << text;
     EXPECT_NE(text.find("LibraryId\" of the plot options, which it does not use"), std::string::npos) << text;
 }
+
+// A symbol of the older form (a type and a name, none of today's keys) was refused as lacking
+// today's keys; kept beside them after a save, its keys were called unknown on the next read. It
+// reads as the symbol of the name's table and is written in today's form; a name its type does
+// not read, and a type beside today's keys, are kept and named as the parts they are.
+TEST_F(CaseIO, ASymbolOfTheOlderFormReadsAndIsSavedInTodaysForm) {
+    const struct {
+        const char *What;
+        std::function<void(KV_RegistryFolder *)> Edit;
+        std::map<std::string, std::string> Written;
+        std::vector<std::string> Named;
+    } cases[] = {
+        {"a named library symbol",
+         [](KV_RegistryFolder *s) {
+             s->DeleteAll();
+             KV_SetInt32(s, "SymbolType", 0);
+             KV_SetString(s, "Name", "Siren");
+         },
+         {{"Category", "1"}, {"LibraryId", "Siren or Alarm"}, {"LibrarySize", "24"}},
+         {}},
+        {"a type that reads no name",
+         [](KV_RegistryFolder *s) {
+             s->DeleteAll();
+             KV_SetInt32(s, "SymbolType", 3);
+             KV_SetString(s, "Name", "Siren");
+         },
+         {{"Category", "0"},
+          {"GeometricId", "3"},
+          {"HaloWidth", "1"},
+          {"LineWidth", "1"},
+          {"Name", "Siren"},
+          {"Size", "6"}},
+         {"the key \"AttackRuns_FiringVolumeCenterSymbol/Name\" of the plot options"}},
+        {"an older type beside today's keys",
+         [](KV_RegistryFolder *s) { KV_SetInt32(s, "SymbolType", 0); },
+         {{"Category", "0"},
+          {"GeometricId", "10"},
+          {"HaloWidth", "0"},
+          {"LineWidth", "1"},
+          {"Size", "4"},
+          {"SymbolType", "0"}},
+         {"the key \"AttackRuns_FiringVolumeCenterSymbol/SymbolType\" of the plot options"}},
+    };
+    for (const auto &c : cases) {
+        KV_RegistryFolder edited = ExampleCaseFolder();
+        c.Edit(Below(edited.GetFolder(KV_String("PlotOptions")), {"AttackRuns_FiringVolumeCenterSymbol"}));
+        std::string from = Path("older.xml");
+        WriteXmlFolder(from, edited);
+        for (int save = 1; save <= 3; ++save) {
+            SCOPED_TRACE(std::string(c.What) + ", read " + std::to_string(save));
+            Dravik_Case loaded;
+            Dravik_LoadCase(KV_FileName(from.c_str()), loaded);
+            EXPECT_EQ(Descriptions(loaded), c.Named);
+            from = Path("saved" + std::to_string(save) + ".xml");
+            Dravik_SaveCase(KV_FileName(from.c_str()), loaded, Dravik_CaseFileFormat_XML);
+            KV_RegistryFolder back = ReadXmlFolder(from);
+            const KV_RegistryFolder *symbol =
+                Below(back.GetFolder(KV_String("PlotOptions")), {"AttackRuns_FiringVolumeCenterSymbol"});
+            ASSERT_NE(symbol, nullptr);
+            std::map<std::string, std::string> written;
+            for (auto keys = symbol->GetKeys(); keys.IsValid(); keys.Increment()) {
+                const KV_String &key = keys.Value();
+                written[key.GetCharPtr()] = dynamic_cast<const KV_RegString *>(symbol->FindItem(key))
+                                                ? KV_GetString(symbol, key, KV_String()).GetCharPtr()
+                                                : std::to_string(KV_GetInt32(symbol, key, -1));
+            }
+            EXPECT_EQ(written, c.Written);
+        }
+    }
+}
