@@ -58,4 +58,48 @@ TEST(RunCaseDamagedCase, IsRefusedNamingTheFieldBeforeAnyModelRuns) {
         EXPECT_TRUE(ReadFileBytes(caseFile) == damaged);
     }
 }
+
+// Keys the reader knows that the object as read does not hold (a library symbol's keys beside a
+// geometric symbol) change nothing a run computes: the batch run goes on and the notice calls them
+// unused. A key no reader knows stops the run before any model runs, and the file is left as it was.
+TEST(RunCaseDamagedCase, UnusedKeysRunAndUnknownKeysStopTheRun) {
+    const std::string example =
+        ReadFileBytes(fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik");
+    const std::string symbol = "<folder name='AttackRuns_FiringVolumeCenterSymbol'>\n";
+    const struct {
+        const char *Name;
+        std::string Added;
+        bool Runs;
+        std::string Says;
+    } cases[] = {
+        {"a library symbol's keys beside a geometric symbol",
+         "<text name='LibraryId' value='Beacon'/><int name='LibrarySize' value='24'/>", true,
+         "AttackRuns_FiringVolumeCenterSymbol/LibraryId\" of the plot options, which it does not use"},
+        {"a key no reader knows", "<int name='Frobnicate' value='1'/>", false,
+         "holds parts this version of Dravik does not know"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SuiteTreeScope tree;
+        for (const char *model : {"orvat", "kaldo"})
+            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, tree.Root() / model, fs::copy_options::recursive);
+        const fs::path folder = tree.Root() / "work";
+        fs::create_directories(folder);
+        const size_t at = example.find(symbol);
+        ASSERT_NE(at, std::string::npos);
+        std::string edited = example;
+        edited.insert(at + symbol.size(), c.Added + "\n");
+        const fs::path caseFile = folder / "Example Field.dravik";
+        WriteFileBytes(caseFile, edited);
+        const Outcome outcome =
+            StartAndWait({RUNCASE_PROGRAM, "--suite", tree.Root().string(), caseFile.string()}, folder);
+        EXPECT_EQ(outcome.ExitCode == 0, c.Runs) << outcome.Output << outcome.Errors;
+        EXPECT_NE((outcome.Output + outcome.Errors).find(c.Says), std::string::npos)
+            << outcome.Output << outcome.Errors;
+        EXPECT_EQ(fs::exists(folder / "Example Field - Baseline - Tessam.ops"), c.Runs);
+        if (!c.Runs) {
+            EXPECT_TRUE(ReadFileBytes(caseFile) == edited);
+        }
+    }
+}
 } // namespace
