@@ -65,21 +65,30 @@ inline Dravik_Case &FuzzFreshCurrentCase() {
     return *Dravik_GetCurrentCase();
 }
 
-// Saves the case in the form, reads the file into a fresh case and saves that: a difference
-// between the two files is a finding. A case that cannot be saved ends the check quietly.
+// Saves the case in the form, then reads each file written into a fresh case and saves that
+// again, a few times over: every file must be the same bytes as the first, so that what the
+// reader keeps of a file (its unknown parts included) survives any number of saves. A case that
+// cannot be saved ends the check quietly.
 inline void FuzzCheckCaseRoundTrip(Dravik_Case &aCase, Dravik_CaseFileFormatType format) {
+    constexpr int NumSavesAfterTheFirst = 3;
     const std::filesystem::path first = FuzzScratchFolder() / "first.case";
-    const std::filesystem::path second = FuzzScratchFolder() / "second.case";
+    const std::filesystem::path again = FuzzScratchFolder() / "again.case";
     FuzzRead([&] {
         std::filesystem::remove(first);
-        std::filesystem::remove(second);
         Dravik_SaveCase(KV_FileName(first.c_str()), aCase, format);
-        Dravik_Case again;
-        Dravik_LoadCase(KV_FileName(first.c_str()), again);
-        Dravik_SaveCase(KV_FileName(second.c_str()), again, format);
-        if (FuzzReadScratchFile(first.string()) != FuzzReadScratchFile(second.string())) {
-            std::fprintf(stderr, "a case read back from its own file was saved differently\n");
-            std::abort();
+        const std::string firstBytes = FuzzReadScratchFile(first.string());
+        std::filesystem::path from = first;
+        for (int save = 1; save <= NumSavesAfterTheFirst; ++save) {
+            Dravik_Case read;
+            Dravik_LoadCase(KV_FileName(from.c_str()), read);
+            std::filesystem::remove(again);
+            Dravik_SaveCase(KV_FileName(again.c_str()), read, format);
+            if (FuzzReadScratchFile(again.string()) != firstBytes) {
+                std::fprintf(stderr, "a case read back from its own file was saved differently at save %d\n",
+                             save + 1);
+                std::abort();
+            }
+            from = again;
         }
     });
 }

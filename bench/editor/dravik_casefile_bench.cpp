@@ -1,4 +1,4 @@
-// The case file on generated cases of 100, 1,000 and 10,000 operations: saving it (through the
+// The case file on generated cases of 100, 1,000, 10,000 and 50,000 operations: saving it (through the
 // temporary file and rename) and loading it, in the binary and the XML form. The peer of loading
 // the XML form is the validating parse of the same file alone (the registry DTD, no callbacks),
 // which any reader of the document pays before it builds anything; ReadCaseFolder is that file
@@ -127,7 +127,7 @@ void BM_ValidatingParse_Peer(benchmark::State &state) {
 
 struct RemoveAtExit {
     ~RemoveAtExit() {
-        for (int operations : {100, 1000, 10000})
+        for (int operations : {100, 1000, 10000, 50000})
             for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML})
                 std::filesystem::remove(FileName(operations, format));
     }
@@ -136,7 +136,7 @@ struct RemoveAtExit {
 
 // Arguments: operations, then the form (0 binary, 1 XML).
 BENCHMARK(BM_SaveCase)->ArgsProduct({{100, 1000, 10000}, {0, 1}})->Apply(Spread);
-BENCHMARK(BM_LoadCase)->ArgsProduct({{100, 1000, 10000}, {0, 1}})->Apply(Spread);
+BENCHMARK(BM_LoadCase)->ArgsProduct({{100, 1000, 10000, 50000}, {0, 1}})->Apply(Spread);
 BENCHMARK(BM_OpenCase)->ArgsProduct({{1000, 10000}, {0, 1}})->Apply(Spread);
 BENCHMARK(BM_ReadCaseFolder)->Arg(1000)->Arg(10000)->Apply(Spread);
-BENCHMARK(BM_ValidatingParse_Peer)->Arg(100)->Arg(1000)->Arg(10000)->Apply(Spread);
+BENCHMARK(BM_ValidatingParse_Peer)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->Apply(Spread);

@@ -1,11 +1,13 @@
 #include "Dravik_Altitude.h"
 
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 
 #include "KV_Assert.h"
 #include "KV_Registry.h"
 #include "KV_ToString.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -76,22 +78,40 @@ void Dravik_SetAltitude(KV_RegistryFolder *folder, const KV_String &key, const D
 
 Dravik_Altitude Dravik_GetAltitude(const KV_RegistryFolder *folder, const KV_String &key,
                                    const Dravik_Altitude &defaultAltitude) {
-    return Dravik_AltitudeFromText(KV_GetString(folder, key, KV_String()), defaultAltitude);
+    if (!folder->DoesExist(key))
+        return defaultAltitude;
+    const KV_String text = KV_GetString(folder, key, KV_String());
+    if (const std::optional<Dravik_Altitude> altitude = Dravik_ParseAltitudeText(text))
+        return *altitude;
+    // A NUL is shown as "\0", so that the message shows the whole text.
+    KV_String shown;
+    for (int32_t i = 0; i < text.GetLength(); ++i)
+        shown += text.GetCharPtr()[i] == '\0' ? KV_String("\\0") : KV_String(text.GetCharPtr() + i, 1);
+    Dravik_ThrowDamagedField(key, "\"" + shown + "\"", Dravik_WhatAnAltitudeTextHolds);
+}
+
+const char Dravik_WhatAnAltitudeTextHolds[] =
+    "an altitude is a finite number, one blank and \"AGL\" or \"MSL\", and nothing else";
+
+std::optional<Dravik_Altitude> Dravik_ParseAltitudeText(const KV_String &text) {
+    const int32_t blank = text.FindIndexOfFirstOccurrence(' ');
+    if (text.GetLength() == 0 || blank <= 0)
+        return std::nullopt;
+    bool error = false;
+    const double magnitude = KV_StringSubs::StringToDouble(text.GetCharPtr(), blank, error);
+    if (error || !std::isfinite(magnitude))
+        return std::nullopt;
+    // The reference is the rest of the text, which must hold no NUL.
+    const KV_String rest = text.Right(text.GetLength() - blank - 1);
+    if (std::strlen(rest.GetCharPtr()) != size_t(rest.GetLength()))
+        return std::nullopt;
+    if (rest == Dravik_AltitudeReferenceName_AGL)
+        return Dravik_Altitude(magnitude, Dravik_AltitudeReference_AGL);
+    if (rest == Dravik_AltitudeReferenceName_MSL)
+        return Dravik_Altitude(magnitude, Dravik_AltitudeReference_MSL);
+    return std::nullopt;
 }
 
 Dravik_Altitude Dravik_AltitudeFromText(const KV_String &text, const Dravik_Altitude &defaultAltitude) {
-    const int32_t blank = text.FindIndexOfFirstOccurrence(' ');
-    if (text.GetLength() == 0 || blank < 0)
-        return defaultAltitude;
-    bool error = false;
-    const double magnitude = KV_StringSubs::StringToDouble(text.GetCharPtr(), blank, error);
-    if (error)
-        return defaultAltitude;
-    // The reference is the text after the blank up to its end or a NUL, compared in place.
-    const char *rest = text.GetCharPtr() + blank + 1;
-    if (std::strcmp(rest, Dravik_AltitudeReferenceName_AGL.GetCharPtr()) == 0)
-        return Dravik_Altitude(magnitude, Dravik_AltitudeReference_AGL);
-    if (std::strcmp(rest, Dravik_AltitudeReferenceName_MSL.GetCharPtr()) == 0)
-        return Dravik_Altitude(magnitude, Dravik_AltitudeReference_MSL);
-    return defaultAltitude;
+    return Dravik_ParseAltitudeText(text).value_or(defaultAltitude);
 }

@@ -7,6 +7,7 @@
 #include "KV_String.h"
 
 #include <cstdint>
+#include <optional>
 
 class Dravik_Case;
 class KV_RegistryFolder;
@@ -47,8 +48,14 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_Altitude &altitude);
 
 // The magnitude to 17 significant digits, a blank and the reference's name, as a string item.
 void Dravik_SetAltitude(KV_RegistryFolder *folder, const KV_String &key, const Dravik_Altitude &altitude);
-// A missing or malformed text gives the default.
+// A missing key gives the default; a text that does not read whole is a damaged field
+// (Dravik_DamagedFieldException naming the key and the text).
 Dravik_Altitude Dravik_GetAltitude(const KV_RegistryFolder *folder, const KV_String &key,
                                    const Dravik_Altitude &defaultAltitude);
-// The stored text form read: a magnitude, a blank and "AGL" or "MSL"; anything else gives the default.
+// What the damaged-field message says an altitude text holds.
+extern const char Dravik_WhatAnAltitudeTextHolds[];
+// The stored text form read whole: a finite magnitude, one blank and "AGL" or "MSL"; nothing for
+// any other text.
+std::optional<Dravik_Altitude> Dravik_ParseAltitudeText(const KV_String &text);
+// The same, with the default for any other text.
 Dravik_Altitude Dravik_AltitudeFromText(const KV_String &text, const Dravik_Altitude &defaultAltitude);

@@ -488,12 +488,10 @@ Dravik_CaseModifierAction Dravik_GetCaseModifierAction(const KV_RegistryFolder *
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return defaultAction;
-    const auto typeId = static_cast<Dravik_CaseModifierAction::TypeIdType>(
-        KV_GetInt32(sub, "TypeId", Dravik_CaseModifierAction::TypeId_NoAction));
-    // A kind of a newer program is kept as it was stored, without the failed assertion that a
-    // program run with the fatal assertion action would not survive.
-    Dravik_CaseModifierAction action(KindOf(typeId) ? NewImplementation(typeId)
-                                                    : new Dravik_CaseModifierActionImp(typeId));
+    // A kind outside the list is a damaged file: a change skipped would run another scenario.
+    const auto typeId = static_cast<Dravik_CaseModifierAction::TypeIdType>(Dravik_GetChoiceNumber(
+        sub, "TypeId", Dravik_CaseModifierAction::TypeId_NoAction, 0, NumActionKinds - 1));
+    Dravik_CaseModifierAction action(NewImplementation(typeId));
     action.RWAccessImp()->LoadState(sub, aCase);
     return action;
 }
@@ -572,9 +570,11 @@ Dravik_CaseModifier Dravik_GetCaseModifier(const KV_RegistryFolder *folder, cons
     KV_Vector<Dravik_CaseModifierAction> actions;
     KV_GetSequenceReadInPlace<Dravik_CaseModifierAction>(
         sub, "Actions",
-        [aCase](const KV_RegistryFolder *f, const KV_String &k, const Dravik_CaseModifierAction &d) {
-            return Dravik_GetCaseModifierAction(f, k, d, aCase);
-        },
+        Dravik_PlaceNamingGetter(
+            key + "/Actions",
+            [aCase](const KV_RegistryFolder *f, const KV_String &k, const Dravik_CaseModifierAction &d) {
+                return Dravik_GetCaseModifierAction(f, k, d, aCase);
+            }),
         Dravik_CaseModifierAction(), actions);
     KV_Array<Dravik_CaseModifierAction> array;
     array.SetLength(actions.GetNumElements(), Dravik_CaseModifierAction());

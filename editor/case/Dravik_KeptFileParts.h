@@ -24,6 +24,10 @@ struct Dravik_KeptFileParts {
     std::vector<KV_String> Descriptions;
     // Whether every part is kept; false when one lies deeper than an element of a sequence.
     bool AllKept = true;
+    // Whether a part is one no reader knows; the others are keys a reader knows that the object as
+    // read does not hold (a library symbol's keys beside a geometric symbol), which change nothing
+    // the case computes.
+    bool AnyUnknown = false;
 
     bool IsEmpty() const { return Descriptions.empty(); }
 };

@@ -69,6 +69,7 @@ class KV_RegistryFolder;
     R(RunupTime, double, 0, 99999)                                                                           \
     R(NumEngines, int32_t, 1, 99)                                                                            \
     R(NumOperations, double, 0, 9999999)                                                                     \
+    R(AverageFlyingDaysPerMonth, double, 0.000001, 31)                                                       \
     R(AtmosphericTemperature, double, -72, 100)                                                              \
     R(AtmosphericHumidity, double, 0, 100)                                                                   \
     R(AtmosphericPressure, double, 100, 1500)                                                                \

@@ -139,7 +139,9 @@ const KV_FieldList<Dravik_Chunk_FlightTrack> &Dravik_Chunk_FlightTrack::GetField
     using Track = Dravik_Chunk_FlightTrack;
     static const Dravik_ChunkFieldList<Track> list([](KV_FieldList<Track> &l) {
         // A stored kind outside the table is kept.
-        l.Add("FlightTrackType", &Track::FlightTrackType, KV_FieldKind_Enum<Dravik_FlightTrackTypeType>(),
+        l.Add("FlightTrackType", &Track::FlightTrackType,
+              Dravik_FieldKind_Choice<Dravik_FlightTrackTypeType, Dravik_FlightTrackType_Arrival,
+                                      Dravik_FlightTrackType_Interfacility>(),
               Dravik_FlightTrackType_Arrival, KV_FieldChecksum_All)
             .Label("Track Type")
             .SavedInStage(1);

@@ -59,7 +59,9 @@ const KV_FieldList<Dravik_Chunk_FlightTrackEditingOptions> &
 Dravik_Chunk_FlightTrackEditingOptions::GetFieldList() {
     using Options = Dravik_Chunk_FlightTrackEditingOptions;
     static const Dravik_ChunkFieldList<Options> list([](KV_FieldList<Options> &l) {
-        l.Add("ExtensionMethod", &Options::ExtensionMethod, KV_FieldKind_Enum<ExtensionMethodType>(),
+        l.Add("ExtensionMethod", &Options::ExtensionMethod,
+              Dravik_FieldKind_Choice<ExtensionMethodType, ExtensionMethod_Straight,
+                                      ExtensionMethod_TurnToHeading>(),
               ExtensionMethod_Straight, KV_FieldChecksum_Full);
         l.Add("Radius", &Options::Radius, KV_FieldKind_Double, 1524.0, KV_FieldChecksum_Full);
         l.Add("Straight_Distance", &Options::Straight_Distance, KV_FieldKind_Double, 3048.0,

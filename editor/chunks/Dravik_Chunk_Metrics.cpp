@@ -231,12 +231,16 @@ const KV_FieldList<Dravik_Chunk_Metrics> &Dravik_Chunk_Metrics::GetFieldList() {
         DRAVIK_METRICS_UNITS(DRAVIK_METRICS_FIELD)
 #undef DRAVIK_METRICS_FIELD
         l.Add("CoordinateSystemMethod", &Metrics::CoordinateSystemMethod,
-              KV_FieldKind_Enum<CoordinateSystemMethodType>(), CoordinateSystemMethod_Manual,
-              KV_FieldChecksum_UndoAndFull)
+              Dravik_FieldKind_Choice<CoordinateSystemMethodType,
+                                      CoordinateSystemMethod_WithRespectToReferencePoint,
+                                      CoordinateSystemMethod_Manual>(),
+              CoordinateSystemMethod_Manual, KV_FieldChecksum_UndoAndFull)
             .Label("Coordinate System");
         l.Add("CoordinateSystem_WithRespectToReferencePoint_Units",
               &Metrics::CoordinateSystem_WithRespectToReferencePoint_Units,
-              KV_FieldKind_Enum<CoordinateSystem_WithRespectToReferencePoint_UnitsType>(),
+              Dravik_FieldKind_Choice<CoordinateSystem_WithRespectToReferencePoint_UnitsType,
+                                      CoordinateSystem_WithRespectToReferencePoint_Units_Feet,
+                                      CoordinateSystem_WithRespectToReferencePoint_Units_Meters>(),
               CoordinateSystem_WithRespectToReferencePoint_Units_Feet, KV_FieldChecksum_UndoAndFull)
             .Label("Units");
         l.Add(

@@ -216,7 +216,9 @@ const KV_FieldList<Dravik_Chunk_Run> &Dravik_Chunk_Run::GetFieldList() {
         l.Add("Grid_Compute", &Run::Grid_Compute, KV_FieldKind_Bool, true, UndoAndFull);
         l.Add("RavenmillActive", &Run::RavenmillActive, KV_FieldKind_Bool, true, UndoAndFull);
         // A stored metric outside the table is kept; the checks name no model for it.
-        l.Add("NoiseMetric", &Run::NoiseMetric, KV_FieldKind_Enum<TESSAM_NoiseMetricType>(),
+        l.Add("NoiseMetric", &Run::NoiseMetric,
+              Dravik_FieldKind_Choice<TESSAM_NoiseMetricType, TESSAM_NoiseMetric_DNL,
+                                      TESSAM_NoiseMetric_Peak>(),
               TESSAM_NoiseMetric_DNL, UndoAndFull);
         l.Add("NoiseMetric_AdditionalIntegerParameter", &Run::NoiseMetric_AdditionalIntegerParameter,
               KV_FieldKind_Int32, 65, UndoAndFull);

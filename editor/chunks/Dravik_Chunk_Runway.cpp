@@ -70,7 +70,9 @@ const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
             .Label("End")
             .Required(Dravik_WhyLocationRequired);
         // Any stored value but 0 counts as manual.
-        l.Add("ElevationMethod", &Runway::ElevationMethod, KV_FieldKind_Enum<ElevationMethodType>(),
+        l.Add("ElevationMethod", &Runway::ElevationMethod,
+              Dravik_FieldKind_Choice<ElevationMethodType, ElevationMethod_ReferencePoint,
+                                      ElevationMethod_Manual>(),
               ElevationMethod_ReferencePoint, KV_FieldChecksum_UndoAndFull);
         l.Add("Elevation_Manual_End1", &Runway::Elevation_Manual_End1, KV_FieldKind_Double, 0.0,
               KV_FieldChecksum_UndoAndFull)

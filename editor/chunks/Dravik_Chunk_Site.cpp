@@ -52,11 +52,12 @@ const KV_FieldKind<Dravik_NoiseModelIdSet> Models{
         return Dravik_NoiseModelIdSet(v.GetBits() ^ Dravik_NoiseModelId_Rivvel);
     }};
 
-// Any stored number is kept, so the file round-trips; its users give it a meaning. Another number
-// of periods is the other of two and three.
+// Two or three periods; any other stored number is a damaged field. Another number of periods is
+// the other of two and three.
 const KV_FieldKind<Periods> &DailyPeriods() {
     static const KV_FieldKind<Periods> kind = [] {
-        KV_FieldKind<Periods> k = KV_FieldKind_Enum<Periods>();
+        KV_FieldKind<Periods> k = Dravik_FieldKind_Choice<Periods, Dravik_Chunk_Site::NumDailyPeriods_2,
+                                                          Dravik_Chunk_Site::NumDailyPeriods_3>();
         k.Other = [](const Periods &v) {
             return v == Dravik_Chunk_Site::NumDailyPeriods_2 ? Dravik_Chunk_Site::NumDailyPeriods_3
                                                              : Dravik_Chunk_Site::NumDailyPeriods_2;
@@ -88,10 +89,20 @@ Dravik_NoiseModelIdSet Dravik_GetSelectedNoiseModels(Dravik_Case &aCase) {
 const KV_FieldList<Dravik_Chunk_Site> &Dravik_Chunk_Site::GetFieldList() {
     using Site = Dravik_Chunk_Site;
     static const Dravik_ChunkFieldList<Site> list([](KV_FieldList<Site> &l) {
+        // A month has at most 31 days: a stored number beyond the page's limits is a damaged file.
+        const auto limit = [](KV_Field<Site> &field, std::string_view key) {
+            if (key == "AverageFlyingDaysPerMonth")
+                field
+                    .Limits(Dravik_GetMinAverageFlyingDaysPerMonth(),
+                            Dravik_GetMaxAverageFlyingDaysPerMonth())
+                    .RefuseOutOfRange();
+        };
 #define DRAVIK_SITE_FIELD(type, field, value, kind)                                                          \
-    l.Add(                                                                                                   \
-        #field, &Site::field, kind, [](const Site &) -> type { return value; },                              \
-        std::string_view(#field) == "NoiseModels" ? KV_FieldChecksum_All : KV_FieldChecksum_UndoAndFull);
+    limit(l.Add(                                                                                             \
+              #field, &Site::field, kind, [](const Site &) -> type { return value; },                        \
+              std::string_view(#field) == "NoiseModels" ? KV_FieldChecksum_All                               \
+                                                        : KV_FieldChecksum_UndoAndFull),                     \
+          #field);
         DRAVIK_SITE_FIELDS(DRAVIK_SITE_FIELD)
 #undef DRAVIK_SITE_FIELD
     });

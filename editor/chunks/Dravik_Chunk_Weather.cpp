@@ -85,8 +85,9 @@ const KV_FieldList<Dravik_Chunk_Weather> &Dravik_Chunk_Weather::GetFieldList() {
     using Weather = Dravik_Chunk_Weather;
     static const Dravik_ChunkFieldList<Weather> list([](KV_FieldList<Weather> &l) {
         l.Add("WeatherConditionsMethod", &Weather::WeatherConditionsMethod,
-              KV_FieldKind_Enum<WeatherConditionsMethodType>(), WeatherConditionsMethod_Monthly,
-              KV_FieldChecksum_UndoAndFull)
+              Dravik_FieldKind_Choice<WeatherConditionsMethodType, WeatherConditionsMethod_Manual,
+                                      WeatherConditionsMethod_Monthly>(),
+              WeatherConditionsMethod_Monthly, KV_FieldChecksum_UndoAndFull)
             .Label("Weather Conditions");
         l.Add(
              "ManualTemperature", &Weather::ManualTemperature, KV_FieldKind_Double,

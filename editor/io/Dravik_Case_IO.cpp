@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_EarlierFileKeys.h"
 #include "Dravik_FolderWalk.h"
 #include "Dravik_KeptFileParts.h"
 #include "Dravik_RequiredChunks.h"
@@ -232,6 +233,15 @@ void AddKeptObjectItems(const Dravik_KeptFileParts *kept, const KV_UID &id, KV_R
         AddKeptItems(chunkFolder, *found->second);
 }
 
+// What the case file holds of a chunk: an object of a list with its name and identifier.
+void WriteChunkFolder(const Dravik_Chunk &chunk, KV_RegistryFolder &chunkFolder) {
+    if (chunk.GetChunkType()->IsMultipleInstance()) {
+        KV_SetString(&chunkFolder, NameKey(), chunk.GetInstanceName());
+        KV_SetUID(&chunkFolder, IdKey(), chunk.GetInstanceId());
+    }
+    chunk.SaveToFolder(&chunkFolder);
+}
+
 void BuildCaseFolder(Dravik_Case &aCase, KV_RegistryFolder &caseFolder, KV_ProgressReportService_Task &task) {
     const Dravik_KeptFileParts *kept = aCase.GetKeptFileParts().get();
     for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment()) {
@@ -242,7 +252,7 @@ void BuildCaseFolder(Dravik_Case &aCase, KV_RegistryFolder &caseFolder, KV_Progr
             KV_Assert(chunk, SourceFile);
             if (chunk) {
                 KV_RegistryFolder *chunkFolder = caseFolder.GetFolder(TypeKey(type));
-                chunk->SaveToFolder(chunkFolder);
+                WriteChunkFolder(*chunk, *chunkFolder);
                 AddKeptObjectItems(kept, chunk->GetInstanceId(), *chunkFolder);
             }
             continue;
@@ -253,9 +263,7 @@ void BuildCaseFolder(Dravik_Case &aCase, KV_RegistryFolder &caseFolder, KV_Progr
             const Dravik_Chunk *chunk = it.Value().Chunk;
             KV_RegistryFolder *chunkFolder = new KV_RegistryFolder;
             sequence->AddItem(chunkFolder);
-            KV_SetString(chunkFolder, NameKey(), chunk->GetInstanceName());
-            KV_SetUID(chunkFolder, IdKey(), chunk->GetInstanceId());
-            chunk->SaveToFolder(chunkFolder);
+            WriteChunkFolder(*chunk, *chunkFolder);
             AddKeptObjectItems(kept, chunk->GetInstanceId(), *chunkFolder);
         }
     }
@@ -465,16 +473,6 @@ void CheckNumbersAreFinite(const KV_RegistryItem &item) {
                              "the value must be a finite number");
 }
 
-// The parts of an object's folder that its reader did not ask for, kept under the same folders.
-// Those of an element of a sequence are kept in a record of the element (ElementRecord), which the
-// save uses to find the element again after an edit of the list; a part that lies inside an element
-// that is not a folder, or inside an element of a sequence that lies inside such a part, is only
-// named. The phrase names the part by its path below the object ("Location/X", "Points/3/Z").
-struct UnknownPartsOfObject {
-    KV_String ObjectPhrase;
-    Dravik_KeptFileParts &Parts;
-};
-
 const char *ItemKindWord(const KV_RegistryItem &item) {
     switch (item.GetKind()) {
     case KV_RegistryItemKind::Folder:
@@ -486,29 +484,8 @@ const char *ItemKindWord(const KV_RegistryItem &item) {
     }
 }
 
-void NoteUnknownPart(UnknownPartsOfObject &object, const KV_String &path, const KV_RegistryItem &item) {
-    object.Parts.Descriptions.push_back(
-        KV_Format("the {$1} \"{$2}\" of {$3}", ItemKindWord(item), path, object.ObjectPhrase));
-}
-
-void FindUnknownParts(const KV_RegistryFolder &folder, const KV_String &path, KV_RegistryFolder *kept,
-                      UnknownPartsOfObject &object);
-
-// A copy of the values the element's reader asked for, under their folders, to find the element
-// again by: the parts it did not ask for, and the sequences, are left out. Made before the walk for
-// unknown parts, which marks what it keeps as asked for; copying a value marks only the value.
-KV_RegistryFolder *KnownCopy(const KV_RegistryFolder &folder) {
-    auto *copy = new KV_RegistryFolder;
-    Dravik_ForEachKeyItemPair(folder, [&](const KV_RegistryFolder::KeyItemPair &pair) {
-        const KV_RegistryItem *item = pair.Value.Get();
-        if (!item || !item->WasConsulted() || item->GetKind() == KV_RegistryItemKind::Sequence)
-            return;
-        copy->AddNewItem(pair.Key, item->GetKind() == KV_RegistryItemKind::Folder
-                                       ? KnownCopy(static_cast<const KV_RegistryFolder &>(*item))
-                                       : item->Clone());
-    });
-    return copy;
-}
+// Why a file without a key the writer writes is damaged.
+constexpr char WhyWrittenKeyRequired[] = "the case files this version of Dravik writes hold it";
 
 KV_RegistryItem *NewElementRecord(int32_t index, KV_RegistryFolder *known,
                                   std::unique_ptr<KV_RegistryFolder> unknown) {
@@ -519,60 +496,178 @@ KV_RegistryItem *NewElementRecord(int32_t index, KV_RegistryFolder *known,
     return record;
 }
 
-void FindUnknownPartsOfItem(const KV_RegistryItem &item, const KV_String &path, KV_RegistryFolder *kept,
-                            const KV_String &key, UnknownPartsOfObject &object) {
-    if (!item.WasConsulted()) {
-        NoteUnknownPart(object, path, item);
-        if (kept)
-            kept->AssumeOwnership(key, item.Clone());
-        else
-            object.Parts.AllKept = false;
-        return;
+// An object's folder as the file holds it, set beside the folder its writer writes for the object
+// as it was read, in one walk over the two. A key the writer writes that the file lacks makes the
+// file damaged, unless files of earlier versions lack it (Dravik_EarlierFileKeys). A part of the
+// file the writer does not write is kept under the same folders: a part no reader asked for is
+// unknown to this version, and one its reader knows but that the object as read does not hold (a
+// library symbol's keys beside a geometric symbol's) is unused; either is written back unchanged
+// on every save. Those of an element of a sequence are kept in a record of the element
+// (ElementRecord), which the save uses to find the element again after an edit of the list; a part
+// that lies inside an element that is not a folder, or inside an element of a sequence that lies
+// inside such a part, is only named. The phrase names the part by its path below the object
+// ("Location/X", "Points/3/Z"), which is put together only for a part found.
+struct UnknownPartsOfObject {
+    KV_String ObjectPhrase;
+    Dravik_KeptFileParts &Parts;
+};
+
+// The steps from the object down to the item the walk stands at: a key, or a place in a list.
+struct WalkStep {
+    const KV_String *Key = nullptr;
+    int32_t Place = 0;
+};
+
+class ObjectFolderWalk {
+public:
+    ObjectFolderWalk(const Dravik_ChunkType &type, UnknownPartsOfObject &object)
+        : Type(type), Object(object) {}
+
+    // stored and written are the object's folders; kept receives the parts to keep (null when
+    // they can only be named).
+    void Walk(const KV_RegistryFolder &stored, const KV_RegistryFolder &written, KV_RegistryFolder *kept) {
+        int32_t found = 0;
+        Dravik_ForEachKeyItemPair(written, [&](const KV_RegistryFolder::KeyItemPair &pair) {
+            const KV_RegistryItem *mine = pair.Value.Get();
+            if (!mine)
+                return;
+            const KV_RegistryItem *held = stored.FindItem(pair.Key);
+            Steps.push_back({&pair.Key, 0});
+            if (!held)
+                CheckMayBeMissing(stored);
+            else {
+                ++found;
+                WalkItem(*held, *mine, pair.Key, kept);
+            }
+            Steps.pop_back();
+        });
+        if (found == stored.GetNumItems())
+            return;
+        const bool olderForm = Dravik_IsReadInAnOlderForm(Type.GetName(), stored);
+        Dravik_ForEachKeyItemPair(stored, [&](const KV_RegistryFolder::KeyItemPair &pair) {
+            const KV_RegistryItem *item = pair.Value.Get();
+            if (!item || written.FindItem(pair.Key) || (olderForm && item->WasConsulted()))
+                return;
+            Steps.push_back({&pair.Key, 0});
+            Note(*item);
+            if (kept)
+                kept->AssumeOwnership(pair.Key, item->Clone());
+            else
+                Object.Parts.AllKept = false;
+            Steps.pop_back();
+        });
     }
-    if (item.GetKind() == KV_RegistryItemKind::Folder) {
-        const auto &sub = static_cast<const KV_RegistryFolder &>(item);
-        if (!kept) {
-            FindUnknownParts(sub, path, nullptr, object);
+
+private:
+    const Dravik_ChunkType &Type;
+    UnknownPartsOfObject &Object;
+    std::vector<WalkStep> Steps;
+
+    void WalkItem(const KV_RegistryItem &held, const KV_RegistryItem &mine, const KV_String &key,
+                  KV_RegistryFolder *kept) {
+        if (held.GetKind() != mine.GetKind())
+            return;
+        if (held.GetKind() == KV_RegistryItemKind::Folder) {
+            const auto &heldFolder = static_cast<const KV_RegistryFolder &>(held);
+            const auto &myFolder = static_cast<const KV_RegistryFolder &>(mine);
+            if (!kept) {
+                Walk(heldFolder, myFolder, nullptr);
+                return;
+            }
+            auto keptSub = std::make_unique<KV_RegistryFolder>();
+            Walk(heldFolder, myFolder, keptSub.get());
+            if (keptSub->GetNumItems() > 0)
+                kept->AssumeOwnership(key, keptSub.release());
             return;
         }
-        auto keptSub = std::make_unique<KV_RegistryFolder>();
-        FindUnknownParts(sub, path, keptSub.get(), object);
-        if (keptSub->GetNumItems() > 0)
-            kept->AssumeOwnership(key, keptSub.release());
-        return;
+        if (held.GetKind() == KV_RegistryItemKind::Sequence)
+            WalkSequence(static_cast<const KV_RegistryItemSequence &>(held),
+                         static_cast<const KV_RegistryItemSequence &>(mine), key, kept);
     }
-    if (item.GetKind() == KV_RegistryItemKind::Sequence) {
-        const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
+
+    void WalkSequence(const KV_RegistryItemSequence &held, const KV_RegistryItemSequence &mine,
+                      const KV_String &key, KV_RegistryFolder *kept) {
         auto records = std::make_unique<KV_RegistryItemSequence>();
-        for (int32_t i = 0; i < sequence.GetNumItems(); ++i) {
-            // The walk must not mark what it looks at: the place is read without GetItem.
-            const KV_RegistryItem *element = sequence.PeekItem(i);
-            if (!element)
-                continue;
-            const KV_String place = path + "/" + KV_ToString(i + 1);
-            if (kept && element->WasConsulted() && element->GetKind() == KV_RegistryItemKind::Folder) {
+        for (int32_t i = 0; i < std::max(held.GetNumItems(), mine.GetNumItems()); ++i) {
+            const KV_RegistryItem *element = held.PeekItem(i);
+            const KV_RegistryItem *myElement = mine.PeekItem(i);
+            Steps.push_back({nullptr, i + 1});
+            if (!element && i >= held.GetNumItems())
+                CheckMayBeMissing(KV_RegistryFolder());
+            else if (element && !myElement) {
+                // An element the object does not hold: named, and the case read-only.
+                Note(*element);
+                Object.Parts.AllKept = false;
+            } else if (element && element->GetKind() == KV_RegistryItemKind::Folder &&
+                       myElement->GetKind() == KV_RegistryItemKind::Folder) {
                 const auto &elementFolder = static_cast<const KV_RegistryFolder &>(*element);
-                std::unique_ptr<KV_RegistryFolder> known(KnownCopy(elementFolder));
-                auto unknown = std::make_unique<KV_RegistryFolder>();
-                FindUnknownParts(elementFolder, place, unknown.get(), object);
-                if (unknown->GetNumItems() > 0)
-                    records->AddItem(NewElementRecord(i, known.release(), std::move(unknown)));
-                continue;
-            }
-            FindUnknownPartsOfItem(*element, place, nullptr, KV_String(), object);
+                const auto &myFolder = static_cast<const KV_RegistryFolder &>(*myElement);
+                if (!kept)
+                    Walk(elementFolder, myFolder, nullptr);
+                else {
+                    auto unknown = std::make_unique<KV_RegistryFolder>();
+                    Walk(elementFolder, myFolder, unknown.get());
+                    if (unknown->GetNumItems() > 0)
+                        records->AddItem(
+                            NewElementRecord(i, KnownCopy(elementFolder, myFolder), std::move(unknown)));
+                }
+            } else if (element)
+                WalkItem(*element, *myElement, KV_String(), nullptr);
+            Steps.pop_back();
         }
         if (records->GetNumItems() > 0)
             kept->AssumeOwnership(key, records.release());
     }
-}
 
-void FindUnknownParts(const KV_RegistryFolder &folder, const KV_String &path, KV_RegistryFolder *kept,
-                      UnknownPartsOfObject &object) {
-    Dravik_ForEachKeyItemPair(folder, [&](const KV_RegistryFolder::KeyItemPair &pair) {
-        if (const KV_RegistryItem *item = pair.Value.Get())
-            FindUnknownPartsOfItem(*item, path.IsEmpty() ? pair.Key : path + "/" + pair.Key, kept, pair.Key,
-                                   object);
-    });
+    KV_String Path(bool pattern) const {
+        KV_String path;
+        for (const WalkStep &step : Steps) {
+            if (!path.IsEmpty())
+                path += "/";
+            path += step.Key ? *step.Key : pattern ? KV_String("*") : KV_ToString(step.Place);
+        }
+        return path;
+    }
+
+    void CheckMayBeMissing(const KV_RegistryFolder &stored) const {
+        if (!Dravik_EarlierFilesLackKey(Type.GetName(), Path(true), stored))
+            Dravik_ThrowDamagedField(Path(false), KV_String(), WhyWrittenKeyRequired);
+    }
+
+    void Note(const KV_RegistryItem &item) const {
+        if (!item.WasConsulted())
+            Object.Parts.AnyUnknown = true;
+        Object.Parts.Descriptions.push_back(KV_Format(item.WasConsulted()
+                                                          ? "the {$1} \"{$2}\" of {$3}, which it does not use"
+                                                          : "the {$1} \"{$2}\" of {$3}",
+                                                      ItemKindWord(item), Path(false), Object.ObjectPhrase));
+    }
+
+    // The values of the element that the object writes as they were stored, under their folders, to
+    // find the element again by: the parts it does not write, and the sequences, are left out.
+    static KV_RegistryFolder *KnownCopy(const KV_RegistryFolder &folder, const KV_RegistryFolder &written) {
+        auto *copy = new KV_RegistryFolder;
+        Dravik_ForEachKeyItemPair(folder, [&](const KV_RegistryFolder::KeyItemPair &pair) {
+            const KV_RegistryItem *item = pair.Value.Get();
+            const KV_RegistryItem *mine = written.FindItem(pair.Key);
+            if (!item || !mine || item->GetKind() == KV_RegistryItemKind::Sequence)
+                return;
+            if (item->GetKind() == KV_RegistryItemKind::Folder) {
+                if (mine->GetKind() == KV_RegistryItemKind::Folder)
+                    copy->AddNewItem(pair.Key, KnownCopy(static_cast<const KV_RegistryFolder &>(*item),
+                                                         static_cast<const KV_RegistryFolder &>(*mine)));
+                return;
+            }
+            copy->AddNewItem(pair.Key, item->Clone());
+        });
+        return copy;
+    }
+};
+
+void NoteUnknownPart(UnknownPartsOfObject &object, const KV_String &path, const KV_RegistryItem &item) {
+    object.Parts.AnyUnknown = true;
+    object.Parts.Descriptions.push_back(
+        KV_Format("the {$1} \"{$2}\" of {$3}", ItemKindWord(item), path, object.ObjectPhrase));
 }
 
 KV_String ObjectPhrase(const Dravik_Chunk &chunk) {
@@ -582,12 +677,21 @@ KV_String ObjectPhrase(const Dravik_Chunk &chunk) {
                : KV_Format("the {$1}", type.GetLowerCaseName());
 }
 
-// Called once the chunk has read its folder.
-void KeepUnknownPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolder &chunkFolder,
-                              Dravik_KeptFileParts &parts) {
+// Called once the chunk has read its folder: the chunk is written as the case file writes it, and
+// the two folders are set side by side.
+void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolder &chunkFolder,
+                               const KV_FileName &fileName, Dravik_KeptFileParts &parts) {
+    const Dravik_ChunkType &type = *chunk.GetChunkType();
+    KV_RegistryFolder written;
+    WriteChunkFolder(chunk, written);
     UnknownPartsOfObject object{ObjectPhrase(chunk), parts};
     auto kept = std::make_unique<KV_RegistryFolder>();
-    FindUnknownParts(chunkFolder, KV_String(), kept.get(), object);
+    try {
+        ObjectFolderWalk(type, object).Walk(chunkFolder, written, kept.get());
+    } catch (KV_Exception &e) {
+        e.AppendToDescription(WhereInTheFile(type, chunk.GetInstanceName(), fileName));
+        throw;
+    }
     if (kept->GetNumItems() > 0)
         parts.ObjectItems[chunk.GetInstanceId()] = std::move(kept);
 }
@@ -608,9 +712,30 @@ void KeepUnknownPartsOfCase(const KV_RegistryFolder &caseFolder, Dravik_KeptFile
 // object's name is read only for the message.
 void CheckObjectFolder(const Dravik_ChunkType &type, const KV_RegistryFolder &chunkFolder,
                        const KV_FileName &fileName) {
+    // An object of a list without its name is named by its identifier: the name it would take is
+    // no name the user gave it.
+    if (type.IsMultipleInstance() && chunkFolder.DoesExist(IdKey()) && !chunkFolder.DoesExist(NameKey())) {
+        try {
+            Dravik_ThrowDamagedField(NameKey(), KV_String(), WhyWrittenKeyRequired);
+        } catch (KV_Exception &e) {
+            e.AppendToDescription(KV_Format(
+                "This error occurred while reading the {$1} with the identifier {$2} of the Dravik case file "
+                "\"{$3}\".",
+                type.GetLowerCaseName(), KV_GetUID(&chunkFolder, IdKey(), KV_UID()).GetTextRepresentation(),
+                fileName.GetPathName()));
+            throw;
+        }
+    }
     try {
         if (type.IsMultipleInstance() && !chunkFolder.DoesExist(IdKey()))
             Dravik_ThrowDamagedField(IdKey(), KV_String(), Dravik_WhyIdRequired);
+        // An identifier that does not read would be replaced by a new one, and the links to the
+        // object lost.
+        if (const auto *id = dynamic_cast<const KV_RegString *>(chunkFolder.FindItem(IdKey()))) {
+            const KV_UID none;
+            if (KV_UID::ParseTextRepresentation(id->Value, &none).IsNull())
+                Dravik_ThrowDamagedField(IdKey(), "\"" + id->Value + "\"", "an identifier is a UID");
+        }
         CheckNumbersAreFinite(chunkFolder);
     } catch (KV_Exception &e) {
         const KV_String instanceName =
@@ -673,7 +798,7 @@ void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryIte
         Dravik_Chunk *chunk =
             name ? aCase.AddNamedChunk(type.GetId(), id, *name) : aCase.AddChunk(type.GetId(), id);
         LoadChunk(*chunk, chunkFolder, fileName);
-        KeepUnknownPartsOfObject(*chunk, *chunkFolder, parts);
+        CheckAndKeepPartsOfObject(*chunk, *chunkFolder, fileName, parts);
     }
 }
 
@@ -690,11 +815,15 @@ void FillCase(KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const KV_FileNa
         }
         Dravik_Chunk *chunk = aCase.GetChunkByInstanceId(type.GetId());
         KV_Assert(chunk, SourceFile);
+        // A file older than a settings object holds no folder for it: the object takes its
+        // defaults, from an empty folder. A folder it holds must hold every key.
+        const bool stored = std::as_const(caseFolder).GetFolderIfExists(TypeKey(type)) != nullptr;
         const KV_RegistryFolder *chunkFolder = std::as_const(caseFolder).GetFolder(TypeKey(type));
         CheckObjectFolder(type, *chunkFolder, fileName);
         if (chunk) {
             LoadChunk(*chunk, chunkFolder, fileName);
-            KeepUnknownPartsOfObject(*chunk, *chunkFolder, *parts);
+            if (stored)
+                CheckAndKeepPartsOfObject(*chunk, *chunkFolder, fileName, *parts);
         }
     }
     KeepUnknownPartsOfCase(caseFolder, *parts);
@@ -712,6 +841,11 @@ const KV_String &Dravik_GetBinaryFileFormatHeaderText() {
                                     KV_ToString(Dravik_CaseFileFormatMajorVersion) + "." +
                                     KV_ToString(Dravik_CaseFileFormatMinorVersion) + " -\n";
     return header;
+}
+
+void Dravik_WriteCaseFolder(Dravik_Case &aCase, KV_RegistryFolder &caseFolder) {
+    KV_ProgressReportService_Task task(KV_String("Writing Dravik case"), 0, 0);
+    BuildCaseFolder(aCase, caseFolder, task);
 }
 
 void Dravik_SaveCase(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_CaseFileFormatType format) {
@@ -787,7 +921,7 @@ KV_String Dravik_DescribeUnknownFileParts(const Dravik_KeptFileParts &parts, con
         list += (list.IsEmpty() ? "" : "; ") + part;
     const KV_String head =
         KV_Format("The case file \"{$1}\" holds parts that this version of Dravik does not "
-                  "know, perhaps written by a newer version or damaged: {$2}.  ",
+                  "read, perhaps written by a newer version or damaged: {$2}.  ",
                   fileName.GetPathName(), list);
     if (parts.AllKept)
         return head + "They are left out of the case as shown and run, and written back unchanged when the "

@@ -15,6 +15,7 @@
 #include <functional>
 
 class Dravik_Case;
+class KV_RegistryFolder;
 struct Dravik_KeptFileParts;
 
 enum Dravik_CaseFileFormatType : int32_t {
@@ -33,6 +34,9 @@ constexpr int32_t Dravik_CaseFileFormatMinorVersion = 0;
 
 // The header of the binary form as this system writes it.
 const KV_String &Dravik_GetBinaryFileFormatHeaderText();
+
+// The case folder the case file holds, in either form, with the parts kept from the file read.
+void Dravik_WriteCaseFolder(Dravik_Case &aCase, KV_RegistryFolder &caseFolder);
 
 // Writes the case; an existing file of the name is replaced only by a complete new file written
 // beside it, so a failure leaves it as it was.

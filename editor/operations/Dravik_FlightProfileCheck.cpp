@@ -5,6 +5,7 @@
 #include "Dravik_Chunk_FlightProfile.h"
 
 #include "Dravik_Aircraft.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
@@ -14,6 +15,7 @@
 #include "Dravik_RunUtils.h"
 
 #include "KV_Assert.h"
+#include "KV_Format.h"
 #include "KV_Set.h"
 #include "KV_ToString.h"
 
@@ -217,6 +219,31 @@ void CheckDistinctPowerSettings(const CheckContext &c) {
             KV_ToString(limit) + ".");
 }
 
+// A power outside what the aircraft's noise data cover is held to their range by the model without
+// a word: the check names it, so that the user knows which power the model uses.
+void CheckPowersWithinTheData(const CheckContext &c) {
+    const KV_String &engine = c.Profile.GetEngine();
+    const KV_String &units = c.Profile.GetPowerUnits();
+    if (!Dravik_IsEngine_Flyover(Dravik_NoisefileFlavor_Tessam, c.Resolved, engine) ||
+        !Dravik_IsPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, c.Resolved, engine, units))
+        return;
+    const int32_t first = Dravik_FirstSegmentIsStaticRunup(&c.Profile) ? 1 : 0;
+    for (int32_t i = first; i < c.NumSegments(); ++i) {
+        const Dravik_NoisefilePowerSettingToken::PowerRangeType range =
+            c.Profile.GetSegments()[i].GetNoisefilePowerSetting().GetPowerRange(
+                Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Flyover, c.Resolved, engine,
+                KV_String(), units);
+        if (!range.Bounded || (range.Value >= range.Lowest && range.Value <= range.Highest))
+            continue;
+        c.Warning(
+            KV_Format("The power {$1} {$2} of segment {$3} of the flight profile \"{$4}\" lies outside "
+                      "the {$5} to {$6} {$2} that the noise data of {$7} cover: the model uses {$8} {$2}.",
+                      Dravik_NumberText(range.Value), units, KV_ToString(i + 1), c.Profile.GetInstanceName(),
+                      Dravik_NumberText(range.Lowest), Dravik_NumberText(range.Highest), c.AircraftText,
+                      Dravik_NumberText(range.Value < range.Lowest ? range.Lowest : range.Highest)));
+    }
+}
+
 void CheckRollAngles(const CheckContext &c, const Dravik_PathProperties &path, bool inbound) {
     for (int32_t i = 0; i < c.NumSegments(); ++i) {
         const double roll = c.Profile.GetSegments()[i].GetRollAngle();
@@ -316,6 +343,8 @@ void Dravik_Chunk_FlightProfile::CheckCase(Dravik_MessageSetGenerator &generator
     CheckStaticRunup(c);
     if (c.IsTessam && c.Track)
         CheckDistinctPowerSettings(c);
+    if (c.IsTessam)
+        CheckPowersWithinTheData(c);
     if ((c.IsKaldo || c.IsOrvat) && c.Track)
         CheckKaldoAndOrvatGeometry(c);
 }

@@ -322,12 +322,11 @@ Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFol
                                           Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance()));
             break;
         case StoredSegmentField::Altitude:
-            s.SetAltitude(
-                Dravik_AltitudeFromText(Dravik_GetWalkedString(point, pair, KV_String()), def.GetAltitude()));
+            s.SetAltitude(Dravik_GetAltitude(&point, pair.Key, def.GetAltitude()));
             break;
         case StoredSegmentField::Power:
             if (const KV_RegistryFolder *power = Dravik_ItemAsFolder(pair.Value.Get()))
-                s.SetNoisefilePowerSetting(Dravik_ReadNoisefilePowerSettingToken(*power));
+                s.SetNoisefilePowerSetting(Dravik_ReadNoisefilePowerSettingToken(*power, pair.Key));
             break;
         case StoredSegmentField::OrvatPowerSetting:
             s.SetOrvatPowerSetting(Dravik_GetWalkedDouble(point, pair, def.GetOrvatPowerSetting()));

@@ -2,10 +2,12 @@
 #include "Dravik_NoisefilePowerSettingResolution.h"
 
 #include "Dravik_Aircraft.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_FolderWalk.h"
 #include "Dravik_Model.h"
 
 #include "KV_Exception.h"
+#include "KV_Format.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
 #include "KV_ToString.h"
@@ -281,17 +283,15 @@ Token::PowerSettingToDisplayType Token::GetStaticPowerSettingToDisplay(Dravik_No
                                     noiseSuppressor, powerUnits);
 }
 
-Dravik_NoisefilePowerSetting Token::GetPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
-                                                         Dravik_Noisefile_RecordTypeType type,
-                                                         KV_String aircraft, KV_String engine,
-                                                         KV_String noiseSuppressor,
-                                                         KV_String powerUnits) const {
-    const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
-    const ResolvedValueType v = Resolve(r, *this);
-    Dravik_NoisefilePowerSetting use{v.Value, v.InterpolationCode};
+namespace {
+// The range the records of the resolved code cover; a record without limits covers its power. A
+// fixed power is used as it is.
+Token::PowerRangeType RangeOf(const Resolution &r, const Token::ResolvedValueType &v,
+                              const KV_String &powerUnits) {
+    Token::PowerRangeType range;
+    range.Value = v.Value;
     if (v.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed)
-        return use;
-    // The range the records of the resolved code cover; a record without limits covers its power.
+        return range;
     double low = std::numeric_limits<double>::max(), high = -std::numeric_limits<double>::max();
     for (int32_t i = 0; i < r.Records.GetNumElements(); ++i) {
         const Record &rec = *r.Records[i];
@@ -301,9 +301,33 @@ Dravik_NoisefilePowerSetting Token::GetPowerSettingToUse(Dravik_NoisefileFlavorT
         low = std::min(low, p.LowerLimit == p.UpperLimit ? p.Value : p.LowerLimit);
         high = std::max(high, p.LowerLimit == p.UpperLimit ? p.Value : p.UpperLimit);
     }
-    if (low <= high)
-        use.Value = std::min(std::max(use.Value, low), high);
+    range.Bounded = low <= high;
+    range.Lowest = low;
+    range.Highest = high;
+    return range;
+}
+} // namespace
+
+Dravik_NoisefilePowerSetting Token::GetPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
+                                                         Dravik_Noisefile_RecordTypeType type,
+                                                         KV_String aircraft, KV_String engine,
+                                                         KV_String noiseSuppressor,
+                                                         KV_String powerUnits) const {
+    const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
+    const ResolvedValueType v = Resolve(r, *this);
+    Dravik_NoisefilePowerSetting use{v.Value, v.InterpolationCode};
+    const PowerRangeType range = RangeOf(r, v, powerUnits);
+    if (range.Bounded)
+        use.Value = std::min(std::max(use.Value, range.Lowest), range.Highest);
     return use;
+}
+
+Token::PowerRangeType Token::GetPowerRange(Dravik_NoisefileFlavorType flavor,
+                                           Dravik_Noisefile_RecordTypeType type, KV_String aircraft,
+                                           KV_String engine, KV_String noiseSuppressor,
+                                           KV_String powerUnits) const {
+    const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
+    return RangeOf(r, Resolve(r, *this), powerUnits);
 }
 
 Dravik_NoisefilePowerSetting Token::GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
@@ -358,7 +382,17 @@ Dravik_NoisefilePowerSettingToken
 Dravik_GetNoisefilePowerSettingToken(const KV_RegistryFolder *folder, const KV_String &name,
                                      const Dravik_NoisefilePowerSettingToken &def) {
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(name);
-    return sub ? Dravik_ReadNoisefilePowerSettingToken(*sub) : def;
+    return sub ? Dravik_ReadNoisefilePowerSettingToken(*sub, name) : def;
+}
+
+Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV_RegistryFolder &sub,
+                                                                        const KV_String &name) {
+    // A damaged value is named below the token's own key ("Power/Interpolation").
+    try {
+        return Dravik_ReadNoisefilePowerSettingToken(sub);
+    } catch (const Dravik_DamagedFieldException &e) {
+        Dravik_ThrowDamagedField(name + "/" + e.Key, e.Value, e.Expected);
+    }
 }
 
 Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV_RegistryFolder &sub) {
@@ -387,11 +421,22 @@ Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV
         power ? Dravik_GetWalkedDouble(sub, *power, Token::PowerLevel_None) : Token::PowerLevel_None;
     if (level == Token::PowerLevel_None && powerLevel)
         level = Dravik_GetWalkedDouble(sub, *powerLevel, Token::PowerLevel_None);
+    // A level the page would refuse is a damaged file; the database's own range is the case
+    // check's to name.
+    if (level != Token::PowerLevel_None)
+        Dravik_CheckBoundedDouble(power ? k.Power : k.PowerLevel, level, Dravik_GetMinNoisefilePowerLevel(),
+                                  Dravik_GetMaxNoisefilePowerLevel());
     const int32_t opc = opcStored ? Dravik_GetWalkedInt32(sub, *opcStored, Token::OperationPowerCode_Unknown)
                                   : Token::OperationPowerCode_Unknown;
     int32_t code = interpolation
                        ? Dravik_GetWalkedInt32(sub, *interpolation, Token::InterpolationCode_Unspecified)
                        : Token::InterpolationCode_Unspecified;
+    // A code outside the list would be taken as variable interpolation without a word.
+    if (code < Token::InterpolationCode_Variable || code > Token::InterpolationCode_Unspecified)
+        Dravik_ThrowDamagedField(k.Interpolation, KV_ToString(code),
+                                 KV_Format("its choices are {$1} to {$2}",
+                                           int32_t(Token::InterpolationCode_Variable),
+                                           int32_t(Token::InterpolationCode_Unspecified)));
     if (code == Token::InterpolationCode_Unspecified) {
         const KV_String text =
             interpolationCode ? Dravik_GetWalkedString(sub, *interpolationCode, KV_String()) : KV_String();

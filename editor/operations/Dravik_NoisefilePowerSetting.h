@@ -93,6 +93,17 @@ public:
     Dravik_NoisefilePowerSetting GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
                                                              KV_String aircraft, KV_String engine,
                                                              KV_String powerUnits) const;
+    // The power the token resolves to and the range of the records it is interpolated in, which the
+    // power to use is held to; Bounded is false for a fixed power or where no record covers it.
+    struct PowerRangeType {
+        double Value = 0.0;
+        bool Bounded = false;
+        double Lowest = 0.0;
+        double Highest = 0.0;
+    };
+    PowerRangeType GetPowerRange(Dravik_NoisefileFlavorType flavor, Dravik_Noisefile_RecordTypeType type,
+                                 KV_String aircraft, KV_String engine, KV_String noiseSuppressor,
+                                 KV_String powerUnits) const;
     Dravik_NoisefilePowerSetting GetStaticPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
                                                             KV_String aircraft, KV_String engine,
                                                             KV_String noiseSuppressor,
@@ -123,5 +134,9 @@ void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_St
 Dravik_NoisefilePowerSettingToken
 Dravik_GetNoisefilePowerSettingToken(const KV_RegistryFolder *folder, const KV_String &name,
                                      const Dravik_NoisefilePowerSettingToken &def);
-// The same for the token's own folder.
+// The same for the token's own folder. A stored level beyond the limits a page accepts, or an
+// interpolation code outside the list, is a damaged field; read under a name, the field is named
+// below it ("Power/Interpolation").
 Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV_RegistryFolder &folder);
+Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV_RegistryFolder &folder,
+                                                                        const KV_String &name);

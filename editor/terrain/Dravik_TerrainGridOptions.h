@@ -37,8 +37,9 @@ void Dravik_AddTerrainGridOptionFields(KV_FieldList<Chunk> &l, Dravik_TerrainGri
         .Label("Grid Spacing")
         .Units("m");
     l.AddNested("GridAreaMethod", options, &Options::GridAreaMethod,
-                KV_FieldKind_Enum<Options::GridAreaMethodType>(), defaults.GridAreaMethod,
-                KV_FieldChecksum_UndoAndFull)
+                Dravik_FieldKind_Choice<Options::GridAreaMethodType, Options::GridAreaMethod_SameAsNoiseGrid,
+                                        Options::GridAreaMethod_Manual>(),
+                defaults.GridAreaMethod, KV_FieldChecksum_UndoAndFull)
         .Label("Grid Area");
     l.AddNested("GridArea_Manual_CenterLocation", options, &Options::GridArea_Manual_CenterLocation,
                 Dravik_FieldKind_Point, defaults.GridArea_Manual_CenterLocation, KV_FieldChecksum_UndoAndFull)
@@ -47,7 +48,8 @@ void Dravik_AddTerrainGridOptionFields(KV_FieldList<Chunk> &l, Dravik_TerrainGri
                 defaults.GridArea_Manual_Extent, KV_FieldChecksum_UndoAndFull)
         .Label("Extent");
     l.AddNested("MapDisplayMode", options, &Options::MapDisplayMode,
-                KV_FieldKind_Enum<Options::MapDisplayModeType>(), defaults.MapDisplayMode,
-                KV_FieldChecksum_UndoAndFull)
+                Dravik_FieldKind_Choice<Options::MapDisplayModeType, Options::MapDisplayMode_DataSources,
+                                        Options::MapDisplayMode_Grid>(),
+                defaults.MapDisplayMode, KV_FieldChecksum_UndoAndFull)
         .Label("Map Display");
 }

@@ -1,5 +1,6 @@
 #include "KVGIS_CoordinateSystemInputToken.h"
 
+#include "KVGIS_StoredChoice.h"
 #include "KVXREG_XMLRegistrySupport.h"
 
 #include "KV_Assert.h"
@@ -151,7 +152,11 @@ Token KVGIS_GetCoordinateSystemInputToken(const KV_RegistryFolder *folder, const
     if (!sub)
         return fallback;
     Token t;
-    t.SetCoordinateSystemCode(KV_GetInt32(sub, "CoordinateSystemCode", t.GetCoordinateSystemCode()));
+    // Only the codes of the systems a token can make are stored: any other is a damaged file,
+    // never a system made on a guess.
+    t.SetCoordinateSystemCode(static_cast<KVGIS_CoordinateSystemCodeType>(KVGIS_GetStoredChoice(
+        sub, "CoordinateSystemCode", t.GetCoordinateSystemCode(), KVGIS_CoordinateSystemCode_LongLat,
+        KVGIS_CoordinateSystemCode_AzimuthalEquidistant, key + "/CoordinateSystemCode")));
 #define KVGIS_TOKEN_GET(Name, Key)                                                                           \
     t.SetOptions_##Name(KVGIS_GetCoordinateSystemOptions_##Name(sub, Key, t.GetOptions_##Name()));
     KVGIS_TOKEN_GET(Global, "Options_Global")

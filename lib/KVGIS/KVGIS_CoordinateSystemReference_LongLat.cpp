@@ -1,5 +1,6 @@
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_ProjectionFamily.h"
+#include "KVGIS_StoredChoice.h"
 
 #include "KV_Angles.h"
 #include "KV_Assert.h"
@@ -125,8 +126,9 @@ Options KVGIS_GetCoordinateSystemOptions_LongLat(const KV_RegistryFolder *folder
     if (!sub)
         return defaultOptions;
     Options o;
-    o.DegreesPresentation = Options::DegreesPresentationType(
-        KV_GetInt32(sub, "DegreesPresentation", defaultOptions.DegreesPresentation));
+    o.DegreesPresentation = Options::DegreesPresentationType(KVGIS_GetStoredChoice(
+        sub, "DegreesPresentation", defaultOptions.DegreesPresentation, Options::DecimalDegrees,
+        Options::DegreesDecimalMinutes, key + "/DegreesPresentation"));
     o.Order = KV_GetInt32(sub, "Order", defaultOptions.Order);
     return o;
 }

@@ -31,6 +31,7 @@
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_ConsoleCaseUserInterface.h"
 #include "Dravik_FormatMessageSet.h"
+#include "Dravik_KeptFileParts.h"
 #include "Dravik_MakeOPXCommandLineOption.h"
 #include "Dravik_RunCurrentCase.h"
 #include "Dravik_RunUtils.h"
@@ -171,9 +172,11 @@ int RunCase(const Options &o) {
         throw KV_Exception("Case Not Found",
                            "The case file \"" + caseFile.GetPathName() + "\" does not exist.");
     Dravik_Subsystem_SaveAndLoad_RespondToBatchStartRequest(caseFile);
-    // The notice has named the parts; a run would leave them out and report results as though the
-    // case held nothing more, so the batch run stops here and the file is not written.
-    if (Dravik_GetCurrentCase()->GetKeptFileParts())
+    // The notice has named the parts; a run would leave the unknown ones out and report results as
+    // though the case held nothing more, so the batch run stops here and the file is not written.
+    // Parts a reader knows but the object does not use change nothing the run computes.
+    if (Dravik_GetCurrentCase()->GetKeptFileParts() &&
+        Dravik_GetCurrentCase()->GetKeptFileParts()->AnyUnknown)
         throw KV_Exception("Unknown Parts in Case",
                            "The case \"" + caseFile.GetPathName() +
                                "\" is not run: it holds parts this version of Dravik does not know.");

@@ -1,8 +1,9 @@
 // Altitudes: heights in either reference at a raised site, the text form that reads back the
-// same double, and malformed texts that give the default.
+// same double, and stored texts that do not read whole, which are damaged fields.
 
 #include "DravikTestSupport.h"
 #include "Dravik_Altitude.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Site.h"
 
 #include "KV_Registry.h"
@@ -37,41 +38,45 @@ TEST(Altitude, TheTextFormReadsBackTheSameDouble) {
     EXPECT_EQ(text.substr(text.size() - 4), " AGL");
 }
 
-TEST(Altitude, MalformedTextsGiveTheDefault) {
+// A stored altitude must read whole: any other text is a damaged field naming the key and the
+// text, where the default took its place before (a band floor of "152.4 AGLxyz" became 1000 ft).
+// Only a missing key gives the default, which the case reader refuses in turn.
+TEST(Altitude, ATextThatDoesNotReadWholeIsADamagedField) {
     const Dravik_Altitude fallback(7, Dravik_AltitudeReference_MSL);
-    for (const char *text : {"", "300", "high AGL", "300 agl", "300  AGL", "300 AGL ", "300 FL"}) {
+    const std::string texts[] = {"",
+                                 "300",
+                                 "xyz",
+                                 "high AGL",
+                                 "300 agl",
+                                 "300  AGL",
+                                 "300 AGL ",
+                                 "300 FL",
+                                 "152.40000000000001 AGLxyz",
+                                 "152.40000000000001 FOO",
+                                 " AGL",
+                                 "nan AGL",
+                                 "inf MSL",
+                                 std::string("300 AGL\0MSL", 11),
+                                 std::string("300 AG\0L", 9)};
+    for (const std::string &text : texts) {
         SCOPED_TRACE(text);
         KV_RegistryFolder folder;
-        KV_SetString(&folder, "H", text);
-        const Dravik_Altitude back = Dravik_GetAltitude(&folder, "H", fallback);
-        EXPECT_EQ(back.GetMagnitude(), 7);
-        EXPECT_EQ(back.GetReference(), Dravik_AltitudeReference_MSL);
+        KV_SetString(&folder, "H", KV_String(text.data(), int32_t(text.size())));
+        try {
+            Dravik_GetAltitude(&folder, "H", fallback);
+            ADD_FAILURE() << "read";
+        } catch (const Dravik_DamagedFieldException &e) {
+            EXPECT_STREQ(e.Key.GetCharPtr(), "H");
+            EXPECT_NE(std::string(e.GetDescription().GetCharPtr()).find("\"AGL\" or \"MSL\""),
+                      std::string::npos);
+        }
+        EXPECT_FALSE(Dravik_ParseAltitudeText(KV_String(text.data(), int32_t(text.size()))).has_value());
     }
     KV_RegistryFolder missing;
     EXPECT_EQ(Dravik_GetAltitude(&missing, "H", fallback).GetMagnitude(), 7);
-}
-
-// The reference is read from after the first blank to the end of the text or its first NUL.
-TEST(Altitude, TheReferenceEndsAtTheTextsEndOrItsFirstNul) {
-    const Dravik_Altitude fallback(7, Dravik_AltitudeReference_MSL);
-    const struct {
-        std::string Text;
-        double Magnitude;
-        Dravik_AltitudeReferenceType Reference;
-    } cases[] = {
-        {"300 AGL", 300, Dravik_AltitudeReference_AGL},
-        {std::string("300 AGL\0MSL", 11), 300, Dravik_AltitudeReference_AGL},
-        {std::string("300 AG\0L", 9), 7, Dravik_AltitudeReference_MSL},
-        {"300 AGLX", 7, Dravik_AltitudeReference_MSL},
-        {"-2.5 MSL", -2.5, Dravik_AltitudeReference_MSL},
-    };
-    for (const auto &c : cases) {
-        KV_RegistryFolder folder;
-        KV_SetString(&folder, "H", KV_String(c.Text.data(), int32_t(c.Text.size())));
-        const Dravik_Altitude back = Dravik_GetAltitude(&folder, "H", fallback);
-        EXPECT_EQ(back.GetMagnitude(), c.Magnitude) << c.Text;
-        EXPECT_EQ(back.GetReference(), c.Reference) << c.Text;
-    }
+    KV_RegistryFolder folder;
+    KV_SetString(&folder, "H", "-2.5 MSL");
+    EXPECT_EQ(Dravik_GetAltitude(&folder, "H", fallback).GetMagnitude(), -2.5);
 }
 
 TEST(Altitude, ReferenceNamesAndTheHash) {

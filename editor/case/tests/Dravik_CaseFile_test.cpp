@@ -430,8 +430,16 @@ TEST(CaseFile, DamagedFoldersLoadWithDefaultsUnderTheFatalAssertionAction) {
     KV_SetInt32(pair->GetFolder("Filter"), "FilterMethod", 9);
 
     Dravik_Case aCase;
+    // A number of periods other than two or three is a choice outside the list: a damaged field.
+    try {
+        Dravik_GetSite(aCase)->LoadFromFolder(&site);
+        ADD_FAILURE() << "seven daily periods were read";
+    } catch (const Dravik_DamagedFieldException &e) {
+        EXPECT_STREQ(e.Key.GetCharPtr(), "NumDailyPeriods");
+        EXPECT_STREQ(e.Value.GetCharPtr(), "7");
+    }
+    site.Delete("NumDailyPeriods");
     Dravik_GetSite(aCase)->LoadFromFolder(&site);
-    EXPECT_EQ(Dravik_GetSite(aCase)->GetNumDailyPeriods(), 7);
     EXPECT_EQ(Dravik_GetSite(aCase)->GetAnnualOperatingDays(), 365);
     Dravik_Chunk_Runway *r = Dravik_AddRunway(aCase);
     r->LoadFromFolder(&runway);

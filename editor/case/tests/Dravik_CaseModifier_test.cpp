@@ -5,6 +5,7 @@
 #include "DravikTestSupport.h"
 #include "Dravik_CaseModifier.h"
 #include "Dravik_CaseModifierActionImp.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
@@ -374,32 +375,27 @@ TEST_F(CaseModifierTest, EditingACopyLeavesTheStoredActionAlone) {
               "Multiply day ops by 7 and night ops by 2 for all flight profiles");
 }
 
-// A kind a newer program made: it loads, does nothing, describes itself as doing nothing and is
-// written back as it was stored; the program does not end, though assertions are fatal.
-TEST_F(CaseModifierTest, AnUnknownKindIsKeptAsStoredUnderTheFatalAssertionAction) {
+// A kind outside the list of changes is a damaged file: skipping it would run another scenario.
+// The refusal names the change by its place, and no assertion fails on the way.
+TEST_F(CaseModifierTest, AKindOutsideTheListIsRefusedUnderTheFatalAssertionAction) {
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
-    KV_RegistryFolder folder;
-    KV_RegistryFolder *modifier = folder.GetFolder("CaseModifier");
-    KV_RegistryItemSequence *actions = KV_GetClearedSequence(modifier, "Actions");
-    KV_RegistryFolder scratch;
-    KV_RegistryFolder *element = scratch.GetFolder(KV_SequenceItemKey);
-    KV_SetInt32(element, "TypeId", 40);
-    KV_SetDouble(element, "Distance", 12.5);
-    KV_SetString(element->GetFolder("Future"), "Text", "kept");
-    KV_MoveSequenceItem(scratch, actions);
-
-    const Dravik_CaseModifier loaded =
-        Dravik_GetCaseModifier(&folder, "CaseModifier", Dravik_CaseModifier(), &Current);
-    ASSERT_EQ(loaded.GetActions().GetLength(), 1);
-    const Action &action = loaded.GetActions()[0];
-    EXPECT_EQ(static_cast<int32_t>(action.GetTypeId()), 40);
-    EXPECT_EQ(Text(action.GetDescription()), "Do Nothing");
-    Dravik_Case copy;
-    copy.Copy(Current);
-    const KV_UID before = copy.GetFullChecksum();
-    action.Modify(copy);
-    EXPECT_EQ(copy.GetFullChecksum(), before);
-    KV_RegistryFolder back;
-    Dravik_SetCaseModifier(&back, "CaseModifier", loaded, &Current);
-    EXPECT_TRUE(CaseFileXmlText(back) == CaseFileXmlText(folder));
+    for (const int32_t kind : {-1, 23, 40, 99, 2147483647}) {
+        SCOPED_TRACE(kind);
+        KV_RegistryFolder folder;
+        KV_RegistryFolder *modifier = folder.GetFolder("CaseModifier");
+        KV_RegistryItemSequence *actions = KV_GetClearedSequence(modifier, "Actions");
+        for (const int32_t stored : {int32_t(Action::TypeId_DeleteArcs), kind}) {
+            KV_RegistryFolder scratch;
+            KV_RegistryFolder *element = scratch.GetFolder(KV_SequenceItemKey);
+            KV_SetInt32(element, "TypeId", stored);
+            KV_MoveSequenceItem(scratch, actions);
+        }
+        try {
+            Dravik_GetCaseModifier(&folder, "CaseModifier", Dravik_CaseModifier(), &Current);
+            ADD_FAILURE() << "the change was read";
+        } catch (const Dravik_DamagedFieldException &e) {
+            EXPECT_EQ(Text(e.Key), "CaseModifier/Actions/2/TypeId");
+            EXPECT_EQ(Text(e.Value), Text(KV_ToString(kind)));
+        }
+    }
 }

@@ -170,7 +170,6 @@ TEST(PointLikeOperations, DamagedFoldersLoadWithDefaultsUnderTheFatalAssertionAc
     // Keys of the wrong kind, and a link to nothing under a name no chunk bears.
     KV_SetString(&damaged, "Radius", "wide");
     KV_SetString(&damaged, "Height", "tall");
-    KV_SetDouble(&damaged, "Ceiling", 12.0);
     KV_SetString(&damaged, "Location", "here");
     KV_SetDouble(&damaged, "NoiseReduction_WindowsOpen", 3.5);
     KV_SetString(&damaged, "NavAidName", "nowhere");
@@ -191,6 +190,11 @@ TEST(PointLikeOperations, DamagedFoldersLoadWithDefaultsUnderTheFatalAssertionAc
     EXPECT_EQ(area->GetRadius(), 3048.0);
     EXPECT_EQ(area->GetCeiling().GetMagnitude(), 304.8);
     EXPECT_EQ(Dravik_GetPointOfInterest(added[1], aCase)->GetNoiseReduction_WindowsOpen(), 15);
+    // An altitude stored as a number, not its text, does not read whole: a damaged field.
+    KV_RegistryFolder number;
+    Dravik_SetPoint(&number, "Location", KV_Point<double>(-86.5, 35.2));
+    KV_SetDouble(&number, "Ceiling", 12.0);
+    EXPECT_THROW(Dravik_GetAvoidanceArea(added[0], aCase)->LoadFromFolder(&number), Dravik_DamagedFieldException);
     for (const KV_UID &id : added)
         aCase.DeleteChunk(id);
 }

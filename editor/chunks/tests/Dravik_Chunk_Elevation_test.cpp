@@ -3,6 +3,7 @@
 // outside the tables.
 
 #include "DravikTestSupport.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Impedance.h"
@@ -147,20 +148,26 @@ TEST(Impedance, TheDefaultImpedancesNameAloneChangesTheChecksumsAndRoundTrips) {
     EXPECT_EQ(back->GetFullChecksum(), impedance->GetFullChecksum());
 }
 
-TEST(Elevation, StoredMethodsAndModesOutsideTheTablesGiveTheEmptyBoxWithoutEndingTheProgram) {
+// A grid area method or map display mode outside its list is a damaged field of either chunk,
+// refused without a failed assertion.
+TEST(Elevation, StoredMethodsAndModesOutsideTheirListsAreDamagedFields) {
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
-    KV_RegistryFolder folder;
-    KV_SetInt32(&folder, "GridAreaMethod", 4);
-    KV_SetInt32(&folder, "MapDisplayMode", -1);
-    Dravik_Case aCase;
-    Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
-    Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
-    elevation->LoadFromFolder(&folder);
-    impedance->LoadFromFolder(&folder);
-    ExpectBox(elevation->GetDefaultHomeView(), 0, 0, 0, 0);
-    ExpectBox(impedance->GetDefaultHomeView(), 0, 0, 0, 0);
-    KV_RegistryFolder again;
-    elevation->SaveToFolder(&again);
-    EXPECT_EQ(KV_GetInt32(&again, "GridAreaMethod", 0), 4);
-    EXPECT_EQ(KV_GetInt32(&again, "MapDisplayMode", 0), -1);
+    const struct {
+        const char *Key;
+        int32_t Value;
+    } cases[] = {{"GridAreaMethod", 4}, {"MapDisplayMode", -1}};
+    for (const auto &c : cases) {
+        KV_RegistryFolder folder;
+        KV_SetInt32(&folder, c.Key, c.Value);
+        Dravik_Case aCase;
+        for (Dravik_Chunk *chunk : {static_cast<Dravik_Chunk *>(Dravik_GetElevation(aCase)),
+                                    static_cast<Dravik_Chunk *>(Dravik_GetImpedance(aCase))}) {
+            try {
+                chunk->LoadFromFolder(&folder);
+                ADD_FAILURE() << c.Key;
+            } catch (const Dravik_DamagedFieldException &e) {
+                EXPECT_STREQ(e.Key.GetCharPtr(), c.Key);
+            }
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include "DravikTestSupport.h"
 #include "FlightProfileTestSupport.h"
 
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Aircraft.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Runway.h"
@@ -192,7 +193,6 @@ TEST(FlightProfile, DamagedFoldersLoadWithoutEndingAProgramThatStopsOnFailedAsse
              KV_SetInt32(first, "OrvatAircraftConfiguration", 4711);
              KV_SetInt32(first, "LabelLocation", -3);
              KV_SetInt32(first, "LabelTextMethod", 99);
-             KV_SetString(first, "Altitude", "not a height");
              KV_SetString(&f, "Aircraft", example::OrvatFixedWing);
          }},
         {"a Tessam aircraft with unknown engine and units",
@@ -208,6 +208,12 @@ TEST(FlightProfile, DamagedFoldersLoadWithoutEndingAProgramThatStopsOnFailedAsse
         p->SaveToFolder(&folder);
         c.Damage(folder);
         p->LoadFromFolder(&folder);
+        if (std::string(c.What) == "numbers outside their tables") {
+            // An altitude that does not read is a damaged field, named by its point.
+            KV_SetString(dynamic_cast<KV_RegistryFolder *>(folder.GetSequence("Segments")->GetItem(0)),
+                         "Altitude", "not a height");
+            EXPECT_THROW(p->LoadFromFolder(&folder), Dravik_DamagedFieldException);
+        }
         KV_RegistryFolder again;
         p->SaveToFolder(&again);
         p->GetSegmentInformation();

@@ -290,8 +290,6 @@ TEST(AirspaceOperations, ACaseOfEveryTypeRoundTripsByteForByte) {
 TEST(AirspaceOperations, DamagedFoldersLoadUnderTheFatalAssertionAction) {
     Dravik_Case aCase;
     KV_RegistryFolder damaged;
-    KV_SetString(&damaged, "Floor", "low");
-    KV_SetDouble(&damaged, "Ceiling", 12.0);
     KV_SetString(&damaged, "Points", "none");
     KV_SetString(&damaged, "Segments", "none");
     KV_SetString(&damaged, "AltitudeBands", "none");

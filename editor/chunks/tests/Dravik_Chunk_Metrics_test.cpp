@@ -2,6 +2,7 @@
 // reference-point coordinate system and the case-file form with unknown unit names.
 
 #include "DravikTestSupport.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
@@ -103,17 +104,19 @@ TEST(Metrics, TheReferencePointSystemIsNamedAndFollowsTheReferencePoint) {
     EXPECT_NEAR(moved.y, 0, 1e-6);
 }
 
-TEST(Metrics, AStoredMethodOutsideTheTableShowsTheReferencePointSystem) {
+// A stored method outside the list is a damaged field, refused without a failed assertion.
+TEST(Metrics, AStoredMethodOutsideTheListIsADamagedField) {
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
     KV_RegistryFolder folder;
     KV_SetInt32(&folder, "CoordinateSystemMethod", 9);
     Dravik_Case aCase;
-    Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase);
-    metrics->LoadFromFolder(&folder);
-    EXPECT_STREQ(metrics->GetCurrentCoordinateSystem().GetName().GetCharPtr(), "From reference point");
-    KV_RegistryFolder again;
-    metrics->SaveToFolder(&again);
-    EXPECT_EQ(KV_GetInt32(&again, "CoordinateSystemMethod", 0), 9);
+    try {
+        Dravik_GetMetrics(aCase)->LoadFromFolder(&folder);
+        ADD_FAILURE() << "method 9 was read";
+    } catch (const Dravik_DamagedFieldException &e) {
+        EXPECT_STREQ(e.Key.GetCharPtr(), "CoordinateSystemMethod");
+        EXPECT_STREQ(e.Value.GetCharPtr(), "9");
+    }
 }
 
 TEST(Metrics, StoredUnitNamesAreAppliedToTheProgramsCategories) {

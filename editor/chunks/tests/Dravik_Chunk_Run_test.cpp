@@ -3,6 +3,7 @@
 // or damaged file under the fatal assertion action, and the hook that prepares a run's copy.
 
 #include "DravikTestSupport.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkLinks.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Run.h"
@@ -302,30 +303,21 @@ TEST(RunChunk, TheCheckWeighsTheMetricAgainstTheSelectedModels) {
     }
 }
 
-// A newer file's noise metric loads and is stored back as it is; the check and the hook use it as a
-// number without a table entry, and nothing ends the program.
-TEST(RunChunk, AMetricOutsideItsTableLoadsRoundTripsAndIsUsedUnderTheFatalAssertionAction) {
+// A noise metric outside the list is a damaged field: the run would compute another metric.
+TEST(RunChunk, AMetricOutsideTheListIsADamagedFieldUnderTheFatalAssertionAction) {
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
-    KV_RegistryFolder folder;
-    KV_SetInt32(&folder, "NoiseMetric", 31);
-    Dravik_Case aCase;
-    Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam));
-    Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
-    run->LoadFromFolder(&folder);
-    EXPECT_EQ(static_cast<int32_t>(run->GetNoiseMetric()), 31);
-    KV_RegistryFolder back;
-    run->SaveToFolder(&back);
-    EXPECT_EQ(KV_GetInt32(&back, "NoiseMetric", 0), 31);
-    EXPECT_EQ(
-        CheckRun(aCase),
-        (std::vector<std::string>{"0 You selected noise metric .  This metric is not supported by any of the "
-                                  "noise models you selected.  Either select another noise metric, or else "
-                                  "select additional noise models. [run;site;]"}));
-    Dravik_MessageSetGenerator generator;
-    for (auto hooks = Dravik_GetPrepareCaseForRunningHooks(); hooks.IsValid(); hooks.Increment())
-        hooks.Value()->PrepareCaseForRunning(aCase, generator);
-    EXPECT_TRUE(run->GetGrid_Compute());
-    aCase.GetFullChecksum();
+    for (const int32_t metric : {-1, 25, 31}) {
+        KV_RegistryFolder folder;
+        KV_SetInt32(&folder, "NoiseMetric", metric);
+        Dravik_Case aCase;
+        try {
+            Dravik_GetRun(aCase)->LoadFromFolder(&folder);
+            ADD_FAILURE() << metric;
+        } catch (const Dravik_DamagedFieldException &e) {
+            EXPECT_STREQ(e.Key.GetCharPtr(), "NoiseMetric");
+            EXPECT_EQ(std::string(e.Value.GetCharPtr()), std::to_string(metric));
+        }
+    }
 }
 
 // The run's choices reach the model inputs and the run itself: a number that is none of a choice's

@@ -168,7 +168,7 @@ TEST(Runway, LoadingRefusesAWidthOutsideItsLimitsAndKeepsTheStoredElevationMetho
             Dravik_SetPoint(&folder, end, KV_Point<double>(-86.5, 35.2));
         if (w.Stored)
             KV_SetDouble(&folder, "Width", w.Width);
-        KV_SetInt32(&folder, "ElevationMethod", 7);
+        KV_SetInt32(&folder, "ElevationMethod", 1);
         Dravik_Chunk_Runway *runway = Dravik_AddRunway(aCase);
         if (w.Loaded < 0) {
             EXPECT_THROW(runway->LoadFromFolder(&folder), Dravik_DamagedFieldException) << w.Width;
@@ -176,7 +176,10 @@ TEST(Runway, LoadingRefusesAWidthOutsideItsLimitsAndKeepsTheStoredElevationMetho
         }
         runway->LoadFromFolder(&folder);
         EXPECT_EQ(runway->GetWidth(), w.Loaded) << w.Width;
-        EXPECT_EQ(static_cast<int32_t>(runway->GetElevationMethod()), 7);
+        EXPECT_EQ(static_cast<int32_t>(runway->GetElevationMethod()), 1);
+        // An elevation method outside the list is a damaged field.
+        KV_SetInt32(&folder, "ElevationMethod", 7);
+        EXPECT_THROW(Dravik_AddRunway(aCase)->LoadFromFolder(&folder), Dravik_DamagedFieldException);
     }
     Dravik_Case aCase;
     KV_RegistryFolder oneEnd;

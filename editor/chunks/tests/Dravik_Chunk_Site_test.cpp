@@ -1,6 +1,7 @@
 // The site chunk: its defaults through the case file, its checks and its daily periods.
 
 #include "DravikTestSupport.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Message.h"
 
@@ -45,7 +46,7 @@ TEST(Site, ChecksReportMissingNamesAndModels) {
     }
 }
 
-TEST(Site, AStoredPeriodCountOutsideTheTableIsKeptAndNamesNothing) {
+TEST(Site, AStoredPeriodCountOutsideTheListIsADamagedField) {
     using Site = Dravik_Chunk_Site;
     EXPECT_EQ(std::string(Site::NumDailyPeriodsTypeToName(Site::NumDailyPeriods_2).GetCharPtr()),
               "2  (day, night)");
@@ -55,10 +56,11 @@ TEST(Site, AStoredPeriodCountOutsideTheTableIsKeptAndNamesNothing) {
     KV_RegistryFolder folder;
     KV_SetInt32(&folder, "NumDailyPeriods", 4);
     Dravik_Case aCase;
-    Dravik_GetSite(aCase)->LoadFromFolder(&folder);
-    EXPECT_EQ(Dravik_GetSite(aCase)->GetNumDailyPeriods(), 4);
-    EXPECT_EQ(Site::NumDailyPeriodsTypeToName(Dravik_GetSite(aCase)->GetNumDailyPeriods()).GetLength(), 0);
-    KV_RegistryFolder again;
-    Dravik_GetSite(aCase)->SaveToFolder(&again);
-    EXPECT_EQ(KV_GetInt32(&again, "NumDailyPeriods", 0), 4);
+    try {
+        Dravik_GetSite(aCase)->LoadFromFolder(&folder);
+        ADD_FAILURE() << "four periods were read";
+    } catch (const Dravik_DamagedFieldException &e) {
+        EXPECT_STREQ(e.Key.GetCharPtr(), "NumDailyPeriods");
+        EXPECT_STREQ(e.Value.GetCharPtr(), "4");
+    }
 }

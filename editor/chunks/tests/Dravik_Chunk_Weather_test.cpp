@@ -2,6 +2,7 @@
 // twelve-value rule, which checksums its edits reach, and stored numbers outside the tables.
 
 #include "DravikTestSupport.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Weather.h"
 
 #include "KV_AccumulatingIterator.h"
@@ -103,10 +104,17 @@ TEST(Weather, AMonthsHumidityReachesTheUndoAndFullChecksumsOnly) {
     EXPECT_NE(a.GetUndoChecksum(), b.GetUndoChecksum());
 }
 
-TEST(Weather, StoredNumbersOutsideTheTablesAreUsedWithoutEndingTheProgram) {
+// A method outside the list is a damaged field; months below freezing are used without ending the
+// program.
+TEST(Weather, AMethodOutsideTheListIsRefusedAndFrozenMonthsAreUsed) {
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
     KV_RegistryFolder folder;
     KV_SetInt32(&folder, "WeatherConditionsMethod", 7);
+    {
+        Dravik_Case aCase;
+        EXPECT_THROW(Dravik_GetWeather(aCase)->LoadFromFolder(&folder), Dravik_DamagedFieldException);
+    }
+    KV_SetInt32(&folder, "WeatherConditionsMethod", 1);
     KV_Vector<double> frozen;
     for (int m = 0; m < 12; ++m)
         frozen.Append(m < 6 ? -400.0 : 10.0 + m);
@@ -115,10 +123,7 @@ TEST(Weather, StoredNumbersOutsideTheTablesAreUsedWithoutEndingTheProgram) {
     Dravik_Case aCase;
     Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
     weather->LoadFromFolder(&folder);
-    EXPECT_EQ(static_cast<int32_t>(weather->GetWeatherConditionsMethod()), 7);
+    EXPECT_EQ(static_cast<int32_t>(weather->GetWeatherConditionsMethod()), 1);
     const auto use = weather->GetWeatherToUse();
     EXPECT_GE(use.Temperature, 16.0);
-    KV_RegistryFolder again;
-    weather->SaveToFolder(&again);
-    EXPECT_EQ(KV_GetInt32(&again, "WeatherConditionsMethod", 0), 7);
 }

@@ -7,6 +7,7 @@
 #include "../../../lib/tests/OrdinaryUserFileChecks.h"
 #include "DravikTestSupport.h"
 #include "Dravik_Case_IO.h"
+#include "Dravik_CheckCase.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
@@ -19,6 +20,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_KeptFileParts.h"
+#include "Dravik_Message.h"
 #include "Dravik_RequiredChunks.h"
 
 #include "KVLOW_WIN_Core.h"
@@ -626,9 +628,14 @@ TEST_F(CaseIO, LegacyKeysLoadOnlyWhereTheCurrentKeyIsMissing) {
 }
 
 TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
-    // The file: no scenario, no groups, a runway without "Name" (but with its "Id" and the two ends
-    // it cannot do without), an item that is not a folder, and no item at all for the site.
+    // The file: no scenario, no groups, a runway after an item that is not a folder, and no item
+    // at all for the site.
     Dravik_Case source;
+    Dravik_InsureRequiredChunksPresent(source);
+    Dravik_Chunk_Runway *stored = Dravik_AddRunway(source);
+    stored->SetInstanceName("FromFile");
+    stored->SetNotes("from the file");
+    const KV_UID id = stored->GetInstanceId();
     const std::string path = Path("bare.xml");
     Dravik_SaveCase(KV_FileName(path.c_str()), source, Dravik_CaseFileFormat_XML);
     KV_RegistryFolder folder = ReadXmlFolder(path);
@@ -636,15 +643,9 @@ TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
     folder.GetSequence("Groups")->Clear();
     folder.Delete("Case");
     KV_RegistryItemSequence *runways = folder.GetSequence("Runways");
+    KV_RegistryItem *runway = runways->ReleaseItem(0);
+    runways->Clear();
     runways->AddItem(new KV_RegInt32(7));
-    auto *runway = new KV_RegistryFolder;
-    const KV_UID id = KV_UID::GenerateUnique();
-    KV_SetUID(runway, "Id", id);
-    KV_SetString(runway, "Notes", "from the file");
-    for (const char *end : {"Location_End1", "Location_End2"}) {
-        KV_SetDouble(runway->GetFolder(KV_String(end)), "X", -90.0);
-        KV_SetDouble(runway->GetFolder(KV_String(end)), "Y", 40.0);
-    }
     runways->AddItem(runway);
     WriteXmlFolder(path, folder);
 
@@ -655,7 +656,7 @@ TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
     Dravik_InsureRequiredChunksPresent(aCase);
     Dravik_LoadCase(KV_FileName(path.c_str()), aCase);
 
-    EXPECT_EQ(ChunkNames(aCase, Dravik_GetRunwayChunkTypeId()), std::vector<std::string>{"unnamed"});
+    EXPECT_EQ(ChunkNames(aCase, Dravik_GetRunwayChunkTypeId()), std::vector<std::string>{"FromFile"});
     const Dravik_Chunk *loaded = aCase.GetAnyChunkOfType(Dravik_GetRunwayChunkTypeId());
     EXPECT_STREQ(loaded->GetNotes().GetCharPtr(), "from the file");
     EXPECT_TRUE(loaded->GetInstanceId() == id);
@@ -873,16 +874,12 @@ TEST_F(CaseIO, ALinkByANameSeveralChunksBearFindsTheFirstOfThem) {
     Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_XML);
     const KV_RegistryFolder stored = ReadXmlFolder(path);
 
-    for (const bool nameStored : {false, true}) {
-        SCOPED_TRACE(nameStored ? "stored as \"unnamed\"" : "no name stored");
+    {
         KV_RegistryFolder edited = stored;
         for (const char *name : {"A", "B"}) {
             KV_RegistryFolder *runway = ObjectFolder(edited, "Runways", name);
             ASSERT_NE(runway, nullptr);
-            if (nameStored)
-                KV_SetString(runway, "Name", "unnamed");
-            else
-                runway->Delete("Name");
+            KV_SetString(runway, "Name", "unnamed");
         }
         KV_RegistryFolder *trackFolder = ObjectFolder(edited, "FlightTracks", "DEP");
         ASSERT_NE(trackFolder, nullptr);
@@ -1359,17 +1356,52 @@ TEST_F(CaseIO, AKeptKeyOfAnElementFollowsTheElementThroughAnEditOfTheList) {
 // read into is left as it was. Before, each loaded: a missing coordinate took the default's, a
 // count of -2 left its profile out of the run, a place off the globe ended in an assert, a width,
 // turn or airspeed beyond the page's limits was silently brought inside them or kept.
-TEST_F(CaseIO, ADamagedKeyOrValueIsRefusedNamingTheFileTheObjectTheFieldAndTheValue) {
+namespace {
+// One damage done to the example case: the object (by its type key and name), the folder below it,
+// the change, and what the refusal must say of the field and of where it lies.
+struct ExampleDamage {
+    const char *Name;
+    const char *TypeKey;
+    const char *Object; // null for a single-instance type
+    std::vector<std::string> Steps;
+    std::function<void(KV_RegistryFolder *)> Damage;
+    std::string Field;
+    std::string Where;
+};
+
+// Each damage, written in both forms, is refused with the message, and the file is left as it was.
+void ExpectEachDamageRefused(const std::vector<ExampleDamage> &cases, const fs::path &scratch,
+                             const std::string &title = "Damaged Dravik case") {
     const KV_RegistryFolder example = ExampleCaseFolder();
-    const struct {
-        const char *Name;
-        const char *TypeKey;
-        const char *Object; // null for a single-instance type
-        std::vector<std::string> Steps;
-        std::function<void(KV_RegistryFolder *)> Damage;
-        std::string Field;
-        std::string Where;
-    } cases[] = {
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        KV_RegistryFolder edited = example;
+        KV_RegistryFolder *object =
+            c.Object ? ObjectFolder(edited, c.TypeKey, c.Object) : edited.GetFolder(KV_String(c.TypeKey));
+        KV_RegistryFolder *folder = Below(object, c.Steps);
+        ASSERT_NE(folder, nullptr);
+        c.Damage(folder);
+        const std::string xml = (scratch / "damaged.xml").string();
+        const std::string binary = (scratch / "damaged.dravik").string();
+        WriteXmlFolder(xml, edited);
+        WriteBinaryFolder(binary, edited);
+        for (const std::string &path : {xml, binary}) {
+            const std::string before = ReadBytes(path);
+            const Failure f = LoadFailure(path);
+            EXPECT_EQ(f.Title, title);
+            EXPECT_NE(f.Description.find(c.Field), std::string::npos) << f.Description;
+            EXPECT_NE(f.Description.find("This error occurred while reading " + c.Where +
+                                         " of the Dravik case file \"" + path + "\"."),
+                      std::string::npos)
+                << f.Description;
+            EXPECT_EQ(ReadBytes(path), before);
+        }
+    }
+}
+} // namespace
+
+TEST_F(CaseIO, ADamagedKeyOrValueIsRefusedNamingTheFileTheObjectTheFieldAndTheValue) {
+    const std::vector<ExampleDamage> cases = {
         {"a coordinate deleted",
          "PointsofInterest",
          "FARM",
@@ -1601,27 +1633,545 @@ TEST_F(CaseIO, ADamagedKeyOrValueIsRefusedNamingTheFileTheObjectTheFieldAndTheVa
          "be between -90 and 90 degrees.",
          "the military training route \"SOUTH MTR\""},
     };
+    ExpectEachDamageRefused(cases, Folder);
+}
+
+namespace {
+ExampleDamage Deleted(const char *typeKey, const char *object, std::vector<std::string> steps,
+                      const char *key, const std::string &where) {
+    std::string path;
+    for (const std::string &step : steps)
+        path += step + "/";
+    return {key,
+            typeKey,
+            object,
+            std::move(steps),
+            [key](KV_RegistryFolder *f) { f->Delete(KV_String(key)); },
+            "The field \"" + path + key + "\" is missing, and the object cannot do without it",
+            where};
+}
+
+ExampleDamage Stored(const char *name, const char *typeKey, const char *object,
+                     std::vector<std::string> steps, std::function<void(KV_RegistryFolder *)> damage,
+                     const std::string &field, const std::string &where) {
+    return {name, typeKey, object, std::move(steps), std::move(damage), field, where};
+}
+} // namespace
+
+// Every key today's writer writes for an object is one the object cannot do without: before, each
+// of these took its default, and the example case computed something else with exit 0 (Baseline
+// flew the night flights, the route model was left out, a band's floor fell to its default).
+TEST_F(CaseIO, AKeyTheWriterWritesIsRequiredWhenTheObjectIsRead) {
+    const std::string baseline = "the scenario \"Baseline\"", site = "the case",
+                      departure = "the flight profile \"FX16DEP\"";
+    ExpectEachDamageRefused(
+        {
+            Deleted("Scenarios", "Baseline", {"CaseModifier", "Actions", "1"}, "ScalingFactor_Night",
+                    baseline),
+            Deleted("Scenarios", "Baseline", {"CaseModifier", "Actions", "1"}, "ScalingFactor_Evening",
+                    baseline),
+            Deleted("Case", nullptr, {}, "NoiseModels", site),
+            Deleted("Case", nullptr, {}, "MagneticDeclination", site),
+            Deleted("Case", nullptr, {}, "ReferencePointElevation", site),
+            Deleted("AirspaceProfiles", "MOA FX16", {}, "AirTime", "the airspace profile \"MOA FX16\""),
+            Deleted("StaticProfiles", "RUNUP1", {}, "Heading", "the static profile \"RUNUP1\""),
+            Deleted("FlightProfiles", "FX16DEP", {"Segments", "3"}, "Airspeed", departure),
+            Deleted("FlightProfiles", "FX16DEP", {"Segments", "3"}, "Altitude", departure),
+            Deleted("FlightProfiles", "FX16DEP", {"Segments", "3"}, "Power", departure),
+            Deleted("FlightProfiles", "FX16DEP", {}, "RunupDuration", departure),
+            Deleted("FlightTracks", "DEP09", {}, "FlightTrackType", "the flight track \"DEP09\""),
+            Deleted("FlightTracks", "DEP09", {"Segments", "2"}, "Angle", "the flight track \"DEP09\""),
+            Deleted("MilitaryOperationsAreas", "EAST MOA", {}, "Floor",
+                    "the military operations area \"EAST MOA\""),
+            Deleted("StaticProfiles", "RUNUP1", {"Segments", "1"}, "NumOperations_Day",
+                    "the static profile \"RUNUP1\""),
+            Deleted("Weather", nullptr, {}, "WeatherConditionsMethod", "the weather"),
+        },
+        Folder);
+}
+
+// The point without its name was listed twice, as "unnamed" and "UNNAMED", and its total never
+// reported: the refusal names the object by its identifier instead.
+TEST_F(CaseIO, AnObjectWithoutItsNameIsRefusedNamingItByItsIdentifier) {
+    KV_RegistryFolder edited = ExampleCaseFolder();
+    KV_RegistryFolder *ranch = ObjectFolder(edited, "PointsofInterest", "RANCH");
+    ASSERT_NE(ranch, nullptr);
+    const std::string id = KV_GetString(ranch, "Id", KV_String()).GetCharPtr();
+    ranch->Delete("Name");
+    const std::string path = Path("unnamed.dravik");
+    WriteBinaryFolder(path, edited);
+    const Failure f = LoadFailure(path);
+    EXPECT_NE(f.Description.find("The field \"Name\" is missing"), std::string::npos) << f.Description;
+    EXPECT_NE(
+        f.Description.find("the point of interest with the identifier " + id + " of the Dravik case file"),
+        std::string::npos)
+        << f.Description;
+}
+
+// A choice outside its list, a number-with-unit text that does not read whole and a value the page
+// would refuse: each was taken, skipped or clamped without a word.
+TEST_F(CaseIO, AChoiceOutsideItsListAnUnreadableAltitudeOrAValueBeyondThePageIsRefused) {
+    const std::string baseline = "the scenario \"Baseline\"", band = "the airspace profile \"MOA FX16\"";
+    std::vector<ExampleDamage> cases;
+    for (const int32_t kind : {99, 2147483647})
+        cases.push_back(Stored(
+            "an action of an unknown kind", "Scenarios", "Baseline", {"CaseModifier", "Actions", "1"},
+            [kind](KV_RegistryFolder *f) { KV_SetInt32(f, "TypeId", kind); },
+            "The field \"CaseModifier/Actions/1/TypeId\" holds the value " + std::to_string(kind) +
+                ", which it cannot take: its choices are 0 to 22.",
+            baseline));
+    cases.push_back(Stored(
+        "a static interpolation code out of the list", "StaticProfiles", "RUNUP1", {"Segments", "1", "Power"},
+        [](KV_RegistryFolder *f) { KV_SetInt32(f, "Interpolation", 2147483647); },
+        "The field \"Segments/1/Power/Interpolation\" holds the value 2147483647",
+        "the static profile \"RUNUP1\""));
+    cases.push_back(Stored(
+        "a weather method out of the list", "Weather", nullptr, {},
+        [](KV_RegistryFolder *f) { KV_SetInt32(f, "WeatherConditionsMethod", 2147483647); },
+        "The field \"WeatherConditionsMethod\" holds the value 2147483647, which it cannot "
+        "take: its choices are 0 to 1.",
+        "the weather"));
+    for (const char *text :
+         {"152.40000000000001 AGLxyz", "xyz", "152.40000000000001", "152.40000000000001 FOO", ""})
+        cases.push_back(Stored(
+            "a band floor that does not read", "AirspaceProfiles", "MOA FX16", {"AltitudeBands", "1"},
+            [text](KV_RegistryFolder *f) { KV_SetString(f, "Floor", text); },
+            "The field \"AltitudeBands/1/Floor\" holds the value \"" + std::string(text) + "\"", band));
+    cases.push_back(Stored(
+        "an operating area's floor that does not read", "MilitaryOperationsAreas", "EAST MOA", {},
+        [](KV_RegistryFolder *f) { KV_SetString(f, "Floor", "152.4 FOO"); },
+        "The field \"Floor\" holds the value \"152.4 FOO\"", "the military operations area \"EAST MOA\""));
+    cases.push_back(Stored(
+        "a profile point's altitude that does not read", "FlightProfiles", "FX16DEP", {"Segments", "3"},
+        [](KV_RegistryFolder *f) { KV_SetString(f, "Altitude", "457 AGLxyz"); },
+        "The field \"Segments/3/Altitude\" holds the value \"457 AGLxyz\"",
+        "the flight profile \"FX16DEP\""));
+    cases.push_back(Stored(
+        "a power of 1e308", "FlightProfiles", "FX16DEP", {"Segments", "3", "Power"},
+        [](KV_RegistryFolder *f) { KV_SetDouble(f, "Power", 1e308); },
+        "The field \"Segments/3/Power/Power\" holds the value 1e+308, which it cannot take: "
+        "the value must be between 1e-05 and 999999.",
+        "the flight profile \"FX16DEP\""));
+    cases.push_back(Stored(
+        "a million flying days a month", "Case", nullptr, {},
+        [](KV_RegistryFolder *f) { KV_SetDouble(f, "AverageFlyingDaysPerMonth", 1e6); },
+        "The field \"AverageFlyingDaysPerMonth\" holds the value 1000000, which it cannot "
+        "take: the value must be between 1e-06 and 31.",
+        "the case"));
+    ExpectEachDamageRefused(cases, Folder);
+}
+
+// A coordinate system's code or display choice out of range reached an assert, for the contours'
+// system only after the first scenario's models had run.
+TEST_F(CaseIO, ACoordinateSystemChoiceOutOfRangeIsRefusedOnLoad) {
+    ExpectEachDamageRefused(
+        {
+            Stored(
+                "the contours' system", "Contours", nullptr, {"ContourCoordinateSystem"},
+                [](KV_RegistryFolder *f) { KV_SetInt32(f, "CoordinateSystemCode", 2147483647); },
+                "The field \"ContourCoordinateSystem/CoordinateSystemCode\" holds the value 2147483647, "
+                "which it cannot take: its choices are 0 to 10.",
+                "the contours"),
+            Stored(
+                "the metrics' system", "Metrics", nullptr, {"CoordinateSystem_Manual_InputToken"},
+                [](KV_RegistryFolder *f) { KV_SetInt32(f, "CoordinateSystemCode", 2147483647); },
+                "The field \"CoordinateSystem_Manual_InputToken/CoordinateSystemCode\" holds the value "
+                "2147483647",
+                "the metrics"),
+            Stored(
+                "the degrees' presentation", "Contours", nullptr,
+                {"ContourCoordinateSystem", "Options_LongLat"},
+                [](KV_RegistryFolder *f) { KV_SetInt32(f, "DegreesPresentation", 9); },
+                "The field \"Options_LongLat/DegreesPresentation\" holds the value 9, which it cannot take: "
+                "its choices are 0 to 2.",
+                "the contours"),
+        },
+        Folder, "Damaged coordinate system");
+}
+
+namespace {
+// A step from an object's folder down to one of its items: a key, or a place in a list (Key empty).
+struct SweepStep {
+    std::string Key;
+    int32_t Place = 0;
+};
+
+// One item of the example case as the case writer writes it: the object's item in the case folder
+// (its type key, and its place for an object of a list) and the steps below it.
+struct SweptItem {
+    std::string TypeKey;
+    int32_t ObjectPlace = 0; // 0 for a single-instance type
+    std::vector<SweepStep> Steps;
+};
+
+void CollectItems(const KV_RegistryItem &item, SweptItem &at, std::vector<SweptItem> &items) {
+    if (const auto *folder = dynamic_cast<const KV_RegistryFolder *>(&item)) {
+        for (auto it = folder->GetKeyItemPairs(); it.IsValid(); it.Increment()) {
+            at.Steps.push_back({it.Value().Key.GetCharPtr(), 0});
+            items.push_back(at);
+            CollectItems(*it.Value().Value.Get(), at, items);
+            at.Steps.pop_back();
+        }
+    } else if (const auto *sequence = dynamic_cast<const KV_RegistryItemSequence *>(&item)) {
+        for (int32_t i = 0; i < sequence->GetNumItems(); ++i) {
+            at.Steps.push_back({std::string(), i + 1});
+            items.push_back(at);
+            CollectItems(*sequence->PeekItem(i), at, items);
+            at.Steps.pop_back();
+        }
+    }
+}
+
+// Every item below every object of the written case folder: the writer's own keys.
+std::vector<SweptItem> WrittenItems(const KV_RegistryFolder &caseFolder) {
+    std::vector<SweptItem> items;
+    for (auto it = caseFolder.GetKeyItemPairs(); it.IsValid(); it.Increment()) {
+        const KV_RegistryItem &item = *it.Value().Value.Get();
+        SweptItem at{it.Value().Key.GetCharPtr(), 0, {}};
+        if (const auto *objects = dynamic_cast<const KV_RegistryItemSequence *>(&item)) {
+            for (int32_t i = 0; i < objects->GetNumItems(); ++i) {
+                at.ObjectPlace = i + 1;
+                CollectItems(*objects->PeekItem(i), at, items);
+            }
+        } else
+            CollectItems(item, at, items);
+    }
+    return items;
+}
+
+// The item's parent and the item in a copy of the case folder.
+std::pair<KV_RegistryItem *, KV_RegistryItem *> Find(KV_RegistryFolder &caseFolder, const SweptItem &swept) {
+    const auto step = [](KV_RegistryItem *from, const std::string &key, int32_t place) -> KV_RegistryItem * {
+        if (!key.empty()) {
+            auto *folder = dynamic_cast<KV_RegistryFolder *>(from);
+            return folder ? folder->FindItem(KV_String(key.c_str())) : nullptr;
+        }
+        auto *sequence = dynamic_cast<KV_RegistryItemSequence *>(from);
+        return sequence && place <= sequence->GetNumItems() ? sequence->GetItem(place - 1) : nullptr;
+    };
+    KV_RegistryItem *parent = caseFolder.FindItem(KV_String(swept.TypeKey.c_str()));
+    if (swept.ObjectPlace > 0)
+        parent = step(parent, std::string(), swept.ObjectPlace);
+    KV_RegistryItem *item = parent;
+    for (const SweepStep &s : swept.Steps) {
+        parent = item;
+        item = parent ? step(parent, s.Key, s.Place) : nullptr;
+    }
+    return {parent, item};
+}
+
+// The key a refusal must name: the item's own, or the list's that holds it.
+std::string NamedKey(const SweptItem &swept) {
+    for (auto step = swept.Steps.rbegin(); step != swept.Steps.rend(); ++step)
+        if (!step->Key.empty())
+            return step->Key;
+    return swept.TypeKey;
+}
+
+// A hash of the folder that does not depend on the order its keys are listed in.
+KV_UID CanonicalHash(const KV_RegistryItem &item) {
+    KV_Hasher h;
+    if (const auto *folder = dynamic_cast<const KV_RegistryFolder *>(&item)) {
+        std::vector<std::pair<std::string, KV_UID>> entries;
+        for (auto it = folder->GetKeyItemPairs(); it.IsValid(); it.Increment())
+            entries.emplace_back(it.Value().Key.GetCharPtr(), CanonicalHash(*it.Value().Value.Get()));
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        h << int32_t(1);
+        for (const auto &entry : entries)
+            h << KV_String(entry.first.c_str()) << entry.second;
+    } else if (const auto *sequence = dynamic_cast<const KV_RegistryItemSequence *>(&item)) {
+        h << int32_t(2);
+        for (int32_t i = 0; i < sequence->GetNumItems(); ++i)
+            h << CanonicalHash(*sequence->PeekItem(i));
+    } else
+        item.Hash(h);
+    return h.GetHash();
+}
+
+std::set<std::string> CheckMessages(Dravik_Case &aCase) {
+    Dravik_GetCurrentCase()->Copy(aCase);
+    Dravik_MessageSetGenerator generator;
+    Dravik_CheckCase(*Dravik_GetCurrentCase(), generator);
+    const Dravik_MessageSet set = generator.GetMessageSet();
+    std::set<std::string> texts;
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+        texts.insert(it.Value().Description.GetCharPtr());
+    return texts;
+}
+
+// How the damage was made: a deleted key, a spoilt text or a huge number.
+enum class Damage { Delete, Spoil, Huge };
+
+// The damage done to a copy of the item, or false when the damage does not apply to its kind.
+bool DamageItem(KV_RegistryItem *parent, KV_RegistryItem *item, const SweepStep &step, Damage damage) {
+    switch (damage) {
+    case Damage::Delete:
+        if (step.Key.empty())
+            return false;
+        static_cast<KV_RegistryFolder *>(parent)->Delete(KV_String(step.Key.c_str()));
+        return true;
+    case Damage::Spoil:
+        if (auto *text = dynamic_cast<KV_RegString *>(item)) {
+            text->Value += "xyz";
+            return true;
+        }
+        return false;
+    case Damage::Huge:
+        if (auto *d = dynamic_cast<KV_RegDouble *>(item))
+            d->Value = 1e308;
+        else if (auto *i32 = dynamic_cast<KV_RegInt32 *>(item))
+            i32->Value = 2147483647;
+        else if (auto *u32 = dynamic_cast<KV_RegUInt32 *>(item))
+            u32->Value = 4294967295u;
+        else
+            return false;
+        return true;
+    }
+    return false;
+}
+
+// The runs of the sweep that still give another case without a word, by "<type key>/<steps> <damage>"
+// with "*" for any characters: each is a fault still to mend, not a behaviour to keep, and a run
+// that no longer matches is no failure. Presentation and import options clamp or default a stored
+// value; a token's power, a text the writer leaves out when empty and a group choice are written only
+// when set, so their absence reads as a value; a link whose identifier does not read is found by its
+// name; an aircraft, a unit or a group item that does not read takes a default (an aircraft that
+// does not read is refused, but by a key of its points rather than its own).
+const char *const SweepFindingsLeft[] = {
+    "PlotOptions/*",
+    "Spreadsheet*",
+    "ViewState/ViewId/ViewTypeId spoilt",
+    "*/LongName deleted",
+    "*/Notes deleted",
+    "*/GroupSettings deleted",
+    "*Power/Power deleted",
+    "*Power/Interpolation deleted",
+    "*/RunwayOrPad spoilt",
+    "*/SecondaryDestinationRunwayOrPad spoilt",
+    "*/FlightTrack spoilt",
+    "*/StaticPad spoilt",
+    "*/AreaOrRoute spoilt",
+    "*/Aircraft spoilt",
+    "Groups/Items/*/Id spoilt",
+    "Groups/ApplicableChunkTypes/* spoilt",
+    "Metrics/Units_* spoilt",
+};
+
+bool GlobMatches(const char *pattern, const char *text) {
+    if (*pattern == '\0')
+        return *text == '\0';
+    if (*pattern == '*')
+        return GlobMatches(pattern + 1, text) || (*text != '\0' && GlobMatches(pattern, text + 1));
+    return *pattern == *text && GlobMatches(pattern + 1, text + 1);
+}
+
+bool IsFindingLeft(const std::string &run) {
+    return std::any_of(std::begin(SweepFindingsLeft), std::end(SweepFindingsLeft),
+                       [&](const char *pattern) { return GlobMatches(pattern, run.c_str()); });
+}
+} // namespace
+
+// The one-line sweep of the example case, in both forms, over the keys its writer writes (so a key
+// added to a writer later is swept without being listed here): each key deleted, each text spoilt,
+// each number made huge. Every run is refused naming the key, or reads the file as it stands (the
+// case written back is the damaged file, or the undamaged case), or says so: a kept part named or
+// a message of the case check the undamaged case does not give. Never another case without a word.
+TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyIsReadAsItStandsRefusedOrWarnedOf) {
+    Dravik_Case example;
+    Dravik_LoadCase(
+        KV_FileName((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string().c_str()),
+        example);
+    KV_RegistryFolder written;
+    Dravik_WriteCaseFolder(example, written);
+    const KV_UID undamaged = CanonicalHash(written);
+    std::set<std::string> undamagedMessages;
+    try {
+        undamagedMessages = CheckMessages(example);
+    } catch (const KV_Exception &e) {
+        FAIL() << e.GetDescription().GetCharPtr();
+    }
+    const std::vector<SweptItem> items = WrittenItems(written);
+    ASSERT_GT(items.size(), 1000u);
+    const std::string xml = Path("swept.xml"), binary = Path("swept.dravik");
+    int runs = 0, refused = 0;
+    for (const SweptItem &swept : items)
+        for (const Damage damage : {Damage::Delete, Damage::Spoil, Damage::Huge}) {
+            KV_RegistryFolder damaged = written;
+            const auto [parent, item] = Find(damaged, swept);
+            if (!item || !DamageItem(parent, item, swept.Steps.back(), damage))
+                continue;
+            WriteXmlFolder(xml, damaged);
+            WriteBinaryFolder(binary, damaged);
+            for (const std::string &path : {xml, binary}) {
+                ++runs;
+                std::string where = swept.TypeKey + "#" + std::to_string(swept.ObjectPlace);
+                std::string run = swept.TypeKey;
+                for (const SweepStep &step : swept.Steps) {
+                    where += "/" + (step.Key.empty() ? std::to_string(step.Place) : step.Key);
+                    run += "/" + (step.Key.empty() ? std::to_string(step.Place) : step.Key);
+                }
+                run += damage == Damage::Delete ? " deleted" : damage == Damage::Spoil ? " spoilt" : " huge";
+                SCOPED_TRACE(where +
+                             (damage == Damage::Delete  ? " deleted"
+                              : damage == Damage::Spoil ? " spoilt"
+                                                        : " huge") +
+                             " in " + path);
+                Dravik_Case loaded;
+                try {
+                    Dravik_LoadCase(KV_FileName(path.c_str()), loaded);
+                } catch (const KV_Exception &e) {
+                    ++refused;
+                    const std::string description = e.GetDescription().GetCharPtr();
+                    if (!IsFindingLeft(run)) {
+                        EXPECT_NE(description.find(NamedKey(swept)), std::string::npos) << description;
+                    }
+                    continue;
+                }
+                KV_RegistryFolder back;
+                Dravik_WriteCaseFolder(loaded, back);
+                if (CanonicalHash(back) == undamaged)
+                    continue;
+                // A changed text or number read as it stands is written back as it was stored
+                // (what follows from it, a link's name, may change with it).
+                if (damage != Damage::Delete) {
+                    const KV_RegistryItem *readBack = Find(back, swept).second;
+                    if (readBack && CanonicalHash(*readBack) == CanonicalHash(*item))
+                        continue;
+                }
+                if (loaded.GetKeptFileParts() && !loaded.GetKeptFileParts()->IsEmpty())
+                    continue;
+                if (IsFindingLeft(run))
+                    continue;
+                EXPECT_NE(CheckMessages(loaded), undamagedMessages) << "another case without a word";
+            }
+        }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(runs, refused);
+}
+
+// A geometric symbol that also holds a library symbol's keys: its reader knows them, its writer
+// does not write them for a geometric symbol. Before, the first save kept them as unknown parts and
+// the second dropped them, as the reader had asked for them. They are named as unused, not as
+// unknown, and survive any number of saves byte for byte, in both forms.
+TEST_F(CaseIO, KeysAnObjectDoesNotUseSurviveEverySaveAndAreNamedAsUnused) {
+    KV_RegistryFolder edited = ExampleCaseFolder();
+    KV_RegistryFolder *symbol =
+        Below(edited.GetFolder(KV_String("PlotOptions")), {"AttackRuns_FiringVolumeCenterSymbol"});
+    ASSERT_NE(symbol, nullptr);
+    KV_SetString(symbol, "LibraryId", "Beacon");
+    KV_SetInt32(symbol, "LibrarySize", 24);
+    const std::vector<std::string> named{
+        "the key \"AttackRuns_FiringVolumeCenterSymbol/LibraryId\" of the plot options, which it does not "
+        "use",
+        "the key \"AttackRuns_FiringVolumeCenterSymbol/LibrarySize\" of the plot options, which it does not "
+        "use",
+    };
+    const std::string xml = Path("unused.xml"), binary = Path("unused.dravik");
+    WriteXmlFolder(xml, edited);
+    WriteBinaryFolder(binary, edited);
+    for (const std::string &source : {xml, binary})
+        for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+            SCOPED_TRACE(source +
+                         (format == Dravik_CaseFileFormat_Binary ? " saved as binary" : " saved as XML"));
+            std::string from = source, first;
+            for (int save = 1; save <= 3; ++save) {
+                Dravik_Case loaded;
+                Dravik_LoadCase(KV_FileName(from.c_str()), loaded);
+                std::vector<std::string> found = Descriptions(loaded);
+                std::sort(found.begin(), found.end());
+                EXPECT_EQ(found, named) << "read " << save;
+                const std::string saved = Path("saved" + std::to_string(save));
+                Dravik_SaveCase(KV_FileName(saved.c_str()), loaded, format);
+                if (save == 1)
+                    first = ReadBytes(saved);
+                else
+                    EXPECT_TRUE(ReadBytes(saved) == first) << "save " << save;
+                from = saved;
+            }
+            if (format != Dravik_CaseFileFormat_XML)
+                continue;
+            KV_RegistryFolder written = ReadXmlFolder(from);
+            EXPECT_EQ(KV_GetString(Below(written.GetFolder(KV_String("PlotOptions")),
+                                         {"AttackRuns_FiringVolumeCenterSymbol"}),
+                                   "LibraryId", KV_String()),
+                      "Beacon");
+        }
+    Dravik_Case loaded;
+    Dravik_LoadCase(KV_FileName(xml.c_str()), loaded);
+    ASSERT_TRUE(loaded.GetKeptFileParts());
+    const std::string text =
+        Dravik_DescribeUnknownFileParts(*loaded.GetKeptFileParts(), KV_FileName(xml.c_str())).GetCharPtr();
+    EXPECT_NE(text.find("parts that this version of Dravik does not read"), std::string::npos) << text;
+    EXPECT_NE(text.find("LibraryId\" of the plot options, which it does not use"), std::string::npos) << text;
+}
+
+// A symbol of the older form (a type and a name, none of today's keys) was refused as lacking
+// today's keys; kept beside them after a save, its keys were called unknown on the next read. It
+// reads as the symbol of the name's table and is written in today's form; a name its type does
+// not read, and a type beside today's keys, are kept and named as the parts they are.
+TEST_F(CaseIO, ASymbolOfTheOlderFormReadsAndIsSavedInTodaysForm) {
+    const struct {
+        const char *What;
+        std::function<void(KV_RegistryFolder *)> Edit;
+        std::map<std::string, std::string> Written;
+        std::vector<std::string> Named;
+    } cases[] = {
+        {"a named library symbol",
+         [](KV_RegistryFolder *s) {
+             s->DeleteAll();
+             KV_SetInt32(s, "SymbolType", 0);
+             KV_SetString(s, "Name", "Siren");
+         },
+         {{"Category", "1"}, {"LibraryId", "Siren or Alarm"}, {"LibrarySize", "24"}},
+         {}},
+        {"a type that reads no name",
+         [](KV_RegistryFolder *s) {
+             s->DeleteAll();
+             KV_SetInt32(s, "SymbolType", 3);
+             KV_SetString(s, "Name", "Siren");
+         },
+         {{"Category", "0"},
+          {"GeometricId", "3"},
+          {"HaloWidth", "1"},
+          {"LineWidth", "1"},
+          {"Name", "Siren"},
+          {"Size", "6"}},
+         {"the key \"AttackRuns_FiringVolumeCenterSymbol/Name\" of the plot options"}},
+        {"an older type beside today's keys",
+         [](KV_RegistryFolder *s) { KV_SetInt32(s, "SymbolType", 0); },
+         {{"Category", "0"},
+          {"GeometricId", "10"},
+          {"HaloWidth", "0"},
+          {"LineWidth", "1"},
+          {"Size", "4"},
+          {"SymbolType", "0"}},
+         {"the key \"AttackRuns_FiringVolumeCenterSymbol/SymbolType\" of the plot options"}},
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.Name);
-        KV_RegistryFolder edited = example;
-        KV_RegistryFolder *object =
-            c.Object ? ObjectFolder(edited, c.TypeKey, c.Object) : edited.GetFolder(KV_String(c.TypeKey));
-        KV_RegistryFolder *folder = Below(object, c.Steps);
-        ASSERT_NE(folder, nullptr);
-        c.Damage(folder);
-        const std::string xml = Path("damaged.xml"), binary = Path("damaged.dravik");
-        WriteXmlFolder(xml, edited);
-        WriteBinaryFolder(binary, edited);
-        for (const std::string &path : {xml, binary}) {
-            const std::string before = ReadBytes(path);
-            const Failure f = LoadFailure(path);
-            EXPECT_EQ(f.Title, "Damaged Dravik case");
-            EXPECT_NE(f.Description.find(c.Field), std::string::npos) << f.Description;
-            EXPECT_NE(f.Description.find("This error occurred while reading " + c.Where +
-                                         " of the Dravik case file \"" + path + "\"."),
-                      std::string::npos)
-                << f.Description;
-            EXPECT_EQ(ReadBytes(path), before);
+        KV_RegistryFolder edited = ExampleCaseFolder();
+        c.Edit(Below(edited.GetFolder(KV_String("PlotOptions")), {"AttackRuns_FiringVolumeCenterSymbol"}));
+        std::string from = Path("older.xml");
+        WriteXmlFolder(from, edited);
+        for (int save = 1; save <= 3; ++save) {
+            SCOPED_TRACE(std::string(c.What) + ", read " + std::to_string(save));
+            Dravik_Case loaded;
+            Dravik_LoadCase(KV_FileName(from.c_str()), loaded);
+            EXPECT_EQ(Descriptions(loaded), c.Named);
+            from = Path("saved" + std::to_string(save) + ".xml");
+            Dravik_SaveCase(KV_FileName(from.c_str()), loaded, Dravik_CaseFileFormat_XML);
+            KV_RegistryFolder back = ReadXmlFolder(from);
+            const KV_RegistryFolder *symbol =
+                Below(back.GetFolder(KV_String("PlotOptions")), {"AttackRuns_FiringVolumeCenterSymbol"});
+            ASSERT_NE(symbol, nullptr);
+            std::map<std::string, std::string> written;
+            for (auto keys = symbol->GetKeys(); keys.IsValid(); keys.Increment()) {
+                const KV_String &key = keys.Value();
+                written[key.GetCharPtr()] = dynamic_cast<const KV_RegString *>(symbol->FindItem(key))
+                                                ? KV_GetString(symbol, key, KV_String()).GetCharPtr()
+                                                : std::to_string(KV_GetInt32(symbol, key, -1));
+            }
+            EXPECT_EQ(written, c.Written);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "FlightProfileTestSupport.h"
 
 #include "Dravik_Aircraft.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
@@ -479,4 +480,36 @@ TEST(FlightProfileCheck, OrvatArrivalsAndDeparturesShouldEndOutsideTheNoiseSigni
         EXPECT_EQ(Check(p), c.Warns ? std::vector<std::string>{warning} : std::vector<std::string>())
             << c.Aircraft << " " << c.Type << " " << c.Distances.back();
     }
+}
+
+// A power beyond what the aircraft's variable records cover is held to their range by the model:
+// 100000 %NC went into the airfield deck as the highest power with no word. The check names the
+// profile, the segment, the value, the data's range and the power the model uses.
+TEST(FlightProfileCheck, APowerTheModelWouldHoldToTheDataIsNamedWithTheRange) {
+    CheckField field;
+    Dravik_Chunk_FlightTrack *arrival = field.Track(Dravik_FlightTrackType_Arrival, {{20000, 0}});
+    const auto variable = Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable;
+    std::vector<Segment> points = Points(3);
+    for (Segment &s : points)
+        s.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(85, -1, variable));
+    Dravik_Chunk_FlightProfile *inside = AddProfile(field.Case, example::TessamFixedWing, points, arrival);
+    EXPECT_EQ(Check(inside), std::vector<std::string>());
+    const Dravik_NoisefilePowerSettingToken::PowerRangeType range =
+        points[0].GetNoisefilePowerSetting().GetPowerRange(
+            Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Flyover, inside->GetAircraft(),
+            inside->GetEngine(), KV_String(), inside->GetPowerUnits());
+    ASSERT_TRUE(range.Bounded);
+    points[1].SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(100000, -1, variable));
+    Dravik_Chunk_FlightProfile *beyond = AddProfile(field.Case, example::TessamFixedWing, points, arrival);
+    beyond->SetInstanceName("HOT");
+    const std::string units = beyond->GetPowerUnits().GetCharPtr();
+    const std::string highest = Dravik_NumberText(range.Highest).GetCharPtr();
+    EXPECT_EQ(
+        Check(beyond),
+        std::vector<std::string>{
+            "W: The power 100000 " + units + " of segment 2 of the flight profile \"HOT\" lies outside the " +
+            Dravik_NumberText(range.Lowest).GetCharPtr() + " to " + highest + " " + units +
+            " that the noise data of " +
+            Dravik_GetFlightProfileAircraftText(beyond->GetAircraft(), beyond->GetAircraft()).GetCharPtr() +
+            " cover: the model uses " + highest + " " + units + "."});
 }

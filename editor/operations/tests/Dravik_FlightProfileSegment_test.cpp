@@ -318,7 +318,6 @@ TEST(FlightProfileSegment, PointsReadFromTheSequenceAreThoseTheSequenceReaderGiv
         [](KV_RegistryFolder *f, const KV_String &k) {
             KV_RegistryFolder *point = f->GetFolder(k);
             KV_SetInt32(point, "Distance", 12);
-            KV_SetInt32(point, "Altitude", 300);
             KV_SetDouble(point, "Power", 85.0);
             KV_SetString(point, "Airspeed", "fast");
             KV_SetDouble(point, "Notes", 1.0);

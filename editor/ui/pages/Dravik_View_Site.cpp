@@ -90,7 +90,9 @@ public:
                  &Site::SetReferencePointElevation)
             .Unit(" above mean sea level");
         Rows.Section("Operations");
-        Rows.Add("Fl&ying Days per Month", KVF_FloatRow(30, 6, 1e-06, KVF_FloatInputGlyph::GetMaxLimit()),
+        Rows.Add("Fl&ying Days per Month",
+                 KVF_FloatRow(30, 6, Dravik_GetMinAverageFlyingDaysPerMonth(),
+                              Dravik_GetMaxAverageFlyingDaysPerMonth()),
                  &Site::GetAverageFlyingDaysPerMonth, &Site::SetAverageFlyingDaysPerMonth)
             .HideWhen(Hides(Row_FlyingDays));
         Rows.Add("&Annual Operating Days", KVF_IntegerRow(365, 1, 366, 3), &Site::GetAnnualOperatingDays,

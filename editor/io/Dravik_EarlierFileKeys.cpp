@@ -1,0 +1,70 @@
+#include "Dravik_EarlierFileKeys.h"
+
+namespace {
+// One table for the whole case file; a key added to a writer that older files cannot hold
+// belongs here with the default its reader gives.
+const Dravik_EarlierFileKey EarlierFileKeys[] = {
+    // A link whose identifier finds no object is found by the name stored beside it; that name is
+    // then written as the link's previous name, which the file did not hold.
+    {"*", "Previous*Name", "the link's stored name"},
+    // The contours' system named by its code alone takes that system's default options (UTM the zone
+    // of the site), as a case written by hand may name it.
+    {"Contours", "ContourCoordinateSystem/Options_*", "the named system's default options"},
+    // Before the scaling factors, an action stored its percentages alone; they are read then.
+    {"Scenario", "CaseModifier/Actions/*/ScalingFactor_Day", "ScalingPercent_Day / 100"},
+    {"Scenario", "CaseModifier/Actions/*/ScalingFactor_Evening", "ScalingPercent_Evening / 100",
+     "ScalingFactor_Day"},
+    {"Scenario", "CaseModifier/Actions/*/ScalingFactor_Night", "ScalingPercent_Night / 100",
+     "ScalingFactor_Day"},
+    // A symbol of the older form holds its type and a name, and none of the keys of today's form;
+    // it reads as the symbol of the name's table (type 0) or the default symbol.
+    {"*", nullptr, "the symbol that \"SymbolType\" and \"Name\" give", nullptr, "SymbolType"},
+};
+} // namespace
+
+std::span<const Dravik_EarlierFileKey> Dravik_GetEarlierFileKeys() {
+    return EarlierFileKeys;
+}
+
+namespace {
+// Whether the text matches the pattern, where "*" stands for any characters but "/".
+bool Matches(const char *pattern, const char *text) {
+    if (*pattern == '\0')
+        return *text == '\0';
+    if (*pattern == '*') {
+        for (const char *t = text;; ++t) {
+            if (Matches(pattern + 1, t))
+                return true;
+            if (*t == '\0' || *t == '/')
+                return false;
+        }
+    }
+    return *pattern == *text && Matches(pattern + 1, text + 1);
+}
+} // namespace
+
+bool Dravik_EarlierFilesLackKey(const KV_String &objectType, const KV_String &pattern,
+                                const KV_RegistryFolder &folder) {
+    if (Dravik_IsReadInAnOlderForm(objectType, folder))
+        return true;
+    for (const Dravik_EarlierFileKey &key : EarlierFileKeys)
+        if (key.Path && Matches(key.Object, objectType.GetCharPtr()) &&
+            Matches(key.Path, pattern.GetCharPtr()))
+            return !key.HeldWith || !folder.FindItem(key.HeldWith);
+    return false;
+}
+
+bool Dravik_IsReadInAnOlderForm(const KV_String &objectType, const KV_RegistryFolder &folder) {
+    for (const Dravik_EarlierFileKey &key : EarlierFileKeys) {
+        if (!key.OlderFormKey || !Matches(key.Object, objectType.GetCharPtr()))
+            continue;
+        // Found without asking the folder, which would mark the item as read: a key of an older
+        // form that its reader passed over is no sign of that form.
+        const KV_String formKey(key.OlderFormKey);
+        if (folder.FindKeyItemPairWhere([&](const KV_RegistryFolder::KeyItemPair &pair) {
+                return pair.Key == formKey && pair.Value.Get() && pair.Value.Get()->WasConsulted();
+            }))
+            return true;
+    }
+    return false;
+}

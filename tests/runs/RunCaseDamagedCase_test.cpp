@@ -1,0 +1,105 @@
+// The batch driver on a damaged copy of the example case: a key missing, a choice outside its
+// list, an altitude that does not read, a coordinate system out of range. Each run stops before
+// any model runs, says which field of which object is damaged, and leaves the case file as it was.
+
+#include "RunCaseProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace run_test;
+
+TEST(RunCaseDamagedCase, IsRefusedNamingTheFieldBeforeAnyModelRuns) {
+    const std::string example =
+        ReadFileBytes(fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik");
+    ASSERT_FALSE(example.empty());
+    const struct {
+        const char *Name;
+        std::string From;
+        std::string To;
+        std::string Says;
+    } cases[] = {
+        {"Baseline's night factor deleted", "<float name='ScalingFactor_Night' value='0'/>", "",
+         "The field \"CaseModifier/Actions/1/ScalingFactor_Night\" is missing"},
+        {"an action of kind 99", "<int name='TypeId' value='1'/>", "<int name='TypeId' value='99'/>",
+         "The field \"CaseModifier/Actions/1/TypeId\" holds the value 99"},
+        {"a band floor that does not read", "<text name='Floor' value='152.40000000000001 AGL'/>",
+         "<text name='Floor' value='152.40000000000001 AGLxyz'/>",
+         "holds the value \"152.40000000000001 AGLxyz\""},
+        {"the contours' system out of range", "<int name='CoordinateSystemCode' value='0'/>",
+         "<int name='CoordinateSystemCode' value='2147483647'/>",
+         "CoordinateSystemCode\" holds the value 2147483647"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SuiteTreeScope tree;
+        // The case check reads the outside models' aircraft lists; they come from the built tree.
+        for (const char *model : {"orvat", "kaldo"})
+            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, tree.Root() / model, fs::copy_options::recursive);
+        const fs::path folder = tree.Root() / "work";
+        fs::create_directories(folder);
+        const size_t at = example.find(c.From);
+        ASSERT_NE(at, std::string::npos);
+        std::string damaged = example;
+        damaged.replace(at, c.From.size(), c.To);
+        const fs::path caseFile = folder / "Example Field.dravik";
+        WriteFileBytes(caseFile, damaged);
+        const Outcome outcome =
+            StartAndWait({RUNCASE_PROGRAM, "--suite", tree.Root().string(), caseFile.string()}, folder);
+        EXPECT_NE(outcome.ExitCode, 0);
+        EXPECT_NE((outcome.Output + outcome.Errors).find(c.Says), std::string::npos)
+            << outcome.Output << outcome.Errors;
+        EXPECT_EQ(outcome.Errors.find("Assert"), std::string::npos) << outcome.Errors;
+        EXPECT_FALSE(fs::exists(folder / "Example Field - Baseline - Tessam.ops"));
+        EXPECT_TRUE(ReadFileBytes(caseFile) == damaged);
+    }
+}
+
+// Keys the reader knows that the object as read does not hold (a library symbol's keys beside a
+// geometric symbol) change nothing a run computes: the batch run goes on and the notice calls them
+// unused. A key no reader knows stops the run before any model runs, and the file is left as it was.
+TEST(RunCaseDamagedCase, UnusedKeysRunAndUnknownKeysStopTheRun) {
+    const std::string example =
+        ReadFileBytes(fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik");
+    const std::string symbol = "<folder name='AttackRuns_FiringVolumeCenterSymbol'>\n";
+    const struct {
+        const char *Name;
+        std::string Added;
+        bool Runs;
+        std::string Says;
+    } cases[] = {
+        {"a library symbol's keys beside a geometric symbol",
+         "<text name='LibraryId' value='Beacon'/><int name='LibrarySize' value='24'/>", true,
+         "AttackRuns_FiringVolumeCenterSymbol/LibraryId\" of the plot options, which it does not use"},
+        {"a key no reader knows", "<int name='Frobnicate' value='1'/>", false,
+         "holds parts this version of Dravik does not know"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SuiteTreeScope tree;
+        for (const char *model : {"orvat", "kaldo"})
+            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, tree.Root() / model, fs::copy_options::recursive);
+        const fs::path folder = tree.Root() / "work";
+        fs::create_directories(folder);
+        const size_t at = example.find(symbol);
+        ASSERT_NE(at, std::string::npos);
+        std::string edited = example;
+        edited.insert(at + symbol.size(), c.Added + "\n");
+        const fs::path caseFile = folder / "Example Field.dravik";
+        WriteFileBytes(caseFile, edited);
+        const Outcome outcome =
+            StartAndWait({RUNCASE_PROGRAM, "--suite", tree.Root().string(), caseFile.string()}, folder);
+        EXPECT_EQ(outcome.ExitCode == 0, c.Runs) << outcome.Output << outcome.Errors;
+        EXPECT_NE((outcome.Output + outcome.Errors).find(c.Says), std::string::npos)
+            << outcome.Output << outcome.Errors;
+        EXPECT_EQ(fs::exists(folder / "Example Field - Baseline - Tessam.ops"), c.Runs);
+        if (!c.Runs) {
+            EXPECT_TRUE(ReadFileBytes(caseFile) == edited);
+        }
+    }
+}
+} // namespace
