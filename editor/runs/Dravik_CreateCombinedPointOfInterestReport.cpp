@@ -104,7 +104,7 @@ void Dravik_CreateCombinedPointOfInterestReport(Dravik_Case &scenarioCase, Dravi
     const bool moved = PlacePointsAsTheCaseHasThem(combined, scenarioCase);
     // A single model's file that already places its points as the case does is the result as it is.
     if (files.size() == 1 && !moved)
-        Dravik_CopyRunFileWhole(*files.front(), combinedFile);
+        Dravik_CopyPointOfInterestFileWhole(*files.front(), combinedFile);
     else
         TESSAM_WritePointOfInterestDataset(combined, combinedFile);
 }

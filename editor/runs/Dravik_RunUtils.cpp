@@ -23,6 +23,7 @@
 #include "KV_Process.h"
 #include "KV_ProgressReportService.h"
 #include "KV_TemporaryDirectoryChange.h"
+#include "KV_Utf8Text.h"
 #include "TESSAM_NoiseMetric.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <vector>
 
@@ -424,17 +426,31 @@ KV_String Dravik_GetModelRunFolder(const KV_String &modelFolder) {
     return TESSAM_GetModelRunFolder(Dravik_GetSondrelDirectory(), modelFolder);
 }
 
-void Dravik_CopyRunFileWhole(const KV_FileName &source, const KV_FileName &destination) {
-    // The run makes the file again from the case: the copy's folder is flushed, the copy itself not.
+namespace {
+// Writes a run's result beside the case through a temporary file that then replaces it. The run
+// makes the file again from the case: the copy's folder is flushed, the copy itself not.
+void ReplaceRunFile(const KV_FileName &destination, const std::function<void(const KV_FileName &)> &write) {
     KV_FileReplacementOptions options;
     options.Durability = KV_ReplacementDurability::Entries;
     KV_FileReplacement replacement(destination.GetAbsolutePathName(), options);
-    KV_FileUtils::Copy(source, KV_FileName(replacement.GetTemporaryName()),
-                       KV_FileUtils::ActionIfDestExists_Overwrite);
+    write(KV_FileName(replacement.GetTemporaryName()));
     if (!replacement.Replace())
         throw KV_Exception(
             "Error occurred while writing to file",
             KV_Format("The file \"{$1}\" could not be replaced.", destination.GetAbsolutePathName()));
+}
+} // namespace
+
+void Dravik_CopyRunFileWhole(const KV_FileName &source, const KV_FileName &destination) {
+    ReplaceRunFile(destination, [&](const KV_FileName &temporary) {
+        KV_FileUtils::Copy(source, temporary, KV_FileUtils::ActionIfDestExists_Overwrite);
+    });
+}
+
+void Dravik_CopyPointOfInterestFileWhole(const KV_FileName &source, const KV_FileName &destination) {
+    const KV_String text = KV_FileTextToUtf8(KV_LoadFileIntoString(source));
+    ReplaceRunFile(destination,
+                   [&](const KV_FileName &temporary) { KV_SaveStringAsFile(text, temporary.GetPathName()); });
 }
 
 int32_t Dravik_RunModelProgram(const KV_String &folder, const KV_String &programName,

@@ -21,6 +21,7 @@
 #include "KV_Set.h"
 #include "KV_StringStream.h"
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -172,11 +173,63 @@ KV_String PercentageFormula(int32_t columnsAfterTotal, int32_t numPeriods) {
     return "IF(" + total + "=0,0,RC" + Relative(-(numPeriods + 1)) + "/" + total + ")";
 }
 
-// Writes one profile's row; rowsToSubtotal is the distance down to its group's subtotal row.
+// The counts of a row, each as the sheet holds it (to the digits a number cell keeps), so that a
+// formula's cached value is what the spreadsheet program computes from the cells.
+struct RowCounts {
+    double Day = 0, Evening = 0, Night = 0;
+
+    double Total() const { return Day + Evening + Night; }
+    double Of(ComputedColumn c) const {
+        switch (c) {
+        case ComputedColumn::NumDay:
+        case ComputedColumn::PctDay:
+            return Day;
+        case ComputedColumn::NumEvening:
+        case ComputedColumn::PctEvening:
+            return Evening;
+        case ComputedColumn::NumNight:
+        case ComputedColumn::PctNight:
+            return Night;
+        default:
+            return Total();
+        }
+    }
+    RowCounts &operator+=(const RowCounts &other) {
+        Day += other.Day;
+        Evening += other.Evening;
+        Night += other.Night;
+        return *this;
+    }
+};
+
+double AsWritten(double value) {
+    return std::strtod(Dravik_FormatSpreadsheetNumber(value).GetCharPtr(), nullptr);
+}
+
+// Evening operations count only where the case has an evening period: the sheet has no such column
+// otherwise.
+RowCounts CountsOf(const Dravik_Chunk_FlightProfile &profile, const ColumnLayout &layout) {
+    RowCounts counts;
+    counts.Day = AsWritten(profile.GetNumOperations_Day());
+    if (layout.NumPeriods == 3)
+        counts.Evening = AsWritten(profile.GetNumOperations_Evening());
+    counts.Night = AsWritten(profile.GetNumOperations_Night());
+    return counts;
+}
+
+// A share as the sheet's formulas give it: 0 of a zero total.
+double Share(double part, double total) {
+    return total == 0 ? 0 : part / total;
+}
+
+// Writes one profile's row; rowsToSubtotal is the distance down to its group's subtotal row, whose
+// counts are the group's.
 void PutProfileRow(Dravik_ExportToSpreadsheet_CellWriter &writer, const ColumnLayout &layout,
-                   const Dravik_Chunk_FlightProfile &profile, int32_t rowsToSubtotal, Dravik_Case &aCase) {
+                   const Dravik_Chunk_FlightProfile &profile, int32_t rowsToSubtotal, const RowCounts &group,
+                   Dravik_Case &aCase) {
     const int32_t n = layout.NumPeriods;
     const int32_t totalColumn = layout.ColumnOf(ComputedColumn::NumTotal);
+    const RowCounts counts = CountsOf(profile, layout);
     writer.StartRow();
     for (size_t i = 0; i < layout.Columns.size(); ++i) {
         const ColumnKind &column = layout.Columns[i];
@@ -194,16 +247,18 @@ void PutProfileRow(Dravik_ExportToSpreadsheet_CellWriter &writer, const ColumnLa
             writer.PutFloatCell(profile.GetNumOperations_Night());
             break;
         case ComputedColumn::NumTotal:
-            writer.PutFormulaCell("SUM(RC" + Relative(-n) + ":RC[-1])");
+            writer.PutFormulaCell("SUM(RC" + Relative(-n) + ":RC[-1])", counts.Total());
             break;
         case ComputedColumn::PctTotal: {
             const KV_String offset = "C" + Relative(-(n + 1));
             const KV_String subtotal = "R" + Relative(rowsToSubtotal) + offset;
-            writer.PutFormulaCell("IF(" + subtotal + "=0,0,R" + offset + "/" + subtotal + ")");
+            writer.PutFormulaCell("IF(" + subtotal + "=0,0,R" + offset + "/" + subtotal + ")",
+                                  Share(counts.Total(), group.Total()));
             break;
         }
         default:
-            writer.PutFormulaCell(PercentageFormula(static_cast<int32_t>(i) + 1 - totalColumn, n));
+            writer.PutFormulaCell(PercentageFormula(static_cast<int32_t>(i) + 1 - totalColumn, n),
+                                  Share(counts.Of(column.Computed), counts.Total()));
             break;
         }
     }
@@ -211,7 +266,7 @@ void PutProfileRow(Dravik_ExportToSpreadsheet_CellWriter &writer, const ColumnLa
 }
 
 void PutSubtotalRow(Dravik_ExportToSpreadsheet_CellWriter &writer, const ColumnLayout &layout,
-                    int32_t numProfiles) {
+                    int32_t numProfiles, const RowCounts &group) {
     const int32_t totalColumn = layout.ColumnOf(ComputedColumn::NumTotal);
     writer.StartRow();
     for (int32_t i = 1; i < layout.LastKeyColumn; ++i)
@@ -223,9 +278,10 @@ void PutSubtotalRow(Dravik_ExportToSpreadsheet_CellWriter &writer, const ColumnL
             continue;
         if (IsPercentage(c))
             writer.PutFormulaCell(
-                PercentageFormula(static_cast<int32_t>(i) + 1 - totalColumn, layout.NumPeriods));
+                PercentageFormula(static_cast<int32_t>(i) + 1 - totalColumn, layout.NumPeriods),
+                Share(group.Of(c), group.Total()));
         else
-            writer.PutFormulaCell("SUM(R" + Relative(-numProfiles) + "C:R[-1]C)");
+            writer.PutFormulaCell("SUM(R" + Relative(-numProfiles) + "C:R[-1]C)", group.Of(c));
     }
     writer.EndRow();
 }
@@ -280,10 +336,13 @@ void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
                 if (profile)
                     profiles.push_back(profile);
             }
+            RowCounts group;
+            for (const Dravik_Chunk_FlightProfile *profile : profiles)
+                group += CountsOf(*profile, layout);
             const int32_t k = static_cast<int32_t>(profiles.size());
             for (int32_t i = 0; i < k; ++i)
-                PutProfileRow(writer, layout, *profiles[i], k - i, aCase);
-            PutSubtotalRow(writer, layout, k);
+                PutProfileRow(writer, layout, *profiles[i], k - i, group, aCase);
+            PutSubtotalRow(writer, layout, k, group);
         }
     }
     Dravik_FinishSpreadsheetExport(text, fileName, Dravik_HistoryEvent_ExportFlightOps,

@@ -447,17 +447,32 @@ void Dravik_ExportToSpreadsheet_CellWriter::WriteCellStart() {
     }
 }
 
+void Dravik_ExportToSpreadsheet_CellWriter::WriteCellRest(const KV_String &formula, const KV_String &styleId,
+                                                          const char *dataType, const KV_String &data) {
+    if (!formula.IsEmpty())
+        Stream << " ss:Formula=\"=" << Dravik_EncodeSpreadsheetText(formula) << "\"";
+    if (!styleId.IsEmpty())
+        Stream << " ss:StyleID=\"" << styleId << "\"";
+    Stream << ">";
+    if (*dataType)
+        Stream << "<Data ss:Type=\"" << dataType << "\">" << Dravik_EncodeSpreadsheetText(data) << "</Data>";
+    Stream << "</Cell>\n";
+}
+
 void Dravik_ExportToSpreadsheet_CellWriter::PutCell(const KV_String &value, CellTypeType type,
                                                     const KV_String &styleId) {
     WriteCellStart();
-    const KV_String escaped = Dravik_EncodeSpreadsheetText(value);
-    if (type == CellType_Formula)
-        Stream << " ss:Formula=\"=" << escaped << "\"";
-    if (!styleId.IsEmpty())
-        Stream << " ss:StyleID=\"" << styleId << "\"";
-    Stream << "><Data ss:Type=\"" << (type == CellType_Text ? "String" : "Number") << "\">";
-    Stream << (type == CellType_Formula ? KV_String("-999") : escaped);
-    Stream << "</Data></Cell>\n";
+    switch (type) {
+    case CellType_Text:
+        WriteCellRest(KV_String(), styleId, "String", value);
+        break;
+    case CellType_Number:
+        WriteCellRest(KV_String(), styleId, "Number", value);
+        break;
+    case CellType_Formula:
+        WriteCellRest(value, styleId, "", KV_String());
+        break;
+    }
 }
 
 void Dravik_ExportToSpreadsheet_CellWriter::PutTextCell(const KV_String &value, const KV_String &styleId) {
@@ -468,9 +483,10 @@ void Dravik_ExportToSpreadsheet_CellWriter::PutFloatCell(double value, const KV_
     PutCell(Dravik_FormatSpreadsheetNumber(value), CellType_Number, styleId);
 }
 
-void Dravik_ExportToSpreadsheet_CellWriter::PutFormulaCell(const KV_String &formula,
+void Dravik_ExportToSpreadsheet_CellWriter::PutFormulaCell(const KV_String &formula, double value,
                                                            const KV_String &styleId) {
-    PutCell(formula, CellType_Formula, styleId);
+    WriteCellStart();
+    WriteCellRest(formula, styleId, "Number", Dravik_FormatSpreadsheetNumber(value));
 }
 
 void Dravik_ExportToSpreadsheet_CellWriter::PutMultilineTextCell(const KV_String &text) {

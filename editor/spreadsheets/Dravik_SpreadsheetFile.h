@@ -63,11 +63,14 @@ public:
     void SkipRow();
     // A row of column labels in the header style.
     void PutHeaderRow(const std::vector<KV_String> &labels, const KV_String &rowAttributes = KV_String());
+    // A text or number cell; a formula cell given this way holds no value until the spreadsheet
+    // program computes it.
     void PutCell(const KV_String &value, CellTypeType type, const KV_String &styleId);
     void PutTextCell(const KV_String &value, const KV_String &styleId = KV_String());
     void PutFloatCell(double value, const KV_String &styleId = KV_String());
-    // The formula in R1C1 notation, without its leading "=".
-    void PutFormulaCell(const KV_String &formula, const KV_String &styleId = KV_String());
+    // The formula in R1C1 notation, without its leading "=", and the value it gives: the value a
+    // reader sees before (or without) computing the sheet, so it must be the formula's own.
+    void PutFormulaCell(const KV_String &formula, double value, const KV_String &styleId = KV_String());
     void PutMultilineTextCell(const KV_String &text);
     void SkipCell();
 
@@ -77,6 +80,10 @@ private:
     bool ColumnsSkipped = false;
 
     void WriteCellStart();
+    // The rest of a cell after its start: the formula (none when empty), the style and the data
+    // (none when the type is empty).
+    void WriteCellRest(const KV_String &formula, const KV_String &styleId, const char *dataType,
+                       const KV_String &data);
 };
 
 // One cell as read: its column (64 bits, so that a damaged index cannot overflow; a column

@@ -333,7 +333,10 @@ KVF_TextRepresentedClientWithPopupButtonControlGlyph::
 }
 
 KVF_Glyph *KVF_TextRepresentedClientWithPopupButtonControlGlyph::CreateClientGlyph() {
-    TextGlyph->SetFixedSize(WidthInCharacters, HeightInLines, KVF_TextEditGlyph::HorizontallyStretchable,
+    // The text only shows what the button edits: in a pane narrower than the given width it
+    // narrows (its text cut at the right) rather than push the pane into scrolling sideways.
+    TextGlyph->SetFixedSize(WidthInCharacters, HeightInLines,
+                            KVF_TextEditGlyph::HorizontallyStretchableAndCompressible,
                             KVF_TextEditGlyph::VerticallyFixed);
     return TextGlyph;
 }

@@ -6,6 +6,7 @@
 #include "KV_FileStreamSource.h"
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
+#include "KV_Utf8Text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -530,7 +531,9 @@ bool TESSAM_ContainsPointOfInterestDataset(const KV_FileName &fileName) {
 }
 
 TESSAM_PointOfInterestDataset TESSAM_ReadPointOfInterestDataset(KV_SeekableStreamSource &source) {
-    return Imp_ReadPointOfInterestDataset(KV_LoadStreamIntoString(source));
+    // The fixed columns count characters: the names are read in the code page, from a file in
+    // UTF-8 (as the editor writes it) or in the code page (as the models and earlier versions did).
+    return Imp_ReadPointOfInterestDataset(KV_Utf8FileTextToCodePage(KV_LoadStreamIntoString(source)));
 }
 
 TESSAM_PointOfInterestDataset TESSAM_ReadPointOfInterestDataset(const KV_FileName &fileName) {
@@ -551,5 +554,5 @@ KV_String TESSAM_FormatWritePointOfInterestDataset(TESSAM_PointOfInterestDataset
 }
 
 void TESSAM_WritePointOfInterestDataset(TESSAM_PointOfInterestDataset dataset, const KV_FileName &fileName) {
-    KV_SaveStringAsFile(TESSAM_FormatWritePointOfInterestDataset(dataset), fileName);
+    KV_SaveStringAsFile(KV_CodePageTextToUtf8(TESSAM_FormatWritePointOfInterestDataset(dataset)), fileName);
 }

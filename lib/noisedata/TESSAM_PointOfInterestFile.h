@@ -20,18 +20,19 @@ bool TESSAM_ContainsPointOfInterestDataset(KV_SeekableStreamSource &source);
 // False for a missing file and for any failure while opening or reading it.
 bool TESSAM_ContainsPointOfInterestDataset(const KV_FileName &fileName);
 
-// Reads the whole source. A damaged file throws a KV_Exception and gives no dataset. Totals,
+// Reads the whole source, whose text is UTF-8 (as the writer below gives it) or the code page (as
+// the models write it). A damaged file throws a KV_Exception and gives no dataset. Totals,
 // rankings and cumulative values are not read; ComputeCalculatedValues computes them again.
 TESSAM_PointOfInterestDataset TESSAM_ReadPointOfInterestDataset(KV_SeekableStreamSource &source);
 // The same on a file; an error gets the file's name appended to its description.
 TESSAM_PointOfInterestDataset TESSAM_ReadPointOfInterestDataset(const KV_FileName &fileName);
 
-// The complete text of the file, after computing the dataset's totals, rankings and cumulative
-// values (on this copy). At most 20 ranked events per point and table are written. A text longer
+// The complete text of the file, in the code page, after computing the dataset's totals, rankings and
+// cumulative values (on this copy). At most 20 ranked events per point and table are written. A text longer
 // than its column (an ID over 10 characters, a description over 42, an event text over its width)
 // would shift the rest of its line and read back as other values: it is refused with a
 // KV_Exception naming the point, the field and its limit.
 KV_String TESSAM_FormatWritePointOfInterestDataset(TESSAM_PointOfInterestDataset dataset);
-// Formats the dataset, then replaces the file with the text in one step (nothing is written when
+// Formats the dataset, then replaces the file with the text in UTF-8 in one step (nothing is written when
 // formatting fails; a failed save leaves an old file as it was).
 void TESSAM_WritePointOfInterestDataset(TESSAM_PointOfInterestDataset dataset, const KV_FileName &fileName);

@@ -108,6 +108,45 @@ TEST_P(DravikLostDisplay, TheEditNotYetWrittenIsSavedBeforeTheEditorEnds) {
     EXPECT_FALSE(fs::exists(suite.CaseFile().string() + ".temp_save"));
 }
 
+// A case saved under a new name (File > Save As) and edited again when the display goes: the edit
+// is written under the new name, and the next start offers that case, not the one it was before.
+TEST(DravikLostDisplayAfterSaveAs, TheNextStartOffersTheCaseUnderItsNewName) {
+    std::string why;
+    auto server = x11test::XvfbServer::Start(&why, 1920, 1080);
+    if (!server)
+        GTEST_SKIP() << "no X server for the lost-display test: " << why;
+    SuiteCopy suite;
+    const fs::path renamed = suite.Root() / "cases" / "Renamed.dravik";
+    Script s = NewCase();
+    s = Then(s, ListType('R', 2));
+    s = Then(s,
+             {"key Ctrl+A", "idle", "answer save \"../cases/Renamed.dravik\"", "key Alt+F", "key A", "idle",
+              "key Alt+N", "type \"" + std::string(TypedName) + "\"", "shot edited", "wait 120000"});
+    std::atomic<bool> done{false};
+    std::thread loser([&] {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!done && !fs::exists(suite.Shots() / "edited.png") && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!done)
+            server->Stop();
+    });
+    const walktest::Outcome o = suite.Run(s, {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}});
+    done = true;
+    loser.join();
+    EXPECT_NE(o.errors.find("The Dravik case was saved to \"" + renamed.string() + "\"."), std::string::npos)
+        << o.errors;
+    EXPECT_NE(suite.ReadCase(renamed).find(TypedName), std::string::npos) << "the edit under the new name";
+    const auto offered = [&] {
+        return Item(walktest::ReadText(suite.Desktop().Configuration().string()), "LastStartupCaseFileName");
+    };
+    EXPECT_NE(offered().find("Renamed.dravik"), std::string::npos) << offered();
+
+    // The next start opens the case "Starting Dravik" preselects; the exit keeps it as the last.
+    const walktest::Outcome next = suite.Run(LastCase());
+    EXPECT_EQ(next.status, 0) << next.errors;
+    EXPECT_NE(offered().find("Renamed.dravik"), std::string::npos) << offered();
+}
+
 INSTANTIATE_TEST_SUITE_P(Losses, DravikLostDisplay, ::testing::Values(Loss::ServerEnds, Loss::WindowKilled),
                          [](const ::testing::TestParamInfo<Loss> &p) {
                              return std::string(p.param == Loss::ServerEnds ? "ServerEnds" : "WindowKilled");

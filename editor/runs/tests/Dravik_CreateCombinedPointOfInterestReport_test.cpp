@@ -95,10 +95,16 @@ protected:
     void Write(Model model, const TESSAM_PointOfInterestDataset &dataset) {
         TESSAM_WritePointOfInterestDataset(dataset, Files[model]);
     }
+    // The models write their reports in the code page.
+    void WriteAsTheModelDoes(Model model, const TESSAM_PointOfInterestDataset &dataset) {
+        const KV_String text = TESSAM_FormatWritePointOfInterestDataset(dataset);
+        std::ofstream(Files[model].GetPathName().GetCharPtr(), std::ios::binary)
+            .write(text.GetCharPtr(), text.GetLength());
+    }
     void WriteOlderCombined() { TESSAM_WritePointOfInterestDataset(Dataset({{"OLD", 1}}), Combined); }
     bool CombinedExists() const { return fs::exists(Folder / "Base.poi"); }
 
-    void Combine(std::initializer_list<Model> flagged) {
+    void Combine(const std::vector<Model> &flagged) {
         bool flags[NumModels] = {};
         for (Model m : flagged)
             flags[m] = true;
@@ -144,6 +150,46 @@ TEST_F(CombinedPointsOfInterest, OneModelsFileIsCopiedUnchanged) {
     Write(Tessam, Dataset({{"T", 99}})); // present but not flagged
     Combine({Rivvel});
     EXPECT_EQ(Bytes(Folder / "Base.poi"), Bytes(Folder / "Rivvel.poi"));
+}
+
+// The combined report holds its names in UTF-8, whether it merges the models' reports or stands
+// for one of them, and reads back with every value in its column.
+TEST_F(CombinedPointsOfInterest, NamesAreWrittenInUtf8) {
+    const std::vector<Model> runs[] = {{Tessam}, {Tessam, Orvat}};
+    for (const std::vector<Model> &flagged : runs) {
+        SCOPED_TRACE(flagged.size() == 1 ? "Tessam alone" : "Tessam and Orvat");
+        TESSAM_PointOfInterestDataset tessam = Dataset({{"M\xFChle", 61},
+                                                        {"Stra\xDF"
+                                                         "e",
+                                                         52}});
+        KV_List<TESSAM_PointOfInterest> points = tessam.GetPoints();
+        points.GetHead()->Value.SetDescription("Gr\xFCn am B\xE4"
+                                               "ckerweg");
+        tessam.SetPoints(points);
+        WriteAsTheModelDoes(Tessam, tessam);
+        WriteAsTheModelDoes(Orvat, Dataset({{"M\xFChle", 50}}));
+        Combine(flagged);
+        const std::string bytes = Bytes(Folder / "Base.poi");
+        EXPECT_NE(bytes.find("M\xC3\xBChle"), std::string::npos);
+        EXPECT_NE(bytes.find("Stra\xC3\x9F"
+                             "e"),
+                  std::string::npos);
+        EXPECT_NE(bytes.find("Gr\xC3\xBCn am B\xC3\xA4"
+                             "ckerweg"),
+                  std::string::npos);
+        EXPECT_EQ(bytes.find_first_of("\xFC\xDF\xE4"), std::string::npos);
+        const auto values = FlightValues(Combined);
+        ASSERT_EQ(values.size(), 2u);
+        EXPECT_EQ(values[0].first, "M\xFChle");
+        EXPECT_NEAR(values[0].second, flagged.size() == 1 ? 61 : DecibelSum(61, 50), 0.06);
+        EXPECT_EQ(values[1].first, "Stra\xDF"
+                                   "e");
+        EXPECT_NEAR(values[1].second, 52, 0.06);
+        const KV_String description =
+            TESSAM_ReadPointOfInterestDataset(Combined).GetPoints().GetHead()->Value.GetDescription();
+        EXPECT_EQ(KV_Strip(description, Strip_Both, ' '), KV_String("Gr\xFCn am B\xE4"
+                                                                    "ckerweg"));
+    }
 }
 
 // Tessam's file holds each position's magnitude only; the combined file places every point where

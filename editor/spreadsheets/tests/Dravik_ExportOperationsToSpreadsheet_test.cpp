@@ -68,6 +68,71 @@ protected:
             headers += Str(cell.Text) + "|";
         return headers;
     }
+    // Checks the counts, totals and shares of a sheet read cell by cell (an empty text where a row
+    // skips a column, names in UTF-8) against the case's counts as the workbook holds them; the
+    // shares to within the tolerance.
+    void ExpectTheFormulasValues(const std::vector<std::vector<std::string>> &rows, int periods,
+                                 double shareTolerance) {
+        const int n = periods;
+        const int day = 5, total = day + n, pct = total + 1;
+        const auto counts = Counts();
+        // The groups in sheet order with their profiles.
+        const std::vector<std::vector<std::string>> groups{
+            {"Bravo"}, {"Alpha"}, {"Caf\xC3\xA9 & \"Co\"", "Zero"}};
+        const std::map<std::string, std::string> caseName{{"Caf\xC3\xA9 & \"Co\"", "Caf\xE9 & \"Co\""}};
+        auto number = [](const std::string &s) {
+            char *end = nullptr;
+            const double v = std::strtod(s.c_str(), &end);
+            EXPECT_TRUE(!s.empty() && *end == 0) << "not a number: " << s;
+            return v;
+        };
+        // The counts as the workbook holds them, to eight significant digits.
+        auto written = [](double v) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.8g", v);
+            return std::strtod(text, nullptr);
+        };
+        size_t r = 0;
+        for (const auto &group : groups) {
+            while (r < rows.size() && (rows[r].size() < 2 || rows[r][1] != group[0]))
+                ++r;
+            ASSERT_LT(r + group.size(), rows.size()) << group[0];
+            std::vector<double> sums(static_cast<size_t>(n + 1), 0.0);
+            for (size_t i = 0; i < group.size(); ++i) {
+                const auto &row = rows[r + i];
+                ASSERT_EQ(row.size(), static_cast<size_t>(pct + n)) << group[i];
+                EXPECT_EQ(row[1], group[i]);
+                const std::string name = caseName.count(group[i]) ? caseName.at(group[i]) : group[i];
+                const auto &c = counts.at(name);
+                std::vector<double> values{written(c[0])};
+                if (n == 3)
+                    values.push_back(written(c[1]));
+                values.push_back(written(c[2]));
+                double rowTotal = 0;
+                for (double v : values)
+                    rowTotal += v;
+                EXPECT_NEAR(number(row[total - 1]), rowTotal, 1e-6) << group[i];
+                for (int p = 0; p < n; ++p) {
+                    EXPECT_NEAR(number(row[day - 1 + p]), values[p], 1e-6);
+                    EXPECT_NEAR(number(row[pct - 1 + p]), rowTotal == 0 ? 0 : values[p] / rowTotal,
+                                shareTolerance)
+                        << group[i] << " period " << p;
+                    sums[p] += values[p];
+                }
+                sums[n] += rowTotal;
+            }
+            const auto &subtotal = rows[r + group.size()];
+            EXPECT_EQ(subtotal[3], "Subtotal");
+            for (int p = 0; p <= n; ++p)
+                EXPECT_NEAR(number(subtotal[day - 1 + p]), sums[p], 1e-6) << group[0];
+            for (size_t i = 0; i < group.size(); ++i) {
+                const double rowTotal = number(rows[r + i][total - 1]);
+                EXPECT_NEAR(number(rows[r + i][pct - 1 + n]), sums[n] == 0 ? 0 : rowTotal / sums[n],
+                            shareTolerance);
+            }
+            r += group.size();
+        }
+    }
 };
 
 } // namespace
@@ -227,6 +292,26 @@ TEST_F(FlightExportTest, AFailedExportKeepsTheEarlierWorkbookAndRecordsNothing) 
     EXPECT_EQ(ReadWholeFile(file), before);
 }
 
+// A reader that does not compute the sheet (or computes only on demand) sees the values the
+// formula cells carry: they are the formulas' own.
+TEST_F(FlightExportTest, FormulaCellsCarryTheValuesTheirFormulasGive) {
+    for (int periods : {2, 3}) {
+        SetPeriods(periods);
+        Dravik_SpreadsheetReader reader(KV_FileName(Export().string().c_str()));
+        std::vector<std::vector<std::string>> rows;
+        for (const Dravik_SpreadsheetRow &row : reader.GetRows()) {
+            std::vector<std::string> cells;
+            for (const Dravik_SpreadsheetCell &cell : row.GetCells()) {
+                cells.resize(static_cast<size_t>(cell.Column) - 1);
+                cells.push_back(Str(cell.Text));
+            }
+            rows.push_back(cells);
+        }
+        // A number cell keeps eight significant digits.
+        ExpectTheFormulasValues(rows, periods, 1e-7);
+    }
+}
+
 TEST_F(FlightExportTest, SpreadsheetProgramComputesTheFormulas) {
     if (!SpreadsheetProgramAvailable())
         GTEST_SKIP() << "the spreadsheet program (soffice) is not installed";
@@ -236,64 +321,7 @@ TEST_F(FlightExportTest, SpreadsheetProgramComputesTheFormulas) {
             Export(), "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false",
             Scratch.Path() / ("out" + std::to_string(periods)));
         ASSERT_FALSE(csv.empty());
-        const auto rows = ReadCsvRows(csv);
-        const int n = periods;
-        const int day = 5, total = day + n, pct = total + 1;
-        const auto counts = Counts();
-        // The groups in sheet order with their profiles.
-        const std::vector<std::vector<std::string>> groups{
-            {"Bravo"}, {"Alpha"}, {"Caf\xC3\xA9 & \"Co\"", "Zero"}};
-        const std::map<std::string, std::string> caseName{{"Caf\xC3\xA9 & \"Co\"", "Caf\xE9 & \"Co\""}};
-        auto number = [](const std::string &s) {
-            char *end = nullptr;
-            const double v = std::strtod(s.c_str(), &end);
-            EXPECT_TRUE(!s.empty() && *end == 0) << "not a number: " << s;
-            return v;
-        };
-        // The counts as the workbook holds them, to eight significant digits.
-        auto written = [](double v) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.8g", v);
-            return std::strtod(text, nullptr);
-        };
-        size_t r = 0;
-        for (const auto &group : groups) {
-            while (r < rows.size() && (rows[r].size() < 2 || rows[r][1] != group[0]))
-                ++r;
-            ASSERT_LT(r + group.size(), rows.size()) << group[0];
-            std::vector<double> sums(static_cast<size_t>(n + 1), 0.0);
-            for (size_t i = 0; i < group.size(); ++i) {
-                const auto &row = rows[r + i];
-                ASSERT_EQ(row.size(), static_cast<size_t>(pct + n)) << group[i];
-                EXPECT_EQ(row[1], group[i]);
-                const std::string name = caseName.count(group[i]) ? caseName.at(group[i]) : group[i];
-                const auto &c = counts.at(name);
-                std::vector<double> values{written(c[0])};
-                if (n == 3)
-                    values.push_back(written(c[1]));
-                values.push_back(written(c[2]));
-                double rowTotal = 0;
-                for (double v : values)
-                    rowTotal += v;
-                EXPECT_NEAR(number(row[total - 1]), rowTotal, 1e-6) << group[i];
-                for (int p = 0; p < n; ++p) {
-                    EXPECT_NEAR(number(row[day - 1 + p]), values[p], 1e-6);
-                    EXPECT_NEAR(number(row[pct - 1 + p]), rowTotal == 0 ? 0 : values[p] / rowTotal, 1e-9)
-                        << group[i] << " period " << p;
-                    sums[p] += values[p];
-                }
-                sums[n] += rowTotal;
-            }
-            const auto &subtotal = rows[r + group.size()];
-            EXPECT_EQ(subtotal[3], "Subtotal");
-            for (int p = 0; p <= n; ++p)
-                EXPECT_NEAR(number(subtotal[day - 1 + p]), sums[p], 1e-6) << group[0];
-            for (size_t i = 0; i < group.size(); ++i) {
-                const double rowTotal = number(rows[r + i][total - 1]);
-                EXPECT_NEAR(number(rows[r + i][pct - 1 + n]), sums[n] == 0 ? 0 : rowTotal / sums[n], 1e-9);
-            }
-            r += group.size();
-        }
+        ExpectTheFormulasValues(ReadCsvRows(csv), periods, 1e-9);
     }
 }
 

@@ -39,7 +39,7 @@ KV_String WriteSampleWorkbook() {
                      "5"));
     w.PutFloatCell(1);
     w.PutFloatCell(4);
-    w.PutFormulaCell("IF(RC[-1]=0,0,RC[-2]/RC[-1])", "PercentCols");
+    w.PutFormulaCell("IF(RC[-1]=0,0,RC[-2]/RC[-1])", 0.25, "PercentCols");
     w.PutMultilineTextCell(Kv("first line\nsecond \f\"line\""));
     w.SkipCell();
     w.EndRow();
@@ -48,7 +48,7 @@ KV_String WriteSampleWorkbook() {
     w.PutTextCell("Zero total");
     w.SkipCell();
     w.PutFloatCell(0);
-    w.PutFormulaCell("IF(RC[-1]=0,0,RC[-2]/RC[-1])");
+    w.PutFormulaCell("IF(RC[-1]=0,0,RC[-2]/RC[-1])", 0);
     w.EndRow();
     Dravik_WriteSpreadsheetEpilogue(text);
     return text;
@@ -123,7 +123,7 @@ TEST(SpreadsheetCellWriter, RowAndCellForms) {
     w.PutTextCell("");
     w.SkipCell();
     w.SkipCell();
-    w.PutFormulaCell("R1C1<2", "PercentCols");
+    w.PutFormulaCell("R1C1<2", 1E-5, "PercentCols");
     w.PutTextCell("next");
     w.SkipCell();
     w.EndRow();
@@ -134,7 +134,7 @@ TEST(SpreadsheetCellWriter, RowAndCellForms) {
     EXPECT_EQ(Str(text), "   <Row ss:Height=\"72\">\n"
                          "    <Cell><Data ss:Type=\"String\"></Data></Cell>\n"
                          "    <Cell ss:Index=\"4\" ss:Formula=\"=R1C1&#60;2\" ss:StyleID=\"PercentCols\">"
-                         "<Data ss:Type=\"Number\">-999</Data></Cell>\n"
+                         "<Data ss:Type=\"Number\">1E-5</Data></Cell>\n"
                          "    <Cell><Data ss:Type=\"String\">next</Data></Cell>\n"
                          "   </Row>\n"
                          "   <Row ss:StyleID=\"SubTtlRow\">\n"
@@ -338,7 +338,7 @@ TEST(SpreadsheetReader, ReadsBackWhatTheWriterWrote) {
             EXPECT_EQ(Str(cell.Text), "");
         EXPECT_EQ(Str(rows[3].GetCellText(3)), "0");
     };
-    check(file, "-999", "first line\nsecond \"line\"");
+    check(file, "0.25", "first line\nsecond \"line\"");
     if (!SpreadsheetProgramAvailable())
         GTEST_SKIP() << "the spreadsheet program (soffice) is not installed";
     const std::filesystem::path saved =

@@ -79,13 +79,17 @@ void KeepOrDiscardChangesOfAReadOnlyCase() {
 
 // The display is gone (the X server ended, the window killed by another client) and the program
 // ends at once: the open case is written first, with the progress display off, since nothing may
-// reach a window now.
+// reach a window now. The next start offers that case, under the name it was last saved as, as
+// after an orderly exit: the settings are written now, since the program's own end never comes.
 void SaveCaseOnALostDisplay() {
     KV_ProgressReportService_RegisterPrimaryDisplayHook(nullptr);
     KV_ProgressReportService_Manager::SetBlockSecondaryDisplayHooks(true);
     if (Dravik_TextPaneGlyph *pane = Dravik_Subsystem_TextPane_GetTextPaneGlyph())
         pane->SavePendingEditWithoutDialogs();
     SaveCaseBeforeTheProgramEnds();
+    SetLastStartupCaseFileName(GetCurrentCaseFileName());
+    SavePersistientOptions();
+    KVF_PLUGIN_InsureAppConfigRegistrySaved();
 }
 
 void RespondToExitRequest() {

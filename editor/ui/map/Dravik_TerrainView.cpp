@@ -133,7 +133,10 @@ void QueueMapRedraw() {
 } // namespace
 
 void Dravik_TerrainRowLayout::AddRow(const Placing &row, KVF_Glyph *control) {
+    // In a pane narrower than the row the control and its unit go below the label (the glue between
+    // them takes no room at the start of a line).
     auto *line = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+    line->SetWrapping(true);
     line->AddToRightEdge(new KVF_InlineStoredLabelGlyph(row.Label));
     line->AddToRightEdge(new KVF_HorizontalGlueGlyph(KVF_SizeMetric_Space24));
     line->AddToRightEdge(control);
@@ -204,7 +207,9 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::DeclareGridRows() 
                             KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
         auto *manual = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
         {
+            // In a narrow pane each pair's second field goes below its first.
             Dravik_TableCreator creator(manual);
+            creator.StackWhenNarrow();
             Dravik_AddControlPairRow(creator, e->Label, e->Get(), " east and  ", n->Get(),
                                      " north of case reference point");
             Dravik_AddControlPairRow(creator, ew->Label, ew->Get(), " in east-west direction and  ",

@@ -406,6 +406,9 @@ void Dravik_View_MilitaryTrainingRoute::AddAndLoadControls(KVF_ColumnGlyph *colu
     column->AddToEnd(new KVF_VerticalGlueGlyph(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y));
     SegmentGrid = new Dravik_ControlGridGlyph_MilitaryTrainingRoute(this, route->GetInstanceId());
     SegmentGrid->ActivateMulticellClipboardSupport(route->GetInstanceId(), KV_String());
+    // In a narrow pane the tool buttons wrap and the segment columns scroll sideways.
+    SegmentGrid->SetToolbarWraps(true);
+    SegmentGrid->SetTableScrollsSideways(true);
     SegmentGrid->Initialize();
     column->AddToEnd(new Dravik_SelectedControl_Envelope(SegmentGrid, KV_String("Segment Points")));
 }

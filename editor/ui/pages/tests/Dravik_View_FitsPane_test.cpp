@@ -1,19 +1,29 @@
 // Edit pages on a small screen: with the main window maximized on a 1024x768 screen (at 96 and at
-// 192 dpi) a page of each kind is to be laid out to the text pane's width, so that the pane shows
-// no horizontal scroll bar and every field's right edge lies inside the pane (else the fields run
-// past the right edge and a click into one scrolls the labels out of view). Each case keeps a
+// 192 dpi), and on a 2560x1440 screen at 192 dpi, every page is to be laid out to the text pane's width, so
+// that the pane shows no horizontal scroll bar and every field's right edge lies inside the pane (else the
+// fields run past the right edge and a click into one scrolls the labels out of view). Each case keeps a
 // screenshot in the build's demo folder.
 #include "DravikPageTestSupport.h"
 
-#include "Dravik_Chunk_FlightProfile.h"
-#include "Dravik_Chunk_Run.h"
-#include "Dravik_Chunk_Runway.h"
+#include "Dravik_CaseModifier.h"
+#include "Dravik_Chunk.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
+#include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
-#include "Dravik_Chunk_ViewState.h"
+#include "Dravik_Subsystem_TextPane.h"
+#include "Dravik_View.h"
 
 #include "KVF_ScrollingContainerGlyph.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using namespace pagetest;
 
@@ -25,7 +35,7 @@ KV_UID &AddedId() {
 }
 
 struct PageCase {
-    const char *name;
+    std::string name;
     std::function<void(Dravik_Case &)> setup;
     std::function<Dravik_ViewId()> view;
 };
@@ -39,8 +49,15 @@ struct FitCase {
     ScreenCase screen;
 };
 
+std::string NameOf(const FitCase &c);
+
+// The case's name, in place of its bytes, where gtest names a parameter.
+[[maybe_unused]] void PrintTo(const FitCase &c, std::ostream *os) {
+    *os << NameOf(c);
+}
+
 std::string CaseName(const ::testing::TestParamInfo<FitCase> &info) {
-    return std::string(info.param.page.name) + "_" + std::to_string(info.param.screen.width) + "x" +
+    return info.param.page.name + "_" + std::to_string(info.param.screen.width) + "x" +
            std::to_string(info.param.screen.height) + "_" + std::to_string(info.param.screen.dpi) + "dpi";
 }
 
@@ -58,9 +75,15 @@ KVF_ScrollingContainerGlyph *PageScroller() {
     return outermost;
 }
 
-// "fits" when the pane shows no horizontal bar and no table reaches past the viewport's right
-// edge; else what is wrong.
-void NoteFit() {
+// "fits" when the page asked for is shown, the pane shows no horizontal bar and no table reaches past the
+// viewport's right edge; else what is wrong.
+void NoteFit(const KV_UID &typeId) {
+    const Dravik_View *view = Dravik_Subsystem_TextPane_GetTextPaneGlyph()->GetCurrentView();
+    if (!view || view->GetViewId().GetViewTypeId() != typeId) {
+        Note("another page shown");
+        KeepGoing();
+        return;
+    }
     KVF_ScrollingContainerGlyph *scroller = PageScroller();
     if (!scroller) {
         Note("no page");
@@ -90,36 +113,92 @@ void NoteFit() {
     KeepGoing();
 }
 
-const PageCase Pages[] = {
-    {"Site", nullptr, [] { return Dravik_ViewId(Dravik_GetSiteChunkTypeId(), KV_UID()); }},
-    {"Runway",
-     [](Dravik_Case &c) {
-         Dravik_Chunk_Runway *r = Dravik_AddRunway(c);
-         r->SetInstanceName("RWY 18/36");
-         AddedId() = r->GetInstanceId();
-     },
-     [] { return Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), AddedId()); }},
-    {"FlightProfile",
-     [](Dravik_Case &c) {
-         Dravik_Chunk_FlightProfile *p = Dravik_AddFlightProfile(c);
-         p->SetInstanceName("TX38DEP");
-         AddedId() = p->GetInstanceId();
-     },
-     [] { return Dravik_ViewId(Dravik_GetFlightProfileChunkTypeId(), AddedId()); }},
-    {"Run", nullptr, [] { return Dravik_ViewId(Dravik_GetRunChunkTypeId(), Dravik_GetRunChunkTypeId()); }},
-};
+// What a page's tables hold in a user's case, where an empty one would show narrower than it does
+// in use: the route's points, the scenario's changes.
+void FillAsInUse(Dravik_Chunk &chunk) {
+    if (auto *route = dynamic_cast<Dravik_Chunk_MilitaryTrainingRoute *>(&chunk)) {
+        KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(3);
+        for (int32_t i = 0; i < segments.GetLength(); ++i)
+            segments[i].SetLocation(KV_Point<double>(-104.8 + 0.1 * i, 39.7 + 0.05 * i));
+        route->SetSegments(segments);
+    } else if (auto *scenario = dynamic_cast<Dravik_Chunk_Scenario *>(&chunk)) {
+        KV_Array<Dravik_CaseModifierAction> actions(2);
+        actions[0] = Dravik_CaseModifierAction(Dravik_CaseModifierAction::TypeId_DeleteRunways);
+        actions[1] = Dravik_CaseModifierAction(Dravik_CaseModifierAction::TypeId_DeletePointsOfInterest);
+        Dravik_CaseModifier modifier;
+        modifier.SetActions(actions);
+        scenario->SetCaseModifier(modifier);
+    }
+}
 
-const ScreenCase Screens[] = {{1024, 768, 96}, {1024, 768, 192}};
+// Every page the editor has with a form: one for each user chunk type with a page of its own (a
+// new chunk of a multiple-instance type is added first), so that a page added later is covered
+// too. The messages page shows the run's document, which its display lays out itself.
+std::vector<PageCase> Pages() {
+    std::vector<PageCase> pages;
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes_User(); it.IsValid(); it.Increment()) {
+        const Dravik_ChunkType *type = it.Value();
+        const KV_UID typeId = type->GetId();
+        if (!Dravik_ViewType::GetViewTypeFromId(typeId) || typeId == Dravik_GetMessagesChunkTypeId())
+            continue;
+        std::string name;
+        for (const char *c = type->GetName().GetCharPtr(); *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        // The page tree lists a type only where the site's noise models use it: a type that the
+        // default models do not use gets its own.
+        const Dravik_NoiseModelIdSet defaults = Dravik_NoiseModelIdSet::GetDefaultNoiseModelIdSet();
+        const Dravik_NoiseModelIdSet models =
+            (defaults & type->GetNoiseModels()).IsAnySupportedModelSelected() ? defaults
+                                                                              : type->GetNoiseModels();
+        const bool multiple = type->IsMultipleInstance();
+        pages.push_back(
+            {name,
+             [typeId, models, multiple](Dravik_Case &c) {
+                 Dravik_GetSite(c)->SetNoiseModels(models);
+                 if (!multiple)
+                     return;
+                 Dravik_Chunk *chunk = c.AddChunk(typeId, KV_UID());
+                 FillAsInUse(*chunk);
+                 AddedId() = chunk->GetInstanceId();
+             },
+             [typeId, multiple] { return Dravik_ViewId(typeId, multiple ? AddedId() : KV_UID()); }});
+    }
+    return pages;
+}
+
+const ScreenCase Screens[] = {{1024, 768, 96}, {1024, 768, 192}, {2560, 1440, 192}};
+
+// The cases whose pages still hold controls wider than the pane there: at 192 dpi on a 1024x768
+// screen (a pane of half the width the pages were drawn for) the tables of points and segments,
+// the weather's monthly table, the group's and substitution's lists and the terrain and contour
+// options.
+const char *const StillTooWide[] = {"Weather_1024x768_192dpi",
+                                    "Group_1024x768_192dpi",
+                                    "AircraftSubstitution_1024x768_192dpi",
+                                    "FlightTrack_1024x768_192dpi",
+                                    "AirspaceProfile_1024x768_192dpi",
+                                    "AttackRun_1024x768_192dpi",
+                                    "StaticProfile_1024x768_192dpi",
+                                    "Elevation_1024x768_192dpi",
+                                    "GroundImpedance_1024x768_192dpi",
+                                    "Contours_1024x768_192dpi"};
 
 std::string NameOf(const FitCase &c) {
     return CaseName(::testing::TestParamInfo<FitCase>(c, 0));
 }
 
-std::vector<FitCase> Cases() {
+// The cases that fit (or, with fitting false, those still too wide).
+std::vector<FitCase> Cases(bool fitting) {
     std::vector<FitCase> cases;
-    for (const PageCase &page : Pages)
-        for (const ScreenCase &screen : Screens)
-            cases.push_back({page, screen});
+    for (const PageCase &page : Pages())
+        for (const ScreenCase &screen : Screens) {
+            const FitCase c{page, screen};
+            const bool tooWide = std::find(std::begin(StillTooWide), std::end(StillTooWide), NameOf(c)) !=
+                                 std::end(StillTooWide);
+            if (tooWide != fitting)
+                cases.push_back(c);
+        }
     return cases;
 }
 
@@ -144,9 +223,14 @@ TEST_P(PageOnASmallScreen, IsLaidOutToThePaneWidth) {
                            Dravik_GoToView(c.page.view());
                            KeepGoing();
                        },
-                       Idle(), Idle(), NoteFit, [shot] { dravik_dialog_test::Screenshot(shot.c_str()); }});
+                       Idle(), Idle(), [c] { NoteFit(c.page.view().GetViewTypeId()); },
+                       [shot] { dravik_dialog_test::Screenshot(shot.c_str()); }});
         },
         ::testing::ExitedWithCode(0), "fits;");
 }
 
-INSTANTIATE_TEST_SUITE_P(EditPages, PageOnASmallScreen, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(EditPages, PageOnASmallScreen, ::testing::ValuesIn(Cases(true)), CaseName);
+// Disabled until those pages narrow the rest of their controls; run with
+// --gtest_also_run_disabled_tests to see how far each is from fitting.
+INSTANTIATE_TEST_SUITE_P(DISABLED_EditPagesStillTooWide, PageOnASmallScreen,
+                         ::testing::ValuesIn(Cases(false)), CaseName);

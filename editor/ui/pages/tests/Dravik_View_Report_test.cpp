@@ -224,3 +224,82 @@ TEST(ReportPage, AddsAMapSectionFromTheMenuAndItsDialogCancelsCleanly) {
         "after edit cancel Case Information\\|Maps of Flight Tracks\\|Title Page\\| stored Case "
         "Information\\|Maps of Flight Tracks\\|Title Page\\|;");
 }
+
+namespace {
+// Where the page's buttons are on the screen (the report's own and the section table's Add), in
+// page order.
+std::string ButtonPlaces() {
+    std::string places;
+    const auto add = [&](KVF_Glyph *g) {
+        const KVF_Rectangle r = g->GlyphToScreen(g->GetBorderRect());
+        places += std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                  std::to_string(r.height) + "|";
+    };
+    for (KVF_StandardTextButtonGlyph *b : AllOnPage<KVF_StandardTextButtonGlyph>())
+        add(b);
+    if (Dravik_ControlGridGlyph_ReportGeneratorSections *grid = SectionGrid())
+        add(grid->GetAddControlGlyph());
+    return places;
+}
+
+std::string &PlacesBefore() {
+    static std::string places;
+    return places;
+}
+
+// Adds the menu's "Title Page" after the selected row.
+Steps AddATitlePage() {
+    return {[] { dravik_dialog_test::ClickOn(SectionGrid()->GetAddControlGlyph()); },
+            [] {
+                KVF_ListGlyph *list = dravik_dialog_test::InFrontDialog<KVF_ListGlyph>().at(0);
+                ClickListElement(list, FindListElement(list, "Title Page"));
+                KeepGoing();
+            },
+            [] { dravik_dialog_test::ClickDialogButton("  &OK  "); }, Idle(), Idle()};
+}
+} // namespace
+
+// On a 1024x768 screen a report's first sections, and those that lengthen the page past the pane,
+// leave the buttons where they were: the next click on Add finds Add under the pointer.
+TEST(ReportPage, ButtonsStayWhereTheyAreWhenSectionsAreAdded) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ReportId() = KV_UID::GenerateUnique();
+    Steps steps = {[] {
+                       ShowWindow(MainWindowHandle(), SW_MAXIMIZE);
+                       KeepGoing();
+                   },
+                   Idle(),
+                   [] {
+                       Dravik_GoToView(Dravik_ViewId(Dravik_GetReportChunkTypeId(), ReportId()));
+                       KeepGoing();
+                   },
+                   Idle(),
+                   Idle(),
+                   [] {
+                       PlacesBefore() = ButtonPlaces();
+                       KeepGoing();
+                   }};
+    for (int i = 0; i < 6; ++i)
+        steps =
+            Then(Then(steps, AddATitlePage()), {[] {
+                     const std::string now = ButtonPlaces();
+                     Note(now == PlacesBefore() ? "still" : "moved from " + PlacesBefore() + " to " + now);
+                     KeepGoing();
+                 }});
+    steps = Then(steps, {[] {
+                     const Dravik_Chunk_Report *report =
+                         Dravik_GetReport(ReportId(), *Dravik_GetCurrentCase());
+                     Note("sections " + std::to_string(report->GetSections().GetLength()));
+                     dravik_dialog_test::Screenshot("report-sections-added-1024x768.png");
+                 }});
+    const auto emptyReport = [](Dravik_Case &c) {
+        CaseWithReport(c);
+        Dravik_GetReport(ReportId(), c)->SetSections(KV_Array<Dravik_ReportGeneratorSection>());
+    };
+    EXPECT_EXIT(
+        {
+            W32SI_SetScreenDevice(1024, 768, 32, 96);
+            RunEditor(emptyReport, Dravik_ViewId(), steps);
+        },
+        ::testing::ExitedWithCode(0), "still;still;still;still;still;still;sections 6;");
+}
