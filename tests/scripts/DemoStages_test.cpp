@@ -112,8 +112,7 @@ TEST_P(DemoStages, OnAnEmptyBuildFolderEachStageLineNamesTheLog) {
     }
     ASSERT_EQ(printed.size(), c.lines.size()) << result.Output;
     for (std::size_t i = 0; i < printed.size(); ++i)
-        EXPECT_TRUE(MatchesWhole(printed[i], c.lines[i]))
-            << printed[i] << "\n  ~ " << c.lines[i];
+        EXPECT_TRUE(MatchesWhole(printed[i], c.lines[i])) << printed[i] << "\n  ~ " << c.lines[i];
 
     const std::string log = ReadFile(root / "build" / "demo-build.log");
     std::size_t from = 0;

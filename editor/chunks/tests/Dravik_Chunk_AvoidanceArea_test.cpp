@@ -194,7 +194,8 @@ TEST(PointLikeOperations, DamagedFoldersLoadWithDefaultsUnderTheFatalAssertionAc
     KV_RegistryFolder number;
     Dravik_SetPoint(&number, "Location", KV_Point<double>(-86.5, 35.2));
     KV_SetDouble(&number, "Ceiling", 12.0);
-    EXPECT_THROW(Dravik_GetAvoidanceArea(added[0], aCase)->LoadFromFolder(&number), Dravik_DamagedFieldException);
+    EXPECT_THROW(Dravik_GetAvoidanceArea(added[0], aCase)->LoadFromFolder(&number),
+                 Dravik_DamagedFieldException);
     for (const KV_UID &id : added)
         aCase.DeleteChunk(id);
 }

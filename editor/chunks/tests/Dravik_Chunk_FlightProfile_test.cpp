@@ -6,8 +6,8 @@
 #include "DravikTestSupport.h"
 #include "FlightProfileTestSupport.h"
 
-#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Aircraft.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"

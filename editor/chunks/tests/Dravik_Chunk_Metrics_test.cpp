@@ -2,8 +2,8 @@
 // reference-point coordinate system and the case-file form with unknown unit names.
 
 #include "DravikTestSupport.h"
-#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
 
