@@ -124,7 +124,10 @@ void PolygonObjToKVCG_Polygon(const PolygonObj &out, bool withInfo, const Frame 
         // The closing point is the first one again: a last point beside it goes.
         while (ring.size() > 1 && close(ring.back().P, ring.front().P))
             ring.pop_back();
-        if (ring.size() < 3)
+        // A ring of two points has no area and goes, unless its edges carry infos: a line clipped
+        // through this operation comes back as such a flat ring, and the line is read off the edges
+        // whose info is the line's own.
+        if (ring.size() < (withInfo ? 2u : 3u))
             continue;
         result.BeginSegment();
         for (const Kept &k : ring) {
