@@ -8,6 +8,7 @@
 #include "KVGISxKVF_CoordinateSystemInputGlyph.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
+#include "KV_Exception.h"
 #include "KV_InitializationService.h"
 #include "KV_Registry.h"
 #include "Lumara_Plot.h"
@@ -131,8 +132,14 @@ void Lumara_DisplayCoordinateSystem_LoadFromAppRegistry() {
     DisplayCoordinateSystem_Method = method == Lumara_DisplayCoordinateSystemMethod_UserSpecified
                                          ? method
                                          : Lumara_DisplayCoordinateSystemMethod_Plot;
-    KVGIS_CoordinateSystemInputToken token =
-        KVGIS_GetCoordinateSystemInputToken(folder, TokenKey, KVGIS_CoordinateSystemInputToken());
+    // These are the program's own settings, not a user's file: a stored system its reader refuses
+    // is dropped for the default as well.
+    KVGIS_CoordinateSystemInputToken token;
+    try {
+        token = KVGIS_GetCoordinateSystemInputToken(folder, TokenKey, KVGIS_CoordinateSystemInputToken());
+    } catch (const KV_Exception &) {
+        token = KVGIS_CoordinateSystemInputToken();
+    }
     if (token.GetCoordinateSystemCode() < 0 || token.GetCoordinateSystemCode() > HighestTokenTypeCode)
         token = KVGIS_CoordinateSystemInputToken();
     DisplayCoordinateSystem_UserSpecified() = token;
