@@ -93,7 +93,7 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
     std::string loadedBase, formatShown, fromDocument, proposed, manual, asDxf, optionsTitle, dxfOptionsTitle,
         missingError;
     double loadedScale = 0;
-    std::vector<std::string> afterShapefiles, afterDxf, afterMissing;
+    std::vector<std::string> afterShapefiles, afterDxf, afterMissing, notices;
     const auto start = [&] {
         RunLater([&] {
             try {
@@ -133,6 +133,8 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
             Click(Find<KVF_StandardTextButtonGlyph>());
         }),
         Step([&] { optionsTitle = Title(); }), Key(VK_ESCAPE), confirm,
+        // A finished export names what it wrote in a notice, answered with Return.
+        Step([&] { notices.push_back(Title()); }), Key(VK_RETURN),
         Step([&] { afterShapefiles = Names(out); }),
         // Again, in DXF.
         start, Step([] {
@@ -144,7 +146,7 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
             Click(Find<KVF_StandardTextButtonGlyph>());
         }),
         Step([&] { dxfOptionsTitle = Title(); }), Key(VK_ESCAPE), confirm,
-        Step([&] { afterDxf = Names(out); }),
+        Step([&] { notices.push_back(Title()); }), Key(VK_RETURN), Step([&] { afterDxf = Names(out); }),
         // A base file in a folder that does not exist.
         start,
         Step([&] { Retype(Find<KVF_FileNameInputGlyph>()->GetTextEditGlyph(), out + "/missing/map"); }),
@@ -162,6 +164,7 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
     EXPECT_EQ(dxfOptionsTitle, "Options for Exporting to a GIS in AutoCAD Drawing Interchange Format (DXF)");
     EXPECT_NE(asDxf.find(out + "/map.dxf"), std::string::npos) << asDxf;
     EXPECT_NE(ProgramTrace().find("exported;exported;failed;"), std::string::npos) << ProgramTrace();
+    EXPECT_EQ(notices, (std::vector<std::string>{"Export Complete", "Export Complete"}));
 
     // One set for each layer name the map gives its shapefile layers, and kind they draw, each with
     // its own projection file.
