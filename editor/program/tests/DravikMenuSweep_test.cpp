@@ -76,18 +76,7 @@ TEST_P(DravikMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
     // A sweep that reached next to nothing swept no menu: the File menu alone offers more than
     // ten commands.
     EXPECT_GE(result.Chosen.size(), 10u);
-    std::string chosen;
-    for (const std::string &item : result.Chosen)
-        chosen += "  " + item + "\n";
-    std::string grayed;
-    for (const std::string &item : result.Grayed)
-        grayed += "  " + item + "\n";
-    std::string unreached;
-    for (const std::string &item : result.Unreached)
-        unreached += "  " + item + "\n";
-    std::printf("%s: %zu items chosen in %d starts:\n%sgrayed, left:\n%sno longer in their menus:\n%s",
-                GetParam().Description, result.Chosen.size(), result.Starts, chosen.c_str(), grayed.c_str(),
-                unreached.c_str());
+    std::printf("%s", result.Account(GetParam().Description).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DravikMenuSweep, testing::ValuesIn(kKinds),

@@ -834,4 +834,16 @@ MenuSweepResult SweepMenus(const XvfbServer &server, const MenuSweepProgram &pro
     return result;
 }
 
+std::string MenuSweepResult::Account(const std::string &description) const {
+    const auto lines = [](const std::vector<std::string> &items) {
+        std::string text;
+        for (const std::string &item : items)
+            text += "  " + item + "\n";
+        return text;
+    };
+    return description + ": " + std::to_string(Chosen.size()) + " items chosen in " + std::to_string(Starts) +
+           " starts:\n" + lines(Chosen) + "grayed, left:\n" + lines(Grayed) + "no longer in their menus:\n" +
+           lines(Unreached);
+}
+
 } // namespace x11test

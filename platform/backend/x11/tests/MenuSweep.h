@@ -63,6 +63,10 @@ struct MenuSweepResult {
     int Starts = 0;
     // A fault of the sweep itself (the program never reached its main window): nothing was swept.
     std::string Broken;
+
+    // What the sweep of the program described did, for the test's log: the items chosen, those
+    // left grayed and those no longer in their menus, one a line.
+    std::string Account(const std::string &description) const;
 };
 
 MenuSweepResult SweepMenus(const XvfbServer &server, const MenuSweepProgram &program);
