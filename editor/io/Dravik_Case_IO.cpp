@@ -6,6 +6,7 @@
 #include "Dravik_EarlierFileKeys.h"
 #include "Dravik_FolderWalk.h"
 #include "Dravik_KeptFileParts.h"
+#include "Dravik_KeysOnlySave.h"
 #include "Dravik_RequiredChunks.h"
 
 #include "KVLOW_Char.h"
@@ -677,13 +678,16 @@ KV_String ObjectPhrase(const Dravik_Chunk &chunk) {
                : KV_Format("the {$1}", type.GetLowerCaseName());
 }
 
-// Called once the chunk has read its folder: the chunk is written as the case file writes it, and
-// the two folders are set side by side.
+// Called once the chunk has read its folder: the chunk is written as the case file writes it, keys
+// only, and the two folders are set side by side.
 void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolder &chunkFolder,
                                const KV_FileName &fileName, Dravik_KeptFileParts &parts) {
     const Dravik_ChunkType &type = *chunk.GetChunkType();
     KV_RegistryFolder written;
-    WriteChunkFolder(chunk, written);
+    {
+        const Dravik_KeysOnlySave keysOnly;
+        WriteChunkFolder(chunk, written);
+    }
     UnknownPartsOfObject object{ObjectPhrase(chunk), parts};
     auto kept = std::make_unique<KV_RegistryFolder>();
     try {
