@@ -11,9 +11,12 @@ KV_RegistryItemSequence *KV_GetClearedSequence(KV_RegistryFolder *folder, const 
 }
 
 void KV_MoveSequenceItem(KV_RegistryFolder &scratch, KV_RegistryItemSequence *sequence) {
-    const KV_String itemKey(KV_SequenceItemKey);
+    static const KV_String itemKey(KV_SequenceItemKey);
     if (scratch.DoesExist(itemKey))
         sequence->AddItem(scratch.ReleaseOwnership(itemKey));
+    // Whatever else a setter wrote is no part of the value.
+    if (scratch.GetNumItems() > 0)
+        scratch.DeleteAll();
 }
 
 void KV_CopySequenceItemIntoFolder(const KV_RegistryItemSequence &sequence, int32_t index,

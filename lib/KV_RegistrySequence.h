@@ -41,8 +41,9 @@ void KV_SetSequence(KV_RegistryFolder *folder, const KV_String &key, Setter sett
                     KV_ReadOnlyIterator<T> values) {
     KV_RegistryItemSequence *sequence = KV_GetClearedSequence(folder, key);
     const KV_String itemKey(KV_SequenceItemKey);
+    // One scratch folder serves every value: the move leaves it empty again.
+    KV_RegistryFolder scratch;
     for (; values.IsValid(); values.Increment()) {
-        KV_RegistryFolder scratch;
         setter(&scratch, itemKey, values.Value());
         KV_MoveSequenceItem(scratch, sequence);
     }

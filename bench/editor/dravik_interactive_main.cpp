@@ -30,9 +30,12 @@ int main(int argc, char **argv) {
             reporter.PrintGrowth(std::string(what) + (form ? " XML" : " binary") +
                                      ", 100 -> 10,000 operations",
                                  Name(what, 100, form), 100, Name(what, 10000, form), 10000);
-    for (int operations : {100, 1000, 10000})
+    for (int operations : {100, 1000, 10000, 50000}) {
         reporter.PrintRatio(std::to_string(operations) + " operations: XML load against its validating parse",
                             Name("BM_LoadCase", operations, 1), Name("BM_ValidatingParse_Peer", operations));
+        reporter.PrintRatio(std::to_string(operations) + " operations: binary load against the XML load",
+                            Name("BM_LoadCase", operations, 0), Name("BM_LoadCase", operations, 1));
+    }
     for (int operations : {1000, 10000})
         reporter.PrintRatio(std::to_string(operations) +
                                 " operations: the editor's open of the XML file against its validating parse",

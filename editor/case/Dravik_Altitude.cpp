@@ -2,6 +2,7 @@
 
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_KeysOnlySave.h"
 
 #include "KV_Assert.h"
 #include "KV_Registry.h"
@@ -70,6 +71,10 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_Altitude &altitude) {
 }
 
 void Dravik_SetAltitude(KV_RegistryFolder *folder, const KV_String &key, const Dravik_Altitude &altitude) {
+    if (Dravik_KeysOnlySave::IsUnderWay()) {
+        KV_SetString(folder, key, KV_String());
+        return;
+    }
     KV_String text = KV_ToString(altitude.GetMagnitude(), "#17");
     text.Append(" ");
     text.Append(Dravik_AltitudeReferenceToName(altitude.GetReference()));

@@ -6,6 +6,7 @@
 #include "Dravik_EarlierFileKeys.h"
 #include "Dravik_FolderWalk.h"
 #include "Dravik_KeptFileParts.h"
+#include "Dravik_KeysOnlySave.h"
 #include "Dravik_RequiredChunks.h"
 
 #include "KVLOW_Char.h"
@@ -506,10 +507,21 @@ KV_RegistryItem *NewElementRecord(int32_t index, KV_RegistryFolder *known,
 // (ElementRecord), which the save uses to find the element again after an edit of the list; a part
 // that lies inside an element that is not a folder, or inside an element of a sequence that lies
 // inside such a part, is only named. The phrase names the part by its path below the object
-// ("Location/X", "Points/3/Z"), which is put together only for a part found.
+// ("Location/X", "Points/3/Z"), which is put together only for a part found, as is the phrase
+// naming the object.
 struct UnknownPartsOfObject {
-    KV_String ObjectPhrase;
+    // The object read, or null for the case folder's own items.
+    const Dravik_Chunk *Chunk;
     Dravik_KeptFileParts &Parts;
+
+    KV_String ObjectPhrase() const {
+        if (!Chunk)
+            return "the case";
+        const Dravik_ChunkType &type = *Chunk->GetChunkType();
+        return type.IsMultipleInstance()
+                   ? KV_Format("the {$1} \"{$2}\"", type.GetLowerCaseName(), Chunk->GetInstanceName())
+                   : KV_Format("the {$1}", type.GetLowerCaseName());
+    }
 };
 
 // The steps from the object down to the item the walk stands at: a key, or a place in a list.
@@ -640,7 +652,7 @@ private:
         Object.Parts.Descriptions.push_back(KV_Format(item.WasConsulted()
                                                           ? "the {$1} \"{$2}\" of {$3}, which it does not use"
                                                           : "the {$1} \"{$2}\" of {$3}",
-                                                      ItemKindWord(item), Path(false), Object.ObjectPhrase));
+                                                      ItemKindWord(item), Path(false), Object.ObjectPhrase()));
     }
 
     // The values of the element that the object writes as they were stored, under their folders, to
@@ -667,24 +679,20 @@ private:
 void NoteUnknownPart(UnknownPartsOfObject &object, const KV_String &path, const KV_RegistryItem &item) {
     object.Parts.AnyUnknown = true;
     object.Parts.Descriptions.push_back(
-        KV_Format("the {$1} \"{$2}\" of {$3}", ItemKindWord(item), path, object.ObjectPhrase));
+        KV_Format("the {$1} \"{$2}\" of {$3}", ItemKindWord(item), path, object.ObjectPhrase()));
 }
 
-KV_String ObjectPhrase(const Dravik_Chunk &chunk) {
-    const Dravik_ChunkType &type = *chunk.GetChunkType();
-    return type.IsMultipleInstance()
-               ? KV_Format("the {$1} \"{$2}\"", type.GetLowerCaseName(), chunk.GetInstanceName())
-               : KV_Format("the {$1}", type.GetLowerCaseName());
-}
-
-// Called once the chunk has read its folder: the chunk is written as the case file writes it, and
-// the two folders are set side by side.
+// Called once the chunk has read its folder: the chunk is written as the case file writes it, keys
+// only, and the two folders are set side by side.
 void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolder &chunkFolder,
                                const KV_FileName &fileName, Dravik_KeptFileParts &parts) {
     const Dravik_ChunkType &type = *chunk.GetChunkType();
     KV_RegistryFolder written;
-    WriteChunkFolder(chunk, written);
-    UnknownPartsOfObject object{ObjectPhrase(chunk), parts};
+    {
+        const Dravik_KeysOnlySave keysOnly;
+        WriteChunkFolder(chunk, written);
+    }
+    UnknownPartsOfObject object{&chunk, parts};
     auto kept = std::make_unique<KV_RegistryFolder>();
     try {
         ObjectFolderWalk(type, object).Walk(chunkFolder, written, kept.get());
@@ -698,7 +706,7 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
 
 // The case folder's own items that no chunk type reads (the types' items were looked up).
 void KeepUnknownPartsOfCase(const KV_RegistryFolder &caseFolder, Dravik_KeptFileParts &parts) {
-    UnknownPartsOfObject object{"the case", parts};
+    UnknownPartsOfObject object{nullptr, parts};
     Dravik_ForEachKeyItemPair(caseFolder, [&](const KV_RegistryFolder::KeyItemPair &pair) {
         const KV_RegistryItem *item = pair.Value.Get();
         if (item && !item->WasConsulted()) {
