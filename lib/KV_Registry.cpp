@@ -589,3 +589,14 @@ void KV_SetString(KV_RegistryFolder *folder, const KV_String &key, const KV_Stri
 KV_String KV_GetString(const KV_RegistryFolder *folder, const KV_String &key, const KV_String &defaultValue) {
     return GetValue<KV_RegString, void>(folder, key, defaultValue);
 }
+
+const char *KV_RegistryItemKindWord(KV_RegistryItemKind kind) {
+    switch (kind) {
+    case KV_RegistryItemKind::Folder:
+        return "folder";
+    case KV_RegistryItemKind::Sequence:
+        return "sequence";
+    default:
+        return "key";
+    }
+}

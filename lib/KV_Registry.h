@@ -33,6 +33,9 @@ template <> struct KV_MapLinkMemory<KV_String, KV_UniquePtr<KV_RegistryItem>> {
 // further items, the double, and every other value.
 enum class KV_RegistryItemKind : uint8_t { OtherValue, Double, Folder, Sequence };
 
+// The word a message calls an item of the kind by: "folder", "sequence" or "key".
+const char *KV_RegistryItemKindWord(KV_RegistryItemKind kind);
+
 class KV_RegistryItem {
 public:
     KV_RegistryItem() = default;

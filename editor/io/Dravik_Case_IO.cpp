@@ -474,17 +474,6 @@ void CheckNumbersAreFinite(const KV_RegistryItem &item) {
                              "the value must be a finite number");
 }
 
-const char *ItemKindWord(const KV_RegistryItem &item) {
-    switch (item.GetKind()) {
-    case KV_RegistryItemKind::Folder:
-        return "folder";
-    case KV_RegistryItemKind::Sequence:
-        return "sequence";
-    default:
-        return "key";
-    }
-}
-
 // Why a file without a key the writer writes is damaged.
 constexpr char WhyWrittenKeyRequired[] = "the case files this version of Dravik writes hold it";
 
@@ -649,10 +638,10 @@ private:
     void Note(const KV_RegistryItem &item) const {
         if (!item.WasConsulted())
             Object.Parts.AnyUnknown = true;
-        Object.Parts.Descriptions.push_back(KV_Format(item.WasConsulted()
-                                                          ? "the {$1} \"{$2}\" of {$3}, which it does not use"
-                                                          : "the {$1} \"{$2}\" of {$3}",
-                                                      ItemKindWord(item), Path(false), Object.ObjectPhrase()));
+        Object.Parts.Descriptions.push_back(
+            KV_Format(item.WasConsulted() ? "the {$1} \"{$2}\" of {$3}, which it does not use"
+                                          : "the {$1} \"{$2}\" of {$3}",
+                      KV_RegistryItemKindWord(item.GetKind()), Path(false), Object.ObjectPhrase()));
     }
 
     // The values of the element that the object writes as they were stored, under their folders, to
@@ -678,8 +667,8 @@ private:
 
 void NoteUnknownPart(UnknownPartsOfObject &object, const KV_String &path, const KV_RegistryItem &item) {
     object.Parts.AnyUnknown = true;
-    object.Parts.Descriptions.push_back(
-        KV_Format("the {$1} \"{$2}\" of {$3}", ItemKindWord(item), path, object.ObjectPhrase()));
+    object.Parts.Descriptions.push_back(KV_Format(
+        "the {$1} \"{$2}\" of {$3}", KV_RegistryItemKindWord(item.GetKind()), path, object.ObjectPhrase()));
 }
 
 // Called once the chunk has read its folder: the chunk is written as the case file writes it, keys

@@ -84,17 +84,6 @@ bool OlderFileLacksIt(const KV_RegistryFolder &stored, const KV_String &key) {
     return false;
 }
 
-const char *ItemKindWord(const KV_RegistryItem &item) {
-    switch (item.GetKind()) {
-    case KV_RegistryItemKind::Folder:
-        return "folder";
-    case KV_RegistryItemKind::Sequence:
-        return "sequence";
-    default:
-        return "key";
-    }
-}
-
 // The file as read beside what the writer writes for the options read from it, walked together.
 // Every key written must be in the file: one that is not was read as its default, and the plot
 // would be drawn as the file does not say. What the file holds beyond what is written, and no
@@ -247,7 +236,7 @@ struct FilePartsWalk {
     }
 
     void Unknown(const KV_RegistryItem &item, const KV_String &path) {
-        Named.push_back(KV_Format("the {$1} \"{$2}\"", ItemKindWord(item), path));
+        Named.push_back(KV_Format("the {$1} \"{$2}\"", KV_RegistryItemKindWord(item.GetKind()), path));
         Kept.push_back({Steps, std::shared_ptr<const KV_RegistryItem>(item.Clone())});
     }
 };
