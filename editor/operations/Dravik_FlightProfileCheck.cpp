@@ -197,13 +197,23 @@ std::vector<KV_String> Dravik_GetFlightProfileErrors(const Dravik_Chunk_FlightPr
 }
 
 namespace {
+// The first segment the model flies with the aircraft's flyover data (after a static run-up), or -1
+// when the profile's engine or power units take no flyover data.
+int32_t FirstFlyoverSegment(const CheckContext &c) {
+    const KV_String &engine = c.Profile.GetEngine();
+    if (!Dravik_IsEngine_Flyover(Dravik_NoisefileFlavor_Tessam, c.Resolved, engine) ||
+        !Dravik_IsPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, c.Resolved, engine,
+                                     c.Profile.GetPowerUnits()))
+        return -1;
+    return Dravik_FirstSegmentIsStaticRunup(&c.Profile) ? 1 : 0;
+}
+
 void CheckDistinctPowerSettings(const CheckContext &c) {
     const KV_String &engine = c.Profile.GetEngine();
     const KV_String &units = c.Profile.GetPowerUnits();
-    if (!Dravik_IsEngine_Flyover(Dravik_NoisefileFlavor_Tessam, c.Resolved, engine) ||
-        !Dravik_IsPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, c.Resolved, engine, units))
+    const int32_t first = FirstFlyoverSegment(c);
+    if (first < 0)
         return;
-    const int32_t first = Dravik_FirstSegmentIsStaticRunup(&c.Profile) ? 1 : 0;
     KV_Set<KV_UID> distinct;
     for (int32_t i = first; i < c.NumSegments(); ++i) {
         KV_Hasher h;
@@ -224,10 +234,9 @@ void CheckDistinctPowerSettings(const CheckContext &c) {
 void CheckPowersWithinTheData(const CheckContext &c) {
     const KV_String &engine = c.Profile.GetEngine();
     const KV_String &units = c.Profile.GetPowerUnits();
-    if (!Dravik_IsEngine_Flyover(Dravik_NoisefileFlavor_Tessam, c.Resolved, engine) ||
-        !Dravik_IsPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, c.Resolved, engine, units))
+    const int32_t first = FirstFlyoverSegment(c);
+    if (first < 0)
         return;
-    const int32_t first = Dravik_FirstSegmentIsStaticRunup(&c.Profile) ? 1 : 0;
     for (int32_t i = first; i < c.NumSegments(); ++i) {
         const Dravik_NoisefilePowerSettingToken::PowerRangeType range =
             c.Profile.GetSegments()[i].GetNoisefilePowerSetting().GetPowerRange(
