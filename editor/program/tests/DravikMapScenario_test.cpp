@@ -5,7 +5,8 @@
 // was left and the map shows them there. Undoing every drag before the exit
 // leaves those objects exactly as the sample holds them. The sample, hand-damaged in its XML form,
 // opens and draws without a failed assertion, its broken objects' handles change nothing, and the
-// damaged values stay as stored; so do a damaged run object, subgrid list and contour level count.
+// damaged values stay as stored; so do a damaged run object, subgrid list and contour level count,
+// while a run metric that names no metric is refused on open.
 #include "DravikScenarioSupport.h"
 #include "DravikSuiteCopy.h"
 
@@ -32,7 +33,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -321,17 +324,71 @@ TEST(MapScenarioDamageReader, PrintsTheDamagedValues) {
     walktest::WriteText(output, text + heading);
 }
 
-// The sample case with a damaged run object (a metric number that names no metric, the skip mark
-// of a scenario the case does not have), a subgrid list that breaks the nesting rule (levels 1, 3,
-// 1), with Orvat among the site's models so that subgrids are shown, and an elevation contour count
-// of 0, in its XML form: the run page and the grid page with its subgrids on the map open and draw without a
-// failed assertion, and the values stay as stored.
+namespace {
+
+// The damages the run and grid scenarios below plant in the sample case, each by its name.
+const std::map<std::string, std::function<void(Dravik_Case &)>> &RunGridDamages() {
+    static const std::map<std::string, std::function<void(Dravik_Case &)>> damages = {
+        // A metric number that names no metric.
+        {"metric",
+         [](Dravik_Case &aCase) {
+             Dravik_GetRun(aCase)->SetNoiseMetric(static_cast<TESSAM_NoiseMetricType>(40));
+         }},
+        // The skip mark of a scenario the case does not have.
+        {"skipped",
+         [](Dravik_Case &aCase) {
+             Dravik_Chunk_Run &run = *Dravik_GetRun(aCase);
+             KV_Set<KV_UID> skipped;
+             skipped.Add(KV_UID::GenerateUnique());
+             run.SetManualScenariosToSkip(skipped);
+             run.SetScenariosToRunSelectionMethod(Dravik_Chunk_Run::ScenariosToRunSelectionMethod_Manual);
+         }},
+        // A subgrid list that breaks the nesting rule (levels 1, 3, 1), with Orvat among the site's
+        // models, without which subgrids are neither shown nor drawn.
+        {"subgrids",
+         [](Dravik_Case &aCase) {
+             KV_Array<Dravik_Subgrid> subgrids;
+             const int32_t levels[] = {1, 3, 1};
+             subgrids.SetLength(3, Dravik_Subgrid());
+             for (int32_t i = 0; i < 3; ++i) {
+                 subgrids[i].SetNestLevelAsStored(levels[i]);
+                 subgrids[i].SetOriginInParent(KV_Point<int32_t>(2, 2));
+                 subgrids[i].SetNumPoints(KV_Point<int32_t>(5, 5));
+             }
+             Dravik_GetGrid(aCase)->SetSubgrids(subgrids);
+             Dravik_NoiseModelIdSet models = Dravik_GetSite(aCase)->GetNoiseModels();
+             models.Add(Dravik_NoiseModelId_Orvat);
+             Dravik_GetSite(aCase)->SetNoiseModels(models);
+         }},
+        // An elevation contour count of 0.
+        {"levels",
+         [](Dravik_Case &aCase) { Dravik_GetPlotOptions(aCase)->SetElevation_NumPrimaryContourLevels(0); }},
+    };
+    return damages;
+}
+
+// The sample case with the damages named, in its XML form.
+void DamageRunOrGrid(const SuiteCopy &suite, const std::vector<std::string> &damages) {
+    std::string names;
+    for (const std::string &damage : damages)
+        names += (names.empty() ? "" : " ") + damage;
+    ASSERT_EQ(suite.Read("RunGridDamager.*", {{"DRAVIK_SESSION_CASE", suite.SampleCaseFile().string()},
+                                              {"DRAVIK_SESSION_DAMAGE", names}}),
+              "damaged\n");
+}
+
+} // namespace
+
+// The sample case with a damaged run object (the skip mark of a scenario the case does not have),
+// a subgrid list that breaks the nesting rule and an elevation contour count of 0: the run page and
+// the grid page with its subgrids on the map open and draw without a failed assertion, and the
+// values stay as stored.
 TEST(DravikMapScenario, HandDamagedRunAndGridOpenAndDrawAndAreKept) {
     SuiteCopy suite;
     const std::string file = suite.SampleCaseFile().string();
-    ASSERT_EQ(suite.Read("RunGridDamager.*", {{"DRAVIK_SESSION_CASE", file}}), "damaged\n");
+    DamageRunOrGrid(suite, {"skipped", "subgrids", "levels"});
     const std::string damaged = suite.Read("RunGridDamageReader.*", {{"DRAVIK_SESSION_CASE", file}});
-    EXPECT_EQ(damaged, "metric 40 skipped 1\nsubgrids 1 3 1\nprimary levels 0\n");
+    EXPECT_EQ(damaged, "skipped 1\nsubgrids 1 3 1\nprimary levels 0\n");
     const FileBytes handEdited(file);
     const walktest::Outcome o =
         suite.Run(Then(FirstStart, {"key Alt+L", "key Shift+Tab", "key R", "key R", "key R", "key R", "idle",
@@ -348,39 +405,38 @@ TEST(DravikMapScenario, HandDamagedRunAndGridOpenAndDrawAndAreKept) {
     EXPECT_EQ(suite.Read("RunGridDamageReader.*", {{"DRAVIK_SESSION_CASE", file}}), damaged);
 }
 
-// Run by the test above: damages the run, grid and plot options of the case it names.
+// A run's metric number that names no metric makes a damaged file: the sample case's open from
+// "Starting Dravik" is refused naming the run, the field and the value, the program goes on
+// without the case and the file keeps its bytes. Before, the run page opened with the number kept.
+TEST(DravikMapScenario, ARunMetricThatNamesNoMetricIsRefusedOnOpen) {
+    SuiteCopy suite;
+    DamageRunOrGrid(suite, {"metric"});
+    const FileBytes handEdited(suite.SampleCaseFile());
+    dravik_scenario::ExpectRefusedAtTheStart(
+        suite.Run(
+            dravik_scenario::OpenRefusedAtTheStart({"expect window \"Welcome to Dravik\"", "key Enter"})),
+        handEdited,
+        "The field \"NoiseMetric\" holds the value 40, which it cannot take: its choices are 0 to 24.",
+        "run");
+}
+
+// Run by the tests above: damages the case it names with the damages it names.
 TEST(RunGridDamager, DamagesTheCaseNamedInItsEnvironment) {
     const char *file = std::getenv("DRAVIK_SESSION_CASE");
+    const char *damages = std::getenv("DRAVIK_SESSION_DAMAGE");
     const char *output = std::getenv("DRAVIK_SESSION_OUTPUT");
-    if (!file || !output)
+    if (!file || !damages || !output)
         GTEST_SKIP() << "run by the scenario tests on a case they name";
     Dravik_Case aCase;
     Dravik_LoadCase(KV_FileName(file), aCase);
-    Dravik_Chunk_Run &run = *Dravik_GetRun(aCase);
-    run.SetNoiseMetric(static_cast<TESSAM_NoiseMetricType>(40));
-    KV_Set<KV_UID> skipped;
-    skipped.Add(KV_UID::GenerateUnique());
-    run.SetManualScenariosToSkip(skipped);
-    run.SetScenariosToRunSelectionMethod(Dravik_Chunk_Run::ScenariosToRunSelectionMethod_Manual);
-    KV_Array<Dravik_Subgrid> subgrids;
-    const int32_t levels[] = {1, 3, 1};
-    subgrids.SetLength(3, Dravik_Subgrid());
-    for (int32_t i = 0; i < 3; ++i) {
-        subgrids[i].SetNestLevelAsStored(levels[i]);
-        subgrids[i].SetOriginInParent(KV_Point<int32_t>(2, 2));
-        subgrids[i].SetNumPoints(KV_Point<int32_t>(5, 5));
-    }
-    Dravik_GetGrid(aCase)->SetSubgrids(subgrids);
-    // Subgrids are shown and drawn only with Orvat among the site's models.
-    Dravik_NoiseModelIdSet models = Dravik_GetSite(aCase)->GetNoiseModels();
-    models.Add(Dravik_NoiseModelId_Orvat);
-    Dravik_GetSite(aCase)->SetNoiseModels(models);
-    Dravik_GetPlotOptions(aCase)->SetElevation_NumPrimaryContourLevels(0);
+    std::istringstream names(damages);
+    for (std::string damage; names >> damage;)
+        RunGridDamages().at(damage)(aCase);
     Dravik_SaveCase(KV_FileName(file), aCase, Dravik_CaseFileFormat_XML);
     walktest::WriteText(output, "damaged\n");
 }
 
-// Run by the test above: prints the damaged run, grid and plot option values.
+// Run by the first test above: prints the damaged run, grid and plot option values.
 TEST(RunGridDamageReader, PrintsTheDamagedValues) {
     const char *file = std::getenv("DRAVIK_SESSION_CASE");
     const char *output = std::getenv("DRAVIK_SESSION_OUTPUT");
@@ -389,7 +445,7 @@ TEST(RunGridDamageReader, PrintsTheDamagedValues) {
     Dravik_Case aCase;
     Dravik_LoadCase(KV_FileName(file), aCase);
     const Dravik_Chunk_Run &run = *Dravik_GetRun(aCase);
-    std::string text = "metric " + std::to_string(int(run.GetNoiseMetric())) + " skipped " +
+    std::string text = "skipped " +
                        std::to_string(KV_CountElements(run.GetManualScenariosToSkip().GetIterator())) +
                        "\nsubgrids";
     const KV_Array<Dravik_Subgrid> &subgrids = Dravik_GetGrid(aCase)->GetSubgrids();

@@ -197,8 +197,8 @@ TEST(DravikScenarioEventViews, EveryFieldReadsBackAfterTheNextStart) {
 namespace {
 
 // The session's case as a user hand-edited its XML form: a contour level of 200000000 (outside
-// the levels' range), a report section of a kind this editor does not know, a history event of an
-// unknown type and a scenario change outside the table of changes.
+// the levels' range), a report section of a kind this editor does not know and a history event of
+// an unknown type.
 std::string Damaged(const std::string &xml) {
     return Replaced(xml, {
                              {"<float value='75'/>", "<float value='200000000'/>"},
@@ -208,7 +208,6 @@ std::string Damaged(const std::string &xml) {
                               "                        <int name='TypeId' value='77'/>\n"
                               "                    </folder>\n                </sequence>"},
                              {"<int name='EventType' value='0'/>", "<int name='EventType' value='99'/>"},
-                             {"<int name='TypeId' value='19'/>", "<int name='TypeId' value='99'/>"},
                          });
 }
 
@@ -234,8 +233,8 @@ TEST(DravikScenarioEventViews, DamagedValuesOpenAreShownRefusedAndKept) {
     walktest::WriteText(SampleCaseFile(suite).string(), damaged);
 
     // Opened and looked at on the scenario, report and history event pages, the case keeps the
-    // unknown section, the change outside the table and the event type it does not know (shown as a
-    // user-defined event) as stored: the file keeps its bytes.
+    // unknown section and the event type it does not know (shown as a user-defined event) as
+    // stored: the file keeps its bytes.
     const FileBytes handEdited(SampleCaseFile(suite));
     const walktest::Outcome looked = suite.Run(LookAtDamagedPages());
     ASSERT_EQ(looked.status, 0) << looked.errors;
@@ -267,6 +266,25 @@ TEST(DravikScenarioEventViews, DamagedValuesOpenAreShownRefusedAndKept) {
         fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
                       fs::path(SONDREL_BINARY_DIR) / "demo" / ("event-views-" + std::string(shot) + ".png"),
                       fs::copy_options::overwrite_existing);
+}
+
+// A scenario change outside the table of changes makes a damaged file: the open from "Starting
+// Dravik" is refused naming the scenario, the change's field and its value, the program goes on
+// without the case and the file keeps its bytes. Before, the case opened with the change kept.
+TEST(DravikScenarioEventViews, AScenarioChangeOutsideTheTableIsRefusedOnOpen) {
+    SuiteCopy suite;
+    ASSERT_EQ(RunPrinting(suite, EventViewsSession()).status, 0);
+    const std::string session = suite.ReadCase(SampleCaseFile(suite));
+    ASSERT_FALSE(session.empty());
+    walktest::WriteText(
+        SampleCaseFile(suite).string(),
+        Replaced(session, {{"<int name='TypeId' value='19'/>", "<int name='TypeId' value='99'/>"}}));
+    const FileBytes handEdited(SampleCaseFile(suite));
+    ExpectRefusedAtTheStart(suite.Run(OpenRefusedAtTheStart({})), handEdited,
+                            "The field \"CaseModifier/Actions/2/TypeId\" holds the value 99, which it cannot "
+                            "take: its choices are 0 to 22.",
+                            "scenario \"Wet\"");
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }
 
 TEST(DravikScenarioEventViews, UndoTakesBackEachToolWholeAndRedoRepeatsIt) {

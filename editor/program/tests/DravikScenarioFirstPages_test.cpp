@@ -246,15 +246,14 @@ struct Damage {
     std::string Stored, Damaged;
 };
 
-// Values that the pages' inputs cannot hold: 400 annual operating days, a declination of 200
-// degrees, 5 daily periods, a January of 150 C, a point 40,000 m high with a reduction of 120 dB,
-// a radial heading of 400 degrees, an arc spanning 400 degrees with a radius of 200,000 m. The
+// Values that the pages' inputs cannot hold and the reader takes: 400 annual operating days, a
+// declination of 200 degrees, a January of 150 C, a point 40,000 m high with a reduction of 120
+// dB, a radial heading of 400 degrees, an arc spanning 400 degrees with a radius of 200,000 m. The
 // first occurrence of each item in the case's XML form is the scenario's.
 const std::vector<Damage> &Damages() {
     static const std::vector<Damage> damages = {
         {"<int name='AnnualOperatingDays' value='365'/>", "<int name='AnnualOperatingDays' value='400'/>"},
         {"<float name='MagneticDeclination' value='0'/>", "<float name='MagneticDeclination' value='200'/>"},
-        {"<int name='NumDailyPeriods' value='2'/>", "<int name='NumDailyPeriods' value='5'/>"},
         {"<sequence name='MonthlyTemperatures'>\n            <float value='5'/>",
          "<sequence name='MonthlyTemperatures'>\n            <float value='150'/>"},
         {"<float name='Height' value='6.0960000000000001'/>", "<float name='Height' value='40000'/>"},
@@ -335,21 +334,16 @@ TEST(DravikScenarioFirstPages, DamagedValuesAreShownRefusedAndKeptUntilCorrected
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 
     // Each damaged page refuses until its value is corrected; then the case holds the corrected
-    // values (the five daily periods, which the page shows as three, saved as three) and
-    // nothing else has changed.
+    // values and nothing else has changed.
     const walktest::Outcome corrected = suite.Run(Then(LastCase(), CorrectEveryDamagedPage()));
     ASSERT_EQ(corrected.status, 0) << corrected.errors;
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
-    const std::string log = walktest::ReadText(suite.Desktop().Log().string());
-    EXPECT_NE(log.find("the site holds 5 daily periods"), std::string::npos);
     std::vector<std::pair<std::string, std::string>> corrections;
     for (const Damage &d : Damages())
         corrections.push_back({d.Damaged, d.Stored});
     std::string expected = Replaced(damaged, corrections);
-    expected = Replaced(
-        expected,
-        {{"<int name='NumDailyPeriods' value='2'/>", "<int name='NumDailyPeriods' value='3'/>"},
-         {"<float name='MagneticDeclination' value='0'/>", "<float name='MagneticDeclination' value='5'/>"}});
+    expected = Replaced(expected, {{"<float name='MagneticDeclination' value='0'/>",
+                                    "<float name='MagneticDeclination' value='5'/>"}});
     EXPECT_TRUE(
         SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(expected)));
     // The pages as they refused, for a person to look at.
@@ -358,4 +352,24 @@ TEST(DravikScenarioFirstPages, DamagedValuesAreShownRefusedAndKeptUntilCorrected
         fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
                       fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
                       fs::copy_options::overwrite_existing);
+}
+
+// A number of daily periods outside its choices (5 where the site has 2 or 3) makes a damaged
+// file: the open from "Starting Dravik" is refused naming the case's field and its value, the
+// program goes on without the case and the file keeps its bytes. Before, the site page showed
+// three periods and saved three.
+TEST(DravikScenarioFirstPages, DailyPeriodsOutsideTheirChoicesAreRefusedOnOpen) {
+    SuiteCopy suite;
+    ASSERT_EQ(suite.Run(BuildCase()).status, 0);
+    const std::string scenario = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(scenario.empty());
+    walktest::WriteText(suite.CaseFile().string(),
+                        Replaced(scenario, {{"<int name='NumDailyPeriods' value='2'/>",
+                                             "<int name='NumDailyPeriods' value='5'/>"}}));
+    const FileBytes handEdited(suite.CaseFile());
+    ExpectRefusedAtTheStart(
+        suite.Run(OpenRefusedAtTheStart({})), handEdited,
+        "The field \"NumDailyPeriods\" holds the value 5, which it cannot take: its choices are 2 to 3.",
+        "case");
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }

@@ -371,20 +371,14 @@ TEST(DravikScenarioFlightPages, UndoWalksBackThroughTheProfilesToTheNewCaseAndRe
 
 namespace {
 
-// The departure profile's second point moved 99,999 m up, its third point's power made 5,000,000
-// (the inputs stop at 30,480 m and 999,999), and the arrival profile's aircraft renamed to one that
-// no library knows. (A point 100,000 km along, beyond what a profile can have, is refused on open:
-// see below.)
+// The departure profile's second point moved 99,999 m up (the input stops at 30,480 m). (A point
+// 100,000 km along or a power of 5,000,000, beyond what a profile can have, is refused on open: see
+// below.)
 std::string DamagedProfiles(const std::string &xml) {
-    const std::vector<std::string> profiles = Children(Section(xml, "FlightProfiles"));
-    const std::string departure = Named(profiles, "DEPPROF"), arrival = Named(profiles, "ARRPROF");
-    const std::string changed =
-        Replaced(departure, {{"<text name='Altitude' value='304.80000000000001 AGL'/>",
-                              "<text name='Altitude' value='99999 AGL'/>"},
-                             {"<float name='Power' value='90'/>", "<float name='Power' value='5000000'/>"}});
-    return Replaced(xml, {{departure, changed},
-                          {arrival, Replaced(arrival, {{"<text name='Aircraft' value='TX-38'/>",
-                                                        "<text name='Aircraft' value='NO-SUCH'/>"}})}});
+    const std::string departure = Named(Children(Section(xml, "FlightProfiles")), "DEPPROF");
+    return Replaced(
+        xml, {{departure, Replaced(departure, {{"<text name='Altitude' value='304.80000000000001 AGL'/>",
+                                                "<text name='Altitude' value='99999 AGL'/>"}})}});
 }
 
 // The focused cell's text replaced: a refused cell has the focus once its message is closed.
@@ -392,21 +386,15 @@ Script RetypeFocused(const std::string &text) {
     return Then(Then({"key End"}, Times(12, "key Backspace")), {"type \"" + text + "\"", "key Tab", "idle"});
 }
 
-// From the case's page, where the next start opens, to the flight profiles: the arrival profile
-// (listed first, shot with its unknown aircraft), then the departure's (shot), where each user
-// action is refused by the next damaged cell until that one is corrected: the height to 1000 ft
-// and the power to 90; then the case's page.
+// From the case's page, where the next start opens, to the flight profiles: the departure's (shot),
+// where the next user action is refused by the damaged height until it is corrected to 1000 ft;
+// then the case's page.
 Script CorrectTheDepartureProfile() {
     Script s = ListType('F', 2);
-    s = Then(s, {"wait 500", "idle", "shot damaged-profile-aircraft"});
     s = Then(s, {"key Tab", "key Down", "wait 500", "idle", "shot damaged-profile"});
-    const std::pair<const char *, const char *> corrections[] = {{"damaged-profile-height", "1000"},
-                                                                 {"damaged-profile-power", "90"}};
-    for (const auto &[shot, text] : corrections) {
-        s = Then(s, {"key Alt+L", "key Shift+Tab", "key C"});
-        s = Then(s, Refused(shot));
-        s = Then(s, RetypeFocused(text));
-    }
+    s = Then(s, {"key Alt+L", "key Shift+Tab", "key C"});
+    s = Then(s, Refused("damaged-profile-height"));
+    s = Then(s, RetypeFocused("1000"));
     return Then(s, ListType('C'));
 }
 
@@ -418,13 +406,10 @@ TEST(DravikScenarioFlightPages, DamagedProfileValuesAreShownRefusedAndKeptUntilC
     const std::string scenario = suite.ReadCase(suite.CaseFile());
     ASSERT_FALSE(scenario.empty());
     walktest::WriteText(suite.CaseFile().string(), DamagedProfiles(scenario));
-    // The damaged case as the case model reads it (the reader writes an unknown aircraft's points
-    // with every field).
     const std::string damaged = suite.ReadCase(suite.CaseFile());
     ASSERT_FALSE(damaged.empty());
 
-    // Opened on the arrival profile, whose unknown aircraft is shown and kept, and closed: every
-    // stored value stays.
+    // Opened and closed: every stored value stays.
     const walktest::Outcome looked = suite.Run(Then(LastCase(), ListType('C')));
     ASSERT_EQ(looked.status, 0) << looked.errors;
     EXPECT_TRUE(
@@ -439,18 +424,42 @@ TEST(DravikScenarioFlightPages, DamagedProfileValuesAreShownRefusedAndKeptUntilC
     EXPECT_EQ(Points(Named(profiles, "DEPPROF")),
               (std::vector<std::string>{"0/0 AGL/(none):(none):0/160", "1852/304.8 AGL/95:3:0/250",
                                         "9260/1524 MSL/90:2:0/300"}));
-    EXPECT_EQ(Item(Named(profiles, "ARRPROF"), "Aircraft"), "NO-SUCH");
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const char *shot : {"damaged-profile-aircraft", "damaged-profile", "damaged-profile-power"})
+    for (const char *shot : {"damaged-profile", "damaged-profile-height"})
         fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
                       fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
                       fs::copy_options::overwrite_existing);
 }
 
-// A track turn of radius 0.125 m, a track segment of 50,000 km and a profile point 100,000 km
-// along (a track's segments are 0.3048 m to 3,048 km, a profile's points at most 3,048 km along)
-// make a damaged file: its open is refused naming the field and the value, and the file keeps
-// its bytes. Before, each opened and was refused only on its page.
+// A profile's aircraft renamed by hand to one that no library knows, its points holding only the
+// fields of the known aircraft's class, makes a damaged file: an unknown aircraft's points hold
+// every field. The open from "Starting Dravik" is refused naming the profile and the first field
+// its first point lacks, the program goes on without the case and the file keeps its bytes.
+// Before, the case opened with the unknown aircraft shown and kept.
+TEST(DravikScenarioFlightPages, AProfileRenamedToAnUnknownAircraftIsRefusedOnOpen) {
+    SuiteCopy suite;
+    ASSERT_EQ(suite.Run(BuildCaseWithProfiles()).status, 0);
+    const std::string scenario = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(scenario.empty());
+    const std::string arrival = Named(Children(Section(scenario, "FlightProfiles")), "ARRPROF");
+    walktest::WriteText(
+        suite.CaseFile().string(),
+        Replaced(scenario, {{arrival, Replaced(arrival, {{"<text name='Aircraft' value='TX-38'/>",
+                                                          "<text name='Aircraft' value='NO-SUCH'/>"}})}}));
+    const FileBytes handEdited(suite.CaseFile());
+    ExpectRefusedAtTheStart(
+        suite.Run(OpenRefusedAtTheStart({})), handEdited,
+        "The field \"Segments/1/AngleOfAttack\" is missing, and the object cannot do without "
+        "it: the case files this version of Dravik writes hold it.",
+        "flight profile \"ARRPROF\"");
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+}
+
+// A track turn of radius 0.125 m, a track segment of 50,000 km, a profile point 100,000 km along
+// and a power of 5,000,000 (a track's segments are 0.3048 m to 3,048 km, a profile's points at
+// most 3,048 km along, its powers at most 999,999) make a damaged file: its open is refused
+// naming the field and the value, and the file keeps its bytes. Before, each opened and was
+// refused only on its page.
 TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveAreRefusedOnOpen) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCaseWithProfiles()).status, 0);
@@ -480,6 +489,15 @@ TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveAreRefusedOn
          "The field \"Segments/2/Distance\" holds the value 100000000, which it cannot take: the value must "
          "be "
          "between 0 and 3048000.  This error occurred while reading the flight profile \"DEPPROF\""},
+        {"power of 5,000,000",
+         [](const std::string &xml) {
+             const std::string departure = Named(Children(Section(xml, "FlightProfiles")), "DEPPROF");
+             return Replaced(xml,
+                             {{departure, Replaced(departure, {{"<float name='Power' value='90'/>",
+                                                                "<float name='Power' value='5000000'/>"}})}});
+         },
+         "The field \"Segments/3/Power/Power\" holds the value 5000000, which it cannot take: the value must "
+         "be between 1e-05 and 999999.  This error occurred while reading the flight profile \"DEPPROF\""},
     };
     const std::string file = (suite.Root() / "cases" / "Damaged.dravik").string();
     for (const auto &c : cases) {

@@ -207,6 +207,29 @@ inline RefusedOpen OpenRefused(const SuiteCopy &suite, const std::string &damage
     return refused;
 }
 
+// "Starting Dravik" opens the case it preselects (the last case, or on a first start the sample
+// case), which the reader refuses as damaged: the user answers the error's box with OK and the
+// start goes back to "Starting Dravik", where the user cancels, so the program ends without a case.
+// The script that brings up "Starting Dravik" comes first.
+inline Script OpenRefusedAtTheStart(const Script &toStartingDravik) {
+    return Then(toStartingDravik, {"expect window \"Starting Dravik\"", "answer message OK", "key Enter",
+                                   "expect window \"Starting Dravik\"", "key Escape"});
+}
+
+// The text of the box "Damaged Dravik case" that a run's script answered with OK, as the headless
+// display tells it on standard error; empty when no such box was shown.
+inline std::string DamagedCaseBox(const walktest::Outcome &o) {
+    const std::string told = "Message box \"Damaged Dravik case\" (answered OK by script):\n";
+    const size_t at = o.errors.find(told);
+    if (at == std::string::npos)
+        return std::string();
+    const std::string text = o.errors.substr(at + told.size());
+    // The text ends with the sentence that names the file.
+    const std::string end = "\".\n";
+    const size_t last = text.find(end, text.find("This error occurred while reading the "));
+    return last == std::string::npos ? text : text.substr(0, last + 2);
+}
+
 // Builds the case with the script, then presses undo more times than it has steps (those beyond
 // the new case do nothing): the case is then a new case's; and the same with as many redos
 // (Ctrl+Shift+Z, and again Ctrl+Y) after the undos: the case is then the one built, which
@@ -221,6 +244,7 @@ public:
     explicit FileBytes(const fs::path &file) : File(file), Bytes(walktest::ReadText(file.string())) {}
 
     const std::string &Before() const { return Bytes; }
+    const fs::path &Path() const { return File; }
 
     ::testing::AssertionResult Kept() const {
         if (!fs::exists(File))
@@ -239,5 +263,18 @@ private:
     fs::path File;
     std::string Bytes;
 };
+
+// A run that opened a hand-damaged case at the start, as OpenRefusedAtTheStart goes: the box
+// named the field and its value (said: the field's sentence), the object being read (object: as
+// the box names it after "the", "case" or "scenario \"Wet\"") and the file; the program went on
+// to its end without the case, and the file kept its bytes.
+inline void ExpectRefusedAtTheStart(const walktest::Outcome &o, const FileBytes &file,
+                                    const std::string &said, const std::string &object) {
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(DamagedCaseBox(o), said + "\n\nThis error occurred while reading the " + object +
+                                     " of the Dravik case file \"" + file.Path().string() + "\".")
+        << o.errors;
+    EXPECT_TRUE(file.Kept());
+}
 
 } // namespace dravik_scenario
