@@ -12,7 +12,7 @@
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_PerformTerrainValidationChecks.h"
-#include "Dravik_PrepareCaseForRunning.h"
+#include "Dravik_PrepareCaseForRunningHook.h"
 
 #include "KV_AccumulatingIterator.h"
 #include "KV_Assert.h"

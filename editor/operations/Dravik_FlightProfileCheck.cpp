@@ -11,7 +11,7 @@
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_NoiseSignificanceBoundary.h"
-#include "Dravik_RunUtils.h"
+#include "Dravik_OperationsInRun.h"
 
 #include "KV_Assert.h"
 #include "KV_Set.h"
