@@ -42,11 +42,16 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL sondrel_check_layering
 
 # What the demo runs, without the tests and benchmarks: "sondrel_suite" is the installed suite tree
 # (every program with its shipped data), "sondrel_demo" that and the developer's programs in
-# build/bin/. Made at the end, when every folder has declared its programs.
+# build/bin/; "sondrel_suite_data" is the data alone, every step that writes a file of the suite
+# tree other than a program. Made at the end, when every folder has declared its programs.
 function(_sondrel_demo_targets)
     get_property(_programs GLOBAL PROPERTY SONDREL_PROGRAMS)
     get_property(_data GLOBAL PROPERTY SONDREL_SUITE_DATA_TARGETS)
     get_property(_tools GLOBAL PROPERTY SONDREL_DEVELOPER_TOOLS)
+    add_custom_target(sondrel_suite_data)
+    if(_data)
+        add_dependencies(sondrel_suite_data ${_data})
+    endif()
     add_custom_target(sondrel_suite)
     if(_programs OR _data)
         add_dependencies(sondrel_suite ${_programs} ${_data})
@@ -192,12 +197,23 @@ function(sondrel_resources TARGET MANIFEST)
     get_filename_component(_manifest ${MANIFEST} ABSOLUTE)
     set(_out ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_resources.cpp)
     set(_dep ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_resources.d)
+    # Ninja reads the compiler's depfile as it is written: CMake's own rewriting of a depfile
+    # (policy CMP0116) makes every path absolute and loses a '$' or a backslash in them, and Ninja
+    # cannot read an apostrophe in a depfile, so a checkout at such a path would never get a build
+    # with nothing to do. The compiler runs in the top build folder and writes its paths relative
+    # to it, which leaves the checkout's own path out of the depfile; the depfile itself is named
+    # relative to that folder too, as CMake then writes its name into build.ninja unescaped.
+    file(RELATIVE_PATH _dep ${CMAKE_BINARY_DIR} ${_dep})
+    cmake_policy(PUSH)
+    cmake_policy(SET CMP0116 OLD)
     add_custom_command(OUTPUT ${_out}
         COMMAND sondrel_rc ${_manifest} ${_out} ${_dep}
         DEPENDS sondrel_rc ${_manifest}
         DEPFILE ${_dep}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         COMMENT "Compiling resources of ${TARGET}"
         VERBATIM)
+    cmake_policy(POP)
     get_target_property(_type ${TARGET} TYPE)
     if(_type STREQUAL "EXECUTABLE")
         target_sources(${TARGET} PRIVATE ${_out})

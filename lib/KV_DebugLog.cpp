@@ -162,8 +162,24 @@ void KV_Debug_RegisterDumpFunction(KV_Debug_DumpFunctionType function) {
     DebugDumpFunTable[NumRegisteredDebugDumpFuns++] = function;
 }
 
+// The compiler that built the program, from its own predefined macros: the family ("Clang", or
+// "GCC" for g++) and the pointer width, so a 64-bit clang build says "Clang64" as it always has.
 KV_String KV_Debug_GetCompilerName() {
-    return "Clang64";
+#if defined(__clang__)
+#define KV_COMPILER_FAMILY "Clang"
+#elif defined(__GNUC__)
+#define KV_COMPILER_FAMILY "GCC"
+#else
+#define KV_COMPILER_FAMILY "Unknown"
+#endif
+#if defined(__LP64__) || defined(_WIN64)
+#define KV_COMPILER_WIDTH "64"
+#else
+#define KV_COMPILER_WIDTH "32"
+#endif
+    return KV_COMPILER_FAMILY KV_COMPILER_WIDTH;
+#undef KV_COMPILER_FAMILY
+#undef KV_COMPILER_WIDTH
 }
 
 namespace {

@@ -62,4 +62,5 @@ using KV_Debug_DumpFunctionType = void (*)(KV_TextStreamFormatter &f);
 constexpr int32_t MaxNumDebugDumpFuns = 25;
 void KV_Debug_RegisterDumpFunction(KV_Debug_DumpFunctionType function);
 void KV_Debug_DumpStandardDebugInformation(KV_TextStreamFormatter &f);
+// The compiler that built the program and its pointer width: "Clang64", "GCC64" ...
 KV_String KV_Debug_GetCompilerName();

@@ -1,5 +1,7 @@
 #include "KV_ErrorReport.h"
 
+#include <w32si_codepage.h>
+
 #include "KVLOW_WINUSER.h"
 #include "KV_Assert.h"
 #include "KV_CommandLine.h"
@@ -193,8 +195,14 @@ KV_String KV_ErrorAsOneLine(const KV_Exception &exception) {
     return line.Left(length);
 }
 
-void KV_ReportCommandLineError(const KV_Exception &exception) {
-    std::fprintf(stderr, "%s\n", KV_ErrorAsOneLine(exception).GetCharPtr());
+void KV_WriteStandardErrorLine(const KV_String &line) {
+    const std::string utf8 =
+        W32SI_CodePageToUtf8(std::string_view(line.GetCharPtr(), size_t(line.GetLength())));
+    std::fprintf(stderr, "%s\n", utf8.c_str());
     std::fflush(stderr);
+}
+
+void KV_ReportCommandLineError(const KV_Exception &exception) {
+    KV_WriteStandardErrorLine(KV_ErrorAsOneLine(exception));
     KV_ReportError(exception, KV_ReportErrorLevel_Error);
 }

@@ -188,8 +188,7 @@ void KV_ProcessFatalError(const char *message) {
     Guarded([&] {
         if (!KV_AreInBatchErrorMode())
             return;
-        std::fprintf(stderr, "%s\n", KV_ErrorAsOneLine(KV_Exception("Fatal Error", Message)).GetCharPtr());
-        std::fflush(stderr);
+        KV_WriteStandardErrorLine(KV_ErrorAsOneLine(KV_Exception("Fatal Error", Message)));
     });
     Guarded([&] {
         if (KV_AreInBatchErrorMode())
@@ -211,10 +210,7 @@ void KV_ProcessFatalError(const KV_Exception &exception) {
 void KV_EndBatchRunWithError(const KV_Exception &exception) {
     KV_String line = exception.GetDescription();
     Guarded([&] { line = KV_ErrorAsOneLine(exception); });
-    Guarded([&] {
-        std::fprintf(stderr, "%s\n", line.GetCharPtr());
-        std::fflush(stderr);
-    });
+    Guarded([&] { KV_WriteStandardErrorLine(line); });
     Guarded(
         [&] { KV_Log << nl << nl << "The batch run ended with an error:" << nl << line << nl << KV_Flush; });
     Guarded([&] {

@@ -1,5 +1,7 @@
 #include "KV_LockFile.h"
 
+#include <w32si_codepage.h>
+
 #include "KVLOW_WINBASE.h"
 #include "KVLOW_WIN_Core.h"
 #include "KV_Assert.h"
@@ -15,6 +17,21 @@
 namespace {
 
 const char SourceFile[] = "lib/KV_LockFile";
+
+// The companion holds the id in UTF-8, as every text handed to Linux; one that is not UTF-8 (as
+// earlier versions wrote it, in the program's 8-bit text) reads as it is.
+KV_String ToUtf8(const KV_String &text) {
+    const std::string utf8 =
+        W32SI_CodePageToUtf8(std::string_view(text.GetCharPtr(), size_t(text.GetLength())));
+    return KV_String(utf8.data(), static_cast<int32_t>(utf8.size()));
+}
+
+KV_String FromUtf8(const KV_String &bytes) {
+    std::string text;
+    if (!W32SI_Utf8ToCodePage(std::string_view(bytes.GetCharPtr(), size_t(bytes.GetLength())), &text))
+        return bytes;
+    return KV_String(text.data(), static_cast<int32_t>(text.size()));
+}
 
 // The companion of run.lock is run.lock_id; of a name without extension, run._id.
 KV_FileName GetLockerIdFileName(const KV_FileName &lockFileName) {
@@ -106,7 +123,7 @@ KV_LockFile::Outcome KV_LockFile::Take(const KV_FileName &lockFileName, const KV
             if (lockerIdInformation.IsEmpty())
                 KV_FileUtils::SafeDelete(idFileName);
             else
-                KV_SaveStringAsFile(lockerIdInformation, idFileName.GetPathName(),
+                KV_SaveStringAsFile(ToUtf8(lockerIdInformation), idFileName.GetPathName(),
                                     KV_FileStreamSinkOption_Temporary);
         } catch (const KV_Exception &) {
             // Only a courtesy to others: the lock is held all the same.
@@ -144,7 +161,7 @@ void KV_LockFile::Unlock() {
 
 KV_String KV_LockFile::GetLockerIdInformation(const KV_FileName &lockFileName) {
     try {
-        return KV_LoadFileIntoString(GetLockerIdFileName(lockFileName));
+        return FromUtf8(KV_LoadFileIntoString(GetLockerIdFileName(lockFileName)));
     } catch (...) {
         return KV_String();
     }

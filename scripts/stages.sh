@@ -1,5 +1,5 @@
-# Shared by scripts/demo and scripts/test (sourced, not run): the job count and the one line a
-# stage prints, with the time it took.
+# Shared by scripts/demo and scripts/test (sourced, not run): the job count, the one line a stage
+# prints, with the time it took, and the paths it names. Both scripts set root (the checkout).
 
 # Build and test jobs: SONDREL_JOBS when set, otherwise one per core.
 sondrel_jobs() {
@@ -11,6 +11,18 @@ sondrel_jobs() {
         return 1
     fi
     echo "$jobs"
+}
+
+# A path as a stage line prints it: relative to the checkout ($root), so that what matters stands
+# first; a path outside the checkout stays whole.
+shown() {
+    local path="$1"
+    echo "${path#"$root"/}"
+}
+
+# The same for every path in the lines of standard input (a summary's).
+shown_lines() {
+    awk -v r="$root/" '{ while ((i = index($0, r)) > 0) $0 = substr($0, 1, i - 1) substr($0, i + length(r)); print }'
 }
 
 # Starts timing a stage.

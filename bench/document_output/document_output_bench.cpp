@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -155,7 +156,7 @@ int main(int argc, char **argv) {
     Gdiplus::GdiplusStartupInput in;
     Gdiplus::GdiplusStartup(&token, &in, nullptr);
     const std::string folder = "/tmp/document_output_bench_" + std::to_string(getpid());
-    std::system(("mkdir -p '" + folder + "'").c_str());
+    std::filesystem::create_directories(folder);
 
     const Result baseline = InChild([] { return 0; });
     std::printf("baseline process: %.1f MB peak\n\n", baseline.PeakKilobytes / 1024.0);
@@ -192,7 +193,7 @@ int main(int argc, char **argv) {
             std::printf("\nratio of layout to reading the markup at the full length: %.1f\n",
                         layout.Seconds / std::max(parse.Seconds, 1e-9));
     }
-    std::system(("rm -rf '" + folder + "'").c_str());
+    std::filesystem::remove_all(folder);
     Gdiplus::GdiplusShutdown(token);
     return 0;
 }

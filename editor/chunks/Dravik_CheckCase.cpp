@@ -5,6 +5,7 @@
 #include "Dravik_CaseUserInterface.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
@@ -20,6 +21,7 @@
 #include "Dravik_PlaneCoordinatesReach.h"
 #include "Dravik_SubsystemManager.h"
 
+#include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_GeodesicSupport.h"
 #include "KV_Array.h"
 #include "KV_Assert.h"
@@ -297,6 +299,70 @@ void Check_Grid_ModelInputsCanCarryIt(Dravik_Case &aCase, Dravik_MessageSetGener
                       Dravik_NumberText(std::round(farthest)), Dravik_NumberText(RouteModelMaxGridEdgeFeet)),
             grid->GetInstanceId());
 }
+// The places along the grid's edge, in long-lat: the corners and points between them, so that a
+// grid whose edge bows in longitude (near a pole) is seen whole.
+std::vector<KV_Point<double>> GridEdgeInLongLat(Dravik_Case &aCase, const Dravik_Chunk_Grid &grid) {
+    constexpr int32_t StepsPerSide = 8;
+    const Dravik_BBox box = grid.GetGridBBoxInPlaneCoords();
+    const KVGIS_CoordinateSystemTransformation toLongLat = Dravik_GetPlaneToStoreageTransformation(aCase);
+    std::vector<KV_Point<double>> edge;
+    for (int32_t i = 0; i <= StepsPerSide; ++i) {
+        const double t = double(i) / StepsPerSide;
+        for (const KV_Point<double> &p : {KV_Point<double>(box.x + t * box.width, box.y),
+                                          KV_Point<double>(box.x + t * box.width, box.y + box.height),
+                                          KV_Point<double>(box.x, box.y + t * box.height),
+                                          KV_Point<double>(box.x + box.width, box.y + t * box.height)})
+            edge.push_back(toLongLat.Transform(p));
+    }
+    return edge;
+}
+
+// Contours written in a fixed UTM zone: the zone must hold the whole grid, every place of it within
+// the zone's reach of its central meridian (KVGIS_UTMZoneReachDegrees, the distance out to which the
+// projection stays within a metre of the exact one); beyond it the lines would be placed wrong,
+// up to hundreds of kilometres far from the zone. A zone that holds the grid but lies beyond the
+// neighbours of the grid's own zone is unusual enough to be named in a warning; a neighbouring zone
+// is a plain choice for a site near a zone edge.
+void Check_Contours_FixedUTMZoneMustHoldTheGrid(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    const Dravik_Chunk_Contours *contours = Dravik_GetContours(aCase);
+    const Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
+    const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    if (!contours || !grid || !run || !run->GetGrid_Compute())
+        return;
+    const KVGIS_CoordinateSystemInputToken &system = contours->GetContourCoordinateSystem();
+    if (system.GetCoordinateSystemCode() != KVGIS_CoordinateSystemCode_UTM ||
+        !system.GetOptions_UTM().GetZoneFixed())
+        return;
+    const int32_t zone = system.GetOptions_UTM().GetZone();
+    if (!KVGIS_IsLegalUTMZone(zone))
+        return;
+    double farthest = 0;
+    for (const KV_Point<double> &p : GridEdgeInLongLat(aCase, *grid))
+        farthest = std::max(farthest, KVGIS_LongitudeFromUTMCentralMeridian(zone, p.x));
+    const Dravik_BBox box = grid->GetGridBBoxInPlaneCoords();
+    const KV_Point<double> centre = Dravik_GetPlaneToStoreageTransformation(aCase).Transform(
+        KV_Point<double>(box.x + box.width / 2, box.y + box.height / 2));
+    const int32_t centreZone = KVGIS_LongitudeToUTMZone(centre.x);
+    const int32_t apart = KVGIS_UTMZonesApart(zone, centreZone);
+    if (!(farthest <= KVGIS_UTMZoneReachDegrees)) {
+        generator.AddError(
+            KV_Format("The contours are to be written in UTM zone {$1}, but the grid lies in UTM zone {$2}: "
+                      "it reaches {$3}\xB0 of longitude from zone {$1}'s central meridian, and a UTM zone "
+                      "places lines correctly only within {$4}\xB0 of it.  Choose UTM zone {$2} or a "
+                      "neighbouring zone for the contours on the Contours page.",
+                      zone, centreZone, Dravik_NumberText(std::round(farthest * 10) / 10),
+                      Dravik_NumberText(KVGIS_UTMZoneReachDegrees)),
+            contours->GetInstanceId());
+        return;
+    }
+    if (apart > 1)
+        generator.AddWarning(
+            KV_Format("The contours are written in UTM zone {$1}, {$3} zones from UTM zone {$2} "
+                      "where the grid lies.  The zone holds the grid, but a map of it is "
+                      "usually drawn in zone {$2} or a neighbouring zone.",
+                      zone, centreZone, apart),
+            contours->GetInstanceId());
+}
 } // namespace
 
 void RegisterCheckCasecallback(const Dravik_CheckCaseCallback &callback) {
@@ -314,6 +380,7 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
     Check_Site_NamesMustHoldNoControlCharacter(aCase, generator);
     Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(aCase, generator);
     Check_Grid_ModelInputsCanCarryIt(aCase, generator);
+    Check_Contours_FixedUTMZoneMustHoldTheGrid(aCase, generator);
     if (Dravik_GetMilitaryOperatingAreaChunkType()->ApplicableToCurrentlySelectedNoiseModels())
         Check_MilitaryOperatingAreas_MustLieInsideGrid(aCase, generator);
     Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(aCase, generator);

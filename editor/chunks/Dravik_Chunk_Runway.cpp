@@ -125,9 +125,23 @@ void Dravik_Chunk_Runway::LoadFromFolder(const KV_RegistryFolder *folder) {
     GetFieldList().Load(*this, folder);
 }
 
+bool Dravik_RunwayEndsCoincide(const KV_Point<double> &end1, const KV_Point<double> &end2) {
+    return GeodesicLength(end1, end2) < Dravik_RunwayMinEndSeparation;
+}
+
+KV_String Dravik_RunwayEndsCoincideText(const KV_String &name) {
+    return "The ends of runway " + name +
+           " lie at the same point, so the runway has no heading for its flight tracks to take.  Move one "
+           "of its ends.";
+}
+
 void Dravik_Chunk_Runway::CheckCase(Dravik_MessageSetGenerator &generator) const {
     Dravik_Chunk::CheckCase(generator);
     Util_CheckCase_CheckDistanceFromReferencePoint(generator, Location_End1);
+    if (Dravik_RunwayEndsCoincide(Location_End1, Location_End2)) {
+        generator.AddError(Dravik_RunwayEndsCoincideText(GetInstanceName()), GetInstanceId());
+        return;
+    }
     const double length = GeodesicLength(Location_End1, Location_End2);
     if (length <= Dravik_RunwayLengthWarningDistance)
         return;

@@ -19,6 +19,7 @@
 #include "Dravik_Kaldo.h"
 #include "Dravik_Model.h"
 #include "Dravik_Noisefile.h"
+#include "Dravik_OPSFileColumns.h"
 #include "Dravik_Orvat.h"
 #include "Dravik_Path.h"
 
@@ -46,6 +47,8 @@ namespace {
 constexpr char SourceFile[] = "editor/io/Dravik_Case_IO_Import_OPS";
 
 using Parser = KV_FortranStyleTextStreamParser;
+using Field = Dravik_OPSField;
+namespace Col = Dravik_OPSColumns;
 
 // The deck's pressures are inches of mercury; the case keeps millibars.
 constexpr double MillibarsPerInchOfMercury = 33.8639;
@@ -60,14 +63,24 @@ enum FlightProfileTypeType : int32_t {
     FlightProfileType_RotaryWing = 2,
 };
 
-// A length field in feet: range-tested in feet against the metre limits, answered in metres.
-double GetFeetAsMetres(Parser &p, int32_t first, int32_t last, double minMetres, double maxMetres) {
-    return p.GetDouble(first, last, minMetres * KV_FeetPerMeter, maxMetres * KV_FeetPerMeter) *
-           KV_MetersPerFoot;
+// A field in the columns the import reads it from.
+KV_String GetText(Parser &p, const Field &f, Parser::StringStrippingType stripping) {
+    return p.GetString(f.ReadFirst(), f.ReadLast(), stripping);
+}
+double GetDouble(Parser &p, const Field &f, double minimum, double maximum) {
+    return p.GetDouble(f.ReadFirst(), f.ReadLast(), minimum, maximum);
+}
+int32_t GetInt32(Parser &p, const Field &f, int32_t minimum, int32_t maximum) {
+    return p.GetInt32(f.ReadFirst(), f.ReadLast(), minimum, maximum);
 }
 
-double GetHeightAsMetres(Parser &p, int32_t first, int32_t last) {
-    return GetFeetAsMetres(p, first, last, Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
+// A length field in feet: range-tested in feet against the metre limits, answered in metres.
+double GetFeetAsMetres(Parser &p, const Field &f, double minMetres, double maxMetres) {
+    return GetDouble(p, f, minMetres * KV_FeetPerMeter, maxMetres * KV_FeetPerMeter) * KV_MetersPerFoot;
+}
+
+double GetHeightAsMetres(Parser &p, const Field &f) {
+    return GetFeetAsMetres(p, f, Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
 }
 
 // Past the last line the parser would yield empty lines without end, so a record, note or segment
@@ -79,21 +92,21 @@ void NextLine(Parser &p) {
 }
 
 // A count of lines or records that follow; a negative one cannot be honoured.
-int32_t GetCount(Parser &p, int32_t first, int32_t last) {
-    return p.GetInt32(first, last, 0, AnyInt);
+int32_t GetCount(Parser &p, const Field &f) {
+    return GetInt32(p, f, 0, AnyInt);
 }
 
 double DummyDoNothingConversionFunction(double value) {
     return value;
 }
 
-// Columns 11-70 of the next n lines, trailing blanks removed, joined with line feeds; line feeds
-// at both ends of the whole are dropped.
+// The description columns of the next n lines, trailing blanks removed, joined with line feeds;
+// line feeds at both ends of the whole are dropped.
 KV_String GetMultilineTextBlock(Parser &p, long n) {
     KV_String text;
     for (long i = 0; i < n; ++i) {
         NextLine(p);
-        text += p.GetString(11, 70, Parser::StringStripping_Trailing);
+        text += GetText(p, Col::Description::Line, Parser::StringStripping_Trailing);
         if (i + 1 < n)
             text += '\n';
     }
@@ -102,8 +115,9 @@ KV_String GetMultilineTextBlock(Parser &p, long n) {
 
 // A long-lat field: two halves, each a number followed by its hemisphere letter in the half's last
 // column; west and south are negative.
-KV_Point<double> GetLongLat(Parser &p, long first, long last) {
-    const long n = last - first + 1;
+KV_Point<double> GetLongLat(Parser &p, const Field &field) {
+    const long first = field.ReadFirst();
+    const long n = field.ReadLast() - first + 1;
     KV_AssertText(n > 8 && n % 2 == 0, "(N > 8) and KV_IsEven (N)", SourceFile);
     const int32_t f = int32_t(first);
     const int32_t h = int32_t(n / 2);
@@ -123,8 +137,8 @@ KV_Point<double> GetLongLat(Parser &p, long first, long last) {
 }
 
 // The whole base-10 integer in the columns, or the default for anything else; never an error.
-long GetInt_Safe(Parser &p, long first, long last, long defaultValue) {
-    const KV_String text = p.GetString(int32_t(first), int32_t(last), Parser::StringStripping_Both);
+long GetInt_Safe(Parser &p, const Field &f, long defaultValue) {
+    const KV_String text = GetText(p, f, Parser::StringStripping_Both);
     const int32_t n = text.GetLength();
     if (n == 0 || n > 255)
         return defaultValue;
@@ -170,13 +184,13 @@ bool CutBracketPrefix(const KV_String &text, const char *opening, KV_String &ins
 void ProcessCaseSection(Parser &p, Dravik_Case &aCase) {
     Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
     NextLine(p);
-    const KV_String version = p.GetString(27, 29, Parser::StringStripping_Both);
+    const KV_String version = GetText(p, Col::Case::Version, Parser::StringStripping_Both);
     if (!(version == "7.0"))
         p.RaiseError("Only version 7.0 OPS/OPX files can be read.  This file is in OPS/OPX version " +
                      version);
-    const int32_t numNoteLines = GetCount(p, 59, 60);
+    const int32_t numNoteLines = GetCount(p, Col::Case::NumDescriptionLines);
     NextLine(p);
-    site->SetCaseName(p.GetString(11, 70, Parser::StringStripping_Trailing));
+    site->SetCaseName(GetText(p, Col::Case::Name, Parser::StringStripping_Trailing));
     const KV_String notes = GetMultilineTextBlock(p, numNoteLines);
     KV_String author, rest;
     site->SetCaseNotes(CutBracketPrefix(notes, "[Author:", author, rest) ? rest : notes);
@@ -208,18 +222,21 @@ struct WeatherLine {
 
 WeatherLine GetWeatherLine(Parser &p, double minT, double maxT, const std::function<double(double)> &toC) {
     WeatherLine w{};
-    w.Temperature = toC(p.GetDouble(16, 19, minT, maxT));
-    w.Humidity = p.GetDouble(24, 27, Dravik_GetMinAtmosphericHumidity(), Dravik_GetMaxAtmosphericHumidity());
-    w.Pressure = p.GetDouble(32, 36, Dravik_GetMinAtmosphericPressure() * InchesOfMercuryPerMillibar,
-                             Dravik_GetMaxAtmosphericPressure() * InchesOfMercuryPerMillibar) *
-                 MillibarsPerInchOfMercury;
+    w.Temperature = toC(GetDouble(p, Col::Weather::Temperature, minT, maxT));
+    w.Humidity = GetDouble(p, Col::Weather::Humidity, Dravik_GetMinAtmosphericHumidity(),
+                           Dravik_GetMaxAtmosphericHumidity());
+    w.Pressure =
+        GetDouble(p, Col::Weather::Pressure, Dravik_GetMinAtmosphericPressure() * InchesOfMercuryPerMillibar,
+                  Dravik_GetMaxAtmosphericPressure() * InchesOfMercuryPerMillibar) *
+        MillibarsPerInchOfMercury;
     return w;
 }
 
 void ProcessWeather(Parser &p, Dravik_Case &aCase) {
     Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
     weather->SetWeatherConditionsMethod(Dravik_Chunk_Weather::WeatherConditionsMethod_Manual);
-    const bool fahrenheit = KV_ToUpper(p.GetString(20, 20, Parser::StringStripping_Trailing)) == "F";
+    const bool fahrenheit =
+        KV_ToUpper(GetText(p, Col::Weather::TemperatureUnit, Parser::StringStripping_Trailing)) == "F";
     const std::function<double(double)> toLimit =
         fahrenheit ? std::function<double(double)>(KV_ConvertDegreesCToF) : DummyDoNothingConversionFunction;
     const std::function<double(double)> toC =
@@ -249,7 +266,7 @@ void ProcessWeather(Parser &p, Dravik_Case &aCase) {
 Dravik_Chunk_Site::NumDailyPeriodsType GetNumDailyPeriods(Parser &p) {
     constexpr int32_t low = Dravik_Chunk_Site::NumDailyPeriods_2;
     constexpr int32_t high = Dravik_Chunk_Site::NumDailyPeriods_3;
-    const int32_t n = p.GetInt32(19, 20, low, high);
+    const int32_t n = GetInt32(p, Col::Airfield::NumDailyPeriods, low, high);
     if (n < low)
         p.RaiseError(
             KV_Format("The number {$1} is out of range.  The value must be an integer between {$2} and {$3}.",
@@ -260,20 +277,22 @@ Dravik_Chunk_Site::NumDailyPeriodsType GetNumDailyPeriods(Parser &p) {
 void ProcessAirfieldSection(Parser &p, Dravik_Case &aCase) {
     Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
     NextLine(p);
-    site->SetSiteName(p.GetString(11, 70, Parser::StringStripping_Trailing));
+    site->SetSiteName(GetText(p, Col::Airfield::SiteName, Parser::StringStripping_Trailing));
     NextLine(p);
-    p.GetDouble(11, 20, -AnyDouble, AnyDouble);
-    p.GetDouble(21, 30, -AnyDouble, AnyDouble);
-    site->SetReferencePointElevation(GetHeightAsMetres(p, 31, 40));
-    site->SetReferencePointLocation(GetLongLat(p, 41, 80));
+    GetDouble(p, Col::Airfield::X, -AnyDouble, AnyDouble);
+    GetDouble(p, Col::Airfield::Y, -AnyDouble, AnyDouble);
+    site->SetReferencePointElevation(GetHeightAsMetres(p, Col::Airfield::Elevation));
+    site->SetReferencePointLocation(GetLongLat(p, Col::Airfield::Position));
     NextLine(p);
-    site->SetReferencePointName(p.GetString(11, 70, Parser::StringStripping_Trailing));
+    site->SetReferencePointName(
+        GetText(p, Col::Airfield::ReferencePointName, Parser::StringStripping_Trailing));
     NextLine(p);
-    const double declination = std::fabs(p.GetDouble(4, 9, -AnyDouble, AnyDouble));
-    const bool west = KV_ToUpper(p.GetString(10, 10, Parser::StringStripping_Trailing)) == "W";
+    const double declination = std::fabs(GetDouble(p, Col::Airfield::Declination, -AnyDouble, AnyDouble));
+    const bool west =
+        KV_ToUpper(GetText(p, Col::Airfield::DeclinationLetter, Parser::StringStripping_Trailing)) == "W";
     site->SetMagneticDeclination(west ? -declination : declination);
     site->SetNumDailyPeriods(GetNumDailyPeriods(p));
-    const int32_t numNoteLines = p.GetInt32(29, 30, INT32_MIN, AnyInt);
+    const int32_t numNoteLines = GetInt32(p, Col::Airfield::NumDescriptionLines, INT32_MIN, AnyInt);
     ApplyAnnualDaysRule(*site, GetMultilineTextBlock(p, numNoteLines));
     NextLine(p); // the line naming the weather data, not read
     NextLine(p);
@@ -281,31 +300,32 @@ void ProcessAirfieldSection(Parser &p, Dravik_Case &aCase) {
 }
 
 void ProcessPointSection(Parser &p, Dravik_Case &aCase, bool skipRecords) {
-    const int32_t count = GetCount(p, 12, 20);
+    const int32_t count = GetCount(p, Col::Keyword::PointCount);
     for (int32_t i = 0; i < count; ++i) {
         NextLine(p);
         if (skipRecords)
             continue;
         Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(aCase);
-        point->SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
-        point->SetLongName(p.GetString(82, 117, Parser::StringStripping_Trailing));
-        point->SetLocation(GetLongLat(p, 41, 80));
-        point->SetHeight(GetHeightAsMetres(p, 31, 40));
-        point->SetNoiseReduction_WindowsOpen(
-            GetInt_Safe(p, 119, 120, long(Dravik_GetDefaultStructureNoiseReduction_WindowsOpen())));
+        point->SetInstanceName(GetText(p, Col::Place::Name, Parser::StringStripping_Both));
+        point->SetLongName(GetText(p, Col::Place::PointLongName, Parser::StringStripping_Trailing));
+        point->SetLocation(GetLongLat(p, Col::Place::Position));
+        point->SetHeight(GetHeightAsMetres(p, Col::Place::Height));
+        point->SetNoiseReduction_WindowsOpen(GetInt_Safe(
+            p, Col::Place::NoiseReductionOpen, long(Dravik_GetDefaultStructureNoiseReduction_WindowsOpen())));
         point->SetNoiseReduction_WindowsClosed(
-            GetInt_Safe(p, 122, 123, long(Dravik_GetDefaultStructureNoiseReduction_WindowsClosed())));
+            GetInt_Safe(p, Col::Place::NoiseReductionClosed,
+                        long(Dravik_GetDefaultStructureNoiseReduction_WindowsClosed())));
     }
 }
 
 void ProcessNavAidSection(Parser &p, Dravik_Case &aCase) {
-    const int32_t count = GetCount(p, 18, 20);
+    const int32_t count = GetCount(p, Col::Keyword::NavAidCount);
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_NavAid *navAid = Dravik_AddNavAid(aCase);
         NextLine(p);
-        navAid->SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
-        navAid->SetLongName(p.GetString(82, 123, Parser::StringStripping_Trailing));
-        navAid->SetLocation(GetLongLat(p, 41, 80));
+        navAid->SetInstanceName(GetText(p, Col::Place::Name, Parser::StringStripping_Both));
+        navAid->SetLongName(GetText(p, Col::Place::NavAidLongName, Parser::StringStripping_Trailing));
+        navAid->SetLocation(GetLongLat(p, Col::Place::Position));
     }
 }
 
@@ -314,33 +334,33 @@ void ProcessNavAidSection(Parser &p, Dravik_Case &aCase) {
 //
 
 void ProcessRunwaySection(Parser &p, Dravik_Case &aCase) {
-    const int32_t count = GetCount(p, 18, 20);
+    const int32_t count = GetCount(p, Col::Keyword::RunwayCount);
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_Runway *runway = Dravik_AddRunway(aCase);
         NextLine(p);
-        runway->SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
-        runway->SetLongName(p.GetString(82, 123, Parser::StringStripping_Trailing));
+        runway->SetInstanceName(GetText(p, Col::Runway::Name, Parser::StringStripping_Both));
+        runway->SetLongName(GetText(p, Col::Runway::LongName, Parser::StringStripping_Trailing));
         runway->SetElevationMethod(Dravik_Chunk_Runway::ElevationMethod_Manual);
-        runway->SetElevation_Manual_End1(GetHeightAsMetres(p, 31, 40));
-        runway->SetElevation_Manual_End2(GetHeightAsMetres(p, 61, 70));
+        runway->SetElevation_Manual_End1(GetHeightAsMetres(p, Col::Runway::Elevation1));
+        runway->SetElevation_Manual_End2(GetHeightAsMetres(p, Col::Runway::Elevation2));
         NextLine(p);
-        runway->SetLocation_End1(GetLongLat(p, 1, 40));
-        runway->SetLocation_End2(GetLongLat(p, 41, 80));
-        const double width = GetFeetAsMetres(p, 81, 83, 0.0, Dravik_GetMaxRunwayWidth());
+        runway->SetLocation_End1(GetLongLat(p, Col::Runway::Position1));
+        runway->SetLocation_End2(GetLongLat(p, Col::Runway::Position2));
+        const double width = GetFeetAsMetres(p, Col::Runway::Width, 0.0, Dravik_GetMaxRunwayWidth());
         runway->SetWidth(std::max(width, Dravik_GetMinRunwayWidth()));
     }
 }
 
 template <class Pad> void ReadPadRecord(Parser &p, Pad &pad) {
-    pad.SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
-    pad.SetLongName(p.GetString(82, 123, Parser::StringStripping_Trailing));
-    pad.SetLocation(GetLongLat(p, 41, 80));
+    pad.SetInstanceName(GetText(p, Col::Place::Name, Parser::StringStripping_Both));
+    pad.SetLongName(GetText(p, Col::Place::PadLongName, Parser::StringStripping_Trailing));
+    pad.SetLocation(GetLongLat(p, Col::Place::Position));
     pad.SetElevationMethod(Pad::ElevationMethod_Manual);
-    pad.SetElevation_Manual(GetHeightAsMetres(p, 31, 40));
+    pad.SetElevation_Manual(GetHeightAsMetres(p, Col::Place::Elevation));
 }
 
 void ProcessVTOLPadSection(Parser &p, Dravik_Case &aCase) {
-    const int32_t count = GetCount(p, 18, 20);
+    const int32_t count = GetCount(p, Col::Keyword::VTOLPadCount);
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_VTOLPad *pad = Dravik_AddVTOLPad(aCase);
         NextLine(p);
@@ -349,7 +369,7 @@ void ProcessVTOLPadSection(Parser &p, Dravik_Case &aCase) {
 }
 
 void ProcessStaticPadSection(Parser &p, Dravik_Case &aCase) {
-    const int32_t count = GetCount(p, 18, 20);
+    const int32_t count = GetCount(p, Col::Keyword::StaticPadCount);
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_StaticPad *pad = Dravik_AddStaticPad(aCase);
         NextLine(p);
@@ -368,7 +388,7 @@ Dravik_FlightTrackTypeType GetFlightTrackType(Parser &p) {
         {"PAT", Dravik_FlightTrackType_ClosedPattern},
         {"ITF", Dravik_FlightTrackType_Interfacility},
     };
-    const KV_String code = KV_ToUpper(p.GetString(18, 20, Parser::StringStripping_Both));
+    const KV_String code = KV_ToUpper(GetText(p, Col::Track::Type, Parser::StringStripping_Both));
     for (const Category &c : categories)
         if (code == c.Code)
             return c.Type;
@@ -401,27 +421,32 @@ void SetTrackLinks(Dravik_Chunk_FlightTrack &track, Dravik_FlightTrackTypeType t
 
 Dravik_PathSegment GetTrackSegment(Parser &p) {
     const double distance =
-        GetFeetAsMetres(p, 11, 20, Dravik_GetMinTrackSegmentDistance(), Dravik_GetMaxTrackSegmentDistance());
-    const double angle =
-        std::fabs(p.GetDouble(24, 29, Dravik_GetMinTrackSegmentAngle(), Dravik_GetMaxTrackSegmentAngle()));
-    const bool left = KV_ToUpper(p.GetString(30, 30, Parser::StringStripping_Trailing)) == "L";
+        GetFeetAsMetres(p, Col::Track::SegmentDistance, Dravik_GetMinTrackSegmentDistance(),
+                        Dravik_GetMaxTrackSegmentDistance());
+    const double angle = std::fabs(GetDouble(p, Col::Track::SegmentAngle, Dravik_GetMinTrackSegmentAngle(),
+                                             Dravik_GetMaxTrackSegmentAngle()));
+    const bool left =
+        KV_ToUpper(GetText(p, Col::Track::SegmentTurn, Parser::StringStripping_Trailing)) == "L";
     return Dravik_PathSegment(distance, left ? -angle : angle);
 }
 
 void ProcessTrackSection(Parser &p, Dravik_Case &aCase) {
-    const int32_t count = GetCount(p, 16, 20);
+    const int32_t count = GetCount(p, Col::Keyword::TrackCount);
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(aCase);
         NextLine(p);
-        track->SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
+        track->SetInstanceName(GetText(p, Col::Track::Name, Parser::StringStripping_Both));
         const Dravik_FlightTrackTypeType type = GetFlightTrackType(p);
         track->SetFlightTrackType(type);
-        const KV_UID first = RunwayIdNamed(p.GetString(21, 30, Parser::StringStripping_Both), aCase);
-        const KV_UID second = RunwayIdNamed(p.GetString(31, 40, Parser::StringStripping_Both), aCase);
+        const KV_UID first =
+            RunwayIdNamed(GetText(p, Col::Track::Runway, Parser::StringStripping_Both), aCase);
+        const KV_UID second =
+            RunwayIdNamed(GetText(p, Col::Track::SecondRunway, Parser::StringStripping_Both), aCase);
         SetTrackLinks(*track, type, first, second);
-        track->SetInitialPadHeading(p.GetDouble(45, 50, Dravik_GetMinHeading(), Dravik_GetMaxHeading()));
-        const int32_t numNoteLines = p.GetInt32(59, 60, INT32_MIN, AnyInt);
-        const int32_t numSegments = GetCount(p, 69, 70);
+        track->SetInitialPadHeading(
+            GetDouble(p, Col::Track::PadHeading, Dravik_GetMinHeading(), Dravik_GetMaxHeading()));
+        const int32_t numNoteLines = GetInt32(p, Col::Track::NumDescriptionLines, INT32_MIN, AnyInt);
+        const int32_t numSegments = GetCount(p, Col::Track::NumSegments);
         SetLongNameAndNotes(*track, GetMultilineTextBlock(p, numNoteLines));
         // The path is sized only from the lines actually read.
         std::vector<Dravik_PathSegment> segments;
@@ -437,7 +462,7 @@ void ProcessTrackSection(Parser &p, Dravik_Case &aCase) {
 }
 
 Dravik_NoisefilePowerSettingToken::InterpolationCodeType GetStaticInterpolation(Parser &p) {
-    const KV_String word = p.GetString(27, 34, Parser::StringStripping_Both);
+    const KV_String word = GetText(p, Col::StaticProfile::Interpolation, Parser::StringStripping_Both);
     if (word == "FIXED")
         return Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed;
     if (word == "VARIABLE")
@@ -449,22 +474,24 @@ Dravik_NoisefilePowerSettingToken::InterpolationCodeType GetStaticInterpolation(
 
 Dravik_StaticProfileSegment GetStaticSegment(Parser &p) {
     Dravik_StaticProfileSegment segment;
-    const double power =
-        p.GetDouble(12, 20, Dravik_GetMinNoisefilePowerLevel(), Dravik_GetMaxNoisefilePowerLevel());
+    const double power = GetDouble(p, Col::StaticProfile::PowerSetting, Dravik_GetMinNoisefilePowerLevel(),
+                                   Dravik_GetMaxNoisefilePowerLevel());
     const auto code = GetStaticInterpolation(p);
     segment.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
         power, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown, code));
-    segment.SetNumEngines(p.GetInt32(23, 24, Dravik_GetMinNumEngines(), Dravik_GetMaxNumEngines()));
+    segment.SetNumEngines(
+        GetInt32(p, Col::StaticProfile::NumEngines, Dravik_GetMinNumEngines(), Dravik_GetMaxNumEngines()));
     const double minOps = Dravik_GetMinNumOperations(), maxOps = Dravik_GetMaxNumOperations();
-    segment.SetNumOperations_Day(p.GetDouble(37, 44, minOps, maxOps));
-    segment.SetNumOperations_Evening(p.GetDouble(47, 54, minOps, maxOps));
-    segment.SetNumOperations_Night(p.GetDouble(57, 64, minOps, maxOps));
-    segment.SetDuration(p.GetDouble(70, 74, Dravik_GetMinRunupTime(), Dravik_GetMaxRunupTime()));
+    segment.SetNumOperations_Day(GetDouble(p, Col::StaticProfile::DayOperations, minOps, maxOps));
+    segment.SetNumOperations_Evening(GetDouble(p, Col::StaticProfile::EveningOperations, minOps, maxOps));
+    segment.SetNumOperations_Night(GetDouble(p, Col::StaticProfile::NightOperations, minOps, maxOps));
+    segment.SetDuration(
+        GetDouble(p, Col::StaticProfile::Duration, Dravik_GetMinRunupTime(), Dravik_GetMaxRunupTime()));
     return segment;
 }
 
 void ReadStaticAircraft(Parser &p, const Dravik_Noisefile &noisefile, Dravik_Chunk_StaticProfile &profile) {
-    const KV_String id = p.GetString(11, 20, Parser::StringStripping_Both);
+    const KV_String id = GetText(p, Col::StaticProfile::AircraftId, Parser::StringStripping_Both);
     KV_String aircraft, engine, suppressor;
     if (!noisefile.FindStaticAircraftById(id, aircraft, engine, suppressor))
         p.RaiseError("The static aircraft ID '" + id + "' cannot be found in Noisefile.");
@@ -475,19 +502,20 @@ void ReadStaticAircraft(Parser &p, const Dravik_Noisefile &noisefile, Dravik_Chu
 
 void ProcessStaticProfSection(Parser &p, Dravik_Case &aCase) {
     const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
-    const int32_t count = GetCount(p, 17, 20);
+    const int32_t count = GetCount(p, Col::Keyword::StaticProfileCount);
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_StaticProfile *profile = Dravik_AddStaticProfile(aCase);
         NextLine(p);
-        profile->SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
+        profile->SetInstanceName(GetText(p, Col::StaticProfile::Name, Parser::StringStripping_Both));
         ReadStaticAircraft(p, noisefile, *profile);
-        const Dravik_Chunk_StaticPad *pad =
-            Dravik_GetStaticPad(p.GetString(21, 30, Parser::StringStripping_Both), aCase);
+        const Dravik_Chunk_StaticPad *pad = Dravik_GetStaticPad(
+            GetText(p, Col::StaticProfile::StaticPad, Parser::StringStripping_Both), aCase);
         profile->SetStaticPad(pad ? pad->GetInstanceId() : KV_UID());
-        profile->SetHeading(p.GetDouble(35, 40, Dravik_GetMinHeading(), Dravik_GetMaxHeading()));
-        const int32_t numNoteLines = p.GetInt32(49, 50, INT32_MIN, AnyInt);
-        const int32_t numSegments = GetCount(p, 59, 60);
-        const KV_String units = p.GetString(71, 80, Parser::StringStripping_Both);
+        profile->SetHeading(
+            GetDouble(p, Col::StaticProfile::Heading, Dravik_GetMinHeading(), Dravik_GetMaxHeading()));
+        const int32_t numNoteLines = GetInt32(p, Col::StaticProfile::NumDescriptionLines, INT32_MIN, AnyInt);
+        const int32_t numSegments = GetCount(p, Col::StaticProfile::NumSegments);
+        const KV_String units = GetText(p, Col::StaticProfile::PowerUnits, Parser::StringStripping_Both);
         if (!noisefile.IsPowerUnits_Static(profile->GetAircraft(), profile->GetEngine(),
                                            profile->GetNoiseSuppressor(), units))
             p.RaiseError("\"" + units + "\" are not recognized power units for static aircraft " +
@@ -524,7 +552,7 @@ void SetAircraftCategory(Parser &p, Dravik_Chunk &profile) {
         {"TILTROTOR", Dravik_GetGroupItemId_AircraftCategory_Based},
         {"FIXEDWING", Dravik_GetGroupItemId_AircraftCategory_Based},
     };
-    const KV_String word = p.GetString(11, 20, Parser::StringStripping_Both);
+    const KV_String word = GetText(p, Col::FlightProfile::Category, Parser::StringStripping_Both);
     for (const Category &c : categories)
         if (word == c.Word) {
             KV_Map<KV_UID, KV_UID> settings = profile.GetGroupSettings();
@@ -538,20 +566,20 @@ void SetAircraftCategory(Parser &p, Dravik_Chunk &profile) {
 }
 
 double GetRunupDuration(Parser &p) {
-    return p.GetDouble(46, 50, Dravik_GetMinFlightProfileRunupDuration(),
-                       Dravik_GetMaxFlightProfileRunupDuration());
+    return GetDouble(p, Col::FlightProfile::RunupDuration, Dravik_GetMinFlightProfileRunupDuration(),
+                     Dravik_GetMaxFlightProfileRunupDuration());
 }
 
 void ResolveFlightAircraft(Parser &p, const Dravik_Noisefile &noisefile,
                            Dravik_Chunk_FlightProfile &profile) {
-    const KV_String id = p.GetString(21, 30, Parser::StringStripping_Both);
+    const KV_String id = GetText(p, Col::FlightProfile::AircraftId, Parser::StringStripping_Both);
     KV_String aircraft, engine;
     if (!noisefile.FindFlyoverAircraftById(id, aircraft, engine))
         p.RaiseError("The flight aircraft ID '" + id + "' cannot be found in Noisefile.");
     profile.SetAircraft(aircraft);
     profile.SetEngine(engine);
     profile.SetRunupDuration(GetRunupDuration(p));
-    const KV_String units = p.GetString(61, 70, Parser::StringStripping_Both);
+    const KV_String units = GetText(p, Col::FlightProfile::PowerUnits, Parser::StringStripping_Both);
     if (!noisefile.IsPowerUnits_Flyover(aircraft, engine, units))
         p.RaiseError("\"" + units + "\" are not recognized power units for flyover aircraft " + aircraft +
                      " and engine " + engine);
@@ -559,14 +587,14 @@ void ResolveFlightAircraft(Parser &p, const Dravik_Noisefile &noisefile,
 }
 
 void ResolveFixedWingAircraft(Parser &p, Dravik_Chunk_FlightProfile &profile) {
-    const KV_String id = p.GetString(21, 30, Parser::StringStripping_Both);
+    const KV_String id = GetText(p, Col::FlightProfile::AircraftId, Parser::StringStripping_Both);
     if (!Dravik_Orvat_IsOrvatNoiseHemisphereId(id))
         p.RaiseError("\"" + id + "\" is not a recognized Orvat aircraft noise hemisphere id.");
     const Dravik_Orvat_AircraftInfoStruct &info = Dravik_Orvat_GetAircraftInfoFromNoiseHemisphereId(id);
     profile.SetAircraft(info.AircraftName);
     profile.SetEngine(Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Tessam, info.AircraftName));
     profile.SetRunupDuration(GetRunupDuration(p));
-    const KV_String units = p.GetString(61, 70, Parser::StringStripping_Both);
+    const KV_String units = GetText(p, Col::FlightProfile::PowerUnits, Parser::StringStripping_Both);
     if (!(units == info.ExtraText))
         p.RaiseError("\"" + units + "\" are not recognized power units for fixed-wing aircraft " +
                      info.AircraftName);
@@ -574,7 +602,7 @@ void ResolveFixedWingAircraft(Parser &p, Dravik_Chunk_FlightProfile &profile) {
 }
 
 void ResolveRotaryWingAircraft(Parser &p, Dravik_Chunk_FlightProfile &profile) {
-    const KV_String name = p.GetString(21, 30, Parser::StringStripping_Both);
+    const KV_String name = GetText(p, Col::FlightProfile::AircraftId, Parser::StringStripping_Both);
     if (!Dravik_Kaldo_IsKaldoAircraft(name) && !Dravik_Orvat_IsOrvatAircraft(name))
         p.RaiseError("\"" + name + "\" is not a recognized Kaldo or Orvat aircraft name.");
     profile.SetAircraft(name);
@@ -584,7 +612,7 @@ void ResolveRotaryWingAircraft(Parser &p, Dravik_Chunk_FlightProfile &profile) {
 }
 
 Dravik_NoisefilePowerSettingToken::InterpolationCodeType GetFlightInterpolation(Parser &p) {
-    const KV_String word = p.GetString(43, 50, Parser::StringStripping_Both);
+    const KV_String word = GetText(p, Col::FlightSegment::Interpolation, Parser::StringStripping_Both);
     if (word == "FIXED")
         return Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed;
     if (word == "PARALLEL")
@@ -596,53 +624,57 @@ Dravik_NoisefilePowerSettingToken::InterpolationCodeType GetFlightInterpolation(
                  "'VARIABLE'.");
 }
 
-double GetAngle(Parser &p, int32_t first, int32_t last, double (*min)(), double (*max)()) {
-    return p.GetDouble(first, last, min(), max());
+double GetAngle(Parser &p, const Field &f, double (*min)(), double (*max)()) {
+    return GetDouble(p, f, min(), max());
 }
 
-double GetDispersionWidth(Parser &p, int32_t first, int32_t last) {
-    return GetFeetAsMetres(p, first, last, 0.0, Dravik_GetMaxTrackDistance());
+double GetDispersionWidth(Parser &p, const Field &f) {
+    return GetFeetAsMetres(p, f, 0.0, Dravik_GetMaxTrackDistance());
 }
 
 void ReadFlightSegmentColumns(Parser &p, Dravik_FlightProfileSegment &s) {
-    const double power =
-        p.GetDouble(32, 40, Dravik_GetMinNoisefilePowerLevel(), Dravik_GetMaxNoisefilePowerLevel());
+    const double power = GetDouble(p, Col::FlightSegment::PowerSetting, Dravik_GetMinNoisefilePowerLevel(),
+                                   Dravik_GetMaxNoisefilePowerLevel());
     const auto code = GetFlightInterpolation(p);
     s.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
         power, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown, code));
-    s.SetAirspeed(p.GetDouble(57, 60, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
+    s.SetAirspeed(GetDouble(p, Col::FlightSegment::Speed, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
 }
 
 void ReadFixedWingSegmentColumns(Parser &p, Dravik_FlightProfileSegment &s) {
+    namespace W = Col::FixedWingSegment;
     s.SetOrvatPowerSetting(
-        p.GetDouble(31, 40, Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel()));
-    s.SetOrvatAircraftConfiguration(Dravik_Orvat_AircraftConfigurationType(p.GetInt32(41, 50, 0, AnyInt)));
-    s.SetYawAngle(GetAngle(p, 61, 70, Dravik_GetMinYawAngle, Dravik_GetMaxYawAngle));
-    s.SetAngleOfAttack(GetAngle(p, 71, 80, Dravik_GetMinAngleOfAttack, Dravik_GetMaxAngleOfAttack));
-    s.SetRollAngle(GetAngle(p, 81, 90, Dravik_GetMinRollAngle, Dravik_GetMaxRollAngle));
+        GetDouble(p, W::PowerSetting, Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel()));
+    s.SetOrvatAircraftConfiguration(
+        Dravik_Orvat_AircraftConfigurationType(GetInt32(p, W::AircraftConfiguration, 0, AnyInt)));
+    s.SetYawAngle(GetAngle(p, W::YawAngle, Dravik_GetMinYawAngle, Dravik_GetMaxYawAngle));
+    s.SetAngleOfAttack(GetAngle(p, W::AngleOfAttack, Dravik_GetMinAngleOfAttack, Dravik_GetMaxAngleOfAttack));
+    s.SetRollAngle(GetAngle(p, W::RollAngle, Dravik_GetMinRollAngle, Dravik_GetMaxRollAngle));
     s.SetThrustVectorAngle(
-        GetAngle(p, 91, 100, Dravik_GetMinThrustVectorAngle, Dravik_GetMaxThrustVectorAngle));
-    s.SetLeftDispersionWidth(GetDispersionWidth(p, 101, 110));
-    s.SetRightDispersionWidth(GetDispersionWidth(p, 111, 120));
+        GetAngle(p, W::ThrustVectorAngle, Dravik_GetMinThrustVectorAngle, Dravik_GetMaxThrustVectorAngle));
+    s.SetLeftDispersionWidth(GetDispersionWidth(p, W::LeftDispersionWidth));
+    s.SetRightDispersionWidth(GetDispersionWidth(p, W::RightDispersionWidth));
     // The airspeed is read last, so an error in an angle is named first.
-    s.SetAirspeed(p.GetDouble(51, 60, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
+    s.SetAirspeed(GetDouble(p, W::Airspeed, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
 }
 
 void ReadRotaryWingSegmentColumns(Parser &p, Dravik_FlightProfileSegment &s) {
-    s.SetYawAngle(GetAngle(p, 41, 50, Dravik_GetMinYawAngle, Dravik_GetMaxYawAngle));
-    s.SetAngleOfAttack(GetAngle(p, 51, 60, Dravik_GetMinAngleOfAttack, Dravik_GetMaxAngleOfAttack));
-    s.SetRollAngle(GetAngle(p, 61, 70, Dravik_GetMinRollAngle, Dravik_GetMaxRollAngle));
-    s.SetNacelleAngle(GetAngle(p, 71, 80, Dravik_GetMinNacelleAngle, Dravik_GetMaxNacelleAngle));
-    s.SetLeftDispersionWidth(GetDispersionWidth(p, 101, 110));
-    s.SetRightDispersionWidth(GetDispersionWidth(p, 111, 120));
-    s.SetAirspeed(p.GetDouble(31, 40, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
+    namespace R = Col::RotaryWingSegment;
+    s.SetYawAngle(GetAngle(p, R::YawAngle, Dravik_GetMinYawAngle, Dravik_GetMaxYawAngle));
+    s.SetAngleOfAttack(GetAngle(p, R::AngleOfAttack, Dravik_GetMinAngleOfAttack, Dravik_GetMaxAngleOfAttack));
+    s.SetRollAngle(GetAngle(p, R::RollAngle, Dravik_GetMinRollAngle, Dravik_GetMaxRollAngle));
+    s.SetNacelleAngle(GetAngle(p, R::NacelleAngle, Dravik_GetMinNacelleAngle, Dravik_GetMaxNacelleAngle));
+    s.SetLeftDispersionWidth(GetDispersionWidth(p, R::LeftDispersionWidth));
+    s.SetRightDispersionWidth(GetDispersionWidth(p, R::RightDispersionWidth));
+    s.SetAirspeed(GetDouble(p, R::Airspeed, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
 }
 
 Dravik_FlightProfileSegment GetFlightProfileSegment(Parser &p, Dravik_Case &aCase,
                                                     FlightProfileTypeType type) {
     Dravik_FlightProfileSegment s;
-    s.SetDistance(GetFeetAsMetres(p, 11, 20, Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance()));
-    const double msl = GetHeightAsMetres(p, 21, 30);
+    s.SetDistance(GetFeetAsMetres(p, Col::FlightProfile::SegmentDistance, Dravik_GetMinTrackDistance(),
+                                  Dravik_GetMaxTrackDistance()));
+    const double msl = GetHeightAsMetres(p, Col::FlightProfile::SegmentHeight);
     s.SetAltitude(Dravik_Altitude(Dravik_Altitude_MSL_to_AGL(msl, aCase), Dravik_AltitudeReference_AGL));
     switch (type) {
     case FlightProfileType_Flight:
@@ -661,17 +693,17 @@ Dravik_FlightProfileSegment GetFlightProfileSegment(Parser &p, Dravik_Case &aCas
 void ReadFlightProfileLine2(Parser &p, Dravik_Case &aCase, Dravik_Chunk_FlightProfile &profile,
                             int32_t &numNoteLines, int32_t &numSegments) {
     const Dravik_Chunk_FlightTrack *track =
-        Dravik_GetFlightTrack(p.GetString(1, 10, Parser::StringStripping_Both), aCase);
+        Dravik_GetFlightTrack(GetText(p, Col::FlightProfile::Track, Parser::StringStripping_Both), aCase);
     profile.SetFlightTrack(track ? track->GetInstanceId() : KV_UID());
     const double minD = Dravik_GetMinDisplacement(), maxD = Dravik_GetMaxDisplacement();
-    profile.SetDisplacement_Takeoff(GetFeetAsMetres(p, 11, 20, minD, maxD));
-    profile.SetDisplacement_Landing(GetFeetAsMetres(p, 21, 30, minD, maxD));
+    profile.SetDisplacement_Takeoff(GetFeetAsMetres(p, Col::FlightProfile::TakeoffDisplacement, minD, maxD));
+    profile.SetDisplacement_Landing(GetFeetAsMetres(p, Col::FlightProfile::LandingDisplacement, minD, maxD));
     const double minOps = Dravik_GetMinNumOperations(), maxOps = Dravik_GetMaxNumOperations();
-    profile.SetNumOperations_Day(p.GetDouble(32, 40, minOps, maxOps));
-    profile.SetNumOperations_Evening(p.GetDouble(42, 50, minOps, maxOps));
-    profile.SetNumOperations_Night(p.GetDouble(52, 60, minOps, maxOps));
-    numNoteLines = p.GetInt32(68, 70, INT32_MIN, AnyInt);
-    numSegments = GetCount(p, 78, 80);
+    profile.SetNumOperations_Day(GetDouble(p, Col::FlightProfile::DayOperations, minOps, maxOps));
+    profile.SetNumOperations_Evening(GetDouble(p, Col::FlightProfile::EveningOperations, minOps, maxOps));
+    profile.SetNumOperations_Night(GetDouble(p, Col::FlightProfile::NightOperations, minOps, maxOps));
+    numNoteLines = GetInt32(p, Col::FlightProfile::NumDescriptionLines, INT32_MIN, AnyInt);
+    numSegments = GetCount(p, Col::FlightProfile::NumSegments);
 }
 
 void ProcessFlightRotaryWingProfSection(Parser &p, Dravik_Case &aCase, FlightProfileTypeType type) {
@@ -679,11 +711,11 @@ void ProcessFlightRotaryWingProfSection(Parser &p, Dravik_Case &aCase, FlightPro
                   type == FlightProfileType_RotaryWing,
               SourceFile);
     const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
-    const int32_t count = GetCount(p, 16, 20);
+    const int32_t count = GetCount(p, Col::Keyword::FlightProfileCount);
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(aCase);
         NextLine(p);
-        profile->SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
+        profile->SetInstanceName(GetText(p, Col::FlightProfile::Name, Parser::StringStripping_Both));
         SetAircraftCategory(p, *profile);
         if (type == FlightProfileType_Flight)
             ResolveFlightAircraft(p, noisefile, *profile);
@@ -705,7 +737,7 @@ void ProcessFlightRotaryWingProfSection(Parser &p, Dravik_Case &aCase, FlightPro
 }
 
 void ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection(Parser &p) {
-    const int32_t count = GetCount(p, 18, 20);
+    const int32_t count = GetCount(p, Col::Keyword::AircraftCount);
     for (int32_t i = 0; i < count; ++i)
         NextLine(p);
 }
@@ -751,7 +783,7 @@ void RunSectionLoop(Parser &p, Dravik_Case &aCase, uint32_t options) {
         if (!p.KV_AbstractTextStreamParser::DataAvailable())
             p.RaiseError("Unexpected end of file: the deck has no ENDOPS line.");
         p.AdvanceToNextLine();
-        const KV_String keyword = p.GetString(1, 15, Parser::StringStripping_Trailing);
+        const KV_String keyword = GetText(p, Col::Keyword::Word, Parser::StringStripping_Trailing);
         if (keyword == "ENDOPS")
             return;
         for (const Section &s : sections)

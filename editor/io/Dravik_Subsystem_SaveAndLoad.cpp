@@ -614,9 +614,8 @@ void SaveCaseBeforeTheProgramEnds() {
             WriteCaseFile(target);
             if (SameFile(target, s.CurrentCaseFileName))
                 NoteCaseWritten();
-            std::fprintf(stderr, "The Dravik case was saved to \"%s\".\n",
-                         target.GetAbsolutePathName().GetCharPtr());
-            std::fflush(stderr);
+            KV_WriteStandardErrorLine("The Dravik case was saved to \"" + target.GetAbsolutePathName() +
+                                      "\".");
             return;
         } catch (const KV_Exception &e) {
             // The first failure, the case file's own, says most.
@@ -624,8 +623,7 @@ void SaveCaseBeforeTheProgramEnds() {
                 why = KV_ErrorAsOneLine(e);
         }
     }
-    std::fprintf(stderr, "The Dravik case could not be saved: %s\n", why.GetCharPtr());
-    std::fflush(stderr);
+    KV_WriteStandardErrorLine("The Dravik case could not be saved: " + why);
 }
 
 bool ErrorOccurredDuringLastCaseSave() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "KVFO_ExportDocumentToHTML.h"
 #include "KVFO_ExportDocumentToText.h"
@@ -314,9 +315,19 @@ void Dravik_ReportGenerator::PrintPreview(Dravik_ReportOptions options) const {
 }
 
 KV_FileName Dravik_ReportGenerator_ProposedExportFileName(const KV_String &reportName) {
-    KV_FileName name(reportName.GetLength() > 0 ? KV_FileUtils::StripNonfileChars(reportName)
-                                                : KV_String("Report"));
+    // The characters beyond ASCII are letters and signs of the program's 8-bit text, which a Linux
+    // file name holds once written in UTF-8; only those a file name cannot hold are dropped.
+    KV_String kept(reportName.GetLength());
+    for (int32_t i = 0; i < reportName.GetLength(); ++i)
+        if (static_cast<unsigned char>(reportName[i]) >= 128 ||
+            KV_FileUtils::IsLegalFileNameChar(reportName[i]))
+            kept += reportName[i];
+    KV_FileName name(reportName.GetLength() > 0 ? kept : KV_String("Report"));
     name.SetExtension(KV_String(), KV_FileName::ReplaceExisting);
+    // Beside the case, as the case's other exports are.
+    const KV_FileName caseFile = Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName();
+    if (caseFile.IsNotNull())
+        name.SetPath(caseFile);
     return name;
 }
 

@@ -128,7 +128,8 @@ Dravik_ReportGenerator Dravik_GetReportGenerator(const KV_RegistryFolder *folder
                                                  Dravik_Case *aCase);
 
 // The file name the export proposes for a report: "Report", or the report name without the
-// characters a file name cannot hold and without what would read as an extension.
+// characters a file name cannot hold and without what would read as an extension, in the folder
+// of the case's file when the case has one.
 KV_FileName Dravik_ReportGenerator_ProposedExportFileName(const KV_String &reportName);
 
 // Markup helpers shared by the section types. A section writes StartSection, nested subsections

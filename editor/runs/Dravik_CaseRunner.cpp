@@ -9,6 +9,7 @@
 #include "Dravik_Message.h"
 #include "Dravik_PrepareCaseForRunning.h"
 #include "Dravik_RequiredChunks.h"
+#include "Dravik_RunSteps.h"
 #include "Dravik_RunUtils.h"
 #include "Dravik_ScenarioRunner.h"
 
@@ -87,6 +88,8 @@ void Dravik_CaseRunner::RunCase() {
     }
     try {
         RunScenarios();
+    } catch (const Dravik_RunStoppedException &) {
+        // The step that stopped the run has put its reason into the messages.
     } catch (const KV_CancelCurrentOperationException &) {
         Messages.AddError("Run canceled by user");
     } catch (const KV_Exception &e) {
@@ -102,6 +105,64 @@ void Dravik_CaseRunner::RunCase() {
     AddTimingMessage();
 }
 
+std::unique_ptr<Dravik_Case> Dravik_CaseRunner::MakeScenarioCase(const Dravik_Chunk_Scenario *scenario,
+                                                                 Dravik_MessageSetGenerator &messages) const {
+    auto scenarioCase = std::make_unique<Dravik_Case>();
+    scenarioCase->Copy(CaseToRun);
+    scenario->GetCaseModifier().Modify(*scenarioCase, scenario->GetInstanceName(), scenario->GetNotes());
+    Dravik_PrepareCaseForRunning(*scenarioCase, messages);
+    return scenarioCase;
+}
+
+namespace {
+bool IsConsistent(Dravik_Case &scenarioCase) {
+    Dravik_MessageSetGenerator scratch("DUMMY", "DUMMY");
+    Dravik_CheckCase(scenarioCase, scratch);
+    return !scratch.ContainsErrors();
+}
+
+// Whether the scenario's grid step would find no model grid to combine: the grid is computed, but
+// no model has an operation left to compute once the scenario changed the case.
+bool LeavesNoOperations(Dravik_Case &scenarioCase) {
+    const Dravik_Chunk_Run *run = Dravik_GetRun(scenarioCase);
+    if (!run || !run->GetGrid_Compute() || !Dravik_ShouldRunStepBePerformed(Dravik_RunStep_CreateGrid))
+        return false;
+    for (const Dravik_NoiseModelIdType model :
+         {Dravik_NoiseModelId_Tessam, Dravik_NoiseModelId_Rivvel, Dravik_NoiseModelId_Kaldo,
+          Dravik_NoiseModelId_Orvat, Dravik_NoiseModelId_Brisan})
+        if (Dravik_ComputeScenarioHasOperations(scenarioCase, model))
+            return false;
+    return true;
+}
+} // namespace
+
+// A scenario that leaves no operation for any model would fail only at its grid step, after the
+// scenarios before it had run in full: each is found and named before any model runs. With "halt
+// the run" nothing runs then; otherwise the others run. Answers the scenarios refused.
+KV_Set<KV_UID> Dravik_CaseRunner::RefuseScenariosWithoutOperations() {
+    KV_Set<KV_UID> refused;
+    // Without a grid step no scenario fails for want of model grids; none of their cases is made.
+    if (!Run->GetGrid_Compute() || !Dravik_ShouldRunStepBePerformed(Dravik_RunStep_CreateGrid))
+        return refused;
+    for (auto it = Dravik_GetScenarios(CaseToRun); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_Scenario *scenario = it.Value();
+        if (!ScenarioShouldBeRun(scenario))
+            continue;
+        Dravik_MessageSetGenerator scratch("DUMMY", "DUMMY");
+        const std::unique_ptr<Dravik_Case> scenarioCase = MakeScenarioCase(scenario, scratch);
+        // An inconsistent scenario is reported as such when its turn comes.
+        if (!IsConsistent(*scenarioCase) || !LeavesNoOperations(*scenarioCase))
+            continue;
+        Messages.AddError("Scenario \"" + scenario->GetInstanceName() +
+                              "\" leaves no operations for any noise model to compute, so it has no grid.  "
+                              "Check the scenario's changes to the case: they delete every operation or "
+                              "scale it to zero.",
+                          scenario->GetInstanceId(), KV_UID());
+        refused.Add(scenario->GetInstanceId());
+    }
+    return refused;
+}
+
 // The guarded part of the run: whatever it holds open is closed on the way out of an exception.
 void Dravik_CaseRunner::RunScenarios() {
     // A run replaces many files in a few folders (grids, contours, reports beside the case): each
@@ -110,19 +171,17 @@ void Dravik_CaseRunner::RunScenarios() {
     const KV_FolderFlushBatch folderFlushes;
     const KV_ProgressReportService_Task task(
         "Running Dravik case " + Dravik_GetSite(CaseToRun)->GetCaseName(), 0, 0);
+    const KV_Set<KV_UID> refused = RefuseScenariosWithoutOperations();
+    if (refused.GetNumElements() > 0 && Run->GetErrorResponse() == Dravik_Chunk_Run::ErrorResponse_HaltRun)
+        return;
     for (auto it = Dravik_GetScenarios(CaseToRun); it.IsValid(); it.Increment()) {
         KV_ProgressReportService_Update();
         const Dravik_Chunk_Scenario *scenario = it.Value();
-        if (!ScenarioShouldBeRun(scenario))
+        if (!ScenarioShouldBeRun(scenario) || refused.Contains(scenario->GetInstanceId()))
             continue;
         Dravik_GetCaseUserInterface().NoteScenarioRunStart(scenario->GetInstanceName());
-        const auto scenarioCase = std::make_unique<Dravik_Case>();
-        scenarioCase->Copy(CaseToRun);
-        scenario->GetCaseModifier().Modify(*scenarioCase, scenario->GetInstanceName(), scenario->GetNotes());
-        Dravik_PrepareCaseForRunning(*scenarioCase, Messages);
-        Dravik_MessageSetGenerator scratch("DUMMY", "DUMMY");
-        Dravik_CheckCase(*scenarioCase, scratch);
-        if (scratch.ContainsErrors()) {
+        const std::unique_ptr<Dravik_Case> scenarioCase = MakeScenarioCase(scenario, Messages);
+        if (!IsConsistent(*scenarioCase)) {
             Messages.AddError(
                 "Scenario \"" + scenario->GetInstanceName() +
                     "\" performs an inconsistent set of changes to the case being run.  Typically, this is "

@@ -1,15 +1,21 @@
 #pragma once
 // The run of a whole case: the required chunks are made sure of and the case is checked (a case
 // with errors is not run), then each scenario the run settings select runs on its own modified copy
-// of the case through a scenario runner. The error response of the run settings decides what a
-// failing scenario does to the others; cancels and errors that escape a scenario become messages of
-// the run; at the end one note gives the run time of the run, of each scenario and of each step.
+// of the case through a scenario runner; a scenario that leaves no model an operation is named and
+// refused before any model runs. The error response of the run settings decides what a failing
+// scenario does to the others; cancels and errors that escape a scenario become messages of the
+// run ("Run canceled by user" only for the user's own cancel, not for a step that stopped the run
+// after giving its reason); at the end one note gives the run time of the run, of each scenario
+// and of each step.
 
 #include "KV_DateAndTime.h"
 #include "KV_List.h"
+#include "KV_Set.h"
 #include "KV_String.h"
+#include "KV_UID.h"
 
 #include <cstdint>
+#include <memory>
 
 class Dravik_Case;
 class Dravik_Chunk_Run;
@@ -47,6 +53,10 @@ public:
 
 private:
     void RunScenarios();
+    // The scenario's copy of the case: modified by the scenario and prepared for running.
+    std::unique_ptr<Dravik_Case> MakeScenarioCase(const Dravik_Chunk_Scenario *scenario,
+                                                  Dravik_MessageSetGenerator &messages) const;
+    KV_Set<KV_UID> RefuseScenariosWithoutOperations();
 
     Dravik_Case &CaseToRun;
     Dravik_MessageSetGenerator &Messages;

@@ -79,16 +79,22 @@ void Dravik_CreateCombinedPointOfInterestReport(Dravik_Case &scenarioCase, Dravi
     const ModelResult tessamResult{tessam, Dravik_NoiseModelId_Tessam, Dravik_RunStep_RunTessam, tessamFile};
     const ModelResult orvatResult{orvat, Dravik_NoiseModelId_Orvat, Dravik_RunStep_RunOrvat, orvatFile};
     const ModelResult rivvelResult{rivvel, Dravik_NoiseModelId_Rivvel, Dravik_RunStep_RunRivvel, rivvelFile};
+    // A model writes no point report for a case without points: its report is then empty, and
+    // left out of the combination, rather than missing.
+    const bool withoutPoints = !Dravik_GetPointsOfInterest(scenarioCase).IsValid();
+    const auto takesPart = [withoutPoints](const ModelResult &result) {
+        return result.Flagged && !(withoutPoints && !KV_FileUtils::FileExists(result.File));
+    };
     for (const ModelResult *result : {&tessamResult, &rivvelResult, &orvatResult}) {
         const KV_String name = Dravik_NoiseModelIdToName(result->Model);
-        if (result->Flagged && !KV_FileUtils::FileExists(result->File))
+        if (takesPart(*result) && !KV_FileUtils::FileExists(result->File))
             throw Dravik_MakeModelResultNotFoundException(name + " Points of Interest File Not Found",
                                                           result->File, result->RunStep, name);
     }
 
     std::vector<const KV_FileName *> files;
     for (const ModelResult *result : {&tessamResult, &orvatResult, &rivvelResult})
-        if (result->Flagged)
+        if (takesPart(*result))
             files.push_back(&result->File);
     if (files.empty())
         return;

@@ -12,13 +12,15 @@ class Dravik_MessageSetGenerator;
 // The older combined file is deleted first; with the Kaldo flag set, a metric whose grids cannot
 // be combined, or point-of-interest computing off, nothing else happens. Each flagged model's file
 // must exist (tested Tessam, Rivvel, Orvat; the first missing one raises its "not found"
-// KV_Exception). Two or three are merged in the order Tessam, Orvat, Rivvel into the first, whose
+// KV_Exception), except for a scenario's case without points of interest, for which a model
+// writes no point report: a missing one is then left out, and with none no combined file is
+// written. Two or three are merged in the order Tessam, Orvat, Rivvel into the first, whose
 // points keep their order, after checking that their metric texts agree. Every point is placed
 // where the scenario's case has its point of interest of that ID (Tessam's file holds the
 // coordinates' magnitudes only); a single file whose points already lie there is copied as it is.
 // Of the scenario's case, the run settings and points of interest are read; the user's case,
-// scenario and message set are not used. The file is written under a temporary name and renamed when
-// complete.
+// scenario and message set are not used. The file is written under a temporary name and renamed
+// when complete.
 void Dravik_CreateCombinedPointOfInterestReport(Dravik_Case &scenarioCase, Dravik_Case &userCase,
                                                 const Dravik_Chunk_Scenario *scenario,
                                                 Dravik_MessageSetGenerator &messages, bool tessam, bool kaldo,

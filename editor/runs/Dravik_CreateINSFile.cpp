@@ -17,6 +17,7 @@
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_RunConventions.h"
+#include "Dravik_RunUtils.h"
 #include "Dravik_ZephalRecords.h"
 
 #include "KVGIS_CoordinateSystemTransformation.h"
@@ -166,7 +167,7 @@ private:
 
     [[noreturn]] void Fail(const KV_String &text, const KV_UID &id1, const KV_UID &id2 = KV_UID()) {
         MessageSetGenerator.AddError(text, id1, id2);
-        throw KV_CancelCurrentOperationException();
+        throw Dravik_RunStoppedException();
     }
 
     void Line(const KV_String &text = KV_String()) { Lines.AppendLine(text); }

@@ -33,9 +33,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <string>
+
+namespace Col = Dravik_OPSColumns;
 
 namespace {
 
@@ -46,8 +47,6 @@ constexpr int32_t NumMonthsInYear = 12;
 // Description blocks: the case header's and every other record's.
 constexpr int32_t MaxCaseDescriptionLines = 5;
 constexpr int32_t MaxDescriptionLines = 15;
-constexpr int32_t DescriptionStartColumn = 11;
-constexpr int32_t DescriptionEndColumn = 70;
 
 // The lines of a description text; empty for an empty text.
 KV_List<KV_String> SplitDescription(const KV_String &text) {
@@ -107,7 +106,7 @@ void Dravik_OPSFileCreator::SetCurrentRecord(const KV_String &description, const
 
 void Dravik_OPSFileCreator::Fail(const KV_String &text, const KV_UID &id1, const KV_UID &id2) {
     MessageSetGenerator.AddError(text, id1, id2);
-    throw KV_CancelCurrentOperationException();
+    throw Dravik_RunStoppedException();
 }
 
 void Dravik_OPSFileCreator::FailIfOverLimit(int32_t count, int32_t limit, const KV_String &plural,
@@ -182,10 +181,34 @@ void Dravik_OPSFileCreator::PutLongLat(const KV_Point<double> &location, int32_t
     PutText(location.y < 0 ? "S" : "N", StartColumn + 39, StartColumn + 39);
 }
 
+void Dravik_OPSFileCreator::PutText(const KV_String &X, const Dravik_OPSField &field) {
+    PutText(X, field.First, field.Last(), field.Holds);
+}
+void Dravik_OPSFileCreator::PutInt(int64_t value, const Dravik_OPSField &field) {
+    PutInt(value, field.First, field.Last(), field.Holds);
+}
+void Dravik_OPSFileCreator::PutFloatAsInt(double value, const Dravik_OPSField &field) {
+    PutFloatAsInt(value, field.First, field.Last(), field.Holds);
+}
+KV_String Dravik_OPSFileCreator::PutFloat(double value, const Dravik_OPSField &field) {
+    return PutFloat(value, field.First, field.Last(), field.Holds);
+}
+void Dravik_OPSFileCreator::PutLongLat(const KV_Point<double> &location, const Dravik_OPSField &field) {
+    PutLongLat(location, field.First, field.Last());
+}
+
 int32_t Dravik_OPSFileCreator::GetNumDescriptionLines(const KV_String &text, int32_t maximum, int32_t,
                                                       int32_t) {
     const int32_t n = KV_CountElements(SplitDescription(text).GetIterator());
     return n < maximum ? n : maximum;
+}
+
+int32_t Dravik_OPSFileCreator::GetNumDescriptionLines(const KV_String &text, int32_t maximum) {
+    return GetNumDescriptionLines(text, maximum, Col::Description::Line.First, Col::Description::Line.Last());
+}
+
+void Dravik_OPSFileCreator::PutDescriptionLines(const KV_String &text, int32_t maximum) {
+    PutDescriptionLines(text, maximum, Col::Description::Line.First, Col::Description::Line.Last());
 }
 
 void Dravik_OPSFileCreator::PutDescriptionLines(const KV_String &text, int32_t maximum, int32_t StartColumn,
@@ -209,9 +232,8 @@ KV_String Dravik_OPSFileCreator::CombineLongNameAndNotes(const KV_String &longNa
 
 void Dravik_OPSFileCreator::PutKeywordLine(const char *keyword, int64_t count) {
     StartNewLine();
-    const KV_String text(keyword);
-    PutText(text, 1, text.GetLength(), "keyword");
-    PutInt(count, 15, 20, "record count");
+    PutText(keyword, Col::Keyword::Word);
+    PutInt(count, Col::Keyword::Count);
 }
 
 KV_Point<double> Dravik_OPSFileCreator::ToOPSFileXY(const KV_Point<double> &location) const {
@@ -257,19 +279,17 @@ void Dravik_OPSFileCreator::WriteSection_CASE() {
     const Dravik_Chunk_Site *site = Dravik_GetSite(Case);
     const KV_PointInTime now = KV_PointInTime::GetCurrentLocal();
     StartNewLine();
-    PutText("CASE", 1, 4);
+    PutText("CASE", Col::Keyword::Word);
     StartNewLine();
-    PutText("opsfile.ops", 1, 12);
-    PutText("7.0", 27, 29);
-    PutText(KV_ToUpper(now.Format("{Day2Digit}-{MonthAbbrev3Char}-{Year}")), 31, 41, "date");
-    PutText(now.Format("{24Hour2Digit}:{Minute}:{Second}"), 43, 50, "time");
+    PutText("opsfile.ops", Col::Case::FileName);
+    PutText("7.0", Col::Case::Version);
+    PutText(KV_ToUpper(now.Format("{Day2Digit}-{MonthAbbrev3Char}-{Year}")), Col::Case::Date);
+    PutText(now.Format("{24Hour2Digit}:{Minute}:{Second}"), Col::Case::Time);
     const KV_String &notes = site->GetCaseNotes();
-    PutInt(
-        GetNumDescriptionLines(notes, MaxCaseDescriptionLines, DescriptionStartColumn, DescriptionEndColumn),
-        55, 60);
+    PutInt(GetNumDescriptionLines(notes, MaxCaseDescriptionLines), Col::Case::NumDescriptionLines);
     StartNewLine();
-    PutText(KV_Truncate(site->GetCaseName(), 60), 11, 70, "case name");
-    PutDescriptionLines(notes, MaxCaseDescriptionLines, DescriptionStartColumn, DescriptionEndColumn);
+    PutText(KV_Truncate(site->GetCaseName(), Col::Case::Name.Width), Col::Case::Name);
+    PutDescriptionLines(notes, MaxCaseDescriptionLines);
 }
 
 void Dravik_OPSFileCreator::WriteSection_AIRFIELD() {
@@ -277,42 +297,41 @@ void Dravik_OPSFileCreator::WriteSection_AIRFIELD() {
     const Dravik_Chunk_Site *site = Dravik_GetSite(Case);
     const Dravik_Chunk_Weather *weather = Dravik_GetWeather(Case);
     StartNewLine();
-    PutText("AIRFIELD", 1, 8);
+    PutText("AIRFIELD", Col::Keyword::Word);
     StartNewLine();
-    PutText(KV_Truncate(site->GetSiteName(), 60), 11, 70, "site name");
+    PutText(KV_Truncate(site->GetSiteName(), Col::Airfield::SiteName.Width), Col::Airfield::SiteName);
     StartNewLine();
-    PutText("AirfldRP:", 2, 10);
-    PutInt(0, 11, 20);
-    PutInt(0, 21, 30);
-    PutFloatAsInt(ReferencePointElevationFeet, 31, 40, "reference point elevation");
-    PutLongLat(site->GetReferencePointLocation(), 41, 80);
+    PutText("AirfldRP:", Col::Airfield::ReferencePointLabel);
+    PutInt(0, Col::Airfield::X);
+    PutInt(0, Col::Airfield::Y);
+    PutFloatAsInt(ReferencePointElevationFeet, Col::Airfield::Elevation);
+    PutLongLat(site->GetReferencePointLocation(), Col::Airfield::Position);
     StartNewLine();
-    PutText(KV_Truncate(site->GetReferencePointName(), 60), 11, 70, "reference point name");
+    PutText(KV_Truncate(site->GetReferencePointName(), Col::Airfield::ReferencePointName.Width),
+            Col::Airfield::ReferencePointName);
 
     const double declination = site->GetMagneticDeclination();
     const KV_String description =
         KV_Format("{$1} operational days per year\n", site->GetAnnualOperatingDays()) + site->GetSiteNotes();
     StartNewLine();
-    PutFloat(std::fabs(declination), 4, 9, "magnetic declination");
-    PutText(declination < 0 ? "W" : "E", 10, 10);
-    PutInt(static_cast<int32_t>(site->GetNumDailyPeriods()), 19, 20, "number of daily periods");
-    PutInt(GetNumDescriptionLines(description, MaxDescriptionLines, DescriptionStartColumn,
-                                  DescriptionEndColumn),
-           25, 30);
-    PutDescriptionLines(description, MaxDescriptionLines, DescriptionStartColumn, DescriptionEndColumn);
+    PutFloat(std::fabs(declination), Col::Airfield::Declination);
+    PutText(declination < 0 ? "W" : "E", Col::Airfield::DeclinationLetter);
+    PutInt(static_cast<int32_t>(site->GetNumDailyPeriods()), Col::Airfield::NumDailyPeriods);
+    PutInt(GetNumDescriptionLines(description, MaxDescriptionLines), Col::Airfield::NumDescriptionLines);
+    PutDescriptionLines(description, MaxDescriptionLines);
 
     StartNewLine();
-    PutText("ANYDGL.DGL          01-JAN-1997  10:20:30", 1, 41);
+    PutText("ANYDGL.DGL          01-JAN-1997  10:20:30", Col::Airfield::WeatherData);
 
     const Dravik_Chunk_Weather::WeatherToUseType use = weather->GetWeatherToUse();
     StartNewLine();
-    PutText("Modeled:", 3, 10);
-    PutFloat(Dravik_RunCelsiusToFahrenheit(use.Temperature), 16, 19, "temperature");
-    PutText("F", 20, 20);
-    PutFloat(use.Humidity, 24, 27, "relative humidity");
-    PutText("%RH", 28, 30);
-    PutFloat(Dravik_RunHectopascalsToInchesOfMercury(use.Pressure), 32, 36, "pressure");
-    PutText("inHg", 37, 40);
+    PutText("Modeled:", Col::Weather::Label);
+    PutFloat(Dravik_RunCelsiusToFahrenheit(use.Temperature), Col::Weather::Temperature);
+    PutText("F", Col::Weather::TemperatureUnit);
+    PutFloat(use.Humidity, Col::Weather::Humidity);
+    PutText("%RH", Col::Weather::HumidityUnit);
+    PutFloat(Dravik_RunHectopascalsToInchesOfMercury(use.Pressure), Col::Weather::Pressure);
+    PutText("inHg", Col::Weather::PressureUnit);
 
     const KV_Array<double> temperatures = weather->GetMonthlyTemperatures();
     const KV_Array<double> humidities = weather->GetMonthlyHumidities();
@@ -325,10 +344,12 @@ void Dravik_OPSFileCreator::WriteSection_AIRFIELD() {
     for (int32_t month = 0; month < NumMonthsInYear; ++month) {
         StartNewLine();
         if (month == 0)
-            PutText("Monthly:", 3, 10);
-        PutFloat(Dravik_RunCelsiusToFahrenheit(temperatures[month]), 16, 19, "monthly temperature");
-        PutFloat(humidities[month], 24, 27, "monthly relative humidity");
-        PutFloat(Dravik_RunHectopascalsToInchesOfMercury(pressures[month]), 32, 36, "monthly pressure");
+            PutText("Monthly:", Col::Weather::Label);
+        PutFloat(Dravik_RunCelsiusToFahrenheit(temperatures[month]),
+                 Col::Weather::Temperature.Naming("monthly temperature"));
+        PutFloat(humidities[month], Col::Weather::Humidity.Naming("monthly relative humidity"));
+        PutFloat(Dravik_RunHectopascalsToInchesOfMercury(pressures[month]),
+                 Col::Weather::Pressure.Naming("monthly pressure"));
     }
 }
 
@@ -352,14 +373,14 @@ void Dravik_OPSFileCreator::WriteSection_POINT() {
         SetCurrentRecord("the point of interest " + Quoted(point.GetInstanceName()), point.GetInstanceId());
         const KV_Point<double> xy = ToOPSFileXY(point.GetLocation());
         StartNewLine();
-        PutText(point.GetInstanceName(), 1, 10, "name");
-        PutFloatAsInt(xy.x, 11, 20, "X");
-        PutFloatAsInt(xy.y, 21, 30, "Y");
-        PutFloatAsInt(Dravik_RunMetersToFeet(point.GetHeight()), 31, 40, "height");
-        PutLongLat(point.GetLocation(), 41, 80);
-        PutText(KV_Truncate(point.GetLongName(), 36), 82, 117, "long name");
-        PutInt(point.GetNoiseReduction_WindowsOpen(), 119, 120, "noise reduction with windows open");
-        PutInt(point.GetNoiseReduction_WindowsClosed(), 122, 123, "noise reduction with windows closed");
+        PutText(point.GetInstanceName(), Col::Place::Name);
+        PutFloatAsInt(xy.x, Col::Place::X);
+        PutFloatAsInt(xy.y, Col::Place::Y);
+        PutFloatAsInt(Dravik_RunMetersToFeet(point.GetHeight()), Col::Place::Height);
+        PutLongLat(point.GetLocation(), Col::Place::Position);
+        PutText(KV_Truncate(point.GetLongName(), Col::Place::PointLongName.Width), Col::Place::PointLongName);
+        PutInt(point.GetNoiseReduction_WindowsOpen(), Col::Place::NoiseReductionOpen);
+        PutInt(point.GetNoiseReduction_WindowsClosed(), Col::Place::NoiseReductionClosed);
     }
 }
 
@@ -382,12 +403,13 @@ void Dravik_OPSFileCreator::WriteSection_NAVAID() {
         SetCurrentRecord("the navigational aid " + Quoted(navaid.GetInstanceName()), navaid.GetInstanceId());
         const KV_Point<double> xy = ToOPSFileXY(navaid.GetLocation());
         StartNewLine();
-        PutText(navaid.GetInstanceName(), 1, 10, "name");
-        PutFloatAsInt(xy.x, 11, 20, "X");
-        PutFloatAsInt(xy.y, 21, 30, "Y");
-        PutFloatAsInt(ReferencePointElevationFeet, 31, 40, "elevation");
-        PutLongLat(navaid.GetLocation(), 41, 80);
-        PutText(KV_Truncate(navaid.GetLongName(), 42), 82, 123, "long name");
+        PutText(navaid.GetInstanceName(), Col::Place::Name);
+        PutFloatAsInt(xy.x, Col::Place::X);
+        PutFloatAsInt(xy.y, Col::Place::Y);
+        PutFloatAsInt(ReferencePointElevationFeet, Col::Place::Elevation);
+        PutLongLat(navaid.GetLocation(), Col::Place::Position);
+        PutText(KV_Truncate(navaid.GetLongName(), Col::Place::NavAidLongName.Width),
+                Col::Place::NavAidLongName);
     }
 }
 
@@ -403,17 +425,17 @@ void Dravik_OPSFileCreator::WriteSection_RUNWAY() {
         const KV_Point<double> xy1 = ToOPSFileXY(runway.GetLocation_End1());
         const KV_Point<double> xy2 = ToOPSFileXY(runway.GetLocation_End2());
         StartNewLine();
-        PutText(KV_ToUpper(runway.GetInstanceName()), 1, 10, "name");
-        PutFloatAsInt(xy1.x, 11, 20, "X of end 1");
-        PutFloatAsInt(xy1.y, 21, 30, "Y of end 1");
-        PutFloatAsInt(Dravik_RunMetersToFeet(runway.GetElevationToUse_End1()), 31, 40, "elevation of end 1");
-        PutFloatAsInt(xy2.x, 41, 50, "X of end 2");
-        PutFloatAsInt(xy2.y, 51, 60, "Y of end 2");
-        PutFloatAsInt(Dravik_RunMetersToFeet(runway.GetElevationToUse_End2()), 61, 70, "elevation of end 2");
+        PutText(KV_ToUpper(runway.GetInstanceName()), Col::Runway::Name);
+        PutFloatAsInt(xy1.x, Col::Runway::X1);
+        PutFloatAsInt(xy1.y, Col::Runway::Y1);
+        PutFloatAsInt(Dravik_RunMetersToFeet(runway.GetElevationToUse_End1()), Col::Runway::Elevation1);
+        PutFloatAsInt(xy2.x, Col::Runway::X2);
+        PutFloatAsInt(xy2.y, Col::Runway::Y2);
+        PutFloatAsInt(Dravik_RunMetersToFeet(runway.GetElevationToUse_End2()), Col::Runway::Elevation2);
         StartNewLine();
-        PutLongLat(runway.GetLocation_End1(), 1, 40);
-        PutLongLat(runway.GetLocation_End2(), 41, 80);
-        PutFloatAsInt(Dravik_RunMetersToFeet(runway.GetWidth()), 81, 83, "width");
+        PutLongLat(runway.GetLocation_End1(), Col::Runway::Position1);
+        PutLongLat(runway.GetLocation_End2(), Col::Runway::Position2);
+        PutFloatAsInt(Dravik_RunMetersToFeet(runway.GetWidth()), Col::Runway::Width);
     }
 }
 
@@ -428,11 +450,11 @@ void Dravik_OPSFileCreator::WriteSection_VTOLPAD() {
         SetCurrentRecord("the VTOL pad " + Quoted(pad.GetInstanceName()), pad.GetInstanceId());
         const KV_Point<double> xy = ToOPSFileXY(pad.GetLocation());
         StartNewLine();
-        PutText(KV_ToUpper(pad.GetInstanceName()), 1, 10, "name");
-        PutFloatAsInt(xy.x, 11, 20, "X");
-        PutFloatAsInt(xy.y, 21, 30, "Y");
-        PutFloatAsInt(Dravik_RunMetersToFeet(pad.GetElevationToUse()), 31, 40, "elevation");
-        PutLongLat(pad.GetLocation(), 41, 80);
+        PutText(KV_ToUpper(pad.GetInstanceName()), Col::Place::Name);
+        PutFloatAsInt(xy.x, Col::Place::X);
+        PutFloatAsInt(xy.y, Col::Place::Y);
+        PutFloatAsInt(Dravik_RunMetersToFeet(pad.GetElevationToUse()), Col::Place::Elevation);
+        PutLongLat(pad.GetLocation(), Col::Place::Position);
     }
 }
 
@@ -447,11 +469,11 @@ void Dravik_OPSFileCreator::WriteSection_STATICPAD() {
         SetCurrentRecord("the static pad " + Quoted(pad.GetInstanceName()), pad.GetInstanceId());
         const KV_Point<double> xy = ToOPSFileXY(pad.GetLocation());
         StartNewLine();
-        PutText(pad.GetInstanceName(), 1, 10, "name");
-        PutFloatAsInt(xy.x, 11, 20, "X");
-        PutFloatAsInt(xy.y, 21, 30, "Y");
-        PutFloatAsInt(Dravik_RunMetersToFeet(pad.GetElevationToUse()), 31, 40, "elevation");
-        PutLongLat(pad.GetLocation(), 41, 80);
+        PutText(pad.GetInstanceName(), Col::Place::Name);
+        PutFloatAsInt(xy.x, Col::Place::X);
+        PutFloatAsInt(xy.y, Col::Place::Y);
+        PutFloatAsInt(Dravik_RunMetersToFeet(pad.GetElevationToUse()), Col::Place::Elevation);
+        PutLongLat(pad.GetLocation(), Col::Place::Position);
     }
 }
 
@@ -497,20 +519,20 @@ void Dravik_OPSFileCreator::WriteSection_TRACK() {
         anchorName = KV_ToUpper(anchorName);
 
         StartNewLine();
-        PutText(trackName, 1, 10, "name");
+        PutText(trackName, Col::Track::Name);
         switch (track.GetFlightTrackType()) {
         case Dravik_FlightTrackType_Arrival:
-            PutText("ARR", 18, 20);
-            PutText(anchorName, 31, 40, "runway or pad name");
+            PutText("ARR", Col::Track::Type);
+            PutText(anchorName, Col::Track::SecondRunway);
             break;
         case Dravik_FlightTrackType_Departure:
-            PutText("DEP", 18, 20);
-            PutText(anchorName, 21, 30, "runway or pad name");
+            PutText("DEP", Col::Track::Type);
+            PutText(anchorName, Col::Track::Runway);
             break;
         case Dravik_FlightTrackType_ClosedPattern:
-            PutText("PAT", 18, 20);
-            PutText(anchorName, 21, 30, "runway or pad name");
-            PutText(anchorName, 31, 40, "runway or pad name");
+            PutText("PAT", Col::Track::Type);
+            PutText(anchorName, Col::Track::Runway);
+            PutText(anchorName, Col::Track::SecondRunway);
             break;
         case Dravik_FlightTrackType_Interfacility: {
             KV_String destinationName;
@@ -522,9 +544,10 @@ void Dravik_OPSFileCreator::WriteSection_TRACK() {
                               "the operations file cannot be written.",
                               Quoted(trackName)),
                     track.GetInstanceId());
-            PutText("ITF", 18, 20);
-            PutText(anchorName, 21, 30, "runway or pad name");
-            PutText(KV_ToUpper(destinationName), 31, 40, "destination runway or pad name");
+            PutText("ITF", Col::Track::Type);
+            PutText(anchorName, Col::Track::Runway);
+            PutText(KV_ToUpper(destinationName),
+                    Col::Track::SecondRunway.Naming("destination runway or pad name"));
             break;
         }
         default:
@@ -534,16 +557,14 @@ void Dravik_OPSFileCreator::WriteSection_TRACK() {
                  track.GetInstanceId());
         }
         if (startsOnPad)
-            PutFloat(track.GetInitialPadHeading(), 45, 50, "initial pad heading");
+            PutFloat(track.GetInitialPadHeading(), Col::Track::PadHeading);
         else
-            PutText("0.00", 47, 50);
+            PutText("0.00", Col::Track::PadHeading.Last() - 3, Col::Track::PadHeading.Last());
         const KV_String description = CombineLongNameAndNotes(track.GetLongName(), track.GetNotes());
-        PutInt(GetNumDescriptionLines(description, MaxDescriptionLines, DescriptionStartColumn,
-                                      DescriptionEndColumn),
-               55, 60);
+        PutInt(GetNumDescriptionLines(description, MaxDescriptionLines), Col::Track::NumDescriptionLines);
         const Dravik_Path &path = track.GetPath();
-        PutInt(path.GetNumSegments(), 65, 70, "number of segments");
-        PutDescriptionLines(description, MaxDescriptionLines, DescriptionStartColumn, DescriptionEndColumn);
+        PutInt(path.GetNumSegments(), Col::Track::NumSegments);
+        PutDescriptionLines(description, MaxDescriptionLines);
 
         double total = 0;
         for (int32_t i = 0; i < path.GetNumSegments(); ++i) {
@@ -552,15 +573,15 @@ void Dravik_OPSFileCreator::WriteSection_TRACK() {
             const bool straight = std::fabs(angle) < StraightAngle;
             const double d = Dravik_RunRound(Dravik_RunMetersToFeet(segment.GetDistance()));
             StartNewLine();
-            PutFloatAsInt(d, 11, 20, "segment distance");
-            const KV_String angleText = PutFloat(straight ? 0.0 : std::fabs(angle), 24, 29, "segment angle");
+            PutFloatAsInt(d, Col::Track::SegmentDistance);
+            const KV_String angleText = PutFloat(straight ? 0.0 : std::fabs(angle), Col::Track::SegmentAngle);
             if (!straight)
-                PutText(angle >= StraightAngle ? "R" : "L", 30, 30);
+                PutText(angle >= StraightAngle ? "R" : "L", Col::Track::SegmentTurn);
             const double a = std::strtod(angleText.GetCharPtr(), nullptr);
             const double length = straight ? d : d * Pi * a / 180.0;
-            PutFloatAsInt(length, 31, 40, "segment length");
+            PutFloatAsInt(length, Col::Track::SegmentLength);
             total += length;
-            PutFloatAsInt(total, 41, 50, "track length");
+            PutFloatAsInt(total, Col::Track::TrackLength);
         }
         OPSTotalTrackLength[trackName] = total;
     }
@@ -629,20 +650,19 @@ void Dravik_OPSFileCreator::PutFlightProfileOperations(const Dravik_Chunk_Flight
                                                        int32_t numDailyPeriods) {
     const Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(profile.GetFlightTrack(), Case);
     StartNewLine();
-    PutText(track ? track->GetInstanceName() : KV_String(), 1, 10, "flight track name");
-    PutFloatAsInt(Dravik_RunMetersToFeet(profile.GetDisplacementToUse_Takeoff()), 11, 20,
-                  "takeoff displacement");
-    PutFloatAsInt(Dravik_RunMetersToFeet(profile.GetDisplacementToUse_Landing()), 21, 30,
-                  "landing displacement");
-    PutFloat(profile.GetNumOperations_Day(), 33, 40, "day operations");
-    PutFloat(numDailyPeriods == 3 ? profile.GetNumOperations_Evening() : 0.0, 43, 50, "evening operations");
-    PutFloat(profile.GetNumOperations_Night(), 53, 60, "night operations");
+    PutText(track ? track->GetInstanceName() : KV_String(), Col::FlightProfile::Track);
+    PutFloatAsInt(Dravik_RunMetersToFeet(profile.GetDisplacementToUse_Takeoff()),
+                  Col::FlightProfile::TakeoffDisplacement);
+    PutFloatAsInt(Dravik_RunMetersToFeet(profile.GetDisplacementToUse_Landing()),
+                  Col::FlightProfile::LandingDisplacement);
+    PutFloat(profile.GetNumOperations_Day(), Col::FlightProfile::DayOperations);
+    PutFloat(numDailyPeriods == 3 ? profile.GetNumOperations_Evening() : 0.0,
+             Col::FlightProfile::EveningOperations);
+    PutFloat(profile.GetNumOperations_Night(), Col::FlightProfile::NightOperations);
     const KV_String description = CombineLongNameAndNotes(profile.GetLongName(), profile.GetNotes());
-    PutInt(GetNumDescriptionLines(description, MaxDescriptionLines, DescriptionStartColumn,
-                                  DescriptionEndColumn),
-           65, 70);
-    PutInt(profile.GetSegments().GetNumElements(), 75, 80, "number of segments");
-    PutDescriptionLines(description, MaxDescriptionLines, DescriptionStartColumn, DescriptionEndColumn);
+    PutInt(GetNumDescriptionLines(description, MaxDescriptionLines), Col::FlightProfile::NumDescriptionLines);
+    PutInt(profile.GetSegments().GetNumElements(), Col::FlightProfile::NumSegments);
+    PutDescriptionLines(description, MaxDescriptionLines);
 }
 
 void Dravik_OPSFileCreator::PutFlightProfileSegmentGeometry(const Dravik_Chunk_FlightProfile &profile,
@@ -651,9 +671,9 @@ void Dravik_OPSFileCreator::PutFlightProfileSegmentGeometry(const Dravik_Chunk_F
     const double distance = Dravik_RunMetersToFeet(segment.GetDistance());
     const double limit = trackLengthFeet - 0.6;
     StartNewLine();
-    PutFloatAsInt(distance < limit ? distance : limit, 11, 20, "segment distance");
-    PutFloatAsInt(Dravik_RunMetersToFeet(Dravik_GetHeight_MSL(segment.GetAltitude(), Case)), 21, 30,
-                  "segment height");
+    PutFloatAsInt(distance < limit ? distance : limit, Col::FlightProfile::SegmentDistance);
+    PutFloatAsInt(Dravik_RunMetersToFeet(Dravik_GetHeight_MSL(segment.GetAltitude(), Case)),
+                  Col::FlightProfile::SegmentHeight);
 }
 
 void Dravik_OPSFileCreator::WriteSection_FLIGHTAC() {
@@ -674,9 +694,9 @@ void Dravik_OPSFileCreator::WriteSection_FLIGHTAC() {
             continue;
         SetCurrentRecord("the flight aircraft " + Quoted(request.Aircraft));
         StartNewLine();
-        PutText(request.AircraftId, 1, 10, "aircraft id");
-        PutText(request.Aircraft, 11, 30, "aircraft name");
-        PutText(request.Engine, 31, 50, "engine name");
+        PutText(request.AircraftId, Col::Aircraft::Id);
+        PutText(request.Aircraft, Col::Aircraft::Name);
+        PutText(request.Engine, Col::Aircraft::Engine);
     }
 }
 
@@ -706,24 +726,25 @@ void Dravik_OPSFileCreator::WriteSection_FLIGHTPROF() {
         (helicopter ? numHelicopters : numOthers) += 1;
 
         StartNewLine();
-        PutText(profile.GetInstanceName(), 1, 10, "name");
+        PutText(profile.GetInstanceName(), Col::FlightProfile::Name);
         PutText(helicopter                               ? "HELICOPTER"
                 : noisefile.IsAircraftCivilian(aircraft) ? "CIVILIAN"
                 : IsTransient(profile)                   ? "TRANSIENT"
                                                          : "BASED",
-                11, 20);
-        PutText(it.Value().SortKey, 21, 30, "flyover aircraft id");
+                Col::FlightProfile::Category);
+        PutText(it.Value().SortKey, Col::FlightProfile::AircraftId.Naming("flyover aircraft id"));
         if (runup) {
             if (!noisefile.ContainsRecords_Static(aircraft, engine, none)) {
                 Fail(Dravik_GetNoStaticRecordsText(
                          Dravik_GetFlightProfileAircraftText(aircraft, profile.GetAircraft()), engine, none),
                      profile.GetInstanceId());
             }
-            PutText(noisefile.FindStaticAircraftId(aircraft, engine, none), 31, 40, "static aircraft id");
-            PutFloatAsInt(profile.GetRunupDuration(), 48, 50, "run-up duration");
-            PutText("SECONDS", 52, 58);
+            PutText(noisefile.FindStaticAircraftId(aircraft, engine, none),
+                    Col::FlightProfile::StaticAircraftId);
+            PutFloatAsInt(profile.GetRunupDuration(), Col::FlightProfile::RunupDuration);
+            PutText("SECONDS", Col::FlightProfile::RunupDurationUnit);
         }
-        PutText(units, 61, 70, "power units");
+        PutText(units, Col::FlightProfile::PowerUnits);
 
         PutFlightProfileOperations(profile, numDailyPeriods);
         const double trackLength = GetOPSTotalTrackLength(profile);
@@ -741,8 +762,9 @@ void Dravik_OPSFileCreator::WriteSection_FLIGHTPROF() {
                 staticSegment
                     ? ZephalRecordSet.GetZephal11Record(profile.GetAircraft(), engine, none, units, setting)
                     : ZephalRecordSet.GetZephal10Record(profile.GetAircraft(), engine, units, setting);
-            PutFloat(setting.Value, 32, 40, "power setting");
-            PutText(Dravik_Noisefile_InterpolationCodeToUpperCaseName(setting.InterpolationCode), 43, 50);
+            PutFloat(setting.Value, Col::FlightSegment::PowerSetting);
+            PutText(Dravik_Noisefile_InterpolationCodeToUpperCaseName(setting.InterpolationCode),
+                    Col::FlightSegment::Interpolation);
             const double speed =
                 helicopter ? noisefile
                                  .GetClosestMatchingRecord(Dravik_Noisefile_RecordType_Flyover, aircraft,
@@ -750,8 +772,8 @@ void Dravik_OPSFileCreator::WriteSection_FLIGHTPROF() {
                                                            setting.Value, units)
                                  .Airspeed
                            : segment.GetAirspeed();
-            PutFloatAsInt(speed, 58, 60, "speed");
-            PutText(request.GroupId, 71, 80, "group id");
+            PutFloatAsInt(speed, Col::FlightSegment::Speed);
+            PutText(request.GroupId, Col::FlightSegment::GroupId);
         }
     }
     if (numHelicopters > 0 && numOthers == 0)
@@ -763,16 +785,17 @@ void Dravik_OPSFileCreator::WriteSection_FLIGHTPROF() {
 
 void Dravik_OPSFileCreator::PutStaticProfileDescription(const Dravik_Chunk_StaticProfile &profile) {
     const KV_String description = CombineLongNameAndNotes(profile.GetLongName(), profile.GetNotes());
-    PutDescriptionLines(description, MaxDescriptionLines, DescriptionStartColumn, DescriptionEndColumn);
+    PutDescriptionLines(description, MaxDescriptionLines);
 }
 
 void Dravik_OPSFileCreator::PutStaticProfileSegmentOperations(const Dravik_Chunk_StaticProfile &profile,
                                                               int32_t segmentIndex, int32_t numDailyPeriods) {
     const Dravik_StaticProfileSegment &segment = profile.GetSegments()[segmentIndex];
-    PutFloat(segment.GetNumOperations_Day(), 37, 44, "day operations");
-    PutFloat(numDailyPeriods == 3 ? segment.GetNumOperations_Evening() : 0.0, 47, 54, "evening operations");
-    PutFloat(segment.GetNumOperations_Night(), 57, 64, "night operations");
-    PutFloatAsInt(segment.GetDuration(), 70, 74, "duration");
+    PutFloat(segment.GetNumOperations_Day(), Col::StaticProfile::DayOperations);
+    PutFloat(numDailyPeriods == 3 ? segment.GetNumOperations_Evening() : 0.0,
+             Col::StaticProfile::EveningOperations);
+    PutFloat(segment.GetNumOperations_Night(), Col::StaticProfile::NightOperations);
+    PutFloatAsInt(segment.GetDuration(), Col::StaticProfile::Duration);
 }
 
 void Dravik_OPSFileCreator::WriteSection_STATICAC() {
@@ -802,10 +825,10 @@ void Dravik_OPSFileCreator::WriteSection_STATICAC() {
         const StaticAircraftInfoType &info = it.Value();
         SetCurrentRecord("the static aircraft " + Quoted(info.Aircraft));
         StartNewLine();
-        PutText(info.AircraftId, 1, 10, "static aircraft id");
-        PutText(info.Aircraft, 11, 30, "aircraft name");
-        PutText(info.Engine, 31, 50, "engine name");
-        PutText(info.NoiseSuppressor, 51, 70, "noise suppressor name");
+        PutText(info.AircraftId, Col::Aircraft::Id.Naming("static aircraft id"));
+        PutText(info.Aircraft, Col::Aircraft::Name);
+        PutText(info.Engine, Col::Aircraft::Engine);
+        PutText(info.NoiseSuppressor, Col::Aircraft::NoiseSuppressor);
     }
 }
 
@@ -848,16 +871,15 @@ void Dravik_OPSFileCreator::WriteSection_STATICPROF() {
         const KV_String description = CombineLongNameAndNotes(profile.GetLongName(), profile.GetNotes());
         const KV_Array<Dravik_StaticProfileSegment> &segments = profile.GetSegments();
         StartNewLine();
-        PutText(profile.GetInstanceName(), 1, 10, "name");
-        PutText(it.Value().AircraftId, 11, 20, "static aircraft id");
-        PutText(pad->GetInstanceName(), 21, 30, "static pad name");
-        PutFloat(profile.GetHeading(), 35, 40, "heading");
-        PutInt(GetNumDescriptionLines(description, MaxDescriptionLines, DescriptionStartColumn,
-                                      DescriptionEndColumn),
-               49, 50);
-        PutInt(segments.GetLength(), 54, 60, "number of segments");
-        PutText("SEGMENTS", 62, 69);
-        PutText(units, 71, 80, "power units");
+        PutText(profile.GetInstanceName(), Col::StaticProfile::Name);
+        PutText(it.Value().AircraftId, Col::StaticProfile::AircraftId);
+        PutText(pad->GetInstanceName(), Col::StaticProfile::StaticPad);
+        PutFloat(profile.GetHeading(), Col::StaticProfile::Heading);
+        PutInt(GetNumDescriptionLines(description, MaxDescriptionLines),
+               Col::StaticProfile::NumDescriptionLines);
+        PutInt(segments.GetLength(), Col::StaticProfile::NumSegments);
+        PutText("SEGMENTS", Col::StaticProfile::SegmentsLabel);
+        PutText(units, Col::StaticProfile::PowerUnits);
         PutStaticProfileDescription(profile);
         for (int32_t i = 0; i < segments.GetLength(); ++i) {
             const Dravik_StaticProfileSegment &segment = segments[i];
@@ -867,11 +889,12 @@ void Dravik_OPSFileCreator::WriteSection_STATICPROF() {
             const Dravik_ZephalRecord &request =
                 ZephalRecordSet.GetZephal11Record(profile.GetAircraft(), engine, suppressor, units, setting);
             StartNewLine();
-            PutFloat(setting.Value, 12, 20, "power setting");
-            PutInt(segment.GetNumEngines(), 23, 24, "number of engines");
-            PutText(Dravik_Noisefile_InterpolationCodeToUpperCaseName(setting.InterpolationCode), 27, 34);
+            PutFloat(setting.Value, Col::StaticProfile::PowerSetting);
+            PutInt(segment.GetNumEngines(), Col::StaticProfile::NumEngines);
+            PutText(Dravik_Noisefile_InterpolationCodeToUpperCaseName(setting.InterpolationCode),
+                    Col::StaticProfile::Interpolation);
             PutStaticProfileSegmentOperations(profile, i, numDailyPeriods);
-            PutText(request.GroupId, 85, 94, "group id");
+            PutText(request.GroupId, Col::StaticProfile::GroupId);
         }
     }
 }
@@ -950,8 +973,8 @@ Dravik_OPSFileCreator::SelectOutsideModelAircraft(bool (*accept)(const KV_String
     for (auto it = aircraftList.GetIterator(); it.IsValid(); it.Increment()) {
         SetCurrentRecord("the aircraft " + Quoted(it.Value()));
         StartNewLine();
-        PutText(OutsideModelAircraftId(it.Value()), 1, 10, "aircraft id");
-        PutText(KV_Truncate(it.Value(), 20), 11, 30, "aircraft name");
+        PutText(OutsideModelAircraftId(it.Value()), Col::Aircraft::Id);
+        PutText(KV_Truncate(it.Value(), Col::Aircraft::Name.Width), Col::Aircraft::Name);
     }
     return aircraftList;
 }
@@ -983,24 +1006,25 @@ void Dravik_OPSFileCreator::WriteSection_ROTARYWINGPROF() {
         const bool fixedNacelle = !kaldo && Dravik_Orvat_GetAircraftInfo(aircraft).AircraftCategory ==
                                                 Dravik_Orvat_AircraftCategory_Helicopter;
         StartNewLine();
-        PutText(profile.GetInstanceName(), 1, 10, "name");
-        PutText("HELICOPTER", 11, 20);
-        PutText(OutsideModelAircraftId(aircraft), 21, 30, "aircraft id");
+        PutText(profile.GetInstanceName(), Col::FlightProfile::Name);
+        PutText("HELICOPTER", Col::FlightProfile::Category);
+        PutText(OutsideModelAircraftId(aircraft), Col::FlightProfile::AircraftId);
         PutFlightProfileOperations(profile, numDailyPeriods);
         const double trackLength = GetOPSTotalTrackLength(profile);
         const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile.GetSegments();
         for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
             const Dravik_FlightProfileSegment &segment = segments[i];
             PutFlightProfileSegmentGeometry(profile, i, trackLength);
-            PutFloatAsInt(segment.GetAirspeed(), 31, 40, "airspeed");
-            PutFloatAsInt(segment.GetYawAngleToUse(aircraft), 41, 50, "yaw angle");
-            PutFloatAsInt(segment.GetAngleOfAttackToUse(aircraft), 51, 60, "angle of attack");
-            PutFloatAsInt(segment.GetRollAngle(), 61, 70, "roll angle");
-            PutFloatAsInt(fixedNacelle ? 90.0 : segment.GetNacelleAngle(), 71, 80, "nacelle angle");
-            PutFloatAsInt(Dravik_RunMetersToFeet(segment.GetLeftDispersionWidth()), 101, 110,
-                          "left dispersion width");
-            PutFloatAsInt(Dravik_RunMetersToFeet(segment.GetRightDispersionWidth()), 111, 120,
-                          "right dispersion width");
+            PutFloatAsInt(segment.GetAirspeed(), Col::RotaryWingSegment::Airspeed);
+            PutFloatAsInt(segment.GetYawAngleToUse(aircraft), Col::RotaryWingSegment::YawAngle);
+            PutFloatAsInt(segment.GetAngleOfAttackToUse(aircraft), Col::RotaryWingSegment::AngleOfAttack);
+            PutFloatAsInt(segment.GetRollAngle(), Col::RotaryWingSegment::RollAngle);
+            PutFloatAsInt(fixedNacelle ? 90.0 : segment.GetNacelleAngle(),
+                          Col::RotaryWingSegment::NacelleAngle);
+            PutFloatAsInt(Dravik_RunMetersToFeet(segment.GetLeftDispersionWidth()),
+                          Col::RotaryWingSegment::LeftDispersionWidth);
+            PutFloatAsInt(Dravik_RunMetersToFeet(segment.GetRightDispersionWidth()),
+                          Col::RotaryWingSegment::RightDispersionWidth);
         }
     }
 }
@@ -1028,30 +1052,31 @@ void Dravik_OPSFileCreator::WriteSection_FIXEDWINGPROF() {
         SetCurrentRecord("the flight profile " + Quoted(profile.GetInstanceName()), profile.GetInstanceId());
         const bool plainFixedWing = info.AircraftCategory == Dravik_Orvat_AircraftCategory_FixedWing;
         StartNewLine();
-        PutText(profile.GetInstanceName(), 1, 10, "name");
-        PutText("FIXEDWING", 11, 19);
-        PutText(OutsideModelAircraftId(aircraft), 21, 30, "aircraft id");
-        PutFloatAsInt(profile.GetRunupDuration(), 48, 50, "run-up duration");
-        PutText("Seconds", 52, 58);
-        PutText(KV_Truncate(info.ExtraText, 10), 61, 70, "power units");
+        PutText(profile.GetInstanceName(), Col::FlightProfile::Name);
+        PutText("FIXEDWING", Col::FlightProfile::Category);
+        PutText(OutsideModelAircraftId(aircraft), Col::FlightProfile::AircraftId);
+        PutFloatAsInt(profile.GetRunupDuration(), Col::FlightProfile::RunupDuration);
+        PutText("Seconds", Col::FlightProfile::RunupDurationUnit);
+        PutText(KV_Truncate(info.ExtraText, Col::FlightProfile::PowerUnits.Width),
+                Col::FlightProfile::PowerUnits);
         PutFlightProfileOperations(profile, numDailyPeriods);
         const double trackLength = GetOPSTotalTrackLength(profile);
         const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile.GetSegments();
         for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
             const Dravik_FlightProfileSegment &segment = segments[i];
             PutFlightProfileSegmentGeometry(profile, i, trackLength);
-            PutFloat(segment.GetOrvatPowerSetting(), 32, 40, "power setting");
-            PutInt(segment.GetOrvatAircraftConfiguration(), 41, 50, "aircraft configuration");
-            PutFloatAsInt(segment.GetAirspeed(), 51, 60, "airspeed");
-            PutFloatAsInt(segment.GetYawAngleToUse(aircraft), 61, 70, "yaw angle");
-            PutFloatAsInt(segment.GetAngleOfAttackToUse(aircraft), 71, 80, "angle of attack");
-            PutFloatAsInt(segment.GetRollAngle(), 81, 90, "roll angle");
-            PutFloatAsInt(plainFixedWing ? 0.0 : segment.GetThrustVectorAngle(), 91, 100,
-                          "thrust vector angle");
-            PutFloatAsInt(Dravik_RunMetersToFeet(segment.GetLeftDispersionWidth()), 101, 110,
-                          "left dispersion width");
-            PutFloatAsInt(Dravik_RunMetersToFeet(segment.GetRightDispersionWidth()), 111, 120,
-                          "right dispersion width");
+            PutFloat(segment.GetOrvatPowerSetting(), Col::FixedWingSegment::PowerSetting);
+            PutInt(segment.GetOrvatAircraftConfiguration(), Col::FixedWingSegment::AircraftConfiguration);
+            PutFloatAsInt(segment.GetAirspeed(), Col::FixedWingSegment::Airspeed);
+            PutFloatAsInt(segment.GetYawAngleToUse(aircraft), Col::FixedWingSegment::YawAngle);
+            PutFloatAsInt(segment.GetAngleOfAttackToUse(aircraft), Col::FixedWingSegment::AngleOfAttack);
+            PutFloatAsInt(segment.GetRollAngle(), Col::FixedWingSegment::RollAngle);
+            PutFloatAsInt(plainFixedWing ? 0.0 : segment.GetThrustVectorAngle(),
+                          Col::FixedWingSegment::ThrustVectorAngle);
+            PutFloatAsInt(Dravik_RunMetersToFeet(segment.GetLeftDispersionWidth()),
+                          Col::FixedWingSegment::LeftDispersionWidth);
+            PutFloatAsInt(Dravik_RunMetersToFeet(segment.GetRightDispersionWidth()),
+                          Col::FixedWingSegment::RightDispersionWidth);
         }
     }
 }
@@ -1089,15 +1114,16 @@ void Dravik_OPSFileCreator::WriteOrvatStaticAircraftSection(bool fixedWing) {
         Fail(KV_Format("Too many Orvat aircraft.  Orvat allows a maximum of {$1} aircraft.", limit));
     KV_Sort(aircraftList);
     StartNewLine();
-    PutText(keyword, 1, static_cast<int32_t>(strlen(keyword)), "keyword");
-    PutInt(count, 24, 27, "record count");
+    PutText(keyword, Col::OrvatStatic::Keyword);
+    PutInt(count, Col::OrvatStatic::AircraftCount);
     for (auto it = aircraftList.GetIterator(); it.IsValid(); it.Increment()) {
         const KV_String &aircraft = it.Value().Aircraft;
         SetCurrentRecord("the aircraft " + Quoted(aircraft));
         StartNewLine();
-        PutText(KV_Truncate(Dravik_Orvat_GetAircraftInfo(aircraft).NoiseHemisphereId, 10), 1, 10,
-                "aircraft id");
-        PutText(KV_Truncate(aircraft, 20), 11, 30, "aircraft name");
+        PutText(
+            KV_Truncate(Dravik_Orvat_GetAircraftInfo(aircraft).NoiseHemisphereId, Col::Aircraft::Id.Width),
+            Col::Aircraft::Id);
+        PutText(KV_Truncate(aircraft, Col::Aircraft::Name.Width), Col::Aircraft::Name);
     }
 }
 
@@ -1121,8 +1147,8 @@ void Dravik_OPSFileCreator::WriteOrvatStaticProfileSection(bool fixedWing) {
     FailIfOverLimit(count, limit, plural, "Orvat allows", Dravik_GetStaticProfileChunkTypeId());
     KV_Sort(profiles);
     StartNewLine();
-    PutText(keyword, 1, static_cast<int32_t>(strlen(keyword)), "keyword");
-    PutInt(count, 28, 30, "record count");
+    PutText(keyword, Col::OrvatStatic::Keyword);
+    PutInt(count, Col::OrvatStatic::ProfileCount);
     const int32_t numDailyPeriods = static_cast<int32_t>(Dravik_GetSite(Case)->GetNumDailyPeriods());
     for (auto it = profiles.GetIterator(); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_StaticProfile &profile = *it.Value().Profile;
@@ -1137,36 +1163,36 @@ void Dravik_OPSFileCreator::WriteOrvatStaticProfileSection(bool fixedWing) {
         const KV_String description = CombineLongNameAndNotes(profile.GetLongName(), profile.GetNotes());
         const KV_Array<Dravik_StaticProfileSegment> &segments = profile.GetSegments();
         StartNewLine();
-        PutText(profile.GetInstanceName(), 1, 10, "name");
-        PutText(info.NoiseHemisphereId, 11, 20, "aircraft id");
-        PutText(pad->GetInstanceName(), 21, 30, "static pad name");
-        PutFloat(profile.GetHeading(), 35, 40, "heading");
-        PutInt(GetNumDescriptionLines(description, MaxDescriptionLines, DescriptionStartColumn,
-                                      DescriptionEndColumn),
-               49, 50);
-        PutInt(segments.GetLength(), 59, 60, "number of segments");
-        PutText("SEGMENTS", 62, 69);
+        PutText(profile.GetInstanceName(), Col::OrvatStatic::Name);
+        PutText(info.NoiseHemisphereId, Col::OrvatStatic::AircraftId);
+        PutText(pad->GetInstanceName(), Col::OrvatStatic::StaticPad);
+        PutFloat(profile.GetHeading(), Col::OrvatStatic::Heading);
+        PutInt(GetNumDescriptionLines(description, MaxDescriptionLines),
+               Col::OrvatStatic::NumDescriptionLines);
+        PutInt(segments.GetLength(), Col::OrvatStatic::NumSegments);
+        PutText("SEGMENTS", Col::OrvatStatic::SegmentsLabel);
         if (fixedWing)
-            PutText(KV_Truncate(info.ExtraText, 10), 71, 80, "power units");
+            PutText(KV_Truncate(info.ExtraText, Col::OrvatStatic::PowerUnits.Width),
+                    Col::OrvatStatic::PowerUnits);
         PutStaticProfileDescription(profile);
         for (int32_t i = 0; i < segments.GetLength(); ++i) {
             const Dravik_StaticProfileSegment &segment = segments[i];
             StartNewLine();
             if (fixedWing) {
-                PutFloat(segment.GetOrvatPowerSetting(), 12, 20, "power setting");
-                PutInt(segment.GetNumEngines(), 22, 23, "number of engines");
-                PutInt(segment.GetOrvatAircraftConfiguration(), 25, 26, "aircraft configuration");
+                PutFloat(segment.GetOrvatPowerSetting(), Col::OrvatStatic::PowerSetting);
+                PutInt(segment.GetNumEngines(), Col::OrvatStatic::NumEngines);
+                PutInt(segment.GetOrvatAircraftConfiguration(), Col::OrvatStatic::AircraftConfiguration);
                 PutFloat(info.AircraftCategory == Dravik_Orvat_AircraftCategory_FixedWing
                              ? 0.0
                              : segment.GetThrustVectorAngle(),
-                         28, 35, "thrust vector angle");
+                         Col::OrvatStatic::ThrustVectorAngle);
             } else {
-                PutFloat(segment.GetSpeed(), 13, 20, "speed");
-                PutInt(segment.GetNumEngines(), 22, 23, "number of engines");
+                PutFloat(segment.GetSpeed(), Col::OrvatStatic::Speed);
+                PutInt(segment.GetNumEngines(), Col::OrvatStatic::NumEngines);
                 PutFloat(info.AircraftCategory == Dravik_Orvat_AircraftCategory_Helicopter
                              ? 90.0
                              : segment.GetNacelleAngle(),
-                         27, 34, "nacelle angle");
+                         Col::OrvatStatic::NacelleAngle);
             }
             PutStaticProfileSegmentOperations(profile, i, numDailyPeriods);
         }
@@ -1190,12 +1216,12 @@ void Dravik_OPSFileCreator::WriteSection_NOTERRCHECK() {
     if (TargetType != Dravik_OPSFileTarget_Orvat || !Dravik_GetRun(Case)->GetInsertNoTerrCheckKeyword())
         return;
     StartNewLine();
-    PutText("NOTERRCHECK", 1, 11);
+    PutText("NOTERRCHECK", Col::Keyword::Word);
 }
 
 void Dravik_OPSFileCreator::WriteSection_ENDOPS() {
     StartNewLine();
-    PutText("ENDOPS", 1, 6);
+    PutText("ENDOPS", Col::Keyword::Word);
 }
 
 void Dravik_CreateOPSFile(const KV_FileName &fileName, Dravik_OPSFileTargetType targetType,

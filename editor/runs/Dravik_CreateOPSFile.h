@@ -18,6 +18,7 @@
 
 #include "Dravik_FixedColumnLines.h"
 #include "Dravik_Noisefile.h"
+#include "Dravik_OPSFileColumns.h"
 
 #include <cstdint>
 #include <functional>
@@ -89,12 +90,21 @@ public:
     // Longitude and latitude in 40 columns: absolute values with E/W and N/S letters, each value
     // in 19 columns of which the first stays blank, whatever the value's size.
     void PutLongLat(const KV_Point<double> &location, int32_t StartColumn, int32_t EndColumn);
+    // The same in the written columns of a field of the deck's table, named by what it holds.
+    void PutText(const KV_String &X, const Dravik_OPSField &field);
+    void PutInt(int64_t value, const Dravik_OPSField &field);
+    void PutFloatAsInt(double value, const Dravik_OPSField &field);
+    KV_String PutFloat(double value, const Dravik_OPSField &field);
+    void PutLongLat(const KV_Point<double> &location, const Dravik_OPSField &field);
 
     // Description texts are split at line feeds (a carriage return before one is dropped); text
     // after the last line feed is a line too.
     int32_t GetNumDescriptionLines(const KV_String &text, int32_t maximum, int32_t StartColumn,
                                    int32_t EndColumn);
     void PutDescriptionLines(const KV_String &text, int32_t maximum, int32_t StartColumn, int32_t EndColumn);
+    // A record's description lines, and their count, in the deck's description columns.
+    int32_t GetNumDescriptionLines(const KV_String &text, int32_t maximum);
+    void PutDescriptionLines(const KV_String &text, int32_t maximum);
 
     // "VARIABLE", "PARALLEL" or "FIXED"; empty for any other code.
     // The long name, a line feed and the notes; either alone when the other is empty.

@@ -230,21 +230,27 @@ KVGIS_CoordinateSystemInputToken ContourSystemOf(const KVGIS_CoordinateSystemInp
     return fixed;
 }
 
+// The filter names the lines of an unnamed layer after the output file with "_Lines" added.
+KV_FileName LinesFile(const KV_FileName &file) {
+    KV_FileName lines = file;
+    lines.SetBase(file.GetBase() + "_Lines");
+    return lines;
+}
+
 } // namespace
+
+void Dravik_DeleteContourFiles(const KV_FileName &gridFile) {
+    const ContourFiles files = ContourFilesOf(gridFile);
+    for (const KV_FileName *old : {&files.Shape, &files.Index, &files.Attributes, &files.Metadata})
+        KV_FileUtils::SafeDelete(*old);
+    // A projection file an older export left beside the lines.
+    KV_FileUtils::SafeDelete(LinesFile(files.Projection));
+}
 
 bool Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
                            Dravik_MessageSetGenerator *messages) {
     const ContourFiles files = ContourFilesOf(gridFile);
-    // The filter names the lines of an unnamed layer after the output file with "_Lines" added.
-    const auto linesFile = [](const KV_FileName &file) {
-        KV_FileName lines = file;
-        lines.SetBase(file.GetBase() + "_Lines");
-        return lines;
-    };
-    for (const KV_FileName *old : {&files.Shape, &files.Index, &files.Attributes, &files.Metadata})
-        KV_FileUtils::SafeDelete(*old);
-    // A projection file an older export left beside the lines.
-    KV_FileUtils::SafeDelete(linesFile(files.Projection));
+    Dravik_DeleteContourFiles(gridFile);
     const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
     if (run && !run->GetGrid_Compute())
         return true;
@@ -274,10 +280,10 @@ bool Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
 
     if (picture.DrewLines()) {
         for (const KV_FileName *file : {&files.Shape, &files.Index, &files.Attributes})
-            KV_FileUtils::Move(linesFile(*file), *file);
+            KV_FileUtils::Move(LinesFile(*file), *file);
         // The filter writes a projection file beside every shapefile; the lines' one holds the
         // same text that files.Projection gets below.
-        KV_FileUtils::SafeDelete(linesFile(files.Projection));
+        KV_FileUtils::SafeDelete(LinesFile(files.Projection));
     } else {
         SaveEmptyContours(files.Shape, options.OutputCoordinateSystem);
     }

@@ -26,6 +26,9 @@ class Dravik_MessageSetGenerator;
 bool Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
                            Dravik_MessageSetGenerator *messages = nullptr);
 
+// Deletes the contour files an earlier export left beside the grid, all but the projection file.
+void Dravik_DeleteContourFiles(const KV_FileName &gridFile);
+
 // A file of the grid's contour set: the grid's name with the base "<grid base> - Contours" and the
 // extension given.
 KV_FileName Dravik_GetContourFileName(const KV_FileName &gridFile, const KV_String &extension);

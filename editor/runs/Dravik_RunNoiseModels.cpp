@@ -97,7 +97,7 @@ void Dravik_RUNFileCreator::CheckField(const KV_String &text, int32_t StartColum
                                            "\"{$5}\": it may hold at most {$6} characters.",
                                            field, text, StartColumn, EndColumn, RunFile.GetPathName(),
                                            EndColumn - StartColumn + 1));
-    throw KV_CancelCurrentOperationException();
+    throw Dravik_RunStoppedException();
 }
 
 void Dravik_RUNFileCreator::PutText(const KV_String &X, int32_t StartColumn, int32_t EndColumn,
@@ -187,7 +187,7 @@ void Dravik_RUNFileCreator::WriteSubgrids() {
                     "{$3}, so the run file cannot name its parent grid.",
                     i, ThisSubgridNestLevel, ThisSubgridNestLevel - 1),
                 Dravik_GetGridChunkTypeId());
-            throw KV_CancelCurrentOperationException();
+            throw Dravik_RunStoppedException();
         }
         const int32_t parent = ParentStack.GetTop().GridId;
         ParentStack.Push({ThisSubgridNestLevel, i});
@@ -448,7 +448,7 @@ void ScanNoiseModelLogForErrors(const KV_FileName &logFile, Dravik_MessageSetGen
                                            ". The relevant portion of the log file is...",
                                            ExtractSurroundingLines(log, error)),
                           Dravik_MessageFormatted(), KV_UID());
-        throw KV_CancelCurrentOperationException();
+        throw Dravik_RunStoppedException();
     }
     const std::string tail = text.substr(text.size() - std::min<size_t>(text.size(), CompletionMarkerWindow));
     const bool complete =
@@ -462,7 +462,7 @@ void ScanNoiseModelLogForErrors(const KV_FileName &logFile, Dravik_MessageSetGen
                              ".  The last few lines of the log file are...",
                          ExtractSurroundingLines(log, PastTheEndOfTheLog)),
         Dravik_MessageFormatted(), KV_UID());
-    throw KV_CancelCurrentOperationException();
+    throw Dravik_RunStoppedException();
 }
 
 KV_Exception ModelFailed(Dravik_NoiseModelIdType model, const char *what) {

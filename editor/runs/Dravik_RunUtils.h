@@ -8,6 +8,7 @@
 #include "Dravik_NoiseModelId.h"
 #include "Dravik_OperationsInRun.h"
 
+#include "KV_Exception.h"
 #include "KV_FileName.h"
 #include "KV_Functor.h"
 #include "KV_Process.h"
@@ -21,6 +22,11 @@
 class Dravik_Case;
 class Dravik_Chunk_FlightProfile;
 class Dravik_Chunk_StaticProfile;
+
+// How a step ends the run after it put its reason (a model's own error, a field that does not fit)
+// into the run's messages: every handler of a cancel takes it as one, but it is no cancel of the
+// user's, so the case runner adds no "Run canceled by user" below the reason given.
+class Dravik_RunStoppedException : public KV_CancelCurrentOperationException {};
 
 // The permanent files of a run lie beside the current case file and are named from its base name:
 // "<folder>/<base>[ - <scenario suffix>][ - <model tag>].<extension>", always absolute. The suffix

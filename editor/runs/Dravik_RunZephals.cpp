@@ -144,7 +144,7 @@ void Dravik_RunZephal(const KV_FileName &inputFileName, const KV_FileName &outpu
         foundError = true;
     }
     if (foundError)
-        throw KV_CancelCurrentOperationException();
+        throw Dravik_RunStoppedException();
 }
 
 void Dravik_RunZephal10(Dravik_NoisefileFlavorType flavor, const KV_FileName &inputFileName,

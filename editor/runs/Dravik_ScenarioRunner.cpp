@@ -20,9 +20,11 @@
 #include "KVGIS_ExportFilter.h"
 #include "KV_DateAndTime.h"
 #include "KV_Exception.h"
+#include "KV_FileUtils.h"
 #include "KV_StackTrace.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 double Seconds(const KV_Stopwatch &stopwatch) {
@@ -65,8 +67,67 @@ Dravik_ScenarioRunner::Dravik_ScenarioRunner(Dravik_CaseRunner &owner, Dravik_Ca
       HasBrisanOperations(Dravik_ComputeScenarioHasOperations(scenarioCase, Dravik_NoiseModelId_Brisan)),
       Task("Running Dravik scenario " + scenario->GetInstanceName(), 0, 0) {}
 
+namespace {
+using RunFileNamer = KV_FileName (*)(const KV_String &scenarioSuffix);
+
+// The files each step writes, in the step's order of the run.
+struct StepFiles {
+    Dravik_RunStepType Step;
+    std::vector<RunFileNamer> Files;
+};
+
+const std::vector<StepFiles> &FilesOfTheSteps() {
+    static const std::vector<StepFiles> files = {
+        {Dravik_RunStep_CreateTessamZephalInputFiles,
+         {Dravik_GetFilename_Tessam_Zephal10_Input, Dravik_GetFilename_Tessam_Zephal11_Input}},
+        {Dravik_RunStep_RunTessamZephals,
+         {Dravik_GetFilename_Tessam_Zephal10_Output, Dravik_GetFilename_Tessam_Zephal10_Log,
+          Dravik_GetFilename_Tessam_Zephal11_Output, Dravik_GetFilename_Tessam_Zephal11_Log}},
+        {Dravik_RunStep_CreateTessamOPSFile, {Dravik_GetFilename_Tessam_OPS}},
+        {Dravik_RunStep_CreateTessamOPXFile, {Dravik_GetFilename_Tessam_OPX}},
+        {Dravik_RunStep_RunTessam,
+         {Dravik_GetFilename_Tessam_Run, Dravik_GetFilename_Tessam_Grid,
+          Dravik_GetFilename_Tessam_PointsOfInterest, Dravik_GetFilename_Tessam_Log}},
+        {Dravik_RunStep_CreateRivvelZephal10RInputFiles, {Dravik_GetFilename_Rivvel_Zephal10_Input}},
+        {Dravik_RunStep_RunRivvelZephal10R,
+         {Dravik_GetFilename_Rivvel_Zephal10_Output, Dravik_GetFilename_Rivvel_Zephal10_Log}},
+        {Dravik_RunStep_CreateRivvelINSFile, {Dravik_GetFilename_Rivvel_INS}},
+        {Dravik_RunStep_CreateRivvelINXFile, {Dravik_GetFilename_Rivvel_INX}},
+        {Dravik_RunStep_RunRivvel,
+         {Dravik_GetFilename_Rivvel_Grid, Dravik_GetFilename_Rivvel_PointsOfInterest,
+          Dravik_GetFilename_Rivvel_Log}},
+        {Dravik_RunStep_CreateOrvatOPSFile, {Dravik_GetFilename_Orvat_OPS}},
+        {Dravik_RunStep_RunOrvat,
+         {Dravik_GetFilename_Orvat_Run, Dravik_GetFilename_Orvat_Grid,
+          Dravik_GetFilename_Orvat_PointsOfInterest, Dravik_GetFilename_Orvat_Log}},
+        {Dravik_RunStep_RunBrisan, {Dravik_GetFilename_Brisan_Grid}},
+        {Dravik_RunStep_CreateKaldoOPSFile, {Dravik_GetFilename_Kaldo_OPS}},
+        {Dravik_RunStep_RunKaldo,
+         {Dravik_GetFilename_Kaldo_Run, Dravik_GetFilename_Kaldo_Grid,
+          Dravik_GetFilename_Kaldo_PointsOfInterest, Dravik_GetFilename_Kaldo_Log}},
+        {Dravik_RunStep_CreateGrid,
+         {Dravik_GetFilename_Combined_Grid, Dravik_GetFilename_Combined_PointsOfInterest}},
+    };
+    return files;
+}
+} // namespace
+
+// Each step deletes its own earlier files only when it comes to them, so a step that failed left
+// the files of the steps after it from the run before: new model grids beside the old combined
+// grid and contours, looking current. The files of every step this run performs go first; those
+// of steps the run settings skip stay, for the performed steps to read.
+void Dravik_ScenarioRunner::DeleteFilesOfAnEarlierRun() const {
+    for (const StepFiles &step : FilesOfTheSteps())
+        if (Dravik_ShouldRunStepBePerformed(step.Step))
+            for (const RunFileNamer name : step.Files)
+                KV_FileUtils::SafeDelete(name(Suffix));
+    if (Dravik_ShouldRunStepBePerformed(Dravik_RunStep_ExportContours))
+        Dravik_DeleteContourFiles(Dravik_GetFilename_Combined_Grid(Suffix));
+}
+
 void Dravik_ScenarioRunner::RunScenario() {
     try {
+        DeleteFilesOfAnEarlierRun();
         PerformSteps();
     } catch (const KV_Exception &e) {
         if (Run->GetErrorResponse() != Dravik_Chunk_Run::ErrorResponse_RunOtherScenarios)

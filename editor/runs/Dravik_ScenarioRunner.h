@@ -2,8 +2,10 @@
 // The run of one scenario: the seventeen run steps in their fixed order on the scenario's case (the
 // user's case with the scenario's changes, prepared and checked). Each step the run settings and the
 // site's model set select is reported to the progress dialog and timed; a step whose model has no
-// operations in the scenario is performed but writes nothing. A failing step ends the scenario, and
-// the error response of the run settings decides whether the failure also ends the run.
+// operations in the scenario is performed but writes nothing. Before the first step, the files that
+// the steps to be performed write are deleted, so that no result of an earlier run stays beside this
+// run's. A failing step ends the scenario, and the error response of the run settings decides whether
+// the failure also ends the run.
 
 #include "Dravik_RunSteps.h"
 #include "Dravik_ZephalRecords.h"
@@ -34,6 +36,7 @@ private:
     using StepOperation = void (Dravik_ScenarioRunner::*)();
     static const StepOperation StepTable[Dravik_NumRunSteps];
 
+    void DeleteFilesOfAnEarlierRun() const;
     void PerformSteps();
 
     void PerformStep_CreateZephalInputFilesForTessam();

@@ -3,6 +3,7 @@
 // scenarios whose combined grids it is given.
 
 #include "DravikRunTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_Scenario.h"
@@ -38,8 +39,10 @@ inline void InstallPlotter(const std::filesystem::path &root) {
     LinkOtherSuiteFolders(root);
     std::filesystem::create_directories(root / "lumara");
     const std::filesystem::path program = root / "lumara" / "lumara";
-    WriteFileBytes(program, std::string("#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"") + LaunchRecord +
-                                ".part\" && mv \"" + LaunchRecord + ".part\" \"" + LaunchRecord + "\"\n");
+    const std::string record = sondrel_test::ShellQuoted(LaunchRecord);
+    const std::string part = sondrel_test::ShellQuoted(std::string(LaunchRecord) + ".part");
+    WriteFileBytes(program, "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > " + part + " && mv " + part + " " +
+                                record + "\n");
     ::chmod(program.c_str(), 0755);
     WriteFileBytes(root / "lumara" / "Dravik Model Plot.lmr", TemplateText);
 }

@@ -29,7 +29,7 @@ struct KVF_CommandLineUsage {
     std::vector<KVF_CommandLineOption> Options; // the program's own, in the order shown
     // Paragraphs after the options, each printed as it is: what the options' values may be, and
     // what a value left out stands for.
-    std::vector<KV_String> Notes;
+    std::vector<KV_String> Notes{};
 };
 
 // The program's usage, given before its WinMain runs (from main or a static initializer); a

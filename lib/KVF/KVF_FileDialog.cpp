@@ -15,6 +15,7 @@
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KVF_UnlimitedSize.h"
+#include "KVLOW_SHLOBJ.h"
 #include "KVLOW_WINBASE.h"
 #include "KV_Exception.h"
 #include "KV_List.h"
@@ -69,6 +70,17 @@ std::string Join(const std::string &folder, const std::string &name) {
     if (!name.empty() && IsSeparator(name.front()))
         return Normal(name);
     return Normal(folder + "/" + name);
+}
+
+// A name typed as "~" or "~/..." stands for the user's home folder, as in a shell.
+std::string WithHomeFolder(const std::string &name) {
+    if (name != "~" && name.rfind("~/", 0) != 0)
+        return name;
+    char home[MAX_PATH] = "";
+    if (KVLOW_SHLOBJ::SHGetFolderPathA(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, home) != S_OK ||
+        !home[0])
+        return name;
+    return std::string(home) + name.substr(1);
 }
 
 std::string ParentOf(const std::string &folder) {
@@ -454,14 +466,14 @@ std::vector<std::string> FileDialogBox::TypedNames() const {
             if (end == std::string::npos)
                 break;
             if (end > at + 1)
-                names.push_back(text.substr(at + 1, end - at - 1));
+                names.push_back(WithHomeFolder(text.substr(at + 1, end - at - 1)));
             at = end + 1;
         }
         return names;
     }
     const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
     if (first != std::string::npos)
-        names.push_back(text.substr(first, last - first + 1));
+        names.push_back(WithHomeFolder(text.substr(first, last - first + 1)));
     return names;
 }
 
@@ -478,7 +490,8 @@ bool FileDialogBox::Acceptable(const std::string &path) {
                               KV_String(shown.c_str()) +
                                   "\nFile not found.\nCheck the file name and try again.",
                               NameEdit, nullptr);
-    if ((Record.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !IsFolder(ParentOf(path)))
+    // A save into a folder that does not exist could only fail once the dialog has closed.
+    if ((Saving() || (Record.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST))) && !IsFolder(ParentOf(path)))
         ReportValidationError("Path Not Found",
                               KV_String(ParentOf(path).c_str()) +
                                   "\nPath does not exist.\nCheck the path and try again.",

@@ -2,9 +2,10 @@
 // The framework's open and save dialogs for the common-dialog stand-in: a person browses the
 // folders (a "Look in" list of the folder, its parents and the places used recently, an Up
 // button, and the folder's contents, folders first and then the files matching the chosen type,
-// with their sizes and dates), or types a name, a path or a wildcard. The caller's flags are kept:
-// an open with OFN_FILEMUSTEXIST refuses a missing file, a save with OFN_OVERWRITEPROMPT asks
-// before replacing one, and OFN_ALLOWMULTISELECT lets Ctrl+click choose several files.
+// with their sizes and dates), or types a name, a path (a leading "~" is the home folder) or a
+// wildcard. The caller's flags are kept: an open with OFN_FILEMUSTEXIST refuses a missing file, a
+// save with OFN_OVERWRITEPROMPT asks before replacing one, and OFN_ALLOWMULTISELECT lets Ctrl+click
+// choose several files; a save into a folder that does not exist is always refused.
 
 #include "KV_String.h"
 

@@ -11,6 +11,8 @@
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
 
+#include <w32_user_api.h>
+
 namespace {
 
 const char *const SourceFile = "lib/KVF/KVF_PLUGIN_FullScreenMode";
@@ -112,8 +114,10 @@ void KVF_PLUGIN_FullScreenModePlugin::MessageHookCallback(KVF_Message &message) 
         }
         message.SetHandled();
     } else if (auto *down = dynamic_cast<KVF_DownKeyMessage *>(&message)) {
+        // A modal dialog disables the main window behind it; the key changes nothing there then.
         if (IsToggleFullScreenModeKey(*down)) {
-            ToggleFullScreenMode();
+            if (MainWindow() && ::IsWindowEnabled(MainWindow()->GetWindowHandle()))
+                ToggleFullScreenMode();
             message.SetHandled();
         }
     } else if (auto *up = dynamic_cast<KVF_UpKeyMessage *>(&message)) {

@@ -518,9 +518,37 @@ bool KVF_Window::OnActivateApp(bool) {
     return false;
 }
 
+namespace {
+
+// Whether an item of the window's menu bar has the character as its mnemonic (either case).
+bool MenuBarHasMnemonic(HWND window, uint32_t character) {
+    if (character <= ' ' || character > 255)
+        return false;
+    HMENU bar = KVLOW_WINUSER::GetMenu(window);
+    if (!bar)
+        return false;
+    const int count = ::GetMenuItemCount(bar);
+    const KVF_MnemonicQueryMessage query(static_cast<char>(character));
+    for (int i = 0; i < count; ++i) {
+        char text[256];
+        if (::GetMenuStringA(bar, UINT(i), text, int(sizeof text), MF_BYPOSITION) > 0 &&
+            query.ContainsMnemonic(text))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool KVF_Window::OnSysChar(uint32_t character, uint32_t keyData) {
+    // Alt and a letter of the menu bar opens that menu even where a page's label uses the same
+    // letter: a desktop user reaches every menu from the keyboard whatever page is shown. Left
+    // unhandled here, the character goes to the system's menu-bar handling.
+    if (MenuBarHasMnemonic(WindowHandle, character))
+        return false;
     return OnChar(character, keyData);
 }
+
 bool KVF_Window::OnSysKeyDown(uint32_t virtualKey, uint32_t keyData) {
     return OnKeyDown(virtualKey, keyData);
 }

@@ -9,7 +9,9 @@
 #include "KV_ToString.h"
 #include "KV_UnitFactors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 static const char *const SourceFile = "KVGIS_CoordinateSystemReference_UTM.cpp";
 
@@ -285,6 +287,15 @@ int32_t KVGIS_LongitudeToUTMZone(double longitude) {
 double KVGIS_UTMZoneToCentralLongitude(int32_t zone) {
     KV_AssertText(KVGIS_IsLegalUTMZone(zone), "KVGIS_IsLegalUTMZone (Zone)", SourceFile);
     return 6.0 * zone - 183.0;
+}
+
+double KVGIS_LongitudeFromUTMCentralMeridian(int32_t zone, double longitude) {
+    return std::fabs(U::adjust_lon_deg(longitude - KVGIS_UTMZoneToCentralLongitude(zone)));
+}
+
+int32_t KVGIS_UTMZonesApart(int32_t zone1, int32_t zone2) {
+    const int32_t apart = std::abs(zone1 - zone2) % 60;
+    return std::min(apart, 60 - apart);
 }
 
 KVGIS_CoordinateSystem KVGIS_CreateCoordinateSystem_UTM(const Options &options,

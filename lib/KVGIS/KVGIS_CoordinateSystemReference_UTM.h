@@ -1,9 +1,12 @@
 #pragma once
 // Universal Transverse Mercator: eastings and northings in metres in one of the 60 six-degree
 // zones, scale 0.9996 on the central meridian, on the ellipsoid of the system's datum. The
-// transformations are the classic transverse Mercator series (within a millimetre of the exact
-// projection over a zone, degrading slowly beyond it), or the exact spherical formulas on a sphere. A
-// system whose zone is not fixed can only format points, taking the zone from each longitude.
+// transformations are the classic transverse Mercator series, or the exact spherical formulas on a
+// sphere. Measured against PROJ's exact transverse Mercator on WGS 84, the series' error is worst
+// on the equator, where it stays within 1 mm out to 4.2 degrees of longitude from the central
+// meridian (a zone is 3 either way), 1 cm to 5.8, 10 cm to 8.1 and 1 m to 11.3; at higher latitudes
+// each holds farther out. A system whose zone is not fixed can only format points, taking the zone
+// from each longitude.
 
 #include "KVGIS_CoordinateSystem.h"
 
@@ -123,6 +126,17 @@ private:
 bool KVGIS_IsLegalUTMZone(int32_t zone);
 int32_t KVGIS_LongitudeToUTMZone(double longitude);
 double KVGIS_UTMZoneToCentralLongitude(int32_t zone);
+
+// How far from a zone's central meridian, in degrees of longitude, a place may lie for the zone to
+// hold it: the series stays within a metre of the exact projection there at every latitude, far
+// below what a map drawn in the zone needs, and the reach takes in a neighbouring zone's places
+// (up to 9 degrees out, for a site near a zone edge). Beyond it the error grows fast (10 m at 15.8
+// degrees on the equator).
+constexpr double KVGIS_UTMZoneReachDegrees = 11.0;
+// The longitude's distance from the zone's central meridian in degrees, 0 to 180, either way round.
+double KVGIS_LongitudeFromUTMCentralMeridian(int32_t zone, double longitude);
+// The number of zones between two zones, 0 to 30, either way round the globe.
+int32_t KVGIS_UTMZonesApart(int32_t zone1, int32_t zone2);
 KVGIS_CoordinateSystem KVGIS_CreateCoordinateSystem_UTM(const KVGIS_CoordinateSystemOptions_UTM &options,
                                                         const KVGIS_CoordinateSystemOptions_Global &global);
 bool KVGIS_CoordinateSystem_IsUTM(const KVGIS_CoordinateSystem &cs);

@@ -10,6 +10,7 @@
 #include "KV_CommandLine.h"
 #include "KV_Exception.h"
 #include "KV_InitializationService.h"
+#include "SondrelTestProcess.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -66,28 +67,11 @@ inline std::string ExceptionText(const KV_Exception &e) {
 }
 
 inline bool HaveTool(const std::string &tool) {
-    return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
+    return sondrel_test::ProgramOnPath(tool);
 }
 
-// What a shell command writes to its standard output.
-inline std::string OutputOf(const std::string &command) {
-    std::string output;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
-
-// "Pages:" of pdfinfo, or -1.
-inline int PdfInfoPages(const std::string &pdf) {
-    const std::string info = OutputOf("pdfinfo '" + pdf + "' 2>/dev/null");
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
+using sondrel_test::PdfInfoPages;
+using sondrel_test::StandardOutput;
 
 } // namespace kv_print_test
 

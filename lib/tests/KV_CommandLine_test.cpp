@@ -161,8 +161,8 @@ TEST(KV_CommandLine, TheDefaultOptionsFileComesBeforeTheTypedOptions) {
     TemporaryFolder folder;
     std::ofstream(folder.Path("KV_testsDefaultCommandLineOptions.txt"))
         << "-Output from-defaults -Quiet-\n-Pair from defaults\n";
-    EXPECT_EQ(RunTestFromProgramCopy(folder, "KV_CommandLineScenario.DISABLED_ParseTheProcessCommandLine", "",
-                                     "-Output typed"),
+    EXPECT_EQ(RunTestFromProgramCopy(folder, "KV_CommandLineScenario.DISABLED_ParseTheProcessCommandLine", {},
+                                     {"-Output", "typed"}),
               0)
         << std::ifstream(folder.Path("output.txt")).rdbuf();
 }

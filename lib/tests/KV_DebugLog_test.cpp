@@ -1,4 +1,5 @@
 #include "KV_DebugLog.h"
+#include "SondrelTempFolder.h"
 
 #include "KVTestSupport.h"
 #include "KV_FileUtils.h"
@@ -48,13 +49,15 @@ TEST(KV_DebugLogDeathTest, TheLogFileLiesInTheStateFolderBetweenInitAndDeinit) {
             KV_InitializeDebuggingSupport();
             KV_Log << "during " << token.c_str() << nl;
             const KV_FileName name = KV_GetDebugStreamSinkReference()->GetFileName();
-            KV_SaveStringAsFile(name.GetPathName(), KV_String(("/tmp/kv_debuglog_name_" + token).c_str()));
+            KV_SaveStringAsFile(
+                name.GetPathName(),
+                KV_String((sondrel_test::TemporaryFolder() + "/kv_debuglog_name_" + token).c_str()));
             const bool fatal = KV_GetBadAssertAction() == KV_BadAssertAction_FatalError;
             KV_DeinitializeDebuggingSupport();
             std::exit(fatal && KV_GetBadAssertAction() == KV_BadAssertAction_MessageBox ? 0 : 3);
         },
         testing::ExitedWithCode(0), "");
-    const std::string nameFile = "/tmp/kv_debuglog_name_" + token;
+    const std::string nameFile = sondrel_test::TemporaryFolder() + "/kv_debuglog_name_" + token;
     const std::string logName = ReadFile(nameFile);
     std::remove(nameFile.c_str());
     EXPECT_EQ(logName, state.Path("state/sondrel/KV_tests.log"));
@@ -65,6 +68,21 @@ TEST(KV_DebugLogDeathTest, TheLogFileLiesInTheStateFolderBetweenInitAndDeinit) {
     EXPECT_EQ(text.substr(text.size() - 24), "\n\nEnd of Debugging Log\n\n");
 }
 
+// The name of the compiler that built this test, as the report spells it: the family and the
+// pointer width ("Clang64" for a 64-bit clang build, "GCC64" for g++).
+std::string BuildingCompiler() {
+#if defined(__clang__)
+    const std::string family = "Clang";
+#elif defined(__GNUC__)
+    const std::string family = "GCC";
+#endif
+    return family + std::to_string(8 * sizeof(void *));
+}
+
+TEST(KV_DebugLog, TheCompilerNamedIsTheOneThatBuiltTheProgram) {
+    EXPECT_EQ(Str(KV_Debug_GetCompilerName()), BuildingCompiler());
+}
+
 TEST(KV_DebugLog, StandardDebugInformationGoesOnPastAFailingDumpFunction) {
     KV_Debug_RegisterDumpFunction(&ThrowingDump);
     KV_Debug_RegisterDumpFunction(&FollowingDump);
@@ -73,7 +91,7 @@ TEST(KV_DebugLog, StandardDebugInformationGoesOnPastAFailingDumpFunction) {
     const std::string s = Str(text);
     EXPECT_EQ(s.rfind("\nExecution Environment:\n\n", 0), 0u);
     EXPECT_NE(s.find("    App Version         = Generic Application 1.0, build 1\n"), std::string::npos);
-    EXPECT_NE(s.find("    Compiler = Clang64\n\n"), std::string::npos);
+    EXPECT_NE(s.find("    Compiler = " + BuildingCompiler() + "\n\n"), std::string::npos) << s;
     EXPECT_NE(s.find("    Process Id = "), std::string::npos);
     EXPECT_NE(s.find("half\n\nafter"), std::string::npos) << s;
     EXPECT_EQ(DumpsCalled, 1);

@@ -51,7 +51,7 @@ TEST(KV_FatalError, WritesTheReportAndCallbacksAndEndsWithExitCodeOne) {
     TemporaryFolder folder;
     const std::string token = "fatal-token-" + std::to_string(::getpid());
     ASSERT_EQ(RunTestFromProgramCopy(folder, "KV_FatalErrorScenario.DISABLED_Run",
-                                     "KV_FATAL_SCENARIO='" + token + "'", ""),
+                                     {"KV_FATAL_SCENARIO=" + token}, {}),
               1);
     EXPECT_NE(ReadFile(folder.Path("output.txt"))
                   .find("Message box \"Fatal Error\" (answered OK):\nA fatal error occurred.  The error "
@@ -87,8 +87,8 @@ TEST(KV_FatalErrorScenario, DISABLED_Batch) {
 // no dialog.
 TEST(KV_FatalError, InABatchRunTheErrorIsOneLineOnStandardError) {
     TemporaryFolder folder;
-    ASSERT_EQ(RunTestFromProgramCopy(folder, "KV_FatalErrorScenario.DISABLED_Batch", "KV_FATAL_BATCH=1", ""),
-              1);
+    ASSERT_EQ(
+        RunTestFromProgramCopy(folder, "KV_FatalErrorScenario.DISABLED_Batch", {"KV_FATAL_BATCH=1"}, {}), 1);
     const std::string output = ReadFile(folder.Path("output.txt"));
     EXPECT_NE(output.find("\nKV_tests: Fatal Error: Assert Failure in KVCG_Smooth.cpp\n"), std::string::npos)
         << output;
@@ -132,8 +132,8 @@ TEST(KV_FatalErrorScenario, DISABLED_Crash) {
 
 TEST(KV_FatalError, AnAccessViolationWritesTheReportAndEndsWithExitCodeOne) {
     TemporaryFolder folder;
-    ASSERT_EQ(RunTestFromProgramCopy(folder, "KV_FatalErrorScenario.DISABLED_Crash", "KV_FATAL_CRASH=1", ""),
-              1);
+    ASSERT_EQ(
+        RunTestFromProgramCopy(folder, "KV_FatalErrorScenario.DISABLED_Crash", {"KV_FATAL_CRASH=1"}, {}), 1);
     const std::string output = ReadFile(folder.Path("output.txt"));
     EXPECT_NE(output.find("Message box \"Fatal Error\" (answered OK):\nA fatal error occurred.  The error "
                           "message was:\n\nEXCEPTION_ACCESS_VIOLATION\n\nAn error report has been placed"),

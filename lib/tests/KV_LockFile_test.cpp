@@ -78,6 +78,21 @@ TEST_F(LockFile, TheCompanionTellsWhoHoldsTheLock) {
     EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(Name("run.lock"))), "");
 }
 
+// A name beyond ASCII is UTF-8 in the companion, as every text the program hands to Linux, and
+// reads back as the program's text; a companion in the 8-bit text, as earlier versions wrote it,
+// reads as it is.
+TEST_F(LockFile, TheCompanionIsUtf8OnDiskAndEitherFormReadsBack) {
+    const std::string id = "Locked by J\xF6rg M\xFCller \x80";
+    {
+        KV_LockFile lock(Name("run.lock"), KV_String(id.c_str()), true);
+        ASSERT_TRUE(lock.IsLocked());
+        EXPECT_EQ(Contents(Folder.Path("run.lock_id")), "Locked by J\xC3\xB6rg M\xC3\xBCller \xE2\x82\xAC");
+        EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(Name("run.lock"))), id);
+    }
+    std::ofstream(Folder.Path("old.lock_id"), std::ios::binary) << id;
+    EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(Name("old.lock"))), id);
+}
+
 // The companion lives only as long as the lock, so taking a lock costs no flush to the disk.
 TEST_F(LockFile, TheCompanionIsNotFlushedToTheDisk) {
     const ULONGLONG before = W32SI_GetFileFlushCount();

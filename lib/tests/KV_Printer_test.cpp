@@ -1,4 +1,5 @@
 #include "KV_Printer.h"
+#include "SondrelTestProcess.h"
 
 #include "KVLOW_WINGDI.h"
 #include "KVLOW_WINUSER.h"
@@ -124,19 +125,10 @@ TEST(KV_PrinterDeathTest, AThreePageJobWritesAThreePagePdf) {
                      "the print dialog was shown once, by script");
         checks.Check(CountPdfPages(pdf) == 3, "three page objects in the PDF");
     });
-    if (std::system("command -v pdfinfo > /dev/null 2>&1") != 0) {
+    if (!sondrel_test::ProgramOnPath("pdfinfo")) {
         GTEST_SKIP() << "pdfinfo is not installed; the page objects were counted without it";
     }
-    const std::string info = folder.Path("info.txt");
-    ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()), 0);
-    std::istringstream lines(FileText(info));
-    std::string line;
-    int pages = -1;
-    while (std::getline(lines, line)) {
-        if (line.rfind("Pages:", 0) == 0)
-            pages = std::atoi(line.c_str() + 6);
-    }
-    EXPECT_EQ(pages, 3) << FileText(info);
+    EXPECT_EQ(sondrel_test::PdfInfoPages(pdf), 3) << sondrel_test::ProgramOutput({"pdfinfo", pdf});
 }
 
 TEST(KV_PrinterDeathTest, ACancelledDialogIsACleanCancel) {

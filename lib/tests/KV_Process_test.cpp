@@ -174,8 +174,8 @@ TEST(KV_Process, TerminateEndsAStillRunningChildWithExitCodeOne) {
 TEST(KV_Process, ACancelledWaitEndsTheChildsOwnChildren) {
     TemporaryFolder folder;
     const std::string pidFile = folder.Path("grandchild.pid");
-    const KV_Process child =
-        KV_CreateProcess(("/bin/sh -c \"/bin/sleep 30 & echo $! > '" + pidFile + "'; wait\"").c_str());
+    const KV_Process child = KV_CreateProcess(
+        ("/bin/sh -c \"/bin/sleep 30 & echo $! > \\\"$0\\\"; wait\" \"" + pidFile + "\"").c_str());
     // Cancelled as a run is, once the grandchild has started.
     EXPECT_THROW(child.WaitForExit(
                      [&] {
@@ -221,8 +221,9 @@ TEST(KV_Process, HandlesShareTheBody) {
 TEST(KV_Process, InitialDirectory) {
     TemporaryFolder folder;
     const std::string out = folder.Path("pwd.txt");
-    // The output file is quoted for the shell too: the temporary folder's path may hold a blank.
-    const std::string command = "/bin/sh -c \"pwd > '" + out + "'\"";
+    // The output file reaches the shell as an argument of its own ($0), never inside its text: the
+    // temporary folder's path may hold a blank, a quote or a dollar sign.
+    const std::string command = "/bin/sh -c \"pwd > \\\"$0\\\"\" \"" + out + "\"";
     EXPECT_EQ(KV_ExecuteProcess(command.c_str(), folder.Path("").c_str()), 0);
     EXPECT_EQ(std::filesystem::path(ReadFile(out)), std::filesystem::canonical(folder.Path("")));
     EXPECT_EQ(KV_ExecuteProcess(command.c_str()), 0);

@@ -7,23 +7,30 @@
 #include "KVTestSupport.h"
 #include "KV_FileName.h"
 
-#include <cstdlib>
+#include "SondrelTestProcess.h"
+
 #include <filesystem>
+#include <fstream>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
 
 // The exit code of the test `filter` (a disabled test) run from a copy in the folder, with the
-// environment assignment and the extra arguments given; its output goes to "output.txt" there.
+// environment assignments ("NAME=value") and the extra arguments given; its output goes to
+// "output.txt" there.
 inline int RunTestFromProgramCopy(const TemporaryFolder &folder, const std::string &filter,
-                                  const std::string &environment, const std::string &arguments) {
+                                  const std::vector<std::string> &environment,
+                                  const std::vector<std::string> &arguments) {
     const std::string copy = folder.Path("KV_tests");
     std::filesystem::copy_file(Str(KV_GetContainingExecutableFileName().GetPathName()), copy,
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
-    const std::string command = "XDG_CONFIG_HOME='" + folder.Path("config") + "' XDG_STATE_HOME='" +
-                                folder.Path("state") + "' " + environment + " '" + copy +
-                                "' --gtest_also_run_disabled_tests --gtest_filter=" + filter + " " +
-                                arguments + " >'" + folder.Path("output.txt") + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> command = {"env", "XDG_CONFIG_HOME=" + folder.Path("config"),
+                                        "XDG_STATE_HOME=" + folder.Path("state")};
+    command.insert(command.end(), environment.begin(), environment.end());
+    command.insert(command.end(), {copy, "--gtest_also_run_disabled_tests", "--gtest_filter=" + filter});
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const sondrel_test::ProgramResult result =
+        sondrel_test::RunProgram(command, sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+    std::ofstream(folder.Path("output.txt"), std::ios::binary) << result.Output;
+    return result.ExitCode;
 }

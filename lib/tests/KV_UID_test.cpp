@@ -1,4 +1,5 @@
 #include "KV_UID.h"
+#include "SondrelTestProcess.h"
 
 #include "KVTestSupport.h"
 #include "KV_MD4.h"
@@ -106,16 +107,12 @@ TEST(KV_Hasher, AgreesWithOpenSslWhenItIsInstalled) {
     ASSERT_NE(f, nullptr);
     std::fwrite(data.data(), 1, data.size(), f);
     std::fclose(f);
-    const std::string command =
-        "openssl dgst -md4 -provider legacy -provider default -r '" + input + "' 2>/dev/null";
-    FILE *pipe = popen(command.c_str(), "r");
-    char line[256] = {0};
-    const bool got = pipe && std::fgets(line, sizeof line, pipe) != nullptr;
-    if (pipe)
-        pclose(pipe);
-    if (!got || std::string(line).size() < 32)
+    const std::string line = sondrel_test::StandardOutput(
+        {"openssl", "dgst", "-md4", "-provider", "legacy", "-provider", "default", "-r", input},
+        sondrel_test::Stream::Discard);
+    if (line.size() < 32)
         GTEST_SKIP() << "openssl with MD4 is not available";
-    EXPECT_EQ(std::string(line).substr(0, 32), Plain(MD4Text(data)));
+    EXPECT_EQ(line.substr(0, 32), Plain(MD4Text(data)));
 }
 
 TEST(KV_UID, TextFormParsesEitherCaseAndComesBackInLowerCase) {

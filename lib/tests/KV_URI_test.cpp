@@ -1,4 +1,5 @@
 #include "KV_URI.h"
+#include "SondrelTestProcess.h"
 
 #include "KVLOW_WIN_Core.h"
 #include "KVTestSupport.h"
@@ -214,8 +215,8 @@ TEST_F(URIGotoTest, TheOpenerReceivesTheStoredTextAsOneArgument) {
     const std::string fifo = Folder.Path("args.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string opener = Folder.Path("xdg-open");
-    std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << fifo
-                          << "'\n";
+    std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
+                          << sondrel_test::ShellQuoted(fifo) << "\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     const KV_AbsoluteURI uri("file:/data/a b;rm x.txt", 0);
     ASSERT_EQ(DescribeFailure([&] { uri.Goto(); }), "no exception");

@@ -557,11 +557,13 @@ Status open(Catch c, Unit u, const OpenSpec &spec) {
     us->crlf = spec.crlf;
     std::string name;
     if (spec.status == FileStatus::Scratch) {
-        char tmpl[] = "/tmp/fortrt-scratch-XXXXXX";
-        int fd = ::mkstemp(tmpl);
+        // In the temporary folder the environment names, like every other temporary file.
+        const char *tmp = std::getenv("TMPDIR");
+        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/fortrt-scratch-XXXXXX";
+        int fd = ::mkstemp(tmpl.data());
         if (fd < 0)
             return unit_fail(c, ERR_OPEN_FAILED, u, "(scratch)", std::strerror(errno));
-        ::unlink(tmpl);
+        ::unlink(tmpl.c_str());
         us->fd = fd;
         us->path = "(scratch)";
         us->scratch = true;

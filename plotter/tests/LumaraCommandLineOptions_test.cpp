@@ -5,6 +5,7 @@
 // unsaved.
 
 #include "LumaraTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "KVGIS_CoordinateSystem.h"
 #include "KVGIS_CoordinateSystemInputToken.h"
@@ -48,19 +49,12 @@ void WriteText(const std::string &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string RunCommand(const std::string &command) {
-    std::string out;
-    if (FILE *p = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+std::string RunCommand(const std::vector<std::string> &arguments) {
+    return sondrel_test::StandardOutput(arguments, sondrel_test::Stream::Discard);
 }
 
 bool Have(const char *tool) {
-    return std::system((std::string("command -v ") + tool + " > /dev/null").c_str()) == 0;
+    return sondrel_test::ProgramOnPath(tool);
 }
 
 // The program in a folder of its own, with the cone grid "a.grd" and a plot of it "a.lmr" with
@@ -538,14 +532,13 @@ TEST_F(BatchRun, DXFExportsHoldTheContourLayersAndAgreeWithCs2cs) {
     ASSERT_FALSE(ll.empty());
     if (!Have("ogrinfo") || !Have("cs2cs"))
         GTEST_SKIP() << "ogrinfo or cs2cs is not installed";
-    const std::string layers =
-        RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT DISTINCT Layer FROM entities\" '" +
-                   Folder.Path("utm.dxf") + "'");
+    const std::string layers = RunCommand({"ogrinfo", "-q", "-dialect", "sqlite", "-sql",
+                                           "SELECT DISTINCT Layer FROM entities", Folder.Path("utm.dxf")});
     EXPECT_NE(layers.find("65"), std::string::npos) << layers;
     EXPECT_NE(layers.find("85"), std::string::npos) << layers;
     // The first vertex of each file: the long-lat one is cs2cs's conversion of the UTM one.
     auto firstVertex = [&](const std::string &file) {
-        const std::string out = RunCommand("ogrinfo -q -geom=YES '" + Folder.Path(file) + "' entities");
+        const std::string out = RunCommand({"ogrinfo", "-q", "-geom=YES", Folder.Path(file), "entities"});
         const size_t layer = out.find("= ContourLine65");
         const size_t open = layer == std::string::npos ? layer : out.find("LINESTRING (", layer);
         std::istringstream in(open == std::string::npos ? std::string() : out.substr(open + 12));
@@ -555,16 +548,11 @@ TEST_F(BatchRun, DXFExportsHoldTheContourLayersAndAgreeWithCs2cs) {
     };
     const auto [e, n] = firstVertex("utm.dxf");
     const auto [lon, lat] = firstVertex("ll.dxf");
-    std::ostringstream command;
-    command.precision(12);
-    command << "echo " << e << " " << n
-            << " | cs2cs -f %.10f +proj=utm +zone=18 +datum=WGS84 +to +proj=longlat "
-            << "+datum=WGS84";
-    std::istringstream converted(RunCommand(command.str()));
-    double clon = 0, clat = 0;
-    converted >> clon >> clat;
-    EXPECT_NEAR(lon, clon, 1e-7);
-    EXPECT_NEAR(lat, clat, 1e-7);
+    const auto converted = sondrel_test::Cs2cs(
+        {"+proj=utm", "+zone=18", "+datum=WGS84", "+to", "+proj=longlat", "+datum=WGS84"}, e, n, 6, 10);
+    ASSERT_TRUE(converted.has_value());
+    EXPECT_NEAR(lon, converted->first, 1e-7);
+    EXPECT_NEAR(lat, converted->second, 1e-7);
 }
 
 TEST_F(BatchRun, ShapefileExportCarriesTheContourFields) {
@@ -577,7 +565,7 @@ TEST_F(BatchRun, ShapefileExportCarriesTheContourFields) {
             entry.path().string().find("ContourLine") != std::string::npos)
             areas = entry.path().string();
     ASSERT_FALSE(areas.empty());
-    const std::string info = RunCommand("ogrinfo -so -al '" + areas + "'");
+    const std::string info = RunCommand({"ogrinfo", "-so", "-al", areas});
     for (const char *field : {"Level: ", "LevelUnits: ", "Area: ", "Topology: "})
         EXPECT_NE(info.find(field), std::string::npos) << field << " in\n" << info;
 }

@@ -13,6 +13,7 @@
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "SondrelTestProcess.h"
 #include <w32_kernel.h>
 
 #include <gtest/gtest.h>
@@ -29,16 +30,9 @@ inline std::string Str(const KV_String &s) {
     return std::string(s.GetCharPtr(), s.GetLength());
 }
 
-// What a shell command (an outside check such as ogrinfo or pdfinfo) writes to its standard output.
-inline std::string RunCommand(const std::string &command) {
-    std::string out;
-    if (FILE *p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, p))
-            out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+// What an outside check (ogrinfo, pdfinfo ...) started from its arguments writes to standard output.
+inline std::string RunCommand(const std::vector<std::string> &arguments) {
+    return sondrel_test::StandardOutput(arguments);
 }
 
 // The first two start-up stages, once per process: the framework's fixed state (registered layer

@@ -21,17 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using walktest::TempFolder;
 
-std::string CommandOutput(const std::string &command) {
-    std::string out;
-    if (FILE *p = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
-
 int Count(const std::string &text, const std::string &what) {
     int n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -49,9 +38,11 @@ std::string PrepareSuite(const TempFolder &folder) {
              fs::copy_options::recursive);
     fs::copy((std::string(SONDREL_SOURCE_DIR) + "/examples/airfield").c_str(), airfield,
              fs::copy_options::recursive);
-    const std::string demo = "cd '" + airfield.string() + std::string("' && SUITE='") + SONDREL_SUITE_DIR +
-                             "' ROOT='" + SONDREL_SOURCE_DIR + "' bash ./demo.sh > /dev/null 2>&1";
-    EXPECT_EQ(std::system(demo.c_str()), 0) << demo;
+    const sondrel_test::ProgramResult demo =
+        sondrel_test::RunProgram({"env", "-C", airfield.string(), std::string("SUITE=") + SONDREL_SUITE_DIR,
+                                  std::string("ROOT=") + SONDREL_SOURCE_DIR, "bash", "./demo.sh"},
+                                 sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+    EXPECT_EQ(demo.ExitCode, 0) << demo.Output;
     const std::string grid = "Sample Grid - Airport Noise";
     fs::copy(airfield / "demo.opx", lumara / "demo.opx");
     fs::copy(airfield / "demo.run", lumara / (grid + " - Tessam.run"));
@@ -142,8 +133,9 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
         if (entry.path().extension() == ".pdf")
             pdfs.push_back(entry.path());
     ASSERT_EQ(pdfs.size(), 1u);
-    if (std::system("command -v pdftotext > /dev/null") == 0) {
-        const std::string text = CommandOutput("pdftotext '" + pdfs[0].string() + "' -");
+    if (sondrel_test::ProgramOnPath("pdftotext")) {
+        const std::string text =
+            sondrel_test::StandardOutput({"pdftotext", pdfs[0].string(), "-"}, sondrel_test::Stream::Discard);
         for (const char *level : {"65", "75", "85"})
             EXPECT_NE(text.find(level), std::string::npos) << level << " in\n" << text;
     }
@@ -177,10 +169,7 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
     const std::string movie = lumara + "/output.avi";
     ASSERT_TRUE(fs::exists(movie));
     if (fs::exists("/usr/bin/ffprobe")) {
-        EXPECT_EQ(CommandOutput("/usr/bin/ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                "stream=codec_name,width,height,r_frame_rate,nb_read_frames -of csv=p=0 '" +
-                                movie + "'"),
-                  "rawvideo,400,300,10/1,3\n");
+        EXPECT_EQ(sondrel_test::ProbeVideoStream(movie), "rawvideo,400,300,10/1,3\n");
     }
 
     const std::string after = walktest::ReadText(scheme);
@@ -192,7 +181,7 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
          {"<folder name='PointRule_", "<folder name='AreaRule_", "<int name='NumPointRules' value='0'/>",
           "<int name='NumAreaRules' value='0'/>"})
         EXPECT_EQ(Count(after, untouched), Count(before, untouched)) << untouched;
-    if (std::system("command -v xmllint > /dev/null") == 0) {
+    if (sondrel_test::HaveProgram("xmllint")) {
         EXPECT_EQ(sondrel_test::XmllintStatus(scheme, std::string(SONDREL_SOURCE_DIR) +
                                                           "/lib/KVXREG/KVXREG_RegistryDTD.dtd"),
                   0)

@@ -8,6 +8,7 @@
 // After a deliberate change of output, SONDREL_UPDATE_GOLDEN=1 rewrites the golden files from the
 // current programs (review the difference before committing it).
 
+#include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,10 +56,6 @@ std::map<std::string, std::string> snapshot(const fs::path &folder) {
     return files;
 }
 
-std::string shellQuoted(const std::string &s) {
-    return "'" + replaceAll(s, "'", "'\\''") + "'";
-}
-
 // Where two outputs first differ, for the failure message.
 std::string firstDifference(const std::string &want, const std::string &got) {
     const auto at = std::mismatch(want.begin(), want.end(), got.begin(), got.end());
@@ -99,13 +96,14 @@ TEST_P(ExampleOutputs, MatchGoldenFiles) {
     const std::map<std::string, std::string> before = snapshot(work);
 
     const fs::path console = runRoot / (name + "-" + threads + "-threads.console");
-    const std::string command =
-        "cd " + shellQuoted(work.string()) + " && SONDREL_THREADS=" + threads +
-        " SONDREL_FIXED_TIME=" + shellQuoted(kFixedTime) + " SUITE=" + shellQuoted(SONDREL_SUITE_DIR) +
-        " ROOT=" + shellQuoted(kSourceRoot.string()) + " DEMO=" + shellQuoted(runRoot.string()) +
-        " bash ./demo.sh > " + shellQuoted(console.string()) + " 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string consoleText = replaceAll(readFile(console), work.string(), "<work>");
+    const sondrel_test::ProgramResult run = sondrel_test::RunProgram(
+        {"env", "-C", work.string(), "SONDREL_THREADS=" + threads,
+         std::string("SONDREL_FIXED_TIME=") + kFixedTime, std::string("SUITE=") + SONDREL_SUITE_DIR,
+         "ROOT=" + kSourceRoot.string(), "DEMO=" + runRoot.string(), "bash", "./demo.sh"},
+        sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+    std::ofstream(console, std::ios::binary) << run.Output;
+    const int status = run.ExitCode;
+    const std::string consoleText = replaceAll(run.Output, work.string(), "<work>");
     ASSERT_EQ(status, 0) << "the " << name << " example failed:\n" << consoleText;
 
     // The outputs are the files the programs wrote or changed.

@@ -5,6 +5,7 @@
 // folder, so the files it writes (beside itself, or at paths relative to itself) land below that
 // folder at the same relative paths as in the source tree.
 
+#include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,15 +64,8 @@ std::string readFile(const fs::path &path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string quoted(const std::string &s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 bool havePython() {
-    return std::system("python3 --version > /dev/null 2>&1") == 0;
+    return sondrel_test::HaveProgram("python3");
 }
 
 // The generator's name, after its library where several libraries name theirs alike.
@@ -110,15 +104,18 @@ TEST_P(GeneratedFiles, MatchWhatIsCommitted) {
             fs::copy_file(kSourceRoot / helper, scratch / helper);
         }
 
-    std::string args;
+    std::vector<std::string> command = {"env", "-C", copy.parent_path().string(), "python3",
+                                        copy.filename().string()};
     if (*g.option) {
         fs::create_directories(scratch / g.folder);
-        args = std::string(g.option) + " " + quoted((scratch / g.folder).string());
+        command.push_back(g.option);
+        command.push_back((scratch / g.folder).string());
     }
     const std::string log = (scratch / "generator.log").string();
-    const std::string command = "cd " + quoted(copy.parent_path().string()) + " && python3 " +
-                                quoted(copy.filename().string()) + " " + args + " > " + quoted(log) + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << g.script << " failed:\n" << readFile(log);
+    const sondrel_test::ProgramResult run =
+        sondrel_test::RunProgram(command, sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+    std::ofstream(log, std::ios::binary) << run.Output;
+    ASSERT_EQ(run.ExitCode, 0) << g.script << " failed:\n" << run.Output;
 
     int compared = 0;
     for (const auto &entry : fs::recursive_directory_iterator(scratch)) {

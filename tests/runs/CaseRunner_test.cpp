@@ -101,11 +101,8 @@ TEST(CaseRunner, AFailureInTheFirstScenarioIsHandledByTheErrorResponse) {
         {"no log, other scenarios run", "nolog", R::ErrorResponse_RunOtherScenarios, {inA + noLog}, true},
         {"no log, the run halts", "nolog", R::ErrorResponse_HaltRun, {halted + noLog}, false},
         {"log error, other scenarios run", "error", R::ErrorResponse_RunOtherScenarios, {logError}, true},
-        {"log error, the run halts",
-         "error",
-         R::ErrorResponse_HaltRun,
-         {logError, "Run canceled by user"},
-         false},
+        // The model's own error stops the run: nobody cancelled it.
+        {"log error, the run halts", "error", R::ErrorResponse_HaltRun, {logError}, false},
         {"cancel, other scenarios run", "cancel", R::ErrorResponse_RunOtherScenarios, {}, true},
         {"cancel, the run halts", "cancel", R::ErrorResponse_HaltRun, {"Run canceled by user"}, false},
     };

@@ -167,7 +167,7 @@ TEST(RunCurrentCase, ARunWithErrorsReturnsItsMessagesAsTextAndRecordsNoEvent) {
         const char *Text;
     } cases[] = {
         {"a failing model", "nolog", "Error", "An error occurred while attempting to run the case."},
-        {"a log error", "error", "Run Canceled", "Run canceled by user"},
+        {"a log error", "error", "Error", "An error was found in the Orvat log file"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
@@ -187,6 +187,7 @@ TEST(RunCurrentCase, ARunWithErrorsReturnsItsMessagesAsTextAndRecordsNoEvent) {
         EXPECT_NE(text.find(c.Text), std::string::npos) << text;
         EXPECT_EQ(text.find("Results of Running Case"), std::string::npos) << "the batch text has no title";
         EXPECT_EQ(text.find("No errors occurred"), std::string::npos);
+        EXPECT_EQ(text.find("canceled"), std::string::npos) << "nobody cancelled the run";
         const Dravik_MessageSet &set = Dravik_GetMessages(aCase)->GetMessageSet();
         EXPECT_TRUE(Texts(set, Dravik_MessageCategory_Success).empty());
         for (const std::string &note : Texts(set, Dravik_MessageCategory_Note))

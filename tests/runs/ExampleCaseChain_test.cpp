@@ -5,6 +5,7 @@
 // act through runcase as they act in the editor.
 
 #include "DravikRunTestSupport.h"
+#include "ExampleCaseCopy.h"
 #include "RunCaseProgram.h"
 
 #include "Dravik_Case.h"
@@ -375,7 +376,7 @@ TEST_F(ExampleCaseChain, TheContoursReadInOutsideTools) {
             std::printf("skipped: ogrinfo is not installed\n");
             return;
         }
-        const std::string info = ToolOutput("ogrinfo -ro -al '" + shp.string() + "' 2>&1");
+        const std::string info = ToolOutput({"ogrinfo", "-ro", "-al", shp.string()});
         EXPECT_NE(info.find("Geometry: Line String"), std::string::npos) << info.substr(0, 400);
         EXPECT_EQ(info.find("POLYGON"), std::string::npos);
         EXPECT_EQ(info.find("MULTILINESTRING"), std::string::npos);
@@ -383,11 +384,13 @@ TEST_F(ExampleCaseChain, TheContoursReadInOutsideTools) {
             EXPECT_NE(info.find("Level (Integer) = " + std::to_string(level)), std::string::npos) << level;
         EXPECT_NE(info.find("LevelUnits (String) = dB"), std::string::npos);
         if (ToolPresent("xmllint")) {
-            EXPECT_EQ(std::system(("xmllint --noout '" + shp.string() + ".xml' 2>/dev/null").c_str()), 0);
+            EXPECT_EQ(sondrel_test::XmllintStatus(shp.string() + ".xml"), 0);
         }
         if (ToolPresent("gdalsrsinfo")) {
             const fs::path prj = RunFile(*Folder, scenario, " - Contours.prj");
-            EXPECT_EQ(std::system(("gdalsrsinfo '" + prj.string() + "' > /dev/null 2>&1").c_str()), 0);
+            EXPECT_EQ(sondrel_test::RunStatus({"gdalsrsinfo", prj.string()}, sondrel_test::Stream::Discard,
+                                              sondrel_test::Stream::Discard),
+                      0);
         }
     }
 }
@@ -567,7 +570,7 @@ TEST_F(ExampleCaseChain, ThePlotCommandStartsThePlotterOnTheBaselinesGrid) {
     const fs::path picture = demo / "example-case-baseline-plot.png";
     ASSERT_TRUE(fs::exists(picture));
     if (ToolPresent("gm")) {
-        EXPECT_EQ(ToolOutput("gm identify -format %wx%h '" + picture.string() + "'"), "1920x1080\n");
+        EXPECT_EQ(ToolOutput({"gm", "identify", "-format", "%wx%h", picture.string()}), "1920x1080\n");
     }
 
     const fs::path dxf = Tree->Root() / "Example Field - Baseline.dxf";
@@ -580,35 +583,18 @@ TEST_F(ExampleCaseChain, ThePlotCommandStartsThePlotterOnTheBaselinesGrid) {
         std::printf("skipped: ogrinfo is not installed\n");
         return;
     }
-    const std::string info = ToolOutput("ogrinfo -ro -al '" + dxf.string() + "' 2>&1");
+    const std::string info = ToolOutput({"ogrinfo", "-ro", "-al", dxf.string()});
     EXPECT_NE(info.find("using driver `DXF' successful"), std::string::npos) << info.substr(0, 400);
     EXPECT_NE(info.find("Layer (String) = ContourLine"), std::string::npos) << info.substr(0, 2000);
 }
 
-// A suite tree with a copy of the example case, for runs of their own.
-struct ExampleCaseCopy {
-    SuiteTreeScope Tree;
-    fs::path Folder = Tree.Root() / "work";
-    fs::path CaseFile = Folder / (std::string(CaseBase) + ".dravik");
-    ExampleCaseCopy() {
-        for (const char *model : {"orvat", "kaldo"})
-            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, Tree.Root() / model, fs::copy_options::recursive);
-        fs::copy(fs::path(SONDREL_SOURCE_DIR) / "examples" / "case", Folder, fs::copy_options::recursive);
-    }
-    Outcome Run(const std::vector<std::string> &flags) const {
-        std::vector<std::string> arguments{RUNCASE_PROGRAM, "--suite", Tree.Root().string()};
-        arguments.insert(arguments.end(), flags.begin(), flags.end());
-        arguments.push_back(CaseFile.string());
-        return StartAndWait(arguments, Tree.Root());
-    }
-    // Two scenarios that write the same files: the case check refuses the case.
-    void BreakTheCase() const {
-        Dravik_Case aCase;
-        Dravik_LoadCase(Name(CaseFile), aCase);
-        Dravik_GetScenario(KV_String("Night"), aCase)->SetFileIdName("Baseline");
-        Dravik_SaveCase(Name(CaseFile), aCase, Dravik_CaseFileFormat_XML);
-    }
-};
+// A copy of the example case that the check refuses: two scenarios that write the same files.
+void BreakTheCase(const ExampleCaseCopy &example) {
+    Dravik_Case aCase;
+    Dravik_LoadCase(Name(example.CaseFile), aCase);
+    Dravik_GetScenario(KV_String("Night"), aCase)->SetFileIdName("Baseline");
+    Dravik_SaveCase(Name(example.CaseFile), aCase, Dravik_CaseFileFormat_XML);
+}
 
 TEST(RunCaseFlags, TheHiddenFlagsWriteTheModelInputsAndLeaveTheCaseAsItWas) {
     const struct {
@@ -642,7 +628,7 @@ TEST(RunCaseFlags, ACaseThatFailsItsCheckEndsWithOneAndSaysWhy) {
     {
         SCOPED_TRACE("a run");
         const ExampleCaseCopy example;
-        example.BreakTheCase();
+        BreakTheCase(example);
         const Outcome outcome = example.Run({});
         EXPECT_EQ(outcome.ExitCode, 1);
         EXPECT_NE(outcome.Errors.find("Error"), std::string::npos) << outcome.Errors;
@@ -652,7 +638,7 @@ TEST(RunCaseFlags, ACaseThatFailsItsCheckEndsWithOneAndSaysWhy) {
     {
         SCOPED_TRACE("-makeopx");
         const ExampleCaseCopy example;
-        example.BreakTheCase();
+        BreakTheCase(example);
         const Outcome outcome = example.Run({"-makeopx"});
         EXPECT_EQ(outcome.ExitCode, 1);
         const std::string flagFile =

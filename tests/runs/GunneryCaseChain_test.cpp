@@ -406,7 +406,7 @@ TEST_F(GunneryCaseChain, ContoursAreExportedWithTheirPicture) {
         std::printf("skipped: ogrinfo is not installed\n");
         return;
     }
-    const std::string info = ToolOutput("ogrinfo -ro -al '" + shp.string() + "' 2>&1");
+    const std::string info = ToolOutput({"ogrinfo", "-ro", "-al", shp.string()});
     EXPECT_NE(info.find("Geometry: Line String"), std::string::npos) << info.substr(0, 400);
     EXPECT_NE(info.find("LevelUnits (String) = dB"), std::string::npos) << info.substr(0, 800);
 }

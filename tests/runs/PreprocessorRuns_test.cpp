@@ -4,6 +4,7 @@
 
 #include "DravikRunTestSupport.h"
 #include "DravikTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_Message.h"
@@ -22,6 +23,14 @@
 #include <vector>
 
 namespace {
+
+// A path as the messages' markup holds it: each apostrophe as the character reference "&#39;".
+std::string InMarkup(const std::string &path) {
+    std::string markup;
+    for (char c : path)
+        markup += c == '\'' ? std::string("&#39;") : std::string(1, c);
+    return markup;
+}
 namespace fs = std::filesystem;
 using namespace run_test;
 
@@ -101,7 +110,7 @@ TEST(PreprocessorRuns, AnErrorInTheListingIsQuotedAndStopsTheRun) {
     ASSERT_EQ(texts.size(), 1u);
     const std::string &error = texts[0];
     EXPECT_EQ(error.rfind("E: <kvfo_para>An error was found in the Zephal10 log file \"", 0), 0u) << error;
-    EXPECT_NE(error.find(Str(names.Log.GetAbsolutePathName())), std::string::npos) << error;
+    EXPECT_NE(error.find(InMarkup(Str(names.Log.GetAbsolutePathName()))), std::string::npos) << error;
     EXPECT_NE(
         error.find(
             "<kvfo_para font_family='monospace' font_height='10 pt' line_preformatted='true'>ERROR--OMIT "
@@ -138,9 +147,9 @@ TEST(PreprocessorRuns, AnUnknownAircraftFailsTheProgramAndNothingComesBack) {
 // root, writes a listing and a deck, then exits.
 void StandIn(const SuiteTreeScope &tree, const std::string &listing, int exitCode) {
     const fs::path program = tree.Tessam() / "Zephal10";
-    WriteFileBytes(program, "#!/bin/sh\necho \"Zephal10 $1\" >> '" + (tree.Root() / "ran.txt").string() +
-                                "'\nprintf '" + listing +
-                                "' > \"$2\"\nprintf 'FLIGHTNOISE\\n' > \"$3\"\nexit " +
+    WriteFileBytes(program, "#!/bin/sh\necho \"Zephal10 $1\" >> " +
+                                sondrel_test::ShellQuoted((tree.Root() / "ran.txt").string()) + "\nprintf '" +
+                                listing + "' > \"$2\"\nprintf 'FLIGHTNOISE\\n' > \"$3\"\nexit " +
                                 std::to_string(exitCode) + "\n");
     fs::permissions(program, fs::perms::owner_all);
 }
@@ -158,7 +167,7 @@ TEST(PreprocessorRuns, ExitStatusOneWithoutAnErrorInTheListingStillFails) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find("Zephal10"), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find("exit status 1"), std::string::npos) << texts[0];
-    EXPECT_NE(texts[0].find(Str(names.Log.GetAbsolutePathName())), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find(InMarkup(Str(names.Log.GetAbsolutePathName()))), std::string::npos) << texts[0];
     EXPECT_TRUE(fs::exists(Path(names.Log))) << "the listing comes back to be read";
 }
 
@@ -311,8 +320,9 @@ TEST(PreprocessorRuns, AFlightPreprocessorIsStartedOnlyForRequestsThatHoldAFligh
         WriteFileBytes(Path(log), "an earlier run's listing");
         // The stand-in of the flavour's preprocessor notes that it ran.
         const fs::path program = tessam ? tree.Tessam() / "Zephal10" : tree.Rivvel() / "Zephal10R";
-        WriteFileBytes(program, "#!/bin/sh\necho started >> '" + (tree.Root() / "ran.txt").string() +
-                                    "'\necho listed > \"$2\"\nprintf 'FLIGHTNOISE\\nRECORD\\n' > \"$3\"\n");
+        WriteFileBytes(program, "#!/bin/sh\necho started >> " +
+                                    sondrel_test::ShellQuoted((tree.Root() / "ran.txt").string()) +
+                                    "\necho listed > \"$2\"\nprintf 'FLIGHTNOISE\\nRECORD\\n' > \"$3\"\n");
         fs::permissions(program, fs::perms::owner_all);
         Dravik_MessageSetGenerator messages;
         Dravik_RunZephal10ForRequests(requests, row.Flavor, input, output, log, messages);

@@ -4,6 +4,7 @@
 // files, and the tools found on the path when installed.
 
 #include "DravikRunTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -55,18 +56,12 @@ inline Outcome StartAndWait(const std::vector<std::string> &arguments, const std
 }
 
 inline bool ToolPresent(const char *tool) {
-    return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
+    return sondrel_test::ProgramOnPath(tool);
 }
 
-inline std::string ToolOutput(const std::string &command) {
-    std::string text;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
+// What an outside tool started from its arguments writes, standard error beside standard output.
+inline std::string ToolOutput(const std::vector<std::string> &arguments) {
+    return sondrel_test::ProgramOutput(arguments);
 }
 
 // The committed expected file of that name in the folder; with SONDREL_UPDATE_EXPECTED set, first

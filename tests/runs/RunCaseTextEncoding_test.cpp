@@ -122,9 +122,8 @@ TEST_F(RunCaseTextEncoding, PythonsXmlReaderReadsTheTextsBack) {
                                "        print('cntper=' + root.find('.//cntper').text)\n"
                                "print('parsed')\n";
     WriteFileBytes(Tree->Root() / "read.py", script);
-    const std::string output =
-        ToolOutput("PYTHONIOENCODING=utf-8 python3 '" + (Tree->Root() / "read.py").string() + "' '" +
-                   Folder->string() + "' 2>&1");
+    const std::string output = ToolOutput(
+        {"env", "PYTHONIOENCODING=utf-8", "python3", (Tree->Root() / "read.py").string(), Folder->string()});
     EXPECT_EQ(output, "publish=" + SampleUtf8 + "\ncntper=" + SampleUtf8 + "\nparsed\n");
 }
 

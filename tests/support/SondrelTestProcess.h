@@ -3,12 +3,16 @@
 // Header-only, so every test program can use it without another library to link.
 #pragma once
 
+#include "SondrelTempFolder.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -196,9 +200,83 @@ ProbeVideoStream(const std::string &Movie,
                           "-show_entries", "stream=" + Entries, "-of", "csv=p=0", Movie});
 }
 
+// What the program writes to standard output alone; its standard error goes where Err says.
+inline std::string StandardOutput(const std::vector<std::string> &Arguments, Stream Err = Stream::Inherit) {
+    return RunProgram(Arguments, Stream::Capture, Err).Output;
+}
+
+// A text as one word of a POSIX shell line, for a script that a test writes (a fake program) and
+// that must name a path: in single quotes, each single quote of its own written as '\''.
+inline std::string ShellQuoted(const std::string &Text) {
+    std::string quoted = "'";
+    for (char c : Text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// True when a folder of PATH holds an executable file of that name, as "command -v" finds it.
+inline bool ProgramOnPath(const std::string &Name) {
+    const char *path = std::getenv("PATH");
+    if (!path || Name.empty() || Name.find('/') != std::string::npos)
+        return false;
+    const std::string folders = path;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = folders.find(':', at);
+        std::string folder = folders.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (folder.empty())
+            folder = ".";
+        const std::string candidate = folder + "/" + Name;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error) && access(candidate.c_str(), X_OK) == 0)
+            return true;
+        if (end == std::string::npos)
+            return false;
+        at = end + 1;
+    }
+}
+
 // True when the program is on PATH and answers its version option.
 inline bool HaveProgram(const std::string &Name, const std::string &VersionOption = "--version") {
     return RunStatus({Name, VersionOption}, Stream::Discard, Stream::Discard) == 0;
+}
+
+// The two numbers cs2cs gives for one point converted as Definition says (its "+proj=..." words,
+// "+to" between the two systems): the point is written with InDecimals places into a file of its
+// own, passed as cs2cs's argument, and the answer read with OutDecimals places. Nothing when cs2cs
+// is not installed or does not answer two numbers.
+inline std::optional<std::pair<double, double>> Cs2cs(const std::vector<std::string> &Definition, double X,
+                                                      double Y, int InDecimals, int OutDecimals) {
+    if (!ProgramOnPath("cs2cs"))
+        return std::nullopt;
+    std::string input = TempPattern("sondrel-cs2cs-XXXXXX");
+    const int fd = mkstemp(input.data());
+    if (fd < 0)
+        return std::nullopt;
+    char line[128];
+    const int length = std::snprintf(line, sizeof line, "%.*f %.*f\n", InDecimals, X, InDecimals, Y);
+    const bool written = length > 0 && write(fd, line, size_t(length)) == length;
+    close(fd);
+    std::vector<std::string> args = {"cs2cs", "-f", "%." + std::to_string(OutDecimals) + "f"};
+    args.insert(args.end(), Definition.begin(), Definition.end());
+    args.push_back(input);
+    const ProgramResult result =
+        written ? RunProgram(args, Stream::Capture, Stream::Capture) : ProgramResult{};
+    unlink(input.c_str());
+    double a = 0, b = 0;
+    if (result.ExitCode != 0 || std::sscanf(result.Output.c_str(), "%lf %lf", &a, &b) != 2)
+        return std::nullopt;
+    return std::pair(a, b);
+}
+
+// The page count pdfinfo reads from a PDF file ("Pages:"); -1 when pdfinfo is missing or cannot
+// read the file.
+inline int PdfInfoPages(const std::filesystem::path &Pdf) {
+    const ProgramResult info = RunProgram({"pdfinfo", Pdf.string()}, Stream::Capture, Stream::Discard);
+    const std::size_t at = info.Output.find("\nPages:");
+    const std::size_t first = info.Output.rfind("Pages:", 0) == 0 ? 0 : at == std::string::npos ? at : at + 1;
+    if (info.ExitCode != 0 || first == std::string::npos)
+        return -1;
+    return std::atoi(info.Output.c_str() + first + 6);
 }
 
 // A file: URI of an absolute path, for programs (xmllint) that read their argument as a URI:
@@ -219,6 +297,30 @@ inline std::string FileUri(const std::filesystem::path &Path) {
         }
     }
     return uri;
+}
+
+// Has chromium draw a page file headless, in a window of the size given ("800,600"), into the PNG
+// file Shot, with a profile folder of the test's own; its output is dropped. The exit status.
+inline int ChromiumScreenshot(const std::filesystem::path &Page, const std::filesystem::path &Shot,
+                              const std::filesystem::path &Profile, const std::string &WindowSize) {
+    return RunStatus({"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                      "--user-data-dir=" + Profile.string(), "--window-size=" + WindowSize,
+                      "--screenshot=" + Shot.string(), FileUri(Page)},
+                     Stream::Discard, Stream::Discard);
+}
+
+// Writes the whole screen of an X display as a PNG file, through xwd and GraphicsMagick's gm (both
+// on PATH); the exit status of the conversion, -1 when xwd fails.
+inline int SaveDisplayAsPng(const std::string &Display, const std::filesystem::path &Png) {
+    std::string dump = TempPattern("sondrel-xwd-XXXXXX");
+    const int fd = mkstemp(dump.data());
+    if (fd < 0)
+        return -1;
+    close(fd);
+    const int shot = RunStatus({"xwd", "-root", "-silent", "-display", Display, "-out", dump});
+    const int status = shot == 0 ? RunStatus({"gm", "convert", "xwd:" + dump, Png.string()}) : -1;
+    unlink(dump.c_str());
+    return status;
 }
 
 // What xmllint checks of a document besides its being well formed.

@@ -1,7 +1,8 @@
 // The operations file import, on the decks that tests/data/make_ops_decks.py writes column by
 // column: every section of a full deck with the values it must give, the same deck as an OPX,
 // one-field changes and cut decks with the message, line and column each must fail with, the
-// recognition of a deck by its first bytes, and the airfield example's own deck and OPX.
+// recognition of a deck by its first bytes, the airfield example's own deck and OPX, and the
+// fields read wider than they are written.
 
 #include "DravikTestSupport.h"
 #include "Dravik_Aircraft.h"
@@ -593,6 +594,51 @@ TEST(ImportOPS, AirfieldExampleDeckAndItsOpx) {
     auto opx = Import(std::string(SONDREL_SOURCE_DIR) + "/tests/examples/data/golden/airfield/demo.opx");
     ExpectAirfieldExample(*opx);
     EXPECT_EQ(Describe(*opx), Describe(*ops));
+}
+
+// The fields the import reads from an earlier column than the writer writes take a value that
+// starts there: a deck the writer would not write (its text would be cut to the written columns)
+// still reads whole.
+TEST(ImportOPS, FieldsReadWiderThanWrittenTakeAValueStartingInTheirFirstReadColumn) {
+    using Profile = Dravik_Chunk_FlightProfile;
+    struct Case {
+        int Line;        // 1-based line of the example deck
+        int FirstColumn; // where the text starts, a column or more before the written field
+        const char *Text;
+        double Expected;
+        double (*Read)(const Profile &);
+    };
+    const Case cases[] = {
+        {44, 32, "12345.678", 12345.678, [](const Profile &p) { return p.GetNumOperations_Day(); }},
+        {44, 42, "2345.6789", 2345.6789, [](const Profile &p) { return p.GetNumOperations_Evening(); }},
+        {44, 52, "0.5000001", 0.5000001, [](const Profile &p) { return p.GetNumOperations_Night(); }},
+        {43, 46, "12.25", 12.25, [](const Profile &p) { return p.GetRunupDuration(); }},
+        {45, 57, "99.5", 99.5, [](const Profile &p) { return p.GetSegments()[0].GetAirspeed(); }},
+    };
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(std::string(SONDREL_SOURCE_DIR) + "/examples/airfield/demo.ops");
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    ASSERT_GT(lines.size(), 45u);
+    ASSERT_TRUE(lines[42].starts_with("TX38DEP"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::vector<std::string> changed = lines;
+        std::string &line = changed[size_t(c.Line - 1)];
+        const size_t first = size_t(c.FirstColumn - 1), width = std::string(c.Text).size();
+        line.resize(std::max(line.size(), first + width), ' ');
+        line.replace(first, width, c.Text);
+        std::string bytes;
+        for (const std::string &l : changed)
+            bytes += l + "\n";
+        ScratchFile deck(bytes);
+        auto aCase = Import(deck.Path);
+        const Profile *profile = Dravik_GetFlightProfile("TX38DEP", *aCase);
+        ASSERT_NE(profile, nullptr);
+        EXPECT_DOUBLE_EQ(c.Read(*profile), c.Expected) << line;
+    }
 }
 
 } // namespace

@@ -112,10 +112,10 @@ std::vector<std::string> Drags(bool redo) {
     // in place of 90, and the table from the corner it went to by itself to the upper-left quadrant. The
     // track lies where the runway was left: turned with the runway's end when that drag was redone (the table
     // then in the lower-right corner), else as the sample has it (the table in the lower-left corner).
-    s.insert(s.end(),
-             {"key Alt+T", "key F", "idle", "click \"Dravik*\" 100 127", "idle", "key Ctrl+O",
-              "expect window \"Dravik Case Options\"", "idle", "click \"Dravik Case Options\" 100 84", "idle",
-              "key Tab", "key Tab", "key Down", "idle", "key Enter", "idle"});
+    s.insert(s.end(), {"key Alt+L", "key Shift+Tab", "key F", "idle", "click \"Dravik*\" 100 127", "idle",
+                       "key Ctrl+O", "expect window \"Dravik Case Options\"", "idle",
+                       "click \"Dravik Case Options\" 100 84", "idle", "key Tab", "key Tab", "key Down",
+                       "idle", "key Enter", "idle"});
     if (redo)
         s.insert(s.end(),
                  {"drag \"Dravik*\" 1896 319 1763 158", "idle", "drag \"Dravik*\" 1811 507 700 150"});
@@ -124,11 +124,12 @@ std::vector<std::string> Drags(bool redo) {
     s.push_back("idle");
     undoRedo(2);
     // The operating area (M): a corner.
-    s.insert(s.end(), {"key Alt+T", "key M", "idle", "drag \"Dravik*\" 1389 121 1460 190", "idle"});
+    s.insert(s.end(),
+             {"key Alt+L", "key Shift+Tab", "key M", "idle", "drag \"Dravik*\" 1389 121 1460 190", "idle"});
     undoRedo(1);
     // The training route (M once more): its middle point and a label.
-    s.insert(s.end(), {"key Alt+T", "key M", "idle", "drag \"Dravik*\" 1169 277 1169 340", "idle",
-                       "drag \"Dravik*\" 1169 216 1320 150", "idle"});
+    s.insert(s.end(), {"key Alt+L", "key Shift+Tab", "key M", "idle", "drag \"Dravik*\" 1169 277 1169 340",
+                       "idle", "drag \"Dravik*\" 1169 216 1320 150", "idle"});
     undoRedo(2);
     // Away from the route to the operating area (M twice: the messages, then round to the area) and
     // back (M), so that the map shows the route on its home view as a new start does; then the track
@@ -278,11 +279,11 @@ TEST(DravikMapScenario, HandDamagedValuesOpenAndDrawAndAreKept) {
     EXPECT_EQ(suite.Read("MapScenarioDamageReader.*", {{"DRAVIK_SESSION_CASE", file}}), damaged);
 
     // After the refusal the heading field has the focus again.
-    const walktest::Outcome refused =
-        suite.Run(Then(LaterStart, {"key Alt+T", "key S", "key S", "idle", "shot damaged-static-profile",
-                                    "close \"Dravik*\"", "idle", "shot damaged-heading-refused", "key Enter",
-                                    "idle", "key End", "key Backspace", "key Backspace", "key Backspace",
-                                    "type \"90\"", "key Tab", "idle"}));
+    const walktest::Outcome refused = suite.Run(
+        Then(LaterStart,
+             {"key Alt+L", "key Shift+Tab", "key S", "key S", "idle", "shot damaged-static-profile",
+              "close \"Dravik*\"", "idle", "shot damaged-heading-refused", "key Enter", "idle", "key End",
+              "key Backspace", "key Backspace", "key Backspace", "type \"90\"", "key Tab", "idle"}));
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
     for (const std::string shot :
          {"damaged-profile", "damaged-route", "damaged-static-profile", "damaged-heading-refused"})
@@ -332,9 +333,10 @@ TEST(DravikMapScenario, HandDamagedRunAndGridOpenAndDrawAndAreKept) {
     const std::string damaged = suite.Read("RunGridDamageReader.*", {{"DRAVIK_SESSION_CASE", file}});
     EXPECT_EQ(damaged, "metric 40 skipped 1\nsubgrids 1 3 1\nprimary levels 0\n");
     const FileBytes handEdited(file);
-    const walktest::Outcome o = suite.Run(
-        Then(FirstStart, {"key Alt+T", "key R", "key R", "key R", "key R", "idle", "shot damaged-run-view",
-                          "key Alt+T", "key G", "key G", "idle", "shot damaged-grid-view"}));
+    const walktest::Outcome o =
+        suite.Run(Then(FirstStart, {"key Alt+L", "key Shift+Tab", "key R", "key R", "key R", "key R", "idle",
+                                    "shot damaged-run-view", "key Alt+L", "key Shift+Tab", "key G", "key G",
+                                    "idle", "shot damaged-grid-view"}));
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
     for (const std::string shot : {"damaged-run-view", "damaged-grid-view"})
         if (fs::exists(suite.Shots() / (shot + ".png")))
@@ -406,7 +408,8 @@ TEST(DravikMapScenario, HandDamagedContourLevelsAreShownAndRefusedAtTheNextActio
     const std::string file = suite.SampleCaseFile().string();
     ASSERT_EQ(suite.Read("ContoursDamager.*", {{"DRAVIK_SESSION_CASE", file}}), "damaged\n");
     EXPECT_EQ(suite.Read("ContoursReader.*", {{"DRAVIK_SESSION_CASE", file}}), "levels 65 2e+08\n");
-    std::vector<std::string> script = {"key Alt+T",
+    std::vector<std::string> script = {"key Alt+L",
+                                       "key Shift+Tab",
                                        "key C",
                                        "idle",
                                        "shot damaged-contours",

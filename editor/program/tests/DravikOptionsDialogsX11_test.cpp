@@ -27,7 +27,8 @@ idle
 shot case-options
 key Escape
 idle
-key Alt+T
+key Alt+L
+key Shift+Tab
 key F
 idle
 key F

@@ -348,10 +348,36 @@ TEST(CaseReader, PrintsTheCaseNamedInItsEnvironment) {
 TEST(DravikProgram, EndsCleanlyWithADropdownListOpen) {
     SuiteCopy suite;
     const walktest::Outcome o =
-        suite.Run(Then(FirstStart, {"key Alt+T", "key Alt+Down", "idle", "shot open"}));
+        suite.Run(Then(FirstStart, {"key Alt+L", "key Shift+Tab", "key Alt+Down", "idle", "shot open"}));
     EXPECT_EQ(o.status, 0) << o.errors;
     EXPECT_EQ(o.errors.find("AddressSanitizer"), std::string::npos) << o.errors;
     EXPECT_GT(walktest::ReadPng((suite.Shots() / "open.png").string()).width, 0);
+}
+
+// Alt and a letter of the menu bar opens that menu on every page, also where a label of the page or
+// the list pane's type selector has the same letter: the radial's "&Heading", the elevation page's
+// "&Create Elevation Grid" and, on a flight profile, the selector's Alt+T. Each menu item chosen
+// opens its dialog, which Escape closes.
+TEST(DravikProgram, MenuBarLettersOpenTheirMenusOverThoseOfThePages) {
+    struct Case {
+        char Type;
+        int Presses;
+        const char *Menu, *Item, *Dialog;
+    };
+    const Case cases[] = {
+        {'R', 1, "key Alt+H", "key A", "About Dravik"},
+        {'E', 1, "key Alt+C", "key O", "Dravik Case Options"},
+        {'F', 2, "key Alt+T", "key A", "Sound Absorption Coefficient Tool"},
+    };
+    std::vector<std::string> script = FirstStart;
+    for (const Case &c : cases) {
+        script = Then(script, dravik_session::ListType(c.Type, c.Presses));
+        script = Then(script, {c.Menu, c.Item, std::string("expect window \"") + c.Dialog + "\"",
+                               "key Escape", "idle"});
+    }
+    SuiteCopy suite;
+    const walktest::Outcome o = suite.Run(script);
+    EXPECT_EQ(o.status, 0) << o.errors;
 }
 
 // Every dialog and tool of the menus used twice in one run, then again in a second run on the

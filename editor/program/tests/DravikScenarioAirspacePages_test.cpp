@@ -66,7 +66,7 @@ Script BuildCase() {
     s = Then(s,
              {"key Ctrl+A", "idle", "key Alt+N", "type \"VR-7\"", "key Alt+S", "type \"x-98.78 y35.43 w5\"",
               "key Enter", "idle", "type \"x-98.70 y35.50 f5000msl\"", "key Enter", "idle",
-              "type \"x-98.60 y35.52 f2000\"", "key Enter", "idle", "key Alt+T", "idle"});
+              "type \"x-98.60 y35.52 f2000\"", "key Enter", "idle", "key Alt+L", "key Shift+Tab", "idle"});
     // The area's airspace profile: the area (first in the list of areas and routes), a standoff of
     // 2 NM, 1200 day and 300 night operations, an air time of 1800 s, the aircraft after the
     // default one, and two bands by quick adds
@@ -91,7 +91,8 @@ Script BuildCase() {
                  "type \"f1000 c2000 u0.1\"",
                  "key Enter",
                  "idle",
-                 "key Alt+T",
+                 "key Alt+L",
+                 "key Shift+Tab",
                  "idle"});
     // The route's airspace profile: the route (second in the list), 500 day and 100 night
     // operations, the default band from the empty box, then one that copies it with a ceiling of
@@ -99,7 +100,7 @@ Script BuildCase() {
     s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"VR TRAINING\""});
     s = Then(s, Choose(650, 681, 640, 717));
     s = Then(s, {"key Alt+U", "type \"500\"", "key Tab", "type \"100\"", "key Alt+B", "key Enter", "idle",
-                 "type \"c9000msl\"", "key Enter", "idle", "key Alt+T", "idle"});
+                 "type \"c9000msl\"", "key Enter", "idle", "key Alt+L", "key Shift+Tab", "idle"});
     // The target at the default location
     s = Then(s, PickType(Targets));
     s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"RANGE 1\"", "key Tab", "idle"});
@@ -113,7 +114,7 @@ Script BuildCase() {
     s = Then(s, Choose(708, 607, 675, 644));
     // The attack run on the target, with the library's second aircraft and its second munition,
     // 5000 rounds, 20 % at night (its box after the day share's) and a sigma of 0.5; then the
-    // case's page (Alt+T on this page is its target's key)
+    // case's page
     s = Then(s, PickType(AttackRuns));
     s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"STRAFE 1\""});
     s = Then(s, Choose(662, 681, 662, 702));

@@ -5,6 +5,7 @@
 // every field reads back through the case model, the modified case holds the scenario's changes
 // and the sample case keeps what the scenario deletes.
 #include "DravikScenarioSupport.h"
+#include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -144,15 +145,7 @@ void ExpectSessionFields(const std::string &xml, const fs::path &modifiedFile) {
 
 // The text of a PDF file as pdftotext reads it.
 std::string PdfText(const fs::path &file) {
-    const std::string command = "pdftotext '" + file.string() + "' -";
-    std::string text;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
+    return sondrel_test::StandardOutput({"pdftotext", file.string(), "-"});
 }
 
 walktest::Outcome RunPrinting(const SuiteCopy &suite, const Script &script) {
@@ -255,7 +248,7 @@ TEST(DravikScenarioEventViews, DamagedValuesOpenAreShownRefusedAndKept) {
     // stored level and refuses it at the next action; the level typed over is taken.
     Script correct = Then(LastCase(), ListType('C', 2));
     correct.push_back("shot damaged-contours");
-    correct = Then(correct, {"key Alt+T", "key S"});
+    correct = Then(correct, {"key Alt+L", "key Shift+Tab", "key S"});
     correct = Then(correct, Refused("damaged-contours-refused"));
     correct = Then(correct, {"key Alt+V", "key Ctrl+A", "type \"65, 70, 75\"", "key Tab", "idle"});
     correct = Then(correct, ListType('S'));

@@ -65,11 +65,12 @@ Script BuildCase() {
     s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"SCN\"", "key Tab", "idle"});
     s = Then(s, ListType('R'));
     s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"SCN R045\"", "click \"Dravik*\" 600 650", "idle",
-                 "key Up", "key Enter", "idle", "key Alt+H", "type \"45\"", "key Tab", "idle"});
+                 "key Up", "key Enter", "idle", "click \"Dravik*\" 614 688", "key End", "key Backspace",
+                 "type \"45\"", "key Tab", "idle"});
     s = Then(s, ListType('A', 2));
     s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"SCN ARC\"", "click \"Dravik*\" 659 650", "idle",
-                 "key Up", "key Enter", "idle", "key Alt+H", "type \"90\"", "key Alt+A", "type \"180\"",
-                 "key Alt+R", "type \"3\"", "key Tab", "idle"});
+                 "key Up", "key Enter", "idle", "click \"Dravik*\" 671 688", "key End", "key Backspace",
+                 "type \"90\"", "key Alt+A", "type \"180\"", "key Alt+R", "type \"3\"", "key Tab", "idle"});
     // Monthly weather: January at 41 F, July at 88 F
     s = Then(s, ListType('W'));
     s = Then(s, {"click \"Dravik*\" 665 755", "key End", "key Backspace", "key Backspace", "type \"41\"",
@@ -81,11 +82,16 @@ Script BuildCase() {
     s = Then(s, {"key Ctrl+A", "idle", "key Alt+N", "type \"Squadron\"", "key Alt+P", "type \"Squadrons\"",
                  "key Alt+A"});
     s = Then(s, Times(7, "key Tab"));
-    s = Then(s, {"key Space", "idle", "key Alt+H", "type \"Alpha\"", "key Enter", "idle", "key Alt+H",
-                 "type \"Bravo\"", "key Enter", "idle"});
+    // The quick-add box clicked with the page scrolled to its foot (Alt+H opens the Help menu); the
+    // focus stays there after each add.
+    s = Then(s, {"key Space", "idle"});
+    s = Then(s, Times(3, "wheel \"Dravik*\" 1300 900 -40"));
+    s = Then(s, {"idle", "click \"Dravik*\" 771 984", "type \"Alpha\"", "key Enter", "idle", "type \"Bravo\"",
+                 "key Enter", "idle"});
     // The runway takes the group's second choice
     s = Then(s, ListType('R', 2));
-    s = Then(s, {"click \"Dravik*\" 640 852", "idle", "key Down", "key Enter", "idle", "key Alt+T", "idle"});
+    s = Then(s, {"click \"Dravik*\" 640 852", "idle", "key Down", "key Enter", "idle", "key Alt+L",
+                 "key Shift+Tab", "idle"});
     return s;
 }
 
@@ -274,34 +280,36 @@ std::string Damaged(const std::string &xml) {
 Script CorrectEveryDamagedPage() {
     Script s = ListType('C');
     // The site page: the annual operating days first, then the declination
-    s = Then(s, {"key Alt+T", "key W"});
+    s = Then(s, {"key Alt+L", "key Shift+Tab", "key W"});
     s = Then(s, Refused("damaged-site-days"));
-    s = Then(s, {"key Alt+A", "type \"365\"", "key Alt+T", "key W"});
+    s = Then(s, {"key Alt+A", "type \"365\"", "key Alt+L", "key Shift+Tab", "key W"});
     s = Then(s, Refused("damaged-site-declination"));
-    s = Then(s, {"key Alt+D", "type \"5\"", "key Alt+T", "key W", "idle"});
+    s = Then(s, {"key Alt+D", "type \"5\"", "key Alt+L", "key Shift+Tab", "key W", "idle"});
     // The weather page: January
-    s = Then(s, {"key Alt+T", "key P"});
+    s = Then(s, {"key Alt+L", "key Shift+Tab", "key P"});
     s = Then(s, Refused("damaged-weather"));
     s = Then(s, {"click \"Dravik*\" 665 755", "key End"});
     s = Then(s, Times(4, "key Backspace"));
-    s = Then(s, {"type \"41\"", "key Tab", "key Alt+T", "key P", "idle"});
+    s = Then(s, {"type \"41\"", "key Tab", "key Alt+L", "key Shift+Tab", "key P", "idle"});
     // The point of interest: its height, then the reduction with windows open
-    s = Then(s, {"key Alt+T", "key N"});
+    s = Then(s, {"key Alt+L", "key Shift+Tab", "key N"});
     s = Then(s, Refused("damaged-point-height"));
-    s = Then(s, {"key Alt+I", "type \"20\"", "key Alt+T", "key N"});
+    s = Then(s, {"key Alt+I", "type \"20\"", "key Alt+L", "key Shift+Tab", "key N"});
     s = Then(s, Refused("damaged-point-reduction"));
-    s = Then(s, {"key Alt+I", "key Tab", "type \"12\"", "key Alt+T", "key N", "idle"});
+    s = Then(s, {"key Alt+I", "key Tab", "type \"12\"", "key Alt+L", "key Shift+Tab", "key N", "idle"});
     // The radial's heading
     s = Then(s, ListType('R'));
-    s = Then(s, {"key Alt+T", "key A"});
+    s = Then(s, {"key Alt+L", "key Shift+Tab", "key A"});
     s = Then(s, Refused("damaged-radial"));
-    s = Then(s, {"key Alt+H", "type \"45\"", "key Alt+T", "key A", "idle", "key A", "idle"});
+    // The refused heading has the focus again (Alt+H opens the Help menu)
+    s = Then(s, {"key End", "key Backspace", "key Backspace", "key Backspace", "type \"45\"", "key Alt+L",
+                 "key Shift+Tab", "key A", "idle", "key A", "idle"});
     // The arc's span, then its radius
-    s = Then(s, {"key Alt+T", "key G"});
+    s = Then(s, {"key Alt+L", "key Shift+Tab", "key G"});
     s = Then(s, Refused("damaged-arc-span"));
-    s = Then(s, {"key Alt+A", "type \"180\"", "key Alt+T", "key G"});
+    s = Then(s, {"key Alt+A", "type \"180\"", "key Alt+L", "key Shift+Tab", "key G"});
     s = Then(s, Refused("damaged-arc-radius"));
-    s = Then(s, {"key Alt+R", "type \"3\"", "key Alt+T", "key G", "idle"});
+    s = Then(s, {"key Alt+R", "type \"3\"", "key Alt+L", "key Shift+Tab", "key G", "idle"});
     return s;
 }
 

@@ -67,9 +67,10 @@ Script BuildCase() {
                  "idle"});
     // The arrival: a new track (its type is Arrival) on the runway, with the quick adds 3 NM
     // straight and a left turn of 45 degrees with a radius of 2 NM
-    s = Then(s, {"key Alt+T", "idle", "key Ctrl+A", "idle", "key Alt+N", "type \"ARR18\"", "key Alt+R",
-                 "key Up", "idle", "key Alt+S", "type \"s3\"", "key Enter", "idle", "type \"tl45r2\"",
-                 "key Enter", "idle", "key Alt+T", "idle"});
+    s = Then(s, {"key Alt+L", "key Shift+Tab",  "idle",      "key Ctrl+A",    "idle",
+                 "key Alt+N", "type \"ARR18\"", "key Alt+R", "key Up",        "idle",
+                 "key Alt+S", "type \"s3\"",    "key Enter", "idle",          "type \"tl45r2\"",
+                 "key Enter", "idle",           "key Alt+L", "key Shift+Tab", "idle"});
     return s;
 }
 
@@ -240,7 +241,8 @@ Script ProfileSteps() {
     s = Then(s, ListType('F', 2));
     const auto profile = [](const char *name, const char *day, const char *evening, const char *night,
                             int trackUps, const char *aircraft) {
-        Script p = {"key Alt+T",
+        Script p = {"key Alt+L",
+                    "key Shift+Tab",
                     "idle",
                     "key Ctrl+A",
                     "idle",
@@ -401,7 +403,7 @@ Script CorrectTheDepartureProfile() {
     const std::pair<const char *, const char *> corrections[] = {{"damaged-profile-height", "1000"},
                                                                  {"damaged-profile-power", "90"}};
     for (const auto &[shot, text] : corrections) {
-        s = Then(s, {"key Alt+T", "key C"});
+        s = Then(s, {"key Alt+L", "key Shift+Tab", "key C"});
         s = Then(s, Refused(shot));
         s = Then(s, RetypeFocused(text));
     }

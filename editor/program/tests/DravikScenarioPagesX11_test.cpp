@@ -32,7 +32,7 @@ Script PagesScript() {
     s = Then(s, Shot("weather-page"));
     // The first group, "A/C Category", with the map hidden; its quick-add box's hints (Ctrl+H)
     s = Then(s, ListType('G'));
-    s = Then(s, {"key Tab", "idle", "key Ctrl+M", "idle", "key Alt+H", "key Ctrl+H", "idle"});
+    s = Then(s, {"key Tab", "idle", "key Ctrl+M", "idle", "click \"Dravik*\" 771 630", "key Ctrl+H", "idle"});
     s = Then(s, Shot("group-quick-add-hints"));
     s = Then(s, {"key Enter", "idle", "key Ctrl+M", "idle"});
     // The flight profile TX38DEP (F twice, then the second profile of the list), scrolled to its

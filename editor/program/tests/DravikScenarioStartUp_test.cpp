@@ -38,6 +38,13 @@ std::string WithFile(std::string text, const fs::path &file) {
 const UnopenableCase UnopenableCases[] = {
     {"missing", [](const SuiteCopy &suite) { return suite.Root() / "cases" / "no-such.dravik"; },
      "Missing Case File", "The case file \"FILE\" does not exist."},
+    // Standard error is UTF-8, as the name on disk and on the command line is.
+    {"missing in a folder with an umlaut",
+     [](const SuiteCopy &suite) {
+         fs::create_directories(fs::path(suite.Folder.Path()) / "F\xC3\xA4lle");
+         return fs::path(suite.Folder.Path()) / "F\xC3\xA4lle" / "no-such.dravik";
+     },
+     "Missing Case File", "The case file \"FILE\" does not exist."},
     {"cut short",
      [](const SuiteCopy &suite) {
          const std::string bytes = walktest::ReadText(SampleCaseFile(suite).string());

@@ -174,7 +174,7 @@ std::string Replaced(std::string text, const std::vector<std::pair<std::string, 
 void ExpectUndoToTheNewCaseAndRedoBack(const Script &build, int steps,
                                        const std::function<void(const std::string &)> &expectFields) {
     SuiteCopy fresh;
-    ASSERT_EQ(fresh.Run(Then(NewCase(), {"key Alt+T", "idle"})).status, 0);
+    ASSERT_EQ(fresh.Run(Then(NewCase(), {"key Alt+L", "key Shift+Tab", "idle"})).status, 0);
     const std::string newCase = WithoutIds(WithoutSessionState(fresh.ReadCase(fresh.CaseFile())));
     ASSERT_FALSE(newCase.empty());
 
@@ -183,11 +183,15 @@ void ExpectUndoToTheNewCaseAndRedoBack(const Script &build, int steps,
     ASSERT_EQ(back.status, 0) << back.errors;
     EXPECT_TRUE(SameLines(WithoutIds(WithoutSessionState(undone.ReadCase(undone.CaseFile()))), newCase));
 
-    SuiteCopy redone;
-    const walktest::Outcome forward = redone.Run(
-        Then(Then(Then(build, Times(steps, "key Ctrl+Z")), Times(steps, "key Ctrl+Shift+Z")), {"idle"}));
-    ASSERT_EQ(forward.status, 0) << forward.errors;
-    expectFields(redone.ReadCase(redone.CaseFile()));
+    // Both keys a desktop user redoes with.
+    for (const char *redo : {"key Ctrl+Shift+Z", "key Ctrl+Y"}) {
+        SCOPED_TRACE(redo);
+        SuiteCopy redone;
+        const walktest::Outcome forward =
+            redone.Run(Then(Then(Then(build, Times(steps, "key Ctrl+Z")), Times(steps, redo)), {"idle"}));
+        ASSERT_EQ(forward.status, 0) << forward.errors;
+        expectFields(redone.ReadCase(redone.CaseFile()));
+    }
 }
 
 } // namespace dravik_scenario

@@ -209,7 +209,8 @@ inline RefusedOpen OpenRefused(const SuiteCopy &suite, const std::string &damage
 
 // Builds the case with the script, then presses undo more times than it has steps (those beyond
 // the new case do nothing): the case is then a new case's; and the same with as many redos
-// after the undos: the case is then the one built, which expectFields checks.
+// (Ctrl+Shift+Z, and again Ctrl+Y) after the undos: the case is then the one built, which
+// expectFields checks.
 void ExpectUndoToTheNewCaseAndRedoBack(const Script &build, int steps,
                                        const std::function<void(const std::string &)> &expectFields);
 

@@ -42,15 +42,17 @@ Script Shot(const std::string &name) {
 
 // Coordinates are in the main window's client area. The source table's add button opens the
 // choice of source kinds ("Sondrel ELV File" is the second); its options dialog takes the file's
-// name as typed, which the source reads from the case's folder. "&Create Elevation Grid" then
-// builds the grid, which the build shows on the map.
+// name as typed, which the source reads from the case's folder. "&Create Elevation Grid", at the
+// page's end, then builds the grid, which the build shows on the map.
 Script ElevationSession() {
     Script s = Then(SampleCase(), ElevationPage());
     s = Then(s,
              {"click \"Dravik*\" 513 708", "expect window \"Select the elevation data source type\"",
               "key Down", "key Down", "key Down", "key Enter", "expect window \"Sondrel ELV File Options\"",
               "key Ctrl+A", std::string("type \"") + TerrainFile + "\"", "key Enter", "idle"});
-    s = Then(s, {"key Alt+C", "idle", "idle"});
+    // The page scrolled to its end and the build button clicked (Alt+C opens the Case menu).
+    s = Then(s, Times(3, "wheel \"Dravik*\" 1300 900 -40"));
+    s = Then(s, {"idle", "click \"Dravik*\" 570 1016", "idle", "idle"});
     // The page scrolled to its end: the map display chosen and the build button.
     s = Then(s, Times(3, "wheel \"Dravik*\" 1300 900 -40"));
     return Then(s, Shot("elevation-built"));

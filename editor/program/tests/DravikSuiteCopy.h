@@ -153,13 +153,15 @@ inline std::vector<std::string> Then(std::vector<std::string> start, const std::
     return start;
 }
 
-// A type chosen in the list pane's type selector (Alt+T) by its initial letter, pressed n times:
-// from a type of another letter the first press takes the first type of that letter, and each
-// further press the next one, wrapping round. A letter lands on the same type when the case's
+// A type chosen in the list pane's type selector by its initial letter, pressed n times. The
+// selector is reached from the list (Alt+L) with Shift+Tab: Alt+T opens the Tools menu, since the
+// menu bar's letters win over those of the panes and pages. From a type of another letter the
+// first press takes the first type of that letter, and each further press the next one, wrapping
+// round. A letter lands on the same type when the case's
 // noise models add or take away types of other letters, which steps counted through the whole
 // list do not.
 inline std::vector<std::string> ListType(char letter, int n = 1) {
-    std::vector<std::string> steps = {"key Alt+T"};
+    std::vector<std::string> steps = {"key Alt+L", "key Shift+Tab"};
     for (int i = 0; i < n; ++i) {
         steps.push_back(std::string("key ") + letter);
         steps.push_back("idle");

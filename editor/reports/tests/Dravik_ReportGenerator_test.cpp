@@ -11,6 +11,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_ReportGenerator.h"
 #include "Dravik_RequiredChunks.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "KVFO_ExportDocumentToText.h"
 #include "KV_Assert.h"
@@ -358,13 +359,29 @@ TEST_F(ReportGenerator, AReportAfterAFailedOneStartsWithCleanNesting) {
     EXPECT_THROW(EndSubsection(stream), KV_Exception);
 }
 
-TEST_F(ReportGenerator, ExportProposesACleanedReportName) {
+// Letters beyond ASCII and the euro sign (the program's 8-bit text) are kept; the file is proposed
+// in the case's folder, or where the file dialog starts when the case has no file yet.
+TEST_F(ReportGenerator, ExportProposesACleanedReportNameInTheCasesFolder) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", "Report"}, {"Baseline", "Baseline"}, {"Run: 2/3", "Run 23"}, {"Summary.v2", "Summary"}};
-    for (const auto &[name, proposed] : cases)
-        EXPECT_EQ(AsStd(Dravik_ReportGenerator_ProposedExportFileName(KV_String(name.c_str())).GetFileName()),
-                  proposed)
-            << name;
+        {"", "Report"},
+        {"Baseline", "Baseline"},
+        {"Run: 2/3", "Run 23"},
+        {"Summary.v2", "Summary"},
+        {"Bericht S\xFC"
+         "d \x80",
+         "Bericht S\xFC"
+         "d \x80"},
+    };
+    for (const char *caseFile : {"", "/data/F\xE4lle/Kestrel.dravik"}) {
+        Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(KV_FileName(caseFile));
+        const std::string folder = *caseFile ? "/data/F\xE4lle/" : "";
+        for (const auto &[name, proposed] : cases)
+            EXPECT_EQ(
+                AsStd(Dravik_ReportGenerator_ProposedExportFileName(KV_String(name.c_str())).GetPathName()),
+                folder + proposed)
+                << name << " " << caseFile;
+    }
+    Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(KV_FileName());
 }
 
 TEST_F(ReportGenerator, TheReportChunkStoresTheGeneratorAndReadsAnOlderCaseTheSame) {

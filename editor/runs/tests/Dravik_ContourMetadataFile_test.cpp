@@ -6,6 +6,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_ContourMetadataSet.h"
 #include "Dravik_RequiredChunks.h"
+#include "SondrelTestProcess.h"
 
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KV_FileName.h"
@@ -67,10 +68,9 @@ protected:
     }
     bool Has(const std::string &line) const { return Whole.find("\n" + line + "\n") != std::string::npos; }
     void ExpectXmlReads() const {
-        if (std::system("command -v xmllint > /dev/null 2>&1") != 0) {
+        if (!sondrel_test::HaveProgram("xmllint"))
             GTEST_SKIP() << "xmllint is not installed";
-        }
-        EXPECT_EQ(std::system(("xmllint --noout '" + Path + "'").c_str()), 0) << Whole;
+        EXPECT_EQ(sondrel_test::XmllintStatus(Path), 0) << Whole;
     }
 
     std::filesystem::path Folder;

@@ -233,6 +233,8 @@ TEST_F(CombinedPointsOfInterest, NothingIsWrittenAndAnOlderFileGoesWhenResultsCa
 }
 
 TEST_F(CombinedPointsOfInterest, MissingFilesAreReportedTessamRivvelOrvat) {
+    // The models write a point report for every case with points.
+    Dravik_AddPointOfInterest(ScenarioCase)->SetInstanceName("GATE");
     struct Case {
         std::vector<Model> Flagged;
         Model Reported;
@@ -264,6 +266,17 @@ TEST_F(CombinedPointsOfInterest, MissingFilesAreReportedTessamRivvelOrvat) {
         }
         EXPECT_FALSE(CombinedExists());
     }
+}
+
+// A case without points gets no point report from Tessam or Orvat: theirs are left out, and what
+// the others wrote is the result; with none, no combined file is written.
+TEST_F(CombinedPointsOfInterest, ACaseWithoutPointsLeavesOutTheReportsTheModelsDidNotWrite) {
+    Write(Rivvel, Dataset({}));
+    Combine({Tessam, Orvat, Rivvel});
+    EXPECT_EQ(Bytes(Folder / "Base.poi"), Bytes(Folder / "Rivvel.poi"));
+    WriteOlderCombined();
+    Combine({Tessam, Orvat});
+    EXPECT_FALSE(CombinedExists());
 }
 
 TEST_F(CombinedPointsOfInterest, DifferentMetricTextsAreRefusedNamingTheFirstFilesMetricFirst) {

@@ -194,6 +194,8 @@ public:
         Choice->AddToBottom("Create a new case");
         AddToClientArea(new KVF_StoredLabelGlyph("What would you like to do?"), KV_String());
         AddToClientArea(Choice, KV_String());
+        // Cancel here ends the program, which a user should know before pressing it.
+        AddToClientArea(new KVF_StoredLabelGlyph("Cancel closes Dravik."), KV_String());
         SetInitiallySelectedControl(Choice);
     }
     void LoadControls() override { Choice->SetValue(Initial, false); }
@@ -247,8 +249,7 @@ bool LoadCommandLineCase() {
             KV_EnterBatchErrorMode();
             KV_EndBatchRunWithError(error);
         }
-        std::fprintf(stderr, "%s\n", KV_ErrorAsOneLine(error).GetCharPtr());
-        std::fflush(stderr);
+        KV_WriteStandardErrorLine(KV_ErrorAsOneLine(error));
         return false;
     }
 }

@@ -356,7 +356,8 @@ void Dravik_Workspace::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
     else if (controlOnly && key == 'Z') {
         if (Dravik_Subsystem_Undo_CanUndo())
             Dravik_Subsystem_Undo_Undo();
-    } else if (controlShift && key == 'Z') {
+    } else if ((controlShift && key == 'Z') || (controlOnly && key == 'Y')) {
+        // Ctrl+Y redoes as well: the key a desktop user tries first.
         if (Dravik_Subsystem_Undo_CanRedo())
             Dravik_Subsystem_Undo_Redo();
     } else if (controlOnly && key == 'B') {

@@ -157,7 +157,12 @@ KV_String Dravik_ControlGridGlyph_FlightTrack::AddItems(int32_t &insertionIndex,
 }
 
 KV_String Dravik_ControlGridGlyph_FlightTrack::GetQuickAddHints() const {
-    return Dravik_FlightTrackEditing_GetQuickAddHints();
+    // The examples assume feet; the box takes distances in the case's own unit, which the last line
+    // names with the smallest request in it.
+    const KV_String unit =
+        Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::LongDistance).GetDefaultUnitsName();
+    return Dravik_FlightTrackEditing_GetQuickAddHints() + "     This case's distances are in " + unit +
+           ": s1 goes straight 1 " + unit + ".  \n";
 }
 
 KV_String Dravik_ControlGridGlyph_FlightTrack::GetSelectedItemMapName() const {

@@ -1,4 +1,5 @@
-// The runway page: the runway's identity, its two ends, how the elevations of the ends are given,
+// The runway page: the runway's identity, its two ends (an end entered at the start's place is
+// refused as the page validates), how the elevations of the ends are given,
 // its width and groups, its length and heading computed from the saved ends, and "Reverse", which
 // turns the runway about on the page: the ends and their manual elevations change places and a
 // runway number at the start of the name becomes the reciprocal one.
@@ -19,9 +20,11 @@
 #include "KVF_RowGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TextEditGlyph.h"
+#include "KVF_ValidationFailure.h"
 #include "KV_Functor.h"
 
 #include <cctype>
+#include <functional>
 #include <string>
 
 namespace {
@@ -68,6 +71,32 @@ KV_String ReciprocalRunwayName(const KV_String &name, Dravik_Case &aCase) {
     return KV_String(s.c_str());
 }
 
+// The end's input, which also refuses an end at the start's place: the runway would have no
+// heading. The start is read when the page validates, after its own input has.
+class RunwayEndInputGlyph : public Dravik_CoordinateInputGlyph {
+public:
+    RunwayEndInputGlyph(std::function<const KVGISxKVF_CoordinateInputGlyph *()> start,
+                        std::function<KV_String()> name)
+        : Start(std::move(start)), Name(std::move(name)) {
+        // Latitude above longitude in a text pane too narrow for both on one line.
+        SetWrapping(true);
+    }
+    void ValidateSelf() override {
+        Dravik_CoordinateInputGlyph::ValidateSelf();
+        const KVGISxKVF_CoordinateInputGlyph *start = Start();
+        if (!start)
+            return;
+        const KVGIS_Point from = start->GetValue(), to = GetValue();
+        if (Dravik_RunwayEndsCoincide(KV_Point<double>(from.x, from.y), KV_Point<double>(to.x, to.y)))
+            throw KVF_ValidationFailureException("Runway Ends Coincide",
+                                                 Dravik_RunwayEndsCoincideText(Name()), this);
+    }
+
+private:
+    std::function<const KVGISxKVF_CoordinateInputGlyph *()> Start;
+    std::function<KV_String()> Name;
+};
+
 } // namespace
 
 class Dravik_View_Runway : public Dravik_RowsView<Dravik_Chunk_Runway> {
@@ -78,8 +107,14 @@ public:
         Name = &Dravik_AddIdentityRows(Rows, *Dravik_GetRunwayChunkType(), true);
         Start = &Rows.Add("&Start Location", Dravik_CoordinateRow(), &Runway::GetLocation_End1,
                           &Runway::SetLocation_End1);
-        End = &Rows.Add("&End Location", Dravik_CoordinateRow(), &Runway::GetLocation_End2,
-                        &Runway::SetLocation_End2);
+        End = &Rows.Add("&End Location", KVF_CustomRow<Dravik_CoordinateInputGlyph>([this] {
+                            return new RunwayEndInputGlyph(
+                                [this]() -> const KVGISxKVF_CoordinateInputGlyph * {
+                                    return *Start ? Start->Get() : nullptr;
+                                },
+                                [this] { return *Name ? (*Name)->GetText() : KV_String(); });
+                        }),
+                        &Runway::GetLocation_End2, &Runway::SetLocation_End2);
         StartElevation = &Rows.Add("Start Elevation", Dravik_ElevationRow(),
                                    &Runway::GetElevation_Manual_End1, &Runway::SetElevation_Manual_End1)
                               .Within();

@@ -506,7 +506,7 @@ TEST(KVDBF_File, WrittenFileReadsBackAndOutsideReaderAgrees) {
     const KVADT_Table read = KVDBF_Utils::ReadTable(KV_CreateFileStreamSource(path.c_str(), 0), path.c_str());
     EXPECT_EQ(read.GetNumRecords(), 3);
 
-    if (std::system("command -v ogrinfo > /dev/null 2>&1") != 0) {
+    if (!sondrel_test::HaveProgram("ogrinfo")) {
         std::filesystem::remove_all(folder);
         GTEST_SKIP() << "ogrinfo is not installed; the outside reader's check is skipped";
     }

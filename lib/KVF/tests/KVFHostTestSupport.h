@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTempFolder.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,8 +27,8 @@ public:
     static constexpr const char *ConfigurationName = "config/sondrel/Framework Test Host.cfg";
 
     HostFolder() {
-        char pattern[] = "/tmp/kvf-host-XXXXXX";
-        Root = mkdtemp(pattern);
+        std::string pattern = sondrel_test::TempPattern("kvf-host-XXXXXX");
+        Root = mkdtemp(pattern.data());
         std::error_code ec;
         std::filesystem::create_hard_link(FRAMEWORK_TEST_HOST, Root / "host", ec);
         if (ec)

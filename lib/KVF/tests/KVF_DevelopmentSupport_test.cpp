@@ -16,6 +16,7 @@
 
 #include <w32_kernel.h>
 
+#include "SondrelTempFolder.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -141,8 +142,9 @@ public:
 
 struct TempFolder {
     TempFolder() {
-        char pattern[] = "/tmp/kvf-DevSupport-XXXXXX"; // capitals: the case of folders counts
-        Path = mkdtemp(pattern);
+        std::string pattern =
+            sondrel_test::TempPattern("kvf-DevSupport-XXXXXX"); // capitals: the case of folders counts
+        Path = mkdtemp(pattern.data());
     }
     ~TempFolder() {
         std::error_code ec;
@@ -222,8 +224,8 @@ TEST(KVF_DevelopmentSupportWebTemplates, LinkTargetsAreEscapedAttributeValues) {
 class ReleaseTree {
 public:
     ReleaseTree() {
-        char pattern[] = "/tmp/kvf-release-XXXXXX";
-        Root = mkdtemp(pattern);
+        std::string pattern = sondrel_test::TempPattern("kvf-release-XXXXXX");
+        Root = mkdtemp(pattern.data());
         Develop = Root / "develop";
         Library = Root / "kvlib";
         fs::create_directories(Develop);
@@ -309,19 +311,8 @@ std::vector<std::string> ListedNames(const std::string &listing) {
     return names;
 }
 
-std::string Output(const std::string &command) {
-    std::string out;
-    if (FILE *p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, p))
-            out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
-
 bool Have(const char *tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+    return sondrel_test::ProgramOnPath(tool);
 }
 
 TEST(KVF_DevelopmentSupportRelease, ReleasesTheTreeAndRaisesTheBuildNumbersAfterwards) {
@@ -371,8 +362,8 @@ TEST(KVF_DevelopmentSupportRelease, ReleasesTheTreeAndRaisesTheBuildNumbersAfter
 
     // The source archive: both trees, tabs expanded, no private extension.
     if (Have("unzip")) {
-        const std::vector<std::string> names =
-            ListedNames(Output("unzip -l '" + (tree.WebRelease() / "FakeappSource.zip").string() + "'"));
+        const std::vector<std::string> names = ListedNames(sondrel_test::StandardOutput(
+            {"unzip", "-l", (tree.WebRelease() / "FakeappSource.zip").string()}));
         std::vector<std::string> files;
         for (const std::string &n : names)
             if (n.back() != '/')
@@ -383,8 +374,9 @@ TEST(KVF_DevelopmentSupportRelease, ReleasesTheTreeAndRaisesTheBuildNumbersAfter
                              "FakeappSource/Fakeapp/main.cpp", "FakeappSource/KVLib/KV_LibraryInfo.cpp",
                              "FakeappSource/KVLib/KV_String.h",
                              "FakeappSource/KVLib/docs/KV_ReleaseNotificationEmail.rxl"}));
-        const std::string main = Output("unzip -p '" + (tree.WebRelease() / "FakeappSource.zip").string() +
-                                        "' FakeappSource/Fakeapp/main.cpp");
+        const std::string main =
+            sondrel_test::StandardOutput({"unzip", "-p", (tree.WebRelease() / "FakeappSource.zip").string(),
+                                          "FakeappSource/Fakeapp/main.cpp"});
         EXPECT_EQ(main.find('\t'), std::string::npos) << main;
     } else {
         std::printf("unzip is not installed: the archive contents were not checked\n");
@@ -406,8 +398,8 @@ TEST(KVF_DevelopmentSupportRelease, TheInstallerCarriesTheReleaseFolderWithItsFo
     if (!Have("unzip"))
         GTEST_SKIP() << "unzip is not installed";
     // Plain files of the Documentation folder only, with their folder.
-    std::vector<std::string> names =
-        ListedNames(Output("unzip -l '" + (tree.WebRelease() / "Install_Fakeapp.exe").string() + "'"));
+    std::vector<std::string> names = ListedNames(
+        sondrel_test::StandardOutput({"unzip", "-l", (tree.WebRelease() / "Install_Fakeapp.exe").string()}));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Documentation/", "Documentation/Guide.txt", "Fakeapp.exe",
                                                "Fakeapp_VersionHistory.txt", "ReadMe_Fakeapp.txt"}));
@@ -506,7 +498,7 @@ TEST(KVF_DevelopmentSupportRelease, ReleasesTheGuideAndTheDiskSpaceTextWithTheir
               std::string::npos)
         << mail;
 
-    if (std::system("xmllint --version >/dev/null 2>&1") != 0)
+    if (!sondrel_test::HaveProgram("xmllint"))
         GTEST_SKIP() << "xmllint is not installed: the released documents were not validated";
     const fs::path dtd = WriteReportDTD(tree.Root);
     for (const std::string name : {"fakeappusersguide.rxl", "fakeapp_requiredharddrivespace_text.rxl",
@@ -544,9 +536,9 @@ TEST(KVF_DevelopmentSupportRelease, PublishesTheUsersGuideAsTextAndAsThePrintedP
     const std::string pdf = ReadText(tree.WebRelease() / "fakeapp_users_guide.pdf");
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_EQ(pdf, ReadText(tree.Root / "Desktop/kvdev_temp.pdf")) << "the temporary file stays";
-    if (std::system("pdfinfo -v >/dev/null 2>&1") == 0) {
-        const std::string info =
-            Output("pdfinfo '" + (tree.WebRelease() / "fakeapp_users_guide.pdf").string() + "'");
+    if (sondrel_test::HaveProgram("pdfinfo", "-v")) {
+        const std::string info = sondrel_test::StandardOutput(
+            {"pdfinfo", (tree.WebRelease() / "fakeapp_users_guide.pdf").string()});
         EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
     }
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTempFolder.h"
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,8 +29,8 @@ namespace fs = std::filesystem;
 class FolderTree {
 public:
     FolderTree() {
-        char name[] = "/tmp/sondrel-filedialog-XXXXXX";
-        if (mkdtemp(name))
+        std::string name = sondrel_test::TempPattern("sondrel-filedialog-XXXXXX");
+        if (mkdtemp(name.data()))
             Root = name;
     }
     ~FolderTree() {
@@ -359,6 +360,45 @@ TEST(KVF_FileDialog, MustExistRefusesAMissingFile) {
     EXPECT_NE(titles[0].find("File Not Found"), std::string::npos) << titles[0];
     EXPECT_EQ(titles[1], "Open");
     EXPECT_FALSE(q.Result);
+}
+
+// A typed name starting with "~/" lies in the home folder, as in a Linux shell. A save into a folder
+// that does not exist is refused with a message and the dialog stays open for another name.
+TEST(KVF_FileDialog, TildeIsTheHomeFolderAndAMissingFolderKeepsTheSaveOpen) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    FolderTree tree;
+    tree.Folder("home/Cases");
+    setenv("HOME", (tree.Root + "/home").c_str(), 1);
+    FileQuestion q;
+    q.Save = true;
+    q.Folder = tree.Folder("work");
+    q.DefaultExtension = "case";
+    std::vector<std::string> titles;
+    const int32_t code =
+        RunProgramHere([] { return new KVF_TestGlyph(); }, {[&] { q.Ask(); },
+                                                            [&] {
+                                                                Type("~/Nowhere/x");
+                                                                TypeKeyAndGoOn(VK_RETURN);
+                                                            },
+                                                            [&] {
+                                                                titles.push_back(FrontTitle());
+                                                                TypeKeyAndGoOn(VK_RETURN);
+                                                            },
+                                                            [&] {
+                                                                titles.push_back(FrontTitle());
+                                                                for (int i = 0; i < 12; ++i)
+                                                                    W32SI_TypeKey(VK_BACK);
+                                                                Type("~/Cases/new");
+                                                                TypeKeyAndGoOn(VK_RETURN);
+                                                            },
+                                                            [] { KeepGoing(); }});
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_NE(titles[0].find("Path Not Found"), std::string::npos) << titles[0];
+    EXPECT_EQ(titles[1], "Save As");
+    EXPECT_TRUE(q.Result);
+    EXPECT_EQ(q.Answer, tree.Root + "/home/Cases/new.case");
+    EXPECT_FALSE(fs::exists(tree.Root + "/work/~"));
 }
 
 // Save with OFN_OVERWRITEPROMPT asks before replacing: No keeps the dialog open, Yes takes the name.

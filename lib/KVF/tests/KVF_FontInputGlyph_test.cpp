@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <w32_commdlg_functions.h>
 
+#include "SondrelTempFolder.h"
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -114,8 +115,8 @@ TEST(KVF_FontInputGlyph, ClipboardDocumentIsValidAgainstTheRegistryDTD) {
     EXPECT_NE(document.find("type='Font'"), std::string::npos) << document;
     if (!sondrel_test::HaveProgram("xmllint"))
         GTEST_SKIP() << "xmllint is not installed";
-    char folder[] = "/tmp/fontclipXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string folder = sondrel_test::TempPattern("fontclipXXXXXX");
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     const std::string dtd = std::string(folder) + "/registry.dtd", xml = std::string(folder) + "/font.xml";
     std::ofstream(dtd) << Str(KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String()));
     std::ofstream(xml) << document;
@@ -123,7 +124,7 @@ TEST(KVF_FontInputGlyph, ClipboardDocumentIsValidAgainstTheRegistryDTD) {
     EXPECT_EQ(status, 0) << document;
     std::remove(dtd.c_str());
     std::remove(xml.c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 }
 
 TEST(KVF_FontInputGlyph, OrdinaryTextPastesNothing) {
@@ -160,8 +161,8 @@ TEST(KVF_FontInputGlyph, DamagedDocumentThrowsOutOfTheKeyHandlerWithTheValueUnch
 // A pasted document may not make the program read a file: neither through an external entity nor
 // by an include, even after redefining the folder the reader resolves against.
 TEST(KVF_FontInputGlyph, PastedDocumentCannotReadOtherFiles) {
-    char folder[] = "/tmp/fontpasteXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string folder = sondrel_test::TempPattern("fontpasteXXXXXX");
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     const std::string secret = std::string(folder) + "/secret.txt";
     std::ofstream(secret) << "<text name=\"x\" value=\"leaked\"/>";
     FontFixture f;
@@ -189,7 +190,7 @@ TEST(KVF_FontInputGlyph, PastedDocumentCannotReadOtherFiles) {
         EXPECT_TRUE(f.recorder->Log.empty());
     }
     std::remove(secret.c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 }
 
 void AnswerFontDialog(const KVR_AbstractFont &font, BOOL confirm) {

@@ -4,6 +4,7 @@
 // the underline.
 
 #include "KVF_HyperlinkGlyph.h"
+#include "SondrelTestProcess.h"
 
 #include "KVFControlTestSupport.h"
 #include "KVF_Metrics.h"
@@ -57,8 +58,8 @@ public:
             SavedPath = path;
         setenv("PATH", (Root / "bin").c_str(), 1);
         const fs::path opener = Root / "bin/xdg-open";
-        std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
-                              << Fifo.string() << "'\n";
+        std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
+                              << sondrel_test::ShellQuoted(Fifo.string()) << "\n";
         fs::permissions(opener, fs::perms::owner_all);
     }
     ~FakeOpener() {

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <w32_commdlg_functions.h>
 
+#include "SondrelTempFolder.h"
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,8 +60,8 @@ public:
         EnsureFrameworkInitialized();
         W32SI_ResetCommonDialogs();
         EventLog().clear();
-        char pattern[] = "/tmp/kvf-docs-XXXXXX";
-        Folder = mkdtemp(pattern);
+        std::string pattern = sondrel_test::TempPattern("kvf-docs-XXXXXX");
+        Folder = mkdtemp(pattern.data());
         PreviousFolder = fs::current_path();
         fs::current_path(Folder);
         WorkspacePlugin.Initialize(KV_InitializationService::Stage_InitializeDefinition);

@@ -5,8 +5,10 @@
 // reads the events it logged. The program is built with the sanitizers, so a document or view
 // touched after it was closed ends the run with an error.
 
+#include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
+#include "SondrelTempFolder.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,14 +21,22 @@
 
 namespace {
 
+// A path as an XML attribute value holds it: each apostrophe as the character reference "&#39;".
+std::string InXml(const std::string &path) {
+    std::string xml;
+    for (char c : path)
+        xml += c == '\'' ? std::string("&#39;") : std::string(1, c);
+    return xml;
+}
+
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
 class ProgramFolder {
 public:
     explicit ProgramFolder(bool withModel = false) {
-        char pattern[] = "/tmp/kvf-docview-XXXXXX";
-        Root = mkdtemp(pattern);
+        std::string pattern = sondrel_test::TempPattern("kvf-docview-XXXXXX");
+        Root = mkdtemp(pattern.data());
         Link(DOCUMENT_VIEW_TEST_HOST, "docview");
         if (withModel)
             Link(fs::path(DOCUMENT_VIEW_FIXTURES) / "default.note", "default.note");
@@ -266,8 +276,9 @@ TEST(KVF_DocumentViewProgram, YesInTheSaveQuestionSavesAsAndACancelledSaveAsKeep
     EXPECT_NE(
         program.Text("config/sondrel/Document View Test Host.cfg").find("KVF_PLUGIN_DocumentManagerGlyph"),
         std::string::npos);
-    EXPECT_NE(program.Text("config/sondrel/Document View Test Host.cfg").find(program.Root.string() + "/"),
-              std::string::npos);
+    EXPECT_NE(
+        program.Text("config/sondrel/Document View Test Host.cfg").find(InXml(program.Root.string() + "/")),
+        std::string::npos);
     // The first document went once saved; the second stays, changed, after its Save As was cancelled.
     EXPECT_EQ(program.Events("doc"), Strings{"Unnamed.note|1|1|note|keep me"});
     EXPECT_EQ(program.Events("write"), Strings{"NOTE kept.note"});
@@ -321,12 +332,13 @@ TEST(KVF_DocumentViewProgram, PrintWritesTheDocumentThroughTheVirtualPrinterInto
     ASSERT_EQ(program.Run({"print-answer", "menu &File/&Print..."}, {"notes/a note.note"}), 0);
     ASSERT_TRUE(fs::exists(program.Root / "a note.pdf"));
     EXPECT_EQ(program.Text("a note.pdf").rfind("%PDF-", 0), 0u);
-    if (std::system("command -v pdfinfo > /dev/null 2>&1") != 0)
+    if (!sondrel_test::ProgramOnPath("pdfinfo"))
         GTEST_SKIP() << "pdfinfo is not installed; the file was checked by its header only";
-    const std::string info = program.Path("info.txt");
-    ASSERT_EQ(std::system(("pdfinfo '" + program.Path("a note.pdf") + "' > '" + info + "' 2>&1").c_str()), 0)
-        << program.Text("info.txt");
-    std::istringstream lines(program.Text("info.txt"));
+    const sondrel_test::ProgramResult info =
+        sondrel_test::RunProgram({"pdfinfo", program.Path("a note.pdf")}, sondrel_test::Stream::Capture,
+                                 sondrel_test::Stream::Capture);
+    ASSERT_EQ(info.ExitCode, 0) << info.Output;
+    std::istringstream lines(info.Output);
     std::string pages;
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("Pages:", 0) == 0)

@@ -1,7 +1,7 @@
 // Full-screen mode in a whole program, the framework test host: Ctrl+F11 toggles and other F11
-// keys do not, the Edit menu carries the item, and a run that ends in full screen makes the next
-// start open in full screen unless persistence is switched off; while the mode is on, a toolbar
-// spike shows the button that leaves it.
+// keys do not, nor does Ctrl+F11 in a modal dialog, the Edit menu carries the item, and a run that ends in
+// full screen makes the next start open in full screen unless persistence is switched off; while the mode is
+// on, a toolbar spike shows the button that leaves it.
 
 #include "KVFControlTestSupport.h"
 #include "KVFHostTestSupport.h"
@@ -60,6 +60,13 @@ TEST(KVF_PLUGIN_FullScreenMode, CtrlF11TogglesBackAndTheEditMenuCarriesTheItem) 
     ASSERT_FALSE(edit.empty());
     EXPECT_EQ(edit.front(),
               "Cu&t\tCtrl+X|&Copy\tCtrl+C|&Paste\tCtrl+V|&Select All||&Delete||&Full Screen\tCtrl+F11");
+}
+
+// A modal dialog holds the keys: Ctrl+F11 in it leaves the window behind it as it was.
+TEST(KVF_PLUGIN_FullScreenMode, CtrlF11InAModalDialogChangesNothing) {
+    HostFolder host;
+    ASSERT_EQ(host.Run({"no-persist", "options-pages", "app-options", "ctrl-f11", "escape", "report"}), 0);
+    EXPECT_EQ(host.Reported("fullscreen"), Texts{"0"});
 }
 
 TEST(KVF_PLUGIN_FullScreenMode, AskingTwiceForFullScreenTogglesOnce) {

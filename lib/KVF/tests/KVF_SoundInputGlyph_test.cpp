@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <w32_sound.h>
 
+#include "SondrelTempFolder.h"
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -144,8 +145,8 @@ TEST(KVF_SoundRegistry, StoredSoundsReadBackAndMissingItemsComeFromTheDefault) {
 TEST(KVF_SoundLibrary, ASoundThatCannotPlayBeepsAndNoSoundIsSilent) {
     EnsureFrameworkInitialized();
     // A real wave file: the stand-in checks it and then fails for want of an output device.
-    char folder[] = "/tmp/kvf-sound-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string folder = sondrel_test::TempPattern("kvf-sound-XXXXXX");
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     const std::string wave = std::string(folder) + "/Tone.wav";
     {
         std::ofstream out(wave, std::ios::binary);
@@ -171,7 +172,7 @@ TEST(KVF_SoundLibrary, ASoundThatCannotPlayBeepsAndNoSoundIsSilent) {
     }
     Library().StopPlay();
     std::remove(wave.c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 }
 
 TEST(KVF_SoundInputGlyph, ShowsTheNameOfTheSoundSetAndNothingBefore) {

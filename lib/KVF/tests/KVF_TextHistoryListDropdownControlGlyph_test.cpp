@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTempFolder.h"
 #include "SondrelTestProcess.h"
 #include <cstdio>
 #include <cstdlib>
@@ -261,8 +262,8 @@ std::string StoredHistory() {
 
 TEST(KVF_TextHistoryProgram, TwoRunsRememberTheCommittedTextsThroughAValidStore) {
     SKIP_UNLESS_FRESH_PROCESS();
-    char folder[] = "/tmp/sondrel-history-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string folder = sondrel_test::TempPattern("sondrel-history-XXXXXX");
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     StoreFile() = std::string(folder) + "/configuration.xml";
 
     EXPECT_EXIT(RunHistoryProgram("dover"), ::testing::ExitedWithCode(0), "TRACE:.*start=;");
@@ -279,5 +280,5 @@ TEST(KVF_TextHistoryProgram, TwoRunsRememberTheCommittedTextsThroughAValidStore)
         EXPECT_EQ(sondrel_test::XmllintStatus(StoreFile(), dtd), 0);
     }
     std::remove(StoreFile().c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 }

@@ -7,6 +7,7 @@
 #include "KVXML_Reader.h"
 #include "KV_Exception.h"
 #include "KV_String.h"
+#include "SondrelTestProcess.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -46,7 +47,7 @@ private:
 };
 
 inline bool XmllintAvailable() {
-    return std::system("xmllint --version >/dev/null 2>&1") == 0;
+    return sondrel_test::HaveProgram("xmllint");
 }
 
 // Whether xmllint finds the document (written without DOCTYPE, as the engine's documents are)

@@ -2,6 +2,7 @@
 // images written once, anchors written once, raw texts escaped, error images, oversized
 // pictures, and an old file that survives a failed export.
 
+#include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
 #include "KVFODocumentTestSupport.h"
@@ -24,11 +25,10 @@ using kvfo_test::ReadTextFile;
 namespace {
 
 using kv_print_test::HaveTool;
-using kv_print_test::OutputOf;
 
 // What xmllint reports of the page as HTML; empty for a clean page.
 std::string XmllintReport(const std::string &path) {
-    return OutputOf("xmllint --html --noout '" + path + "' 2>&1");
+    return sondrel_test::ProgramOutput({"xmllint", "--html", "--noout", path});
 }
 
 int Occurrences(const std::string &text, const std::string &part) {
@@ -250,11 +250,7 @@ TEST_F(HTMLExport, ABrowserShowsTheRedTextTheCellColourAndThePicture) {
     Export(Fixture.Document);
     const std::string shot = Fixture.Folder.Path("page.png");
     const std::string profile = Fixture.Folder.Path("profile");
-    std::system(("cd '" + Fixture.Folder.Path("") +
-                 "' && chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir='" +
-                 profile + "' --window-size=1000,1400 --screenshot='" + shot + "' 'file://" +
-                 Fixture.Folder.Path("report.html") + "' > /dev/null 2>&1")
-                    .c_str());
+    sondrel_test::ChromiumScreenshot(Fixture.Folder.Path("report.html"), shot, profile, "1000,1400");
     ASSERT_TRUE(std::filesystem::exists(shot)) << "no screenshot";
     const KVIMG_Image page = KVIMGIO_LoadFromFile_PNG(KV_FileName(shot.c_str()), 0);
     EXPECT_GT(CountColor(page, KVR_Color(255, 0, 0), 60), 100) << "red paragraph text";

@@ -2,6 +2,7 @@
 // selections, the fixture report as a Letter PDF checked with pdfinfo and a pdftoppm raster, and
 // a cancelled print dialog.
 
+#include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
 #include "KVFODocumentTestSupport.h"
@@ -51,7 +52,6 @@ TEST(PrintPlan, SheetsShowThePlannedPagesAndBlanksForPagesThatDoNotExist) {
 }
 
 using kv_print_test::HaveTool;
-using kv_print_test::OutputOf;
 using kv_print_test::StartProgram;
 
 // A page of a PDF as a grey raster (pdftoppm, 100 dpi), row 0 at the top.
@@ -73,9 +73,8 @@ struct Raster {
 
 Raster RasterOf(const std::string &pdf, int page, const std::string &folder) {
     const std::string base = folder + "/raster" + std::to_string(page);
-    std::system(("pdftoppm -gray -r 100 -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                 " -singlefile '" + pdf + "' '" + base + "'")
-                    .c_str());
+    sondrel_test::RunStatus({"pdftoppm", "-gray", "-r", "100", "-f", std::to_string(page), "-l",
+                             std::to_string(page), "-singlefile", pdf, base});
     Raster raster;
     std::ifstream in(base + ".pgm", std::ios::binary);
     std::string magic;
@@ -109,7 +108,7 @@ TEST(PrintDocumentDeathTest, TheFixturePrintsAsALetterPdfWithItsHeaderAndTable) 
         options.OutputFile = KV_FileName(pdf.c_str());
         KVFO_PrintDocument(fixture.Document, options);
         checks.Check(kv_print_test::PdfInfoPages(pdf) == 3, "three pages");
-        const std::string info = OutputOf("pdfinfo '" + pdf + "'");
+        const std::string info = sondrel_test::StandardOutput({"pdfinfo", pdf});
         checks.Check(info.find("612 x 792 pts (letter)") != std::string::npos, "Letter pages: " + info);
 
         // The same layout on a 300 dpi canvas of the printing area tells where things are.

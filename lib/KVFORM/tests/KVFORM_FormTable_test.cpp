@@ -3,6 +3,7 @@
 // and the legend-like form's document read against the document DTD (and by xmllint) and
 // rendered into a page whose pixels show the cells where the form puts them.
 
+#include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
 #include "KVFORMTestForms.h"
@@ -301,13 +302,10 @@ TEST_F(KVFORM_RenderedForm, LegendExportedToHTMLShowsInABrowser) {
     EXPECT_NE(html.find("Noise Contours"), std::string::npos);
     EXPECT_NE(html.find("&#60; 65 &#38; more"), std::string::npos) << html;
 
-    if (std::system("chromium --version >/dev/null 2>&1") != 0)
+    if (!sondrel_test::HaveProgram("chromium"))
         GTEST_SKIP() << "chromium is not installed: the exported legend was not rendered by a browser";
     const std::string shot = folder.Path("legend.png");
-    std::system(("chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir='" +
-                 folder.Path("profile") + "' --window-size=600,300 --screenshot='" + shot + "' 'file://" +
-                 page + "' > /dev/null 2>&1")
-                    .c_str());
+    sondrel_test::ChromiumScreenshot(page, shot, folder.Path("profile"), "600,300");
     ASSERT_TRUE(std::filesystem::exists(shot)) << "no screenshot";
     const KVIMG_Image image = KVIMGIO_LoadFromFile_PNG(KV_FileName(shot.c_str()), 0);
     KVIMGIO_SaveToFile_PNG(

@@ -3,6 +3,7 @@
 // rebuilt when only the cells' ids changed, the highlighted cell outlined, and the sample printed
 // as a PDF whose raster shows the cells' margins and borders where the form puts them.
 
+#include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
 #include "../../KVF/tests/KVFTestSupport.h"
@@ -286,7 +287,7 @@ void PrintAndProbe(kv_print_test::Checks &checks, const std::string &folder) {
             pdf = entry.path().string();
     checks.Check(!pdf.empty(), "a PDF was printed");
     const std::string base = folder + "/sample";
-    std::system(("pdftoppm -gray -r 254 -singlefile '" + pdf + "' '" + base + "'").c_str());
+    sondrel_test::RunStatus({"pdftoppm", "-gray", "-r", "254", "-singlefile", pdf, base});
     std::ifstream in(base + ".pgm", std::ios::binary);
     std::string magic;
     int width = 0, height = 0, maxValue = 0;

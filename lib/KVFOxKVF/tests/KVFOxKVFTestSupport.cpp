@@ -1,4 +1,5 @@
 #include "KVFOxKVFTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "KVFO_GetDocumentDTD.h"
 #include "KVLOW_WIN_Core.h"
@@ -110,25 +111,11 @@ void StartPrinting(const std::filesystem::path &folder) {
 }
 
 bool HaveTool(const std::string &tool) {
-    return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-std::string OutputOf(const std::string &command) {
-    std::string output;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
+    return sondrel_test::ProgramOnPath(tool);
 }
 
 int PdfInfoPages(const std::filesystem::path &pdf) {
-    const std::string info = OutputOf("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+    return sondrel_test::PdfInfoPages(pdf);
 }
 
 } // namespace kvfoxkvf_test

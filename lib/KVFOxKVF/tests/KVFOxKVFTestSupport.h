@@ -44,7 +44,6 @@ private:
 void StartPrinting(const std::filesystem::path &folder);
 
 bool HaveTool(const std::string &tool);
-std::string OutputOf(const std::string &command);
 // "Pages:" of pdfinfo, or -1.
 int PdfInfoPages(const std::filesystem::path &pdf);
 

@@ -8,6 +8,7 @@
 #include "KVFOxKVFTestSupport.h"
 #include "KVFOxKVF_DocumentDisplayGlyph.h"
 #include "KVFOxKVF_InternalURIHandler.h"
+#include "SondrelTestProcess.h"
 
 #include "../../KVF/tests/KVFControlTestSupport.h"
 #include "KVFO_ExternalContext.h"
@@ -111,7 +112,8 @@ struct FakeOpener {
     explicit FakeOpener(const ScratchFolder &folder) : Pipe(folder.Path("opened")) {
         mkfifo(Pipe.c_str(), 0600);
         const std::filesystem::path script = folder.Path("xdg-open");
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << Pipe.string() << "'\n";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > "
+                              << sondrel_test::ShellQuoted(Pipe.string()) << "\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         setenv("PATH", (folder.Path().string() + ":" + std::getenv("PATH")).c_str(), 1);
     }
@@ -257,9 +259,7 @@ TEST(KVFOxKVF_DocumentDisplayGlyphInput, KeysWheelDragLinksAndExport) {
         GTEST_SKIP() << "chromium is not installed: the exported page was not rendered by a browser";
     const std::string shot = std::filesystem::absolute("document-display-export.png").string();
     std::filesystem::remove(shot);
-    OutputOf("chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir='" +
-             folder.Path("profile").string() + "' --window-size=800,600 --screenshot='" + shot +
-             "' 'file://" + folder.Path("export.htm").string() + "' > /dev/null 2>&1");
+    sondrel_test::ChromiumScreenshot(folder.Path("export.htm"), shot, folder.Path("profile"), "800,600");
     ASSERT_TRUE(std::filesystem::exists(shot)) << "no screenshot";
     const KVIMG_Image rendered = KVIMGIO_LoadFromFile_PNG(KV_FileName(shot.c_str()), 0);
     int dark = 0;

@@ -6,6 +6,7 @@
 #include "KVFOxKVFTestSupport.h"
 #include "KVFOxKVF_PrintPreviewDocument.h"
 #include "KVFOxKVF_PrintPreviewPageDisplayGlyph.h"
+#include "SondrelTestProcess.h"
 
 #include "../../KVF/tests/KVFControlTestSupport.h"
 #include "KVF_ActionQueue.h"
@@ -166,7 +167,8 @@ TEST(KVFOxKVF_PrintPreviewDocument, PagesKeysSelectionAndPrintingTheSelectedPage
     };
     EXPECT_EQ(notes, expected);
     if (HaveTool("pdftoppm") && std::filesystem::exists(pdf))
-        OutputOf("pdftoppm -r 40 -png '" + pdf.string() + "' print-preview-selected-page");
+        sondrel_test::RunStatus(
+            {"pdftoppm", "-r", "40", "-png", pdf.string(), "print-preview-selected-page"});
 }
 
 TEST(KVFOxKVF_PrintPreviewDocument, AnUnnamedDocumentsTitleAndThePageSetupKey) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTempFolder.h"
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,8 +30,8 @@ namespace {
 // A folder with a document name and a video beside it, removed at the end.
 struct VideoFolder {
     VideoFolder() {
-        char name[] = "/tmp/kvsaf_linkXXXXXX";
-        Path = mkdtemp(name);
+        std::string name = sondrel_test::TempPattern("kvsaf_linkXXXXXX");
+        Path = mkdtemp(name.data());
         Video v;
         v.AddKeyFrame(0, v.Filled(100), 2, 2);
         v.AddDifference(500, {PixelRun(1, 1, {200, 200})}, 3, 3);

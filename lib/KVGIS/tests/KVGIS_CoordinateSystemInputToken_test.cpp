@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTempFolder.h"
 #include <cstdio>
 #include <unistd.h>
 #include <w32_kernel.h>
@@ -34,10 +35,10 @@ KVGIS_CoordinateSystemInputToken UtmToken() {
 }
 
 std::string TempName(const char *suffix) {
-    char name[] = "/tmp/kvgis_token_XXXXXX";
-    int fd = mkstemp(name);
+    std::string name = sondrel_test::TempPattern("kvgis_token_XXXXXX");
+    int fd = mkstemp(name.data());
     close(fd);
-    unlink(name);
+    unlink(name.c_str());
     return std::string(name) + suffix;
 }
 } // namespace

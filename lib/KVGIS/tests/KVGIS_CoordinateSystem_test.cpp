@@ -662,3 +662,49 @@ TEST(KVGIS_Datum, ShiftsToWgs84AgreeWithProjsMolodensky) {
         }
     }
 }
+
+// Out to the zone's reach the series stays within a metre of PROJ's exact transverse Mercator at
+// every latitude; the equator, where it degrades first, is among the latitudes.
+TEST(KVGIS_UTM, StaysWithinAMetreOfProjOutToTheZonesReach) {
+    if (!KVGIS_TestToolAvailable("cs2cs"))
+        GTEST_SKIP() << "PROJ's cs2cs is not installed";
+    const KVGIS_CoordinateSystem &w = KVGIS_GetWGS84LongLatCoordinateSystem();
+    const int zone = 31;
+    std::string input;
+    std::vector<KVGIS_Point> points;
+    for (double side : {-1.0, 1.0})
+        for (double lat : {0.0, 2.0, 15.0, 35.0, 55.0, 75.0, -10.0, -45.0}) {
+            KVGIS_Point p(KVGIS_UTMZoneToCentralLongitude(zone) + side * KVGIS_UTMZoneReachDegrees, lat);
+            points.push_back(p);
+            input += Num(p.x) + " " + Num(p.y) + "\n";
+        }
+    const std::string output = KVGIS_TestRunTool(
+        "cs2cs",
+        {"-f", "%.6f", "+proj=longlat", "+datum=WGS84", "+to", "+proj=utm", "+zone=31", "+datum=WGS84"},
+        input);
+    std::istringstream out(output);
+    const KVGIS_CoordinateSystem utm = Utm(zone, false);
+    for (const KVGIS_Point &p : points) {
+        double x, y, z;
+        ASSERT_TRUE(out >> x >> y >> z) << output;
+        const KVGIS_Point q = KVGIS_Transform(p, w, utm);
+        EXPECT_LT(std::hypot(q.x - x, q.y - y), 1.0) << p.x << " " << p.y;
+    }
+}
+
+TEST(KVGIS_UTM, DistancesFromACentralMeridianAndBetweenZonesGoTheShortWayRound) {
+    const struct {
+        int Zone;
+        double Longitude, Degrees;
+    } meridians[] = {{32, 10, 1}, {50, 10, 107}, {31, 10, 7}, {1, 179, 4}, {60, -179, 4}, {1, -177, 0}};
+    for (const auto &c : meridians)
+        EXPECT_NEAR(KVGIS_LongitudeFromUTMCentralMeridian(c.Zone, c.Longitude), c.Degrees, 1e-9)
+            << c.Zone << " " << c.Longitude;
+    const struct {
+        int A, B, Apart;
+    } zones[] = {{32, 32, 0}, {32, 33, 1}, {32, 50, 18}, {1, 60, 1}, {2, 59, 3}, {1, 31, 30}};
+    for (const auto &c : zones) {
+        EXPECT_EQ(KVGIS_UTMZonesApart(c.A, c.B), c.Apart) << c.A << " " << c.B;
+        EXPECT_EQ(KVGIS_UTMZonesApart(c.B, c.A), c.Apart) << c.A << " " << c.B;
+    }
+}

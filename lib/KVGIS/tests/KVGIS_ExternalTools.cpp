@@ -1,5 +1,6 @@
 #include "KVGIS_ExternalTools.h"
 
+#include "SondrelTempFolder.h"
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
@@ -30,10 +31,10 @@ std::string KVGIS_TestRunTool(const std::string &tool, const std::vector<std::st
     if (path.empty())
         return std::string();
     // The input goes through a temporary file so that a large input cannot dead-lock the pipes.
-    char inName[] = "/tmp/kvgis_tool_in_XXXXXX";
-    char outName[] = "/tmp/kvgis_tool_out_XXXXXX";
-    int inFd = mkstemp(inName);
-    int outFd = mkstemp(outName);
+    std::string inName = sondrel_test::TempPattern("kvgis_tool_in_XXXXXX");
+    std::string outName = sondrel_test::TempPattern("kvgis_tool_out_XXXXXX");
+    int inFd = mkstemp(inName.data());
+    int outFd = mkstemp(outName.data());
     if (inFd < 0 || outFd < 0)
         return std::string();
     if (write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
@@ -62,20 +63,20 @@ std::string KVGIS_TestRunTool(const std::string &tool, const std::vector<std::st
     posix_spawn_file_actions_destroy(&actions);
     close(inFd);
     close(outFd);
-    unlink(inName);
-    unlink(outName);
+    unlink(inName.c_str());
+    unlink(outName.c_str());
     return result;
 }
 
 std::string KVGIS_TestGdalProj4(const std::string &wellKnownText) {
-    char name[] = "/tmp/kvgis_wkt_XXXXXX";
-    int fd = mkstemp(name);
+    std::string name = sondrel_test::TempPattern("kvgis_wkt_XXXXXX");
+    int fd = mkstemp(name.data());
     if (fd < 0)
         return std::string();
     bool written =
         write(fd, wellKnownText.data(), wellKnownText.size()) == static_cast<ssize_t>(wellKnownText.size());
     close(fd);
     std::string out = written ? KVGIS_TestRunTool("gdalsrsinfo", {"-o", "proj4", name}, "") : std::string();
-    unlink(name);
+    unlink(name.c_str());
     return out;
 }

@@ -7,6 +7,7 @@
 
 #include "KVGISxKVFInputTestSupport.h"
 #include "KVGISxKVFMapTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
@@ -33,19 +34,8 @@ namespace {
 
 // The easting and northing cs2cs gives for WGS 84 long-lat in UTM zone 32, or nothing without it.
 std::optional<std::pair<double, double>> Cs2csUtm32(double lon, double lat) {
-    if (std::system("command -v cs2cs > /dev/null 2>&1") != 0)
-        return std::nullopt;
-    char command[256];
-    std::snprintf(command, sizeof command,
-                  "echo '%.9f %.9f' | cs2cs -f %%.6f +proj=longlat +datum=WGS84 +to +proj=utm +zone=32 "
-                  "+datum=WGS84 2>&1",
-                  lon, lat);
-    FILE *pipe = popen(command, "r");
-    double e = 0, n = 0;
-    const bool read = pipe && std::fscanf(pipe, "%lf %lf", &e, &n) == 2;
-    if (pipe)
-        pclose(pipe);
-    return read ? std::optional(std::pair(e, n)) : std::nullopt;
+    return sondrel_test::Cs2cs(
+        {"+proj=longlat", "+datum=WGS84", "+to", "+proj=utm", "+zone=32", "+datum=WGS84"}, lon, lat, 9, 6);
 }
 
 // The numbers of a text, in order, thousands separators dropped.

@@ -9,6 +9,7 @@
 #include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KVGISxKVF_CoordinateSystemInputGlyph.h"
 #include "KVGISxKVF_DatumInputGlyph.h"
+#include "SondrelTestProcess.h"
 
 #include "KVF_CheckBoxContainerGlyph.h"
 #include "KVF_DropdownSelectableClientContainerGlyph.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <w32_commdlg_functions.h>
 
+#include "SondrelTempFolder.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -140,8 +142,8 @@ std::vector<std::function<void()>> Then(std::vector<std::function<void()>> a,
 }
 
 fs::path TempFolder() {
-    char pattern[] = "/tmp/csig-XXXXXX";
-    return fs::path(mkdtemp(pattern));
+    std::string pattern = sondrel_test::TempPattern("csig-XXXXXX");
+    return fs::path(mkdtemp(pattern.data()));
 }
 
 void QueueFileAnswer(int kind, const std::string &name, DWORD filterIndex) {
@@ -160,19 +162,14 @@ std::string ReadFile(const fs::path &p) {
 }
 
 bool HaveGdalsrsinfo() {
-    return std::system("command -v gdalsrsinfo > /dev/null 2>&1") == 0;
+    return sondrel_test::ProgramOnPath("gdalsrsinfo");
 }
 
-// What gdalsrsinfo says of a file with the given option, blanks at both ends dropped.
-std::string Gdalsrsinfo(const char *option, const fs::path &prj) {
-    const std::string command = std::string("gdalsrsinfo ") + option + " '" + prj.string() + "' 2>/dev/null";
-    FILE *pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    if (pipe)
-        pclose(pipe);
+// What gdalsrsinfo says of a file with the given options, blanks at both ends dropped.
+std::string Gdalsrsinfo(std::vector<std::string> options, const fs::path &prj) {
+    options.insert(options.begin(), "gdalsrsinfo");
+    options.push_back(prj.string());
+    const std::string out = sondrel_test::StandardOutput(options, sondrel_test::Stream::Discard);
     const size_t first = out.find_first_not_of(" \n"), last = out.find_last_not_of(" \n");
     return first == std::string::npos ? "" : out.substr(first, last - first + 1);
 }
@@ -531,10 +528,10 @@ TEST(KVGISxKVF_CoordinateSystemInputGlyph, SavedFilesLoadBackEqualAndPrjFilesNam
     }
     // The same projection on the WGS 84 ellipsoid without a shift, which GDAL identifies as the
     // EPSG systems of WGS 84.
-    EXPECT_EQ(Gdalsrsinfo("-o proj4", utmPrj), "+proj=utm +zone=32 +ellps=WGS84 +units=m +no_defs");
-    EXPECT_EQ(Gdalsrsinfo("-o proj4", longLatPrj), "+proj=longlat +ellps=WGS84 +no_defs");
-    EXPECT_NE(Gdalsrsinfo("-e", utmPrj).find("EPSG:32632"), std::string::npos);
-    EXPECT_NE(Gdalsrsinfo("-e", longLatPrj).find("EPSG:4326"), std::string::npos);
+    EXPECT_EQ(Gdalsrsinfo({"-o", "proj4"}, utmPrj), "+proj=utm +zone=32 +ellps=WGS84 +units=m +no_defs");
+    EXPECT_EQ(Gdalsrsinfo({"-o", "proj4"}, longLatPrj), "+proj=longlat +ellps=WGS84 +no_defs");
+    EXPECT_NE(Gdalsrsinfo({"-e"}, utmPrj).find("EPSG:32632"), std::string::npos);
+    EXPECT_NE(Gdalsrsinfo({"-e"}, longLatPrj).find("EPSG:4326"), std::string::npos);
     fs::remove_all(folder);
 }
 

@@ -6,6 +6,7 @@
 // out of range, and keeping its controls together when given more room than it needs.
 
 #include "KVGISxKVFMapTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
@@ -36,16 +37,9 @@ using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 
 // The resolution gm identify reads from a file, or nothing without gm.
 std::optional<std::string> IdentifiedResolution(const std::string &path) {
-    if (std::system("command -v gm > /dev/null 2>&1") != 0)
+    if (!sondrel_test::ProgramOnPath("gm"))
         return std::nullopt;
-    const std::string command = "gm identify -format '%wx%h %x %U' '" + path + "' 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    if (pipe)
-        pclose(pipe);
+    const std::string out = sondrel_test::ProgramOutput({"gm", "identify", "-format", "%wx%h %x %U", path});
     // "1600x800 100 PixelsPerCentimeter" and the like, given here in pixels per inch.
     char size[64] = "", unit[64] = "";
     double value = 0;

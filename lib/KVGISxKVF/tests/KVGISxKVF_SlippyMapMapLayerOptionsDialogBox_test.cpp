@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTempFolder.h"
 #include "SondrelTestProcess.h"
 #include <fstream>
 #include <sstream>
@@ -150,8 +151,8 @@ TEST(KVGISxKVF_SlippyMapMapLayerOptionsDialogBox,
 
 TEST(KVGISxKVF_SlippyMapMapLayerOptionsDialogBox, PresetsFileReadsBackAndRefusesAnotherDocumentType) {
     EnsureFrameworkInitialized();
-    char pattern[] = "/tmp/slippy-presets-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    std::string pattern = sondrel_test::TempPattern("slippy-presets-XXXXXX");
+    const std::string folder = mkdtemp(pattern.data());
     const KV_FileName file(KV_String((folder + "/SlippyMapPresets.dat").c_str()));
     Dialog::PresetsType presets;
     presets.Append(MakeOptions("Zulu", "z.example/t", 2, 9));

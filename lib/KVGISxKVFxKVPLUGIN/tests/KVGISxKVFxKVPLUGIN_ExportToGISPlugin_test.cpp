@@ -6,6 +6,7 @@
 // folder refused with a clear error and nothing written.
 
 #include "../../KVGISxKVF/tests/KVGISxKVFMapTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
@@ -22,6 +23,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace MapTest;
 
@@ -48,27 +52,24 @@ std::vector<std::string> Names(const std::string &folder) {
 
 // The lines of ogrinfo's report on a file (with the options given) that begin with one of the
 // prefixes, each followed by "; ", or nothing without ogrinfo.
-std::optional<std::string> OgrLines(const std::string &options, const std::string &path,
+std::optional<std::string> OgrLines(std::vector<std::string> arguments, const std::string &path,
                                     std::initializer_list<const char *> prefixes) {
-    if (std::system("command -v ogrinfo > /dev/null 2>&1") != 0)
+    if (!sondrel_test::ProgramOnPath("ogrinfo"))
         return std::nullopt;
-    FILE *pipe = popen(("ogrinfo " + options + " '" + path + "' 2>&1").c_str(), "r");
-    std::string out, line;
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) {
-        line = buffer;
+    arguments.insert(arguments.begin(), "ogrinfo");
+    arguments.push_back(path);
+    std::istringstream report(sondrel_test::ProgramOutput(arguments));
+    std::string out;
+    for (std::string line; std::getline(report, line);)
         for (const char *prefix : prefixes)
             if (line.rfind(prefix, 0) == 0)
-                out += line.substr(0, line.find('\n')) + "; ";
-    }
-    if (pipe)
-        pclose(pipe);
+                out += line + "; ";
     return out;
 }
 
 // What ogrinfo says of a file's layers: name, geometry and feature count.
 std::optional<std::string> OgrSummary(const std::string &path) {
-    return OgrLines("-ro -al -so", path, {"Layer name:", "Geometry:", "Feature Count:"});
+    return OgrLines({"-ro", "-al", "-so"}, path, {"Layer name:", "Geometry:", "Feature Count:"});
 }
 
 std::string OutputFilesText() {
@@ -206,7 +207,7 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
         EXPECT_NE(dxf->find("Feature Count: 4"), std::string::npos) << *dxf;
     }
     // The DXF file puts each feature on its map layer: the points, the lines, then the areas.
-    if (const auto layers = OgrLines("-ro -al -q", out + "/map.dxf", {"  Layer (String) = "})) {
+    if (const auto layers = OgrLines({"-ro", "-al", "-q"}, out + "/map.dxf", {"  Layer (String) = "})) {
         EXPECT_EQ(*layers, "  Layer (String) = Sites;   Layer (String) = Sites;   Layer (String) = Roads; "
                            "  Layer (String) = Fields; ");
     }

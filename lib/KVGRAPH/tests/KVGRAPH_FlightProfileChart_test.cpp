@@ -18,6 +18,7 @@
 #include "KVLOW_WINGDI.h"
 #include "KVPIC_DeviceContextCanvas.h"
 #include "KVPIC_PictureUtils_DrawOnImage.h"
+#include "SondrelTestProcess.h"
 #include "tests/KVPrintingProgramTestSupport.h"
 
 #include <cmath>
@@ -303,9 +304,10 @@ TEST_F(FlightProfileChartTest, PrintedToAPdfPage) {
     const std::string pdf = temp.Path + "/chart.pdf";
     int offsetX = 0, offsetY = 0;
     PrintToPdf(picture, pdf, offsetX, offsetY);
-    EXPECT_EQ(std::system(("pdfinfo '" + pdf + "' | grep -q '^Pages: *1$'").c_str()), 0) << "one page";
+    EXPECT_EQ(sondrel_test::PdfInfoPages(pdf), 1) << "one page";
     ASSERT_EQ(
-        std::system(("pdftoppm -r 300 -png -singlefile '" + pdf + "' '" + temp.Path + "/page'").c_str()), 0);
+        sondrel_test::RunStatus({"pdftoppm", "-r", "300", "-png", "-singlefile", pdf, temp.Path + "/page"}),
+        0);
     fs::copy_file(temp.Path + "/page.png", ShownFile("flight-profile-chart-printed.png"),
                   fs::copy_options::overwrite_existing);
     KVIMG_Image page = KVIMGIO_LoadFromFile(KV_FileName((temp.Path + "/page.png").c_str()), 0,

@@ -12,6 +12,7 @@
 #include "KVPIC_Canvas.h"
 #include "KVPIC_DeviceContextCanvas.h"
 #include "KVPIC_PictureUtils_DrawOnImage.h"
+#include "SondrelTestProcess.h"
 #include "tests/KVPrintingProgramTestSupport.h"
 
 #include <cstdio>
@@ -324,9 +325,9 @@ TEST_F(MapPictureTest, PrintedAt300DpiItMatchesTheImage) {
     KVLOW_WINGDI::DeleteDC(printer);
     W32SI_SetPrinterDefaults(&saved);
 
-    EXPECT_EQ(std::system(("pdfinfo '" + pdf + "' | grep -q '^Pages: *1$'").c_str()), 0) << "one page";
-    ASSERT_EQ(std::system(("pdftoppm -r 300 -png -singlefile '" + pdf + "' '" + folder + "/page'").c_str()),
-              0);
+    EXPECT_EQ(sondrel_test::PdfInfoPages(pdf), 1) << "one page";
+    ASSERT_EQ(
+        sondrel_test::RunStatus({"pdftoppm", "-r", "300", "-png", "-singlefile", pdf, folder + "/page"}), 0);
     KVIMG_Image page = KVIMGIO_LoadFromFile(KV_FileName((folder + "/page.png").c_str()), 0,
                                             KVIMGIO_ImageFormatBestGuess_PNG);
     Pixels printed(page), drawn(DOI::DrawOnImage(MapPicture(), MapOptions()));

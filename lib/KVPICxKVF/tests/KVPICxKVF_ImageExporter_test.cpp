@@ -52,16 +52,10 @@ std::string TestFolder() {
 // What gm identify says of a file: format, size, type and resolution in dots per inch ("none"
 // when the file holds none); nothing without gm.
 std::optional<std::string> Identify(const std::string &path) {
-    if (std::system("command -v gm > /dev/null 2>&1") != 0)
+    if (!sondrel_test::ProgramOnPath("gm"))
         return std::nullopt;
-    const std::string command = "gm identify -format '%m %wx%h %r|%x|%U' '" + path + "' 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    if (pipe)
-        pclose(pipe);
+    const std::string out =
+        sondrel_test::ProgramOutput({"gm", "identify", "-format", "%m %wx%h %r|%x|%U", path});
     const size_t bar = out.find('|'), unitBar = out.rfind('|');
     if (bar == std::string::npos || unitBar == bar)
         return out;

@@ -628,7 +628,7 @@ TEST(KVRPT_FormattingStylesheet, TheFixtureWithEveryOptionOffIsThePlainForm) {
 }
 
 TEST(KVRPT_FormattingStylesheet, XmllintAcceptsTheFormattedFixtureUnderTheDocumentDTD) {
-    if (std::system("xmllint --version >/dev/null 2>&1") != 0)
+    if (!sondrel_test::HaveProgram("xmllint"))
         GTEST_SKIP() << "xmllint is not installed";
     const auto folder = std::filesystem::temp_directory_path() / ("kvrpt_fo_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);

@@ -52,7 +52,7 @@ TEST(KVRPT_GetReportDTD, TheFixtureIsAValidReport) {
 }
 
 TEST(KVRPT_GetReportDTD, XmllintAcceptsTheFixtureUnderTheDTDWithItsRunTimeEntities) {
-    if (std::system("xmllint --version >/dev/null 2>&1") != 0)
+    if (!sondrel_test::HaveProgram("xmllint"))
         GTEST_SKIP() << "xmllint is not installed";
     const auto folder = std::filesystem::temp_directory_path() / ("kvrpt_dtd_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);

@@ -3,6 +3,7 @@
 // kept out of the contents), the figure's image keeps its proportions on the device, and the
 // whole report prints through the virtual printer to a PDF that pdfinfo reads.
 
+#include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
 #include "KVRPTTestSupport.h"
@@ -189,20 +190,11 @@ TEST_F(PrintedReport, TheFiguresImageIsAsTallAsItIsWideInDevicePixels) {
 // --- printing through the virtual printer ---
 
 bool HavePdfinfo() {
-    return std::system("command -v pdfinfo > /dev/null 2>&1") == 0;
+    return sondrel_test::ProgramOnPath("pdfinfo");
 }
 
 int PdfPages(const std::string &pdf) {
-    std::string info;
-    if (FILE *pipe = popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            info.append(buffer, n);
-        pclose(pipe);
-    }
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+    return sondrel_test::PdfInfoPages(pdf);
 }
 
 // The printer service keeps its state to the end of the program, so the print runs as a program of

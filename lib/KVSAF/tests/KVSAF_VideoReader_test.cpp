@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTempFolder.h"
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -407,8 +408,8 @@ TEST(KVSAF_VideoReader, DifferenceInflatingPastTheSizeLimitIsDamage) {
 
 struct TempFile {
     explicit TempFile(const std::string &bytes) {
-        char name[] = "/tmp/kvsaf_testXXXXXX";
-        const int fd = mkstemp(name);
+        std::string name = sondrel_test::TempPattern("kvsaf_testXXXXXX");
+        const int fd = mkstemp(name.data());
         Path = name;
         if (fd >= 0) {
             (void)!write(fd, bytes.data(), bytes.size());

@@ -214,7 +214,7 @@ TEST(KVXREG_Document, RoundTripKeepsEveryValue) {
 }
 
 TEST(KVXREG_Document, ValidatesWithXmllint) {
-    if (std::system("xmllint --version >/dev/null 2>&1") != 0)
+    if (!sondrel_test::HaveProgram("xmllint"))
         GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
     TempDir dir;
     const std::string doc = dir.File("doc.xml"), dtd = dir.File("registry.dtd");

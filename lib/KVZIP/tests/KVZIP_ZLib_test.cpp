@@ -1,4 +1,5 @@
 #include "KVZIP_ZLib.h"
+#include "SondrelTestProcess.h"
 
 #include "KV_Assert.h"
 #include "KV_Exception.h"
@@ -38,11 +39,12 @@ KV_String SampleData(int32_t n) {
 }
 
 std::string TempPath(const char *name) {
-    return std::string("/tmp/kvzip_") + std::to_string(getpid()) + "_" + name;
+    return sondrel_test::TemporaryFolder() + "/kvzip_" + std::to_string(getpid()) + "_" + name;
 }
 
 bool Python3Available() {
-    return std::system("python3 -c 'import zlib' >/dev/null 2>&1") == 0;
+    return sondrel_test::RunStatus({"python3", "-c", "import zlib"}, sondrel_test::Stream::Discard,
+                                   sondrel_test::Stream::Discard) == 0;
 }
 
 TEST(KVZIP_ZLib, RoundTripEveryLevelOverSeveralChunks) {
@@ -91,11 +93,12 @@ TEST(KVZIP_ZLib, AgreesWithPythonZlib) {
     const std::string ours = TempPath("ours.z"), plain = TempPath("plain"), theirs = TempPath("theirs.z");
     std::ofstream(ours, std::ios::binary) << Std(ZLib_Deflate(data, ZLib_DeflateOptions()));
     std::ofstream(plain, std::ios::binary) << Std(data);
-    const std::string cmd = "python3 -c \"import zlib,sys; d=open(sys.argv[1],'rb').read(); "
-                            "p=open(sys.argv[2],'rb').read(); assert zlib.decompress(d)==p; "
-                            "open(sys.argv[3],'wb').write(zlib.compress(p,9))\" " +
-                            ours + " " + plain + " " + theirs;
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(sondrel_test::RunStatus({"python3", "-c",
+                                       "import zlib,sys; d=open(sys.argv[1],'rb').read(); "
+                                       "p=open(sys.argv[2],'rb').read(); assert zlib.decompress(d)==p; "
+                                       "open(sys.argv[3],'wb').write(zlib.compress(p,9))",
+                                       ours, plain, theirs}),
+              0);
     std::ifstream in(theirs, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();

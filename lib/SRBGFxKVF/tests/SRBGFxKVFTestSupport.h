@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelTempFolder.h"
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -88,8 +89,8 @@ inline std::string FileText(const fs::path &file) {
 inline bool InOwnFolder(int runs = 1) {
     if (RunNumber() > 0)
         return true;
-    char pattern[] = "/tmp/srbgfxkvf-XXXXXX";
-    const fs::path root = mkdtemp(pattern);
+    std::string pattern = sondrel_test::TempPattern("srbgfxkvf-XXXXXX");
+    const fs::path root = mkdtemp(pattern.data());
     const fs::path program = root / "program";
     std::error_code ec;
     fs::create_hard_link(fs::read_symlink("/proc/self/exe"), program, ec);

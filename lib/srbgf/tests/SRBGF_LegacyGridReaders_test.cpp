@@ -9,6 +9,7 @@
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamReader_Sondrel6p3Format.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "SondrelTestProcess.h"
 
 #include "KV_Exception.h"
 #include "KV_StringStreamSource.h"
@@ -375,9 +376,10 @@ TEST(SRBGF_FirstGenerationGrid, TerrainToolElevationGridReads) {
         GTEST_SKIP() << "the terrain tools are not built";
     const fs::path dir = ScratchFolder("terrain");
     fs::copy(fs::path(SONDREL_SOURCE_DIR) / "examples" / "terrain", dir, fs::copy_options::recursive);
-    const std::string command =
-        "cd '" + dir.string() + "' && SUITE='" + SONDREL_SUITE_DIR + "' bash demo.sh > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const sondrel_test::ProgramResult demo = sondrel_test::RunProgram(
+        {"env", "-C", dir.string(), std::string("SUITE=") + SONDREL_SUITE_DIR, "bash", "demo.sh"},
+        sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+    ASSERT_EQ(demo.ExitCode, 0) << demo.Output;
     const std::string path = (dir / "hill.elv").string();
     ASSERT_TRUE(SRBGF_DoesFileContainGridInAnyFormat(path.c_str()));
     SRBGF_SectionTree tree;

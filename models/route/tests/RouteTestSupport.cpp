@@ -1,4 +1,5 @@
 #include "RouteTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include <cmath>
 #include <cstdio>
@@ -125,20 +126,13 @@ void CopyFile(const std::string &from, const std::string &to) {
 }
 
 ProgramResult RunProgram(const std::string &dir, const std::vector<std::string> &args) {
-    std::string cmd = "cd '" + dir + std::string("' && '") + SONDREL_SUITE_DIR + "/rivvel/rivvel'";
-    for (const std::string &a : args)
-        cmd += " '" + a + "'";
-    cmd += " 2>&1";
+    std::vector<std::string> command = {"env", "-C", dir, std::string(SONDREL_SUITE_DIR) + "/rivvel/rivvel"};
+    command.insert(command.end(), args.begin(), args.end());
+    const sondrel_test::ProgramResult run =
+        sondrel_test::RunProgram(command, sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
     ProgramResult r;
-    FILE *p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr)
-        return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        r.output.append(buf, n);
-    int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.output = run.Output;
+    r.status = run.ExitCode;
     return r;
 }
 

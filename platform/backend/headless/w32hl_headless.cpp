@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "w32hl_scripted_answers.h"
+#include "w32si_codepage.h"
 #include "w32si_headless.h"
 
 namespace {
@@ -103,13 +104,16 @@ int AnswerMessageBox(HWND owner, const char *text, const char *caption, UINT typ
         }
         b.records.push_back(W32SI_MessageBoxRecord{owner, text, caption, type, answer});
     }
+    // The box's texts are the code page's; standard error is UTF-8, as every text handed to Linux.
+    const std::string captionUtf8 = W32SI_CodePageToUtf8(caption ? caption : "");
+    const std::string textUtf8 = W32SI_CodePageToUtf8(text ? text : "");
     if (answer == 0)
         std::fprintf(stderr,
                      "Message box \"%s\" refused: the scripted answer is not one of its buttons:\n%s\n",
-                     caption, text);
+                     captionUtf8.c_str(), textUtf8.c_str());
     else
-        std::fprintf(stderr, "Message box \"%s\" (answered %s%s):\n%s\n", caption, ButtonName(answer),
-                     scripted ? " by script" : "", text);
+        std::fprintf(stderr, "Message box \"%s\" (answered %s%s):\n%s\n", captionUtf8.c_str(),
+                     ButtonName(answer), scripted ? " by script" : "", textUtf8.c_str());
     std::fflush(stderr);
     return answer;
 }

@@ -180,6 +180,7 @@ bool X11Backend::Open(std::string *error) {
         {&atoms_.netWmWindowType, "_NET_WM_WINDOW_TYPE"},
         {&atoms_.netWmWindowTypeDialog, "_NET_WM_WINDOW_TYPE_DIALOG"},
         {&atoms_.netWmWindowTypeNormal, "_NET_WM_WINDOW_TYPE_NORMAL"},
+        {&atoms_.netWmPid, "_NET_WM_PID"},
         {&atoms_.imagePng, "image/png"},
     };
     for (const Named &n : names)

@@ -30,7 +30,7 @@ namespace x11 {
 struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, motifHints, netWmState, netMaximizedVert, netMaximizedHorz,
         netWmName, utf8String, clipboard, targets, incr, text, timestamp, transfer, timeProbe, netWorkarea,
-        netCurrentDesktop, netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal, imagePng,
+        netCurrentDesktop, netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal, netWmPid, imagePng,
         windowManagerSelection;
 };
 
@@ -161,6 +161,8 @@ private:
     bool FocusEventIsCurrent(const XFocusChangeEvent &event);
     // The position and size hints for the X window manager.
     void SetSizeHints(const XWindow &w);
+    // WM_CLIENT_MACHINE and _NET_WM_PID of a new window.
+    void SetProcessProperties(Window xid);
     // Whether an X window manager manages the screen (owns its WM_Sn selection).
     bool WindowManagerRunning();
     // The part of a window rectangle that an X window of its own frame shows: what lies on the

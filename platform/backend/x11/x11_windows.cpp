@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "x11_text.h"
 
@@ -112,12 +113,30 @@ bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
     SetSizeHints(*w);
     XClassHint classHint{const_cast<char *>("sondrel"), const_cast<char *>("Sondrel")};
     XSetClassHint(display_, w->xid, &classHint);
+    SetProcessProperties(w->xid);
 
     CreateInputContext(*w);
     byX_[w->xid] = window.hwnd;
     windows_[window.hwnd] = std::move(w);
     SetNativeTitle(window.hwnd, window.title);
     return true;
+}
+
+void X11Backend::SetProcessProperties(Window xid) {
+    // The machine and the process a window belongs to, by which a window manager or a desktop's
+    // task tools find and end the program of a window that no longer answers.
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0]) {
+        XTextProperty machine{};
+        char *names[] = {host};
+        if (XStringListToTextProperty(names, 1, &machine)) {
+            XSetWMClientMachine(display_, xid, &machine);
+            XFree(machine.value);
+        }
+    }
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+    XChangeProperty(display_, xid, atoms_.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&pid), 1);
 }
 
 void X11Backend::SetSizeHints(const XWindow &w) {

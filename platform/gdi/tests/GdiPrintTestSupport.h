@@ -3,6 +3,8 @@
 // back as RGB pictures, and renderings compared with a raster of the same drawing, where
 // antialiasing may differ at edges only.
 
+#include "SondrelTestProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +18,8 @@
 #include <vector>
 
 inline bool havePoppler() {
-    return std::system("command -v pdftoppm >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1 && "
-                       "command -v pdffonts >/dev/null 2>&1") == 0;
+    return sondrel_test::ProgramOnPath("pdftoppm") && sondrel_test::ProgramOnPath("pdftotext") &&
+           sondrel_test::ProgramOnPath("pdffonts");
 }
 
 #define SKIP_WITHOUT_POPPLER()                                                                               \
@@ -34,16 +36,9 @@ inline std::string readFile(const std::filesystem::path &p) {
     return s.str();
 }
 
-inline std::string run(const std::string &cmd) {
-    std::string out;
-    if (FILE *f = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-            out.append(buf, n);
-        pclose(f);
-    }
-    return out;
+// What a poppler tool writes to its standard output.
+inline std::string run(const std::vector<std::string> &arguments) {
+    return sondrel_test::StandardOutput(arguments);
 }
 
 inline int countOf(const std::string &text, const std::string &what) {

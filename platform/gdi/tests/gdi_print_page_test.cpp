@@ -15,6 +15,7 @@
 
 #include "GdiPrintTestSupport.h"
 #include "GdiTestSupport.h"
+#include "SondrelTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -125,8 +126,8 @@ class PrintPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         W32SI_GetPrinterDefaults(&saved_);
-        char pattern[] = "/tmp/sondrel-gdi-vector-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = sondrel_test::TempPattern("sondrel-gdi-vector-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
     }
     void TearDown() override {
@@ -160,9 +161,9 @@ protected:
     Picture render(const fs::path &pdf) {
         fs::path prefix = pdf;
         prefix.replace_extension("");
-        std::string cmd = "pdftoppm -r " + std::to_string(kDpi) + " -singlefile '" + pdf.string() + "' '" +
-                          prefix.string() + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        EXPECT_EQ(sondrel_test::RunStatus(
+                      {"pdftoppm", "-r", std::to_string(kDpi), "-singlefile", pdf.string(), prefix.string()}),
+                  0);
         return readPpm(prefix.string() + ".ppm");
     }
     // The raster of the same calls: a page-sized 24-bit bitmap, white like a fresh page.
@@ -210,7 +211,7 @@ TEST_F(PrintPageTest, VectorPageMatchesTheRasterPage) {
 TEST_F(PrintPageTest, TextIsSearchableInOrderInEmbeddedFonts) {
     SKIP_WITHOUT_POPPLER();
     fs::path vec = print("text.pdf", true, 1, kDpi, [](HDC dc, int) { drawTestPage(dc); });
-    std::string text = run("pdftotext -layout '" + vec.string() + "' -");
+    std::string text = run({"pdftotext", "-layout", vec.string(), "-"});
     size_t at = 0;
     for (const char *line : kLines) {
         size_t found = text.find(line, at);
@@ -219,7 +220,7 @@ TEST_F(PrintPageTest, TextIsSearchableInOrderInEmbeddedFonts) {
             at = found + std::strlen(line);
     }
     // Three typefaces, each embedded as a subset.
-    std::string fonts = run("pdffonts '" + vec.string() + "'");
+    std::string fonts = run({"pdffonts", vec.string()});
     std::istringstream lines(fonts);
     std::string l;
     int embedded = 0;
@@ -235,7 +236,7 @@ TEST_F(PrintPageTest, TextIsSearchableInOrderInEmbeddedFonts) {
 TEST_F(PrintPageTest, ExplicitAdvancesPlaceTheWords) {
     SKIP_WITHOUT_POPPLER();
     fs::path vec = print("words.pdf", true, 1, kDpi, [](HDC dc, int) { drawTestPage(dc); });
-    std::string boxes = run("pdftotext -bbox '" + vec.string() + "' -");
+    std::string boxes = run({"pdftotext", "-bbox", vec.string(), "-"});
     // Where each word of the justified line starts, in printer pixels.
     HFONT f = makeFont("Arial", -28);
     DibCanvas probe(4, 4, 24);
@@ -301,7 +302,7 @@ TEST_F(PrintPageTest, InvertingFallsBackToPatchesOfItsAreaOnly) {
     EXPECT_NE(pdf.find("/Width 360"), std::string::npos);
     EXPECT_NE(pdf.find("/Width 40"), std::string::npos);
     SKIP_WITHOUT_POPPLER();
-    std::string text = run("pdftotext '" + vec.string() + "' -");
+    std::string text = run({"pdftotext", vec.string(), "-"});
     EXPECT_NE(text.find(kLines[0]), std::string::npos) << text;
     EXPECT_NE(text.find(kLines[1]), std::string::npos) << text;
     Difference d = compare(rasterPage(draw), render(vec), 25);

@@ -1,5 +1,6 @@
 // The virtual printer: device capabilities, settings, print jobs written as PDF files.
 
+#include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "GdiTestSupport.h"
+#include "SondrelTempFolder.h"
 #include "w32_kernel.h"
 
 namespace fs = std::filesystem;
@@ -20,8 +22,8 @@ class PrinterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         W32SI_GetPrinterDefaults(&saved_);
-        char pattern[] = "/tmp/sondrel-gdi-print-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = sondrel_test::TempPattern("sondrel-gdi-print-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
     }
     void TearDown() override {
@@ -160,9 +162,8 @@ TEST_F(PrinterTest, ThreePageJobWritesThreePages) {
     std::ofstream(plain).put('x');
     EXPECT_EQ(fs::status(out).permissions(), fs::status(plain).permissions());
     fs::remove(plain);
-    if (std::system("command -v pdfinfo >/dev/null 2>&1") == 0) {
-        std::string cmd = "pdfinfo '" + name + "' | grep -q '^Pages: *3$'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+    if (sondrel_test::ProgramOnPath("pdfinfo")) {
+        EXPECT_EQ(sondrel_test::PdfInfoPages(name), 3);
     } else {
         std::printf("pdfinfo not installed: its check of the page count skipped\n");
     }

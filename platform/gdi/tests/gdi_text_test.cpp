@@ -1,6 +1,7 @@
 // Fonts and text: metrics of the mapped fonts, widths and extents, DrawText's layout, output
 // with opaque and transparent backgrounds, rotation, outlines in paths, repeatable pixels.
 
+#include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -338,16 +339,11 @@ TEST(Text, AnotherRunGivesTheSamePixels) {
     // The same drawing in a fresh process, with fonts found and loaded anew.
     char exe[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
-    std::string cmd = std::string("SONDREL_GDI_TEST_PRINT_HASH=1 '") + exe +
-                      "' --gtest_filter=Text.AnotherRunGivesTheSamePixels 2>&1";
-    FILE *child = popen(cmd.c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, child))
-        out += buf;
-    EXPECT_EQ(pclose(child), 0);
-    EXPECT_NE(out.find("render hash=" + hash + "\n"), std::string::npos) << out;
+    const sondrel_test::ProgramResult child = sondrel_test::RunProgram(
+        {"env", "SONDREL_GDI_TEST_PRINT_HASH=1", exe, "--gtest_filter=Text.AnotherRunGivesTheSamePixels"},
+        sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+    EXPECT_EQ(child.ExitCode, 0);
+    EXPECT_NE(child.Output.find("render hash=" + hash + "\n"), std::string::npos) << child.Output;
 }
 
 // Text in the typeface "Symbol" is in the symbol font's own code table: its bytes stand for Greek

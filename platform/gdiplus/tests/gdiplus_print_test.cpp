@@ -2,10 +2,12 @@
 // texture fills and images as patches of the pixels they gave, and renders like the same drawing
 // on a bitmap.
 
+#include "SondrelTestProcess.h"
 #include <filesystem>
 
 #include "../../gdi/tests/GdiPrintTestSupport.h"
 #include "GdiplusTestSupport.h"
+#include "SondrelTempFolder.h"
 
 using namespace Gdiplus;
 namespace fs = std::filesystem;
@@ -48,8 +50,8 @@ void drawPicture(HDC dc) {
 using PrintedGraphics = GdiplusTest;
 
 TEST_F(PrintedGraphics, PagesGetVectorsThatRenderLikeTheBitmap) {
-    char pattern[] = "/tmp/sondrel-gdiplus-print-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = sondrel_test::TempPattern("sondrel-gdiplus-print-XXXXXX");
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     fs::path dir = pattern, out = dir / "graphics.pdf";
     DEVMODEA saved{};
     W32SI_GetPrinterDefaults(&saved);
@@ -79,9 +81,9 @@ TEST_F(PrintedGraphics, PagesGetVectorsThatRenderLikeTheBitmap) {
         fs::remove_all(dir);
         GTEST_SKIP() << "poppler-utils not installed: the printed page is not rendered";
     }
-    std::string cmd = "pdftoppm -r " + std::to_string(kDpi) + " -singlefile '" + file + "' '" +
-                      (dir / "page").string() + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(sondrel_test::RunStatus(
+                  {"pdftoppm", "-r", std::to_string(kDpi), "-singlefile", file, (dir / "page").string()}),
+              0);
     Picture printed = readPpm(dir / "page.ppm");
     fs::remove_all(dir);
 

@@ -2,6 +2,7 @@
 // alpha, 16-bit gray TIFF, TGA orientation and run lengths), and an outside reader's view.
 
 #include "ImgkitCodecTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include <gif_lib.h>
 #include <png.h>
@@ -549,29 +550,20 @@ TEST(ImgkitTga, HandMadeGrayAndColourMappedTopDownFiles) {
 
 namespace {
 
-std::string outside_identify() {
-    if (std::system("command -v gm >/dev/null 2>&1") == 0)
-        return "gm identify -format '%m %w %h %q\\n' ";
-    return "";
+bool have_outside_identify() {
+    return sondrel_test::ProgramOnPath("gm");
 }
 
-std::string run(const std::string &cmd) {
-    std::string out;
-    FILE *p = popen(cmd.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p))
-        out += buf;
-    pclose(p);
-    return out;
+// Format, width, height and bits per sample, as the outside reader says them.
+std::string identify(const std::string &path) {
+    return sondrel_test::StandardOutput({"gm", "identify", "-format", "%m %w %h %q\\n", path},
+                                        sondrel_test::Stream::Discard);
 }
 
 } // namespace
 
 TEST(ImgkitOutsideReader, AgreesOnFormatSizeAndDepth) {
-    const std::string identify = outside_identify();
-    if (identify.empty())
+    if (!have_outside_identify())
         GTEST_SKIP() << "GraphicsMagick's gm is not installed";
     struct Case {
         const char *codec;
@@ -587,7 +579,7 @@ TEST(ImgkitOutsideReader, AgreesOnFormatSizeAndDepth) {
         make_source(src, false);
         const std::string path = temp_path(std::string("outside_") + c.codec + std::to_string(c.bits));
         write_file(path, encode(codec(c.codec), src));
-        std::istringstream got(run(identify + "'" + path + "' 2>/dev/null"));
+        std::istringstream got(identify(path));
         std::string format;
         int w = 0, h = 0, depth = 0;
         got >> format >> w >> h >> depth;
@@ -600,7 +592,7 @@ TEST(ImgkitOutsideReader, AgreesOnFormatSizeAndDepth) {
     Image rgb(9, 7, 24);
     const std::string tga = temp_path("outside.tga");
     ASSERT_EQ(IMGKIT_OK, imgkit_savetga(tga.c_str(), rgb.p(), IMGKIT_TGA_RLE));
-    std::istringstream got(run(identify + "'" + tga + "' 2>/dev/null"));
+    std::istringstream got(identify(tga));
     std::string format;
     int w = 0, h = 0;
     got >> format >> w >> h;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "w32_kernel.h"
 
@@ -20,8 +22,8 @@ protected:
         dir_ = pattern;
     }
     void TearDown() override {
-        std::string command = "rm -rf '" + dir_ + "'";
-        (void)!std::system(command.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
     std::string Path(const std::string &name) const { return dir_ + "/" + name; }
     static void Write(const std::string &path, const std::string &text) {

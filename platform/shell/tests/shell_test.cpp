@@ -1,3 +1,4 @@
+#include "SondrelTestProcess.h"
 #include "w32_shell_functions.h"
 
 #include <cstdlib>
@@ -143,8 +144,8 @@ TEST_F(ShellTest, OpenerGetsTheDocumentAsOneArgument) {
     const fs::path fifo = Root / "args.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const fs::path opener = Root / "bin/xdg-open";
-    std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << fifo.string()
-                          << "'\n";
+    std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
+                          << sondrel_test::ShellQuoted(fifo.string()) << "\n";
     fs::permissions(opener, fs::perms::owner_all);
     fs::create_directories(Root / "docs");
     std::ofstream(Root / "docs/-odd name; rm x.txt") << "x";

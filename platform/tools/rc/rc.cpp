@@ -6,9 +6,13 @@
 // The manifest has one resource a line: NAME TYPE FILE, separated by blanks; a field holding
 // blanks is written in double quotes; FILE is relative to the manifest's folder; blank lines
 // and lines starting with '#' are skipped, except that "#N" (a numeric identifier) is a name. The optional
-// depfile lists the files read, so the build reruns the compiler when any of them changes.
+// depfile lists the files read, so the build reruns the compiler when any of them changes. Its paths
+// are relative to the folder the tool runs in (the build's top folder, where Ninja reads them) and
+// escaped as Make and Ninja read a depfile, so a checkout whose path holds a blank, a dollar sign or
+// an apostrophe (which Ninja cannot read in a depfile at all) still gets a build with nothing to do.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -73,6 +77,36 @@ bool IsComment(const std::string &first) {
 std::string Folder(const std::string &path) {
     std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// A path as a depfile holds it: relative to the current folder where it lies below a common
+// ancestor, a blank and '#' escaped with a backslash (the backslashes before them doubled, so they
+// stay backslashes), '$' doubled; other backslashes stand for themselves. A line end cannot be
+// written.
+bool DepfilePath(const std::string &path, std::string &written) {
+    std::error_code error;
+    const std::filesystem::path relative =
+        std::filesystem::relative(path, std::filesystem::current_path(error), error);
+    const std::string text = error || relative.empty() ? path : relative.string();
+    written.clear();
+    std::size_t backslashes = 0;
+    for (char c : text) {
+        if (c == '\n' || c == '\r')
+            return false;
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        const bool special = c == ' ' || c == '#';
+        written.append(special ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        if (c == '$')
+            written += "$$";
+        else
+            written.push_back(c);
+    }
+    written.append(backslashes, '\\');
+    return true;
 }
 
 } // namespace
@@ -149,11 +183,23 @@ int main(int argc, char **argv) {
         return 1;
     }
     if (argc == 4) {
-        std::ofstream dep(argv[3], std::ios::trunc);
-        dep << argv[2] << ": " << manifest;
+        std::string depfile, written;
+        std::vector<std::string> paths = {argv[2], manifest};
         for (const Resource &r : resources)
-            dep << " \\\n  " << r.file;
-        dep << "\n";
+            paths.push_back(r.file);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (!DepfilePath(paths[i], written)) {
+                std::cerr << "sondrel_rc: a depfile cannot hold the line end in " << paths[i] << "\n";
+                return 1;
+            }
+            depfile += (i == 0 ? "" : i == 1 ? ": " : " \\\n  ") + written;
+        }
+        std::ofstream dep(argv[3], std::ios::trunc);
+        dep << depfile << "\n";
+        if (!dep) {
+            std::cerr << "sondrel_rc: cannot write " << argv[3] << "\n";
+            return 1;
+        }
     }
     return 0;
 }

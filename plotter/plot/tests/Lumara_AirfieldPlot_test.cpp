@@ -16,6 +16,7 @@
 #include "KVIMGIO_ImageFile.h"
 #include "LumaraDrawingTestSupport.h"
 #include "Lumara_PhysicalUnits.h"
+#include "SondrelTestProcess.h"
 
 #include "SondrelRingCheck.h"
 
@@ -80,9 +81,11 @@ protected:
             std::filesystem::path(SONDREL_SOURCE_DIR) / "examples" / "airfield";
         for (const auto &entry : std::filesystem::directory_iterator(example))
             std::filesystem::copy_file(entry.path(), Folder.Path(entry.path().filename().string()));
-        const std::string command = "cd '" + Folder.Path("") + "' && SUITE='" + suite.string() + "' ROOT='" +
-                                    SONDREL_SOURCE_DIR + "' bash demo.sh > demo.out 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const sondrel_test::ProgramResult demo =
+            sondrel_test::RunProgram({"env", "-C", Folder.Path(""), "SUITE=" + suite.string(),
+                                      std::string("ROOT=") + SONDREL_SOURCE_DIR, "bash", "demo.sh"},
+                                     sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+        ASSERT_EQ(demo.ExitCode, 0) << demo.Output;
         Grid = Folder.File("demo.grd");
 
         Set &o = Plot.AccessPlotOptionsSet_ReadWrite();
@@ -222,7 +225,7 @@ TEST_F(AirfieldPlot, BandsOverAShapefileMapShowTheMapThroughThem) {
 }
 
 TEST_F(AirfieldPlot, ExportedAreasAgreeWithTheirPolygonsAndTheAnnotationsKeepTheirLayers) {
-    if (std::system("ogrinfo --version >/dev/null 2>&1") != 0)
+    if (!sondrel_test::HaveProgram("ogrinfo"))
         GTEST_SKIP() << "ogrinfo is not installed";
     // Smoothing changes the exported outlines, not the recorded areas (of the contours as
     // computed): up to half a percent on this grid's smallest contours.
@@ -234,9 +237,10 @@ TEST_F(AirfieldPlot, ExportedAreasAgreeWithTheirPolygonsAndTheAnnotationsKeepThe
             entry.path().filename().string().find("ContourLine_Areas") != std::string::npos)
             areas = entry.path().string();
     ASSERT_FALSE(areas.empty());
-    const std::string out =
-        RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT Level, Area, ST_Area(geometry) AS G FROM '" +
-                   std::filesystem::path(areas).stem().string() + "'\" '" + areas + "'");
+    const std::string out = RunCommand({"ogrinfo", "-q", "-dialect", "sqlite", "-sql",
+                                        "SELECT Level, Area, ST_Area(geometry) AS G FROM '" +
+                                            std::filesystem::path(areas).stem().string() + "'",
+                                        areas});
     const double toDefault = Lumara_PhysicalUnit_Area.BaseToDefault(1.0);
     int checked = 0;
     for (size_t at = out.find("  Area (Real) = "); at != std::string::npos;
@@ -255,9 +259,8 @@ TEST_F(AirfieldPlot, ExportedAreasAgreeWithTheirPolygonsAndTheAnnotationsKeepThe
     EXPECT_EQ(checked, nonEmpty) << out;
 
     Export(KVGIS_DXFVectorExportFilterType::GetInstance(), "dnl.dxf");
-    const std::string layers =
-        RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT DISTINCT Layer FROM entities\" '" +
-                   Folder.Path("dnl.dxf") + "'");
+    const std::string layers = RunCommand({"ogrinfo", "-q", "-dialect", "sqlite", "-sql",
+                                           "SELECT DISTINCT Layer FROM entities", Folder.Path("dnl.dxf")});
     EXPECT_NE(layers.find("Layer (String) = Runways\n"), std::string::npos) << layers;
     EXPECT_NE(layers.find("Layer (String) = FlightTracks\n"), std::string::npos) << layers;
 }

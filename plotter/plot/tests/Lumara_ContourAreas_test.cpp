@@ -8,6 +8,7 @@
 #include "LumaraDrawingTestSupport.h"
 #include "Lumara_ContourAreas.h"
 #include "Lumara_PhysicalUnits.h"
+#include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -213,7 +214,7 @@ TEST_F(ContourAreaReport, PlotWithoutLevelsHasHeadingsOnly) {
 // The report's areas against the areas GDAL computes for the polygons of the shapefile export in
 // the grid's UTM zone, within 0.1 percent, under both topologies.
 TEST_F(ContourAreaReport, AreasAgreeWithGdalOnTheShapefileExport) {
-    if (std::system("ogrinfo --version >/dev/null 2>&1") != 0)
+    if (!sondrel_test::HaveProgram("ogrinfo"))
         GTEST_SKIP() << "ogrinfo is not installed";
     for (Set::ContourTopologyType topology :
          {Set::ContourTopology_OverlappingPolygons, Set::ContourTopology_AdjacentNestedRings}) {
@@ -239,9 +240,10 @@ TEST_F(ContourAreaReport, AreasAgreeWithGdalOnTheShapefileExport) {
                 entry.path().string().find("Areas") != std::string::npos)
                 shapefile = entry.path().string();
         ASSERT_FALSE(shapefile.empty());
-        const std::string out =
-            RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT Level, ST_Area(geometry) AS G FROM '" +
-                       std::filesystem::path(shapefile).stem().string() + "'\" '" + shapefile + "'");
+        const std::string out = RunCommand({"ogrinfo", "-q", "-dialect", "sqlite", "-sql",
+                                            "SELECT Level, ST_Area(geometry) AS G FROM '" +
+                                                std::filesystem::path(shapefile).stem().string() + "'",
+                                            shapefile});
         std::map<double, double> gdal;
         std::istringstream in(out);
         double level = 0;

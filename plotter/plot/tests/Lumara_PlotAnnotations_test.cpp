@@ -8,6 +8,7 @@
 #include "LumaraDrawingTestSupport.h"
 #include "SRBGF_Section_Attributes.h"
 #include "SRBGF_Section_Features.h"
+#include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ using Set = LumaraPlotOptionsSet;
 constexpr double E = Cone::CentreEasting, N = Cone::CentreNorthing;
 
 bool HaveOgrinfo() {
-    return std::system("ogrinfo --version >/dev/null 2>&1") == 0;
+    return sondrel_test::HaveProgram("ogrinfo");
 }
 
 template <class S> S *Named(S *section, const char *name) {
@@ -166,7 +167,7 @@ TEST_F(FeaturePlot, ShapefileRecordsFollowTheFirstMatchingRule) {
     if (!HaveOgrinfo())
         GTEST_SKIP() << "ogrinfo is not installed";
     Export(KVGIS_ShapefileVectorExportFilterType::GetInstance(), "features.shp");
-    const std::string points = RunCommand("ogrinfo -q -al '" + Find("PointsofInterest", ".shp") + "'");
+    const std::string points = RunCommand({"ogrinfo", "-q", "-al", Find("PointsofInterest", ".shp")});
     // Two headings: drawn twice. The hidden school is not drawn at all.
     size_t count = 0;
     for (size_t at = points.find("Name (String) = School"); at != std::string::npos;
@@ -185,11 +186,11 @@ TEST_F(FeaturePlot, ShapefileRecordsFollowTheFirstMatchingRule) {
     EXPECT_LT(category, pupils);
     EXPECT_LT(pupils, district);
 
-    const std::string runways = RunCommand("ogrinfo -q -al '" + Find("Runways", ".shp") + "'");
+    const std::string runways = RunCommand({"ogrinfo", "-q", "-al", Find("Runways", ".shp")});
     EXPECT_NE(runways.find("Length (String) = 800"), std::string::npos) << runways;
     EXPECT_NE(runways.find("Width (String) = 45.5"), std::string::npos) << runways;
     EXPECT_NE(runways.find("Surface (String) = Concrete"), std::string::npos) << runways;
-    const std::string towers = RunCommand("ogrinfo -q -al '" + Find("NavigationalAids", ".shp") + "'");
+    const std::string towers = RunCommand({"ogrinfo", "-q", "-al", Find("NavigationalAids", ".shp")});
     EXPECT_NE(towers.find("Name (String) = Towers"), std::string::npos) << towers;
     EXPECT_FALSE(Find("Water", ".shp").empty());
 }
@@ -222,9 +223,9 @@ TEST_F(FeaturePlot, DXFLayersOfTheFeatures) {
     if (!HaveOgrinfo())
         GTEST_SKIP() << "ogrinfo is not installed";
     Export(KVGIS_DXFVectorExportFilterType::GetInstance(), "features.dxf");
-    const std::string layers = RunCommand(
-        "ogrinfo -q -dialect sqlite -sql \"SELECT Layer, COUNT(*) AS N FROM entities GROUP BY Layer\" '" +
-        Folder.Path("features.dxf") + "'");
+    const std::string layers =
+        RunCommand({"ogrinfo", "-q", "-dialect", "sqlite", "-sql",
+                    "SELECT Layer, COUNT(*) AS N FROM entities GROUP BY Layer", Folder.Path("features.dxf")});
     for (const char *layer :
          {"Runways", "FlightTracks", "PointsofInterest", "NavigationalAids", "Water", "SiteBoundaries"})
         EXPECT_NE(layers.find(std::string("Layer (String) = ") + layer + "\n"), std::string::npos)

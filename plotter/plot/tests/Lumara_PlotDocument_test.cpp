@@ -35,6 +35,7 @@
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "SondrelTestProcess.h"
 
 #include <w32_commdlg_functions.h>
 
@@ -619,15 +620,9 @@ namespace {
 
 // What gm identify reads as the size of an image file, or nothing without gm.
 std::optional<std::string> IdentifiedSize(const fs::path &file) {
-    if (std::system("command -v gm > /dev/null 2>&1") != 0)
+    if (!sondrel_test::ProgramOnPath("gm"))
         return std::nullopt;
-    FILE *pipe = popen(("gm identify -format '%wx%h %m' '" + file.string() + "' 2>&1").c_str(), "r");
-    std::string out;
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    if (pipe)
-        pclose(pipe);
+    std::string out = sondrel_test::ProgramOutput({"gm", "identify", "-format", "%wx%h %m", file.string()});
     while (!out.empty() && out.back() == '\n')
         out.pop_back();
     return out;

@@ -16,6 +16,7 @@
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SondrelRingCheck.h"
+#include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ using namespace lumara_test;
 using Set = LumaraPlotOptionsSet;
 
 bool HaveOgrinfo() {
-    return std::system("ogrinfo --version >/dev/null 2>&1") == 0;
+    return sondrel_test::HaveProgram("ogrinfo");
 }
 
 KVGIS_CoordinateSystem UtmZone18() {
@@ -72,9 +73,10 @@ protected:
     std::map<double, Row> AreasOf(const std::string &shapefile) {
         const std::string layer = std::filesystem::path(shapefile).stem().string();
         const std::string out =
-            RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT Level, Area, ST_Area(geometry) AS G, "
-                       "Topology, LevelUnits, AreaUnits FROM '" +
-                       layer + "'\" '" + shapefile + "'");
+            RunCommand({"ogrinfo", "-q", "-dialect", "sqlite", "-sql",
+                        "SELECT Level, Area, ST_Area(geometry) AS G, Topology, LevelUnits, AreaUnits FROM '" +
+                            layer + "'",
+                        shapefile});
         std::map<double, Row> rows;
         std::istringstream in(out);
         std::string line;
@@ -297,9 +299,9 @@ TEST_F(SmoothedConeExport, OgrinfoFindsTheRecordsAreaInTheExportedRings) {
     const std::string shapefile = ShapefileOf("Lines");
     ASSERT_FALSE(shapefile.empty());
     const std::string layer = std::filesystem::path(shapefile).stem().string();
-    const std::string out = RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT Level, Area, "
-                                       "ST_Area(MakePolygon(geometry)) AS G FROM '" +
-                                       layer + "'\" '" + shapefile + "'");
+    const std::string out = RunCommand(
+        {"ogrinfo", "-q", "-dialect", "sqlite", "-sql",
+         "SELECT Level, Area, ST_Area(MakePolygon(geometry)) AS G FROM '" + layer + "'", shapefile});
     const double toDefault = Lumara_PhysicalUnit_Area.BaseToDefault(1.0);
     std::istringstream in(out);
     std::string line;
@@ -322,9 +324,14 @@ TEST_F(ConeExport, DXFLayersCarryTheLevelWhenTheExportOptionIsOn) {
         GTEST_SKIP() << "ogrinfo is not installed";
     const auto layers = [&](const std::string &file) {
         Export(KVGIS_DXFVectorExportFilterType::GetInstance(), file);
-        return RunCommand(
-            "ogrinfo -q -dialect sqlite -sql \"SELECT DISTINCT Layer FROM entities ORDER BY Layer\" '" +
-            Folder.Path(file) + "' | grep 'Layer (' | sed 's/.* = //'");
+        std::istringstream report(
+            RunCommand({"ogrinfo", "-q", "-dialect", "sqlite", "-sql",
+                        "SELECT DISTINCT Layer FROM entities ORDER BY Layer", Folder.Path(file)}));
+        std::string names;
+        for (std::string line; std::getline(report, line);)
+            if (line.find("Layer (") != std::string::npos && line.find(" = ") != std::string::npos)
+                names += line.substr(line.rfind(" = ") + 3) + "\n";
+        return names;
     };
     const bool saved = Lumara_GetEncodeContourLevelsInLayerNames();
     Lumara_SetEncodeContourLevelsInLayerNames(true);

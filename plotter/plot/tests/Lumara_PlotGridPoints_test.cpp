@@ -6,6 +6,7 @@
 #include "KVGIS_ExportFilter.h"
 #include "KVGIS_ShapefileVectorExportFilter.h"
 #include "LumaraDrawingTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -57,14 +58,12 @@ std::set<int> ExportedValues(const TemporaryFolder &folder, const LumaraPlot &pl
     for (const auto &entry : std::filesystem::directory_iterator(folder.Path("")))
         if (entry.path().extension() == ".shp" && entry.path().stem().string().rfind(name, 0) == 0 &&
             entry.path().string().find("Points") != std::string::npos) {
-            const std::string command =
-                "ogrinfo -q -al '" + entry.path().string() + "' | grep 'Value (' | sed 's/.* = //'";
-            if (FILE *p = popen(command.c_str(), "r")) {
-                std::array<char, 256> line;
-                while (fgets(line.data(), line.size(), p))
-                    values.insert(static_cast<int>(std::lround(std::stod(line.data()))));
-                pclose(p);
-            }
+            std::istringstream report(
+                sondrel_test::StandardOutput({"ogrinfo", "-q", "-al", entry.path().string()}));
+            for (std::string line; std::getline(report, line);)
+                if (line.find("Value (") != std::string::npos && line.find(" = ") != std::string::npos)
+                    values.insert(
+                        static_cast<int>(std::lround(std::stod(line.substr(line.rfind(" = ") + 3)))));
         }
     return values;
 }
@@ -83,7 +82,7 @@ protected:
 };
 
 TEST_F(GridPointPlot, StepsAndNestingChooseThePoints) {
-    if (std::system("ogrinfo --version >/dev/null 2>&1") != 0)
+    if (!sondrel_test::HaveProgram("ogrinfo"))
         GTEST_SKIP() << "ogrinfo is not installed";
     std::set<int> step3;
     for (int i = 0; i <= 9; i += 3)

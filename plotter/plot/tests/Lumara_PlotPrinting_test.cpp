@@ -14,6 +14,7 @@
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +32,12 @@ namespace fs = std::filesystem;
 using lumara_program_test::RunPlotProgram;
 using lumara_program_test::Step;
 
-std::string Output(const std::string &command) {
-    std::string out;
-    if (FILE *p = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), p))
-            out.append(buffer.data(), n);
-        pclose(p);
-    }
-    return out;
+std::string Output(const std::vector<std::string> &arguments) {
+    return sondrel_test::StandardOutput(arguments);
 }
 
 bool Have(const std::string &tool) {
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+    return sondrel_test::ProgramOnPath(tool);
 }
 
 // A grey page rendering (a binary PGM as pdftoppm writes it); dark pixels are the drawing.
@@ -173,30 +167,28 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
         // At 254 pixels per inch a pixel is 0.1 mm: the 1,200 m circle is 500 pixels across, and its
         // chord 150 pixels (15 mm, 360 m) from the centre is 400 pixels long.
         const std::string rendering = (folder / "page").string();
-        ASSERT_EQ(
-            std::system(("pdftoppm -gray -r 254 -singlefile '" + pdf + "' '" + rendering + "'").c_str()), 0);
+        ASSERT_EQ(sondrel_test::RunStatus({"pdftoppm", "-gray", "-r", "254", "-singlefile", pdf, rendering}),
+                  0);
         const auto [diameter, chord] = InnermostRingSizes(ReadPgm(rendering + ".pgm"), 150);
         EXPECT_NEAR(diameter, 500, 3);
         EXPECT_NEAR(chord, 400, 3);
     }
     if (Have("pdftoppm"))
-        std::system(("pdftoppm -png -r 50 -singlefile '" + pdf +
-                     (std::string("' '") + SONDREL_BINARY_DIR + "/demo/lumara-printed-plot'").c_str())
-                        .c_str());
-    EXPECT_NE(Output("pdfinfo '" + pdf + "'").find("Pages:"), std::string::npos);
-    const std::string text = Output("pdftotext -layout '" + pdf + "' -");
+        sondrel_test::RunStatus({"pdftoppm", "-png", "-r", "50", "-singlefile", pdf,
+                                 std::string(SONDREL_BINARY_DIR) + "/demo/lumara-printed-plot"});
+    EXPECT_NE(Output({"pdfinfo", pdf}).find("Pages:"), std::string::npos);
+    const std::string text = Output({"pdftotext", "-layout", pdf, "-"});
     EXPECT_NE(text.find("Cone Site Noise Study"), std::string::npos) << text;
     for (const char *label : {"65", "75", "85"})
         EXPECT_NE(text.find(label), std::string::npos) << "contour label " << label << " in\n" << text;
-    EXPECT_NE(Output("pdffonts '" + pdf + "'").find("TrueType"), std::string::npos)
-        << "the text is real text";
+    EXPECT_NE(Output({"pdffonts", pdf}).find("TrueType"), std::string::npos) << "the text is real text";
     // Two scale bars of 1:24,000, each titled with the scale: 1 inch = 2,000 feet.
     size_t bars = 0;
     for (size_t at = text.find("2,000"); at != std::string::npos; at = text.find("2,000", at + 1))
         ++bars;
     EXPECT_GE(bars, 2u) << text;
     // A vector page: no image as large as the page.
-    const std::string images = Output("pdfimages -list '" + pdf + "'");
+    const std::string images = Output({"pdfimages", "-list", pdf});
     EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
     fs::remove_all(folder);
 }
@@ -238,10 +230,9 @@ TEST(PlotPrinting, TheShippedSamplePlotPrintsItsTitleMetricAndScale) {
     ASSERT_FALSE(pdf.empty()) << "no print job was written";
     fs::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
     if (Have("pdftoppm"))
-        std::system(("pdftoppm -png -r 50 -singlefile '" + pdf +
-                     (std::string("' '") + SONDREL_BINARY_DIR + "/demo/lumara-printed-sample-plot'").c_str())
-                        .c_str());
-    const std::string text = Output("pdftotext -layout '" + pdf + "' -");
+        sondrel_test::RunStatus({"pdftoppm", "-png", "-r", "50", "-singlefile", pdf,
+                                 std::string(SONDREL_BINARY_DIR) + "/demo/lumara-printed-sample-plot"});
+    const std::string text = Output({"pdftotext", "-layout", pdf, "-"});
     for (const char *wanted : {"Sample Plot - Contours", "Grid Sample Grid - Airport Noise.grd, DNL in dB",
                                "DNL contours in dB", "Scale in", "65", "75", "85"})
         EXPECT_NE(text.find(wanted), std::string::npos) << wanted << " in\n" << text;

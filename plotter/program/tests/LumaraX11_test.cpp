@@ -4,6 +4,7 @@
 // look at, and the window manager's close button ends it with exit code 0; the options dialog's levels
 // page over the plot looks the same under both displays too.
 
+#include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -75,13 +76,10 @@ TEST(LumaraX11, ThePlotWindowLooksAsUnderTheHeadlessDisplayAndClosesWithExitCode
     std::vector<uint32_t> screen;
     EXPECT_EQ(x11test::ScreenDifferences(peer, headless.pixels, 0, 30000, &screen), 0) << running->Errors();
 
-    if (std::system("command -v xwd > /dev/null 2>&1 && command -v gm > /dev/null 2>&1") == 0) {
+    if (sondrel_test::ProgramOnPath("xwd") && sondrel_test::ProgramOnPath("gm")) {
         const fs::path shots = fs::path(SONDREL_BINARY_DIR) / "demo" / "lumara";
         fs::create_directories(shots);
-        const std::string command = "xwd -root -silent -display '" + server->Display() +
-                                    "' | gm convert xwd:- '" + (shots / "x11-plot-document.png").string() +
-                                    "'";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(sondrel_test::SaveDisplayAsPng(server->Display(), shots / "x11-plot-document.png"), 0);
     }
 
     // The window manager's close button on the main window: a plot nobody changed closes unasked.

@@ -221,9 +221,7 @@ TEST(MultipleGridCombiningToolDialog, ConfirmedTwiceInOneRunCombinesBothTimes) {
          }),
          ConfirmTheDialog({one, two, three}, maximum, Combine::DataPointCombinationFunctionCode_Maximum),
          Step([] {})},
-        [&](const fs::path &configuration) {
-            savedConfiguration = CommandOutput("cat '" + configuration.string() + "'");
-        });
+        [&](const fs::path &configuration) { savedConfiguration = FileText(configuration); });
     EXPECT_NE(ProgramTrace().find("combined;combined;"), std::string::npos) << ProgramTrace();
     EXPECT_EQ(secondStartsWith, 2);
     ExpectNodes(CombinedValues(sum), [](int i, int j) { return First(i, j) + Second(i, j); });

@@ -3,6 +3,7 @@
 // chosen display coordinate system checked against PROJ's cs2cs, and the progress face of a long
 // operation.
 
+#include "SondrelTestProcess.h"
 #include "ToolsProgramTestSupport.h"
 
 #include "KVF_ButtonGlyph.h"
@@ -167,15 +168,16 @@ TEST(MainToolbar, ItemsInOrderAndTheReadOutUnderThePointer) {
     EXPECT_EQ(afterReset.Location, atCentre.Location);
 
     // The same point in zone 17, as PROJ computes it.
-    if (CommandOutput("command -v cs2cs").empty()) {
+    if (!sondrel_test::ProgramOnPath("cs2cs")) {
         GTEST_LOG_(INFO) << "cs2cs is not installed: the zone 17 location was not checked by an outside tool";
         return;
     }
-    const std::string answer =
-        CommandOutput("echo " + std::to_string(centreInZone18.x) + " " + std::to_string(centreInZone18.y) +
-                      " | cs2cs -f %.1f +proj=utm +zone=18 +datum=WGS84 +to +proj=utm +zone=17 +datum=WGS84");
-    const std::vector<double> expected = Numbers(answer);
-    ASSERT_GE(expected.size(), 2u) << answer;
+    const auto converted = sondrel_test::Cs2cs(
+        {"+proj=utm", "+zone=18", "+datum=WGS84", "+to", "+proj=utm", "+zone=17", "+datum=WGS84"},
+        centreInZone18.x, centreInZone18.y, 6, 1);
+    ASSERT_TRUE(converted.has_value());
+    const std::vector<double> expected = {converted->first, converted->second};
+    const std::string answer = std::to_string(expected[0]) + " " + std::to_string(expected[1]);
     const std::vector<double> shown = Numbers(inZone17.Location);
     const auto near = [&shown](double v) {
         return std::any_of(shown.begin(), shown.end(), [v](double s) { return std::abs(s - v) < 2; });

@@ -16,6 +16,8 @@
 #include "SRBGF_StreamWriter_SRGFFormat.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include <filesystem>
 #include <string>
@@ -79,16 +81,10 @@ inline void InitializeFramework() {
     }
 }
 
-// What a shell command writes to its standard output.
-inline std::string CommandOutput(const std::string &command) {
-    std::string out;
-    if (FILE *p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, p))
-            out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+// The whole of a file's text.
+inline std::string FileText(const std::filesystem::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline LumaraStandardPlotDocumentViewGlyph *FocusPlotView() {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "SondrelTempFolder.h"
 #include "X11TestSupport.h"
 
 namespace {
@@ -64,8 +65,8 @@ protected:
             GTEST_SKIP() << "the gallery's desktop tests: " << why;
         peer_ = XOpenDisplay(server_->Display().c_str());
         ASSERT_NE(peer_, nullptr);
-        char folder[] = "/tmp/sondrel-gallery-desktop-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string folder = sondrel_test::TempPattern("sondrel-gallery-desktop-XXXXXX");
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
         folder_ = folder;
     }
 
@@ -269,8 +270,8 @@ TEST(GalleryDesktopScreens, MenusScaleWithTheResolution) {
         auto server = XvfbServer::StartDesktop(&why, screens[i].width, screens[i].height, screens[i].dpi);
         if (!server)
             GTEST_SKIP() << "the gallery's desktop tests: " << why;
-        char folder[] = "/tmp/sondrel-gallery-desktop-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string folder = sondrel_test::TempPattern("sondrel-gallery-desktop-XXXXXX");
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
         const std::string state = folder;
         const char *argv[] = {KVF_GALLERY_PROGRAM, "--show", "main-window", nullptr};
         auto program = RunningProgram::Start(argv, {{"SONDREL_DISPLAY", "x11"},

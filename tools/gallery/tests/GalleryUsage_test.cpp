@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SondrelTempFolder.h"
 #include "X11TestSupport.h"
 
 #ifndef KVF_GALLERY
@@ -43,8 +44,8 @@ const UsageCase Cases[] = {
 TEST(GalleryUsage, UsageErrorsAreAnsweredWithoutWritingAFile) {
     if (!*KVF_GALLERY)
         GTEST_SKIP() << "the gallery is not built";
-    char folder[] = "/tmp/sondrel-gallery-usage-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string folder = sondrel_test::TempPattern("sondrel-gallery-usage-XXXXXX");
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     const std::string copy = std::string(folder) + "/kvf-gallery";
     fs::copy_file(KVF_GALLERY, copy);
     for (const UsageCase &c : Cases) {

@@ -3,6 +3,7 @@
 // framework's own file dialog takes a typed name and Enter as its answer and Escape as the common dialogs'
 // cancel, and a text edit exchanges its Windows-1252 text with other programs' UTF-8 through the clipboard.
 
+#include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "SondrelTempFolder.h"
 #include "X11TestSupport.h"
 
 namespace {
@@ -116,8 +118,8 @@ void TapWith(Display *d, KeySym modifier, KeySym key) {
 // Shows one page headless and under X11; the program's windows must agree pixel for pixel.
 void GalleryX11::ExpectPageAsUnderTheHeadlessDisplay(const char *page, long allowedDifferences,
                                                      bool keepScreenshot) {
-    char folder[] = "/tmp/sondrel-gallery-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string folder = sondrel_test::TempPattern("sondrel-gallery-XXXXXX");
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     dump_ = std::string(folder) + "/" + page + ".rgb";
     const char *headlessArgs[] = {KVF_GALLERY_PROGRAM, "--show",      page,
                                   "--screen-dump",     dump_.c_str(), nullptr};
@@ -131,7 +133,7 @@ void GalleryX11::ExpectPageAsUnderTheHeadlessDisplay(const char *page, long allo
         ASSERT_TRUE(in) << "no screen dump";
     }
     std::remove(dump_.c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 
     auto program = StartUnderX11({"--show", page});
     ASSERT_NE(program, nullptr);
@@ -139,12 +141,9 @@ void GalleryX11::ExpectPageAsUnderTheHeadlessDisplay(const char *page, long allo
     ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
     EXPECT_LE(Differences(headless), allowedDifferences) << page;
     dump_.clear();
-    if (keepScreenshot &&
-        std::system("command -v xwd > /dev/null 2>&1 && command -v gm > /dev/null 2>&1") == 0) {
+    if (keepScreenshot && sondrel_test::ProgramOnPath("xwd") && sondrel_test::ProgramOnPath("gm")) {
         const std::string png = std::string("gallery-x11-") + page + ".png";
-        const std::string command =
-            "xwd -root -silent -display '" + server_->Display() + "' | gm convert xwd:- '" + png + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(sondrel_test::SaveDisplayAsPng(server_->Display(), png), 0) << png;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "SondrelTempFolder.h"
 #include "X11TestSupport.h"
 
 #ifndef KVF_GALLERY
@@ -64,8 +65,8 @@ void WritePng(const std::string &path, std::vector<uint32_t> pixels, int width, 
 class GalleryFolder {
 public:
     GalleryFolder() {
-        char name[] = "/tmp/sondrel-gallery-XXXXXX";
-        if (mkdtemp(name))
+        std::string name = sondrel_test::TempPattern("sondrel-gallery-XXXXXX");
+        if (mkdtemp(name.data()))
             path_ = name;
     }
     ~GalleryFolder() {

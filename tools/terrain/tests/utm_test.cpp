@@ -91,7 +91,7 @@ TEST(UtmReference, ForwardAndInverseAgreeWithTransverseMercatorOnClarke1866) {
 
 // Compares with cs2cs itself over a spread of points when PROJ's command-line tools are installed.
 TEST(UtmReference, AgreesWithCs2csWhenInstalled) {
-    if (std::system("command -v cs2cs > /dev/null 2>&1") != 0)
+    if (!sondrel_test::ProgramOnPath("cs2cs"))
         GTEST_SKIP() << "cs2cs (proj-bin) not installed; the stored reference table still checks the package";
     const std::string input = testing::TempDir() + "utm_cs2cs_in.txt";
     struct Point {

@@ -13,6 +13,7 @@
 #include "Dravik_Message.h"
 #include "Dravik_Noisefile.h"
 #include "Dravik_RunUtils.h"
+#include "SondrelTestProcess.h"
 
 #include "KV_Exception.h"
 #include "KV_FatalError.h"
@@ -260,16 +261,8 @@ print("\n".join(sorted(lines)))
 )";
     const std::string path = AircraftSuiteTree() + "/expected.py";
     WriteSuiteFile("expected.py", script);
-    const std::string command =
-        "python3 '" + path + std::string("' '") + SONDREL_SOURCE_DIR + "/data/generate/aircraft'";
-    std::string out;
-    if (FILE *p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+    return sondrel_test::StandardOutput(
+        {"python3", path, std::string(SONDREL_SOURCE_DIR) + "/data/generate/aircraft"});
 }
 
 std::string RecordsOf(const char *letter, Dravik_NoisefileRecordIterator it) {
@@ -292,7 +285,7 @@ std::string RecordsOf(const char *letter, Dravik_NoisefileRecordIterator it) {
 } // namespace
 
 TEST(AircraftStartUp, TheShippedDatabasesHoldWhatTheGeneratorWrote) {
-    if (std::system("python3 --version > /dev/null 2>&1") != 0)
+    if (!sondrel_test::HaveProgram("python3"))
         GTEST_SKIP() << "python3 is not installed; the generator's table cannot be read";
     InstallBuiltSuiteFiles();
     const std::string expected = ExpectedFromTheGenerator();

@@ -3,6 +3,7 @@
 // current case, the undo history and the command actions the window saw.
 #include "DravikEditorWindowTestSupport.h"
 #include "DravikPlotOptionsTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkType.h"
@@ -836,19 +837,9 @@ namespace {
 // The easting and northing cs2cs gives for a longitude and latitude in WGS 84 UTM zone 14, or
 // nothing without it.
 std::optional<KVGIS_Point> Cs2csToUtm14(double lon, double lat) {
-    if (std::system("command -v cs2cs > /dev/null 2>&1") != 0)
-        return std::nullopt;
-    char command[256];
-    std::snprintf(command, sizeof command,
-                  "echo '%.12f %.12f' | cs2cs -f %%.6f +proj=longlat +datum=WGS84 +to +proj=utm +zone=14 "
-                  "+datum=WGS84 2>&1",
-                  lon, lat);
-    FILE *pipe = popen(command, "r");
-    double x = 0, y = 0;
-    const bool read = pipe && std::fscanf(pipe, "%lf %lf", &x, &y) == 2;
-    if (pipe)
-        pclose(pipe);
-    return read ? std::optional(KVGIS_Point(x, y)) : std::nullopt;
+    const std::optional<std::pair<double, double>> p = sondrel_test::Cs2cs(
+        {"+proj=longlat", "+datum=WGS84", "+to", "+proj=utm", "+zone=14", "+datum=WGS84"}, lon, lat, 12, 6);
+    return p ? std::optional(KVGIS_Point(p->first, p->second)) : std::nullopt;
 }
 } // namespace
 

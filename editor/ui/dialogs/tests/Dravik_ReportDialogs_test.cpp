@@ -6,6 +6,7 @@
 #include "DravikDialogTestSupport.h"
 #include "DravikTestSupport.h"
 #include "ReportTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "Dravik_ReportGenerator.h"
 
@@ -146,24 +147,20 @@ TEST_F(ReportDialogs, ViewExportAndTheSectionsWithoutOptions) {
     EXPECT_FALSE(fs::exists(cancelled));
     ExpectEqualsCommittedText(MaskTimeAndDate(ReadText(text)), "case_sections_export.txt");
     ASSERT_TRUE(fs::exists(html));
-    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    fs::copy_file(html, fs::path(SONDREL_BINARY_DIR) / "demo/report_export.htm",
-                  fs::copy_options::overwrite_existing);
     const std::string htmlText = ReadText(html);
     EXPECT_NE(htmlText.find("Range &#60;7&#62; &#38; the"), std::string::npos) << htmlText.substr(0, 2000);
-    if (std::system("command -v xmllint > /dev/null 2>&1") == 0) {
-        const std::string command = "xmllint --html --noout '" + html.string() + "' 2>&1";
-        ProgramResult result = RunProgram("/bin/sh", {"-c", command});
-        EXPECT_EQ(result.Output, "") << result.Output;
+    if (sondrel_test::HaveProgram("xmllint")) {
+        const std::string report =
+            sondrel_test::ProgramOutput({"xmllint", "--html", "--noout", html.string()});
+        EXPECT_EQ(report, "") << report;
     }
     // A browser reads the exported page back into the same title text.
-    if (std::system("command -v chromium > /dev/null 2>&1") == 0) {
-        const std::string command = "chromium --headless --no-sandbox --disable-gpu --user-data-dir='" +
-                                    (Folder / "browser").string() + "' --dump-dom 'file://" + html.string() +
-                                    "' 2>/dev/null";
-        ProgramResult result = RunProgram("/bin/sh", {"-c", command});
-        EXPECT_NE(result.Output.find("Range &lt;7&gt; &amp; the"), std::string::npos)
-            << result.Output.substr(0, 2000);
+    if (sondrel_test::ProgramOnPath("chromium")) {
+        const std::string dom = sondrel_test::StandardOutput(
+            {"chromium", "--headless", "--no-sandbox", "--disable-gpu",
+             "--user-data-dir=" + (Folder / "browser").string(), "--dump-dom", sondrel_test::FileUri(html)},
+            sondrel_test::Stream::Discard);
+        EXPECT_NE(dom.find("Range &lt;7&gt; &amp; the"), std::string::npos) << dom.substr(0, 2000);
     } else {
         GTEST_LOG_(INFO) << "chromium is not installed: the exported page was not read by a browser";
     }

@@ -23,6 +23,7 @@
 #include "Dravik_Subsystem_SaveAndLoadStartup.h"
 
 #include "KVF_Application.h"
+#include "KVF_LabelGlyph.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
@@ -570,7 +571,7 @@ TEST_F(CaseCommands, CancellingTheFileDialogChangesNothing) {
 TEST_F(CaseCommands, TheStartupDialogOffersAnotherCaseWhenTheLastIsGone) {
     SetLastStartupCaseFileName(KV_FileName((Folder / "gone.dravik").c_str()));
     const fs::path fresh = Folder / "started.dravik";
-    std::vector<std::string> seen;
+    std::vector<std::string> seen, labels;
     Run({[&] { Request(Dravik_Subsystem_SaveAndLoad_RespondToStartRequest); },
          [&] {
              // The welcome dialog of a first start, when the contact was never asked for.
@@ -591,6 +592,11 @@ TEST_F(CaseCommands, TheStartupDialogOffersAnotherCaseWhenTheLastIsGone) {
                  for (KVF_RadioButtonGlyph *b : buttons)
                      seen.push_back(S(b->GetLabel()));
              }
+             std::vector<KVF_StoredLabelGlyph *> texts;
+             if (d)
+                 FindAll(d->GetClientGlyph(), texts);
+             for (KVF_StoredLabelGlyph *t : texts)
+                 labels.push_back(S(t->GetLabelText()));
              W32SI_SaveScreenPng(
                  (std::string(SONDREL_BINARY_DIR) + "/demo/dravik-starting-dravik.png").c_str(), nullptr);
              if (!groups.empty())
@@ -616,6 +622,8 @@ TEST_F(CaseCommands, TheStartupDialogOffersAnotherCaseWhenTheLastIsGone) {
               (std::vector<std::string>{"Open the last case you worked on (" + std::string(SampleSiteName) +
                                             ".dravik)",
                                         "Open another case", "Create a new case"}));
+    // Below the choices the dialog says what its Cancel does, since it ends the program.
+    EXPECT_EQ(labels, (std::vector<std::string>{"What would you like to do?", "Cancel closes Dravik."}));
     EXPECT_EQ(Joined(Notes), "done");
     EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), fresh.string());
     EXPECT_TRUE(fs::exists(Folder / "started.lock"));

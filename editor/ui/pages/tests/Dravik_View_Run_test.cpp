@@ -13,6 +13,7 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
@@ -637,6 +638,39 @@ TEST(RunPage, RunCaseRunsTheExampleCaseToItsMessagesAndContours) {
                 ::testing::ExitedWithCode(0),
                 "on the messages page;Results of Running Case, no errors;points off;"
                 "Baseline has every level Night has every level ;");
+}
+
+// A case without points of interest runs from the button with points computed, as the run settings
+// have it by default: the example case with its points deleted ends without errors and with each
+// scenario's contours.
+TEST(RunPage, RunCaseRunsACaseWithoutPointsOfInterest) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    using F = ShippedCaseFixture;
+    F::Shipped() = &ExampleCase;
+    EXPECT_EXIT(RunEditor(
+                    [](Dravik_Case &c) {
+                        F::Make(c);
+                        std::vector<KV_UID> points;
+                        for (auto it = Dravik_GetPointsOfInterest(c); it.IsValid(); it.Increment())
+                            points.push_back(it.Value()->GetInstanceId());
+                        for (const KV_UID &id : points)
+                            c.DeleteChunk(id);
+                        Dravik_GetRun(c)->SetPointOfInterest_Compute(true);
+                    },
+                    RunPage(),
+                    {Idle(), ClickLater([] { return RunButton(); }), Idle(), Idle(),
+                     [] {
+                         Note(F::Outcome());
+                         for (const std::string &scenario : F::Shipped()->Scenarios) {
+                             const fs::path shp = F::Tree()->Cases() / (F::Shipped()->File.stem().string() +
+                                                                        " - " + scenario + " - Contours.shp");
+                             Note(scenario + (fs::exists(shp) ? " contours written" : " contours missing"));
+                         }
+                         F::End();
+                         KeepGoing();
+                     }}),
+                ::testing::ExitedWithCode(0),
+                "Results of Running Case, no errors;Baseline contours written;Night contours written;");
 }
 
 // The sample case runs as shipped, with every model it selects ticked: the airfield and route

@@ -216,3 +216,65 @@ TEST(RunwayPage, LengthAndHeadingFollowTheSavedEndsAndAgreeWithGeodSolve) {
              }}),
         ::testing::ExitedWithCode(0), "length agrees;heading agrees;reversed agrees same length;");
 }
+
+// An end typed at the start's place is refused as the page commits it: the runway would have no
+// heading. The stored end stays, and the end typed back is taken.
+TEST(RunwayPage, AnEndAtTheStartsPlaceIsRefused) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static KV_UID id;
+    static const KV_Point<double> North(End1.x, End1.y + 0.01);
+    // The end's field that differs from the start's, and the start's text of it.
+    static size_t field = 0;
+    static std::string startText, endText;
+    const auto endField = [] { return Find<KVF_TextEditGlyph>("&End Location", field); };
+    const Step pickField = [] {
+        for (size_t i = 0; Find<KVF_TextEditGlyph>("&End Location", i); ++i) {
+            const std::string start = Str(Find<KVF_TextEditGlyph>("&Start Location", i)->GetText());
+            const std::string end = Str(Find<KVF_TextEditGlyph>("&End Location", i)->GetText());
+            if (start != end) {
+                field = i;
+                startText = start;
+                endText = end;
+            }
+        }
+        KeepGoing();
+    };
+    const Step noteTitle = [] {
+        if (KVF_DialogBox *d = FrontDialog()) {
+            const std::string title = Str(d->GetTitle());
+            Note("refused " +
+                 title.substr(title.rfind(": ") == std::string::npos ? 0 : title.rfind(": ") + 2));
+            TypeKeyAndGoOn(VK_RETURN);
+        } else {
+            Note("accepted");
+            KeepGoing();
+        }
+    };
+    const Step noteEnd = [] {
+        const KV_Point<double> end = Runway(id)->GetLocation_End2();
+        Note(std::fabs(end.x - North.x) < 1e-9 && std::fabs(end.y - North.y) < 1e-9 ? "end kept"
+                                                                                    : "end changed");
+        KeepGoing();
+    };
+    Steps steps = {Idle(), pickField};
+    steps = Then(steps, TypeAndLeave(endField, [] { return startText; }));
+    steps = Then(steps, {noteTitle, noteEnd});
+    steps = Then(steps, TypeAndLeave(endField, [] { return endText; }));
+    steps = Then(steps, {NoteRefusal(), noteEnd});
+    EXPECT_EXIT(RunEditor(
+                    [](Dravik_Case &c) {
+                        Dravik_Chunk_Runway *r = Dravik_AddRunway(c);
+                        r->SetInstanceName("R00");
+                        r->SetLocation_End1(End1);
+                        r->SetLocation_End2(North);
+                        id = r->GetInstanceId();
+                        Dravik_GetViewState(c)->SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), id));
+                    },
+                    Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), KV_UID()),
+                    Then({[] {
+                             Dravik_GoToView(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), id));
+                             KeepGoing();
+                         }},
+                         steps)),
+                ::testing::ExitedWithCode(0), "refused Runway Ends Coincide;end kept;accepted;end kept;");
+}

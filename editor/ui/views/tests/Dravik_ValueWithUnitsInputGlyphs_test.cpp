@@ -10,6 +10,7 @@
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
+#include "SondrelTestProcess.h"
 
 #include "KVF_DialogActionGlyph.h"
 #include "KVF_LabelGlyph.h"
@@ -224,19 +225,10 @@ bool Focused = false;
 // The longitude and latitude cs2cs gives for WGS 84 UTM zone 14 easting and northing, or nothing
 // without it.
 std::optional<KVGIS_Point> Cs2csFromUtm14(double easting, double northing) {
-    if (std::system("command -v cs2cs > /dev/null 2>&1") != 0)
-        return std::nullopt;
-    char command[256];
-    std::snprintf(command, sizeof command,
-                  "echo '%.6f %.6f' | cs2cs -f %%.12f +proj=utm +zone=14 +datum=WGS84 +to +proj=longlat "
-                  "+datum=WGS84 2>&1",
-                  easting, northing);
-    FILE *pipe = popen(command, "r");
-    double lon = 0, lat = 0;
-    const bool read = pipe && std::fscanf(pipe, "%lf %lf", &lon, &lat) == 2;
-    if (pipe)
-        pclose(pipe);
-    return read ? std::optional(KVGIS_Point(lon, lat)) : std::nullopt;
+    const std::optional<std::pair<double, double>> p =
+        sondrel_test::Cs2cs({"+proj=utm", "+zone=14", "+datum=WGS84", "+to", "+proj=longlat", "+datum=WGS84"},
+                            easting, northing, 6, 12);
+    return p ? std::optional(KVGIS_Point(p->first, p->second)) : std::nullopt;
 }
 
 // Types x and y into the position input of a small window and keeps what it gives back.

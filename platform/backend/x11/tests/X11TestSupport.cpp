@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "SondrelTempFolder.h"
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -420,8 +421,8 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string *whyNot, int width, in
         *whyNot = "Xvfb is not installed (Debian package xvfb)";
         return nullptr;
     }
-    char folderTemplate[] = "/tmp/sondrel-xvfb-XXXXXX";
-    if (!mkdtemp(folderTemplate)) {
+    std::string folderTemplate = sondrel_test::TempPattern("sondrel-xvfb-XXXXXX");
+    if (!mkdtemp(folderTemplate.data())) {
         *whyNot = std::string("cannot create a temporary folder: ") + std::strerror(errno);
         return nullptr;
     }
@@ -700,8 +701,9 @@ int ExitCodeOf(int status) {
 
 int RunProgram(const char *const argv[], const Environment &changes, const std::string &input,
                std::string *output, std::string *errors, int timeLimitMs) {
-    char outTemplate[] = "/tmp/sondrel-x11-out-XXXXXX", errTemplate[] = "/tmp/sondrel-x11-err-XXXXXX";
-    const int out = mkstemp(outTemplate), err = mkstemp(errTemplate);
+    std::string outTemplate = sondrel_test::TempPattern("sondrel-x11-out-XXXXXX"),
+                errTemplate = sondrel_test::TempPattern("sondrel-x11-err-XXXXXX");
+    const int out = mkstemp(outTemplate.data()), err = mkstemp(errTemplate.data());
     int in[2] = {-1, -1};
     pid_t pid = -1;
     if (out >= 0 && err >= 0 && pipe2(in, O_CLOEXEC) == 0)
@@ -731,8 +733,8 @@ int RunProgram(const char *const argv[], const Environment &changes, const std::
         *output = ReadWhole(outTemplate);
     if (errors)
         *errors = ReadWhole(errTemplate);
-    unlink(outTemplate);
-    unlink(errTemplate);
+    unlink(outTemplate.c_str());
+    unlink(errTemplate.c_str());
     return ExitCodeOf(status);
 }
 
@@ -743,8 +745,8 @@ int RunWithDisplay(const std::string &display, const char *const argv[], const s
 
 std::unique_ptr<RunningProgram> RunningProgram::Start(const char *const argv[], const Environment &changes) {
     std::unique_ptr<RunningProgram> program(new RunningProgram);
-    char errTemplate[] = "/tmp/sondrel-x11-err-XXXXXX";
-    const int err = mkstemp(errTemplate);
+    std::string errTemplate = sondrel_test::TempPattern("sondrel-x11-err-XXXXXX");
+    const int err = mkstemp(errTemplate.data());
     int out[2] = {-1, -1};
     const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (err >= 0 && in >= 0 && pipe2(out, O_CLOEXEC) == 0)

@@ -26,6 +26,7 @@
 #include <tuple>
 #include <vector>
 
+#include "SondrelTempFolder.h"
 #include "X11TestSupport.h"
 #include "x11_text.h"
 
@@ -254,8 +255,8 @@ TEST(X11Connection, UnreachableDisplayIsNamedInTheReason) {
 TEST(X11Connection, LostConnectionEndsTheProgramWithAMessage) {
     if (!x11test::HaveProgram("Xvfb"))
         GTEST_SKIP() << "no X server for the X11 back end's tests: Xvfb is not installed";
-    char folder[] = "/tmp/sondrel-x11-lost-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string folder = sondrel_test::TempPattern("sondrel-x11-lost-XXXXXX");
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     const std::string written = std::string(folder) + "/written.txt";
     // The dying program has a server of its own, so that nothing else here loses one.
     EXPECT_EXIT(
@@ -279,7 +280,7 @@ TEST(X11Connection, LostConnectionEndsTheProgramWithAMessage) {
     std::getline(in, text);
     EXPECT_EQ(text, "written before");
     std::remove(written.c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 }
 
 // The program's lost-display handler runs once, after the message and before the end: it writes
@@ -558,6 +559,20 @@ TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
         EXPECT_EQ(count, 1);
         if (protocols)
             XFree(protocols);
+        // Every window names its process and machine, by which a desktop ends a hung program.
+        data = nullptr;
+        XGetWindowProperty(peer_, x, XInternAtom(peer_, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &items, &after, &data);
+        EXPECT_EQ(items == 1 ? *reinterpret_cast<unsigned long *>(data) : 0ul,
+                  static_cast<unsigned long>(getpid()));
+        if (data)
+            XFree(data);
+        char host[256] = {};
+        gethostname(host, sizeof host - 1);
+        XTextProperty machine{};
+        ASSERT_TRUE(XGetWMClientMachine(peer_, x, &machine));
+        EXPECT_EQ(std::string(reinterpret_cast<char *>(machine.value), machine.nitems), std::string(host));
+        XFree(machine.value);
     }
     // The window manager's size limits are of the whole window; the X window is the content.
     Backend().SetNativeSizeLimits(main, POINT{120, 90}, POINT{0, 0});

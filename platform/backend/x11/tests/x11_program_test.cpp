@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "SondrelTempFolder.h"
 #include "X11TestSupport.h"
 
 #ifndef X11_WINDOW_PROGRAM
@@ -79,8 +80,8 @@ protected:
         peer_ = XOpenDisplay(server_->Display().c_str());
         ASSERT_NE(peer_, nullptr);
         root_ = DefaultRootWindow(peer_);
-        char folder[] = "/tmp/sondrel-x11-program-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string folder = sondrel_test::TempPattern("sondrel-x11-program-XXXXXX");
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
         folder_ = folder;
     }
     void TearDown() override {

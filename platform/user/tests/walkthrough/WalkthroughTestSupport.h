@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "SondrelTempFolder.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +25,8 @@ namespace walktest {
 class TempFolder {
 public:
     TempFolder() {
-        char name[] = "/tmp/sondrel-walk-XXXXXX";
-        path_ = mkdtemp(name) ? name : "";
+        std::string name = sondrel_test::TempPattern("sondrel-walk-XXXXXX");
+        path_ = mkdtemp(name.data()) ? name : "";
     }
     ~TempFolder() {
         std::error_code ec;

@@ -6,6 +6,7 @@
 #include "AirspaceTestCases.h"
 #include "MainWindowTestSupport.h"
 #include "MapDragTestSupport.h"
+#include "SondrelTestProcess.h"
 
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
@@ -47,16 +48,9 @@ const KVR_Color AreaColor(220, 0, 0);
 // What gm identify says of a file: its size and its resolution in whole pixels per inch; nothing
 // without gm.
 std::optional<std::string> Identify(const std::string &path) {
-    if (std::system("command -v gm > /dev/null 2>&1") != 0)
+    if (!sondrel_test::ProgramOnPath("gm"))
         return std::nullopt;
-    const std::string command = "gm identify -format '%wx%h %x %U' '" + path + "' 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 256> buffer{};
-    while (pipe && fgets(buffer.data(), int(buffer.size()), pipe))
-        out += buffer.data();
-    if (pipe)
-        pclose(pipe);
+    const std::string out = sondrel_test::ProgramOutput({"gm", "identify", "-format", "%wx%h %x %U", path});
     // "665x292 59.06 PixelsPerCentimeter": PNG keeps its resolution per metre.
     char size[64] = "", unit[64] = "";
     double value = 0;

@@ -251,7 +251,7 @@ TEST(ViewHelpDisplay, TheFilledPanelIsValidMarkupAndIsShown) {
     EXPECT_EQ(markup.substr(0, opening.size()), opening);
     EXPECT_NE(markup.find("attack (positive = nose up)"), std::string::npos);
     EXPECT_NE(markup.find("60&nbsp;to&nbsp;85"), std::string::npos);
-    if (std::system("command -v xmllint > /dev/null 2>&1") != 0) {
+    if (!sondrel_test::HaveProgram("xmllint")) {
         GTEST_LOG_(INFO) << "xmllint not installed: the markup was not checked against the DTD";
         return;
     }

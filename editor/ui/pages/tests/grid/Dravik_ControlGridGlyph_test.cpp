@@ -569,10 +569,11 @@ TEST(ControlGridMulticell, CopyWritesTheChosenRows) {
                                     },
                                     ChooseInCopyDialog(rows, 3), NoteThat([] {
                                         std::string result = ClipboardRows();
-                                        if (std::system("command -v xmllint > /dev/null 2>&1") != 0)
+                                        if (!sondrel_test::HaveProgram("xmllint"))
                                             return result + " xmllint 0";
-                                        const std::string path =
-                                            std::string(SONDREL_BINARY_DIR) + "/multicell-copy.xml";
+                                        const std::string path = sondrel_test::TemporaryFolder() +
+                                                                 "/multicell-copy-" +
+                                                                 std::to_string(getpid()) + ".xml";
                                         FILE *f = std::fopen(path.c_str(), "wb");
                                         const std::string text = S(KVR_Clipboard::GetContentsAsText());
                                         std::fwrite(text.data(), 1, text.size(), f);
@@ -580,6 +581,7 @@ TEST(ControlGridMulticell, CopyWritesTheChosenRows) {
                                         const int rc = sondrel_test::XmllintStatus(
                                             path, std::string(SONDREL_SOURCE_DIR) +
                                                       "/lib/KVXREG/KVXREG_RegistryDTD.dtd");
+                                        std::remove(path.c_str());
                                         return result + " xmllint " + std::to_string(rc);
                                     })}),
                     ::testing::ExitedWithCode(0), Literally(c.Expected));

@@ -3,6 +3,8 @@
 // document prints to a PDF that names the profile and both axes.
 
 #include "GridProgramSupport.h"
+#include "SondrelTempFolder.h"
+#include "SondrelTestProcess.h"
 
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
@@ -134,9 +136,9 @@ TEST(FlightProfileHeightGraph, RangesFollowThePoints) {
 // both axis titles. Closing the dialog frees the chart after the document (under the sanitizers).
 TEST(FlightProfileHeightGraph, DialogShowsAndPrintsTheChart) {
     SKIP_UNLESS_FRESH_PROCESS();
-    const std::string folder = std::string(SONDREL_BINARY_DIR) + "/demo/height-graph-print";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    std::string folder = sondrel_test::TempPattern("height-graph-print-XXXXXX");
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    sondrel_test::RemoveAtExit(folder);
     EXPECT_EXIT(
         RunEditorProgram(
             [] {
@@ -162,19 +164,12 @@ TEST(FlightProfileHeightGraph, DialogShowsAndPrintsTheChart) {
                  std::string found;
                  for (const auto &entry : std::filesystem::directory_iterator(folder))
                      if (entry.path().extension() == ".pdf") {
-                         if (std::system("command -v pdftotext > /dev/null 2>&1") != 0) {
+                         if (!sondrel_test::ProgramOnPath("pdftotext")) {
                              found = "pdftotext absent";
                              break;
                          }
-                         const std::string text = entry.path().string() + ".txt";
-                         std::system(("pdftotext '" + entry.path().string() + "' '" + text + "'").c_str());
-                         FILE *f = std::fopen(text.c_str(), "rb");
-                         std::string all;
-                         char buffer[4096];
-                         for (size_t n; f && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-                             all.append(buffer, n);
-                         if (f)
-                             std::fclose(f);
+                         const std::string all =
+                             sondrel_test::StandardOutput({"pdftotext", entry.path().string(), "-"});
                          for (const char *wanted : {"Height Graph for Flight Profile Tom & Jerry",
                                                     "Distance (ft)", "Height (ft AGL)"})
                              found += std::string(all.find(wanted) != std::string::npos ? "[found "

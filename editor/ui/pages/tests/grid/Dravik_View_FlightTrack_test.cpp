@@ -345,6 +345,38 @@ TEST(FlightTrackQuickAdd, TooShortIsRefusedWithARoundBoundInTheCasesUnits) {
             "quick add text.//s [Error Location] 0;();"));
 }
 
+// The hints (Ctrl+H in the box) end with the case's own distance unit, the one the box takes: "s1"
+// then goes straight one of it, whatever unit the examples above that line assume.
+TEST(FlightTrackQuickAdd, HintsNameTheUnitTheBoxTakes) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Case {
+        const char *Units, *Hint, *Added;
+    };
+    const Case cases[] = {
+        {"NM", "This case's distances are in NM: s1 goes straight 1 NM.", "(1852,0);"},
+        {"ft", "This case's distances are in ft: s1 goes straight 1 ft.", "(0.3,0);"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Units);
+        TrackSetup setup;
+        setup.DistanceUnits = c.Units;
+        static std::string hint;
+        hint = c.Hint;
+        EXPECT_EXIT(
+            RunEditorProgram(
+                [setup] { return ShowTrack(setup); },
+                Then({{[] { ClickVisible(Grid()->GetQuickAddControlGlyph()->GetTextEditGlyph()); },
+                       [] { CtrlKey('H'); }, NoteThat([] {
+                           const std::string text = S(InFrontDialog<KVF_TextEditGlyph>().at(0)->GetText());
+                           return text.find(hint) != std::string::npos ? "names the unit" : "other: " + text;
+                       }),
+                       [] { ClickDialogButton("  &OK  "); }},
+                      QuickAdd("s1"),
+                      {NoteOutcome()}})),
+            ::testing::ExitedWithCode(0), Literally(std::string("names the unit;") + c.Added));
+    }
+}
+
 // Inserting at row 0 measures a turn to a heading from the start heading, not from the row after.
 TEST(FlightTrackQuickAdd, InsertAtRowZeroMeasuresFromTheStart) {
     SKIP_UNLESS_FRESH_PROCESS();

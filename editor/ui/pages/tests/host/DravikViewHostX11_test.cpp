@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "SondrelTempFolder.h"
 #include "X11TestSupport.h"
 
 namespace {
@@ -23,8 +24,8 @@ TEST(DravikViewHostX11, PageLooksAsUnderTheHeadlessDisplay) {
     if (!server)
         GTEST_SKIP() << "no X server for the page host's display test: " << why;
 
-    char folder[] = "/tmp/sondrel-view-host-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string folder = sondrel_test::TempPattern("sondrel-view-host-XXXXXX");
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     const std::string dump = std::string(folder) + "/screen.rgb";
     const char *args[] = {DRAVIK_VIEW_HOST, nullptr};
     std::string out, errors;
@@ -40,7 +41,7 @@ TEST(DravikViewHostX11, PageLooksAsUnderTheHeadlessDisplay) {
         ASSERT_TRUE(in) << "no screen dump";
     }
     std::remove(dump.c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 
     auto program = x11test::RunningProgram::Start(
         args,

@@ -1,0 +1,292 @@
+// Cases that runcase refuses before any model runs, warns of, or runs although they lack a part:
+// an airfield case (the runs tests' small airfield, moved to a site of the test's choosing, Tessam
+// alone) saved into a suite tree of the test's own and run by the built runcase as a user would;
+// and the example case whose route model stops on its own.
+
+#include "DravikRunTestSupport.h"
+#include "ExampleCaseCopy.h"
+#include "RunCaseProgram.h"
+
+#include "Dravik_CaseModifier.h"
+#include "Dravik_CaseModifierActionImp.h"
+#include "Dravik_Case_IO.h"
+#include "Dravik_Chunk_Contours.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_RequiredChunks.h"
+
+#include "KVGIS_CoordinateSystemInputToken.h"
+#include "KVGIS_CoordinateSystemReference_UTM.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace run_test;
+
+// The airfield case as a case file of its own suite tree: built on the current case, moved so that
+// its reference point lies at the site, and saved by Save once the test has changed it.
+struct AirfieldCaseFile {
+    SuiteTreeScope Tree;
+    fs::path CaseFile = Tree.Cases() / "Field.dravik";
+
+    explicit AirfieldCaseFile(const KV_Point<double> &site = KV_Point<double>(10, 45)) {
+        // The case check reads the outside models' aircraft lists.
+        for (const char *model : {"orvat", "kaldo"})
+            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, Tree.Root() / model, fs::copy_options::recursive);
+        Dravik_Case &aCase = MakeAirfieldCase();
+        Dravik_Chunk_Site *s = Dravik_GetSite(aCase);
+        const KV_Point<double> shift(site.x - s->GetReferencePointLocation().x,
+                                     site.y - s->GetReferencePointLocation().y);
+        const auto moved = [&shift](const KV_Point<double> &p) {
+            return KV_Point<double>(p.x + shift.x, p.y + shift.y);
+        };
+        s->SetReferencePointLocation(site);
+        s->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam));
+        int32_t runways = 0;
+        for (auto it = Dravik_GetRunways(aCase); it.IsValid(); it.Increment()) {
+            it.Value()->SetInstanceName(("RW" + std::to_string(++runways)).c_str());
+            it.Value()->SetLocation_End1(moved(it.Value()->GetLocation_End1()));
+            it.Value()->SetLocation_End2(moved(it.Value()->GetLocation_End2()));
+        }
+        for (auto it = Dravik_GetStaticPads(aCase); it.IsValid(); it.Increment())
+            it.Value()->SetLocation(moved(it.Value()->GetLocation()));
+        for (auto it = Dravik_GetPointsOfInterest(aCase); it.IsValid(); it.Increment())
+            it.Value()->SetLocation(moved(it.Value()->GetLocation()));
+        // What the case check asks of the profiles: points by increasing track distance, none beyond
+        // the end of the track.
+        for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment()) {
+            Dravik_Chunk_FlightProfile *profile = it.Value();
+            auto points = profile->GetSegments();
+            const int32_t n = points.GetNumElements();
+            if (n > 1 && points[0].GetDistance() > points[n - 1].GetDistance())
+                for (int32_t i = 0; i < n / 2; ++i)
+                    std::swap(points[i], points[n - 1 - i]);
+            if (profile->GetInstanceName() == KV_String("DEP16"))
+                points[n - 1].SetDistance(9000);
+            profile->SetSegments(points);
+        }
+        Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
+        grid->SetCenterLocation(KV_Point<double>(0, 0));
+        grid->SetSpacing(KV_Point<double>(152.4, 152.4));
+        grid->SetNumPoints(KV_Point<int32_t>(41, 41));
+        KV_Array<double> levels(4);
+        for (int32_t i = 0; i < 4; ++i)
+            levels[i] = 55 + 5 * i;
+        Dravik_GetContours(aCase)->SetContourLevels(levels);
+        Dravik_GetRun(aCase)->SetErrorResponse(Dravik_Chunk_Run::ErrorResponse_HaltRun);
+        Dravik_GetScenarios(aCase).Value()->SetFileIdName("Baseline");
+    }
+    Dravik_Case &Case() const { return *Dravik_GetCurrentCase(); }
+    void Save() const { Dravik_SaveCase(Name(CaseFile), Case(), Dravik_CaseFileFormat_XML); }
+    Outcome Run() const {
+        Save();
+        return StartAndWait({RUNCASE_PROGRAM, "--suite", Tree.Root().string(), CaseFile.string()},
+                            Tree.Root());
+    }
+    fs::path File(const std::string &scenario, const std::string &tail) const {
+        return Tree.Cases() / ("Field - " + scenario + tail);
+    }
+};
+
+void WriteContoursInUTMZone(Dravik_Case &aCase, int32_t zone) {
+    KVGIS_CoordinateSystemInputToken token;
+    token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
+    KVGIS_CoordinateSystemOptions_UTM utm;
+    utm.SetZone(zone);
+    utm.SetZoneFixed(true);
+    token.SetOptions_UTM(utm);
+    Dravik_GetContours(aCase)->SetContourCoordinateSystem(token);
+}
+
+// Whether the text holds the part, with line breaks and runs of blanks as single blanks: the
+// messages come wrapped to the console's width.
+bool Holds(const std::string &text, const std::string &part) {
+    const auto flat = [](const std::string &t) {
+        std::string out;
+        for (const char ch : t) {
+            const bool blank = ch == ' ' || ch == '\n' || ch == '\r';
+            if (!blank || (!out.empty() && out.back() != ' '))
+                out += blank ? ' ' : ch;
+        }
+        return out;
+    };
+    return flat(text).find(flat(part)) != std::string::npos;
+}
+
+// A case without points of interest runs whole: the models write no point report for it, so there
+// is none to combine, and the grid and contours are written.
+TEST(RunCaseChecks, ACaseWithoutPointsOfInterestRunsToItsGridAndContours) {
+    const AirfieldCaseFile field;
+    std::vector<KV_UID> points;
+    for (auto it = Dravik_GetPointsOfInterest(field.Case()); it.IsValid(); it.Increment())
+        points.push_back(it.Value()->GetInstanceId());
+    for (const KV_UID &id : points)
+        field.Case().DeleteChunk(id);
+    ASSERT_TRUE(Dravik_GetRun(field.Case())->GetPointOfInterest_Compute());
+    const Outcome outcome = field.Run();
+    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Errors;
+    EXPECT_EQ(outcome.Errors, "");
+    for (const char *tail :
+         {" - Tessam.grd", ".grd", " - Contours.shp", " - Contours.dbf", " - Contours.prj"})
+        EXPECT_TRUE(fs::exists(field.File("Baseline", tail))) << tail;
+    EXPECT_FALSE(fs::exists(field.File("Baseline", ".poi")));
+}
+
+// A fixed UTM zone for the contours, for a grid at the site: refused before any model runs when
+// the grid lies beyond the zone's reach of its central meridian (naming the zone and the grid's),
+// a warning when the zone holds the grid but lies beyond the neighbours of the grid's zone, and a
+// plain run in a neighbouring zone.
+TEST(RunCaseChecks, AFixedUTMZoneForTheContoursMustHoldTheGrid) {
+    const struct {
+        const char *What;
+        KV_Point<double> Site;
+        int32_t Zone;
+        int ExitCode;
+        const char *Said; // in the run's messages; none: no word of the zone
+    } cases[] = {
+        {"107 degrees away",
+         {10, 45},
+         50,
+         1,
+         "The contours are to be written in UTM zone 50, but the grid lies in UTM zone 32"},
+        {"the western neighbour", {10, 45}, 31, 0, nullptr},
+        {"the eastern neighbour", {10, 45}, 33, 0, nullptr},
+        {"two zones away, within reach",
+         {11.5, 45},
+         34,
+         0,
+         "The contours are written in UTM zone 34, 2 zones from UTM zone 32 where the grid lies."},
+        {"two zones away, beyond reach",
+         {10, 45},
+         30,
+         1,
+         "The contours are to be written in UTM zone 30, but the grid lies in UTM zone 32"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const AirfieldCaseFile field(c.Site);
+        WriteContoursInUTMZone(field.Case(), c.Zone);
+        const Outcome outcome = field.Run();
+        EXPECT_EQ(outcome.ExitCode, c.ExitCode) << outcome.Errors;
+        if (c.Said) {
+            EXPECT_TRUE(Holds(outcome.Output, c.Said)) << outcome.Output;
+        } else {
+            EXPECT_FALSE(Holds(outcome.Output, "UTM zone")) << outcome.Output;
+        }
+        // A refused case runs no model; the others are written in the zone chosen.
+        EXPECT_EQ(fs::exists(field.File("Baseline", " - Tessam.ops")), c.ExitCode == 0);
+        if (c.ExitCode == 0) {
+            EXPECT_TRUE(Holds(ReadFileBytes(field.File("Baseline", " - Contours.prj")),
+                              "UTM zone " + std::to_string(c.Zone)));
+        }
+    }
+}
+
+// A runway whose ends lie at the same point has no heading: the case check names it and nothing
+// runs.
+TEST(RunCaseChecks, ARunwayWhoseEndsCoincideIsRefusedByName) {
+    const AirfieldCaseFile field;
+    Dravik_Chunk_Runway *runway = Dravik_GetRunways(field.Case()).Value();
+    runway->SetInstanceName("R00");
+    runway->SetLocation_End2(runway->GetLocation_End1());
+    const Outcome outcome = field.Run();
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_TRUE(Holds(outcome.Errors, "The ends of runway R00 lie at the same point")) << outcome.Errors;
+    EXPECT_FALSE(fs::exists(field.File("Baseline", " - Tessam.ops")));
+}
+
+// A scenario that scales every operation to zero leaves no model anything to compute: it is named
+// before any model runs; with "immediately halt the run" nothing runs, otherwise the baseline does.
+TEST(RunCaseChecks, AScenarioWithoutOperationsIsNamedBeforeAnyModelRuns) {
+    using R = Dravik_Chunk_Run;
+    const struct {
+        const char *What;
+        R::ErrorResponseType Response;
+        bool BaselineRuns;
+    } cases[] = {{"the run halts", R::ErrorResponse_HaltRun, false},
+                 {"other scenarios run", R::ErrorResponse_RunOtherScenarios, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const AirfieldCaseFile field;
+        Dravik_GetRun(field.Case())->SetErrorResponse(c.Response);
+        Dravik_Chunk_Scenario *quiet = Dravik_AddScenario(field.Case());
+        quiet->SetInstanceName("Quiet");
+        quiet->SetFileIdName("Quiet");
+        KV_Array<Dravik_CaseModifierAction> actions(2);
+        int32_t k = 0;
+        for (const auto type : {Dravik_CaseModifierAction::TypeId_ScaleFlightProfileOperations,
+                                Dravik_CaseModifierAction::TypeId_ScaleStaticProfileOperations}) {
+            Dravik_CaseModifierAction action(type);
+            auto *scale =
+                dynamic_cast<Dravik_CaseModifierActionImp_ScaleItemOperations *>(action.RWAccessImp());
+            ASSERT_NE(scale, nullptr);
+            scale->DayFactor = scale->EveningFactor = scale->NightFactor = 0;
+            actions[k++] = action;
+        }
+        Dravik_CaseModifier modifier;
+        modifier.SetActions(actions);
+        quiet->SetCaseModifier(modifier);
+        const Outcome outcome = field.Run();
+        EXPECT_EQ(outcome.ExitCode, 1);
+        EXPECT_TRUE(Holds(outcome.Errors, "Scenario \"Quiet\" leaves no operations for any noise model"))
+            << outcome.Errors;
+        EXPECT_EQ(fs::exists(field.File("Baseline", ".grd")), c.BaselineRuns);
+        EXPECT_FALSE(fs::exists(field.File("Quiet", " - Tessam.ops")));
+    }
+}
+
+// The example case with a grid too small for its operating area: the route model stops on its own
+// after the airfield model has written its grid.
+struct ExampleCaseWithTheRouteModelStopping : ExampleCaseCopy {
+    ExampleCaseWithTheRouteModelStopping() {
+        Dravik_Case aCase;
+        Dravik_LoadCase(Name(CaseFile), aCase);
+        Dravik_GetGrid(aCase)->SetNumPoints(KV_Point<int32_t>(11, 11));
+        Dravik_GetRun(aCase)->SetErrorResponse(Dravik_Chunk_Run::ErrorResponse_HaltRun);
+        Dravik_SaveCase(Name(CaseFile), aCase, Dravik_CaseFileFormat_XML);
+    }
+};
+
+// The run says why in the model's words, and says no cancel: nobody cancelled.
+TEST(RunCaseChecks, ARouteModelThatStopsOnItsOwnIsReportedWithItsReasonAndNoCancel) {
+    const ExampleCaseWithTheRouteModelStopping example;
+    const Outcome outcome = example.Run({});
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_TRUE(Holds(outcome.Errors,
+                      "The analysis grid does not encompass all of the MOAs.  Analysis will be "
+                      "stopped."))
+        << outcome.Errors;
+    EXPECT_FALSE(Holds(outcome.Errors, "canceled by user")) << outcome.Errors;
+    EXPECT_FALSE(Holds(outcome.Errors, "Run Canceled")) << outcome.Errors;
+}
+
+// The results of an earlier run that this failed one did not make again (the route grid, the
+// combined grid and points, the contours) are gone, so that none of them passes for this run's
+// beside the new airfield grid.
+TEST(RunCaseChecks, AFailedRunLeavesNoResultsOfAnEarlierRun) {
+    const ExampleCaseWithTheRouteModelStopping example;
+    const char *const earlier[] = {
+        " - Rivvel.grd",   " - Rivvel.poi",      ".grd", ".poi", " - Contours.shp", " - Contours.shx",
+        " - Contours.dbf", " - Contours.shp.xml"};
+    for (const char *tail : earlier)
+        WriteFileBytes(example.RunFile("Baseline", tail), "from an earlier run\n");
+    const Outcome outcome = example.Run({});
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_TRUE(fs::exists(example.RunFile("Baseline", " - Tessam.grd")));
+    for (const char *tail : earlier)
+        EXPECT_FALSE(fs::exists(example.RunFile("Baseline", tail))) << tail;
+}
+
+} // namespace
