@@ -1,7 +1,7 @@
 #pragma once
 // What the run manager shares among its runners and writers: the names of a run's permanent files
 // and of the gunnery cache folders beside the case, the tests that decide which operations take
-// part in a run (Dravik_OperationsInRun.h, below the chunks' checks that ask them too), whether a
+// part in a run (Dravik_OperationsInRun.h, beside the chunks whose checks ask them too), whether a
 // model supports the case's metric, and the start of a model program of
 // the suite as a child process in a run folder of its own, outside the installed suite tree.
 
