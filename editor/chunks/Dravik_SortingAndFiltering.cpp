@@ -4,6 +4,7 @@
 #include "Dravik_Chunk.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Model.h"
+#include "Dravik_SortingAndFilteringKeyValues.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
 #include "KV_AccumulatingIterator.h"
