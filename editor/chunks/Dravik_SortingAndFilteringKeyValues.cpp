@@ -18,6 +18,7 @@
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_HistoryEventType.h"
 #include "Dravik_NoiseModelId.h"
+#include "Dravik_UsedAircraft.h"
 
 #include "KV_AccumulatingIterator.h"
 #include "KV_Assert.h"
