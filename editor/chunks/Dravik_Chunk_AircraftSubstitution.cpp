@@ -254,5 +254,6 @@ std::vector<Dravik_AircraftSubstitutionPair> SubstitutionsOf(Dravik_Case &aCase)
     return pairs;
 }
 const bool SubstitutionSourceInstalled =
-    (Dravik_SetAircraftSubstitutionSource({&Dravik_GetAircraftSubstitutionChunkTypeId, &SubstitutionsOf}), true);
+    (Dravik_SetAircraftSubstitutionSource({&Dravik_GetAircraftSubstitutionChunkTypeId, &SubstitutionsOf}),
+     true);
 } // namespace

@@ -191,4 +191,3 @@ Dravik_GetPossibleSortingAndFilteringKeyValues(const KV_UID &key, const KV_UID &
     }
     return values.GetIterator();
 }
-
