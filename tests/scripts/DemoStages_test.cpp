@@ -7,6 +7,7 @@
 #include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
+#include <regex.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -60,6 +60,17 @@ void PrintTo(const StageCase &c, std::ostream *out) {
     *out << c.name;
 }
 
+// Whether the whole line matches the extended regular expression. POSIX's matcher, as std::regex
+// trips g++'s uninitialised-use warning in the sanitizer build.
+bool MatchesWhole(const std::string &line, const std::string &pattern) {
+    regex_t re;
+    if (regcomp(&re, ("^(" + pattern + ")$").c_str(), REG_EXTENDED | REG_NOSUB) != 0)
+        return false;
+    const bool matched = regexec(&re, line.c_str(), 0, nullptr, 0) == 0;
+    regfree(&re);
+    return matched;
+}
+
 class DemoStages : public ::testing::TestWithParam<StageCase> {};
 
 TEST_P(DemoStages, OnAnEmptyBuildFolderEachStageLineNamesTheLog) {
@@ -101,7 +112,7 @@ TEST_P(DemoStages, OnAnEmptyBuildFolderEachStageLineNamesTheLog) {
     }
     ASSERT_EQ(printed.size(), c.lines.size()) << result.Output;
     for (std::size_t i = 0; i < printed.size(); ++i)
-        EXPECT_TRUE(std::regex_match(printed[i], std::regex(c.lines[i])))
+        EXPECT_TRUE(MatchesWhole(printed[i], c.lines[i]))
             << printed[i] << "\n  ~ " << c.lines[i];
 
     const std::string log = ReadFile(root / "build" / "demo-build.log");
