@@ -397,7 +397,7 @@ void Dravik_CheckCurrentCase() {
     generator.AddNote(KV_PointInTime::GetCurrentLocal().Format(
         "This check was performed at {12Hour}:{Minute}:{Second} {AMPM} on {DayOfWeek}, {MDYDate}."));
     Dravik_Chunk_Messages *messages = Dravik_GetMessages(aCase);
-    KV_AssertText(messages, "Messages", "editor/case/Dravik_CheckCase");
+    KV_AssertText(messages, "Messages", "editor/chunks/Dravik_CheckCase");
     if (messages)
         messages->SetMessageSet(generator.GetMessageSet());
     Dravik_NoteUserAction_After(Dravik_UserAction_Command);

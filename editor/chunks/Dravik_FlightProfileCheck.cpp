@@ -20,7 +20,7 @@
 #include <cmath>
 
 namespace {
-constexpr char SourceFile[] = "editor/operations/Dravik_FlightProfileCheck";
+constexpr char SourceFile[] = "editor/chunks/Dravik_FlightProfileCheck";
 
 // 100.51 feet: segments of 100 feet entered in feet stay below it after conversion.
 constexpr double ShortTessamSegmentLength = 30.635448;

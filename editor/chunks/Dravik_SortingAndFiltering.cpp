@@ -19,7 +19,7 @@
 #include "KV_Vector.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/case/Dravik_SortingAndFiltering";
+constexpr char SourceFile[] = "editor/chunks/Dravik_SortingAndFiltering";
 // Case-insensitive matching with backslash escapes.
 constexpr uint32_t FilterPatternOptions = 3;
 

@@ -193,22 +193,22 @@ void Lumara_RegisterPlotDocumentType(KVF_PLUGIN_DocumentManagerGlyph *manager) {
 }
 
 void Lumara_DisplayPrimaryGridOfPlotInstance(LumaraPlotDocumentInstance *plotInstance) {
-    KV_AssertText(plotInstance != nullptr, "PlotInstance", "Lumara_ContourAreas");
+    KV_AssertText(plotInstance != nullptr, "PlotInstance", SourceFile);
     const KV_FileName grid =
         plotInstance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename();
     KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
-    KV_AssertText(manager != nullptr, "DocManager", "Lumara_ContourAreas");
+    KV_AssertText(manager != nullptr, "DocManager", SourceFile);
     manager->GetDocumentView(grid, nullptr, nullptr, 0, nullptr, KV_FileName(), nullptr);
 }
 
 void Lumara_CreateNewPlotOfGridInstance(const KVF_PLUGIN_DocumentInstance *gridInstance) {
-    KV_AssertText(gridInstance != nullptr, "GridInstance", "Lumara_ContourAreas");
+    KV_AssertText(gridInstance != nullptr, "GridInstance", SourceFile);
     const KV_FileName grid = gridInstance->GetFileName();
     LumaraPlotDocumentInstanceInitializationToken token;
     token.SetInitialPlotType(LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_Grid);
     token.SetPrimaryGridFileName(grid);
     KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
-    KV_AssertText(manager != nullptr, "DocManager", "Lumara_ContourAreas");
+    KV_AssertText(manager != nullptr, "DocManager", SourceFile);
     manager->HandleNewRequest(&LumaraPlotDocumentType::GetTheInstance(),
                               LumaraPlotDocumentType::GetTheInstance().GetDefaultViewType(),
                               KV_SetExtension(grid, "lmr"), &token);
