@@ -16,6 +16,11 @@
 # libraries such as the case editor's user interface and the plotter's). Listed libraries and
 # programs missing from a partial configuration (SONDREL_ONLY) are skipped.
 
+# Run as a script (the folder check below), the policies are those of the configuration.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    cmake_minimum_required(VERSION 3.25)
+endif()
+
 # The libraries without windows of their own, from the platform up: the framework's lower layers,
 # the console models' and terrain tools' libraries, and the case editor's case library. A new
 # window-less library joins this list; lib/README.md says what each is for.
@@ -215,3 +220,158 @@ function(sondrel_check_layering)
         endif()
     endforeach()
 endfunction()
+
+# The folder check: within one library whose folders lie one above the other, a file includes only
+# headers of its own folder and of the folders below it. The order is the one the library's README
+# gives: the items "- **`name/`**: ..." of its section "## The folders, from the bottom up", first
+# the lowest. The subfolders of one folder ("ui/views/", "ui/pages/") are one layer together, above
+# the folders listed before the first of them. Headers are included by plain name (every folder is
+# on the include path), so an include is placed by the folder that holds a file of that name.
+# The tests below a folder (its tests/ subfolder) build on anything and are not checked.
+#
+# The check runs as a build step of the library (sondrel_folder_layering) and, from the command line,
+#   cmake -DROOT=<library folder> -DREADME=<its README.md> [-DKNOWN=<file>] -P SondrelLayering.cmake
+# It fails naming the including file, the included one and both folders.
+
+# The folders of README in order, from the bottom up.
+function(sondrel_readme_folders readme out)
+    file(STRINGS ${readme} _lines)
+    set(_in FALSE)
+    set(_folders "")
+    foreach(_line IN LISTS _lines)
+        if(_line MATCHES "^## ")
+            if(_line MATCHES "^## The folders, from the bottom up")
+                set(_in TRUE)
+            else()
+                set(_in FALSE)
+            endif()
+        elseif(_in AND _line MATCHES "^- \\*\\*`([A-Za-z0-9_/]+)/`\\*\\*")
+            list(APPEND _folders ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
+    if(NOT _folders)
+        message(FATAL_ERROR "${readme} lists no folders under \"## The folders, from the bottom up\".")
+    endif()
+    set(${out} ${_folders} PARENT_SCOPE)
+endfunction()
+
+# Checks every source of the folders README lists below root; a failure names each upward include.
+# known, when not empty, is a file of the upward includes still waiting to be mended, one a line
+# ("case/Dravik_A.cpp chunks/Dravik_B.h", # for a comment): those pass, any other fails, and so does
+# a line the code no longer needs, so that the file only shrinks.
+function(sondrel_check_folder_layering root readme known)
+    sondrel_readme_folders(${readme} _folders)
+    # One layer per top folder: the subfolders of one share the layer of the first of them.
+    set(_layers "")
+    foreach(_folder IN LISTS _folders)
+        string(REGEX REPLACE "/.*" "" _top ${_folder})
+        if(NOT _top IN_LIST _layers)
+            list(APPEND _layers ${_top})
+        endif()
+        list(FIND _layers ${_top} _layer_${_folder})
+    endforeach()
+    # Where each file name lies.
+    set(_files "")
+    foreach(_folder IN LISTS _folders)
+        if(NOT IS_DIRECTORY ${root}/${_folder})
+            message(FATAL_ERROR "${readme} lists ${_folder}/, which ${root} does not hold.")
+        endif()
+        file(GLOB _found LIST_DIRECTORIES FALSE RELATIVE ${root}/${_folder} ${root}/${_folder}/*)
+        foreach(_name IN LISTS _found)
+            if(DEFINED _in_${_name})
+                # A name in two folders places no include: it is left unchecked.
+                set(_in_${_name} "")
+            else()
+                set(_in_${_name} ${_folder})
+            endif()
+            if(_name MATCHES "\\.(h|hpp|c|cpp|inl)$")
+                list(APPEND _files ${_folder}/${_name})
+            endif()
+        endforeach()
+    endforeach()
+    set(_known "")
+    if(known)
+        file(STRINGS ${known} _lines)
+        foreach(_line IN LISTS _lines)
+            string(STRIP "${_line}" _line)
+            if(_line AND NOT _line MATCHES "^#")
+                string(REGEX REPLACE "[ \t]+" ">" _line "${_line}")
+                list(APPEND _known "${_line}")
+            endif()
+        endforeach()
+    endif()
+    get_filename_component(_readme_name ${readme} NAME)
+    get_filename_component(_root_name ${root} NAME)
+    set(_refused "")
+    set(_count 0)
+    set(_met "")
+    foreach(_file IN LISTS _files)
+        get_filename_component(_from ${_file} DIRECTORY)
+        file(STRINGS ${root}/${_file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+        foreach(_line IN LISTS _includes)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" _header "${_line}")
+            get_filename_component(_name "${_header}" NAME)
+            if(NOT DEFINED _in_${_name} OR "${_in_${_name}}" STREQUAL "")
+                continue()
+            endif()
+            set(_to ${_in_${_name}})
+            if(NOT _layer_${_to} GREATER _layer_${_from})
+                continue()
+            endif()
+            if("${_file}>${_to}/${_name}" IN_LIST _known)
+                list(APPEND _met "${_file}>${_to}/${_name}")
+                continue()
+            endif()
+            math(EXPR _count "${_count} + 1")
+            string(APPEND _refused "\n  ${_root_name}/${_file} includes ${_root_name}/${_to}/${_name}: "
+                                   "${_to}/ lies above ${_from}/")
+        endforeach()
+    endforeach()
+    set(_stale ${_known})
+    if(_met)
+        list(REMOVE_ITEM _stale ${_met})
+    endif()
+    if(_count GREATER 0)
+        list(JOIN _folders "/, " _order)
+        message(FATAL_ERROR "Includes that reach a folder above their own: ${_count}. ${_root_name}/${_readme_name} "
+                            "orders the folders from the bottom up (${_order}/), and a folder includes only "
+                            "its own and those below it: move the unit to the folder its users need, or let "
+                            "the lower folder declare a hook that the upper one fills.${_refused}\n")
+    endif()
+    if(_stale)
+        list(TRANSFORM _stale REPLACE ">" " includes ")
+        list(JOIN _stale "\n  " _text)
+        message(FATAL_ERROR "${known} lists upward includes the code no longer has; remove their lines:\n  ${_text}\n")
+    endif()
+endfunction()
+
+# Checks the folders of target's sources at every build that changes one of them: the target waits
+# for the check, so an upward include fails the build.
+function(sondrel_folder_layering target root readme)
+    set(_known "")
+    if(ARGC GREATER 3)
+        set(_known ${ARGV3})
+    endif()
+    sondrel_readme_folders(${readme} _folders)
+    set(_sources "")
+    foreach(_folder IN LISTS _folders)
+        file(GLOB _found CONFIGURE_DEPENDS ${root}/${_folder}/*.h ${root}/${_folder}/*.hpp ${root}/${_folder}/*.cpp
+             ${root}/${_folder}/*.c ${root}/${_folder}/*.inl)
+        list(APPEND _sources ${_found})
+    endforeach()
+    set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_folder_layering.stamp)
+    add_custom_command(
+        OUTPUT ${_stamp}
+        COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DREADME=${readme} -DKNOWN=${_known} -P ${_SONDREL_LAYERING_FILE}
+        COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
+        DEPENDS ${_sources} ${readme} ${_known} ${_SONDREL_LAYERING_FILE}
+        COMMENT "Checking that the folders of ${target} include downward only"
+        VERBATIM)
+    add_custom_target(${target}_folder_layering DEPENDS ${_stamp})
+    add_dependencies(${target} ${target}_folder_layering)
+endfunction()
+
+set(_SONDREL_LAYERING_FILE ${CMAKE_CURRENT_LIST_FILE})
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    sondrel_check_folder_layering(${ROOT} ${README} "${KNOWN}")
+endif()

@@ -15,6 +15,8 @@
 #include "KV_String.h"
 #include "KV_UID.h"
 
+#include <vector>
+
 class Dravik_Case;
 class Dravik_ChunkDrawContext;
 class Dravik_ChunkType;
@@ -49,6 +51,10 @@ public:
     virtual void SetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field,
                                        const KV_UID &id);
     virtual void CheckCase(Dravik_MessageSetGenerator &generator) const;
+    // The places on the ground the chunk stores, in storage coordinates; none for a chunk without a
+    // place of its own (flight tracks and profiles lie where their runway or pad is). The case
+    // check holds each of them to the reach of the case's plane coordinates.
+    virtual std::vector<KV_Point<double>> GetStoredLocations() const { return {}; }
     virtual void SaveToFolder(KV_RegistryFolder *folder) const;
     virtual void LoadFromFolder(const KV_RegistryFolder *folder);
     virtual Dravik_Chunk *Clone() const = 0;

@@ -3,7 +3,7 @@
 #include "KV_Assert.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/case/Dravik_HistoryOptions";
+constexpr char SourceFile[] = "editor/chunks/Dravik_HistoryOptions";
 
 struct EventTypeInfo {
     const char *UserName;

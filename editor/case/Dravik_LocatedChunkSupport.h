@@ -43,6 +43,7 @@ public:
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
 
+    std::vector<KV_Point<double>> GetStoredLocations() const override { return {GetLocation()}; }
     const KV_Point<double> &GetLocation() const { return Place.Location; }
     void SetLocation(const KV_Point<double> &value) {
         NoteUpdate();

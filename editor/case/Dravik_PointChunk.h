@@ -27,6 +27,7 @@ public:
     // The location; the point types' own lists take it in first.
     static const KV_FieldList<Dravik_PointChunk> &GetFieldList();
 
+    std::vector<KV_Point<double>> GetStoredLocations() const override { return {GetLocation()}; }
     const KV_Point<double> &GetLocation() const { return Location; }
     void SetLocation(const KV_Point<double> &value) {
         NoteUpdate();

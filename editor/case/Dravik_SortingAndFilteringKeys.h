@@ -61,10 +61,6 @@ KV_ReadOnlyIterator<KV_UID> Dravik_GetAvailableSortingAndFilteringKeys(const KV_
 // chunk has none). With the flag, a lost link reads "None (was <previous name>)".
 KV_String Dravik_GetSortingAndFilteringKeyValue(const KV_UID &key, const Dravik_Chunk &chunk,
                                                 Dravik_Case &aCase, bool showPreviousLinkName);
-// The values the key can take for chunks of the type, without repeats.
-KV_ReadOnlyIterator<KV_String>
-Dravik_GetPossibleSortingAndFilteringKeyValues(const KV_UID &key, const KV_UID &chunkTypeId,
-                                               Dravik_Case &aCase, Dravik_KeyValueSubsetType subset);
 
 // A stored key the case does not know is looked up by the name stored beside it among the keys
 // available for the type (a group deleted and made again under the same name has a new UID);

@@ -2,8 +2,6 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
-#include "Dravik_Chunk_FlightProfile.h"
-#include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
 
@@ -530,26 +528,6 @@ bool Dravik_DocumentStreamContentCompiler_ObjectContext::ImpProcessPlainTextSymb
 bool Dravik_DocumentStreamContentCompiler_ObjectContext::ImpProcessFlowObjectSymbol(
     const KV_String &symbol, const KV_String &argument, KVFO_DocumentStream &stream) {
     return Chunk->ProcessFlowObjectSymbol(symbol, argument, stream);
-}
-
-Dravik_DocumentStreamContentCompiler_FlightTrackContext::
-    Dravik_DocumentStreamContentCompiler_FlightTrackContext(const Dravik_Chunk_FlightTrack *track,
-                                                            bool includeUnits)
-    : Dravik_DocumentStreamContentCompiler_ObjectContext(track, includeUnits) {}
-
-KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType>
-Dravik_DocumentStreamContentCompiler_FlightTrackContext::GetSymbols() {
-    return Dravik_DocumentStreamContentCompiler_ObjectContext::GetSymbols(Dravik_GetFlightTrackChunkType());
-}
-
-Dravik_DocumentStreamContentCompiler_FlightProfileContext::
-    Dravik_DocumentStreamContentCompiler_FlightProfileContext(const Dravik_Chunk_FlightProfile *profile,
-                                                              bool includeUnits)
-    : Dravik_DocumentStreamContentCompiler_ObjectContext(profile, includeUnits) {}
-
-KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType>
-Dravik_DocumentStreamContentCompiler_FlightProfileContext::GetSymbols() {
-    return Dravik_DocumentStreamContentCompiler_ObjectContext::GetSymbols(Dravik_GetFlightProfileChunkType());
 }
 
 namespace {

@@ -243,8 +243,6 @@ void Dravik_AddTypeSymbols(Dravik_SymbolListId id, const Dravik_ChunkType &type,
 
 class Dravik_Case;
 class Dravik_Chunk;
-class Dravik_Chunk_FlightProfile;
-class Dravik_Chunk_FlightTrack;
 
 // Answers every question for one chunk, which knows its symbols. With units on, a value that has
 // units is written as the number, a blank and the units name; otherwise as the bare number.
@@ -266,22 +264,6 @@ protected:
 private:
     const Dravik_Chunk *Chunk;
     bool IncludeUnits;
-};
-
-class Dravik_DocumentStreamContentCompiler_FlightTrackContext
-    : public Dravik_DocumentStreamContentCompiler_ObjectContext {
-public:
-    Dravik_DocumentStreamContentCompiler_FlightTrackContext(const Dravik_Chunk_FlightTrack *track,
-                                                            bool includeUnits);
-    static KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> GetSymbols();
-};
-
-class Dravik_DocumentStreamContentCompiler_FlightProfileContext
-    : public Dravik_DocumentStreamContentCompiler_ObjectContext {
-public:
-    Dravik_DocumentStreamContentCompiler_FlightProfileContext(const Dravik_Chunk_FlightProfile *profile,
-                                                              bool includeUnits);
-    static KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> GetSymbols();
 };
 
 // Answers the case-wide symbols of the case that is current when it is made: the case and site

@@ -245,4 +245,15 @@ void RegisterGlobalCheck(KV_InitializationService::StageType stage) {
         RegisterCheckCasecallback(Dravik_CheckCaseCallback(&PerformGlobalAircraftSubstitutionCaseCheck));
 }
 const bool GlobalCheckRegistered = (KV_InitializationService::Register(&RegisterGlobalCheck), true);
+
+// The aircraft data resolve names through the case's substitutions.
+std::vector<Dravik_AircraftSubstitutionPair> SubstitutionsOf(Dravik_Case &aCase) {
+    std::vector<Dravik_AircraftSubstitutionPair> pairs;
+    for (auto it = Dravik_GetAircraftSubstitutions(aCase); it.IsValid(); it.Increment())
+        pairs.push_back({it.Value()->GetNewAircraftName(), it.Value()->GetSubstitutionAircraft()});
+    return pairs;
+}
+const bool SubstitutionSourceInstalled =
+    (Dravik_SetAircraftSubstitutionSource({&Dravik_GetAircraftSubstitutionChunkTypeId, &SubstitutionsOf}),
+     true);
 } // namespace

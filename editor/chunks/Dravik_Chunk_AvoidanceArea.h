@@ -24,6 +24,7 @@ public:
     bool ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
                                  KVFO_DocumentStream &stream) const override;
 
+    std::vector<KV_Point<double>> GetStoredLocations() const override { return {GetLocation()}; }
     // The centre, in storage coordinates.
     const KV_Point<double> &GetLocation() const { return Location; }
     void SetLocation(const KV_Point<double> &value) {

@@ -13,7 +13,7 @@
 #include "Dravik_FlightProfileSegmentInformation.h"
 #include "Dravik_Model.h"
 #include "Dravik_NoisefilePowerSettingResolution.h"
-#include "Dravik_RunUtils.h"
+#include "Dravik_OperationsInRun.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_Symbols.h"
 

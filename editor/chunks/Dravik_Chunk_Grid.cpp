@@ -1,12 +1,13 @@
 #include "Dravik_Chunk_Grid.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
-#include "Dravik_RunUtils.h"
+#include "Dravik_OperationsInRun.h"
 
 #include "KV_Assert.h"
 #include "KV_Registry.h"
@@ -164,6 +165,13 @@ void Dravik_Chunk_Grid::SetNumPoints(const KV_Point<int32_t> &numPoints) {
 void Dravik_Chunk_Grid::SetSubgrids(const KV_Array<Dravik_Subgrid> &subgrids) {
     NoteUpdate();
     Subgrids = subgrids;
+}
+
+std::vector<KV_Point<double>> Dravik_Chunk_Grid::GetStoredLocations() const {
+    Dravik_Case *aCase = GetContainingCase();
+    if (!aCase)
+        return {};
+    return {Dravik_GetPlaneToStoreageTransformation(*aCase).Transform(CenterLocation)};
 }
 
 Dravik_BBox Dravik_Chunk_Grid::GetGridBBoxInPlaneCoords() const {

@@ -54,6 +54,8 @@ public:
 
     Dravik_BBox GetDefaultHomeView() const override { return GetGridBBoxInPlaneCoords(); }
     void CheckCase(Dravik_MessageSetGenerator &generator) const override;
+    // The centre, kept in the plane about the reference point, as a stored location.
+    std::vector<KV_Point<double>> GetStoredLocations() const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Grid(*this); }

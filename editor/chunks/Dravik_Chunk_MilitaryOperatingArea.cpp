@@ -104,6 +104,13 @@ double Dravik_Chunk_MilitaryOperatingArea::CalculateArea() const {
                                            Dravik_GetPlaneCoordinateSystem(*GetContainingCase()));
 }
 
+std::vector<KV_Point<double>> Dravik_Chunk_MilitaryOperatingArea::GetStoredLocations() const {
+    std::vector<KV_Point<double>> points;
+    for (int32_t i = 0; i < Points.GetLength(); ++i)
+        points.push_back(Points[i]);
+    return points;
+}
+
 void Dravik_Chunk_MilitaryOperatingArea::CheckCase(Dravik_MessageSetGenerator &generator) const {
     Dravik_Chunk::CheckCase(generator);
     int32_t count = Points.GetLength();

@@ -22,6 +22,7 @@ public:
     bool ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
                                  KVFO_DocumentStream &stream) const override;
     void CheckCase(Dravik_MessageSetGenerator &generator) const override;
+    std::vector<KV_Point<double>> GetStoredLocations() const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;

@@ -427,6 +427,13 @@ KVCG_Line Dravik_Chunk_MilitaryTrainingRoute::GetOneEdgeLine(SideType side) cons
     return line;
 }
 
+std::vector<KV_Point<double>> Dravik_Chunk_MilitaryTrainingRoute::GetStoredLocations() const {
+    std::vector<KV_Point<double>> points;
+    for (int32_t i = 0; i < Segments.GetLength(); ++i)
+        points.push_back(Segments[i].GetLocation());
+    return points;
+}
+
 void Dravik_Chunk_MilitaryTrainingRoute::CheckCase(Dravik_MessageSetGenerator &generator) const {
     Dravik_Chunk::CheckCase(generator);
     const int32_t n = Segments.GetLength();

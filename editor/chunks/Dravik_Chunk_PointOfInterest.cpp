@@ -6,7 +6,7 @@
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
-#include "Dravik_RunUtils.h"
+#include "Dravik_OperationsInRun.h"
 
 #include "KV_Registry.h"
 #include "KV_ToString.h"

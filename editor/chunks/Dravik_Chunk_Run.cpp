@@ -11,8 +11,7 @@
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
-#include "Dravik_PerformTerrainValidationChecks.h"
-#include "Dravik_PrepareCaseForRunning.h"
+#include "Dravik_PrepareCaseForRunningHook.h"
 
 #include "KV_AccumulatingIterator.h"
 #include "KV_Assert.h"
@@ -373,6 +372,16 @@ void Dravik_Chunk_Run::LoadFromFolder(const KV_RegistryFolder *folder) {
     GetFieldList().Load(*this, folder);
 }
 
+namespace {
+// Constant-initialized, so that checks installed while the program's statics are made are kept
+// whatever the order of the units.
+Dravik_RunTerrainChecks TerrainChecks = nullptr;
+} // namespace
+
+void Dravik_SetRunTerrainChecks(Dravik_RunTerrainChecks checks) {
+    TerrainChecks = checks;
+}
+
 void Dravik_Chunk_Run::CheckCase(Dravik_MessageSetGenerator &generator) const {
     Dravik_Chunk::CheckCase(generator);
     Dravik_Case *aCase = GetContainingCase();
@@ -381,7 +390,8 @@ void Dravik_Chunk_Run::CheckCase(Dravik_MessageSetGenerator &generator) const {
     const Dravik_NoiseModelIdSet selected = Dravik_GetSelectedNoiseModels(*aCase);
     CheckMetricAgainstModels(generator);
     CheckAsteriskAircraft(generator);
-    Dravik_PerformTerrainValidationChecks(*aCase, generator);
+    if (TerrainChecks)
+        TerrainChecks(*aCase, generator);
     const KV_String runtimeWarning =
         IsKnownMetric(NoiseMetric) ? TESSAM_GetNoiseMetricRuntimeWarningText(NoiseMetric) : KV_String();
     if (!runtimeWarning.IsEmpty())

@@ -152,6 +152,11 @@ KV_UID Dravik_GetRunChunkTypeId();
 const Dravik_ChunkType *Dravik_GetRunChunkType();
 Dravik_Chunk_Run *Dravik_GetRun(Dravik_Case &aCase);
 
+// The checks of the case's terrain grids that the run's check performs, from the terrain above the
+// chunks, which installs them at start-up; without them the run's check leaves the terrain alone.
+using Dravik_RunTerrainChecks = void (*)(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator);
+void Dravik_SetRunTerrainChecks(Dravik_RunTerrainChecks checks);
+
 // The models that can compute the metric; a value outside the metrics is a failed assertion and
 // gives the empty set.
 Dravik_NoiseModelIdSet Dravik_GetNoiseModelsSupportingNoiseMetric(TESSAM_NoiseMetricType metric);

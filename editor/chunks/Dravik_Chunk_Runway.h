@@ -30,6 +30,9 @@ public:
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
     void CheckCase(Dravik_MessageSetGenerator &generator) const override;
+    std::vector<KV_Point<double>> GetStoredLocations() const override {
+        return {GetLocation_End1(), GetLocation_End2()};
+    }
     bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool units) const override;
     bool ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
                                  KVFO_DocumentStream &stream) const override;

@@ -6,6 +6,7 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_ContactInfo.h"
+#include "Dravik_ElevationDataSource_File.h"
 #include "Dravik_Model.h"
 
 #include "KV_DateAndTime.h"
@@ -191,12 +192,13 @@ void WriteCaseFile(const KV_FileName &caseFileName) {
 }
 
 // Saving follows the user's actions in every program that links the case side, with windows or
-// without.
+// without; the terrain's file sources find the open case's folder here.
 const struct HandlerInstallation {
     HandlerInstallation() {
         Dravik_SetUserActionHandler(Dravik_SubsystemType::SaveAndLoad,
                                     {Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before,
                                      Dravik_Subsystem_SaveAndLoad_NoteUserAction_After});
+        Dravik_SetTerrainFileCaseFileNameSource(&Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName);
     }
 } TheHandlerInstallation;
 } // namespace

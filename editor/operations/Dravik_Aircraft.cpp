@@ -2,9 +2,6 @@
 
 #include "Dravik_Brisan.h"
 #include "Dravik_Case.h"
-#include "Dravik_Chunk_AircraftSubstitution.h"
-#include "Dravik_Chunk_FlightProfile.h"
-#include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Kaldo.h"
 #include "Dravik_Orvat.h"
 
@@ -68,22 +65,25 @@ struct SubstitutionTable {
     KV_Vector<KV_String> NewNames;
 };
 
+// Constant-initialized, so that a source installed while the program's statics are made is kept
+// whatever the order of the units.
+Dravik_AircraftSubstitutionSource SubstitutionSource;
+
 const SubstitutionTable &CurrentSubstitutions() {
     static SubstitutionTable table;
-    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    Dravik_Case *aCase = SubstitutionSource.List ? Dravik_GetCurrentCase() : nullptr;
     KV_UID checksum;
     if (aCase)
-        checksum = aCase->GetFullChecksumForTypeInstances(Dravik_GetAircraftSubstitutionChunkTypeId());
+        checksum = aCase->GetFullChecksumForTypeInstances(SubstitutionSource.ChunkTypeId());
     if (checksum == table.Checksum)
         return table;
     table = SubstitutionTable();
     table.Checksum = checksum;
     if (aCase)
-        for (auto it = Dravik_GetAircraftSubstitutions(*aCase); it.IsValid(); it.Increment()) {
-            const Dravik_Chunk_AircraftSubstitution *s = it.Value();
-            if (!table.NewNameToSubstitution.ContainsKey(s->GetNewAircraftName()))
-                table.NewNames.Append(s->GetNewAircraftName());
-            table.NewNameToSubstitution[s->GetNewAircraftName()] = s->GetSubstitutionAircraft();
+        for (const Dravik_AircraftSubstitutionPair &s : SubstitutionSource.List(*aCase)) {
+            if (!table.NewNameToSubstitution.ContainsKey(s.NewAircraftName))
+                table.NewNames.Append(s.NewAircraftName);
+            table.NewNameToSubstitution[s.NewAircraftName] = s.SubstitutionAircraft;
         }
     return table;
 }
@@ -267,34 +267,6 @@ KV_ReadOnlyIterator<KV_String> Dravik_GetNoiseSuppressorNames_Static(Dravik_Nois
     return StaticTexts(models, Tessam().GetNoiseSuppressorNames());
 }
 
-// --- names a case uses ---
-// Only the flight and static profiles name their aircraft yet; airspace profiles and attack runs
-// hold no aircraft, and no profile holds an engine or a noise suppressor.
-
-KV_ReadOnlyIterator<KV_String> Dravik_GetUsedAircraft_Flyover(Dravik_Case &aCase) {
-    NameList list(true);
-    for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment())
-        list.Add(it.Value()->GetAircraft());
-    return list.Sorted();
-}
-
-KV_ReadOnlyIterator<KV_String> Dravik_GetUsedAircraft_Static(Dravik_Case &aCase) {
-    NameList list(true);
-    for (auto it = Dravik_GetStaticProfiles(aCase); it.IsValid(); it.Increment())
-        list.Add(it.Value()->GetAircraft());
-    return list.Sorted();
-}
-
-KV_ReadOnlyIterator<KV_String> Dravik_GetUsedEngines_Flyover(Dravik_Case &) {
-    return NameList(true).Sorted();
-}
-KV_ReadOnlyIterator<KV_String> Dravik_GetUsedEngines_Static(Dravik_Case &) {
-    return NameList(true).Sorted();
-}
-KV_ReadOnlyIterator<KV_String> Dravik_GetUsedNoiseSuppressors_Static(Dravik_Case &) {
-    return NameList(true).Sorted();
-}
-
 // --- one aircraft's engines, suppressors and units ---
 
 // The database's record search takes an empty engine for "any engine"; an empty engine names no
@@ -393,6 +365,10 @@ KV_ReadOnlyIterator<KV_String> Dravik_GetAvailablePowerUnits_Static(const KV_Str
 }
 
 // --- substitutions ---
+
+void Dravik_SetAircraftSubstitutionSource(const Dravik_AircraftSubstitutionSource &source) {
+    SubstitutionSource = source;
+}
 
 KV_String Dravik_Aircraft_ResolveSubstitutions(const KV_String &name) {
     KV_String substitution;

@@ -1,14 +1,18 @@
 #pragma once
 // Which noise model knows an aircraft, what a set of models offers (aircraft, engines, noise
-// suppressors, power units) and their defaults, which aircraft a case uses, and what a name stands
-// for after the current case's aircraft substitutions. Aircraft of the models without noise
-// databases (Orvat, Brisan, Kaldo) have the engine, noise suppressor and power units "N/A".
+// suppressors, power units) and their defaults, and what a name stands for after the current
+// case's aircraft substitutions; which aircraft a case uses is Dravik_UsedAircraft.h. Aircraft of
+// the models without noise databases (Orvat, Brisan, Kaldo) have the engine, noise suppressor and
+// power units "N/A".
 
 #include "Dravik_NoiseModelIdSet.h"
 #include "Dravik_Noisefile.h"
 
 #include "KV_Iterator.h"
 #include "KV_String.h"
+#include "KV_UID.h"
+
+#include <vector>
 
 class Dravik_Case;
 
@@ -53,13 +57,6 @@ KV_ReadOnlyIterator<KV_String> Dravik_GetEngineNames_Flyover(Dravik_NoiseModelId
 KV_ReadOnlyIterator<KV_String> Dravik_GetEngineNames_Static(Dravik_NoiseModelIdSet models);
 KV_ReadOnlyIterator<KV_String> Dravik_GetNoiseSuppressorNames_Static(Dravik_NoiseModelIdSet models);
 
-// Names the case's operations hold, as entered, sorted and without repeats.
-KV_ReadOnlyIterator<KV_String> Dravik_GetUsedAircraft_Flyover(Dravik_Case &aCase);
-KV_ReadOnlyIterator<KV_String> Dravik_GetUsedAircraft_Static(Dravik_Case &aCase);
-KV_ReadOnlyIterator<KV_String> Dravik_GetUsedEngines_Flyover(Dravik_Case &aCase);
-KV_ReadOnlyIterator<KV_String> Dravik_GetUsedEngines_Static(Dravik_Case &aCase);
-KV_ReadOnlyIterator<KV_String> Dravik_GetUsedNoiseSuppressors_Static(Dravik_Case &aCase);
-
 // One aircraft's engines, suppressors and power units: the database's answer when it has records
 // for the leading arguments, otherwise "N/A". Static members always ask the Tessam database.
 bool Dravik_IsEngine_Flyover(Dravik_NoisefileFlavorType flavor, const KV_String &aircraft,
@@ -94,3 +91,18 @@ KV_ReadOnlyIterator<KV_String> Dravik_GetAvailablePowerUnits_Static(const KV_Str
 // substitutions, else the name; one level only. Follows every edit of the substitutions at the
 // next call.
 KV_String Dravik_Aircraft_ResolveSubstitutions(const KV_String &name);
+
+// One of a case's aircraft substitutions: the new aircraft name and the aircraft it stands for.
+struct Dravik_AircraftSubstitutionPair {
+    KV_String NewAircraftName;
+    KV_String SubstitutionAircraft;
+};
+// Where the substitutions of a case come from: the substitution chunks, which lie above the
+// aircraft data, install it at start-up. ChunkTypeId names the chunk type whose instances' checksum
+// tells when the substitutions changed; List gives them in the case's order. Without a source a
+// case has no substitutions.
+struct Dravik_AircraftSubstitutionSource {
+    KV_UID (*ChunkTypeId)() = nullptr;
+    std::vector<Dravik_AircraftSubstitutionPair> (*List)(Dravik_Case &aCase) = nullptr;
+};
+void Dravik_SetAircraftSubstitutionSource(const Dravik_AircraftSubstitutionSource &source);

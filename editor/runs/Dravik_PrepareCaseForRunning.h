@@ -1,28 +1,12 @@
 #pragma once
-// The hooks that adjust a scenario's case copy before it runs. Each hook is a static object whose
-// constructor puts it at the end of one process-wide list; the run manager's preparation of a copy
-// calls every listed hook in that order. Hooks live until the program ends: destroying one does not
-// take it off the list.
+// The run manager's preparation of a scenario's case copy: the hooks of the chunk types
+// (Dravik_PrepareCaseForRunningHook.h), then the profiles without operations and the names too long
+// for the models.
 
-#include "KV_Iterator.h"
+#include "Dravik_PrepareCaseForRunningHook.h"
 
 class Dravik_Case;
 class Dravik_MessageSetGenerator;
-
-class Dravik_PrepareCaseForRunningCallbackHook {
-public:
-    Dravik_PrepareCaseForRunningCallbackHook();
-    virtual ~Dravik_PrepareCaseForRunningCallbackHook();
-    Dravik_PrepareCaseForRunningCallbackHook(const Dravik_PrepareCaseForRunningCallbackHook &) = delete;
-    Dravik_PrepareCaseForRunningCallbackHook &
-    operator=(const Dravik_PrepareCaseForRunningCallbackHook &) = delete;
-
-    // Adjusts the copy in place; the base does nothing.
-    virtual void PrepareCaseForRunning(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) const;
-};
-
-// The hooks in the order in which they were constructed.
-KV_ReadOnlyIterator<const Dravik_PrepareCaseForRunningCallbackHook *> Dravik_GetPrepareCaseForRunningHooks();
 
 // Prepares a scenario's copy of the case for its run, in place: every hook adjusts it, the flight
 // and static profiles and the static-profile segments without operations to run are deleted, and

@@ -1,11 +1,12 @@
 #pragma once
 // What the run manager shares among its runners and writers: the names of a run's permanent files
 // and of the gunnery cache folders beside the case, the tests that decide which operations take
-// part in a run, whether a model supports the case's metric, and the start of a model program of
+// part in a run (Dravik_OperationsInRun.h, beside the chunks whose checks ask them too), whether a
+// model supports the case's metric, and the start of a model program of
 // the suite as a child process in a run folder of its own, outside the installed suite tree.
 
-#include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_NoiseModelId.h"
+#include "Dravik_OperationsInRun.h"
 
 #include "KV_Exception.h"
 #include "KV_FileName.h"
@@ -26,21 +27,6 @@ class Dravik_Chunk_StaticProfile;
 // into the run's messages: every handler of a cancel takes it as one, but it is no cancel of the
 // user's, so the case runner adds no "Run canceled by user" below the reason given.
 class Dravik_RunStoppedException : public KV_CancelCurrentOperationException {};
-
-// Whether the site runs the model and the case holds an operation that the model computes: a flight
-// or static profile, or for the gunnery model an attack run, whose aircraft, after the current case's
-// substitutions, the model knows.
-bool Dravik_ComputeScenarioHasOperations(Dravik_Case &aCase, Dravik_NoiseModelIdType model);
-
-// Whether a profile flown on a track of the type by the aircraft (after the current case's
-// substitutions) begins with a static run-up: departures, and interfacility tracks whose first
-// airspeed is at most 0.0001 knots, of a Tessam fixed-wing military aircraft with static data or
-// an Orvat fixed-wing aircraft.
-bool Dravik_FirstSegmentIsStaticRunup(Dravik_FlightTrackTypeType trackType, const KV_String &aircraft,
-                                      double firstAirspeed);
-// The same for the profile on its linked track, with the airspeed of its first point (0 without
-// points); false without a track.
-bool Dravik_FirstSegmentIsStaticRunup(const Dravik_Chunk_FlightProfile *profile);
 
 // The permanent files of a run lie beside the current case file and are named from its base name:
 // "<folder>/<base>[ - <scenario suffix>][ - <model tag>].<extension>", always absolute. The suffix
@@ -100,17 +86,6 @@ KV_String Dravik_InsureCaseCacheDirectoryExists();
 KV_String Dravik_InsureCaseScenarioCacheDirectoryExists(const KV_String &scenarioSuffix);
 // "Ravenmill_", the start of every cache file's name.
 KV_String Dravik_GetRavenmillFilePrefix();
-
-// Whether the case's site counts evening operations (three daily periods).
-bool Dravik_ConsiderEveningOperations(Dravik_Case &aCase);
-// Whether a flight profile has operations: day or night above 0, or evening above 0 where evening
-// operations count.
-bool Dravik_RunFlightProfile(const Dravik_Chunk_FlightProfile *profile);
-// Whether a static profile of a Tessam or Orvat static aircraft has a segment with operations and
-// a duration above 0.
-bool Dravik_RunStaticProfile(const Dravik_Chunk_StaticProfile *profile);
-// The same test for one segment, by its index.
-bool Dravik_RunStaticProfileSegment(const Dravik_Chunk_StaticProfile *profile, int32_t SegmentIndex);
 
 // Raises "Unsupported Noise Metric" when the model does not compute the metric of the case's run.
 void Dravik_InsureNoiseMetricSupported(Dravik_NoiseModelIdType model, Dravik_Case &aCase);

@@ -3,7 +3,6 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
-#include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "KVCG_Line.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
@@ -14,11 +13,19 @@
 namespace {
 constexpr const char *SourceFile = "editor/terrain/Dravik_ElevationDataSource_File";
 
+// Constant-initialized, so that a source installed while the program's statics are made is kept
+// whatever the order of the units.
+KV_FileName (*CaseFileNameSource)() = nullptr;
+
 KV_String CurrentCaseFolder() {
-    KV_FileName caseFile = Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName();
+    KV_FileName caseFile = CaseFileNameSource ? CaseFileNameSource() : KV_FileName();
     return KV_FileName(caseFile.GetAbsolutePathName()).GetPath();
 }
 } // namespace
+
+void Dravik_SetTerrainFileCaseFileNameSource(KV_FileName (*source)()) {
+    CaseFileNameSource = source;
+}
 
 KVCG_Polygon Dravik_TerrainFile_LongLatRectangleInStoreageCoords(const KV_Rectangle<double> &rectangle) {
     return KVGIS_Transform(KVCG_Polygon(rectangle), KVGIS_CreateCoordinateSystem_LongLat(),

@@ -83,3 +83,8 @@ KVCG_Polygon Dravik_TerrainFile_LongLatRectangleInStoreageCoords(const KV_Rectan
 
 // The "<first><absolute path><second>" text of a loader's error about one file.
 KV_String Dravik_TerrainFileErrorText(const char *before, const KV_FileName &fileName, const char *after);
+
+// The file name of the open case, whose folder a new file source starts in and a relative file
+// name is read from. The case's file handling, above the terrain, installs it at start-up; without
+// it there is no open case.
+void Dravik_SetTerrainFileCaseFileNameSource(KV_FileName (*source)());

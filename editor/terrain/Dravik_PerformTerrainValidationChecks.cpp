@@ -115,3 +115,8 @@ void Dravik_PerformTerrainValidationChecks(Dravik_Case &aCase, Dravik_MessageSet
             generator.AddError("The elevation and impedance grids must enclose all Orvat flight profiles.",
                                it.Value()->GetInstanceId(), elevationId);
 }
+
+namespace {
+// The run chunk's check performs them.
+const bool Installed = (Dravik_SetRunTerrainChecks(&Dravik_PerformTerrainValidationChecks), true);
+} // namespace

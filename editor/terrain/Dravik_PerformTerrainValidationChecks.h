@@ -1,7 +1,8 @@
 #pragma once
 // The checks a case's terrain grids must pass before the models that are strict about their extent
 // (Orvat and Brisan) run: the grid areas' equality and containment, and Orvat's flight profiles
-// inside the elevation grid area. They compare areas only and never read the grid files.
+// inside the elevation grid area. They compare areas only and never read the grid files. The run
+// chunk's check performs them: this unit installs them there at start-up.
 
 #include <vector>
 

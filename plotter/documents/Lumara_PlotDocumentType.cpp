@@ -12,7 +12,7 @@
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_Registry.h"
-#include "Lumara_OptionsDialogBox.h"
+#include "Lumara_GridFileInput.h"
 #include "Lumara_PlotCommands.h"
 #include "Lumara_PlotDocumentInstance.h"
 #include "Lumara_SRBGFMapLayer.h"
@@ -190,4 +190,26 @@ void Lumara_RegisterPlotDocumentType(KVF_PLUGIN_DocumentManagerGlyph *manager) {
     static const KVGIS_MapLayerType *const overlayType = &Lumara_SRBGFMapLayerTypeInstance;
     (void)overlayType;
     manager->AddDocumentType(KV_UniquePtr<KVF_PLUGIN_DocumentType>(new LumaraPlotDocumentType));
+}
+
+void Lumara_DisplayPrimaryGridOfPlotInstance(LumaraPlotDocumentInstance *plotInstance) {
+    KV_AssertText(plotInstance != nullptr, "PlotInstance", SourceFile);
+    const KV_FileName grid =
+        plotInstance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename();
+    KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
+    KV_AssertText(manager != nullptr, "DocManager", SourceFile);
+    manager->GetDocumentView(grid, nullptr, nullptr, 0, nullptr, KV_FileName(), nullptr);
+}
+
+void Lumara_CreateNewPlotOfGridInstance(const KVF_PLUGIN_DocumentInstance *gridInstance) {
+    KV_AssertText(gridInstance != nullptr, "GridInstance", SourceFile);
+    const KV_FileName grid = gridInstance->GetFileName();
+    LumaraPlotDocumentInstanceInitializationToken token;
+    token.SetInitialPlotType(LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_Grid);
+    token.SetPrimaryGridFileName(grid);
+    KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
+    KV_AssertText(manager != nullptr, "DocManager", SourceFile);
+    manager->HandleNewRequest(&LumaraPlotDocumentType::GetTheInstance(),
+                              LumaraPlotDocumentType::GetTheInstance().GetDefaultViewType(),
+                              KV_SetExtension(grid, "lmr"), &token);
 }

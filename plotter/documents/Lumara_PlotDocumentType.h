@@ -85,6 +85,12 @@ public:
 // is the default document.
 void Lumara_RegisterPlotDocumentType(KVF_PLUGIN_DocumentManagerGlyph *manager);
 
+class LumaraPlotDocumentInstance;
+// Opens the plot's primary grid as a grid document, or shows it when it is already open.
+void Lumara_DisplayPrimaryGridOfPlotInstance(LumaraPlotDocumentInstance *plotInstance);
+// Opens a new plot document of the grid document's file, named after it with the extension "lmr".
+void Lumara_CreateNewPlotOfGridInstance(const KVF_PLUGIN_DocumentInstance *gridInstance);
+
 // The configuration folder of the New Plot dialog and its keys.
 namespace Lumara_NewPlotDialog {
 extern const char *const FolderName;

@@ -9,7 +9,7 @@
 #include "KV_ResourceStreamSource.h"
 #include "Lumara_CreateMovie.h"
 #include "Lumara_DocumentContent.h"
-#include "Lumara_OptionsDialogBox.h"
+#include "Lumara_EditPlotOptions.h"
 #include "Lumara_Picture.h"
 #include "Lumara_Plot.h"
 #include "Lumara_PlotCommands.h"

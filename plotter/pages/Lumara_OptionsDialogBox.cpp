@@ -9,14 +9,6 @@
 #include "Lumara_OptionsDialogBoxPages_Contours.h"
 #include "Lumara_OptionsDialogBoxPages_View.h"
 
-const char *const Lumara_PrimaryGridFileInputOptionsFolderName = "Lumara_PlotOptions_PrimaryGrid";
-
-void Lumara_AddGridFileFilters(KVF_FileNameInputGlyph &input) {
-    input.AddFilter("Grid files", "grd", nullptr, true);
-    input.AddFilter("All files", "*", nullptr, false);
-    input.SetDefaultExtension("grd");
-}
-
 // ---- The dialog ----
 
 LumaraOptionsDialogBox::LumaraOptionsDialogBox(LumaraPlotOptionsSet &options, const KV_String &title,

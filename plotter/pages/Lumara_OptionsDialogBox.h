@@ -7,20 +7,11 @@
 
 #include "KVF_FormRows.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
-#include "KV_Functor.h"
+#include "Lumara_EditPlotOptions.h"
+#include "Lumara_GridFileInput.h"
 #include "Lumara_PlotOptionsSet.h"
 
 class KVF_FileNameInputGlyph;
-
-using Lumara_EditPlotOptions_ApplyCallback = KV_Functor<void, const LumaraPlotOptionsSet &>;
-
-// The mode flags of the dialog.
-enum Lumara_EditPlotOptionsFlagType : uint32_t {
-    // The "Contours" page is the initial page.
-    Lumara_EditPlotOptionsFlag_ShowContoursPage = 1,
-    // The options of an overlaid grid: the grid-overlay layer's pages and no Apply button.
-    Lumara_EditPlotOptionsFlag_OverlayMode = 2
-};
 
 class LumaraOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
 public:
@@ -97,15 +88,3 @@ public:
     // Pages that read the grid's contents see the name just entered.
     bool Cust_SaveControlsUponFocusLoss() const override { return true; }
 };
-
-// The options folder of the grid file inputs, shared with the New Plot dialog.
-extern const char *const Lumara_PrimaryGridFileInputOptionsFolderName;
-// Adds the grid file filters ("Grid files", the default, and "All files") to a file name input.
-void Lumara_AddGridFileFilters(KVF_FileNameInputGlyph &input);
-
-namespace Lumara_EditPlotOptions {
-// Runs the dialog on the options, which are changed in place: after OK they hold the confirmed
-// options. Cancel ends with the user's cancel exception.
-void DisplayPlotOptionsDialogBox(LumaraPlotOptionsSet &options, const KV_String &title, uint32_t flags,
-                                 const Lumara_EditPlotOptions_ApplyCallback &applyCallback);
-} // namespace Lumara_EditPlotOptions

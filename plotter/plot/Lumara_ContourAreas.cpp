@@ -12,8 +12,6 @@
 #include "KV_ToString.h"
 #include "Lumara_PhysicalUnits.h"
 #include "Lumara_Plot.h"
-#include "Lumara_PlotDocumentInstance.h"
-#include "Lumara_PlotDocumentType.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,26 +183,4 @@ void Lumara_DisplayContourAreas(const LumaraPlot &plot, const KVGIS_MapScale *ex
                                          KVF_SimpleTextReportDialogBox::Options_FixedWidthFont);
     dialog.AddHelpTopic("Lumara_DisplayingContourAreas_id", 0);
     dialog.Run();
-}
-
-void Lumara_DisplayPrimaryGridOfPlotInstance(LumaraPlotDocumentInstance *plotInstance) {
-    KV_AssertText(plotInstance != nullptr, "PlotInstance", "Lumara_ContourAreas");
-    const KV_FileName grid =
-        plotInstance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename();
-    KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
-    KV_AssertText(manager != nullptr, "DocManager", "Lumara_ContourAreas");
-    manager->GetDocumentView(grid, nullptr, nullptr, 0, nullptr, KV_FileName(), nullptr);
-}
-
-void Lumara_CreateNewPlotOfGridInstance(const KVF_PLUGIN_DocumentInstance *gridInstance) {
-    KV_AssertText(gridInstance != nullptr, "GridInstance", "Lumara_ContourAreas");
-    const KV_FileName grid = gridInstance->GetFileName();
-    LumaraPlotDocumentInstanceInitializationToken token;
-    token.SetInitialPlotType(LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_Grid);
-    token.SetPrimaryGridFileName(grid);
-    KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
-    KV_AssertText(manager != nullptr, "DocManager", "Lumara_ContourAreas");
-    manager->HandleNewRequest(&LumaraPlotDocumentType::GetTheInstance(),
-                              LumaraPlotDocumentType::GetTheInstance().GetDefaultViewType(),
-                              KV_SetExtension(grid, "lmr"), &token);
 }

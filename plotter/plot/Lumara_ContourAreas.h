@@ -3,15 +3,12 @@
 // headed by the grid's metric and unit, with the area in the user's default area unit. Under the
 // "Adjacent Nested Rings" topology each row but the highest is the ring between a level and the
 // next; a level whose contour runs along the edge of the grid's defined area is marked "  ***" and
-// a warning follows the table. Also the commands that open a plot's primary grid and a new plot
-// of an open grid through the document manager.
+// a warning follows the table.
 
 #include "KV_String.h"
 
-class KVF_PLUGIN_DocumentInstance;
 class KVGIS_MapScale;
 class LumaraPlot;
-class LumaraPlotDocumentInstance;
 
 namespace Lumara_ContourAreas {
 // The report's text, one line per line end. Where the plot smooths its contours, an export writes
@@ -23,7 +20,3 @@ KV_String GenerateReport(const LumaraPlot &plot, const KVGIS_MapScale *exportSca
 
 // Shows the report in a modal text report dialog titled "Contour Areas".
 void Lumara_DisplayContourAreas(const LumaraPlot &plot, const KVGIS_MapScale *exportScale = nullptr);
-// Opens the plot's primary grid as a grid document, or shows it when it is already open.
-void Lumara_DisplayPrimaryGridOfPlotInstance(LumaraPlotDocumentInstance *plotInstance);
-// Opens a new plot document of the grid document's file, named after it with the extension "lmr".
-void Lumara_CreateNewPlotOfGridInstance(const KVF_PLUGIN_DocumentInstance *gridInstance);

@@ -5,7 +5,7 @@
 #include "KV_Registry.h"
 #include "KV_RegistryBinaryStream.h"
 #include "KV_UID.h"
-#include "Lumara_OptionsDialogBox.h"
+#include "Lumara_EditPlotOptions.h"
 
 Lumara_SRBGFMapLayerType Lumara_SRBGFMapLayerTypeInstance;
 

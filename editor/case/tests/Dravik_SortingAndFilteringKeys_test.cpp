@@ -15,6 +15,7 @@
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_FilteringOptions.h"
 #include "Dravik_Model.h"
+#include "Dravik_SortingAndFilteringKeyValues.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SortingOptions.h"
 

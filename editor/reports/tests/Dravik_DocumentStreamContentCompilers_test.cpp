@@ -4,6 +4,7 @@
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_FlightSymbolContexts.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_Symbols.h"
 #include "OperationsTestSupport.h"

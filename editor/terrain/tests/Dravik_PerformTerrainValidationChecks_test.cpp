@@ -113,6 +113,23 @@ TEST(TerrainChecks, AreaChecksFollowModelsAndRunOptions) {
     }
 }
 
+// The run chunk's own check performs the terrain checks, which put themselves there at start-up:
+// checking the run names the areas that differ as the checks alone do.
+TEST(TerrainChecks, TheRunChunksCheckPerformsThem) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Orvat));
+    Dravik_GetRun(aCase)->SetElevationAndImpedance_Use(true);
+    const Dravik_BBox n = Dravik_GetGrid(aCase)->GetGridBBoxInPlaneCoords();
+    SetArea(aCase, n, Dravik_BBox(n.x + 1, n.y, n.width, n.height));
+    Dravik_MessageSetGenerator generator;
+    Dravik_GetRun(aCase)->CheckCase(generator);
+    std::vector<std::string> texts;
+    const Dravik_MessageSet set = generator.GetMessageSet();
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+        texts.push_back(it.Value().Description.GetCharPtr());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), SameArea), texts.end());
+}
+
 // A departure track, its displaced path and the distance D at which its profile ends.
 struct ProfileFixture {
     Dravik_Case *Case;

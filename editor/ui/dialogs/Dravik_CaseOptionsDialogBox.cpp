@@ -23,6 +23,7 @@
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_Waypoint.h"
 #include "Dravik_FilteringOptionsEditingGlyph.h"
+#include "Dravik_FlightSymbolContexts.h"
 #include "Dravik_GISPictureGlyph.h"
 #include "Dravik_Picture.h"
 #include "Dravik_SelectedControl.h"

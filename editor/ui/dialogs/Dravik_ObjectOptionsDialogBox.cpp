@@ -8,6 +8,7 @@
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_FilteringOptionsEditingGlyph.h"
 #include "Dravik_FlightProfilePointOptionsEditingGlyph.h"
+#include "Dravik_FlightSymbolContexts.h"
 #include "Dravik_MilitaryTrainingRoutePointOptionsEditingGlyph.h"
 #include "Dravik_Picture.h"
 #include "Dravik_SelectedControl.h"

@@ -5,6 +5,7 @@
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_PlotOptions.h"
+#include "Dravik_FlightSymbolContexts.h"
 #include "Dravik_GISPictureGlyph.h"
 #include "Dravik_ObjectOptionsDialogBox.h"
 #include "Dravik_Picture.h"

@@ -14,7 +14,7 @@
 #include "KV_Assert.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/case/Dravik_HistoryOptions";
+constexpr char SourceFile[] = "editor/chunks/Dravik_HistoryOptions";
 
 class History_OptionsHierarchyDialogBoxPage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
 public:

@@ -13,6 +13,7 @@
 #include "Dravik_Message.h"
 #include "Dravik_Noisefile.h"
 #include "Dravik_RunUtils.h"
+#include "Dravik_UsedAircraft.h"
 #include "SondrelTestProcess.h"
 
 #include "KV_Exception.h"

@@ -1,6 +1,7 @@
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_DrawTables.h"
+#include "Dravik_FlightSymbolContexts.h"
 #include "Dravik_Symbols.h"
 #include "MapLinesTestSupport.h"
 

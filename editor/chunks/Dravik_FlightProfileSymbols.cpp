@@ -10,7 +10,7 @@
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_FlightProfileTable.h"
 #include "Dravik_Model.h"
-#include "Dravik_RunUtils.h"
+#include "Dravik_OperationsInRun.h"
 
 #include "KVFO_DocumentStream.h"
 #include "KV_ToString.h"

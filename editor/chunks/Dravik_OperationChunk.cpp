@@ -6,7 +6,7 @@
 #include "KV_Registry.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/operations/Dravik_OperationChunk";
+constexpr char SourceFile[] = "editor/chunks/Dravik_OperationChunk";
 }
 
 Dravik_OperationChunkType::Dravik_OperationChunkType(const char *id, const char *name, const char *pluralName,

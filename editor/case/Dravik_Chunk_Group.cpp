@@ -229,7 +229,7 @@ const Dravik_ChunkType *Dravik_GetGroupChunkType() {
 
 Dravik_Chunk_Group *Dravik_AddGroup(const KV_UID &instanceId, Dravik_Case &aCase) {
     auto *group = dynamic_cast<Dravik_Chunk_Group *>(aCase.AddChunk(GroupTypeId(), instanceId));
-    KV_AssertText(group, "NewGroup", "editor/chunks/Dravik_Chunk_Group");
+    KV_AssertText(group, "NewGroup", "editor/case/Dravik_Chunk_Group");
     return group;
 }
 

@@ -10,7 +10,7 @@
 #include "KV_Vector.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/case/Dravik_SortingAndFilteringOptionsSet";
+constexpr char SourceFile[] = "editor/chunks/Dravik_SortingAndFilteringOptionsSet";
 
 KV_Vector<KV_UID> ListedTypes() {
     KV_Vector<KV_UID> types;

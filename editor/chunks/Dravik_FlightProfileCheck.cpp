@@ -12,7 +12,7 @@
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_NoiseSignificanceBoundary.h"
-#include "Dravik_RunUtils.h"
+#include "Dravik_OperationsInRun.h"
 
 #include "KV_Assert.h"
 #include "KV_Format.h"
@@ -22,7 +22,7 @@
 #include <cmath>
 
 namespace {
-constexpr char SourceFile[] = "editor/operations/Dravik_FlightProfileCheck";
+constexpr char SourceFile[] = "editor/chunks/Dravik_FlightProfileCheck";
 
 // 100.51 feet: segments of 100 feet entered in feet stay below it after conversion.
 constexpr double ShortTessamSegmentLength = 30.635448;

@@ -114,7 +114,7 @@ template <class Chunk_T>
 Chunk_T *Dravik_AddOperationChunk(const KV_UID &typeId, const KV_UID &instanceId, Dravik_Case &aCase,
                                   const char *assertion) {
     auto *chunk = dynamic_cast<Chunk_T *>(aCase.AddChunk(typeId, instanceId));
-    KV_AssertText(chunk, assertion, "editor/operations/Dravik_OperationChunk");
+    KV_AssertText(chunk, assertion, "editor/chunks/Dravik_OperationChunk");
     return chunk;
 }
 

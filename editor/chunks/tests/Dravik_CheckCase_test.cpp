@@ -398,6 +398,37 @@ TEST(CheckCase, ATrainingRoutePointOutOfReachIsNamed) {
     }
 }
 
+// The receiver grid is a located object too: its centre, kept in the plane about the reference
+// point, was left out of the reach check, so a grid centred 900 km out went to the models with no
+// word. The grid is named once its centre lies beyond the reach, and not while it lies near.
+TEST(CheckCase, AGridCentreOutOfReachIsNamed) {
+    const std::string start = "0 The following objects lie farther from the case reference point (";
+    const struct {
+        const char *What;
+        KV_Point<double> Center; // plane metres from the reference point
+        size_t Named;
+    } rows[] = {
+        {"the grid at the reference point", {0, 0}, 0},
+        {"the grid 20 km east", {20000, 0}, 0},
+        {"the grid 900 km east", {900000, 0}, 1},
+        {"the grid 900 km south", {0, -900000}, 1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.What);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetReferencePointLocation(KV_Point<double>(-90, 40));
+        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam));
+        Dravik_GetRun(aCase)->SetNoiseMetric(TESSAM_NoiseMetric_CDNL);
+        Dravik_GetGrid(aCase)->SetCenterLocation(row.Center);
+        std::vector<std::string> named;
+        for (const std::string &line : Check(aCase))
+            if (line.rfind(start, 0) == 0)
+                named.push_back(line.substr(line.rfind('[') + 1, line.size() - line.rfind('[') - 2));
+        // The case holds no other located object.
+        EXPECT_EQ(named.size(), row.Named);
+    }
+}
+
 // A line end in the case name was written raw into the model inputs: an uncommented line in the
 // route input, and the scenario's description pushed out of the airfield deck's title. Every name
 // the inputs carry is checked, and the message names its field.

@@ -40,7 +40,7 @@
 #include <vector>
 
 namespace {
-constexpr char SourceFile[] = "editor/case/Dravik_CaseModifier";
+constexpr char SourceFile[] = "editor/chunks/Dravik_CaseModifier";
 using Action = Dravik_CaseModifierAction;
 
 enum class KindType { NoAction, Scale, Delete, Weather, Terrain };

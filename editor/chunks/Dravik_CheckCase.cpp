@@ -5,16 +5,13 @@
 #include "Dravik_CaseUserInterface.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
-#include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
-#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_Run.h"
-#include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_ViewState.h"
@@ -22,7 +19,6 @@
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_PlaneCoordinatesReach.h"
-#include "Dravik_PointChunk.h"
 #include "Dravik_SubsystemManager.h"
 
 #include "KVGIS_CoordinateSystemReference_UTM.h"
@@ -212,32 +208,6 @@ void Check_MilitaryOperatingAreas_MustLieInsideGrid(Dravik_Case &aCase,
     }
 }
 
-// The stored locations of a chunk that has a place of its own on the ground; none for the others
-// (flight tracks and profiles lie where their runway or pad is).
-std::vector<KV_Point<double>> StoredLocations(const Dravik_Chunk &chunk) {
-    if (const auto *point = dynamic_cast<const Dravik_PointChunk *>(&chunk))
-        return {point->GetLocation()};
-    if (const auto *pad = dynamic_cast<const Dravik_PadChunk *>(&chunk))
-        return {pad->GetLocation()};
-    if (const auto *area = dynamic_cast<const Dravik_Chunk_AvoidanceArea *>(&chunk))
-        return {area->GetLocation()};
-    if (const auto *runway = dynamic_cast<const Dravik_Chunk_Runway *>(&chunk))
-        return {runway->GetLocation_End1(), runway->GetLocation_End2()};
-    if (const auto *area = dynamic_cast<const Dravik_Chunk_MilitaryOperatingArea *>(&chunk)) {
-        std::vector<KV_Point<double>> points;
-        for (int32_t i = 0; i < area->GetPoints().GetLength(); ++i)
-            points.push_back(area->GetPoints()[i]);
-        return points;
-    }
-    if (const auto *route = dynamic_cast<const Dravik_Chunk_MilitaryTrainingRoute *>(&chunk)) {
-        std::vector<KV_Point<double>> points;
-        for (int32_t i = 0; i < route->GetSegments().GetLength(); ++i)
-            points.push_back(route->GetSegments()[i].GetLocation());
-        return points;
-    }
-    return {};
-}
-
 // The models are given every place in the case's plane coordinates, which hold only so far from
 // the reference point; an object beyond is drawn and computed in the wrong place, so the check
 // names it before a run does.
@@ -247,7 +217,7 @@ void Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(Dravik_Case &aCas
     for (auto type = Dravik_ChunkType::GetRegisteredTypes_User(); type.IsValid(); type.Increment())
         if (type.Value()->ApplicableToCurrentlySelectedNoiseModels())
             for (const Dravik_Chunk *chunk : ChunksOf(aCase, type.Value()->GetId()))
-                if (!StoredLocations(*chunk).empty())
+                if (!chunk->GetStoredLocations().empty())
                     located.push_back(chunk);
     if (located.empty())
         return;
@@ -270,7 +240,7 @@ void Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(Dravik_Case &aCas
          " at its latitude), so the noise models would be given them in the wrong place.  Set the reference "
          "point to the site on the Case page, or correct the objects' coordinates."});
     for (const Dravik_Chunk *chunk : located)
-        for (const KV_Point<double> &location : StoredLocations(*chunk))
+        for (const KV_Point<double> &location : chunk->GetStoredLocations())
             if (KVGIS_ComputeDistanceInMeters(reference, location) > reach) {
                 generator.AddError(text, chunk->GetInstanceId());
                 break;
@@ -427,7 +397,7 @@ void Dravik_CheckCurrentCase() {
     generator.AddNote(KV_PointInTime::GetCurrentLocal().Format(
         "This check was performed at {12Hour}:{Minute}:{Second} {AMPM} on {DayOfWeek}, {MDYDate}."));
     Dravik_Chunk_Messages *messages = Dravik_GetMessages(aCase);
-    KV_AssertText(messages, "Messages", "editor/case/Dravik_CheckCase");
+    KV_AssertText(messages, "Messages", "editor/chunks/Dravik_CheckCase");
     if (messages)
         messages->SetMessageSet(generator.GetMessageSet());
     Dravik_NoteUserAction_After(Dravik_UserAction_Command);

@@ -18,7 +18,7 @@
 #include "KV_ToString.h"
 
 namespace {
-const char *const SourcePath = "editor/case/Dravik_StringSymbolReplacers";
+const char *const SourcePath = "editor/runs/Dravik_StringSymbolReplacers";
 
 using SymbolInfo = KV_StringSymbolReplacer_SymbolInfoType;
 using Replacer = Dravik_StringSymbolReplacers_FlightProfileSegmentContext;

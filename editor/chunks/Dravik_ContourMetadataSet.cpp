@@ -26,7 +26,7 @@
 #include <array>
 
 namespace {
-constexpr char SourceFile[] = "editor/runs/Dravik_ContourMetadataSet";
+constexpr char SourceFile[] = "editor/chunks/Dravik_ContourMetadataSet";
 
 // Where an element's case default comes from: a fixed text, a field of the site, the clock, or
 // the texts joined from several contact fields.

@@ -4,6 +4,7 @@
 #include "Dravik_Chunk.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Model.h"
+#include "Dravik_SortingAndFilteringKeyValues.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
 #include "KV_AccumulatingIterator.h"
@@ -18,7 +19,7 @@
 #include "KV_Vector.h"
 
 namespace {
-constexpr char SourceFile[] = "editor/case/Dravik_SortingAndFiltering";
+constexpr char SourceFile[] = "editor/chunks/Dravik_SortingAndFiltering";
 // Case-insensitive matching with backslash escapes.
 constexpr uint32_t FilterPatternOptions = 3;
 

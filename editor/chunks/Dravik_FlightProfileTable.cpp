@@ -4,7 +4,7 @@
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Metrics.h"
-#include "Dravik_RunUtils.h"
+#include "Dravik_OperationsInRun.h"
 
 #include "KVFO_DocumentStream.h"
 #include "KVXML_Tree.h"

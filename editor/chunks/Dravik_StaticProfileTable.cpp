@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace {
-constexpr char SourceFile[] = "editor/operations/Dravik_StaticProfileTable";
+constexpr char SourceFile[] = "editor/chunks/Dravik_StaticProfileTable";
 
 using Segment = Dravik_StaticProfileSegment;
 using PowerDisplay = Dravik_NoisefilePowerSettingToken::PowerSettingToDisplayType;

@@ -1,0 +1,84 @@
+# Writes a small library of three folders in WORK_DIR (lib/README.md orders them from the bottom up:
+# low/, mid/, top/ with its subfolders top/a/ and top/b/), injects the include LAYERING_CASE names and
+# runs the folder check on it; "build" instead builds a library of the tree, which waits for the
+# check, then adds an upward include and builds again. Prints what the check said (whitespace
+# folded); the test's pass expression looks for it.
+#   cmake -DSONDREL_CMAKE_DIR=... -DWORK_DIR=... -DLAYERING_CASE=... -P folder_layering_case.cmake
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK_DIR})
+set(_lib ${WORK_DIR}/lib)
+set(_order "low mid top/a top/b")
+if(LAYERING_CASE STREQUAL "order_from_readme")
+    # The same includes under another order: mid/ now lies below low/.
+    set(_order "mid low top/a top/b")
+endif()
+set(_readme "# A library\n\nIts parts.\n\n## The folders, from the bottom up\n\n")
+string(REPLACE " " ";" _folders "${_order}")
+foreach(_folder IN LISTS _folders)
+    string(APPEND _readme "- **`${_folder}/`**: the ${_folder} units.\n")
+endforeach()
+# A list elsewhere in the file is no folder of the order.
+string(APPEND _readme "\n## Where to start reading\n\n- **`elsewhere/`**: not a folder.\n")
+file(WRITE ${_lib}/README.md "${_readme}")
+# Each folder includes its own and those below it; a folder's tests include anything.
+file(WRITE ${_lib}/low/Low.h "#pragma once\nint Low();\n")
+file(WRITE ${_lib}/low/Low.cpp "#include \"Low.h\"\n#include <vector>\nint Low() { return 1; }\n")
+file(WRITE ${_lib}/low/tests/Low_test.cpp "#include \"Low.h\"\n#include \"Mid.h\"\n#include \"A.h\"\n")
+file(WRITE ${_lib}/mid/Mid.h "#pragma once\n#include \"Low.h\"\nint Mid();\n")
+file(WRITE ${_lib}/mid/Mid.cpp "#include \"Mid.h\"\nint Mid() { return Low() + 1; }\n")
+file(WRITE ${_lib}/top/a/A.h "#pragma once\n#include \"Mid.h\"\n#include \"B.h\"\nint A();\n")
+file(WRITE ${_lib}/top/a/A.cpp "#include \"A.h\"\nint A() { return Mid() + B(); }\n")
+file(WRITE ${_lib}/top/b/B.h "#pragma once\nint B();\n")
+file(WRITE ${_lib}/top/b/B.cpp "#  include <B.h>\n#include \"A.h\"\nint B() { return 2; }\n")
+if(LAYERING_CASE STREQUAL "upward")
+    file(APPEND ${_lib}/low/Low.cpp "#include \"Mid.h\"\n")
+elseif(LAYERING_CASE STREQUAL "upward_header_with_path")
+    file(APPEND ${_lib}/mid/Mid.cpp "#include \"../top/a/A.h\"\n")
+endif()
+set(_known "")
+if(LAYERING_CASE MATCHES "^known")
+    # The file of upward includes still to mend lets the listed one pass, and no other.
+    set(_known ${_lib}/upward-includes.txt)
+    file(WRITE ${_known} "# Still to mend.\nlow/Low.cpp   mid/Mid.h\n")
+    file(APPEND ${_lib}/low/Low.cpp "#include \"Mid.h\"\n")
+    if(LAYERING_CASE STREQUAL "known_and_another")
+        file(APPEND ${_lib}/low/Low.h "#include \"A.h\"\n")
+    elseif(LAYERING_CASE STREQUAL "known_mended")
+        file(WRITE ${_lib}/low/Low.cpp "#include \"Low.h\"\nint Low() { return 1; }\n")
+    endif()
+endif()
+
+if(LAYERING_CASE STREQUAL "build" OR LAYERING_CASE STREQUAL "build_clean")
+    file(WRITE ${WORK_DIR}/src/CMakeLists.txt "cmake_minimum_required(VERSION 3.25)
+project(SondrelFolderLayeringFixture LANGUAGES CXX)
+list(APPEND CMAKE_MODULE_PATH \"${SONDREL_CMAKE_DIR}\")
+include(SondrelLayering)
+add_library(fixture STATIC ${_lib}/low/Low.cpp ${_lib}/mid/Mid.cpp ${_lib}/top/a/A.cpp ${_lib}/top/b/B.cpp)
+target_include_directories(fixture PUBLIC ${_lib}/low ${_lib}/mid ${_lib}/top/a ${_lib}/top/b)
+sondrel_folder_layering(fixture ${_lib} ${_lib}/README.md)
+")
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK_DIR}/src -B ${WORK_DIR}/build -G Ninja
+                    RESULT_VARIABLE _result OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
+    if(_result EQUAL 0)
+        execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/build
+                        RESULT_VARIABLE _result OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
+    endif()
+    if(_result EQUAL 0 AND LAYERING_CASE STREQUAL "build")
+        # The tree built; a header of mid/ now includes one of top/b/, and the next build stops.
+        message("first build passed")
+        file(APPEND ${_lib}/mid/Mid.h "#include <B.h>\n")
+        execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/build
+                        RESULT_VARIABLE _result OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
+    endif()
+else()
+    execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${_lib} -DREADME=${_lib}/README.md -DKNOWN=${_known}
+                            -P ${SONDREL_CMAKE_DIR}/SondrelLayering.cmake
+                    RESULT_VARIABLE _result OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
+endif()
+string(REGEX REPLACE "[ \n]+" " " _output "${_output}")
+message("${_output}")
+if(_result EQUAL 0)
+    message("folder check passed")
+else()
+    message("folder check failed")
+endif()
