@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <w32_platform.h>
+#include <w32si_codepage.h>
 #include <w32si_fileflush.h>
 
 namespace {
@@ -47,8 +48,21 @@ std::string LowerCase(std::string text) {
     return text;
 }
 
+// The program's names are in the code page, the file system's in UTF-8: a folder outside ASCII
+// (a checkout under "Fälle") is found only by its UTF-8 name.
+fs::path FileSystemPath(const KV_String &name) {
+    return fs::path(W32SI_CodePageToUtf8(std::string_view(name.GetCharPtr(), size_t(name.GetLength()))));
+}
+
+KV_String ProgramText(const std::string &utf8) {
+    std::string text;
+    if (!W32SI_Utf8ToCodePage(utf8, &text))
+        text = utf8;
+    return KV_String(text.c_str());
+}
+
 fs::path ModelFolderPath(const KV_String &modelFolder) {
-    fs::path folder = fs::absolute(fs::path(modelFolder.GetCharPtr())).lexically_normal();
+    fs::path folder = fs::absolute(FileSystemPath(modelFolder)).lexically_normal();
     if (!folder.has_filename())
         folder = folder.parent_path();
     return folder;
@@ -57,16 +71,16 @@ fs::path ModelFolderPath(const KV_String &modelFolder) {
 // "<temporary folder>/sondrel-<user id>-<process id>": the user's id keeps one user's folder
 // from meeting another's in a shared temporary folder.
 fs::path ProcessRunFolder() {
-    return fs::path(KV_FileUtils::GetTemporaryDirectory().GetCharPtr()) /
+    return FileSystemPath(KV_FileUtils::GetTemporaryDirectory()) /
            (RunFolderStem + std::to_string(::getuid()) + "-" + std::to_string(KV_GetCurrentProcessId()));
 }
 
 KV_Exception RunFolderCannotBeMade(const fs::path &folder, const std::string &reason) {
     return KV_Exception("Run Folder Cannot Be Made",
-                        KV_String("The folder \"") + folder.c_str() +
+                        KV_String("The folder \"") + ProgramText(folder.string()) +
                             "\" for the run's temporary files cannot "
                             "be made (" +
-                            reason.c_str() +
+                            ProgramText(reason) +
                             ").  A run writes the models' input and output files there; set TMPDIR to a "
                             "folder you can write.");
 }
@@ -136,12 +150,16 @@ fs::path PathInSuite(const KV_String &suiteFolder, const fs::path &modelFolder) 
 }
 
 KV_String WithSeparator(const fs::path &folder) {
-    return KV_String((folder.string() + W32SI_PathSeparatorString).c_str());
+    return ProgramText(folder.string() + W32SI_PathSeparatorString);
+}
+
+fs::path ModelRunFolderPath(const KV_String &suiteFolder, const KV_String &modelFolder) {
+    return ProcessRunFolder() / PathInSuite(suiteFolder, ModelFolderPath(modelFolder));
 }
 } // namespace
 
 KV_String TESSAM_GetModelRunFolder(const KV_String &suiteFolder, const KV_String &modelFolder) {
-    return WithSeparator(ProcessRunFolder() / PathInSuite(suiteFolder, ModelFolderPath(modelFolder)));
+    return WithSeparator(ModelRunFolderPath(suiteFolder, modelFolder));
 }
 
 KV_String TESSAM_GetModelWorkFolder(const KV_String &modelFolder) {
@@ -157,8 +175,7 @@ TESSAM_ModelRunFolder::TESSAM_ModelRunFolder(const KV_String &suiteFolder, const
         try {
             const std::string temporaryStem = LowerCase(temporaryBaseName.GetCharPtr());
             // Without its trailing separator, so that its parent is the process's run folder.
-            const fs::path folder =
-                fs::path(TESSAM_GetModelRunFolder(suiteFolder, modelFolder).GetCharPtr()).parent_path();
+            const fs::path folder = ModelRunFolderPath(suiteFolder, modelFolder);
             MakeProcessRunFolder(ProcessRunFolder());
             std::error_code error;
             // A folder on the way down may stand in the run folder as a link, made when another

@@ -11,6 +11,7 @@
 #include "KV_Exception.h"
 
 #include <gtest/gtest.h>
+#include <w32si_codepage.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -215,6 +216,31 @@ TEST(TESSAM_ModelRunFolder, ARunFolderThatCannotBeMadeIsNamed) {
     EXPECT_EQ(S(hold.GetName()), "Run Folder Cannot Be Made");
     // A failed hold holds nothing: the program runs in the model folder.
     EXPECT_EQ(S(TESSAM_GetModelWorkFolder(RunFolderTree::Folder(tessam))), tessam.string() + "/");
+}
+
+// A suite tree under a folder named outside ASCII, handed over as the programs hold names (in the
+// code page): the run folder still links the installed files, and names itself in the code page.
+TEST(TESSAM_ModelRunFolder, ASuiteUnderAFolderOutsideASCIIIsLinked) {
+    RunFolderTree tree;
+    const fs::path cases = tree.Runs().parent_path() / "F\xC3\xA4lle";
+    fs::create_directories(cases);
+    fs::rename(tree.Suite(), cases / "suite");
+    const auto inCodePage = [](const std::string &utf8) {
+        std::string text;
+        EXPECT_TRUE(W32SI_Utf8ToCodePage(utf8, &text)) << utf8;
+        return K(text);
+    };
+    const fs::path tessam = cases / "suite" / "tessam";
+    {
+        const TESSAM_ModelRunFolder held(inCodePage((cases / "suite").string() + "/"),
+                                         inCodePage(tessam.string() + "/"), K("tempdrvk"));
+        // The run folder lies in the temporary folder, outside the tree.
+        const fs::path made = fs::path(S(held.GetFolder())).parent_path();
+        EXPECT_EQ(Entries(made),
+                  (std::vector<std::string>{"FLIGHT01.DAT", "TEMPLMRA.RUN", "templmra_1.grd"}));
+        EXPECT_EQ(fs::read_symlink(made / "FLIGHT01.DAT"), tessam / "FLIGHT01.DAT");
+    }
+    EXPECT_EQ(tree.RunFoldersLeft(), std::vector<std::string>{});
 }
 
 } // namespace
