@@ -1,0 +1,41 @@
+// The programs hold their text, file names included, in their 8-bit code page; the system's
+// names (TMPDIR, std::filesystem, the build's folders, the command line) are UTF-8. A program
+// converts at its own boundary with the system. A test that calls a program's functions directly
+// stands at that boundary: it hands a name over through ProgramText and takes one back through
+// SystemText, so that a checkout or a temporary folder outside ASCII names the same file on both
+// sides. Header-only, like the other helpers beside it.
+#pragma once
+
+#include "w32si_codepage.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace sondrel_test {
+
+// A name or text of the system in the programs' code page. Throws when the code page cannot hold
+// it: a test's folder must be one the programs can name.
+inline std::string ProgramText(std::string_view utf8) {
+    std::string text;
+    W32SI_TextProblem problem;
+    if (!W32SI_Utf8ToCodePage(utf8, &text, &problem))
+        throw std::runtime_error("the programs cannot name \"" + W32SI_Utf8ForMessage(utf8) +
+                                 "\": " + W32SI_CodePageToUtf8(W32SI_DescribeTextProblem(problem)));
+    return text;
+}
+// A path of the system (std::filesystem's) as the programs name it.
+inline std::string ProgramPath(const std::filesystem::path &path) {
+    return ProgramText(path.string());
+}
+
+// A program's name or text as the system's, for std::filesystem, the streams and messages.
+inline std::string SystemText(std::string_view codePage) {
+    return W32SI_CodePageToUtf8(codePage);
+}
+inline std::filesystem::path SystemPath(std::string_view codePage) {
+    return std::filesystem::path(SystemText(codePage));
+}
+
+} // namespace sondrel_test
