@@ -3,6 +3,8 @@
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_Process.h"
+#include "KV_SystemPath.h"
+#include "KV_Utf8Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -48,21 +50,8 @@ std::string LowerCase(std::string text) {
     return text;
 }
 
-// The program's names are in the code page, the file system's in UTF-8: a folder outside ASCII
-// (a checkout under "Fälle") is found only by its UTF-8 name.
-fs::path FileSystemPath(const KV_String &name) {
-    return fs::path(W32SI_CodePageToUtf8(std::string_view(name.GetCharPtr(), size_t(name.GetLength()))));
-}
-
-KV_String ProgramText(const std::string &utf8) {
-    std::string text;
-    if (!W32SI_Utf8ToCodePage(utf8, &text))
-        text = utf8;
-    return KV_String(text.c_str());
-}
-
 fs::path ModelFolderPath(const KV_String &modelFolder) {
-    fs::path folder = fs::absolute(FileSystemPath(modelFolder)).lexically_normal();
+    fs::path folder = fs::absolute(KV_SystemPath(modelFolder)).lexically_normal();
     if (!folder.has_filename())
         folder = folder.parent_path();
     return folder;
@@ -71,16 +60,16 @@ fs::path ModelFolderPath(const KV_String &modelFolder) {
 // "<temporary folder>/sondrel-<user id>-<process id>": the user's id keeps one user's folder
 // from meeting another's in a shared temporary folder.
 fs::path ProcessRunFolder() {
-    return FileSystemPath(KV_FileUtils::GetTemporaryDirectory()) /
+    return KV_SystemPath(KV_FileUtils::GetTemporaryDirectory()) /
            (RunFolderStem + std::to_string(::getuid()) + "-" + std::to_string(KV_GetCurrentProcessId()));
 }
 
 KV_Exception RunFolderCannotBeMade(const fs::path &folder, const std::string &reason) {
     return KV_Exception("Run Folder Cannot Be Made",
-                        KV_String("The folder \"") + ProgramText(folder.string()) +
+                        KV_String("The folder \"") + KV_PathForMessage(folder) +
                             "\" for the run's temporary files cannot "
                             "be made (" +
-                            ProgramText(reason) +
+                            KV_Utf8FileTextToCodePage(KV_String(reason.c_str())) +
                             ").  A run writes the models' input and output files there; set TMPDIR to a "
                             "folder you can write.");
 }
@@ -150,7 +139,7 @@ fs::path PathInSuite(const KV_String &suiteFolder, const fs::path &modelFolder) 
 }
 
 KV_String WithSeparator(const fs::path &folder) {
-    return ProgramText(folder.string() + W32SI_PathSeparatorString);
+    return KV_ProgramPathName(folder) + W32SI_PathSeparatorString;
 }
 
 fs::path ModelRunFolderPath(const KV_String &suiteFolder, const KV_String &modelFolder) {

@@ -21,8 +21,9 @@ inline std::string ProgramText(std::string_view utf8) {
     std::string text;
     W32SI_TextProblem problem;
     if (!W32SI_Utf8ToCodePage(utf8, &text, &problem))
-        throw std::runtime_error("the programs cannot name \"" + W32SI_Utf8ForMessage(utf8) +
-                                 "\": " + W32SI_CodePageToUtf8(W32SI_DescribeTextProblem(problem)));
+        throw std::runtime_error("the programs cannot name \"" +
+                                 W32SI_CodePageToUtf8(W32SI_Utf8ForMessage(utf8)) +
+                                 "\": " + W32SI_DescribeTextProblem(problem));
     return text;
 }
 // A path of the system (std::filesystem's) as the programs name it.
