@@ -18,6 +18,7 @@
 #include "KV_LockFile.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
+#include "KV_SystemPath.h"
 
 #include <w32_kernel.h>
 
@@ -276,11 +277,11 @@ KV_FileName GetDefaultLastStartupCaseFileName() {
 
 KV_String CopySampleCasesToUserFolder() {
     namespace fs = std::filesystem;
-    const fs::path installed(Dravik_GetCasesDirectory().GetCharPtr());
+    const fs::path installed = KV_SystemPath(Dravik_GetCasesDirectory());
     std::error_code error;
     if (!fs::is_directory(installed, error))
         return KV_String();
-    const fs::path user(Dravik_GetUserCasesDirectory().GetCharPtr());
+    const fs::path user = KV_SystemPath(Dravik_GetUserCasesDirectory());
     std::string problems;
     for (const fs::directory_entry &entry : fs::directory_iterator(installed, error)) {
         const fs::path target = user / entry.path().filename();
@@ -297,7 +298,8 @@ KV_String CopySampleCasesToUserFolder() {
         std::string problem = copyError ? copyError.message() : std::string();
         if (!copyError) {
             try {
-                KV_FileUtils::Move(KV_FileName(partial.c_str()), KV_FileName(target.c_str()));
+                KV_FileUtils::Move(KV_FileName(KV_ProgramPathName(partial)),
+                                   KV_FileName(KV_ProgramPathName(target)));
             } catch (const KV_Exception &e) {
                 // Refused where the name is taken: another start moved its whole copy there first.
                 if (!fs::exists(fs::symlink_status(target, error)))
@@ -307,7 +309,8 @@ KV_String CopySampleCasesToUserFolder() {
         std::error_code ignored;
         fs::remove_all(partial, ignored);
         if (!problem.empty())
-            problems += "\"" + entry.path().string() + "\" could not be copied to \"" + target.string() +
+            problems += "\"" + std::string(KV_PathForMessage(entry.path()).GetCharPtr()) +
+                        "\" could not be copied to \"" + KV_PathForMessage(target).GetCharPtr() +
                         "\": " + problem + "\n";
     }
     return KV_String(problems.c_str());
@@ -320,14 +323,13 @@ std::filesystem::path PathBelow(const KV_String &folder, const KV_FileName &file
     namespace fs = std::filesystem;
     if (fileName.IsNull())
         return fs::path();
-    const auto resolved = [](const std::string &path) {
+    const auto resolved = [](const KV_String &path) {
         std::error_code error;
-        const fs::path absolute = fs::absolute(fs::path(path)).lexically_normal();
+        const fs::path absolute = fs::absolute(KV_SystemPath(path)).lexically_normal();
         const fs::path canonical = fs::weakly_canonical(absolute, error);
         return error ? absolute : canonical;
     };
-    const fs::path relative = resolved(fileName.GetAbsolutePathName().GetCharPtr())
-                                  .lexically_relative(resolved(folder.GetCharPtr()));
+    const fs::path relative = resolved(fileName.GetAbsolutePathName()).lexically_relative(resolved(folder));
     if (relative.empty() || *relative.begin() == "..")
         return fs::path();
     return relative;
@@ -343,12 +345,11 @@ KV_FileName UserCopyOfShippedCase(const KV_FileName &fileName) {
     const std::filesystem::path shipped = PathBelow(Dravik_GetCasesDirectory(), fileName);
     if (shipped.empty())
         return fileName;
-    const std::filesystem::path copy =
-        std::filesystem::path(Dravik_GetUserCasesDirectory().GetCharPtr()) / shipped;
+    const std::filesystem::path copy = KV_SystemPath(Dravik_GetUserCasesDirectory()) / shipped;
     std::error_code error;
     if (!std::filesystem::is_regular_file(copy, error))
         return fileName;
-    return KV_FileName(copy.string().c_str());
+    return KV_FileName(KV_ProgramPathName(copy));
 }
 
 KV_FileName GetCurrentCaseFileName() {
