@@ -207,6 +207,8 @@ BOOL UpdateWindow(HWND hWnd);
 // the desktop colour and the shown windows in z-order, and the screen (or a part) as a PNG file.
 BOOL W32SI_GetWindowPixels(HWND hWnd, std::vector<uint32_t> *pixels, int *width, int *height);
 void W32SI_GetScreenPixels(std::vector<uint32_t> *pixels, int *width, int *height);
+// The PNG file's path is the system's (UTF-8), as a test or a walk-through script names it; a
+// program that holds the name in its code page hands over W32SI_SystemPath's spelling of it.
 BOOL W32SI_SaveScreenPng(LPCSTR path, const RECT *part);
 
 // ---- Placement (w32u_placement.cpp) ----

@@ -16,6 +16,7 @@
 #include <w32_user_api.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -95,12 +96,15 @@ HWND MainWindowHandle() {
 
 // Writes a picture of a part of the screen (the whole screen without one) as NAME.png.
 void SavePicture(const std::string &name, const RECT *part) {
-    const KV_String path = Screenshots.Folder + "/" + name.c_str() + ".png";
-    if (W32SI_SaveScreenPng(path.GetCharPtr(), part)) {
-        std::printf("%s\n", path.GetCharPtr());
+    // The folder came in the code page from the command line; the file and what is printed of it
+    // are the system's.
+    const std::string path =
+        W32SI_SystemPath((Screenshots.Folder + "/" + name.c_str() + ".png").GetCharPtr());
+    if (W32SI_SaveScreenPng(path.c_str(), part)) {
+        std::printf("%s\n", path.c_str());
         std::fflush(stdout);
     } else {
-        std::fprintf(stderr, "kvf-gallery: could not write %s\n", path.GetCharPtr());
+        std::fprintf(stderr, "kvf-gallery: could not write %s\n", path.c_str());
         Run.Failed = true;
     }
 }
