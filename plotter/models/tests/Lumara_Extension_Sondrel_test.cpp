@@ -260,11 +260,10 @@ TEST(Lumara_Extension_Sondrel, ModelRunsInItsOwnFolderFromItsArguments) {
     EXPECT_EQ(arg, "[templmra.inx]");
     EXPECT_FALSE(std::getline(seen, extra));
     // The log holds the completion marker: accepted without a dialog.
-    EXPECT_NO_THROW(CheckLogFileForErrors(KV_FileName(folder.Path("models dir/rivvel/templmra.txt").c_str()),
-                                          NoiseModelProgram_Rivvel));
+    EXPECT_NO_THROW(
+        CheckLogFileForErrors(folder.File("models dir/rivvel/templmra.txt"), NoiseModelProgram_Rivvel));
     EXPECT_EQ(Failure([&] {
-                  CheckLogFileForErrors(KV_FileName(folder.Path("models dir/rivvel/none.txt").c_str()),
-                                        NoiseModelProgram_Rivvel);
+                  CheckLogFileForErrors(folder.File("models dir/rivvel/none.txt"), NoiseModelProgram_Rivvel);
               }),
               "Error running Rivvel|An error occurred while running Rivvel.  The log file '" +
                   folder.Path("models dir/rivvel/none.txt") + "' was not created.");
@@ -275,7 +274,7 @@ TEST(Lumara_Extension_Sondrel, ModelRunsInItsOwnFolderFromItsArguments) {
     {
         const lumara_sondrel_test::RunsFolderScope runs(folder.Path("runs"));
         const TESSAM_ModelRunFolder held(Lumara_Sondrel_SuiteFolder(),
-                                         KV_String(folder.Path("models dir/rivvel").c_str()), "templmra");
+                                         KV_String(folder.Program("models dir/rivvel").c_str()), "templmra");
         EXPECT_EQ(Lumara_Sondrel_RunModelProgram(NoiseModelProgram_Rivvel, "templmra.inx"), 3);
         std::ifstream seenInRun(Str(held.GetFolder()) + "seen.txt");
         std::getline(seenInRun, cwd);
