@@ -5,6 +5,7 @@
 
 // The plotter's fixtures come first: their helpers are resolved before the dialog helpers exist.
 #include "LumaraTestSupport.h"
+#include "SondrelProgramText.h"
 
 #include "KVF_Metrics.h"
 #include "KVF_SimpleTextReportDialogBox.h"
@@ -45,7 +46,8 @@ std::vector<std::string> CheckLog(const std::string &log, std::vector<Step> step
     steps.insert(steps.begin(), [] {
         RunLater([] {
             try {
-                CheckLogFileForErrors(KV_FileName(current.c_str()), NoiseModelProgram_Rivvel);
+                CheckLogFileForErrors(KV_FileName(sondrel_test::ProgramText(current).c_str()),
+                                      NoiseModelProgram_Rivvel);
                 CurrentRun()->Notes.push_back("accepted");
             } catch (const KV_CancelCurrentOperationException &) {
                 CurrentRun()->Notes.push_back("cancel");

@@ -6,6 +6,7 @@
 // model runs in a folder of its own outside the model's folder, which the analyses only read.
 
 #include "LumaraSondrelCaseTestSupport.h"
+#include "SondrelProgramText.h"
 
 #include "KV_FileUtils.h"
 #include "KV_Process.h"
@@ -219,7 +220,8 @@ TEST(Lumara_Extension_SondrelAnalyses, RouteModelPointEqualsItsOwnReport) {
     // The route input in the run's folder is the rewritten one.
     const std::string inputFile = RunsFolderScope::RunFolderOf(c.Folder.Path("rivvel")) + "templmra.inx";
     ASSERT_TRUE(fs::exists(inputFile));
-    const std::string input = Str(KV_LoadFileIntoString(KV_String(inputFile.c_str())));
+    const std::string input =
+        Str(KV_LoadFileIntoString(KV_String(sondrel_test::ProgramText(inputFile).c_str())));
     EXPECT_FALSE(fs::exists(c.Folder.Path("rivvel/templmra.inx")));
     EXPECT_NE(input.find("Number of Specific Calculation Points = 1\n"), std::string::npos);
     EXPECT_NE(input.find("  \"P1\"    12000  14000\n"), std::string::npos);

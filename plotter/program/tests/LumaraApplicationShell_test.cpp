@@ -15,6 +15,7 @@
 #include "Lumara_PlotCommands.h"
 #include "Lumara_PlotDocumentInstance.h"
 #include "Lumara_StandardPlotDocumentViewGlyph.h"
+#include "SondrelProgramText.h"
 #include "WalkthroughTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -174,7 +175,8 @@ TEST(LumaraShell, APlotOpensItsGridAndAGridMakesAPlotOfItself) {
     ProgramScript script;
     script.Steps = {
         [&] {
-            manager()->LoadCommandLineDocument(KV_FileName((folder / "plot.lmr").c_str()));
+            manager()->LoadCommandLineDocument(
+                KV_FileName(sondrel_test::ProgramPath(folder / "plot.lmr").c_str()));
             KeepGoing();
         },
         [&] {

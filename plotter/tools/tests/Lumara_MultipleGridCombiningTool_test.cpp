@@ -3,6 +3,7 @@
 // inputs, the options its configuration folder keeps, and a failed read that leaves an old output.
 
 #include "GridCombiningTestSupport.h"
+#include "SondrelProgramText.h"
 
 #include "KV_ProgressReportService.h"
 #include "KV_Registry.h"
@@ -135,7 +136,7 @@ TEST_F(MultipleGridCombining, AFolderGivenAsAGridIsNamedAsAFolder) {
     std::ofstream(Options.OutputGridFile.GetPathName().GetCharPtr()) << "old output";
     const std::string folder = Folder.Path("a folder.grd");
     std::filesystem::create_directories(folder);
-    Options.InputGridFiles[1] = KV_FileName(folder.c_str());
+    Options.InputGridFiles[1] = KV_FileName(sondrel_test::ProgramText(folder).c_str());
     try {
         Lumara_MultipleGridCombiningTool_CombineGrids(Options);
         ADD_FAILURE() << "no error";
