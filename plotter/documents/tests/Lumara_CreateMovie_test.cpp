@@ -305,7 +305,7 @@ TEST(Lumara_CreateMovieDialog, PreviewPageAndCancel) {
     EXPECT_EQ(speedBeforeCancel, 25.0);
     EXPECT_EQ(Lumara_AccessMovieOptions().FramesPerSecond, 10.0);
     EXPECT_TRUE(Has(preview, "You are creating a movie consisting of 12 frames.  Each"));
-    EXPECT_TRUE(Has(preview, "\"" + series.Folder.Path("") + "\"."));
+    EXPECT_TRUE(Has(preview, "\"" + series.Folder.Program("") + "\"."));
     EXPECT_TRUE(Has(preview, "Frame 1 will display grid file MyData1.grd"));
     EXPECT_TRUE(Has(preview, "Frame 2 will display grid file MyData2.grd"));
     EXPECT_TRUE(Has(preview, "..."));
@@ -426,7 +426,7 @@ TEST(Lumara_CreateMovieDialog, OffersTheMp4FormatAndOpensEveryPageWithIt) {
     EXPECT_EQ(run.Notes, (std::vector<std::string>{"24-bit Color, MP4 (H.264, written by ffmpeg)", "ok"}));
     EXPECT_EQ(Lumara_AccessMovieOptions().Format, KVAVI_GeneratorOptions::Format_24Bit_MP4);
     EXPECT_TRUE(
-        Has(preview, "The movie will be written to the file \"" + series.Folder.Path("movie.mp4") + "\"."))
+        Has(preview, "The movie will be written to the file \"" + series.Folder.Program("movie.mp4") + "\"."))
         << ::testing::PrintToString(preview);
 }
 

@@ -259,8 +259,8 @@ TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
          },
          "Metrics cannot be combined|The loaded grid's noise metric is " + c.Metric},
         {"no run file beside the grid", [&] { fs::remove(c.Case("base - Tessam.run")); },
-         "RUN File Not Found|The Tessam RUN file \"" + c.Case("base - Tessam.run") +
-             "\" could not be found."},
+         "RUN File Not Found|The Tessam RUN file \"" +
+             sondrel_test::ProgramText(c.Case("base - Tessam.run")) + "\" could not be found."},
         {"a missing model program",
          [&] {
              TESSAM::RunDataset rd = TESSAM::ReadRunDataset(c.CaseFile("demo.run"));
@@ -289,7 +289,7 @@ TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
          },
          "Tessam Failed|Tessam return an exit code of 1.  This indicates that something went wrong while "
          "attempting to run Tessam.  Tessam wrote in its log file, " +
-             runFolder + "templmra.log" +
+             sondrel_test::ProgramText(runFolder) + "templmra.log" +
              ":\n\n***  READ ERROR FROM TESSAM  ***\n     Problem in the following file:\n     templmra.opx\n"
              "     Aircraft XF99 is not in the database\n"},
     };

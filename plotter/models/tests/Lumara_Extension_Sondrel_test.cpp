@@ -248,7 +248,7 @@ TEST(Lumara_Extension_Sondrel, ModelRunsInItsOwnFolderFromItsArguments) {
                               "exit 3\n";
     fs::permissions(program, fs::perms::owner_all);
     const KV_FileName saved = Lumara_Sondrel_RivvelProgram();
-    Lumara_Sondrel_RivvelProgram() = KV_FileName(program.c_str());
+    Lumara_Sondrel_RivvelProgram() = folder.File("models dir/rivvel/rivvel");
     const std::string before = Str(KV_FileUtils::GetCurrentDirectoryA());
     EXPECT_EQ(Lumara_Sondrel_RunModelProgram(NoiseModelProgram_Rivvel, "templmra.inx"), 3);
     EXPECT_EQ(Str(KV_FileUtils::GetCurrentDirectoryA()), before);
@@ -266,7 +266,7 @@ TEST(Lumara_Extension_Sondrel, ModelRunsInItsOwnFolderFromItsArguments) {
                   CheckLogFileForErrors(folder.File("models dir/rivvel/none.txt"), NoiseModelProgram_Rivvel);
               }),
               "Error running Rivvel|An error occurred while running Rivvel.  The log file '" +
-                  folder.Path("models dir/rivvel/none.txt") + "' was not created.");
+                  folder.Program("models dir/rivvel/none.txt") + "' was not created.");
 
     // While the run holds a run folder of the program's folder, the model runs there instead, and
     // what it writes stays there.
@@ -276,10 +276,11 @@ TEST(Lumara_Extension_Sondrel, ModelRunsInItsOwnFolderFromItsArguments) {
         const TESSAM_ModelRunFolder held(Lumara_Sondrel_SuiteFolder(),
                                          KV_String(folder.Program("models dir/rivvel").c_str()), "templmra");
         EXPECT_EQ(Lumara_Sondrel_RunModelProgram(NoiseModelProgram_Rivvel, "templmra.inx"), 3);
-        std::ifstream seenInRun(Str(held.GetFolder()) + "seen.txt");
+        const std::string runFolder = sondrel_test::SystemText(Str(held.GetFolder()));
+        std::ifstream seenInRun(runFolder + "seen.txt");
         std::getline(seenInRun, cwd);
-        EXPECT_EQ(fs::path(cwd), fs::path(Str(held.GetFolder())).parent_path());
-        EXPECT_TRUE(fs::exists(Str(held.GetFolder()) + "templmra.txt"));
+        EXPECT_EQ(fs::path(cwd), fs::path(runFolder).parent_path());
+        EXPECT_TRUE(fs::exists(runFolder + "templmra.txt"));
     }
     EXPECT_FALSE(fs::exists(folder.Path("models dir/rivvel/seen.txt")));
     Lumara_Sondrel_RivvelProgram() = saved;

@@ -151,8 +151,9 @@ TEST(PlotDocument, OpensShowsSavesAndRefusesDamagedFiles) {
     const KV_FileName plotFile = WritePlot(folder, "cone.lmr", grid);
     WriteCone(folder, "other.grd");
     const fs::path damaged = folder.Path / "damaged.lmr";
-    const std::string damagedBytes = Bytes(plotFile.GetPathName().GetCharPtr())
-                                         .substr(0, Bytes(plotFile.GetPathName().GetCharPtr()).size() / 2);
+    const std::string damagedBytes =
+        Bytes(sondrel_test::SystemPath(plotFile.GetPathName().GetCharPtr()))
+            .substr(0, Bytes(sondrel_test::SystemPath(plotFile.GetPathName().GetCharPtr())).size() / 2);
     std::ofstream(damaged, std::ios::binary) << damagedBytes;
     std::string types, menu, clientKind, shownGrid, savedGrid;
     int32_t documentsAfterDamaged = -1;
@@ -707,8 +708,8 @@ TEST(PlotDocument, ExportToGISWithTheStoredOptionsWritesBesideThePlot) {
             TypeKeyAndGoOn(VK_RETURN);
         },
     });
-    const std::string prefix =
-        "Export Complete|The export wrote these files in the folder \"" + folder.Path.string() + "/\":\n";
+    const std::string prefix = "Export Complete|The export wrote these files in the folder \"" +
+                               sondrel_test::ProgramPath(folder.Path) + "/\":\n";
     EXPECT_EQ(notice.rfind(prefix, 0), 0u) << notice;
     for (const char *file : {"\n    cone.prj", ".shp", ".dbf", ".shx"})
         EXPECT_NE(notice.find(file), std::string::npos) << file << " in " << notice;
@@ -825,8 +826,8 @@ TEST(PlotDocument, ExportToBitmapWritesWhatTheViewShowsAtTheAskedSize) {
             TypeKeyAndGoOn(VK_RETURN);
         },
     });
-    EXPECT_EQ(proposed, png.string());
-    EXPECT_EQ(notice, "The image was written to \"" + png.string() + "\".");
+    EXPECT_EQ(proposed, sondrel_test::ProgramPath(png));
+    EXPECT_EQ(notice, "The image was written to \"" + sondrel_test::ProgramPath(png) + "\".");
     EXPECT_EQ(outcome, "handled");
     ASSERT_TRUE(fs::exists(png));
     const KVIMG_Image image = KVIMGIO_LoadFromFile(KV_FileName(sondrel_test::ProgramPath(png).c_str()), 0,
