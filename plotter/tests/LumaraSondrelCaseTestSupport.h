@@ -53,8 +53,11 @@ inline KV_String Kv(const std::string &s) {
     return KV_String(s.c_str(), int32_t(s.size()));
 }
 
+// Runs a program as the plotter starts one: the system's arguments and folder handed over in the
+// program's code page.
 inline int Run(const std::vector<std::string> &argv, const std::string &folder) {
-    return KV_ExecuteProcess(Kv(W32SI_BuildCommandLine(argv)), Kv(folder));
+    return KV_ExecuteProcess(Kv(sondrel_test::ProgramText(W32SI_BuildCommandLine(argv))),
+                             Kv(sondrel_test::ProgramText(folder)));
 }
 
 // While it lives, TMPDIR names a folder of the test's own, which the analyses' run folders go to.
@@ -83,9 +86,10 @@ public:
         std::sort(names.begin(), names.end());
         return names;
     }
-    // Where this process's run of the model folder keeps its files.
+    // Where this process's run of the model folder keeps its files (both as the system names them).
     static std::string RunFolderOf(const std::string &modelFolder) {
-        return Str(TESSAM_GetModelRunFolder(Lumara_Sondrel_SuiteFolder(), Kv(modelFolder + "/")));
+        return sondrel_test::SystemText(Str(TESSAM_GetModelRunFolder(
+            Lumara_Sondrel_SuiteFolder(), Kv(sondrel_test::ProgramText(modelFolder + "/")))));
     }
 
 private:
@@ -160,37 +164,39 @@ struct AirfieldCase {
         }
         // Tessam's own run of the case gives the grid the plot shows.
         EXPECT_EQ(Run({tessam + "tessam", "demo.run"}, Case("")), 0);
-        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(Case("demo.run").c_str()));
+        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(CaseFile("demo.run"));
         Metric = Str(rd.GetNoiseMetric());
-        rd.SetFullOPXFilename(KV_FileName(Case("demo.opx").c_str()));
+        rd.SetFullOPXFilename(CaseFile("demo.opx"));
         WriteSourceRunFile(rd);
         SRBGF_SectionTree tree;
-        SRBGF_ReadGridFromFile(KV_FileName(Case("demo.grd").c_str()), tree);
+        SRBGF_ReadGridFromFile(CaseFile("demo.grd"), tree);
         if (SRBGF_Section_MTRC *mtrc = SRBGF_SectionTreeUtil_FindSection_MTRC(tree))
             mtrc->MetricName = Kv(Metric);
         SetProg(tree, "TESSAM");
-        SRGF_WriteToSRGFFormatFile(KV_FileName(Case("base.grd").c_str()), tree, SRGF_StreamWriter_Binary);
-        Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(KV_FileName(Case("base.grd").c_str()));
+        SRGF_WriteToSRGFFormatFile(CaseFile("base.grd"), tree, SRGF_StreamWriter_Binary);
+        Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(CaseFile("base.grd"));
         SavedProgram = Lumara_Sondrel_TessamProgram();
-        Lumara_Sondrel_TessamProgram() = KV_FileName((tessam + "tessam").c_str());
+        Lumara_Sondrel_TessamProgram() = Folder.File("tessam/tessam");
     }
     ~AirfieldCase() { Lumara_Sondrel_TessamProgram() = SavedProgram; }
+    // A file of the case as the system names it, and as the program does.
     std::string Case(const std::string &name) const { return Folder.Path("case/" + name); }
+    KV_FileName CaseFile(const std::string &name) const { return Folder.File("case/" + name); }
     // A run file names itself in at most 12 characters: it is written under a short name and then
     // given the name the case editor's run leaves beside the grid.
     void WriteSourceRunFile(const TESSAM::RunDataset &rd) const {
-        TESSAM::WriteRunDataset(KV_FileName(Case("source.run").c_str()), rd);
+        TESSAM::WriteRunDataset(CaseFile("source.run"), rd);
         fs::rename(Case("source.run"), Case("base - Tessam.run"));
     }
 
     // Tessam run directly on the case with the changes made to its run file.
     TESSAM::RunDataset DirectRun(const std::function<void(TESSAM::RunDataset &)> &change) {
-        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(Case("demo.run").c_str()));
+        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(CaseFile("demo.run"));
         rd.SetLOGFilename("direct.log");
         rd.SetPOIFilename("direct.poi");
         rd.SetGridFilename("direct.grd");
         change(rd);
-        TESSAM::WriteRunDataset(KV_FileName(Case("direct.run").c_str()), rd);
+        TESSAM::WriteRunDataset(CaseFile("direct.run"), rd);
         EXPECT_EQ(Run({Folder.Path("tessam/tessam"), "direct.run"}, Case("")), 0);
         return rd;
     }
@@ -211,7 +217,7 @@ struct AirfieldCase {
             rd.SetGridDeclination(0);
         });
         SRBGF_SectionTree direct;
-        SRBGF_ReadGridFromFile(KV_FileName(Case("direct.grd").c_str()), direct);
+        SRBGF_ReadGridFromFile(CaseFile("direct.grd"), direct);
         return direct;
     }
 

@@ -13,6 +13,7 @@
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 #include <w32_kernel.h>
 
@@ -65,8 +66,11 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(Folder, ignored);
     }
+    // A name in the folder as the system spells it (for std::filesystem, streams, child processes).
     std::string Path(const std::string &name) const { return (Folder / name).string(); }
-    KV_FileName File(const std::string &name) const { return KV_FileName(KV_String(Path(name).c_str())); }
+    // The same name as the program spells it, in its code page, for the program's own functions.
+    std::string Program(const std::string &name) const { return sondrel_test::ProgramText(Path(name)); }
+    KV_FileName File(const std::string &name) const { return KV_FileName(KV_String(Program(name).c_str())); }
 
 private:
     std::filesystem::path Folder;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 #include <filesystem>
 #include <string>
@@ -90,13 +91,14 @@ inline void WriteLayers(const std::string &folder) {
     a[0] = {field, KVADT_Record()};
     fields.SetAreaInfo(a);
     for (auto [dataset, name] : {std::pair{&sites, "sites"}, {&roads, "roads"}, {&fields, "fields"}})
-        dataset->SaveToFile(KV_FileName((folder + "/" + name + ".shp").c_str()), LongLat());
+        dataset->SaveToFile(KV_FileName(sondrel_test::ProgramText(folder + "/" + name + ".shp").c_str()),
+                            LongLat());
 }
 
 inline KVGIS_MapLayer Layer(const std::string &path) {
     ShapefileMapLayerOptions o;
-    o.ShapefileFilename = KV_FileName(path.c_str());
-    o.CoordinateSystemInputToken = KVGIS_CoordinateSystemInputToken(); // long-lat
+    o.ShapefileFilename = KV_FileName(sondrel_test::ProgramText(path).c_str()); // path is the system's
+    o.CoordinateSystemInputToken = KVGIS_CoordinateSystemInputToken();          // long-lat
     o.ShowAtAllScales = true;
     o.FillPolys = true;
     return KVGIS_GetShapefileMapLayer(o);

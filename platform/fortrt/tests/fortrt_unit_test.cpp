@@ -3,6 +3,7 @@
 
 #include "fortrt.h"
 
+#include "SondrelProgramText.h"
 #include "w32si_fileflush.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,9 @@ protected:
             fortrt::close(fortrt::iostat, u);
         fs::remove_all(dir_);
     }
-    std::string path(const std::string &name) const { return (dir_ / name).string(); }
+    // A file in the test folder as the program names it: the folder and the name in its code page.
+    // dir_ is the system's spelling of the folder.
+    std::string path(const std::string &name) const { return sondrel_test::ProgramPath(dir_) + "/" + name; }
     fs::path dir_;
 };
 
@@ -133,17 +136,18 @@ TEST_F(FortrtUnit, EndOfFileRewindAndBackspace) {
 TEST_F(FortrtUnit, CaseInsensitiveLookupAndBackslashes) {
     fs::create_directories(dir_ / "Temp");
     spit(dir_ / "Temp" / "Flight01.dat", "F16 data\n");
-    std::string name = dir_.string() + "\\TEMP\\FLIGHT01.DAT   "; // blank-padded, as from a field
+    std::string name =
+        sondrel_test::ProgramPath(dir_) + "\\TEMP\\FLIGHT01.DAT   "; // blank-padded, as from a field
     EXPECT_TRUE(fortrt::inquire_exists(name));
-    EXPECT_EQ(fortrt::find_file(name), (dir_ / "Temp" / "Flight01.dat").string());
-    EXPECT_FALSE(fortrt::inquire_exists(dir_.string() + "/TEMP/FLIGHT02.DAT"));
+    EXPECT_EQ(fortrt::find_file(name), sondrel_test::ProgramPath(dir_ / "Temp" / "Flight01.dat"));
+    EXPECT_FALSE(fortrt::inquire_exists(sondrel_test::ProgramPath(dir_) + "/TEMP/FLIGHT02.DAT"));
     ASSERT_EQ(fortrt::open(7, {.file = name, .status = fortrt::FileStatus::Old}), fortrt::OK);
     std::string line;
     ASSERT_EQ(fortrt::read_record(7, line), fortrt::OK);
     EXPECT_EQ(line, "F16 data");
     fortrt::close(7);
     // A new file in a folder named in another case goes into the existing folder.
-    ASSERT_EQ(fortrt::open(3, {.file = dir_.string() + "\\temp\\FLIGHT.OUT"}), fortrt::OK);
+    ASSERT_EQ(fortrt::open(3, {.file = sondrel_test::ProgramPath(dir_) + "\\temp\\FLIGHT.OUT"}), fortrt::OK);
     fortrt::write(3, "(A)", "FLIGHTNOISE");
     fortrt::close(3);
     EXPECT_EQ(slurp(dir_ / "Temp" / "FLIGHT.OUT"), "FLIGHTNOISE\n");
@@ -151,22 +155,22 @@ TEST_F(FortrtUnit, CaseInsensitiveLookupAndBackslashes) {
 
 TEST_F(FortrtUnit, FileSizeRenameAndDeleteFollowThePathRules) {
     spit(dir_ / "Grid.DAT", "12345");
-    const std::string lower = (dir_ / "grid.dat").string();
+    const std::string lower = sondrel_test::ProgramPath(dir_ / "grid.dat");
     EXPECT_EQ(fortrt::file_size(lower), 5);
-    EXPECT_EQ(fortrt::file_size((dir_ / "none").string()), -1);
-    EXPECT_EQ(fortrt::file_size(dir_.string()), -1);
-    EXPECT_TRUE(fortrt::is_directory(dir_.string()));
+    EXPECT_EQ(fortrt::file_size(sondrel_test::ProgramPath(dir_ / "none")), -1);
+    EXPECT_EQ(fortrt::file_size(sondrel_test::ProgramPath(dir_)), -1);
+    EXPECT_TRUE(fortrt::is_directory(sondrel_test::ProgramPath(dir_)));
     EXPECT_FALSE(fortrt::is_directory(lower));
 
     spit(dir_ / "other", "x");
-    EXPECT_EQ(fortrt::rename_file(lower, (dir_ / "other").string()), fortrt::OK);
+    EXPECT_EQ(fortrt::rename_file(lower, sondrel_test::ProgramPath(dir_ / "other")), fortrt::OK);
     EXPECT_EQ(slurp(dir_ / "other"), "12345");
     EXPECT_FALSE(fs::exists(dir_ / "Grid.DAT"));
-    EXPECT_EQ(fortrt::rename_file(lower, (dir_ / "x").string()), fortrt::ERR_FILE_NOT_FOUND);
+    EXPECT_EQ(fortrt::rename_file(lower, sondrel_test::ProgramPath(dir_ / "x")), fortrt::ERR_FILE_NOT_FOUND);
 
-    EXPECT_EQ(fortrt::delete_file((dir_ / "OTHER").string()), fortrt::OK);
+    EXPECT_EQ(fortrt::delete_file(sondrel_test::ProgramPath(dir_ / "OTHER")), fortrt::OK);
     EXPECT_FALSE(fs::exists(dir_ / "other"));
-    EXPECT_EQ(fortrt::delete_file((dir_ / "other").string()), fortrt::OK);
+    EXPECT_EQ(fortrt::delete_file(sondrel_test::ProgramPath(dir_ / "other")), fortrt::OK);
 }
 
 TEST_F(FortrtUnit, AReplacementAppearsWholeOrNotAtAll) {
@@ -175,7 +179,7 @@ TEST_F(FortrtUnit, AReplacementAppearsWholeOrNotAtAll) {
     fortrt::OpenSpec spec;
     spec.action = fortrt::Action::Write;
 
-    ASSERT_EQ(fortrt::open_replacement(31, target.string(), spec), fortrt::OK);
+    ASSERT_EQ(fortrt::open_replacement(31, sondrel_test::ProgramPath(target), spec), fortrt::OK);
     fortrt::write_record(31, "new record");
     EXPECT_EQ(slurp(target), "old contents") << "the old file stands until the new one is complete";
     ASSERT_EQ(fortrt::commit_replacement(31), fortrt::OK);
@@ -183,7 +187,7 @@ TEST_F(FortrtUnit, AReplacementAppearsWholeOrNotAtAll) {
     EXPECT_EQ((fs::status(target).permissions() & fs::perms::group_read), fs::perms::group_read)
         << "the finished file is not private";
 
-    ASSERT_EQ(fortrt::open_replacement(31, target.string(), spec), fortrt::OK);
+    ASSERT_EQ(fortrt::open_replacement(31, sondrel_test::ProgramPath(target), spec), fortrt::OK);
     fortrt::write_record(31, "half");
     fortrt::abandon_replacement(31);
     EXPECT_EQ(slurp(target), "new record\n");
@@ -211,13 +215,13 @@ TEST_F(FortrtUnit, AProgramFlushesEachFolderItReplacedFilesInOnceWhenItEnds) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             FlushReportPipe = report[1];
-            W32SI_SetScratchFolder(c.InScratch ? dir_.c_str() : "");
+            W32SI_SetScratchFolder(c.InScratch ? sondrel_test::ProgramPath(dir_).c_str() : "");
             const ULONGLONG before = W32SI_GetFolderFlushCount();
             fortrt::OpenSpec spec;
             spec.action = fortrt::Action::Write;
             for (const fs::path &target :
                  {dir_ / "a.dat", dir_ / "b.dat", dir_ / "grids" / "c.grd", dir_ / "d.dat"}) {
-                if (fortrt::open_replacement(31, target.string(), spec) != fortrt::OK)
+                if (fortrt::open_replacement(31, sondrel_test::ProgramPath(target), spec) != fortrt::OK)
                     std::exit(3);
                 fortrt::write_record(31, "record");
                 if (fortrt::commit_replacement(31) != fortrt::OK)
@@ -393,7 +397,8 @@ TEST_F(FortrtUnit, ManyRecordsStreamThrough) {
 TEST_F(FortrtUnit, BlankFileNameAsksOnTheConsole) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
-    std::string answer = "\n   \n" + path("asked.txt") + "\n";
+    // A name typed on the console is the system's text.
+    std::string answer = "\n   \n" + (dir_ / "asked.txt").string() + "\n";
     ASSERT_EQ(::write(fds[1], answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
     ::close(fds[1]);
     int saved = ::dup(0);

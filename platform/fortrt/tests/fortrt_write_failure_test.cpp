@@ -6,6 +6,8 @@
 #include "fortrt.h"
 #include "fortrt_limits.h"
 
+#include "SondrelProgramText.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,7 +83,7 @@ TEST_F(WriteFailure, AProgramThatWroteToAFullDeviceEndsWithStatusTwo) {
 TEST_F(WriteFailure, AnIncompleteFileIsRemovedAndItsCloseFails) {
     if (!MountSmallDisk())
         GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root)";
-    const std::string target = (dir / "small" / "out.txt").string();
+    const std::string target = sondrel_test::ProgramPath(dir / "small" / "out.txt");
     const ChildResult r = InChild(dir / "err.txt", [&] {
         fortrt::open(
             1, {.file = target, .status = fortrt::FileStatus::Replace, .action = fortrt::Action::Write});
@@ -95,14 +97,14 @@ TEST_F(WriteFailure, AnIncompleteFileIsRemovedAndItsCloseFails) {
                    : 3;
     });
     EXPECT_EQ(r.status, 2) << r.err;
-    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(sondrel_test::SystemPath(target)));
 }
 
 TEST_F(WriteFailure, AReplacementThatCannotBeCompletedLeavesTheOldFile) {
     if (!MountSmallDisk())
         GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root)";
-    const std::string target = (dir / "small" / "deck.txt").string();
-    std::ofstream(target) << "the previous deck\n";
+    const std::string target = sondrel_test::ProgramPath(dir / "small" / "deck.txt");
+    std::ofstream(sondrel_test::SystemPath(target)) << "the previous deck\n";
     const ChildResult r = InChild(dir / "err.txt", [&] {
         fortrt::open_replacement(1, target, {.file = {}, .action = fortrt::Action::Write});
         const std::string record(1000, 'x');
@@ -113,7 +115,7 @@ TEST_F(WriteFailure, AReplacementThatCannotBeCompletedLeavesTheOldFile) {
         return st == fortrt::ERR_WRITE_FAILED && fortrt::last_error().file == target ? 0 : 3;
     });
     EXPECT_EQ(r.status, 2) << r.err;
-    std::ifstream in(target);
+    std::ifstream in(sondrel_test::SystemPath(target));
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line, "the previous deck");

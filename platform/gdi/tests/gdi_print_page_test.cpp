@@ -15,6 +15,7 @@
 
 #include "GdiPrintTestSupport.h"
 #include "GdiTestSupport.h"
+#include "SondrelProgramText.h"
 #include "SondrelTempFolder.h"
 
 namespace fs = std::filesystem;
@@ -145,7 +146,7 @@ protected:
         dm.dmPrintQuality = (short)dpi;
         HDC dc = CreateDCA(nullptr, W32SI_DEFAULT_PRINTER_NAME, nullptr, &dm);
         fs::path out = dir_ / name;
-        std::string file = out.string();
+        const std::string file = sondrel_test::ProgramPath(out); // the program names the file
         DOCINFOA di{sizeof di, name.c_str(), file.c_str(), nullptr, 0};
         EXPECT_GT(StartDocA(dc, &di), 0);
         for (int p = 0; p < pages; ++p) {
@@ -348,7 +349,7 @@ TEST_F(PrintPageTest, VectorJobsCancelledInAPageLeaveNoFile) {
     W32SI_SetPrinterVectorOutput(TRUE);
     for (bool deleteContext : {false, true}) {
         HDC dc = CreateDCA(nullptr, W32SI_DEFAULT_PRINTER_NAME, nullptr, nullptr);
-        std::string file = (dir_ / "cancelled.pdf").string();
+        std::string file = sondrel_test::ProgramPath(dir_ / "cancelled.pdf");
         DOCINFOA di{sizeof di, "cancelled", file.c_str(), nullptr, 0};
         ASSERT_GT(StartDocA(dc, &di), 0);
         ASSERT_GT(StartPage(dc), 0);

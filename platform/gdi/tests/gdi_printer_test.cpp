@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "GdiTestSupport.h"
+#include "SondrelProgramText.h"
 #include "SondrelTempFolder.h"
 #include "w32_kernel.h"
 
@@ -137,7 +138,7 @@ TEST_F(PrinterTest, ThreePageJobWritesThreePages) {
     HDC dc = printer();
     ASSERT_NE(dc, nullptr);
     fs::path out = dir_ / "three pages.pdf";
-    std::string name = out.string();
+    const std::string name = sondrel_test::ProgramPath(out); // the program names the file
     DOCINFOA di{sizeof di, "Noise report", name.c_str(), nullptr, 0};
     ASSERT_GT(StartDocA(dc, &di), 0);
     for (int page = 0; page < 3; ++page) {
@@ -163,14 +164,14 @@ TEST_F(PrinterTest, ThreePageJobWritesThreePages) {
     EXPECT_EQ(fs::status(out).permissions(), fs::status(plain).permissions());
     fs::remove(plain);
     if (sondrel_test::ProgramOnPath("pdfinfo")) {
-        EXPECT_EQ(sondrel_test::PdfInfoPages(name), 3);
+        EXPECT_EQ(sondrel_test::PdfInfoPages(out.string()), 3);
     } else {
         std::printf("pdfinfo not installed: its check of the page count skipped\n");
     }
 }
 
 TEST_F(PrinterTest, JobWithoutOutputFileGoesToTheOutputFolder) {
-    W32SI_SetPrintOutputFolder(dir_.c_str());
+    W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(dir_).c_str());
     HDC dc = printer();
     DOCINFOA di{sizeof di, "Case: site/1", nullptr, nullptr, 0};
     ASSERT_GT(StartDocA(dc, &di), 0);
@@ -194,15 +195,17 @@ TEST_F(PrinterTest, JobFileNamesFollowTheDocument) {
         fs::path expected;
     } cases[] = {
         {"\"Example Field - Baseline.lmr\"", true, printed / "Example Field - Baseline.pdf"},
-        {(plots / "Example Field - Baseline.lmr").string(), false, plots / "Example Field - Baseline.pdf"},
-        {(plots / "Example Field - Baseline.lmr").string(), true, printed / "Example Field - Baseline.pdf"},
-        {(plots / "\"Two words.lmr\"").string(), false, plots / "Two words.pdf"},
+        {sondrel_test::ProgramPath(plots / "Example Field - Baseline.lmr"), false,
+         plots / "Example Field - Baseline.pdf"},
+        {sondrel_test::ProgramPath(plots / "Example Field - Baseline.lmr"), true,
+         printed / "Example Field - Baseline.pdf"},
+        {sondrel_test::ProgramPath(plots / "\"Two words.lmr\""), false, plots / "Two words.pdf"},
         {"Dravik Maps", true, printed / "Dravik Maps.pdf"},
         {"Level 2.5 dB", true, printed / "Level 2.5 dB.pdf"},
         {"\"\"", true, printed / "Document.pdf"},
     };
     for (const auto &c : cases) {
-        W32SI_SetPrintOutputFolder(c.printerFolder ? printed.c_str() : nullptr);
+        W32SI_SetPrintOutputFolder(c.printerFolder ? sondrel_test::ProgramPath(printed).c_str() : nullptr);
         HDC dc = printer();
         DOCINFOA di{sizeof di, c.document.c_str(), nullptr, nullptr, 0};
         ASSERT_GT(StartDocA(dc, &di), 0) << c.document;
@@ -218,7 +221,7 @@ TEST_F(PrinterTest, JobFileNamesFollowTheDocument) {
 TEST_F(PrinterTest, AbortedAndFailedJobsLeaveNoFile) {
     HDC dc = printer();
     fs::path out = dir_ / "aborted.pdf";
-    std::string name = out.string();
+    const std::string name = sondrel_test::ProgramPath(out);
     DOCINFOA di{sizeof di, "x", name.c_str(), nullptr, 0};
     ASSERT_GT(StartDocA(dc, &di), 0);
     EXPECT_EQ(StartDocA(dc, &di), SP_ERROR); // one job at a time
@@ -235,7 +238,7 @@ TEST_F(PrinterTest, AbortedAndFailedJobsLeaveNoFile) {
     EXPECT_TRUE(fs::is_empty(dir_));
     // A folder that does not exist.
     dc = printer();
-    std::string missing = (dir_ / "missing" / "x.pdf").string();
+    std::string missing = sondrel_test::ProgramPath(dir_ / "missing" / "x.pdf");
     DOCINFOA bad{sizeof bad, "x", missing.c_str(), nullptr, 0};
     EXPECT_EQ(StartDocA(dc, &bad), SP_ERROR);
     EXPECT_EQ(GetLastError(), ERROR_OPEN_FAILED);

@@ -7,6 +7,7 @@
 
 #include "../../gdi/tests/GdiPrintTestSupport.h"
 #include "GdiplusTestSupport.h"
+#include "SondrelProgramText.h"
 #include "SondrelTempFolder.h"
 
 using namespace Gdiplus;
@@ -61,7 +62,7 @@ TEST_F(PrintedGraphics, PagesGetVectorsThatRenderLikeTheBitmap) {
     dm.dmPrintQuality = kDpi;
     W32SI_SetPrinterVectorOutput(TRUE);
     HDC dc = CreateDCA(nullptr, W32SI_DEFAULT_PRINTER_NAME, nullptr, &dm);
-    std::string file = out.string();
+    const std::string file = sondrel_test::ProgramPath(out); // the program names the file
     DOCINFOA di{sizeof di, "graphics", file.c_str(), nullptr, 0};
     ASSERT_GT(StartDocA(dc, &di), 0);
     StartPage(dc);
@@ -81,8 +82,8 @@ TEST_F(PrintedGraphics, PagesGetVectorsThatRenderLikeTheBitmap) {
         fs::remove_all(dir);
         GTEST_SKIP() << "poppler-utils not installed: the printed page is not rendered";
     }
-    ASSERT_EQ(sondrel_test::RunStatus(
-                  {"pdftoppm", "-r", std::to_string(kDpi), "-singlefile", file, (dir / "page").string()}),
+    ASSERT_EQ(sondrel_test::RunStatus({"pdftoppm", "-r", std::to_string(kDpi), "-singlefile", out.string(),
+                                       (dir / "page").string()}),
               0);
     Picture printed = readPpm(dir / "page.ppm");
     fs::remove_all(dir);

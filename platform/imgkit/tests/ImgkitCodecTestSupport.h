@@ -1,8 +1,10 @@
 #pragma once
 // The kit's in-memory codecs behind one table, for tests that run every format the same way,
-// and file helpers for the TGA functions and the outside reader.
+// and file helpers for the TGA functions and the outside reader. The helpers' names are the
+// system's; the TGA functions take the program's (ProgramText).
 
 #include "ImgkitTestSupport.h"
+#include "SondrelProgramText.h"
 
 #include <cstdio>
 #include <fstream>

@@ -467,20 +467,22 @@ TEST(ImgkitTga, PlainAndRunLengthRoundTrip) {
         src.set(x, 4, 0x0A0B0C); // a run longer than one packet
     for (int compression : {IMGKIT_TGA_NONE, IMGKIT_TGA_RLE}) {
         const std::string path = temp_path("rt" + std::to_string(compression) + ".tga");
-        ASSERT_EQ(IMGKIT_OK, imgkit_savetga(path.c_str(), src.p(), compression));
+        ASSERT_EQ(IMGKIT_OK, imgkit_savetga(sondrel_test::ProgramText(path).c_str(), src.p(), compression));
         IMGKIT_FILEINFO info;
-        ASSERT_EQ(IMGKIT_OK, imgkit_tgainfo(path.c_str(), &info));
+        ASSERT_EQ(IMGKIT_OK, imgkit_tgainfo(sondrel_test::ProgramText(path).c_str(), &info));
         EXPECT_EQ(130, info.width);
         EXPECT_EQ(24, info.bits_per_pixel);
         EXPECT_EQ(compression ? 10 : 2, info.compression);
         Image back(130, 5, 24);
-        ASSERT_EQ(IMGKIT_OK, imgkit_loadtga(path.c_str(), back.p()));
+        ASSERT_EQ(IMGKIT_OK, imgkit_loadtga(sondrel_test::ProgramText(path).c_str(), back.p()));
         EXPECT_EQ(0, count_differences(src, back)) << compression;
         std::remove(path.c_str());
     }
     Image pal(2, 2, 8);
-    EXPECT_EQ(IMGKIT_BAD_BPP, imgkit_savetga(temp_path("x.tga").c_str(), pal.p(), 0));
-    EXPECT_EQ(IMGKIT_BAD_VALUE, imgkit_savetga(temp_path("x.tga").c_str(), src.p(), 2));
+    EXPECT_EQ(IMGKIT_BAD_BPP,
+              imgkit_savetga(sondrel_test::ProgramText(temp_path("x.tga")).c_str(), pal.p(), 0));
+    EXPECT_EQ(IMGKIT_BAD_VALUE,
+              imgkit_savetga(sondrel_test::ProgramText(temp_path("x.tga")).c_str(), src.p(), 2));
     EXPECT_EQ(IMGKIT_BAD_OPEN, imgkit_savetga("/nonexistent-dir/x.tga", src.p(), 0));
 }
 
@@ -493,14 +495,15 @@ TEST(ImgkitTga, SavingReplacesAWholeFileAndLeavesNothingBehind) {
     write_file(path, std::vector<uint8_t>(5000, 0xAB)); // an older, larger file
     Image src(4, 3, 24);
     fill_pattern(src);
-    ASSERT_EQ(IMGKIT_OK, imgkit_savetga(path.c_str(), src.p(), IMGKIT_TGA_NONE));
+    ASSERT_EQ(IMGKIT_OK, imgkit_savetga(sondrel_test::ProgramText(path).c_str(), src.p(), IMGKIT_TGA_NONE));
     EXPECT_EQ(18u + 4 * 3 * 3, fs::file_size(path));
     Image back(4, 3, 24);
-    ASSERT_EQ(IMGKIT_OK, imgkit_loadtga(path.c_str(), back.p()));
+    ASSERT_EQ(IMGKIT_OK, imgkit_loadtga(sondrel_test::ProgramText(path).c_str(), back.p()));
     EXPECT_EQ(0, count_differences(src, back));
     // A name that cannot be replaced (a folder) fails, and the temporary file goes.
     fs::create_directories(dir / "sub.tga");
-    EXPECT_EQ(IMGKIT_BAD_WRITE, imgkit_savetga((dir / "sub.tga").string().c_str(), src.p(), IMGKIT_TGA_NONE));
+    EXPECT_EQ(IMGKIT_BAD_WRITE,
+              imgkit_savetga(sondrel_test::ProgramPath(dir / "sub.tga").c_str(), src.p(), IMGKIT_TGA_NONE));
     int entries = 0;
     for (const auto &e : fs::directory_iterator(dir)) {
         (void)e;
@@ -517,10 +520,10 @@ TEST(ImgkitTga, HandMadeGrayAndColourMappedTopDownFiles) {
     const std::string gpath = temp_path("gray.tga");
     write_file(gpath, gray);
     IMGKIT_FILEINFO info;
-    ASSERT_EQ(IMGKIT_OK, imgkit_tgainfo(gpath.c_str(), &info));
+    ASSERT_EQ(IMGKIT_OK, imgkit_tgainfo(sondrel_test::ProgramText(gpath).c_str(), &info));
     EXPECT_EQ(8, info.bits_per_pixel);
     Image g(3, 2, 8);
-    ASSERT_EQ(IMGKIT_OK, imgkit_loadtga(gpath.c_str(), g.p()));
+    ASSERT_EQ(IMGKIT_OK, imgkit_loadtga(sondrel_test::ProgramText(gpath).c_str(), g.p()));
     EXPECT_EQ(10u, g.get(0, 1));
     EXPECT_EQ(60u, g.get(2, 0));
     EXPECT_EQ(IMGKIT_GRAY, g.d.imgtype);
@@ -533,11 +536,11 @@ TEST(ImgkitTga, HandMadeGrayAndColourMappedTopDownFiles) {
     const std::string cpath = temp_path("cm.tga");
     write_file(cpath, cm);
     Image c8(4, 1, 8), c24(4, 1, 24);
-    ASSERT_EQ(IMGKIT_OK, imgkit_loadtga(cpath.c_str(), c8.p()));
+    ASSERT_EQ(IMGKIT_OK, imgkit_loadtga(sondrel_test::ProgramText(cpath).c_str(), c8.p()));
     EXPECT_EQ(1u, c8.get(2, 0));
     EXPECT_EQ(0u, c8.get(3, 0));
     EXPECT_EQ(0xF3F2F1u, c8.pal(1));
-    ASSERT_EQ(IMGKIT_OK, imgkit_loadtga(cpath.c_str(), c24.p()));
+    ASSERT_EQ(IMGKIT_OK, imgkit_loadtga(sondrel_test::ProgramText(cpath).c_str(), c24.p()));
     EXPECT_EQ(0x030201u, c24.get(3, 0));
     std::remove(gpath.c_str());
     std::remove(cpath.c_str());
@@ -591,7 +594,7 @@ TEST(ImgkitOutsideReader, AgreesOnFormatSizeAndDepth) {
     }
     Image rgb(9, 7, 24);
     const std::string tga = temp_path("outside.tga");
-    ASSERT_EQ(IMGKIT_OK, imgkit_savetga(tga.c_str(), rgb.p(), IMGKIT_TGA_RLE));
+    ASSERT_EQ(IMGKIT_OK, imgkit_savetga(sondrel_test::ProgramText(tga).c_str(), rgb.p(), IMGKIT_TGA_RLE));
     std::istringstream got(identify(tga));
     std::string format;
     int w = 0, h = 0;

@@ -273,7 +273,7 @@ TEST(ImgkitDamagedHeaders, Tga) {
     Image src(5, 3, 24);
     fill_pattern(src);
     const std::string path = temp_path("damaged.tga");
-    ASSERT_EQ(IMGKIT_OK, imgkit_savetga(path.c_str(), src.p(), IMGKIT_TGA_RLE));
+    ASSERT_EQ(IMGKIT_OK, imgkit_savetga(sondrel_test::ProgramText(path).c_str(), src.p(), IMGKIT_TGA_RLE));
     const std::vector<uint8_t> good = read_file(path);
     struct Case {
         const char *what;
@@ -315,16 +315,18 @@ TEST(ImgkitDamagedHeaders, Tga) {
         c.damage(v);
         write_file(path, v);
         IMGKIT_FILEINFO info;
-        int rc = imgkit_tgainfo(path.c_str(), &info);
+        int rc = imgkit_tgainfo(sondrel_test::ProgramText(path).c_str(), &info);
         if (rc == IMGKIT_OK) {
             Image img(info.width, info.height, 24);
-            rc = imgkit_loadtga(path.c_str(), img.p());
+            rc = imgkit_loadtga(sondrel_test::ProgramText(path).c_str(), img.p());
         }
         EXPECT_EQ(c.code, rc) << c.what;
     }
     std::remove(path.c_str());
     IMGKIT_FILEINFO info;
-    EXPECT_EQ(IMGKIT_BAD_OPEN, imgkit_tgainfo(temp_path("missing.tga").c_str(), &info));
+    EXPECT_EQ(IMGKIT_BAD_OPEN,
+              imgkit_tgainfo(sondrel_test::ProgramText(temp_path("missing.tga")).c_str(), &info));
     Image img(5, 3, 24);
-    EXPECT_EQ(IMGKIT_BAD_OPEN, imgkit_loadtga(temp_path("missing.tga").c_str(), img.p()));
+    EXPECT_EQ(IMGKIT_BAD_OPEN,
+              imgkit_loadtga(sondrel_test::ProgramText(temp_path("missing.tga")).c_str(), img.p()));
 }

@@ -79,7 +79,7 @@ TEST(CodePage, TextTheCodePageCannotHoldIsRefusedAndNamed) {
 
 class CodePageFiles : public KernelTest {
 protected:
-    // The program's spelling of a path in the test folder (the folder itself is ASCII).
+    // The program's spelling of a path in the test folder.
     std::string Program(const std::string &name) const { return Path(name); }
     static bool OnDisk(const std::string &systemPath) {
         struct stat st;
@@ -101,38 +101,38 @@ protected:
 
 TEST_F(CodePageFiles, NamesTheProgramWritesLieOnDiskAsUtf8) {
     ASSERT_TRUE(CreateDirectoryA(Program(kFolder).c_str(), nullptr));
-    EXPECT_TRUE(OnDisk(Path(kFolderUtf8)));
-    EXPECT_FALSE(OnDisk(Path(kFolder)));
+    EXPECT_TRUE(OnDisk(DiskPath(kFolderUtf8)));
+    EXPECT_FALSE(OnDisk(DiskPath(kFolder)));
 
     const std::string caseFile = Program(kFolder + "/" + kCase);
     HANDLE h = CreateFileA(caseFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CloseHandle(h);
-    EXPECT_TRUE(OnDisk(Path(kFolderUtf8 + "/" + kCaseUtf8)));
+    EXPECT_TRUE(OnDisk(DiskPath(kFolderUtf8 + "/" + kCaseUtf8)));
 
     // Renaming, copying, temporary files and lock files keep to the same spelling.
     const std::string lock = Program(kFolder + "/" + kCase + ".lock");
     ASSERT_TRUE(CopyFileA(caseFile.c_str(), lock.c_str(), TRUE));
-    EXPECT_TRUE(OnDisk(Path(kFolderUtf8 + "/" + kCaseUtf8 + ".lock")));
+    EXPECT_TRUE(OnDisk(DiskPath(kFolderUtf8 + "/" + kCaseUtf8 + ".lock")));
     const std::string renamed = Program(kFolder + "/Bericht S\xFC"
                                                   "d.htm");
     ASSERT_TRUE(MoveFileExA(lock.c_str(), renamed.c_str(), 0));
-    EXPECT_TRUE(OnDisk(Path(kFolderUtf8 + "/Bericht S\xC3\xBC"
-                                          "d.htm")));
+    EXPECT_TRUE(OnDisk(DiskPath(kFolderUtf8 + "/Bericht S\xC3\xBC"
+                                              "d.htm")));
     EXPECT_FALSE(W32SI_IsLockFileHeld(renamed.c_str()));
     char temporary[MAX_PATH];
     ASSERT_NE(GetTempFileNameA(Program(kFolder).c_str(), "\xE4x", 0, temporary), 0u);
     EXPECT_EQ(std::string(temporary).rfind(Program(kFolder + "/\xE4x"), 0), 0u) << temporary;
     EXPECT_TRUE(DeleteFileA(temporary));
     EXPECT_TRUE(DeleteFileA(renamed.c_str()));
-    EXPECT_FALSE(OnDisk(Path(kFolderUtf8 + "/Bericht S\xC3\xBC"
-                                           "d.htm")));
-    EXPECT_EQ(W32SI_SystemPath(caseFile.c_str()), Path(kFolderUtf8 + "/" + kCaseUtf8));
+    EXPECT_FALSE(OnDisk(DiskPath(kFolderUtf8 + "/Bericht S\xC3\xBC"
+                                               "d.htm")));
+    EXPECT_EQ(W32SI_SystemPath(caseFile.c_str()), DiskPath(kFolderUtf8 + "/" + kCaseUtf8));
 }
 
 TEST_F(CodePageFiles, FoldersTheSystemMadeAreFoundAndListedInTheCodePage) {
-    ASSERT_EQ(mkdir(Path(kFolderUtf8).c_str(), 0777), 0);
-    Write(Path(kFolderUtf8 + "/" + kCaseUtf8), "case");
+    ASSERT_EQ(mkdir(DiskPath(kFolderUtf8).c_str(), 0777), 0);
+    WriteOnDisk(DiskPath(kFolderUtf8 + "/" + kCaseUtf8), "case");
     const DWORD attributes = GetFileAttributesA(Program(kFolder).c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -163,17 +163,17 @@ TEST_F(CodePageFiles, FoldersTheSystemMadeAreFoundAndListedInTheCodePage) {
     ASSERT_GT(full, 0u);
     EXPECT_EQ(std::string(buffer), Program(kFolder + "/" + kCase));
     char real[4096];
-    ASSERT_NE(realpath(dir_.c_str(), real), nullptr);
-    EXPECT_EQ(W32SI_RealPath(Program(kFolder).c_str()), std::string(real) + "/" + kFolder);
+    ASSERT_NE(realpath(diskDir_.c_str(), real), nullptr);
+    EXPECT_EQ(W32SI_RealPath(Program(kFolder).c_str()), sondrel_test::ProgramText(real) + "/" + kFolder);
 }
 
 TEST_F(CodePageFiles, ANameTheCodePageCannotHoldIsLeftOutNeverOpenedAsAnother) {
     // A CJK name, and a name a Latin-1 program left on disk beside the UTF-8 name it means.
-    Write(Path(kCjkUtf8 + ".dravik"), "cjk");
-    Write(Path("\xD6lberg S\xFC"
-               "d.dravik"),
-          "latin-1");
-    Write(Path(kCaseUtf8), "utf-8");
+    WriteOnDisk(DiskPath(kCjkUtf8 + ".dravik"), "cjk");
+    WriteOnDisk(DiskPath("\xD6lberg S\xFC"
+                         "d.dravik"),
+                "latin-1");
+    WriteOnDisk(DiskPath(kCaseUtf8), "utf-8");
     EXPECT_EQ(List(Program("*.dravik")), std::vector<std::string>{kCase});
     EXPECT_EQ(W32SI_UnlistableNames(dir_.c_str()),
               (std::vector<std::string>{"<0xD6>lberg S<0xFC>d.dravik", "<U+4E2D>.dravik"}));
@@ -188,10 +188,10 @@ TEST_F(CodePageFiles, ANameTheCodePageCannotHoldIsLeftOutNeverOpenedAsAnother) {
     CloseHandle(h);
 
     // A current folder the code page cannot name is an error, not a name with "?" in it.
-    ASSERT_EQ(mkdir(Path(kCjkUtf8).c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(DiskPath(kCjkUtf8).c_str(), 0777), 0);
     char before[4096];
     ASSERT_NE(getcwd(before, sizeof before), nullptr);
-    ASSERT_EQ(chdir(Path(kCjkUtf8).c_str()), 0);
+    ASSERT_EQ(chdir(DiskPath(kCjkUtf8).c_str()), 0);
     char buffer[4096];
     const DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
     const DWORD error = GetLastError();
@@ -213,7 +213,7 @@ TEST_F(CodePageFiles, TheEnvironmentCrossesInBothDirections) {
 }
 
 TEST_F(CodePageFiles, ArgumentsReachAChildAsUtf8AndComeBackInTheCodePage) {
-    const std::string child = KERNEL_CHILD_PROGRAM;
+    const std::string child = sondrel_test::ProgramText(KERNEL_CHILD_PROGRAM);
     ASSERT_TRUE(CreateDirectoryA(Program(kFolder).c_str(), nullptr));
     const std::string line = W32SI_QuoteArgument(child) + " args " + W32SI_QuoteArgument(Path("args.bin")) +
                              " " + W32SI_QuoteArgument(kSample) + " " +
@@ -225,7 +225,7 @@ TEST_F(CodePageFiles, ArgumentsReachAChildAsUtf8AndComeBackInTheCodePage) {
     GetExitCodeProcess(h, &code);
     CloseHandle(h);
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(Read(Path("args.bin")), kSampleUtf8 + '\0' + Path(kFolderUtf8 + "/" + kCaseUtf8) + '\0');
+    EXPECT_EQ(Read(Path("args.bin")), kSampleUtf8 + '\0' + DiskPath(kFolderUtf8 + "/" + kCaseUtf8) + '\0');
 
     h = StartProcess(W32SI_QuoteArgument(child) + " cmdline " + W32SI_QuoteArgument(Path("cmd.txt")) + " " +
                      W32SI_QuoteArgument(kSample));

@@ -98,7 +98,7 @@ TEST_F(Files, CreationDispositions) {
     };
     for (const Case &c : cases) {
         std::string path = Path("d.txt");
-        unlink(path.c_str());
+        unlink(DiskPath("d.txt").c_str());
         if (c.exists)
             Write(path, "old");
         SetLastError(ERROR_SUCCESS);
@@ -173,7 +173,7 @@ TEST_F(Files, DeleteOnCloseRemovesTheFileWithItsLastHandle) {
         Open(Path("temp.lock"), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     // The temporary attribute is kept in an extended attribute where the file system has them.
-    if (setxattr(Path("temp.lock").c_str(), "user.w32si.probe", "1", 1, 0) == 0) {
+    if (setxattr(DiskPath("temp.lock").c_str(), "user.w32si.probe", "1", 1, 0) == 0) {
         EXPECT_TRUE(GetFileAttributesA(Path("temp.lock").c_str()) & FILE_ATTRIBUTE_TEMPORARY);
     }
     CloseHandle(h);
@@ -213,13 +213,14 @@ TEST_F(Files, AnExistingFileIsFoundIgnoringCaseAndWithEitherSeparator) {
 TEST_F(Files, TheRealPathFollowsLinksAndFindsNamesIgnoringCase) {
     ASSERT_TRUE(CreateDirectoryA(Path("Data").c_str(), nullptr));
     Write(Path("Data/FLIGHT01.DAT"), "flight");
-    ASSERT_EQ(symlink(Path("Data").c_str(), Path("link").c_str()), 0);
-    char *expected = realpath(Path("Data/FLIGHT01.DAT").c_str(), nullptr);
-    ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(symlink(DiskPath("Data").c_str(), DiskPath("link").c_str()), 0);
+    char *real = realpath(DiskPath("Data/FLIGHT01.DAT").c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    const std::string expected = sondrel_test::ProgramText(real);
+    std::free(real);
     for (const char *name :
          {"Data/FLIGHT01.DAT", "data\\flight01.dat", "LINK/Flight01.dat", "Data/../link/./FLIGHT01.DAT"})
         EXPECT_EQ(W32SI_RealPath(Path(name).c_str()), expected) << name;
-    std::free(expected);
     EXPECT_EQ(W32SI_RealPath(Path("Data/missing.dat").c_str()), "");
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string kChild = KERNEL_CHILD_PROGRAM;
+const std::string kChild = sondrel_test::ProgramText(KERNEL_CHILD_PROGRAM);
 
 class LockFiles : public KernelTest {
 protected:
@@ -23,10 +23,10 @@ protected:
     // Starts a child that takes the lock and waits; answers its handle once it holds the lock.
     HANDLE StartHolder(const std::string &lock) {
         std::string fifo = Path("ready");
-        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        EXPECT_EQ(mkfifo(sondrel_test::SystemText(fifo).c_str(), 0600), 0);
         // Opened for reading and writing, the pipe neither blocks here nor reports an end before
         // the child has written.
-        int fd = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+        int fd = open(sondrel_test::SystemText(fifo).c_str(), O_RDWR | O_NONBLOCK);
         EXPECT_GE(fd, 0);
         std::string line = W32SI_QuoteArgument(kChild) + " hold-lock " + W32SI_QuoteArgument(lock) + " " +
                            W32SI_QuoteArgument(fifo);

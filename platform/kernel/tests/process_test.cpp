@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::string kChild = KERNEL_CHILD_PROGRAM;
+const std::string kChild = sondrel_test::ProgramText(KERNEL_CHILD_PROGRAM);
 
 class Processes : public KernelTest {
 protected:
@@ -50,7 +50,7 @@ TEST_F(Processes, ExitCodesComeBackUnchanged) {
 
 TEST_F(Processes, ARunningChildReportsStillActiveUntilItEnds) {
     std::string fifo = Path("go");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(sondrel_test::SystemText(fifo).c_str(), 0600), 0);
     HANDLE h = Start(Quoted(kChild) + " wait-fifo " + Quoted(fifo));
     ASSERT_NE(h, nullptr);
     DWORD code = 0;
@@ -59,7 +59,7 @@ TEST_F(Processes, ARunningChildReportsStillActiveUntilItEnds) {
     EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_TIMEOUT);
     HANDLE other = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, GetProcessId(h));
     ASSERT_NE(other, nullptr);
-    int fd = open(fifo.c_str(), O_WRONLY); // blocks until the child reads
+    int fd = open(sondrel_test::SystemText(fifo).c_str(), O_WRONLY); // blocks until the child reads
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, "7", 1), 1);
     close(fd);
@@ -80,7 +80,7 @@ void AdvanceVirtualClock(ULONGLONG milliseconds) {
 
 TEST_F(Processes, AWaitOnAChildMovesAVirtualClockOnByTheTimeWaited) {
     std::string fifo = Path("go");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(sondrel_test::SystemText(fifo).c_str(), 0600), 0);
     HANDLE h = Start(Quoted(kChild) + " wait-fifo " + Quoted(fifo));
     ASSERT_NE(h, nullptr);
     {
@@ -98,7 +98,7 @@ TEST_F(Processes, AWaitOnAChildMovesAVirtualClockOnByTheTimeWaited) {
     W32SI_SetVirtualClock(nullptr, nullptr);
     EXPECT_GE(waited, 300u);
     EXPECT_LT(waited, 20000u);
-    int fd = open(fifo.c_str(), O_WRONLY);
+    int fd = open(sondrel_test::SystemText(fifo).c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, "0", 1), 1);
     close(fd);
@@ -108,7 +108,7 @@ TEST_F(Processes, AWaitOnAChildMovesAVirtualClockOnByTheTimeWaited) {
 
 TEST_F(Processes, TerminateEndsTheChildWithTheGivenCode) {
     std::string fifo = Path("never");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(sondrel_test::SystemText(fifo).c_str(), 0600), 0);
     HANDLE h = Start(Quoted(kChild) + " wait-fifo " + Quoted(fifo));
     ASSERT_NE(h, nullptr);
     EXPECT_TRUE(TerminateProcess(h, 1));
@@ -135,14 +135,14 @@ TEST_F(Processes, AnEndedChildIsReapedAtOnceWithOrWithoutAHandle) {
     for (const bool keepHandle : {false, true}) {
         SCOPED_TRACE(keepHandle ? "handle held" : "handles closed");
         std::string fifo = Path(keepHandle ? "kept" : "closed");
-        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        ASSERT_EQ(mkfifo(sondrel_test::SystemText(fifo).c_str(), 0600), 0);
         HANDLE h = Start(Quoted(kChild) + " wait-fifo " + Quoted(fifo));
         ASSERT_NE(h, nullptr);
         const pid_t pid = pid_t(GetProcessId(h));
         if (!keepHandle) {
             EXPECT_TRUE(CloseHandle(h));
         }
-        int fd = open(fifo.c_str(), O_WRONLY);
+        int fd = open(sondrel_test::SystemText(fifo).c_str(), O_WRONLY);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(write(fd, "9", 1), 1);
         close(fd);
@@ -169,7 +169,8 @@ TEST_F(Processes, TheInitialFolderIsHonoured) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(WaitAndGetCode(h), 0u);
     CloseHandle(h);
-    EXPECT_EQ(Read(Path("Run Folder/out.txt")), Path("Run Folder"));
+    // The child writes the folder as the system names it.
+    EXPECT_EQ(Read(Path("Run Folder/out.txt")), DiskPath("Run Folder"));
     EXPECT_EQ(Start(Quoted(kChild) + " exit 0", Path("nowhere").c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_DIRECTORY);
 }

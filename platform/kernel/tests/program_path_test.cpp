@@ -1,6 +1,7 @@
 // The program's own name can be placed elsewhere, so that a test can run a program as if it were
 // installed in a suite tree of its own.
 
+#include "SondrelProgramText.h"
 #include "w32_kernel.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ TEST(ProgramPath, SetProgramPathChangesTheModuleFileNameUntilSetBack) {
     W32SI_SetProgramPath("/tmp/suite/dravik/dravik");
     EXPECT_EQ(ModuleFileName(), "/tmp/suite/dravik/dravik");
 
-    W32SI_SetProgramPath(own.c_str());
+    // The setter takes the system's spelling; the module name answers the program's.
+    W32SI_SetProgramPath(sondrel_test::SystemText(own).c_str());
     EXPECT_EQ(ModuleFileName(), own);
 }

@@ -1,3 +1,4 @@
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 #include "w32_shell_functions.h"
 
@@ -54,7 +55,8 @@ protected:
         else
             unsetenv(name);
     }
-    std::string Home() const { return (Root / "home").string(); }
+    // The home folder as the shell calls answer it: in the program's code page.
+    std::string Home() const { return sondrel_test::ProgramPath(Root / "home"); }
 
     fs::path Root;
     std::optional<std::string> SavedHome, SavedPath, SavedConfig, SavedState, SavedData;
@@ -84,7 +86,7 @@ TEST_F(ShellTest, SpecialFoldersAreXdgFolders) {
                   S_OK)
             << c.csidl;
         EXPECT_EQ(path, c.expected);
-        EXPECT_TRUE(fs::is_directory(path));
+        EXPECT_TRUE(fs::is_directory(sondrel_test::SystemPath(path)));
     }
     EXPECT_EQ(SHGetFolderPathA(nullptr, 0x7F, nullptr, SHGFP_TYPE_CURRENT, path), E_INVALIDARG);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
@@ -124,15 +126,15 @@ TEST_F(ShellTest, UserDirsFileAndMissingFolders) {
 }
 
 TEST_F(ShellTest, OpeningFailsHonestly) {
-    const std::string doc = (Root / "report.pdf").string();
-    std::ofstream(doc) << "x";
+    const std::string doc = sondrel_test::ProgramPath(Root / "report.pdf");
+    std::ofstream(Root / "report.pdf") << "x";
     // No opener on PATH.
     EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", doc.c_str(), nullptr, nullptr, SW_SHOWNORMAL)),
               SE_ERR_NOASSOC);
     // A missing document, and a verb without a handler.
-    EXPECT_EQ(
-        Code(ShellExecuteA(nullptr, nullptr, (Root / "none.pdf").c_str(), nullptr, nullptr, SW_SHOWNORMAL)),
-        SE_ERR_FNF);
+    EXPECT_EQ(Code(ShellExecuteA(nullptr, nullptr, sondrel_test::ProgramPath(Root / "none.pdf").c_str(),
+                                 nullptr, nullptr, SW_SHOWNORMAL)),
+              SE_ERR_FNF);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(Code(ShellExecuteA(nullptr, "print", doc.c_str(), nullptr, nullptr, SW_SHOWNORMAL)),
               SE_ERR_NOASSOC);
@@ -149,8 +151,9 @@ TEST_F(ShellTest, OpenerGetsTheDocumentAsOneArgument) {
     fs::permissions(opener, fs::perms::owner_all);
     fs::create_directories(Root / "docs");
     std::ofstream(Root / "docs/-odd name; rm x.txt") << "x";
-    const INT_PTR result = Code(ShellExecuteA(nullptr, "open", "-odd name; rm x.txt", nullptr,
-                                              (Root / "docs").c_str(), SW_SHOWNORMAL));
+    const INT_PTR result =
+        Code(ShellExecuteA(nullptr, "open", "-odd name; rm x.txt", nullptr,
+                           sondrel_test::ProgramPath(Root / "docs").c_str(), SW_SHOWNORMAL));
     ASSERT_GT(result, 32);
     std::ifstream in(fifo);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,3 +1,4 @@
+#include "SondrelProgramText.h"
 #include "w32_sound.h"
 
 #include <w32_kernel.h>
@@ -9,10 +10,11 @@
 
 namespace {
 
+// Writes a file in the temporary folder; answers its name as the program spells it.
 std::string WriteFile(const std::string &name, const std::string &bytes) {
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
     std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    return sondrel_test::ProgramPath(path);
 }
 
 } // namespace
@@ -41,8 +43,8 @@ TEST(PlaySound, RequestsAreCheckedAndFailHonestly) {
         EXPECT_EQ(GetLastError(), c.Error) << c.Sound;
     }
     EXPECT_EQ(W32SI_CountPlaySoundRequests(), before + 4);
-    std::remove(wave.c_str());
-    std::remove(text.c_str());
+    std::filesystem::remove(sondrel_test::SystemPath(wave));
+    std::filesystem::remove(sondrel_test::SystemPath(text));
 }
 
 TEST(MessageBeep, CountedAndReportedAsNotPlayed) {

@@ -95,7 +95,8 @@ TEST(Lumara_FrameImageGenerator, OneGridIsNoSeries) {
         EXPECT_NE(text.find("for a series of grid files named \"MyData#.grd\", where # represents"),
                   std::string::npos)
             << text;
-        EXPECT_NE(text.find("Lumara looked in the directory \"" + folder.Path("") + "\""), std::string::npos)
+        EXPECT_NE(text.find("Lumara looked in the directory \"" + folder.Program("") + "\""),
+                  std::string::npos)
             << text;
     }
 }
@@ -113,7 +114,7 @@ TEST(Lumara_CreateMovie, ProposesThePlotsNameInThePlotsFolder) {
     lumara_test::EnsureFrameworkInitialized();
     TemporaryFolder folder;
     fs::create_directories(folder.Path("series"));
-    const std::string grid = folder.Path("series/Series1.grd");
+    const std::string grid = folder.Program("series/Series1.grd");
     std::ofstream(folder.Path("Night Plot.lmr")) << "";
     std::ofstream(folder.Path("series.lmr")) << "";
     using Format = KVAVI_GeneratorOptions;
@@ -122,11 +123,12 @@ TEST(Lumara_CreateMovie, ProposesThePlotsNameInThePlotsFolder) {
         Format::FormatType Form;
         std::string Expected;
     } const cases[] = {
-        {folder.Path("Night Plot.lmr"), Format::Format_24Bit_Uncompressed, folder.Path("Night Plot.avi")},
-        {folder.Path("series.lmr"), Format::Format_24Bit_MP4, folder.Path("series.mp4")},
-        {folder.Path("never saved.lmr"), Format::Format_24Bit_Uncompressed,
-         folder.Path("series/never saved.avi")},
-        {"Series11.lmr", Format::Format_24Bit_MP4, folder.Path("series/Series11.mp4")},
+        {folder.Program("Night Plot.lmr"), Format::Format_24Bit_Uncompressed,
+         folder.Program("Night Plot.avi")},
+        {folder.Program("series.lmr"), Format::Format_24Bit_MP4, folder.Program("series.mp4")},
+        {folder.Program("never saved.lmr"), Format::Format_24Bit_Uncompressed,
+         folder.Program("series/never saved.avi")},
+        {"Series11.lmr", Format::Format_24Bit_MP4, folder.Program("series/Series11.mp4")},
         {"", Format::Format_24Bit_Uncompressed, "/elsewhere/last.avi"},
     };
     Lumara_MovieOptions &o = Lumara_AccessMovieOptions();
@@ -303,7 +305,7 @@ TEST(Lumara_CreateMovieDialog, PreviewPageAndCancel) {
     EXPECT_EQ(speedBeforeCancel, 25.0);
     EXPECT_EQ(Lumara_AccessMovieOptions().FramesPerSecond, 10.0);
     EXPECT_TRUE(Has(preview, "You are creating a movie consisting of 12 frames.  Each"));
-    EXPECT_TRUE(Has(preview, "\"" + series.Folder.Path("") + "\"."));
+    EXPECT_TRUE(Has(preview, "\"" + series.Folder.Program("") + "\"."));
     EXPECT_TRUE(Has(preview, "Frame 1 will display grid file MyData1.grd"));
     EXPECT_TRUE(Has(preview, "Frame 2 will display grid file MyData2.grd"));
     EXPECT_TRUE(Has(preview, "..."));
@@ -424,7 +426,7 @@ TEST(Lumara_CreateMovieDialog, OffersTheMp4FormatAndOpensEveryPageWithIt) {
     EXPECT_EQ(run.Notes, (std::vector<std::string>{"24-bit Color, MP4 (H.264, written by ffmpeg)", "ok"}));
     EXPECT_EQ(Lumara_AccessMovieOptions().Format, KVAVI_GeneratorOptions::Format_24Bit_MP4);
     EXPECT_TRUE(
-        Has(preview, "The movie will be written to the file \"" + series.Folder.Path("movie.mp4") + "\"."))
+        Has(preview, "The movie will be written to the file \"" + series.Folder.Program("movie.mp4") + "\"."))
         << ::testing::PrintToString(preview);
 }
 

@@ -2,6 +2,7 @@
 // grid is changed and not saved.
 
 #include "LumaraProgramTestSupport.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
 #include "KVF_PLUGIN_DocumentManager.h"
@@ -44,7 +45,7 @@ TEST(GridDocumentWindow, TheTitleSaysWhileTheGridIsChangedAndNotSaved) {
     std::filesystem::create_directories(folder);
     sondrel_test::RemoveAtExit(folder);
     static KV_FileName file;
-    file = KV_FileName(KV_String((folder / "a.grd").c_str()));
+    file = KV_FileName(KV_String(sondrel_test::ProgramPath(folder / "a.grd").c_str()));
     SRBGF_SectionTree tree;
     tree.AddBeforeENDFSection(new SRBGF_Section_CART(-75.0, 40.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
     tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", 2, 2, 100, 100, SRBGF_Section_GRID::Unit_Meters,

@@ -5,6 +5,7 @@
 
 // The plotter's fixtures come first: their helpers are resolved before the dialog helpers exist.
 #include "LumaraTestSupport.h"
+#include "SondrelProgramText.h"
 
 #include "KVF_Metrics.h"
 #include "KVF_SimpleTextReportDialogBox.h"
@@ -45,7 +46,8 @@ std::vector<std::string> CheckLog(const std::string &log, std::vector<Step> step
     steps.insert(steps.begin(), [] {
         RunLater([] {
             try {
-                CheckLogFileForErrors(KV_FileName(current.c_str()), NoiseModelProgram_Rivvel);
+                CheckLogFileForErrors(KV_FileName(sondrel_test::ProgramText(current).c_str()),
+                                      NoiseModelProgram_Rivvel);
                 CurrentRun()->Notes.push_back("accepted");
             } catch (const KV_CancelCurrentOperationException &) {
                 CurrentRun()->Notes.push_back("cancel");
@@ -68,7 +70,8 @@ TEST(Lumara_Extension_SondrelLog, ErrorsShowTheLog) {
     ASSERT_EQ(notes.size(), 4u) << ::testing::PrintToString(notes);
     EXPECT_NE(
         notes[0].find("Error running Rivvel|A error occurred while running Rivvel.  The Rivvel log file, " +
-                      log + ", contains error messages.  Press OK to view the log file."),
+                      folder.Program("templmra.txt") +
+                      ", contains error messages.  Press OK to view the log file."),
         std::string::npos)
         << notes[0];
     EXPECT_EQ(notes[1], "Contents of Rivvel log file templmra.txt");
@@ -84,7 +87,8 @@ TEST(Lumara_Extension_SondrelLog, MissingMarkerEndsTheAnalysis) {
         CheckLog(log, {Note([] { return Message(); }), Key(VK_RETURN), Note([] { return FrontTitle(); })});
     ASSERT_EQ(notes.size(), 3u) << ::testing::PrintToString(notes);
     EXPECT_NE(notes[0].find(
-                  "Error running Rivvel|A error occurred while running Rivvel.  The Rivvel log file, " + log +
+                  "Error running Rivvel|A error occurred while running Rivvel.  The Rivvel log file, " +
+                  folder.Program("templmra.txt") +
                   ", should have contained the text 'Total Running Time'.  Since this text is missing, an "
                   "error must have occurred while Rivvel was running."),
               std::string::npos)

@@ -38,7 +38,7 @@ using tools_test::Screenshot;
 
 // The plot's grid as the program holds it (the analyses change it in memory).
 SRBGF_SectionTreeHandle PlotGridHandle(const AirfieldCase &c) {
-    return SRBGF_GetSectionTreeHandle(KV_FileName(c.Case("base.grd").c_str()), 3);
+    return SRBGF_GetSectionTreeHandle(c.CaseFile("base.grd"), 3);
 }
 
 // A screen point in the plot grid's own coordinates.
@@ -128,9 +128,9 @@ TEST(Lumara_Extension_SondrelTools, GridToolRunsNewGridsAndASmallDragBeeps) {
         Step([&] {
             airfield.emplace(false);
             c = &*airfield;
-            c->Plot.WriteToLumara4PlotFormatFile(KV_FileName(c->Case("base.lmr").c_str()));
+            c->Plot.WriteToLumara4PlotFormatFile(c->CaseFile("base.lmr"));
         }),
-        [&] { OpenPlot(KV_FileName(c->Case("base.lmr").c_str()))(); },
+        [&] { OpenPlot(c->CaseFile("base.lmr"))(); },
         Step([] {}),
     };
     auto append = [&steps](std::vector<std::function<void()>> more) {
@@ -217,10 +217,9 @@ PointToolSteps(PointToolRun &run, std::function<void(KVF_SimpleTextReportDialogB
     return {
         Step([&run] {
             run.Airfield.emplace(false);
-            run.Airfield->Plot.WriteToLumara4PlotFormatFile(
-                KV_FileName(run.Airfield->Case("base.lmr").c_str()));
+            run.Airfield->Plot.WriteToLumara4PlotFormatFile(run.Airfield->CaseFile("base.lmr"));
         }),
-        [&run] { OpenPlot(KV_FileName(run.Airfield->Case("base.lmr").c_str()))(); },
+        [&run] { OpenPlot(run.Airfield->CaseFile("base.lmr"))(); },
         Step([] {}),
         Step([&run] {
             KVPICxKVF_PictureGlyph::SetMouseTool(Lumara_Sondrel_GetPointOfInterestMouseTool());

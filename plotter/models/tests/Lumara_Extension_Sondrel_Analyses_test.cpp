@@ -6,6 +6,7 @@
 // model runs in a folder of its own outside the model's folder, which the analyses only read.
 
 #include "LumaraSondrelCaseTestSupport.h"
+#include "SondrelProgramText.h"
 
 #include "KV_FileUtils.h"
 #include "KV_Process.h"
@@ -71,8 +72,7 @@ TEST(Lumara_Extension_SondrelAnalyses, PointOfInterestEqualsTessamsOwnReport) {
         rd.AddToAlternativePointsOfInterest(alt);
         rd.SetComputeGrid(false);
     });
-    TESSAM_PointOfInterestDataset direct =
-        TESSAM_ReadPointOfInterestDataset(KV_FileName(c.Case("direct.poi").c_str()));
+    TESSAM_PointOfInterestDataset direct = TESSAM_ReadPointOfInterestDataset(c.CaseFile("direct.poi"));
     direct.ComputeCalculatedValues();
     const TESSAM_PointOfInterest *own = nullptr;
     for (auto *n = direct.GetPoints().GetHead(); n; n = n->Next)
@@ -110,7 +110,7 @@ TEST(Lumara_Extension_SondrelAnalyses, GridEqualsTessamsOwnGrid) {
 
     // Two analyses on one plot append "Grid Added by Lumara 1", then "... 2".
     SRBGF_SectionTree plotGrid;
-    SRBGF_ReadGridFromFile(KV_FileName(c.Case("base.grd").c_str()), plotGrid);
+    SRBGF_ReadGridFromFile(c.CaseFile("base.grd"), plotGrid);
     Lumara_Sondrel_AppendGrids(plotGrid, result);
     Lumara_Sondrel_AppendGrids(plotGrid, result);
     std::vector<std::string> names;
@@ -134,16 +134,16 @@ TEST(Lumara_Extension_SondrelAnalyses, TessamAndOrvatCombineByTheMetric) {
     fs::copy(c.Case("base - Tessam.run"), c.Case("both - Tessam.run"));
     fs::copy(c.Case("base - Tessam.run"), c.Case("both - Orvat.run"));
     SRBGF_SectionTree tree;
-    SRBGF_ReadGridFromFile(KV_FileName(c.Case("base.grd").c_str()), tree);
+    SRBGF_ReadGridFromFile(c.CaseFile("base.grd"), tree);
     // The tree holds one PROG, the one the fixture set.
     auto *prog = const_cast<SRBGF_Section_PROG *>(SRBGF_SectionTreeUtil_FindSection_SORC_PROG(tree));
     ASSERT_NE(prog, nullptr);
     prog->UserName = "TESSAM\\ORVAT";
-    SRGF_WriteToSRGFFormatFile(KV_FileName(c.Case("both.grd").c_str()), tree, SRGF_StreamWriter_Binary);
+    SRGF_WriteToSRGFFormatFile(c.CaseFile("both.grd"), tree, SRGF_StreamWriter_Binary);
     LumaraPlot both;
-    both.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(KV_FileName(c.Case("both.grd").c_str()));
+    both.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(c.CaseFile("both.grd"));
     const KV_FileName savedOrvat = Lumara_Sondrel_OrvatProgram();
-    Lumara_Sondrel_OrvatProgram() = KV_FileName(c.Folder.Path("orvat/bin/orvat").c_str());
+    Lumara_Sondrel_OrvatProgram() = c.Folder.File("orvat/bin/orvat");
     const RunsFolderScope runs(c.Folder.Path("runs"));
     std::optional<TESSAM_PointOfInterestDataset> analysed;
     {
@@ -182,16 +182,14 @@ struct RouteCase {
                  Folder.Path("case/base - Rivvel.inx"));
         EXPECT_EQ(Run({Folder.Path("rivvel/rivvel"), "example.inx"}, Folder.Path("case")), 0);
         SRBGF_SectionTree tree;
-        SRBGF_ReadGridFromFile(KV_FileName(Folder.Path("case/example.grd").c_str()), tree);
+        SRBGF_ReadGridFromFile(Folder.File("case/example.grd"), tree);
         if (SRBGF_Section_MTRC *mtrc = SRBGF_SectionTreeUtil_FindSection_MTRC(tree))
             mtrc->MetricName = "LDNMR";
         SetProg(tree, "rivvel");
-        SRGF_WriteToSRGFFormatFile(KV_FileName(Folder.Path("case/base.grd").c_str()), tree,
-                                   SRGF_StreamWriter_Binary);
-        Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
-            KV_FileName(Folder.Path("case/base.grd").c_str()));
+        SRGF_WriteToSRGFFormatFile(Folder.File("case/base.grd"), tree, SRGF_StreamWriter_Binary);
+        Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(Folder.File("case/base.grd"));
         Saved = Lumara_Sondrel_RivvelProgram();
-        Lumara_Sondrel_RivvelProgram() = KV_FileName(Folder.Path("rivvel/rivvel").c_str());
+        Lumara_Sondrel_RivvelProgram() = Folder.File("rivvel/rivvel");
     }
     ~RouteCase() { Lumara_Sondrel_RivvelProgram() = Saved; }
     TemporaryFolder Folder;
@@ -210,8 +208,8 @@ TEST(Lumara_Extension_SondrelAnalyses, RouteModelPointEqualsItsOwnReport) {
     const TESSAM_PointOfInterestDataset &dataset = *analysed;
     ASSERT_NE(dataset.GetPoints().GetHead(), nullptr);
     const TESSAM_PointOfInterest &p = dataset.GetPoints().GetHead()->Value;
-    TESSAM_PointOfInterestDataset own = TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(
-        KV_FileName(c.Folder.Path("case/example.txt").c_str()));
+    TESSAM_PointOfInterestDataset own =
+        TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(c.Folder.File("case/example.txt"));
     own.ComputeCalculatedValues();
     const TESSAM_PointOfInterest *ranch = nullptr;
     for (auto *n = own.GetPoints().GetHead(); n; n = n->Next)
@@ -222,7 +220,8 @@ TEST(Lumara_Extension_SondrelAnalyses, RouteModelPointEqualsItsOwnReport) {
     // The route input in the run's folder is the rewritten one.
     const std::string inputFile = RunsFolderScope::RunFolderOf(c.Folder.Path("rivvel")) + "templmra.inx";
     ASSERT_TRUE(fs::exists(inputFile));
-    const std::string input = Str(KV_LoadFileIntoString(KV_String(inputFile.c_str())));
+    const std::string input =
+        Str(KV_LoadFileIntoString(KV_String(sondrel_test::ProgramText(inputFile).c_str())));
     EXPECT_FALSE(fs::exists(c.Folder.Path("rivvel/templmra.inx")));
     EXPECT_NE(input.find("Number of Specific Calculation Points = 1\n"), std::string::npos);
     EXPECT_NE(input.find("  \"P1\"    12000  14000\n"), std::string::npos);
@@ -230,8 +229,7 @@ TEST(Lumara_Extension_SondrelAnalyses, RouteModelPointEqualsItsOwnReport) {
 
 // The sections of the plot's grid as the plotter holds it, by their descriptions.
 std::vector<std::string> PlotGridSections(const AirfieldCase &c) {
-    const SRBGF_SectionTreeHandle handle =
-        SRBGF_GetSectionTreeHandle(KV_FileName(c.Case("base.grd").c_str()), 3);
+    const SRBGF_SectionTreeHandle handle = SRBGF_GetSectionTreeHandle(c.CaseFile("base.grd"), 3);
     std::vector<std::string> sections;
     for (auto it = handle.AccessData_ReadOnly().GetPrimarySectionIterator(); it.IsValid(); it.Increment())
         sections.push_back(Str(it.Value()->GetInstanceDescription()));
@@ -255,27 +253,27 @@ TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
     const Case cases[] = {
         {"a run file for another metric",
          [&] {
-             TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(c.Case("base - Tessam.run").c_str()));
+             TESSAM::RunDataset rd = TESSAM::ReadRunDataset(c.CaseFile("base - Tessam.run"));
              rd.SetNoiseMetric(c.Metric == "CNEL" ? "DNL" : "CNEL");
              c.WriteSourceRunFile(rd);
          },
          "Metrics cannot be combined|The loaded grid's noise metric is " + c.Metric},
         {"no run file beside the grid", [&] { fs::remove(c.Case("base - Tessam.run")); },
-         "RUN File Not Found|The Tessam RUN file \"" + c.Case("base - Tessam.run") +
-             "\" could not be found."},
+         "RUN File Not Found|The Tessam RUN file \"" +
+             sondrel_test::ProgramText(c.Case("base - Tessam.run")) + "\" could not be found."},
         {"a missing model program",
          [&] {
-             TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(c.Case("demo.run").c_str()));
-             rd.SetFullOPXFilename(KV_FileName(c.Case("demo.opx").c_str()));
+             TESSAM::RunDataset rd = TESSAM::ReadRunDataset(c.CaseFile("demo.run"));
+             rd.SetFullOPXFilename(c.CaseFile("demo.opx"));
              c.WriteSourceRunFile(rd);
-             Lumara_Sondrel_TessamProgram() = KV_FileName(c.Folder.Path("tessam/absent").c_str());
+             Lumara_Sondrel_TessamProgram() = c.Folder.File("tessam/absent");
          },
          "Error running Tessam|"},
         {"a model that exits with 2",
          [&] {
              std::ofstream(c.Folder.Path("tessam/fails")) << "#!/bin/sh\nexit 2\n";
              fs::permissions(c.Folder.Path("tessam/fails"), fs::perms::owner_all);
-             Lumara_Sondrel_TessamProgram() = KV_FileName(c.Folder.Path("tessam/fails").c_str());
+             Lumara_Sondrel_TessamProgram() = c.Folder.File("tessam/fails");
          },
          "Tessam Failed|Tessam return an exit code of 2.  This indicates that something went wrong while "
          "attempting to run Tessam."},
@@ -287,11 +285,11 @@ TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
                     "     Problem in the following file:\\n     templmra.opx\\n     Aircraft XF99 is not in "
                     "the database\\n' > templmra.log\nexit 1\n";
              fs::permissions(c.Folder.Path("tessam/stops"), fs::perms::owner_all);
-             Lumara_Sondrel_TessamProgram() = KV_FileName(c.Folder.Path("tessam/stops").c_str());
+             Lumara_Sondrel_TessamProgram() = c.Folder.File("tessam/stops");
          },
          "Tessam Failed|Tessam return an exit code of 1.  This indicates that something went wrong while "
          "attempting to run Tessam.  Tessam wrote in its log file, " +
-             runFolder + "templmra.log" +
+             sondrel_test::ProgramText(runFolder) + "templmra.log" +
              ":\n\n***  READ ERROR FROM TESSAM  ***\n     Problem in the following file:\n     templmra.opx\n"
              "     Aircraft XF99 is not in the database\n"},
     };

@@ -248,7 +248,7 @@ TEST(Lumara_Extension_Sondrel, ModelRunsInItsOwnFolderFromItsArguments) {
                               "exit 3\n";
     fs::permissions(program, fs::perms::owner_all);
     const KV_FileName saved = Lumara_Sondrel_RivvelProgram();
-    Lumara_Sondrel_RivvelProgram() = KV_FileName(program.c_str());
+    Lumara_Sondrel_RivvelProgram() = folder.File("models dir/rivvel/rivvel");
     const std::string before = Str(KV_FileUtils::GetCurrentDirectoryA());
     EXPECT_EQ(Lumara_Sondrel_RunModelProgram(NoiseModelProgram_Rivvel, "templmra.inx"), 3);
     EXPECT_EQ(Str(KV_FileUtils::GetCurrentDirectoryA()), before);
@@ -260,14 +260,13 @@ TEST(Lumara_Extension_Sondrel, ModelRunsInItsOwnFolderFromItsArguments) {
     EXPECT_EQ(arg, "[templmra.inx]");
     EXPECT_FALSE(std::getline(seen, extra));
     // The log holds the completion marker: accepted without a dialog.
-    EXPECT_NO_THROW(CheckLogFileForErrors(KV_FileName(folder.Path("models dir/rivvel/templmra.txt").c_str()),
-                                          NoiseModelProgram_Rivvel));
+    EXPECT_NO_THROW(
+        CheckLogFileForErrors(folder.File("models dir/rivvel/templmra.txt"), NoiseModelProgram_Rivvel));
     EXPECT_EQ(Failure([&] {
-                  CheckLogFileForErrors(KV_FileName(folder.Path("models dir/rivvel/none.txt").c_str()),
-                                        NoiseModelProgram_Rivvel);
+                  CheckLogFileForErrors(folder.File("models dir/rivvel/none.txt"), NoiseModelProgram_Rivvel);
               }),
               "Error running Rivvel|An error occurred while running Rivvel.  The log file '" +
-                  folder.Path("models dir/rivvel/none.txt") + "' was not created.");
+                  folder.Program("models dir/rivvel/none.txt") + "' was not created.");
 
     // While the run holds a run folder of the program's folder, the model runs there instead, and
     // what it writes stays there.
@@ -275,12 +274,13 @@ TEST(Lumara_Extension_Sondrel, ModelRunsInItsOwnFolderFromItsArguments) {
     {
         const lumara_sondrel_test::RunsFolderScope runs(folder.Path("runs"));
         const TESSAM_ModelRunFolder held(Lumara_Sondrel_SuiteFolder(),
-                                         KV_String(folder.Path("models dir/rivvel").c_str()), "templmra");
+                                         KV_String(folder.Program("models dir/rivvel").c_str()), "templmra");
         EXPECT_EQ(Lumara_Sondrel_RunModelProgram(NoiseModelProgram_Rivvel, "templmra.inx"), 3);
-        std::ifstream seenInRun(Str(held.GetFolder()) + "seen.txt");
+        const std::string runFolder = sondrel_test::SystemText(Str(held.GetFolder()));
+        std::ifstream seenInRun(runFolder + "seen.txt");
         std::getline(seenInRun, cwd);
-        EXPECT_EQ(fs::path(cwd), fs::path(Str(held.GetFolder())).parent_path());
-        EXPECT_TRUE(fs::exists(Str(held.GetFolder()) + "templmra.txt"));
+        EXPECT_EQ(fs::path(cwd), fs::path(runFolder).parent_path());
+        EXPECT_TRUE(fs::exists(runFolder + "templmra.txt"));
     }
     EXPECT_FALSE(fs::exists(folder.Path("models dir/rivvel/seen.txt")));
     Lumara_Sondrel_RivvelProgram() = saved;

@@ -837,7 +837,7 @@ TEST(PlotOptionPages, TheLegendPreviewDrawsThePlotBeingEdited) {
                                               .GetPathName());
                            }),
                            Screenshot("lumara-plot-options-legend-of-the-plot.png"), Key(VK_ESCAPE)});
-    EXPECT_EQ(run.Notes, (std::vector<std::string>{folder.Path("cone.grd"), "cancel"}));
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{folder.Program("cone.grd"), "cancel"}));
 }
 
 } // namespace

@@ -102,7 +102,7 @@ TEST(CategoryAndNameColumn, PopupsOfferTheGridFilesCategoriesAndNames) {
     lines.AddToTail(Set::LineAnnotations_RuleStruct{});
     run.Options.SetLineAnnotations_Rules(lines);
     const auto cells = [] { return CellText(0) + "|" + CellText(1); };
-    const std::string path = folder.Path("features.grd");
+    const std::string path = folder.Program("features.grd"); // as the messages name it
     RunOptionsDialog(
         run, {SelectPage("Points"),
               // The names under "Target", all ticked by "*"; one unticked leaves the other.

@@ -275,7 +275,7 @@ protected:
             return;
         if (!kvdm_test::NginxServer::IsInstalled())
             GTEST_SKIP() << "nginx is not installed";
-        KVCACHE_GetPool().SetDiskCacheRootDirectory(KV_String(Folder.Path("cache").c_str()));
+        KVCACHE_GetPool().SetDiskCacheRootDirectory(KV_String(Folder.Program("cache").c_str()));
     }
     void TearDown() override {
         if (Server) {

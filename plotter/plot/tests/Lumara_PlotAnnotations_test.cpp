@@ -12,6 +12,7 @@
 #include "SRBGF_Section_Attributes.h"
 #include "SRBGF_Section_Features.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
@@ -292,7 +293,7 @@ public:
 // not only their lines and areas.
 TEST(ShippedAnnotationsPlot, DrawsThePointsOfInterestOfItsGrid) {
     lumara_test::EnsureFrameworkInitialized();
-    const std::string folder = std::string(SONDREL_BINARY_DIR) + "/suite/lumara/";
+    const std::string folder = sondrel_test::ProgramText(SONDREL_BINARY_DIR) + "/suite/lumara/";
     LumaraPlot plot;
     plot.ReadFromLumara4PlotFormatFile(KV_FileName((folder + "Sample Plot - Annotations.lmr").c_str()));
     SRBGF_SectionTree grid;

@@ -40,6 +40,7 @@
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
 #include <w32_commdlg_functions.h>
@@ -68,7 +69,10 @@ struct Folder {
         fs::create_directories(Path);
     }
     ~Folder() { fs::remove_all(Path); }
-    KV_FileName File(const std::string &name) const { return KV_FileName((Path / name).string().c_str()); }
+    // A file in the folder as the program names it, in its code page; Path is the system's.
+    KV_FileName File(const std::string &name) const {
+        return KV_FileName(sondrel_test::ProgramPath(Path / name).c_str());
+    }
     fs::path Path;
 };
 
@@ -147,8 +151,9 @@ TEST(PlotDocument, OpensShowsSavesAndRefusesDamagedFiles) {
     const KV_FileName plotFile = WritePlot(folder, "cone.lmr", grid);
     WriteCone(folder, "other.grd");
     const fs::path damaged = folder.Path / "damaged.lmr";
-    const std::string damagedBytes = Bytes(plotFile.GetPathName().GetCharPtr())
-                                         .substr(0, Bytes(plotFile.GetPathName().GetCharPtr()).size() / 2);
+    const std::string damagedBytes =
+        Bytes(sondrel_test::SystemPath(plotFile.GetPathName().GetCharPtr()))
+            .substr(0, Bytes(sondrel_test::SystemPath(plotFile.GetPathName().GetCharPtr())).size() / 2);
     std::ofstream(damaged, std::ios::binary) << damagedBytes;
     std::string types, menu, clientKind, shownGrid, savedGrid;
     int32_t documentsAfterDamaged = -1;
@@ -180,7 +185,7 @@ TEST(PlotDocument, OpensShowsSavesAndRefusesDamagedFiles) {
                                 nullptr);
             // Told in the error box, which the next step answers, and the program goes on.
             RunLater([&] {
-                Manager()->LoadCommandLineDocument(KV_FileName(damaged.string().c_str()));
+                Manager()->LoadCommandLineDocument(KV_FileName(sondrel_test::ProgramPath(damaged).c_str()));
                 documentsAfterDamaged = NumDocuments();
                 KeepGoing();
             });
@@ -638,7 +643,7 @@ TEST(PlotDocument, SaveAsWritesTheNewFileAndKeepsTheOld) {
     const KV_FileName grid = WriteCone(folder, "cone.grd");
     const KV_FileName plotFile = WritePlot(folder, "cone.lmr", grid);
     const std::string oldBytes = Bytes(folder.Path / "cone.lmr");
-    const std::string newName = (folder.Path / "copy.lmr").string();
+    const std::string newName = sondrel_test::ProgramPath(folder.Path / "copy.lmr"); // as the dialog answers
     std::string shownName, savedLevels;
     RunPlotProgram({
         Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
@@ -703,8 +708,8 @@ TEST(PlotDocument, ExportToGISWithTheStoredOptionsWritesBesideThePlot) {
             TypeKeyAndGoOn(VK_RETURN);
         },
     });
-    const std::string prefix =
-        "Export Complete|The export wrote these files in the folder \"" + folder.Path.string() + "/\":\n";
+    const std::string prefix = "Export Complete|The export wrote these files in the folder \"" +
+                               sondrel_test::ProgramPath(folder.Path) + "/\":\n";
     EXPECT_EQ(notice.rfind(prefix, 0), 0u) << notice;
     for (const char *file : {"\n    cone.prj", ".shp", ".dbf", ".shx"})
         EXPECT_NE(notice.find(file), std::string::npos) << file << " in " << notice;
@@ -821,12 +826,12 @@ TEST(PlotDocument, ExportToBitmapWritesWhatTheViewShowsAtTheAskedSize) {
             TypeKeyAndGoOn(VK_RETURN);
         },
     });
-    EXPECT_EQ(proposed, png.string());
-    EXPECT_EQ(notice, "The image was written to \"" + png.string() + "\".");
+    EXPECT_EQ(proposed, sondrel_test::ProgramPath(png));
+    EXPECT_EQ(notice, "The image was written to \"" + sondrel_test::ProgramPath(png) + "\".");
     EXPECT_EQ(outcome, "handled");
     ASSERT_TRUE(fs::exists(png));
-    const KVIMG_Image image =
-        KVIMGIO_LoadFromFile(KV_FileName(png.string().c_str()), 0, KVIMGIO_ImageFormatBestGuess_None);
+    const KVIMG_Image image = KVIMGIO_LoadFromFile(KV_FileName(sondrel_test::ProgramPath(png).c_str()), 0,
+                                                   KVIMGIO_ImageFormatBestGuess_None);
     ASSERT_EQ(image.GetWidth(), 640);
     ASSERT_EQ(image.GetHeight(), 400);
     EXPECT_EQ(viewMiddle, Rgb(fill));

@@ -15,6 +15,7 @@
 #include "Lumara_PhysicalUnits.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
+#include "SondrelProgramText.h"
 #include "SondrelRingCheck.h"
 #include "SondrelTestProcess.h"
 
@@ -175,7 +176,8 @@ protected:
     // back with the plotter's own shapefile reader (which holds shapes in long-lat) and area.
     std::map<double, std::pair<double, double>> ExportedAreas(const std::string &shapefile) {
         KVGIS_ShapefileLoadOptions options;
-        options.Filename = options.ResolvedFilename = KV_FileName(KV_String(shapefile.c_str()));
+        options.Filename = options.ResolvedFilename =
+            KV_FileName(KV_String(sondrel_test::ProgramText(shapefile).c_str()));
         options.CoordinateSystem = UtmZone18();
         options.ReportErrors = false;
         const KVGIS_ShapefileFileDataset dataset(options);
@@ -398,7 +400,8 @@ TEST_F(SmoothedConeExport, LongLatExportsAcrossTheAntimeridianHaveNoSegmentRound
         const std::string shapefile = ShapefileOf(kind);
         ASSERT_FALSE(shapefile.empty()) << kind;
         KVGIS_ShapefileLoadOptions load;
-        load.Filename = load.ResolvedFilename = KV_FileName(KV_String(shapefile.c_str()));
+        load.Filename = load.ResolvedFilename =
+            KV_FileName(KV_String(sondrel_test::ProgramText(shapefile).c_str()));
         load.CoordinateSystem = KVGIS_GetWGS84LongLatCoordinateSystem();
         load.ReportErrors = false;
         const KVGIS_ShapefileFileDataset dataset(load);

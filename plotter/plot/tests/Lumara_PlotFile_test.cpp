@@ -1,4 +1,5 @@
 #include "Lumara_PlotHandle.h"
+#include "SondrelProgramText.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_BinaryStreamFormatter.h"
@@ -351,8 +352,8 @@ std::string SamplePlotAsWrittenToday(TemporaryFolder &folder) {
     EnsureFrameworkInitialized();
     LumaraPlot sample;
     try {
-        sample.ReadFromLumara4PlotFormatFile(
-            KV_FileName((std::string(SONDREL_SOURCE_DIR) + "/data/plotter/" + SamplePlotName).c_str()));
+        sample.ReadFromLumara4PlotFormatFile(KV_FileName(
+            (sondrel_test::ProgramText(SONDREL_SOURCE_DIR) + "/data/plotter/" + SamplePlotName).c_str()));
     } catch (const KV_Exception &e) {
         ADD_FAILURE() << "the sample plot does not read: " << Str(e.GetNameAndDescription());
     }

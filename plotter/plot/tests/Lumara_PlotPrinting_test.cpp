@@ -15,6 +15,7 @@
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
     tree.AddBeforeENDFSection(
         new SRBGF_Section_GRID("Cone", Nodes, Nodes, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
                                KV_Point<double>(500000 - Half, 4400000 - Half), 0, values));
-    const KV_FileName grid((folder / "cone.grd").string().c_str());
+    const KV_FileName grid(sondrel_test::ProgramPath(folder / "cone.grd").c_str());
     SRGF_WriteToSRGFFormatFile(grid, tree, SRGF_StreamWriter_Binary);
     LumaraPlot plot;
     LumaraPlotOptionsSet &o = plot.AccessPlotOptionsSet_ReadWrite();
@@ -136,7 +137,7 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
             it.Value().Label = "{Level}";
     o.SetContourStyles(styles);
     o.SetLegend_Form(KVFORM_Form("Cone Site Noise Study{Plot}{MapScale}{MapScale}"));
-    const KV_FileName plotFile((folder / "cone.lmr").string().c_str());
+    const KV_FileName plotFile(sondrel_test::ProgramPath(folder / "cone.lmr").c_str());
     plot.WriteToLumara4PlotFormatFile(plotFile);
 
     RunPlotProgram({
@@ -146,7 +147,7 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
             KV_SetBool(options, "PrintToScale", true);
             KVGIS_SetMapScale(options, "Scale", KVGIS_MapScale(24000));
             Lumara::PrintOptions::LoadFromAppRegistry();
-            W32SI_SetPrintOutputFolder((folder / "printed").c_str());
+            W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(folder / "printed").c_str());
             KVF_PLUGIN_GetDocumentManager()->LoadCommandLineDocument(plotFile);
         }),
         Step([] {
@@ -211,10 +212,10 @@ TEST(PlotPrinting, TheShippedSamplePlotPrintsItsTitleMetricAndScale) {
     // The plot names its grid and map by relative names, read from the current folder, as the
     // plotter run from its own folder reads them.
     fs::current_path(folder);
-    const KV_FileName plotFile((folder / "Sample Plot - Contours.lmr").string().c_str());
+    const KV_FileName plotFile(sondrel_test::ProgramPath(folder / "Sample Plot - Contours.lmr").c_str());
     RunPlotProgram({
         Step([&] {
-            W32SI_SetPrintOutputFolder((folder / "printed").c_str());
+            W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(folder / "printed").c_str());
             KVF_PLUGIN_GetDocumentManager()->LoadCommandLineDocument(plotFile);
         }),
         Step([] {
@@ -255,8 +256,9 @@ TEST(PlotPrinting, APlainPrintAsksForThePdfProposingThePlotsNameBesideIt) {
     fs::copy_file(shipped / "Sample Grid - Airport Noise.grd", folder / "Sample Grid - Airport Noise.grd");
     fs::copy(shipped / "SampleMapData", folder / "SampleMapData");
     fs::current_path(folder);
-    const KV_FileName plotFile((folder / "plots" / "Example Field - Baseline.lmr").string().c_str());
-    const std::string chosen = (folder / "plots" / "Example Field - Baseline.pdf").string();
+    const KV_FileName plotFile(
+        sondrel_test::ProgramPath(folder / "plots" / "Example Field - Baseline.lmr").c_str());
+    const std::string chosen = sondrel_test::ProgramPath(folder / "plots" / "Example Field - Baseline.pdf");
     std::string proposed, notice = "none";
     RunPlotProgram({
         Step([&] {
@@ -293,7 +295,7 @@ TEST(PlotPrinting, APlainPrintAsksForThePdfProposingThePlotsNameBesideIt) {
         },
     });
     EXPECT_EQ(notice, "Printed to File|The document was printed to the file \"" + chosen + "\".");
-    EXPECT_EQ(proposed, (folder / "plots").string() + "/|Example Field - Baseline.pdf");
+    EXPECT_EQ(proposed, sondrel_test::ProgramPath(folder / "plots") + "/|Example Field - Baseline.pdf");
     std::vector<std::string> pdfs;
     for (const auto &entry : fs::recursive_directory_iterator(folder))
         if (entry.path().extension() == ".pdf")

@@ -10,11 +10,13 @@
 #include "KVF_PLUGIN_DocumentType.h"
 #include "KVLOW_WIN_Core.h"
 #include "KV_InitializationService.h"
+#include "LumaraPlotFileAttribute.h"
 #include "Lumara_GridDocument.h"
 #include "Lumara_Plot.h"
 #include "Lumara_PlotCommands.h"
 #include "Lumara_PlotDocumentInstance.h"
 #include "Lumara_StandardPlotDocumentViewGlyph.h"
+#include "SondrelProgramText.h"
 #include "WalkthroughTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +161,8 @@ TEST(LumaraShell, APlotOpensItsGridAndAGridMakesAPlotOfItself) {
         const std::string grid = "<text name='PrimaryGridFilename' value='";
         const size_t at = text.find(grid) + grid.size();
         ASSERT_NE(at, grid.size() - 1);
-        text.replace(at, text.find('\'', at) - at, folder / "site.grd");
+        text.replace(at, text.find('\'', at) - at,
+                     lumara_program_test::PlotFileAttribute(folder / "site.grd"));
         const size_t layers = text.find("<sequence name='Layers'>");
         ASSERT_NE(layers, std::string::npos);
         const size_t end = text.find("</sequence>\n    </folder>", layers);
@@ -174,7 +177,8 @@ TEST(LumaraShell, APlotOpensItsGridAndAGridMakesAPlotOfItself) {
     ProgramScript script;
     script.Steps = {
         [&] {
-            manager()->LoadCommandLineDocument(KV_FileName((folder / "plot.lmr").c_str()));
+            manager()->LoadCommandLineDocument(
+                KV_FileName(sondrel_test::ProgramPath(folder / "plot.lmr").c_str()));
             KeepGoing();
         },
         [&] {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "LumaraPlotFileAttribute.h"
 #include "WalkthroughTestSupport.h"
 #include "X11TestSupport.h"
 
@@ -236,7 +237,8 @@ TEST(LumaraDesktop, TheMoviePreviewStaysAboveItsDialog) {
     std::string series = sample.str();
     const std::string grid = "Sample Grid - Airport Noise.grd";
     ASSERT_NE(series.find(grid), std::string::npos);
-    series.replace(series.find(grid), grid.size(), (lumara / "Series1.grd").string());
+    series.replace(series.find(grid), grid.size(),
+                   lumara_program_test::PlotFileAttribute(lumara / "Series1.grd"));
     std::ofstream(lumara / "Series.lmr") << series;
     const std::string program = lumara / "lumara", plot = lumara / "Series.lmr";
 

@@ -3,6 +3,7 @@
 // inputs, the options its configuration folder keeps, and a failed read that leaves an old output.
 
 #include "GridCombiningTestSupport.h"
+#include "SondrelProgramText.h"
 
 #include "KV_ProgressReportService.h"
 #include "KV_Registry.h"
@@ -120,10 +121,11 @@ TEST_F(MultipleGridCombining, AFirstGridWithoutSourceGetsANewSourceHoldingOnlyTh
 }
 
 TEST_F(MultipleGridCombining, AnUnreadableGridLeavesTheOldOutputAsItWas) {
-    std::ofstream(Options.OutputGridFile.GetPathName().GetCharPtr()) << "old output";
+    std::ofstream(sondrel_test::SystemPath(Options.OutputGridFile.GetPathName().GetCharPtr()))
+        << "old output";
     std::ofstream(Folder.Path("two.grd")) << "not a grid";
     EXPECT_THROW(Lumara_MultipleGridCombiningTool_CombineGrids(Options), KV_Exception);
-    std::ifstream in(Options.OutputGridFile.GetPathName().GetCharPtr());
+    std::ifstream in(sondrel_test::SystemPath(Options.OutputGridFile.GetPathName().GetCharPtr()));
     std::string old;
     std::getline(in, old);
     EXPECT_EQ(old, "old output");
@@ -132,17 +134,19 @@ TEST_F(MultipleGridCombining, AnUnreadableGridLeavesTheOldOutputAsItWas) {
 // A folder named as an input grid is told as a folder, by its name, not as a file the system
 // refused to open; the old output stays.
 TEST_F(MultipleGridCombining, AFolderGivenAsAGridIsNamedAsAFolder) {
-    std::ofstream(Options.OutputGridFile.GetPathName().GetCharPtr()) << "old output";
+    std::ofstream(sondrel_test::SystemPath(Options.OutputGridFile.GetPathName().GetCharPtr()))
+        << "old output";
     const std::string folder = Folder.Path("a folder.grd");
     std::filesystem::create_directories(folder);
-    Options.InputGridFiles[1] = KV_FileName(folder.c_str());
+    Options.InputGridFiles[1] = KV_FileName(sondrel_test::ProgramText(folder).c_str());
     try {
         Lumara_MultipleGridCombiningTool_CombineGrids(Options);
         ADD_FAILURE() << "no error";
     } catch (const KV_Exception &e) {
-        EXPECT_EQ(Str(e.GetDescription()), "\"" + folder + "\" is a folder, not a grid file.");
+        EXPECT_EQ(Str(e.GetDescription()),
+                  "\"" + sondrel_test::ProgramText(folder) + "\" is a folder, not a grid file.");
     }
-    std::ifstream in(Options.OutputGridFile.GetPathName().GetCharPtr());
+    std::ifstream in(sondrel_test::SystemPath(Options.OutputGridFile.GetPathName().GetCharPtr()));
     std::string old;
     std::getline(in, old);
     EXPECT_EQ(old, "old output");
@@ -315,7 +319,8 @@ TEST_F(MultipleGridCombining, DifferencesKeepTheirSignAndAnAllMissingResultIsNot
             EXPECT_NEAR(values[i * N + j], Quiet(i, j) - 2 * Loud(i, j), 0.01) << "node " << i << ", " << j;
     EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(result), N * N);
 
-    std::filesystem::remove(Options.OutputGridFile.GetAbsolutePathName().GetCharPtr());
+    std::filesystem::remove(
+        sondrel_test::SystemPath(Options.OutputGridFile.GetAbsolutePathName().GetCharPtr()));
     Options.CombinationFunction = Combine::DataPointCombinationFunctionCode_SubtractAsNoiseDecibels;
     try {
         Lumara_MultipleGridCombiningTool_CombineGrids(Options);
@@ -323,6 +328,7 @@ TEST_F(MultipleGridCombining, DifferencesKeepTheirSignAndAnAllMissingResultIsNot
     } catch (const KV_Exception &e) {
         EXPECT_EQ(Str(e.GetName()), "Grid has no data points");
     }
-    EXPECT_FALSE(std::filesystem::exists(Options.OutputGridFile.GetAbsolutePathName().GetCharPtr()));
+    EXPECT_FALSE(std::filesystem::exists(
+        sondrel_test::SystemPath(Options.OutputGridFile.GetAbsolutePathName().GetCharPtr())));
 }
 } // namespace

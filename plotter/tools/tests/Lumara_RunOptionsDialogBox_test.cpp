@@ -276,7 +276,7 @@ TEST(MultipleGridCombiningToolDialog, TheFirstRunAfterARestartCombines) {
                     }),
                     ConfirmTheDialog({two, one}, output, Combine::DataPointCombinationFunctionCode_Subtract),
                     AnswerTheNotice(), Step([] {})},
-                   {}, fs::path(earlier.GetPathName().GetCharPtr()));
+                   {}, sondrel_test::SystemPath(earlier.GetPathName().GetCharPtr()));
     EXPECT_EQ(storedInputs, 2);
     EXPECT_NE(ProgramTrace().find("combined;"), std::string::npos) << ProgramTrace();
     ExpectNodes(CombinedValues(output), [](int i, int j) { return Second(i, j) - First(i, j); });

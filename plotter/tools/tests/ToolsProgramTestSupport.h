@@ -5,6 +5,7 @@
 
 #include "../../../lib/KVGISxKVF/tests/KVGISxKVFMapTestSupport.h"
 #include "LumaraProgramTestSupport.h"
+#include "SondrelProgramText.h"
 
 #include "KVF_PLUGIN_DocumentManager.h"
 #include "KVLOW_WIN_Core.h"
@@ -41,7 +42,10 @@ struct Folder {
         std::error_code ignored;
         fs::remove_all(Path, ignored);
     }
-    KV_FileName File(const std::string &name) const { return KV_FileName((Path / name).string().c_str()); }
+    // A file in the folder as the program names it, in its code page; Path is the system's.
+    KV_FileName File(const std::string &name) const {
+        return KV_FileName(sondrel_test::ProgramPath(Path / name).c_str());
+    }
     fs::path Path;
 };
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "w32_kernel.h"
+#include "w32si_codepage.h"
 
 namespace {
 
@@ -28,6 +29,12 @@ int SaveText(const char *path, const std::string &data) {
         return 90;
     std::fwrite(data.data(), 1, data.size(), f);
     return std::fclose(f) == 0 ? 0 : 91;
+}
+
+// A file name from the command line (the system's UTF-8) as the kernel calls take it.
+std::string ProgramName(const char *systemName) {
+    std::string name;
+    return W32SI_Utf8ToCodePage(systemName, &name) ? name : std::string();
 }
 
 } // namespace
@@ -53,8 +60,8 @@ int main(int argc, char **argv) {
     if (mode == "cmdline" && argc >= 3)
         return SaveText(argv[2], GetCommandLineA());
     if (mode == "leave-open" && argc == 4) {
-        HANDLE h =
-            CreateFileA(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        HANDLE h = CreateFileA(ProgramName(argv[2]).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             return 97;
         if (std::string(argv[3]) == "exit")
@@ -71,8 +78,8 @@ int main(int argc, char **argv) {
         return n > 0 ? std::atoi(buf) : 94;
     }
     if (mode == "hold-lock" && argc == 4) {
-        HANDLE h =
-            CreateFileA(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        HANDLE h = CreateFileA(ProgramName(argv[2]).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         int fd = open(argv[3], O_WRONLY);
         if (fd < 0)
             return 95;
