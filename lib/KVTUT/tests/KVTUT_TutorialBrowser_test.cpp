@@ -22,10 +22,6 @@ public:
         fs::copy(kvtut_test::FixtureTutorialFolder(), Root / "Tutorial", fs::copy_options::recursive);
     }
     fs::path Tutorial(const std::string &name = "") const { return Root / "Tutorial" / name; }
-    // A lesson's name as the program logs it.
-    std::string LessonInLog(const std::string &name) const {
-        return sondrel_test::ProgramPath(Tutorial(name));
-    }
     void WriteLesson(const std::string &name, const std::string &text) const {
         std::ofstream(Tutorial(name), std::ios::binary) << text;
     }
@@ -61,7 +57,8 @@ TEST(KVTUT_TutorialBrowser, TheIndexListsTheGoodLessonsAndTheBrokenOneIsLogged) 
         "Lesson IndexClick on the lesson you wish to take, then proceed through the lesson using the buttons "
         "at the bottom of this window.StatusLessonNot\xa0TakenWorking with MapsNot\xa0TakenPoints & <Grids>");
     const std::string log = host.DebugLog();
-    EXPECT_TRUE(Contains(log, "\n=====  Tutorial File Error  =====\n" + host.LessonInLog("Lesson_3.rxl")))
+    EXPECT_TRUE(
+        Contains(log, "\n=====  Tutorial File Error  =====\n" + host.Tutorial("Lesson_3.rxl").string()))
         << log;
 }
 
@@ -274,7 +271,7 @@ TEST(KVTUT_TutorialBrowser, ALessonThatFailsAfterItsCommandsLeavesNoCommandToThe
     EXPECT_TRUE(Contains(host.Reported("state")[0], "progress=maps:0,points:0,next:2 "))
         << host.Reported("state")[0];
     EXPECT_FALSE(fs::exists(host.Tutorial("Leaked")));
-    EXPECT_TRUE(
-        Contains(host.DebugLog(), "=====  Tutorial File Error  =====\n" + host.LessonInLog("Lesson_4.rxl")))
+    EXPECT_TRUE(Contains(host.DebugLog(),
+                         "=====  Tutorial File Error  =====\n" + host.Tutorial("Lesson_4.rxl").string()))
         << host.DebugLog();
 }
