@@ -10,6 +10,7 @@
 #include "KV_CommandLine.h"
 #include "KV_Exception.h"
 #include "KV_InitializationService.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
 #include <cstdint>
@@ -46,12 +47,12 @@ inline void PerformStagesUpTo(int32_t last) {
 }
 
 // Starts the program: every initialization stage, with print jobs that name no output file written
-// to `folder` and the common dialogs' answer queue empty.
+// to `folder` (as the system names it) and the common dialogs' answer queue empty.
 inline void StartProgram(const std::string &folder) {
     using IS = KV_InitializationService;
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
     KVLOW_WIN_SetMainWindowHandle(reinterpret_cast<HWND>(uintptr_t(0x5000)));
-    W32SI_SetPrintOutputFolder(folder.c_str());
+    W32SI_SetPrintOutputFolder(sondrel_test::ProgramText(folder).c_str());
     W32SI_ResetCommonDialogs();
     PerformStagesUpTo(IS::Stage_InitializeDefinition);
     // The test runner's own options are no options of the program.

@@ -14,6 +14,7 @@
 #include <w32_commdlg_functions.h>
 #include <w32_kernel.h>
 #include <w32_user_api.h>
+#include <w32si_codepage.h>
 
 #include <cstdio>
 #include <string>
@@ -94,17 +95,20 @@ HWND MainWindowHandle() {
     return w ? w->GetWindowHandle() : nullptr;
 }
 
+// The program's names are in its code page; the picture writer and the C streams take the
+// system's, and the lines it prints are read as the system's UTF-8.
+std::string SystemText(const KV_String &text) {
+    return W32SI_CodePageToUtf8(std::string_view(text.GetCharPtr(), size_t(text.GetLength())));
+}
+
 // Writes a picture of a part of the screen (the whole screen without one) as NAME.png.
 void SavePicture(const std::string &name, const RECT *part) {
-    // The folder came in the code page from the command line; the file and what is printed of it
-    // are the system's.
-    const std::string path =
-        W32SI_SystemPath((Screenshots.Folder + "/" + name.c_str() + ".png").GetCharPtr());
-    if (W32SI_SaveScreenPng(path.c_str(), part)) {
-        std::printf("%s\n", path.c_str());
+    const KV_String path = Screenshots.Folder + "/" + name.c_str() + ".png";
+    if (W32SI_SaveScreenPng(W32SI_SystemPath(path.GetCharPtr()).c_str(), part)) {
+        std::printf("%s\n", SystemText(path).c_str());
         std::fflush(stdout);
     } else {
-        std::fprintf(stderr, "kvf-gallery: could not write %s\n", path.c_str());
+        std::fprintf(stderr, "kvf-gallery: could not write %s\n", SystemText(path).c_str());
         Run.Failed = true;
     }
 }
@@ -173,7 +177,7 @@ void ReportPageReady() {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     W32SI_GetScreenPixels(&pixels, &width, &height);
-    if (FILE *out = std::fopen(ScreenDump.Value.GetCharPtr(), "wb")) {
+    if (FILE *out = std::fopen(W32SI_SystemPath(ScreenDump.Value.GetCharPtr()).c_str(), "wb")) {
         Run.Failed = std::fwrite(pixels.data(), 4, pixels.size(), out) != pixels.size();
         Run.Failed = (std::fclose(out) != 0) || Run.Failed;
     } else {
@@ -197,7 +201,7 @@ void AskForAFile() {
     ofn.nFilterIndex = 1;
     const bool chosen = GetOpenFileNameA(&ofn);
     if (chosen)
-        std::printf("chose %s\n", buffer);
+        std::printf("chose %s\n", SystemText(buffer).c_str());
     else
         std::printf("cancelled %u\n", unsigned(CommDlgExtendedError()));
     std::fflush(stdout);

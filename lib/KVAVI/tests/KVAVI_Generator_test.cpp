@@ -9,6 +9,7 @@
 #include "KVTestSupport.h"
 #include "KV_FileUtils.h"
 #include "KV_ProgressReportService.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,19 @@ std::vector<std::string> FolderEntries(const std::string &folder) {
     return names;
 }
 
+// A file of the system as the generator names it.
+KV_FileName Named(const std::string &path) {
+    return KV_FileName(sondrel_test::ProgramText(path).c_str());
+}
+
+// A path as one word of a shell script.
+std::string ShellWord(const std::string &path) {
+    std::string word = "'";
+    for (const char c : path)
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
 void WriteScript(const std::string &path, const std::string &body) {
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
     fs::permissions(path, fs::perms::owner_all);
@@ -247,7 +261,7 @@ TEST(KVAVI_Generator, OptionsEstimateAndNames) {
 TEST(KVAVI_Generator, OneFrameMovieHeader) {
     TemporaryFolder folder;
     const std::string movie = folder.Path("one.avi");
-    KVAVI_GeneratorOptions options(KV_FileName(movie.c_str()), KV_Point<int32_t>(37, 23));
+    KVAVI_GeneratorOptions options(Named(movie), KV_Point<int32_t>(37, 23));
     WriteMovie(options, {MakeFrame(37, 23, 0)});
     const std::string s = ReadFile(movie);
     const uint32_t frameBytes = 23 * 112;
@@ -283,7 +297,7 @@ TEST(KVAVI_Generator, OneFrameMovieHeader) {
 TEST(KVAVI_Generator, KeyFramesEveryIntervalAndFramesResized) {
     TemporaryFolder folder;
     const std::string movie = folder.Path("keys.avi");
-    KVAVI_GeneratorOptions options(KV_FileName(movie.c_str()), KV_Point<int32_t>(16, 8));
+    KVAVI_GeneratorOptions options(Named(movie), KV_Point<int32_t>(16, 8));
     options.SetFormat(KVAVI_GeneratorOptions::Format_8Bit_Grayscale_RLE);
     options.SetKeyFrameInterval(25);
     std::vector<KVIMG_Image> frames = MakeFrames(30, 16, 8);
@@ -312,7 +326,7 @@ TEST_P(KVAVI_GeneratorFormat, FfmpegDecodesTheFramesGiven) {
         GTEST_SKIP() << "ffmpeg or ffprobe is not installed";
     TemporaryFolder folder;
     const std::string movie = folder.Path("movie.avi");
-    KVAVI_GeneratorOptions options(KV_FileName(movie.c_str()), KV_Point<int32_t>(37, 23));
+    KVAVI_GeneratorOptions options(Named(movie), KV_Point<int32_t>(37, 23));
     options.SetFormat(GetParam());
     const std::vector<KVIMG_Image> frames = MakeFrames(30, 37, 23);
     WriteMovie(options, frames);
@@ -346,7 +360,7 @@ TEST(KVAVI_Generator, UnfinishedMoviesLeaveTheOlderOneAlone) {
     TemporaryFolder folder;
     const std::string movie = folder.Path("kept.avi");
     std::ofstream(movie) << "older movie";
-    KVAVI_GeneratorOptions options(KV_FileName(movie.c_str()), KV_Point<int32_t>(16, 8));
+    KVAVI_GeneratorOptions options(Named(movie), KV_Point<int32_t>(16, 8));
     options.SetFormat(KVAVI_GeneratorOptions::Format_8Bit_OptimizedPalette_RLE);
     {
         // Cancelled after two frames.
@@ -371,7 +385,7 @@ TEST(KVAVI_Generator, UnfinishedMoviesLeaveTheOlderOneAlone) {
     }
     EXPECT_EQ(ReadFile(movie), "older movie");
     EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"kept.avi"}));
-    KVAVI_GeneratorOptions fresh(KV_FileName(folder.Path("none.avi").c_str()), KV_Point<int32_t>(16, 8));
+    KVAVI_GeneratorOptions fresh(Named(folder.Path("none.avi")), KV_Point<int32_t>(16, 8));
     {
         KVAVI_Generator generator(fresh);
         generator.Finish();
@@ -422,15 +436,16 @@ TEST(KVAVI_Generator, Mp4ThroughFfmpeg) {
         TemporaryFolder folder;
         fs::create_directories(folder.Path(c.Folder));
         const std::string movie = folder.Path(c.Folder + "film.avi");
-        KVAVI_GeneratorOptions options(KV_FileName(movie.c_str()), KV_Point<int32_t>(c.Width, c.Height));
+        KVAVI_GeneratorOptions options(Named(movie), KV_Point<int32_t>(c.Width, c.Height));
         options.SetFormat(KVAVI_GeneratorOptions::Format_24Bit_MP4);
         {
             KVAVI_Generator generator(options);
             EXPECT_EQ(Str(generator.GetOptions().AVIFileName.GetPathName()),
-                      folder.Path(c.Folder + "film.mp4"));
+                      sondrel_test::ProgramText(folder.Path(c.Folder + "film.mp4")));
             for (const KVIMG_Image &frame : MakeFrames(12, c.Width, c.Height))
                 generator.AddFrame(frame);
-            const std::string frameFolder = Str(generator.GetFrameImagesDirectory());
+            const std::string frameFolder =
+                sondrel_test::SystemText(Str(generator.GetFrameImagesDirectory()));
             EXPECT_EQ(frameFolder, folder.Path(c.Folder + "KV_Temporary_Frame_Images_Folder_8a528f7b/"));
             EXPECT_TRUE(fs::exists(frameFolder + "Frame000001.png"));
             EXPECT_TRUE(fs::exists(frameFolder + "Frame000012.png"));
@@ -460,9 +475,10 @@ TEST(KVAVI_Generator, FailingEncoderKeepsTheOlderMovie) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Script);
         WriteScript(folder.Path("my tools/ffmpeg"), c.Script);
-        KVAVI_GeneratorOptions options(KV_FileName(movie.c_str()), KV_Point<int32_t>(16, 8));
+        KVAVI_GeneratorOptions options(Named(movie), KV_Point<int32_t>(16, 8));
         options.SetFormat(KVAVI_GeneratorOptions::Format_24Bit_MP4);
-        options.SetFFMpegProgramLocation(KV_String(folder.Path("my tools/").c_str()));
+        options.SetFFMpegProgramLocation(
+            KV_String(sondrel_test::ProgramText(folder.Path("my tools/")).c_str()));
         KVAVI_Generator generator(options);
         generator.AddFrame(MakeFrame(16, 8, 0));
         generator.AddFrame(MakeFrame(16, 8, 1));
@@ -482,12 +498,12 @@ TEST(KVAVI_Generator, Mp4CancelAndLinkedFrameFolder) {
     fs::create_directory_symlink(folder.Path("elsewhere"),
                                  folder.Path("KV_Temporary_Frame_Images_Folder_8a528f7b"));
     fs::create_directory(folder.Path("enc"));
-    WriteScript(folder.Path("enc/ffmpeg"), "echo ran > " + folder.Path("ran.txt"));
+    WriteScript(folder.Path("enc/ffmpeg"), "echo ran > " + ShellWord(folder.Path("ran.txt")));
     const std::string movie = folder.Path("film.mp4");
     std::ofstream(movie) << "older movie";
-    KVAVI_GeneratorOptions options(KV_FileName(movie.c_str()), KV_Point<int32_t>(16, 8));
+    KVAVI_GeneratorOptions options(Named(movie), KV_Point<int32_t>(16, 8));
     options.SetFormat(KVAVI_GeneratorOptions::Format_24Bit_MP4);
-    options.SetFFMpegProgramLocation(KV_String(folder.Path("enc/").c_str()));
+    options.SetFFMpegProgramLocation(KV_String(sondrel_test::ProgramText(folder.Path("enc/")).c_str()));
     {
         KVAVI_Generator generator(options);
         generator.AddFrame(MakeFrame(16, 8, 0));

@@ -6,6 +6,7 @@
 #include "KVTimerTestSupport.h"
 #include "KV_InitializationService.h"
 
+#include "SondrelProgramText.h"
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -256,7 +257,7 @@ TEST_F(DownloadManagerTest, ClosingARunningDownloadFreesItsSlotAndLeavesNoFile) 
     KVDM_GlobalOptions::SetMaxNumActiveConnections_PerHost(1);
     KVDM_DownloadManager manager;
     KVDM_DownloadOptions toFile;
-    toFile.DestinationFileName = scratch.Path("stalled.bin").c_str();
+    toFile.DestinationFileName = sondrel_test::ProgramText(scratch.Path("stalled.bin")).c_str();
     const KVDM_DownloadHandle stalled = manager.QueueDownload(server.URL("/stall"), toFile);
     std::vector<KVDM_DownloadHandle> calls;
     const KVDM_DownloadHandle next = manager.QueueDownload(server.URL("/next"), WithCallback(calls));
@@ -322,7 +323,7 @@ TEST_F(DownloadManagerTest, ShutDownClosesEveryDownloadAndTheManagerIsNotMadeAga
             });
             KVDM_DownloadManager &manager = KVDM_GetDownloadManager();
             KVDM_DownloadOptions toFile;
-            toFile.DestinationFileName = scratch.Path("partial.bin").c_str();
+            toFile.DestinationFileName = sondrel_test::ProgramText(scratch.Path("partial.bin")).c_str();
             const KVDM_DownloadHandle h = manager.QueueDownload(server.URL("/stall"), toFile);
             if (!PumpUntil([&] { return manager.GetDownloadProperties(h).ResourceLength == 500; }))
                 std::exit(2);

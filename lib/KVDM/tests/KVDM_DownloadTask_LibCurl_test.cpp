@@ -6,6 +6,7 @@
 #include "KVTimerTestSupport.h"
 #include "KV_InitializationService.h"
 
+#include "SondrelProgramText.h"
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -239,7 +240,7 @@ TEST_F(HTTPTransferTest, EntityTagsAndDatesGiveTheChecksumOfAConditionalRequest)
     WriteFile(file, "version 1");
     KVDM_DownloadOptions conditional;
     conditional.CacheResourceChecksum = Props(tagged).ResourceChecksum;
-    conditional.DestinationFileName = file.c_str();
+    conditional.DestinationFileName = sondrel_test::ProgramText(file).c_str();
     const KVDM_DownloadHandle same = Fetch(s.Server.URL("/same"), conditional);
     EXPECT_EQ(s.Server.Requests().back().Headers.at("if-none-match"), "\"v1\"");
     EXPECT_EQ(Props(same).StatusCode, KVDM_DownloadStatusCode_Done_Success_NotModified);
@@ -290,7 +291,7 @@ TEST_F(HTTPTransferTest, AResourceLargerThanTheFileLimitFailsAndLeavesNoFile) {
     s.Fixed["/bomb"] = Reply(200, Gzip(std::string(200000, 0)), {{"Content-Encoding", "gzip"}});
     s.Fixed["/fits"] = Reply(200, std::string(2000, 'f'));
     KVDM_DownloadOptions toFile;
-    toFile.DestinationFileName = folder.Path("out.bin").c_str();
+    toFile.DestinationFileName = sondrel_test::ProgramText(folder.Path("out.bin")).c_str();
     // The memory limit does not apply to a file; the file limit does.
     KVDM_GlobalOptions::SetMaxInMemoryResourceLength(100);
     KVDM_GlobalOptions::SetMaxFileResourceLength(2000);
@@ -351,7 +352,7 @@ TEST_F(HTTPTransferTest, ADestinationFileAppearsWholeOrNotAtAll) {
     const std::string file = folder.Path("out.bin");
     WriteFile(file, "old");
     KVDM_DownloadOptions toFile;
-    toFile.DestinationFileName = file.c_str();
+    toFile.DestinationFileName = sondrel_test::ProgramText(file).c_str();
 
     const KVDM_DownloadHandle h = Manager->QueueDownload(s.Server.URL("/stalled"), toFile);
     ASSERT_TRUE(PumpUntil([&] { return Props(h).ResourceLength >= 30000; }));
@@ -371,10 +372,11 @@ TEST_F(HTTPTransferTest, ADestinationFileAppearsWholeOrNotAtAll) {
     EXPECT_EQ(FilesIn(folder.Path("")), std::vector<std::string>{});
 
     KVDM_DownloadOptions nowhere;
-    nowhere.DestinationFileName = folder.Path("no/such/folder/x.bin").c_str();
+    nowhere.DestinationFileName = sondrel_test::ProgramText(folder.Path("no/such/folder/x.bin")).c_str();
     const KVDM_DownloadHandle refused = Fetch(s.Server.URL("/file"), nowhere);
     EXPECT_EQ(Props(refused).StatusCode, KVDM_DownloadStatusCode_Done_Error_Temporary);
-    EXPECT_EQ(Str(Props(refused).StatusPhrase), "Cannot open file " + folder.Path("no/such/folder/x.bin"));
+    EXPECT_EQ(Str(Props(refused).StatusPhrase),
+              "Cannot open file " + sondrel_test::ProgramText(folder.Path("no/such/folder/x.bin")));
 }
 
 TEST_F(HTTPTransferTest, AConditionalDownloadOfAnEmptyResourceEmptiesTheFile) {
@@ -385,7 +387,7 @@ TEST_F(HTTPTransferTest, AConditionalDownloadOfAnEmptyResourceEmptiesTheFile) {
     const std::string file = folder.Path("out.bin");
     KVDM_DownloadOptions conditional;
     conditional.CacheResourceChecksum = "If-None-Match: \"x\"";
-    conditional.DestinationFileName = file.c_str();
+    conditional.DestinationFileName = sondrel_test::ProgramText(file).c_str();
     WriteFile(file, "old");
     const KVDM_DownloadHandle same = Fetch(s.Server.URL("/same"), conditional);
     EXPECT_EQ(Props(same).StatusCode, KVDM_DownloadStatusCode_Done_Success_NotModified);
@@ -405,7 +407,7 @@ TEST_F(HTTPTransferTest, AStoreFailureWhileDataArriveEndsTheTaskAndKeepsTheCount
     // With a checksum the file is opened only when the first data arrive, inside the transfer.
     KVDM_DownloadOptions conditional;
     conditional.CacheResourceChecksum = "If-None-Match: \"x\"";
-    conditional.DestinationFileName = folder.Path("missing-folder/x.bin").c_str();
+    conditional.DestinationFileName = sondrel_test::ProgramText(folder.Path("missing-folder/x.bin")).c_str();
     std::vector<KVDM_DownloadHandle> calls;
     conditional.DownloadDoneCallback = [&calls](KVDM_DownloadHandle h) { calls.push_back(h); };
     const KVDM_DownloadHandle failed = Manager->QueueDownload(s.Server.URL("/body"), conditional);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelProgramText.h"
 #include "SondrelTempFolder.h"
 #include <cstdlib>
 #include <filesystem>
@@ -136,8 +137,10 @@ public:
                 values.push_back(line.substr(word.size() + 1));
         return values;
     }
-    // The program's debug log of its last run.
-    std::string DebugLog() const { return Text(std::string(StateFolder) + "host.log"); }
+    // The program's debug log of its last run, as UTF-8 (the program writes it in its code page).
+    std::string DebugLog() const {
+        return sondrel_test::SystemText(Text(std::string(StateFolder) + "host.log"));
+    }
 
     std::filesystem::path Root;
 };

@@ -9,6 +9,7 @@
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Exception.h"
 #include "KV_ResourceStreamSource.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 #include "tests/KVTestSupport.h"
 
@@ -132,18 +133,19 @@ class FolderManager : public KVF_DevelopmentSupportManager {
 public:
     explicit FolderManager(fs::path root) : Root(std::move(root)) {}
     KV_String GetDevelopDirectory() const override {
-        return KV_String((Root / "develop").string().c_str()) + "/";
+        return KV_String(sondrel_test::ProgramPath(Root / "develop").c_str()) + "/";
     }
     KV_String GetReleasedWebPageTemplatesDirectory() const override {
-        return KV_String((Root / "templates").string().c_str()) + "/";
+        return KV_String(sondrel_test::ProgramPath(Root / "templates").c_str()) + "/";
     }
     fs::path Root;
 };
 
 struct TempFolder {
     TempFolder() {
-        std::string pattern =
-            sondrel_test::TempPattern("kvf-DevSupport-XXXXXX"); // capitals: the case of folders counts
+        // Capitals: the case of folders counts; a letter beyond ASCII: the release names its folders
+        // in the program's code page, the system in UTF-8.
+        std::string pattern = sondrel_test::TempPattern("kvf-DevSupport-F\xC3\xA4lle-XXXXXX");
         Path = mkdtemp(pattern.data());
     }
     ~TempFolder() {
@@ -160,7 +162,7 @@ TEST(KVF_DevelopmentSupportDeletion, RefusesFoldersWhoseLossCannotBeRepairedAndR
     WriteText(temp.Path / "outside/keep.txt", "keep");
     const auto refused = [&](const std::string &folder) {
         try {
-            manager.DeleteComputedDirectory(folder.c_str());
+            manager.DeleteComputedDirectory(sondrel_test::ProgramText(folder).c_str());
         } catch (const KV_Exception &e) {
             return Str(e.GetName()) == "Refused to delete folder";
         }
@@ -170,29 +172,31 @@ TEST(KVF_DevelopmentSupportDeletion, RefusesFoldersWhoseLossCannotBeRepairedAndR
     for (const std::string &folder :
          {std::string(), std::string("/"), home, (temp.Path / "develop").string(),
           (temp.Path / "develop/").string(), temp.Path.string(), (temp.Path / "develop/source/..").string(),
-          fs::path(Str(KV_GetContainingExecutableFileName().GetPath())).string()})
+          sondrel_test::SystemText(Str(KV_GetContainingExecutableFileName().GetPath()))})
         EXPECT_TRUE(refused(folder)) << "'" << folder << "'";
     EXPECT_TRUE(fs::exists(temp.Path / "develop/source/a.h"));
 
     // A link in the folder's place, and links inside a folder being deleted, go; their targets stay.
     fs::create_directory_symlink(temp.Path / "outside", temp.Path / "Release");
-    manager.DeleteComputedDirectory((temp.Path / "Release").string().c_str());
+    manager.DeleteComputedDirectory(sondrel_test::ProgramPath(temp.Path / "Release").c_str());
     EXPECT_FALSE(fs::exists(fs::symlink_status(temp.Path / "Release")));
     WriteText(temp.Path / "web/Fakeapp_Build7/index.html", "old");
     fs::create_directory_symlink(temp.Path / "outside", temp.Path / "web/Fakeapp_Build7/linked");
     fs::create_symlink(temp.Path / "outside/keep.txt", temp.Path / "web/Fakeapp_Build7/file-link");
-    manager.DeleteComputedDirectory((temp.Path / "web/Fakeapp_Build7/").string().c_str());
+    manager.DeleteComputedDirectory(sondrel_test::ProgramPath(temp.Path / "web/Fakeapp_Build7/").c_str());
     EXPECT_FALSE(fs::exists(temp.Path / "web/Fakeapp_Build7"));
     EXPECT_EQ(ReadText(temp.Path / "outside/keep.txt"), "keep");
     // Deleting what is not there is no error.
-    EXPECT_NO_THROW(manager.DeleteComputedDirectory((temp.Path / "missing").string().c_str()));
+    EXPECT_NO_THROW(
+        manager.DeleteComputedDirectory(sondrel_test::ProgramPath(temp.Path / "missing").c_str()));
 }
 
 TEST(KVF_DevelopmentSupportWebTemplates, ReleasedNamesKeepLettersDigitsUnderscoresAndPoints) {
     TempFolder temp;
     FolderManager manager(temp.Path);
     // Only the released name is lower-cased, not the configured folder above it.
-    const std::string prefix = (temp.Path / "templates").string() + "/generic application_released_";
+    const std::string prefix =
+        sondrel_test::ProgramPath(temp.Path / "templates") + "/generic application_released_";
     const struct {
         KV_AbsoluteURI Uri;
         std::string Expected;
@@ -224,7 +228,7 @@ TEST(KVF_DevelopmentSupportWebTemplates, LinkTargetsAreEscapedAttributeValues) {
 class ReleaseTree {
 public:
     ReleaseTree() {
-        std::string pattern = sondrel_test::TempPattern("kvf-release-XXXXXX");
+        std::string pattern = sondrel_test::TempPattern("kvf-release-F\xC3\xA4lle-XXXXXX");
         Root = mkdtemp(pattern.data());
         Develop = Root / "develop";
         Library = Root / "kvlib";

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelProgramText.h"
 #include "SondrelTempFolder.h"
 #include <filesystem>
 #include <fstream>
@@ -30,8 +31,10 @@ class FolderTree {
 public:
     FolderTree() {
         std::string name = sondrel_test::TempPattern("sondrel-filedialog-XXXXXX");
-        if (mkdtemp(name.data()))
+        if (mkdtemp(name.data())) {
             Root = name;
+            ProgramRoot = sondrel_test::ProgramText(Root);
+        }
     }
     ~FolderTree() {
         if (!Root.empty())
@@ -47,7 +50,8 @@ public:
         std::ofstream(path) << std::string(bytes, 'x');
         return path;
     }
-    std::string Root;
+    std::string Root;        // as the system names it
+    std::string ProgramRoot; // as the dialogs name it
 };
 
 std::vector<std::string> Names(const std::vector<KVF_FileDialogEntry> &entries) {
@@ -66,17 +70,17 @@ TEST(KVF_FileDialog, FolderListsFoldersFirstThenTheMatchingFilesInNameOrder) {
     tree.File("A.CASE", 10);
     tree.File("notes.txt");
     tree.File(".dot.case");
-    const std::vector<KVF_FileDialogEntry> cases = KVF_ReadFileDialogFolder(tree.Root, {"*.case"});
+    const std::vector<KVF_FileDialogEntry> cases = KVF_ReadFileDialogFolder(tree.ProgramRoot, {"*.case"});
     EXPECT_EQ(Names(cases), (std::vector<std::string>{"alpha/", "Zeta/", "A.CASE", "b.case"}));
     ASSERT_EQ(cases.size(), 4u);
     EXPECT_EQ(cases[2].Size, 10u);
     EXPECT_EQ(cases[3].Size, 3000u);
     EXPECT_NE(cases[3].Modified.dwHighDateTime, 0u);
-    EXPECT_EQ(Names(KVF_ReadFileDialogFolder(tree.Root, {"*.txt", "*.CASE"})),
+    EXPECT_EQ(Names(KVF_ReadFileDialogFolder(tree.ProgramRoot, {"*.txt", "*.CASE"})),
               (std::vector<std::string>{"alpha/", "Zeta/", "A.CASE", "b.case", "notes.txt"}));
-    EXPECT_EQ(Names(KVF_ReadFileDialogFolder(tree.Root + "/", {})),
+    EXPECT_EQ(Names(KVF_ReadFileDialogFolder(tree.ProgramRoot + "/", {})),
               (std::vector<std::string>{"alpha/", "Zeta/", "A.CASE", "b.case", "notes.txt"}));
-    EXPECT_TRUE(KVF_ReadFileDialogFolder(tree.Root + "/missing", {}).empty());
+    EXPECT_TRUE(KVF_ReadFileDialogFolder(tree.ProgramRoot + "/missing", {}).empty());
 }
 
 TEST(KVF_FileDialog, NamesMatchPatternsWithCaseIgnored) {
@@ -266,8 +270,8 @@ TEST(KVF_FileDialog, FolderListsUtf8NamesInTheCodePage) {
     tree.File("F\xC3\xA4lle/\xC3\x96lberg S\xC3\xBC"
               "d.dravik");
     tree.File("F\xC3\xA4lle/\xE4\xB8\xAD.dravik");
-    EXPECT_EQ(Names(KVF_ReadFileDialogFolder(tree.Root, {})), std::vector<std::string>{"F\xE4lle/"});
-    EXPECT_EQ(Names(KVF_ReadFileDialogFolder(tree.Root + "/F\xE4lle", {"*.dravik"})),
+    EXPECT_EQ(Names(KVF_ReadFileDialogFolder(tree.ProgramRoot, {})), std::vector<std::string>{"F\xE4lle/"});
+    EXPECT_EQ(Names(KVF_ReadFileDialogFolder(tree.ProgramRoot + "/F\xE4lle", {"*.dravik"})),
               std::vector<std::string>{"\xD6lberg S\xFC"
                                        "d.dravik"});
 }
@@ -280,7 +284,7 @@ TEST(KVF_FileDialog, BrowsesIntoAFolderAndUpAndOpensAFileOfTheChosenType) {
     tree.File("cases/other.case");
     tree.File("cases/readme.txt");
     FileQuestion q;
-    q.Folder = tree.Root;
+    q.Folder = tree.ProgramRoot;
     q.Filter = "Cases (*.case)\0*.case\0All files\0*.*\0";
     q.Flags = OFN_FILEMUSTEXIST;
     std::vector<std::string> atTop, inCases, afterUp, title, lookIn;
@@ -308,16 +312,16 @@ TEST(KVF_FileDialog, BrowsesIntoAFolderAndUpAndOpensAFileOfTheChosenType) {
     EXPECT_EQ(inCases, (std::vector<std::string>{"base.case", "other.case"}));
     EXPECT_EQ(afterUp, atTop);
     EXPECT_TRUE(q.Result);
-    EXPECT_EQ(q.Answer, tree.Root + "/cases/base.case");
+    EXPECT_EQ(q.Answer, tree.ProgramRoot + "/cases/base.case");
     EXPECT_EQ(q.FilterIndex, 1u);
     // The Look-in list: the folder shown and each folder above it.
     ASSERT_GE(lookIn.size(), 3u);
-    EXPECT_EQ(lookIn[0], tree.Root + "/cases");
-    EXPECT_EQ(lookIn[1], tree.Root);
+    EXPECT_EQ(lookIn[0], tree.ProgramRoot + "/cases");
+    EXPECT_EQ(lookIn[1], tree.ProgramRoot);
     EXPECT_EQ(lookIn.back(), "/");
     // The folder of the file chosen is the first recent place of the next dialog.
     ASSERT_FALSE(KVF_FileDialogRecentPlaces().empty());
-    EXPECT_EQ(KVF_FileDialogRecentPlaces().front(), tree.Root + "/cases");
+    EXPECT_EQ(KVF_FileDialogRecentPlaces().front(), tree.ProgramRoot + "/cases");
 }
 
 // A typed wildcard lists what it matches; a typed relative path with a folder in it and the
@@ -329,7 +333,7 @@ TEST(KVF_FileDialog, TypedWildcardsAndPathsAreTaken) {
     tree.File("b.grd");
     tree.File("sub/deep.case");
     FileQuestion q;
-    q.Folder = tree.Root;
+    q.Folder = tree.ProgramRoot;
     q.DefaultExtension = "case";
     q.Flags = OFN_FILEMUSTEXIST;
     std::vector<std::string> all, grids;
@@ -351,7 +355,7 @@ TEST(KVF_FileDialog, TypedWildcardsAndPathsAreTaken) {
     EXPECT_EQ(all, (std::vector<std::string>{"sub/", "a.case", "b.grd"}));
     EXPECT_EQ(grids, (std::vector<std::string>{"sub/", "b.grd"}));
     EXPECT_TRUE(q.Result);
-    EXPECT_EQ(q.Answer, tree.Root + "/sub/deep.case");
+    EXPECT_EQ(q.Answer, tree.ProgramRoot + "/sub/deep.case");
 }
 
 // Open with OFN_FILEMUSTEXIST refuses a missing file with a message and stays open.
@@ -360,7 +364,7 @@ TEST(KVF_FileDialog, MustExistRefusesAMissingFile) {
     FolderTree tree;
     tree.File("there.case");
     FileQuestion q;
-    q.Folder = tree.Root;
+    q.Folder = tree.ProgramRoot;
     q.Flags = OFN_FILEMUSTEXIST;
     std::vector<std::string> titles;
     const int32_t code =
@@ -394,7 +398,7 @@ TEST(KVF_FileDialog, TildeIsTheHomeFolderAndAMissingFolderKeepsTheSaveOpen) {
     setenv("HOME", (tree.Root + "/home").c_str(), 1);
     FileQuestion q;
     q.Save = true;
-    q.Folder = tree.Folder("work");
+    q.Folder = sondrel_test::ProgramText(tree.Folder("work"));
     q.DefaultExtension = "case";
     std::vector<std::string> titles;
     const int32_t code =
@@ -420,7 +424,7 @@ TEST(KVF_FileDialog, TildeIsTheHomeFolderAndAMissingFolderKeepsTheSaveOpen) {
     EXPECT_NE(titles[0].find("Path Not Found"), std::string::npos) << titles[0];
     EXPECT_EQ(titles[1], "Save As");
     EXPECT_TRUE(q.Result);
-    EXPECT_EQ(q.Answer, tree.Root + "/home/Cases/new.case");
+    EXPECT_EQ(q.Answer, tree.ProgramRoot + "/home/Cases/new.case");
     EXPECT_FALSE(fs::exists(tree.Root + "/work/~"));
 }
 
@@ -431,7 +435,7 @@ TEST(KVF_FileDialog, OverwritePromptAsksBeforeReplacing) {
     tree.File("old.case");
     FileQuestion q;
     q.Save = true;
-    q.Folder = tree.Root;
+    q.Folder = tree.ProgramRoot;
     q.Flags = OFN_OVERWRITEPROMPT;
     std::vector<std::string> titles;
     const int32_t code = RunProgramHere([] { return new KVF_TestGlyph(); },
@@ -457,7 +461,7 @@ TEST(KVF_FileDialog, OverwritePromptAsksBeforeReplacing) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(titles, (std::vector<std::string>{"Confirm Save As", "Save As", "Confirm Save As"}));
     EXPECT_TRUE(q.Result);
-    EXPECT_EQ(q.Answer, tree.Root + "/old.case");
+    EXPECT_EQ(q.Answer, tree.ProgramRoot + "/old.case");
 }
 
 // With OFN_ALLOWMULTISELECT, Ctrl+click chooses several files, which come back as the folder and
@@ -469,7 +473,7 @@ TEST(KVF_FileDialog, MultipleSelectionReturnsTheFolderAndTheNames) {
     tree.File("two.case");
     tree.File("three.case");
     FileQuestion q;
-    q.Folder = tree.Root;
+    q.Folder = tree.ProgramRoot;
     q.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST;
     const int32_t code = RunProgramHere([] { return new KVF_TestGlyph(); },
                                         {[&] { q.Ask(); }, [&] { ControlClickListElement("one.case"); },
@@ -477,7 +481,7 @@ TEST(KVF_FileDialog, MultipleSelectionReturnsTheFolderAndTheNames) {
                                          [&] { TypeKeyAndGoOn(VK_RETURN); }, [] { KeepGoing(); }});
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(q.Result);
-    EXPECT_EQ(q.Answer, tree.Root + std::string("\0one.case\0two.case", 18));
+    EXPECT_EQ(q.Answer, tree.ProgramRoot + std::string("\0one.case\0two.case", 18));
 }
 
 } // namespace

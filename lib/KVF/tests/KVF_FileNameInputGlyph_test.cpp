@@ -10,6 +10,7 @@
 #include "KVF_TextEditGlyph.h"
 #include "KVF_ValidationFailure.h"
 #include "KV_ApplicationConfigurationRegistry.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 #include <w32_commdlg_functions.h>
@@ -99,9 +100,10 @@ W32SI_CommonDialogRecord LastRecord() {
     return r;
 }
 
+// The current folder as the glyph names it.
 std::string CurrentFolder() {
     char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+    return getcwd(buffer, sizeof buffer) ? sondrel_test::ProgramText(buffer) : std::string();
 }
 
 std::optional<std::string> ValidationFailure(KVF_FileNameInputGlyph &input) {

@@ -13,6 +13,7 @@
 #include "KVF_ListGlyph.h"
 #include "KVF_NullDrawableGlyph.h"
 #include "KVXML_Tree.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,11 @@ void WriteText(const fs::path &p, const std::string &text) {
     const fs::path temporary = p.string() + ".tmp" + std::to_string(getpid());
     std::ofstream(temporary, std::ios::binary) << text;
     fs::rename(temporary, p); // tests running side by side never see half a file
+}
+
+// A file of the system as the framework names it.
+KV_FileName ProgramFile(const fs::path &p) {
+    return KV_FileName(sondrel_test::ProgramPath(p).c_str());
 }
 
 std::string ReadText(const fs::path &p) {
@@ -95,37 +101,37 @@ KV_ReadOnlyIterator<KVF_Help_TopicType> Topics(std::vector<KVF_Help_TopicType> &
 TEST(KVF_HelpDialogBox, OffersTheGatheredTopicsBestFirstDropsWhatTheGuideLacksAndIsReplacedAndClosed) {
     SKIP_UNLESS_FRESH_PROCESS();
     std::vector<std::string> seen;
-    const int32_t code = RunProgramHere(
-        [] { return new KVF_NullDrawableGlyph; },
-        {[&] {
-             // Made in this order: the second 5 is the best.
-             std::vector<KVF_Help_TopicType> topics{
-                 {"setup", 0}, {"results", 5}, {"keys", 5}, {"missing", 9}};
-             KVF_HelpDialogBox_DisplayTopics(KV_FileName(GuideFile().c_str()), Topics(topics));
-             KeepGoing();
-         },
-         [&] {
-             seen.push_back(DescribeHelp());
-             seen.push_back(Str(KVF_HelpDialogBox::GetCurrent()->GetTitle()));
-             std::vector<KVF_Help_TopicType> unknown{{"missing", 3}};
-             KVF_HelpDialogBox_DisplayTopics(KV_FileName(GuideFile().c_str()), Topics(unknown));
-             KeepGoing();
-         },
-         [&] {
-             seen.push_back(DescribeHelp());
-             KVF_HelpDialogBox_DisplayTopic(KV_FileName(GuideFile().c_str()), "results");
-             KeepGoing();
-         },
-         [&] {
-             seen.push_back(DescribeHelp());
-             KVF_HelpDialogBox::GetCurrent()->SetFocus();
-             W32SI_PressKey(VK_ESCAPE, TRUE);
-             W32SI_PressKey(VK_ESCAPE, FALSE);
-         },
-         [&] {
-             seen.push_back(DescribeHelp());
-             KeepGoing();
-         }});
+    const int32_t code =
+        RunProgramHere([] { return new KVF_NullDrawableGlyph; },
+                       {[&] {
+                            // Made in this order: the second 5 is the best.
+                            std::vector<KVF_Help_TopicType> topics{
+                                {"setup", 0}, {"results", 5}, {"keys", 5}, {"missing", 9}};
+                            KVF_HelpDialogBox_DisplayTopics(ProgramFile(GuideFile()), Topics(topics));
+                            KeepGoing();
+                        },
+                        [&] {
+                            seen.push_back(DescribeHelp());
+                            seen.push_back(Str(KVF_HelpDialogBox::GetCurrent()->GetTitle()));
+                            std::vector<KVF_Help_TopicType> unknown{{"missing", 3}};
+                            KVF_HelpDialogBox_DisplayTopics(ProgramFile(GuideFile()), Topics(unknown));
+                            KeepGoing();
+                        },
+                        [&] {
+                            seen.push_back(DescribeHelp());
+                            KVF_HelpDialogBox_DisplayTopic(ProgramFile(GuideFile()), "results");
+                            KeepGoing();
+                        },
+                        [&] {
+                            seen.push_back(DescribeHelp());
+                            KVF_HelpDialogBox::GetCurrent()->SetFocus();
+                            W32SI_PressKey(VK_ESCAPE, TRUE);
+                            W32SI_PressKey(VK_ESCAPE, FALSE);
+                        },
+                        [&] {
+                            seen.push_back(DescribeHelp());
+                            KeepGoing();
+                        }});
     EXPECT_EQ(code, 0);
     EXPECT_EQ(seen, (std::vector<std::string>{"shows keys; 3 topics", "Generic Application User's Guide",
                                               "shows setup", "shows results", "no help"}));
@@ -136,12 +142,12 @@ TEST(KVF_HelpDialogBox, AGuideThatDoesNotParseShowsTheErrorWithTheSourceAroundIt
     WriteText(bad, "<?xml version='1.0' encoding='UTF-8'?>\n<section><title>T</title>\n<para>unclosed "
                    "paragraph\n</section>\n");
     const std::string text =
-        Str(KV_ConvertDocumentToText(KVF_HelpDialogBox_GetHelpFormattingDoc(KV_FileName(bad.c_str()))));
+        Str(KV_ConvertDocumentToText(KVF_HelpDialogBox_GetHelpFormattingDoc(ProgramFile(bad))));
     EXPECT_NE(text.find("unclosed paragraph"), std::string::npos) << text;
     EXPECT_NE(text.find("para"), std::string::npos) << text;
     // A good guide formats with its chapters numbered.
-    const std::string good = Str(
-        KV_ConvertDocumentToText(KVF_HelpDialogBox_GetHelpFormattingDoc(KV_FileName(GuideFile().c_str()))));
+    const std::string good =
+        Str(KV_ConvertDocumentToText(KVF_HelpDialogBox_GetHelpFormattingDoc(ProgramFile(GuideFile()))));
     EXPECT_NE(good.find("Results"), std::string::npos) << good;
 }
 
@@ -171,7 +177,7 @@ TEST(KVF_HelpDialogBox, TheTopicsGatheredAlongTheFocusPathOpenTheGuideAtTheBestO
              helpful->PutOnFocusPath();
              KVF_KeyHelpMessage help;
              KVF_ApplicationInstance->GetMainWindow()->GetTopLevelGlyph()->Dispatch(help);
-             KVF_HelpDialogBox_DisplayTopics(KV_FileName(GuideFile().c_str()), help.GetTopics());
+             KVF_HelpDialogBox_DisplayTopics(ProgramFile(GuideFile()), help.GetTopics());
              KeepGoing();
          },
          [&] {

@@ -12,6 +12,7 @@
 #include "KV_ResourceStreamSource.h"
 #include "KV_StringStream.h"
 #include "KV_UID.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 #include "tests/KVTestSupport.h"
 
@@ -31,7 +32,8 @@ const char *const TypeUID = "0012-fcc8-0000-cd5f-04d1-c90f-f796-1034";
 
 KV_RegistryFolder LoadXml(const fs::path &file) {
     KV_RegistryFolder folder;
-    KVXREG_LoadFolderFromFileInXMLFormat(KV_FileName(file.c_str()), folder, TypeName, KV_UID(TypeUID));
+    KVXREG_LoadFolderFromFileInXMLFormat(KV_FileName(sondrel_test::ProgramPath(file).c_str()), folder,
+                                         TypeName, KV_UID(TypeUID));
     return folder;
 }
 
@@ -96,8 +98,8 @@ TEST(KVF_PLUGIN_ApplicationConfigurationRegistryPlugin, AFileBesideTheProgramIsM
     KV_SetInt32(stored.GetFolder("LastRunStatistics"), "ExecutionCount", 6);
     KV_SetString(stored.GetFolder("NamedTopics")->GetFolder("Mine"), "Colour", "teal");
     fs::create_directories(host.Configuration().parent_path());
-    KVXREG_SaveFolderToFileInXMLFormat(KV_FileName(host.File(beside).c_str()), stored, TypeName,
-                                       KV_UID(TypeUID));
+    KVXREG_SaveFolderToFileInXMLFormat(KV_FileName(sondrel_test::ProgramPath(host.File(beside)).c_str()),
+                                       stored, TypeName, KV_UID(TypeUID));
     ASSERT_EQ(host.Run({"report"}), 0);
     EXPECT_EQ(host.Reported("count"), std::vector<std::string>{"7"});
     EXPECT_FALSE(fs::exists(host.File(beside)));

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <w32_commdlg_functions.h>
 
+#include "SondrelProgramText.h"
 #include "SondrelTempFolder.h"
 #include <filesystem>
 #include <fstream>
@@ -69,7 +70,7 @@ public:
         TheManager = new ScriptedManager;
         Note = new notedoc::NoteType;
         List = new notedoc::ListType;
-        Note->ModelFolder = List->ModelFolder = Folder.string();
+        Note->ModelFolder = List->ModelFolder = sondrel_test::ProgramPath(Folder);
         TheManager->AddDocumentType(KV_UniquePtr<KVF_PLUGIN_DocumentType>(Note));
         TheManager->AddDocumentType(KV_UniquePtr<KVF_PLUGIN_DocumentType>(List));
         TheManager->Init_InitializeDocumentTypes();
@@ -94,7 +95,8 @@ public:
             ++n;
         return n;
     }
-    std::string Path(const std::string &name) const { return (Folder / name).string(); }
+    // A file of the folder as the manager names it.
+    std::string Path(const std::string &name) const { return sondrel_test::ProgramPath(Folder / name); }
     void Write(const std::string &name, const std::string &bytes) const {
         std::ofstream(Folder / name, std::ios::binary) << bytes;
     }
@@ -493,7 +495,7 @@ TEST_F(DocumentManager, SavingANeverSavedDocumentAsksForANameAddsTheFormatsExten
                                           ->GetFolderIfExists("FileNameQueryDialogBox")
                                           ->GetFolderIfExists("KVF_PLUGIN_DocumentManagerGlyph");
     ASSERT_TRUE(folder);
-    EXPECT_EQ(Str(KV_GetString(folder, "Directory", "")), Folder.string() + "/");
+    EXPECT_EQ(Str(KV_GetString(folder, "Directory", "")), sondrel_test::ProgramPath(Folder) + "/");
 
     // Once named, Save writes there without asking.
     TextOf(view)->Edit("second words");

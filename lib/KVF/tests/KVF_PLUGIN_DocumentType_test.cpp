@@ -12,6 +12,7 @@
 #include "KV_SeekableStreamSource.h"
 #include "KV_StreamSink.h"
 #include "KV_StringStream.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -250,13 +251,16 @@ protected:
         // As in a running program, a failed system call raises an error the caller can catch.
         KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
         type.Initialize();
-        file = folder.Path("My Documents/first.txt");
+        file = sondrel_test::ProgramText(folder.Path("My Documents/first.txt"));
         std::filesystem::create_directories(folder.Path("My Documents"));
         Write(file, "TEXT old document");
     }
-    static void Write(const std::string &path, const std::string &text) { std::ofstream(path) << text; }
+    // The files the readers and writers name, in the programs' code page.
+    static void Write(const std::string &path, const std::string &text) {
+        std::ofstream(sondrel_test::SystemPath(path)) << text;
+    }
     static std::string Read(const std::string &path) {
-        std::ifstream in(path);
+        std::ifstream in(sondrel_test::SystemPath(path));
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::vector<std::string> FilesInFolder() const {
@@ -293,7 +297,7 @@ TEST_F(DocumentFileTest, AReadersErrorNamesTheFileButAnOpeningErrorDoesNot) {
     EXPECT_EQ(failure.substr(failure.size() - sentence.size()), sentence) << failure;
     EXPECT_LT(failure.find("Line 3"), failure.find("This error occured")) << "after the reader's own text";
 
-    const std::string missing = folder.Path("My Documents/missing.txt");
+    const std::string missing = sondrel_test::ProgramText(folder.Path("My Documents/missing.txt"));
     const std::string opening =
         Failure([&] { type.Reader->ReadFile(KV_FileName(missing.c_str()), nullptr); });
     EXPECT_NE(opening, "");
@@ -314,7 +318,7 @@ TEST_F(DocumentFileTest, AWriteReplacesTheFileOnlyWhenComplete) {
     EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"first.txt"});
 
     // A new file is created.
-    const std::string fresh = folder.Path("My Documents/second.txt");
+    const std::string fresh = sondrel_test::ProgramText(folder.Path("My Documents/second.txt"));
     type.First->FailHalfWay = false;
     type.First->WriteToFile(KV_FileName(fresh.c_str()), nullptr);
     EXPECT_EQ(Read(fresh), "a different text");

@@ -5,6 +5,7 @@
 // reads the events it logged. The program is built with the sanitizers, so a document or view
 // touched after it was closed ends the run with an error.
 
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
@@ -21,11 +22,17 @@
 
 namespace {
 
-// A path as an XML attribute value holds it: each apostrophe as the character reference "&#39;".
+// A path of the program's as an XML attribute value holds it: each apostrophe as the character
+// reference "&#39;", each letter beyond ASCII as the reference of its Unicode code point.
 std::string InXml(const std::string &path) {
     std::string xml;
-    for (char c : path)
-        xml += c == '\'' ? std::string("&#39;") : std::string(1, c);
+    for (const char c : path) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\'' || byte >= 128)
+            xml += "&#" + std::to_string(W32SI_Cp1252ToUnicode(byte)) + ";";
+        else
+            xml += c;
+    }
     return xml;
 }
 
@@ -108,6 +115,8 @@ public:
         return -1;
     }
     std::string Path(const std::string &name) const { return (Root / name).string(); }
+    // A file of the folder as the program names it in its events.
+    std::string Named(const std::string &name) const { return sondrel_test::ProgramPath(Root / name); }
 
     fs::path Root;
 
@@ -155,14 +164,15 @@ TEST(KVF_DocumentViewProgram, ACommandLineDocumentThatCannotBeOpenedIsToldAndThe
     ProgramFolder program;
     program.Write("a.note", "NOTE\nalpha");
     EXPECT_EQ(program.Run({"report"}, {"missing.note", "a.note"}), 0);
-    const std::string told = "An attempt to read the file \"" + program.Path("missing.note") +
+    const std::string told = "An attempt to read the file \"" + program.Named("missing.note") +
                              "\" was made, but this file does not exist.";
     const Strings errors = program.Events("error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "File does not exist|" + told);
     // The first line on standard error; the headless display's account of the box follows it.
     const std::string errorOutput = program.Text("stderr.txt");
-    EXPECT_EQ(errorOutput.substr(0, errorOutput.find('\n')), "docview: File does not exist: " + told);
+    EXPECT_EQ(errorOutput.substr(0, errorOutput.find('\n')),
+              "docview: File does not exist: " + sondrel_test::SystemText(told));
     EXPECT_NE(errorOutput.find("Message box \"File does not exist\""), std::string::npos) << errorOutput;
     EXPECT_EQ(program.Events("read"), Strings{"NOTE a.note"});
     ASSERT_FALSE(program.Events("doc").empty());
@@ -219,7 +229,7 @@ TEST(KVF_DocumentViewProgram, ADamagedModelFileIsReportedAndNewStartsEmpty) {
     const Strings errors = program.Events("error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("Bad note|The note is damaged.", 0), 0u) << errors[0];
-    EXPECT_NE(errors[0].find(program.Path("default.note")), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(program.Named("default.note")), std::string::npos) << errors[0];
     // The error is shown once the New request is done.
     EXPECT_EQ(program.Events("dialog"), errors);
 }
@@ -250,7 +260,7 @@ TEST(KVF_DocumentViewProgram, OpenListsTheFormatsKeepsTheChosenFilterAndFindsOpe
     ASSERT_EQ(docs.size(), 3u);
     EXPECT_EQ(docs[2], "b.note|0|1|list|items");
     const std::string unrecognized =
-        "File has unrecognized format|The file '" + program.Path("plain.note") +
+        "File has unrecognized format|The file '" + program.Named("plain.note") +
         "' cannot be opened.  Document View Test Host cannot read files of this type.";
     EXPECT_EQ(program.Events("error"), Strings{unrecognized});
     EXPECT_EQ(program.Events("dialog"), Strings{unrecognized});
@@ -276,9 +286,9 @@ TEST(KVF_DocumentViewProgram, YesInTheSaveQuestionSavesAsAndACancelledSaveAsKeep
     EXPECT_NE(
         program.Text("config/sondrel/Document View Test Host.cfg").find("KVF_PLUGIN_DocumentManagerGlyph"),
         std::string::npos);
-    EXPECT_NE(
-        program.Text("config/sondrel/Document View Test Host.cfg").find(InXml(program.Root.string() + "/")),
-        std::string::npos);
+    EXPECT_NE(program.Text("config/sondrel/Document View Test Host.cfg")
+                  .find(InXml(sondrel_test::ProgramPath(program.Root) + "/")),
+              std::string::npos);
     // The first document went once saved; the second stays, changed, after its Save As was cancelled.
     EXPECT_EQ(program.Events("doc"), Strings{"Unnamed.note|1|1|note|keep me"});
     EXPECT_EQ(program.Events("write"), Strings{"NOTE kept.note"});

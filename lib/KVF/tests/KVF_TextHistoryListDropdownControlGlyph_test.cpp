@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelProgramText.h"
 #include "SondrelTempFolder.h"
 #include "SondrelTestProcess.h"
 #include <cstdio>
@@ -201,8 +202,8 @@ namespace {
 const KV_UID StoreUID(0x5d1e7a01, 0x3c2b4f10, 0x8e9d0c1b, 0x2a3f4e5d);
 const char *const StoreType = "TestConfiguration";
 
-// The store's file, loaded into the configuration store when the program starts and written
-// from it when the program ends.
+// The store's file as the system names it, loaded into the configuration store when the program
+// starts and written from it when the program ends.
 std::string &StoreFile() {
     static std::string file;
     return file;
@@ -211,11 +212,13 @@ std::string &StoreFile() {
 void LoadOrSaveStore(int32_t stage) {
     if (stage == KV_InitializationService::Stage_InitializeTranslationUnit &&
         access(StoreFile().c_str(), R_OK) == 0)
-        KVXREG_LoadFolderFromFileInXMLFormat(
-            StoreFile().c_str(), *KV_AccessApplicationConfigurationRegistryForIO(false), StoreType, StoreUID);
+        KVXREG_LoadFolderFromFileInXMLFormat(sondrel_test::ProgramText(StoreFile()).c_str(),
+                                             *KV_AccessApplicationConfigurationRegistryForIO(false),
+                                             StoreType, StoreUID);
     if (stage == KV_InitializationService::Stage_DeinitializeTranslationUnit)
-        KVXREG_SaveFolderToFileInXMLFormat(
-            StoreFile().c_str(), *KV_AccessApplicationConfigurationRegistryForIO(false), StoreType, StoreUID);
+        KVXREG_SaveFolderToFileInXMLFormat(sondrel_test::ProgramText(StoreFile()).c_str(),
+                                           *KV_AccessApplicationConfigurationRegistryForIO(false), StoreType,
+                                           StoreUID);
 }
 
 // One run: the field takes its history from the store, the steps type into it, and the trace
@@ -252,7 +255,8 @@ void LoadOrSaveStore(int32_t stage) {
 
 std::string StoredHistory() {
     KV_RegistryFolder folder;
-    KVXREG_LoadFolderFromFileInXMLFormat(StoreFile().c_str(), folder, StoreType, StoreUID);
+    KVXREG_LoadFolderFromFileInXMLFormat(sondrel_test::ProgramText(StoreFile()).c_str(), folder, StoreType,
+                                         StoreUID);
     const KV_RegistryFolder *topics = folder.GetFolderIfExists("NamedTopics");
     const KV_RegistryFolder *histories = topics ? topics->GetFolderIfExists(H::ConfigurationTopic) : nullptr;
     return histories ? KV_GetString(histories, "SearchField", "").GetCharPtr() : "(none)";

@@ -10,6 +10,7 @@
 #include "KVF_Help.h"
 #include "KVF_NullDrawableGlyph.h"
 #include "KVF_StandardCommands.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ public:
 
 // The help file, beside the test program.
 std::filesystem::path HelpFile() {
-    return std::filesystem::path(KVF_Help_GetHelpFileName().GetCharPtr());
+    return sondrel_test::SystemPath(KVF_Help_GetHelpFileName().GetCharPtr());
 }
 
 TEST(KVF_Help, AvailabilityFollowsTheHelpFileAndNestedDisabling) {

@@ -50,11 +50,11 @@ FixtureDocument::FixtureDocument() {
             row[3 * x] = uint8_t(FixtureSwatchColor.GetBlue() - (state >> 31));
         }
     }
-    KVIMGIO_SaveToFile_PNG(swatch, KV_FileName(Folder.Path("swatch.png").c_str()));
+    KVIMGIO_SaveToFile_PNG(swatch, KV_FileName(Folder.Named("swatch.png").c_str()));
 
     Document = DocumentOf(markup, FixtureDocumentName);
     KVFO_ExternalContext context;
-    context.SetReferenceURI(KV_AbsoluteURI(KV_FileName(path.c_str())));
+    context.SetReferenceURI(KV_AbsoluteURI(KV_FileName(Folder.Named("RunwayReport.xml").c_str())));
     context.AddPicture("Map", new SolidPicture(FixturePictureColor, KVPIC_BBox(0, 0, 30, 20)));
     Document.SetExternalContext(context);
 }

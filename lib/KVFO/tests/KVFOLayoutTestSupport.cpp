@@ -3,6 +3,7 @@
 #include "KVFO_RenderObject.h"
 #include "KVIMGIO_ImageFile.h"
 #include "KV_FileName.h"
+#include "SondrelProgramText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,7 @@ KV_Rectangle<int32_t> ImageCanvas::InkBounds(KVR_Color background) const {
 }
 
 void ImageCanvas::SavePNG(const std::string &path) const {
-    KVIMGIO_SaveToFile_PNG(Backing, KV_FileName(path.c_str()));
+    KVIMGIO_SaveToFile_PNG(Backing, KV_FileName(sondrel_test::ProgramText(path).c_str()));
 }
 
 LayoutRun::LayoutRun(bool paginate, double canvasWidth, double canvasHeight)

@@ -47,6 +47,7 @@ public:
     // The bounding box, in pixels from the lower-left corner, of every pixel that differs from the
     // colour; empty when none.
     KV_Rectangle<int32_t> InkBounds(KVR_Color background) const;
+    // Writes the picture to the file the system names so.
     void SavePNG(const std::string &path) const;
 
 private:

@@ -7,6 +7,7 @@
 #include "KVXML_Reader.h"
 #include "KV_Exception.h"
 #include "KV_String.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
 #include <cstdlib>
@@ -40,7 +41,10 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(Folder, ec);
     }
+    // A file of the folder as the system names it (the streams, the outside tools) and as the
+    // document engine names it (in its code page).
     std::string Path(const std::string &name) const { return (Folder / name).string(); }
+    std::string Named(const std::string &name) const { return sondrel_test::ProgramPath(Folder / name); }
 
 private:
     std::filesystem::path Folder;

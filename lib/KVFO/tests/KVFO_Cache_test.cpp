@@ -43,9 +43,9 @@ KVIMG_Image ProxyPicture(int32_t width, int32_t height) {
 
 KV_AbsoluteURI WritePNG(const kvfo_test::TemporaryFolder &folder, const std::string &name,
                         const KVIMG_Image &image) {
-    const std::string path = folder.Path(name);
-    KVIMGIO_SaveToFile_PNG(image, KV_FileName(path.c_str()));
-    return KV_AbsoluteURI(KV_FileName(path.c_str()));
+    const KV_FileName file(folder.Named(name).c_str());
+    KVIMGIO_SaveToFile_PNG(image, file);
+    return KV_AbsoluteURI(file);
 }
 
 KVIMG_ColorTransformation ToDocumentColours() {
@@ -99,7 +99,7 @@ TEST(ImageCache, UnusableImagesAreTheErrorImageAtEverySize) {
     std::ofstream(folder.Path("damaged.png"), std::ios::binary).write(whole.GetCharPtr(), 200);
     {
         KVFO_Cache cache;
-        ASSERT_FALSE(cache.GetImageInfo(KV_AbsoluteURI(KV_FileName(folder.Path("damaged.png").c_str())))
+        ASSERT_FALSE(cache.GetImageInfo(KV_AbsoluteURI(KV_FileName(folder.Named("damaged.png").c_str())))
                          .ErrorLoadingImage);
     }
     struct Case {
@@ -108,9 +108,9 @@ TEST(ImageCache, UnusableImagesAreTheErrorImageAtEverySize) {
         KV_Point<int32_t> size;
     };
     const Case cases[] = {
-        {"missing", KV_AbsoluteURI(KV_FileName(folder.Path("missing.png").c_str())), {0, 0}},
-        {"missing, resized", KV_AbsoluteURI(KV_FileName(folder.Path("missing.png").c_str())), {50, 40}},
-        {"damaged", KV_AbsoluteURI(KV_FileName(folder.Path("damaged.png").c_str())), {0, 0}},
+        {"missing", KV_AbsoluteURI(KV_FileName(folder.Named("missing.png").c_str())), {0, 0}},
+        {"missing, resized", KV_AbsoluteURI(KV_FileName(folder.Named("missing.png").c_str())), {50, 40}},
+        {"damaged", KV_AbsoluteURI(KV_FileName(folder.Named("damaged.png").c_str())), {0, 0}},
         {"too large to make", good, {100000, 100000}},
     };
     for (const Case &c : cases) {

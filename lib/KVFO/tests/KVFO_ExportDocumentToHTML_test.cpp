@@ -51,10 +51,11 @@ class HTMLExport : public ::testing::Test {
 protected:
     kvfo_layout_test::ImageCanvas GdiplusRunning{1, 1};
     kvfo_test::FixtureDocument Fixture;
+    // Exports under the name, in the code page, into the fixture's folder; answers the page written.
     std::string Export(const KVFO_Document &document, const std::string &name = "report.html") {
-        const std::string path = Fixture.Folder.Path(name);
+        const std::string path = Fixture.Folder.Named("") + name;
         KVFO_ExportDocumentToHTML(document, KV_FileName(path.c_str()), KVFO_ExportDocumentToHTML_Options());
-        return ReadTextFile(path);
+        return ReadTextFile(sondrel_test::SystemText(path));
     }
 };
 
@@ -84,10 +85,10 @@ TEST_F(HTMLExport, TheFixtureIsCleanHTMLWithItsPicturesBeside) {
 
 TEST_F(HTMLExport, AnImageUsedTwiceIsWrittenOnce) {
     const std::string html =
-        Export(DocumentOf("<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para><kvfo_img src='" +
-                          Fixture.Folder.Path("swatch.png") + "'/> and again <kvfo_img src='" +
-                          Fixture.Folder.Path("swatch.png") +
-                          "'/></kvfo_para></kvfo_blockstream></kvfo_section></kvfo_document>"));
+        Export(DocumentOf("<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para><kvfo_img src=\"" +
+                          Fixture.Folder.Named("swatch.png") + "\"/> and again <kvfo_img src=\"" +
+                          Fixture.Folder.Named("swatch.png") +
+                          "\"/></kvfo_para></kvfo_blockstream></kvfo_section></kvfo_document>"));
     // 40 x 20 screen pixels of the measuring canvas.
     EXPECT_EQ(Occurrences(html, "<img src=\"report_Image_1.png\" width=\"40\" height=\"20\">"), 2);
     EXPECT_EQ(
@@ -106,11 +107,11 @@ TEST_F(HTMLExport, AnImageThatCompressesBadlyAsPNGIsWrittenAsJPEG) {
             row[x] = uint8_t(state >> 24);
         }
     }
-    KVIMGIO_SaveToFile_PNG(noise, KV_FileName(Fixture.Folder.Path("noise.png").c_str()));
+    KVIMGIO_SaveToFile_PNG(noise, KV_FileName(Fixture.Folder.Named("noise.png").c_str()));
     const std::string html =
-        Export(DocumentOf("<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para><kvfo_img src='" +
-                          Fixture.Folder.Path("noise.png") +
-                          "'/></kvfo_para></kvfo_blockstream></kvfo_section></kvfo_document>"),
+        Export(DocumentOf("<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para><kvfo_img src=\"" +
+                          Fixture.Folder.Named("noise.png") +
+                          "\"/></kvfo_para></kvfo_blockstream></kvfo_section></kvfo_document>"),
                "photo.html");
     EXPECT_NE(html.find("<img src=\"photo_Image_1.jpg\" width=\"120\" height=\"80\">"), std::string::npos)
         << html;
@@ -175,17 +176,20 @@ TEST_F(HTMLExport, CharactersBeyondAsciiAreUnicodeReferencesAndNamesAreUtf8) {
     const std::string html = Export(
         DocumentOf(
             "<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para link_target='S&#252;d.html#&#8364;'>"
-            "Zo&#235; Stra&#223;e &#128; &#x201E;S&#252;d&#8220; &#8211; 1 <kvfo_img src='" +
-                Fixture.Folder.Path("swatch.png") +
-                "'/></kvfo_para></kvfo_blockstream></kvfo_section></kvfo_document>",
+            "Zo&#235; Stra&#223;e &#128; &#x201E;S&#252;d&#8220; &#8211; 1 <kvfo_img src=\"" +
+                Fixture.Folder.Named("swatch.png") +
+                "\"/></kvfo_para></kvfo_blockstream></kvfo_section></kvfo_document>",
             "Bericht S\xFC"
             "d"),
         "Bericht S\xFC"
         "d.html");
-    EXPECT_EQ(html, "") << "no file under the Windows-1252 name";
+    EXPECT_FALSE(std::filesystem::exists(Fixture.Folder.Path("") + "Bericht S\xFC"
+                                                                   "d.html"))
+        << "no file under the Windows-1252 name";
     const std::string page = ReadTextFile(Fixture.Folder.Path("Bericht S\xC3\xBC"
                                                               "d.html"));
     ASSERT_FALSE(page.empty());
+    EXPECT_EQ(html, page);
     EXPECT_EQ(page.find_first_of(std::string("\x80\xFF", 2)), std::string::npos) << "only ASCII is written";
     for (const char *part : {"<title>Bericht S&#252;d</title>", "<a href=\"S&#252;d.html#&#8364;\">",
                              "Zo&#235; Stra&#223;e &#8364; &#8222;S&#252;d&#8220; &#8211; 1",
@@ -252,7 +256,8 @@ TEST_F(HTMLExport, ABrowserShowsTheRedTextTheCellColourAndThePicture) {
     const std::string profile = Fixture.Folder.Path("profile");
     sondrel_test::ChromiumScreenshot(Fixture.Folder.Path("report.html"), shot, profile, "1000,1400");
     ASSERT_TRUE(std::filesystem::exists(shot)) << "no screenshot";
-    const KVIMG_Image page = KVIMGIO_LoadFromFile_PNG(KV_FileName(shot.c_str()), 0);
+    const KVIMG_Image page =
+        KVIMGIO_LoadFromFile_PNG(KV_FileName(sondrel_test::ProgramText(shot).c_str()), 0);
     EXPECT_GT(CountColor(page, KVR_Color(255, 0, 0), 60), 100) << "red paragraph text";
     EXPECT_GT(CountColor(page, KVR_Color(255, 255, 0), 10), 200) << "the yellow cell";
     // The picture, 30 x 20 mm on the 212 mm canvas of 600 pixels: about 85 x 57 pixels of its colour.

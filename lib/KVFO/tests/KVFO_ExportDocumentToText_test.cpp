@@ -21,7 +21,7 @@ TEST(TextExport, TheFixtureReportGivesItsCommittedText) {
         kvfo_test::ReadTextFile(std::string(SONDREL_TEST_DATA_DIR) + "/RunwayReport.txt");
     EXPECT_EQ(text, expected);
     // The same bytes through the file export.
-    KVFO_ExportDocumentToText(fixture.Document, KV_FileName(fixture.Folder.Path("report.txt").c_str()));
+    KVFO_ExportDocumentToText(fixture.Document, KV_FileName(fixture.Folder.Named("report.txt").c_str()));
     EXPECT_EQ(kvfo_test::ReadTextFile(fixture.Folder.Path("report.txt")), expected);
 }
 

@@ -183,7 +183,7 @@ TEST_F(ParserTest, ImagesAndPicturesThatCannotBeShownBecomeErrorBoxes) {
 
 TEST_F(ParserTest, ImagesKeepTheirProportionsWhereTheirSizeIsARange) {
     const kvfo_test::FixtureDocument fixture; // writes the 40 by 20 pixel swatch
-    const std::string swatch = fixture.Folder.Path("swatch.png");
+    const std::string swatch = fixture.Folder.Named("swatch.png");
     const double naturalWidth = 40 * 25.4 / 96, naturalHeight = 20 * 25.4 / 96;
     struct Case {
         const char *Name;
@@ -205,7 +205,7 @@ TEST_F(ParserTest, ImagesKeepTheirProportionsWhereTheirSizeIsARange) {
          4},
     };
     for (const Case &c : cases) {
-        const auto objects = ObjectsOf("<kvfo_img src='" + swatch + "' " + c.Attributes + "/>");
+        const auto objects = ObjectsOf("<kvfo_img src=\"" + swatch + "\" " + c.Attributes + "/>");
         ASSERT_EQ(objects.size(), 1u) << c.Name;
         ASSERT_NE(dynamic_cast<const KVFO_FlowObject_Img *>(objects[0]), nullptr) << c.Name;
         const KVFO_FlowObject::SizeLimitsType widths = objects[0]->GetWidthLimits(-1);

@@ -105,7 +105,7 @@ TEST(PrintDocumentDeathTest, TheFixturePrintsAsALetterPdfWithItsHeaderAndTable) 
         kvfo_test::FixtureDocument fixture;
         KVFO_PrintDocumentOptions options;
         options.DisplayPrintDialogBox = false;
-        options.OutputFile = KV_FileName(pdf.c_str());
+        options.OutputFile = KV_FileName(output.Named("report.pdf").c_str());
         KVFO_PrintDocument(fixture.Document, options);
         checks.Check(kv_print_test::PdfInfoPages(pdf) == 3, "three pages");
         const std::string info = sondrel_test::StandardOutput({"pdfinfo", pdf});
@@ -158,7 +158,7 @@ TEST(PrintDocumentDeathTest, RangesAndSelectionsPrintTheirSheets) {
         range.toPage = 5;
         QueuePrintAnswer(range);
         KVFO_PrintDocumentOptions options;
-        options.OutputFile = KV_FileName(output.Path("range.pdf").c_str());
+        options.OutputFile = KV_FileName(output.Named("range.pdf").c_str());
         KVFO_PrintDocument(fixture.Document, options);
         checks.Check(kv_print_test::PdfInfoPages(output.Path("range.pdf")) == 2,
                      "a range of 2-5 prints 2 sheets");
@@ -172,7 +172,7 @@ TEST(PrintDocumentDeathTest, RangesAndSelectionsPrintTheirSheets) {
         KVFO_PrintDocumentOptions selection;
         selection.DisplayPrintDialogBox = false;
         selection.DocumentSubset = KVFO_PrintDocumentOptions::DocumentSubset_Selection;
-        selection.OutputFile = KV_FileName(output.Path("selection.pdf").c_str());
+        selection.OutputFile = KV_FileName(output.Named("selection.pdf").c_str());
         KVFO_PrintDocument(selected, selection);
         checks.Check(kv_print_test::PdfInfoPages(output.Path("selection.pdf")) == 2,
                      "a selection of 2 and 9 prints 2 sheets");
@@ -187,7 +187,7 @@ TEST(PrintDocumentDeathTest, ACancelledPrintDialogPrintsNothing) {
         StartProgram(output.Path(""));
         kvfo_test::FixtureDocument fixture;
         KVFO_PrintDocumentOptions options;
-        options.OutputFile = KV_FileName(output.Path("cancelled.pdf").c_str());
+        options.OutputFile = KV_FileName(output.Named("cancelled.pdf").c_str());
         bool cancelled = false;
         try {
             // No answer is queued: the dialog is cancelled.

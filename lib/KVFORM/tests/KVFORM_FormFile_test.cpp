@@ -3,6 +3,7 @@
 // read back equal, an older binary form file made byte by byte, files that are neither kind or
 // are damaged, form-file detection, and the diagnostic dump.
 
+#include "SondrelProgramText.h"
 #include <gtest/gtest.h>
 
 #include "KVFORMTestForms.h"
@@ -29,8 +30,9 @@ using E = KVFORM_FormElement;
 
 namespace {
 
+// A file of the system as the form functions name it.
 KV_FileName FileName(const std::string &path) {
-    return KV_FileName(KV_String(path.c_str()));
+    return KV_FileName(KV_String(sondrel_test::ProgramText(path).c_str()));
 }
 
 // Little-endian bytes in the binary registry stream's encoding.
@@ -318,7 +320,8 @@ TEST(KVFORM_FormFile, FilesThatAreNotFormsOrAreDamagedEndInAnErrorNamingTheFile)
         WriteFile(path, c.bytes);
         EXPECT_EQ(KVFORM_ContainsForm(FileName(path)), c.contains) << c.name;
         const std::string message = ExceptionText([&] { KVFORM_ReadForm(FileName(path)); });
-        EXPECT_NE(message.find(path), std::string::npos) << c.name << ": " << message;
+        EXPECT_NE(message.find(sondrel_test::ProgramText(path)), std::string::npos)
+            << c.name << ": " << message;
     }
     // The mark alone decides: the same bytes with another first byte are no form file.
     WriteFile(path, with(good, 0, 0x6281BD08));
@@ -375,7 +378,7 @@ TEST(KVFORM_FormFile, ValuesACellCannotHaveAreRefusedNamingTheFileAndTheKey) {
                                            KVFORM_FormDocumentTypeUID);
         const std::string message = ExceptionText([&] { KVFORM_ReadForm(FileName(path)); });
         EXPECT_NE(message.find(c.Message), std::string::npos) << message;
-        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_NE(message.find(sondrel_test::ProgramText(path)), std::string::npos) << message;
     }
     // The highest value of each enumeration reads.
     KV_RegistryFolder top;

@@ -3,6 +3,7 @@
 // and the legend-like form's document read against the document DTD (and by xmllint) and
 // rendered into a page whose pixels show the cells where the form puts them.
 
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
@@ -247,7 +248,9 @@ TEST_F(KVFORM_RenderedForm, LegendCellsLieWhereTheFormPutsThem) {
     const KVIMG_Image page = renderer.GetPageImage(0);
     ASSERT_FALSE(renderer.HasFailed());
     KVIMGIO_SaveToFile_PNG(
-        page, KV_FileName(KV_String((std::string(SONDREL_BINARY_DIR) + "/KVFORM_legend_page.png").c_str())));
+        page,
+        KV_FileName(KV_String(
+            sondrel_test::ProgramText(std::string(SONDREL_BINARY_DIR) + "/KVFORM_legend_page.png").c_str())));
 
     // The swatches are exactly 12 mm wide and at least 6 mm high.
     const Extent low = ExtentOf(page, SwatchLow, 24), high = ExtentOf(page, SwatchHigh, 24);
@@ -294,7 +297,7 @@ TEST_F(KVFORM_RenderedForm, LegendExportedToHTMLShowsInABrowser) {
     stream << SampleDocumentText(LegendForm(), compiler).c_str();
     TemporaryFolder folder;
     const std::string page = folder.Path("legend.html");
-    KVFO_ExportDocumentToHTML(stream.GetDocument(), KV_FileName(page.c_str()),
+    KVFO_ExportDocumentToHTML(stream.GetDocument(), KV_FileName(sondrel_test::ProgramText(page).c_str()),
                               KVFO_ExportDocumentToHTML_Options());
     const std::string html = ReadFile(page);
     EXPECT_NE(html.find("bgcolor=\"#008000\""), std::string::npos) << html;
@@ -307,9 +310,12 @@ TEST_F(KVFORM_RenderedForm, LegendExportedToHTMLShowsInABrowser) {
     const std::string shot = folder.Path("legend.png");
     sondrel_test::ChromiumScreenshot(page, shot, folder.Path("profile"), "600,300");
     ASSERT_TRUE(std::filesystem::exists(shot)) << "no screenshot";
-    const KVIMG_Image image = KVIMGIO_LoadFromFile_PNG(KV_FileName(shot.c_str()), 0);
+    const KVIMG_Image image =
+        KVIMGIO_LoadFromFile_PNG(KV_FileName(sondrel_test::ProgramText(shot).c_str()), 0);
     KVIMGIO_SaveToFile_PNG(
-        image, KV_FileName(KV_String((std::string(SONDREL_BINARY_DIR) + "/KVFORM_legend_html.png").c_str())));
+        image,
+        KV_FileName(KV_String(
+            sondrel_test::ProgramText(std::string(SONDREL_BINARY_DIR) + "/KVFORM_legend_html.png").c_str())));
     const Extent low = ExtentOf(image, SwatchLow, 10), high = ExtentOf(image, SwatchHigh, 10),
                  title = ExtentOf(image, TitleBackground, 6);
     ASSERT_GT(low.x1, 0) << "green swatch";

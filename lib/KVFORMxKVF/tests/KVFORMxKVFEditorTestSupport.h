@@ -12,6 +12,7 @@
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_ToString.h"
+#include "SondrelProgramText.h"
 
 #include <string>
 #include <unistd.h>
@@ -131,8 +132,8 @@ inline bool ClickDialogButton(const std::string &text) {
     return button != nullptr;
 }
 
-// The configuration store of program runs that remember: read from the file when the program
-// starts and written to it when the program ends.
+// The configuration store of program runs that remember: read from the file (as the system names
+// it) when the program starts and written to it when the program ends.
 inline std::string &StoreFile() {
     static std::string file;
     return file;
@@ -143,10 +144,11 @@ inline void LoadOrSaveStore(int32_t stage) {
     const char *const type = "TestConfiguration";
     if (stage == KV_InitializationService::Stage_InitializeTranslationUnit &&
         access(StoreFile().c_str(), R_OK) == 0)
-        KVXREG_LoadFolderFromFileInXMLFormat(
-            StoreFile().c_str(), *KV_AccessApplicationConfigurationRegistryForIO(false), type, uid);
+        KVXREG_LoadFolderFromFileInXMLFormat(sondrel_test::ProgramText(StoreFile()).c_str(),
+                                             *KV_AccessApplicationConfigurationRegistryForIO(false), type,
+                                             uid);
     if (stage == KV_InitializationService::Stage_DeinitializeTranslationUnit)
-        KVXREG_SaveFolderToFileInXMLFormat(StoreFile().c_str(),
+        KVXREG_SaveFolderToFileInXMLFormat(sondrel_test::ProgramText(StoreFile()).c_str(),
                                            *KV_AccessApplicationConfigurationRegistryForIO(false), type, uid);
 }
 

@@ -9,6 +9,7 @@
 #include "KVFORMxKVFEditorTestSupport.h"
 #include "KVFORMxKVF_FormInputGlyph.h"
 #include "KVFORMxKVF_FormSampleDisplayGlyph.h"
+#include "SondrelProgramText.h"
 
 #include <w32_commdlg_functions.h>
 
@@ -58,11 +59,13 @@ std::string Shown() {
     return std::string(value ? "legend" : "changed") + (sample ? "" : " (sample differs)");
 }
 
+// The person's choice of the file the system names so.
 void QueueFileAnswer(int kind, const std::string &file, bool confirm = true) {
+    const std::string chosen = sondrel_test::ProgramText(file);
     W32SI_CommonDialogAnswer answer;
     answer.kind = kind;
     answer.confirm = confirm ? TRUE : FALSE;
-    answer.fileName = file.c_str();
+    answer.fileName = chosen.c_str(); // copied when queued
     W32SI_QueueCommonDialogAnswer(&answer);
 }
 
@@ -127,7 +130,10 @@ TEST(KVFORMxKVF_FormInputGlyph, FileDialogsProposeTheLastNameAndABadFileChangesN
             // The cancelled dialog left the proposal as it was.
             NoteThat(LastFileDialog),
             NoteThat([] {
-                return KVFORM_ReadForm(KV_FileName(saved.c_str())) == Input()->GetValue() ? "saved" : "?";
+                return KVFORM_ReadForm(KV_FileName(sondrel_test::ProgramText(saved).c_str())) ==
+                               Input()->GetValue()
+                           ? "saved"
+                           : "?";
             }),
             [] {
                 QueueFileAnswer(W32SI_DIALOG_OPENFILE, bad);

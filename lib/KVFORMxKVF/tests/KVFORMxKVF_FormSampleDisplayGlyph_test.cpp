@@ -9,6 +9,7 @@
 #include "KVFORMxKVF_FormSampleDisplayGlyph.h"
 #include "KVIMGIO_ImageFile.h"
 #include "KVIMG_Image.h"
+#include "SondrelProgramText.h"
 
 #include "w32_gdiplus.h"
 
@@ -94,8 +95,10 @@ void SavePng(const BitmapCanvas &pixels, const char *name) {
             row[3 * x] = c.GetBlue(), row[3 * x + 1] = c.GetGreen(), row[3 * x + 2] = c.GetRed();
         }
     }
-    KVIMGIO_SaveToFile_PNG(image,
-                           KV_FileName(KV_String((std::string(SONDREL_BINARY_DIR) + "/").c_str()) + name));
+    KVIMGIO_SaveToFile_PNG(
+        image,
+        KV_FileName(KV_String(sondrel_test::ProgramText(std::string(SONDREL_BINARY_DIR) + "/").c_str()) +
+                    name));
 }
 
 } // namespace

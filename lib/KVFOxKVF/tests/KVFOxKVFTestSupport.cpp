@@ -1,4 +1,5 @@
 #include "KVFOxKVFTestSupport.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
 #include "KVFO_GetDocumentDTD.h"
@@ -55,7 +56,8 @@ KVFO_Document ReportFixtureDocument() {
     KVFO_Document document = ParseFormatted(Str(KVRPT_GetFormattingStylesheet(o).Apply(reader.Read())));
     document.SetName("Report fixture");
     KVFO_ExternalContext context = document.GetExternalContext();
-    context.SetReferenceURI(KV_AbsoluteURI(KV_FileName(Kv((FixtureFolder / "report_fixture.rxl").string()))));
+    context.SetReferenceURI(
+        KV_AbsoluteURI(KV_FileName(Kv(sondrel_test::ProgramPath(FixtureFolder / "report_fixture.rxl")))));
     document.SetExternalContext(context);
     return document;
 }
@@ -92,7 +94,7 @@ ScratchFolder::~ScratchFolder() {
 
 void StartPrinting(const std::filesystem::path &folder) {
     using IS = KV_InitializationService;
-    W32SI_SetPrintOutputFolder(folder.string().c_str());
+    W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(folder).c_str());
     W32SI_ResetCommonDialogs();
     if (IS::GetMostRecentStageCompleted() >= IS::Stage_InitializeComplete)
         return;

@@ -8,6 +8,7 @@
 #include "KVFOxKVFTestSupport.h"
 #include "KVFOxKVF_DocumentDisplayGlyph.h"
 #include "KVFOxKVF_InternalURIHandler.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
 #include "../../KVF/tests/KVFControlTestSupport.h"
@@ -129,9 +130,10 @@ std::string ReadText(const std::filesystem::path &path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The person's choice of the file the system names so, given to the dialog as the program names it.
 void QueueSave(const std::filesystem::path &file, DWORD filterIndex) {
     static std::string name;
-    name = file.string();
+    name = sondrel_test::ProgramPath(file);
     W32SI_CommonDialogAnswer save;
     save.kind = W32SI_DIALOG_SAVEFILE;
     save.fileName = name.c_str();
@@ -261,7 +263,8 @@ TEST(KVFOxKVF_DocumentDisplayGlyphInput, KeysWheelDragLinksAndExport) {
     std::filesystem::remove(shot);
     sondrel_test::ChromiumScreenshot(folder.Path("export.htm"), shot, folder.Path("profile"), "800,600");
     ASSERT_TRUE(std::filesystem::exists(shot)) << "no screenshot";
-    const KVIMG_Image rendered = KVIMGIO_LoadFromFile_PNG(KV_FileName(shot.c_str()), 0);
+    const KVIMG_Image rendered =
+        KVIMGIO_LoadFromFile_PNG(KV_FileName(sondrel_test::ProgramText(shot).c_str()), 0);
     int dark = 0;
     for (int32_t y = 0; y < rendered.GetHeight(); ++y)
         for (int32_t x = 0; x < rendered.GetWidth(); ++x)

@@ -6,6 +6,7 @@
 #include "KVFOxKVFTestSupport.h"
 #include "KVFOxKVF_PrintPreviewDocument.h"
 #include "KVFOxKVF_PrintPreviewPageDisplayGlyph.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
 #include "../../KVF/tests/KVFControlTestSupport.h"
@@ -96,7 +97,7 @@ std::string Selected() {
 TEST(KVFOxKVF_PrintPreviewDocument, PagesKeysSelectionAndPrintingTheSelectedPages) {
     SKIP_UNLESS_FRESH_PROCESS();
     ScratchFolder output;
-    W32SI_SetPrintOutputFolder(output.Path().string().c_str());
+    W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(output.Path()).c_str());
     const std::filesystem::path pdf = output.Path("Report fixture.pdf");
     std::vector<std::string> notes;
     auto note = [&](std::string s) {
@@ -174,7 +175,7 @@ TEST(KVFOxKVF_PrintPreviewDocument, PagesKeysSelectionAndPrintingTheSelectedPage
 TEST(KVFOxKVF_PrintPreviewDocument, AnUnnamedDocumentsTitleAndThePageSetupKey) {
     SKIP_UNLESS_FRESH_PROCESS();
     ScratchFolder output;
-    W32SI_SetPrintOutputFolder(output.Path().string().c_str());
+    W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(output.Path()).c_str());
     std::vector<std::string> notes;
     RunProgramHere([] { return new FixedGlyph(KVF_Point(200, 100)); },
                    {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelProgramText.h"
 #include "SondrelTempFolder.h"
 #include <cstdio>
 #include <memory>
@@ -45,7 +46,9 @@ struct VideoFolder {
         rmdir(Path.c_str());
     }
     std::string VideoPath() const { return Path + "/clip.kvsaf"; }
-    KV_AbsoluteURI DocumentURI() const { return KV_AbsoluteURI(KV_FileName((Path + "/help.xml").c_str())); }
+    KV_AbsoluteURI DocumentURI() const {
+        return KV_AbsoluteURI(KV_FileName(sondrel_test::ProgramText(Path + "/help.xml").c_str()));
+    }
 
     std::string Path;
     std::string Bytes;

@@ -18,6 +18,7 @@
 #include "KVLOW_WINGDI.h"
 #include "KVPIC_DeviceContextCanvas.h"
 #include "KVPIC_PictureUtils_DrawOnImage.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 #include "tests/KVPrintingProgramTestSupport.h"
 
@@ -222,8 +223,10 @@ KVIMG_Image DrawAndKeep(const KVGRAPH_GraphPicture &picture, const char *name) {
 
 using kv_print_test::HaveTool;
 
-// Prints the picture on one page of a PDF at 300 dpi; answers the device offset of the page.
+// Prints the picture on one page of a PDF at 300 dpi (the file as the system names it); answers the
+// device offset of the page.
 void PrintToPdf(const KVGRAPH_GraphPicture &picture, const std::string &pdf, int &offsetX, int &offsetY) {
+    const std::string output = sondrel_test::ProgramText(pdf);
     DEVMODEA saved{};
     W32SI_GetPrinterDefaults(&saved);
     DEVMODEA dm{};
@@ -231,7 +234,7 @@ void PrintToPdf(const KVGRAPH_GraphPicture &picture, const std::string &pdf, int
     dm.dmFields = DM_PRINTQUALITY;
     dm.dmPrintQuality = 300;
     HDC printer = KVLOW_WINGDI::CreateDCA(nullptr, W32SI_DEFAULT_PRINTER_NAME, nullptr, &dm);
-    DOCINFOA doc{sizeof doc, "Flight profile", pdf.c_str(), nullptr, 0};
+    DOCINFOA doc{sizeof doc, "Flight profile", output.c_str(), nullptr, 0};
     KVLOW_WINGDI::StartDocA(printer, &doc);
     KVLOW_WINGDI::StartPage(printer);
     {
@@ -310,8 +313,9 @@ TEST_F(FlightProfileChartTest, PrintedToAPdfPage) {
         0);
     fs::copy_file(temp.Path + "/page.png", ShownFile("flight-profile-chart-printed.png"),
                   fs::copy_options::overwrite_existing);
-    KVIMG_Image page = KVIMGIO_LoadFromFile(KV_FileName((temp.Path + "/page.png").c_str()), 0,
-                                            KVIMGIO_ImageFormatBestGuess_PNG);
+    KVIMG_Image page =
+        KVIMGIO_LoadFromFile(KV_FileName(sondrel_test::ProgramText(temp.Path + "/page.png").c_str()), 0,
+                             KVIMGIO_ImageFormatBestGuess_PNG);
     CheckFlightProfilePage(c, Page(page, offsetX, offsetY, 60), "printed page");
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelProgramText.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -78,7 +80,10 @@ protected:
         Dir = pattern;
     }
     void TearDown() override { std::filesystem::remove_all(Dir); }
-    KV_FileName Path(const char *name) const { return KV_FileName((Dir / name).string().c_str()); }
+    // A file of the scratch folder as the image functions name it.
+    KV_FileName Path(const char *name) const {
+        return KV_FileName(sondrel_test::ProgramPath(Dir / name).c_str());
+    }
     std::filesystem::path Dir;
 };
 

@@ -6,6 +6,7 @@
 #include "KVLOW_WIN_Core.h"
 #include "KV_Exception.h"
 
+#include "SondrelProgramText.h"
 #include <gtest/gtest.h>
 #include <w32_kernel.h>
 
@@ -252,7 +253,10 @@ protected:
         std::filesystem::create_directories(Folder);
     }
     void TearDown() override { std::filesystem::remove_all(Folder); }
-    KV_FileName Path(const char *name) const { return KV_FileName((Folder / name).string().c_str()); }
+    // A file of the folder as the brushes name it.
+    KV_FileName Path(const char *name) const {
+        return KV_FileName(sondrel_test::ProgramPath(Folder / name).c_str());
+    }
     std::filesystem::path Folder;
 };
 
@@ -276,7 +280,7 @@ TEST_F(PatternFile, ImageFilesLoadWithTheirAlphaAndColours) {
 }
 
 TEST_F(PatternFile, UnreadableAndEmptyNames) {
-    std::FILE *f = std::fopen(Path("bad.png").GetPathName().GetCharPtr(), "wb");
+    std::FILE *f = std::fopen((Folder / "bad.png").c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("not an image", f);
     std::fclose(f);

@@ -12,6 +12,7 @@
 #include "KVPIC_Canvas.h"
 #include "KVPIC_DeviceContextCanvas.h"
 #include "KVPIC_PictureUtils_DrawOnImage.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 #include "tests/KVPrintingProgramTestSupport.h"
 
@@ -309,7 +310,8 @@ TEST_F(MapPictureTest, PrintedAt300DpiItMatchesTheImage) {
     dm.dmFields = DM_PRINTQUALITY;
     dm.dmPrintQuality = 300;
     HDC printer = KVLOW_WINGDI::CreateDCA(nullptr, W32SI_DEFAULT_PRINTER_NAME, nullptr, &dm);
-    DOCINFOA doc{sizeof doc, "Map", pdf.c_str(), nullptr, 0};
+    const std::string output = sondrel_test::ProgramText(pdf); // as the printer names it
+    DOCINFOA doc{sizeof doc, "Map", output.c_str(), nullptr, 0};
     KVLOW_WINGDI::StartDocA(printer, &doc);
     KVLOW_WINGDI::StartPage(printer);
     {
@@ -328,8 +330,9 @@ TEST_F(MapPictureTest, PrintedAt300DpiItMatchesTheImage) {
     EXPECT_EQ(sondrel_test::PdfInfoPages(pdf), 1) << "one page";
     ASSERT_EQ(
         sondrel_test::RunStatus({"pdftoppm", "-r", "300", "-png", "-singlefile", pdf, folder + "/page"}), 0);
-    KVIMG_Image page = KVIMGIO_LoadFromFile(KV_FileName((folder + "/page.png").c_str()), 0,
-                                            KVIMGIO_ImageFormatBestGuess_PNG);
+    KVIMG_Image page =
+        KVIMGIO_LoadFromFile(KV_FileName(sondrel_test::ProgramText(folder + "/page.png").c_str()), 0,
+                             KVIMGIO_ImageFormatBestGuess_PNG);
     Pixels printed(page), drawn(DOI::DrawOnImage(MapPicture(), MapOptions()));
 
     // Every pixel away from edges matches within one level per channel. An edge of either picture

@@ -6,6 +6,7 @@
 #include "KVPIC_Canvas.h"
 #include "KVPIC_PictureUtils_DrawOnImage.h"
 #include "KVPIC_Symbol.h"
+#include "SondrelProgramText.h"
 
 #include "KVIMGIO_ImageFile.h"
 #include "KVIMG_ImageTransformations.h"
@@ -261,7 +262,7 @@ TEST_F(PointSymbol, ImageFileSymbolsLoadRecolourAndFallBackToTheErrorImage) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("kvpic_symbol_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    const KV_FileName file((folder / "pin.png").string().c_str());
+    const KV_FileName file(sondrel_test::ProgramPath(folder / "pin.png").c_str());
     const KVPIC_Symbol missing(file, KV_Point<int32_t>(1, 2));
     EXPECT_TRUE(KVIMG_VisuallyIdentical(ImageToUse(missing, KVPIC_SymbolDrawOptions_Default).Image,
                                         KVPIC_GetErrorModeSymbolImage()));

@@ -6,6 +6,7 @@
 // the next export; an existing file replaced whole; and an image too large refused by its size.
 
 #include "KVPICxKVFTestSupport.h"
+#include "SondrelProgramText.h"
 
 #include "../../KVF/tests/KVFDialogTestSupport.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
@@ -21,12 +22,14 @@
 #include "KVIMGIO_ImageFile.h"
 #include "KVIMGIOxKVF_WriteOptionsTokenInputGlyph.h"
 #include "KVPICxKVF_ImageExporter.h"
+#include "KVR_Clipboard.h"
 #include "KVRxKVIMG_Clipboard.h"
 #include "KV_Exception.h"
 
 #include <gtest/gtest.h>
 
 #include "SondrelTestProcess.h"
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -80,10 +83,11 @@ void StoreOptions(KV_RegistryFolder *folder, KV_Point<int32_t> size, double pixe
     Exporter::SetOption_AreaToDraw(folder, area);
 }
 
+// The file as the system names it.
 void StoreFile(const std::string &path, Token::FormatType format) {
     Token token;
     token.SetFormat(format);
-    token.SetFileName(KV_FileName(path.c_str()));
+    token.SetFileName(KV_FileName(sondrel_test::ProgramText(path).c_str()));
     Exporter::SetOption_WriteOptionsToken(Exporter::GetFileExportOptions(), token);
 }
 
@@ -129,14 +133,22 @@ std::function<void()> GoToPage(const std::string &label) {
     };
 }
 
-// Clicks the text field, empties it from its end and types the text.
+// Clicks the text field, empties it from its end and types the text (the program's). A US keyboard
+// types no letter beyond ASCII: a text holding one is pasted, as a person would enter it.
 void ReplaceText(KVF_TextEditGlyph *edit, const std::string &text) {
     ASSERT_NE(edit, nullptr);
     Click(edit);
     W32SI_TypeKey(VK_END);
     for (size_t i = Str(edit->GetText()).size(); i > 0; --i)
         W32SI_TypeKey(VK_BACK);
-    W32SI_TypeText(text.c_str());
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        W32SI_TypeText(text.c_str());
+        return;
+    }
+    KVR_Clipboard::SetContents(KV_String(text.c_str()));
+    W32SI_PressKey(VK_CONTROL, TRUE);
+    W32SI_TypeKey('V');
+    W32SI_PressKey(VK_CONTROL, FALSE);
 }
 
 // Runs the export with its dialog; the dialog's cancel is noted.
@@ -224,7 +236,7 @@ TEST(KVPICxKVF_ImageExporter, TheFileDialogWritesWhatWasChosenAndCancelKeepsIt) 
              labels = PageLabels();
              ReplaceText(
                  Find<KVIMGIOxKVF_WriteOptionsTokenInputGlyph>()->GetFileNameInput()->GetTextEditGlyph(),
-                 path);
+                 sondrel_test::ProgramText(path));
              KeepGoing();
          },
          GoToPage("Image Size"), SetImageSize(3, 400, 300, "150"), GoToPage("Oversampling"),
@@ -263,8 +275,8 @@ TEST(KVPICxKVF_ImageExporter, TheFileDialogWritesWhatWasChosenAndCancelKeepsIt) 
     EXPECT_EQ(stored.oversampling, 4);
     EXPECT_EQ(stored.format, Token::Format_BMP);
     // Oversampling 4 delivers the size asked for, at the resolution asked for.
-    const KVIMG_Image image =
-        KVIMGIO_LoadFromFile(KV_FileName((path + ".first").c_str()), 0, KVIMGIO_ImageFormatBestGuess_BMP);
+    const KVIMG_Image image = KVIMGIO_LoadFromFile(
+        KV_FileName(sondrel_test::ProgramText(path + ".first").c_str()), 0, KVIMGIO_ImageFormatBestGuess_BMP);
     EXPECT_EQ(image.GetWidth(), 400);
     EXPECT_EQ(image.GetHeight(), 300);
     EXPECT_EQ(image.GetBitsPerPixel(), 8);
@@ -303,8 +315,8 @@ TEST(KVPICxKVF_ImageExporter, CtrlCCopiesThroughTheClipboardDialogTheSamePixelsA
                     ExportNow(p, Exporter::ExportDestination_ImageFile)});
     EXPECT_EQ(labels, (std::vector<std::string>{"Image Size", "Oversampling", "Area to Draw"}));
     const KVIMG_Image copied = KVRxKVIMG_GetClipboardContentsAsImage();
-    const KVIMG_Image written =
-        KVIMGIO_LoadFromFile(KV_FileName(path.c_str()), 0, KVIMGIO_ImageFormatBestGuess_BMP);
+    const KVIMG_Image written = KVIMGIO_LoadFromFile(KV_FileName(sondrel_test::ProgramText(path).c_str()), 0,
+                                                     KVIMGIO_ImageFormatBestGuess_BMP);
     ASSERT_EQ(copied.GetWidth(), 300);
     ASSERT_EQ(copied.GetHeight(), 200);
     ASSERT_EQ(written.GetSize(), copied.GetSize());
@@ -455,8 +467,8 @@ TEST(KVPICxKVF_ImageExporter, AnExistingFileIsReplacedWholeAndAFailedWriteLeaves
                             failure = Str(e.GetDescription());
                         }
                     })});
-    const KVIMG_Image image =
-        KVIMGIO_LoadFromFile(KV_FileName(path.c_str()), 0, KVIMGIO_ImageFormatBestGuess_PNG);
+    const KVIMG_Image image = KVIMGIO_LoadFromFile(KV_FileName(sondrel_test::ProgramText(path).c_str()), 0,
+                                                   KVIMGIO_ImageFormatBestGuess_PNG);
     EXPECT_EQ(image.GetWidth(), 40);
     EXPECT_EQ(image.GetHeight(), 30);
     EXPECT_NE(failure.find("blocked.png"), std::string::npos) << failure;

@@ -7,6 +7,7 @@
 #include "KV_ResourceStreamSource.h"
 #include "SondrelTestProcess.h"
 
+#include "SondrelProgramText.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -82,7 +83,8 @@ TEST(KVRPT_GetReportDTD, ImageReferenceAttributesAndLinkedFiles) {
     std::ofstream(folder / "report.rxl")
         << "<section companylogo='logo.bmp'><title>t</title><para><img src='picture.bmp'/></para></section>";
     std::vector<std::string> files;
-    for (auto i = KVRPT_RPTFileUtil_GetLinkedFiles(KV_FileName(Kv((folder / "report.rxl").string())), {});
+    for (auto i = KVRPT_RPTFileUtil_GetLinkedFiles(
+             KV_FileName(Kv(sondrel_test::ProgramPath(folder / "report.rxl"))), {});
          i.IsValid(); i.Increment())
         files.push_back(std::filesystem::path(Str(i.Value().GetPathName())).filename().string());
     std::sort(files.begin(), files.end());

@@ -3,6 +3,7 @@
 // kept out of the contents), the figure's image keeps its proportions on the device, and the
 // whole report prints through the virtual printer to a PDF that pdfinfo reads.
 
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
@@ -198,11 +199,11 @@ int PdfPages(const std::string &pdf) {
 }
 
 // The printer service keeps its state to the end of the program, so the print runs as a program of
-// its own (a death-test child) that exits with 0 when its checks held.
+// its own (a death-test child) that exits with 0 when its checks held. The folder is the system's.
 void StartPrintingProgram(const std::string &folder) {
     using IS = KV_InitializationService;
     KVLOW_WIN_SetMainWindowHandle(reinterpret_cast<HWND>(uintptr_t(0x5000)));
-    W32SI_SetPrintOutputFolder(folder.c_str());
+    W32SI_SetPrintOutputFolder(sondrel_test::ProgramText(folder).c_str());
     W32SI_ResetCommonDialogs();
     for (int32_t stage = IS::GetMostRecentStageCompleted() + 1; stage <= IS::Stage_InitializeComplete;
          ++stage) {
@@ -230,7 +231,7 @@ TEST(PrintedReportDeathTest, TheReportPrintsAllItsPagesToAPdf) {
                 StartPrintingProgram(folder.string());
                 KVFO_PrintDocumentOptions options;
                 options.DisplayPrintDialogBox = false;
-                options.OutputFile = KV_FileName(pdf.c_str());
+                options.OutputFile = KV_FileName(sondrel_test::ProgramText(pdf).c_str());
                 KVFO_PrintDocument(HelpFixtureDocument(), options);
                 status = PdfPages(pdf) == 13 ? 0 : 2;
             } catch (const KV_Exception &e) {

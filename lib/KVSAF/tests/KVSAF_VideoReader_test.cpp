@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelProgramText.h"
 #include "SondrelTempFolder.h"
 #include <cstdio>
 #include <functional>
@@ -417,6 +418,8 @@ struct TempFile {
         }
     }
     ~TempFile() { std::remove(Path.c_str()); }
+    // The file as the reader names it.
+    KV_FileName Named() const { return KV_FileName(sondrel_test::ProgramText(Path).c_str()); }
     std::string Path;
 };
 
@@ -425,7 +428,7 @@ TEST(KVSAF_VideoReader, LoadsOnlyFilesAndResourcesUpToTheSizeLimit) {
     Video v = StandardVideo();
     const std::string bytes = v.Encode();
     TempFile file(bytes);
-    EXPECT_EQ(Str(KVSAF_LoadVideoResource(KV_AbsoluteURI(KV_FileName(file.Path.c_str())))), bytes);
+    EXPECT_EQ(Str(KVSAF_LoadVideoResource(KV_AbsoluteURI(file.Named()))), bytes);
     EXPECT_EQ(KVSAF_LoadVideoResource(KV_AbsoluteURI("intres:KVSAF_VideoSymbolBitmap", 0)).GetLength(),
               KV_LoadResourceIntoString("KVSAF_VideoSymbolBitmap", KV_String()).GetLength());
     EXPECT_EQ(
@@ -436,15 +439,15 @@ TEST(KVSAF_VideoReader, LoadsOnlyFilesAndResourcesUpToTheSizeLimit) {
     const int64_t saved = KVSAF_GetMaximumVideoFileSize();
     KVSAF_SetMaximumVideoFileSize(int64_t(bytes.size()) - 1);
     const std::string tooLarge =
-        DescribeFailure([&] { KVSAF_LoadVideoResource(KV_AbsoluteURI(KV_FileName(file.Path.c_str()))); });
+        DescribeFailure([&] { KVSAF_LoadVideoResource(KV_AbsoluteURI(file.Named())); });
     DebugLogCapture log;
-    const KV_String loaded = KVSAF_LoadVideoFile(KV_FileName(file.Path.c_str()));
+    const KV_String loaded = KVSAF_LoadVideoFile(file.Named());
     KVSAF_SetMaximumVideoFileSize(saved);
     EXPECT_NE(tooLarge.find("more than the limit of " + std::to_string(bytes.size() - 1) + " bytes"),
               std::string::npos)
         << tooLarge;
     EXPECT_TRUE(loaded.IsEmpty());
-    EXPECT_NE(log.Text().find(file.Path), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find(sondrel_test::ProgramText(file.Path)), std::string::npos) << log.Text();
 }
 
 TEST(KVSAF_VideoReader, MissingFileLoadsAsNothingWithALogLine) {

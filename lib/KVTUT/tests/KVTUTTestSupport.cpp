@@ -3,6 +3,7 @@
 #include "KVLOW_WIN_Core.h"
 #include "KVXML_Tree.h"
 #include "KV_ApplicationConfigurationRegistry.h"
+#include "SondrelProgramText.h"
 
 #include <w32_kernel.h>
 
@@ -41,7 +42,7 @@ std::filesystem::path FixtureTutorialFolder() {
 }
 
 std::string FixtureLesson(const std::string &name) {
-    return (FixtureTutorialFolder() / name).string();
+    return sondrel_test::ProgramPath(FixtureTutorialFolder() / name);
 }
 
 std::vector<std::string> BlockGroupIds(const KVFO_Document &document) {

@@ -14,6 +14,7 @@ namespace kvtut_test {
 
 // The fixture "Tutorial" folder: two good lessons, one that fails the report DTD, a sample file.
 std::filesystem::path FixtureTutorialFolder();
+// A fixture lesson's file name as the programs take it.
 std::string FixtureLesson(const std::string &name);
 
 // The ids of the formatted blocks of a document, in document order.

@@ -3,6 +3,7 @@
 
 #include "../../KVF/tests/KVFHostTestSupport.h"
 #include "KVTUTTestSupport.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -177,9 +178,9 @@ TEST(KVTUT_TutorialBrowser, CommandsThatLeaveTheTutorialFolderChangeNothingAndAr
                      "<?onload insuredirectoryexistsandisempty ..\\Victim?>\n"
                      "<?onload insuredirectoryexistsandisempty \"\"?>\n"
                      "<?onload insuredirectoryexistsandisempty VictimLink?>\n"
-                     "<?onload createdirectory " +
-                         absolute +
-                         "?>\n"
+                     "<?onload createdirectory \"" +
+                         sondrel_test::ProgramText(absolute) +
+                         "\"?>\n"
                          "<?onload copyfile \"Samples\\Case 1.txt\" ..\\stolen.txt?>\n"
                          "<?onload copyfile ..\\Victim\\Inner\\precious.txt Taken.txt?>\n"
                          "<?onload insuredirectoryexistsandisempty VictimLink\\Inner?>\n"

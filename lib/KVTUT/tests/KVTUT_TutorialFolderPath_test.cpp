@@ -1,5 +1,6 @@
 #include "KVTUTTestSupport.h"
 #include "KVTUT_TutorialFolderPath.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,12 @@ protected:
         fs::create_symlink(Outside / "precious.txt", Tutorial / "PreciousLink.txt");
         fs::create_symlink(Outside / "missing", Tutorial / "Dangling");
     }
+    // A name below the tutorial folder as the programs take it.
+    std::string InTutorial(const std::string &below) const {
+        return sondrel_test::ProgramPath(Tutorial) + "/" + below;
+    }
     KVTUT_TutorialFolderPath Resolve(const char *parameter) const {
-        return KVTUT_ResolveTutorialFolderPath((Tutorial.string() + "/").c_str(), parameter);
+        return KVTUT_ResolveTutorialFolderPath(InTutorial("").c_str(), parameter);
     }
 
     TemporaryFolder Temp;
@@ -53,7 +58,7 @@ TEST_F(KVTUT_TutorialFolder, RelativePathsBelowTheFolderAreAcceptedWithEitherSep
     for (const auto &c : cases) {
         const KVTUT_TutorialFolderPath p = Resolve(c.Parameter);
         EXPECT_TRUE(p.Accepted) << c.Parameter << ": " << Str(p.Reason);
-        EXPECT_EQ(Str(p.Path), Tutorial.string() + "/" + c.Path) << c.Parameter;
+        EXPECT_EQ(Str(p.Path), InTutorial(c.Path)) << c.Parameter;
     }
 }
 
@@ -88,8 +93,8 @@ TEST_F(KVTUT_TutorialFolder, PathsThatLeaveOrNameTheFolderAreRefused) {
 }
 
 TEST_F(KVTUT_TutorialFolder, NothingIsAcceptedWhenTheTutorialFolderIsMissing) {
-    const KVTUT_TutorialFolderPath p =
-        KVTUT_ResolveTutorialFolderPath((Temp.Path("NoTutorial") + "/").c_str(), "Work");
+    const KVTUT_TutorialFolderPath p = KVTUT_ResolveTutorialFolderPath(
+        sondrel_test::ProgramText(Temp.Path("NoTutorial") + "/").c_str(), "Work");
     EXPECT_FALSE(p.Accepted);
 }
 
@@ -97,7 +102,7 @@ TEST_F(KVTUT_TutorialFolder, RemovingATreeRemovesTheLinksInsideButNotWhatTheyLea
     fs::create_directory_symlink(Outside, Tutorial / "Work" / "Sub" / "OutsideLink");
     fs::create_symlink(Outside / "precious.txt", Tutorial / "Work" / "precious-link.txt");
     std::ofstream(Tutorial / "Work" / "Sub" / ".hidden") << "hidden";
-    KVTUT_RemoveTreeWithoutFollowingLinks((Tutorial.string() + "/Work").c_str());
+    KVTUT_RemoveTreeWithoutFollowingLinks(InTutorial("Work").c_str());
     EXPECT_FALSE(fs::exists(fs::symlink_status(Tutorial / "Work")));
     EXPECT_TRUE(fs::exists(Outside / "precious.txt"));
     // The link to the removed folder now leads nowhere, and is left alone.
@@ -105,14 +110,14 @@ TEST_F(KVTUT_TutorialFolder, RemovingATreeRemovesTheLinksInsideButNotWhatTheyLea
 }
 
 TEST_F(KVTUT_TutorialFolder, RemovingALinkRemovesTheLinkItself) {
-    KVTUT_RemoveTreeWithoutFollowingLinks((Tutorial.string() + "/OutsideLink").c_str());
+    KVTUT_RemoveTreeWithoutFollowingLinks(InTutorial("OutsideLink").c_str());
     EXPECT_FALSE(fs::exists(fs::symlink_status(Tutorial / "OutsideLink")));
     EXPECT_TRUE(fs::exists(Outside / "precious.txt"));
-    KVTUT_RemoveTreeWithoutFollowingLinks((Tutorial.string() + "/InsideLink").c_str());
+    KVTUT_RemoveTreeWithoutFollowingLinks(InTutorial("InsideLink").c_str());
     EXPECT_FALSE(fs::exists(fs::symlink_status(Tutorial / "InsideLink")));
     EXPECT_TRUE(fs::exists(Tutorial / "Work" / "note.txt"));
     // Nothing there: nothing happens.
-    KVTUT_RemoveTreeWithoutFollowingLinks((Tutorial.string() + "/Missing").c_str());
+    KVTUT_RemoveTreeWithoutFollowingLinks(InTutorial("Missing").c_str());
 }
 
 // Each link is listed as itself, once, and never entered: the file outside and the inside folder
@@ -122,9 +127,10 @@ TEST_F(KVTUT_TutorialFolder, ListingFilesListsLinksThemselvesAndNeverEntersThem)
     const auto listed = [this](const char *pattern) {
         std::vector<std::string> names;
         const KV_Vector<KV_FileName> files =
-            KVTUT_ListFilesWithoutFollowingLinks(Tutorial.string().c_str(), pattern);
+            KVTUT_ListFilesWithoutFollowingLinks(sondrel_test::ProgramPath(Tutorial).c_str(), pattern);
         for (int32_t i = 0; i < files.GetNumElements(); ++i)
-            names.push_back(fs::path(Str(files[i].GetPathName())).lexically_relative(Tutorial).string());
+            names.push_back(
+                sondrel_test::SystemPath(Str(files[i].GetPathName())).lexically_relative(Tutorial).string());
         return names;
     };
     EXPECT_EQ(listed("*"),
@@ -134,7 +140,5 @@ TEST_F(KVTUT_TutorialFolder, ListingFilesListsLinksThemselvesAndNeverEntersThem)
               (std::vector<std::string>{"PreciousLink.txt", "Work/note.txt", "Work/Sub/deep.TXT"}));
     EXPECT_EQ(listed("precious*"), (std::vector<std::string>{"PreciousLink.txt"}));
     // A folder that does not exist lists nothing.
-    EXPECT_EQ(
-        KVTUT_ListFilesWithoutFollowingLinks((Tutorial.string() + "/Missing").c_str(), "*").GetNumElements(),
-        0);
+    EXPECT_EQ(KVTUT_ListFilesWithoutFollowingLinks(InTutorial("Missing").c_str(), "*").GetNumElements(), 0);
 }

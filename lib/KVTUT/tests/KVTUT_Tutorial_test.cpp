@@ -1,5 +1,6 @@
 #include "KVTUTTestSupport.h"
 #include "KVTUT_Tutorial.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,9 @@ std::vector<std::string> Commands(const LessonInfoType &lesson) {
     return texts;
 }
 
+// Writes the file the programs name so.
 void WriteFile(const std::string &path, const std::string &text) {
-    std::ofstream(path, std::ios::binary) << text;
+    std::ofstream(sondrel_test::SystemPath(path), std::ios::binary) << text;
 }
 
 } // namespace
@@ -94,7 +96,8 @@ class KVTUT_BrokenLesson : public ::testing::TestWithParam<BrokenLesson> {};
 TEST_P(KVTUT_BrokenLesson, IsLeftOutAndLoggedAsATutorialFileError) {
     TemporaryFolder folder;
     const BrokenLesson &c = GetParam();
-    const std::string file = c.Text ? folder.Path("Lesson_9.rxl") : FixtureLesson("Lesson_3.rxl");
+    const std::string file =
+        c.Text ? sondrel_test::ProgramText(folder.Path("Lesson_9.rxl")) : FixtureLesson("Lesson_3.rxl");
     if (c.Text)
         WriteFile(file, c.Text);
     LessonInfoType lesson;
@@ -123,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Files, KVTUT_BrokenLesson, ::testing::ValuesIn(BrokenLe
 
 TEST(KVTUT_LoadLesson, AForeignProcessingInstructionIsNoCommandAndOnlyTheLessonSectionsCount) {
     TemporaryFolder folder;
-    const std::string file = folder.Path("Lesson_4.rxl");
+    const std::string file = sondrel_test::ProgramText(folder.Path("Lesson_4.rxl"));
     WriteFile(file,
               "<?xml version='1.0'?>\n<section id='a'><title>A</title>\n<?other beep?>\n<?onload beep?>\n"
               "<section><title>S</title><?onload copyfile a b?><para>p</para></section></section>\n");

@@ -4,6 +4,7 @@
 
 #include "KVXML_Parser.h"
 #include "KV_AbstractTextStreamParser.h"
+#include "SondrelProgramText.h"
 
 #include <filesystem>
 #include <fstream>
@@ -93,13 +94,15 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(Path, ec);
     }
+    // Writes the file and answers its name as the programs take it.
     std::string Write(const std::string &name, const std::string &text) const {
         const auto file = Path / name;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
-        return file.string();
+        return sondrel_test::ProgramPath(file);
     }
-    std::string File(const std::string &name) const { return (Path / name).string(); }
+    // A file's name in the folder as the programs take it (and as a document names it).
+    std::string File(const std::string &name) const { return sondrel_test::ProgramPath(Path / name); }
     std::filesystem::path Path;
 
 private:

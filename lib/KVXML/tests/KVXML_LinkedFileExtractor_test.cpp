@@ -22,14 +22,14 @@ TEST(KVXML_LinkedFiles, AttributesAndIncludesListedOnce) {
     KVXML_ScratchFolder folder;
     const std::string image = folder.Write("pic.png", "png");
     folder.Write("part.xml", "<p/>");
-    const std::string doc =
-        folder.Write("report.xml",
-                     "<r><image src='pic.png'/><image src='" + image +
-                         "'/><other src='missing.png'/><image src='intres:LOGO'/>[-include 'part.xml'-]</r>");
+    const std::string doc = folder.Write(
+        "report.xml",
+        "<r><image src='pic.png'/><image src=\"" + image +
+            "\"/><other src='missing.png'/><image src='intres:LOGO'/>[-include 'part.xml'-]</r>");
     KVXML_XMLFileUtil_GetLinkedFiles_Options options;
     options.AddFileReferenceAttribute("image", "src");
     const auto files = List(doc, options);
-    const std::string canonicalFolder = std::filesystem::canonical(folder.Path).string();
+    const std::string canonicalFolder = sondrel_test::ProgramPath(std::filesystem::canonical(folder.Path));
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0], canonicalFolder + "/part.xml");
     EXPECT_EQ(files[1], canonicalFolder + "/pic.png");

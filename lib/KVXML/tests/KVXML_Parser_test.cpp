@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -243,10 +244,14 @@ TEST(KVXML_Parser, IncludesResolveInsideTheDocumentFolderOnly) {
         KVXML_RecordingParser p(KV_FileName(main.c_str()), KV_String(), 0);
         const auto o = KVXML_TryParse(p, [](KVXML_Parser &) {});
         ASSERT_TRUE(o.Ok()) << o.Message;
-        // The context is the part's file URI, where a blank of the folder's path is escaped.
-        std::string uri = "file:" + folder.File("part.xml");
-        for (size_t at = uri.find(' '); at != std::string::npos; at = uri.find(' ', at))
-            uri.replace(at, 1, "%20");
+        // The context is the part's file URI, where a blank or a letter beyond ASCII of the
+        // folder's path is escaped as its byte.
+        std::string uri = "file:";
+        for (const unsigned char c : folder.File("part.xml")) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += c == ' ' || c > 0x7F ? std::string(escaped) : std::string(1, char(c));
+        }
         EXPECT_NE(o.Log.find("'T|" + uri + "'"), std::string::npos) << o.Log;
     }
     {
@@ -283,19 +288,19 @@ TEST(KVXML_Parser, IncludesResolveInsideTheDocumentFolderOnly) {
         std::string message;
     } cases[] = {
         {"<a>[-include 'missing.xml'-]</a>", "The file \"missing.xml\" could not be found."},
-        {"<a>[-include '" + outside.File("secret.xml") + "'-]</a>", "The reference \""},
+        {"<a>[-include \"" + outside.File("secret.xml") + "\"-]</a>", "The reference \""},
         {"<a>[-include '../" + outside.Path.filename().string() + "/secret.xml'-]</a>", "The reference \""},
         {"<a>[-include 'self.xml'-]</a>",
          "The XML text nests entities, variables or included files more than"},
-        {"<!DOCTYPE a [<!ELEMENT a ANY><!ENTITY e SYSTEM '" + outside.File("secret.xml") + "'>]><a>&e;</a>",
+        {"<!DOCTYPE a [<!ELEMENT a ANY><!ENTITY e SYSTEM \"" + outside.File("secret.xml") + "\">]><a>&e;</a>",
          "The reference \""},
         {"<!DOCTYPE a SYSTEM '../" + outside.Path.filename().string() + "/secret.xml'><a/>",
          "The reference \"../"},
         {"<!DOCTYPE a SYSTEM 'nothing.dtd'><a/>", "nothing.dtd could not be found."},
         // Redefining the readable ContextURI moves no reference elsewhere.
-        {"<a>[-define ContextURI 'file://" + outside.File("x.xml") + "'-][-include 'secret.xml'-]</a>",
+        {"<a>[-define ContextURI \"file://" + outside.File("x.xml") + "\"-][-include 'secret.xml'-]</a>",
          "The file \"secret.xml\" could not be found."},
-        {"<a>[-include 'nested.xml' ContextURI='file://" + outside.File("x.xml") + "'-]</a>",
+        {"<a>[-include 'nested.xml' ContextURI=\"file://" + outside.File("x.xml") + "\"-]</a>",
          "The file \"secret.xml\" could not be found."},
     };
     folder.Write("nested.xml", "<p>[-include 'secret.xml'-]</p>");

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +58,10 @@ struct TempDir {
         std::filesystem::remove_all(Path, ec);
     }
     std::string File(const char *name) const { return (Path / name).string(); }
+    // The file as the registry functions name it.
+    KV_FileName Named(const char *name) const {
+        return KV_FileName(sondrel_test::ProgramPath(Path / name).c_str());
+    }
 };
 
 TEST(KVXREG_Writer, WorkedExampleByteForByte) {
@@ -222,7 +227,8 @@ TEST(KVXREG_Document, ValidatesWithXmllint) {
     // references, which XML 1.0 does not allow and an outside validator refuses; leave them out.
     KV_RegistryFolder folder = RichFolder();
     KV_SetString(&folder, "Text", "tab\there <&> \"q\" 'a' \r\n \xE9 end");
-    KVXREG_SaveFolderToFileInXMLFormat(KV_FileName(doc.c_str()), folder, "Sample", SampleUID);
+    KVXREG_SaveFolderToFileInXMLFormat(KV_FileName(sondrel_test::ProgramText(doc).c_str()), folder, "Sample",
+                                       SampleUID);
     std::ofstream(dtd) << Std(KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String()));
     EXPECT_EQ(sondrel_test::XmllintStatus(doc, dtd), 0);
     // And the validator refuses what our loader refuses.
@@ -345,10 +351,11 @@ TEST(KVXREG_Document, IntegersBeyondTheirTypeAreDamageNotSaturated) {
     std::ofstream(file) << head << "<folder name='f'>\n<int64 name='a' value='-99999999999999999999'/>\n"
                         << "</folder></registry>\n";
     try {
-        KVXREG_LoadFolderFromFileInXMLFormat(KV_FileName(file.c_str()), target, "Sample", SampleUID);
+        KVXREG_LoadFolderFromFileInXMLFormat(KV_FileName(sondrel_test::ProgramText(file).c_str()), target,
+                                             "Sample", SampleUID);
         ADD_FAILURE() << "loaded";
     } catch (const KV_AbstractTextStreamParserException &e) {
-        EXPECT_EQ(Std(e.GetSourceFileName().GetPathName()), file);
+        EXPECT_EQ(Std(e.GetSourceFileName().GetPathName()), sondrel_test::ProgramText(file));
         EXPECT_EQ(e.GetSourceLine(), 3);
     }
     EXPECT_EQ(target.GetNumItems(), 0);
@@ -422,8 +429,7 @@ TEST(KVXREG_Detection, FileLoadChecks) {
     KV_RegistryFolder target;
     KV_SetInt32(&target, "Old", 1);
     try {
-        KVXREG_LoadFolderFromFileInXMLFormat(KV_FileName(dir.File("none.xml").c_str()), target, "Sample",
-                                             SampleUID);
+        KVXREG_LoadFolderFromFileInXMLFormat(dir.Named("none.xml"), target, "Sample", SampleUID);
         ADD_FAILURE();
     } catch (const KV_Exception &e) {
         EXPECT_EQ(Std(e.GetName()), "File does not exist");
@@ -431,26 +437,23 @@ TEST(KVXREG_Detection, FileLoadChecks) {
     EXPECT_EQ(target.GetNumItems(), 0);
     std::ofstream(dir.File("other.xml")) << "<registry type='Sample' type_id='0'/>";
     try {
-        KVXREG_LoadFolderFromFileInXMLFormat(KV_FileName(dir.File("other.xml").c_str()), target, "Sample",
-                                             SampleUID);
+        KVXREG_LoadFolderFromFileInXMLFormat(dir.Named("other.xml"), target, "Sample", SampleUID);
         ADD_FAILURE();
     } catch (const KV_Exception &e) {
         EXPECT_EQ(Std(e.GetName()), "Wrong file type");
-        EXPECT_EQ(Std(e.GetDescription()),
-                  "The file \"" + dir.File("other.xml") + "\" does not appear to be a Sample file.");
+        EXPECT_EQ(Std(e.GetDescription()), "The file \"" + sondrel_test::ProgramText(dir.File("other.xml")) +
+                                               "\" does not appear to be a Sample file.");
     }
     // Saving replaces an existing file whole, and leaves no temporary file behind.
     std::ofstream(dir.File("good.xml")) << std::string(100000, 'x');
-    KVXREG_SaveFolderToFileInXMLFormat(KV_FileName(dir.File("good.xml").c_str()), RichFolder(), "Sample",
-                                       SampleUID);
+    KVXREG_SaveFolderToFileInXMLFormat(dir.Named("good.xml"), RichFolder(), "Sample", SampleUID);
     EXPECT_EQ(std::filesystem::file_size(dir.File("good.xml")),
               static_cast<uintmax_t>(Save(RichFolder()).GetLength()));
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(dir.Path), std::filesystem::directory_iterator()),
         2);
-    EXPECT_TRUE(KVXREG_FileContainsRegistryDocument(KV_FileName(dir.File("good.xml").c_str()), SampleUID));
-    KVXREG_LoadFolderFromFileInXMLFormat(KV_FileName(dir.File("good.xml").c_str()), target, "Sample",
-                                         SampleUID);
+    EXPECT_TRUE(KVXREG_FileContainsRegistryDocument(dir.Named("good.xml"), SampleUID));
+    KVXREG_LoadFolderFromFileInXMLFormat(dir.Named("good.xml"), target, "Sample", SampleUID);
     EXPECT_EQ(KV_GetInt32(&target, "Int", 0), -2147483647 - 1);
 }
 

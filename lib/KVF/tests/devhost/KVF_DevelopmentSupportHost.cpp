@@ -14,6 +14,7 @@
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_InitializationService.h"
 #include "KV_Registry.h"
+#include "SondrelProgramText.h"
 
 #include <w32_commdlg_functions.h>
 #include <w32_kernel.h>
@@ -36,9 +37,13 @@ class HostApplication : public KVF_Application {
 
 bool QuitWhenStarted = false;
 
+// A file beside the program, as the system names it.
+std::string BesideProgram(const std::string &name) {
+    return sondrel_test::SystemText(KV_GetApplicationMetrics()->GetHomeDirectory().GetCharPtr()) + "/" + name;
+}
+
 void ReportAndQuit() {
-    std::ofstream report(std::string(KV_GetApplicationMetrics()->GetHomeDirectory().GetCharPtr()) +
-                         "/HostReport.txt");
+    std::ofstream report(BesideProgram("HostReport.txt"));
     KVF_HelpDialogBox *help = KVF_HelpDialogBox::GetCurrent();
     report << "help " << (help ? "open " : "closed") << (help ? help->GetTitle().GetCharPtr() : "") << "\n";
     PostMessageA(TheApplication.GetMainWindow()->GetWindowHandle(), WM_CLOSE, 0, 0);
@@ -49,8 +54,7 @@ void ReadHostFile(KV_InitializationService::StageType stage) {
         ReportAndQuit();
     if (stage != KV_InitializationService::Stage_InitializePackage)
         return;
-    std::ifstream in(std::string(KV_GetApplicationMetrics()->GetHomeDirectory().GetCharPtr()) +
-                     "/DevelopmentSupportHost.txt");
+    std::ifstream in(BesideProgram("DevelopmentSupportHost.txt"));
     KV_RegistryFolder *folder =
         KV_AppConfigRegistry_GetNamedTopicConfigFolder(KVF_DevelopmentSupportSettings::TopicName);
     for (std::string line; std::getline(in, line);) {
@@ -59,8 +63,9 @@ void ReadHostFile(KV_InitializationService::StageType stage) {
         words >> verb >> key;
         std::string value;
         std::getline(words >> std::ws, value);
+        // The tests write the file in the system's UTF-8; the settings hold the program's text.
         if (verb == "setting")
-            KV_SetString(folder, key.c_str(), value.c_str());
+            KV_SetString(folder, key.c_str(), sondrel_test::ProgramText(value).c_str());
         if (verb == "quit")
             QuitWhenStarted = true;
         if (verb == "print") {

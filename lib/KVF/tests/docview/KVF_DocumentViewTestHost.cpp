@@ -34,6 +34,7 @@
 #include "KVF_WindowBorderGlyph.h"
 #include "KV_ErrorReport.h"
 #include "KV_InitializationService.h"
+#include "SondrelProgramText.h"
 
 #include <w32_commdlg_functions.h>
 #include <w32_gdi_functions.h>
@@ -289,6 +290,6 @@ int main() {
     notedoc::LogFile() = BesideProgram("events.txt");
     KV_InitializationService::Register(&NoteStageDone);
     KV_ReportError_RegisterCallbackFun(&NoteError);
-    W32SI_SetPrintOutputFolder(BesideProgram("").c_str());
+    W32SI_SetPrintOutputFolder(sondrel_test::ProgramText(BesideProgram("")).c_str());
     return TheProgram.Run(&RunNextStep);
 }

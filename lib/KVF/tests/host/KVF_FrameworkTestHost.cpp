@@ -36,6 +36,7 @@
 #include "KV_DesktopFolders.h"
 #include "KV_InitializationService.h"
 #include "KV_Registry.h"
+#include "SondrelProgramText.h"
 
 #include <w32_kernel.h>
 #include <w32_user_api.h>
@@ -203,7 +204,7 @@ void RunNextStep(void *) {
             KVF_PLUGIN_InsureAppConfigRegistrySaved();
         else if (step == "snapshot")
             CopyFileA((KV_GetConfigurationDirectory() + "Framework Test Host.cfg").GetCharPtr(),
-                      BesideProgram("snapshot.cfg").c_str(), FALSE);
+                      sondrel_test::ProgramText(BesideProgram("snapshot.cfg")).c_str(), FALSE);
         else if (step == "report")
             Report();
         else if (step == "help-menu")

@@ -4,6 +4,7 @@
 #include "KVF_TopLevelGlyph.h"
 #include "KVF_Window.h"
 
+#include "SondrelProgramText.h"
 #include <w32_kernel.h>
 
 #include <cstdlib>
@@ -17,7 +18,7 @@ int TestHostProgram::Run(W32SI_IdleProc nextStep) {
 }
 
 std::string BesideProgram(const std::string &name) {
-    return std::string(KV_GetApplicationMetrics()->GetHomeDirectory().GetCharPtr()) + name;
+    return sondrel_test::SystemText(KV_GetApplicationMetrics()->GetHomeDirectory().GetCharPtr()) + name;
 }
 
 std::vector<std::string> &ScriptLines() {

@@ -38,7 +38,8 @@ private:
     KVF_Application TheApplication;
 };
 
-// The path of a file in the program's own folder.
+// The path of a file in the program's own folder, as the system names it (for the streams; the
+// programs' own functions take it through sondrel_test::ProgramText).
 std::string BesideProgram(const std::string &name);
 
 // The script's non-empty lines, in order.
