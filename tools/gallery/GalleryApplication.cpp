@@ -10,11 +10,11 @@
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_InitializationService.h"
+#include "KV_Utf8Text.h"
 
 #include <w32_commdlg_functions.h>
 #include <w32_kernel.h>
 #include <w32_user_api.h>
-#include <w32si_codepage.h>
 
 #include <cstdio>
 #include <string>
@@ -98,7 +98,7 @@ HWND MainWindowHandle() {
 // The program's names are in its code page; the picture writer and the C streams take the
 // system's, and the lines it prints are read as the system's UTF-8.
 std::string SystemText(const KV_String &text) {
-    return W32SI_CodePageToUtf8(std::string_view(text.GetCharPtr(), size_t(text.GetLength())));
+    return KV_CodePageTextToUtf8(text).GetCharPtr();
 }
 
 // Writes a picture of a part of the screen (the whole screen without one) as NAME.png.
