@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,9 +86,11 @@ std::string OutputFilesText() {
 TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) {
     SKIP_UNLESS_FRESH_PROCESS();
     static ExportPersonality personality;
-    // A configuration an earlier run stored would stand in for the defaults.
+    // A configuration an earlier run stored would stand in for the defaults: this run keeps its
+    // own, in its fresh folder.
     fs::remove(fs::read_symlink("/proc/self/exe").parent_path() / "Generic Application.cfg");
     const std::string folder = Folder("export-to-gis");
+    setenv("XDG_CONFIG_HOME", (sondrel_test::SystemPath(folder) / "config").c_str(), 1);
     WriteLayers(folder);
     const std::string out = folder + "/out";
     fs::create_directories(sondrel_test::SystemPath(out));
