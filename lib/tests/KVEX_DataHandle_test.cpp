@@ -31,7 +31,7 @@ public:
     }
     void ReadDataFromFile(const KV_FileName &name, Document &data, DocumentFormat &format) override {
         ++Reads;
-        std::ifstream in(Str(name.GetPathName()), std::ios::binary);
+        std::ifstream in(sondrel_test::SystemPath(Str(name.GetPathName())), std::ios::binary);
         std::string version;
         std::getline(in, version);
         if (version != "v1" && version != "v2")
@@ -42,8 +42,9 @@ public:
     void WriteDataToFile(const KV_FileName &name, const Document &data,
                          const DocumentFormat &format) override {
         Writes.push_back(Str(name.GetFileName()));
-        std::ofstream(Str(name.GetPathName()), std::ios::binary) << "v" << format.Version << "\n"
-                                                                 << data.Text;
+        std::ofstream(sondrel_test::SystemPath(Str(name.GetPathName())), std::ios::binary)
+            << "v" << format.Version << "\n"
+            << data.Text;
     }
     void InitializeNewInstance(Instance *instance) override { instance->Data.Text = "(new)"; }
     void RespondToDataAccess(Instance *) override { ++Accesses; }
@@ -69,7 +70,7 @@ protected:
     }
     void TearDown() override { KV_SetErrorReportFunctionToStandardInteractive(); }
 
-    KV_FileName Name(const std::string &name) const { return KV_FileName(Folder.Path(name).c_str()); }
+    KV_FileName Name(const std::string &name) const { return KV_FileName(Folder.ProgramPath(name).c_str()); }
     void Write(const std::string &name, const std::string &text) const {
         std::ofstream(Folder.Path(name), std::ios::binary) << text;
     }

@@ -8,7 +8,7 @@
 
 TEST(KVLOW_SHELLAPI, AFailedOpenIsReported) {
     TemporaryFolder folder;
-    const std::string missing = folder.Path("missing.pdf");
+    const std::string missing = folder.ProgramPath("missing.pdf");
     EXPECT_EQ(DescribeFailure([&] {
                   KVLOW_SHELLAPI::ShellExecuteA(nullptr, "open", missing.c_str(), nullptr, nullptr,
                                                 SW_SHOWNORMAL);

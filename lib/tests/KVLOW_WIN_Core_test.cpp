@@ -68,7 +68,7 @@ TEST(KVLOW_WIN_CoreDeathTest, FatalMethodEndsTheProgram) {
 
 TEST(KVLOW_WINBASE, SpecialFailureTests) {
     TemporaryFolder folder;
-    const std::string name = folder.Path("short.bin");
+    const std::string name = folder.ProgramPath("short.bin");
     EXPECT_THROW(
         KVLOW_WINBASE::CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
         KV_Exception);
@@ -89,7 +89,7 @@ TEST(KVLOW_WINBASE, SpecialFailureTests) {
     KVLOW_WINBASE::CloseHandle(h);
 
     WIN32_FIND_DATAA data;
-    const std::string pattern = folder.Path("*.bin");
+    const std::string pattern = folder.ProgramPath("*.bin");
     HANDLE find = KVLOW_WINBASE::FindFirstFileA(pattern.c_str(), &data);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
     EXPECT_EQ(KVLOW_WINBASE::FindNextFileA(find, &data), FALSE);
@@ -103,8 +103,8 @@ TEST(KVLOW_WINBASE, SpecialFailureTests) {
         EXPECT_EQ(e.GetDescription(), "Buffer too small");
     }
     EXPECT_EQ(KVLOW_WINBASE::GetFullPathName_PartialErrorChecking("", sizeof small, small, nullptr), 0u);
-    EXPECT_EQ(KVLOW_WINBASE::DeleteFile_DoNotThrowException(folder.Path("missing").c_str()), FALSE);
-    EXPECT_THROW(KVLOW_WINBASE::DeleteFileA(folder.Path("missing").c_str()), KV_Exception);
+    EXPECT_EQ(KVLOW_WINBASE::DeleteFile_DoNotThrowException(folder.ProgramPath("missing").c_str()), FALSE);
+    EXPECT_THROW(KVLOW_WINBASE::DeleteFileA(folder.ProgramPath("missing").c_str()), KV_Exception);
 }
 
 TEST(KVLOW_WIN_Core, InstanceHandle) {
@@ -139,7 +139,7 @@ TEST(KVLOW_WIN_Core, OptionBitZeroLeavesTheLogUnflushed) {
     const KV_StreamSink saved = debugSink->FileSink;
     debugSink->FileSink = KV_StreamSink(new FlushCountingSinkReference(&flushes));
     TemporaryFolder folder;
-    EXPECT_THROW(KVLOW_WINBASE::CreateFileA(folder.Path("none/x").c_str(), GENERIC_READ, 0, nullptr,
+    EXPECT_THROW(KVLOW_WINBASE::CreateFileA(folder.ProgramPath("none/x").c_str(), GENERIC_READ, 0, nullptr,
                                             OPEN_EXISTING, 0, nullptr),
                  KV_Exception);
     EXPECT_EQ(flushes, 0);

@@ -6,6 +6,7 @@
 #include "KV_DebugLog.h"
 #include "KV_Exception.h"
 #include "KV_String.h"
+#include "SondrelProgramText.h"
 
 #include <filesystem>
 #include <functional>
@@ -43,12 +44,17 @@ inline std::string Str(const KV_String &s) {
 // The name and description of the KV_Exception that f throws, as "name|description".
 std::string DescribeFailure(const std::function<void()> &f);
 
-// A fresh, empty folder for one test, removed afterwards.
+// A fresh, empty folder for one test, removed afterwards. Path() names a file in it as the system
+// does, for std::filesystem, the streams, the environment and child processes; ProgramPath() as
+// the programs do (their code page), for the programs' own functions and their messages.
 class TemporaryFolder {
 public:
     TemporaryFolder();
     ~TemporaryFolder();
     std::string Path(const std::string &name) const { return (Folder / name).string(); }
+    std::string ProgramPath(const std::string &name) const {
+        return sondrel_test::ProgramPath(Folder / name);
+    }
 
 private:
     std::filesystem::path Folder;

@@ -318,9 +318,9 @@ TEST(KV_FreeFormatTextStreamParser, CustomWhitespace) {
 
 TEST(KV_AbstractTextStreamParser, FilesNameThemselvesInErrors) {
     TemporaryFolder folder;
-    const std::string path = folder.Path("input.txt");
+    const std::string path = folder.ProgramPath("input.txt");
     {
-        std::ofstream out(path, std::ios::binary);
+        std::ofstream out(folder.Path("input.txt"), std::ios::binary);
         out << "one\ntwo";
     }
     for (uint32_t options : {0u, uint32_t{Parser::Option_LoadFileIntoString}}) {
@@ -340,6 +340,6 @@ TEST(KV_AbstractTextStreamParser, FilesNameThemselvesInErrors) {
         }
     }
     EXPECT_FALSE(DescribeFailure([&] {
-                     Parser missing(KV_FileName(folder.Path("none.txt").c_str()), KV_String(), 0);
+                     Parser missing(KV_FileName(folder.ProgramPath("none.txt").c_str()), KV_String(), 0);
                  }).empty());
 }

@@ -122,7 +122,7 @@ TEST(KV_BinaryStreamParser, DamagedInputRaisesAnErrorAndReadsNothingOutside) {
 
 TEST(KV_BinaryStreamParser, FileSourcesReportAReadPastTheEnd) {
     TemporaryFolder folder;
-    const KV_String name = folder.Path("two.bin").c_str();
+    const KV_String name = folder.ProgramPath("two.bin").c_str();
     KV_SaveStringAsFile(KV_String("\x01\x02", 2), name);
     for (const uint32_t options : {0u, 2u}) {
         KV_BinaryStreamParser p(KV_CreateFileStreamSource(name, options));

@@ -114,9 +114,9 @@ TEST(KV_CommandLine, ErrorsNameTheOptionAndItsBounds) {
 
 TEST(KV_CommandLine, ResponseFilesAreReadInPlace) {
     TemporaryFolder folder;
-    const std::string inner = folder.Path("inner.txt"), outer = folder.Path("outer.txt");
-    std::ofstream(inner) << "-Pair\r\n  r s\n";
-    std::ofstream(outer) << "-Output from-file -@ \"" << inner << "\"";
+    const std::string inner = folder.ProgramPath("inner.txt"), outer = folder.ProgramPath("outer.txt");
+    std::ofstream(folder.Path("inner.txt")) << "-Pair\r\n  r s\n";
+    std::ofstream(folder.Path("outer.txt")) << "-Output from-file -@ \"" << inner << "\"";
     EXPECT_EQ(Parse("-Output typed -@ \"" + outer + "\""), "no exception");
     EXPECT_EQ(Str(Output.GetFirstParameterText()), "from-file");
     EXPECT_EQ(Str(Pair.GetFirstParameterText()), "r");

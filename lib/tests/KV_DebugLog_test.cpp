@@ -49,9 +49,10 @@ TEST(KV_DebugLogDeathTest, TheLogFileLiesInTheStateFolderBetweenInitAndDeinit) {
             KV_InitializeDebuggingSupport();
             KV_Log << "during " << token.c_str() << nl;
             const KV_FileName name = KV_GetDebugStreamSinkReference()->GetFileName();
-            KV_SaveStringAsFile(
-                name.GetPathName(),
-                KV_String((sondrel_test::TemporaryFolder() + "/kv_debuglog_name_" + token).c_str()));
+            KV_SaveStringAsFile(name.GetPathName(),
+                                KV_String(sondrel_test::ProgramText(sondrel_test::TemporaryFolder() +
+                                                                    "/kv_debuglog_name_" + token)
+                                              .c_str()));
             const bool fatal = KV_GetBadAssertAction() == KV_BadAssertAction_FatalError;
             KV_DeinitializeDebuggingSupport();
             std::exit(fatal && KV_GetBadAssertAction() == KV_BadAssertAction_MessageBox ? 0 : 3);
@@ -60,8 +61,8 @@ TEST(KV_DebugLogDeathTest, TheLogFileLiesInTheStateFolderBetweenInitAndDeinit) {
     const std::string nameFile = sondrel_test::TemporaryFolder() + "/kv_debuglog_name_" + token;
     const std::string logName = ReadFile(nameFile);
     std::remove(nameFile.c_str());
-    EXPECT_EQ(logName, state.Path("state/sondrel/KV_tests.log"));
-    const std::string text = ReadFile(logName);
+    EXPECT_EQ(logName, state.ProgramPath("state/sondrel/KV_tests.log"));
+    const std::string text = ReadFile(sondrel_test::SystemText(logName));
     EXPECT_EQ(text.rfind("\nDebugging Log\n\n\n", 0), 0u);
     EXPECT_NE(text.find("during " + token), std::string::npos);
     EXPECT_EQ(text.find("before " + token), std::string::npos);

@@ -50,7 +50,7 @@ TEST(KV_DeveloperTest, BinaryDataDumps) {
 TEST(KV_DeveloperTest, DebugCopyOfAFile) {
     TemporaryFolder folder;
     std::ofstream(folder.Path("raw.bin"), std::ios::binary) << "x\ny";
-    KV_CreateDebugFormatCopyOfBinaryDataFile(KV_FileName(folder.Path("raw.bin").c_str()), "txt",
+    KV_CreateDebugFormatCopyOfBinaryDataFile(KV_FileName(folder.ProgramPath("raw.bin").c_str()), "txt",
                                              KV_DebugFormatBinaryData_EscapedText);
     std::ifstream in(folder.Path("raw.txt"));
     std::string copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

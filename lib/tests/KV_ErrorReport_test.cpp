@@ -87,9 +87,11 @@ TEST(KV_ErrorReport, TheBatchBlockFramesTheLevelWithAsterisks) {
 
 TEST(KV_ErrorReportDeathTest, InBatchModeAWarningIsFatalAndWritesTheFlagFile) {
     TemporaryFolder folder;
-    const std::string flag = folder.Path("flag.txt");
+    // The option names the flag file as the programs do; the test looks at it as the system does.
+    const std::string flag = folder.ProgramPath("flag.txt");
+    const std::filesystem::path flagFile = folder.Path("flag.txt");
     const std::string marker = folder.Path("callback.txt");
-    std::ofstream(flag) << "left by an earlier run";
+    std::ofstream(flagFile) << "left by an earlier run";
     EXPECT_EXIT(
         {
             KV_CommandLineParser::ParseCommandLineText(
@@ -98,17 +100,17 @@ TEST(KV_ErrorReportDeathTest, InBatchModeAWarningIsFatalAndWritesTheFlagFile) {
             KV_ReportError_RegisterCallbackFun(&CountingCallback);
             KV_SetErrorReportFunction(&RecordingReportFun);
             KV_EnterBatchErrorMode();
-            if (std::filesystem::exists(flag))
+            if (std::filesystem::exists(flagFile))
                 std::exit(5);
-            std::ofstream(flag) << "written after entering";
+            std::ofstream(flagFile) << "written after entering";
             KV_EnterBatchErrorMode();
-            if (!std::filesystem::exists(flag))
+            if (!std::filesystem::exists(flagFile))
                 std::exit(6);
             KV_ReportError("Export failed", "The plot could not be exported.", KV_ReportErrorLevel_Warning);
             std::exit(7);
         },
         testing::ExitedWithCode(1), "");
-    const std::string text = ReadFile(flag);
+    const std::string text = ReadFile(flagFile);
     EXPECT_EQ(text.rfind("An error occurred while running ", 0), 0u) << text;
     EXPECT_NE(text.find("\n\nError Message:\n\nThe plot could not be exported.\n"), std::string::npos);
     EXPECT_NE(text.find("\n\nCommand Line:\n\n    "), std::string::npos);

@@ -27,8 +27,8 @@ std::string ReadFile(const std::string &path) {
 
 std::string CallbackFile;
 void RecordingCallback(const KV_String &message, const KV_String &additional) {
-    std::ofstream(CallbackFile) << Str(message) << "|"
-                                << (Str(additional).find("F A T A L") != std::string::npos);
+    std::ofstream(sondrel_test::SystemPath(CallbackFile))
+        << Str(message) << "|" << (Str(additional).find("F A T A L") != std::string::npos);
 }
 void ThrowingCallback(const KV_String &, const KV_String &) {
     throw KV_Exception("x", "y");

@@ -153,7 +153,7 @@ TEST(KV_FileName, TheExecutableNamesTheTestProgram) {
 
 TEST(KV_FileName, FileFormsOfTheWholeFileHelpers) {
     TemporaryFolder folder;
-    const KV_FileName name(folder.Path("t.txt").c_str());
+    const KV_FileName name(folder.ProgramPath("t.txt").c_str());
     KV_SaveStringAsFile("one\n", name);
     KV_AppendStringToFile("two", name);
     EXPECT_EQ(Str(KV_LoadFileIntoString(name)), "one\ntwo");
@@ -162,5 +162,5 @@ TEST(KV_FileName, FileFormsOfTheWholeFileHelpers) {
         out << "three";
     }
     EXPECT_EQ(Str(KV_LoadFileIntoString(name)), "three");
-    EXPECT_EQ(Str(KV_LoadFileIntoString(folder.Path("t.txt").c_str())), "three");
+    EXPECT_EQ(Str(KV_LoadFileIntoString(folder.ProgramPath("t.txt").c_str())), "three");
 }

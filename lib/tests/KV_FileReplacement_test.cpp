@@ -49,9 +49,9 @@ const std::string NewBytes("new\0bytes\r\n", 11);
 
 // Replaces the file with NewBytes, through the sink or by the temporary file's name.
 void ReplaceWithNewBytes(const fs::path &target, const KV_FileReplacementOptions &options, bool byName) {
-    KV_FileReplacement replacement(target.c_str(), options);
+    KV_FileReplacement replacement(sondrel_test::ProgramPath(target).c_str(), options);
     if (byName)
-        WriteBytes(Str(replacement.GetTemporaryName()), NewBytes);
+        WriteBytes(sondrel_test::SystemPath(Str(replacement.GetTemporaryName())), NewBytes);
     else
         replacement.OpenSink().Put(NewBytes.data(), static_cast<int32_t>(NewBytes.size()));
     ASSERT_TRUE(replacement.Replace());
@@ -155,10 +155,12 @@ TEST(KV_FileReplacement, ALinkIsFollowedToTheFileItNamesWhichIsReplacedAndTheLin
             WriteBytes(real, "old");
         for (const auto &[link, names] : c.Links)
             fs::create_symlink(names[0] == '/' ? (root / names.substr(1)).string() : names, root / link);
-        KV_FileReplacement replacement((root / "case.dat").c_str());
-        EXPECT_EQ(Str(replacement.GetTargetName()), real.string());
-        EXPECT_EQ(fs::path(Str(replacement.GetTemporaryName())).parent_path(), shelf);
-        EXPECT_EQ(Str(KV_FileReplacement::GetFinalTarget((root / "case.dat").c_str())), real.string());
+        KV_FileReplacement replacement(sondrel_test::ProgramPath(root / "case.dat").c_str());
+        EXPECT_EQ(Str(replacement.GetTargetName()), sondrel_test::ProgramPath(real));
+        EXPECT_EQ(sondrel_test::SystemPath(Str(replacement.GetTemporaryName())).parent_path(), shelf);
+        EXPECT_EQ(
+            Str(KV_FileReplacement::GetFinalTarget(sondrel_test::ProgramPath(root / "case.dat").c_str())),
+            sondrel_test::ProgramPath(real));
         replacement.OpenSink().Put(NewBytes.data(), static_cast<int32_t>(NewBytes.size()));
         ASSERT_TRUE(replacement.Replace());
         EXPECT_EQ(FileBytes(real), NewBytes);
@@ -178,8 +180,8 @@ TEST(KV_FileReplacement, ALoopOfLinksIsRefusedAndNothingIsWritten) {
     const fs::path a = folder.Path("a.dat"), b = folder.Path("b.dat");
     fs::create_symlink("b.dat", a);
     fs::create_symlink("a.dat", b);
-    EXPECT_EQ(DescribeFailure([&] { KV_FileReplacement replacement(a.c_str()); }),
-              "Error occurred while opening file|The file \"" + a.string() +
+    EXPECT_EQ(DescribeFailure([&] { KV_FileReplacement replacement(sondrel_test::ProgramPath(a).c_str()); }),
+              "Error occurred while opening file|The file \"" + sondrel_test::ProgramPath(a) +
                   "\" could not be opened for output.");
     EXPECT_EQ(Entries(folder.Path("")), (std::vector<std::string>{"a.dat", "b.dat"}));
 }
@@ -190,12 +192,12 @@ TEST(KV_FileReplacement, AFailedOrAbandonedReplacementLeavesTheTargetAsItWas) {
     const fs::path target = folder.Path("kept.dat");
     WriteBytes(target, "old");
     {
-        KV_FileReplacement abandoned(target.c_str());
+        KV_FileReplacement abandoned(sondrel_test::ProgramPath(target).c_str());
         abandoned.OpenSink().Put("half", 4);
     }
     {
-        KV_FileReplacement abandoned(target.c_str());
-        WriteBytes(Str(abandoned.GetTemporaryName()), "half");
+        KV_FileReplacement abandoned(sondrel_test::ProgramPath(target).c_str());
+        WriteBytes(sondrel_test::SystemPath(Str(abandoned.GetTemporaryName())), "half");
         abandoned.Abandon();
         EXPECT_FALSE(abandoned.Replace());
     }
@@ -206,7 +208,7 @@ TEST(KV_FileReplacement, AFailedOrAbandonedReplacementLeavesTheTargetAsItWas) {
     fs::create_directories(folder.Path("folder.dat"));
     const Flushes before;
     {
-        KV_FileReplacement refused(folder.Path("folder.dat").c_str());
+        KV_FileReplacement refused(folder.ProgramPath("folder.dat").c_str());
         refused.OpenSink().Put("x", 1);
         EXPECT_FALSE(refused.Replace());
     }
@@ -218,12 +220,13 @@ TEST(KV_FileReplacement, AFailedOrAbandonedReplacementLeavesTheTargetAsItWas) {
     WriteBytes(folder.Path("kept.dat.temp_save"), "someone else's");
     KV_FileReplacementOptions fixed;
     fixed.TemporarySuffix = ".temp_save";
-    EXPECT_EQ(DescribeFailure([&] { KV_FileReplacement taken(target.c_str(), fixed); }),
-              "Error occurred while opening file|The file \"" + target.string() +
-                  "\" could not be opened for output.");
+    EXPECT_EQ(
+        DescribeFailure([&] { KV_FileReplacement taken(sondrel_test::ProgramPath(target).c_str(), fixed); }),
+        "Error occurred while opening file|The file \"" + sondrel_test::ProgramPath(target) +
+            "\" could not be opened for output.");
     EXPECT_EQ(FileBytes(folder.Path("kept.dat.temp_save")), "someone else's");
-    EXPECT_EQ(DescribeFailure([&] { KV_FileReplacement none(folder.Path("none/x.dat").c_str()); }),
-              "Error occurred while opening file|The file \"" + folder.Path("none/x.dat") +
+    EXPECT_EQ(DescribeFailure([&] { KV_FileReplacement none(folder.ProgramPath("none/x.dat").c_str()); }),
+              "Error occurred while opening file|The file \"" + folder.ProgramPath("none/x.dat") +
                   "\" could not be opened for output.");
 }
 
@@ -234,7 +237,7 @@ TEST(KV_FileReplacement, NothingInTheScratchFolderIsFlushed) {
     const fs::path scratch = folder.Path("run"), kept = folder.Path("kept");
     fs::create_directories(scratch / "tessam");
     fs::create_directories(kept);
-    W32SI_SetScratchFolder(scratch.c_str());
+    W32SI_SetScratchFolder(sondrel_test::ProgramPath(scratch).c_str());
     Flushes before;
     ReplaceWithNewBytes(scratch / "tessam" / "grid.grd", {}, false);
     EXPECT_EQ(before.FilesSince(), 0u);

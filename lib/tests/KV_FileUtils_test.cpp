@@ -39,55 +39,57 @@ TEST(KV_FileUtils, ExistenceOfFilesAndFolders) {
     Write(folder.Path("f.txt"), "x");
     fs::create_directories(folder.Path("d"));
     const KV_String before = KV_FileUtils::GetCurrentDirectoryA();
-    EXPECT_TRUE(KV_FileUtils::FileExists(K(folder.Path("f.txt"))));
-    EXPECT_TRUE(KV_FileUtils::FileExists(K(folder.Path("F.TXT"))));
-    EXPECT_FALSE(KV_FileUtils::FileExists(K(folder.Path("d"))));
+    EXPECT_TRUE(KV_FileUtils::FileExists(K(folder.ProgramPath("f.txt"))));
+    EXPECT_TRUE(KV_FileUtils::FileExists(K(folder.ProgramPath("F.TXT"))));
+    EXPECT_FALSE(KV_FileUtils::FileExists(K(folder.ProgramPath("d"))));
     EXPECT_FALSE(KV_FileUtils::FileExists(KV_FileName()));
-    EXPECT_FALSE(KV_FileUtils::FileExists(K(folder.Path("none"))));
-    EXPECT_TRUE(KV_FileUtils::DirectoryExists(K(folder.Path("d"))));
-    EXPECT_TRUE(KV_FileUtils::DirectoryExists(K(folder.Path("d") + "/")));
-    EXPECT_TRUE(KV_FileUtils::DirectoryExists(K(folder.Path("d") + "\\")));
-    EXPECT_FALSE(KV_FileUtils::DirectoryExists(K(folder.Path("f.txt"))));
+    EXPECT_FALSE(KV_FileUtils::FileExists(K(folder.ProgramPath("none"))));
+    EXPECT_TRUE(KV_FileUtils::DirectoryExists(K(folder.ProgramPath("d"))));
+    EXPECT_TRUE(KV_FileUtils::DirectoryExists(K(folder.ProgramPath("d") + "/")));
+    EXPECT_TRUE(KV_FileUtils::DirectoryExists(K(folder.ProgramPath("d") + "\\")));
+    EXPECT_FALSE(KV_FileUtils::DirectoryExists(K(folder.ProgramPath("f.txt"))));
     EXPECT_EQ(Str(KV_FileUtils::GetCurrentDirectoryA()), Str(before));
-    EXPECT_TRUE(KV_FileUtils::CanBeOpenedForReading(K(folder.Path("f.txt"))));
-    EXPECT_FALSE(KV_FileUtils::CanBeOpenedForReading(K(folder.Path("none"))));
-    EXPECT_EQ(KV_FileUtils::GetFileSize(K(folder.Path("f.txt"))), 1);
+    EXPECT_TRUE(KV_FileUtils::CanBeOpenedForReading(K(folder.ProgramPath("f.txt"))));
+    EXPECT_FALSE(KV_FileUtils::CanBeOpenedForReading(K(folder.ProgramPath("none"))));
+    EXPECT_EQ(KV_FileUtils::GetFileSize(K(folder.ProgramPath("f.txt"))), 1);
     EXPECT_NE(DescribeFailure([&] {
-                  KV_FileUtils::GetFileSize(K(folder.Path("none")));
+                  KV_FileUtils::GetFileSize(K(folder.ProgramPath("none")));
               }).find("This error occurred while attempting to determine the size of file"),
               std::string::npos);
 }
 
 TEST(KV_FileUtils, DeletingFilesAndTrees) {
     TemporaryFolder folder;
-    KV_FileUtils::SafeDelete(KV_FileName(K(folder.Path("none"))));
+    KV_FileUtils::SafeDelete(KV_FileName(K(folder.ProgramPath("none"))));
     const std::string failure = DescribeFailure(
-        [&] { KV_FileUtils::Delete(K(folder.Path("none")), KV_FileUtils::ActionIfError_Throw); });
+        [&] { KV_FileUtils::Delete(K(folder.ProgramPath("none")), KV_FileUtils::ActionIfError_Throw); });
     EXPECT_EQ(failure.rfind("Function DeleteFile Failed|", 0), 0u) << failure;
     EXPECT_NE(failure.find("This error occurred while attempting to delete the file"), std::string::npos);
 
     Write(folder.Path("tree/a.txt"), "a");
     Write(folder.Path("tree/sub/b.txt"), "b");
     Write(folder.Path("tree/sub/deeper/c.txt"), "c");
-    KV_FileUtils::DeleteTree(K(folder.Path("tree")), KV_FileUtils::ActionIfError_Throw);
+    KV_FileUtils::DeleteTree(K(folder.ProgramPath("tree")), KV_FileUtils::ActionIfError_Throw);
     EXPECT_FALSE(fs::exists(folder.Path("tree")));
     EXPECT_EQ(DescribeFailure([&] {
-                  KV_FileUtils::DeleteTree(K(folder.Path("tree")), KV_FileUtils::ActionIfError_Throw);
+                  KV_FileUtils::DeleteTree(K(folder.ProgramPath("tree")), KV_FileUtils::ActionIfError_Throw);
               }),
-              "Directory does not exist|Cannot delete nonexistent directory \"" + folder.Path("tree") + "\"");
+              "Directory does not exist|Cannot delete nonexistent directory \"" + folder.ProgramPath("tree") +
+                  "\"");
     Write(folder.Path("t2/x/y.txt"), "y");
-    KV_FileUtils::SafeDelete(K(folder.Path("t2")));
+    KV_FileUtils::SafeDelete(K(folder.ProgramPath("t2")));
     EXPECT_FALSE(fs::exists(folder.Path("t2")));
 }
 
 TEST(KV_FileUtils, FolderChainsAreCreatedPartByPart) {
     TemporaryFolder folder;
-    KV_FileUtils::CreateDirectoryChain(K(folder.Path("a/b\\c/")), KV_FileUtils::ActionIfError_Throw);
+    KV_FileUtils::CreateDirectoryChain(K(folder.ProgramPath("a/b\\c/")), KV_FileUtils::ActionIfError_Throw);
     EXPECT_TRUE(fs::is_directory(folder.Path("a/b/c")));
-    KV_FileUtils::SafeCreateDirectory(K(folder.Path("a/b/c")));
+    KV_FileUtils::SafeCreateDirectory(K(folder.ProgramPath("a/b/c")));
     // A doubled separator marks a server name, which is never created.
     const std::string failure = DescribeFailure([&] {
-        KV_FileUtils::CreateDirectoryChain(K(folder.Path("n/m//o")), KV_FileUtils::ActionIfError_Throw);
+        KV_FileUtils::CreateDirectoryChain(K(folder.ProgramPath("n/m//o")),
+                                           KV_FileUtils::ActionIfError_Throw);
     });
     EXPECT_FALSE(fs::exists(folder.Path("n/m")));
     EXPECT_TRUE(fs::is_directory(folder.Path("n")));
@@ -101,10 +103,10 @@ TEST(KV_FileUtils, AFolderAnotherProgramMakesAtTheSameTimeIsNoError) {
     TemporaryFolder folder;
     KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_FatalError);
     for (int round = 0; round < 40; ++round) {
-        const std::string chain = folder.Path("r" + std::to_string(round) + "/a/b/c");
+        const std::string chain = folder.ProgramPath("r" + std::to_string(round) + "/a/b/c");
         const int failed = sondrel_test::CountFailuresOfCopiesRunAtOnce(8, [&chain] {
             KV_FileUtils::SafeCreateDirectory(K(chain));
-            return fs::is_directory(chain) ? 0 : 1;
+            return fs::is_directory(sondrel_test::SystemPath(chain)) ? 0 : 1;
         });
         ASSERT_EQ(failed, 0) << "round " << round;
     }
@@ -114,7 +116,7 @@ TEST(KV_FileUtils, CopyAndMove) {
     TemporaryFolder folder;
     Write(folder.Path("src.txt"), "new");
     Write(folder.Path("dst.txt"), "old");
-    const KV_FileName src(K(folder.Path("src.txt"))), dst(K(folder.Path("dst.txt")));
+    const KV_FileName src(K(folder.ProgramPath("src.txt"))), dst(K(folder.ProgramPath("dst.txt")));
     EXPECT_NE(DescribeFailure([&] {
                   KV_FileUtils::Copy(src, dst, KV_FileUtils::ActionIfDestExists_Fail);
               }).find("This error occurred while attempting to copy the file"),
@@ -122,7 +124,7 @@ TEST(KV_FileUtils, CopyAndMove) {
     EXPECT_EQ(Read(folder.Path("dst.txt")), "old");
     KV_FileUtils::Copy(src, dst, KV_FileUtils::ActionIfDestExists_Overwrite);
     EXPECT_EQ(Read(folder.Path("dst.txt")), "new");
-    KV_FileUtils::SafeCopy(src, K(folder.Path("made/on/the/way.txt")));
+    KV_FileUtils::SafeCopy(src, K(folder.ProgramPath("made/on/the/way.txt")));
     EXPECT_EQ(Read(folder.Path("made/on/the/way.txt")), "new");
     KV_FileUtils::SafeMove(src, dst);
     EXPECT_FALSE(fs::exists(folder.Path("src.txt")));
@@ -131,7 +133,7 @@ TEST(KV_FileUtils, CopyAndMove) {
     Write(folder.Path("tree/a.txt"), "a");
     Write(folder.Path("tree/sub/b.txt"), "b");
     fs::create_directories(folder.Path("tree/empty"));
-    KV_FileUtils::SafeCopyDirectory(K(folder.Path("tree")), K(folder.Path("copy")));
+    KV_FileUtils::SafeCopyDirectory(K(folder.ProgramPath("tree")), K(folder.ProgramPath("copy")));
     EXPECT_EQ(Read(folder.Path("copy/a.txt")), "a");
     EXPECT_EQ(Read(folder.Path("copy/sub/b.txt")), "b");
     EXPECT_FALSE(fs::exists(folder.Path("copy/empty")));
@@ -171,11 +173,11 @@ protected:
 
 TEST_F(DesktopFolderTest, TheUsersDesktopEndsWithTheSeparator) {
     fs::create_directories(Folder.Path("home/Desktop"));
-    EXPECT_EQ(Str(KV_FileUtils::GetDesktopDirectory()), Folder.Path("home/Desktop") + "/");
+    EXPECT_EQ(Str(KV_FileUtils::GetDesktopDirectory()), Folder.ProgramPath("home/Desktop") + "/");
     // A desktop the user renamed is found under its new name.
     fs::create_directories(Folder.Path("home/Bureau"));
     std::ofstream(Folder.Path("home/.config/user-dirs.dirs")) << "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n";
-    EXPECT_EQ(Str(KV_FileUtils::GetDesktopDirectory()), Folder.Path("home/Bureau") + "/");
+    EXPECT_EQ(Str(KV_FileUtils::GetDesktopDirectory()), Folder.ProgramPath("home/Bureau") + "/");
 }
 
 TEST_F(DesktopFolderTest, AMissingDesktopIsAnError) {
@@ -187,15 +189,15 @@ TEST(KV_FileUtils, UniqueNamesCountUp) {
     TemporaryFolder folder;
     Write(folder.Path("report.txt"), "");
     Write(folder.Path("report~2.txt"), "");
-    EXPECT_EQ(Str(KV_FileUtils::InsureFilenameIsUnique(K(folder.Path("report.txt"))).GetPathName()),
-              folder.Path("report~3.txt"));
-    EXPECT_EQ(Str(KV_FileUtils::InsureFilenameIsUnique(K(folder.Path("other.txt"))).GetPathName()),
-              folder.Path("other.txt"));
+    EXPECT_EQ(Str(KV_FileUtils::InsureFilenameIsUnique(K(folder.ProgramPath("report.txt"))).GetPathName()),
+              folder.ProgramPath("report~3.txt"));
+    EXPECT_EQ(Str(KV_FileUtils::InsureFilenameIsUnique(K(folder.ProgramPath("other.txt"))).GetPathName()),
+              folder.ProgramPath("other.txt"));
 }
 
 TEST(KV_FileUtils, TemporaryNamesAreCreatedExclusively) {
     TemporaryFolder folder;
-    const KV_String dir = K(folder.Path(""));
+    const KV_String dir = K(folder.ProgramPath(""));
     std::set<std::string> names;
     for (int i = 0; i < 20; ++i) {
         const KV_FileName name = KV_FileUtils::GetTemporaryFileName("tmp", "txt", dir);
@@ -204,15 +206,15 @@ TEST(KV_FileUtils, TemporaryNamesAreCreatedExclusively) {
         EXPECT_EQ(file.substr(file.size() - 4), ".txt");
         EXPECT_EQ(file.substr(3, file.size() - 7).find_first_not_of("0123456789abcdef"), std::string::npos)
             << file;
-        EXPECT_TRUE(fs::is_regular_file(Str(name.GetPathName())));
-        EXPECT_EQ(fs::file_size(Str(name.GetPathName())), 0u);
+        EXPECT_TRUE(fs::is_regular_file(sondrel_test::SystemPath(Str(name.GetPathName()))));
+        EXPECT_EQ(fs::file_size(sondrel_test::SystemPath(Str(name.GetPathName()))), 0u);
         names.insert(file);
     }
     EXPECT_EQ(names.size(), 20u);
     const KV_FileName bare = KV_FileUtils::GetTemporaryFileName("t", "", dir);
     EXPECT_FALSE(bare.HasExtension());
     EXPECT_NE(DescribeFailure([&] {
-                  KV_FileUtils::GetTemporaryFileName("t", "x", K(folder.Path("missing")));
+                  KV_FileUtils::GetTemporaryFileName("t", "x", K(folder.ProgramPath("missing")));
               }).find("Could not create temporary file"),
               std::string::npos);
 }
@@ -234,20 +236,21 @@ TEST(KV_FileUtils, SearchingAlongFolders) {
     TemporaryFolder folder;
     Write(folder.Path("one/x.dat"), "1");
     Write(folder.Path("two/x.dat"), "2");
-    const KV_String paths = K(folder.Path("none") + ";" + folder.Path("one") + ";" + folder.Path("two"));
+    const KV_String paths =
+        K(folder.ProgramPath("none") + ";" + folder.ProgramPath("one") + ";" + folder.ProgramPath("two"));
     KV_FileName result;
     EXPECT_TRUE(KV_FileUtils::SearchForAbsolutePath(KV_FileName("x.dat"), paths, result, ';', 0));
-    EXPECT_EQ(Str(result.GetPathName()), folder.Path("one") + "/x.dat");
+    EXPECT_EQ(Str(result.GetPathName()), folder.ProgramPath("one") + "/x.dat");
     EXPECT_NE(DescribeFailure([&] {
                   KV_FileUtils::SearchForAbsolutePath(KV_FileName("x.dat"), paths, result, ';', 1);
               }).find("File found in more than one directory|"),
               std::string::npos);
     EXPECT_FALSE(KV_FileUtils::SearchForAbsolutePath(KV_FileName("y.dat"), paths, result, ';', 0));
     EXPECT_EQ(Str(result.GetPathName()), "y.dat");
-    KV_FileUtils::SetStandardSearchDirectories(K(folder.Path("two")), '|');
+    KV_FileUtils::SetStandardSearchDirectories(K(folder.ProgramPath("two")), '|');
     EXPECT_EQ(
         Str(KV_FileUtils::StandardSearchForAbsolutePath(KV_FileName("x.dat"), "", "", ';').GetPathName()),
-        folder.Path("two") + "/x.dat");
+        folder.ProgramPath("two") + "/x.dat");
     KV_FileUtils::SetStandardSearchDirectories("", '|');
 }
 
@@ -259,7 +262,7 @@ TEST(KV_FileUtils, FormatFillsTheFileNameSymbols) {
 
 TEST(KV_FileUtils, FileTimesAreSetAndReadBack) {
     TemporaryFolder folder;
-    const KV_FileName name(K(folder.Path("timed.txt")));
+    const KV_FileName name(K(folder.ProgramPath("timed.txt")));
     Write(folder.Path("timed.txt"), "x");
     const KV_PointInTime when(KV_Date(14, 7, 2021), KV_Time(9, 30, 15, 0));
     KV_FileUtils::SetFileTimes(name, when, KV_PointInTime(), KV_PointInTime(), KV_FileUtils::TimeZone_UCT);
@@ -270,10 +273,11 @@ TEST(KV_FileUtils, FileTimesAreSetAndReadBack) {
     EXPECT_TRUE(KV_FileUtils::ConvertFromFileTime(low, high, KV_FileUtils::TimeZone_Local) == when);
     KV_FileUtils::Touch(name);
     EXPECT_TRUE(KV_FileUtils::GetFileLastWriteTime(name, KV_FileUtils::TimeZone_UCT) > when);
-    EXPECT_EQ(DescribeFailure([&] {
-                  KV_FileUtils::GetFileCreationTime(K(folder.Path("none")), KV_FileUtils::TimeZone_UCT);
-              }),
-              "Error getting file access time|The file " + folder.Path("none") + " could not be accessed.");
-    EXPECT_EQ(DescribeFailure([&] { KV_FileUtils::Touch(K(folder.Path("none"))); }),
-              "Error touching file.|The file " + folder.Path("none") + " could not be opened.");
+    EXPECT_EQ(
+        DescribeFailure([&] {
+            KV_FileUtils::GetFileCreationTime(K(folder.ProgramPath("none")), KV_FileUtils::TimeZone_UCT);
+        }),
+        "Error getting file access time|The file " + folder.ProgramPath("none") + " could not be accessed.");
+    EXPECT_EQ(DescribeFailure([&] { KV_FileUtils::Touch(K(folder.ProgramPath("none"))); }),
+              "Error touching file.|The file " + folder.ProgramPath("none") + " could not be opened.");
 }

@@ -28,21 +28,21 @@ protected:
     };
 
     void SetUp() override {
-        std::filesystem::create_directories(Root());
+        std::filesystem::create_directories(sondrel_test::SystemPath(Root()));
         for (const Entry &e : Entries) {
             const std::string path = Root(e.path);
             if (e.size < 0) {
-                std::filesystem::create_directories(path);
+                std::filesystem::create_directories(sondrel_test::SystemPath(path));
                 continue;
             }
-            std::ofstream(path, std::ios::binary) << std::string(e.size, 'x');
+            std::ofstream(sondrel_test::SystemPath(path), std::ios::binary) << std::string(e.size, 'x');
             const KV_PointInTime written(KV_Date(e.day, 1, 2021), KV_Time(12, 30, 15, 0));
             KV_FileUtils::SetFileTimes(KV_FileName(path.c_str()), written, written, written,
                                        KV_FileUtils::TimeZone_UCT);
         }
     }
 
-    std::string Root(const std::string &name = "") const { return Folder.Path("tree/" + name); }
+    std::string Root(const std::string &name = "") const { return Folder.ProgramPath("tree/" + name); }
 
     // Relative folder followed by the entry's name, for each record of the listing.
     static std::vector<std::string> Listed(KV_ReadOnlyIterator<KV_FilenameIterator_FileInfo> i) {
@@ -170,8 +170,8 @@ TEST_F(FilenameIteratorTree, RecordsDifferInAnyField) {
 
 TEST_F(FilenameIteratorTree, TheListingIsTakenWhenTheIteratorIsMade) {
     auto i = KV_GetFilenameIterator(KV_String(Root().c_str()), KV_String("*.txt"), 0);
-    std::filesystem::remove(Root("a.txt"));
-    std::ofstream(Root("late.txt")) << "x";
+    std::filesystem::remove(sondrel_test::SystemPath(Root("a.txt")));
+    std::ofstream(sondrel_test::SystemPath(Root("late.txt"))) << "x";
     EXPECT_EQ(Listed(i), (Names{"a.txt", "B.TXT"}));
     // Reset walks the same listing again.
     i.Reset();

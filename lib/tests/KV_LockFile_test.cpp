@@ -35,7 +35,7 @@ std::string Contents(const std::string &path) {
 
 class LockFile : public testing::Test {
 protected:
-    KV_FileName Name(const std::string &name) const { return KV_FileName(Folder.Path(name).c_str()); }
+    KV_FileName Name(const std::string &name) const { return KV_FileName(Folder.ProgramPath(name).c_str()); }
     TemporaryFolder Folder;
 };
 
@@ -181,7 +181,7 @@ TEST_F(LockFile, AFolderThatDoesNotExistRaisesOnlyWhenAsked) {
 // A folder in which no file can be made: the attempt tells it from a lock held by another, and
 // Lock raises it as any other failure to create the file. Nothing is left in the folder.
 TEST_F(LockFile, AFolderThatCannotBeWrittenIsToldApartFromAHeldLock) {
-    const std::string folder = Folder.Path("shelf");
+    const std::filesystem::path folder = Folder.Path("shelf");
     std::filesystem::create_directories(folder);
     std::ofstream(Folder.Path("shelf/held.lock")) << "";
     KV_LockFile holder;
@@ -248,14 +248,14 @@ TEST_F(LockFile, ARelativeNameIsReleasedInItsOwnFolder) {
     std::filesystem::create_directories(Folder.Path("elsewhere"));
     KV_LockFile lock;
     {
-        KV_TemporaryDirectoryChange here(KV_String(Folder.Path("case").c_str()));
+        KV_TemporaryDirectoryChange here(KV_String(Folder.ProgramPath("case").c_str()));
         ASSERT_TRUE(lock.Lock(KV_FileName("run.lock"), "me"));
     }
     // Files of the same names in the folder that is current when the lock goes are not touched.
     std::ofstream(Folder.Path("elsewhere/run.lock")) << "data";
     std::ofstream(Folder.Path("elsewhere/run.lock_id")) << "someone else";
     {
-        KV_TemporaryDirectoryChange there(KV_String(Folder.Path("elsewhere").c_str()));
+        KV_TemporaryDirectoryChange there(KV_String(Folder.ProgramPath("elsewhere").c_str()));
         lock.Unlock();
     }
     EXPECT_FALSE(Exists(Folder.Path("case/run.lock")));
@@ -268,11 +268,11 @@ TEST_F(LockFile, ARelativeNameIsReleasedInItsOwnFolder) {
 // taken over, and its companion is replaced.
 TEST_F(LockFile, ALockWhoseHolderWasKilledIsTakenOver) {
     const KV_FileName lockName = Name("case.lock");
-    const std::string ready = Folder.Path("ready");
-    ASSERT_EQ(mkfifo(ready.c_str(), 0600), 0);
+    const std::string ready = Folder.ProgramPath("ready");
+    ASSERT_EQ(mkfifo(Folder.Path("ready").c_str(), 0600), 0);
     // Open for reading and writing: neither this open nor the child's blocks, and the child sees
     // an error on its end only once this end is closed.
-    const int readyFd = open(ready.c_str(), O_RDWR | O_NONBLOCK);
+    const int readyFd = open(Folder.Path("ready").c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(readyFd, 0);
 
     SetEnvironmentVariableA(ChildLockVariable, lockName.GetPathName().GetCharPtr());
@@ -324,7 +324,7 @@ TEST(KV_LockFileChild, DISABLED_HoldLockUntilKilled) {
     const char *ready = std::getenv(ChildReadyVariable);
     if (!lockName || !ready)
         GTEST_SKIP() << "started without a lock to hold";
-    KV_LockFile lock(KV_FileName(lockName), "child", true);
+    KV_LockFile lock(KV_FileName(sondrel_test::ProgramText(lockName).c_str()), "child", true);
     const int fd = open(ready, O_WRONLY);
     ASSERT_GE(fd, 0);
     const char answer = lock.IsLocked() ? '1' : '0';

@@ -71,8 +71,9 @@ W32SI_CommonDialogRecord LastDialog() {
     return r;
 }
 
+// These take a name in the programs' form, as TemporaryFolder::ProgramPath gives it.
 std::string FileText(const std::string &name) {
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(sondrel_test::SystemPath(name), std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -102,16 +103,16 @@ void PrintPages(KV_PrinterDocument &job, int pages) {
 }
 
 bool FileExists(const std::string &name) {
-    return std::ifstream(name).good();
+    return std::ifstream(sondrel_test::SystemPath(name)).good();
 }
 
 } // namespace
 
 TEST(KV_PrinterDeathTest, AThreePageJobWritesAThreePagePdf) {
     TemporaryFolder folder;
-    const std::string pdf = folder.Path("three.pdf");
+    const std::string pdf = folder.ProgramPath("three.pdf");
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.Path(""));
+        StartProgram(folder.ProgramPath(""));
         QueuePrintAnswer(W32SI_CommonDialogAnswer{});
         KV_PrinterPrintOptions options;
         options.SetOutputFile(pdf.c_str());
@@ -128,13 +129,14 @@ TEST(KV_PrinterDeathTest, AThreePageJobWritesAThreePagePdf) {
     if (!sondrel_test::ProgramOnPath("pdfinfo")) {
         GTEST_SKIP() << "pdfinfo is not installed; the page objects were counted without it";
     }
-    EXPECT_EQ(sondrel_test::PdfInfoPages(pdf), 3) << sondrel_test::ProgramOutput({"pdfinfo", pdf});
+    EXPECT_EQ(sondrel_test::PdfInfoPages(folder.Path("three.pdf")), 3)
+        << sondrel_test::ProgramOutput({"pdfinfo", folder.Path("three.pdf")});
 }
 
 TEST(KV_PrinterDeathTest, ACancelledDialogIsACleanCancel) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.Path(""));
+        StartProgram(folder.ProgramPath(""));
         bool cancelled = false;
         try {
             KV_PrinterManager::CreatePrinterDocument("Cancelled");
@@ -142,21 +144,21 @@ TEST(KV_PrinterDeathTest, ACancelledDialogIsACleanCancel) {
             cancelled = true;
         }
         checks.Check(cancelled, "an unanswered print dialog cancels");
-        checks.Check(!FileExists(folder.Path("Cancelled.pdf")), "nothing printed");
+        checks.Check(!FileExists(folder.ProgramPath("Cancelled.pdf")), "nothing printed");
         // The printer state is intact: the next job prints.
         QueuePrintAnswer(W32SI_CommonDialogAnswer{});
         {
             KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Next");
             PrintPages(job, 1);
         }
-        checks.Check(CountPdfPages(folder.Path("Next.pdf")) == 1, "the next job printed");
+        checks.Check(CountPdfPages(folder.ProgramPath("Next.pdf")) == 1, "the next job printed");
     });
 }
 
 TEST(KV_PrinterDeathTest, PrintDialogAnswersByScript) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.Path(""));
+        StartProgram(folder.ProgramPath(""));
         // A range of 0 to 0 opens the dialog with pages 1 to 9999; the chosen range comes back.
         W32SI_CommonDialogAnswer a;
         a.printChoice = PD_PAGENUMS;
@@ -166,7 +168,7 @@ TEST(KV_PrinterDeathTest, PrintDialogAnswersByScript) {
         KV_PrinterPrintOptions options;
         options.SetShowPageNumberRangeRadioButton(true);
         options.SetPageNumberRange(0, 0);
-        options.SetOutputFile(folder.Path("range.pdf").c_str());
+        options.SetOutputFile(folder.ProgramPath("range.pdf").c_str());
         {
             KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Range", options);
             const W32SI_CommonDialogRecord r = LastDialog();
@@ -182,7 +184,7 @@ TEST(KV_PrinterDeathTest, PrintDialogAnswersByScript) {
         QueuePrintAnswer(W32SI_CommonDialogAnswer{});
         KV_PrinterPrintOptions selection;
         selection.SetDocumentSubset(KV_PrinterDocumentSubset_Selection);
-        selection.SetOutputFile(folder.Path("all.pdf").c_str());
+        selection.SetOutputFile(folder.ProgramPath("all.pdf").c_str());
         {
             KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("All", selection);
             checks.Check(job.GetDocumentSubsetToPrint() == KV_PrinterDocumentSubset_AllPages, "all pages");
@@ -191,7 +193,7 @@ TEST(KV_PrinterDeathTest, PrintDialogAnswersByScript) {
         // Without a dialog, by the printer's name.
         KV_PrinterPrintOptions named;
         named.SetPrinterName(W32SI_DEFAULT_PRINTER_NAME);
-        named.SetOutputFile(folder.Path("named.pdf").c_str());
+        named.SetOutputFile(folder.ProgramPath("named.pdf").c_str());
         const int dialogs = W32SI_GetCommonDialogRecordCount();
         {
             KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument(
@@ -199,14 +201,14 @@ TEST(KV_PrinterDeathTest, PrintDialogAnswersByScript) {
             PrintPages(job, 2);
         }
         checks.Check(W32SI_GetCommonDialogRecordCount() == dialogs, "no dialog for the default printer");
-        checks.Check(CountPdfPages(folder.Path("named.pdf")) == 2, "the named printer printed");
+        checks.Check(CountPdfPages(folder.ProgramPath("named.pdf")) == 2, "the named printer printed");
     });
 }
 
 TEST(KV_PrinterDeathTest, MirroredMarginsSwapOnEvenPages) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.Path(""));
+        StartProgram(folder.ProgramPath(""));
         // A left margin of one inch and a right one of half an inch.
         QueueMargins(1000, 1000, 500, 1000);
         KV_PrinterManager::RunPageSetupDialogBox();
@@ -222,7 +224,7 @@ TEST(KV_PrinterDeathTest, MirroredMarginsSwapOnEvenPages) {
         QueuePrintAnswer(W32SI_CommonDialogAnswer{});
         KV_PrinterPrintOptions options;
         options.SetMirrorMargins(true);
-        options.SetOutputFile(folder.Path("mirrored.pdf").c_str());
+        options.SetOutputFile(folder.ProgramPath("mirrored.pdf").c_str());
         KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Mirrored", options);
         const HDC dc = job.GetCurrentPageDC();
         const int offset = GetDeviceCaps(dc, PHYSICALOFFSETX);
@@ -244,7 +246,7 @@ TEST(KV_PrinterDeathTest, MirroredMarginsSwapOnEvenPages) {
 TEST(KV_PrinterDeathTest, AMarginWiderThanThePaperLeavesNoArea) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.Path(""));
+        StartProgram(folder.ProgramPath(""));
         QueueMargins(9000, 1000, 1000, 1000);
         KV_PrinterManager::RunPageSetupDialogBox();
         const KV_CurrentPrinterInfoType info = KV_PrinterManager::GetCurrentPrinterInfo();
@@ -257,10 +259,10 @@ TEST(KV_PrinterDeathTest, AMarginWiderThanThePaperLeavesNoArea) {
 TEST(KV_PrinterDeathTest, ARejectedJobLeavesNoFile) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.Path(""));
+        StartProgram(folder.ProgramPath(""));
         QueuePrintAnswer(W32SI_CommonDialogAnswer{});
         KV_PrinterPrintOptions options;
-        options.SetOutputFile(folder.Path("aborted.pdf").c_str());
+        options.SetOutputFile(folder.ProgramPath("aborted.pdf").c_str());
         try {
             KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Aborted", options);
             PrintPages(job, 1);
@@ -268,7 +270,8 @@ TEST(KV_PrinterDeathTest, ARejectedJobLeavesNoFile) {
             throw KV_Exception("Drawing Failed", "while drawing page 2");
         } catch (const KV_Exception &) {
         }
-        checks.Check(!FileExists(folder.Path("aborted.pdf")), "a job released during a page is aborted");
+        checks.Check(!FileExists(folder.ProgramPath("aborted.pdf")),
+                     "a job released during a page is aborted");
     });
 }
 
@@ -280,10 +283,10 @@ void RecordReportedError(const KV_Exception &e, KV_ReportErrorLevelType) {
 TEST(KV_PrinterDeathTest, AJobThatCannotBeEndedIsReported) {
     TemporaryFolder folder;
     // The output "file" is a folder holding a file, so the finished job cannot take its name.
-    const std::string blocked = folder.Path("blocked");
-    std::filesystem::create_directories(blocked + "/inside");
+    const std::string blocked = folder.ProgramPath("blocked");
+    std::filesystem::create_directories(folder.Path("blocked/inside"));
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.Path(""));
+        StartProgram(folder.ProgramPath(""));
         KV_SetErrorReportFunction(&RecordReportedError);
         QueuePrintAnswer(W32SI_CommonDialogAnswer{});
         KV_PrinterPrintOptions options;
@@ -299,9 +302,9 @@ TEST(KV_PrinterDeathTest, AJobThatCannotBeEndedIsReported) {
 
 TEST(KV_PrinterDeathTest, PrintToFileAsksOnceAndRemembers) {
     TemporaryFolder folder;
-    const std::string target = folder.Path("chosen");
+    const std::string target = folder.ProgramPath("chosen");
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.Path(""));
+        StartProgram(folder.ProgramPath(""));
         W32SI_CommonDialogAnswer toFile;
         toFile.printToFile = TRUE;
         QueuePrintAnswer(toFile);
@@ -331,7 +334,7 @@ TEST(KV_PrinterDeathTest, PrintToFileAsksOnceAndRemembers) {
         }
         save = LastDialog();
         checks.Check(std::string(save.initialFile) == "Again.pdf", "the next job's own name");
-        checks.Check(std::string(save.initialDir) == folder.Path(""),
+        checks.Check(std::string(save.initialDir) == folder.ProgramPath(""),
                      "the remembered folder: " + std::string(save.initialDir));
 
         // The settings are saved at stage 10.
@@ -355,10 +358,11 @@ TEST(KV_PrinterDeathTest, PrintToFileAsksOnceAndRemembers) {
 // named in the failure.
 TEST(KV_PrinterDeathTest, WithoutAPrintFolderEveryJobAsksForThePdfsName) {
     TemporaryFolder folder;
-    const std::string document = folder.Path("Night Case.dravik"), chosen = folder.Path("Night Case.pdf");
-    const std::string unwritable = folder.Path("missing/Report.pdf");
+    const std::string document = folder.ProgramPath("Night Case.dravik"),
+                      chosen = folder.ProgramPath("Night Case.pdf");
+    const std::string unwritable = folder.ProgramPath("missing/Report.pdf");
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.Path(""));
+        StartProgram(folder.ProgramPath(""));
         W32SI_SetPrintOutputFolder(nullptr);
         QueuePrintAnswer(W32SI_CommonDialogAnswer{});
         QueueSaveAnswer(chosen);
@@ -369,7 +373,7 @@ TEST(KV_PrinterDeathTest, WithoutAPrintFolderEveryJobAsksForThePdfsName) {
         const W32SI_CommonDialogRecord save = LastDialog();
         checks.Check(save.kind == W32SI_DIALOG_SAVEFILE, "the file name was asked for");
         checks.Check(std::string(save.initialFile) == "Night Case.pdf" &&
-                         std::string(save.initialDir) == folder.Path(""),
+                         std::string(save.initialDir) == folder.ProgramPath(""),
                      "the document's name beside it: " + std::string(save.initialDir) + save.initialFile);
         checks.Check(CountPdfPages(chosen) == 1, "the job went to the chosen file");
         checks.Check(!std::filesystem::exists(folder.Path("Night Case.dravik.pdf")), "nothing else written");
@@ -415,7 +419,7 @@ TEST(KV_Printer, ProposesTheDocumentsNameAsAPdf) {
 TEST(KV_PrinterDeathTest, SavedSettingsAreReadOnFirstUse) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.Path(""));
+        StartProgram(folder.ProgramPath(""));
         KV_RegistryFolder *state = KV_AppConfigRegistry_GetNamedTopicConfigFolder("PrinterOptionsState");
         KV_SetInt32(state, "Orientation", DMORIENT_LANDSCAPE);
         KV_SetInt32(state, "PaperSize", DMPAPER_A4);
@@ -432,7 +436,7 @@ TEST(KV_PrinterDeathTest, SavedSettingsAreReadOnFirstUse) {
 TEST(KV_PrinterDeathTest, TheDialogIsOwnedByTheFocusWindowElseTheMainWindow) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.Path(""));
+        StartProgram(folder.ProgramPath(""));
         WNDCLASSA wc{};
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "KVTest_PrinterOwner";
@@ -445,7 +449,7 @@ TEST(KV_PrinterDeathTest, TheDialogIsOwnedByTheFocusWindowElseTheMainWindow) {
         const auto printOnce = [&](const char *name) {
             QueuePrintAnswer(W32SI_CommonDialogAnswer{});
             KV_PrinterPrintOptions options;
-            options.SetOutputFile(folder.Path(name).c_str());
+            options.SetOutputFile(folder.ProgramPath(name).c_str());
             KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument(name, options);
             PrintPages(job, 1);
             return LastDialog().owner;

@@ -22,8 +22,9 @@ namespace {
 
 using P = KV_ProcessStartupParameters;
 
+// The first line of a file named in the programs' form, as TemporaryFolder::ProgramPath gives it.
 std::string ReadFile(const std::string &path) {
-    std::ifstream in(path);
+    std::ifstream in(sondrel_test::SystemPath(path));
     std::string text;
     std::getline(in, text);
     return text;
@@ -173,7 +174,7 @@ TEST(KV_Process, TerminateEndsAStillRunningChildWithExitCodeOne) {
 // program of its own running.
 TEST(KV_Process, ACancelledWaitEndsTheChildsOwnChildren) {
     TemporaryFolder folder;
-    const std::string pidFile = folder.Path("grandchild.pid");
+    const std::string pidFile = folder.ProgramPath("grandchild.pid");
     const KV_Process child = KV_CreateProcess(
         ("/bin/sh -c \"/bin/sleep 30 & echo $! > \\\"$0\\\"; wait\" \"" + pidFile + "\"").c_str());
     // Cancelled as a run is, once the grandchild has started.
@@ -220,11 +221,11 @@ TEST(KV_Process, HandlesShareTheBody) {
 
 TEST(KV_Process, InitialDirectory) {
     TemporaryFolder folder;
-    const std::string out = folder.Path("pwd.txt");
+    const std::string out = folder.ProgramPath("pwd.txt");
     // The output file reaches the shell as an argument of its own ($0), never inside its text: the
     // temporary folder's path may hold a blank, a quote or a dollar sign.
     const std::string command = "/bin/sh -c \"pwd > \\\"$0\\\"\" \"" + out + "\"";
-    EXPECT_EQ(KV_ExecuteProcess(command.c_str(), folder.Path("").c_str()), 0);
+    EXPECT_EQ(KV_ExecuteProcess(command.c_str(), folder.ProgramPath("").c_str()), 0);
     EXPECT_EQ(std::filesystem::path(ReadFile(out)), std::filesystem::canonical(folder.Path("")));
     EXPECT_EQ(KV_ExecuteProcess(command.c_str()), 0);
     EXPECT_EQ(std::filesystem::path(ReadFile(out)), std::filesystem::current_path());
@@ -324,8 +325,8 @@ TEST_F(ShellOpenTest, ANameThatLooksLikeAWebAddressIsRetriedAsOne) {
 }
 
 TEST_F(ShellOpenTest, AnExistingDocumentOpensWhenThereIsAnOpener) {
-    const std::string document = Folder.Path("report.txt");
-    std::ofstream(document) << "text\n";
+    const std::string document = Folder.ProgramPath("report.txt");
+    std::ofstream(Folder.Path("report.txt")) << "text\n";
     const std::string noOpener = Open(document.c_str(), "", true);
     EXPECT_EQ(noOpener.substr(0, noOpener.find('|')), "Function ShellExecute Failed") << noOpener;
     InstallOpener();

@@ -20,14 +20,16 @@
 inline int RunTestFromProgramCopy(const TemporaryFolder &folder, const std::string &filter,
                                   const std::vector<std::string> &environment,
                                   const std::vector<std::string> &arguments) {
-    const std::string copy = folder.Path("KV_tests");
-    std::filesystem::copy_file(Str(KV_GetContainingExecutableFileName().GetPathName()), copy,
-                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path copy = folder.Path("KV_tests");
+    std::filesystem::copy_file(
+        sondrel_test::SystemPath(Str(KV_GetContainingExecutableFileName().GetPathName())), copy,
+        std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
     std::vector<std::string> command = {"env", "XDG_CONFIG_HOME=" + folder.Path("config"),
                                         "XDG_STATE_HOME=" + folder.Path("state")};
     command.insert(command.end(), environment.begin(), environment.end());
-    command.insert(command.end(), {copy, "--gtest_also_run_disabled_tests", "--gtest_filter=" + filter});
+    command.insert(command.end(),
+                   {copy.string(), "--gtest_also_run_disabled_tests", "--gtest_filter=" + filter});
     command.insert(command.end(), arguments.begin(), arguments.end());
     const sondrel_test::ProgramResult result =
         sondrel_test::RunProgram(command, sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);

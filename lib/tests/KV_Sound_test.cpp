@@ -13,7 +13,9 @@ TEST(KV_Sound, AFailedSoundBeepsOnceAndRaisesNothing) {
     const struct {
         std::string File;
         uint32_t Options;
-    } cases[] = {{folder.Path("missing.wav"), 0}, {folder.Path("ding.wav"), 0}, {folder.Path("ding.wav"), 1}};
+    } cases[] = {{folder.ProgramPath("missing.wav"), 0},
+                 {folder.ProgramPath("ding.wav"), 0},
+                 {folder.ProgramPath("ding.wav"), 1}};
     for (const auto &c : cases) {
         const DWORD beeps = W32SI_CountMessageBeepRequests();
         const DWORD plays = W32SI_CountPlaySoundRequests();

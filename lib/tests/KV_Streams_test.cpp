@@ -32,7 +32,7 @@ KV_String SampleBytes(int32_t n) {
 }
 
 std::string FileBytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(sondrel_test::SystemPath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -70,9 +70,9 @@ TEST(KV_StreamSink, StringSinkAppendsToItsTarget) {
 TEST(KV_FileStreams, EveryKindWritesAndReadsTheSameBytes) {
     TemporaryFolder folder;
     const KV_String bytes = SampleBytes(70000);
-    const KV_String name(folder.Path("data.bin").c_str());
+    const KV_String name(folder.ProgramPath("data.bin").c_str());
     KV_SaveStringAsFile(bytes, name);
-    EXPECT_EQ(FileBytes(folder.Path("data.bin")), Str(bytes));
+    EXPECT_EQ(FileBytes(folder.ProgramPath("data.bin")), Str(bytes));
     EXPECT_EQ(ReadAll(KV_CreateFileStreamSource(name, 0)), Str(bytes));
     EXPECT_EQ(ReadAll(KV_CreateFileStreamSource(name, 2)), Str(bytes));
     EXPECT_EQ(ReadAll(KV_CreateFileStreamSource(name, 1)), Str(bytes));
@@ -88,10 +88,10 @@ TEST(KV_FileStreams, EveryKindWritesAndReadsTheSameBytes) {
 
 TEST(KV_FileStreams, SinkOptionsAndPositions) {
     TemporaryFolder folder;
-    const KV_String name(folder.Path("log.txt").c_str());
+    const KV_String name(folder.ProgramPath("log.txt").c_str());
     KV_AppendStringToFile("first", name);
     KV_AppendStringToFile("+second", name);
-    EXPECT_EQ(FileBytes(folder.Path("log.txt")), "first+second");
+    EXPECT_EQ(FileBytes(folder.ProgramPath("log.txt")), "first+second");
     {
         KV_SeekableStreamSink sink = KV_CreateFileStreamSink(name, 0);
         EXPECT_EQ(sink.GetLength(), 0);
@@ -103,34 +103,34 @@ TEST(KV_FileStreams, SinkOptionsAndPositions) {
         EXPECT_EQ(sink.GetLength(), 10);
         sink.Flush();
     }
-    EXPECT_EQ(FileBytes(folder.Path("log.txt")), "ab23456789");
+    EXPECT_EQ(FileBytes(folder.ProgramPath("log.txt")), "ab23456789");
     KV_SaveStringAsFile(KV_String(), name);
-    EXPECT_EQ(FileBytes(folder.Path("log.txt")), "");
+    EXPECT_EQ(FileBytes(folder.ProgramPath("log.txt")), "");
     {
         KV_TextOutputFileStream out(name, 4);
         out << "x=" << 5 << nl;
     }
-    EXPECT_EQ(FileBytes(folder.Path("log.txt")), "x=5\n");
+    EXPECT_EQ(FileBytes(folder.ProgramPath("log.txt")), "x=5\n");
 }
 
 TEST(KV_FileStreams, ASinkHoldsItsFileUntilTheLastCopyGoes) {
     TemporaryFolder folder;
-    const KV_String name(folder.Path("held.txt").c_str());
+    const KV_String name(folder.ProgramPath("held.txt").c_str());
     KV_SeekableStreamSink *first = new KV_SeekableStreamSink(KV_CreateFileStreamSink(name, 0));
     KV_SeekableStreamSink copy = *first;
     delete first;
     copy.Put("still open", 10);
     EXPECT_EQ(DescribeFailure([&] { KV_CreateFileStreamSink(name, 0); }),
-              "Error occurred while opening file|The file \"" + folder.Path("held.txt") +
+              "Error occurred while opening file|The file \"" + folder.ProgramPath("held.txt") +
                   "\" could not be opened for output.");
     copy = KV_SeekableStreamSink();
-    EXPECT_EQ(FileBytes(folder.Path("held.txt")), "still open");
+    EXPECT_EQ(FileBytes(folder.ProgramPath("held.txt")), "still open");
     EXPECT_NO_THROW(KV_CreateFileStreamSink(name, 0));
 }
 
 TEST(KV_FileStreams, QuotedNamesOpenTheUnquotedFile) {
     TemporaryFolder folder;
-    const std::string plain = folder.Path("quoted.txt");
+    const std::string plain = folder.ProgramPath("quoted.txt");
     KV_SaveStringAsFile("q", ("\"" + plain + "\"").c_str());
     EXPECT_EQ(FileBytes(plain), "q");
     EXPECT_EQ(ReadAll(KV_CreateFileStreamSource(("\"" + plain + "\"").c_str(), 0)), "q");
@@ -138,14 +138,14 @@ TEST(KV_FileStreams, QuotedNamesOpenTheUnquotedFile) {
 
 TEST(KV_FileStreams, OpenAndReadErrors) {
     TemporaryFolder folder;
-    const std::string missing = folder.Path("missing.txt");
+    const std::string missing = folder.ProgramPath("missing.txt");
     const std::string text = DescribeFailure([&] { KV_CreateFileStreamSource(missing.c_str(), 0); });
     EXPECT_EQ(
         text,
         "Function CreateFile Failed|The file could not be found.\n\nThis error occurred while attempting "
         "to open file \"" +
             missing + "\" for reading.");
-    const KV_String empty(folder.Path("empty.txt").c_str());
+    const KV_String empty(folder.ProgramPath("empty.txt").c_str());
     KV_SaveStringAsFile(KV_String(), empty);
     KV_SeekableStreamSource source = KV_CreateFileStreamSource(empty, 0);
     EXPECT_FALSE(source.IsDataAvailable());
@@ -153,20 +153,20 @@ TEST(KV_FileStreams, OpenAndReadErrors) {
     char c;
     EXPECT_EQ(DescribeFailure([&] { source.Get(&c, 1); }),
               "Error occurred while reading file|An attempt was made to read past the end of file \"" +
-                  folder.Path("empty.txt") + "\".");
+                  folder.ProgramPath("empty.txt") + "\".");
     KV_SeekableStreamSource plain = KV_CreateFileStreamSource(empty, 2);
     EXPECT_EQ(DescribeFailure([&] { plain.Get(&c, 1); }),
               "Error occurred while reading from file|An error occured while reading from the file \"" +
-                  folder.Path("empty.txt") + "\".");
+                  folder.ProgramPath("empty.txt") + "\".");
 }
 
 TEST(KV_FileStreams, FilesAboveTheMappingLimitAreReadPlainly) {
     TemporaryFolder folder;
-    const std::string atLimit = folder.Path("limit.bin");
-    const std::string aboveLimit = folder.Path("above.bin");
+    const std::string atLimit = folder.ProgramPath("limit.bin");
+    const std::string aboveLimit = folder.ProgramPath("above.bin");
     for (const auto &[path, size] : {std::pair{atLimit, KV_MaximumMemoryMappedFileSize},
                                      std::pair{aboveLimit, KV_MaximumMemoryMappedFileSize + 1}}) {
-        std::ofstream out(path, std::ios::binary);
+        std::ofstream out(sondrel_test::SystemPath(path), std::ios::binary);
         out.seekp(size - 1);
         out.put('z');
     }
@@ -271,7 +271,7 @@ TEST(KV_ResourceStreamSource, FindsResourcesByNameAcrossTypes) {
 
 TEST(KV_FileStreams, LinesOfAFile) {
     TemporaryFolder folder;
-    const KV_String name(folder.Path("lines.txt").c_str());
+    const KV_String name(folder.ProgramPath("lines.txt").c_str());
     KV_SaveStringAsFile("one\r\ntwo\n", name);
     std::vector<std::string> lines;
     for (KV_ReadOnlyIterator<KV_String> it = KV_GetFileLineIterator(name); it.IsValid(); it.Increment())
@@ -285,7 +285,7 @@ TEST(KV_FileStreams, LinesOfAFile) {
 
 TEST(KV_FileStreams, FailuresThatTheReportOnlyLoggedStillFail) {
     TemporaryFolder folder;
-    const std::string missing = folder.Path("no/such.txt");
+    const std::string missing = folder.ProgramPath("no/such.txt");
     KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_LogOnly);
     const std::string sink = DescribeFailure([&] { KV_CreateFileStreamSink(missing.c_str(), 0); });
     const std::string source = DescribeFailure([&] { KV_CreateFileStreamSource(missing.c_str(), 0); });
@@ -297,18 +297,18 @@ TEST(KV_FileStreams, FailuresThatTheReportOnlyLoggedStillFail) {
 
 TEST(KV_FileStreams, AFailedSaveKeepsTheOldFile) {
     TemporaryFolder folder;
-    const std::string path = folder.Path("kept.txt");
+    const std::string path = folder.ProgramPath("kept.txt");
     KV_SaveStringAsFile("old content", path.c_str());
     KV_SaveStringAsFile("new", path.c_str());
     EXPECT_EQ(FileBytes(path), "new");
     // A save whose rename fails (here over a folder) removes its temporary file and changes nothing.
     std::filesystem::create_directory(folder.Path("dir"));
-    EXPECT_EQ(DescribeFailure([&] { KV_SaveStringAsFile("x", folder.Path("dir").c_str()); }),
+    EXPECT_EQ(DescribeFailure([&] { KV_SaveStringAsFile("x", folder.ProgramPath("dir").c_str()); }),
               "Error occurred while writing to file|An error occured while writing to the file \"" +
-                  folder.Path("dir") + "\".");
+                  folder.ProgramPath("dir") + "\".");
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path("dir")));
-    EXPECT_EQ(DescribeFailure([&] { KV_SaveStringAsFile("x", folder.Path("none/x.txt").c_str()); }),
-              "Error occurred while opening file|The file \"" + folder.Path("none/x.txt") +
+    EXPECT_EQ(DescribeFailure([&] { KV_SaveStringAsFile("x", folder.ProgramPath("none/x.txt").c_str()); }),
+              "Error occurred while opening file|The file \"" + folder.ProgramPath("none/x.txt") +
                   "\" could not be opened for output.");
     int entries = 0;
     for (const auto &entry : std::filesystem::directory_iterator(folder.Path("")))
@@ -330,7 +330,7 @@ TEST(KV_FileStreams, OnlyAFileThatOutlivesItsWorkIsFlushedBeforeTheRename) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         TemporaryFolder folder;
-        const std::string path = folder.Path("file.txt");
+        const std::string path = folder.ProgramPath("file.txt");
         KV_SaveStringAsFile("old", path.c_str(), c.Options);
         const ULONGLONG before = W32SI_GetFileFlushCount();
         KV_SaveStringAsFile(KV_String("new\0text", 8), path.c_str(), c.Options);

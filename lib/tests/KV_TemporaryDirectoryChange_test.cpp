@@ -22,7 +22,8 @@ protected:
 
     // The folder as the framework hands folders out: absolute, ending with the separator.
     KV_String Dir(const std::string &name) const {
-        return KV_String((std::filesystem::canonical(Folder.Path(name)).string() + "/").c_str());
+        return KV_String(
+            sondrel_test::ProgramPath(std::filesystem::canonical(Folder.Path(name)) / "").c_str());
     }
     static KV_String Current() { return KV_FileUtils::GetCurrentDirectoryA(); }
 

@@ -170,12 +170,12 @@ TEST(KV_URI, CandidateBases) {
     std::ofstream(folder.Path("one/r.txt")) << "first";
     std::ofstream(folder.Path("two/r.txt")) << "second";
     KV_Vector<KV_AbsoluteURI> bases;
-    bases.Append(KV_AbsoluteURI(KV_FileName(KV_String(folder.Path("one/base.xml").c_str()))));
-    bases.Append(KV_AbsoluteURI(KV_FileName(KV_String(folder.Path("two/base.xml").c_str()))));
+    bases.Append(KV_AbsoluteURI(KV_FileName(KV_String(folder.ProgramPath("one/base.xml").c_str()))));
+    bases.Append(KV_AbsoluteURI(KV_FileName(KV_String(folder.ProgramPath("two/base.xml").c_str()))));
     const KV_URI relative("r.txt", 0);
     EXPECT_EQ(Str(KV_URI_GetResource(relative, bases.GetIterator())), "first");
     EXPECT_EQ(Str(KV_URI_MakeAbsolute(relative, bases.GetIterator()).GetPath(true)),
-              folder.Path("two/r.txt"));
+              folder.ProgramPath("two/r.txt"));
     const KV_URI missing("none.txt", 0);
     EXPECT_EQ(Text(KV_URI_MakeAbsolute(missing, bases.GetIterator())), Text(KV_URI()));
     EXPECT_EQ(DescribeFailure([&] { KV_URI_GetResourceStream(missing, bases.GetIterator()); }),

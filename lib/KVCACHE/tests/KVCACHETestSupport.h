@@ -9,6 +9,8 @@
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 
+#include "SondrelProgramText.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -53,7 +55,7 @@ protected:
                ("kvcache_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(Root);
         std::filesystem::create_directories(Root);
-        Pool.SetDiskCacheRootDirectory((Root / "cache").string().c_str());
+        Pool.SetDiskCacheRootDirectory(sondrel_test::ProgramPath(Root / "cache").c_str());
         ReportedErrors().clear();
         KV_SetErrorReportFunction(&RecordReportedError);
         KV_SetBadAssertAction(KV_BadAssertAction_ThrowException);
@@ -63,8 +65,12 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(Root, ignored);
     }
+    // A file of the cache's folder as the system names it; ProgramRootPath as the programs do.
     std::string RootPath(const std::string &relative = "") const {
         return (Root / "cache" / relative).string();
+    }
+    std::string ProgramRootPath(const std::string &relative = "") const {
+        return sondrel_test::ProgramText(RootPath(relative));
     }
     // The item files under the root, as paths relative to it, sorted.
     std::vector<std::string> DiskFiles() const {

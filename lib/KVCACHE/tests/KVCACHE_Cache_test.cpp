@@ -106,10 +106,10 @@ TEST_F(CacheTest, ItemFilesAreNamedFromTheCacheIdentifierAndScope) {
     const KV_UID id(0x01234567, 0x89abcdef, 0x00000000, 0x0000003f);
     const std::string idText = "0123-4567-89ab-cdef-0000-0000-0000-003f";
     EXPECT_EQ(Str(global.GetDiskCacheItemPathName(id).GetPathName()),
-              RootPath("kvachdt-3f/uidglobal+" + idText + "+global.kvachdt"));
+              ProgramRootPath("kvachdt-3f/uidglobal+" + idText + "+global.kvachdt"));
     EXPECT_EQ(Str(process.GetDiskCacheItemPathName(id).GetPathName()),
-              RootPath("kvachdt-3f/uidprocess+" + idText + "+" + Str(KVCACHE_Pool::GetProcessScopeText()) +
-                       ".kvachdt"));
+              ProgramRootPath("kvachdt-3f/uidprocess+" + idText + "+" +
+                              Str(KVCACHE_Pool::GetProcessScopeText()) + ".kvachdt"));
 }
 
 TEST_F(CacheTest, TheDefaultIdentifierMixesInTheCacheName) {
@@ -169,7 +169,8 @@ TEST_F(CacheTest, ACorruptItemFileGivesOneReportAndEndsDiskUseForTheRun) {
     Pool.SetMemoryCacheSizeLimit(1000);
     const KV_FileName badFile = cache.GetDiskCacheItemPathName(cache.CalculateItemId("bad"));
     // A count far beyond the file's end.
-    std::ofstream(Str(badFile.GetPathName()), std::ios::binary) << std::string("\x40\x42\x0f\x00xy", 6);
+    std::ofstream(sondrel_test::SystemPath(Str(badFile.GetPathName())), std::ios::binary)
+        << std::string("\x40\x42\x0f\x00xy", 6);
     const std::vector<std::string> before = DiskFiles();
 
     KV_String value;
@@ -177,7 +178,8 @@ TEST_F(CacheTest, ACorruptItemFileGivesOneReportAndEndsDiskUseForTheRun) {
     ASSERT_EQ(ReportedErrors().size(), 1u);
     EXPECT_NE(ReportedErrors()[0].find(
                   "Make sure that the disk is not full, and that the disk cache directory, \"" +
-                  RootPath().substr(0, RootPath().size() - 1) + "\", exists and can be written to."),
+                  ProgramRootPath().substr(0, ProgramRootPath().size() - 1) +
+                  "\", exists and can be written to."),
               std::string::npos)
         << ReportedErrors()[0];
     EXPECT_NE(ReportedErrors()[0].find("Note that program functionality will be severely impacted"),
@@ -235,7 +237,7 @@ TEST(CacheSecondProcess, DISABLED_WritesItems) {
     if (!root)
         GTEST_SKIP() << "runs only as the second process of a cache test";
     KVCACHE_Pool pool;
-    pool.SetDiskCacheRootDirectory(root);
+    pool.SetDiskCacheRootDirectory(sondrel_test::ProgramText(root).c_str());
     StringCache shared(pool, "sharedtest", KVCACHE_Cache::DiskPersistence_Global, OneDay);
     StringCache private_(pool, "privatetest", KVCACHE_Cache::DiskPersistence_Process, OneDay);
     shared.Set("key", "from the other process");

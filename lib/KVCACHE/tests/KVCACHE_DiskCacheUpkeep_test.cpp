@@ -34,7 +34,7 @@ protected:
         std::ofstream(RootPath(relative)) << "item";
         const KV_PointInTime when = KV_PointInTime::GetCurrentCoordinatedUniversal() -
                                     KV_ElapsedTime::SecondsToElapsedTime(ageInSeconds);
-        KV_FileUtils::SetFileTimes(KV_FileName(RootPath(relative).c_str()), when, when, when,
+        KV_FileUtils::SetFileTimes(KV_FileName(ProgramRootPath(relative).c_str()), when, when, when,
                                    KV_FileUtils::TimeZone_UCT);
     }
 };

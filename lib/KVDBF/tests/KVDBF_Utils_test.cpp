@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 #include <unistd.h>
 
@@ -497,7 +498,7 @@ TEST(KVDBF_File, WrittenFileReadsBackAndOutsideReaderAgrees) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("kvdbf_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    const std::string path = (folder / "mixed.dbf").string();
+    const std::string path = sondrel_test::ProgramPath(folder / "mixed.dbf");
     {
         KV_SeekableStreamSink sink = KV_CreateFileStreamSink(path.c_str(), 0);
         KVDBF_Utils::WriteTable(sink, MixedTable());
@@ -510,8 +511,9 @@ TEST(KVDBF_File, WrittenFileReadsBackAndOutsideReaderAgrees) {
         std::filesystem::remove_all(folder);
         GTEST_SKIP() << "ogrinfo is not installed; the outside reader's check is skipped";
     }
-    const sondrel_test::ProgramResult ogrinfo = sondrel_test::RunProgram(
-        {"ogrinfo", "-ro", "-al", "-q", path}, sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
+    const sondrel_test::ProgramResult ogrinfo =
+        sondrel_test::RunProgram({"ogrinfo", "-ro", "-al", "-q", (folder / "mixed.dbf").string()},
+                                 sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
     ASSERT_EQ(ogrinfo.ExitCode, 0) << ogrinfo.Output;
     const std::string &text = ogrinfo.Output;
     for (const char *line :

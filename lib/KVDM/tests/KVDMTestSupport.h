@@ -538,26 +538,30 @@ private:
         }
         return out + "\"";
     }
-    // nginx reads a "$" in the access log's name and in the root as a variable, and a checkout's path
-    // may hold one: the log is named relative to the server's prefix (its work folder), and each "$"
-    // of the root is the variable sondrel_dollar, whose value is "$".
+    // The root as a string of a directive that takes variables: each dollar sign of the folder's
+    // path is the variable $dollar, which holds one, as nginx has no escape for it.
+    static std::string QuotedRoot(const std::string &path) {
+        std::string out;
+        for (char c : path)
+            out += c == '$' ? std::string("${dollar}") : std::string(1, c);
+        return Quoted(out);
+    }
     void WriteConfiguration(const std::string &root) const {
-        const auto in = [this](const char *name) { return Quoted(Work + name); };
-        std::string rootWithoutVariables;
-        for (char ch : root)
-            rootWithoutVariables += ch == '$' ? std::string("${sondrel_dollar}") : std::string(1, ch);
+        // The server's own files are named relative to its prefix (-p), the work folder, so that
+        // the work folder's path is never read as text of the configuration.
+        const auto in = [](const char *name) { return Quoted(name + 1); };
         std::ofstream c(Work + "/nginx.conf");
         c << "daemon off;\nmaster_process on;\nworker_processes 1;\n"
           << "pid " << in("/nginx.pid") << ";\nerror_log " << in("/error.log") << ";\n"
           << (::geteuid() == 0 ? "user root;\n" : "") << "events { worker_connections 256; }\n"
-          << "http {\n  geo $sondrel_dollar { default \"$\"; }\n"
-          << "  log_format requests '$request';\n  access_log access.log requests;\n"
+          << "http {\n  geo $dollar { default \"$\"; }\n"
+          << "  log_format requests '$request';\n  access_log " << in("/access.log") << " requests;\n"
           << "  client_body_temp_path " << in("/temp/body") << ";\n  proxy_temp_path " << in("/temp/proxy")
           << ";\n  fastcgi_temp_path " << in("/temp/fastcgi") << ";\n  uwsgi_temp_path " << in("/temp/uwsgi")
           << ";\n  scgi_temp_path " << in("/temp/scgi") << ";\n"
           << "  types { image/png png; image/jpeg jpg; }\n  keepalive_requests 100000;\n"
-          << "  server {\n    listen 127.0.0.1:" << PortNumber << ";\n    root "
-          << Quoted(rootWithoutVariables) << ";\n  }\n}\n";
+          << "  server {\n    listen 127.0.0.1:" << PortNumber << ";\n    root " << QuotedRoot(root)
+          << ";\n  }\n}\n";
     }
     // Until the port takes a connection and the server wrote its pid file, or the child ended (the
     // port was taken after all).

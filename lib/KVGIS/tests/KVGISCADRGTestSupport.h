@@ -11,6 +11,8 @@
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_ProjectionFamily.h"
 
+#include "SondrelProgramText.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -102,11 +104,13 @@ protected:
         std::filesystem::copy(FixtureFolder(), Root / "map", std::filesystem::copy_options::recursive);
     }
 
-    std::string MapPath(const std::string &rel) const { return (Root / "map" / rel).string(); }
+    // A file of the map as the programs name it; MapFile names it as the system does.
+    std::string MapPath(const std::string &rel) const { return sondrel_test::ProgramPath(MapFile(rel)); }
+    std::filesystem::path MapFile(const std::string &rel) const { return Root / "map" / rel; }
     KV_FileName TableOfContents() const { return KV_FileName(MapPath("A.TOC").c_str()); }
     // The NITF-wrapped, big-endian table in place of the plain one.
     void UseNITFTableOfContents() const {
-        std::filesystem::copy_file(MapPath("A_NITF.TOC"), MapPath("A.TOC"),
+        std::filesystem::copy_file(MapFile("A_NITF.TOC"), MapFile("A.TOC"),
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
@@ -119,13 +123,13 @@ protected:
     }
 
     std::string Bytes(const std::string &rel) const {
-        std::ifstream in(MapPath(rel), std::ios::binary);
+        std::ifstream in(MapFile(rel), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
     void SetBytes(const std::string &rel, const std::string &bytes) const {
-        std::ofstream(MapPath(rel), std::ios::binary | std::ios::trunc) << bytes;
+        std::ofstream(MapFile(rel), std::ios::binary | std::ios::trunc) << bytes;
     }
     void Truncate(const std::string &rel, size_t length) const {
         SetBytes(rel, Bytes(rel).substr(0, length));

@@ -12,6 +12,8 @@
 #include "KVGIS_Picture.h"
 #include "KVPIC_Symbol.h"
 
+#include "SondrelProgramText.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,7 +43,10 @@ public:
     ScratchFolder(const ScratchFolder &) = delete;
     ScratchFolder &operator=(const ScratchFolder &) = delete;
 
-    std::string operator/(const std::string &name) const { return (Path / name).string(); }
+    // A file of the folder as the programs name it (their code page); System names it as the
+    // system does, for std::filesystem, the streams and outside tools.
+    std::string operator/(const std::string &name) const { return sondrel_test::ProgramPath(System(name)); }
+    std::filesystem::path System(const std::string &name) const { return Path / name; }
     // The names of the files in the folder, sorted.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -54,8 +59,9 @@ public:
     std::filesystem::path Path;
 };
 
+// The bytes of a file named in the programs' form.
 inline std::string FileContent(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(sondrel_test::SystemPath(path), std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();

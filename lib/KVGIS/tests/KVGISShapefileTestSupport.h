@@ -15,6 +15,8 @@
 #include "KV_FileStreamSink.h"
 #include "KV_FileStreamSource.h"
 
+#include "SondrelProgramText.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -221,12 +223,15 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(Root, ignored);
     }
-    std::string Path(const std::string &name) const { return (Root / name).string(); }
+    // A file of the scratch folder as the programs name it (their code page), and as the system
+    // does, for std::filesystem and the streams.
+    std::string Path(const std::string &name) const { return sondrel_test::ProgramPath(System(name)); }
+    std::filesystem::path System(const std::string &name) const { return Root / name; }
     void WriteFile(const std::string &name, const std::string &bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
+        std::ofstream(System(name), std::ios::binary) << bytes;
     }
     std::string ReadFile(const std::string &name) const {
-        std::ifstream in(Path(name), std::ios::binary);
+        std::ifstream in(System(name), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();

@@ -116,7 +116,7 @@ TEST(KVGIS_ExportFilter, TheProjectionFileIsWrittenFirstAndTakenAwayWhenTheExpor
     };
     for (const Case &c : cases) {
         ScratchFolder folder;
-        std::ofstream(folder / c.Projection) << "an older projection file";
+        std::ofstream(folder.System(c.Projection)) << "an older projection file";
         RecordingFilter filter;
         bool projectionFileThere = false;
         filter.OnFinish = [&] {
@@ -130,7 +130,7 @@ TEST(KVGIS_ExportFilter, TheProjectionFileIsWrittenFirstAndTakenAwayWhenTheExpor
         EXPECT_THROW(filter.PerformExport(picture, o), KV_Exception);
         EXPECT_TRUE(projectionFileThere) << c.Base;
         // A failed export leaves no projection file to pass for a finished one.
-        EXPECT_FALSE(std::filesystem::exists(folder / c.Projection)) << c.Base;
+        EXPECT_FALSE(std::filesystem::exists(folder.System(c.Projection))) << c.Base;
     }
 }
 
@@ -138,7 +138,7 @@ TEST(KVGIS_ExportFilter, TheBaseExampleNamesTheBaseFileWithExtensionXyzInFull) {
     ScratchFolder folder;
     const KV_String example = TheRecordingFilterType.GetExampleOutputFileDescription(
         KV_FileName(KV_String((folder / "area.shp").c_str())));
-    EXPECT_EQ(Str(example), (folder.Path / "area.xyz").string());
+    EXPECT_EQ(Str(example), folder / "area.xyz");
 }
 
 TEST(KVGIS_ExportFilter, RegisteredTypesAreListedInRegistrationOrder) {

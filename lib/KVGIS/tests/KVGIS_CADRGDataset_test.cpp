@@ -401,7 +401,7 @@ TEST_F(CADRGDatasetTest, SmallCornerDifferencesAndTheShortestHeaderAreAccepted) 
 }
 
 TEST_F(CADRGDatasetTest, AMissingTableOfContentsIsReportedAndTheMapStaysEmpty) {
-    std::filesystem::remove(MapPath("A.TOC"));
+    std::filesystem::remove(MapFile("A.TOC"));
     const KVGIS_CADRGDataset d(Options());
     ASSERT_EQ(ReportedErrors().size(), 1u);
     EXPECT_EQ(ReportedErrors()[0],
@@ -584,7 +584,7 @@ TEST_F(CADRGDatasetTest, GdalReadsTheWrappedSetWithOurCornersAndPixels) {
     if (!KVGIS_TestToolAvailable("gdalinfo") || !KVGIS_TestToolAvailable("gdal_translate"))
         GTEST_SKIP() << "skipped: gdalinfo or gdal_translate (gdal-bin) is not installed";
     UseNITFTableOfContents();
-    const std::string tocInfo = KVGIS_TestRunTool("gdalinfo", {MapPath("A.TOC")}, "");
+    const std::string tocInfo = KVGIS_TestRunTool("gdalinfo", {MapFile("A.TOC").string()}, "");
     if (tocInfo.find("Driver: RPFTOC") == std::string::npos)
         GTEST_SKIP() << "skipped: GDAL does not open the NITF-wrapped table of contents:\n" << tocInfo;
 
@@ -595,14 +595,14 @@ TEST_F(CADRGDatasetTest, GdalReadsTheWrappedSetWithOurCornersAndPixels) {
 
     // GDAL reads RPF values as big-endian: the wrapped big-endian frame is the one it decodes.
     const std::string rel = "FRAMES/C0R1NIBE.TL1";
-    const std::string frameInfo = KVGIS_TestRunTool("gdalinfo", {MapPath(rel)}, "");
+    const std::string frameInfo = KVGIS_TestRunTool("gdalinfo", {MapFile(rel).string()}, "");
     if (frameInfo.find("Driver: NITF") == std::string::npos)
         GTEST_SKIP() << "skipped: GDAL does not open the NITF-wrapped frame:\n" << frameInfo;
     const auto &f = d.GetFrameFile(FrameIndex("C0R1NIBE.TL1"));
     ExpectCorners(GdalCorners(frameInfo), f.West, f.South, f.West + f.Width, f.South + f.Height);
 
-    const std::string raw = MapPath("frame.raw");
-    KVGIS_TestRunTool("gdal_translate", {"-q", "-of", "ENVI", MapPath(rel), raw}, "");
+    KVGIS_TestRunTool("gdal_translate",
+                      {"-q", "-of", "ENVI", MapFile(rel).string(), MapFile("frame.raw").string()}, "");
     const std::string pixels = Bytes("frame.raw");
     ASSERT_EQ(pixels.size(), static_cast<size_t>(FramePixels) * FramePixels);
     d.LoadFrameFile(f);

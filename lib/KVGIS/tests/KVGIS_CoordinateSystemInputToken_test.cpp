@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelProgramText.h"
 #include "SondrelTempFolder.h"
 #include <cstdio>
 #include <unistd.h>
@@ -34,12 +35,13 @@ KVGIS_CoordinateSystemInputToken UtmToken() {
     return t;
 }
 
+// A free name in the temporary folder, in the programs' form.
 std::string TempName(const char *suffix) {
     std::string name = sondrel_test::TempPattern("kvgis_token_XXXXXX");
     int fd = mkstemp(name.data());
     close(fd);
     unlink(name.c_str());
-    return std::string(name) + suffix;
+    return sondrel_test::ProgramText(name) + suffix;
 }
 } // namespace
 
@@ -83,7 +85,7 @@ TEST(KVGIS_InputToken, FilesRoundTripAndBadFilesAreReported) {
     KVGIS_CoordinateSystemInputToken loaded;
     loaded.LoadFromFile(xml.c_str());
     EXPECT_EQ(loaded, t);
-    unlink(xml.c_str());
+    unlink(sondrel_test::SystemText(xml).c_str());
 
     // The older binary form: the header, then a registry folder.
     std::string bin = TempName(".coordsys");
@@ -99,7 +101,7 @@ TEST(KVGIS_InputToken, FilesRoundTripAndBadFilesAreReported) {
     KVGIS_CoordinateSystemInputToken fromBinary;
     fromBinary.LoadFromFile(bin.c_str());
     EXPECT_EQ(fromBinary, t);
-    unlink(bin.c_str());
+    unlink(sondrel_test::SystemText(bin).c_str());
 
     std::string bad = TempName(".coordsys");
     KV_SaveStringAsFile("Geographic Coordinate System 0.9 - garbage", bad.c_str());
@@ -113,18 +115,18 @@ TEST(KVGIS_InputToken, FilesRoundTripAndBadFilesAreReported) {
                   KV_String("The file \"") + bad.c_str() + "\" is not a valid coordinate system file.");
     }
     EXPECT_EQ(unchanged, t);
-    unlink(bad.c_str());
+    unlink(sondrel_test::SystemText(bad).c_str());
     EXPECT_THROW(unchanged.LoadFromFile("/nonexistent/x.coordsys"), KV_Exception);
 
     std::string prj = TempName(".prj");
     t.SaveToPrjFile(prj.c_str());
-    FILE *file = std::fopen(prj.c_str(), "rb");
+    FILE *file = std::fopen(sondrel_test::SystemText(prj).c_str(), "rb");
     ASSERT_TRUE(file);
     char text[64] = {};
     ASSERT_GT(std::fread(text, 1, 20, file), 0u);
     std::fclose(file);
     EXPECT_EQ(std::string(text, 20), "PROJCS[\"UTM zone 33\"");
-    unlink(prj.c_str());
+    unlink(sondrel_test::SystemText(prj).c_str());
 }
 
 TEST(KVGIS_InputToken, DefaultProjectionIsCentredOnThePoint) {

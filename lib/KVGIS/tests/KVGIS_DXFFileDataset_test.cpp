@@ -15,7 +15,8 @@ using namespace KVGISShapefileTest;
 using namespace KVGISDXFTest;
 
 std::string Fixture(const std::string &name) {
-    return FileContent(std::string(SONDREL_SOURCE_DIR) + "/lib/KVGIS/tests/data/" + name);
+    return FileContent(
+        sondrel_test::ProgramText(std::string(SONDREL_SOURCE_DIR) + "/lib/KVGIS/tests/data/" + name));
 }
 
 TEST_F(DXFTest, SectionsFixtureReadsItsPointsLinesAndAreas) {

@@ -70,7 +70,7 @@ TEST_F(DXFExportTest, WorkedExampleComesOutByteForByteAndReadsBack) {
 
     if (!KVGIS_TestToolAvailable("ogrinfo"))
         GTEST_SKIP() << "ogrinfo is not installed";
-    const std::string info = KVGIS_TestRunTool("ogrinfo", {"-al", Path("map.dxf")}, "");
+    const std::string info = KVGIS_TestRunTool("ogrinfo", {"-al", System("map.dxf").string()}, "");
     EXPECT_NE(info.find("Layer (String) = Sites"), std::string::npos) << info;
     EXPECT_NE(info.find("POINT (12.5 3.25)"), std::string::npos) << info;
     EXPECT_NE(info.find("Layer (String) = Contour65"), std::string::npos) << info;

@@ -305,7 +305,8 @@ TEST_F(MapDisplaySchemeFileTest, SavedSchemeValidatesAndReadsBackEqual) {
         GTEST_SKIP() << "xmllint is not installed";
     }
     const std::string dtd = std::string(SONDREL_SOURCE_DIR) + "/lib/KVXREG/KVXREG_RegistryDTD.dtd";
-    const sondrel_test::ProgramResult result = sondrel_test::XmllintCheck(file, dtd);
+    const sondrel_test::ProgramResult result =
+        sondrel_test::XmllintCheck(System("Roads.MapFormattingScheme"), dtd);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
 }
 

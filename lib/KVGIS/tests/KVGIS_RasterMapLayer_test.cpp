@@ -37,7 +37,8 @@ using namespace KVGISShapefileTest;
 
 namespace {
 
-const std::string DataDir = SONDREL_TEST_DATA_DIR;
+// The fixtures' folder as the programs name it.
+const std::string DataDir = sondrel_test::ProgramText(SONDREL_TEST_DATA_DIR);
 
 KVGIS_CoordinateSystemInputToken UtmToken(int32_t zone) {
     KVGIS_CoordinateSystemInputToken token;
@@ -98,7 +99,7 @@ TEST_F(RasterLayerTest, WorldFileExtensionsAreTriedInTheirFixedOrder) {
     WriteFile("Chicago.wld", "2\n0\n0\n-2\n1\n19\n");
     const KVGIS_WorldFilePlacement p = KVGIS_RasterMapLayer_ReadWorldFile(KV_FileName(image.c_str()), 4, 4);
     EXPECT_EQ(p.PixelSize.x, 2) << "the wld file, first in the list";
-    fs::remove(Path("Chicago.wld"));
+    fs::remove(System("Chicago.wld"));
     EXPECT_EQ(KVGIS_RasterMapLayer_ReadWorldFile(KV_FileName(image.c_str()), 4, 4).PixelSize.x, 1);
 }
 
@@ -180,7 +181,8 @@ TEST_F(RasterLayerTest, BadWorldFilesAreReportedOnceWithTheExplanationAndDrawNot
             EXPECT_EQ(title, c.Title) << c.Name;
         }
         EXPECT_EQ(description.rfind(c.DescriptionStart, 0), 0u) << c.Name << ": " << description;
-        const std::string worldFile = fs::absolute(Path(std::string(c.Name) + ".pgw")).string();
+        const std::string worldFile =
+            sondrel_test::ProgramPath(fs::absolute(System(std::string(c.Name) + ".pgw")));
         if (c.Explained) {
             EXPECT_NE(description.find(std::string(ExplanationStart) + worldFile +
                                        "\".\n\nA world file is a simple "
@@ -244,7 +246,7 @@ struct Corners {
     KV_Point<double> UpperLeft, LowerRight;
 };
 bool GdalCorners(const std::string &image, Corners &corners) {
-    const std::string json = KVGIS_TestRunTool("gdalinfo", {"-json", image}, "");
+    const std::string json = KVGIS_TestRunTool("gdalinfo", {"-json", sondrel_test::SystemText(image)}, "");
     auto find = [&json](const char *name, KV_Point<double> &p) {
         const size_t key = json.find(std::string("\"") + name + "\"");
         const size_t open = key == std::string::npos ? key : json.find('[', key);
@@ -305,7 +307,7 @@ TEST_F(RasterLayerTest, GeneratorRemakesTheCommittedFixtures) {
                    Root.string()}),
               0);
     for (const char *name : {"quadrants.png", "quadrants.pgw", "strip.tif", "strip.tfw"}) {
-        std::ifstream committed(DataDir + "/" + name, std::ios::binary);
+        std::ifstream committed(sondrel_test::SystemPath(DataDir + "/" + name), std::ios::binary);
         std::stringstream s;
         s << committed.rdbuf();
         EXPECT_EQ(ReadFile(name), s.str()) << name;

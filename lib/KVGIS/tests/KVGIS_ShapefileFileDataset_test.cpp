@@ -438,12 +438,12 @@ TEST_F(ShapefileTest, ShapefilesWrittenByGdalLoadWithEveryShapePairedWithItsRow)
             csv += (c.rows[i].empty() ? std::string() : "\"" + c.rows[i] + "\"") + "," +
                    std::to_string(i + 1) + "\n";
         WriteFile("in.csv", csv);
-        std::filesystem::remove(Path("gdal.shp"));
+        std::filesystem::remove(System("gdal.shp"));
         KVGIS_TestRunTool("ogr2ogr",
                           {"-f", "ESRI Shapefile", "-oo", "AUTODETECT_TYPE=YES", "-nlt", c.geometryType,
-                           Path("gdal.shp"), Path("in.csv")},
+                           System("gdal.shp").string(), System("in.csv").string()},
                           "");
-        ASSERT_TRUE(std::filesystem::exists(Path("gdal.shp")));
+        ASSERT_TRUE(std::filesystem::exists(System("gdal.shp")));
         ReportedErrors().clear();
         KVGIS_ShapefileFileDataset d(Options("gdal.shp", true));
         ASSERT_TRUE(ReportedErrors().empty()) << ReportedErrors()[0];

@@ -42,6 +42,7 @@ KVCG_Polygon Ring(double x0, double y0, double x1, double y1) {
 
 // Fixtures written by the shapefile writer: a square with a square hole, a north-south line, and
 // two points, in long-lat.
+// The folder is named in the programs' form.
 void WriteFixtures(const std::string &folder) {
     KVGIS_ShapefileFileDataset areas, lines, points;
     KV_Array<KVGIS_ShapefileFileDataset_AreaInfoStruct> a(1);
@@ -225,7 +226,7 @@ TEST_F(ShapefileLayerTest, TheOptionsDialogEditsACopyAndACancelIsQuiet) {
 }
 
 TEST_F(ShapefileLayerTest, LayersShareTheirDatasetAndOnlyAFileOrSystemChangeReloadsIt) {
-    WriteFixtures(Root.string());
+    WriteFixtures(sondrel_test::ProgramPath(Root));
     const ShapefileMapLayerOptions o = OptionsFor(Path("lines.shp"));
     KVGIS_MapLayer a = KVGIS_GetShapefileMapLayer(o), b = KVGIS_GetShapefileMapLayer(o);
     const KVGIS_ShapefileFileDataset *shared = &RefOf(a).GetDataset();
@@ -265,7 +266,7 @@ struct RecordedView {
 };
 
 TEST_F(ShapefileLayerTest, AMissingOrDamagedFileIsReportedOnceAndDrawsNothing) {
-    WriteFixtures(Root.string());
+    WriteFixtures(sondrel_test::ProgramPath(Root));
     WriteFile("damaged.shp", ReadFile("areas.shp").substr(0, 150));
     struct Case {
         const char *file, *title;
@@ -292,7 +293,7 @@ TEST_F(ShapefileLayerTest, AMissingOrDamagedFileIsReportedOnceAndDrawsNothing) {
 }
 
 TEST_F(ShapefileLayerTest, AreasAreFilledInTheFirstStageAndOutlinedInTheSecondOnlyWhenUnfilled) {
-    WriteFixtures(Root.string());
+    WriteFixtures(sondrel_test::ProgramPath(Root));
     struct Case {
         bool fill, outline;
         size_t fillsStage0;
@@ -350,7 +351,7 @@ struct LayerNamingCanvas : RecordingCanvas {
 };
 
 TEST_F(ShapefileLayerTest, WhatTheLayerDrawsKeepsTheLayerNamesItsPictureSet) {
-    WriteFixtures(Root.string());
+    WriteFixtures(sondrel_test::ProgramPath(Root));
     // The layer resets the canvas to its default state before drawing; an export still has to file
     // its features under the names the picture chose.
     for (const char *file : {"areas.shp", "lines.shp", "points.shp"}) {
@@ -379,7 +380,7 @@ TEST_F(ShapefileLayerTest, WhatTheLayerDrawsKeepsTheLayerNamesItsPictureSet) {
 }
 
 TEST_F(ShapefileLayerTest, TheScaleLimitAllowsARoundingMarginAndTheClippingAreaCullsTheLayer) {
-    WriteFixtures(Root.string());
+    WriteFixtures(sondrel_test::ProgramPath(Root));
     struct Case {
         double levelOfDetail;
         bool drawn;
@@ -471,7 +472,7 @@ protected:
 };
 
 TEST_F(ShapefileLayerOnImage, PointsLinesFilledAreasAndEmptyHolesLandOnTheirPixels) {
-    WriteFixtures(Files.Root.string());
+    WriteFixtures(sondrel_test::ProgramPath(Files.Root));
     const KVR_Color blue(0, 0, 255), red(255, 0, 0);
     std::vector<KVR_Color> symbol[2];
     for (int run = 0; run < 2; ++run) {

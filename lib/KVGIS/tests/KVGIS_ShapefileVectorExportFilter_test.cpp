@@ -276,7 +276,8 @@ TEST(KVGIS_ShapefileVectorExportFilter, AMapExportsOneShapefilePerLayerAndKindIn
             {"map_Points.shp", {"Geometry: Point", "Feature Count: 1"}},
         };
         for (const Expected &e : expected) {
-            const std::string summary = KVGIS_TestRunTool("ogrinfo", {"-al", "-so", folder / e.File}, "");
+            const std::string summary =
+                KVGIS_TestRunTool("ogrinfo", {"-al", "-so", folder.System(e.File).string()}, "");
             for (const std::string &text : e.Texts)
                 EXPECT_NE(summary.find(text), std::string::npos) << e.File << " lacks " << text << "\n"
                                                                  << summary;
@@ -286,8 +287,8 @@ TEST(KVGIS_ShapefileVectorExportFilter, AMapExportsOneShapefilePerLayerAndKindIn
                 << e.File;
         }
         // The extent, printed to 6 decimals: degrees or metres of the output system.
-        const KVGIS_BBox extent = ReportedExtent(
-            KVGIS_TestRunTool("ogrinfo", {"-al", "-so", folder / "map_NoiseContours_Lines.shp"}, ""));
+        const KVGIS_BBox extent = ReportedExtent(KVGIS_TestRunTool(
+            "ogrinfo", {"-al", "-so", folder.System("map_NoiseContours_Lines.shp").string()}, ""));
         const KVGIS_BBox drawnBox = BoxIn({map.Contour65, map.Contour70}, c.Output);
         const double extentTolerance = c.Output.IsLongLat() ? 1e-5 : 0.5;
         EXPECT_NEAR(extent.x, drawnBox.x, extentTolerance);
@@ -295,11 +296,11 @@ TEST(KVGIS_ShapefileVectorExportFilter, AMapExportsOneShapefilePerLayerAndKindIn
         EXPECT_NEAR(extent.width, drawnBox.width, extentTolerance);
         EXPECT_NEAR(extent.height, drawnBox.height, extentTolerance);
         const std::string lines =
-            KVGIS_TestRunTool("ogrinfo", {"-al", folder / "map_NoiseContours_Lines.shp"}, "");
+            KVGIS_TestRunTool("ogrinfo", {"-al", folder.System("map_NoiseContours_Lines.shp").string()}, "");
         EXPECT_NE(lines.find("Metric (String) = DNL"), std::string::npos) << lines;
         EXPECT_NE(lines.find("Level (Real) = 70.5"), std::string::npos) << lines;
         const std::string areas =
-            KVGIS_TestRunTool("ogrinfo", {"-al", folder / "map_NoiseContours_Areas.shp"}, "");
+            KVGIS_TestRunTool("ogrinfo", {"-al", folder.System("map_NoiseContours_Areas.shp").string()}, "");
         EXPECT_NE(areas.find("POLYGON (("), std::string::npos) << areas;
         EXPECT_NE(areas.find("),("), std::string::npos) << "the island is a hole\n" << areas;
     }
@@ -438,7 +439,7 @@ TEST(KVGIS_ShapefileVectorExportFilter, AnExportThatFailsPartWayLeavesNoPartialS
 // was written; the points set and the projection file are taken away, the folder stays.
 TEST(KVGIS_ShapefileVectorExportFilter, ALayerFileThatIsAFolderFailsTheExportWithAnErrorNamingIt) {
     ScratchFolder folder;
-    std::filesystem::create_directories(folder / "map_Roads_Lines.shp");
+    std::filesystem::create_directories(folder.System("map_Roads_Lines.shp"));
     const FunctionGISPicture picture(
         UtmZone(14), KVCG_Polygon(KVGIS_BBox(-97.5, 35.2, 0.2, 0.2)), [](KVGIS_Canvas &c) {
             c.SetCoordinateSystem(LongLat());
@@ -474,7 +475,7 @@ TEST(KVGIS_ShapefileVectorExportFilter, AFlatEarthExportWritesNoProjectionFile) 
     KVGIS_Filter first;
     first.PerformExport(map.Picture(), o);
     EXPECT_TRUE(first.WroteProjectionFile());
-    ASSERT_TRUE(std::filesystem::exists(folder / "map.prj"));
+    ASSERT_TRUE(std::filesystem::exists(folder.System("map.prj")));
 
     o.OutputCoordinateSystem = xy;
     KVGIS_Filter filter;
@@ -482,7 +483,7 @@ TEST(KVGIS_ShapefileVectorExportFilter, AFlatEarthExportWritesNoProjectionFile) 
     EXPECT_FALSE(filter.WroteProjectionFile());
     for (const std::string &name : folder.Names())
         EXPECT_NE(name.substr(name.size() - 4), ".prj") << name;
-    EXPECT_TRUE(std::filesystem::exists(folder / "map_Points.shp"));
+    EXPECT_TRUE(std::filesystem::exists(folder.System("map_Points.shp")));
     const std::string text = Str(KVGIS_ExportFilter::GetNoProjectionFileText(
         xy, KVGIS_ExportFilter::GetProjectionFileName(o.DestinationBaseFile)));
     EXPECT_NE(text.find("\"" + folder / "map.prj" + "\""), std::string::npos) << text;
@@ -518,7 +519,7 @@ TEST(KVGIS_ShapefileVectorExportFilterType, DescribesItselfAndRegistersAtTheGlob
     EXPECT_EQ(&filter->GetExportFilterType(), &type);
 
     ScratchFolder folder;
-    const std::string d = folder.Path.string();
+    const std::string d = sondrel_test::ProgramPath(folder.Path);
     EXPECT_EQ(Str(type.GetExampleOutputFileDescription(KV_FileName(KV_String((folder / "map.shp").c_str())))),
               d + "/map_{LayerName}_{Points,Lines,Areas}.shp\n" + d +
                   "/map_{LayerName}_{Points,Lines,Areas}.shx\n" + d +

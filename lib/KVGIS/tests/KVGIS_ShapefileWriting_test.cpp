@@ -114,7 +114,7 @@ TEST_F(ShapefileWritingTest, OnePointPinsTheMainAndIndexLayouts) {
     EXPECT_EQ(GetLE32(main, 108), 1);
     EXPECT_EQ(GetDouble(main, 112), -1.5);
     EXPECT_EQ(GetDouble(main, 120), 52.25);
-    EXPECT_FALSE(std::filesystem::exists(Path("p.dbf"))) << "no attribute data, no dBase file";
+    EXPECT_FALSE(std::filesystem::exists(System("p.dbf"))) << "no attribute data, no dBase file";
 }
 
 TEST_F(ShapefileWritingTest, LinesAreCleanedAndAnEmptiedLineTakesNoRecordOrRow) {
@@ -431,8 +431,8 @@ TEST_F(ShapefileWritingTest, AShapefileCarriesTheProjectionFileOfItsOutputSystem
     const KVGIS_CoordinateSystem xy =
         KVGIS_CreateCoordinateSystem_XY(KVGIS_CoordinateSystemOptions_XY(), wgs84);
     PointsDataset({{3, 0.5}}, false).SaveToFile(Name("xy.shp"), xy);
-    EXPECT_TRUE(std::filesystem::exists(Path("xy.shp")));
-    EXPECT_FALSE(std::filesystem::exists(Path("xy.prj")));
+    EXPECT_TRUE(std::filesystem::exists(System("xy.shp")));
+    EXPECT_FALSE(std::filesystem::exists(System("xy.prj")));
 }
 
 TEST_F(ShapefileWritingTest, GdalReadsWhatIsWritten) {
@@ -445,7 +445,7 @@ TEST_F(ShapefileWritingTest, GdalReadsWhatIsWritten) {
             IdRecord(IdSchema(), 42)};
     areas.SetAreaInfo(a);
     Save(areas, "g.shp");
-    const std::string out = KVGIS_TestRunTool("ogrinfo", {"-ro", "-al", Path("g.shp")}, "");
+    const std::string out = KVGIS_TestRunTool("ogrinfo", {"-ro", "-al", System("g.shp").string()}, "");
     EXPECT_NE(out.find("Geometry: Polygon"), std::string::npos) << out;
     EXPECT_NE(out.find("Feature Count: 1"), std::string::npos) << out;
     EXPECT_NE(out.find("ID (Integer) = 42"), std::string::npos) << out;

@@ -26,6 +26,7 @@
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStreamSource.h"
 #include "KV_Timer.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 #include <w32_kernel.h>
@@ -209,7 +210,7 @@ protected:
         for (const ServiceType *s : {&PngService, &JpegService})
             WriteService(Root / "www", *s);
         Server = std::make_unique<NginxServer>((Root / "www").string(), (Root / "nginx").string());
-        KVCACHE_GetPool().SetDiskCacheRootDirectory((Root / "cache").string().c_str());
+        KVCACHE_GetPool().SetDiskCacheRootDirectory(sondrel_test::ProgramPath(Root / "cache").c_str());
     }
     void TearDown() override {
         if (Root.empty())
@@ -275,7 +276,7 @@ TEST(SlippyMapLayerSecondProcess, DrawsTheViewNamedByTheEnvironment) {
     if (!cache)
         GTEST_SKIP() << "run by AnotherProcessDrawsTheSameViewFromTheDiskCache";
     StartDrawingAndTimers();
-    KVCACHE_GetPool().SetDiskCacheRootDirectory(cache);
+    KVCACHE_GetPool().SetDiskCacheRootDirectory(sondrel_test::ProgramText(cache).c_str());
     KVGIS_SlippyMapMapLayerOptions options;
     options.TileURLPrefix = std::getenv("SONDREL_WEBMAP_CHILD_PREFIX");
     TileMap map;
@@ -299,8 +300,8 @@ TEST_F(SlippyMapLayerTest, AnotherProcessDrawsTheSameViewFromTheDiskCache) {
                     "--gtest_filter=SlippyMapLayerSecondProcess.DrawsTheViewNamedByTheEnvironment"});
     unsetenv("SONDREL_WEBMAP_CHILD_CACHE");
     ASSERT_EQ(code, 0);
-    const KVIMG_Image second =
-        KVIMGIO_LoadFromFile(KV_FileName(output.c_str()), 0, KVIMGIO_ImageFormatBestGuess_PNG);
+    const KVIMG_Image second = KVIMGIO_LoadFromFile(KV_FileName(sondrel_test::ProgramPath(output).c_str()), 0,
+                                                    KVIMGIO_ImageFormatBestGuess_PNG);
     EXPECT_EQ(CompareWorld(second, 2, 0,
                            [&](int32_t x, int32_t y, int32_t q) {
                                return PixelAt(first, x * TilePixels + 64 * (1 + 2 * (q % 2)),
@@ -530,7 +531,8 @@ TEST(SlippyMapLayerDevelopmentMode, ThePresetIsTheDefaultAndNoAttributionIsDrawn
     ASSERT_TRUE(KV_InDevelopmentMode());
     EXPECT_TRUE(KVGIS_SlippyMapMapLayerOptions() == KVGIS_SlippyMapMapLayer_GetDevelopmentModePreset());
     StartDrawingAndTimers();
-    KVCACHE_GetPool().SetDiskCacheRootDirectory(std::getenv("SONDREL_WEBMAP_DEVELOPMENT_CACHE"));
+    KVCACHE_GetPool().SetDiskCacheRootDirectory(
+        sondrel_test::ProgramText(std::getenv("SONDREL_WEBMAP_DEVELOPMENT_CACHE")).c_str());
     // The preset's attribution, over tiles of the test's server.
     KVGIS_SlippyMapMapLayerOptions options = KVGIS_SlippyMapMapLayer_GetDevelopmentModePreset();
     options.TileURLPrefix = prefix;

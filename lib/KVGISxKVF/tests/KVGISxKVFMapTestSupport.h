@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KVR_Clipboard.h"
 #include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 #include <filesystem>
@@ -54,14 +55,14 @@ inline KVGIS_Point ToLongLat(const KVGIS_Point &utm) {
     return KVGIS_Transform(utm, Utm(), LongLat());
 }
 
-// A fresh folder for the files of one test process.
+// A fresh folder for the files of one test process, named as the programs name it.
 inline std::string Folder(const std::string &name) {
     const fs::path folder =
         fs::temp_directory_path() / ("kvgisxkvf-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     sondrel_test::RemoveAtExit(folder);
-    return folder.string();
+    return sondrel_test::ProgramPath(folder);
 }
 
 // Writes sites.shp, roads.shp and fields.shp (long-lat) into the folder.
@@ -91,14 +92,13 @@ inline void WriteLayers(const std::string &folder) {
     a[0] = {field, KVADT_Record()};
     fields.SetAreaInfo(a);
     for (auto [dataset, name] : {std::pair{&sites, "sites"}, {&roads, "roads"}, {&fields, "fields"}})
-        dataset->SaveToFile(KV_FileName(sondrel_test::ProgramText(folder + "/" + name + ".shp").c_str()),
-                            LongLat());
+        dataset->SaveToFile(KV_FileName((folder + "/" + name + ".shp").c_str()), LongLat());
 }
 
 inline KVGIS_MapLayer Layer(const std::string &path) {
     ShapefileMapLayerOptions o;
-    o.ShapefileFilename = KV_FileName(sondrel_test::ProgramText(path).c_str()); // path is the system's
-    o.CoordinateSystemInputToken = KVGIS_CoordinateSystemInputToken();          // long-lat
+    o.ShapefileFilename = KV_FileName(path.c_str());
+    o.CoordinateSystemInputToken = KVGIS_CoordinateSystemInputToken(); // long-lat
     o.ShowAtAllScales = true;
     o.FillPolys = true;
     return KVGIS_GetShapefileMapLayer(o);
@@ -192,6 +192,20 @@ inline void Retype(KVF_TextEditGlyph *edit, const std::string &text) {
     for (size_t i = Str(edit->GetText()).size(); i > 0; --i)
         W32SI_TypeKey(VK_BACK);
     W32SI_TypeText(text.c_str());
+}
+
+// Clicks the text field, empties it and pastes the text, as a user enters a long path: a keyboard
+// may not type every letter of the folder's name.
+inline void Repaste(KVF_TextEditGlyph *edit, const std::string &text) {
+    ASSERT_NE(edit, nullptr);
+    Click(edit);
+    W32SI_TypeKey(VK_END);
+    for (size_t i = Str(edit->GetText()).size(); i > 0; --i)
+        W32SI_TypeKey(VK_BACK);
+    KVR_Clipboard::SetContents(KV_String(text.c_str()));
+    W32SI_PressKey(VK_CONTROL, TRUE);
+    W32SI_TypeKey('V');
+    W32SI_PressKey(VK_CONTROL, FALSE);
 }
 
 // A click on the row of the options dialog's page list, then time for the list's delayed change.

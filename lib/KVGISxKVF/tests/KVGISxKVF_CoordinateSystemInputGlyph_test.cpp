@@ -9,6 +9,7 @@
 #include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KVGISxKVF_CoordinateSystemInputGlyph.h"
 #include "KVGISxKVF_DatumInputGlyph.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
 #include "KVF_CheckBoxContainerGlyph.h"
@@ -146,10 +147,12 @@ fs::path TempFolder() {
     return fs::path(mkdtemp(pattern.data()));
 }
 
+// The user's choice of the file the system's name names, as the dialog hands it to the program.
 void QueueFileAnswer(int kind, const std::string &name, DWORD filterIndex) {
+    const std::string chosen = sondrel_test::ProgramText(name);
     W32SI_CommonDialogAnswer a;
     a.kind = kind;
-    a.fileName = name.c_str();
+    a.fileName = chosen.c_str();
     a.filterIndex = filterIndex;
     W32SI_QueueCommonDialogAnswer(&a);
 }
@@ -486,7 +489,7 @@ TEST(KVGISxKVF_CoordinateSystemInputGlyph, SavedFilesLoadBackEqualAndPrjFilesNam
         KVGIS_CoordinateSystemOptions_UTM utm = bad.GetOptions_UTM();
         utm.SetZone(99);
         bad.SetOptions_UTM(utm);
-        bad.SaveToFile(KV_FileName(KV_String(zone99.c_str())));
+        bad.SaveToFile(KV_FileName(KV_String(sondrel_test::ProgramText(zone99).c_str())));
         QueueFileAnswer(W32SI_DIALOG_OPENFILE, zone99, 1);
         pressUtility("Load From File")();
     });
@@ -497,7 +500,7 @@ TEST(KVGISxKVF_CoordinateSystemInputGlyph, SavedFilesLoadBackEqualAndPrjFilesNam
     steps.push_back([] {
         afterZone99 = Chooser::Large()->GetValue();
         // Read while the program runs: the reader reports progress through its timers.
-        loaded.LoadFromFile(KV_FileName(KV_String(coordsys.c_str())));
+        loaded.LoadFromFile(KV_FileName(KV_String(sondrel_test::ProgramText(coordsys).c_str())));
         records = W32SI_GetCommonDialogRecordCount();
         TypeKeyAndGoOn(VK_ESCAPE);
     });

@@ -154,8 +154,8 @@ TEST(KVGISxKVF_ImageExporter, AMapDrawnAtAGivenScaleKeepsGroundDistancesThroughT
         [&p] { return p.Make(); },
         {p.Enlarge(), StartExport(p), Step([&] {
              labels = PageLabels();
-             Retype(Find<KVIMGIOxKVF_WriteOptionsTokenInputGlyph>()->GetFileNameInput()->GetTextEditGlyph(),
-                    path);
+             Repaste(Find<KVIMGIOxKVF_WriteOptionsTokenInputGlyph>()->GetFileNameInput()->GetTextEditGlyph(),
+                     path);
          }),
          GoToPage("Image Size"), Step([] {
              Click(Find<Alternatives>(0)->GetButton(1));
@@ -217,7 +217,7 @@ TEST(KVGISxKVF_ImageExporter, AMapDrawnAtAGivenScaleKeepsGroundDistancesThroughT
     EXPECT_TRUE(darkBetween(700, row(Field.y + Field.height) - 4, row(Field.y + Field.height) + 4))
         << "the field's outline";
     EXPECT_TRUE(image.GetPixelColor(800, row(Field.y + Field.height / 2)) == KVR_LightGray) << "its fill";
-    if (const auto identified = IdentifiedResolution(path)) {
+    if (const auto identified = IdentifiedResolution(sondrel_test::SystemText(path))) {
         EXPECT_EQ(*identified, "1600x800 254 dpi") << *identified;
     } else {
         GTEST_LOG_(INFO) << "gm not installed: the resolution was not checked by an outside reader";
@@ -273,7 +273,7 @@ TEST(KVGISxKVF_MapScaleInputGlyph, DistancesAndUnitsFollowEachOtherAndARatioOutO
                     }),
                     Key(VK_RETURN), Step([&] { errorTitle = Title(); }), Key(VK_RETURN),
                     Step([&] { afterError = Title(); }), Key(VK_ESCAPE),
-                    Step([&] { written = fs::exists(folder + "/never.png"); })});
+                    Step([&] { written = fs::exists(sondrel_test::SystemPath(folder + "/never.png")); })});
     EXPECT_DOUBLE_EQ(cmToKm, 100000);
     EXPECT_EQ(ratioText, "100000");
     EXPECT_DOUBLE_EQ(metresRatio, 100);

@@ -11,6 +11,8 @@
 #include "KV_InitializationService.h"
 #include "KV_StringStream.h"
 
+#include "SondrelProgramText.h"
+
 #include <gtest/gtest.h>
 #include <w32_kernel.h>
 
@@ -60,7 +62,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(Folder); }
     KV_FileName File(const std::string &name) const {
-        return KV_FileName(KV_String((Folder / name).string().c_str()));
+        return KV_FileName(KV_String(sondrel_test::ProgramPath(Folder / name).c_str()));
     }
     std::unique_ptr<MapDisplaySchemeDocumentInstance> Open(const std::string &name) {
         std::unique_ptr<MapDisplaySchemeDocumentInstance> document(

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelProgramText.h"
 #include "SondrelTempFolder.h"
 #include "SondrelTestProcess.h"
 #include <fstream>
@@ -153,7 +154,7 @@ TEST(KVGISxKVF_SlippyMapMapLayerOptionsDialogBox, PresetsFileReadsBackAndRefuses
     EnsureFrameworkInitialized();
     std::string pattern = sondrel_test::TempPattern("slippy-presets-XXXXXX");
     const std::string folder = mkdtemp(pattern.data());
-    const KV_FileName file(KV_String((folder + "/SlippyMapPresets.dat").c_str()));
+    const KV_FileName file(KV_String(sondrel_test::ProgramText(folder + "/SlippyMapPresets.dat").c_str()));
     Dialog::PresetsType presets;
     presets.Append(MakeOptions("Zulu", "z.example/t", 2, 9));
     presets.Append(MakeOptions(" ", "", 0, 18));

@@ -21,8 +21,11 @@
 #include "KV_Exception.h"
 #include "KV_Registry.h"
 
+#include "SondrelProgramText.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,9 +45,10 @@ public:
     }
 };
 
+// The files and the ogrinfo reports below take names in the programs' form, as Folder() gives them.
 std::vector<std::string> Names(const std::string &folder) {
     std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(folder))
+    for (const auto &entry : fs::directory_iterator(sondrel_test::SystemPath(folder)))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -57,7 +61,7 @@ std::optional<std::string> OgrLines(std::vector<std::string> arguments, const st
     if (!sondrel_test::ProgramOnPath("ogrinfo"))
         return std::nullopt;
     arguments.insert(arguments.begin(), "ogrinfo");
-    arguments.push_back(path);
+    arguments.push_back(sondrel_test::SystemText(path));
     std::istringstream report(sondrel_test::ProgramOutput(arguments));
     std::string out;
     for (std::string line; std::getline(report, line);)
@@ -82,12 +86,14 @@ std::string OutputFilesText() {
 TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) {
     SKIP_UNLESS_FRESH_PROCESS();
     static ExportPersonality personality;
-    // A configuration an earlier run stored would stand in for the defaults.
+    // A configuration an earlier run stored would stand in for the defaults: this run keeps its
+    // own, in its fresh folder.
     fs::remove(fs::read_symlink("/proc/self/exe").parent_path() / "Generic Application.cfg");
     const std::string folder = Folder("export-to-gis");
+    setenv("XDG_CONFIG_HOME", (sondrel_test::SystemPath(folder) / "config").c_str(), 1);
     WriteLayers(folder);
     const std::string out = folder + "/out";
-    fs::create_directories(out);
+    fs::create_directories(sondrel_test::SystemPath(out));
     MapProgram p(folder);
     ExportToGIS::ContextType context{KV_FileName((out + "/case.xyz").c_str()), Utm(), KVGIS_MapScale(24000)};
     std::string loadedBase, formatShown, fromDocument, proposed, manual, asDxf, optionsTitle, dxfOptionsTitle,
@@ -126,7 +132,7 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
             fromDocument = OutputFilesText();
             Click(Find<KVF_ExclusiveAlternativeControlGroupGlyph>()->GetButton(1));
             proposed = Str(Find<KVF_FileNameInputGlyph>()->GetValue().GetPathName());
-            Retype(Find<KVF_FileNameInputGlyph>()->GetTextEditGlyph(), out + "/map");
+            Repaste(Find<KVF_FileNameInputGlyph>()->GetTextEditGlyph(), out + "/map");
         }),
         Step([&] {
             manual = OutputFilesText();
@@ -149,7 +155,7 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
         Step([&] { notices.push_back(Title()); }), Key(VK_RETURN), Step([&] { afterDxf = Names(out); }),
         // A base file in a folder that does not exist.
         start,
-        Step([&] { Retype(Find<KVF_FileNameInputGlyph>()->GetTextEditGlyph(), out + "/missing/map"); }),
+        Step([&] { Repaste(Find<KVF_FileNameInputGlyph>()->GetTextEditGlyph(), out + "/missing/map"); }),
         confirm, Step([&] { afterMissing = Names(out); })};
     RunProgramHere([&p] { return p.Make(); }, steps);
 

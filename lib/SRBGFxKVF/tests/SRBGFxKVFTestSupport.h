@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelProgramText.h"
 #include "SondrelTempFolder.h"
 #include <cstdlib>
 #include <fcntl.h>
@@ -155,8 +156,9 @@ inline void RunGridProgram(const std::string &gridFile, std::vector<std::functio
     app.WinMain(GetModuleHandleA(nullptr), KV_String(), script.ShowCommand);
 }
 
-// A grid of ni x nj points of one value, 100 m apart, in the metric test system.
-inline void WriteFlatGrid(const fs::path &file, double value,
+// A grid of ni x nj points of one value, 100 m apart, in the metric test system, in the file the
+// name in the programs' form names.
+inline void WriteFlatGrid(const std::string &file, double value,
                           KV_Point<double> origin = KV_Point<double>(0, 0)) {
     SRBGF_SectionTree tree;
     tree.AddBeforeENDFSection(srbgf_test::MetricCART());

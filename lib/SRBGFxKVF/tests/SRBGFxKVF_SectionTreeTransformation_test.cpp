@@ -13,6 +13,7 @@
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
+#include "KVR_Clipboard.h"
 
 #include <cmath>
 
@@ -33,15 +34,16 @@ const char *const Intersection = "the intersection of the two existing grids' de
 const char *const Include = "be included unchanged in the new grid";
 const char *const LeaveOut = "not be included in the new grid";
 
+// The grids as the programs name them, entered into their dialogs and shown there.
 std::string Target() {
-    return (ProgramFolder() / "target.grd").string();
+    return sondrel_test::ProgramPath(ProgramFolder() / "target.grd");
 }
 // Before any second grid was chosen, the tools propose the folder of the grid they work on.
 std::string TargetFolder() {
-    return ProgramFolder().string() + "/";
+    return sondrel_test::ProgramPath(ProgramFolder()) + "/";
 }
 std::string Second() {
-    return (ProgramFolder() / "second.grd").string();
+    return sondrel_test::ProgramPath(ProgramFolder() / "second.grd");
 }
 
 const SRBGF_SectionTree &Grid() {
@@ -92,11 +94,20 @@ std::function<void()> TypeNumber(size_t k, const char *text) {
     return [k, text] { ReplaceText(InFrontDialog<KVF_FloatInputGlyph>().at(k), text); };
 }
 
-std::function<void()> TypeFile(const std::function<std::string()> &name) {
+// Enters the name over the file field's whole text as a user enters a long path: pasted, since a
+// keyboard may not type every letter of the checkout's folder.
+std::function<void()> PasteFile(const std::function<std::string()> &name) {
     return [name] {
-        static std::string text;
-        text = name();
-        ReplaceText(InFrontDialog<KVF_FileNameInputGlyph>().at(0)->GetTextEditGlyph(), text.c_str());
+        KVR_Clipboard::SetContents(KV_String(name().c_str()));
+        ClickOn(InFrontDialog<KVF_FileNameInputGlyph>().at(0)->GetTextEditGlyph());
+        W32SI_TypeKey(VK_HOME);
+        W32SI_PressKey(VK_SHIFT, TRUE);
+        W32SI_TypeKey(VK_END);
+        W32SI_PressKey(VK_SHIFT, FALSE);
+        W32SI_PressKey(VK_CONTROL, TRUE);
+        W32SI_TypeKey('V');
+        W32SI_PressKey(VK_CONTROL, FALSE);
+        KeepGoing();
     };
 }
 
@@ -145,14 +156,15 @@ TEST(SRBGFxKVF_GridMenu, TheUpdateAsksCanTransformOfTheDocumentReadOnly) {
     const fs::path folder = fs::path(::testing::TempDir()) / "srbgfxkvf-update";
     fs::create_directories(folder);
     sondrel_test::RemoveAtExit(folder);
-    WriteFlatGrid(folder / "grid.grd", 60);
+    WriteFlatGrid(sondrel_test::ProgramPath(folder / "grid.grd"), 60);
     SRBGF_SectionTree empty;
-    SRGF_WriteToSRGFFormatFile(KV_FileName(KV_String((folder / "empty.grd").c_str())), empty,
-                               SRGF_StreamWriter_Binary);
+    SRGF_WriteToSRGFFormatFile(
+        KV_FileName(KV_String(sondrel_test::ProgramPath(folder / "empty.grd").c_str())), empty,
+        SRGF_StreamWriter_Binary);
     NeedsAGrid transformation;
     for (const auto &[name, enabled] : {std::pair{"grid.grd", true}, std::pair{"empty.grd", false}}) {
-        SRBGF_SectionTreeHandle document =
-            SRBGF_GetSectionTreeHandle(KV_FileName(KV_String((folder / name).c_str())), 0);
+        SRBGF_SectionTreeHandle document = SRBGF_GetSectionTreeHandle(
+            KV_FileName(KV_String(sondrel_test::ProgramPath(folder / name).c_str())), 0);
         SRBGFxKVF_SectionTreeTransformation_Apply_CommandUpdateMessage update(transformation);
         SRBGFxKVF_SectionTreeTransformation_HandleUpdate(update, document);
         EXPECT_EQ(update.Enabled, enabled) << name;
@@ -212,7 +224,7 @@ TEST(SRBGFxKVF_GridMenu, FirstUseShowsTheDefaultsAndCancelKeepsEverything) {
     RunGridProgram(
         Target(),
         Choose('A') + noteAndCancel(TypeNumber(0, "5")) + Choose('Y') + noteAndCancel(TypeNumber(0, "7")) +
-            Choose('M') + noteAndCancel(TypeFile([] { return Second(); })) + Choose('C') +
+            Choose('M') + noteAndCancel(PasteFile([] { return Second(); })) + Choose('C') +
             noteAndCancel(TypeNumber(0, "42")) + std::vector<std::function<void()>>{[] {
                 EXPECT_EQ(Values(), std::vector<double>(9, 60));
                 EXPECT_FALSE(TheOwner()->Document.NeedsToBeSaved());
@@ -262,7 +274,7 @@ TEST(SRBGFxKVF_GridMenu, CombineAppliesTheChosenFunctionActionsAndArea) {
     std::vector<std::function<void()>> steps;
     for (const Case &c : cases) {
         steps =
-            steps + Choose('C') + std::vector<std::function<void()>>{TypeFile([] { return Second(); })} +
+            steps + Choose('C') + std::vector<std::function<void()>>{PasteFile([] { return Second(); })} +
             Pick(0, c.FunctionMoves) + Pick(1, c.AreaMoves) + Pick(2, c.TargetMoves) +
             Pick(3, c.SecondMoves) +
             std::vector<std::function<void()>>{
@@ -320,12 +332,12 @@ TEST(SRBGFxKVF_GridMenu, TheAnswersComeBackAfterARestart) {
                 Choose('Y') +
                 std::vector<std::function<void()>>{TypeNumber(0, "-2.5"), [] { TypeKeyAndGoOn(VK_RETURN); }} +
                 Choose('M') +
-                std::vector<std::function<void()>>{TypeFile([] { return Target(); }),
+                std::vector<std::function<void()>>{PasteFile([] { return Target(); }),
                                                    [] { TypeKeyAndGoOn(VK_RETURN); },
                                                    // The grid merged with its own file is changed:
                                                    // the file as saved is taken.
                                                    [] { TypeKeyAndGoOn(VK_RETURN); }} +
-                Choose('C') + std::vector<std::function<void()>>{TypeFile([] { return Second(); })} +
+                Choose('C') + std::vector<std::function<void()>>{PasteFile([] { return Second(); })} +
                 Pick(0, 4) + Pick(1, -1) + Pick(2, -1) +
                 std::vector<std::function<void()>>{TypeNumber(0, "250"), [] { TypeKeyAndGoOn(VK_RETURN); }});
         return;
@@ -449,7 +461,7 @@ TEST(SRBGFxKVF_GridMenu, EmptiedAndChangedGridsAreNamedBeforeTheyAreUsed) {
     RunGridProgram(
         Target(),
         Choose('A') + Steps{TypeNumber(0, "-1000"), [] { TypeKeyAndGoOn(VK_RETURN); }, noteAndConfirm} +
-            Choose('C') + Steps{TypeFile([] { return Second(); })} + Pick(0, 1) +
+            Choose('C') + Steps{PasteFile([] { return Second(); })} + Pick(0, 1) +
             Steps{[] { TypeKeyAndGoOn(VK_RETURN); }, noteAndConfirm,
                   [] {
                       EXPECT_EQ(Values(), std::vector<double>(9, -940));
@@ -458,14 +470,14 @@ TEST(SRBGFxKVF_GridMenu, EmptiedAndChangedGridsAreNamedBeforeTheyAreUsed) {
                       KeepGoing();
                   }} +
             Choose('A') + Steps{TypeNumber(0, "3"), [] { TypeKeyAndGoOn(VK_RETURN); }} + Choose('C') +
-            Steps{TypeFile([] { return Target(); }), [] { TypeKeyAndGoOn(VK_RETURN); }, noteAndConfirm,
+            Steps{PasteFile([] { return Target(); }), [] { TypeKeyAndGoOn(VK_RETURN); }, noteAndConfirm,
                   [] {
                       // 63 in the program less 60 in the file, at every point.
                       EXPECT_EQ(Values(), std::vector<double>(9, 3));
                       KeepGoing();
                   }} +
             Choose('C') +
-            Steps{TypeFile([] { return Second(); }), [] { TypeKeyAndGoOn(VK_RETURN); },
+            Steps{PasteFile([] { return Second(); }), [] { TypeKeyAndGoOn(VK_RETURN); },
                   [] {
                       // 3 - 60: negative at every point, and none of them missing.
                       EXPECT_EQ(Values(), std::vector<double>(9, -57));
@@ -494,7 +506,7 @@ TEST(SRBGFxKVF_GridMenu, TheProgramTellsTheGridLibraryWhoItIs) {
     EXPECT_EQ(Str(SRBGF_GetAppName()), "Generic Application");
     EXPECT_EQ(Str(SRBGF_GetAppVersion()), "1.0");
     EXPECT_EQ(SRBGF_GetAppVersionNumber(), 1.0f);
-    EXPECT_EQ(Str(SRBGF_GetAppFullPathName()), (ProgramFolder() / "program").string());
+    EXPECT_EQ(Str(SRBGF_GetAppFullPathName()), sondrel_test::ProgramPath(ProgramFolder() / "program"));
 }
 
 } // namespace

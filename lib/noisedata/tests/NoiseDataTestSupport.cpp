@@ -11,19 +11,29 @@ namespace noisedata::test {
 namespace fs = std::filesystem;
 
 std::string Fixture(const std::string &name) {
-    return std::string(SONDREL_TEST_DATA_DIR) + "/" + name;
+    return sondrel_test::ProgramText(std::string(SONDREL_TEST_DATA_DIR) + "/" + name);
 }
 
-std::string ReadFile(const std::string &path) {
+namespace {
+std::string ReadSystemFile(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-void WriteFile(const std::string &path, const std::string &text) {
+void WriteSystemFile(const fs::path &path, const std::string &text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+} // namespace
+
+std::string ReadFile(const std::string &path) {
+    return ReadSystemFile(sondrel_test::SystemPath(path));
+}
+
+void WriteFile(const std::string &path, const std::string &text) {
+    WriteSystemFile(sondrel_test::SystemPath(path), text);
 }
 
 std::vector<std::string> Lines(const std::string &text) {
@@ -99,8 +109,9 @@ bool RunAirfieldExample(const std::string &dir) {
     if (RunProgram(dir, zephal10, {"flight.i10", "flight.l10", "flight.o10"}) != 0 ||
         RunProgram(dir, zephal11, {"static.i11", "static.l11", "static.o11"}) != 0)
         return false;
-    WriteFile(dir + "/demo.opx",
-              ReadFile(dir + "/demo.ops") + ReadFile(dir + "/flight.o10") + ReadFile(dir + "/static.o11"));
+    WriteSystemFile(dir + "/demo.opx", ReadSystemFile(dir + "/demo.ops") +
+                                           ReadSystemFile(dir + "/flight.o10") +
+                                           ReadSystemFile(dir + "/static.o11"));
     return RunProgram(dir, tessam, {"demo.run"}) == 0;
 }
 

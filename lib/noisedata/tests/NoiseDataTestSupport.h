@@ -10,6 +10,8 @@
 #include "KV_Exception.h"
 #include "KV_String.h"
 
+#include "SondrelProgramText.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +27,8 @@ inline KV_String K(const std::string &s) {
     return KV_String(s.data(), static_cast<int32_t>(s.size()));
 }
 
+// Names of files here are in the programs' form (their code page), as the programs take them;
+// ScratchDir::Path() and the runs of the installed programs are the system's.
 std::string Fixture(const std::string &name); // a file of tests/data
 std::string ReadFile(const std::string &path);
 void WriteFile(const std::string &path, const std::string &text);
@@ -37,7 +41,7 @@ public:
     ~ScratchDir();
     ScratchDir(const ScratchDir &) = delete;
     ScratchDir &operator=(const ScratchDir &) = delete;
-    std::string File(const std::string &name) const { return (Dir / name).string(); }
+    std::string File(const std::string &name) const { return sondrel_test::ProgramPath(Dir / name); }
     const std::filesystem::path &Path() const { return Dir; }
 
 private:

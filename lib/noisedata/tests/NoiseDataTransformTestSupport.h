@@ -11,6 +11,7 @@
 #include "KV_Exception.h"
 #include "KV_ProgressReportService.h"
 
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
@@ -52,13 +53,14 @@ inline bool TessamIsBuilt() {
 
 inline SRBGF_SectionTree ReadGrid(const fs::path &file) {
     SRBGF_SectionTree tree;
-    SRBGF_ReadGridFromFile(KV_FileName(KV_String(file.c_str())), tree);
+    SRBGF_ReadGridFromFile(KV_FileName(KV_String(sondrel_test::ProgramPath(file).c_str())), tree);
     return tree;
 }
 
 // Written as a binary grid file and read again.
 inline SRBGF_SectionTree WriteAndRead(const SRBGF_SectionTree &tree, const fs::path &file) {
-    SRGF_WriteToSRGFFormatFile(KV_FileName(KV_String(file.c_str())), tree, SRGF_StreamWriter_Binary);
+    SRGF_WriteToSRGFFormatFile(KV_FileName(KV_String(sondrel_test::ProgramPath(file).c_str())), tree,
+                               SRGF_StreamWriter_Binary);
     sondrel_test::RemoveAtExit(file);
     return ReadGrid(file);
 }

@@ -443,7 +443,8 @@ TEST(SRBGF_CombineGrids, TessamGridSummedWithItselfGainsThreeDecibels) {
         EXPECT_NEAR(roundTrip[k], before[k], 1e-9 * std::max(1.0, std::fabs(before[k]))) << k;
     const Combine::DataPointCombinationMethodType m = Method(
         Combine::GetFunctionCode("Add Noise Decibels (10 Log10 (10^(P1/10) + 10^(P2/10)))"), "Create Grid");
-    Combine(KV_FileName(KV_String((g.Folder / "demo.grd").c_str())), m).Transform(target);
+    Combine(KV_FileName(KV_String(sondrel_test::ProgramPath(g.Folder / "demo.grd").c_str())), m)
+        .Transform(target);
     const std::vector<double> after = GridValues(target);
     ASSERT_EQ(after.size(), before.size());
     for (size_t k = 0; k < after.size(); ++k)
@@ -462,7 +463,7 @@ TEST(SRBGF_CombineGrids, TessamGridSummedWithItselfGainsThreeDecibels) {
     const SRBGF_Section_SORC *combined = SRBGF_SectionTreeUtil_FindSection_SORC(back);
     ASSERT_NE(combined, nullptr);
     EXPECT_EQ(combined->Category, "Combined");
-    const KV_FileName second(KV_String((g.Folder / "demo.grd").c_str()));
+    const KV_FileName second(KV_String(sondrel_test::ProgramPath(g.Folder / "demo.grd").c_str()));
     EXPECT_EQ(SRBGF_SectionTreeUtil_GetGridShortDescription(back),
               "Combined with data points from grid file '" + second.GetAbsolutePathName() +
                   "' using the method 'Create Grid'");

@@ -23,9 +23,10 @@ using Merge = SRBGF_SectionTreeTransformation_MergeGrids;
 // Each case writes its own file: the grid data type keeps a file once read.
 KV_FileName WriteSecond(const SRBGF_SectionTree &tree, const std::string &name) {
     const fs::path file = fs::path(::testing::TempDir()) / name;
-    SRGF_WriteToSRGFFormatFile(KV_FileName(KV_String(file.c_str())), tree, SRGF_StreamWriter_Binary);
+    SRGF_WriteToSRGFFormatFile(KV_FileName(KV_String(sondrel_test::ProgramPath(file).c_str())), tree,
+                               SRGF_StreamWriter_Binary);
     sondrel_test::RemoveAtExit(file);
-    return KV_FileName(KV_String(file.c_str()));
+    return KV_FileName(KV_String(sondrel_test::ProgramPath(file).c_str()));
 }
 
 std::vector<const SRBGF_Section *> Primary(const SRBGF_SectionTree &tree, const char *tag) {

@@ -11,7 +11,6 @@
 #include "KV_Exception.h"
 
 #include <gtest/gtest.h>
-#include <w32si_codepage.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,7 +38,7 @@ public:
         for (const char *file :
              {"tessam/FLIGHT01.DAT", "tessam/IN", "tessam/tempdrvk.opx", "tessam/TEMPLMRA.RUN",
               "tessam/templmra_1.grd", "orvat/ACLIST.TXT", "orvat/bin/orvat"})
-            WriteFile((Suite() / file).string(), std::string("installed ") + file);
+            WriteFile(sondrel_test::ProgramPath(Suite() / file), std::string("installed ") + file);
     }
     ~RunFolderTree() {
         if (PreviousTemporaryFolder)
@@ -49,8 +48,8 @@ public:
     }
     fs::path Suite() const { return Scratch.Path() / "suite"; }
     fs::path Runs() const { return Scratch.Path() / "runs"; }
-    KV_String SuiteFolder() const { return K(Suite().string() + "/"); }
-    static KV_String Folder(const fs::path &folder) { return K(folder.string() + "/"); }
+    KV_String SuiteFolder() const { return K(sondrel_test::ProgramPath(Suite()) + "/"); }
+    static KV_String Folder(const fs::path &folder) { return K(sondrel_test::ProgramPath(folder) + "/"); }
     // Every file and folder left in the runs' temporary folder, relative to it, sorted.
     std::vector<std::string> RunFoldersLeft() const {
         std::vector<std::string> names;
@@ -94,12 +93,13 @@ TEST(TESSAM_ModelRunFolder, LinksTheInstallButTheRunsOwnFilesAndGoesWithTheRun) 
             const TESSAM_ModelRunFolder outer(tree.SuiteFolder(), RunFolderTree::Folder(tessam),
                                               K(row.BaseName));
             // The same model folder nests, even when named without its separator.
-            const TESSAM_ModelRunFolder inner(tree.SuiteFolder(), K(tessam.string()), K(row.BaseName));
+            const TESSAM_ModelRunFolder inner(tree.SuiteFolder(), K(sondrel_test::ProgramPath(tessam)),
+                                              K(row.BaseName));
             EXPECT_EQ(S(inner.GetFolder()), S(outer.GetFolder()));
             EXPECT_EQ(S(outer.GetFolder()),
                       S(TESSAM_GetModelRunFolder(tree.SuiteFolder(), RunFolderTree::Folder(tessam))));
             EXPECT_EQ(S(TESSAM_GetModelWorkFolder(RunFolderTree::Folder(tessam))), S(outer.GetFolder()));
-            made = S(outer.GetFolder());
+            made = sondrel_test::SystemPath(S(outer.GetFolder()));
             EXPECT_EQ(made.parent_path().parent_path().parent_path(), tree.Runs());
             EXPECT_EQ(made.parent_path().filename(), "tessam");
             EXPECT_EQ(Entries(made), row.Linked);
@@ -107,13 +107,17 @@ TEST(TESSAM_ModelRunFolder, LinksTheInstallButTheRunsOwnFilesAndGoesWithTheRun) 
                 ASSERT_TRUE(fs::is_symlink(made / name)) << name;
                 EXPECT_EQ(fs::read_symlink(made / name), tessam / name);
             }
-            WriteFile((made / (std::string(row.BaseName) + ".run")).string(), "the run's own");
+            WriteFile(sondrel_test::ProgramPath(made / (std::string(row.BaseName) + ".run")),
+                      "the run's own");
         }
         EXPECT_FALSE(fs::exists(made));
-        EXPECT_EQ(S(TESSAM_GetModelWorkFolder(RunFolderTree::Folder(tessam))), tessam.string() + "/");
+        EXPECT_EQ(S(TESSAM_GetModelWorkFolder(RunFolderTree::Folder(tessam))),
+                  sondrel_test::ProgramPath(tessam) + "/");
         // What the links named stays.
-        EXPECT_EQ(ReadFile((tessam / "tempdrvk.opx").string()), "installed tessam/tempdrvk.opx");
-        EXPECT_EQ(ReadFile((tessam / "FLIGHT01.DAT").string()), "installed tessam/FLIGHT01.DAT");
+        EXPECT_EQ(ReadFile(sondrel_test::ProgramPath(tessam / "tempdrvk.opx")),
+                  "installed tessam/tempdrvk.opx");
+        EXPECT_EQ(ReadFile(sondrel_test::ProgramPath(tessam / "FLIGHT01.DAT")),
+                  "installed tessam/FLIGHT01.DAT");
         EXPECT_FALSE(fs::exists(tessam / (std::string(row.BaseName) + ".run")));
         EXPECT_EQ(tree.RunFoldersLeft(), std::vector<std::string>{});
     }
@@ -124,7 +128,7 @@ TEST(TESSAM_ModelRunFolder, AFolderBelowAnotherSeesItsParentsFiles) {
     const fs::path bin = tree.Suite() / "orvat" / "bin";
     {
         const TESSAM_ModelRunFolder held(tree.SuiteFolder(), RunFolderTree::Folder(bin), "templmra");
-        const fs::path made = S(held.GetFolder());
+        const fs::path made = sondrel_test::SystemPath(S(held.GetFolder()));
         EXPECT_EQ(made.parent_path().filename(), "bin");
         EXPECT_EQ(Entries(made), std::vector<std::string>{"orvat"});
         // The parent's own files are linked, the way down to the model is not.
@@ -133,15 +137,17 @@ TEST(TESSAM_ModelRunFolder, AFolderBelowAnotherSeesItsParentsFiles) {
         EXPECT_EQ(Entries(parent), (std::vector<std::string>{"ACLIST.TXT", "bin"}));
         EXPECT_TRUE(fs::is_symlink(parent / "ACLIST.TXT"));
         EXPECT_FALSE(fs::is_symlink(parent / "bin"));
-        EXPECT_EQ(ReadFile((made / ".." / "ACLIST.TXT").string()), "installed orvat/ACLIST.TXT");
+        EXPECT_EQ(ReadFile(sondrel_test::ProgramPath(made / ".." / "ACLIST.TXT")),
+                  "installed orvat/ACLIST.TXT");
     }
     EXPECT_EQ(tree.RunFoldersLeft(), std::vector<std::string>{});
     // A model folder outside the tree is named by its last folder alone.
     const fs::path outside = tree.Suite().parent_path() / "elsewhere" / "model";
     fs::create_directories(outside);
     const TESSAM_ModelRunFolder held(tree.SuiteFolder(), RunFolderTree::Folder(outside), "templmra");
-    EXPECT_EQ(fs::path(S(held.GetFolder())).parent_path().parent_path().parent_path(), tree.Runs());
-    EXPECT_EQ(fs::path(S(held.GetFolder())).parent_path().filename(), "model");
+    EXPECT_EQ(sondrel_test::SystemPath(S(held.GetFolder())).parent_path().parent_path().parent_path(),
+              tree.Runs());
+    EXPECT_EQ(sondrel_test::SystemPath(S(held.GetFolder())).parent_path().filename(), "model");
 }
 
 // Two models below one folder of the tree: the first one's run links that folder's entries, the
@@ -153,21 +159,22 @@ TEST(TESSAM_ModelRunFolder, ModelsBelowOneFolderEachGetTheirOwnWayDown) {
                    second = tree.Suite() / "models" / "second" / "bin";
     fs::create_directories(first);
     fs::create_directories(second);
-    WriteFile((first / "DATA").string(), "first's data");
-    WriteFile((second / "program").string(), "second's program");
+    WriteFile(sondrel_test::ProgramPath(first / "DATA"), "first's data");
+    WriteFile(sondrel_test::ProgramPath(second / "program"), "second's program");
     {
         const TESSAM_ModelRunFolder outer(tree.SuiteFolder(), RunFolderTree::Folder(first), "templmra");
-        const fs::path firstRun = S(outer.GetFolder());
+        const fs::path firstRun = sondrel_test::SystemPath(S(outer.GetFolder()));
         ASSERT_TRUE(fs::is_symlink(firstRun / ".." / "second"));
         const TESSAM_ModelRunFolder inner(tree.SuiteFolder(), RunFolderTree::Folder(second), "templmra");
-        const fs::path secondRun = S(inner.GetFolder());
+        const fs::path secondRun = sondrel_test::SystemPath(S(inner.GetFolder()));
         EXPECT_EQ(secondRun.parent_path().filename(), "bin");
         EXPECT_FALSE(fs::is_symlink(secondRun.parent_path()));
         EXPECT_FALSE(fs::is_symlink(secondRun.parent_path().parent_path()));
         EXPECT_EQ(Entries(secondRun), std::vector<std::string>{"program"});
         // The first run still finds its own files and its neighbour's.
-        EXPECT_EQ(ReadFile((firstRun / "DATA").string()), "first's data");
-        EXPECT_EQ(ReadFile((firstRun / ".." / "second" / "bin" / "program").string()), "second's program");
+        EXPECT_EQ(ReadFile(sondrel_test::ProgramPath(firstRun / "DATA")), "first's data");
+        EXPECT_EQ(ReadFile(sondrel_test::ProgramPath(firstRun / ".." / "second" / "bin" / "program")),
+                  "second's program");
         // Nothing was written through a link into the tree.
         EXPECT_EQ(Entries(second.parent_path()), std::vector<std::string>{"bin"});
         EXPECT_EQ(Entries(second), std::vector<std::string>{"program"});
@@ -183,11 +190,11 @@ TEST(TESSAM_ModelRunFolder, KeptRunFilesStayForTheNextHold) {
         const KeepRunFilesScope keep;
         {
             const TESSAM_ModelRunFolder held(tree.SuiteFolder(), RunFolderTree::Folder(tessam), "templmra");
-            made = S(held.GetFolder());
-            WriteFile((made / "templmra.log").string(), "kept");
+            made = sondrel_test::SystemPath(S(held.GetFolder()));
+            WriteFile(sondrel_test::ProgramPath(made / "templmra.log"), "kept");
         }
         const TESSAM_ModelRunFolder again(tree.SuiteFolder(), RunFolderTree::Folder(tessam), "templmra");
-        EXPECT_EQ(ReadFile((made / "templmra.log").string()), "kept");
+        EXPECT_EQ(ReadFile(sondrel_test::ProgramPath(made / "templmra.log")), "kept");
     }
     EXPECT_FALSE(TESSAM_KeepModelRunFiles());
     // Without it, the next hold starts from a clean folder and leaves nothing behind.
@@ -202,11 +209,13 @@ TEST(TESSAM_ModelRunFolder, ARunFolderThatCannotBeMadeIsNamed) {
     RunFolderTree tree;
     // The temporary folder named is a file: nothing can be made below it.
     const std::string blocked = (tree.Runs() / "a file").string();
-    WriteFile(blocked, "not a folder");
+    WriteFile(sondrel_test::ProgramText(blocked), "not a folder");
     setenv("TMPDIR", blocked.c_str(), 1);
     const KV_Exception insure = Thrown([] { TESSAM_InsureModelRunFoldersCanBeMade(); });
     EXPECT_EQ(S(insure.GetName()), "Run Folder Cannot Be Made");
-    EXPECT_NE(S(insure.GetDescription()).find("The folder \"" + blocked + "/sondrel-"), std::string::npos)
+    EXPECT_NE(
+        S(insure.GetDescription()).find("The folder \"" + sondrel_test::ProgramText(blocked) + "/sondrel-"),
+        std::string::npos)
         << S(insure.GetDescription());
     EXPECT_NE(S(insure.GetDescription()).find("set TMPDIR to a folder you can write."), std::string::npos);
     const fs::path tessam = tree.Suite() / "tessam";
@@ -215,7 +224,8 @@ TEST(TESSAM_ModelRunFolder, ARunFolderThatCannotBeMadeIsNamed) {
     });
     EXPECT_EQ(S(hold.GetName()), "Run Folder Cannot Be Made");
     // A failed hold holds nothing: the program runs in the model folder.
-    EXPECT_EQ(S(TESSAM_GetModelWorkFolder(RunFolderTree::Folder(tessam))), tessam.string() + "/");
+    EXPECT_EQ(S(TESSAM_GetModelWorkFolder(RunFolderTree::Folder(tessam))),
+              sondrel_test::ProgramPath(tessam) + "/");
 }
 
 // A suite tree under a folder named outside ASCII, handed over as the programs hold names (in the
@@ -225,17 +235,12 @@ TEST(TESSAM_ModelRunFolder, ASuiteUnderAFolderOutsideASCIIIsLinked) {
     const fs::path cases = tree.Runs().parent_path() / "F\xC3\xA4lle";
     fs::create_directories(cases);
     fs::rename(tree.Suite(), cases / "suite");
-    const auto inCodePage = [](const std::string &utf8) {
-        std::string text;
-        EXPECT_TRUE(W32SI_Utf8ToCodePage(utf8, &text)) << utf8;
-        return K(text);
-    };
     const fs::path tessam = cases / "suite" / "tessam";
     {
-        const TESSAM_ModelRunFolder held(inCodePage((cases / "suite").string() + "/"),
-                                         inCodePage(tessam.string() + "/"), K("tempdrvk"));
+        const TESSAM_ModelRunFolder held(K(sondrel_test::ProgramPath(cases / "suite") + "/"),
+                                         RunFolderTree::Folder(tessam), K("tempdrvk"));
         // The run folder lies in the temporary folder, outside the tree.
-        const fs::path made = fs::path(S(held.GetFolder())).parent_path();
+        const fs::path made = sondrel_test::SystemPath(S(held.GetFolder())).parent_path();
         EXPECT_EQ(Entries(made),
                   (std::vector<std::string>{"FLIGHT01.DAT", "TEMPLMRA.RUN", "templmra_1.grd"}));
         EXPECT_EQ(fs::read_symlink(made / "FLIGHT01.DAT"), tessam / "FLIGHT01.DAT");

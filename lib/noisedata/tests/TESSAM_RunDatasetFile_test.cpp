@@ -227,8 +227,8 @@ TEST_F(RunDatasetFileTest, FullNamesComeFromLongColumnsDirectoryOrTheFilesFolder
 }
 
 TEST_F(RunDatasetFileTest, ExampleRunFileReads) {
-    const RunDataset rd =
-        TESSAM::ReadRunDataset(K(std::string(SONDREL_SOURCE_DIR) + "/examples/airfield/demo.run"));
+    const RunDataset rd = TESSAM::ReadRunDataset(
+        K(sondrel_test::ProgramText(std::string(SONDREL_SOURCE_DIR) + "/examples/airfield/demo.run")));
     EXPECT_EQ(S(rd.GetCaseDescription()), "Example airfield case");
     EXPECT_EQ(S(rd.GetOPXFilename()), "demo.opx");
     EXPECT_TRUE(rd.GetComputePOI());
@@ -248,11 +248,12 @@ TEST_F(RunDatasetFileTest, ARunFileWrittenFromTheExampleDrivesTessam) {
     const std::string dir = Dir.Path().string() + "/case";
     if (!RunAirfieldExample(dir))
         GTEST_SKIP() << "the airfield model is not built in this tree";
-    RunDataset rd = TESSAM::ReadRunDataset(K(dir + "/demo.run"));
+    const std::string caseDir = Dir.File("case");
+    RunDataset rd = TESSAM::ReadRunDataset(K(caseDir + "/demo.run"));
     rd.SetLOGFilename("again.log");
-    TESSAM::WriteRunDataset(K(dir + "/again.run"), rd);
+    TESSAM::WriteRunDataset(K(caseDir + "/again.run"), rd);
     EXPECT_EQ(RunProgram(dir, SuiteFile("tessam", "tessam"), {"again.run"}), 0);
-    const std::vector<std::string> log = Lines(ReadFile(dir + "/again.log"));
+    const std::vector<std::string> log = Lines(ReadFile(caseDir + "/again.log"));
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "TESSAM Completed.");
 }

@@ -9,6 +9,7 @@
 
 #include "KV_Exception.h"
 #include "KV_StringStreamSource.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -330,8 +331,8 @@ TEST(SRBGF_GridFile, FilesAreReplacedWholeAndRecognized) {
         std::filesystem::path(::testing::TempDir()) / ("srbgf_gridfile_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const std::string path = (dir / "out.grd").string();
-    { std::ofstream(path) << "old content"; }
+    const std::string path = sondrel_test::ProgramPath(dir / "out.grd");
+    { std::ofstream(dir / "out.grd") << "old content"; }
     const SRBGF_SectionTree t = EveryTagTree();
     SRGF_WriteToSRGFFormatFile(path.c_str(), t, SRGF_StreamWriter_ASCII);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
@@ -348,8 +349,8 @@ TEST(SRBGF_GridFile, FilesAreReplacedWholeAndRecognized) {
     EXPECT_TRUE(SRBGF_DoesFileContainGridInSRBGFFormat(path.c_str()));
     EXPECT_TRUE(SRBGF_DoesFileContainGridInAnyFormat(path.c_str()));
 
-    const std::string text = (dir / "notes.txt").string();
-    { std::ofstream(text) << "just some text\n"; }
+    const std::string text = sondrel_test::ProgramPath(dir / "notes.txt");
+    { std::ofstream(dir / "notes.txt") << "just some text\n"; }
     SRBGF_SectionTree untouched = ExampleTree();
     const KV_UID before = untouched.GetChecksum();
     try {
@@ -363,10 +364,10 @@ TEST(SRBGF_GridFile, FilesAreReplacedWholeAndRecognized) {
     }
     EXPECT_EQ(untouched.GetChecksum(), before);
     { std::ofstream(dir / "empty.grd"); }
-    EXPECT_FALSE(SRBGF_DoesFileContainGridInAnyFormat((dir / "empty.grd").string().c_str()));
-    EXPECT_THROW(
-        SRGF_WriteToSRGFFormatFile((dir / "missing" / "x.grd").string().c_str(), t, SRGF_StreamWriter_Binary),
-        KV_Exception);
+    EXPECT_FALSE(SRBGF_DoesFileContainGridInAnyFormat(sondrel_test::ProgramPath(dir / "empty.grd").c_str()));
+    EXPECT_THROW(SRGF_WriteToSRGFFormatFile(sondrel_test::ProgramPath(dir / "missing" / "x.grd").c_str(), t,
+                                            SRGF_StreamWriter_Binary),
+                 KV_Exception);
     std::filesystem::remove_all(dir);
 }
 
@@ -597,9 +598,8 @@ TEST(SRBGF_GridFile, WrittenFilesKeepTheirBytes) {
                  {SRGF_StreamWriter_ASCII, 4492432, 0xfca464cb5aae291bULL}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.format == SRGF_StreamWriter_Binary ? "binary" : "ascii");
-        const std::string path = (dir / "golden.grd").string();
-        SRGF_WriteToSRGFFormatFile(path.c_str(), t, c.format);
-        const std::string bytes = FileBytes(path);
+        SRGF_WriteToSRGFFormatFile(sondrel_test::ProgramPath(dir / "golden.grd").c_str(), t, c.format);
+        const std::string bytes = FileBytes((dir / "golden.grd").string());
         EXPECT_EQ(bytes.size(), c.size);
         EXPECT_EQ(Fingerprint(bytes), c.fingerprint);
         EXPECT_TRUE(bytes == Write(t, c.format));

@@ -13,6 +13,7 @@
 
 #include "KV_Exception.h"
 #include "KV_StringStreamSource.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -285,10 +286,10 @@ TEST(SRBGF_FirstGenerationGrid, DamagedFilesFailCleanly) {
     // Through the file-level reader the file is named and the caller's tree is left cleared.
     const fs::path dir = ScratchFolder("damaged1x");
     WriteFile(dir / "bad.elv", hugeGrid.End());
-    EXPECT_TRUE(SRBGF_DoesFileContainGridInAnyFormat((dir / "bad.elv").string().c_str()));
+    EXPECT_TRUE(SRBGF_DoesFileContainGridInAnyFormat(sondrel_test::ProgramPath(dir / "bad.elv").c_str()));
     SRBGF_SectionTree tree;
     try {
-        SRBGF_ReadGridFromFile((dir / "bad.elv").string().c_str(), tree);
+        SRBGF_ReadGridFromFile(sondrel_test::ProgramPath(dir / "bad.elv").c_str(), tree);
         ADD_FAILURE();
     } catch (const KV_Exception &e) {
         EXPECT_NE(S(e.GetDescription()).find("bad.elv'."), std::string::npos);
@@ -337,9 +338,9 @@ TEST(SRBGF_FirstGenerationGrid, ShippedElevationGridsRead) {
         if (!fs::exists(p))
             continue;
         ++found;
-        EXPECT_TRUE(SRBGF_DoesFileContainGridInAnyFormat(p.string().c_str())) << p;
+        EXPECT_TRUE(SRBGF_DoesFileContainGridInAnyFormat(sondrel_test::ProgramPath(p).c_str())) << p;
         SRBGF_SectionTree tree;
-        SRBGF_ReadGridFromFile(p.string().c_str(), tree);
+        SRBGF_ReadGridFromFile(sondrel_test::ProgramPath(p).c_str(), tree);
         const Sections s = Visit(tree);
         ASSERT_EQ(s.Grids.size(), 1u) << p;
         const SRBGF_Section_GRID &g = *s.Grids[0];
@@ -380,7 +381,7 @@ TEST(SRBGF_FirstGenerationGrid, TerrainToolElevationGridReads) {
         {"env", "-C", dir.string(), std::string("SUITE=") + SONDREL_SUITE_DIR, "bash", "demo.sh"},
         sondrel_test::Stream::Capture, sondrel_test::Stream::Capture);
     ASSERT_EQ(demo.ExitCode, 0) << demo.Output;
-    const std::string path = (dir / "hill.elv").string();
+    const std::string path = sondrel_test::ProgramPath(dir / "hill.elv");
     ASSERT_TRUE(SRBGF_DoesFileContainGridInAnyFormat(path.c_str()));
     SRBGF_SectionTree tree;
     SRBGF_ReadGridFromFile(path.c_str(), tree);
@@ -415,7 +416,7 @@ std::string Values(int n) {
 
 SRBGF_SectionTree ReadText(const fs::path &p) {
     SRBGF_SectionTree tree;
-    SRBGF_ReadGridFromFile(p.string().c_str(), tree);
+    SRBGF_ReadGridFromFile(sondrel_test::ProgramPath(p).c_str(), tree);
     return tree;
 }
 } // namespace
@@ -501,7 +502,7 @@ TEST(SRBGF_LegacyTextGrid, CompanionFeatures) {
     WriteFile(dir / "case.dvk", "/ AIRFIELD SECTION\n");
     SRBGF_SectionTree failed;
     try {
-        SRBGF_ReadGridFromFile((dir / "case.grd").string().c_str(), failed);
+        SRBGF_ReadGridFromFile(sondrel_test::ProgramPath(dir / "case.grd").c_str(), failed);
         ADD_FAILURE();
     } catch (const KV_Exception &e) {
         EXPECT_EQ(S(e.GetName()), "Invalid DVK file");
@@ -517,7 +518,9 @@ TEST(SRBGF_LegacyTextGrid, DamagedFilesFailCleanly) {
     for (size_t n = 40; n + 1 < good.size(); n += 1) {
         WriteFile(dir / "cut.grd", good.substr(0, n));
         SRBGF_SectionTree tree;
-        EXPECT_THROW(SRBGF_ReadGridFromFile((dir / "cut.grd").string().c_str(), tree), KV_Exception) << n;
+        EXPECT_THROW(SRBGF_ReadGridFromFile(sondrel_test::ProgramPath(dir / "cut.grd").c_str(), tree),
+                     KV_Exception)
+            << n;
         EXPECT_TRUE(Visit(tree).Grids.empty());
     }
     for (const char *size : {"-3 3", "100000 100000", "1e300 2", "nan 2"}) {
@@ -525,7 +528,7 @@ TEST(SRBGF_LegacyTextGrid, DamagedFilesFailCleanly) {
                   std::string("/* SONDREL GRID SIZE\n") + size + "\n/* GRID VALUES\n1 2 3\n");
         SRBGF_SectionTree tree;
         try {
-            SRBGF_ReadGridFromFile((dir / "size.grd").string().c_str(), tree);
+            SRBGF_ReadGridFromFile(sondrel_test::ProgramPath(dir / "size.grd").c_str(), tree);
             ADD_FAILURE() << size;
         } catch (const KV_Exception &e) {
             EXPECT_NE(S(e.GetDescription()).find("size.grd"), std::string::npos) << size;
@@ -535,7 +538,7 @@ TEST(SRBGF_LegacyTextGrid, DamagedFilesFailCleanly) {
     WriteFile(dir / "long.grd", "/* GRID VALUES\n" + std::string(70000, '7') + "\n");
     SRBGF_SectionTree tree;
     try {
-        SRBGF_ReadGridFromFile((dir / "long.grd").string().c_str(), tree);
+        SRBGF_ReadGridFromFile(sondrel_test::ProgramPath(dir / "long.grd").c_str(), tree);
         ADD_FAILURE();
     } catch (const KV_Exception &e) {
         EXPECT_EQ(S(e.GetName()), "Buffer Overflow");

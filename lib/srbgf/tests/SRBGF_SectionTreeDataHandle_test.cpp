@@ -4,6 +4,7 @@
 #include "SRBGF_StreamWriter_SRGFFormat.h"
 
 #include "KV_Exception.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,9 @@ struct SRBGF_DataHandle : ::testing::Test {
         fs::create_directories(Dir);
     }
     void TearDown() override { fs::remove_all(Dir); }
-    KV_FileName Name(const char *file) const { return KV_FileName((Dir / file).string().c_str()); }
+    KV_FileName Name(const char *file) const {
+        return KV_FileName(sondrel_test::ProgramPath(Dir / file).c_str());
+    }
 };
 
 SRBGF_SectionTree TreeWithWarning(const char *text) {

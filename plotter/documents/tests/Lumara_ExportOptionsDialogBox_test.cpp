@@ -10,7 +10,6 @@
 #include "KV_Exception.h"
 #include "LumaraConfigurationFileLock.h"
 #include "Lumara_ExportOptions.h"
-#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +30,7 @@ TEST(ExportOptionsDialog, TheContoursPageShowsForDXFOnlyAndCancelKeepsTheSwitch)
     const std::string folder = MapTest::Folder("lumara-export-options");
     MapTest::WriteLayers(folder);
     MapTest::MapProgram p(folder);
-    ExportToGIS::ContextType context{KV_FileName(sondrel_test::ProgramText(folder + "/case.lmr").c_str()),
+    ExportToGIS::ContextType context{KV_FileName((folder + "/case.lmr").c_str()),
                                      MapTest::Utm(), KVGIS_MapScale(24000)};
     std::vector<std::string> shapefilePages, dxfPages;
     std::string shapefileTitle, dxfTitle;
