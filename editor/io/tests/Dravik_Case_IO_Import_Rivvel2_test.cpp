@@ -7,6 +7,7 @@
 #include "Dravik_Case_IO_Import_Rivvel2.h"
 
 #include "KV_Exception.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ struct TableFile {
     ~TableFile() { fs::remove(Path); }
     Dravik_RivvelOldToNewAircraftCodeTable Load() const {
         Dravik_RivvelOldToNewAircraftCodeTable table;
-        LoadRivvelOldToNewAircraftCodeTable(KV_FileName(Path.c_str()), table);
+        LoadRivvelOldToNewAircraftCodeTable(KV_FileName(sondrel_test::ProgramPath(Path).c_str()), table);
         return table;
     }
 };
@@ -286,7 +287,7 @@ struct Deck {
         std::ofstream(Path, std::ios::binary) << text;
     }
     ~Deck() { fs::remove(Path); }
-    KV_FileName Name() const { return KV_FileName(Path.c_str()); }
+    KV_FileName Name() const { return KV_FileName(sondrel_test::ProgramPath(Path).c_str()); }
 };
 
 struct Read {
