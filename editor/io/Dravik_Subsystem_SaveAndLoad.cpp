@@ -18,6 +18,7 @@
 #include "KV_LockFile.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
+#include "KV_Utf8Text.h"
 
 #include <w32_kernel.h>
 
@@ -274,13 +275,24 @@ KV_FileName GetDefaultLastStartupCaseFileName() {
                        SampleSiteName + "." + Dravik_GetFileExtension_DravikCase());
 }
 
+namespace {
+// The program names its files in the code page; std::filesystem takes and gives the system's
+// UTF-8 names, so a folder outside ASCII (a home or suite under "Fälle") is found by its own name.
+std::filesystem::path SystemPathOf(const KV_String &name) {
+    return std::filesystem::path(W32SI_SystemPath(name.GetCharPtr()));
+}
+KV_String ProgramTextOf(const std::string &systemText) {
+    return KV_Utf8FileTextToCodePage(KV_String(systemText.c_str()));
+}
+} // namespace
+
 KV_String CopySampleCasesToUserFolder() {
     namespace fs = std::filesystem;
-    const fs::path installed(Dravik_GetCasesDirectory().GetCharPtr());
+    const fs::path installed = SystemPathOf(Dravik_GetCasesDirectory());
     std::error_code error;
     if (!fs::is_directory(installed, error))
         return KV_String();
-    const fs::path user(Dravik_GetUserCasesDirectory().GetCharPtr());
+    const fs::path user = SystemPathOf(Dravik_GetUserCasesDirectory());
     std::string problems;
     for (const fs::directory_entry &entry : fs::directory_iterator(installed, error)) {
         const fs::path target = user / entry.path().filename();
@@ -297,11 +309,12 @@ KV_String CopySampleCasesToUserFolder() {
         std::string problem = copyError ? copyError.message() : std::string();
         if (!copyError) {
             try {
-                KV_FileUtils::Move(KV_FileName(partial.c_str()), KV_FileName(target.c_str()));
+                KV_FileUtils::Move(KV_FileName(ProgramTextOf(partial.string())),
+                                   KV_FileName(ProgramTextOf(target.string())));
             } catch (const KV_Exception &e) {
                 // Refused where the name is taken: another start moved its whole copy there first.
                 if (!fs::exists(fs::symlink_status(target, error)))
-                    problem = e.GetDescription().GetCharPtr();
+                    problem = KV_CodePageTextToUtf8(e.GetDescription()).GetCharPtr();
             }
         }
         std::error_code ignored;
@@ -310,7 +323,7 @@ KV_String CopySampleCasesToUserFolder() {
             problems += "\"" + entry.path().string() + "\" could not be copied to \"" + target.string() +
                         "\": " + problem + "\n";
     }
-    return KV_String(problems.c_str());
+    return ProgramTextOf(problems);
 }
 
 namespace {
@@ -320,14 +333,14 @@ std::filesystem::path PathBelow(const KV_String &folder, const KV_FileName &file
     namespace fs = std::filesystem;
     if (fileName.IsNull())
         return fs::path();
-    const auto resolved = [](const std::string &path) {
+    const auto resolved = [](const fs::path &path) {
         std::error_code error;
         const fs::path absolute = fs::absolute(fs::path(path)).lexically_normal();
         const fs::path canonical = fs::weakly_canonical(absolute, error);
         return error ? absolute : canonical;
     };
-    const fs::path relative = resolved(fileName.GetAbsolutePathName().GetCharPtr())
-                                  .lexically_relative(resolved(folder.GetCharPtr()));
+    const fs::path relative = resolved(SystemPathOf(fileName.GetAbsolutePathName()))
+                                  .lexically_relative(resolved(SystemPathOf(folder)));
     if (relative.empty() || *relative.begin() == "..")
         return fs::path();
     return relative;
@@ -343,12 +356,11 @@ KV_FileName UserCopyOfShippedCase(const KV_FileName &fileName) {
     const std::filesystem::path shipped = PathBelow(Dravik_GetCasesDirectory(), fileName);
     if (shipped.empty())
         return fileName;
-    const std::filesystem::path copy =
-        std::filesystem::path(Dravik_GetUserCasesDirectory().GetCharPtr()) / shipped;
+    const std::filesystem::path copy = SystemPathOf(Dravik_GetUserCasesDirectory()) / shipped;
     std::error_code error;
     if (!std::filesystem::is_regular_file(copy, error))
         return fileName;
-    return KV_FileName(copy.string().c_str());
+    return KV_FileName(ProgramTextOf(copy.string()));
 }
 
 KV_FileName GetCurrentCaseFileName() {
