@@ -122,7 +122,7 @@ TEST(RivvelCodeTable, ABadLineStopsTheReadAtItsField) {
             file.Load();
             ADD_FAILURE() << "the read did not fail";
         } catch (const KV_Exception &e) {
-            const std::string text = Str(e.GetDescription());
+            const std::string text = sondrel_test::SystemText(Str(e.GetDescription()));
             EXPECT_NE(text.find(c.Message), std::string::npos) << text;
             EXPECT_NE(text.find("at line 3 and column " + std::to_string(c.Column) + " "), std::string::npos)
                 << text;

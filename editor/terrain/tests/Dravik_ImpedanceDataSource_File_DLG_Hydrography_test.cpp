@@ -134,7 +134,7 @@ TEST(DLGHydrographySource, MissingFileNamesItAndStoredKeysReadBack) {
         ADD_FAILURE() << "absent file loaded";
     } catch (const KV_Exception &e) {
         EXPECT_EQ(std::string(e.GetName().GetCharPtr()), "Missing Digital Line Graph File");
-        EXPECT_EQ(std::string(e.GetDescription().GetCharPtr()),
+        EXPECT_EQ(sondrel_test::SystemText(e.GetDescription().GetCharPtr()),
                   "Digital line graph file \"" + absent.string() + "\" does not exist.");
     }
     EXPECT_TRUE(missing.GetBoundingPolygonInStoreageCoords().IsEmpty());
