@@ -572,7 +572,7 @@ protected:
         RunProgramHere([] { return new PlacingRecorder; }, std::move(steps));
     }
     std::string Remembered() const {
-        return Str(GetImportFromCaseFileName(GetOptionsFolder()).GetPathName());
+        return sondrel_test::SystemText(Str(GetImportFromCaseFileName(GetOptionsFolder()).GetPathName()));
     }
 
     ScratchFolder Folder;

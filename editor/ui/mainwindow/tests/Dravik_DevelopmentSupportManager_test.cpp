@@ -55,7 +55,7 @@ std::string ReadFile(const fs::path &file) {
 
 void SetSetting(const char *key, const std::string &value) {
     KV_SetString(KV_AppConfigRegistry_GetNamedTopicConfigFolder(KVF_DevelopmentSupportSettings::TopicName),
-                 key, KV_String(value.c_str()));
+                 key, KV_String(sondrel_test::ProgramText(value).c_str()));
 }
 
 fs::path Web() {

@@ -53,7 +53,8 @@ void GridFilesInTemporaryFolder() {
 }
 
 std::filesystem::path GridFile(Dravik_TerrainFamily family) {
-    return Dravik_GetTerrainGridHooks().GetGridFileName(family).GetPathName().GetCharPtr();
+    return sondrel_test::SystemPath(
+        Dravik_GetTerrainGridHooks().GetGridFileName(family).GetPathName().GetCharPtr());
 }
 
 // Both chunks with a manual 2 km square area at 100 m, showing their sources, each with one manual
