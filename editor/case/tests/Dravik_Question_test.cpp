@@ -248,7 +248,7 @@ TEST(INMOptionsCheck, TheFirstFaultNamesItsFileAndField) {
     const KV_FileName misplacedSystem = touch(root / "study" / "prof_pts.dbf");
     const KV_FileName caseFile = touch(root / "study" / "case" / "OPS_CALC.DBF");
     const KV_FileName otherCase = touch(root / "study" / "case" / "flights.dbf");
-    const KV_FileName missing((root / "gone.dbf").string().c_str());
+    const KV_FileName missing = Name(root / "gone.dbf");
     using Field = Dravik_ImportFromINM_OptionsField;
     struct Row {
         const char *Name;
