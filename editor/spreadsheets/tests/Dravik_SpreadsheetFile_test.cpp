@@ -247,13 +247,20 @@ TEST(SpreadsheetReader, RefusesFilesThatAreNotSpreadsheets) {
 }
 
 // A workbook in a folder of its own whose parameter entity names an existing file outside that
-// folder, by a relative or an absolute name or through a link. The files lie in the test's temporary tree, so
-// the test does not depend on where the checkout is.
+// folder, by a relative or an absolute name or through a link, and one inside it by its absolute
+// name. The files lie in the test's temporary tree, under a folder named outside ASCII whose name
+// the workbook spells in UTF-8, so the test does not depend on where the checkout is.
 TEST(SpreadsheetReader, RefusesAnEntityFromOutsideTheWorkbooksFolder) {
     SpreadsheetScratchFolder scratch;
-    const std::filesystem::path books = scratch / "books";
+    const std::filesystem::path root = scratch / "F\xC3\xA4lle";
+    const std::filesystem::path books = root / "books";
     std::filesystem::create_directories(books);
-    std::ofstream(scratch / "outside.ent", std::ios::binary) << "<!ENTITY cell \"outside\">";
+    std::ofstream(root / "outside.ent", std::ios::binary) << "<!ENTITY cell \"outside\">";
+    // The file inside declares what the workbook holds, so that the document it completes is valid.
+    std::ofstream(books / "inside.ent", std::ios::binary)
+        << "<!ENTITY cell \"inside\">\n<!ELEMENT Workbook ANY>\n"
+           "<!ATTLIST Workbook xmlns CDATA #IMPLIED>\n<!ELEMENT Worksheet ANY>\n<!ELEMENT Table ANY>\n"
+           "<!ELEMENT Row ANY>\n<!ELEMENT Cell ANY>\n<!ELEMENT Data ANY>\n";
     const auto workbook = [&](const std::string &entityFile) {
         const std::filesystem::path book = books / "book.xml";
         std::ofstream(book, std::ios::binary)
@@ -265,13 +272,13 @@ TEST(SpreadsheetReader, RefusesAnEntityFromOutsideTheWorkbooksFolder) {
     };
 
     // A link beside the workbook to the outside file is no way out either.
-    std::filesystem::create_symlink(scratch / "outside.ent", books / "link.ent");
+    std::filesystem::create_symlink(root / "outside.ent", books / "link.ent");
     const struct {
         std::string Entity;
         const char *Refusal;
     } cases[] = {
         {"../outside.ent", "outside the folder of the document"},
-        {(scratch / "outside.ent").string(), "outside the folder of the document"},
+        {(root / "outside.ent").string(), "outside the folder of the document"},
         {"link.ent", "could not be found"},
     };
     for (const auto &c : cases) {
@@ -279,9 +286,17 @@ TEST(SpreadsheetReader, RefusesAnEntityFromOutsideTheWorkbooksFolder) {
             Dravik_SpreadsheetReader reader(workbook(c.Entity));
             ADD_FAILURE() << c.Entity << " was read";
         } catch (const KV_Exception &e) {
-            EXPECT_NE(sondrel_test::SystemText(Str(e.GetDescription())).find(c.Refusal), std::string::npos)
-                << c.Entity << ": " << sondrel_test::SystemText(Str(e.GetDescription()));
+            const std::string description = sondrel_test::SystemText(Str(e.GetDescription()));
+            EXPECT_NE(description.find(c.Refusal), std::string::npos) << c.Entity << ": " << description;
         }
+    }
+    try {
+        Dravik_SpreadsheetReader reader(workbook((books / "inside.ent").string()));
+        ASSERT_EQ(reader.GetRows().size(), 1u);
+        EXPECT_EQ(Str(reader.GetRows()[0].GetCellText(1)), "inside");
+    } catch (const KV_Exception &e) {
+        ADD_FAILURE() << "the entity inside the folder was refused: "
+                      << sondrel_test::SystemText(Str(e.GetDescription()));
     }
 }
 
