@@ -16,6 +16,7 @@
 
 #include "KV_Map.h"
 #include "KV_Registry.h"
+#include "SondrelProgramText.h"
 
 #include <array>
 #include <functional>
@@ -28,7 +29,7 @@ public:
         Dravik_Case fresh;
         Current.Copy(fresh);
         Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(
-            KV_FileName((Scratch.Path() / "Base.dvk").string().c_str()));
+            KV_FileName(sondrel_test::ProgramPath(Scratch.Path() / "Base.dvk").c_str()));
         Dravik_Chunk_Runway *runway = Dravik_AddRunway(Current);
         runway->SetInstanceName("RW 09");
         Dravik_Chunk_FlightTrack *departure = Track("D1", Dravik_FlightTrackType_Departure);

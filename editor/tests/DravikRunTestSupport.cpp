@@ -46,12 +46,11 @@ SuiteTreeScope::SuiteTreeScope()
     for (const char *folder : {"dravik", "cases"})
         std::filesystem::create_directories(RootFolder / folder);
     W32SI_SetProgramPath((RootFolder / "dravik" / "editor_tests").c_str());
-    Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(
-        KV_FileName((Cases() / "Base.dravik").c_str()));
+    Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(run_test::Name(Cases() / "Base.dravik"));
 }
 
 SuiteTreeScope::~SuiteTreeScope() {
-    W32SI_SetProgramPath(PreviousProgramPath.c_str());
+    W32SI_SetProgramPath(sondrel_test::SystemText(PreviousProgramPath).c_str());
     Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(KV_FileName(PreviousCaseFileName.c_str()));
     if (PreviousTemporaryFolder)
         setenv("TMPDIR", PreviousTemporaryFolder->c_str(), 1);

@@ -9,6 +9,7 @@
 #include "KV_FileName.h"
 #include "KV_String.h"
 #include "KeepRunFilesScope.h"
+#include "SondrelProgramText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -156,10 +157,10 @@ inline std::string Str(const KV_String &s) {
     return std::string(s.GetCharPtr(), s.GetLength());
 }
 inline std::filesystem::path Path(const KV_FileName &name) {
-    return std::filesystem::path(run_test::Str(name.GetPathName()));
+    return sondrel_test::SystemPath(run_test::Str(name.GetPathName()));
 }
 inline KV_FileName Name(const std::filesystem::path &path) {
-    return KV_FileName(path.string().c_str());
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
 }
 inline std::vector<std::string> Lines(const std::string &text) {
     std::vector<std::string> lines;

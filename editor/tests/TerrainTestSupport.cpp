@@ -5,6 +5,8 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_TerrainGrid.h"
 
+#include "SondrelProgramText.h"
+
 #include <cstdlib>
 
 TerrainCaseScope::TerrainCaseScope() {
@@ -17,7 +19,7 @@ TerrainCaseScope::TerrainCaseScope() {
     Dravik_TerrainGridHooks &hooks = Dravik_GetTerrainGridHooks();
     PreviousHooks = hooks;
     hooks.GetGridFileName = [this](Dravik_TerrainFamily family) {
-        return KV_FileName(GridFile(family).string().c_str());
+        return KV_FileName(sondrel_test::ProgramPath(GridFile(family)).c_str());
     };
 }
 

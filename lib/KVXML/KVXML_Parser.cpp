@@ -9,6 +9,7 @@
 #include "KV_StringSubroutines.h"
 #include "KV_ToString.h"
 #include "KV_URI.h"
+#include "KV_Utf8Text.h"
 
 #include <w32_kernel.h>
 
@@ -352,6 +353,8 @@ public:
     bool ParseDocumentSubset = false;
     KVXML_DocumentTypeDefinition DTD;
     KV_String DocTypeName;
+    // The encoding the document's declaration names; none is UTF-8.
+    KV_String DeclaredEncoding;
     int64_t InsertedCharacters = 0;
     int32_t ElementDepth = 0;
 
@@ -922,7 +925,7 @@ void KVXML_ParserImp::ParseXMLDecl() {
     MarkType valueMark;
     while (ParsePseudoAttribute(name, value, valueMark)) {
         if (name == "encoding")
-            info.Encoding = value;
+            info.Encoding = DeclaredEncoding = value;
         else if (name == "standalone") {
             if (!(value == "yes") && !(value == "no"))
                 Error("Standalone must have a value of either \"yes\" or \"no\".", valueMark);
@@ -1757,6 +1760,11 @@ bool KVXML_ParserImp::ParseOptionalExternalID(KV_String &uri, MarkType &mark) {
         return false;
     mark = Pos();
     uri = ParseQuotedString();
+    // A UTF-8 document spells a file name outside ASCII in UTF-8, the program's names are in its
+    // code page: without the conversion the name would stand for another file.
+    const KV_String encoding = KV_ToLower(DeclaredEncoding);
+    if (encoding.IsEmpty() || encoding == "utf-8" || encoding == "utf8")
+        uri = KV_Utf8FileTextToCodePage(uri);
     return true;
 }
 

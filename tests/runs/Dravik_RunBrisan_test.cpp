@@ -924,7 +924,8 @@ TEST_F(GunneryRun, ChecksBeforeTheAttackRuns) {
             ADD_FAILURE() << "no error";
         } catch (const KV_Exception &e) {
             EXPECT_EQ(Str(e.GetName()), c.Title);
-            EXPECT_NE(Str(e.GetDescription()).find(c.Named), std::string::npos) << Str(e.GetDescription());
+            const std::string description = sondrel_test::SystemText(Str(e.GetDescription()));
+            EXPECT_NE(description.find(c.Named), std::string::npos) << description;
         }
         EXPECT_EQ(Defined(), std::vector<std::string>{});
         fs::remove_all(Brisan);

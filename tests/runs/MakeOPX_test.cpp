@@ -235,6 +235,6 @@ TEST(GridParameters, FeetDefaultNumbersAndTenDigitReferencePoint) {
     Dravik_GetSite(aCase)->SetReferencePointLocation(KV_Point<double>(-90, 40.5));
     EXPECT_EQ(Lines(run_test::Str(Dravik_FormatGridParameters(aCase))),
               (std::vector<std::string>{"-820.21", "0", "1", "3.28084E6", "1", "2", "-90", "40.5"}));
-    EXPECT_EQ(run_test::Str(Dravik_GetGridParametersFileName().GetPathName()),
-              (tree.Cases() / "Base - Grid Parameters.dat").string());
+    EXPECT_EQ(run_test::Path(Dravik_GetGridParametersFileName()),
+              tree.Cases() / "Base - Grid Parameters.dat");
 }

@@ -20,6 +20,7 @@
 #include "Dravik_RequiredChunks.h"
 
 #include "KV_Exception.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,17 @@
 
 namespace {
 namespace fs = std::filesystem;
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
+
 namespace fx = dafif_fixture;
 using namespace Dravik_ImportFromDAFIF;
 
+// The program's text as the system's, to compare with paths and UTF-8 texts.
 std::string Text(const KV_String &s) {
-    return s.GetCharPtr();
+    return sondrel_test::SystemText(s.GetCharPtr());
 }
 
 // The dialog of the class is taken out for the scope's life and put back after.
@@ -58,7 +65,7 @@ public:
 
     void UseDataset(int edition) {
         fx::WriteFile(Root / "VERSION", fx::VersionText(edition));
-        GetVersionFile() = KV_FileName((Root / "VERSION").string().c_str());
+        GetVersionFile() = Name(Root / "VERSION");
     }
     fs::path Root;
 
@@ -166,7 +173,7 @@ const std::vector<UnattendedCase> &UnattendedCases() {
          "<root>/VERSION 12 1", ""},
         {"a stored VERSION file that is missing ends the DAFIF command with the dialog's error",
          [](NoWindows &t) {
-             GetVersionFile() = KV_FileName((t.Root / "VERSION").string().c_str());
+             GetVersionFile() = Name(t.Root / "VERSION");
              AskInitialImportOptions();
              return std::string("asked");
          },
@@ -234,14 +241,14 @@ TEST(INMOptionsCheck, TheFirstFaultNamesItsFileAndField) {
     fs::create_directories(root / "study" / "case");
     const auto touch = [](const fs::path &p) {
         std::ofstream(p) << "x";
-        return KV_FileName(p.string().c_str());
+        return Name(p);
     };
     const KV_FileName system = touch(root / "INM" / "sys_data" / "prof_pts.dbf");
     const KV_FileName otherSystem = touch(root / "INM" / "sys_data" / "other.dbf");
     const KV_FileName misplacedSystem = touch(root / "study" / "prof_pts.dbf");
     const KV_FileName caseFile = touch(root / "study" / "case" / "OPS_CALC.DBF");
     const KV_FileName otherCase = touch(root / "study" / "case" / "flights.dbf");
-    const KV_FileName missing((root / "gone.dbf").string().c_str());
+    const KV_FileName missing = Name(root / "gone.dbf");
     using Field = Dravik_ImportFromINM_OptionsField;
     struct Row {
         const char *Name;

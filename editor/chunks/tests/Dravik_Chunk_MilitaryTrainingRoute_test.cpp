@@ -16,6 +16,7 @@
 #include "KVIMGIO_ImageFile.h"
 #include "KV_FileName.h"
 #include "KV_Registry.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,11 @@ namespace {
 using Route = Dravik_Chunk_MilitaryTrainingRoute;
 using Segment = Dravik_MilitaryTrainingRouteSegment;
 using Plane = std::vector<KV_Point<double>>;
+
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
 
 const Dravik_Altitude Agl(double metres) {
     return Dravik_Altitude(metres, Dravik_AltitudeReference_AGL);
@@ -355,8 +361,7 @@ public:
         for (int row = 0; row < Size; ++row)
             image.PutRow(&pixels[size_t(row * Size * 3)], row);
         std::filesystem::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
-        KVIMGIO_SaveToFile_PNG(
-            image, KV_FileName(((std::string(SONDREL_BINARY_DIR) + "/demo/").c_str() + name).c_str()));
+        KVIMGIO_SaveToFile_PNG(image, Name((std::string(SONDREL_BINARY_DIR) + "/demo/").c_str() + name));
     }
 
 private:

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SondrelProgramText.h"
 #include "w32_gdiplus.h"
 
 #include <filesystem>
@@ -25,6 +26,11 @@
 namespace {
 using Segment = Dravik_FlightProfileSegment;
 using Token = Dravik_NoisefilePowerSettingToken;
+
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
 
 std::string Table(const Dravik_Chunk_FlightProfile *profile) {
     KVFO_DocumentStream stream;
@@ -171,8 +177,7 @@ TEST(FlightProfileTable, TheTableLaysOutAndDrawsOnAPage) {
         EXPECT_GT(inked, 1000);
         std::filesystem::create_directories(std::string(SONDREL_SUITE_DIR) + "/../demo");
         KVIMGIO_SaveToFile_PNG(
-            page, KV_FileName(
-                      (std::string(SONDREL_SUITE_DIR) + "/../demo/dravik-flight-profile-table.png").c_str()));
+            page, Name((std::string(SONDREL_SUITE_DIR) + "/../demo/dravik-flight-profile-table.png")));
     }
     Gdiplus::GdiplusShutdown(token);
 }

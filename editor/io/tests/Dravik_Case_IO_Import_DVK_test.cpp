@@ -23,6 +23,7 @@
 
 #include "KV_Exception.h"
 #include "KV_UnitFactors.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,11 @@
 namespace {
 namespace fs = std::filesystem;
 
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
+
 const std::string kFiles = std::string(SONDREL_TEST_DATA_DIR) + "/dvk/";
 constexpr double kFoot = KV_MetersPerFoot;
 
@@ -50,7 +56,7 @@ Imported Import(const std::string &path) {
     Imported out;
     Dravik_WarningSet warnings;
     try {
-        Dravik_ReadCase_DVK(KV_FileName(path.c_str()), *out.Case, warnings);
+        Dravik_ReadCase_DVK(Name(path), *out.Case, warnings);
     } catch (const KV_Exception &e) {
         throw std::runtime_error(Str(e.GetNameAndDescription()));
     }
@@ -313,7 +319,7 @@ TEST(ImportDVK, ChangedFilesFailAtTheirField) {
         Dravik_Case scratch;
         Dravik_WarningSet warnings;
         try {
-            Dravik_ReadCase_DVK(KV_FileName(path.c_str()), scratch, warnings);
+            Dravik_ReadCase_DVK(Name(path), scratch, warnings);
             ADD_FAILURE() << "the import did not fail";
         } catch (const KV_Exception &e) {
             const std::string text = Str(e.GetDescription());
@@ -410,9 +416,9 @@ TEST(ImportDVK, RecognisesTheFileByItsFirstBytes) {
     for (const Case &k : cases) {
         SCOPED_TRACE(k.Bytes);
         ScratchFile file(k.Bytes);
-        EXPECT_EQ(Dravik_ContainsCase_DVK(KV_FileName(file.GetPath().c_str())), k.Expected);
+        EXPECT_EQ(Dravik_ContainsCase_DVK(Name(file.GetPath())), k.Expected);
     }
-    EXPECT_FALSE(Dravik_ContainsCase_DVK(KV_FileName((kFiles + "missing.dvk").c_str())));
+    EXPECT_FALSE(Dravik_ContainsCase_DVK(Name(kFiles + "missing.dvk")));
 }
 
 // The import shows its warnings in one report on the headless display and then returns.
@@ -428,7 +434,7 @@ TEST(ImportDVK, WarningsShowInOneReport) {
         },
         {[] {
              RunLater([] {
-                 Dravik_ImportCase_DVK(KV_FileName((kFiles + "full.dvk").c_str()), *imported);
+                 Dravik_ImportCase_DVK(Name(kFiles + "full.dvk"), *imported);
                  notes.push_back("returned");
                  KeepGoing();
              });

@@ -24,6 +24,7 @@
 
 #include "KV_Exception.h"
 #include "KV_UnitFactors.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
+
 const std::string kDecks = std::string(SONDREL_TEST_DATA_DIR) + "/ops/";
 constexpr double kFoot = KV_MetersPerFoot;
 
@@ -53,7 +59,7 @@ std::string Str(const KV_String &s) {
 std::unique_ptr<Dravik_Case> Import(const std::string &path, uint32_t options = 0) {
     auto aCase = std::make_unique<Dravik_Case>();
     try {
-        Dravik_ImportCase_OPS(KV_FileName(path.c_str()), *aCase, options);
+        Dravik_ImportCase_OPS(Name(path), *aCase, options);
     } catch (const KV_Exception &e) {
         throw std::runtime_error(Str(e.GetNameAndDescription()));
     }
@@ -366,7 +372,7 @@ TEST(ImportOPS, ChangedDecksFailAtTheirField) {
         const std::string path = kDecks + "changed/" + c.Name + ".ops";
         Dravik_Case scratch;
         try {
-            Dravik_ImportCase_OPS(KV_FileName(path.c_str()), scratch, 0);
+            Dravik_ImportCase_OPS(Name(path), scratch, 0);
             ADD_FAILURE() << "the import did not fail";
         } catch (const KV_Exception &e) {
             const std::string title = Str(e.GetName()), text = Str(e.GetDescription());
@@ -517,10 +523,10 @@ TEST(ImportOPS, RecognisedByItsFirstFourBytesOnly) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Bytes);
         ScratchFile file(c.Bytes);
-        EXPECT_EQ(Dravik_ContainsCase_OPS(KV_FileName(file.Path.c_str())), c.Recognised);
+        EXPECT_EQ(Dravik_ContainsCase_OPS(Name(file.Path)), c.Recognised);
     }
-    EXPECT_TRUE(Dravik_ContainsCase_OPS(KV_FileName((kDecks + "full.opx").c_str())));
-    EXPECT_FALSE(Dravik_ContainsCase_OPS(KV_FileName((kDecks + "no-such-file.ops").c_str())));
+    EXPECT_TRUE(Dravik_ContainsCase_OPS(Name(kDecks + "full.opx")));
+    EXPECT_FALSE(Dravik_ContainsCase_OPS(Name(kDecks + "no-such-file.ops")));
 }
 
 // The airfield example's deck, and the OPX its demo writes, as the example gives them.

@@ -7,6 +7,7 @@
 #include "Dravik_Case_IO_Import_Rivvel2.h"
 
 #include "KV_Exception.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ struct TableFile {
     ~TableFile() { fs::remove(Path); }
     Dravik_RivvelOldToNewAircraftCodeTable Load() const {
         Dravik_RivvelOldToNewAircraftCodeTable table;
-        LoadRivvelOldToNewAircraftCodeTable(KV_FileName(Path.c_str()), table);
+        LoadRivvelOldToNewAircraftCodeTable(KV_FileName(sondrel_test::ProgramPath(Path).c_str()), table);
         return table;
     }
 };
@@ -121,7 +122,7 @@ TEST(RivvelCodeTable, ABadLineStopsTheReadAtItsField) {
             file.Load();
             ADD_FAILURE() << "the read did not fail";
         } catch (const KV_Exception &e) {
-            const std::string text = Str(e.GetDescription());
+            const std::string text = sondrel_test::SystemText(Str(e.GetDescription()));
             EXPECT_NE(text.find(c.Message), std::string::npos) << text;
             EXPECT_NE(text.find("at line 3 and column " + std::to_string(c.Column) + " "), std::string::npos)
                 << text;
@@ -286,7 +287,7 @@ struct Deck {
         std::ofstream(Path, std::ios::binary) << text;
     }
     ~Deck() { fs::remove(Path); }
-    KV_FileName Name() const { return KV_FileName(Path.c_str()); }
+    KV_FileName Name() const { return KV_FileName(sondrel_test::ProgramPath(Path).c_str()); }
 };
 
 struct Read {

@@ -20,6 +20,7 @@
 #include "KV_AbstractTextStreamParser.h"
 #include "KV_Exception.h"
 #include "KV_UnitFactors.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ public:
         std::ofstream(Path, std::ios::binary) << bytes;
     }
     ~ScratchFile() { fs::remove(Path); }
-    KV_FileName Name() const { return KV_FileName(Path.c_str()); }
+    KV_FileName Name() const { return KV_FileName(sondrel_test::ProgramPath(Path).c_str()); }
 
 private:
     std::string Path;

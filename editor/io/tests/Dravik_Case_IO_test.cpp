@@ -34,6 +34,7 @@
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStreamSource.h"
 
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,11 @@ protected:
     }
     std::string Path(const std::string &name) const { return (Folder / name).string(); }
 };
+
+// A file of the test's folder (a path of the system) as the programs name it.
+KV_FileName Name(const std::string &path) {
+    return KV_FileName(sondrel_test::ProgramText(path).c_str());
+}
 
 std::string ReadBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -203,13 +209,13 @@ void ExpectSameCase(Dravik_Case &expected, Dravik_Case &actual) {
 // The case folder of an XML case file, to edit for a test and write back.
 KV_RegistryFolder ReadXmlFolder(const std::string &path) {
     KV_RegistryFolder folder;
-    KVXREG_LoadFolderFromFileInXMLFormat(KV_FileName(path.c_str()), folder, Dravik_CaseDocumentTypeName,
+    KVXREG_LoadFolderFromFileInXMLFormat(Name(path), folder, Dravik_CaseDocumentTypeName,
                                          Dravik_CaseDocumentTypeUID);
     return folder;
 }
 
 void WriteXmlFolder(const std::string &path, const KV_RegistryFolder &folder) {
-    KVXREG_SaveFolderToFileInXMLFormat(KV_FileName(path.c_str()), folder, Dravik_CaseDocumentTypeName,
+    KVXREG_SaveFolderToFileInXMLFormat(Name(path), folder, Dravik_CaseDocumentTypeName,
                                        Dravik_CaseDocumentTypeUID);
 }
 
@@ -217,7 +223,7 @@ const std::string Header = "Dravik Case File - Binary Format Version 1.0 -\n";
 
 std::string AbsoluteParagraph(const std::string &path) {
     return "This error occurred while reading the Dravik case \"" +
-           std::string(KV_FileName(path.c_str()).GetAbsolutePathName().GetCharPtr()) + "\".";
+           sondrel_test::SystemText(Name(path).GetAbsolutePathName().GetCharPtr()) + "\".";
 }
 
 struct Failure {
@@ -230,10 +236,11 @@ Failure LoadFailure(const std::string &path) {
     Dravik_Case aCase;
     const KV_UID before = aCase.GetFullChecksum();
     try {
-        Dravik_LoadCase(KV_FileName(path.c_str()), aCase);
+        Dravik_LoadCase(Name(path), aCase);
     } catch (const KV_Exception &e) {
         EXPECT_EQ(aCase.GetFullChecksum(), before) << path;
-        return {e.GetName().GetCharPtr(), e.GetDescription().GetCharPtr()};
+        return {sondrel_test::SystemText(e.GetName().GetCharPtr()),
+                sondrel_test::SystemText(e.GetDescription().GetCharPtr())};
     }
     ADD_FAILURE() << "loaded " << path;
     return {};
@@ -257,11 +264,11 @@ TEST_F(CaseIO, EveryTypeRoundTripsInBothFormsAndASecondSaveGivesTheSameBytes) {
     for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
         SCOPED_TRACE(format);
         const std::string first = Path("first.dravik"), second = Path("second.dravik");
-        Dravik_SaveCase(KV_FileName(first.c_str()), original, format);
+        Dravik_SaveCase(Name(first), original, format);
         Dravik_Case loaded;
-        EXPECT_EQ(Dravik_LoadCase(KV_FileName(first.c_str()), loaded), format);
+        EXPECT_EQ(Dravik_LoadCase(Name(first), loaded), format);
         ExpectSameCase(original, loaded);
-        Dravik_SaveCase(KV_FileName(second.c_str()), loaded, format);
+        Dravik_SaveCase(Name(second), loaded, format);
         EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
     }
 }
@@ -286,7 +293,7 @@ TEST_F(CaseIO, TheCaseFolderHoldsOneItemPerRegisteredTypeUnderItsFilteredName) {
     Dravik_Case aCase;
     Dravik_AddRunway(aCase)->SetInstanceName("RW09");
     const std::string path = Path("keys.xml");
-    Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(Name(path), aCase, Dravik_CaseFileFormat_XML);
     const KV_RegistryFolder folder = ReadXmlFolder(path);
     int32_t types = 0;
     for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment(), ++types) {
@@ -325,8 +332,8 @@ TEST_F(CaseIO, TheBinaryFormIsTheHeaderAndOneZlibStreamOfTheRegistryStream) {
     Dravik_Case aCase;
     MakeEveryTypeCase(aCase);
     const std::string binary = Path("case.dravik"), xml = Path("case.xml");
-    Dravik_SaveCase(KV_FileName(binary.c_str()), aCase, Dravik_CaseFileFormat_Binary);
-    Dravik_SaveCase(KV_FileName(xml.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(Name(binary), aCase, Dravik_CaseFileFormat_Binary);
+    Dravik_SaveCase(Name(xml), aCase, Dravik_CaseFileFormat_XML);
     const std::string bytes = ReadBytes(binary);
     ASSERT_EQ(bytes.substr(0, Header.size()), Header);
     // Level 6 with the default window: the stream header is 78 9c.
@@ -368,7 +375,7 @@ TEST_F(CaseIO, TheXmlFormValidatesAndCarriesTheDocumentTypeOnItsRoot) {
     Dravik_Case aCase;
     MakeEveryTypeCase(aCase);
     const std::string xml = Path("case.dravik"), dtd = Path("registry.dtd");
-    Dravik_SaveCase(KV_FileName(xml.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(Name(xml), aCase, Dravik_CaseFileFormat_XML);
     const KV_String dtdText = KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String());
     WriteBytes(dtd, std::string(dtdText.GetCharPtr(), size_t(dtdText.GetLength())));
     EXPECT_EQ(sondrel_test::XmllintStatus(xml, dtd), 0);
@@ -388,10 +395,10 @@ TEST_F(CaseIO, EachFormIsRecognisedByItsContentUnderAnyExtension) {
         for (const char *name : {"case.dravik", "case.ops", "case.xml", "case"}) {
             SCOPED_TRACE(std::string(name) + " " + std::to_string(format));
             const std::string path = Path(name);
-            Dravik_SaveCase(KV_FileName(path.c_str()), aCase, format);
-            EXPECT_TRUE(Dravik_ContainsCase(KV_FileName(path.c_str())));
+            Dravik_SaveCase(Name(path), aCase, format);
+            EXPECT_TRUE(Dravik_ContainsCase(Name(path)));
             Dravik_Case loaded;
-            EXPECT_EQ(Dravik_LoadCase(KV_FileName(path.c_str()), loaded), format);
+            EXPECT_EQ(Dravik_LoadCase(Name(path), loaded), format);
             EXPECT_EQ(loaded.GetFullChecksum(), aCase.GetFullChecksum());
             fs::remove(path);
         }
@@ -402,7 +409,7 @@ TEST_F(CaseIO, VersionsUpToOnePointZeroReadAndDamagedHeadersFailNamingTheFile) {
     Dravik_Case aCase;
     MakeEveryTypeCase(aCase);
     const std::string good = Path("good.dravik");
-    Dravik_SaveCase(KV_FileName(good.c_str()), aCase, Dravik_CaseFileFormat_Binary);
+    Dravik_SaveCase(Name(good), aCase, Dravik_CaseFileFormat_Binary);
     const std::string bytes = ReadBytes(good);
     const size_t versionAt = Header.size() - 6;
     struct Case {
@@ -427,7 +434,7 @@ TEST_F(CaseIO, VersionsUpToOnePointZeroReadAndDamagedHeadersFailNamingTheFile) {
         WriteBytes(path, edited);
         if (!*c.Title) {
             Dravik_Case loaded;
-            EXPECT_EQ(Dravik_LoadCase(KV_FileName(path.c_str()), loaded), Dravik_CaseFileFormat_Binary);
+            EXPECT_EQ(Dravik_LoadCase(Name(path), loaded), Dravik_CaseFileFormat_Binary);
             EXPECT_EQ(loaded.GetFullChecksum(), aCase.GetFullChecksum());
             continue;
         }
@@ -449,7 +456,7 @@ TEST_F(CaseIO, VersionsUpToOnePointZeroReadAndDamagedHeadersFailNamingTheFile) {
 // What a case file whose compressed data is damaged says: the file, how the data is damaged and
 // the byte of the file where that was found.
 std::string DamagedDataText(const std::string &path, const std::string &how) {
-    return "The case file \"" + std::string(KV_FileName(path.c_str()).GetAbsolutePathName().GetCharPtr()) +
+    return "The case file \"" + sondrel_test::SystemText(Name(path).GetAbsolutePathName().GetCharPtr()) +
            "\" is damaged: its compressed data " + how +
            ".  Dravik cannot read it; open an earlier copy of the case if you have one.";
 }
@@ -458,7 +465,7 @@ TEST_F(CaseIO, DamagedCompressedDataFailsCleanly) {
     Dravik_Case aCase;
     MakeEveryTypeCase(aCase);
     const std::string good = Path("good.dravik");
-    Dravik_SaveCase(KV_FileName(good.c_str()), aCase, Dravik_CaseFileFormat_Binary);
+    Dravik_SaveCase(Name(good), aCase, Dravik_CaseFileFormat_Binary);
     const std::string bytes = ReadBytes(good);
     const std::string path = Path("damaged.dravik");
     struct Damage {
@@ -496,7 +503,7 @@ TEST_F(CaseIO, DamagedCompressedDataFailsCleanly) {
     for (const Damage &d : damages) {
         SCOPED_TRACE(d.What);
         WriteBytes(path, d.Bytes);
-        EXPECT_TRUE(Dravik_ContainsCase(KV_FileName(path.c_str())));
+        EXPECT_TRUE(Dravik_ContainsCase(Name(path)));
         const Failure f = LoadFailure(path);
         if (!d.Description.empty() || !d.Begins.empty()) {
             EXPECT_EQ(f.Title, "Damaged Case File");
@@ -516,7 +523,7 @@ TEST_F(CaseIO, DamagedCompressedDataFailsCleanly) {
 TEST_F(CaseIO, EveryTruncationOfASmallBinaryCaseFailsNamingTheFile) {
     Dravik_Case aCase;
     const std::string good = Path("small.dravik");
-    Dravik_SaveCase(KV_FileName(good.c_str()), aCase, Dravik_CaseFileFormat_Binary);
+    Dravik_SaveCase(Name(good), aCase, Dravik_CaseFileFormat_Binary);
     const std::string bytes = ReadBytes(good);
     const std::string path = Path("cut.dravik");
     const size_t markerLength = Header.size() - 6;
@@ -525,7 +532,7 @@ TEST_F(CaseIO, EveryTruncationOfASmallBinaryCaseFailsNamingTheFile) {
         const Failure f = LoadFailure(path);
         if (length < markerLength) {
             ASSERT_EQ(f.Title, "Wrong file type") << length;
-            ASSERT_FALSE(Dravik_ContainsCase(KV_FileName(path.c_str()))) << length;
+            ASSERT_FALSE(Dravik_ContainsCase(Name(path))) << length;
         } else if (length < Header.size()) {
             ASSERT_TRUE(EndsWith(f.Description, AbsoluteParagraph(path))) << length << ": " << f.Description;
         } else {
@@ -539,7 +546,7 @@ TEST_F(CaseIO, AFileWithoutTheTypeInItsFirst4096BytesIsOfTheWrongType) {
     const std::string uid = "0012-1a48-0000-cd6f-03fa-1a08-d1eb-0969";
     Dravik_Case aCase;
     const std::string xml = Path("case.xml");
-    Dravik_SaveCase(KV_FileName(xml.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(Name(xml), aCase, Dravik_CaseFileFormat_XML);
     std::string late = ReadBytes(xml);
     // A comment after the declaration pushes the root element's UID past the first 4096 bytes.
     late.insert(late.find("?>") + 2, "\n<!--" + std::string(4100, '-').replace(0, 1, " ") + " -->");
@@ -557,7 +564,7 @@ TEST_F(CaseIO, AFileWithoutTheTypeInItsFirst4096BytesIsOfTheWrongType) {
         SCOPED_TRACE(c.Name);
         const std::string path = Path("other.txt");
         WriteBytes(path, c.Bytes);
-        EXPECT_FALSE(Dravik_ContainsCase(KV_FileName(path.c_str())));
+        EXPECT_FALSE(Dravik_ContainsCase(Name(path)));
         const Failure f = LoadFailure(path);
         EXPECT_EQ(f.Title, "Wrong file type");
         EXPECT_EQ(f.Description, "The file \"" + path + "\" does not appear to be a Dravik Case file.");
@@ -565,21 +572,21 @@ TEST_F(CaseIO, AFileWithoutTheTypeInItsFirst4096BytesIsOfTheWrongType) {
     // The UID just inside the first 4096 bytes makes any text an XML case, which its reader refuses.
     const std::string inside = Path("inside.txt");
     WriteBytes(inside, std::string(4096 - uid.size(), ' ') + uid);
-    EXPECT_TRUE(Dravik_ContainsCase(KV_FileName(inside.c_str())));
+    EXPECT_TRUE(Dravik_ContainsCase(Name(inside)));
     EXPECT_NE(LoadFailure(inside).Title, "Wrong file type");
 
-    EXPECT_FALSE(Dravik_ContainsCase(KV_FileName(Path("missing.dravik").c_str())));
-    EXPECT_FALSE(Dravik_ContainsCase(KV_FileName(Folder.string().c_str())));
+    EXPECT_FALSE(Dravik_ContainsCase(Name(Path("missing.dravik"))));
+    EXPECT_FALSE(Dravik_ContainsCase(Name(Folder.string())));
 }
 
 TEST_F(CaseIO, AFileThatCannotBeReadIsNoCaseAndFailsToLoad) {
     Dravik_Case aCase;
     const std::string path = Path("private.dravik");
-    Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_Binary);
+    Dravik_SaveCase(Name(path), aCase, Dravik_CaseFileFormat_Binary);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     OrdinaryUserFileChecks ordinary;
-    EXPECT_FALSE(Dravik_ContainsCase(KV_FileName(path.c_str())));
-    EXPECT_THROW(Dravik_LoadCase(KV_FileName(path.c_str()), aCase), KV_Exception);
+    EXPECT_FALSE(Dravik_ContainsCase(Name(path)));
+    EXPECT_THROW(Dravik_LoadCase(Name(path), aCase), KV_Exception);
 }
 
 TEST_F(CaseIO, LegacyKeysLoadOnlyWhereTheCurrentKeyIsMissing) {
@@ -590,7 +597,7 @@ TEST_F(CaseIO, LegacyKeysLoadOnlyWhereTheCurrentKeyIsMissing) {
     area->SetInstanceName("Range 4");
     Dravik_InsureRequiredChunksPresent(aCase);
     const std::string path = Path("legacy.xml");
-    Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(Name(path), aCase, Dravik_CaseFileFormat_XML);
     const KV_RegistryFolder current = ReadXmlFolder(path);
 
     struct Legacy {
@@ -611,7 +618,7 @@ TEST_F(CaseIO, LegacyKeysLoadOnlyWhereTheCurrentKeyIsMissing) {
         old.AddNewItem(l.Old, sequence);
         WriteXmlFolder(path, old);
         Dravik_Case loaded;
-        Dravik_LoadCase(KV_FileName(path.c_str()), loaded);
+        Dravik_LoadCase(Name(path), loaded);
         EXPECT_EQ(Identities(loaded, l.TypeId), Identities(aCase, l.TypeId));
         EXPECT_EQ(loaded.GetFullChecksum(), aCase.GetFullChecksum());
 
@@ -622,7 +629,7 @@ TEST_F(CaseIO, LegacyKeysLoadOnlyWhereTheCurrentKeyIsMissing) {
         both.AddSequence(l.Old)->AddItem(stale);
         WriteXmlFolder(path, both);
         Dravik_Case fromBoth;
-        Dravik_LoadCase(KV_FileName(path.c_str()), fromBoth);
+        Dravik_LoadCase(Name(path), fromBoth);
         EXPECT_EQ(ChunkNames(fromBoth, l.TypeId), std::vector<std::string>{l.Name});
     }
 }
@@ -637,7 +644,7 @@ TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
     stored->SetNotes("from the file");
     const KV_UID id = stored->GetInstanceId();
     const std::string path = Path("bare.xml");
-    Dravik_SaveCase(KV_FileName(path.c_str()), source, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(Name(path), source, Dravik_CaseFileFormat_XML);
     KV_RegistryFolder folder = ReadXmlFolder(path);
     folder.GetSequence("Scenarios")->Clear();
     folder.GetSequence("Groups")->Clear();
@@ -654,7 +661,7 @@ TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
     Dravik_AddRunway(aCase)->SetInstanceName("Old");
     Dravik_GetSite(aCase)->SetSiteName("Old site");
     Dravik_InsureRequiredChunksPresent(aCase);
-    Dravik_LoadCase(KV_FileName(path.c_str()), aCase);
+    Dravik_LoadCase(Name(path), aCase);
 
     EXPECT_EQ(ChunkNames(aCase, Dravik_GetRunwayChunkTypeId()), std::vector<std::string>{"FromFile"});
     const Dravik_Chunk *loaded = aCase.GetAnyChunkOfType(Dravik_GetRunwayChunkTypeId());
@@ -674,7 +681,7 @@ TEST_F(CaseIO, AnIdUsedTwiceIsRefusedNamingTheFileTheTypeAndTheUid) {
     aCase.AddChunk(Dravik_GetRunwayChunkTypeId(), Id(2))->SetInstanceName("RW27");
     aCase.AddChunk(Dravik_GetFlightTrackChunkTypeId(), Id(3))->SetInstanceName("DEP09");
     const std::string path = Path("ids.xml");
-    Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(Name(path), aCase, Dravik_CaseFileFormat_XML);
     const KV_RegistryFolder stored = ReadXmlFolder(path);
 
     auto chunkFolder = [](KV_RegistryFolder &folder, const char *key, int32_t index) {
@@ -713,17 +720,17 @@ TEST_F(CaseIO, AnIdHeldByAChunkOfATypeReadLaterIsRefusedAndTheCaseKept) {
     file.AddChunk(Dravik_GetRunwayChunkTypeId(), Id(9))->SetInstanceName("RW09");
     Dravik_InsureRequiredChunksPresent(file);
     const std::string path = Path("held.xml");
-    Dravik_SaveCase(KV_FileName(path.c_str()), file, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(Name(path), file, Dravik_CaseFileFormat_XML);
 
     Dravik_Case held;
     held.AddChunk(Dravik_GetFlightTrackChunkTypeId(), Id(9))->SetInstanceName("DEP09");
     Dravik_InsureRequiredChunksPresent(held);
     const KV_UID before = held.GetFullChecksum();
     try {
-        Dravik_LoadCase(KV_FileName(path.c_str()), held);
+        Dravik_LoadCase(Name(path), held);
         ADD_FAILURE() << "loaded " << path;
     } catch (const KV_Exception &e) {
-        EXPECT_EQ(std::string(e.GetDescription().GetCharPtr()),
+        EXPECT_EQ(sondrel_test::SystemText(e.GetDescription().GetCharPtr()),
                   "The file \"" + path + "\" cannot be loaded: its runway \"RW09\" has the identifier " +
                       Id(9).GetTextRepresentation().GetCharPtr() +
                       ", which another object of the case has already.");
@@ -738,7 +745,7 @@ TEST_F(CaseIO, AValueAFieldCannotTakeIsRefusedNamingTheFileTheObjectAndTheValue)
     Dravik_Case aCase;
     Dravik_InsureRequiredChunksPresent(aCase);
     const std::string path = Path("damaged.xml");
-    Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(Name(path), aCase, Dravik_CaseFileFormat_XML);
     const KV_RegistryFolder stored = ReadXmlFolder(path);
     const struct {
         const char *Key;
@@ -802,7 +809,7 @@ TEST_F(CaseIO, ANumberThatIsNotFiniteIsRefusedNamingTheFileTheObjectAndTheField)
     path.SetSegment(1, Dravik_PathSegment(2000, 90));
     track->SetPath(path);
     const std::string xml = Path("finite.xml"), binary = Path("finite.dravik");
-    Dravik_SaveCase(KV_FileName(xml.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(Name(xml), aCase, Dravik_CaseFileFormat_XML);
     const KV_RegistryFolder stored = ReadXmlFolder(xml);
     const double infinity = std::numeric_limits<double>::infinity();
     const struct {
@@ -871,7 +878,7 @@ TEST_F(CaseIO, ALinkByANameSeveralChunksBearFindsTheFirstOfThem) {
     track->SetInstanceName("DEP");
     track->SetRunwayOrPad(Id(3));
     const std::string path = Path("names.xml");
-    Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(Name(path), aCase, Dravik_CaseFileFormat_XML);
     const KV_RegistryFolder stored = ReadXmlFolder(path);
 
     {
@@ -888,7 +895,7 @@ TEST_F(CaseIO, ALinkByANameSeveralChunksBearFindsTheFirstOfThem) {
         WriteXmlFolder(path, edited);
 
         Dravik_Case loaded;
-        Dravik_LoadCase(KV_FileName(path.c_str()), loaded);
+        Dravik_LoadCase(Name(path), loaded);
         const Dravik_Chunk_FlightTrack *read = Dravik_GetFlightTrack(Id(4), loaded);
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->GetRunwayOrPad(), Id(1));
@@ -924,7 +931,7 @@ TEST_F(CaseIO, ASaveThatFailsPartWayLeavesTheOldFileAndNoTemporaryFile) {
     MakeEveryTypeCase(newCase);
     const std::string path = Path("case.dravik");
     for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
-        Dravik_SaveCase(KV_FileName(path.c_str()), oldCase, Dravik_CaseFileFormat_Binary);
+        Dravik_SaveCase(Name(path), oldCase, Dravik_CaseFileFormat_Binary);
         const std::string old = ReadBytes(path);
         // The disk fills up before anything, after a few bytes, inside the header and far into
         // the data.
@@ -934,10 +941,11 @@ TEST_F(CaseIO, ASaveThatFailsPartWayLeavesTheOldFileAndNoTemporaryFile) {
             bool failed = false;
             try {
                 FileSizeLimit full(limit);
-                Dravik_SaveCase(KV_FileName(path.c_str()), newCase, format);
+                Dravik_SaveCase(Name(path), newCase, format);
             } catch (const KV_Exception &e) {
                 failed = true;
-                EXPECT_NE(std::string(e.GetDescription().GetCharPtr()).find(path), std::string::npos);
+                EXPECT_NE(sondrel_test::SystemText(e.GetDescription().GetCharPtr()).find(path),
+                          std::string::npos);
             }
             EXPECT_TRUE(failed);
             EXPECT_TRUE(ReadBytes(path) == old);
@@ -947,8 +955,7 @@ TEST_F(CaseIO, ASaveThatFailsPartWayLeavesTheOldFileAndNoTemporaryFile) {
     // A name taken by a folder cannot be replaced: nothing is left beside it.
     const std::string taken = Path("taken.dravik");
     fs::create_directory(taken);
-    EXPECT_THROW(Dravik_SaveCase(KV_FileName(taken.c_str()), newCase, Dravik_CaseFileFormat_Binary),
-                 KV_Exception);
+    EXPECT_THROW(Dravik_SaveCase(Name(taken), newCase, Dravik_CaseFileFormat_Binary), KV_Exception);
     EXPECT_TRUE(fs::is_directory(taken));
     EXPECT_EQ(FilesIn(Folder), (std::set<std::string>{"case.dravik", "taken.dravik"}));
 }
@@ -957,13 +964,13 @@ TEST_F(CaseIO, ASaveIntoAReadOnlyFolderLeavesTheOldFile) {
     Dravik_Case oldCase, newCase;
     MakeEveryTypeCase(newCase);
     const std::string path = Path("case.dravik");
-    Dravik_SaveCase(KV_FileName(path.c_str()), oldCase, Dravik_CaseFileFormat_Binary);
+    Dravik_SaveCase(Name(path), oldCase, Dravik_CaseFileFormat_Binary);
     const std::string old = ReadBytes(path);
     fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
         OrdinaryUserFileChecks ordinary;
-        EXPECT_THROW(Dravik_SaveCase(KV_FileName(path.c_str()), newCase, format), KV_Exception);
+        EXPECT_THROW(Dravik_SaveCase(Name(path), newCase, format), KV_Exception);
     }
     fs::permissions(Folder, fs::perms::owner_all);
     EXPECT_TRUE(ReadBytes(path) == old);
@@ -994,13 +1001,13 @@ TEST_F(CaseIO, ASectionKeptAsStoredIsWrittenBackInItsOrderAfterALoad) {
     Dravik_AddReport(original)->LoadFromFolder(&reportFolder);
     for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
         SCOPED_TRACE(format == Dravik_CaseFileFormat_Binary ? "binary" : "XML");
-        Dravik_SaveCase(KV_FileName(Path("first").c_str()), original, format);
+        Dravik_SaveCase(Name(Path("first")), original, format);
         Dravik_Case loaded;
-        Dravik_LoadCase(KV_FileName(Path("first").c_str()), loaded);
-        Dravik_SaveCase(KV_FileName(Path("loaded").c_str()), loaded, format);
+        Dravik_LoadCase(Name(Path("first")), loaded);
+        Dravik_SaveCase(Name(Path("loaded")), loaded, format);
         Dravik_Case copied;
         copied.Copy(loaded);
-        Dravik_SaveCase(KV_FileName(Path("copied").c_str()), copied, format);
+        Dravik_SaveCase(Name(Path("copied")), copied, format);
         EXPECT_EQ(ReadBytes(Path("loaded")), ReadBytes(Path("copied")));
     }
 }
@@ -1040,9 +1047,9 @@ std::vector<std::string> Descriptions(const Dravik_Case &aCase) {
 // A case saved in either form and read back names no key it does not know.
 void ExpectReadBackNamesNothing(Dravik_Case &original, const std::string &path) {
     for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
-        Dravik_SaveCase(KV_FileName(path.c_str()), original, format);
+        Dravik_SaveCase(Name(path), original, format);
         Dravik_Case loaded;
-        Dravik_LoadCase(KV_FileName(path.c_str()), loaded);
+        Dravik_LoadCase(Name(path), loaded);
         EXPECT_EQ(Descriptions(loaded), std::vector<std::string>()) << format;
     }
 }
@@ -1062,9 +1069,8 @@ TEST_F(CaseIO, NothingThisVersionWritesIsTakenForAnUnknownPart) {
     MakeEveryTypeCase(original);
     ExpectReadBackNamesNothing(original, Path("every.dravik"));
     Dravik_Case example;
-    Dravik_LoadCase(
-        KV_FileName((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string().c_str()),
-        example);
+    Dravik_LoadCase(Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()),
+                    example);
     EXPECT_EQ(Descriptions(example), std::vector<std::string>());
 }
 
@@ -1110,7 +1116,7 @@ TEST_F(CaseIO, UnknownPartsAreNamedAndWrittenBackUnchanged) {
     const std::string xml = Path("unknown.xml");
     WriteXmlFolder(xml, edited);
     Dravik_Case loaded;
-    Dravik_LoadCase(KV_FileName(xml.c_str()), loaded);
+    Dravik_LoadCase(Name(xml), loaded);
     std::vector<std::string> found = Descriptions(loaded);
     std::sort(found.begin(), found.end());
     std::vector<std::string> expected = named;
@@ -1119,21 +1125,21 @@ TEST_F(CaseIO, UnknownPartsAreNamedAndWrittenBackUnchanged) {
     ASSERT_TRUE(loaded.GetKeptFileParts());
     EXPECT_TRUE(loaded.GetKeptFileParts()->AllKept);
     EXPECT_FALSE(loaded.GetChunksByTypeId(Dravik_GetTrainingProfileChunkTypeId()).IsValid());
-    const std::string text =
-        Dravik_DescribeUnknownFileParts(*loaded.GetKeptFileParts(), KV_FileName(xml.c_str())).GetCharPtr();
+    const std::string text = sondrel_test::SystemText(
+        Dravik_DescribeUnknownFileParts(*loaded.GetKeptFileParts(), Name(xml)).GetCharPtr());
     EXPECT_NE(text.find("The case file \"" + xml + "\" holds parts"), std::string::npos) << text;
     EXPECT_NE(text.find("written back unchanged when the case is saved"), std::string::npos) << text;
 
     for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
         SCOPED_TRACE(format == Dravik_CaseFileFormat_Binary ? "binary" : "XML");
         const std::string first = Path("first"), second = Path("second");
-        Dravik_SaveCase(KV_FileName(first.c_str()), loaded, format);
+        Dravik_SaveCase(Name(first), loaded, format);
         Dravik_Case again;
-        Dravik_LoadCase(KV_FileName(first.c_str()), again);
+        Dravik_LoadCase(Name(first), again);
         found = Descriptions(again);
         std::sort(found.begin(), found.end());
         EXPECT_EQ(found, expected);
-        Dravik_SaveCase(KV_FileName(second.c_str()), again, format);
+        Dravik_SaveCase(Name(second), again, format);
         // The kept parts go back in one order whatever order the file read listed them in, so the
         // bytes repeat in either form. Before, the binary form listed them in the order of the copy
         // they were read into, which changed from save to save.
@@ -1295,7 +1301,7 @@ TEST_F(CaseIO, AnUnknownKeyInsideAnElementOfAListIsNamedAndWrittenBackIntoItsEle
         WriteBinaryFolder(binary, edited);
         for (const std::string &source : {xml, binary}) {
             Dravik_Case loaded;
-            Dravik_LoadCase(KV_FileName(source.c_str()), loaded);
+            Dravik_LoadCase(Name(source), loaded);
             EXPECT_EQ(Descriptions(loaded), std::vector<std::string>{c.Named}) << source;
             if (!loaded.GetKeptFileParts()) {
                 ADD_FAILURE() << "nothing kept of " << source;
@@ -1305,11 +1311,11 @@ TEST_F(CaseIO, AnUnknownKeyInsideAnElementOfAListIsNamedAndWrittenBackIntoItsEle
             for (Dravik_CaseFileFormatType format :
                  {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
                 const std::string saved = Path("saved"), again = Path("again.xml");
-                Dravik_SaveCase(KV_FileName(saved.c_str()), loaded, format);
+                Dravik_SaveCase(Name(saved), loaded, format);
                 Dravik_Case reread;
-                Dravik_LoadCase(KV_FileName(saved.c_str()), reread);
+                Dravik_LoadCase(Name(saved), reread);
                 EXPECT_EQ(Descriptions(reread), std::vector<std::string>{c.Named});
-                Dravik_SaveCase(KV_FileName(again.c_str()), reread, Dravik_CaseFileFormat_XML);
+                Dravik_SaveCase(Name(again), reread, Dravik_CaseFileFormat_XML);
                 KV_RegistryFolder written = ReadXmlFolder(again);
                 KV_RegistryFolder *writtenElement =
                     Below(objectFolder(written, c.TypeKey, c.Object), c.Element);
@@ -1331,7 +1337,7 @@ TEST_F(CaseIO, AKeptKeyOfAnElementFollowsTheElementThroughAnEditOfTheList) {
     const std::string xml = Path("inlist.xml");
     WriteXmlFolder(xml, edited);
     Dravik_Case loaded;
-    Dravik_LoadCase(KV_FileName(xml.c_str()), loaded);
+    Dravik_LoadCase(Name(xml), loaded);
     Dravik_Chunk_FlightProfile *profile = nullptr;
     for (auto it = loaded.GetChunksByTypeId(Dravik_GetFlightProfileChunkTypeId()); it.IsValid();
          it.Increment())
@@ -1344,7 +1350,7 @@ TEST_F(CaseIO, AKeptKeyOfAnElementFollowsTheElementThroughAnEditOfTheList) {
         segments.Append(profile->GetSegments()[i]);
     profile->SetSegments(segments);
     const std::string saved = Path("saved.xml");
-    Dravik_SaveCase(KV_FileName(saved.c_str()), loaded, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(Name(saved), loaded, Dravik_CaseFileFormat_XML);
     KV_RegistryFolder written = ReadXmlFolder(saved);
     KV_RegistryFolder *writtenProfile = ObjectFolder(written, "FlightProfiles", "FX16DEP");
     EXPECT_FALSE(Below(writtenProfile, {"Segments", "2"})->DoesExist(KV_String("Flaps")));
@@ -1979,9 +1985,8 @@ bool IsFindingLeft(const std::string &run) {
 // a message of the case check the undamaged case does not give. Never another case without a word.
 TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyIsReadAsItStandsRefusedOrWarnedOf) {
     Dravik_Case example;
-    Dravik_LoadCase(
-        KV_FileName((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string().c_str()),
-        example);
+    Dravik_LoadCase(Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()),
+                    example);
     KV_RegistryFolder written;
     Dravik_WriteCaseFolder(example, written);
     const KV_UID undamaged = CanonicalHash(written);
@@ -2019,7 +2024,7 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyIsReadAsItStandsRefusedOrWarnedOf) {
                              " in " + path);
                 Dravik_Case loaded;
                 try {
-                    Dravik_LoadCase(KV_FileName(path.c_str()), loaded);
+                    Dravik_LoadCase(Name(path), loaded);
                 } catch (const KV_Exception &e) {
                     ++refused;
                     const std::string description = e.GetDescription().GetCharPtr();
@@ -2077,12 +2082,12 @@ TEST_F(CaseIO, KeysAnObjectDoesNotUseSurviveEverySaveAndAreNamedAsUnused) {
             std::string from = source, first;
             for (int save = 1; save <= 3; ++save) {
                 Dravik_Case loaded;
-                Dravik_LoadCase(KV_FileName(from.c_str()), loaded);
+                Dravik_LoadCase(Name(from), loaded);
                 std::vector<std::string> found = Descriptions(loaded);
                 std::sort(found.begin(), found.end());
                 EXPECT_EQ(found, named) << "read " << save;
                 const std::string saved = Path("saved" + std::to_string(save));
-                Dravik_SaveCase(KV_FileName(saved.c_str()), loaded, format);
+                Dravik_SaveCase(Name(saved), loaded, format);
                 if (save == 1)
                     first = ReadBytes(saved);
                 else
@@ -2098,10 +2103,10 @@ TEST_F(CaseIO, KeysAnObjectDoesNotUseSurviveEverySaveAndAreNamedAsUnused) {
                       "Beacon");
         }
     Dravik_Case loaded;
-    Dravik_LoadCase(KV_FileName(xml.c_str()), loaded);
+    Dravik_LoadCase(Name(xml), loaded);
     ASSERT_TRUE(loaded.GetKeptFileParts());
-    const std::string text =
-        Dravik_DescribeUnknownFileParts(*loaded.GetKeptFileParts(), KV_FileName(xml.c_str())).GetCharPtr();
+    const std::string text = sondrel_test::SystemText(
+        Dravik_DescribeUnknownFileParts(*loaded.GetKeptFileParts(), Name(xml)).GetCharPtr());
     EXPECT_NE(text.find("parts that this version of Dravik does not read"), std::string::npos) << text;
     EXPECT_NE(text.find("LibraryId\" of the plot options, which it does not use"), std::string::npos) << text;
 }
@@ -2156,10 +2161,10 @@ TEST_F(CaseIO, ASymbolOfTheOlderFormReadsAndIsSavedInTodaysForm) {
         for (int save = 1; save <= 3; ++save) {
             SCOPED_TRACE(std::string(c.What) + ", read " + std::to_string(save));
             Dravik_Case loaded;
-            Dravik_LoadCase(KV_FileName(from.c_str()), loaded);
+            Dravik_LoadCase(Name(from), loaded);
             EXPECT_EQ(Descriptions(loaded), c.Named);
             from = Path("saved" + std::to_string(save) + ".xml");
-            Dravik_SaveCase(KV_FileName(from.c_str()), loaded, Dravik_CaseFileFormat_XML);
+            Dravik_SaveCase(Name(from), loaded, Dravik_CaseFileFormat_XML);
             KV_RegistryFolder back = ReadXmlFolder(from);
             const KV_RegistryFolder *symbol =
                 Below(back.GetFolder(KV_String("PlotOptions")), {"AttackRuns_FiringVolumeCenterSymbol"});

@@ -24,6 +24,7 @@
 #include "KVGIS_CoordinateSystemTransformation.h"
 #include "KVGIS_ProjectionFamily.h"
 #include "KV_Exception.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,9 @@ namespace fx = dafif_fixture;
 
 namespace {
 
+// The program's text as the system's, to compare with paths and UTF-8 texts.
 std::string Str(const KV_String &s) {
-    return s.GetCharPtr();
+    return sondrel_test::SystemText(s.GetCharPtr());
 }
 
 constexpr double RefLon = -84.25, RefLat = 33.5;
@@ -69,7 +71,7 @@ protected:
 
     static void UseDataset(const std::filesystem::path &root) {
         fx::WriteFile(root / "VERSION", fx::VersionText(7));
-        GetVersionFile() = KV_FileName((root / "VERSION").string().c_str());
+        GetVersionFile() = KV_FileName(sondrel_test::ProgramPath(root / "VERSION").c_str());
     }
 
     // The long-lat of a point of the search plane, nudged inwards until the import's own
@@ -168,13 +170,14 @@ TEST_F(DAFIFImport, VersionFileChecksAndEdition) {
     };
     for (const auto &c : cases) {
         fx::WriteFile(path, c.Text);
-        const std::string message = Str(CheckVersionFile(KV_FileName(path.c_str())));
+        const std::string message =
+            Str(CheckVersionFile(KV_FileName(sondrel_test::ProgramText(path).c_str())));
         if (c.Message.empty())
             EXPECT_EQ(message, "") << c.Text;
         else
             EXPECT_EQ(message, "The file \"" + path + "\" " + c.Message) << c.Text;
     }
-    EXPECT_EQ(Str(CheckVersionFile(KV_FileName((Root / "none").string().c_str()))),
+    EXPECT_EQ(Str(CheckVersionFile(KV_FileName(sondrel_test::ProgramPath(Root / "none").c_str()))),
               "The file \"" + (Root / "none").string() + "\" does not exist.");
 
     EXPECT_EQ(ReadDAFIFEdition(fx::VersionText(7).c_str()), 7);

@@ -20,6 +20,7 @@
 #include "KVLOW_WIN_Core.h"
 #include "KV_Assert.h"
 #include "KV_Registry.h"
+#include "SondrelProgramText.h"
 #include "w32_gdiplus.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,11 @@ using namespace dravik_report_test;
 
 namespace {
 using Section = Dravik_ReportGeneratorSection;
+
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
 
 Section MapSection(const KV_UID &typeId, ShowMethodType method) {
     return Section(Dravik_CreateReportSection_ObjectMaps(typeId, method));
@@ -339,7 +345,7 @@ TEST_F(ObjectMaps, AReportOfMapsExportsToHtmlWithItsPictures) {
     Gdiplus::GdiplusStartupInput in;
     ULONG_PTR token = 0;
     Gdiplus::GdiplusStartup(&token, &in, nullptr);
-    KVFO_ExportDocumentToHTML(generator.GenerateDocument(options), KV_FileName(html.c_str()),
+    KVFO_ExportDocumentToHTML(generator.GenerateDocument(options), Name(html),
                               KVFO_ExportDocumentToHTML_Options());
     Gdiplus::GdiplusShutdown(token);
     const std::string text = ReadText(html);

@@ -12,6 +12,7 @@
 
 #include "KV_Exception.h"
 #include "KV_MD4.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,11 @@ using namespace dravik_report_test;
 
 namespace {
 using Section = Dravik_ReportGeneratorSection;
+
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
 
 // Puts the interface in place of the installed one (the editor's) for the fixture's lifetime.
 class ReportUserInterfaceTest : public ::testing::Test {
@@ -77,7 +83,7 @@ TEST_F(ReportUserInterfaceTest, EachRequestReachesTheInstalledInterface) {
     ui.PreviewDocument = [&](const KVFO_Document &d) { seen.push_back("preview " + AsStd(d.GetName())); };
     ui.AskExportFileName = [&](const KV_FileName &proposed, KV_FileName &fileName, bool &asText) {
         seen.push_back("export " + AsStd(proposed.GetPathName()));
-        fileName = KV_FileName(text.string().c_str());
+        fileName = Name(text);
         asText = true;
         return true;
     };

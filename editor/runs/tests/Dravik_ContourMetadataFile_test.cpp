@@ -10,6 +10,7 @@
 
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KV_FileName.h"
+#include "SondrelProgramText.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,8 +56,8 @@ protected:
     std::vector<std::string> Write(KV_Rectangle<double> box = KV_Rectangle<double>(0, 0, 0, 0),
                                    const KVGIS_CoordinateSystemInputToken &system = LongLatWGS84()) {
         Path = (Folder / "A - Contours.shp.xml").string();
-        Dravik_WriteMetadataFile(KV_FileName(Path.c_str()), Case, box, system,
-                                 KV_FileName((Folder / "A.grd").string().c_str()));
+        Dravik_WriteMetadataFile(KV_FileName(sondrel_test::ProgramText(Path).c_str()), Case, box, system,
+                                 KV_FileName(sondrel_test::ProgramPath(Folder / "A.grd").c_str()));
         std::ifstream in(Path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
@@ -106,8 +107,11 @@ TEST_F(MetadataFile, TheDefaultsGiveAReadableDocumentWithBothKeywordsAndContacts
     const size_t position = Whole.find("<cntpos>Analyst</cntpos>");
     EXPECT_LT(organisation, position);
     EXPECT_LT(Whole.find("<title>Grid File, "), Whole.find("<metainfo>"));
-    EXPECT_NE(Whole.find("<onlink>file://" + (Folder / "A.grd").string() + "</onlink>"), std::string::npos);
     ExpectXmlReads();
+    // The link names the grid as a reader of the document reads it (a name outside ASCII written as
+    // character references).
+    EXPECT_EQ(sondrel_test::ProgramOutput({"xmllint", "--xpath", "string(//onlink)", Path}),
+              "file://" + (Folder / "A.grd").string() + "\n");
 }
 
 TEST_F(MetadataFile, BlocksGoOneLevelDeeperAndEscapesFollowTheForm) {

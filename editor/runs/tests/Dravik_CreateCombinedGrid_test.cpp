@@ -21,6 +21,7 @@
 
 #include "KV_Array2D.h"
 #include "KV_Exception.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(Folder); }
 
-    KV_FileName Name(const std::string &file) const { return KV_FileName((Folder / file).string().c_str()); }
+    KV_FileName Name(const std::string &file) const {
+        return KV_FileName(sondrel_test::ProgramPath(Folder / file).c_str());
+    }
     void Write(Model model, const SRBGF_SectionTree &tree) {
         SRGF_WriteToSRGFFormatFile(Files[model], tree, SRGF_StreamWriter_Binary);
     }
@@ -233,7 +236,7 @@ TEST_F(CombinedGrid, TheFirstMissingGridInCombiningOrderIsReported) {
     };
     for (const Case &c : cases) {
         for (const KV_FileName &file : Files)
-            fs::remove(file.GetPathName().GetCharPtr());
+            fs::remove(sondrel_test::SystemPath(file.GetPathName().GetCharPtr()));
         for (Model m : c.Present)
             Write(m, ModelGrid(50));
         bool flags[NumModels] = {};
@@ -257,7 +260,7 @@ TEST_F(CombinedGrid, AMissingGridNamesItsFileTheStepAndTheModel) {
     const KV_Exception e = CombineFailure({Kaldo});
     EXPECT_EQ(e.GetName(), KV_String("Kaldo Grid Not Found"));
     EXPECT_EQ(
-        std::string(e.GetDescription().GetCharPtr()),
+        sondrel_test::SystemText(e.GetDescription().GetCharPtr()),
         "The file \"" + (Folder / "Kaldo.grd").string() +
             "\" is missing.  Either the \"Run Kaldo\" step has not been performed, or an error occurred "
             "while running Kaldo.");
@@ -268,7 +271,8 @@ TEST_F(CombinedGrid, RefusalsLeaveNoCombinedGrid) {
     Write(Orvat, ModelGrid(60));
     {
         SCOPED_TRACE("no model");
-        fs::copy_file(Files[Tessam].GetPathName().GetCharPtr(), Folder / "Base.grd");
+        fs::copy_file(sondrel_test::SystemPath(Files[Tessam].GetPathName().GetCharPtr()),
+                      Folder / "Base.grd");
         const KV_Exception e = CombineFailure({});
         EXPECT_EQ(e.GetName(), KV_String("No Noise Models Were Run"));
         EXPECT_EQ(
@@ -284,7 +288,7 @@ TEST_F(CombinedGrid, RefusalsLeaveNoCombinedGrid) {
         const KV_Exception e = CombineFailure({Tessam, Orvat});
         EXPECT_EQ(e.GetName(), KV_String("Cannot Combine Grids"));
         EXPECT_EQ(
-            std::string(e.GetDescription().GetCharPtr()),
+            sondrel_test::SystemText(e.GetDescription().GetCharPtr()),
             "You used multiple noise models to compute grids of the following noise metric: SEL, profile "
             ".  Normally, Dravik would combine these grids into a summed grid that represents the "
             "combined impact from all noise models.  However, Dravik cannot perform such grid combining "
@@ -295,7 +299,7 @@ TEST_F(CombinedGrid, RefusalsLeaveNoCombinedGrid) {
 
 TEST_F(CombinedGrid, WithoutGridComputingAnOlderCombinedGridIsDeletedAndNoneWritten) {
     Write(Tessam, ModelGrid(60));
-    fs::copy_file(Files[Tessam].GetPathName().GetCharPtr(), Folder / "Base.grd");
+    fs::copy_file(sondrel_test::SystemPath(Files[Tessam].GetPathName().GetCharPtr()), Folder / "Base.grd");
     Dravik_GetRun(ScenarioCase)->SetGrid_Compute(false);
     Combine({Tessam});
     EXPECT_FALSE(CombinedExists());

@@ -17,6 +17,7 @@
 #include "TESSAM_PointOfInterestFile.h"
 
 #include "KV_Exception.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -91,14 +92,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(Folder); }
 
-    KV_FileName Name(const std::string &file) const { return KV_FileName((Folder / file).string().c_str()); }
+    KV_FileName Name(const std::string &file) const {
+        return KV_FileName(sondrel_test::ProgramPath(Folder / file).c_str());
+    }
     void Write(Model model, const TESSAM_PointOfInterestDataset &dataset) {
         TESSAM_WritePointOfInterestDataset(dataset, Files[model]);
     }
     // The models write their reports in the code page.
     void WriteAsTheModelDoes(Model model, const TESSAM_PointOfInterestDataset &dataset) {
         const KV_String text = TESSAM_FormatWritePointOfInterestDataset(dataset);
-        std::ofstream(Files[model].GetPathName().GetCharPtr(), std::ios::binary)
+        std::ofstream(sondrel_test::SystemPath(Files[model].GetPathName().GetCharPtr()), std::ios::binary)
             .write(text.GetCharPtr(), text.GetLength());
     }
     void WriteOlderCombined() { TESSAM_WritePointOfInterestDataset(Dataset({{"OLD", 1}}), Combined); }
@@ -304,7 +307,7 @@ TEST_F(CombinedPointsOfInterest, MissingFilesAreReportedTessamRivvelOrvat) {
         } catch (const KV_Exception &e) {
             EXPECT_EQ(std::string(e.GetName().GetCharPtr()),
                       std::string(ModelNames[c.Reported]) + " Points of Interest File Not Found");
-            EXPECT_EQ(std::string(e.GetDescription().GetCharPtr()),
+            EXPECT_EQ(sondrel_test::SystemText(e.GetDescription().GetCharPtr()),
                       "The file \"" + (Folder / (std::string(ModelNames[c.Reported]) + ".poi")).string() +
                           "\" is missing.  Either the \"Run " + ModelNames[c.Reported] +
                           "\" step has not been performed, or an error occurred while running " +

@@ -20,6 +20,7 @@
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(Folder); }
 
-    KV_FileName File(const char *name) const { return KV_FileName((Folder / name).string().c_str()); }
+    KV_FileName File(const char *name) const {
+        return KV_FileName(sondrel_test::ProgramPath(Folder / name).c_str());
+    }
     fs::path Ins() const { return Folder / "case.ins"; }
 
     // Writes the INS file of the case as it stands and answers its lines.

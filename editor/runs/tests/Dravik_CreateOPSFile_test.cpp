@@ -25,6 +25,7 @@
 
 #include "KV_DateAndTime.h"
 #include "KV_Exception.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 #include <w32si_fileflush.h>
@@ -125,7 +126,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(Folder); }
 
-    KV_FileName File(const char *name) const { return KV_FileName((Folder / name).string().c_str()); }
+    KV_FileName File(const char *name) const {
+        return KV_FileName(sondrel_test::ProgramPath(Folder / name).c_str());
+    }
 
     // A creator for the current state of the case.
     TestCreator &Creator(Dravik_OPSFileTargetType target = Dravik_OPSFileTarget_Tessam) {

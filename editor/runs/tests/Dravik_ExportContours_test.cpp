@@ -29,6 +29,7 @@
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ protected:
     }
 
     KV_FileName Grid(const SRBGF_SectionTree &tree, const char *name = "A.grd") {
-        const KV_FileName file((Folder / name).string().c_str());
+        const KV_FileName file(sondrel_test::ProgramPath(Folder / name).c_str());
         SRGF_WriteToSRGFFormatFile(file, tree, SRGF_StreamWriter_Binary);
         return file;
     }
@@ -130,7 +131,7 @@ protected:
     KVGIS_ShapefileFileDataset Lines() const {
         KVGIS_ShapefileLoadOptions o;
         o.LoadAttributeData = true;
-        o.Filename = KV_FileName(Out(".shp").string().c_str());
+        o.Filename = KV_FileName(sondrel_test::ProgramPath(Out(".shp")).c_str());
         o.ResolvedFilename = o.Filename;
         o.CoordinateSystem = Utm18().GetCorrespondingCoordinateSystem();
         o.ReportErrors = false;
@@ -387,7 +388,7 @@ TEST_F(ContourExport, LongLatContoursAcrossTheAntimeridianStayShortValidAndBoxed
     Export(Case, Grid(tree));
 
     KVGIS_ShapefileLoadOptions o;
-    o.Filename = KV_FileName(Out(".shp").string().c_str());
+    o.Filename = KV_FileName(sondrel_test::ProgramPath(Out(".shp")).c_str());
     o.ResolvedFilename = o.Filename;
     o.CoordinateSystem = LongLat().GetCorrespondingCoordinateSystem();
     o.ReportErrors = false;
@@ -523,11 +524,11 @@ TEST_F(ContourExport, WithoutAGridToComputeTheOldFilesGoAndTheProjectionStays) {
 TEST_F(ContourExport, AMissingGridNamesItsPathAndTheStepThatWritesIt) {
     const fs::path grid = Folder / "A.grd";
     try {
-        Dravik_ExportContours(Case, KV_FileName(grid.string().c_str()));
+        Dravik_ExportContours(Case, KV_FileName(sondrel_test::ProgramPath(grid).c_str()));
         FAIL() << "no exception";
     } catch (const KV_Exception &e) {
         EXPECT_STREQ(e.GetName().GetCharPtr(), "Grid Not Found");
-        EXPECT_EQ(std::string(e.GetDescription().GetCharPtr()),
+        EXPECT_EQ(sondrel_test::SystemText(e.GetDescription().GetCharPtr()),
                   "The file \"" + grid.string() +
                       "\" is missing.  Either the \"Create Grid\" step has not been performed, or an error "
                       "occurred while running the case.");

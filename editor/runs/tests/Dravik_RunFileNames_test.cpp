@@ -2,6 +2,8 @@
 
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
+#include "SondrelProgramText.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,7 +92,8 @@ TEST(RunFileNames, EveryGetterNamesItsTagAndExtensionBesideTheCase) {
 
 TEST(RunFileNames, ARelativeCaseFileGivesAbsoluteNames) {
     CaseFileScope scope("cases/Base.dravik");
-    const std::string expected = (std::filesystem::current_path() / "cases" / "Base - Tessam.ops").string();
+    const std::string expected =
+        sondrel_test::ProgramPath(std::filesystem::current_path() / "cases" / "Base - Tessam.ops");
     EXPECT_EQ(Name(Dravik_GetFilename_Tessam_OPS("")), expected);
     EXPECT_TRUE(KV_FileName(Dravik_GetFilename_ElevationGrid()).IsPathAbsolute());
 }

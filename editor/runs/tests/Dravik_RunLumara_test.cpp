@@ -51,7 +51,7 @@ protected:
 
 TEST_F(PlotterLaunch, TheArgumentVectorNamesThePlotFileAndForANewOneTheGrid) {
     const KV_FileName grid(run_test::Name(Tree.Cases() / "Base - Winter Night.grd"));
-    const std::string program = (Tree.Root() / "lumara" / "lumara").string();
+    const std::string program = sondrel_test::ProgramPath(Tree.Root() / "lumara" / "lumara");
     struct Case {
         bool PlotFileExists;
         std::vector<std::string> Arguments;
@@ -66,14 +66,14 @@ TEST_F(PlotterLaunch, TheArgumentVectorNamesThePlotFileAndForANewOneTheGrid) {
         // Each name stays one argument, blanks included, through the command line the process gets.
         EXPECT_EQ(W32SI_SplitCommandLine(W32SI_BuildCommandLine(arguments).c_str()), c.Arguments);
     }
-    EXPECT_EQ(Str(Dravik_GetLumaraPlotFileName(grid).GetPathName()), Plot("Winter Night").string());
+    EXPECT_EQ(run_test::Path(Dravik_GetLumaraPlotFileName(grid)), Plot("Winter Night"));
 }
 
 // A run's picture of a grid: the plotter draws the grid with the picture's plot file into the
 // grid's picture.
 TEST_F(PlotterLaunch, ThePictureArgumentVectorNamesGridPlotPictureAndWidth) {
     const KV_FileName grid(run_test::Name(Tree.Cases() / "Base - Winter Night.grd"));
-    const std::vector<std::string> expected{(Tree.Root() / "lumara" / "lumara").string(),
+    const std::vector<std::string> expected{sondrel_test::ProgramPath(Tree.Root() / "lumara" / "lumara"),
                                             "-exporttopng",
                                             "Base - Winter Night.grd",
                                             "Base - Winter Night - Picture 1f.lmr",
@@ -83,8 +83,8 @@ TEST_F(PlotterLaunch, ThePictureArgumentVectorNamesGridPlotPictureAndWidth) {
     const std::vector<std::string> arguments = Dravik_GetLumaraPictureArguments(grid, plotFile, 1600);
     EXPECT_EQ(arguments, expected);
     EXPECT_EQ(W32SI_SplitCommandLine(W32SI_BuildCommandLine(arguments).c_str()), expected);
-    EXPECT_EQ(Str(Dravik_GetLumaraPictureFileName(grid).GetPathName()),
-              (Tree.Cases() / "Base - Winter Night.png").string());
+    EXPECT_EQ(run_test::Path(Dravik_GetLumaraPictureFileName(grid)),
+              Tree.Cases() / "Base - Winter Night.png");
 }
 
 // The template is copied only for a grid without a plot file; a user's plot file is kept as it is.

@@ -14,6 +14,8 @@
 #include "KV_StringStream.h"
 #include "TESSAM_RunDatasetFile.h"
 
+#include "SondrelProgramText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -48,14 +50,15 @@ protected:
     void TearDown() override { fs::remove_all(Folder); }
 
     KV_FileName Permanent(const std::string &name) const {
-        return KV_FileName((Folder / name).string().c_str());
+        return KV_FileName(sondrel_test::ProgramPath(Folder / name).c_str());
     }
-    KV_FileName RunFile() const { return KV_FileName((Folder / "tempdrvk.run").string().c_str()); }
+    fs::path RunFilePath() const { return Folder / "tempdrvk.run"; }
+    KV_FileName RunFile() const { return KV_FileName(sondrel_test::ProgramPath(RunFilePath()).c_str()); }
 
     // Writes the run file and answers its lines.
     std::vector<std::string> Write(Dravik_NoiseModelIdType model = Dravik_NoiseModelId_Tessam) {
         Dravik_WriteRunFile(model, *Case, RunFile(), Names, Messages);
-        std::ifstream in(RunFile().GetPathName().GetCharPtr(), std::ios::binary);
+        std::ifstream in(RunFilePath(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         Bytes = text.str();
@@ -192,7 +195,7 @@ TEST_F(RunFileTest, ASubgridThatSkipsALevelIsRefusedBeforeAnyFileIsWritten) {
     }
     Dravik_GetGrid(*Case)->SetSubgrids(subgrids);
     EXPECT_THROW(Write(Dravik_NoiseModelId_Orvat), KV_CancelCurrentOperationException);
-    EXPECT_FALSE(fs::exists(RunFile().GetPathName().GetCharPtr()));
+    EXPECT_FALSE(fs::exists(RunFilePath()));
     EXPECT_TRUE(Messages.ContainsErrors());
 }
 
@@ -207,7 +210,7 @@ TEST_F(RunFileTest, AGridSpacingNoIntegerHoldsIsRefusedAndWritesNoRunFile) {
         EXPECT_EQ(e.GetName(), "Value Out of Range");
         EXPECT_TRUE(e.GetDescription().Contains("grid minimum x")) << e.GetDescription().GetCharPtr();
     }
-    EXPECT_FALSE(fs::exists(RunFile().GetPathName().GetCharPtr()));
+    EXPECT_FALSE(fs::exists(RunFilePath()));
 }
 
 TEST_F(RunFileTest, WithoutGridTheGridLineCarriesOnlyTheMetric) {
@@ -240,17 +243,17 @@ TEST_F(RunFileTest, AMissingProfileStopsTheRunAndWritesNoRunFile) {
                                         "not be found.  Things to check:\nHas a profile been selected on "
                                         "Dravik' Run page?\n"));
     }
-    EXPECT_FALSE(fs::exists(RunFile().GetPathName().GetCharPtr()));
+    EXPECT_FALSE(fs::exists(RunFilePath()));
 }
 
 TEST_F(RunFileTest, APermanentNameOverItsFieldIsRefusedAndLeavesTheOldFile) {
-    std::ofstream(RunFile().GetPathName().GetCharPtr()) << "old";
+    std::ofstream(RunFilePath()) << "old";
     Names.Grid.Permanent = Permanent(std::string(260, 'g') + ".grd");
     EXPECT_THROW(Write(), KV_CancelCurrentOperationException);
     const Dravik_MessageSet set = Messages.GetMessageSet();
     ASSERT_TRUE(set.GetMessages().IsValid());
     EXPECT_TRUE(set.GetMessages().Value().Description.Contains("columns 81-330"));
-    std::ifstream in(RunFile().GetPathName().GetCharPtr());
+    std::ifstream in(RunFilePath());
     std::string old;
     in >> old;
     EXPECT_EQ(old, "old");

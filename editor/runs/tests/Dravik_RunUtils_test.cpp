@@ -22,8 +22,9 @@
 
 namespace {
 
+// The program's text as the system's, to compare with the paths of std::filesystem.
 std::string Str(const KV_String &s) {
-    return s.GetCharPtr();
+    return sondrel_test::SystemText(s.GetCharPtr());
 }
 
 TEST(RunUtils, FlightProfilesRunOnOperationsAndEveningCountsOnlyWithThreePeriods) {
@@ -168,7 +169,7 @@ TEST(RunUtils, TerrainGridsFindTheirFilesBesideTheCase) {
 TEST(RunUtils, AModelRunFolderLinksTheInstallAndGoesWithTheRun) {
     SuiteTreeScope tree;
     WriteFileBytes(tree.Tessam() / "tempdrvk.opx", "stale");
-    const KV_String folder = (tree.Tessam().string() + "/").c_str();
+    const KV_String folder = sondrel_test::ProgramText(tree.Tessam().string() + "/").c_str();
     std::filesystem::path made;
     {
         const Dravik_ModelRunFolder outer(folder);
@@ -182,7 +183,7 @@ TEST(RunUtils, AModelRunFolderLinksTheInstallAndGoesWithTheRun) {
         EXPECT_EQ(std::filesystem::read_symlink(made / "FLIGHT01.DAT"), tree.Tessam() / "FLIGHT01.DAT");
         EXPECT_FALSE(std::filesystem::exists(made / "tempdrvk.opx"));
         // Another model folder gets a folder of its own.
-        const Dravik_ModelRunFolder rivvel((tree.Rivvel().string() + "/").c_str());
+        const Dravik_ModelRunFolder rivvel(sondrel_test::ProgramText(tree.Rivvel().string() + "/").c_str());
         EXPECT_NE(Str(rivvel.GetFolder()), Str(outer.GetFolder()));
         WriteFileBytes(made / "tempdrvk.run", "the run's own");
     }

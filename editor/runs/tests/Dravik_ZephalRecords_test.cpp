@@ -271,8 +271,8 @@ TEST(ZephalDecks, WeatherAndRequestFieldsFillTheirColumns) {
         const KV_FileName i10 = Dravik_GetFilename_Tessam_Zephal10_Input("");
         const KV_FileName i11 = Dravik_GetFilename_Tessam_Zephal11_Input("");
         Dravik_CreateZephalInputFiles(set, weather, i10, i11);
-        const std::vector<std::string> flight = DeckLines(i10.GetPathName().GetCharPtr());
-        const std::vector<std::string> runup = DeckLines(i11.GetPathName().GetCharPtr());
+        const std::vector<std::string> flight = DeckLines(run_test::Path(i10));
+        const std::vector<std::string> runup = DeckLines(run_test::Path(i11));
         ASSERT_GE(flight.size(), 3u);
         ASSERT_GE(runup.size(), 3u);
         EXPECT_EQ(flight.size() % 2, 1u);
@@ -301,7 +301,7 @@ TEST(ZephalDecks, RequestLinesHoldGroupPowerUnitsAndInterpolation) {
                           {103.0, Dravik_Noisefile_InterpolationCode_Fixed});
     const KV_FileName i10 = Dravik_GetFilename_Tessam_Zephal10_Input("");
     Dravik_CreateZephal10InputFile(set, Dravik_GetWeather(aCase), i10);
-    const std::vector<std::string> lines = DeckLines(i10.GetPathName().GetCharPtr());
+    const std::vector<std::string> lines = DeckLines(run_test::Path(i10));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[2], "FM0038000     85.00 %RPM       VARIABLE   160");
     EXPECT_EQ(lines[4], "FM0038001      7.25 %RPM       PARALLEL   160");
@@ -317,7 +317,7 @@ TEST(ZephalDecks, AnEmptySetWritesTheDateLineAlone) {
     const Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
     const KV_FileName i10 = Dravik_GetFilename_Tessam_Zephal10_Input("Night");
     Dravik_CreateZephal10InputFile(set, Dravik_GetWeather(aCase), i10);
-    const std::vector<std::string> lines = DeckLines(i10.GetPathName().GetCharPtr());
+    const std::vector<std::string> lines = DeckLines(run_test::Path(i10));
     ASSERT_EQ(lines.size(), 1u);
     // "05 Mar 2024 N Y"
     ASSERT_EQ(lines[0].size(), 15u);

@@ -17,6 +17,7 @@
 #include "KV_Exception.h"
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
         Dravik_Case fresh;
         Current.Copy(fresh);
         Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(
-            KV_FileName((Scratch.Path() / "Base.dvk").string().c_str()));
+            KV_FileName(sondrel_test::ProgramPath(Scratch.Path() / "Base.dvk").c_str()));
         Dravik_Chunk_MilitaryOperatingArea *area = Dravik_AddMilitaryOperatingArea(Current);
         area->SetInstanceName("Z\xE9phyr MOA");
         Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(Current);
@@ -82,7 +83,8 @@ protected:
 
     std::filesystem::path Export() {
         Dravik_ExportAirspaceOperationsToSpreadsheet_Write();
-        return Dravik_ExportAirspaceOperationsToSpreadsheet_GetFileName().GetPathName().GetCharPtr();
+        return sondrel_test::SystemPath(
+            Dravik_ExportAirspaceOperationsToSpreadsheet_GetFileName().GetPathName().GetCharPtr());
     }
 
     SpreadsheetScratchFolder Scratch;
@@ -93,7 +95,7 @@ std::string LastHistoryText(Dravik_Case &aCase) {
     std::string text;
     for (auto it = Dravik_GetHistoryEvents(aCase); it.IsValid(); it.Increment())
         if (it.Value()->GetEventType() == Dravik_HistoryEvent_ExportAirspaceOps)
-            text = Str(it.Value()->GetNotes());
+            text = sondrel_test::SystemText(Str(it.Value()->GetNotes()));
     return text;
 }
 
@@ -142,7 +144,7 @@ TEST_F(AirspaceExportTest, ColumnsFollowTheOptionsAndTheDailyPeriods) {
                     KV_ReadOnlyIterator<KV_UID>(
                         new KV_AccumulatingIteratorReference<KV_UID>(KV_Vector<KV_UID>())));
         });
-        Dravik_SpreadsheetReader reader(KV_FileName(Export().string().c_str()));
+        Dravik_SpreadsheetReader reader(KV_FileName(sondrel_test::ProgramPath(Export()).c_str()));
         std::string headers;
         for (const Dravik_SpreadsheetCell &cell : reader.GetRows()[0].GetCells())
             headers += Str(cell.Text) + "|";
@@ -195,12 +197,12 @@ TEST_F(AirspaceExportTest, AManualFileAndAFilterThatPassesNothing) {
     const std::filesystem::path manual = Scratch.Path() / "chosen.xml";
     StoreOptions([&](KV_RegistryFolder *f) {
         KV_SetInt32(f, "ExportFilenameMethod", 1);
-        KV_SetFileName(f, "ManualFilename", KV_FileName(manual.string().c_str()));
+        KV_SetFileName(f, "ManualFilename", KV_FileName(sondrel_test::ProgramPath(manual).c_str()));
         KV_RegistryFolder *filter = f->GetFolder("FilteringOptions");
         KV_SetInt32(filter, "FilterMethod", 2);
     });
     EXPECT_EQ(Export(), manual);
-    Dravik_SpreadsheetReader reader(KV_FileName(manual.string().c_str()));
+    Dravik_SpreadsheetReader reader(KV_FileName(sondrel_test::ProgramPath(manual).c_str()));
     EXPECT_EQ(reader.GetRows().size(), 1u);
     EXPECT_EQ(LastHistoryText(Current), "Spreadsheet = \"" + manual.string() +
                                             "\"\n\nExported all airspace profiles where Name = none");

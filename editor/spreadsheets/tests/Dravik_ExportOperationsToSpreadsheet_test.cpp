@@ -11,6 +11,7 @@
 #include "KV_AccumulatingIterator.h"
 #include "KV_Exception.h"
 #include "KV_RegistrySequence.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,8 @@ protected:
     // Every workbook written is also checked to be well-formed XML, where xmllint is installed.
     std::filesystem::path Export() {
         Dravik_ExportOperationsToSpreadsheet_Write();
-        const std::filesystem::path file =
-            Dravik_ExportOperationsToSpreadsheet_GetFileName().GetPathName().GetCharPtr();
+        const std::filesystem::path file = sondrel_test::SystemPath(
+            Dravik_ExportOperationsToSpreadsheet_GetFileName().GetPathName().GetCharPtr());
         if (access("/usr/bin/xmllint", X_OK) == 0) {
             EXPECT_EQ(RunProgram("/usr/bin/xmllint", {"--noout", file.string()}).ExitCode, 0) << file;
         }
@@ -57,12 +58,12 @@ protected:
         std::string text;
         for (auto it = Dravik_GetHistoryEvents(Current); it.IsValid(); it.Increment())
             if (it.Value()->GetEventType() == Dravik_HistoryEvent_ExportFlightOps)
-                text = Str(it.Value()->GetNotes());
+                text = sondrel_test::SystemText(Str(it.Value()->GetNotes()));
         return text;
     }
     // The header texts of the sheet's first row, joined by "|".
     std::string Headers(const std::filesystem::path &file) {
-        Dravik_SpreadsheetReader reader(KV_FileName(file.string().c_str()));
+        Dravik_SpreadsheetReader reader(KV_FileName(sondrel_test::ProgramPath(file).c_str()));
         std::string headers;
         for (const Dravik_SpreadsheetCell &cell : reader.GetRows().at(0).GetCells())
             headers += Str(cell.Text) + "|";
@@ -203,7 +204,7 @@ TEST_F(FlightExportTest, ExtraColumnsHoldTheProfilesValues) {
         SetExtraColumns(f, {Dravik_GetSortingAndFilteringKey_RunwayOrPadName(), Squadron->GetInstanceId(),
                             Dravik_GetSortingAndFilteringKey_LongName()});
     });
-    Dravik_SpreadsheetReader reader(KV_FileName(Export().string().c_str()));
+    Dravik_SpreadsheetReader reader(KV_FileName(sondrel_test::ProgramPath(Export()).c_str()));
     std::map<std::string, std::string> byProfile;
     for (const Dravik_SpreadsheetRow &row : reader.GetRows())
         if (row.HasCell(2) && Str(row.GetCellText(2)) != "Profile")
@@ -284,7 +285,8 @@ TEST_F(FlightExportTest, AFailedExportKeepsTheEarlierWorkbookAndRecordsNothing) 
     std::filesystem::create_directories(folder);
     Store([&](KV_RegistryFolder *f) {
         KV_SetInt32(f, "ExportFilenameMethod", 1);
-        KV_SetFileName(f, "ManualFilename", KV_FileName((folder / "missing" / "x.xml").string().c_str()));
+        KV_SetFileName(f, "ManualFilename",
+                       KV_FileName(sondrel_test::ProgramPath(folder / "missing" / "x.xml").c_str()));
     });
     const std::string history = LastHistoryText();
     EXPECT_THROW(Dravik_ExportOperationsToSpreadsheet_Write(), KV_Exception);
@@ -297,7 +299,7 @@ TEST_F(FlightExportTest, AFailedExportKeepsTheEarlierWorkbookAndRecordsNothing) 
 TEST_F(FlightExportTest, FormulaCellsCarryTheValuesTheirFormulasGive) {
     for (int periods : {2, 3}) {
         SetPeriods(periods);
-        Dravik_SpreadsheetReader reader(KV_FileName(Export().string().c_str()));
+        Dravik_SpreadsheetReader reader(KV_FileName(sondrel_test::ProgramPath(Export()).c_str()));
         std::vector<std::vector<std::string>> rows;
         for (const Dravik_SpreadsheetRow &row : reader.GetRows()) {
             std::vector<std::string> cells;

@@ -15,6 +15,7 @@
 #include "KV_Exception.h"
 #include "KV_Registry.h"
 #include "KV_StringStream.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ protected:
         Dravik_Case fresh;
         Current.Copy(fresh);
         Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(
-            KV_FileName((Scratch.Path() / "Base.dvk").string().c_str()));
+            KV_FileName(sondrel_test::ProgramPath(Scratch.Path() / "Base.dvk").c_str()));
         Dravik_Chunk_MilitaryOperatingArea *area = Dravik_AddMilitaryOperatingArea(Current);
         area->SetInstanceName("Z\xE9phyr MOA");
         Add("Alpha", area->GetInstanceId(), 12, 0.25);
@@ -72,7 +73,7 @@ protected:
     void ReadFrom(const std::filesystem::path &file) {
         StoreOptions([&](KV_RegistryFolder *f) {
             KV_SetInt32(f, "ImportFilenameMethod", 1);
-            KV_SetFileName(f, "ManualFilename", KV_FileName(file.string().c_str()));
+            KV_SetFileName(f, "ManualFilename", KV_FileName(sondrel_test::ProgramPath(file).c_str()));
         });
     }
 

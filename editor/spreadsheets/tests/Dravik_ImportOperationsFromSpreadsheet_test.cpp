@@ -10,6 +10,7 @@
 
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
         WriteSpreadsheetRows(file, rows);
         Store([&](KV_RegistryFolder *f) {
             KV_SetInt32(f, "ImportFilenameMethod", 1);
-            KV_SetFileName(f, "ManualFilename", KV_FileName(file.string().c_str()));
+            KV_SetFileName(f, "ManualFilename", KV_FileName(sondrel_test::ProgramPath(file).c_str()));
             const int32_t columns[] = {1, 2, -1, 3, 4};
             for (size_t i = 0; i < 5; ++i)
                 KV_SetInt32(f, ColumnKeys[i], columns[i]);
@@ -148,7 +149,7 @@ TEST_F(FlightImportTest, TheSpreadsheetProgramsWriteBackImportsOntoTheSameProfil
     ASSERT_FALSE(back.empty());
     Store([&](KV_RegistryFolder *f) {
         KV_SetInt32(f, "ImportFilenameMethod", 1);
-        KV_SetFileName(f, "ManualFilename", KV_FileName(back.string().c_str()));
+        KV_SetFileName(f, "ManualFilename", KV_FileName(sondrel_test::ProgramPath(back).c_str()));
     });
     const auto before = Counts();
     for (auto it = Dravik_GetFlightProfiles(Current); it.IsValid(); it.Increment())

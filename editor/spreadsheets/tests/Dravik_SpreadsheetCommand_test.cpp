@@ -17,6 +17,7 @@
 
 #include "KV_Exception.h"
 #include "KV_Registry.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ protected:
         }
         StoreOptions(c.OptionsId, [&](KV_RegistryFolder *f) {
             KV_SetInt32(f, c.IsImport ? "ImportFilenameMethod" : "ExportFilenameMethod", 1);
-            KV_SetFileName(f, "ManualFilename", KV_FileName(Stored().string().c_str()));
+            KV_SetFileName(f, "ManualFilename", KV_FileName(sondrel_test::ProgramPath(Stored()).c_str()));
         });
     }
 

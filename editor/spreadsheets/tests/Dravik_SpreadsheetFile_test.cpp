@@ -4,6 +4,7 @@
 #include "DravikTestSupport.h"
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +57,11 @@ KV_String WriteSampleWorkbook() {
 
 void ExpectReadError(const std::string &fixture, const std::string &title, const std::string &description) {
     try {
-        Dravik_SpreadsheetReader reader(KV_FileName((Fixtures / fixture).string().c_str()));
+        Dravik_SpreadsheetReader reader(KV_FileName(sondrel_test::ProgramPath(Fixtures / fixture).c_str()));
         FAIL() << fixture << " was read";
     } catch (const KV_Exception &e) {
         EXPECT_EQ(Str(e.GetName()), title) << fixture;
-        EXPECT_EQ(Str(e.GetDescription()), description) << fixture;
+        EXPECT_EQ(sondrel_test::SystemText(Str(e.GetDescription())), description) << fixture;
     }
 }
 
@@ -150,10 +151,11 @@ TEST(SpreadsheetFileSave, ReplacesTheOldWorkbookOnlyWhenComplete) {
     std::ofstream(target) << "the analyst's edited workbook";
     // A target whose folder is missing cannot be written: the error names the file.
     const std::filesystem::path missing = scratch.Path() / "gone" / "ops.xml";
-    EXPECT_THROW(Dravik_SaveSpreadsheetFile(WriteSampleWorkbook(), KV_FileName(missing.string().c_str())),
+    EXPECT_THROW(Dravik_SaveSpreadsheetFile(WriteSampleWorkbook(),
+                                            KV_FileName(sondrel_test::ProgramPath(missing).c_str())),
                  KV_Exception);
     EXPECT_EQ(ReadWholeFile(target), "the analyst's edited workbook");
-    Dravik_SaveSpreadsheetFile(WriteSampleWorkbook(), KV_FileName(target.string().c_str()));
+    Dravik_SaveSpreadsheetFile(WriteSampleWorkbook(), KV_FileName(sondrel_test::ProgramPath(target).c_str()));
     EXPECT_EQ(ReadWholeFile(target), Str(WriteSampleWorkbook()));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path()),
                             std::filesystem::directory_iterator()),
@@ -165,7 +167,7 @@ TEST(SpreadsheetCellWriter, WorkbookIsWellFormedForAConformingReader) {
         GTEST_SKIP() << "xmllint is not installed";
     SpreadsheetScratchFolder scratch;
     const std::filesystem::path file = scratch.Path() / "sample.xml";
-    Dravik_SaveSpreadsheetFile(WriteSampleWorkbook(), KV_FileName(file.string().c_str()));
+    Dravik_SaveSpreadsheetFile(WriteSampleWorkbook(), KV_FileName(sondrel_test::ProgramPath(file).c_str()));
     EXPECT_EQ(RunProgram("/usr/bin/xmllint", {"--noout", file.string()}).ExitCode, 0);
 }
 
@@ -174,7 +176,7 @@ TEST(SpreadsheetCellWriter, SpreadsheetProgramShowsTheValuesInTheirColumns) {
         GTEST_SKIP() << "the spreadsheet program (soffice) is not installed";
     SpreadsheetScratchFolder scratch;
     const std::filesystem::path file = scratch.Path() / "sample.xml";
-    Dravik_SaveSpreadsheetFile(WriteSampleWorkbook(), KV_FileName(file.string().c_str()));
+    Dravik_SaveSpreadsheetFile(WriteSampleWorkbook(), KV_FileName(sondrel_test::ProgramPath(file).c_str()));
     const std::filesystem::path csv = ConvertWithSpreadsheetProgram(
         file, "csv:Text - txt - csv (StarCalc):44,34,76", scratch.Path() / "out");
     ASSERT_FALSE(csv.empty());
@@ -192,7 +194,8 @@ TEST(SpreadsheetCellWriter, SpreadsheetProgramShowsTheValuesInTheirColumns) {
 }
 
 TEST(SpreadsheetReader, NumbersRowsAndColumnsAsTheFormatDefines) {
-    Dravik_SpreadsheetReader reader(KV_FileName((Fixtures / "numbering.xml").string().c_str()));
+    Dravik_SpreadsheetReader reader(
+        KV_FileName(sondrel_test::ProgramPath(Fixtures / "numbering.xml").c_str()));
     const auto &rows = reader.GetRows();
     struct Expected {
         int64_t Row;
@@ -244,13 +247,20 @@ TEST(SpreadsheetReader, RefusesFilesThatAreNotSpreadsheets) {
 }
 
 // A workbook in a folder of its own whose parameter entity names an existing file outside that
-// folder, by a relative or an absolute name or through a link. The files lie in the test's temporary tree, so
-// the test does not depend on where the checkout is.
+// folder, by a relative or an absolute name or through a link, and one inside it by its absolute
+// name. The files lie in the test's temporary tree, under a folder named outside ASCII whose name
+// the workbook spells in UTF-8, so the test does not depend on where the checkout is.
 TEST(SpreadsheetReader, RefusesAnEntityFromOutsideTheWorkbooksFolder) {
     SpreadsheetScratchFolder scratch;
-    const std::filesystem::path books = scratch / "books";
+    const std::filesystem::path root = scratch / "F\xC3\xA4lle";
+    const std::filesystem::path books = root / "books";
     std::filesystem::create_directories(books);
-    std::ofstream(scratch / "outside.ent", std::ios::binary) << "<!ENTITY cell \"outside\">";
+    std::ofstream(root / "outside.ent", std::ios::binary) << "<!ENTITY cell \"outside\">";
+    // The file inside declares what the workbook holds, so that the document it completes is valid.
+    std::ofstream(books / "inside.ent", std::ios::binary)
+        << "<!ENTITY cell \"inside\">\n<!ELEMENT Workbook ANY>\n"
+           "<!ATTLIST Workbook xmlns CDATA #IMPLIED>\n<!ELEMENT Worksheet ANY>\n<!ELEMENT Table ANY>\n"
+           "<!ELEMENT Row ANY>\n<!ELEMENT Cell ANY>\n<!ELEMENT Data ANY>\n";
     const auto workbook = [&](const std::string &entityFile) {
         const std::filesystem::path book = books / "book.xml";
         std::ofstream(book, std::ios::binary)
@@ -258,17 +268,17 @@ TEST(SpreadsheetReader, RefusesAnEntityFromOutsideTheWorkbooksFolder) {
             << "\">\n %decl;\n]>\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
                " <Worksheet><Table><Row><Cell><Data>&cell;</Data></Cell></Row></Table></Worksheet>\n"
                "</Workbook>\n";
-        return KV_FileName(book.string().c_str());
+        return KV_FileName(sondrel_test::ProgramPath(book).c_str());
     };
 
     // A link beside the workbook to the outside file is no way out either.
-    std::filesystem::create_symlink(scratch / "outside.ent", books / "link.ent");
+    std::filesystem::create_symlink(root / "outside.ent", books / "link.ent");
     const struct {
         std::string Entity;
         const char *Refusal;
     } cases[] = {
         {"../outside.ent", "outside the folder of the document"},
-        {(scratch / "outside.ent").string(), "outside the folder of the document"},
+        {(root / "outside.ent").string(), "outside the folder of the document"},
         {"link.ent", "could not be found"},
     };
     for (const auto &c : cases) {
@@ -276,14 +286,23 @@ TEST(SpreadsheetReader, RefusesAnEntityFromOutsideTheWorkbooksFolder) {
             Dravik_SpreadsheetReader reader(workbook(c.Entity));
             ADD_FAILURE() << c.Entity << " was read";
         } catch (const KV_Exception &e) {
-            EXPECT_NE(Str(e.GetDescription()).find(c.Refusal), std::string::npos)
-                << c.Entity << ": " << Str(e.GetDescription());
+            const std::string description = sondrel_test::SystemText(Str(e.GetDescription()));
+            EXPECT_NE(description.find(c.Refusal), std::string::npos) << c.Entity << ": " << description;
         }
+    }
+    try {
+        Dravik_SpreadsheetReader reader(workbook((books / "inside.ent").string()));
+        ASSERT_EQ(reader.GetRows().size(), 1u);
+        EXPECT_EQ(Str(reader.GetRows()[0].GetCellText(1)), "inside");
+    } catch (const KV_Exception &e) {
+        ADD_FAILURE() << "the entity inside the folder was refused: "
+                      << sondrel_test::SystemText(Str(e.GetDescription()));
     }
 }
 
 TEST(SpreadsheetReader, ReadsAWorksheetElementWrittenWithThePrefix) {
-    Dravik_SpreadsheetReader reader(KV_FileName((Fixtures / "prefixed_worksheet.xml").string().c_str()));
+    Dravik_SpreadsheetReader reader(
+        KV_FileName(sondrel_test::ProgramPath(Fixtures / "prefixed_worksheet.xml").c_str()));
     ASSERT_EQ(reader.GetRows().size(), 1u);
     EXPECT_EQ(Str(reader.GetRows()[0].GetCellText(1)), "Caf\xE9 \xC4");
     EXPECT_EQ(Str(reader.GetRows()[0].GetCellText(2)), "0.25");
@@ -299,7 +318,7 @@ TEST(SpreadsheetReader, TurnsTheWorkbooksCharactersIntoWindows1252) {
         {"windows1252.xml", "Caf\xE9 \x80 \x80 \xE9", 2},
     };
     for (const auto &c : cases) {
-        Dravik_SpreadsheetReader reader(KV_FileName((Fixtures / c.Fixture).string().c_str()));
+        Dravik_SpreadsheetReader reader(KV_FileName(sondrel_test::ProgramPath(Fixtures / c.Fixture).c_str()));
         ASSERT_EQ(reader.GetRows().size(), 1u) << c.Fixture;
         const Dravik_SpreadsheetRow &row = reader.GetRows()[0];
         EXPECT_EQ(Str(row.GetCellText(1)), c.First) << c.Fixture;
@@ -308,25 +327,25 @@ TEST(SpreadsheetReader, TurnsTheWorkbooksCharactersIntoWindows1252) {
             ADD_FAILURE() << c.Fixture << ": a character Windows-1252 lacks was read";
         } catch (const KV_Exception &e) {
             EXPECT_EQ(Str(e.GetName()), "Error Reading Spreadsheet");
-            EXPECT_EQ(Str(e.GetDescription()), "The cell in column 2 of row 1 of the file \"" +
-                                                   (Fixtures / c.Fixture).string() +
-                                                   "\" holds a character that a case cannot hold.");
+            EXPECT_EQ(sondrel_test::SystemText(Str(e.GetDescription())),
+                      "The cell in column 2 of row 1 of the file \"" + (Fixtures / c.Fixture).string() +
+                          "\" holds a character that a case cannot hold.");
         }
     }
     // A byte that is not UTF-8 in a workbook that names no encoding is refused the same way.
-    Dravik_SpreadsheetReader reader(KV_FileName((Fixtures / "utf8.xml").string().c_str()));
+    Dravik_SpreadsheetReader reader(KV_FileName(sondrel_test::ProgramPath(Fixtures / "utf8.xml").c_str()));
     EXPECT_THROW(reader.GetRows()[0].GetCellText(3), KV_Exception);
 }
 
 TEST(SpreadsheetReader, ReadsBackWhatTheWriterWrote) {
     SpreadsheetScratchFolder scratch;
     const std::filesystem::path file = scratch.Path() / "sample.xml";
-    Dravik_SaveSpreadsheetFile(WriteSampleWorkbook(), KV_FileName(file.string().c_str()));
+    Dravik_SaveSpreadsheetFile(WriteSampleWorkbook(), KV_FileName(sondrel_test::ProgramPath(file).c_str()));
     // The spreadsheet program keeps the line breaks of a cell when it shows it but not when it
     // saves the workbook again, and it writes empty cells of its own into an empty row.
     auto check = [](const std::filesystem::path &workbook, const std::string &share,
                     const std::string &notes) {
-        Dravik_SpreadsheetReader reader(KV_FileName(workbook.string().c_str()));
+        Dravik_SpreadsheetReader reader(KV_FileName(sondrel_test::ProgramPath(workbook).c_str()));
         const auto &rows = reader.GetRows();
         ASSERT_EQ(rows.size(), 4u) << workbook;
         EXPECT_EQ(Str(rows[1].GetCellText(1)), "Caf\xE9 <A&B> \x80"

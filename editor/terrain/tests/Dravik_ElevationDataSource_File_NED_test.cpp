@@ -4,6 +4,7 @@
 #include "TerrainTestSupport.h"
 
 #include "KV_Exception.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,14 @@ double PairValue(int r, int c) {
     return 50 + 0.5 * c + 0.25 * r;
 }
 
+// The program's text as the system's, to compare with paths and UTF-8 texts.
 std::string Text(const KV_String &s) {
-    return s.GetCharPtr();
+    return sondrel_test::SystemText(s.GetCharPtr());
 }
 
 Dravik_ElevationDataSource Pair(const std::filesystem::path &file) {
     auto *imp = new Dravik_ElevationDataSourceImp_File_NED;
-    imp->SetFileName(KV_FileName(file.string().c_str()));
+    imp->SetFileName(KV_FileName(sondrel_test::ProgramPath(file).c_str()));
     return Dravik_ElevationDataSource(imp);
 }
 

@@ -5,6 +5,7 @@
 
 #include "KV_Exception.h"
 #include "KV_Registry.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,14 @@ double TileValue(int r, int c) {
     return 100 + 3 * c - 2 * r;
 }
 
+// The program's text as the system's, to compare with paths and UTF-8 texts.
 std::string Text(const KV_String &s) {
-    return s.GetCharPtr();
+    return sondrel_test::SystemText(s.GetCharPtr());
 }
 
 Dravik_ElevationDataSource Tile(const std::filesystem::path &file) {
     auto *imp = new Dravik_ElevationDataSourceImp_File_SRTM;
-    imp->SetFileName(KV_FileName(file.string().c_str()));
+    imp->SetFileName(KV_FileName(sondrel_test::ProgramPath(file).c_str()));
     return Dravik_ElevationDataSource(imp);
 }
 

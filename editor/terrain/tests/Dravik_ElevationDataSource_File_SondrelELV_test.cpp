@@ -22,6 +22,7 @@
 #include "SRBGF_SectionTreeUtil_GridScalarField.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_StreamReader_SRBGF1p1Format.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ void WriteBytes(const std::filesystem::path &path, const std::string &bytes) {
 }
 
 KV_FileName Name(const std::filesystem::path &path) {
-    return KV_FileName(path.string().c_str());
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
 }
 
 // A 3 x 3 grid with nodes 1000 m apart around the reference point: elevation 10 + x / 100 from
@@ -81,8 +82,9 @@ template <Dravik_TerrainFamily F> Dravik_TerrainDataSource<F> GridSource(const K
     return Dravik_TerrainDataSource<F>(imp);
 }
 
+// The program's text as the system's, to compare with paths and UTF-8 texts.
 std::string Text(const KV_String &s) {
-    return s.GetCharPtr();
+    return sondrel_test::SystemText(s.GetCharPtr());
 }
 
 TEST(SuiteGridSource, GridsTheEditorWroteGiveTheirNodeValuesAndArea) {

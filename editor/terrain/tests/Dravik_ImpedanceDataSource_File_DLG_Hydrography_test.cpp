@@ -9,6 +9,7 @@
 
 #include "KV_Exception.h"
 #include "KV_Registry.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,9 @@ struct SixSquares {
     SixSquares() {
         File = Scope.GridFile(Dravik_TerrainFamily::Impedance).parent_path() / "six.dlg";
         EXPECT_TRUE(MakeTerrainFiles({"dlg", File.string()}));
-        const KVGIS_DigitalLineGraphFileDatasetHandle handle =
-            KVGIS_DigitalLineGraphFileDataset_GetHandle(KVGIS_DLGLoadOptions(
-                KV_FileName(File.string().c_str()), KVGIS_Datum(static_cast<KVGIS_Datum_StandardType>(110))));
+        const KVGIS_DigitalLineGraphFileDatasetHandle handle = KVGIS_DigitalLineGraphFileDataset_GetHandle(
+            KVGIS_DLGLoadOptions(KV_FileName(sondrel_test::ProgramPath(File).c_str()),
+                                 KVGIS_Datum(static_cast<KVGIS_Datum_StandardType>(110))));
         const KVGIS_DigitalLineGraphFileDataset &d = handle.GetDataset();
         const KVGIS_CoordinateSystemTransformation toStorage =
             KVGIS_GetTransformation(d.GetCoordinateSystem(), Dravik_GetStoreageCoordinateSystem());
@@ -84,7 +85,7 @@ struct SixSquares {
 
     Dravik_ImpedanceDataSource Source() const {
         auto *imp = new DLGImp;
-        imp->SetFileName(KV_FileName(File.string().c_str()));
+        imp->SetFileName(KV_FileName(sondrel_test::ProgramPath(File).c_str()));
         return Dravik_ImpedanceDataSource(imp);
     }
 };
@@ -126,14 +127,14 @@ TEST(DLGHydrographySource, MissingFileNamesItAndStoredKeysReadBack) {
     SixSquares six;
     auto *imp = new DLGImp;
     const std::filesystem::path absent = six.File.parent_path() / "absent.dlg";
-    imp->SetFileName(KV_FileName(absent.string().c_str()));
+    imp->SetFileName(KV_FileName(sondrel_test::ProgramPath(absent).c_str()));
     const Dravik_ImpedanceDataSource missing(imp);
     try {
         missing.BeginQueryImpedanceSession();
         ADD_FAILURE() << "absent file loaded";
     } catch (const KV_Exception &e) {
         EXPECT_EQ(std::string(e.GetName().GetCharPtr()), "Missing Digital Line Graph File");
-        EXPECT_EQ(std::string(e.GetDescription().GetCharPtr()),
+        EXPECT_EQ(sondrel_test::SystemText(e.GetDescription().GetCharPtr()),
                   "Digital line graph file \"" + absent.string() + "\" does not exist.");
     }
     EXPECT_TRUE(missing.GetBoundingPolygonInStoreageCoords().IsEmpty());

@@ -7,6 +7,7 @@
 #include "KVGIS_ProjectionFamily.h"
 #include "KV_Exception.h"
 #include "KV_Registry.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,9 @@ using Code = NLCDImp::GroundCoverCodeStruct;
 // The generator's classes: cell (row r from the north, column c) holds Classes[(r + c) % 6].
 constexpr int Classes[] = {11, 41, 21, 0, 127, 90};
 
+// The program's text as the system's, to compare with paths and UTF-8 texts.
 std::string Text(const KV_String &s) {
-    return s.GetCharPtr();
+    return sondrel_test::SystemText(s.GetCharPtr());
 }
 
 void WriteText(const std::filesystem::path &path, const std::string &text) {
@@ -55,7 +57,7 @@ struct Raster {
 
 Dravik_ImpedanceDataSource Source(const std::filesystem::path &file) {
     auto *made = new NLCDImp;
-    made->SetFileName(KV_FileName(file.string().c_str()));
+    made->SetFileName(KV_FileName(sondrel_test::ProgramPath(file).c_str()));
     return Dravik_ImpedanceDataSource(made);
 }
 

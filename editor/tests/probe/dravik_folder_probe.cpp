@@ -1,10 +1,13 @@
 // A test double of the case editor for the folder tests: it takes the program file name it shall
-// have (its first argument), then prints the suite's folders and program files, one a line. It
+// have (its first argument), then prints the suite's folders and program files, one a line, in the
+// system's spelling (the editor names them in its code page). It
 // links only the unit under test, so nothing reads the program's name before it is set.
 
 #include "Dravik_Model.h"
 
 #include "w32_kernel.h"
+
+#include "SondrelProgramText.h"
 
 #include <cstdio>
 
@@ -40,6 +43,6 @@ int main(int argc, char **argv) {
         Dravik_GetLumaraDeveloperDirectory(),
     };
     for (const KV_String &line : lines)
-        std::printf("%s\n", line.GetCharPtr());
+        std::printf("%s\n", sondrel_test::SystemText(line.GetCharPtr()).c_str());
     return 0;
 }

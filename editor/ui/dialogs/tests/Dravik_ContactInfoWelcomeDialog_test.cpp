@@ -17,6 +17,7 @@
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Exception.h"
 #include "KV_InitializationService.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,11 @@
 
 namespace {
 namespace fs = std::filesystem;
+
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
 
 // The configuration store of the test program, kept in a folder of the test's own.
 class TestStorePlugin : public KVF_PLUGIN_ApplicationConfigurationRegistryPlugin {
@@ -40,7 +46,7 @@ public:
         }();
         return file;
     }
-    KV_FileName GetConfigurationRegistryFilename() const override { return KV_FileName(File().c_str()); }
+    KV_FileName GetConfigurationRegistryFilename() const override { return Name(File()); }
 };
 
 void StoreStages(KV_InitializationService::StageType stage) {
@@ -91,7 +97,7 @@ KV_RegistryFolder TopicOnDisk() {
     KV_RegistryFolder root;
     if (fs::exists(TestStorePlugin::File()))
         KVXREG_LoadFolderFromFileInXMLFormat(
-            KV_FileName(TestStorePlugin::File().c_str()), root,
+            Name(TestStorePlugin::File()), root,
             KVF_PLUGIN_ApplicationConfigurationRegistryPlugin::DocumentTypeName,
             KV_UID(KVF_PLUGIN_ApplicationConfigurationRegistryPlugin::DocumentTypeUID));
     KV_RegistryFolder topic;

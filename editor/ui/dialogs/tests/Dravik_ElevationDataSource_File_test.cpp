@@ -12,6 +12,7 @@
 #include "TerrainTestSupport.h"
 
 #include "KVF_FileNameInputGlyph.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,11 @@ namespace {
 using dravik_dialog_test::ClickDialogButton;
 using dravik_dialog_test::InFrontDialog;
 using dravik_dialog_test::Screenshot;
+
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
 
 std::vector<std::string> Notes;
 std::unique_ptr<TerrainCaseScope> Scope;
@@ -94,7 +100,7 @@ protected:
         elevation->SetElevationDataSourceList(list);
         Dravik_ElevationGrid_CreateGrid();
         auto *imp = new Dravik_ElevationDataSourceImp_File_SondrelELV;
-        imp->SetFileName(KV_FileName(Scope->GridFile(Dravik_TerrainFamily::Elevation).string().c_str()));
+        imp->SetFileName(Name(Scope->GridFile(Dravik_TerrainFamily::Elevation)));
         Owned = std::make_unique<Dravik_ElevationDataSource>(imp);
         Source = Owned.get();
         Source->BeginQueryElevationSession();

@@ -25,6 +25,8 @@
 #include "KV_Exception.h"
 #include "KV_Registry.h"
 
+#include "SondrelProgramText.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,7 +83,8 @@ void Start(void (*command)()) {
         } catch (const KV_CancelCurrentOperationException &) {
             Notes.push_back("cancel");
         } catch (const KV_Exception &e) {
-            Notes.push_back("error " + Str(e.GetName()) + ": " + Str(e.GetDescription()));
+            Notes.push_back("error " + Str(e.GetName()) + ": " +
+                            sondrel_test::SystemText(e.GetDescription().GetCharPtr()));
         }
         KeepGoing();
     });
@@ -130,7 +133,7 @@ void NoteOptions() {
 }
 
 void SetOptions(const std::filesystem::path &version, double radius, long unit) {
-    One<KVF_FileNameInputGlyph>()->SetFilename(KV_FileName(version.string().c_str()));
+    One<KVF_FileNameInputGlyph>()->SetFilename(KV_FileName(sondrel_test::ProgramPath(version).c_str()));
     if (auto *r = One<KVF_FloatInputGlyph>()) {
         r->SetValue(radius);
         One<KVF_ParameterizedStringListDropdownGlyph<KV_String>>()->SetValueByIndex(unit);
@@ -165,7 +168,8 @@ void NoteChecks() {
 // The front message box's title and text.
 void NoteMessage() {
     auto *text = One<KVF_SimpleBreakingTextDisplayGlyph>();
-    Notes.push_back(text ? "message " + Str(FrontDialog()->GetTitle()) + " | " + Str(text->GetText())
+    Notes.push_back(text ? "message " + Str(FrontDialog()->GetTitle()) + " | " +
+                               sondrel_test::SystemText(text->GetText().GetCharPtr())
                          : "no message box");
     KeepGoing();
 }
@@ -232,7 +236,8 @@ TEST(DAFIFDialogs, RunwayImportThroughBothDialogsAndOptionsKeptForTheNextImport)
               "options file=VERSION radius=5.000000 unit=km\n"
               "cancel\n");
     EXPECT_EQ(RunwayNames(), (std::vector<std::string>{"09", "18", "27", "36"}));
-    EXPECT_EQ(Str(GetVersionFile().GetAbsolutePathName()), (Root / "VERSION").string());
+    EXPECT_EQ(sondrel_test::SystemPath(GetVersionFile().GetAbsolutePathName().GetCharPtr()),
+              Root / "VERSION");
     std::filesystem::remove_all(Root);
 }
 

@@ -28,6 +28,7 @@
 
 #include "KV_Exception.h"
 #include "KV_Registry.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,11 @@ using namespace Dravik_ImportFromNoiseCaseFile;
 
 namespace {
 using Strings = std::vector<std::string>;
+
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
 
 // A case to import from, with the required chunks every case holds (its groups among them).
 struct OtherCase : Dravik_Case {
@@ -440,7 +446,7 @@ std::string Description(const std::function<void()> &work) {
     try {
         work();
     } catch (const KV_Exception &e) {
-        return Str(e.GetName()) + ": " + Str(e.GetDescription());
+        return Str(e.GetName()) + ": " + sondrel_test::SystemText(e.GetDescription().GetCharPtr());
     }
     return "(no error)";
 }
@@ -452,9 +458,9 @@ TEST(ImportFromNoiseCaseFile, TheFirstReaderThatKnowsTheContentReadsIt) {
     OtherCase saved;
     Dravik_AddRunway(saved)->SetInstanceName("Saved R1");
     const fs::path caseNamedOps = folder.Path / "really-a-case.ops";
-    Dravik_SaveCase(KV_FileName(caseNamedOps.c_str()), saved, Dravik_CaseFileFormat_Binary);
+    Dravik_SaveCase(Name(caseNamedOps), saved, Dravik_CaseFileFormat_Binary);
     Dravik_Case fromCase;
-    LoadImportCase(KV_FileName(caseNamedOps.c_str()), fromCase);
+    LoadImportCase(Name(caseNamedOps), fromCase);
     EXPECT_EQ(Names(fromCase, Dravik_GetRunwayChunkTypeId()), Strings{"Saved R1"});
 
     // A DVK file named as a case is read as DVK.
@@ -462,19 +468,19 @@ TEST(ImportFromNoiseCaseFile, TheFirstReaderThatKnowsTheContentReadsIt) {
     std::ofstream(dvkNamedCase) << "/* DRAVIK SOURCE file\nname\nnotes\n0 0 1 0 0 0 0 0 0\n/RUNWAY SECTION\n"
                                    "R9 0 0 0 0 0 0\nB -117 35 -116.9 35\n";
     Dravik_Case fromDVK;
-    LoadImportCase(KV_FileName(dvkNamedCase.c_str()), fromDVK);
+    LoadImportCase(Name(dvkNamedCase), fromDVK);
     EXPECT_EQ(Names(fromDVK, Dravik_GetRunwayChunkTypeId()), Strings{"R9"});
 
     const fs::path unknown = folder.Path / "notes.dravik";
     std::ofstream(unknown) << "just some notes\n";
     Dravik_Case scratch;
-    EXPECT_EQ(Description([&] { LoadImportCase(KV_FileName(unknown.c_str()), scratch); }),
+    EXPECT_EQ(Description([&] { LoadImportCase(Name(unknown), scratch); }),
               "Error Reading Noise Case File: Dravik cannot recognize the type of this file.\n\nThis error "
               "occurred while attempting to read data from the file \"" +
                   unknown.string() + "\".");
     // A reader's own error keeps its title and gains the paragraph.
     const std::string damaged = std::string(SONDREL_TEST_DATA_DIR) + "/dvk/changed/track_type_4.dvk";
-    const std::string text = Description([&] { LoadImportCase(KV_FileName(damaged.c_str()), scratch); });
+    const std::string text = Description([&] { LoadImportCase(Name(damaged), scratch); });
     EXPECT_NE(text.find("The number 4 is out of range."), std::string::npos) << text;
     EXPECT_NE(text.find("while attempting to read data from the file \"" + damaged + "\"."),
               std::string::npos)
@@ -488,7 +494,7 @@ public:
     static fs::path File() {
         return fs::temp_directory_path() / ("dravik_import_store_" + std::to_string(getpid())) / "Dravik.cfg";
     }
-    KV_FileName GetConfigurationRegistryFilename() const override { return KV_FileName(File().c_str()); }
+    KV_FileName GetConfigurationRegistryFilename() const override { return Name(File()); }
 };
 
 void CommandStoreStages(KV_InitializationService::StageType stage) {
@@ -516,7 +522,8 @@ void RunCommandLater() {
 void AnswerOpenDialog(const fs::path &file) {
     W32SI_CommonDialogAnswer answer;
     answer.kind = W32SI_DIALOG_OPENFILE;
-    answer.fileName = file.c_str();
+    const std::string name = sondrel_test::ProgramPath(file);
+    answer.fileName = name.c_str();
     W32SI_QueueCommonDialogAnswer(&answer);
 }
 
@@ -565,7 +572,7 @@ protected:
         RunProgramHere([] { return new PlacingRecorder; }, std::move(steps));
     }
     std::string Remembered() const {
-        return Str(GetImportFromCaseFileName(GetOptionsFolder()).GetPathName());
+        return sondrel_test::SystemText(Str(GetImportFromCaseFileName(GetOptionsFolder()).GetPathName()));
     }
 
     ScratchFolder Folder;

@@ -13,6 +13,7 @@
 #include "KVFOxKVF_SimpleDocumentDialogBox.h"
 #include "KVLOW_WIN_Core.h"
 #include "KV_Exception.h"
+#include "SondrelProgramText.h"
 
 #include <w32_commdlg_functions.h>
 
@@ -71,7 +72,7 @@ void NoteFrontDialog() {
 
 void AnswerSave(const fs::path &file, DWORD filterIndex, BOOL confirm) {
     static std::string name;
-    name = file.string();
+    name = sondrel_test::ProgramPath(file);
     W32SI_CommonDialogAnswer answer;
     answer.kind = W32SI_DIALOG_SAVEFILE;
     answer.confirm = confirm;

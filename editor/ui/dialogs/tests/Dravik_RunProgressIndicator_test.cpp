@@ -171,7 +171,7 @@ TEST(RunProgressIndicator, YesEndsTheChildTheRunWaitsFor) {
              const std::filesystem::path program = tree->Tessam() / "Zephal10";
              WriteFileBytes(program, "#!/bin/sh\nsleep 60\n");
              std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-             folder = tree->Tessam().string() + "/";
+             folder = sondrel_test::ProgramPath(tree->Tessam()) + "/";
              Dravik_RunProgressIndicator_NoteRunStart("Airfield", 1);
              KeepGoing();
          },

@@ -36,6 +36,8 @@
 #include "KV_FileName.h"
 #include "KV_InitializationService.h"
 
+#include "SondrelProgramText.h"
+
 #include <w32_commdlg_functions.h>
 #include <w32_kernel.h>
 
@@ -54,8 +56,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Dravik_SaveAndLoad;
 
+// The program's text as the system's, to compare with paths and UTF-8 texts.
 std::string S(const KV_String &s) {
-    return s.GetCharPtr();
+    return sondrel_test::SystemText(s.GetCharPtr());
+}
+
+// A path of the system as the programs name it.
+KV_FileName Name(const fs::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
 }
 
 std::string ReadBytes(const fs::path &file) {
@@ -76,7 +84,7 @@ const DravikTemporaryFolder StoreFolder("dravik_commands_store_");
 class TestStorePlugin : public KVF_PLUGIN_ApplicationConfigurationRegistryPlugin {
 public:
     static fs::path File() { return StoreFolder / "Dravik.cfg"; }
-    KV_FileName GetConfigurationRegistryFilename() const override { return KV_FileName(File().c_str()); }
+    KV_FileName GetConfigurationRegistryFilename() const override { return Name(File()); }
 };
 
 void StoreStages(KV_InitializationService::StageType stage) {
@@ -102,7 +110,8 @@ void Request(std::function<void()> request) {
 void AnswerFileDialog(int kind, const fs::path &file) {
     W32SI_CommonDialogAnswer answer;
     answer.kind = kind;
-    answer.fileName = file.c_str();
+    const std::string name = sondrel_test::ProgramPath(file);
+    answer.fileName = name.c_str();
     W32SI_QueueCommonDialogAnswer(&answer);
 }
 
@@ -164,7 +173,7 @@ std::vector<std::string> HistoryTexts(Dravik_Case &aCase) {
 
 std::vector<std::string> RunwaysOnDisk(const fs::path &file) {
     Dravik_Case read;
-    Dravik_LoadCase(KV_FileName(file.c_str()), read);
+    Dravik_LoadCase(Name(file), read);
     return ChunkNames(read, Dravik_GetRunwayChunkTypeId());
 }
 
@@ -183,7 +192,7 @@ protected:
             ->AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())
             ->SetInstanceName("Open R1");
         ResetForTest();
-        SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName(Open.c_str()));
+        SetCurrentCaseFileNameIfNotAlreadyOpen(Name(Open));
         SaveCase();
         OpenBytes = ReadBytes(Open);
     }
@@ -232,7 +241,7 @@ TEST_F(CaseCommands, OpenImportsAnOperationsFileOnceAndThenOpensItsConvertedCase
     EXPECT_FALSE(fs::exists(Folder / "open.lock"));
     EXPECT_EQ(ReadBytes(converted), convertedBytes);
     Dravik_Case read;
-    Dravik_LoadCase(KV_FileName(converted.c_str()), read);
+    Dravik_LoadCase(Name(converted), read);
     EXPECT_FALSE(ChunkNames(read, Dravik_GetRunwayChunkTypeId()).empty());
     EXPECT_EQ(HistoryTexts(read),
               std::vector<std::string>{"Create new Dravik case \"x.dravik\"\n\nThis case was "
@@ -267,7 +276,7 @@ TEST_F(CaseCommands, OpenConvertsADVKFileAfterItsWarnings) {
     EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), converted.string());
     EXPECT_EQ(RunwaysOnDisk(converted), (std::vector<std::string>{"09L", "27R"}));
     Dravik_Case read;
-    Dravik_LoadCase(KV_FileName(converted.c_str()), read);
+    Dravik_LoadCase(Name(converted), read);
     EXPECT_EQ(HistoryTexts(read),
               std::vector<std::string>{"Create new Dravik case \"old.dravik\"\n\nThis case was "
                                        "created by importing the .dvk file \"old.dvk\""});
@@ -286,8 +295,7 @@ TEST_F(CaseCommands, AFileNoDetectorKnowsAndDamagedCasesKeepTheOpenCase) {
     altered[altered.size() / 2] ^= 0x5a;
     damaged.push_back(Folder / "altered.dravik");
     WriteBytes(damaged.back(), altered);
-    Dravik_SaveCase(KV_FileName((Folder / "xml.dravik").c_str()), *Dravik_GetCurrentCase(),
-                    Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(Name(Folder / "xml.dravik"), *Dravik_GetCurrentCase(), Dravik_CaseFileFormat_XML);
     std::string xml = ReadBytes(Folder / "xml.dravik");
     xml.insert(xml.size() / 2, "<garbled");
     damaged.push_back(Folder / "xml.dravik");
@@ -302,9 +310,7 @@ TEST_F(CaseCommands, AFileNoDetectorKnowsAndDamagedCasesKeepTheOpenCase) {
     }};
     for (const fs::path &file : damaged)
         steps.push_back([&file] {
-            Request([&file] {
-                Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(file.c_str()));
-            });
+            Request([&file] { Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(Name(file)); });
         });
     std::vector<std::string> bytesBefore;
     for (const fs::path &file : damaged)
@@ -423,7 +429,7 @@ TEST_F(CaseCommands, NewAndOpenTellWhatHappenedToWhichFileInTheUsersTerms) {
                 if (c.New)
                     Dravik_Subsystem_SaveAndLoad_RespondToNewRequest();
                 else
-                    Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(file.c_str()));
+                    Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(Name(file));
             });
         });
         if (c.New)
@@ -456,12 +462,12 @@ TEST_F(CaseCommands, SaveAsWritesTheNewFileAndKeepsTheOldOneAsLastWritten) {
     // The Before save wrote the edit to the old file; the rename is only in the new one.
     EXPECT_EQ(RunwaysOnDisk(Open), (std::vector<std::string>{"Open R1", "R2"}));
     Dravik_Case read;
-    Dravik_LoadCase(KV_FileName(renamed.c_str()), read);
+    Dravik_LoadCase(Name(renamed), read);
     EXPECT_EQ(ChunkNames(read, Dravik_GetRunwayChunkTypeId()), (std::vector<std::string>{"Open R1", "R2"}));
     EXPECT_EQ(HistoryTexts(read), std::vector<std::string>{"Rename Dravik case\nfrom \"" + Open.string() +
                                                            "\"\nto \"" + renamed.string() + "\""});
     Dravik_Case old;
-    Dravik_LoadCase(KV_FileName(Open.c_str()), old);
+    Dravik_LoadCase(Name(Open), old);
     EXPECT_TRUE(HistoryTexts(old).empty());
 }
 
@@ -478,18 +484,14 @@ TEST_F(CaseCommands, ACaseOpenedThroughALinkIsSavedIntoTheFileTheLinkNames) {
     fs::create_symlink(real, alias);
     fs::create_symlink("alias.dravik", linked);
     Run({[&] {
-             Request([&] {
-                 Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(linked.c_str()));
-             });
+             Request([&] { Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(Name(linked)); });
          },
          [&] {
              Dravik_GetCurrentCase()
                  ->AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())
                  ->SetInstanceName("Through the link");
              // Opening the other case writes this one first.
-             Request([&] {
-                 Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(Open.c_str()));
-             });
+             Request([&] { Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(Name(Open)); });
          }});
     EXPECT_EQ(Joined(Notes), "done done");
     ASSERT_TRUE(fs::is_symlink(linked));
@@ -517,7 +519,7 @@ TEST_F(CaseCommands, NewWritesACaseOfTheRequiredChunksAndTheTitleNamesIt) {
     EXPECT_EQ(Joined(Notes), "done");
     EXPECT_NE(title.find("fresh"), std::string::npos) << title;
     Dravik_Case read;
-    Dravik_LoadCase(KV_FileName(fresh.c_str()), read);
+    Dravik_LoadCase(Name(fresh), read);
     EXPECT_TRUE(ChunkNames(read, Dravik_GetRunwayChunkTypeId()).empty());
     EXPECT_EQ(HistoryTexts(read), std::vector<std::string>{"Create new Dravik case \"fresh.dravik\""});
     EXPECT_EQ(RunwaysOnDisk(Open), std::vector<std::string>{"Open R1"});
@@ -548,7 +550,7 @@ TEST_F(CaseCommands, NewAsksWhereTheSiteIsAndPutsTheReferencePointThere) {
     EXPECT_EQ(title, "Site Location");
     EXPECT_EQ(Joined(Notes), Joined({"done", "cancelled"}));
     Dravik_Case read;
-    Dravik_LoadCase(KV_FileName(fresh.c_str()), read);
+    Dravik_LoadCase(Name(fresh), read);
     const KV_Point<double> at = Dravik_GetSite(read)->GetReferencePointLocation();
     EXPECT_NEAR(at.x, -6.675, 1e-9);
     EXPECT_NEAR(at.y, 50.87, 1e-9);
@@ -569,7 +571,7 @@ TEST_F(CaseCommands, CancellingTheFileDialogChangesNothing) {
 }
 
 TEST_F(CaseCommands, TheStartupDialogOffersAnotherCaseWhenTheLastIsGone) {
-    SetLastStartupCaseFileName(KV_FileName((Folder / "gone.dravik").c_str()));
+    SetLastStartupCaseFileName(Name(Folder / "gone.dravik"));
     const fs::path fresh = Folder / "started.dravik";
     std::vector<std::string> seen, labels;
     Run({[&] { Request(Dravik_Subsystem_SaveAndLoad_RespondToStartRequest); },
@@ -633,11 +635,13 @@ TEST_F(CaseCommands, TheStartupDialogOffersAnotherCaseWhenTheLastIsGone) {
 
 // A suite tree of the test's own that the editor acts as installed in, shipping the sample case (the
 // built tree's other folders linked in), and
-// a data folder of the user's own (XDG_DATA_HOME); the end puts both back.
+// a data folder of the user's own (XDG_DATA_HOME); the end puts both back. Both are named outside
+// ASCII, as a user's home or install folder may be, whatever folder the tests run in.
 class InstalledTree {
 public:
     explicit InstalledTree(const fs::path &folder)
-        : Root(folder / "suite"), Data(folder / "data"),
+        : Root(folder / "suite \xC3\xA9t\xC3\xA9"), Data(folder / "donn\xC3\xA9"
+                                                                  "es"),
           PreviousProgram(S(KV_GetContainingExecutableFileName().GetPathName())) {
         if (const char *data = std::getenv("XDG_DATA_HOME"))
             PreviousData = data;
@@ -687,8 +691,8 @@ TEST_F(CaseCommands, TheSampleCasesBecomeTheUsersOwnOnTheFirstStart) {
     EXPECT_EQ(S(CopySampleCasesToUserFolder()), "");
     EXPECT_EQ(ReadBytes(copy), "the user's own changes");
     EXPECT_EQ(ReadBytes(tree.Sample()), "the shipped sample");
-    EXPECT_TRUE(IsInSuiteTree(KV_FileName(tree.Sample().c_str())));
-    EXPECT_FALSE(IsInSuiteTree(KV_FileName(copy.c_str())));
+    EXPECT_TRUE(IsInSuiteTree(Name(tree.Sample())));
+    EXPECT_FALSE(IsInSuiteTree(Name(copy)));
 }
 
 // Two first starts at once (two copies of the editor started together by a new user) both copy
@@ -726,8 +730,7 @@ TEST_F(CaseCommands, OnlyAShippedLastCaseGivesWayToTheUsersCopy) {
     const fs::path copy = tree.UserFolder() / tree.Sample().lexically_relative(tree.Root / "cases");
     const fs::path saved = tree.Root / "cases" / "Scenario.dravik";
     const fs::path elsewhere = Folder / "mine.dravik";
-    EXPECT_EQ(S(UserCopyOfShippedCase(KV_FileName(tree.Sample().c_str())).GetPathName()),
-              tree.Sample().string())
+    EXPECT_EQ(S(UserCopyOfShippedCase(Name(tree.Sample())).GetPathName()), tree.Sample().string())
         << "no copy made yet";
     // The first start copies the samples; later the user saves a case of their own in the tree.
     EXPECT_EQ(S(CopySampleCasesToUserFolder()), "");
@@ -744,8 +747,7 @@ TEST_F(CaseCommands, OnlyAShippedLastCaseGivesWayToTheUsersCopy) {
         {"the user's copy", copy, copy},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(S(UserCopyOfShippedCase(KV_FileName(row.Last.c_str())).GetPathName()), row.Offered.string())
-            << row.What;
+        EXPECT_EQ(S(UserCopyOfShippedCase(Name(row.Last)).GetPathName()), row.Offered.string()) << row.What;
 }
 
 // File New proposes "My Dravik Case" beside the case worked on, but never in the suite tree: for a
@@ -766,8 +768,8 @@ TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
         W32SI_CommonDialogRecord record{};
         if (!W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &record))
             return fs::path("no dialog");
-        return fs::path(record.initialFile).is_absolute() ? fs::path(record.initialFile)
-                                                          : fs::path(record.initialDir) / record.initialFile;
+        const fs::path file = sondrel_test::SystemPath(record.initialFile);
+        return file.is_absolute() ? file : sondrel_test::SystemPath(record.initialDir) / file;
     };
     std::vector<fs::path> seen;
     std::vector<std::function<void()>> steps;
@@ -777,8 +779,7 @@ TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
             if (!first)
                 seen.push_back(proposed());
             ResetForTest();
-            SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName(row.Current.c_str()),
-                                                   AdoptionType::ForReading);
+            SetCurrentCaseFileNameIfNotAlreadyOpen(Name(row.Current), AdoptionType::ForReading);
             W32SI_ResetCommonDialogs();
             W32SI_CommonDialogAnswer answer;
             answer.kind = W32SI_DIALOG_SAVEFILE;
@@ -833,7 +834,7 @@ TEST_F(CaseCommands, ACommandLineCaseOpensAtStartAndTheExitWritesItAndTheOptions
     const fs::path named = Folder / "named.dravik";
     fs::copy_file(Open, named);
     ResetForTest();
-    Dravik_SetCommandLineCaseFileNameForTest(named.c_str());
+    Dravik_SetCommandLineCaseFileNameForTest(sondrel_test::ProgramPath(named).c_str());
     Dravik_Subsystem_SaveAndLoad_Register();
     std::vector<std::string> seen;
     std::vector<std::function<void()>> steps = {
@@ -925,7 +926,7 @@ TEST_F(CaseCommands, ACaseInAFolderThatCannotBeWrittenOpensReadOnlyUntilSavedEls
     Run({[&] {
              Request([&] {
                  OrdinaryUserFileChecks ordinary;
-                 Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(shelved.c_str()));
+                 Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(Name(shelved));
              });
          },
          [&] {
@@ -997,7 +998,7 @@ protected:
     }
     void ExitAfterAnEdit(std::vector<std::function<void()>> answers) {
         ResetForTest();
-        Dravik_SetCommandLineCaseFileNameForTest(Frozen.c_str());
+        Dravik_SetCommandLineCaseFileNameForTest(sondrel_test::ProgramPath(Frozen).c_str());
         Dravik_Subsystem_SaveAndLoad_Register();
         std::vector<std::function<void()>> steps = {
             [] {
@@ -1085,9 +1086,7 @@ TEST_F(CaseCommands, AReadOnlyCaseFileOpensReadOnlyAndSaveAsBesideItWrites) {
     const std::string frozenBytes = ReadBytes(frozen);
     const fs::path thawed = Folder / "thawed.dravik";
     Run({[&] {
-             Request([&] {
-                 Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(frozen.c_str()));
-             });
+             Request([&] { Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(Name(frozen)); });
          },
          [&] {
              NoteWordsAndConfirm("The Dravik case file \"frozen.dravik\" is read-only, so the case has been "
@@ -1097,9 +1096,7 @@ TEST_F(CaseCommands, AReadOnlyCaseFileOpensReadOnlyAndSaveAsBesideItWrites) {
              Dravik_GetCurrentCase()
                  ->AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())
                  ->SetInstanceName("Thaw");
-             Request([&] {
-                 Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(KV_FileName(Open.c_str()));
-             });
+             Request([&] { Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(Name(Open)); });
          },
          [&] { NoteWordsAndConfirm("Cannot write to file \"" + frozen.string() + "\"."); },
          [&] {

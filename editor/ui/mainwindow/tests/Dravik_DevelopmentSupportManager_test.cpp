@@ -12,6 +12,7 @@
 #include "KV_FileUtils.h"
 #include "KV_Registry.h"
 #include "KV_StringStream.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,9 @@ fs::path Root() {
 // The editor's manager with its develop folder in the fake tree.
 class FakeTreeManager : public Dravik_DevelopmentSupportManager {
 public:
-    KV_String GetDevelopDirectory() const override { return KV_String((Root() / "Suite/Dravik/").c_str()); }
+    KV_String GetDevelopDirectory() const override {
+        return KV_String(sondrel_test::ProgramPath(Root() / "Suite/Dravik/").c_str());
+    }
 };
 
 void WriteFile(const fs::path &file, const std::string &text) {
@@ -52,7 +55,7 @@ std::string ReadFile(const fs::path &file) {
 
 void SetSetting(const char *key, const std::string &value) {
     KV_SetString(KV_AppConfigRegistry_GetNamedTopicConfigFolder(KVF_DevelopmentSupportSettings::TopicName),
-                 key, KV_String(value.c_str()));
+                 key, KV_String(sondrel_test::ProgramText(value).c_str()));
 }
 
 fs::path Web() {
@@ -81,6 +84,11 @@ std::string CurrentFolder() {
     return fs::current_path().string();
 }
 
+// The editor's text as the system's, to compare with paths and UTF-8 texts.
+std::string SystemStr(const KV_String &s) {
+    return sondrel_test::SystemText(s.GetCharPtr());
+}
+
 // What the plotter step of the release does, or the error that ended it.
 std::string CopyToRelease() {
     fs::current_path(Root() / "elsewhere");
@@ -89,7 +97,7 @@ std::string CopyToRelease() {
         FakeTreeManager manager;
         manager.CopyFilesToReleaseDirectory();
     } catch (const KV_Exception &e) {
-        outcome = Str(e.GetName()) + ": " + Str(e.GetDescription());
+        outcome = SystemStr(e.GetName()) + ": " + SystemStr(e.GetDescription());
     }
     return outcome + (CurrentFolder() == (Root() / "elsewhere").string() ? "" : " (folder not restored)");
 }
@@ -103,16 +111,16 @@ TEST(DevelopmentSupportManager, ReleaseListsTheSuiteAndUnpacksThePlotterIntoItsF
     const Records r = RunEditor(
         [] {
             FakeTreeManager manager;
-            const std::string history = Str(manager.GetHistoryFileName());
+            const std::string history = SystemStr(manager.GetHistoryFileName());
             MakeFakeTree(history);
             KV_StringStream list(0);
             manager.WriteReleaseFiles(list);
             Record("list", Str(KV_String(list)));
             Record("history", history);
-            Record("names", Str(manager.GetInstallationFileFilename()) + " " +
-                                Str(manager.GetDefaultInstallationRootDirectory()) + " " +
-                                Str(manager.GetReleaseFilesRootDirectory()));
-            Record("release folder", Str(manager.GetReleaseDirectory()));
+            Record("names", SystemStr(manager.GetInstallationFileFilename()) + " " +
+                                SystemStr(manager.GetDefaultInstallationRootDirectory()) + " " +
+                                SystemStr(manager.GetReleaseFilesRootDirectory()));
+            Record("release folder", SystemStr(manager.GetReleaseDirectory()));
             Record("outcome", CopyToRelease());
             Record("record", ReadFile(Root() / "record.txt"));
         },

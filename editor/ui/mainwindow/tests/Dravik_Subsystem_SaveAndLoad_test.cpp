@@ -27,6 +27,8 @@
 #include "KV_FileName.h"
 #include "KV_LockFile.h"
 
+#include "SondrelProgramText.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -45,8 +47,14 @@ using namespace Dravik_SaveAndLoad;
 
 constexpr DWORD AutosaveIntervalMs = 180000;
 
+// The program's text as the system's, to compare with paths and UTF-8 texts.
 std::string S(const KV_String &s) {
-    return s.GetCharPtr();
+    return sondrel_test::SystemText(s.GetCharPtr());
+}
+
+// A path of the system as the programs name it.
+KV_FileName Name(const fs::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
 }
 
 std::string ReadBytes(const fs::path &file) {
@@ -75,7 +83,7 @@ void RenameRunway(const char *name) {
 
 std::vector<std::string> RunwayNamesInFile(const fs::path &file) {
     Dravik_Case read;
-    Dravik_LoadCase(KV_FileName(file.c_str()), read);
+    Dravik_LoadCase(Name(file), read);
     return ChunkNames(read, Dravik_GetRunwayChunkTypeId());
 }
 
@@ -99,7 +107,7 @@ void ChangeRunwaySorting() {
 
 std::string RunwayNameOnDisk(const fs::path &file) {
     Dravik_Case read;
-    Dravik_LoadCase(KV_FileName(file.c_str()), read);
+    Dravik_LoadCase(Name(file), read);
     for (auto it = read.GetChunksByTypeId(Dravik_GetRunwayChunkTypeId()); it.IsValid(); it.Increment())
         return S(it.Value().Chunk->GetInstanceName());
     return "(none)";
@@ -128,7 +136,7 @@ protected:
         Current().Copy(fresh);
         Dravik_InsureRequiredChunksPresent(Current());
         Current().AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())->SetInstanceName("R1");
-        SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName(File.c_str()));
+        SetCurrentCaseFileNameIfNotAlreadyOpen(Name(File));
         SaveCase();
     }
     void TearDown() override {
@@ -216,7 +224,7 @@ TEST_F(CaseFolder, EachActionWritesTheCaseOnlyWhenItsRuleSays) {
 
 // The view shown is written with the next edit; alone it leaves the file as it was.
 TEST_F(CaseFolder, TheViewShownIsWrittenWithAnEditButNeverAlone) {
-    LoadCase(KV_FileName(File.c_str()));
+    LoadCase(Name(File));
     const std::string loaded = ReadBytes(File);
     ChangeViewOnly();
     const Dravik_ViewId shown = Dravik_GetViewState(Current())->GetViewId();
@@ -228,13 +236,13 @@ TEST_F(CaseFolder, TheViewShownIsWrittenWithAnEditButNeverAlone) {
     Dravik_NoteUserAction_Before(Dravik_UserAction_Exit);
     Dravik_NoteUserAction_After(Dravik_UserAction_Exit);
     Dravik_Case read;
-    Dravik_LoadCase(KV_FileName(File.c_str()), read);
+    Dravik_LoadCase(Name(File), read);
     EXPECT_EQ(RunwayNameOnDisk(File), "edited");
     EXPECT_EQ(Dravik_GetViewState(read)->GetViewId().GetChecksum(), shown.GetChecksum());
 }
 
 TEST_F(CaseFolder, TheIntervalCountsFromTheLastWriteOrLoad) {
-    LoadCase(KV_FileName(File.c_str()));
+    LoadCase(Name(File));
     W32SI_AdvanceVirtualClock(AutosaveIntervalMs - 1000);
     RenameRunway("early");
     Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
@@ -256,7 +264,7 @@ TEST_F(CaseFolder, TheIntervalCountsFromTheLastWriteOrLoad) {
 
 TEST_F(CaseFolder, OpeningACaseLeavesItsFileUntouchedAndInhibitedSavesWriteNothing) {
     const auto written = fs::last_write_time(File);
-    LoadCase(KV_FileName(File.c_str()));
+    LoadCase(Name(File));
     Dravik_NoteUserAction_Before(Dravik_UserAction_Exit);
     Dravik_NoteUserAction_After(Dravik_UserAction_Exit);
     EXPECT_EQ(fs::last_write_time(File), written);
@@ -358,7 +366,7 @@ TEST_F(CaseFolder, BeforeTheProgramEndsAChangedCaseIsWrittenOrItsRecoveryCopy) {
     std::ostringstream console;
     Dravik_ConsoleCaseUserInterface ui(console);
     Dravik_CaseUserInterface *const previous = Dravik_SetCaseUserInterface(&ui);
-    LoadCase(KV_FileName(File.c_str()));
+    LoadCase(Name(File));
     Dravik_SetCaseUserInterface(previous);
     ASSERT_TRUE(IsCaseOpenReadOnly());
     RenameRunway("kept");
@@ -412,12 +420,12 @@ TEST_F(CaseFolder, ACaseThatCannotBeWrittenAtALostDisplayGoesToItsRecoveryCopyTh
         fs::permissions(File, fs::perms::owner_write, fs::perm_options::add);
         Dravik_SetCaseWriteTestHook(nullptr);
         RenameRunway("R1");
-        Dravik_SaveCase(KV_FileName(File.c_str()), Current(), Dravik_CaseFileFormat_Binary);
+        Dravik_SaveCase(Name(File), Current(), Dravik_CaseFileFormat_Binary);
         {
             std::ostringstream console;
             RecoveryAnswer ui(console, 0);
             Dravik_CaseUserInterface *const previous = Dravik_SetCaseUserInterface(&ui);
-            LoadCase(KV_FileName(File.c_str()));
+            LoadCase(Name(File));
             Dravik_SetCaseUserInterface(previous);
         }
         ASSERT_EQ(RunwayNamesInFile(File), std::vector<std::string>{"R1"});
@@ -438,7 +446,7 @@ TEST_F(CaseFolder, ACaseThatCannotBeWrittenAtALostDisplayGoesToItsRecoveryCopyTh
         std::ostringstream console;
         RecoveryAnswer ui(console, way.Answer);
         Dravik_CaseUserInterface *const previous = Dravik_SetCaseUserInterface(&ui);
-        LoadCase(KV_FileName(File.c_str()));
+        LoadCase(Name(File));
         Dravik_SetCaseUserInterface(previous);
         ASSERT_EQ(ui.Offered.size(), 3u);
         EXPECT_EQ(ui.Offered[0], "Recover the Dravik case \"case.dravik\"");
@@ -484,7 +492,7 @@ TEST_F(CaseFolder, ACaseOpenedReadOnlyIsNeverWrittenAndOnlyTheFullSaveSaysWhy) {
     std::ostringstream console;
     Dravik_ConsoleCaseUserInterface ui(console);
     Dravik_CaseUserInterface *const previous = Dravik_SetCaseUserInterface(&ui);
-    LoadCase(KV_FileName(File.c_str()));
+    LoadCase(Name(File));
     Dravik_SetCaseUserInterface(previous);
     EXPECT_TRUE(IsCaseOpenReadOnly());
     EXPECT_FALSE(fs::exists(Lock()));
@@ -556,7 +564,7 @@ TEST_F(CaseFolder, AWriterKilledMidWayLeavesTheLastSaveAndTheNextCopyTakesOver) 
     // Adopting the case again, as the next start does, removes the leftover; the next write
     // replaces the file whole.
     ResetForTest();
-    SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName(File.c_str()));
+    SetCurrentCaseFileNameIfNotAlreadyOpen(Name(File));
     EXPECT_FALSE(fs::exists(Temporary()));
     RenameRunway("whole");
     SaveCase();
@@ -626,7 +634,7 @@ struct OtherCopy {
             Dravik_ContactInfo info;
             info.SetName(contactName);
             auto *lock = new KV_LockFile;
-            lock->Lock(GetLockFileName(KV_FileName(file.c_str())), info.GetContactInformationDescription());
+            lock->Lock(GetLockFileName(Name(file)), info.GetContactInformationDescription());
             char c = 'r';
             (void)!write(ready[1], &c, 1);
             (void)!read(ToChild[0], &c, 1);
@@ -665,7 +673,7 @@ TEST_F(CaseFolder, ASecondCopyIsRefusedWithTheFirstUsersContactAndKeepsItsOwnLoc
                        {[&] {
                             RunLater([&] {
                                 try {
-                                    SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName(other.c_str()));
+                                    SetCurrentCaseFileNameIfNotAlreadyOpen(Name(other));
                                     notes.push_back("adopted");
                                 } catch (const KV_CancelCurrentOperationException &) {
                                     notes.push_back("refused");
@@ -692,7 +700,7 @@ TEST_F(CaseFolder, ASecondCopyIsRefusedWithTheFirstUsersContactAndKeepsItsOwnLoc
         first.Kill();
     }
     // A lock left by a killed copy is stale and taken over; the old one is given up.
-    SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName(other.c_str()));
+    SetCurrentCaseFileNameIfNotAlreadyOpen(Name(other));
     EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), other.string());
     EXPECT_TRUE(fs::exists(Folder / "other.lock"));
     EXPECT_FALSE(fs::exists(Lock()));
@@ -702,7 +710,7 @@ TEST_F(CaseFolder, ASecondCopyIsRefusedWithTheFirstUsersContactAndKeepsItsOwnLoc
 namespace {
 // The current case written as an XML case file with one change made to its folder.
 void WriteCaseWith(const fs::path &file, const std::function<void(KV_RegistryFolder &)> &change) {
-    const KV_FileName name(file.c_str());
+    const KV_FileName name = Name(file);
     Dravik_SaveCase(name, Current(), Dravik_CaseFileFormat_XML);
     KV_RegistryFolder folder;
     KVXREG_LoadFolderFromFileInXMLFormat(name, folder, Dravik_CaseDocumentTypeName,
@@ -720,7 +728,7 @@ std::string OpenTellingTheConsole(const fs::path &file) {
     std::ostringstream console;
     Dravik_ConsoleCaseUserInterface ui(console);
     Dravik_CaseUserInterface *const previous = Dravik_SetCaseUserInterface(&ui);
-    LoadCase(KV_FileName(file.c_str()));
+    LoadCase(Name(file));
     Dravik_SetCaseUserInterface(previous);
     return console.str();
 }
@@ -738,7 +746,7 @@ TEST_F(CaseFolder, AnUnknownKeyIsToldOnOpenAndKeptByTheNextSave) {
     RenameRunway("R2");
     SaveCase();
     Dravik_Case saved;
-    Dravik_LoadCase(KV_FileName(File.c_str()), saved);
+    Dravik_LoadCase(Name(File), saved);
     ASSERT_TRUE(saved.GetKeptFileParts());
     EXPECT_EQ(saved.GetKeptFileParts()->Descriptions,
               std::vector<KV_String>{KV_String("the key \"Grooving\" of the runway \"R2\"")});
@@ -769,7 +777,7 @@ TEST_F(CaseFolder, AnUnknownKeyInsideAListIsToldAndWrittenBackWithItsElement) {
     EXPECT_TRUE(ReportedErrors().empty());
     // The file written holds the key again, in its segment.
     Dravik_Case written;
-    Dravik_LoadCase(KV_FileName(File.c_str()), written);
+    Dravik_LoadCase(Name(File), written);
     ASSERT_TRUE(written.GetKeptFileParts());
     EXPECT_EQ(written.GetKeptFileParts()->Descriptions,
               std::vector<KV_String>{"the key \"Segments/1/Bank\" of the flight track \"T1\""});

@@ -15,6 +15,7 @@
 #include "KVTUT_ProcessingInstructionCommand.h"
 #include "KVTUT_Tutorial.h"
 #include "KV_DebugLog.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,11 @@ using namespace dravik_window_test;
 
 namespace {
 namespace fs = std::filesystem;
+
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
 
 // This test's own folder inside the tutorial folder, as a lesson names it.
 std::string LessonFolderName() {
@@ -41,7 +47,7 @@ void WriteCase(const fs::path &file, const char *runwayName) {
     fs::create_directories(file.parent_path());
     Dravik_Case aCase;
     aCase.AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())->SetInstanceName(runwayName);
-    Dravik_SaveCase(KV_FileName(file.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(Name(file), aCase, Dravik_CaseFileFormat_XML);
 }
 
 std::string OpenCaseState() {
@@ -97,8 +103,8 @@ TEST(TutorialSupport, LoadCaseOpensOnlyCasesInsideTheTutorialFolder) {
                 WriteCase(dummy, "Dummy R1");
             // The case open at the start has a file of its own, which opening another case writes.
             Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(
-                KV_FileName((outside.parent_path() / "Start.dravik").c_str()));
-            Record("tutorial folder", Str(KVTUT_GetTutorialDirectory()));
+                Name(outside.parent_path() / "Start.dravik"));
+            Record("tutorial folder", sondrel_test::SystemText(KVTUT_GetTutorialDirectory().GetCharPtr()));
         },
         {
             [&] { Perform("DRAVIK_LOADCASE \"" + folder + "\\Lesson One\\Airfield.dravik\""); },

@@ -22,6 +22,7 @@
 #include "KVGIS_NorthArrowPicture.h"
 #include "KV_AccumulatingIterator.h"
 #include "KV_Assert.h"
+#include "SondrelProgramText.h"
 #include "w32_gdiplus.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,11 @@ using dravik_report_test::AsStd;
 using dravik_report_test::AttributeValues;
 
 namespace {
+
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
 
 // Picture names are a process-wide count: "X" and a number becomes "X#".
 std::string MaskNames(std::string markup) {
@@ -311,7 +317,7 @@ void CaseWithTwoTracks(Dravik_Case &aCase) {
     FirstTrackId() = first->GetInstanceId();
     fs::remove_all(PrintFolder());
     fs::create_directories(PrintFolder());
-    W32SI_SetPrintOutputFolder(PrintFolder().c_str());
+    W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(PrintFolder()).c_str());
 }
 
 template <class Update> std::string EnabledThroughTheWorkspace() {
@@ -413,7 +419,7 @@ TEST(MapPrintingToPdf, EveryScaleBarStatesTheManualScale) {
             KVFO_PrintDocumentOptions print;
             print.DisplayPrintDialogBox = false;
             print.DocumentSubset = KVFO_PrintDocumentOptions::DocumentSubset_AllPages;
-            print.OutputFile = KV_FileName(pdf.c_str());
+            print.OutputFile = Name(pdf);
             KVFO_PrintDocument(stream.GetDocument(), print);
             const std::string text = RunProgram("/usr/bin/pdftotext", {pdf.string(), "-"}).Output;
             std::fprintf(stderr, "bars %d at 1:25,000 %d\n", Count(text, "Scale in"),

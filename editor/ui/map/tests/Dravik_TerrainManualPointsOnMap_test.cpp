@@ -24,6 +24,7 @@
 #include "KVF_TextEditGlyph.h"
 #include "KVPICxKVF_PictureGlyph.h"
 #include "KV_ApplicationConfigurationRegistry.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,11 @@
 namespace {
 
 using P = KV_Point<double>;
+
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
 
 const Dravik_ElevationDataSourceImp_Manual &ElevationSet() {
     return static_cast<const Dravik_ElevationDataSourceImp_Manual &>(
@@ -464,7 +470,7 @@ const DravikTemporaryFolder StoreFolder("dravik_manual_points_");
 class ManualPointsStorePlugin : public KVF_PLUGIN_ApplicationConfigurationRegistryPlugin {
 public:
     static std::filesystem::path File() { return StoreFolder / "Dravik.cfg"; }
-    KV_FileName GetConfigurationRegistryFilename() const override { return KV_FileName(File().c_str()); }
+    KV_FileName GetConfigurationRegistryFilename() const override { return Name(File()); }
 };
 
 ManualPointsStorePlugin *&StorePlugin() {

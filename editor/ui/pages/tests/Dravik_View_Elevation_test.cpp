@@ -23,6 +23,7 @@
 
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,11 @@ using namespace pagetest;
 
 namespace {
 
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
+
 constexpr Dravik_TerrainFamily Elevation = Dravik_TerrainFamily::Elevation;
 constexpr Dravik_TerrainFamily Impedance = Dravik_TerrainFamily::Impedance;
 
@@ -42,12 +48,13 @@ const DravikTemporaryFolder GridFolder("terrainpage-");
 // The grid files of the child's case go to a folder of their own.
 void GridFilesInTemporaryFolder() {
     Dravik_GetTerrainGridHooks().GetGridFileName = [](Dravik_TerrainFamily family) {
-        return KV_FileName((GridFolder / (family == Elevation ? "case.elv" : "case.imp")).string().c_str());
+        return Name(GridFolder / (family == Elevation ? "case.elv" : "case.imp"));
     };
 }
 
 std::filesystem::path GridFile(Dravik_TerrainFamily family) {
-    return Dravik_GetTerrainGridHooks().GetGridFileName(family).GetPathName().GetCharPtr();
+    return sondrel_test::SystemPath(
+        Dravik_GetTerrainGridHooks().GetGridFileName(family).GetPathName().GetCharPtr());
 }
 
 // Both chunks with a manual 2 km square area at 100 m, showing their sources, each with one manual

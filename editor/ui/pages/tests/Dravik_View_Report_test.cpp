@@ -18,6 +18,7 @@
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TextEditGlyph.h"
 
+#include "SondrelProgramText.h"
 #include "w32_commdlg_functions.h"
 #include "w32_gdi_functions.h"
 
@@ -52,7 +53,7 @@ void CaseWithReport(Dravik_Case &c) {
     report->SetSections(sections);
     fs::remove_all(Folder());
     fs::create_directories(Folder());
-    W32SI_SetPrintOutputFolder(Folder().c_str());
+    W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(Folder()).c_str());
 }
 
 Step ClickButton(const std::string &text) {

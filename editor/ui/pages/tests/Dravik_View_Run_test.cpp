@@ -30,6 +30,7 @@
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
 #include "KV_Assert.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,11 @@ namespace fs = std::filesystem;
 namespace {
 
 using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
 
 Dravik_Chunk_Run &RunChunk() {
     return *Dravik_GetRun(*Dravik_GetCurrentCase());
@@ -446,7 +452,7 @@ struct CacheFixture {
         fs::create_symlink(Outside() / "target.dat", Cache() / "Ravenmill_link");
         fs::create_directory_symlink(Outside(), Cache() / "Scenario1" / "outside");
         Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(
-            KV_FileName((Root() / "cases" / "Base.dravik").c_str()));
+            Name(Root() / "cases" / "Base.dravik"));
         SetModels(c, Dravik_NoiseModelId_Brisan);
         Dravik_GetRun(c)->SetRavenmillActive(false);
     }
@@ -561,8 +567,8 @@ struct ShippedCaseFixture {
         for (const auto &entry : fs::directory_iterator(Shipped()->File.parent_path()))
             if (entry.is_regular_file() && entry.path().stem() == Shipped()->File.stem())
                 fs::copy_file(entry.path(), Tree()->Cases() / entry.path().filename());
-        Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(KV_FileName(CaseFile().c_str()));
-        Dravik_LoadCase(KV_FileName(CaseFile().c_str()), c);
+        Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(Name(CaseFile()));
+        Dravik_LoadCase(Name(CaseFile()), c);
     }
     // The run's messages: the title, and whether it says the run had no errors.
     static std::string Outcome() {

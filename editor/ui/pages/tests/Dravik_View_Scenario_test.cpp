@@ -18,6 +18,7 @@
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KV_LockFile.h"
 
+#include "SondrelProgramText.h"
 #include "w32_commdlg_functions.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,11 @@ using namespace pagetest;
 namespace fs = std::filesystem;
 
 namespace {
+
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
 
 // Made before any test forks its editor child, and removed when the test program ends.
 const DravikTemporaryFolder ScenarioFiles("dravik_scenario_view_");
@@ -61,7 +67,7 @@ void CaseWithScenario(Dravik_Case &c) {
     scenario->SetCaseModifier(modifier);
     fs::remove_all(Folder());
     fs::create_directories(Folder());
-    const KV_FileName base((Folder() / "Base.dravik").c_str());
+    const KV_FileName base = Name(Folder() / "Base.dravik");
     Dravik_SaveCase(base, c, Dravik_CaseFileFormat_Binary);
     Dravik_SaveAndLoad::SetCurrentCaseFileNameIfNotAlreadyOpen(base);
 }
@@ -82,7 +88,7 @@ std::string FileContents(const char *name) {
     if (!fs::exists(file))
         return "no file";
     Dravik_Case c;
-    Dravik_LoadCase(KV_FileName(file.c_str()), c);
+    Dravik_LoadCase(Name(file), c);
     return Contents(c);
 }
 
@@ -91,7 +97,7 @@ Steps Save(const char *name) {
     return {[name = std::string(name)] {
                 W32SI_CommonDialogAnswer answer;
                 answer.kind = W32SI_DIALOG_SAVEFILE;
-                const std::string file = (Folder() / name).string();
+                const std::string file = sondrel_test::ProgramPath(Folder() / name);
                 answer.fileName = file.c_str();
                 answer.confirm = !name.empty();
                 W32SI_QueueCommonDialogAnswer(&answer);
@@ -112,7 +118,7 @@ Step NoteProposalAndOutcome(const char *refusedName = "") {
     return [refusedName = std::string(refusedName)] {
         W32SI_CommonDialogRecord record{};
         W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &record);
-        const fs::path proposed(record.initialFile);
+        const fs::path proposed = sondrel_test::SystemPath(record.initialFile);
         std::string note = "proposed " + proposed.filename().string() +
                            (proposed.parent_path() == Folder() ? " beside" : " elsewhere");
         if (KVF_DialogBox *d = FrontDialog()) {
@@ -124,7 +130,8 @@ Step NoteProposalAndOutcome(const char *refusedName = "") {
                 text += Str(t->GetText());
             note += ", refused: " + Str(d->GetTitle());
             const std::string named = (Folder() / refusedName).string();
-            note += text.find(named) != std::string::npos ? " naming the file" : " without the file";
+            note += sondrel_test::SystemText(text).find(named) != std::string::npos ? " naming the file"
+                                                                                    : " without the file";
             Note(note);
             TypeKeyAndGoOn(VK_RETURN);
             return;
@@ -158,8 +165,7 @@ TEST(ScenarioPage, SavesTheModifiedCaseBesideTheCaseAndNeverOverTheOpenCase) {
     steps = Then(steps, {NoteProposalAndOutcome("Base.dravik"), NoteState()});
     // A case that another copy holds open is refused and left unwritten.
     steps = Then(steps, {[] {
-                     otherCopy.Lock(Dravik_SaveAndLoad::GetLockFileName(
-                                        KV_FileName((Folder() / "Other.dravik").c_str())),
+                     otherCopy.Lock(Dravik_SaveAndLoad::GetLockFileName(Name(Folder() / "Other.dravik")),
                                     "another copy");
                      KeepGoing();
                  }});

@@ -25,12 +25,18 @@
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
 using namespace pagetest;
 
 namespace {
+
+// A path of the system as the programs name it.
+KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
+}
 
 // Made before any test forks its editor child, and removed when the test program ends.
 const DravikTemporaryFolder SavedCases("dravik_view_controls_");
@@ -258,9 +264,9 @@ TEST(PagesScenario, EditsOnTheSitePointRunwayAndWeatherPagesReadBackFromTheStore
     steps = Then(
         steps, {[] {
             const std::string file = (SavedCases / "pages-scenario.dravik").string();
-            Dravik_SaveCase(KV_FileName(file.c_str()), *Dravik_GetCurrentCase(), Dravik_CaseFileFormat_XML);
+            Dravik_SaveCase(Name(file), *Dravik_GetCurrentCase(), Dravik_CaseFileFormat_XML);
             Dravik_Case stored;
-            Dravik_LoadCase(KV_FileName(file.c_str()), stored);
+            Dravik_LoadCase(Name(file), stored);
             const Dravik_Chunk_Site &site = *Dravik_GetSite(stored);
             const Dravik_Chunk_Runway &r = *Dravik_GetRunway(runway, stored);
             Note("site " + Str(site.GetSiteName()) + " " + Num(site.GetMagneticDeclination()));
