@@ -12,6 +12,7 @@
 
 #include "KV_StringStream.h"
 
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ void WriteSpreadsheetRows(const std::filesystem::path &file,
         w.EndRow();
     }
     Dravik_WriteSpreadsheetEpilogue(text);
-    Dravik_SaveSpreadsheetFile(text, KV_FileName(file.string().c_str()));
+    Dravik_SaveSpreadsheetFile(text, KV_FileName(sondrel_test::ProgramPath(file).c_str()));
 }
 
 void SetExtraColumns(KV_RegistryFolder *f, const std::vector<KV_UID> &keys) {
