@@ -26,7 +26,8 @@
 #include <sstream>
 
 SuiteTreeScope::SuiteTreeScope()
-    : PreviousProgramPath(KV_GetContainingExecutableFileName().GetPathName().GetCharPtr()),
+    : PreviousProgramPath(
+          sondrel_test::SystemText(KV_GetContainingExecutableFileName().GetPathName().GetCharPtr())),
       PreviousCaseFileName(Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName().GetPathName().GetCharPtr()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "suite-XXXXXX").string();
     RootFolder = mkdtemp(pattern.data());
@@ -46,8 +47,7 @@ SuiteTreeScope::SuiteTreeScope()
     for (const char *folder : {"dravik", "cases"})
         std::filesystem::create_directories(RootFolder / folder);
     W32SI_SetProgramPath((RootFolder / "dravik" / "editor_tests").c_str());
-    Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(
-        KV_FileName((Cases() / "Base.dravik").c_str()));
+    Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(run_test::Name(Cases() / "Base.dravik"));
 }
 
 SuiteTreeScope::~SuiteTreeScope() {

@@ -9,6 +9,7 @@
 #include "KV_FileName.h"
 #include "KV_String.h"
 #include "KeepRunFilesScope.h"
+#include "SondrelProgramText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,7 +58,7 @@ private:
     std::filesystem::path RootFolder;
     std::filesystem::path Runs;
     std::optional<std::string> PreviousTemporaryFolder, PreviousStateFolder;
-    std::string PreviousProgramPath;
+    std::string PreviousProgramPath; // in the system's spelling, as W32SI_SetProgramPath takes it
     std::string PreviousCaseFileName;
 };
 
@@ -155,11 +156,13 @@ namespace run_test {
 inline std::string Str(const KV_String &s) {
     return std::string(s.GetCharPtr(), s.GetLength());
 }
+// A program's file name as the system's path, and a system path as the program's file name: the
+// program names files in its code page.
 inline std::filesystem::path Path(const KV_FileName &name) {
-    return std::filesystem::path(run_test::Str(name.GetPathName()));
+    return sondrel_test::SystemPath(run_test::Str(name.GetPathName()));
 }
 inline KV_FileName Name(const std::filesystem::path &path) {
-    return KV_FileName(path.string().c_str());
+    return KV_FileName(sondrel_test::ProgramPath(path).c_str());
 }
 inline std::vector<std::string> Lines(const std::string &text) {
     std::vector<std::string> lines;

@@ -4,6 +4,7 @@
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_TerrainGrid.h"
+#include "SondrelProgramText.h"
 
 #include <cstdlib>
 
@@ -17,7 +18,7 @@ TerrainCaseScope::TerrainCaseScope() {
     Dravik_TerrainGridHooks &hooks = Dravik_GetTerrainGridHooks();
     PreviousHooks = hooks;
     hooks.GetGridFileName = [this](Dravik_TerrainFamily family) {
-        return KV_FileName(GridFile(family).string().c_str());
+        return KV_FileName(sondrel_test::ProgramPath(GridFile(family)).c_str());
     };
 }
 

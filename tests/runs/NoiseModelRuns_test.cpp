@@ -148,7 +148,8 @@ TEST(TessamRun, ATerrainFileThatIsMissingStopsTheRunBeforeTheRunFile) {
             EXPECT_EQ(Str(e.GetName()),
                       *present ? "Missing Ground Impedance File" : "Missing Elevation File");
             EXPECT_NE(
-                Str(e.GetDescription()).find((tree.Cases() / (*present ? "Base.imp" : "Base.elv")).string()),
+                Str(e.GetDescription())
+                    .find(sondrel_test::ProgramPath(tree.Cases() / (*present ? "Base.imp" : "Base.elv"))),
                 std::string::npos);
         }
         EXPECT_FALSE(fs::exists(Path(files.Grid)));

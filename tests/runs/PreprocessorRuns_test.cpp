@@ -13,6 +13,7 @@
 #include "Dravik_ZephalRecords.h"
 
 #include "KV_Exception.h"
+#include "w32_cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,17 @@
 
 namespace {
 
-// A path as the messages' markup holds it: each apostrophe as the character reference "&#39;".
+// A path of the program (its code page) as the messages' markup holds it: each apostrophe and each
+// letter outside ASCII as the character reference of its code point ("&#39;", "&#228;").
 std::string InMarkup(const std::string &path) {
     std::string markup;
-    for (char c : path)
-        markup += c == '\'' ? std::string("&#39;") : std::string(1, c);
+    for (char c : path) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\'' || byte >= 0x80)
+            markup += "&#" + std::to_string(W32SI_Cp1252ToUnicode(byte)) + ";";
+        else
+            markup += c;
+    }
     return markup;
 }
 namespace fs = std::filesystem;
@@ -352,7 +359,8 @@ TEST(PreprocessorRuns, RivvelOperationsRunTheRouteBuildInARunFolderOfTheirOwn) {
     Dravik_RunZephal10(Dravik_NoisefileFlavor_Rivvel, input, output, log, messages);
     // The installed program ran in the run's own folder for the route model, outside the tree.
     const fs::path runFolder =
-        fs::path(Str(Dravik_GetModelRunFolder(Name(tree.Rivvel()).GetPathName()))).parent_path();
+        sondrel_test::SystemPath(Str(Dravik_GetModelRunFolder(Name(tree.Rivvel()).GetPathName())))
+            .parent_path();
     EXPECT_EQ(
         ReadFileBytes(Path(log)),
         program.string() + " tempdrvk.i10 tempdrvk.l10 tempdrvk.o10 " +
