@@ -7,6 +7,7 @@
 #include "DravikScenarioSupport.h"
 #include "KV_FileName.h"
 #include "KV_LockFile.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,8 @@ TEST(DravikStartUp, ACommandLineCaseOpenElsewhereIsToldAndTheStartGoesOn) {
     const fs::path file = suite.Root() / "cases" / "held.dravik";
     fs::copy_file(SampleCaseFile(suite), file);
     KV_LockFile held;
-    ASSERT_TRUE(held.Lock(KV_FileName((suite.Root() / "cases" / "held.lock").c_str()), "A. Analyst"));
+    ASSERT_TRUE(held.Lock(
+        KV_FileName(sondrel_test::ProgramPath(suite.Root() / "cases" / "held.lock").c_str()), "A. Analyst"));
     const walktest::Outcome o = suite.Run(Then({"expect window \"Welcome to Dravik\"", "key Enter",
                                                 "expect window \"Case already open\"", "key Enter"},
                                                OpenTheSampleCase),
