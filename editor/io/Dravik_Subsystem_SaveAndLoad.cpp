@@ -20,6 +20,7 @@
 #include "KV_Registry.h"
 
 #include <w32_kernel.h>
+#include <w32si_codepage.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +35,23 @@ const char SampleSiteName[] = "Kestrel Field";
 namespace {
 // What the case file's name takes while a write goes through the file beside it.
 const char TemporarySaveSuffix[] = ".temp_save";
+
+// The program's names are in the code page, the file system's in UTF-8: the suite's and the user's
+// cases folders under a folder named outside ASCII (a home or an install under "Fälle") are found
+// only by their UTF-8 names.
+std::filesystem::path FileSystemPath(const KV_String &name) {
+    return std::filesystem::path(
+        W32SI_CodePageToUtf8(std::string_view(name.GetCharPtr(), size_t(name.GetLength()))));
+}
+// A path of the file system as the program's text. The paths here lie below folders the program
+// named, so only a shipped case's own name could hold a character the code page lacks: it is then
+// kept as it is, names no file, and its copy fails with a message.
+KV_String ProgramText(const std::filesystem::path &path) {
+    std::string text;
+    if (!W32SI_Utf8ToCodePage(path.string(), &text))
+        text = path.string();
+    return KV_String(text.c_str());
+}
 } // namespace
 
 namespace {
@@ -276,11 +294,11 @@ KV_FileName GetDefaultLastStartupCaseFileName() {
 
 KV_String CopySampleCasesToUserFolder() {
     namespace fs = std::filesystem;
-    const fs::path installed(Dravik_GetCasesDirectory().GetCharPtr());
+    const fs::path installed = FileSystemPath(Dravik_GetCasesDirectory());
     std::error_code error;
     if (!fs::is_directory(installed, error))
         return KV_String();
-    const fs::path user(Dravik_GetUserCasesDirectory().GetCharPtr());
+    const fs::path user = FileSystemPath(Dravik_GetUserCasesDirectory());
     std::string problems;
     for (const fs::directory_entry &entry : fs::directory_iterator(installed, error)) {
         const fs::path target = user / entry.path().filename();
@@ -297,7 +315,7 @@ KV_String CopySampleCasesToUserFolder() {
         std::string problem = copyError ? copyError.message() : std::string();
         if (!copyError) {
             try {
-                KV_FileUtils::Move(KV_FileName(partial.c_str()), KV_FileName(target.c_str()));
+                KV_FileUtils::Move(KV_FileName(ProgramText(partial)), KV_FileName(ProgramText(target)));
             } catch (const KV_Exception &e) {
                 // Refused where the name is taken: another start moved its whole copy there first.
                 if (!fs::exists(fs::symlink_status(target, error)))
@@ -307,8 +325,9 @@ KV_String CopySampleCasesToUserFolder() {
         std::error_code ignored;
         fs::remove_all(partial, ignored);
         if (!problem.empty())
-            problems += "\"" + entry.path().string() + "\" could not be copied to \"" + target.string() +
-                        "\": " + problem + "\n";
+            problems += "\"" + std::string(ProgramText(entry.path()).GetCharPtr()) +
+                        "\" could not be copied to \"" + ProgramText(target).GetCharPtr() + "\": " + problem +
+                        "\n";
     }
     return KV_String(problems.c_str());
 }
@@ -320,14 +339,13 @@ std::filesystem::path PathBelow(const KV_String &folder, const KV_FileName &file
     namespace fs = std::filesystem;
     if (fileName.IsNull())
         return fs::path();
-    const auto resolved = [](const std::string &path) {
+    const auto resolved = [](const KV_String &path) {
         std::error_code error;
-        const fs::path absolute = fs::absolute(fs::path(path)).lexically_normal();
+        const fs::path absolute = fs::absolute(FileSystemPath(path)).lexically_normal();
         const fs::path canonical = fs::weakly_canonical(absolute, error);
         return error ? absolute : canonical;
     };
-    const fs::path relative = resolved(fileName.GetAbsolutePathName().GetCharPtr())
-                                  .lexically_relative(resolved(folder.GetCharPtr()));
+    const fs::path relative = resolved(fileName.GetAbsolutePathName()).lexically_relative(resolved(folder));
     if (relative.empty() || *relative.begin() == "..")
         return fs::path();
     return relative;
@@ -343,12 +361,11 @@ KV_FileName UserCopyOfShippedCase(const KV_FileName &fileName) {
     const std::filesystem::path shipped = PathBelow(Dravik_GetCasesDirectory(), fileName);
     if (shipped.empty())
         return fileName;
-    const std::filesystem::path copy =
-        std::filesystem::path(Dravik_GetUserCasesDirectory().GetCharPtr()) / shipped;
+    const std::filesystem::path copy = FileSystemPath(Dravik_GetUserCasesDirectory()) / shipped;
     std::error_code error;
     if (!std::filesystem::is_regular_file(copy, error))
         return fileName;
-    return KV_FileName(copy.string().c_str());
+    return KV_FileName(ProgramText(copy));
 }
 
 KV_FileName GetCurrentCaseFileName() {
