@@ -13,7 +13,6 @@
 #include "Dravik_ZephalRecords.h"
 
 #include "KV_Exception.h"
-#include "w32_cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +24,6 @@
 
 namespace {
 
-// A path of the program (its code page) as the messages' markup holds it: each apostrophe and each
-// letter outside ASCII as the character reference of its code point ("&#39;", "&#228;").
-std::string InMarkup(const std::string &path) {
-    std::string markup;
-    for (char c : path) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '\'' || byte >= 0x80)
-            markup += "&#" + std::to_string(W32SI_Cp1252ToUnicode(byte)) + ";";
-        else
-            markup += c;
-    }
-    return markup;
-}
 namespace fs = std::filesystem;
 using namespace run_test;
 
