@@ -183,4 +183,31 @@ TEST(DravikStartUp, ARunWritesNothingBesideTheProgram) {
     EXPECT_TRUE(fs::exists(suite.Desktop().Log()));
 }
 
+// The first start copies the suite's sample cases into the user's cases folder and opens the
+// user's copy, also where the desktop's data folder lies below a folder named outside ASCII;
+// without the copy the start would ask for a case with a file dialog.
+TEST(DravikStartUp, TheFirstStartCopiesTheSampleCasesBelowAFolderNamedOutsideASCII) {
+    SuiteCopy suite;
+    const fs::path data = fs::path(suite.Folder.Path()) / "F\xC3\xA4lle" / "data";
+    std::string script;
+    for (const std::string &line : dravik_session::FirstStart)
+        script += line + "\n";
+    walktest::WriteText(suite.Folder / "script.txt", script);
+    const fs::path before = fs::current_path();
+    fs::current_path(suite.Program().parent_path());
+    const walktest::Outcome o = walktest::RunProgram(suite.Program().string(),
+                                                     {{"SONDREL_DISPLAY", "headless"},
+                                                      {"SONDREL_WALKTHROUGH", suite.Folder / "script.txt"},
+                                                      {"XDG_CONFIG_HOME", suite.Desktop().Config().string()},
+                                                      {"XDG_STATE_HOME", suite.Desktop().State().string()},
+                                                      {"XDG_DATA_HOME", data.string()}},
+                                                     suite.Folder);
+    fs::current_path(before);
+    ASSERT_EQ(o.status, 0) << o.errors << o.output;
+    const fs::path copy = data / "sondrel" / SampleFolder / "Kestrel Field.dravik";
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(walktest::ReadText(copy.string()),
+              walktest::ReadText((suite.Root() / "cases" / SampleFolder / "Kestrel Field.dravik").string()));
+}
+
 } // namespace
