@@ -753,7 +753,9 @@ TEST(ExampleCaseFile, IsWhatItsWriterWrites) {
     // The writer finds the aircraft data beside the folder it runs from.
     const fs::path writer = example.Tree.Cases() / "dravik-make-example-case";
     fs::copy_file(EXAMPLE_CASE_WRITER, writer);
-    const fs::path written = example.Tree.Root() / "written.dravik";
+    // Written below a folder named outside ASCII, which the writer's command line names in UTF-8.
+    const fs::path written = example.Tree.Root() / "F\xC3\xA4lle" / "written.dravik";
+    fs::create_directories(written.parent_path());
     const Outcome outcome = StartAndWait(
         {writer.string(), (fs::path(SONDREL_SOURCE_DIR) / "examples" / "airfield" / "demo.ops").string(),
          written.string()},
