@@ -26,7 +26,8 @@
 #include <sstream>
 
 SuiteTreeScope::SuiteTreeScope()
-    : PreviousProgramPath(KV_GetContainingExecutableFileName().GetPathName().GetCharPtr()),
+    : PreviousProgramPath(
+          sondrel_test::SystemText(KV_GetContainingExecutableFileName().GetPathName().GetCharPtr())),
       PreviousCaseFileName(Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName().GetPathName().GetCharPtr()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "suite-XXXXXX").string();
     RootFolder = mkdtemp(pattern.data());
@@ -50,7 +51,7 @@ SuiteTreeScope::SuiteTreeScope()
 }
 
 SuiteTreeScope::~SuiteTreeScope() {
-    W32SI_SetProgramPath(sondrel_test::SystemText(PreviousProgramPath).c_str());
+    W32SI_SetProgramPath(PreviousProgramPath.c_str());
     Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(KV_FileName(PreviousCaseFileName.c_str()));
     if (PreviousTemporaryFolder)
         setenv("TMPDIR", PreviousTemporaryFolder->c_str(), 1);

@@ -10,6 +10,7 @@
 #include "KV_String.h"
 #include "KeepRunFilesScope.h"
 #include "SondrelProgramText.h"
+#include "w32_cp1252.h"
 
 #include <algorithm>
 #include <cctype>
@@ -58,7 +59,7 @@ private:
     std::filesystem::path RootFolder;
     std::filesystem::path Runs;
     std::optional<std::string> PreviousTemporaryFolder, PreviousStateFolder;
-    std::string PreviousProgramPath;
+    std::string PreviousProgramPath; // in the system's spelling, as W32SI_SetProgramPath takes it
     std::string PreviousCaseFileName;
 };
 
@@ -156,6 +157,8 @@ namespace run_test {
 inline std::string Str(const KV_String &s) {
     return std::string(s.GetCharPtr(), s.GetLength());
 }
+// A program's file name as the system's path, and a system path as the program's file name: the
+// program names files in its code page.
 inline std::filesystem::path Path(const KV_FileName &name) {
     return sondrel_test::SystemPath(run_test::Str(name.GetPathName()));
 }
@@ -185,6 +188,19 @@ inline bool IsOPSKeywordLine(const std::string &line) {
     const std::string word = line.substr(0, end);
     return !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos &&
            (end == std::string::npos || line.find_first_not_of(" 0123456789", end) == std::string::npos);
+}
+// A path of the program (its code page) as the messages' markup holds it: each apostrophe and each
+// letter outside ASCII as the character reference of its code point ("&#39;", "&#228;").
+inline std::string InMarkup(const std::string &path) {
+    std::string markup;
+    for (char c : path) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\'' || byte >= 0x80)
+            markup += "&#" + std::to_string(W32SI_Cp1252ToUnicode(byte)) + ";";
+        else
+            markup += c;
+    }
+    return markup;
 }
 // Without its leading and trailing blanks.
 inline std::string Trimmed(std::string text) {

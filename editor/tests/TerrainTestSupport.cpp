@@ -4,6 +4,7 @@
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_TerrainGrid.h"
+#include "SondrelProgramText.h"
 
 #include "SondrelProgramText.h"
 

@@ -53,9 +53,10 @@ if(LAYERING_CASE STREQUAL "build" OR LAYERING_CASE STREQUAL "build_clean")
 project(SondrelFolderLayeringFixture LANGUAGES CXX)
 list(APPEND CMAKE_MODULE_PATH \"${SONDREL_CMAKE_DIR}\")
 include(SondrelLayering)
-add_library(fixture STATIC ${_lib}/low/Low.cpp ${_lib}/mid/Mid.cpp ${_lib}/top/a/A.cpp ${_lib}/top/b/B.cpp)
-target_include_directories(fixture PUBLIC ${_lib}/low ${_lib}/mid ${_lib}/top/a ${_lib}/top/b)
-sondrel_folder_layering(fixture ${_lib} ${_lib}/README.md)
+add_library(fixture STATIC \"${_lib}/low/Low.cpp\" \"${_lib}/mid/Mid.cpp\" \"${_lib}/top/a/A.cpp\"
+            \"${_lib}/top/b/B.cpp\")
+target_include_directories(fixture PUBLIC \"${_lib}/low\" \"${_lib}/mid\" \"${_lib}/top/a\" \"${_lib}/top/b\")
+sondrel_folder_layering(fixture \"${_lib}\" \"${_lib}/README.md\")
 ")
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK_DIR}/src -B ${WORK_DIR}/build -G Ninja
                     RESULT_VARIABLE _result OUTPUT_VARIABLE _output ERROR_VARIABLE _output)

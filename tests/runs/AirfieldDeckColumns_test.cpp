@@ -152,7 +152,7 @@ protected:
         ASSERT_TRUE(fs::exists(ops));
         Deck = run_test::Lines(ReadFileBytes(ops));
         Model.out = &Output;
-        Model.run.ioPath = (Folder.string() + "/").append(243, ' ').substr(0, 243);
+        Model.run.ioPath = (sondrel_test::ProgramPath(Folder) + "/").append(243, ' ').substr(0, 243);
         Model.run.opsfil = std::string("case.ops").append(4, ' ');
         try {
             tessam::TESSAM_ReadOperations(Model);

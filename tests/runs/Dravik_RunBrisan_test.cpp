@@ -214,7 +214,7 @@ TEST_F(AttackRunFiles, MissingSourceFileIsNamedWithItsFullPath) {
     } catch (const KV_Exception &e) {
         EXPECT_EQ(Str(e.GetName()), "Missing Brisan Noise Source File");
         EXPECT_EQ(Str(e.GetDescription()), "The Brisan noise source file \"" +
-                                               (Brisan / "sources/EXCANNA.SRC").string() +
+                                               sondrel_test::ProgramPath(Brisan / "sources/EXCANNA.SRC") +
                                                "\" cannot be found.");
     }
     // The lines before the source file stay.
@@ -480,7 +480,8 @@ TEST_F(AttackRunModels, ModelFailuresNameTheProgramAndTheGrid) {
 }
 
 TEST_F(AttackRunModels, PeakCoefficientsStandBeforeTheFirstMarker) {
-    const std::string source = (Brisan / "sources/EXCANNA.SRC").string();
+    const fs::path source = Brisan / "sources/EXCANNA.SRC";
+    const std::string sourceName = sondrel_test::ProgramPath(source); // as the messages quote it
     StandIn("Brisan", "cp fixture.grd tempdrvk.grd\n");
     struct CoefficientCase {
         const char *What;
@@ -526,12 +527,12 @@ TEST_F(AttackRunModels, PeakCoefficientsStandBeforeTheFirstMarker) {
                     EXPECT_EQ(description,
                               "The peak noise scaling coefficients cannot be read from Brisan source "
                               "file \"" +
-                                  source + "\".  The line being read is...\n" + c.LineShown);
+                                  sourceName + "\".  The line being read is...\n" + c.LineShown);
                 else
                     EXPECT_EQ(description,
                               "The peak noise scaling coefficients cannot be found in Brisan source "
                               "file \"" +
-                                  source + "\".");
+                                  sourceName + "\".");
             }
         }
     }

@@ -171,9 +171,10 @@ bool HasShape(const std::string &text, size_t at, const std::string &shape) {
 
 // A model input with what differs from run to run masked: the case folder's absolute name and the
 // dates and times the writers stamp (a deck's "29 Dec 2026" at its start, "29-DEC-2026 10:04:45" in
-// a header's columns, and the rest of a "Created by" comment line).
+// a header's columns, and the rest of a "Created by" comment line). The inputs name the folder in
+// the programs' code page.
 std::string Masked(const std::string &text, const fs::path &folder) {
-    const std::string prefix = folder.string() + "/";
+    const std::string prefix = sondrel_test::ProgramPath(folder) + "/";
     std::string masked;
     for (const std::string &line : Lines(text)) {
         std::string out;
@@ -552,7 +553,7 @@ TEST_F(ExampleCaseChain, ThePlotCommandStartsThePlotterOnTheBaselinesGrid) {
     fs::remove(plot);
     const std::vector<std::string> arguments = Dravik_GetLumaraArguments(Name(grid), false);
     ASSERT_EQ(arguments,
-              (std::vector<std::string>{(lumara / "lumara").string(), "-LoadPlotSetGrid",
+              (std::vector<std::string>{sondrel_test::ProgramPath(lumara / "lumara"), "-LoadPlotSetGrid",
                                         "Example Field - Baseline.lmr", "Example Field - Baseline.grd"}));
     fs::copy_file(plotTemplate, plot);
 
@@ -563,7 +564,11 @@ TEST_F(ExampleCaseChain, ThePlotCommandStartsThePlotterOnTheBaselinesGrid) {
     fs::remove(demo / "example-case-baseline-plot.png");
     setenv("SONDREL_WALKTHROUGH", script.c_str(), 1);
     setenv("SONDREL_WALKTHROUGH_SHOTS", demo.c_str(), 1);
-    const Outcome shown = StartAndWait(arguments, Tree->Root(), *Folder);
+    // The editor's argument vector is its own text; the plotter is started with the system's.
+    std::vector<std::string> command;
+    for (const std::string &argument : arguments)
+        command.push_back(sondrel_test::SystemText(argument));
+    const Outcome shown = StartAndWait(command, Tree->Root(), *Folder);
     unsetenv("SONDREL_WALKTHROUGH");
     unsetenv("SONDREL_WALKTHROUGH_SHOTS");
     EXPECT_EQ(shown.ExitCode, 0) << shown.Errors;
@@ -644,7 +649,7 @@ TEST(RunCaseFlags, ACaseThatFailsItsCheckEndsWithOneAndSaysWhy) {
         const std::string flagFile =
             ReadFileBytes(example.Tree.Root() / "dravik" / "runcaseBatchErrorFlagFile.txt");
         EXPECT_NE(flagFile.find("This error occurred while processing the following Dravik case:\n" +
-                                fs::absolute(example.CaseFile).string()),
+                                sondrel_test::ProgramPath(fs::absolute(example.CaseFile))),
                   std::string::npos)
             << flagFile;
     }
@@ -748,7 +753,9 @@ TEST(ExampleCaseFile, IsWhatItsWriterWrites) {
     // The writer finds the aircraft data beside the folder it runs from.
     const fs::path writer = example.Tree.Cases() / "dravik-make-example-case";
     fs::copy_file(EXAMPLE_CASE_WRITER, writer);
-    const fs::path written = example.Tree.Root() / "written.dravik";
+    // Written below a folder named outside ASCII, which the writer's command line names in UTF-8.
+    const fs::path written = example.Tree.Root() / "F\xC3\xA4lle" / "written.dravik";
+    fs::create_directories(written.parent_path());
     const Outcome outcome = StartAndWait(
         {writer.string(), (fs::path(SONDREL_SOURCE_DIR) / "examples" / "airfield" / "demo.ops").string(),
          written.string()},

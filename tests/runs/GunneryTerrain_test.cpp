@@ -60,7 +60,7 @@ int32_t RunBrisan(const fs::path &folder) {
     // Each run starts from the example's probability file, which Brisan marks complete.
     fs::copy_file(fs::path(SONDREL_SOURCE_DIR) / "examples/gunnery/tempdrvk.prb", folder / "tempdrvk.prb",
                   fs::copy_options::overwrite_existing);
-    return Dravik_RunModelProgram(KV_String((folder.string() + "/").c_str()),
+    return Dravik_RunModelProgram(KV_String((sondrel_test::ProgramPath(folder) + "/").c_str()),
                                   Dravik_GetBrisanBrisanProgramName(), {"tempdrvk.dek"}, false);
 }
 

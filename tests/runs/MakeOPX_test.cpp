@@ -179,8 +179,9 @@ TEST_F(MakeOPXOption, ACaseFailingItsCheckEndsWithOneAndAFlagFileNamingTheCase) 
     Save();
     EXPECT_EQ(Run({"-makeopx"}), 1) << Output();
     const std::string flagFile = ReadFileBytes(Tree.Root() / "dravik" / "dravikBatchErrorFlagFile.txt");
+    // The flag file holds the program's text.
     EXPECT_NE(flagFile.find("This error occurred while processing the following Dravik case:\n" +
-                            CaseFile().string()),
+                            sondrel_test::ProgramPath(CaseFile())),
               std::string::npos)
         << flagFile;
     EXPECT_FALSE(fs::exists(Out("Base - Same - Tessam.ops")));
@@ -216,7 +217,9 @@ TEST_F(MakeOPXOption, ACaseThatCannotBeOpenedEndsTheRunWithItsLineAndNoReport) {
         EXPECT_EQ(written.rfind("dravik: ", 0), 0u) << written;
         EXPECT_EQ(written.find('\n'), written.size() - 1) << written;
         EXPECT_NE(written.find(c.Said), std::string::npos) << written;
-        EXPECT_NE(ReadFileBytes(Tree.Root() / "dravik" / "dravikBatchErrorFlagFile.txt").find(c.Said),
+        // Standard error is the system's text, the flag file the program's.
+        EXPECT_NE(ReadFileBytes(Tree.Root() / "dravik" / "dravikBatchErrorFlagFile.txt")
+                      .find(sondrel_test::ProgramText(c.Said)),
                   std::string::npos);
         EXPECT_FALSE(FatalErrorReported());
         EXPECT_FALSE(fs::exists(Out("Base - Baseline - Tessam.ops")));

@@ -148,7 +148,8 @@ TEST(TessamRun, ATerrainFileThatIsMissingStopsTheRunBeforeTheRunFile) {
             EXPECT_EQ(Str(e.GetName()),
                       *present ? "Missing Ground Impedance File" : "Missing Elevation File");
             EXPECT_NE(
-                Str(e.GetDescription()).find((tree.Cases() / (*present ? "Base.imp" : "Base.elv")).string()),
+                Str(e.GetDescription())
+                    .find(sondrel_test::ProgramPath(tree.Cases() / (*present ? "Base.imp" : "Base.elv"))),
                 std::string::npos);
         }
         EXPECT_FALSE(fs::exists(Path(files.Grid)));
@@ -467,7 +468,8 @@ TEST(TessamRun, ANonZeroStatusFailsTheRunWithTheLogsLastLines) {
 TEST_P(OutsideModelRun, IsNotInstalledWithoutItsProgram) {
     const std::string result = Run();
     EXPECT_EQ(result.substr(0, result.find(':')), std::string(GetParam().Name) + " Not Installed");
-    EXPECT_NE(result.find((Folder / GetParam().Program).string()), std::string::npos) << result;
+    EXPECT_NE(result.find(sondrel_test::ProgramPath(Folder / GetParam().Program)), std::string::npos)
+        << result;
 }
 
 TEST_P(OutsideModelRun, IsJudgedByItsLogAndGrid) {
@@ -516,7 +518,7 @@ TEST_P(OutsideModelRun, QuotesNineLinesEachSideOfTheErrorEscaped) {
     const std::string excerpt = Lines(22, 30) + "ERROR &#60;bad&#62; &#38; stop\n" + Lines(32, 39);
     const std::string expected =
         "<kvfo_para>An error was found in the " + std::string(GetParam().Name) + " log file \"" +
-        Str(Log.GetAbsolutePathName()) +
+        InMarkup(Str(Log.GetAbsolutePathName())) +
         "\". The relevant portion of the log file is...</kvfo_para>\n<kvfo_para font_family='monospace' "
         "font_height='10 pt' line_preformatted='true'>" +
         excerpt + "line 40</kvfo_para>\n";

@@ -24,13 +24,6 @@
 
 namespace {
 
-// A path as the messages' markup holds it: each apostrophe as the character reference "&#39;".
-std::string InMarkup(const std::string &path) {
-    std::string markup;
-    for (char c : path)
-        markup += c == '\'' ? std::string("&#39;") : std::string(1, c);
-    return markup;
-}
 namespace fs = std::filesystem;
 using namespace run_test;
 
@@ -352,7 +345,8 @@ TEST(PreprocessorRuns, RivvelOperationsRunTheRouteBuildInARunFolderOfTheirOwn) {
     Dravik_RunZephal10(Dravik_NoisefileFlavor_Rivvel, input, output, log, messages);
     // The installed program ran in the run's own folder for the route model, outside the tree.
     const fs::path runFolder =
-        fs::path(Str(Dravik_GetModelRunFolder(Name(tree.Rivvel()).GetPathName()))).parent_path();
+        sondrel_test::SystemPath(Str(Dravik_GetModelRunFolder(Name(tree.Rivvel()).GetPathName())))
+            .parent_path();
     EXPECT_EQ(
         ReadFileBytes(Path(log)),
         program.string() + " tempdrvk.i10 tempdrvk.l10 tempdrvk.o10 " +

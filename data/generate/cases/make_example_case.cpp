@@ -11,6 +11,7 @@
 // The case library finds the aircraft data in the suite's folders beside the one that holds the
 // running program, so it runs from a copy inside the suite tree (as the sample case's writer).
 
+#include "CaseWriterText.h"
 #include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseModifier.h"
@@ -224,6 +225,8 @@ void AddScenarios(Dravik_Case &aCase) {
     SetScenario(Dravik_AddScenario(aCase), "Night", "Night", false);
 }
 
+const char *const ProgramName = "dravik-make-example-case";
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -233,16 +236,16 @@ int main(int argc, char **argv) {
     }
     try {
         Dravik_Case aCase;
-        Dravik_ImportCase_OPS(KV_FileName(argv[1]), aCase, 0);
+        Dravik_ImportCase_OPS(LibraryFileName(ProgramName, argv[1]), aCase, 0);
         FlyTheDepartureWithTheFX16(aCase);
         FlyDayAndNight(aCase);
         AddThirdPointOfInterest(aCase);
         AddAirspace(aCase);
         SetUpRun(aCase);
         AddScenarios(aCase);
-        Dravik_SaveCase(KV_FileName(argv[2]), aCase, Dravik_CaseFileFormat_XML);
+        Dravik_SaveCase(LibraryFileName(ProgramName, argv[2]), aCase, Dravik_CaseFileFormat_XML);
     } catch (const KV_Exception &e) {
-        std::fprintf(stderr, "dravik-make-example-case: %s\n", e.GetNameAndDescription().GetCharPtr());
+        PrintLibraryError(ProgramName, e);
         return 1;
     }
     return 0;

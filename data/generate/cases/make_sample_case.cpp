@@ -16,6 +16,7 @@
 //
 // Usage: dravik-make-sample-case SUITE_TREE
 
+#include "CaseWriterText.h"
 #include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
@@ -52,7 +53,6 @@
 #include "KV_FileName.h"
 #include "KV_UnitFactors.h"
 #include "w32_kernel.h"
-#include "w32si_codepage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,18 +64,7 @@ namespace {
 
 const char *const SiteName = "Kestrel Field";
 
-// A path of the file system (UTF-8) as the library's file names hold it, in the code page, so that
-// a suite tree whose path holds a non-ASCII letter is found; a path the code page cannot
-// spell ends the program with a message.
-KV_FileName LibraryFileName(const std::filesystem::path &path) {
-    std::string text;
-    if (!W32SI_Utf8ToCodePage(path.string(), &text)) {
-        std::fprintf(stderr, "dravik-make-sample-case: the path %s cannot be written in the code page\n",
-                     W32SI_Utf8ForMessage(path.string()).c_str());
-        std::exit(1);
-    }
-    return KV_FileName(text.c_str());
-}
+const char *const ProgramName = "dravik-make-sample-case";
 
 // The deck, column by column as the airfield model reads it: feet, degrees and the aircraft of the
 // example noise database.
@@ -357,7 +346,7 @@ void UseFlatTerrain(Dravik_Case &aCase) {
 
 void WriteFlatTerrainGrids(const std::filesystem::path &caseFile) {
     // The grids take their names from the case file, as the editor's do.
-    Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(LibraryFileName(caseFile));
+    Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(LibraryFileName(ProgramName, caseFile));
     Dravik_GetTerrainGridHooks().GetGridFileName = [](Dravik_TerrainFamily family) {
         return family == Dravik_TerrainFamily::Elevation ? Dravik_GetFilename_ElevationGrid()
                                                          : Dravik_GetFilename_ImpedanceGrid();
@@ -397,7 +386,7 @@ int main(int argc, char **argv) {
         std::ofstream(deck, std::ios::binary) << Deck;
         // The case is built as the library's current case, which the terrain grid builder reads.
         Dravik_Case &aCase = *Dravik_GetCurrentCase();
-        Dravik_ImportCase_OPS(LibraryFileName(deck), aCase, 0);
+        Dravik_ImportCase_OPS(LibraryFileName(ProgramName, deck), aCase, 0);
         std::filesystem::remove(deck);
         FlyTheDepartureWithTheFX16(aCase);
         AddReceiverGrid(aCase);
@@ -407,9 +396,9 @@ int main(int argc, char **argv) {
         UseFlatTerrain(aCase);
         LeaveTheGunneryOutOfTheBaseline(aCase);
         WriteFlatTerrainGrids(file);
-        Dravik_SaveCase(LibraryFileName(file), aCase, Dravik_CaseFileFormat_Binary);
+        Dravik_SaveCase(LibraryFileName(ProgramName, file), aCase, Dravik_CaseFileFormat_Binary);
     } catch (const KV_Exception &e) {
-        std::fprintf(stderr, "dravik-make-sample-case: %s\n", e.GetNameAndDescription().GetCharPtr());
+        PrintLibraryError(ProgramName, e);
         return 1;
     }
     return 0;

@@ -28,6 +28,7 @@
 #include "KV_FileName.h"
 #include "KV_MD4.h"
 #include "KV_UID.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -306,7 +307,7 @@ TEST(MapScenarioDamageReader, PrintsTheDamagedValues) {
     if (!file || !output)
         GTEST_SKIP() << "run by the scenario tests on a case they name";
     Dravik_Case aCase;
-    Dravik_LoadCase(KV_FileName(file), aCase);
+    Dravik_LoadCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase);
     const Dravik_Chunk_FlightProfile *profile = Dravik_GetFlightProfile(KV_String("TX38DEP"), aCase);
     const Dravik_Chunk_MilitaryTrainingRoute *route =
         Dravik_GetMilitaryTrainingRoute(KV_String("VR-101"), aCase);
@@ -428,11 +429,11 @@ TEST(RunGridDamager, DamagesTheCaseNamedInItsEnvironment) {
     if (!file || !damages || !output)
         GTEST_SKIP() << "run by the scenario tests on a case they name";
     Dravik_Case aCase;
-    Dravik_LoadCase(KV_FileName(file), aCase);
+    Dravik_LoadCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase);
     std::istringstream names(damages);
     for (std::string damage; names >> damage;)
         RunGridDamages().at(damage)(aCase);
-    Dravik_SaveCase(KV_FileName(file), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase, Dravik_CaseFileFormat_XML);
     walktest::WriteText(output, "damaged\n");
 }
 
@@ -443,7 +444,7 @@ TEST(RunGridDamageReader, PrintsTheDamagedValues) {
     if (!file || !output)
         GTEST_SKIP() << "run by the scenario tests on a case they name";
     Dravik_Case aCase;
-    Dravik_LoadCase(KV_FileName(file), aCase);
+    Dravik_LoadCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase);
     const Dravik_Chunk_Run &run = *Dravik_GetRun(aCase);
     std::string text = "skipped " +
                        std::to_string(KV_CountElements(run.GetManualScenariosToSkip().GetIterator())) +
@@ -495,13 +496,13 @@ TEST(ContoursDamager, DamagesTheCaseNamedInItsEnvironment) {
     if (!file || !output)
         GTEST_SKIP() << "run by the scenario tests on a case they name";
     Dravik_Case aCase;
-    Dravik_LoadCase(KV_FileName(file), aCase);
+    Dravik_LoadCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase);
     KV_Array<double> levels;
     levels.SetLength(2, 0.0);
     levels[0] = 65;
     levels[1] = 2e8;
     Dravik_GetContours(aCase)->SetContourLevels(levels);
-    Dravik_SaveCase(KV_FileName(file), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase, Dravik_CaseFileFormat_XML);
     walktest::WriteText(output, "damaged\n");
 }
 
@@ -512,7 +513,7 @@ TEST(ContoursReader, PrintsTheLevels) {
     if (!file || !output)
         GTEST_SKIP() << "run by the scenario tests on a case they name";
     Dravik_Case aCase;
-    Dravik_LoadCase(KV_FileName(file), aCase);
+    Dravik_LoadCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase);
     std::string text = "levels";
     const KV_Array<double> &levels = Dravik_GetContours(aCase)->GetContourLevels();
     for (int32_t i = 0; i < levels.GetLength(); ++i) {
@@ -531,7 +532,7 @@ TEST(MapScenarioDamager, DamagesTheCaseNamedInItsEnvironment) {
     if (!file || !output)
         GTEST_SKIP() << "run by the scenario tests on a case they name";
     Dravik_Case aCase;
-    Dravik_LoadCase(KV_FileName(file), aCase);
+    Dravik_LoadCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase);
     Dravik_Chunk_FlightProfile *profile = Dravik_GetFlightProfile(KV_String("TX38DEP"), aCase);
     Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_GetMilitaryTrainingRoute(KV_String("VR-101"), aCase);
     Dravik_Chunk_StaticProfile *staticProfile = Dravik_GetStaticProfile(KV_String("TX38RUN90"), aCase);
@@ -550,7 +551,7 @@ TEST(MapScenarioDamager, DamagesTheCaseNamedInItsEnvironment) {
     segments[1].SetLabelTextMethod(static_cast<Dravik_MilitaryTrainingRouteSegment::LabelTextMethodType>(7));
     route->SetSegments(segments);
     staticProfile->SetHeading(725);
-    Dravik_SaveCase(KV_FileName(file), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase, Dravik_CaseFileFormat_XML);
     walktest::WriteText(output, "damaged\n");
 }
 
@@ -562,7 +563,7 @@ TEST(MapScenarioReader, PrintsTheDraggedKinds) {
     if (!file || !output)
         GTEST_SKIP() << "run by the scenario tests on a case they name";
     Dravik_Case aCase;
-    Dravik_LoadCase(KV_FileName(file), aCase);
+    Dravik_LoadCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase);
     std::string text;
     for (const auto &[kind, type] : DraggedKinds())
         for (auto it = aCase.GetChunksByTypeId(type()); it.IsValid(); it.Increment()) {

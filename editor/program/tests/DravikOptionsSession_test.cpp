@@ -12,6 +12,7 @@
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_Waypoint.h"
 #include "KV_FileName.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +171,7 @@ TEST(OptionsCaseReader, PrintsTheFieldsTheSessionChanged) {
     if (!file || !output)
         GTEST_SKIP() << "run by the session test on the case it names";
     Dravik_Case aCase;
-    Dravik_LoadCase(KV_FileName(file), aCase);
+    Dravik_LoadCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase);
     std::ostringstream text;
     text << "short distance "
          << Dravik_GetMetrics(aCase)->GetUnits_ShortDistance().GetDefaultUnitsName().GetCharPtr() << "\n";

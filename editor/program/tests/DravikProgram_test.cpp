@@ -29,6 +29,7 @@
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_Message.h"
 #include "KV_FileName.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -309,7 +310,7 @@ TEST(CaseReader, PrintsTheCaseNamedInItsEnvironment) {
     if (!file || !output)
         GTEST_SKIP() << "run by the program tests on a case they name";
     Dravik_Case aCase;
-    Dravik_LoadCase(KV_FileName(file), aCase);
+    Dravik_LoadCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase);
     std::string text;
     for (auto it = aCase.GetChunksByTypeId(Dravik_GetRunwayChunkTypeId()); it.IsValid(); it.Increment())
         text += std::string("runway ") + it.Value().Chunk->GetInstanceName().GetCharPtr() + "\n";

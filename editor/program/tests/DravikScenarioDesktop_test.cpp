@@ -10,6 +10,7 @@
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Registry.h"
+#include "SondrelProgramText.h"
 #include "X11TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +142,9 @@ TEST(DravikScenarioDesktop, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheCont
     XSync(typist, False);
     const Window fileDialog = WaitForAnotherActive(watch, main);
     ASSERT_NE(fileDialog, Window(0)) << running->Errors();
-    ASSERT_TRUE(x11test::TypeText(typist, damaged.string(), kTypingMs));
+    // The typist types Latin-1 keysyms, which are the code page's letters for a path such as a
+    // checkout's folder "Fälle".
+    ASSERT_TRUE(x11test::TypeText(typist, sondrel_test::ProgramPath(damaged), kTypingMs));
     x11test::FakeTap(typist, XK_Return);
     XSync(typist, False);
     const Window errorBox = WaitForAnotherActive(watch, fileDialog, main);
@@ -164,7 +167,7 @@ TEST(DravikScenarioDesktop, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheCont
     // The contact record as the saved configuration holds it, read as the program reads it.
     KV_RegistryFolder root;
     KVXREG_LoadFolderFromFileInXMLFormat(
-        KV_FileName(SavedConfiguration(home / "config", suite).c_str()), root,
+        KV_FileName(sondrel_test::ProgramPath(SavedConfiguration(home / "config", suite)).c_str()), root,
         KVF_PLUGIN_ApplicationConfigurationRegistryPlugin::DocumentTypeName,
         KV_UID(KVF_PLUGIN_ApplicationConfigurationRegistryPlugin::DocumentTypeUID));
     const KV_RegistryFolder *named = root.GetFolderIfExists("NamedTopics");

@@ -7,6 +7,7 @@
 #include "DravikScenarioSupport.h"
 #include "KV_FileName.h"
 #include "KV_LockFile.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,8 @@ TEST(DravikStartUp, ACommandLineCaseOpenElsewhereIsToldAndTheStartGoesOn) {
     const fs::path file = suite.Root() / "cases" / "held.dravik";
     fs::copy_file(SampleCaseFile(suite), file);
     KV_LockFile held;
-    ASSERT_TRUE(held.Lock(KV_FileName((suite.Root() / "cases" / "held.lock").c_str()), "A. Analyst"));
+    ASSERT_TRUE(held.Lock(
+        KV_FileName(sondrel_test::ProgramPath(suite.Root() / "cases" / "held.lock").c_str()), "A. Analyst"));
     const walktest::Outcome o = suite.Run(Then({"expect window \"Welcome to Dravik\"", "key Enter",
                                                 "expect window \"Case already open\"", "key Enter"},
                                                OpenTheSampleCase),
@@ -179,6 +181,33 @@ TEST(DravikStartUp, ARunWritesNothingBesideTheProgram) {
     const std::string configuration = walktest::ReadText(suite.Desktop().Configuration().string());
     EXPECT_NE(configuration.find("Jane Roe"), std::string::npos) << configuration;
     EXPECT_TRUE(fs::exists(suite.Desktop().Log()));
+}
+
+// The first start copies the suite's sample cases into the user's cases folder and opens the
+// user's copy, also where the desktop's data folder lies below a folder named outside ASCII;
+// without the copy the start would ask for a case with a file dialog.
+TEST(DravikStartUp, TheFirstStartCopiesTheSampleCasesBelowAFolderNamedOutsideASCII) {
+    SuiteCopy suite;
+    const fs::path data = fs::path(suite.Folder.Path()) / "F\xC3\xA4lle" / "data";
+    std::string script;
+    for (const std::string &line : dravik_session::FirstStart)
+        script += line + "\n";
+    walktest::WriteText(suite.Folder / "script.txt", script);
+    const fs::path before = fs::current_path();
+    fs::current_path(suite.Program().parent_path());
+    const walktest::Outcome o = walktest::RunProgram(suite.Program().string(),
+                                                     {{"SONDREL_DISPLAY", "headless"},
+                                                      {"SONDREL_WALKTHROUGH", suite.Folder / "script.txt"},
+                                                      {"XDG_CONFIG_HOME", suite.Desktop().Config().string()},
+                                                      {"XDG_STATE_HOME", suite.Desktop().State().string()},
+                                                      {"XDG_DATA_HOME", data.string()}},
+                                                     suite.Folder);
+    fs::current_path(before);
+    ASSERT_EQ(o.status, 0) << o.errors << o.output;
+    const fs::path copy = data / "sondrel" / SampleFolder / "Kestrel Field.dravik";
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(walktest::ReadText(copy.string()),
+              walktest::ReadText((suite.Root() / "cases" / SampleFolder / "Kestrel Field.dravik").string()));
 }
 
 } // namespace

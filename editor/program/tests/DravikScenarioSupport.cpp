@@ -3,16 +3,50 @@
 #include "Dravik_Case.h"
 #include "Dravik_Case_IO.h"
 #include "KV_FileName.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace dravik_scenario {
 
 namespace {
+
+// An attribute value of the XML form as the system's text: its character references (the Unicode
+// code point, as the writer gives every character outside ASCII and the apostrophe) and the
+// predefined entities resolved, UTF-8 for what lies outside ASCII.
+std::string AttributeText(const std::string &value) {
+    static const struct {
+        const char *Entity;
+        char Character;
+    } entities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string text;
+    for (size_t at = 0; at < value.size();) {
+        const size_t end = value.find(';', at);
+        if (value[at] == '&' && value.compare(at, 2, "&#") == 0 && end != std::string::npos) {
+            const bool hex = value[at + 2] == 'x';
+            W32SI_AppendUtf8(
+                text, uint32_t(std::strtoul(value.c_str() + at + (hex ? 3 : 2), nullptr, hex ? 16 : 10)));
+            at = end + 1;
+            continue;
+        }
+        bool named = false;
+        for (const auto &e : entities)
+            if (value.compare(at, std::strlen(e.Entity), e.Entity) == 0) {
+                text += e.Character;
+                at += std::strlen(e.Entity);
+                named = true;
+                break;
+            }
+        if (!named)
+            text += value[at++];
+    }
+    return text;
+}
 
 bool IsContainerTag(const std::string &xml, size_t at) {
     return xml.compare(at, 7, "<folder") == 0 || xml.compare(at, 9, "<sequence") == 0;
@@ -93,7 +127,7 @@ std::string Item(const std::string &xml, const std::string &key) {
     if (at == std::string::npos)
         return "(none)";
     const size_t value = at + marker.size();
-    return xml.substr(value, xml.find('\'', value) - value);
+    return AttributeText(xml.substr(value, xml.find('\'', value) - value));
 }
 
 std::vector<std::string> Values(const std::string &section) {
@@ -101,7 +135,7 @@ std::vector<std::string> Values(const std::string &section) {
     const std::string marker = " value='";
     for (size_t at = section.find(marker); at != std::string::npos; at = section.find(marker, at)) {
         at += marker.size();
-        values.push_back(section.substr(at, section.find('\'', at) - at));
+        values.push_back(AttributeText(section.substr(at, section.find('\'', at) - at)));
     }
     return values;
 }
@@ -204,6 +238,6 @@ TEST(ScenarioCaseReader, WritesTheCaseNamedInItsEnvironmentAsXML) {
     if (!file || !output)
         GTEST_SKIP() << "run by the scenario tests on a case they name";
     Dravik_Case aCase;
-    Dravik_LoadCase(KV_FileName(file), aCase);
-    Dravik_SaveCase(KV_FileName(output), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_LoadCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase);
+    Dravik_SaveCase(KV_FileName(sondrel_test::ProgramText(output).c_str()), aCase, Dravik_CaseFileFormat_XML);
 }

@@ -164,9 +164,10 @@ std::string Section(const std::string &xml, const std::string &name);
 std::vector<std::string> Children(const std::string &section);
 // The folder of a sequence whose item "Name" is the name.
 std::string Named(const std::vector<std::string> &folders, const std::string &name);
-// The value of the first item of this name in a piece; "(none)" when it is missing.
+// The value of the first item of this name in a piece, as the system's text (references and
+// entities resolved); "(none)" when it is missing.
 std::string Item(const std::string &xml, const std::string &key);
-// The values of a sequence of unnamed items.
+// The values of a sequence of unnamed items, as the system's text.
 std::vector<std::string> Values(const std::string &section);
 // A stored floating-point value rounded to six significant digits, as the pages show them.
 std::string Rounded(const std::string &value);

@@ -155,10 +155,10 @@ TEST(RunUtils, TerrainGridsFindTheirFilesBesideTheCase) {
     const Dravik_TerrainGridHooks &hooks = Dravik_GetTerrainGridHooks();
     ASSERT_TRUE(static_cast<bool>(hooks.GetGridFileName));
     SuiteTreeScope tree;
-    EXPECT_EQ(Str(hooks.GetGridFileName(Dravik_TerrainFamily::Elevation).GetPathName()),
-              (tree.Cases() / "Base.elv").string());
-    EXPECT_EQ(Str(hooks.GetGridFileName(Dravik_TerrainFamily::Impedance).GetPathName()),
-              (tree.Cases() / "Base.imp").string());
+    EXPECT_EQ(run_test::Path(hooks.GetGridFileName(Dravik_TerrainFamily::Elevation)),
+              tree.Cases() / "Base.elv");
+    EXPECT_EQ(run_test::Path(hooks.GetGridFileName(Dravik_TerrainFamily::Impedance)),
+              tree.Cases() / "Base.imp");
     Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(KV_FileName());
     EXPECT_TRUE(hooks.GetGridFileName(Dravik_TerrainFamily::Elevation).IsNull());
 }

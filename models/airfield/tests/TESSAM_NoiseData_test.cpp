@@ -20,7 +20,7 @@ protected:
         setMetric("DNL");
         prog.p->run.topoSwitch = fixedWidth("IGNORETOP", 10);
         prog.p->run.opsfil = fixedWidth("case.opx", 12);
-        prog.p->run.ioPath = fixedWidth(dir.path().string() + "/", 243);
+        prog.p->run.ioPath = fixedWidth(dir.ioPath(), 243);
     }
 
     void setMetric(const std::string &m) { prog.p->run.metric = fixedWidth(m, 9); }

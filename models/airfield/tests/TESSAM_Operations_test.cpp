@@ -16,7 +16,7 @@ protected:
         lines = readLines(fixture("demo.ops"));
         lines.push_back("FLIGHTNOISE");
         prog.p->run.opsfil = fixedWidth("case.opx", 12);
-        prog.p->run.ioPath = fixedWidth(dir.path().string() + "/", 243);
+        prog.p->run.ioPath = fixedWidth(dir.ioPath(), 243);
     }
 
     void read() {

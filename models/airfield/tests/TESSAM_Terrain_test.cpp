@@ -65,7 +65,7 @@ GridWriter smallGrid(const char *unit, float spacing, const char *dataTag, bool 
 class Terrain : public ::testing::Test {
 protected:
     void SetUp() override {
-        prog.p->run.ioPath = fixedWidth(dir.path().string() + "/", 243);
+        prog.p->run.ioPath = fixedWidth(dir.ioPath(), 243);
         prog.p->run.elvFile = fixedWidth("t.elv", 12);
         prog.p->run.impFile = fixedWidth("t.imp", 12);
         smallGrid("FEET", 100, "FLOW").save(dir.file("t.imp"));

@@ -1,5 +1,6 @@
 #include "TessamTestSupport.h"
 
+#include "SondrelProgramText.h"
 #include "TESSAM_Main.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,10 @@ ScratchDir::~ScratchDir() {
     std::error_code ec;
     fs::current_path(previous_, ec);
     fs::remove_all(dir_, ec);
+}
+
+std::string ScratchDir::ioPath() const {
+    return sondrel_test::ProgramPath(dir_) + "/";
 }
 
 void ScratchDir::copyFixture(const std::string &name, const std::string &as) {

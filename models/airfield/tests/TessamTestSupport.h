@@ -36,6 +36,9 @@ public:
     ScratchDir &operator=(const ScratchDir &) = delete;
     const std::filesystem::path &path() const { return dir_; }
     std::string file(const std::string &name) const { return (dir_ / name).string(); }
+    // The folder as the model names it (its code page), with the closing separator of a run
+    // file's I/O path.
+    std::string ioPath() const;
     // Copies tests/data/<name> into the folder (under `as` when given).
     void copyFixture(const std::string &name, const std::string &as = "");
 

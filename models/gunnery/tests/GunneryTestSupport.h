@@ -1,8 +1,11 @@
 #pragma once
 // Helpers of the gunnery tests: a scratch folder per test, small text and binary file writers, and a
 // reader of the tagged grid files the models write, which walks the sections by their word counts.
+// A file is named as the models name it (their code page), so that one name serves both the model's
+// readers and writers and these helpers.
 
 #include "Gunnery_Types.h"
+#include "SondrelProgramText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,24 +37,26 @@ public:
     ScratchDir &operator=(const ScratchDir &) = delete;
 
     const std::filesystem::path &path() const { return path_; }
-    std::string file(const std::string &name) const { return (path_ / name).string(); }
+    // A file of the folder as the models name it.
+    std::string file(const std::string &name) const { return sondrel_test::ProgramPath(path_ / name); }
 
 private:
     std::filesystem::path path_;
 };
 
+// The file helpers take a file as the models name it.
 inline void writeText(const std::string &path, const std::string &text) {
-    std::ofstream out(path, std::ios::binary);
+    std::ofstream out(sondrel_test::SystemPath(path), std::ios::binary);
     out << text;
 }
 
 inline std::string readBytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(sondrel_test::SystemPath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline std::vector<std::string> readLines(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(sondrel_test::SystemPath(path), std::ios::binary);
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) {

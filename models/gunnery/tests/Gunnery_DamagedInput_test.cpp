@@ -34,7 +34,7 @@ int RunModel(const fs::path &dir, const char *program, std::string &output) {
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    output = readBytes(log);
+    output = readBytes(sondrel_test::ProgramText(log));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -77,8 +77,8 @@ TEST_F(DamagedAttackRun, BothModelsRefuseTheReceiverGrid) {
             EXPECT_EQ(RunModel(dir.path(), program, output), 1) << e.name << " " << program << output;
             EXPECT_NE(output.find(e.message), std::string::npos) << e.name << " " << program << output;
         }
-        EXPECT_FALSE(fs::exists(dir.file("tempdrvk.grd"))) << e.name;
-        EXPECT_FALSE(fs::exists(dir.file("tempdrvk_boom.grd"))) << e.name;
+        EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd")) << e.name;
+        EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk_boom.grd")) << e.name;
     }
 }
 

@@ -371,7 +371,8 @@ TEST(TerrainGrid, FelmarkReadsOnlyTheHeader) {
 }
 
 TEST(SourceFile, TheGeneratedExampleCannon) {
-    const std::string name = std::string(SONDREL_SOURCE_DIR) + "/data/gunnery/EXCANNA.SRC";
+    const std::string name =
+        sondrel_test::ProgramText(std::string(SONDREL_SOURCE_DIR) + "/data/gunnery/EXCANNA.SRC");
     const WeaponSource src = RDSOURCE(name);
     EXPECT_FLOAT_EQ(src.directivity.a[1], 4.0f);
     EXPECT_FLOAT_EQ(src.directivity.b[4], 0.0f);

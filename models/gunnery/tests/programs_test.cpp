@@ -49,7 +49,7 @@ RunResult run(const fs::path &dir, const std::string &program, const std::vector
     int status = 0;
     waitpid(pid, &status, 0);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.output = readBytes(log);
+    r.output = readBytes(sondrel_test::ProgramText(log));
     fs::remove(log);
     return r;
 }
@@ -155,8 +155,8 @@ TEST_F(ExampleRun, BrisanWithoutAnImpedanceGridUsesTwoHundredEverywhere) {
     }
     w.section("ENDF", 0);
     writeText(file("range.imp"), w.bytes);
-    writeText(file("tempdrvk.prb"),
-              readBytes(fs::path(SONDREL_SOURCE_DIR) / "examples/gunnery/tempdrvk.prb"));
+    writeText(file("tempdrvk.prb"), readBytes(sondrel_test::ProgramText(std::string(SONDREL_SOURCE_DIR) +
+                                                                        "/examples/gunnery/tempdrvk.prb")));
     const RunResult r = run(dir.path(), "Brisan", {"tempdrvk.dek"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(readBytes(file("tempdrvk.grd")), withoutGrid);

@@ -5,6 +5,8 @@
 #include "Zephal10_Database.h"
 #include "ZephalTestSupport.h"
 
+#include "SondrelProgramText.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,7 +27,7 @@ struct Reader {
         group.units = units;
         group.units.resize(10, ' ');
         group.nps = nps;
-        return Zephal10_ReadAircraft((dir / "db.dat").string(), group, aircraft, report);
+        return Zephal10_ReadAircraft(sondrel_test::ProgramPath(dir / "db.dat"), group, aircraft, report);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "RIV_Io.h"
 #include "RIV_NoiseData.h"
 #include "RouteTestSupport.h"
+#include "SondrelProgramText.h"
 
 namespace rivvel {
 namespace {
@@ -45,7 +46,7 @@ rivvel::Run ReadDeck(const std::string &text) {
     std::string dir = test::ScratchDir("noise");
     test::WriteFile(dir + "/deck.inx", text);
     rivvel::Run run;
-    ReadNoiseData(run, dir + "/deck.inx");
+    ReadNoiseData(run, sondrel_test::ProgramText(dir + "/deck.inx"));
     return run;
 }
 

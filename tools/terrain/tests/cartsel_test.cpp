@@ -1,3 +1,4 @@
+#include "SondrelProgramText.h"
 #include "TerrainTestSupport.h"
 #include "fortrt.h"
 #include "terrain_cartsel.h"
@@ -40,7 +41,7 @@ TEST_F(Cartsel, StandardHeadersTransformTheirInternalCorners) {
     WriteFile(dir / "abcrd01.dlg", StandardDlgHeader(17, kTransform, kInternal));
     int zone = 0;
     terrain::CARTSEL_Corners corners;
-    terrain::RDSTDHDR((dir / "abcrd01.dlg").string(), zone, corners);
+    terrain::RDSTDHDR(sondrel_test::ProgramPath(dir / "abcrd01.dlg"), zone, corners);
     EXPECT_EQ(zone, 17);
     EXPECT_EQ(corners[1].label, "NW");
     EXPECT_FLOAT_EQ(corners[1].x, 230001.5f); // 2*0 + 0.001*1500 + 230000

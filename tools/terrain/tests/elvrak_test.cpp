@@ -1,3 +1,4 @@
+#include "SondrelProgramText.h"
 #include "TerrainTestSupport.h"
 #include "fortrt.h"
 #include "terrain_elvrak.h"
@@ -236,12 +237,12 @@ TEST_F(Elvrak, TheLineFilterPassesOverUnwantedLinesOfEachCategory) {
         f.lines = {Contour({{501000.0, 3874000.0}, {502000.0, 3875000.0}}, c.attributes)};
         WriteFile(dir / "line.dlg", OptionalDlg(f));
         fortrt::OpenSpec out;
-        const std::string outName = (dir / "line.xyz").string();
+        const std::string outName = sondrel_test::ProgramPath(dir / "line.xyz");
         out.file = outName;
         out.status = fortrt::FileStatus::Replace;
         ASSERT_EQ(fortrt::open(fortrt::iostat, xyz, out), fortrt::OK);
         terrain::ELVRAK_FileInfo info;
-        terrain::RDNODES(dlg, (dir / "line.dlg").string(), info);
+        terrain::RDNODES(dlg, sondrel_test::ProgramPath(dir / "line.dlg"), info);
         EXPECT_EQ(info.category, c.category);
         EXPECT_EQ(info.lines, 1);
         EXPECT_EQ(info.zone, 17);

@@ -2,6 +2,8 @@
 
 #include "KVLOW_WIN_Core.h"
 #include "KV_Exception.h"
+#include "KV_FileName.h"
+#include "SondrelProgramText.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +74,11 @@ std::string ReadTextFile(const std::string &path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string SuiteFileName(const std::string &relative) {
+    const std::string name = sondrel_test::ProgramText(AircraftSuiteTree() + "/" + relative);
+    return KV_FileName(name.c_str()).GetAbsolutePathName().GetCharPtr();
 }
 
 void Place(std::string &line, int column, const std::string &text) {

@@ -18,6 +18,9 @@ void RemoveSuiteFile(const std::string &relative);
 // Empties the folder of the temporary tree (making it when it is missing).
 void ResetSuiteFolder(const std::string &relative);
 std::string ReadTextFile(const std::string &path);
+// The full name of a file of the temporary tree as the program names it (its code page), as its
+// messages quote it.
+std::string SuiteFileName(const std::string &relative);
 
 // Runs the body in a child process, whose lists and databases are read afresh, and answers what it
 // returned, or "error: " with the title and description of the KV_Exception it raised.

@@ -18,7 +18,6 @@
 
 #include "KV_Exception.h"
 #include "KV_FatalError.h"
-#include "KV_FileName.h"
 #include "KV_InitializationService.h"
 
 #include <gtest/gtest.h>
@@ -409,10 +408,7 @@ TEST(OldAircraftCodes, CommentsBlankLinesAndTheThreeErrors) {
         return line + "\n";
     };
     InstallFixtureSuite();
-    const std::string path =
-        KV_FileName((AircraftSuiteTree() + "/tessam/Old-to-New Aircraft Code Table.txt").c_str())
-            .GetAbsolutePathName()
-            .GetCharPtr();
+    const std::string path = SuiteFileName("tessam/Old-to-New Aircraft Code Table.txt");
     const std::string good = "#     1 not read\n" + std::string(10, ' ') + "text beyond column 10\n" +
                              entry("      7", "AC-A", "E1") + entry("       00", "ST-1", "S1", "HUSH HOUSE");
     struct Case {

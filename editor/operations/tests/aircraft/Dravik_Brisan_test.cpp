@@ -4,8 +4,6 @@
 #include "AircraftTestSupport.h"
 #include "Dravik_Brisan.h"
 
-#include "KV_FileName.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,9 +62,7 @@ TEST(BrisanAircraft, DamagedFilesNameTheRowAndTheError) {
          "At least two columns are expected, for the munition name and the associated source file name.", 3,
          0},
     };
-    const std::string path = KV_FileName((AircraftSuiteTree() + "/brisan/sources/Aircraft.csv").c_str())
-                                 .GetAbsolutePathName()
-                                 .GetCharPtr();
+    const std::string path = SuiteFileName("brisan/sources/Aircraft.csv");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         WriteSuiteFile("brisan/sources/Aircraft.csv", c.Text);

@@ -2,6 +2,7 @@
 
 #include "DravikSpreadsheetTestSupport.h"
 #include "DravikTestSupport.h"
+#include "SondrelProgramText.h"
 #include "StaticProfileTestSupport.h"
 
 #include "Dravik_Case.h"
@@ -48,7 +49,7 @@ protected:
         Dravik_Case fresh;
         Current.Copy(fresh);
         Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(
-            KV_FileName((Scratch.Path() / "Base.dvk").string().c_str()));
+            KV_FileName(sondrel_test::ProgramPath(Scratch / "Base.dvk").c_str()));
         Dravik_Chunk_StaticPad *north = Dravik_AddStaticPad(Current);
         north->SetInstanceName("North pad");
         Dravik_Chunk_StaticPad *south = Dravik_AddStaticPad(Current);
@@ -101,7 +102,8 @@ protected:
 
     std::filesystem::path Export() {
         Dravik_ExportStaticOperationsToSpreadsheet_Write();
-        return Dravik_ExportStaticOperationsToSpreadsheet_GetFileName().GetPathName().GetCharPtr();
+        return sondrel_test::SystemPath(
+            Dravik_ExportStaticOperationsToSpreadsheet_GetFileName().GetPathName().GetCharPtr());
     }
 
     SpreadsheetScratchFolder Scratch;
@@ -118,7 +120,8 @@ TEST_F(StaticExportTest, DefaultOptionsWriteTheCommittedWorkbook) {
     for (auto it = Dravik_GetHistoryEvents(Current); it.IsValid(); it.Increment())
         if (it.Value()->GetEventType() == Dravik_HistoryEvent_ExportStaticOps)
             history = Str(it.Value()->GetNotes());
-    EXPECT_EQ(history, "Spreadsheet = \"" + file.string() + "\"\n\nExported the static profiles");
+    EXPECT_EQ(history,
+              "Spreadsheet = \"" + sondrel_test::ProgramPath(file) + "\"\n\nExported the static profiles");
     if (access("/usr/bin/xmllint", X_OK) == 0) {
         EXPECT_EQ(RunProgram("/usr/bin/xmllint", {"--noout", file.string()}).ExitCode, 0);
     }
@@ -126,7 +129,7 @@ TEST_F(StaticExportTest, DefaultOptionsWriteTheCommittedWorkbook) {
 
 TEST_F(StaticExportTest, ThreeDailyPeriodsAddTheEveningColumn) {
     Dravik_GetSite(Current)->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
-    Dravik_SpreadsheetReader reader(KV_FileName(Export().string().c_str()));
+    Dravik_SpreadsheetReader reader(KV_FileName(sondrel_test::ProgramPath(Export()).c_str()));
     const Dravik_SpreadsheetRow &header = reader.GetRows()[0];
     ASSERT_EQ(header.GetCells().size(), 17u);
     EXPECT_EQ(Str(header.GetCellText(12)), "Num Day");

@@ -4,8 +4,6 @@
 #include "AircraftTestSupport.h"
 #include "Dravik_Kaldo.h"
 
-#include "KV_FileName.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,9 +22,7 @@ TEST(KaldoAircraft, NamesAreColumnsOneToTwentySortedAndCommentsAndBlankLinesAreS
 
 TEST(KaldoAircraft, ARepeatedNameAndAMissingFileStopTheRead) {
     WriteSuiteFile("kaldo/Kaldo Aircraft.txt", "KB-2\nKZ-9\n KB-2\n");
-    const std::string path = KV_FileName((AircraftSuiteTree() + "/kaldo/Kaldo Aircraft.txt").c_str())
-                                 .GetAbsolutePathName()
-                                 .GetCharPtr();
+    const std::string path = SuiteFileName("kaldo/Kaldo Aircraft.txt");
     EXPECT_EQ(InChildProcess(ReadKaldo),
               "error: Error reading " + path +
                   "\nThe Kaldo aircraft KB-2 appears more than once in the Kaldo Aircraft "

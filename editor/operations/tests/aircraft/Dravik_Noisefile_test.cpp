@@ -6,7 +6,6 @@
 #include "Dravik_Noisefile.h"
 
 #include "KV_Exception.h"
-#include "KV_FileName.h"
 #include "KV_StringStream.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +36,6 @@ std::vector<std::string> Descriptions(Dravik_NoisefileRecordIterator it) {
     for (; it.IsValid(); it.Increment())
         out.emplace_back(it.Value().OperationPowerDescription.GetCharPtr());
     return out;
-}
-
-std::string AbsolutePath(const std::string &relative) {
-    return KV_FileName((AircraftSuiteTree() + "/" + relative).c_str()).GetAbsolutePathName().GetCharPtr();
 }
 
 // The exception reading the Tessam database raises, or a failure when it raises none.
@@ -123,7 +118,7 @@ TEST(NoisefileReading, EachDamagedFlyoverFieldGivesItsMessageAtItsLineAndColumn)
          "Expected power setting units", 8, 70},
     };
     WriteSuiteFile("tessam/Static01.dat", StaticRecord({}));
-    const std::string source = "Flyover noisefile \"" + AbsolutePath("tessam/Flight01.dat") + "\"";
+    const std::string source = "Flyover noisefile \"" + SuiteFileName("tessam/Flight01.dat") + "\"";
     for (const FlyoverDamage &c : cases) {
         SCOPED_TRACE(c.Name);
         FlyoverRecordSpec damaged;
@@ -155,7 +150,7 @@ TEST(NoisefileReading, StaticRecordsUseTheirOwnLettersAndColumns) {
          "Expected power setting units", 3, 51},
     };
     WriteSuiteFile("tessam/Flight01.dat", FlyoverRecord({}));
-    const std::string source = "Static noisefile \"" + AbsolutePath("tessam/Static01.dat") + "\"";
+    const std::string source = "Static noisefile \"" + SuiteFileName("tessam/Static01.dat") + "\"";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         StaticRecordSpec damaged;

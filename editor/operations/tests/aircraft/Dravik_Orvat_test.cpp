@@ -4,8 +4,6 @@
 #include "AircraftTestSupport.h"
 #include "Dravik_Orvat.h"
 
-#include "KV_FileName.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,9 +15,6 @@ std::string ReadOrvat() {
     return out;
 }
 
-std::string Path(const std::string &relative) {
-    return KV_FileName((AircraftSuiteTree() + "/" + relative).c_str()).GetAbsolutePathName().GetCharPtr();
-}
 } // namespace
 
 TEST(OrvatAircraft, EveryMatchingFileIsReadAndTheRecordsKeepTheirFields) {
@@ -87,7 +82,7 @@ TEST(OrvatAircraft, DamagedRecordsNameTheFileAndPlace) {
     };
     ResetSuiteFolder("orvat");
     WriteSuiteFile("orvat/A Orvat Aircraft.txt", "\"RW-9\" \"RW009\" Helicopter \"%Q\"\n");
-    const std::string second = Path("orvat/B Orvat Aircraft.txt");
+    const std::string second = SuiteFileName("orvat/B Orvat Aircraft.txt");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         WriteSuiteFile("orvat/B Orvat Aircraft.txt", c.Second);

@@ -10,6 +10,7 @@
 #include "Dravik_Picture.h"
 #include "Dravik_PointChunk.h"
 #include "KV_FileName.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,11 @@ bool DrawsNear(const PixelMap &map, const KV_Point<double> &plane, int radius) {
 
 TEST(SampleCaseMap, EveryMappableObjectOfTheSampleDrawsWhereItLies) {
     Dravik_Case sample;
-    Dravik_LoadCase(KV_FileName((std::string(SONDREL_SUITE_DIR) +
-                                 "/cases/Sample Case - Kestrel Field/Kestrel Field.dravik")
-                                    .c_str()),
-                    sample);
+    Dravik_LoadCase(
+        KV_FileName(sondrel_test::ProgramText(std::string(SONDREL_SUITE_DIR) +
+                                              "/cases/Sample Case - Kestrel Field/Kestrel Field.dravik")
+                        .c_str()),
+        sample);
     Dravik_GetCurrentCase()->Copy(sample);
     Dravik_Case &current = *Dravik_GetCurrentCase();
     std::set<std::string> typesDrawn;

@@ -6,6 +6,7 @@
 #include "AirspaceTestCases.h"
 #include "MainWindowTestSupport.h"
 #include "MapDragTestSupport.h"
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
 #include "Dravik_Chunk_PlotOptions.h"
@@ -24,6 +25,7 @@
 #include "KVIMGIOxKVF_WriteOptionsTokenInputGlyph.h"
 #include "KVPICxKVF_ImageExporter.h"
 #include "KVPICxKVF_PictureGlyph.h"
+#include "KVR_Clipboard.h"
 #include "KV_Exception.h"
 
 #include <gtest/gtest.h>
@@ -80,13 +82,28 @@ void Click(KVF_Glyph *glyph) {
     W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
 }
 
-void ReplaceText(KVF_TextEditGlyph *edit, const std::string &text) {
-    ASSERT_NE(edit, nullptr);
+void ClearText(KVF_TextEditGlyph *edit) {
     Click(edit);
     W32SI_TypeKey(VK_END);
     for (size_t i = Str(edit->GetText()).size(); i > 0; --i)
         W32SI_TypeKey(VK_BACK);
+}
+
+void ReplaceText(KVF_TextEditGlyph *edit, const std::string &text) {
+    ASSERT_NE(edit, nullptr);
+    ClearText(edit);
     W32SI_TypeText(text.c_str());
+}
+
+// Puts the program's text in place of the edit's through the clipboard and Ctrl+V: a path under a
+// temporary folder named outside ASCII holds letters the headless display's US keyboard lacks.
+void PasteText(KVF_TextEditGlyph *edit, const std::string &text) {
+    ASSERT_NE(edit, nullptr);
+    ClearText(edit);
+    KVR_Clipboard::SetContents(KV_String(text.c_str()));
+    W32SI_PressKey(VK_CONTROL, TRUE);
+    W32SI_TypeKey('V');
+    W32SI_PressKey(VK_CONTROL, FALSE);
 }
 
 std::function<void()> GoToPage(const std::string &label) {
@@ -161,9 +178,9 @@ TEST(MapExport, TheItemIsEnabledThroughTheMapAndWritesTheMapAtTheChosenResolutio
         }),
         StartExport(),
         [&] {
-            ReplaceText(
+            PasteText(
                 InDialog<KVIMGIOxKVF_WriteOptionsTokenInputGlyph>()->GetFileNameInput()->GetTextEditGlyph(),
-                path);
+                sondrel_test::ProgramText(path));
             KeepGoing();
         },
         GoToPage("Image Size"),
@@ -183,8 +200,8 @@ TEST(MapExport, TheItemIsEnabledThroughTheMapAndWritesTheMapAtTheChosenResolutio
     EXPECT_TRUE(enabled);
     EXPECT_NE(trace.find("exported"), std::string::npos) << trace;
     ASSERT_TRUE(fs::exists(path));
-    const KVIMG_Image image =
-        KVIMGIO_LoadFromFile(KV_FileName(path.c_str()), 0, KVIMGIO_ImageFormatBestGuess_PNG);
+    const KVIMG_Image image = KVIMGIO_LoadFromFile(KV_FileName(sondrel_test::ProgramText(path).c_str()), 0,
+                                                   KVIMGIO_ImageFormatBestGuess_PNG);
     EXPECT_EQ(image.GetWidth(), mapArea.width);
     EXPECT_EQ(image.GetHeight(), mapArea.height);
     for (const KVF_Point &p : outline)
@@ -210,7 +227,7 @@ TEST(MapExport, ASavedCaseProposesItsNameInItsFolderAndTheNoticeSaysWhereTheImag
     std::string proposed, notice, trace;
     map_drag_test::FreshCaseOfAllModels();
     Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(
-        KV_FileName((folder / "Kestrel Field.dravik").string().c_str()));
+        KV_FileName(sondrel_test::ProgramPath(folder / "Kestrel Field.dravik").c_str()));
     RunMainWindow({
         Do([] {
             // The last export wrote a bitmap in the working folder: the format stays, the place
@@ -240,9 +257,9 @@ TEST(MapExport, ASavedCaseProposesItsNameInItsFolderAndTheNoticeSaysWhereTheImag
         },
         Do([&] { trace = ProgramTrace(); }),
     });
-    EXPECT_EQ(proposed, expected.string());
+    EXPECT_EQ(proposed, sondrel_test::ProgramPath(expected));
     EXPECT_NE(trace.find("exported"), std::string::npos) << trace;
-    EXPECT_EQ(notice, "The image was written to \"" + expected.string() + "\".");
+    EXPECT_EQ(notice, "The image was written to \"" + sondrel_test::ProgramPath(expected) + "\".");
     ASSERT_TRUE(fs::exists(expected));
     // A bitmap, as the stored format asked.
     std::ifstream written(expected, std::ios::binary);

@@ -21,6 +21,7 @@
 #include "Dravik_Model.h"
 #include "Dravik_SubsystemManager.h"
 #include "InmStudyGenerator.h"
+#include "SondrelProgramText.h"
 
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_NullDrawableGlyph.h"
@@ -59,7 +60,7 @@ void InstallShippedAircraftData() {
 }
 
 std::string Absolute(const fs::path &p) {
-    return Str(KV_FileName(p.string().c_str()).GetAbsolutePathName());
+    return Str(KV_FileName(sondrel_test::ProgramPath(p).c_str()).GetAbsolutePathName());
 }
 
 std::vector<std::string> Warnings(const Dravik_Importer_INM &importer) {
@@ -86,8 +87,9 @@ protected:
     Dravik_Case &Case() { return *Dravik_GetCurrentCase(); }
     StudyPaths Write() { return Paths = WriteStudy(Root, Study); }
     Dravik_Importer_INM Importer() {
-        return Dravik_Importer_INM(Case(), Paths.SystemProfPts.string().c_str(),
-                                   Paths.CaseOpsCalc.string().c_str(), KV_Point<double>(-90.0, 40.0));
+        return Dravik_Importer_INM(Case(), sondrel_test::ProgramPath(Paths.SystemProfPts).c_str(),
+                                   sondrel_test::ProgramPath(Paths.CaseOpsCalc).c_str(),
+                                   KV_Point<double>(-90.0, 40.0));
     }
     void RunSteps(Dravik_Importer_INM &importer) {
         importer.ImportPoints();
@@ -579,8 +581,7 @@ TEST(INMAircraftCodeTable, RowsAndTheirErrors) {
         return line + "\n";
     };
     const std::string file = "inm/INM-to-Tessam Aircraft Code Table.txt";
-    const std::string path =
-        Str(KV_FileName((AircraftSuiteTree() + "/" + file).c_str()).GetAbsolutePathName());
+    const std::string path = SuiteFileName(file);
     // A "#" beyond column 1 makes no comment; blanks in columns 1-10 make an empty line.
     const std::string good = "# FX16 comment\n" + std::string(10, ' ') + "text beyond column 10\n" +
                              row("", "FX16", "FX-16", "RT-220 TURBOFAN", "%NC") +
@@ -685,8 +686,8 @@ void FillTheOptions() {
     if (files.size() == 2 && origins.size() == 1) {
         Record("shown " + Str(files[0]->GetValue().GetPathName()) + " " +
                Str(files[1]->GetValue().GetPathName()));
-        files[0]->SetValue(CommandStudy.SystemProfPts.string().c_str());
-        files[1]->SetValue(CommandStudy.CaseOpsCalc.string().c_str());
+        files[0]->SetValue(sondrel_test::ProgramPath(CommandStudy.SystemProfPts).c_str());
+        files[1]->SetValue(sondrel_test::ProgramPath(CommandStudy.CaseOpsCalc).c_str());
         origins[0]->SetValue(KV_Point<double>(-90.0, 40.0));
     }
     KeepGoing();
@@ -740,7 +741,7 @@ TEST_F(INMImport, TheCommandAsksImportsReportsAndRecords) {
     EXPECT_EQ(Joined(Notes),
               "dialog Import INM Case inputs 2 1 shown prof_pts.dbf ops_calc.dbf dialog Warning "
               "returned stored " +
-                  CommandStudy.CaseOpsCalc.string() + " 40.000000");
+                  sondrel_test::ProgramPath(CommandStudy.CaseOpsCalc) + " 40.000000");
     EXPECT_EQ(log.Calls, (std::vector<std::string>{"before 1024", "after 1024"}));
     EXPECT_NE(Dravik_GetFlightProfile("FX16-D01", Case()), nullptr);
     ASSERT_EQ(NumHistoryEvents(), 1);
@@ -788,8 +789,8 @@ TEST_F(INMImport, TheOptionsDialogChecksItsFiles) {
             const std::vector<KVF_FileNameInputGlyph *> files =
                 dravik_dialog_test::InFrontDialog<KVF_FileNameInputGlyph>();
             if (files.size() == 2) {
-                files[0]->SetValue(system.string().c_str());
-                files[1]->SetValue(opsCalc.string().c_str());
+                files[0]->SetValue(sondrel_test::ProgramPath(system).c_str());
+                files[1]->SetValue(sondrel_test::ProgramPath(opsCalc).c_str());
             }
             KeepGoing();
         };

@@ -8,6 +8,7 @@
 #include "AircraftTestSupport.h"
 #include "DravikDialogTestSupport.h"
 #include "DravikSpreadsheetTestSupport.h"
+#include "SondrelProgramText.h"
 #include "StaticProfileTestSupport.h"
 
 #include "Dravik_Case.h"
@@ -103,7 +104,7 @@ protected:
         Dravik_Case fresh;
         Current.Copy(fresh);
         Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(
-            KV_FileName((Scratch.Path() / "Base.dvk").string().c_str()));
+            KV_FileName(sondrel_test::ProgramPath(Scratch / "Base.dvk").c_str()));
         North = Dravik_AddStaticPad(Current);
         North->SetInstanceName("North pad");
         South = Dravik_AddStaticPad(Current);
@@ -126,7 +127,7 @@ protected:
     void ReadFrom(const std::filesystem::path &file) {
         StoreOptions([&](KV_RegistryFolder *f) {
             KV_SetInt32(f, "ImportFilenameMethod", 1);
-            KV_SetFileName(f, "ManualFilename", KV_FileName(file.string().c_str()));
+            KV_SetFileName(f, "ManualFilename", KV_FileName(sondrel_test::ProgramPath(file).c_str()));
         });
     }
     std::filesystem::path Sheet(const std::vector<Row> &rows) {

@@ -3,6 +3,7 @@
 // document prints to a PDF that names the profile and both axes.
 
 #include "GridProgramSupport.h"
+#include "SondrelProgramText.h"
 #include "SondrelTempFolder.h"
 #include "SondrelTestProcess.h"
 
@@ -158,7 +159,7 @@ TEST(FlightProfileHeightGraph, DialogShowsAndPrintsTheChart) {
              [folder] {
                  Screenshot("dravik-flight-profile-height-graph.png");
                  Note(FrontDialog() ? S(FrontDialog()->GetTitle()) : "no dialog");
-                 W32SI_SetPrintOutputFolder(folder.c_str());
+                 W32SI_SetPrintOutputFolder(sondrel_test::ProgramText(folder).c_str());
                  dravik_dialog_test::InFrontDialog<KVFOxKVF_DocumentDisplayGlyph>().at(0)->HandlePrintRequest(
                      false);
                  std::string found;

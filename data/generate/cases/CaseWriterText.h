@@ -1,0 +1,32 @@
+#pragma once
+// The case writers' boundary with the system. Their command line and std::filesystem give paths in
+// UTF-8; the case library holds file names and writes its messages in its code page. A path is
+// converted before the library sees it, so that a suite tree or checkout whose path holds a
+// non-ASCII letter names the same file; a path the code page cannot spell ends the program with a
+// message, so that nothing is written under another name. A message goes back as UTF-8.
+
+#include "KV_Exception.h"
+#include "KV_FileName.h"
+#include "w32si_codepage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// The path as the case library's file name.
+inline KV_FileName LibraryFileName(const char *program, const std::filesystem::path &path) {
+    std::string text;
+    if (!W32SI_Utf8ToCodePage(path.string(), &text)) {
+        std::fprintf(stderr, "%s: the path %s cannot be written in the code page\n", program,
+                     W32SI_Utf8ForMessage(path.string()).c_str());
+        std::exit(1);
+    }
+    return KV_FileName(text.c_str());
+}
+
+// The library's error on standard error, after the program's name.
+inline void PrintLibraryError(const char *program, const KV_Exception &e) {
+    std::fprintf(stderr, "%s: %s\n", program,
+                 W32SI_CodePageToUtf8(e.GetNameAndDescription().GetCharPtr()).c_str());
+}
