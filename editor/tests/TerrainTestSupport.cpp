@@ -6,8 +6,6 @@
 #include "Dravik_TerrainGrid.h"
 #include "SondrelProgramText.h"
 
-#include "SondrelProgramText.h"
-
 #include <cstdlib>
 
 TerrainCaseScope::TerrainCaseScope() {
