@@ -77,6 +77,17 @@ const char Dravik_WhyLocationRequired[] = "a place has no default location";
 const char Dravik_WhyIdRequired[] = "other objects refer to it by its identifier";
 const char Dravik_WhyOperationCountRequired[] = "a number of operations has no default";
 
+KV_UID Dravik_GetStoredUID(const KV_RegistryFolder *folder, const KV_String &key, const KV_UID &defaultId) {
+    const auto *text = dynamic_cast<const KV_RegString *>(folder->FindItem(key));
+    if (!text)
+        return KV_GetUID(folder, key, defaultId);
+    try {
+        return KV_UID::ParseTextRepresentation(text->Value, nullptr);
+    } catch (const KV_Exception &) {
+        Dravik_ThrowDamagedField(key, "\"" + text->Value + "\"", "an identifier is a UID");
+    }
+}
+
 KV_Point<double> Dravik_GetRequiredStoredLocation(const KV_RegistryFolder *folder, const KV_String &key) {
     if (!folder->DoesExist(key))
         Dravik_ThrowDamagedField(key, KV_String(), Dravik_WhyLocationRequired);

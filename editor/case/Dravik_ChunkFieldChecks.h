@@ -9,6 +9,7 @@
 #include "KV_Registry.h"
 #include "KV_String.h"
 #include "KV_ToString.h"
+#include "KV_UID.h"
 
 #include <cstdint>
 
@@ -71,6 +72,11 @@ double Dravik_CheckBoundedDouble(const KV_String &key, double value, double lowe
 extern const char Dravik_WhyLocationRequired[];
 extern const char Dravik_WhyIdRequired[];
 extern const char Dravik_WhyOperationCountRequired[];
+
+// The identifier stored under the key (the default when the key is missing); a text that does not
+// read as an identifier is a damaged field, where it would be taken as the default and what it
+// names lost.
+KV_UID Dravik_GetStoredUID(const KV_RegistryFolder *folder, const KV_String &key, const KV_UID &defaultId);
 
 // The location under the key, which the folder must hold.
 KV_Point<double> Dravik_GetRequiredStoredLocation(const KV_RegistryFolder *folder, const KV_String &key);

@@ -1,6 +1,7 @@
 #include "Dravik_ChunkLinks.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldChecks.h"
 
 #include "KV_Map.h"
 #include "KV_Registry.h"
@@ -84,7 +85,8 @@ void Dravik_SetIdAndName(KV_RegistryFolder *folder, const KV_String &key, const 
 }
 
 void Dravik_GetIdAndName(const KV_RegistryFolder *folder, const KV_String &key, KV_UID &id, KV_String &name) {
-    id = KV_GetUID(folder, key, KV_UID());
+    // An identifier that does not read is no link to another object of that name.
+    id = Dravik_GetStoredUID(folder, key, KV_UID());
     name = KV_GetString(folder, NameKeysOf(key).Name, KV_String());
 }
 

@@ -47,6 +47,12 @@ public:
     virtual KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const = 0;
     // A new chunk of the type, owned by the caller and in no case yet.
     virtual Dravik_Chunk *CreateNewInstance() const = 0;
+    // Whether an object of the type, read from a case file and written again, writes every value
+    // its folder held as it was stored: a type of options and settings kept as the user set them,
+    // whose readers would clamp a value into its range or default one that does not read. The
+    // case reader then refuses a value written otherwise as a damaged field. Types whose reading
+    // rightly changes what they store (a link found again by its name) answer false.
+    virtual bool ReadsEveryStoredValueAsItStands() const { return false; }
 
     const KV_UID &GetId() const { return Id; }
     const KV_String &GetName() const { return Name; }

@@ -26,6 +26,9 @@ public:
         return Dravik_NoChunkLinkFields();
     }
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Group; }
+    // An item or a type whose identifier does not read would take the null one, and the
+    // objects assigned to the item lose it.
+    bool ReadsEveryStoredValueAsItStands() const override { return true; }
 };
 
 const Dravik_ChunkType_Group ChunkType_Group;

@@ -28,6 +28,8 @@ public:
         return Dravik_NoChunkLinkFields();
     }
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Metrics; }
+    // A unit whose name does not read would take the default, and every value shown in it change.
+    bool ReadsEveryStoredValueAsItStands() const override { return true; }
 };
 
 const Dravik_ChunkType_Metrics ChunkType_Metrics;

@@ -1,5 +1,6 @@
 #include "Dravik_FilteringOptions.h"
 
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
@@ -36,7 +37,7 @@ Dravik_FilteringOptions_KeyTestPair GetPair(const KV_RegistryFolder *folder, con
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return defaultPair;
-    Dravik_FilteringOptions_KeyTestPair pair{KV_GetUID(sub, "FilteringKey", KV_UID()),
+    Dravik_FilteringOptions_KeyTestPair pair{Dravik_GetStoredUID(sub, "FilteringKey", KV_UID()),
                                              KV_GetString(sub, "TestRegularExpression", KV_String())};
     if (context.Case)
         pair.Key = Dravik_ResolveSortingAndFilteringKeyByName(

@@ -222,6 +222,8 @@ void Dravik_Chunk_FlightProfile::SaveToFolder(KV_RegistryFolder *folder) const {
 void Dravik_Chunk_FlightProfile::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_LinkingOperationChunk::LoadFromFolder(folder);
     GetFieldList().Load(*this, folder);
+    if (GetDravik_Chunk_FlightProfileClass(Aircraft) == Dravik_Chunk_FlightProfileClass_Unrecognized)
+        Dravik_CheckPointsStoredForUnknownAircraft(*this, *folder, "Segments", "Aircraft", Aircraft);
     ConvertTessamFixedWingOrvatPowerSettings();
 }
 

@@ -34,6 +34,9 @@ public:
         return Dravik_NoChunkLinkFields();
     }
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_PlotOptions; }
+    // The map is drawn as the user set it: a colour part, a size or a choice the readers clamp is
+    // a damaged field.
+    bool ReadsEveryStoredValueAsItStands() const override { return true; }
 };
 
 const Dravik_ChunkType_PlotOptions ChunkType_PlotOptions;

@@ -199,6 +199,8 @@ void Dravik_Chunk_StaticProfile::LoadFromFolder(const KV_RegistryFolder *folder)
                                                   KV_GetDouble(folder, "NumOperations_Evening", 0.0),
                                                   KV_GetDouble(folder, "NumOperations_Night", 0.0)});
     GetFieldList().Load(*this, folder);
+    if (GetProfileClass() == Dravik_Chunk_StaticProfileClass_Unrecognized)
+        Dravik_CheckPointsStoredForUnknownAircraft(*this, *folder, "Segments", "Aircraft", Aircraft);
 }
 
 void Dravik_Chunk_StaticProfile::CheckCase(Dravik_MessageSetGenerator &generator) const {

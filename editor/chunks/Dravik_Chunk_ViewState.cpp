@@ -31,6 +31,8 @@ public:
         return Dravik_NoChunkLinkFields();
     }
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_ViewState; }
+    // The views are opened again as they were left.
+    bool ReadsEveryStoredValueAsItStands() const override { return true; }
 };
 
 const Dravik_ChunkType_ViewState ChunkType_ViewState;

@@ -2,6 +2,8 @@
 
 #include "Dravik_ChunkLinks.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_FolderWalk.h"
+#include "Dravik_KeysOnlySave.h"
 
 #include "KV_Registry.h"
 
@@ -75,4 +77,27 @@ void Dravik_LinkingOperationChunk::LoadFromFolder(const KV_RegistryFolder *folde
 KV_UID Dravik_GetDefaultOperationInstanceId(const KV_UID &typeId, Dravik_Case &aCase) {
     const Dravik_Chunk *chunk = aCase.GetAnyChunkOfType(typeId);
     return chunk ? chunk->GetInstanceId() : KV_UID();
+}
+
+void Dravik_CheckPointsStoredForUnknownAircraft(const Dravik_Chunk &profile, const KV_RegistryFolder &stored,
+                                                const KV_String &pointsKey, const KV_String &aircraftKey,
+                                                const KV_String &aircraft) {
+    KV_RegistryFolder written;
+    {
+        const Dravik_KeysOnlySave keysOnly;
+        profile.SaveToFolder(&written);
+    }
+    const auto firstPoint = [&pointsKey](const KV_RegistryFolder &folder) -> const KV_RegistryFolder * {
+        const auto *points = dynamic_cast<const KV_RegistryItemSequence *>(folder.FindItem(pointsKey));
+        return points && points->GetNumItems() > 0 ? Dravik_ItemAsFolder(points->PeekItem(0)) : nullptr;
+    };
+    const KV_RegistryFolder *storedPoint = firstPoint(stored), *writtenPoint = firstPoint(written);
+    if (!storedPoint || !writtenPoint)
+        return;
+    if (writtenPoint->FindKeyItemPairWhere([storedPoint](const KV_RegistryFolder::KeyItemPair &pair) {
+            return !storedPoint->DoesExist(pair.Key);
+        }))
+        Dravik_ThrowDamagedField(aircraftKey, "\"" + aircraft + "\"",
+                                 "no aircraft library knows it, and the profile's points are stored for an "
+                                 "aircraft of a known kind");
 }

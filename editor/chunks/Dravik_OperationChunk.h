@@ -129,3 +129,12 @@ Chunk_T *Dravik_FindOperationChunk(const KV_UID &typeId, const KV_String &name, 
 
 // The UID of the chunk at the head of the type's list, or null.
 KV_UID Dravik_GetDefaultOperationInstanceId(const KV_UID &typeId, Dravik_Case &aCase);
+
+// A profile's points hold the fields of its aircraft's kind, and a profile whose aircraft no
+// library knows writes every field. Called for such a profile once it has read its folder: where
+// the first stored point lacks a field the profile writes, the points were stored for an aircraft
+// of a known kind, and the aircraft's name (under aircraftKey) does not read or was changed by
+// hand. The aircraft is then the damaged field, named with its value, rather than the point.
+void Dravik_CheckPointsStoredForUnknownAircraft(const Dravik_Chunk &profile, const KV_RegistryFolder &stored,
+                                                const KV_String &pointsKey, const KV_String &aircraftKey,
+                                                const KV_String &aircraft);

@@ -24,6 +24,7 @@
 #include "KV_ProgressReportService.h"
 #include "KV_Registry.h"
 #include "KV_RegistryBinaryStream.h"
+#include "KV_RegistryReadBack.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStream.h"
 #include "KV_StringStreamSource.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -497,7 +499,10 @@ KV_RegistryItem *NewElementRecord(int32_t index, KV_RegistryFolder *known,
 // that lies inside an element that is not a folder, or inside an element of a sequence that lies
 // inside such a part, is only named. The phrase names the part by its path below the object
 // ("Location/X", "Points/3/Z"), which is put together only for a part found, as is the phrase
-// naming the object.
+// naming the object. For a type whose every stored value is read as it stands, the walk also sets
+// each value written beside the stored one: a value written otherwise was taken as another, and
+// the file is damaged (named together with the keys of its folder found missing: a choice read as
+// another asks for the keys of the other).
 struct UnknownPartsOfObject {
     // The object read, or null for the case folder's own items.
     const Dravik_Chunk *Chunk;
@@ -522,11 +527,13 @@ struct WalkStep {
 class ObjectFolderWalk {
 public:
     ObjectFolderWalk(const Dravik_ChunkType &type, UnknownPartsOfObject &object)
-        : Type(type), Object(object) {}
+        : Type(type), Object(object), ComparesValues(type.ReadsEveryStoredValueAsItStands()) {}
 
     // stored and written are the object's folders; kept receives the parts to keep (null when
     // they can only be named).
     void Walk(const KV_RegistryFolder &stored, const KV_RegistryFolder &written, KV_RegistryFolder *kept) {
+        if (ComparesValues)
+            CheckFolderReadAsStored(stored, written);
         int32_t found = 0;
         Dravik_ForEachKeyItemPair(written, [&](const KV_RegistryFolder::KeyItemPair &pair) {
             const KV_RegistryItem *mine = pair.Value.Get();
@@ -562,7 +569,74 @@ public:
 private:
     const Dravik_ChunkType &Type;
     UnknownPartsOfObject &Object;
+    const bool ComparesValues;
     std::vector<WalkStep> Steps;
+
+    // An identifier stored beside the name of what it stands for (a filtering key, a link) is
+    // found again by that name where it finds nothing, and the name is written from what it found:
+    // either is rightly written otherwise.
+    static bool IsFoundByName(const KV_RegistryFolder &stored, const KV_String &key) {
+        const KV_String nameSuffix("Name");
+        const int32_t stem = key.GetLength() - nameSuffix.GetLength();
+        return stored.DoesExist(key + nameSuffix) ||
+               (stem > 0 && key.EndsWith(nameSuffix) && stored.DoesExist(key.Left(stem)));
+    }
+
+    // The refusal of a value written otherwise than stored, or nothing.
+    std::optional<Dravik_DamagedFieldException> Misread(const KV_RegistryItem &held,
+                                                        const KV_RegistryItem &mine) const {
+        const std::optional<KV_MisreadRegistryValue> misread = KV_FindMisreadRegistryValue(held, mine);
+        if (!misread)
+            return std::nullopt;
+        if (misread->OtherKind)
+            return Dravik_DamagedFieldException(Path(false), KV_RegistryValueText(held),
+                                                "the field holds a value of another kind");
+        return Dravik_DamagedFieldException(Path(false), misread->Stored,
+                                            "it would be read as " + misread->ReadAs);
+    }
+
+    void CheckReadAsStored(const KV_RegistryItem &held, const KV_RegistryItem &mine) const {
+        if (const std::optional<Dravik_DamagedFieldException> misread = Misread(held, mine))
+            throw *misread;
+    }
+
+    // What is wrong in one folder is said together: a choice read as another asks for the other's
+    // keys, and a choice deleted is read as its default, whose keys the folder does not hold.
+    void CheckFolderReadAsStored(const KV_RegistryFolder &stored, const KV_RegistryFolder &written) {
+        std::optional<Dravik_DamagedFieldException> misread;
+        std::vector<KV_String> missing;
+        Dravik_ForEachKeyItemPair(written, [&](const KV_RegistryFolder::KeyItemPair &pair) {
+            const KV_RegistryItem *mine = pair.Value.Get();
+            if (!mine)
+                return;
+            Steps.push_back({&pair.Key, 0});
+            if (const KV_RegistryItem *held = stored.FindItem(pair.Key)) {
+                if (!misread && !IsFoundByName(stored, pair.Key))
+                    misread = Misread(*held, *mine);
+            } else if (!Dravik_EarlierFilesLackKey(Type.GetName(), Path(true), stored))
+                missing.push_back(Path(false));
+            Steps.pop_back();
+        });
+        // One key missing alone is the walk's to name.
+        if (!misread && missing.size() < 2)
+            return;
+        if (missing.empty())
+            throw *misread;
+        const Dravik_DamagedFieldException firstMissing(missing.front(), KV_String(), WhyWrittenKeyRequired);
+        KV_String text = firstMissing.GetDescription();
+        if (missing.size() > 1) {
+            KV_String keys;
+            for (size_t i = 0; i < missing.size(); ++i)
+                keys += KV_String(i == 0 ? "\"" : i + 1 == missing.size() ? " and \"" : ", \"") + missing[i] +
+                        "\"";
+            text = KV_Format("The fields {$1} are missing, and the object cannot do without them: the case "
+                             "files this version of Dravik writes hold them.",
+                             keys);
+        }
+        if (misread)
+            text += "  " + misread->GetDescription();
+        throw KV_Exception(firstMissing.GetName(), text);
+    }
 
     void WalkItem(const KV_RegistryItem &held, const KV_RegistryItem &mine, const KV_String &key,
                   KV_RegistryFolder *kept) {
@@ -612,8 +686,11 @@ private:
                         records->AddItem(
                             NewElementRecord(i, KnownCopy(elementFolder, myFolder), std::move(unknown)));
                 }
-            } else if (element)
+            } else if (element) {
+                if (ComparesValues)
+                    CheckReadAsStored(*element, *myElement);
                 WalkItem(*element, *myElement, KV_String(), nullptr);
+            }
             Steps.pop_back();
         }
         if (records->GetNumItems() > 0)
@@ -678,7 +755,10 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
     const Dravik_ChunkType &type = *chunk.GetChunkType();
     KV_RegistryFolder written;
     {
-        const Dravik_KeysOnlySave keysOnly;
+        // Values set beside the stored ones are written in full.
+        std::optional<Dravik_KeysOnlySave> keysOnly;
+        if (!type.ReadsEveryStoredValueAsItStands())
+            keysOnly.emplace();
         WriteChunkFolder(chunk, written);
     }
     UnknownPartsOfObject object{&chunk, parts};

@@ -169,6 +169,8 @@ public:
         return Dravik_NoChunkLinkFields();
     }
     Dravik_Chunk *CreateNewInstance() const override { return new Chunk; }
+    // The options are kept as the user set them.
+    bool ReadsEveryStoredValueAsItStands() const override { return true; }
 
     // The current case's options.
     Chunk &GetCurrent() const {

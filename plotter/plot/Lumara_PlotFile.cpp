@@ -20,13 +20,13 @@
 #include "KV_Format.h"
 #include "KV_RegistryBinaryStream.h"
 #include "KV_RegistryNumbers.h"
+#include "KV_RegistryReadBack.h"
 #include "KV_StackTrace.h"
 #include "KV_ToString.h"
 #include "Lumara_PlotHandle.h"
 
 #include <cstring>
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -184,30 +184,20 @@ struct FilePartsWalk {
         }
     }
 
-    // A value is written back as it was read: one written otherwise was taken as another (clamped
-    // into its range, wrapped into a byte, a choice out of its list read as another, a text that
-    // does not read whole), and a value of another kind (a text where a number is read) as the
-    // default. Empty when it was read as it stands.
+    // A value is written back as it was read (KV_FindMisreadRegistryValue), but for the texts that
+    // reading tidies. Empty when it was read as it stands.
     static KV_String Misread(const KV_RegistryItem &s, const KV_RegistryItem &w, const KV_String &path) {
-        if (s.GetKind() == KV_RegistryItemKind::Folder || s.GetKind() == KV_RegistryItemKind::Sequence ||
-            w.GetKind() == KV_RegistryItemKind::Folder || w.GetKind() == KV_RegistryItemKind::Sequence)
+        const std::optional<KV_MisreadRegistryValue> misread = KV_FindMisreadRegistryValue(s, w);
+        if (!misread)
             return KV_String();
-        // An item of a class no longer written (a float, a 16-bit number) is read widened.
-        if (s.IsLegacyDatatype())
-            return KV_String();
-        if (typeid(s) != typeid(w))
+        if (misread->OtherKind)
             return KV_Format("The key \"{$1}\" holds a value of another kind than a plot holds there.", path);
         if (IsTidiedOnReading(path))
-            return KV_String();
-        KV_Hasher hs, hw;
-        s.Hash(hs);
-        w.Hash(hw);
-        if (hs.GetHash() == hw.GetHash())
             return KV_String();
         return KV_Format(
             "The key \"{$1}\" holds the value {$2}, which the plot cannot take: it would be read "
             "as {$3}.",
-            path, ValueText(s), ValueText(w));
+            path, misread->Stored, misread->ReadAs);
     }
 
     // The texts that reading tidies: a contour style's layer names lose the level symbol, which
@@ -219,20 +209,6 @@ struct FilePartsWalk {
                 return true;
         }
         return false;
-    }
-
-    static KV_String ValueText(const KV_RegistryItem &item) {
-        if (const auto *i = dynamic_cast<const KV_RegInt32 *>(&item))
-            return KV_Format("{$1}", i->Value);
-        if (const auto *u = dynamic_cast<const KV_RegUInt32 *>(&item))
-            return KV_Format("{$1}", u->Value);
-        if (const auto *d = dynamic_cast<const KV_RegDouble *>(&item))
-            return KV_FieldNumberText(d->Value);
-        if (const auto *b = dynamic_cast<const KV_RegBool *>(&item))
-            return b->Value ? "true" : "false";
-        if (const auto *t = dynamic_cast<const KV_RegString *>(&item))
-            return "\"" + t->Value + "\"";
-        return "of its kind";
     }
 
     void Unknown(const KV_RegistryItem &item, const KV_String &path) {

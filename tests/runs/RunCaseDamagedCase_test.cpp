@@ -1,6 +1,7 @@
 // The batch driver on a damaged copy of the example case: a key missing, a choice outside its
-// list, an altitude that does not read, a coordinate system out of range. Each run stops before
-// any model runs, says which field of which object is damaged, and leaves the case file as it was.
+// list, an altitude that does not read, a coordinate system out of range, a map colour its reader
+// would clamp, a link, an aircraft or a unit that does not read. Each run stops before any model
+// runs, says which field of which object is damaged, and leaves the case file as it was.
 
 #include "RunCaseProgram.h"
 
@@ -33,6 +34,21 @@ TEST(RunCaseDamagedCase, IsRefusedNamingTheFieldBeforeAnyModelRuns) {
         {"the contours' system out of range", "<int name='CoordinateSystemCode' value='0'/>",
          "<int name='CoordinateSystemCode' value='2147483647'/>",
          "CoordinateSystemCode\" holds the value 2147483647"},
+        {"a map colour part beyond a byte", "<int name='Blue' value='0'/>",
+         "<int name='Blue' value='2147483647'/>",
+         "The field \"Arcs_Color_Background/Blue\" holds the value 2147483647, which it cannot take: it "
+         "would be read as 255."},
+        {"a track's runway whose identifier does not read",
+         "<text name='RunwayOrPad' value='cf41-ef77-7346-a51d-0b83-e017-cc6b-cae4'/>",
+         "<text name='RunwayOrPad' value='cf41-ef77-7346-a51d-0b83-e017-cc6b-cae4xyz'/>",
+         "The field \"RunwayOrPad\" holds the value \"cf41-ef77-7346-a51d-0b83-e017-cc6b-cae4xyz\""},
+        {"an aircraft no library knows", "<text name='Aircraft' value='TX-38'/>",
+         "<text name='Aircraft' value='TX-38xyz'/>",
+         "The field \"Aircraft\" holds the value \"TX-38xyz\", which it cannot take: no aircraft library "
+         "knows it"},
+        {"a unit that does not read", "<text name='Units_LongDistance' value='NM'/>",
+         "<text name='Units_LongDistance' value='NMxyz'/>",
+         "The field \"Units_LongDistance\" holds the value \"NMxyz\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -293,7 +293,6 @@ TEST(AirspaceOperations, DamagedFoldersLoadUnderTheFatalAssertionAction) {
     KV_SetString(&damaged, "Points", "none");
     KV_SetString(&damaged, "Segments", "none");
     KV_SetString(&damaged, "AltitudeBands", "none");
-    KV_SetString(&damaged, "AreaOrRoute", "nowhere");
     KV_SetInt32(&damaged, "Aircraft", 4);
     KV_SetString(&damaged, "ReportGenerator", "none");
     KV_SetString(&damaged, "EventType", "run");

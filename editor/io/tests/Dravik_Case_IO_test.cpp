@@ -1795,6 +1795,50 @@ TEST_F(CaseIO, ACoordinateSystemChoiceOutOfRangeIsRefusedOnLoad) {
         Folder, "Damaged coordinate system");
 }
 
+// The map's options, the spreadsheet commands' options, the units and the groups are read as they
+// stand: a colour part its reader wraps into a byte, a column number it clamps, a unit or a group
+// item's identifier that does not read and falls to its default, and a symbol's category deleted,
+// read as the default symbol whose keys the folder lacks, each opened with the value changed and
+// nothing said. Each is refused naming the field, with the value stored and the one it would be
+// read as.
+TEST_F(CaseIO, AnOptionOrSettingItsReaderWouldChangeIsRefusedWithTheValueStoredAndRead) {
+    const std::string plot = "the plot options";
+    ExpectEachDamageRefused(
+        {
+            Stored(
+                "a colour part beyond a byte", "PlotOptions", nullptr, {"Arcs_Color_Background"},
+                [](KV_RegistryFolder *f) { KV_SetInt32(f, "Blue", 2147483647); },
+                "The field \"Arcs_Color_Background/Blue\" holds the value 2147483647, which it cannot "
+                "take: it would be read as 255.",
+                plot),
+            Stored(
+                "a symbol's category deleted", "PlotOptions", nullptr, {"NavAids_Symbol"},
+                [](KV_RegistryFolder *f) { f->Delete(KV_String("Category")); },
+                "\"NavAids_Symbol/Size\" and \"NavAids_Symbol/Category\" are missing, and the object cannot "
+                "do without them",
+                plot),
+            Stored(
+                "a column number beyond the sheet", "SpreadsheetImportOptions", nullptr, {},
+                [](KV_RegistryFolder *f) { KV_SetInt32(f, "ColumnNumber_NumDayOps", 2147483647); },
+                "The field \"ColumnNumber_NumDayOps\" holds the value 2147483647, which it cannot take: it "
+                "would be read as ",
+                "the spreadsheet import options"),
+            Stored(
+                "a unit that does not read", "Metrics", nullptr, {},
+                [](KV_RegistryFolder *f) { KV_SetString(f, "Units_LongDistance", "NMxyz"); },
+                "The field \"Units_LongDistance\" holds the value \"NMxyz\", which it cannot take: it would "
+                "be read as \"",
+                "the metrics"),
+            Stored(
+                "a group item's identifier that does not read", "Groups", "A/C Category", {"Items", "2"},
+                [](KV_RegistryFolder *f) { KV_SetString(f, "Id", "xyz"); },
+                "The field \"Items/2/Id\" holds the value \"xyz\", which it cannot take: it would be read "
+                "as \"0000-0000-0000-0000-0000-0000-0000-0000\".",
+                "the group \"A/C Category\""),
+        },
+        Folder);
+}
+
 namespace {
 // A step from an object's folder down to one of its items: a key, or a place in a list (Key empty).
 struct SweepStep {
@@ -1937,45 +1981,6 @@ bool DamageItem(KV_RegistryItem *parent, KV_RegistryItem *item, const SweepStep 
     return false;
 }
 
-// The runs of the sweep that still give another case without a word, by "<type key>/<steps> <damage>"
-// with "*" for any characters: each is a fault still to mend, not a behaviour to keep, and a run
-// that no longer matches is no failure. Presentation and import options clamp or default a stored
-// value; a token's power, a text the writer leaves out when empty and a group choice are written only
-// when set, so their absence reads as a value; a link whose identifier does not read is found by its
-// name; an aircraft, a unit or a group item that does not read takes a default (an aircraft that
-// does not read is refused, but by a key of its points rather than its own).
-const char *const SweepFindingsLeft[] = {
-    "PlotOptions/*",
-    "Spreadsheet*",
-    "ViewState/ViewId/ViewTypeId spoilt",
-    "*/LongName deleted",
-    "*/Notes deleted",
-    "*/GroupSettings deleted",
-    "*Power/Power deleted",
-    "*Power/Interpolation deleted",
-    "*/RunwayOrPad spoilt",
-    "*/SecondaryDestinationRunwayOrPad spoilt",
-    "*/FlightTrack spoilt",
-    "*/StaticPad spoilt",
-    "*/AreaOrRoute spoilt",
-    "*/Aircraft spoilt",
-    "Groups/Items/*/Id spoilt",
-    "Groups/ApplicableChunkTypes/* spoilt",
-    "Metrics/Units_* spoilt",
-};
-
-bool GlobMatches(const char *pattern, const char *text) {
-    if (*pattern == '\0')
-        return *text == '\0';
-    if (*pattern == '*')
-        return GlobMatches(pattern + 1, text) || (*text != '\0' && GlobMatches(pattern, text + 1));
-    return *pattern == *text && GlobMatches(pattern + 1, text + 1);
-}
-
-bool IsFindingLeft(const std::string &run) {
-    return std::any_of(std::begin(SweepFindingsLeft), std::end(SweepFindingsLeft),
-                       [&](const char *pattern) { return GlobMatches(pattern, run.c_str()); });
-}
 } // namespace
 
 // The one-line sweep of the example case, in both forms, over the keys its writer writes (so a key
@@ -2011,12 +2016,8 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyIsReadAsItStandsRefusedOrWarnedOf) {
             for (const std::string &path : {xml, binary}) {
                 ++runs;
                 std::string where = swept.TypeKey + "#" + std::to_string(swept.ObjectPlace);
-                std::string run = swept.TypeKey;
-                for (const SweepStep &step : swept.Steps) {
+                for (const SweepStep &step : swept.Steps)
                     where += "/" + (step.Key.empty() ? std::to_string(step.Place) : step.Key);
-                    run += "/" + (step.Key.empty() ? std::to_string(step.Place) : step.Key);
-                }
-                run += damage == Damage::Delete ? " deleted" : damage == Damage::Spoil ? " spoilt" : " huge";
                 SCOPED_TRACE(where +
                              (damage == Damage::Delete  ? " deleted"
                               : damage == Damage::Spoil ? " spoilt"
@@ -2028,25 +2029,23 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyIsReadAsItStandsRefusedOrWarnedOf) {
                 } catch (const KV_Exception &e) {
                     ++refused;
                     const std::string description = e.GetDescription().GetCharPtr();
-                    if (!IsFindingLeft(run)) {
-                        EXPECT_NE(description.find(NamedKey(swept)), std::string::npos) << description;
-                    }
+                    EXPECT_NE(description.find(NamedKey(swept)), std::string::npos) << description;
                     continue;
                 }
                 KV_RegistryFolder back;
                 Dravik_WriteCaseFolder(loaded, back);
-                if (CanonicalHash(back) == undamaged)
+                // A key written only when set, deleted, reads as unset: the file as it stands.
+                const KV_UID readBack = CanonicalHash(back);
+                if (readBack == undamaged || readBack == CanonicalHash(damaged))
                     continue;
                 // A changed text or number read as it stands is written back as it was stored
                 // (what follows from it, a link's name, may change with it).
                 if (damage != Damage::Delete) {
-                    const KV_RegistryItem *readBack = Find(back, swept).second;
-                    if (readBack && CanonicalHash(*readBack) == CanonicalHash(*item))
+                    const KV_RegistryItem *itemBack = Find(back, swept).second;
+                    if (itemBack && CanonicalHash(*itemBack) == CanonicalHash(*item))
                         continue;
                 }
                 if (loaded.GetKeptFileParts() && !loaded.GetKeptFileParts()->IsEmpty())
-                    continue;
-                if (IsFindingLeft(run))
                     continue;
                 EXPECT_NE(CheckMessages(loaded), undamagedMessages) << "another case without a word";
             }

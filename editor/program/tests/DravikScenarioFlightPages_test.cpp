@@ -433,9 +433,9 @@ TEST(DravikScenarioFlightPages, DamagedProfileValuesAreShownRefusedAndKeptUntilC
 
 // A profile's aircraft renamed by hand to one that no library knows, its points holding only the
 // fields of the known aircraft's class, makes a damaged file: an unknown aircraft's points hold
-// every field. The open from "Starting Dravik" is refused naming the profile and the first field
-// its first point lacks, the program goes on without the case and the file keeps its bytes.
-// Before, the case opened with the unknown aircraft shown and kept.
+// every field. The open from "Starting Dravik" is refused naming the profile and its aircraft with
+// the name stored, the program goes on without the case and the file keeps its bytes. Before, the
+// case opened with the unknown aircraft shown and kept; then it was refused by a field of a point.
 TEST(DravikScenarioFlightPages, AProfileRenamedToAnUnknownAircraftIsRefusedOnOpen) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCaseWithProfiles()).status, 0);
@@ -449,8 +449,8 @@ TEST(DravikScenarioFlightPages, AProfileRenamedToAnUnknownAircraftIsRefusedOnOpe
     const FileBytes handEdited(suite.CaseFile());
     ExpectRefusedAtTheStart(
         suite.Run(OpenRefusedAtTheStart({})), handEdited,
-        "The field \"Segments/1/AngleOfAttack\" is missing, and the object cannot do without "
-        "it: the case files this version of Dravik writes hold it.",
+        "The field \"Aircraft\" holds the value \"NO-SUCH\", which it cannot take: no aircraft "
+        "library knows it, and the profile's points are stored for an aircraft of a known kind.",
         "flight profile \"ARRPROF\"");
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }

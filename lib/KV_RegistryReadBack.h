@@ -1,0 +1,29 @@
+#pragma once
+// Whether a value read from a registry document is written back as it was stored. A reader that
+// keeps a file's values as it found them writes what it read and sets each written value beside
+// the stored one: a value written otherwise was taken as another (clamped into its range, wrapped
+// into a byte, a choice out of its list read as another, a text that does not read whole read as
+// a default), and a value of another kind (a text where a number is read) as the default. Such a
+// file is damaged; the two texts say what it holds and what it would be read as.
+
+#include "KV_Registry.h"
+#include "KV_String.h"
+
+#include <optional>
+
+struct KV_MisreadRegistryValue {
+    // The stored item is of another kind than the one written there; the texts are then empty.
+    bool OtherKind = false;
+    // The stored value and the value it would be read as, as a refusal shows them (texts quoted).
+    KV_String Stored;
+    KV_String ReadAs;
+};
+
+// Nothing when the written value is the stored one, or where either item is a folder or a
+// sequence (their items are set side by side one by one), or where the stored item is of a class
+// no longer written (a float, a 16-bit number), which is read widened.
+std::optional<KV_MisreadRegistryValue> KV_FindMisreadRegistryValue(const KV_RegistryItem &stored,
+                                                                   const KV_RegistryItem &written);
+
+// A value item as a refusal shows it: a number exact, a text quoted.
+KV_String KV_RegistryValueText(const KV_RegistryItem &item);
