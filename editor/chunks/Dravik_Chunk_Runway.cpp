@@ -81,11 +81,11 @@ const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
               KV_FieldChecksum_UndoAndFull)
             .Units("m");
         // 200 ft.
-        l.Add("Width", &Runway::Width, FieldKind_Width, 60.96, KV_FieldChecksum_UndoAndFull)
-            .Label("Width")
-            .Units("m")
-            .Limits(Dravik_GetMinRunwayWidth(), Dravik_GetMaxRunwayWidth())
-            .RefuseOutOfRange(Dravik_LimitsText(Dravik_GetMinRunwayWidth(), Dravik_GetMaxRunwayWidth()));
+        Dravik_RefuseOutsideLimits(
+            l.Add("Width", &Runway::Width, FieldKind_Width, 60.96, KV_FieldChecksum_UndoAndFull)
+                .Label("Width")
+                .Units("m"),
+            Dravik_GetMinRunwayWidth(), Dravik_GetMaxRunwayWidth());
     });
     return list;
 }
