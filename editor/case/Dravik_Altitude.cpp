@@ -3,6 +3,7 @@
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_KeysOnlySave.h"
+#include "Dravik_Model.h"
 
 #include "KV_Assert.h"
 #include "KV_Registry.h"
@@ -86,8 +87,12 @@ Dravik_Altitude Dravik_GetAltitude(const KV_RegistryFolder *folder, const KV_Str
     if (!folder->DoesExist(key))
         return defaultAltitude;
     const KV_String text = KV_GetString(folder, key, KV_String());
-    if (const std::optional<Dravik_Altitude> altitude = Dravik_ParseAltitudeText(text))
+    if (const std::optional<Dravik_Altitude> altitude = Dravik_ParseAltitudeText(text)) {
+        // Every altitude input holds the model's heights; one beyond them is no altitude of a flight.
+        Dravik_CheckBoundedDouble(key, altitude->GetMagnitude(), Dravik_GetMinHeightOrAltitude(),
+                                  Dravik_GetMaxHeightOrAltitude());
         return *altitude;
+    }
     // A NUL is shown as "\0", so that the message shows the whole text.
     KV_String shown;
     for (int32_t i = 0; i < text.GetLength(); ++i)

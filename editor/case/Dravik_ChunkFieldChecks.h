@@ -5,6 +5,7 @@
 // reader adds the chunk and the file. Nothing of such a case reaches the model inputs.
 
 #include "KV_Exception.h"
+#include "KV_FieldList.h"
 #include "KV_Point.h"
 #include "KV_Registry.h"
 #include "KV_String.h"
@@ -29,6 +30,14 @@ public:
 KV_String Dravik_NumberText(double value);
 // "the value must be between <lowest> and <highest>", the numbers exact.
 KV_String Dravik_LimitsText(double lowest, double highest);
+
+// The field held to the limits its page's input enforces, lowest and highest read from the same
+// definition as the page's: a stored value outside them (or not a number) is a damaged field, the
+// message naming the value and the limits.
+template <class R>
+KV_Field<R> &Dravik_RefuseOutsideLimits(KV_Field<R> &field, double lowest, double highest) {
+    return field.Limits(lowest, highest).RefuseOutOfRange(Dravik_LimitsText(lowest, highest));
+}
 
 // A value the field cannot take; an empty value text is a key that is missing, which the object
 // cannot do without (expected then says why).

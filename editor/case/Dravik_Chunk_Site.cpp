@@ -89,13 +89,23 @@ Dravik_NoiseModelIdSet Dravik_GetSelectedNoiseModels(Dravik_Case &aCase) {
 const KV_FieldList<Dravik_Chunk_Site> &Dravik_Chunk_Site::GetFieldList() {
     using Site = Dravik_Chunk_Site;
     static const Dravik_ChunkFieldList<Site> list([](KV_FieldList<Site> &l) {
-        // A month has at most 31 days: a stored number beyond the page's limits is a damaged file.
-        const auto limit = [](KV_Field<Site> &field, std::string_view key) {
-            if (key == "AverageFlyingDaysPerMonth")
-                field
-                    .Limits(Dravik_GetMinAverageFlyingDaysPerMonth(),
-                            Dravik_GetMaxAverageFlyingDaysPerMonth())
-                    .RefuseOutOfRange();
+        // The site's numbers with a physical meaning are held to their page's limits: a month has
+        // at most 31 days, a year 366, a declination is at most half a turn either way.
+        const struct {
+            std::string_view Key;
+            double Lowest, Highest;
+        } limited[] = {
+            {"ReferencePointElevation", Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude()},
+            {"AverageFlyingDaysPerMonth", Dravik_GetMinAverageFlyingDaysPerMonth(),
+             Dravik_GetMaxAverageFlyingDaysPerMonth()},
+            {"AnnualOperatingDays", static_cast<double>(Dravik_GetMinAnnualOperatingDays()),
+             static_cast<double>(Dravik_GetMaxAnnualOperatingDays())},
+            {"MagneticDeclination", Dravik_GetMinMagneticDeclination(), Dravik_GetMaxMagneticDeclination()},
+        };
+        const auto limit = [&limited](KV_Field<Site> &field, std::string_view key) {
+            for (const auto &range : limited)
+                if (range.Key == key)
+                    Dravik_RefuseOutsideLimits(field, range.Lowest, range.Highest);
         };
 #define DRAVIK_SITE_FIELD(type, field, value, kind)                                                          \
     limit(l.Add(                                                                                             \

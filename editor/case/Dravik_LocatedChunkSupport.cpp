@@ -74,10 +74,13 @@ const KV_FieldList<Dravik_PadChunk> &Dravik_PadChunk::GetFieldList() {
         l.AddNested("ElevationMethod", &Pad::Place, &Dravik_PadPlace::ElevationMethod, KV_FieldKind_Int32, 0,
                     KV_FieldChecksum_UndoAndFull)
             .Label("Elevation");
-        l.AddNested("Elevation_Manual", &Pad::Place, &Dravik_PadPlace::Elevation_Manual, KV_FieldKind_Double,
-                    0.0, KV_FieldChecksum_UndoAndFull)
-            .Label("Manual Elevation")
-            .Units("m");
+        // An elevation the page would refuse is a damaged file, whichever method is chosen.
+        Dravik_RefuseOutsideLimits(l.AddNested("Elevation_Manual", &Pad::Place,
+                                               &Dravik_PadPlace::Elevation_Manual, KV_FieldKind_Double, 0.0,
+                                               KV_FieldChecksum_UndoAndFull)
+                                       .Label("Manual Elevation")
+                                       .Units("m"),
+                                   Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
     });
     return list;
 }

@@ -14,7 +14,10 @@ class KV_RegistryFolder;
 
 // X(name, type, value) makes Dravik_Get<name>(); R(name, type, min, max) makes
 // Dravik_GetMin<name>() and Dravik_GetMax<name>(). Lengths in metres, speeds in knots,
-// durations in seconds, angles in degrees; feet-based bounds are kept as their exact metre values.
+// durations in seconds (a metric's period in hours), angles in degrees, shares in percent, noise
+// reductions and a metric's level in whole decibels;
+// feet-based bounds are kept as their exact metre values. A page's input and the case reader both
+// read a range from here, so a value the page refuses is refused on load too.
 #define DRAVIK_MODEL_LIMITS(X, R)                                                                            \
     X(DefaultMapContextRadius, double, 8000)                                                                 \
     X(TessamMaxIdNameLength, int32_t, 10)                                                                    \
@@ -70,6 +73,17 @@ class KV_RegistryFolder;
     R(NumEngines, int32_t, 1, 99)                                                                            \
     R(NumOperations, double, 0, 9999999)                                                                     \
     R(AverageFlyingDaysPerMonth, double, 0.000001, 31)                                                       \
+    R(AnnualOperatingDays, int32_t, 1, 366)                                                                  \
+    R(MagneticDeclination, double, -180, 180)                                                                \
+    R(NoiseReduction, int32_t, 0, 99)                                                                        \
+    R(RoundsFiredPerYear, int32_t, 1, 1000000)                                                               \
+    R(ShareOfOperations, double, 0, 100)                                                                     \
+    R(FiringVolumeOffset, double, 0, 90)                                                                     \
+    R(FiringRangeOrHeight, double, 0, 30480)                                                                 \
+    R(FiringAngle, double, -180, 180)                                                                        \
+    R(FiringSigma, double, 0.01, 10)                                                                         \
+    R(NoiseMetricLevel, int32_t, 0, 999)                                                                     \
+    R(NoiseMetricHours, int32_t, 1, 24)                                                                      \
     R(AtmosphericTemperature, double, -72, 100)                                                              \
     R(AtmosphericHumidity, double, 0, 100)                                                                   \
     R(AtmosphericPressure, double, 100, 1500)                                                                \

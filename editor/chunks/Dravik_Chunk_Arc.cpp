@@ -4,6 +4,7 @@
 
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_LocatedChunkSupport.h"
+#include "Dravik_Model.h"
 
 #include "KV_Registry.h"
 
@@ -53,14 +54,17 @@ const char *Dravik_Chunk_Arc::GetMissingNavAidText() const {
 const KV_FieldList<Dravik_Chunk_Arc> &Dravik_Chunk_Arc::GetFieldList() {
     static const Dravik_ChunkFieldList<Dravik_Chunk_Arc> list([](KV_FieldList<Dravik_Chunk_Arc> &l) {
         l.Inherit(Dravik_NavAidFigureChunk::GetFieldList());
-        l.Add("Angle", &Dravik_Chunk_Arc::Angle, KV_FieldKind_Double, Dravik_DefaultArcAngle,
-              KV_FieldChecksum_UndoAndFull)
-            .Label("Angle")
-            .Units("deg");
-        l.Add("Radius", &Dravik_Chunk_Arc::Radius, KV_FieldKind_Double, Dravik_DefaultArcRadius,
-              KV_FieldChecksum_UndoAndFull)
-            .Label("Radius")
-            .Units("m");
+        // A span or radius the page would refuse is a damaged file.
+        Dravik_RefuseOutsideLimits(l.Add("Angle", &Dravik_Chunk_Arc::Angle, KV_FieldKind_Double,
+                                         Dravik_DefaultArcAngle, KV_FieldChecksum_UndoAndFull)
+                                       .Label("Angle")
+                                       .Units("deg"),
+                                   Dravik_GetMinArcAngle(), Dravik_GetMaxArcAngle());
+        Dravik_RefuseOutsideLimits(l.Add("Radius", &Dravik_Chunk_Arc::Radius, KV_FieldKind_Double,
+                                         Dravik_DefaultArcRadius, KV_FieldChecksum_UndoAndFull)
+                                       .Label("Radius")
+                                       .Units("m"),
+                                   Dravik_GetMinArcRadius(), Dravik_GetMaxArcRadius());
     });
     return list;
 }

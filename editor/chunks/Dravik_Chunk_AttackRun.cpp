@@ -75,17 +75,24 @@ const KV_FieldList<Dravik_Chunk_AttackRun> &Dravik_Chunk_AttackRun::GetFieldList
     using Numbers = NumbersType;
     static const Dravik_ChunkFieldList<Run> list([](KV_FieldList<Run> &l) {
         const Numbers defaults;
+        // Every number is held to its input's limits on the page: a stored value outside them is a
+        // damaged file.
         auto addNumber = [&l, &defaults](const char *key, double Numbers::*member, const char *label,
-                                         const char *units) -> KV_Field<Run> & {
-            return l
-                .AddNested(key, &Run::Values, member, KV_FieldKind_Double, defaults.*member,
-                           KV_FieldChecksum_UndoAndFull)
-                .Label(label)
-                .Units(units)
-                .SavedInStage(1);
+                                         const char *units, double lowest,
+                                         double highest) -> KV_Field<Run> & {
+            return Dravik_RefuseOutsideLimits(l.AddNested(key, &Run::Values, member, KV_FieldKind_Double,
+                                                          defaults.*member, KV_FieldChecksum_UndoAndFull)
+                                                  .Label(label)
+                                                  .Units(units)
+                                                  .SavedInStage(1),
+                                              lowest, highest);
         };
-        addNumber("PercentOfOperations_Evening", &Numbers::PercentOfOperations_Evening, "Evening", "%");
-        addNumber("PercentOfOperations_Night", &Numbers::PercentOfOperations_Night, "Night", "%");
+        const double noShare = Dravik_GetMinShareOfOperations(),
+                     wholeShare = Dravik_GetMaxShareOfOperations();
+        addNumber("PercentOfOperations_Evening", &Numbers::PercentOfOperations_Evening, "Evening", "%",
+                  noShare, wholeShare);
+        addNumber("PercentOfOperations_Night", &Numbers::PercentOfOperations_Night, "Night", "%", noShare,
+                  wholeShare);
         AddLinkField(l, "Target", "Target");
         // Lists show the aircraft and the munition.
         l.Add(
@@ -99,23 +106,33 @@ const KV_FieldList<Dravik_Chunk_AttackRun> &Dravik_Chunk_AttackRun::GetFieldList
              [](const Run &r) { return Dravik_Brisan_GetDefaultMunition(r.Aircraft); }, KV_FieldChecksum_All)
             .Label("Munition")
             .SavedInStage(1);
-        l.Add("NumberOfRoundsFiredPerYear", &Run::NumberOfRoundsFiredPerYear, KV_FieldKind_Int32,
-              DefaultNumberOfRoundsFiredPerYear, KV_FieldChecksum_UndoAndFull)
-            .Label("Rounds Fired per Year")
-            .SavedInStage(1);
-        for (auto [key, member, label, units] :
-             {std::tuple{"NominalHeading", &Numbers::NominalHeading, "Nominal Heading", "deg"},
-              {"LeftOffset", &Numbers::LeftOffset, "Left Offset", "deg"},
-              {"RightOffset", &Numbers::RightOffset, "Right Offset", "deg"},
-              {"StartFireRange", &Numbers::StartFireRange, "Start Fire Range", "m"},
-              {"NominalRange", &Numbers::NominalRange, "Nominal Range", "m"},
-              {"CeaseFireRange", &Numbers::CeaseFireRange, "Cease Fire Range", "m"},
-              {"MinFiringAngle", &Numbers::MinFiringAngle, "Minimum Firing Angle", "deg"},
-              {"MaxFiringAngle", &Numbers::MaxFiringAngle, "Maximum Firing Angle", "deg"},
-              {"MinFiringHeight", &Numbers::MinFiringHeight, "Minimum Firing Height", "m"},
-              {"MaxFiringHeight", &Numbers::MaxFiringHeight, "Maximum Firing Height", "m"},
-              {"Sigma", &Numbers::Sigma, "Sigma", ""}})
-            addNumber(key, member, label, units);
+        Dravik_RefuseOutsideLimits(l.Add("NumberOfRoundsFiredPerYear", &Run::NumberOfRoundsFiredPerYear,
+                                         KV_FieldKind_Int32, DefaultNumberOfRoundsFiredPerYear,
+                                         KV_FieldChecksum_UndoAndFull)
+                                       .Label("Rounds Fired per Year")
+                                       .SavedInStage(1),
+                                   Dravik_GetMinRoundsFiredPerYear(), Dravik_GetMaxRoundsFiredPerYear());
+        struct Range {
+            double Lowest, Highest;
+        };
+        const Range heading{Dravik_GetMinHeading(), Dravik_GetMaxHeading()},
+            offset{Dravik_GetMinFiringVolumeOffset(), Dravik_GetMaxFiringVolumeOffset()},
+            distance{Dravik_GetMinFiringRangeOrHeight(), Dravik_GetMaxFiringRangeOrHeight()},
+            angle{Dravik_GetMinFiringAngle(), Dravik_GetMaxFiringAngle()},
+            sigma{Dravik_GetMinFiringSigma(), Dravik_GetMaxFiringSigma()};
+        for (auto [key, member, label, units, range] :
+             {std::tuple{"NominalHeading", &Numbers::NominalHeading, "Nominal Heading", "deg", heading},
+              {"LeftOffset", &Numbers::LeftOffset, "Left Offset", "deg", offset},
+              {"RightOffset", &Numbers::RightOffset, "Right Offset", "deg", offset},
+              {"StartFireRange", &Numbers::StartFireRange, "Start Fire Range", "m", distance},
+              {"NominalRange", &Numbers::NominalRange, "Nominal Range", "m", distance},
+              {"CeaseFireRange", &Numbers::CeaseFireRange, "Cease Fire Range", "m", distance},
+              {"MinFiringAngle", &Numbers::MinFiringAngle, "Minimum Firing Angle", "deg", angle},
+              {"MaxFiringAngle", &Numbers::MaxFiringAngle, "Maximum Firing Angle", "deg", angle},
+              {"MinFiringHeight", &Numbers::MinFiringHeight, "Minimum Firing Height", "m", distance},
+              {"MaxFiringHeight", &Numbers::MaxFiringHeight, "Maximum Firing Height", "m", distance},
+              {"Sigma", &Numbers::Sigma, "Sigma", "", sigma}})
+            addNumber(key, member, label, units, range.Lowest, range.Highest);
     });
     return list;
 }

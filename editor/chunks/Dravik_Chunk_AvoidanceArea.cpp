@@ -50,9 +50,12 @@ const KV_FieldList<Dravik_Chunk_AvoidanceArea> &Dravik_Chunk_AvoidanceArea::GetF
              [](const Area &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); },
              KV_FieldChecksum_UndoAndFull)
             .Label("Location");
-        l.Add("Radius", &Area::Radius, KV_FieldKind_Double, DefaultRadius, KV_FieldChecksum_UndoAndFull)
-            .Label("Radius")
-            .Units("m");
+        // A radius the page would refuse is a damaged file.
+        Dravik_RefuseOutsideLimits(
+            l.Add("Radius", &Area::Radius, KV_FieldKind_Double, DefaultRadius, KV_FieldChecksum_UndoAndFull)
+                .Label("Radius")
+                .Units("m"),
+            Dravik_GetMinAvoidanceAreaRadius(), Dravik_GetMaxAvoidanceAreaRadius());
         l.Add("Ceiling", &Area::Ceiling, Dravik_FieldKind_Altitude, DefaultCeiling,
               KV_FieldChecksum_UndoAndFull)
             .Label("Ceiling");

@@ -74,18 +74,18 @@ const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
               Dravik_FieldKind_Choice<ElevationMethodType, ElevationMethod_ReferencePoint,
                                       ElevationMethod_Manual>(),
               ElevationMethod_ReferencePoint, KV_FieldChecksum_UndoAndFull);
-        l.Add("Elevation_Manual_End1", &Runway::Elevation_Manual_End1, KV_FieldKind_Double, 0.0,
-              KV_FieldChecksum_UndoAndFull)
-            .Units("m");
-        l.Add("Elevation_Manual_End2", &Runway::Elevation_Manual_End2, KV_FieldKind_Double, 0.0,
-              KV_FieldChecksum_UndoAndFull)
-            .Units("m");
+        // End elevations the page would refuse are a damaged file, whichever method is chosen.
+        for (auto [key, member] : {std::pair{"Elevation_Manual_End1", &Runway::Elevation_Manual_End1},
+                                   {"Elevation_Manual_End2", &Runway::Elevation_Manual_End2}})
+            Dravik_RefuseOutsideLimits(
+                l.Add(key, member, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull).Units("m"),
+                Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
         // 200 ft.
-        l.Add("Width", &Runway::Width, FieldKind_Width, 60.96, KV_FieldChecksum_UndoAndFull)
-            .Label("Width")
-            .Units("m")
-            .Limits(Dravik_GetMinRunwayWidth(), Dravik_GetMaxRunwayWidth())
-            .RefuseOutOfRange(Dravik_LimitsText(Dravik_GetMinRunwayWidth(), Dravik_GetMaxRunwayWidth()));
+        Dravik_RefuseOutsideLimits(
+            l.Add("Width", &Runway::Width, FieldKind_Width, 60.96, KV_FieldChecksum_UndoAndFull)
+                .Label("Width")
+                .Units("m"),
+            Dravik_GetMinRunwayWidth(), Dravik_GetMaxRunwayWidth());
     });
     return list;
 }

@@ -102,9 +102,12 @@ const KV_FieldList<Dravik_Chunk_StaticProfile> &Dravik_Chunk_StaticProfile::GetF
     using Profile = Dravik_Chunk_StaticProfile;
     static const Dravik_ChunkFieldList<Profile> list([](KV_FieldList<Profile> &l) {
         AddLinkField(l, "StaticPad", "Static Pad");
-        l.Add("Heading", &Profile::Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
-            .Label("Heading")
-            .Units("\xB0 mag");
+        // A heading the page would refuse is a damaged file.
+        Dravik_RefuseOutsideLimits(
+            l.Add("Heading", &Profile::Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
+                .Label("Heading")
+                .Units("\xB0 mag"),
+            Dravik_GetMinHeading(), Dravik_GetMaxHeading());
         // Each default follows the aircraft and the names before it.
         l.Add(
              "Aircraft", &Profile::Aircraft, KV_FieldKind_Text,

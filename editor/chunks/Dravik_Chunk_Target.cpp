@@ -3,6 +3,7 @@
 #include "Dravik_ChunkFieldKinds.h"
 
 #include "Dravik_LocatedChunkSupport.h"
+#include "Dravik_Model.h"
 
 #include "KV_Registry.h"
 
@@ -37,10 +38,12 @@ const Dravik_PointSymbols &Dravik_Chunk_Target::GetPointSymbols() const {
 const KV_FieldList<Dravik_Chunk_Target> &Dravik_Chunk_Target::GetFieldList() {
     static const Dravik_ChunkFieldList<Dravik_Chunk_Target> list([](KV_FieldList<Dravik_Chunk_Target> &l) {
         l.Inherit(Dravik_PointChunk::GetFieldList());
-        l.Add("Height", &Dravik_Chunk_Target::Height, KV_FieldKind_Double, Dravik_DefaultPointHeight,
-              KV_FieldChecksum_UndoAndFull)
-            .Label("Height")
-            .Units("m");
+        // A height the page would refuse is a damaged file.
+        Dravik_RefuseOutsideLimits(l.Add("Height", &Dravik_Chunk_Target::Height, KV_FieldKind_Double,
+                                         Dravik_DefaultPointHeight, KV_FieldChecksum_UndoAndFull)
+                                       .Label("Height")
+                                       .Units("m"),
+                                   Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
     });
     return list;
 }

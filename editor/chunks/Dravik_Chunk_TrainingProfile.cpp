@@ -104,24 +104,20 @@ const KV_FieldList<Dravik_Chunk_TrainingProfile> &Dravik_Chunk_TrainingProfile::
               KV_FieldChecksum_UndoAndFull)
             .Label("Power");
         // A speed, distance or time the page would refuse is a damaged file.
-        l.Add("Airspeed", &Profile::Airspeed, KV_FieldKind_Double, DefaultAirspeedKnots,
-              KV_FieldChecksum_UndoAndFull)
-            .Label("Airspeed")
-            .Units("kts")
-            .Limits(Dravik_GetMinRivvelAirspeed(), Dravik_GetMaxRivvelAirspeed())
-            .RefuseOutOfRange(
-                Dravik_LimitsText(Dravik_GetMinRivvelAirspeed(), Dravik_GetMaxRivvelAirspeed()));
-        l.Add("StandoffDistance", &Profile::StandoffDistance, KV_FieldKind_Double, 0.0,
-              KV_FieldChecksum_UndoAndFull)
-            .Units("m")
-            .Limits(Dravik_GetMinRivvelStandoffDistance(), Dravik_GetMaxRivvelStandoffDistance())
-            .RefuseOutOfRange(Dravik_LimitsText(Dravik_GetMinRivvelStandoffDistance(),
-                                                Dravik_GetMaxRivvelStandoffDistance()));
-        l.Add("AirTime", &Profile::AirTime, KV_FieldKind_Double, DefaultAirTimeSeconds,
-              KV_FieldChecksum_UndoAndFull)
-            .Units("s")
-            .Limits(Dravik_GetMinRivvelAirTime(), Dravik_GetMaxRivvelAirTime())
-            .RefuseOutOfRange(Dravik_LimitsText(Dravik_GetMinRivvelAirTime(), Dravik_GetMaxRivvelAirTime()));
+        Dravik_RefuseOutsideLimits(l.Add("Airspeed", &Profile::Airspeed, KV_FieldKind_Double,
+                                         DefaultAirspeedKnots, KV_FieldChecksum_UndoAndFull)
+                                       .Label("Airspeed")
+                                       .Units("kts"),
+                                   Dravik_GetMinRivvelAirspeed(), Dravik_GetMaxRivvelAirspeed());
+        Dravik_RefuseOutsideLimits(l.Add("StandoffDistance", &Profile::StandoffDistance, KV_FieldKind_Double,
+                                         0.0, KV_FieldChecksum_UndoAndFull)
+                                       .Units("m"),
+                                   Dravik_GetMinRivvelStandoffDistance(),
+                                   Dravik_GetMaxRivvelStandoffDistance());
+        Dravik_RefuseOutsideLimits(l.Add("AirTime", &Profile::AirTime, KV_FieldKind_Double,
+                                         DefaultAirTimeSeconds, KV_FieldChecksum_UndoAndFull)
+                                       .Units("s"),
+                                   Dravik_GetMinRivvelAirTime(), Dravik_GetMaxRivvelAirTime());
         l.Add(
              "AltitudeBands", &Profile::AltitudeBands,
              Dravik_FieldKind_Array<Dravik_TrainingProfileAltitudeBand, Dravik_SetTrainingProfileAltitudeBand,

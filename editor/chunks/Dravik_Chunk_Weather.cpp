@@ -4,12 +4,14 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Model.h"
 #include "Dravik_SoundAbsorptionCoefficient.h"
 
 #include "KV_Assert.h"
 #include "KV_Math.h"
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
+#include "KV_ToString.h"
 #include "KV_Vector.h"
 
 namespace {
@@ -47,17 +49,42 @@ void SetMonths(KV_RegistryFolder *folder, const char *key, const KV_Array<double
     KV_SetSequence<double>(folder, key, KV_SetDouble, copy.GetIterator());
 }
 
-// Only a sequence of exactly twelve values replaces the months.
-void GetMonths(const KV_RegistryFolder *folder, const char *key, double defaultValue,
+// One quantity of the weather with the limits of its inputs on the page: a stored value outside
+// them is a damaged field.
+struct Quantity {
+    const char *ManualKey;
+    const char *MonthlyKey;
+    double Lowest, Highest;
+};
+const Quantity &Temperature() {
+    static const Quantity q{"ManualTemperature", "MonthlyTemperatures", Dravik_GetMinAtmosphericTemperature(),
+                            Dravik_GetMaxAtmosphericTemperature()};
+    return q;
+}
+const Quantity &Humidity() {
+    static const Quantity q{"ManualHumidity", "MonthlyHumidities", Dravik_GetMinAtmosphericHumidity(),
+                            Dravik_GetMaxAtmosphericHumidity()};
+    return q;
+}
+const Quantity &Pressure() {
+    static const Quantity q{"ManualPressure", "MonthlyPressures", Dravik_GetMinAtmosphericPressure(),
+                            Dravik_GetMaxAtmosphericPressure()};
+    return q;
+}
+
+// Only a sequence of exactly twelve values replaces the months; a month outside the quantity's
+// limits is named by its place ("MonthlyTemperatures/1" for January).
+void GetMonths(const KV_RegistryFolder *folder, const Quantity &q, double defaultValue,
                KV_Array<double> &months) {
     KV_Vector<double> values;
     for (int32_t m = 0; m < NumMonths; ++m)
         values.Append(defaultValue);
-    KV_GetSequence<double>(folder, key, KV_GetDouble, defaultValue, values);
+    KV_GetSequence<double>(folder, q.MonthlyKey, KV_GetDouble, defaultValue, values);
     if (values.GetNumElements() != NumMonths)
         return;
     for (int32_t m = 0; m < NumMonths; ++m)
-        months[m] = values[m];
+        months[m] = Dravik_CheckBoundedDouble(KV_String(q.MonthlyKey) + "/" + KV_ToString(m + 1), values[m],
+                                              q.Lowest, q.Highest);
 }
 } // namespace
 
@@ -89,18 +116,24 @@ const KV_FieldList<Dravik_Chunk_Weather> &Dravik_Chunk_Weather::GetFieldList() {
                                       WeatherConditionsMethod_Monthly>(),
               WeatherConditionsMethod_Monthly, KV_FieldChecksum_UndoAndFull)
             .Label("Weather Conditions");
-        l.Add(
-             "ManualTemperature", &Weather::ManualTemperature, KV_FieldKind_Double,
-             [](const Weather &) { return Dravik_GetDefaultTemperature(); }, KV_FieldChecksum_UndoAndFull)
-            .Label("Temperature");
-        l.Add(
-             "ManualHumidity", &Weather::ManualHumidity, KV_FieldKind_Double,
-             [](const Weather &) { return Dravik_GetDefaultHumidity(); }, KV_FieldChecksum_UndoAndFull)
-            .Label("Humidity");
-        l.Add(
-             "ManualPressure", &Weather::ManualPressure, KV_FieldKind_Double,
-             [](const Weather &) { return Dravik_GetDefaultPressure(); }, KV_FieldChecksum_UndoAndFull)
-            .Label("Pressure");
+        Dravik_RefuseOutsideLimits(
+            l.Add(
+                 Temperature().ManualKey, &Weather::ManualTemperature, KV_FieldKind_Double,
+                 [](const Weather &) { return Dravik_GetDefaultTemperature(); }, KV_FieldChecksum_UndoAndFull)
+                .Label("Temperature"),
+            Temperature().Lowest, Temperature().Highest);
+        Dravik_RefuseOutsideLimits(l.Add(
+                                        Humidity().ManualKey, &Weather::ManualHumidity, KV_FieldKind_Double,
+                                        [](const Weather &) { return Dravik_GetDefaultHumidity(); },
+                                        KV_FieldChecksum_UndoAndFull)
+                                       .Label("Humidity"),
+                                   Humidity().Lowest, Humidity().Highest);
+        Dravik_RefuseOutsideLimits(l.Add(
+                                        Pressure().ManualKey, &Weather::ManualPressure, KV_FieldKind_Double,
+                                        [](const Weather &) { return Dravik_GetDefaultPressure(); },
+                                        KV_FieldChecksum_UndoAndFull)
+                                       .Label("Pressure"),
+                                   Pressure().Lowest, Pressure().Highest);
         // The three monthly tables are one field: the checksums take them month by month, each
         // month's temperature, humidity and pressure together, while each is stored under its key.
         KV_RecordFieldOperations<Weather> months;
@@ -111,9 +144,9 @@ const KV_FieldList<Dravik_Chunk_Weather> &Dravik_Chunk_Weather::GetFieldList() {
         };
         months.Load = [](Weather &w, const KV_RegistryFolder *folder, const KV_String &) {
             w.NoteUpdate();
-            GetMonths(folder, "MonthlyTemperatures", Dravik_GetDefaultTemperature(), w.MonthlyTemperatures);
-            GetMonths(folder, "MonthlyHumidities", Dravik_GetDefaultHumidity(), w.MonthlyHumidities);
-            GetMonths(folder, "MonthlyPressures", Dravik_GetDefaultPressure(), w.MonthlyPressures);
+            GetMonths(folder, Temperature(), Dravik_GetDefaultTemperature(), w.MonthlyTemperatures);
+            GetMonths(folder, Humidity(), Dravik_GetDefaultHumidity(), w.MonthlyHumidities);
+            GetMonths(folder, Pressure(), Dravik_GetDefaultPressure(), w.MonthlyPressures);
         };
         months.Hash = [](const Weather &w, KV_Hasher &h) {
             for (int32_t m = 0; m < NumMonths; ++m)

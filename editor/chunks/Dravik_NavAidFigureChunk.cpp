@@ -7,6 +7,7 @@
 #include "Dravik_LinkedChunkText.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
+#include "Dravik_Model.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
 #include "KV_Registry.h"
@@ -15,9 +16,12 @@ const KV_FieldList<Dravik_NavAidFigureChunk> &Dravik_NavAidFigureChunk::GetField
     using Figure = Dravik_NavAidFigureChunk;
     static const Dravik_ChunkFieldList<Figure> list([](KV_FieldList<Figure> &l) {
         AddLinkField(l, "NavAid", "Navigational Aid");
-        l.Add("Heading", &Figure::Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
-            .Label("Heading")
-            .Units("deg");
+        // A heading the page would refuse is a damaged file.
+        Dravik_RefuseOutsideLimits(
+            l.Add("Heading", &Figure::Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
+                .Label("Heading")
+                .Units("deg"),
+            Dravik_GetMinHeading(), Dravik_GetMaxHeading());
     });
     return list;
 }

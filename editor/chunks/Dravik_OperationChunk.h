@@ -86,9 +86,7 @@ public:
                       KV_FieldChecksum_UndoAndFull)
                  .Label("Night")};
         for (KV_Field<Chunk> *count : counts)
-            count->Limits(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations())
-                .RefuseOutOfRange(
-                    Dravik_LimitsText(Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations()))
+            Dravik_RefuseOutsideLimits(*count, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations())
                 .Required(Dravik_WhyOperationCountRequired);
         return counts;
     }

@@ -329,7 +329,9 @@ Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFol
                 s.SetNoisefilePowerSetting(Dravik_ReadNoisefilePowerSettingToken(*power, pair.Key));
             break;
         case StoredSegmentField::OrvatPowerSetting:
-            s.SetOrvatPowerSetting(Dravik_GetWalkedDouble(point, pair, def.GetOrvatPowerSetting()));
+            s.SetOrvatPowerSetting(Dravik_CheckBoundedDouble(
+                pair.Key, Dravik_GetWalkedDouble(point, pair, def.GetOrvatPowerSetting()),
+                Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel()));
             break;
         case StoredSegmentField::Attitude: {
             const DoubleFieldType &field = *stored->Attitude;

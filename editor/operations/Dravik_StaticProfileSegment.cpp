@@ -156,11 +156,18 @@ Dravik_GetStaticProfileSegment(const KV_RegistryFolder *folder, const KV_String 
     Dravik_StaticProfileSegment s;
     s.SetNoisefilePowerSetting(
         Dravik_GetNoisefilePowerSettingToken(sub, "Power", d.GetNoisefilePowerSetting()));
-    s.SetOrvatPowerSetting(KV_GetDouble(sub, "OrvatPowerSetting", d.GetOrvatPowerSetting()));
-    s.SetSpeed(KV_GetDouble(sub, "Speed", d.GetSpeed()));
-    s.SetNacelleAngle(KV_GetDouble(sub, "NacelleAngle", d.GetNacelleAngle()));
-    s.SetThrustVectorAngle(KV_GetDouble(sub, "ThrustVectorAngle", d.GetThrustVectorAngle()));
-    // Counts, durations and engines that the page would refuse are a damaged file.
+    // Powers, speeds, angles, counts, durations and engines that the page would refuse are a damaged
+    // file.
+    s.SetOrvatPowerSetting(Dravik_GetBoundedDouble(sub, "OrvatPowerSetting", d.GetOrvatPowerSetting(),
+                                                   Dravik_GetMinOrvatPowerLevel(),
+                                                   Dravik_GetMaxOrvatPowerLevel()));
+    s.SetSpeed(Dravik_GetBoundedDouble(sub, "Speed", d.GetSpeed(), Dravik_GetMinAirspeed(),
+                                       Dravik_GetMaxAirspeed()));
+    s.SetNacelleAngle(Dravik_GetBoundedDouble(sub, "NacelleAngle", d.GetNacelleAngle(),
+                                              Dravik_GetMinNacelleAngle(), Dravik_GetMaxNacelleAngle()));
+    s.SetThrustVectorAngle(Dravik_GetBoundedDouble(sub, "ThrustVectorAngle", d.GetThrustVectorAngle(),
+                                                   Dravik_GetMinThrustVectorAngle(),
+                                                   Dravik_GetMaxThrustVectorAngle()));
     const double minOps = Dravik_GetMinNumOperations(), maxOps = Dravik_GetMaxNumOperations();
     s.SetNumOperations_Day(
         Dravik_GetBoundedDouble(sub, "NumOperations_Day", LegacyCounts.Day, minOps, maxOps));

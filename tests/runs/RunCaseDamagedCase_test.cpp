@@ -1,7 +1,8 @@
 // The batch driver on a damaged copy of the example case: a key missing, a choice outside its
 // list, an altitude that does not read, a coordinate system out of range, a map colour its reader
-// would clamp, a link, an aircraft or a unit that does not read. Each run stops before any model
-// runs, says which field of which object is damaged, and leaves the case file as it was.
+// would clamp, a link, an aircraft or a unit that does not read, a number beyond the limits of its
+// page. Each run stops before any model runs, says which field of which object is damaged, and
+// leaves the case file as it was.
 
 #include "RunCaseProgram.h"
 
@@ -71,6 +72,73 @@ TEST(RunCaseDamagedCase, IsRefusedNamingTheFieldBeforeAnyModelRuns) {
             << outcome.Output << outcome.Errors;
         EXPECT_EQ(outcome.Errors.find("Assert"), std::string::npos) << outcome.Errors;
         EXPECT_FALSE(fs::exists(folder / "Example Field - Baseline - Tessam.ops"));
+        EXPECT_TRUE(ReadFileBytes(caseFile) == damaged);
+    }
+}
+
+// A number beyond the limits its page enforces (a year of 400 operating days, a point 40,000 m up, a
+// January of 150 C, a profile point 99,999 m up) ran the models on it with exit 0: the run now
+// ends with exit 1 before any model input is written, naming the object, the field, the value and
+// the limits, and the case file keeps its bytes.
+TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
+    const std::string example =
+        ReadFileBytes(fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik");
+    ASSERT_FALSE(example.empty());
+    const struct {
+        const char *Name;
+        std::string From;
+        std::string To;
+        std::string Says;
+        std::string Object;
+    } cases[] = {
+        {"400 operating days a year", "<int name='AnnualOperatingDays' value='365'/>",
+         "<int name='AnnualOperatingDays' value='400'/>",
+         "The field \"AnnualOperatingDays\" holds the value 400, which it cannot take: the value must be "
+         "between 1 and 366.",
+         "case"},
+        {"a point 40,000 m up", "<float name='Height' value='1.524'/>",
+         "<float name='Height' value='40000'/>",
+         "The field \"Height\" holds the value 40000, which it cannot take: the value must be between -30480 "
+         "and 30480.",
+         "point of interest \"FARM\""},
+        {"a January of 150 C", "<float value='4.4444444444444446'/>", "<float value='150'/>",
+         "The field \"MonthlyTemperatures/1\" holds the value 150, which it cannot take: the value must be "
+         "between -72 and 100.",
+         "weather"},
+        {"a profile point 99,999 m up", "<text name='Altitude' value='457.20000000000005 AGL'/>",
+         "<text name='Altitude' value='99999 AGL'/>",
+         "The field \"Segments/3/Altitude\" holds the value 99999, which it cannot take: the value must be "
+         "between -30480 and 30480.",
+         "flight profile \"FX16DEP\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SuiteTreeScope tree;
+        for (const char *model : {"orvat", "kaldo"})
+            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, tree.Root() / model, fs::copy_options::recursive);
+        const fs::path folder = tree.Root() / "work";
+        fs::create_directories(folder);
+        const size_t at = example.find(c.From);
+        ASSERT_NE(at, std::string::npos);
+        std::string damaged = example;
+        damaged.replace(at, c.From.size(), c.To);
+        const fs::path caseFile = folder / "Example Field.dravik";
+        WriteFileBytes(caseFile, damaged);
+        const Outcome outcome =
+            StartAndWait({RUNCASE_PROGRAM, "--suite", tree.Root().string(), caseFile.string()}, folder);
+        EXPECT_EQ(outcome.ExitCode, 1) << outcome.Output << outcome.Errors;
+        const std::string said = outcome.Output + outcome.Errors;
+        EXPECT_NE(said.find(c.Says + "\n\nThis error occurred while reading the " + c.Object +
+                            " of the Dravik case file \"" + caseFile.string() + "\"."),
+                  std::string::npos)
+            << said;
+        // Beside the case only what the run said: no model input was written.
+        for (const auto &entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == caseFile.filename().string() || name == "runcase.out" ||
+                        name == "runcase.err")
+                << name;
+        }
         EXPECT_TRUE(ReadFileBytes(caseFile) == damaged);
     }
 }

@@ -66,14 +66,27 @@ TEST(AvoidanceArea, ANewAreaAndAFolderWithoutItsKeysTakeTheDefaults) {
     aCase.DeleteChunk(area->GetInstanceId());
 }
 
-TEST(AvoidanceArea, StoredRadiiLoadUnclampedAndTheAreaHasNoRuleOfItsOwn) {
+// Radii at the page's limits load as stored, and the area has no rule of its own on them; a radius
+// beyond them (none, or 10,000 km) is a damaged field naming the radius.
+TEST(AvoidanceArea, StoredRadiiWithinThePagesLimitsLoadUnclampedAndOthersAreRefused) {
     Dravik_Case aCase;
-    for (double radius : {0.0, 10000000.0}) {
+    for (double radius : {Dravik_GetMinAvoidanceAreaRadius(), Dravik_GetMaxAvoidanceAreaRadius(), 0.0, 1e7}) {
+        const bool within =
+            radius >= Dravik_GetMinAvoidanceAreaRadius() && radius <= Dravik_GetMaxAvoidanceAreaRadius();
         Dravik_Chunk_AvoidanceArea *area = Dravik_AddAvoidanceArea(aCase);
         area->SetRadius(radius);
         KV_RegistryFolder folder;
         area->SaveToFolder(&folder);
         Dravik_Chunk_AvoidanceArea *back = Dravik_AddAvoidanceArea(aCase);
+        if (!within) {
+            try {
+                back->LoadFromFolder(&folder);
+                ADD_FAILURE() << radius << " was taken";
+            } catch (const Dravik_DamagedFieldException &e) {
+                EXPECT_EQ(std::string(e.Key.GetCharPtr()), "Radius");
+            }
+            continue;
+        }
         back->LoadFromFolder(&folder);
         EXPECT_EQ(back->GetRadius(), radius);
         EXPECT_TRUE(Messages(*back).empty()) << radius;

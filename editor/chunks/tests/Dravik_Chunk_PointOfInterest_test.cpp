@@ -191,8 +191,8 @@ TEST(PointChunks, ACaseOfEveryPointTypeRoundTripsByteForByte) {
     poi->SetNotes("by the <road> & fields");
     poi->SetLocation(KV_Point<double>(-90.123456789, 40.0987654321));
     poi->SetHeight(0.25);
-    poi->SetNoiseReduction_WindowsOpen(-3);
-    poi->SetNoiseReduction_WindowsClosed(41);
+    poi->SetNoiseReduction_WindowsOpen(0);
+    poi->SetNoiseReduction_WindowsClosed(99);
     Dravik_Chunk_Target *target = Dravik_AddTarget(built);
     target->SetLocation(KV_Point<double>(-89.9, 40.2));
     target->SetHeight(12.75);
@@ -203,7 +203,8 @@ TEST(PointChunks, ACaseOfEveryPointTypeRoundTripsByteForByte) {
     const POI *back = Dravik_GetPointOfInterest(KV_String("Receiver"), loaded);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetHeight(), 0.25);
-    EXPECT_EQ(back->GetNoiseReduction_WindowsOpen(), -3);
+    EXPECT_EQ(back->GetNoiseReduction_WindowsOpen(), 0);
+    EXPECT_EQ(back->GetNoiseReduction_WindowsClosed(), 99);
     EXPECT_EQ(back->GetLocation(), KV_Point<double>(-90.123456789, 40.0987654321));
 }
 

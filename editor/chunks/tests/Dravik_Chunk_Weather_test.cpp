@@ -106,7 +106,9 @@ TEST(Weather, AMonthsHumidityReachesTheUndoAndFullChecksumsOnly) {
 
 // A method outside the list is a damaged field; months below freezing are used without ending the
 // program.
-TEST(Weather, AMethodOutsideTheListIsRefusedAndFrozenMonthsAreUsed) {
+// A method outside its list and a month below absolute zero are damaged fields; months frozen by a
+// setter are still weighed without a failed assertion.
+TEST(Weather, AMethodOutsideTheListOrAFrozenMonthIsRefusedAndFrozenMonthsAreUsed) {
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
     KV_RegistryFolder folder;
     KV_SetInt32(&folder, "WeatherConditionsMethod", 7);
@@ -122,8 +124,18 @@ TEST(Weather, AMethodOutsideTheListIsRefusedAndFrozenMonthsAreUsed) {
                            KV_ReadOnlyIterator<double>(new KV_AccumulatingIteratorReference<double>(frozen)));
     Dravik_Case aCase;
     Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
-    weather->LoadFromFolder(&folder);
-    EXPECT_EQ(static_cast<int32_t>(weather->GetWeatherConditionsMethod()), 1);
-    const auto use = weather->GetWeatherToUse();
+    try {
+        weather->LoadFromFolder(&folder);
+        ADD_FAILURE() << "a January of -400 C was taken";
+    } catch (const Dravik_DamagedFieldException &e) {
+        EXPECT_EQ(std::string(e.Key.GetCharPtr()), "MonthlyTemperatures/1");
+    }
+    Dravik_Case set;
+    Dravik_Chunk_Weather *frozenWeather = Dravik_GetWeather(set);
+    frozenWeather->SetWeatherConditionsMethod(Dravik_Chunk_Weather::WeatherConditionsMethod_Monthly);
+    KV_Array<double> months;
+    months.SetElements(KV_ReadOnlyIterator<double>(new KV_AccumulatingIteratorReference<double>(frozen)));
+    frozenWeather->SetMonthlyTemperatures(months);
+    const auto use = frozenWeather->GetWeatherToUse();
     EXPECT_GE(use.Temperature, 16.0);
 }

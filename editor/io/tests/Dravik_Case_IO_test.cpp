@@ -9,15 +9,21 @@
 #include "Dravik_Case_IO.h"
 #include "Dravik_CheckCase.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_AttackRun.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Report.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_KeptFileParts.h"
 #include "Dravik_Message.h"
@@ -1375,10 +1381,10 @@ struct ExampleDamage {
     std::string Where;
 };
 
-// Each damage, written in both forms, is refused with the message, and the file is left as it was.
-void ExpectEachDamageRefused(const std::vector<ExampleDamage> &cases, const fs::path &scratch,
-                             const std::string &title = "Damaged Dravik case") {
-    const KV_RegistryFolder example = ExampleCaseFolder();
+// Each damage of the case folder, written in both forms, is refused with the message, and the file
+// is left as it was.
+void ExpectEachDamageRefusedIn(const KV_RegistryFolder &example, const std::vector<ExampleDamage> &cases,
+                               const fs::path &scratch, const std::string &title = "Damaged Dravik case") {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         KV_RegistryFolder edited = example;
@@ -1403,6 +1409,12 @@ void ExpectEachDamageRefused(const std::vector<ExampleDamage> &cases, const fs::
             EXPECT_EQ(ReadBytes(path), before);
         }
     }
+}
+
+// The same with damages of the example case.
+void ExpectEachDamageRefused(const std::vector<ExampleDamage> &cases, const fs::path &scratch,
+                             const std::string &title = "Damaged Dravik case") {
+    ExpectEachDamageRefusedIn(ExampleCaseFolder(), cases, scratch, title);
 }
 } // namespace
 
@@ -1765,6 +1777,349 @@ TEST_F(CaseIO, AChoiceOutsideItsListAnUnreadableAltitudeOrAValueBeyondThePageIsR
         "take: the value must be between 1e-06 and 31.",
         "the case"));
     ExpectEachDamageRefused(cases, Folder);
+}
+
+namespace {
+// The example case with the objects it lacks, one of each, as the case writer writes them: an aid
+// with a radial and an arc, a target with an attack run, and an avoidance area.
+KV_RegistryFolder ExampleCaseWithFiguresFolder(const fs::path &scratch) {
+    Dravik_Case aCase;
+    Dravik_LoadCase(
+        KV_FileName((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").c_str()), aCase);
+    Dravik_Chunk_NavAid *aid = Dravik_AddNavAid(aCase);
+    aid->SetInstanceName("VOR");
+    Dravik_Chunk_Radial *radial = Dravik_AddRadial(aCase);
+    radial->SetInstanceName("R045");
+    radial->SetNavAid(aid->GetInstanceId());
+    Dravik_Chunk_Arc *arc = Dravik_AddArc(aCase);
+    arc->SetInstanceName("ARC3");
+    arc->SetNavAid(aid->GetInstanceId());
+    Dravik_Chunk_Target *target = Dravik_AddTarget(aCase);
+    target->SetInstanceName("BULLSEYE");
+    Dravik_Chunk_AttackRun *run = Dravik_AddAttackRun(aCase);
+    run->SetInstanceName("STRAFE");
+    run->SetTarget(target->GetInstanceId());
+    Dravik_AddAvoidanceArea(aCase)->SetInstanceName("TOWN");
+    const std::string path = (scratch / "figures.xml").string();
+    Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    return ReadXmlFolder(path);
+}
+
+// A damage that stores the number under the key, or replaces the first month of a monthly table.
+std::function<void(KV_RegistryFolder *)> StoredNumber(const char *key, double value) {
+    return [key, value](KV_RegistryFolder *f) { KV_SetDouble(f, key, value); };
+}
+std::function<void(KV_RegistryFolder *)> StoredInteger(const char *key, int32_t value) {
+    return [key, value](KV_RegistryFolder *f) { KV_SetInt32(f, key, value); };
+}
+std::function<void(KV_RegistryFolder *)> StoredText(const char *key, const char *value) {
+    return [key, value](KV_RegistryFolder *f) { KV_SetString(f, key, value); };
+}
+std::function<void(KV_RegistryFolder *)> StoredJanuary(const char *key, double value) {
+    return [key, value](KV_RegistryFolder *f) {
+        KV_Vector<double> months;
+        KV_GetSequence<double>(f, key, KV_GetDouble, 0.0, months);
+        ASSERT_EQ(months.GetNumElements(), 12);
+        months[0] = value;
+        KV_SetSequence<double>(f, key, KV_SetDouble, months.GetIterator());
+    };
+}
+} // namespace
+
+// A stored number with a physical meaning beyond the limits its page's input enforces: each opened,
+// computed with the value as stored and was refused only on its page (400 operating days a year, a
+// point 40,000 m up, a January of 150 C, a noise reduction of 120 dB).
+TEST_F(CaseIO, ANumberBeyondTheLimitsOfItsPageIsRefusedNamingTheLimits) {
+    const struct {
+        const char *TypeKey;
+        const char *Object;
+        std::vector<std::string> Steps;
+        const char *Key;
+        std::function<void(KV_RegistryFolder *)> Damage;
+        std::string Said;
+        std::string Where;
+    } rows[] = {
+        {"Case",
+         nullptr,
+         {},
+         "AnnualOperatingDays",
+         StoredInteger("AnnualOperatingDays", 400),
+         "holds the value 400, which it cannot take: the value must be between 1 and 366.",
+         "the case"},
+        {"Case",
+         nullptr,
+         {},
+         "MagneticDeclination",
+         StoredNumber("MagneticDeclination", 200),
+         "holds the value 200, which it cannot take: the value must be between -180 and 180.",
+         "the case"},
+        {"Case",
+         nullptr,
+         {},
+         "ReferencePointElevation",
+         StoredNumber("ReferencePointElevation", 40000),
+         "holds the value 40000, which it cannot take: the value must be between -30480 and 30480.",
+         "the case"},
+        {"Weather",
+         nullptr,
+         {},
+         "ManualTemperature",
+         StoredNumber("ManualTemperature", 150),
+         "holds the value 150, which it cannot take: the value must be between -72 and 100.",
+         "the weather"},
+        {"Weather",
+         nullptr,
+         {},
+         "ManualHumidity",
+         StoredNumber("ManualHumidity", 101),
+         "holds the value 101, which it cannot take: the value must be between 0 and 100.",
+         "the weather"},
+        {"Weather",
+         nullptr,
+         {},
+         "ManualPressure",
+         StoredNumber("ManualPressure", 50),
+         "holds the value 50, which it cannot take: the value must be between 100 and 1500.",
+         "the weather"},
+        {"Weather",
+         nullptr,
+         {},
+         "MonthlyTemperatures/1",
+         StoredJanuary("MonthlyTemperatures", 150),
+         "holds the value 150, which it cannot take: the value must be between -72 and 100.",
+         "the weather"},
+        {"Weather",
+         nullptr,
+         {},
+         "MonthlyHumidities/1",
+         StoredJanuary("MonthlyHumidities", -1),
+         "holds the value -1, which it cannot take: the value must be between 0 and 100.",
+         "the weather"},
+        {"Weather",
+         nullptr,
+         {},
+         "MonthlyPressures/1",
+         StoredJanuary("MonthlyPressures", 1e6),
+         "holds the value 1000000, which it cannot take: the value must be between 100 and 1500.",
+         "the weather"},
+        {"PointsofInterest",
+         "FARM",
+         {},
+         "Height",
+         StoredNumber("Height", 40000),
+         "holds the value 40000, which it cannot take: the value must be between -30480 and 30480.",
+         "the point of interest \"FARM\""},
+        {"PointsofInterest",
+         "FARM",
+         {},
+         "NoiseReduction_WindowsOpen",
+         StoredInteger("NoiseReduction_WindowsOpen", 120),
+         "holds the value 120, which it cannot take: the value must be between 0 and 99.",
+         "the point of interest \"FARM\""},
+        {"PointsofInterest",
+         "FARM",
+         {},
+         "NoiseReduction_WindowsClosed",
+         StoredInteger("NoiseReduction_WindowsClosed", -1),
+         "holds the value -1, which it cannot take: the value must be between 0 and 99.",
+         "the point of interest \"FARM\""},
+        {"StaticPads",
+         "PAD1",
+         {},
+         "Elevation_Manual",
+         StoredNumber("Elevation_Manual", 40000),
+         "holds the value 40000",
+         "the static pad \"PAD1\""},
+        {"Runways",
+         "RW09",
+         {},
+         "Elevation_Manual_End2",
+         StoredNumber("Elevation_Manual_End2", -40000),
+         "holds the value -40000",
+         "the runway \"RW09\""},
+        {"MilitaryOperationsAreas",
+         "EAST MOA",
+         {},
+         "Floor",
+         StoredText("Floor", "40000 AGL"),
+         "holds the value 40000, which it cannot take: the value must be between -30480 and 30480.",
+         "the military operations area \"EAST MOA\""},
+        {"AirspaceProfiles",
+         "MOA FX16",
+         {"AltitudeBands", "1"},
+         "AltitudeBands/1/Floor",
+         StoredText("Floor", "35000 AGL"),
+         "holds the value 35000",
+         "the airspace profile \"MOA FX16\""},
+        {"MilitaryTrainingRoutes",
+         "SOUTH MTR",
+         {"Segments", "1"},
+         "Segments/1/Floor",
+         StoredText("Floor", "-31000 MSL"),
+         "holds the value -31000",
+         "the military training route \"SOUTH MTR\""},
+        {"FlightProfiles",
+         "FX16DEP",
+         {"Segments", "3"},
+         "Segments/3/Altitude",
+         StoredText("Altitude", "99999 AGL"),
+         "holds the value 99999, which it cannot take: the value must be between -30480 and 30480.",
+         "the flight profile \"FX16DEP\""},
+        {"Run",
+         nullptr,
+         {},
+         "NoiseMetric_AdditionalIntegerParameter",
+         StoredInteger("NoiseMetric_AdditionalIntegerParameter", 1000),
+         "holds the value 1000, which it cannot take: the value must be between 0 and 999.",
+         "the run"},
+        {"Run",
+         nullptr,
+         {},
+         "NoiseMetric_AdditionalHourParameter",
+         StoredInteger("NoiseMetric_AdditionalHourParameter", 25),
+         "holds the value 25, which it cannot take: the value must be between 1 and 24.",
+         "the run"},
+        {"StaticProfiles",
+         "RUNUP1",
+         {"Segments", "1"},
+         "Segments/1/Speed",
+         StoredNumber("Speed", 5000),
+         "holds the value 5000, which it cannot take: the value must be between 0 and 999.",
+         "the static profile \"RUNUP1\""},
+        {"StaticProfiles",
+         "RUNUP1",
+         {"Segments", "1"},
+         "Segments/1/NacelleAngle",
+         StoredNumber("NacelleAngle", 96),
+         "holds the value 96, which it cannot take: the value must be between 0 and 95.",
+         "the static profile \"RUNUP1\""},
+        {"StaticProfiles",
+         "RUNUP1",
+         {"Segments", "1"},
+         "Segments/1/ThrustVectorAngle",
+         StoredNumber("ThrustVectorAngle", 181),
+         "holds the value 181",
+         "the static profile \"RUNUP1\""},
+        {"StaticProfiles",
+         "RUNUP1",
+         {"Segments", "1"},
+         "Segments/1/OrvatPowerSetting",
+         StoredNumber("OrvatPowerSetting", 0),
+         "holds the value 0, which it cannot take: the value must be between "
+         "1e-05 and 9999999.",
+         "the static profile \"RUNUP1\""},
+        {"FlightProfiles",
+         "FX16DEP",
+         {"Segments", "3"},
+         "Segments/3/OrvatPowerSetting",
+         StoredNumber("OrvatPowerSetting", 1e8),
+         "holds the value 100000000, which it cannot take: the value must "
+         "be between 1e-05 and 9999999.",
+         "the flight profile \"FX16DEP\""},
+        {"Radials",
+         "R045",
+         {},
+         "Heading",
+         StoredNumber("Heading", 400),
+         "holds the value 400, which it cannot take: the value must be between -360 and 360.",
+         "the radial \"R045\""},
+        {"Arcs",
+         "ARC3",
+         {},
+         "Angle",
+         StoredNumber("Angle", 400),
+         "holds the value 400, which it cannot take: the value must be between 1 and 360.",
+         "the arc \"ARC3\""},
+        {"Arcs",
+         "ARC3",
+         {},
+         "Radius",
+         StoredNumber("Radius", 200000),
+         "holds the value 200000, which it cannot take: the value must be between 30.48 and 152400.",
+         "the arc \"ARC3\""},
+        {"Targets",
+         "BULLSEYE",
+         {},
+         "Height",
+         StoredNumber("Height", 40000),
+         "holds the value 40000",
+         "the target \"BULLSEYE\""},
+        {"AvoidanceAreas",
+         "TOWN",
+         {},
+         "Radius",
+         StoredNumber("Radius", 1e8),
+         "holds the value 100000000, which it cannot take: the value must be between 0.3048 and 3048000.",
+         "the avoidance area \"TOWN\""},
+        {"AvoidanceAreas",
+         "TOWN",
+         {},
+         "Ceiling",
+         StoredText("Ceiling", "40000 MSL"),
+         "holds the value 40000",
+         "the avoidance area \"TOWN\""},
+        {"AttackRuns",
+         "STRAFE",
+         {},
+         "PercentOfOperations_Night",
+         StoredNumber("PercentOfOperations_Night", 150),
+         "holds the value 150, which it cannot take: the value must be between 0 and 100.",
+         "the attack run \"STRAFE\""},
+        {"AttackRuns",
+         "STRAFE",
+         {},
+         "NumberOfRoundsFiredPerYear",
+         StoredInteger("NumberOfRoundsFiredPerYear", 0),
+         "holds the value 0, which it cannot take: the value must be between 1 and 1000000.",
+         "the attack run \"STRAFE\""},
+        {"AttackRuns",
+         "STRAFE",
+         {},
+         "NominalHeading",
+         StoredNumber("NominalHeading", 400),
+         "holds the value 400, which it cannot take: the value must be between -360 and 360.",
+         "the attack run \"STRAFE\""},
+        {"AttackRuns",
+         "STRAFE",
+         {},
+         "LeftOffset",
+         StoredNumber("LeftOffset", 91),
+         "holds the value 91, which it cannot take: the value must be between 0 and 90.",
+         "the attack run \"STRAFE\""},
+        {"AttackRuns",
+         "STRAFE",
+         {},
+         "CeaseFireRange",
+         StoredNumber("CeaseFireRange", 40000),
+         "holds the value 40000, which it cannot take: the value must be between 0 and 30480.",
+         "the attack run \"STRAFE\""},
+        {"AttackRuns",
+         "STRAFE",
+         {},
+         "MaxFiringHeight",
+         StoredNumber("MaxFiringHeight", -1),
+         "holds the value -1",
+         "the attack run \"STRAFE\""},
+        {"AttackRuns",
+         "STRAFE",
+         {},
+         "MinFiringAngle",
+         StoredNumber("MinFiringAngle", -181),
+         "holds the value -181, which it cannot take: the value must be between -180 and 180.",
+         "the attack run \"STRAFE\""},
+        {"AttackRuns",
+         "STRAFE",
+         {},
+         "Sigma",
+         StoredNumber("Sigma", 20),
+         "holds the value 20, which it cannot take: the value must be between 0.01 and 10.",
+         "the attack run \"STRAFE\""},
+    };
+    std::vector<ExampleDamage> cases;
+    for (const auto &row : rows)
+        cases.push_back({row.Key, row.TypeKey, row.Object, row.Steps, row.Damage,
+                         "The field \"" + std::string(row.Key) + "\" " + row.Said, row.Where});
+    ExpectEachDamageRefusedIn(ExampleCaseWithFiguresFolder(Folder), cases, Folder);
 }
 
 // A coordinate system's code or display choice out of range reached an assert, for the contours'

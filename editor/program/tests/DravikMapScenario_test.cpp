@@ -244,12 +244,11 @@ TEST(DravikMapScenario, DragsUndoRedoAndTheNextStartKeepEveryMovedObject) {
 }
 
 // The sample case with damaged values, in its XML form: the flight profile TX38DEP names a track
-// that does not exist, both segment tables name a corner beyond the table of corners, the training
-// route's second segment has a label place and a label text method outside their tables, and the
-// static profile TX38RUN90 faces 725 degrees. Opened and closed, the case keeps its file's bytes;
-// the broken objects' views draw without a failed assertion (which would end the editor) and their
-// handles change nothing, so the file still keeps its bytes; the static profile's page shows the
-// heading and refuses it when the user would leave.
+// that does not exist, both segment tables name a corner beyond the table of corners, and the
+// training route's second segment has a label place and a label text method outside their tables.
+// Opened and closed, the case keeps its file's bytes; the broken objects' views draw without a
+// failed assertion (which would end the editor) and their handles change nothing, so the file
+// still keeps its bytes.
 TEST(DravikMapScenario, HandDamagedValuesOpenAndDrawAndAreKept) {
     SuiteCopy suite;
     const std::string file = suite.SampleCaseFile().string();
@@ -257,7 +256,7 @@ TEST(DravikMapScenario, HandDamagedValuesOpenAndDrawAndAreKept) {
     const std::string bytes = walktest::ReadText(file);
     ASSERT_NE(bytes.find("0012-1a48-0000-cd6f-03fa-1a08-d1eb-0969"), std::string::npos) << "not in XML form";
     const std::string damaged = suite.Read("MapScenarioDamageReader.*", {{"DRAVIK_SESSION_CASE", file}});
-    EXPECT_EQ(damaged, "track missing\ntables 17 -3\nroute label 9 7\nheading 725\n");
+    EXPECT_EQ(damaged, "track missing\ntables 17 -3\nroute label 9 7\n");
 
     const FileBytes handEdited(file);
     const walktest::Outcome opened = suite.Run(Then(FirstStart, {"idle", "shot damaged-opened"}));
@@ -281,23 +280,12 @@ TEST(DravikMapScenario, HandDamagedValuesOpenAndDrawAndAreKept) {
     EXPECT_EQ(viewed.status, 0) << viewed.errors;
     EXPECT_TRUE(handEdited.Kept());
     EXPECT_EQ(suite.Read("MapScenarioDamageReader.*", {{"DRAVIK_SESSION_CASE", file}}), damaged);
-
-    // After the refusal the heading field has the focus again.
-    const walktest::Outcome refused = suite.Run(
-        Then(LaterStart,
-             {"key Alt+L", "key Shift+Tab", "key S", "key S", "idle", "shot damaged-static-profile",
-              "close \"Dravik*\"", "idle", "shot damaged-heading-refused", "key Enter", "idle", "key End",
-              "key Backspace", "key Backspace", "key Backspace", "type \"90\"", "key Tab", "idle"}));
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const std::string shot :
-         {"damaged-profile", "damaged-route", "damaged-static-profile", "damaged-heading-refused"})
+    for (const std::string shot : {"damaged-profile", "damaged-route"})
         if (fs::exists(suite.Shots() / (shot + ".png")))
             fs::copy_file(suite.Shots() / (shot + ".png"),
                           fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + shot + ".png"),
                           fs::copy_options::overwrite_existing);
-    EXPECT_EQ(refused.status, 0) << refused.errors;
-    EXPECT_EQ(suite.Read("MapScenarioDamageReader.*", {{"DRAVIK_SESSION_CASE", file}}),
-              "track missing\ntables 17 -3\nroute label 9 7\nheading 90\n");
 }
 
 // Run by the test above: prints the damaged values of the case it names.
@@ -311,8 +299,7 @@ TEST(MapScenarioDamageReader, PrintsTheDamagedValues) {
     const Dravik_Chunk_FlightProfile *profile = Dravik_GetFlightProfile(KV_String("TX38DEP"), aCase);
     const Dravik_Chunk_MilitaryTrainingRoute *route =
         Dravik_GetMilitaryTrainingRoute(KV_String("VR-101"), aCase);
-    const Dravik_Chunk_StaticProfile *staticProfile = Dravik_GetStaticProfile(KV_String("TX38RUN90"), aCase);
-    ASSERT_TRUE(profile && route && staticProfile && route->GetSegments().GetLength() >= 2);
+    ASSERT_TRUE(profile && route && route->GetSegments().GetLength() >= 2);
     const Dravik_Chunk_PlotOptions &options = *Dravik_GetPlotOptions(aCase);
     std::string text = std::string("track ") +
                        (Dravik_GetFlightTrack(profile->GetFlightTrack(), aCase) ? "found" : "missing") + "\n";
@@ -320,9 +307,7 @@ TEST(MapScenarioDamageReader, PrintsTheDamagedValues) {
             std::to_string(int(options.GetTableOptions_TrackSegments().Location)) + "\n";
     text += "route label " + std::to_string(int(route->GetSegments()[1].GetLabelLocation())) + " " +
             std::to_string(int(route->GetSegments()[1].GetLabelTextMethod())) + "\n";
-    char heading[64];
-    std::snprintf(heading, sizeof heading, "heading %g\n", staticProfile->GetHeading());
-    walktest::WriteText(output, text + heading);
+    walktest::WriteText(output, text);
 }
 
 namespace {
@@ -361,6 +346,9 @@ const std::map<std::string, std::function<void(Dravik_Case &)>> &RunGridDamages(
              models.Add(Dravik_NoiseModelId_Orvat);
              Dravik_GetSite(aCase)->SetNoiseModels(models);
          }},
+        // A static profile facing 725 degrees.
+        {"heading",
+         [](Dravik_Case &aCase) { Dravik_GetStaticProfile(KV_String("TX38RUN90"), aCase)->SetHeading(725); }},
         // An elevation contour count of 0.
         {"levels",
          [](Dravik_Case &aCase) { Dravik_GetPlotOptions(aCase)->SetElevation_NumPrimaryContourLevels(0); }},
@@ -419,6 +407,23 @@ TEST(DravikMapScenario, ARunMetricThatNamesNoMetricIsRefusedOnOpen) {
         handEdited,
         "The field \"NoiseMetric\" holds the value 40, which it cannot take: its choices are 0 to 24.",
         "run");
+}
+
+// A static profile facing 725 degrees (its page holds headings of -360 to 360) makes a damaged file:
+// the sample case's open from "Starting Dravik" is refused naming the profile, the field and the
+// value, the program goes on without the case and the file keeps its bytes. Before, the case opened
+// and the heading was refused only on the profile's page.
+TEST(DravikMapScenario, AStaticProfileHeadingBeyondItsPageIsRefusedOnOpen) {
+    SuiteCopy suite;
+    DamageRunOrGrid(suite, {"heading"});
+    const FileBytes handEdited(suite.SampleCaseFile());
+    dravik_scenario::ExpectRefusedAtTheStart(
+        suite.Run(
+            dravik_scenario::OpenRefusedAtTheStart({"expect window \"Welcome to Dravik\"", "key Enter"})),
+        handEdited,
+        "The field \"Heading\" holds the value 725, which it cannot take: the value must be between -360 and "
+        "360.",
+        "static profile \"TX38RUN90\"");
 }
 
 // Run by the tests above: damages the case it names with the damages it names.
@@ -535,8 +540,7 @@ TEST(MapScenarioDamager, DamagesTheCaseNamedInItsEnvironment) {
     Dravik_LoadCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase);
     Dravik_Chunk_FlightProfile *profile = Dravik_GetFlightProfile(KV_String("TX38DEP"), aCase);
     Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_GetMilitaryTrainingRoute(KV_String("VR-101"), aCase);
-    Dravik_Chunk_StaticProfile *staticProfile = Dravik_GetStaticProfile(KV_String("TX38RUN90"), aCase);
-    ASSERT_TRUE(profile && route && staticProfile);
+    ASSERT_TRUE(profile && route);
     ASSERT_GE(route->GetSegments().GetLength(), 2);
     profile->SetFlightTrack(KV_UID::GenerateUnique());
     Dravik_Chunk_PlotOptions &options = *Dravik_GetPlotOptions(aCase);
@@ -550,7 +554,6 @@ TEST(MapScenarioDamager, DamagesTheCaseNamedInItsEnvironment) {
     segments[1].SetLabelLocation(static_cast<Dravik_MilitaryTrainingRouteSegment::LabelLocationType>(9));
     segments[1].SetLabelTextMethod(static_cast<Dravik_MilitaryTrainingRouteSegment::LabelTextMethodType>(7));
     route->SetSegments(segments);
-    staticProfile->SetHeading(725);
     Dravik_SaveCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase, Dravik_CaseFileFormat_XML);
     walktest::WriteText(output, "damaged\n");
 }

@@ -249,31 +249,22 @@ TEST(DravikScenarioAirspacePages, UndoWalksBackToTheNewCaseAndRedoForwardAgain) 
 
 namespace {
 
-// A stored value hand-edited to one that its page's input cannot hold, or to an aircraft that no
-// library holds; each a piece of the case's XML form as stored and as damaged (the first of its
-// kind in the form: the area's floor, the area profile's first band floor).
+// A stored value hand-edited to one its page shows and saves in its own way: a width variation
+// outside its choices, or an aircraft that no library holds; each a piece of the case's XML form as
+// stored and as damaged (the first of its kind in the form).
 struct Damage {
     const char *What;
     std::string Stored, Damaged;
-    // Whether the scenario corrects it: a refused value is corrected, a name the library lacks
-    // is kept, and a variation that is neither constant nor linear is shown and saved as constant.
+    // Whether the scenario corrects it: a name the library lacks is kept, and a variation that is
+    // neither constant nor linear is shown and saved as constant.
     bool Corrected;
 };
 
 const Damage Damages[] = {
-    {"area floor beyond 100,000 ft", "<text name='Floor' value='609.60000000000002 AGL'/>",
-     "<text name='Floor' value='40000 AGL'/>", true},
     {"width variation of 2", "<int name='WidthVariation' value='0'/>",
      "<int name='WidthVariation' value='2'/>", true},
-    {"band floor beyond 100,000 ft", "<text name='Floor' value='152.40000000000001 AGL'/>",
-     "<text name='Floor' value='35000 AGL'/>", true},
     {"route profile's aircraft", "<text name='Aircraft' value='CX-130'/>",
      "<text name='Aircraft' value='NOSUCH-2'/>", false},
-    {"avoidance radius of 100,000 km", "<float name='Radius' value='3704'/>",
-     "<float name='Radius' value='100000000'/>", true},
-    {"night share of 150 %", "<float name='PercentOfOperations_Night' value='20'/>",
-     "<float name='PercentOfOperations_Night' value='150'/>", true},
-    {"sigma of 20", "<float name='Sigma' value='0.5'/>", "<float name='Sigma' value='20'/>", true},
     {"attack run's aircraft", "<text name='Aircraft' value='GX-20 STRAFER'/>",
      "<text name='Aircraft' value='NOSUCH-1'/>", false},
 };
@@ -294,42 +285,20 @@ std::string Corrected(const std::string &damaged) {
     return Replaced(damaged, pieces);
 }
 
-// A box's text replaced after a click on it.
-Script Retyped(int x, int y, const std::string &text) {
-    return Then(Then({"click \"Dravik*\" " + std::to_string(x) + " " + std::to_string(y), "key End"},
-                     Times(12, "key Backspace")),
-                {"type \"" + text + "\""});
-}
-
-// The next start opens on the case's page. Each damaged page is shown (and shot) as stored; the
-// next user action, a choice of another type, is refused for each value beyond its input's
-// limits in turn, which is then corrected: the area's floor to 2000 ft; on the area's profile
-// (above the route's, where the page opens) the first band's floor (its cell) to 500 ft; the
-// avoidance radius to 2 NM;
-// on the attack run the night share (its box after the day share's) to 20 % and sigma to 0.5.
-// The two aircraft no library holds are shown with their notes and kept.
+// The next start opens on the case's page. Each damaged page is shown (and shot) as stored, and the
+// next user action, a choice of another type, saves it: the route's variation as constant, the two
+// aircraft no library holds with their notes, kept.
 Script CorrectEveryPage() {
-    Script s = Then(LastCase(), Then(ListType('M'), {"shot damaged-area"}));
-    s = Then(s, Then(PickType(MilitaryTrainingRoutes), Refused("damaged-area-floor")));
-    s = Then(s, {"key Alt+R", "type \"2000\""});
+    Script s = Then(LastCase(), ListType('M'));
     s = Then(s, Then(PickType(MilitaryTrainingRoutes), {"shot damaged-route"}));
-    s = Then(s, Then(PickType(AirspaceProfiles), {"shot damaged-route-profile", "key Tab", "key Up",
-                                                  "wait 500", "idle", "shot damaged-area-profile"}));
-    s = Then(s, Then(PickType(Targets), Refused("damaged-band-floor")));
-    s = Then(s, Retyped(662, 1000, "500"));
-    s = Then(s, Then(PickType(Targets), PickType(AvoidanceAreas)));
-    s = Then(s, Then(PickType(AircraftSubstitutions), Refused("damaged-avoidance-radius")));
-    s = Then(s, {"key Alt+R", "type \"2\""});
-    s = Then(s, Then(PickType(AircraftSubstitutions), PickType(AttackRuns)));
-    s = Then(s, Then({"shot damaged-attack-run"}, Then(PickType(CaseType), Refused("damaged-share"))));
-    s = Then(s, Retyped(1044, 770, "20"));
-    s = Then(s, Then(PickType(CaseType), Refused("damaged-sigma")));
-    return Then(s, Then({"key Alt+S", "type \"0.5\""}, PickType(CaseType)));
+    s = Then(s, Then(PickType(AirspaceProfiles), {"shot damaged-route-profile"}));
+    s = Then(s, Then(PickType(AttackRuns), {"shot damaged-attack-run"}));
+    return Then(s, PickType(CaseType));
 }
 
 } // namespace
 
-TEST(DravikScenarioAirspacePages, DamagedValuesAreShownRefusedAndKeptUntilCorrected) {
+TEST(DravikScenarioAirspacePages, DamagedValuesAreShownAndSavedInTheirPagesWay) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCase()).status, 0);
     const std::string scenario = suite.ReadCase(suite.CaseFile());
@@ -349,17 +318,17 @@ TEST(DravikScenarioAirspacePages, DamagedValuesAreShownRefusedAndKeptUntilCorrec
     EXPECT_TRUE(SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())),
                           WithoutSessionState(Corrected(damaged))));
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const char *shot :
-         {"damaged-area-floor", "damaged-route-profile", "damaged-band-floor", "damaged-avoidance-radius",
-          "damaged-attack-run", "damaged-share", "damaged-sigma"})
+    for (const char *shot : {"damaged-route", "damaged-route-profile", "damaged-attack-run"})
         fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
                       fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
                       fs::copy_options::overwrite_existing);
 }
 
 // A route width or a standoff that no route or profile can have (100,000 km each, the inputs stop
-// at 3,048 km and 9,999 km) is a damaged file: its open is refused naming the field and the value,
-// and the file keeps its bytes. Before, both opened and were refused only on their pages.
+// at 3,048 km and 9,999 km), an area or band floor above 100,000 ft, an avoidance radius of 100,000
+// km, a night share of 150 % and a sigma of 20 (the input stops at 10) are a damaged file: its open
+// is refused naming the object, the field and the value, and the file keeps its bytes. Before, each
+// opened and was refused only on its page.
 TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveAreRefusedOnOpen) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCase()).status, 0);
@@ -379,6 +348,28 @@ TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveAreRefusedOnOpen)
           "<float name='StandoffDistance' value='100000000'/>"},
          "The field \"StandoffDistance\" holds the value 100000000, which it cannot take: the value must be "
          "between 0 and 9999999."},
+        {"area floor beyond 100,000 ft",
+         {"<text name='Floor' value='609.60000000000002 AGL'/>", "<text name='Floor' value='40000 AGL'/>"},
+         "The field \"Floor\" holds the value 40000, which it cannot take: the value must be between -30480 "
+         "and 30480.  This error occurred while reading the military operations area \"EAST MOA\""},
+        {"band floor beyond 100,000 ft",
+         {"<text name='Floor' value='152.40000000000001 AGL'/>", "<text name='Floor' value='35000 AGL'/>"},
+         "The field \"AltitudeBands/1/Floor\" holds the value 35000, which it cannot take: the value must be "
+         "between -30480 and 30480.  This error occurred while reading the airspace profile \"MOA "
+         "TRAINING\""},
+        {"avoidance radius of 100,000 km",
+         {"<float name='Radius' value='3704'/>", "<float name='Radius' value='100000000'/>"},
+         "The field \"Radius\" holds the value 100000000, which it cannot take: the value must be between "
+         "0.3048 and 3048000.  This error occurred while reading the avoidance area \"SCHOOL\""},
+        {"night share of 150 %",
+         {"<float name='PercentOfOperations_Night' value='20'/>",
+          "<float name='PercentOfOperations_Night' value='150'/>"},
+         "The field \"PercentOfOperations_Night\" holds the value 150, which it cannot take: the value must "
+         "be between 0 and 100.  This error occurred while reading the attack run \"STRAFE 1\""},
+        {"sigma of 20",
+         {"<float name='Sigma' value='0.5'/>", "<float name='Sigma' value='20'/>"},
+         "The field \"Sigma\" holds the value 20, which it cannot take: the value must be between 0.01 and "
+         "10.  This error occurred while reading the attack run \"STRAFE 1\""},
     };
     const std::string file = (suite.Root() / "cases" / "Damaged.dravik").string();
     for (const auto &c : cases) {

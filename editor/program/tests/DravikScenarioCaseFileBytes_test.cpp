@@ -25,10 +25,10 @@ Script ToRunways() {
     return ListType('R', 2);
 }
 
-// The static profile TX38RUN90 facing 725 degrees, which its page refuses: a value the pages
-// looked at below never show.
-const std::pair<std::string, std::string> DamagedHeading = {"<float name='Heading' value='90'/>",
-                                                            "<float name='Heading' value='725'/>"};
+// The training route's first segment with a width variation of 2, which its page shows and saves as
+// constant: a value the reader takes and the pages looked at below never show.
+const std::pair<std::string, std::string> DamagedVariation = {"<int name='WidthVariation' value='0'/>",
+                                                              "<int name='WidthVariation' value='2'/>"};
 
 // The forms a user's case comes in, each made from the shipped sample.
 enum class Form { Binary, XML, DamagedXML };
@@ -47,7 +47,7 @@ void Prepare(const SuiteCopy &suite, Form form) {
     std::string xml = suite.ReadCase(SampleCaseFile(suite));
     ASSERT_FALSE(xml.empty());
     if (form == Form::DamagedXML)
-        xml = Replaced(xml, {DamagedHeading});
+        xml = Replaced(xml, {DamagedVariation});
     walktest::WriteText(SampleCaseFile(suite).string(), xml);
 }
 
@@ -109,7 +109,7 @@ TEST(DravikScenarioCaseFileBytes, AnEditIsSavedAtTheExitWholeThroughARenamedFile
         const std::string read = suite.ReadCase(file);
         ASSERT_FALSE(read.empty());
         EXPECT_NE(Named(Children(Section(read, "Runways")), "unnamed"), "");
-        EXPECT_NE(read.find(form.Kind == Form::DamagedXML ? DamagedHeading.second : DamagedHeading.first),
+        EXPECT_NE(read.find(form.Kind == Form::DamagedXML ? DamagedVariation.second : DamagedVariation.first),
                   std::string::npos);
     }
 }

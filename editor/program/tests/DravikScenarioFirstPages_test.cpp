@@ -239,119 +239,77 @@ TEST(DravikScenarioFirstPages, AGroupKeepsTheTypeBoxesItsModelsHideThroughSavesA
                   fs::copy_options::overwrite_existing);
 }
 
-namespace {
-
-// One value of the scenario's case as stored and as a hand edit changed it.
-struct Damage {
-    std::string Stored, Damaged;
-};
-
-// Values that the pages' inputs cannot hold and the reader takes: 400 annual operating days, a
-// declination of 200 degrees, a January of 150 C, a point 40,000 m high with a reduction of 120
-// dB, a radial heading of 400 degrees, an arc spanning 400 degrees with a radius of 200,000 m. The
-// first occurrence of each item in the case's XML form is the scenario's.
-const std::vector<Damage> &Damages() {
-    static const std::vector<Damage> damages = {
-        {"<int name='AnnualOperatingDays' value='365'/>", "<int name='AnnualOperatingDays' value='400'/>"},
-        {"<float name='MagneticDeclination' value='0'/>", "<float name='MagneticDeclination' value='200'/>"},
-        {"<sequence name='MonthlyTemperatures'>\n            <float value='5'/>",
-         "<sequence name='MonthlyTemperatures'>\n            <float value='150'/>"},
-        {"<float name='Height' value='6.0960000000000001'/>", "<float name='Height' value='40000'/>"},
-        {"<int name='NoiseReduction_WindowsOpen' value='12'/>",
-         "<int name='NoiseReduction_WindowsOpen' value='120'/>"},
-        {"<float name='Heading' value='45'/>", "<float name='Heading' value='400'/>"},
-        {"<float name='Angle' value='180'/>", "<float name='Angle' value='400'/>"},
-        {"<float name='Radius' value='5556'/>", "<float name='Radius' value='200000'/>"},
-    };
-    return damages;
-}
-
-std::string Damaged(const std::string &xml) {
-    std::vector<std::pair<std::string, std::string>> pieces;
-    for (const Damage &d : Damages())
-        pieces.push_back({d.Stored, d.Damaged});
-    return Replaced(xml, pieces);
-}
-
-// Each damaged page refuses its stored value at the next user action with the input's message
-// (shot), and the user types a value it takes; the runway page, where the session starts, shows
-// nothing damaged.
-Script CorrectEveryDamagedPage() {
-    Script s = ListType('C');
-    // The site page: the annual operating days first, then the declination
-    s = Then(s, {"key Alt+L", "key Shift+Tab", "key W"});
-    s = Then(s, Refused("damaged-site-days"));
-    s = Then(s, {"key Alt+A", "type \"365\"", "key Alt+L", "key Shift+Tab", "key W"});
-    s = Then(s, Refused("damaged-site-declination"));
-    s = Then(s, {"key Alt+D", "type \"5\"", "key Alt+L", "key Shift+Tab", "key W", "idle"});
-    // The weather page: January
-    s = Then(s, {"key Alt+L", "key Shift+Tab", "key P"});
-    s = Then(s, Refused("damaged-weather"));
-    s = Then(s, {"click \"Dravik*\" 665 755", "key End"});
-    s = Then(s, Times(4, "key Backspace"));
-    s = Then(s, {"type \"41\"", "key Tab", "key Alt+L", "key Shift+Tab", "key P", "idle"});
-    // The point of interest: its height, then the reduction with windows open
-    s = Then(s, {"key Alt+L", "key Shift+Tab", "key N"});
-    s = Then(s, Refused("damaged-point-height"));
-    s = Then(s, {"key Alt+I", "type \"20\"", "key Alt+L", "key Shift+Tab", "key N"});
-    s = Then(s, Refused("damaged-point-reduction"));
-    s = Then(s, {"key Alt+I", "key Tab", "type \"12\"", "key Alt+L", "key Shift+Tab", "key N", "idle"});
-    // The radial's heading
-    s = Then(s, ListType('R'));
-    s = Then(s, {"key Alt+L", "key Shift+Tab", "key A"});
-    s = Then(s, Refused("damaged-radial"));
-    // The refused heading has the focus again (Alt+H opens the Help menu)
-    s = Then(s, {"key End", "key Backspace", "key Backspace", "key Backspace", "type \"45\"", "key Alt+L",
-                 "key Shift+Tab", "key A", "idle", "key A", "idle"});
-    // The arc's span, then its radius
-    s = Then(s, {"key Alt+L", "key Shift+Tab", "key G"});
-    s = Then(s, Refused("damaged-arc-span"));
-    s = Then(s, {"key Alt+A", "type \"180\"", "key Alt+L", "key Shift+Tab", "key G"});
-    s = Then(s, Refused("damaged-arc-radius"));
-    s = Then(s, {"key Alt+R", "type \"3\"", "key Alt+L", "key Shift+Tab", "key G", "idle"});
-    return s;
-}
-
-} // namespace
-
-TEST(DravikScenarioFirstPages, DamagedValuesAreShownRefusedAndKeptUntilCorrected) {
+// Values that the pages' inputs cannot hold, hand-edited into the case's XML form (the first
+// occurrence of each item is the scenario's): 400 annual operating days, a declination of 200
+// degrees, a January of 150 C, a point 40,000 m high, a noise reduction of 120 dB, a radial heading
+// of 400 degrees, an arc spanning 400 degrees, an arc radius of 200,000 m. Each makes a damaged
+// file: its open is refused naming the object, the field, the value and the limits, and the file
+// keeps its bytes. Before, each opened and was refused only on its page.
+TEST(DravikScenarioFirstPages, ValuesBeyondThePagesLimitsAreRefusedOnOpen) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCase()).status, 0);
     const std::string scenario = suite.ReadCase(suite.CaseFile());
     ASSERT_FALSE(scenario.empty());
-    // The case as a user hand-edited its XML form.
-    const std::string damaged = Damaged(scenario);
-    walktest::WriteText(suite.CaseFile().string(), damaged);
-
-    // Opened and looked at on pages that hold nothing damaged, and closed without an edit: the
-    // file keeps its bytes, and with them every stored value.
-    const FileBytes handEdited(suite.CaseFile());
-    const walktest::Outcome looked = suite.Run(Then(LastCase(), ListType('G')));
-    ASSERT_EQ(looked.status, 0) << looked.errors;
-    EXPECT_TRUE(handEdited.Kept());
-    EXPECT_TRUE(
-        SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(damaged)));
+    const struct {
+        const char *What;
+        std::pair<std::string, std::string> Damage;
+        std::string Said;
+        std::string Object;
+    } cases[] = {
+        {"400 annual operating days",
+         {"<int name='AnnualOperatingDays' value='365'/>", "<int name='AnnualOperatingDays' value='400'/>"},
+         "The field \"AnnualOperatingDays\" holds the value 400, which it cannot take: the value must be "
+         "between 1 and 366.",
+         "case"},
+        {"a declination of 200 degrees",
+         {"<float name='MagneticDeclination' value='0'/>", "<float name='MagneticDeclination' value='200'/>"},
+         "The field \"MagneticDeclination\" holds the value 200, which it cannot take: the value must be "
+         "between -180 and 180.",
+         "case"},
+        {"a January of 150 C",
+         {"<sequence name='MonthlyTemperatures'>\n            <float value='5'/>",
+          "<sequence name='MonthlyTemperatures'>\n            <float value='150'/>"},
+         "The field \"MonthlyTemperatures/1\" holds the value 150, which it cannot take: the value must be "
+         "between -72 and 100.",
+         "weather"},
+        {"a point 40,000 m high",
+         {"<float name='Height' value='6.0960000000000001'/>", "<float name='Height' value='40000'/>"},
+         "The field \"Height\" holds the value 40000, which it cannot take: the value must be between "
+         "-30480 and 30480.",
+         "point of interest \"School\""},
+        {"a reduction of 120 dB",
+         {"<int name='NoiseReduction_WindowsOpen' value='12'/>",
+          "<int name='NoiseReduction_WindowsOpen' value='120'/>"},
+         "The field \"NoiseReduction_WindowsOpen\" holds the value 120, which it cannot take: the value "
+         "must be between 0 and 99.",
+         "point of interest \"School\""},
+        {"a radial heading of 400 degrees",
+         {"<float name='Heading' value='45'/>", "<float name='Heading' value='400'/>"},
+         "The field \"Heading\" holds the value 400, which it cannot take: the value must be between -360 "
+         "and 360.",
+         "radial \"SCN R045\""},
+        {"an arc spanning 400 degrees",
+         {"<float name='Angle' value='180'/>", "<float name='Angle' value='400'/>"},
+         "The field \"Angle\" holds the value 400, which it cannot take: the value must be between 1 and "
+         "360.",
+         "arc \"SCN ARC\""},
+        {"an arc radius of 200,000 m",
+         {"<float name='Radius' value='5556'/>", "<float name='Radius' value='200000'/>"},
+         "The field \"Radius\" holds the value 200000, which it cannot take: the value must be between "
+         "30.48 and 152400.",
+         "arc \"SCN ARC\""},
+    };
+    const std::string file = (suite.Root() / "cases" / "Damaged.dravik").string();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const RefusedOpen refused = OpenRefused(suite, Replaced(scenario, {c.Damage}));
+        EXPECT_TRUE(refused.FileKept);
+        EXPECT_EQ(refused.Said, "dravik: Damaged Dravik case: " + c.Said +
+                                    "  This error occurred while reading "
+                                    "the " +
+                                    c.Object + " of the Dravik case file \"" + file + "\".");
+    }
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
-
-    // Each damaged page refuses until its value is corrected; then the case holds the corrected
-    // values and nothing else has changed.
-    const walktest::Outcome corrected = suite.Run(Then(LastCase(), CorrectEveryDamagedPage()));
-    ASSERT_EQ(corrected.status, 0) << corrected.errors;
-    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
-    std::vector<std::pair<std::string, std::string>> corrections;
-    for (const Damage &d : Damages())
-        corrections.push_back({d.Damaged, d.Stored});
-    std::string expected = Replaced(damaged, corrections);
-    expected = Replaced(expected, {{"<float name='MagneticDeclination' value='0'/>",
-                                    "<float name='MagneticDeclination' value='5'/>"}});
-    EXPECT_TRUE(
-        SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(expected)));
-    // The pages as they refused, for a person to look at.
-    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const char *shot : {"damaged-site-days", "damaged-point-height", "damaged-arc-span"})
-        fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
-                      fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
-                      fs::copy_options::overwrite_existing);
 }
 
 // A number of daily periods outside its choices (5 where the site has 2 or 3) makes a damaged

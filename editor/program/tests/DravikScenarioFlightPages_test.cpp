@@ -369,68 +369,6 @@ TEST(DravikScenarioFlightPages, UndoWalksBackThroughTheProfilesToTheNewCaseAndRe
     ExpectUndoToTheNewCaseAndRedoBack(BuildCaseWithProfiles(), 60, ExpectProfileFields);
 }
 
-namespace {
-
-// The departure profile's second point moved 99,999 m up (the input stops at 30,480 m). (A point
-// 100,000 km along or a power of 5,000,000, beyond what a profile can have, is refused on open: see
-// below.)
-std::string DamagedProfiles(const std::string &xml) {
-    const std::string departure = Named(Children(Section(xml, "FlightProfiles")), "DEPPROF");
-    return Replaced(
-        xml, {{departure, Replaced(departure, {{"<text name='Altitude' value='304.80000000000001 AGL'/>",
-                                                "<text name='Altitude' value='99999 AGL'/>"}})}});
-}
-
-// The focused cell's text replaced: a refused cell has the focus once its message is closed.
-Script RetypeFocused(const std::string &text) {
-    return Then(Then({"key End"}, Times(12, "key Backspace")), {"type \"" + text + "\"", "key Tab", "idle"});
-}
-
-// From the case's page, where the next start opens, to the flight profiles: the departure's (shot),
-// where the next user action is refused by the damaged height until it is corrected to 1000 ft;
-// then the case's page.
-Script CorrectTheDepartureProfile() {
-    Script s = ListType('F', 2);
-    s = Then(s, {"key Tab", "key Down", "wait 500", "idle", "shot damaged-profile"});
-    s = Then(s, {"key Alt+L", "key Shift+Tab", "key C"});
-    s = Then(s, Refused("damaged-profile-height"));
-    s = Then(s, RetypeFocused("1000"));
-    return Then(s, ListType('C'));
-}
-
-} // namespace
-
-TEST(DravikScenarioFlightPages, DamagedProfileValuesAreShownRefusedAndKeptUntilCorrected) {
-    SuiteCopy suite;
-    ASSERT_EQ(suite.Run(BuildCaseWithProfiles()).status, 0);
-    const std::string scenario = suite.ReadCase(suite.CaseFile());
-    ASSERT_FALSE(scenario.empty());
-    walktest::WriteText(suite.CaseFile().string(), DamagedProfiles(scenario));
-    const std::string damaged = suite.ReadCase(suite.CaseFile());
-    ASSERT_FALSE(damaged.empty());
-
-    // Opened and closed: every stored value stays.
-    const walktest::Outcome looked = suite.Run(Then(LastCase(), ListType('C')));
-    ASSERT_EQ(looked.status, 0) << looked.errors;
-    EXPECT_TRUE(
-        SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())), WithoutSessionState(damaged)));
-    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
-
-    const walktest::Outcome corrected = suite.Run(Then(LastCase(), CorrectTheDepartureProfile()));
-    ASSERT_EQ(corrected.status, 0) << corrected.errors;
-    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
-    const std::string xml = suite.ReadCase(suite.CaseFile());
-    const std::vector<std::string> profiles = Children(Section(xml, "FlightProfiles"));
-    EXPECT_EQ(Points(Named(profiles, "DEPPROF")),
-              (std::vector<std::string>{"0/0 AGL/(none):(none):0/160", "1852/304.8 AGL/95:3:0/250",
-                                        "9260/1524 MSL/90:2:0/300"}));
-    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const char *shot : {"damaged-profile", "damaged-profile-height"})
-        fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
-                      fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + std::string(shot) + ".png"),
-                      fs::copy_options::overwrite_existing);
-}
-
 // A profile's aircraft renamed by hand to one that no library knows, its points holding only the
 // fields of the known aircraft's class, makes a damaged file: an unknown aircraft's points hold
 // every field. The open from "Starting Dravik" is refused naming the profile and its aircraft with
@@ -455,11 +393,11 @@ TEST(DravikScenarioFlightPages, AProfileRenamedToAnUnknownAircraftIsRefusedOnOpe
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }
 
-// A track turn of radius 0.125 m, a track segment of 50,000 km, a profile point 100,000 km along
-// and a power of 5,000,000 (a track's segments are 0.3048 m to 3,048 km, a profile's points at
-// most 3,048 km along, its powers at most 999,999) make a damaged file: its open is refused
-// naming the field and the value, and the file keeps its bytes. Before, each opened and was
-// refused only on its page.
+// A track turn of radius 0.125 m, a track segment of 50,000 km, a profile point 100,000 km along,
+// a power of 5,000,000 and a profile point 99,999 m up (a track's segments are 0.3048 m to 3,048
+// km, a profile's points at most 3,048 km along and 30,480 m up, its powers at most 999,999) make
+// a damaged file: its open is refused naming the field and the value, and the file keeps its
+// bytes. Before, each opened and was refused only on its page.
 TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveAreRefusedOnOpen) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCaseWithProfiles()).status, 0);
@@ -498,6 +436,16 @@ TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveAreRefusedOn
          },
          "The field \"Segments/3/Power/Power\" holds the value 5000000, which it cannot take: the value must "
          "be between 1e-05 and 999999.  This error occurred while reading the flight profile \"DEPPROF\""},
+        {"profile point 99,999 m up",
+         [](const std::string &xml) {
+             const std::string departure = Named(Children(Section(xml, "FlightProfiles")), "DEPPROF");
+             return Replaced(
+                 xml,
+                 {{departure, Replaced(departure, {{"<text name='Altitude' value='304.80000000000001 AGL'/>",
+                                                    "<text name='Altitude' value='99999 AGL'/>"}})}});
+         },
+         "The field \"Segments/2/Altitude\" holds the value 99999, which it cannot take: the value must be "
+         "between -30480 and 30480.  This error occurred while reading the flight profile \"DEPPROF\""},
     };
     const std::string file = (suite.Root() / "cases" / "Damaged.dravik").string();
     for (const auto &c : cases) {

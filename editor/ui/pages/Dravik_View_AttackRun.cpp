@@ -50,11 +50,6 @@ enum ChangeType : uint32_t {
 
 // The munition of an aircraft the library lacks, after the user chose it.
 const char *const NoMunition = "   ";
-// Rounds fired per year.
-constexpr int32_t MinRounds = 1, MaxRounds = 1000000;
-// Every range and firing height: 0 to 100,000 ft.
-constexpr double MaxRangeOrHeight = 30480;
-
 bool SiteHasThreePeriods() {
     Dravik_Case *current = Dravik_GetCurrentCase();
     const Dravik_Chunk_Site *site = current ? Dravik_GetSite(*current) : nullptr;
@@ -66,15 +61,18 @@ KVF_FloatRow FourDigitRow(double minimum, double maximum) {
 }
 
 KVF_FloatRow ShareRow() {
-    return KVF_FloatRow(0, 6, 0, 100, KVF_FloatInput_NoExponent);
+    return KVF_FloatRow(0, 6, Dravik_GetMinShareOfOperations(), Dravik_GetMaxShareOfOperations(),
+                        KVF_FloatInput_NoExponent);
 }
 
 auto DistanceRow() {
-    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(0, MaxRangeOrHeight);
+    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(Dravik_GetMinFiringRangeOrHeight(),
+                                                                         Dravik_GetMaxFiringRangeOrHeight());
 }
 
 auto HeightRow() {
-    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(0, MaxRangeOrHeight);
+    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(Dravik_GetMinFiringRangeOrHeight(),
+                                                                          Dravik_GetMaxFiringRangeOrHeight());
 }
 
 // A row of controls and the texts between them, in order; a null glyph stands for no text.
@@ -176,9 +174,12 @@ Dravik_View_AttackRun::Dravik_View_AttackRun(const Dravik_ViewId &viewId) : Drav
         Dravik_AddSpacedControlsRow(layout.AccessCreator(), "M&unition", {Munition->Get(), MunitionMessage});
     });
 
-    auto &rounds = Rows.Add("E&xpenditure", KVF_IntegerRow(MinRounds, MinRounds, MaxRounds, 7),
-                            &Run::GetNumberOfRoundsFiredPerYear, &Run::SetNumberOfRoundsFiredPerYear)
-                       .Within();
+    auto &rounds =
+        Rows.Add("E&xpenditure",
+                 KVF_IntegerRow(Dravik_GetMinRoundsFiredPerYear(), Dravik_GetMinRoundsFiredPerYear(),
+                                Dravik_GetMaxRoundsFiredPerYear(), 7),
+                 &Run::GetNumberOfRoundsFiredPerYear, &Run::SetNumberOfRoundsFiredPerYear)
+            .Within();
     EveningShare = &Rows.Add("E&xpenditure", ShareRow(), &Run::GetPercentOfOperations_Evening,
                              &Run::SetPercentOfOperations_Evening)
                         .Within()
@@ -210,12 +211,17 @@ Dravik_View_AttackRun::Dravik_View_AttackRun(const Dravik_ViewId &viewId) : Drav
         creator.AddControl_End();
     });
 
-    auto &heading =
-        Rows.Add("&Heading", FourDigitRow(-360, 360), &Run::GetNominalHeading, &Run::SetNominalHeading)
-            .Within();
-    auto &left = Rows.Add("&Heading", FourDigitRow(0, 90), &Run::GetLeftOffset, &Run::SetLeftOffset).Within();
-    auto &right =
-        Rows.Add("&Heading", FourDigitRow(0, 90), &Run::GetRightOffset, &Run::SetRightOffset).Within();
+    auto &heading = Rows.Add("&Heading", FourDigitRow(Dravik_GetMinHeading(), Dravik_GetMaxHeading()),
+                             &Run::GetNominalHeading, &Run::SetNominalHeading)
+                        .Within();
+    auto &left = Rows.Add("&Heading",
+                          FourDigitRow(Dravik_GetMinFiringVolumeOffset(), Dravik_GetMaxFiringVolumeOffset()),
+                          &Run::GetLeftOffset, &Run::SetLeftOffset)
+                     .Within();
+    auto &right = Rows.Add("&Heading",
+                           FourDigitRow(Dravik_GetMinFiringVolumeOffset(), Dravik_GetMaxFiringVolumeOffset()),
+                           &Run::GetRightOffset, &Run::SetRightOffset)
+                      .Within();
     Rows.Place([&heading, &left, &right](Dravik_TableRowLayout &layout) {
         layout.AccessCreator().Add("&Heading", CreateRow({{nullptr, heading.Get()},
                                                           {" \xB0 magnetic      Left Offset  ", left.Get()},
@@ -248,10 +254,12 @@ Dravik_View_AttackRun::Dravik_View_AttackRun(const Dravik_ViewId &viewId) : Drav
     });
 
     auto &minAngle =
-        Rows.Add("Firing &Angle", FourDigitRow(-180, 180), &Run::GetMinFiringAngle, &Run::SetMinFiringAngle)
+        Rows.Add("Firing &Angle", FourDigitRow(Dravik_GetMinFiringAngle(), Dravik_GetMaxFiringAngle()),
+                 &Run::GetMinFiringAngle, &Run::SetMinFiringAngle)
             .Within();
     auto &maxAngle =
-        Rows.Add("Firing &Angle", FourDigitRow(-180, 180), &Run::GetMaxFiringAngle, &Run::SetMaxFiringAngle)
+        Rows.Add("Firing &Angle", FourDigitRow(Dravik_GetMinFiringAngle(), Dravik_GetMaxFiringAngle()),
+                 &Run::GetMaxFiringAngle, &Run::SetMaxFiringAngle)
             .Within();
     Rows.Place([&minAngle, &maxAngle](Dravik_TableRowLayout &layout) {
         layout.AccessCreator().Add("Firing &Angle", CreateRow({{"Minimum  ", minAngle.Get()},
@@ -259,7 +267,8 @@ Dravik_View_AttackRun::Dravik_View_AttackRun(const Dravik_ViewId &viewId) : Drav
                                                                {" \xB0", nullptr}}));
     });
 
-    Rows.Add("&Sigma", FourDigitRow(0.01, 10), &Run::GetSigma, &Run::SetSigma);
+    Rows.Add("&Sigma", FourDigitRow(Dravik_GetMinFiringSigma(), Dravik_GetMaxFiringSigma()), &Run::GetSigma,
+             &Run::SetSigma);
 }
 
 void Dravik_View_AttackRun::UpdateDynamicViewState() {

@@ -5,13 +5,8 @@
 
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Model.h"
 #include "Dravik_RowsView.h"
-
-namespace {
-// The reductions in whole decibels.
-constexpr int32_t MinReduction = 0;
-constexpr int32_t MaxReduction = 99;
-} // namespace
 
 class Dravik_View_PointOfInterest : public Dravik_PointView<Dravik_Chunk_PointOfInterest> {
 public:
@@ -39,7 +34,9 @@ public:
     }
 
 private:
-    static KVF_IntegerRow ReductionRow() { return KVF_IntegerRow(0, MinReduction, MaxReduction, 3); }
+    static KVF_IntegerRow ReductionRow() {
+        return KVF_IntegerRow(0, Dravik_GetMinNoiseReduction(), Dravik_GetMaxNoiseReduction(), 3);
+    }
 };
 
 class Dravik_ViewType_PointOfInterest : public Dravik_ViewType {

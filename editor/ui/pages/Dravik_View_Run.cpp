@@ -371,12 +371,15 @@ Dravik_View_Run::Dravik_View_Run(const Dravik_ViewId &viewId) : Dravik_View(view
 void Dravik_View_Run::AddMetricRows() {
     Metric = &Rows.Add("&Noise metric:", MetricRow(), &Run::GetNoiseMetric, &Run::SetNoiseMetric).Within();
     auto &integer =
-        Rows.Add(KV_String(), KVF_IntegerRow(1, 0, 999, 3), &Run::GetNoiseMetric_AdditionalIntegerParameter,
+        Rows.Add(KV_String(),
+                 KVF_IntegerRow(1, Dravik_GetMinNoiseMetricLevel(), Dravik_GetMaxNoiseMetricLevel(), 3),
+                 &Run::GetNoiseMetric_AdditionalIntegerParameter,
                  &Run::SetNoiseMetric_AdditionalIntegerParameter)
             .Within();
     auto &hour =
-        Rows.Add(KV_String(), KVF_IntegerRow(1, 1, 24, 2), &Run::GetNoiseMetric_AdditionalHourParameter,
-                 &Run::SetNoiseMetric_AdditionalHourParameter)
+        Rows.Add(KV_String(),
+                 KVF_IntegerRow(1, Dravik_GetMinNoiseMetricHours(), Dravik_GetMaxNoiseMetricHours(), 2),
+                 &Run::GetNoiseMetric_AdditionalHourParameter, &Run::SetNoiseMetric_AdditionalHourParameter)
             .Within();
     auto &flight = Rows.Add(KV_String(), KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>([] {
                                 return new Dravik_ChunkInstanceSelectionGlyph(

@@ -95,8 +95,10 @@ public:
                               Dravik_GetMaxAverageFlyingDaysPerMonth()),
                  &Site::GetAverageFlyingDaysPerMonth, &Site::SetAverageFlyingDaysPerMonth)
             .HideWhen(Hides(Row_FlyingDays));
-        Rows.Add("&Annual Operating Days", KVF_IntegerRow(365, 1, 366, 3), &Site::GetAnnualOperatingDays,
-                 &Site::SetAnnualOperatingDays)
+        Rows.Add("&Annual Operating Days",
+                 KVF_IntegerRow(365, Dravik_GetMinAnnualOperatingDays(), Dravik_GetMaxAnnualOperatingDays(),
+                                3),
+                 &Site::GetAnnualOperatingDays, &Site::SetAnnualOperatingDays)
             .HideWhen(Hides(Row_AnnualDays));
         // A stored number of periods other than two shows, and saves, as three.
         Rows.Add(
@@ -109,7 +111,8 @@ public:
         Rows.Section("Magnetic Declination");
         // The declination as its size and its direction; a west declination is stored negative.
         auto &size =
-            Rows.Add("Magnetic &Declination", KVF_FloatRow(0, 4, 0, 180, KVF_FloatInput_NoExponent),
+            Rows.Add("Magnetic &Declination",
+                     KVF_FloatRow(0, 4, 0, Dravik_GetMaxMagneticDeclination(), KVF_FloatInput_NoExponent),
                      KVF_RowField<Site, double>{
                          [](const Site &site) { return std::fabs(site.GetMagneticDeclination()); },
                          [](Site &site, const double &value) {
