@@ -627,8 +627,10 @@ private:
         if (missing.size() > 1) {
             KV_String keys;
             for (size_t i = 0; i < missing.size(); ++i)
-                keys += KV_String(i == 0 ? "\"" : i + 1 == missing.size() ? " and \"" : ", \"") + missing[i] +
-                        "\"";
+                keys += KV_String(i == 0                    ? "\""
+                                  : i + 1 == missing.size() ? " and \""
+                                                            : ", \"") +
+                        missing[i] + "\"";
             text = KV_Format("The fields {$1} are missing, and the object cannot do without them: the case "
                              "files this version of Dravik writes hold them.",
                              keys);

@@ -30,8 +30,8 @@ TEST(ExportOptionsDialog, TheContoursPageShowsForDXFOnlyAndCancelKeepsTheSwitch)
     const std::string folder = MapTest::Folder("lumara-export-options");
     MapTest::WriteLayers(folder);
     MapTest::MapProgram p(folder);
-    ExportToGIS::ContextType context{KV_FileName((folder + "/case.lmr").c_str()),
-                                     MapTest::Utm(), KVGIS_MapScale(24000)};
+    ExportToGIS::ContextType context{KV_FileName((folder + "/case.lmr").c_str()), MapTest::Utm(),
+                                     KVGIS_MapScale(24000)};
     std::vector<std::string> shapefilePages, dxfPages;
     std::string shapefileTitle, dxfTitle;
     bool loaded = false, clicked = true, afterCancel = false, afterOK = true;
