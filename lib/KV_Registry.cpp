@@ -337,13 +337,14 @@ const KV_RegistryFolder *KV_RegistryFolder::GetFolder(KV_String key) const {
     return folder ? folder : &DummyEmptyFolder();
 }
 
+// A writer's keys are new to the folder nearly always: the item is added with the key hashed and
+// looked up once, and only a key held already is looked up again.
 void KV_RegistryFolder::ReplaceItem(const KV_String &key, KV_RegistryItem *item) {
-    const KV_String checked = KV_LegacyUpdateToNMToken_CheckKey(key);
-    if (KV_UniquePtr<KV_RegistryItem> *found = ItemMap.GetPointerToValue(checked)) {
-        found->Reset(item);
+    const KV_String checked = IsCheckedKey(key) ? key : KV_LegacyUpdateToNMToken_CheckKey(key);
+    KV_UniquePtr<KV_RegistryItem> owned(item);
+    if (ItemMap.AddNewIfAbsent(checked, std::move(owned)))
         return;
-    }
-    ItemMap.AddNew(checked, KV_UniquePtr<KV_RegistryItem>(item));
+    ItemMap.GetPointerToValue(checked)->Reset(owned.Release());
 }
 
 template <class T> T *KV_RegistryFolder::GetOrReplace(KV_String key) {
@@ -524,8 +525,17 @@ KV_Hasher &operator<<(KV_Hasher &h, const KV_RegistryFolder &folder) {
 
 namespace {
 
+// A writer's keys are new to the folder nearly always: the item is made first and added with the
+// key checked and hashed once. A key held already (or an empty key, which the check refuses) takes
+// the way of a key looked up first.
 template <class Item, class T>
 void SetValue(KV_RegistryFolder *folder, const KV_String &key, const T &value) {
+    if (!key.IsEmpty()) {
+        auto *fresh = new Item(value);
+        if (folder->AddNewItemIfAbsent(key, fresh))
+            return;
+        delete fresh;
+    }
     if (auto *existing = ItemAs<Item>(folder->FindItem(key))) {
         existing->Value = value;
         return;

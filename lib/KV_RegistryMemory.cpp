@@ -61,7 +61,11 @@ void *KV_RegistryMemory::Allocate(std::size_t size) {
     ThreadLists &lists = Lists;
     const std::size_t c = ClassOf(size);
     if (FreeElement *element = lists.Free[c]) {
-        lists.Free[c] = element->Next;
+        // A list refilled by a tree's teardown runs through memory in no order: the element the
+        // next allocation of the class takes is fetched now, while this one is being filled.
+        FreeElement *next = element->Next;
+        lists.Free[c] = next;
+        __builtin_prefetch(next, 1);
         return element;
     }
     const std::size_t bytes = (c + 1) * Granule;
