@@ -10,7 +10,6 @@
 #include "KV_String.h"
 #include "KeepRunFilesScope.h"
 #include "SondrelProgramText.h"
-#include "w32_cp1252.h"
 
 #include <algorithm>
 #include <cctype>
@@ -188,19 +187,6 @@ inline bool IsOPSKeywordLine(const std::string &line) {
     const std::string word = line.substr(0, end);
     return !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos &&
            (end == std::string::npos || line.find_first_not_of(" 0123456789", end) == std::string::npos);
-}
-// A path of the program (its code page) as the messages' markup holds it: each apostrophe and each
-// letter outside ASCII as the character reference of its code point ("&#39;", "&#228;").
-inline std::string InMarkup(const std::string &path) {
-    std::string markup;
-    for (char c : path) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '\'' || byte >= 0x80)
-            markup += "&#" + std::to_string(W32SI_Cp1252ToUnicode(byte)) + ";";
-        else
-            markup += c;
-    }
-    return markup;
 }
 // Without its leading and trailing blanks.
 inline std::string Trimmed(std::string text) {

@@ -518,7 +518,7 @@ TEST_P(OutsideModelRun, QuotesNineLinesEachSideOfTheErrorEscaped) {
     const std::string excerpt = Lines(22, 30) + "ERROR &#60;bad&#62; &#38; stop\n" + Lines(32, 39);
     const std::string expected =
         "<kvfo_para>An error was found in the " + std::string(GetParam().Name) + " log file \"" +
-        InMarkup(Str(Log.GetAbsolutePathName())) +
+        sondrel_test::InXmlAttribute(Str(Log.GetAbsolutePathName())) +
         "\". The relevant portion of the log file is...</kvfo_para>\n<kvfo_para font_family='monospace' "
         "font_height='10 pt' line_preformatted='true'>" +
         excerpt + "line 40</kvfo_para>\n";

@@ -103,7 +103,9 @@ TEST(PreprocessorRuns, AnErrorInTheListingIsQuotedAndStopsTheRun) {
     ASSERT_EQ(texts.size(), 1u);
     const std::string &error = texts[0];
     EXPECT_EQ(error.rfind("E: <kvfo_para>An error was found in the Zephal10 log file \"", 0), 0u) << error;
-    EXPECT_NE(error.find(InMarkup(Str(names.Log.GetAbsolutePathName()))), std::string::npos) << error;
+    EXPECT_NE(error.find(sondrel_test::InXmlAttribute(Str(names.Log.GetAbsolutePathName()))),
+              std::string::npos)
+        << error;
     EXPECT_NE(
         error.find(
             "<kvfo_para font_family='monospace' font_height='10 pt' line_preformatted='true'>ERROR--OMIT "
@@ -160,7 +162,9 @@ TEST(PreprocessorRuns, ExitStatusOneWithoutAnErrorInTheListingStillFails) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find("Zephal10"), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find("exit status 1"), std::string::npos) << texts[0];
-    EXPECT_NE(texts[0].find(InMarkup(Str(names.Log.GetAbsolutePathName()))), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find(sondrel_test::InXmlAttribute(Str(names.Log.GetAbsolutePathName()))),
+              std::string::npos)
+        << texts[0];
     EXPECT_TRUE(fs::exists(Path(names.Log))) << "the listing comes back to be read";
 }
 

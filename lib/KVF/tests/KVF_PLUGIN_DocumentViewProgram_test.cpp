@@ -22,20 +22,6 @@
 
 namespace {
 
-// A path of the program's as an XML attribute value holds it: each apostrophe as the character
-// reference "&#39;", each letter beyond ASCII as the reference of its Unicode code point.
-std::string InXml(const std::string &path) {
-    std::string xml;
-    for (const char c : path) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '\'' || byte >= 128)
-            xml += "&#" + std::to_string(W32SI_Cp1252ToUnicode(byte)) + ";";
-        else
-            xml += c;
-    }
-    return xml;
-}
-
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
@@ -287,7 +273,7 @@ TEST(KVF_DocumentViewProgram, YesInTheSaveQuestionSavesAsAndACancelledSaveAsKeep
         program.Text("config/sondrel/Document View Test Host.cfg").find("KVF_PLUGIN_DocumentManagerGlyph"),
         std::string::npos);
     EXPECT_NE(program.Text("config/sondrel/Document View Test Host.cfg")
-                  .find(InXml(sondrel_test::ProgramPath(program.Root) + "/")),
+                  .find(sondrel_test::InXmlAttribute(sondrel_test::ProgramPath(program.Root) + "/")),
               std::string::npos);
     // The first document went once saved; the second stays, changed, after its Save As was cancelled.
     EXPECT_EQ(program.Events("doc"), Strings{"Unnamed.note|1|1|note|keep me"});
