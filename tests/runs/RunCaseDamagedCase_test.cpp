@@ -15,9 +15,40 @@ namespace {
 namespace fs = std::filesystem;
 using namespace run_test;
 
+std::string ExampleCase() {
+    return ReadFileBytes(fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik");
+}
+
+// The example case as edited, written into a suite tree of its own (with the outside models'
+// aircraft lists, which the case check reads) and run by runcase there.
+struct ExampleRun {
+    explicit ExampleRun(const std::string &edited) : Edited(edited) {
+        for (const char *model : {"orvat", "kaldo"})
+            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, Tree.Root() / model, fs::copy_options::recursive);
+        fs::create_directories(Folder);
+        WriteFileBytes(CaseFile, Edited);
+        Result = StartAndWait({RUNCASE_PROGRAM, "--suite", Tree.Root().string(), CaseFile.string()}, Folder);
+    }
+    std::string Said() const { return Result.Output + Result.Errors; }
+    bool CaseUnchanged() const { return ReadFileBytes(CaseFile) == Edited; }
+    SuiteTreeScope Tree;
+    const fs::path Folder = Tree.Root() / "work";
+    const fs::path CaseFile = Folder / "Example Field.dravik";
+    const std::string Edited;
+    Outcome Result;
+};
+
+// The example with one text replaced; empty when the example does not hold it.
+std::string Replaced(const std::string &example, const std::string &from, const std::string &to) {
+    const size_t at = example.find(from);
+    if (at == std::string::npos)
+        return std::string();
+    std::string damaged = example;
+    return damaged.replace(at, from.size(), to);
+}
+
 TEST(RunCaseDamagedCase, IsRefusedNamingTheFieldBeforeAnyModelRuns) {
-    const std::string example =
-        ReadFileBytes(fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik");
+    const std::string example = ExampleCase();
     ASSERT_FALSE(example.empty());
     const struct {
         const char *Name;
@@ -53,26 +84,14 @@ TEST(RunCaseDamagedCase, IsRefusedNamingTheFieldBeforeAnyModelRuns) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        SuiteTreeScope tree;
-        // The case check reads the outside models' aircraft lists; they come from the built tree.
-        for (const char *model : {"orvat", "kaldo"})
-            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, tree.Root() / model, fs::copy_options::recursive);
-        const fs::path folder = tree.Root() / "work";
-        fs::create_directories(folder);
-        const size_t at = example.find(c.From);
-        ASSERT_NE(at, std::string::npos);
-        std::string damaged = example;
-        damaged.replace(at, c.From.size(), c.To);
-        const fs::path caseFile = folder / "Example Field.dravik";
-        WriteFileBytes(caseFile, damaged);
-        const Outcome outcome =
-            StartAndWait({RUNCASE_PROGRAM, "--suite", tree.Root().string(), caseFile.string()}, folder);
-        EXPECT_NE(outcome.ExitCode, 0);
-        EXPECT_NE((outcome.Output + outcome.Errors).find(c.Says), std::string::npos)
-            << outcome.Output << outcome.Errors;
-        EXPECT_EQ(outcome.Errors.find("Assert"), std::string::npos) << outcome.Errors;
-        EXPECT_FALSE(fs::exists(folder / "Example Field - Baseline - Tessam.ops"));
-        EXPECT_TRUE(ReadFileBytes(caseFile) == damaged);
+        const std::string damaged = Replaced(example, c.From, c.To);
+        ASSERT_FALSE(damaged.empty());
+        const ExampleRun run(damaged);
+        EXPECT_NE(run.Result.ExitCode, 0);
+        EXPECT_NE(run.Said().find(c.Says), std::string::npos) << run.Said();
+        EXPECT_EQ(run.Result.Errors.find("Assert"), std::string::npos) << run.Result.Errors;
+        EXPECT_FALSE(fs::exists(run.Folder / "Example Field - Baseline - Tessam.ops"));
+        EXPECT_TRUE(run.CaseUnchanged());
     }
 }
 
@@ -81,8 +100,7 @@ TEST(RunCaseDamagedCase, IsRefusedNamingTheFieldBeforeAnyModelRuns) {
 // ends with exit 1 before any model input is written, naming the object, the field, the value and
 // the limits, and the case file keeps its bytes.
 TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
-    const std::string example =
-        ReadFileBytes(fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik");
+    const std::string example = ExampleCase();
     ASSERT_FALSE(example.empty());
     const struct {
         const char *Name;
@@ -113,21 +131,12 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        SuiteTreeScope tree;
-        for (const char *model : {"orvat", "kaldo"})
-            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, tree.Root() / model, fs::copy_options::recursive);
-        const fs::path folder = tree.Root() / "work";
-        fs::create_directories(folder);
-        const size_t at = example.find(c.From);
-        ASSERT_NE(at, std::string::npos);
-        std::string damaged = example;
-        damaged.replace(at, c.From.size(), c.To);
-        const fs::path caseFile = folder / "Example Field.dravik";
-        WriteFileBytes(caseFile, damaged);
-        const Outcome outcome =
-            StartAndWait({RUNCASE_PROGRAM, "--suite", tree.Root().string(), caseFile.string()}, folder);
-        EXPECT_EQ(outcome.ExitCode, 1) << outcome.Output << outcome.Errors;
-        const std::string said = outcome.Output + outcome.Errors;
+        const std::string damaged = Replaced(example, c.From, c.To);
+        ASSERT_FALSE(damaged.empty());
+        const ExampleRun run(damaged);
+        const fs::path &folder = run.Folder, &caseFile = run.CaseFile;
+        EXPECT_EQ(run.Result.ExitCode, 1) << run.Said();
+        const std::string said = run.Said();
         EXPECT_NE(said.find(c.Says + "\n\nThis error occurred while reading the " + c.Object +
                             " of the Dravik case file \"" + caseFile.string() + "\"."),
                   std::string::npos)
@@ -147,8 +156,7 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
 // geometric symbol) change nothing a run computes: the batch run goes on and the notice calls them
 // unused. A key no reader knows stops the run before any model runs, and the file is left as it was.
 TEST(RunCaseDamagedCase, UnusedKeysRunAndUnknownKeysStopTheRun) {
-    const std::string example =
-        ReadFileBytes(fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik");
+    const std::string example = ExampleCase();
     const std::string symbol = "<folder name='AttackRuns_FiringVolumeCenterSymbol'>\n";
     const struct {
         const char *Name;
@@ -164,25 +172,16 @@ TEST(RunCaseDamagedCase, UnusedKeysRunAndUnknownKeysStopTheRun) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        SuiteTreeScope tree;
-        for (const char *model : {"orvat", "kaldo"})
-            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, tree.Root() / model, fs::copy_options::recursive);
-        const fs::path folder = tree.Root() / "work";
-        fs::create_directories(folder);
         const size_t at = example.find(symbol);
         ASSERT_NE(at, std::string::npos);
         std::string edited = example;
         edited.insert(at + symbol.size(), c.Added + "\n");
-        const fs::path caseFile = folder / "Example Field.dravik";
-        WriteFileBytes(caseFile, edited);
-        const Outcome outcome =
-            StartAndWait({RUNCASE_PROGRAM, "--suite", tree.Root().string(), caseFile.string()}, folder);
-        EXPECT_EQ(outcome.ExitCode == 0, c.Runs) << outcome.Output << outcome.Errors;
-        EXPECT_NE((outcome.Output + outcome.Errors).find(c.Says), std::string::npos)
-            << outcome.Output << outcome.Errors;
-        EXPECT_EQ(fs::exists(folder / "Example Field - Baseline - Tessam.ops"), c.Runs);
+        const ExampleRun run(edited);
+        EXPECT_EQ(run.Result.ExitCode == 0, c.Runs) << run.Said();
+        EXPECT_NE(run.Said().find(c.Says), std::string::npos) << run.Said();
+        EXPECT_EQ(fs::exists(run.Folder / "Example Field - Baseline - Tessam.ops"), c.Runs);
         if (!c.Runs) {
-            EXPECT_TRUE(ReadFileBytes(caseFile) == edited);
+            EXPECT_TRUE(run.CaseUnchanged());
         }
     }
 }
