@@ -4,6 +4,7 @@
 #include "Dravik_Altitude.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Group.h"
@@ -65,6 +66,13 @@ struct DVXReadingContextInfoType {
     KV_Map<KV_String, std::vector<KV_UID>> RunupPowerProfileNameToStaticProfileIdsTable;
     Dravik_WarningSet Warnings;
 };
+
+// The next number, which the case holds to its page's limits: beyond them the import stops at it,
+// as the case written from it would be refused when next opened.
+double GetWithinLimits(Parser &p, const char *field, double lowest, double highest) {
+    return Dravik_CheckImportedValue(field, p.GetDouble(-AnyDouble, AnyDouble), lowest, highest,
+                                     [&p](const KV_String &message) { p.RaiseError(message); });
+}
 
 // The value of a map entry, or the type's default when there is none.
 template <class K, class V> V Lookup(const KV_Map<K, V> &map, const K &key) {
@@ -169,7 +177,8 @@ void ProcessAirfieldSection(Parser &p, DVXReadingContextInfoType &, Dravik_Case 
     p.SkipSymbol();
     p.SkipSymbol();
     site->SetReferencePointElevation(GetHeightAsMetres(p));
-    const double declination = p.GetDouble(-AnyDouble, AnyDouble);
+    const double declination = GetWithinLimits(p, "magnetic declination", Dravik_GetMinMagneticDeclination(),
+                                               Dravik_GetMaxMagneticDeclination());
     const bool reversed = p.GetInt32(-AnyInt - 1, AnyInt) == 1;
     site->SetMagneticDeclination(reversed ? -declination : declination);
     const double fahrenheit = p.GetDouble(KV_ConvertDegreesCToF(Dravik_GetMinAtmosphericTemperature()),
@@ -264,7 +273,8 @@ void ProcessLocatedSection(Parser &p, DVXReadingContextInfoType &context, const 
         chunk->SetInstanceName(p.GetSymbol());
         chunk->SetLocation(GetLocation(p, context));
         if (headings)
-            (*headings)[chunk->GetInstanceId()] = p.GetDouble(-AnyDouble, AnyDouble);
+            (*headings)[chunk->GetInstanceId()] =
+                GetWithinLimits(p, "runup pad heading", Dravik_GetMinHeading(), Dravik_GetMaxHeading());
         p.SkipRestOfLine();
     }
 }
