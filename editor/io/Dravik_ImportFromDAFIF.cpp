@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_NavAid.h"
@@ -484,6 +485,12 @@ const std::vector<ARPTElementType> &GetTable_ARPT() {
                 const KV_String variation = r.Text(magVar);
                 if (!ParseMagneticVariation(variation, row.MagneticVariation))
                     r.Parser.RaiseError("Illegal magnetic variation " + Quoted(variation));
+                // The site holds the declination to its page's limits, so an airfield beyond them
+                // would make a case refused when next opened.
+                Dravik_CheckImportedValue("magnetic variation", row.MagneticVariation,
+                                          Dravik_GetMinMagneticDeclination(),
+                                          Dravik_GetMaxMagneticDeclination(),
+                                          [&r](const KV_String &message) { r.Parser.RaiseError(message); });
                 row.Name = FixUpNameCase(row.Name);
                 return true;
             };

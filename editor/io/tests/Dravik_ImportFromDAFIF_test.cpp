@@ -347,6 +347,52 @@ TEST_F(DAFIFImport, DamagedTablesAreReportedWithFileAndRowAndReadAgainWhenMended
     EXPECT_EQ(GetTable_ARPT().size(), 1u);
 }
 
+// An airfield whose magnetic variation the site would be refused with when next opened ends the
+// reading of the table, naming the table, the row, the field, the value and the limits; one at the
+// limits becomes the site's declination as written.
+TEST_F(DAFIFImport, MagneticVariationsBeyondTheLimitsOfTheSitePageStopTheImport) {
+    struct Case {
+        const char *Variation;
+        // Empty for a variation that imports.
+        std::string Message;
+        double Declination;
+    };
+    const Case cases[] = {
+        {"E180000", "", 180.0},
+        {"W180000", "", -180.0},
+        {"E180006", "The magnetic variation 180.01 is out of range: the value must be between -180 and 180.",
+         0.0},
+        {"W200000", "The magnetic variation -200 is out of range: the value must be between -180 and 180.",
+         0.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Variation);
+        // A dataset of its own, as the table read is kept for its file.
+        const std::filesystem::path dataset = Root / c.Variation;
+        fx::Table t = fx::AirfieldTable();
+        t.Rows = {fx::Airfield("A1", "ONE", "", "", "10", c.Variation, -84, 33)};
+        fx::WriteTable(dataset, t);
+        UseDataset(dataset);
+        try {
+            const auto &table = GetTable_ARPT();
+            if (!c.Message.empty()) {
+                ADD_FAILURE() << "the table was read";
+                continue;
+            }
+            ASSERT_EQ(table.size(), 1u);
+            SetSiteFromAirfield(table[0]);
+            EXPECT_DOUBLE_EQ(Dravik_GetSite(*Dravik_GetCurrentCase())->GetMagneticDeclination(),
+                             c.Declination);
+        } catch (const KV_Exception &e) {
+            const std::string all = Str(e.GetName()) + "\n" + Str(e.GetDescription());
+            EXPECT_FALSE(c.Message.empty()) << all;
+            EXPECT_NE(all.find(c.Message), std::string::npos) << all;
+            EXPECT_NE(all.find("ARPT.TXT"), std::string::npos) << all;
+            EXPECT_NE(all.find("row 2"), std::string::npos) << all;
+        }
+    }
+}
+
 // Folder and file names in lower case are found, and column names match whatever their case.
 TEST_F(DAFIFImport, TablesAreFoundIgnoringCase) {
     fx::Table t = fx::NavAidTable();
