@@ -86,8 +86,8 @@ double GetHeightAsMetres(Parser &p, const Field &f) {
 
 // A number the case holds to its page's limits: outside them the import stops at the field, as the
 // case written from it would be refused when next opened.
-double CheckLimits(Parser &p, const Field &f, double value, double lowest, double highest) {
-    return Dravik_CheckImportedValue(f.Holds, value, lowest, highest,
+double CheckLimits(Parser &p, const char *holds, double value, double lowest, double highest) {
+    return Dravik_CheckImportedValue(holds, value, lowest, highest,
                                      [&p](const KV_String &message) { p.RaiseError(message); });
 }
 
@@ -141,6 +141,9 @@ KV_Point<double> GetLongLat(Parser &p, const Field &field) {
         longitude = -longitude;
     if (ns == "S")
         latitude = -latitude;
+    // The case keeps no place beyond a half turn of longitude or a quarter of latitude.
+    CheckLimits(p, "longitude", longitude, -Dravik_MaxLongitude, Dravik_MaxLongitude);
+    CheckLimits(p, "latitude", latitude, -Dravik_MaxLatitude, Dravik_MaxLatitude);
     return KV_Point<double>(longitude, latitude);
 }
 
@@ -296,9 +299,9 @@ void ProcessAirfieldSection(Parser &p, Dravik_Case &aCase) {
         GetText(p, Col::Airfield::ReferencePointName, Parser::StringStripping_Trailing));
     NextLine(p);
     const Field &declinationField = Col::Airfield::Declination;
-    const double declination =
-        std::fabs(CheckLimits(p, declinationField, GetDouble(p, declinationField, -AnyDouble, AnyDouble),
-                              Dravik_GetMinMagneticDeclination(), Dravik_GetMaxMagneticDeclination()));
+    const double declination = std::fabs(
+        CheckLimits(p, declinationField.Holds, GetDouble(p, declinationField, -AnyDouble, AnyDouble),
+                    Dravik_GetMinMagneticDeclination(), Dravik_GetMaxMagneticDeclination()));
     const bool west =
         KV_ToUpper(GetText(p, Col::Airfield::DeclinationLetter, Parser::StringStripping_Trailing)) == "W";
     site->SetMagneticDeclination(west ? -declination : declination);
@@ -313,7 +316,7 @@ void ProcessAirfieldSection(Parser &p, Dravik_Case &aCase) {
 // A structure's noise reduction: anything but a whole number gives the default, and a whole number
 // beyond the page's limits stops the import.
 int32_t GetNoiseReduction(Parser &p, const Field &f, double defaultValue) {
-    return int32_t(CheckLimits(p, f, double(GetInt_Safe(p, f, long(defaultValue))),
+    return int32_t(CheckLimits(p, f.Holds, double(GetInt_Safe(p, f, long(defaultValue))),
                                Dravik_GetMinNoiseReduction(), Dravik_GetMaxNoiseReduction()));
 }
 

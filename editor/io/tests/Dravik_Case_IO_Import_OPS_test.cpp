@@ -488,7 +488,20 @@ std::string PointWithReductions(const std::string &open, const std::string &clos
            "\n";
 }
 
-// A declination or a noise reduction the case would be refused with when next opened stops the
+// A POINT section of one point at the given place, its noise reductions left blank.
+std::string PointAt(const std::string &longitude, const std::string &eastOrWest, const std::string &latitude,
+                    const std::string &northOrSouth) {
+    const auto right = [](const std::string &number) {
+        return std::string(19 - number.size(), ' ') + number;
+    };
+    return "POINT              1\n" + Rec({{1, "P1"},
+                                           {41, right(longitude)},
+                                           {60, eastOrWest},
+                                           {61, right(latitude)},
+                                           {80, northOrSouth}});
+}
+
+// A declination, a noise reduction or a place the case would be refused with when next opened stops the
 // import at its field, naming the file, the field, the value and the limits; one at the limits is
 // imported as written.
 TEST(ImportOPS, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
@@ -517,6 +530,11 @@ TEST(ImportOPS, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
          "The noise reduction with windows closed -1 is out of range: the value must be between 0 and 99.", 5,
          122, 0.0, 0, 0},
         {"reductions at the limits", Deck(PointWithReductions(" 0", "99")), "", 0, 0, 0.0, 0, 99},
+        {"longitude beyond", Deck(PointAt("200.000000", "W", "2.000000", "N")),
+         "The longitude -200 is out of range: the value must be between -180 and 180.", 5, 80, 0.0, 0, 0},
+        {"latitude beyond", Deck(PointAt("1.000000", "E", "90.500000", "N")),
+         "The latitude 90.5 is out of range: the value must be between -90 and 90.", 5, 80, 0.0, 0, 0},
+        {"place at the limits", Deck(PointAt("180.000000", "W", "90.000000", "S")), "", 0, 0, 0.0, 15, 25},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.What);
@@ -542,6 +560,10 @@ TEST(ImportOPS, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
         EXPECT_DOUBLE_EQ(Dravik_GetSite(imported)->GetMagneticDeclination(), c.Declination);
         const auto points = All(Dravik_GetPointsOfInterest(imported));
         if (!points.empty()) {
+            if (std::string(c.What) == "place at the limits") {
+                EXPECT_DOUBLE_EQ(points[0]->GetLocation().x, -180.0);
+                EXPECT_DOUBLE_EQ(points[0]->GetLocation().y, -90.0);
+            }
             EXPECT_EQ(points[0]->GetNoiseReduction_WindowsOpen(), c.Open);
             EXPECT_EQ(points[0]->GetNoiseReduction_WindowsClosed(), c.Closed);
         }
