@@ -135,10 +135,18 @@ KV_String GetMultilineTextBlock(Parser &p, int32_t n) {
     return KV_Strip(text, Strip_Both, '\n');
 }
 
+// The case keeps no place beyond a half turn of longitude or a quarter of latitude.
+KV_Point<double> CheckPlace(Parser &p, const KV_Point<double> &place) {
+    const auto raise = [&p](const KV_String &message) { p.RaiseError(message); };
+    Dravik_CheckImportedValue("longitude", place.x, -Dravik_MaxLongitude, Dravik_MaxLongitude, raise);
+    Dravik_CheckImportedValue("latitude", place.y, -Dravik_MaxLatitude, Dravik_MaxLatitude, raise);
+    return place;
+}
+
 KV_Point<double> GetLocation(Parser &p, const DVXReadingContextInfoType &context) {
     const double x = p.GetDouble(-AnyDouble, AnyDouble);
     const double y = p.GetDouble(-AnyDouble, AnyDouble);
-    return context.XYToStorageTransformation.Transform(KVGIS_Point(x, y));
+    return CheckPlace(p, context.XYToStorageTransformation.Transform(KVGIS_Point(x, y)));
 }
 
 // The rest of the line skipped, then the notes block; its first line is the long name.
@@ -228,8 +236,8 @@ void ProcessRunwaySection(Parser &p, DVXReadingContextInfoType &context, Dravik_
         end1.y = p.GetDouble(-AnyDouble, AnyDouble);
         end2.x = p.GetDouble(-AnyDouble, AnyDouble);
         end2.y = p.GetDouble(-AnyDouble, AnyDouble);
-        runway->SetLocation_End1(end1);
-        runway->SetLocation_End2(end2);
+        runway->SetLocation_End1(CheckPlace(p, end1));
+        runway->SetLocation_End2(CheckPlace(p, end2));
         context.RunwayIdToTakeoffDisplacementTable[runway->GetInstanceId()] = takeoff;
         context.RunwayIdToLandingDisplacementTable[runway->GetInstanceId()] = landing;
         if (i == 0) {
