@@ -119,9 +119,13 @@ public:
     }
     KV_String Text(int32_t column) { return Parser.GetString(column); }
     double Number(int32_t column) { return Parser.GetDouble(column, Lowest, Highest); }
+    // The case keeps no place beyond a half turn of longitude or a quarter of latitude.
     KV_Point<double> Point(int32_t longitude, int32_t latitude) {
-        const double x = Number(longitude);
-        return KV_Point<double>(x, Number(latitude));
+        const auto raise = [this](const KV_String &message) { Parser.RaiseError(message); };
+        const double x = Dravik_CheckImportedValue("longitude", Number(longitude), -Dravik_MaxLongitude,
+                                                   Dravik_MaxLongitude, raise);
+        return KV_Point<double>(x, Dravik_CheckImportedValue("latitude", Number(latitude),
+                                                             -Dravik_MaxLatitude, Dravik_MaxLatitude, raise));
     }
     KV_DelimitedColumnTextStreamParser Parser;
 

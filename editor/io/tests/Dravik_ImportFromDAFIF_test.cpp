@@ -347,30 +347,35 @@ TEST_F(DAFIFImport, DamagedTablesAreReportedWithFileAndRowAndReadAgainWhenMended
     EXPECT_EQ(GetTable_ARPT().size(), 1u);
 }
 
-// An airfield whose magnetic variation the site would be refused with when next opened ends the
+// An airfield whose magnetic variation or place the site would be refused with when next opened ends the
 // reading of the table, naming the table, the row, the field, the value and the limits; one at the
 // limits becomes the site's declination as written.
-TEST_F(DAFIFImport, MagneticVariationsBeyondTheLimitsOfTheSitePageStopTheImport) {
+TEST_F(DAFIFImport, AVariationOrPlaceBeyondTheLimitsOfTheSitePageStopsTheImport) {
     struct Case {
         const char *Variation;
-        // Empty for a variation that imports.
+        double Longitude, Latitude;
+        // Empty for an airfield that imports.
         std::string Message;
         double Declination;
     };
     const Case cases[] = {
-        {"E180000", "", 180.0},
-        {"W180000", "", -180.0},
-        {"E180006", "The magnetic variation 180.01 is out of range: the value must be between -180 and 180.",
-         0.0},
-        {"W200000", "The magnetic variation -200 is out of range: the value must be between -180 and 180.",
+        {"E180000", -84, 33, "", 180.0},
+        {"W180000", 180, -90, "", -180.0},
+        {"E180006", -84, 33,
+         "The magnetic variation 180.01 is out of range: the value must be between -180 and 180.", 0.0},
+        {"W200000", -84, 33,
+         "The magnetic variation -200 is out of range: the value must be between -180 and 180.", 0.0},
+        {"E000000", -180.5, 33,
+         "The longitude -180.5 is out of range: the value must be between -180 and 180.", 0.0},
+        {"E000000", -84, 90.5, "The latitude 90.5 is out of range: the value must be between -90 and 90.",
          0.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Variation);
         // A dataset of its own, as the table read is kept for its file.
-        const std::filesystem::path dataset = Root / c.Variation;
+        const std::filesystem::path dataset = Root / std::to_string(&c - cases);
         fx::Table t = fx::AirfieldTable();
-        t.Rows = {fx::Airfield("A1", "ONE", "", "", "10", c.Variation, -84, 33)};
+        t.Rows = {fx::Airfield("A1", "ONE", "", "", "10", c.Variation, c.Longitude, c.Latitude)};
         fx::WriteTable(dataset, t);
         UseDataset(dataset);
         try {
@@ -383,6 +388,8 @@ TEST_F(DAFIFImport, MagneticVariationsBeyondTheLimitsOfTheSitePageStopTheImport)
             SetSiteFromAirfield(table[0]);
             EXPECT_DOUBLE_EQ(Dravik_GetSite(*Dravik_GetCurrentCase())->GetMagneticDeclination(),
                              c.Declination);
+            EXPECT_DOUBLE_EQ(table[0].Location.x, c.Longitude);
+            EXPECT_DOUBLE_EQ(table[0].Location.y, c.Latitude);
         } catch (const KV_Exception &e) {
             const std::string all = Str(e.GetName()) + "\n" + Str(e.GetDescription());
             EXPECT_FALSE(c.Message.empty()) << all;
