@@ -31,6 +31,18 @@ KV_String Dravik_NumberText(double value);
 // "the value must be between <lowest> and <highest>", the numbers exact.
 KV_String Dravik_LimitsText(double lowest, double highest);
 
+// An imported value the case would be refused with on its next open: outside lowest to highest
+// (or not a number) raise is called with "The <field> <value> is out of range: the value must be
+// between <lowest> and <highest>.", to which the importer's parser adds the file and the line.
+template <class Raise>
+double Dravik_CheckImportedValue(const KV_String &field, double value, double lowest, double highest,
+                                 Raise raise) {
+    if (!(value >= lowest && value <= highest))
+        raise("The " + field + " " + Dravik_NumberText(value) +
+              " is out of range: " + Dravik_LimitsText(lowest, highest) + ".");
+    return value;
+}
+
 // The field held to the limits its page's input enforces, lowest and highest read from the same
 // definition as the page's: a stored value outside them (or not a number) is a damaged field, the
 // message naming the value and the limits.

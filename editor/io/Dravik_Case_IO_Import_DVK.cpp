@@ -4,6 +4,7 @@
 #include "Dravik_Altitude.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Group.h"
@@ -66,6 +67,13 @@ struct DVXReadingContextInfoType {
     Dravik_WarningSet Warnings;
 };
 
+// The next number, which the case holds to its page's limits: beyond them the import stops at it,
+// as the case written from it would be refused when next opened.
+double GetWithinLimits(Parser &p, const char *field, double lowest, double highest) {
+    return Dravik_CheckImportedValue(field, p.GetDouble(-AnyDouble, AnyDouble), lowest, highest,
+                                     [&p](const KV_String &message) { p.RaiseError(message); });
+}
+
 // The value of a map entry, or the type's default when there is none.
 template <class K, class V> V Lookup(const KV_Map<K, V> &map, const K &key) {
     V value{};
@@ -127,10 +135,18 @@ KV_String GetMultilineTextBlock(Parser &p, int32_t n) {
     return KV_Strip(text, Strip_Both, '\n');
 }
 
+// The case keeps no place beyond a half turn of longitude or a quarter of latitude.
+KV_Point<double> CheckPlace(Parser &p, const KV_Point<double> &place) {
+    const auto raise = [&p](const KV_String &message) { p.RaiseError(message); };
+    Dravik_CheckImportedValue("longitude", place.x, -Dravik_MaxLongitude, Dravik_MaxLongitude, raise);
+    Dravik_CheckImportedValue("latitude", place.y, -Dravik_MaxLatitude, Dravik_MaxLatitude, raise);
+    return place;
+}
+
 KV_Point<double> GetLocation(Parser &p, const DVXReadingContextInfoType &context) {
     const double x = p.GetDouble(-AnyDouble, AnyDouble);
     const double y = p.GetDouble(-AnyDouble, AnyDouble);
-    return context.XYToStorageTransformation.Transform(KVGIS_Point(x, y));
+    return CheckPlace(p, context.XYToStorageTransformation.Transform(KVGIS_Point(x, y)));
 }
 
 // The rest of the line skipped, then the notes block; its first line is the long name.
@@ -169,7 +185,8 @@ void ProcessAirfieldSection(Parser &p, DVXReadingContextInfoType &, Dravik_Case 
     p.SkipSymbol();
     p.SkipSymbol();
     site->SetReferencePointElevation(GetHeightAsMetres(p));
-    const double declination = p.GetDouble(-AnyDouble, AnyDouble);
+    const double declination = GetWithinLimits(p, "magnetic declination", Dravik_GetMinMagneticDeclination(),
+                                               Dravik_GetMaxMagneticDeclination());
     const bool reversed = p.GetInt32(-AnyInt - 1, AnyInt) == 1;
     site->SetMagneticDeclination(reversed ? -declination : declination);
     const double fahrenheit = p.GetDouble(KV_ConvertDegreesCToF(Dravik_GetMinAtmosphericTemperature()),
@@ -219,8 +236,8 @@ void ProcessRunwaySection(Parser &p, DVXReadingContextInfoType &context, Dravik_
         end1.y = p.GetDouble(-AnyDouble, AnyDouble);
         end2.x = p.GetDouble(-AnyDouble, AnyDouble);
         end2.y = p.GetDouble(-AnyDouble, AnyDouble);
-        runway->SetLocation_End1(end1);
-        runway->SetLocation_End2(end2);
+        runway->SetLocation_End1(CheckPlace(p, end1));
+        runway->SetLocation_End2(CheckPlace(p, end2));
         context.RunwayIdToTakeoffDisplacementTable[runway->GetInstanceId()] = takeoff;
         context.RunwayIdToLandingDisplacementTable[runway->GetInstanceId()] = landing;
         if (i == 0) {
@@ -264,7 +281,8 @@ void ProcessLocatedSection(Parser &p, DVXReadingContextInfoType &context, const 
         chunk->SetInstanceName(p.GetSymbol());
         chunk->SetLocation(GetLocation(p, context));
         if (headings)
-            (*headings)[chunk->GetInstanceId()] = p.GetDouble(-AnyDouble, AnyDouble);
+            (*headings)[chunk->GetInstanceId()] =
+                GetWithinLimits(p, "runup pad heading", Dravik_GetMinHeading(), Dravik_GetMaxHeading());
         p.SkipRestOfLine();
     }
 }

@@ -4,6 +4,7 @@
 #include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Group.h"
@@ -83,6 +84,13 @@ double GetHeightAsMetres(Parser &p, const Field &f) {
     return GetFeetAsMetres(p, f, Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
 }
 
+// A number the case holds to its page's limits: outside them the import stops at the field, as the
+// case written from it would be refused when next opened.
+double CheckLimits(Parser &p, const char *holds, double value, double lowest, double highest) {
+    return Dravik_CheckImportedValue(holds, value, lowest, highest,
+                                     [&p](const KV_String &message) { p.RaiseError(message); });
+}
+
 // Past the last line the parser would yield empty lines without end, so a record, note or segment
 // line that would begin there is an error naming the file and its last line.
 void NextLine(Parser &p) {
@@ -133,6 +141,9 @@ KV_Point<double> GetLongLat(Parser &p, const Field &field) {
         longitude = -longitude;
     if (ns == "S")
         latitude = -latitude;
+    // The case keeps no place beyond a half turn of longitude or a quarter of latitude.
+    CheckLimits(p, "longitude", longitude, -Dravik_MaxLongitude, Dravik_MaxLongitude);
+    CheckLimits(p, "latitude", latitude, -Dravik_MaxLatitude, Dravik_MaxLatitude);
     return KV_Point<double>(longitude, latitude);
 }
 
@@ -287,7 +298,10 @@ void ProcessAirfieldSection(Parser &p, Dravik_Case &aCase) {
     site->SetReferencePointName(
         GetText(p, Col::Airfield::ReferencePointName, Parser::StringStripping_Trailing));
     NextLine(p);
-    const double declination = std::fabs(GetDouble(p, Col::Airfield::Declination, -AnyDouble, AnyDouble));
+    const Field &declinationField = Col::Airfield::Declination;
+    const double declination = std::fabs(
+        CheckLimits(p, declinationField.Holds, GetDouble(p, declinationField, -AnyDouble, AnyDouble),
+                    Dravik_GetMinMagneticDeclination(), Dravik_GetMaxMagneticDeclination()));
     const bool west =
         KV_ToUpper(GetText(p, Col::Airfield::DeclinationLetter, Parser::StringStripping_Trailing)) == "W";
     site->SetMagneticDeclination(west ? -declination : declination);
@@ -297,6 +311,13 @@ void ProcessAirfieldSection(Parser &p, Dravik_Case &aCase) {
     NextLine(p); // the line naming the weather data, not read
     NextLine(p);
     ProcessWeather(p, aCase);
+}
+
+// A structure's noise reduction: anything but a whole number gives the default, and a whole number
+// beyond the page's limits stops the import.
+int32_t GetNoiseReduction(Parser &p, const Field &f, double defaultValue) {
+    return int32_t(CheckLimits(p, f.Holds, double(GetInt_Safe(p, f, long(defaultValue))),
+                               Dravik_GetMinNoiseReduction(), Dravik_GetMaxNoiseReduction()));
 }
 
 void ProcessPointSection(Parser &p, Dravik_Case &aCase, bool skipRecords) {
@@ -310,11 +331,10 @@ void ProcessPointSection(Parser &p, Dravik_Case &aCase, bool skipRecords) {
         point->SetLongName(GetText(p, Col::Place::PointLongName, Parser::StringStripping_Trailing));
         point->SetLocation(GetLongLat(p, Col::Place::Position));
         point->SetHeight(GetHeightAsMetres(p, Col::Place::Height));
-        point->SetNoiseReduction_WindowsOpen(GetInt_Safe(
-            p, Col::Place::NoiseReductionOpen, long(Dravik_GetDefaultStructureNoiseReduction_WindowsOpen())));
-        point->SetNoiseReduction_WindowsClosed(
-            GetInt_Safe(p, Col::Place::NoiseReductionClosed,
-                        long(Dravik_GetDefaultStructureNoiseReduction_WindowsClosed())));
+        point->SetNoiseReduction_WindowsOpen(GetNoiseReduction(
+            p, Col::Place::NoiseReductionOpen, Dravik_GetDefaultStructureNoiseReduction_WindowsOpen()));
+        point->SetNoiseReduction_WindowsClosed(GetNoiseReduction(
+            p, Col::Place::NoiseReductionClosed, Dravik_GetDefaultStructureNoiseReduction_WindowsClosed()));
     }
 }
 

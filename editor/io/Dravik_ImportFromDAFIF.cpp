@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_NavAid.h"
@@ -118,9 +119,13 @@ public:
     }
     KV_String Text(int32_t column) { return Parser.GetString(column); }
     double Number(int32_t column) { return Parser.GetDouble(column, Lowest, Highest); }
+    // The case keeps no place beyond a half turn of longitude or a quarter of latitude.
     KV_Point<double> Point(int32_t longitude, int32_t latitude) {
-        const double x = Number(longitude);
-        return KV_Point<double>(x, Number(latitude));
+        const auto raise = [this](const KV_String &message) { Parser.RaiseError(message); };
+        const double x = Dravik_CheckImportedValue("longitude", Number(longitude), -Dravik_MaxLongitude,
+                                                   Dravik_MaxLongitude, raise);
+        return KV_Point<double>(x, Dravik_CheckImportedValue("latitude", Number(latitude),
+                                                             -Dravik_MaxLatitude, Dravik_MaxLatitude, raise));
     }
     KV_DelimitedColumnTextStreamParser Parser;
 
@@ -484,6 +489,12 @@ const std::vector<ARPTElementType> &GetTable_ARPT() {
                 const KV_String variation = r.Text(magVar);
                 if (!ParseMagneticVariation(variation, row.MagneticVariation))
                     r.Parser.RaiseError("Illegal magnetic variation " + Quoted(variation));
+                // The site holds the declination to its page's limits, so an airfield beyond them
+                // would make a case refused when next opened.
+                Dravik_CheckImportedValue("magnetic variation", row.MagneticVariation,
+                                          Dravik_GetMinMagneticDeclination(),
+                                          Dravik_GetMaxMagneticDeclination(),
+                                          [&r](const KV_String &message) { r.Parser.RaiseError(message); });
                 row.Name = FixUpNameCase(row.Name);
                 return true;
             };

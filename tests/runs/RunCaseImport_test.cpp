@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 namespace fs = std::filesystem;
 using namespace run_test;
@@ -121,6 +123,43 @@ TEST(RunCaseImport, ACancelledConversionWritesNothingAndEndsWithOne) {
         EXPECT_NE(outcome.Errors.find(ConversionNotice(ext, c.FormatName) + " [Cancel]\n"), std::string::npos)
             << outcome.Errors;
         EXPECT_NE(outcome.Errors.find("runcase: the run was canceled\n"), std::string::npos)
+            << outcome.Errors;
+        EXPECT_EQ(folder.Files(), before);
+    }
+}
+
+// A file holding a declination its case would be refused with when next opened is refused as it
+// is converted: the message names the file, the field, the value and the limits, no case is
+// written beside it and the run fails.
+TEST(RunCaseImport, ADeclinationBeyondItsPageStopsTheConversionAndWritesNothing) {
+    struct Refusal {
+        const ImportCase &Import;
+        // The declination as the fixture writes it, and as changed.
+        std::string From, To;
+        std::string Message;
+    };
+    const Refusal refusals[] = {
+        {Imports[0], "\n       2.W", "\n   200.00W",
+         "The magnetic declination 200 is out of range: the value must be between -180 and 180."},
+        {Imports[1], "\nAF x 2000.0 10.5 1 ", "\nAF x 2000.0 190.5 1 ",
+         "The magnetic declination 190.5 is out of range: the value must be between -180 and 180."},
+    };
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(r.Import.Name);
+        std::string bytes = ReadFileBytes(r.Import.Fixture);
+        const size_t at = bytes.find(r.From);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, r.From.size(), r.To);
+        const fs::path changed = fs::temp_directory_path() / ("declination-" + std::to_string(::getpid()) +
+                                                              r.Import.Fixture.extension().string());
+        WriteFileBytes(changed, bytes);
+        const ImportFolder folder(changed);
+        fs::remove(changed);
+        const std::vector<fs::path> before = folder.Files();
+        const Outcome outcome = folder.Run();
+        EXPECT_NE(outcome.ExitCode, 0);
+        EXPECT_NE(outcome.Errors.find(r.Message), std::string::npos) << outcome.Errors;
+        EXPECT_NE(outcome.Errors.find("probe" + r.Import.Fixture.extension().string()), std::string::npos)
             << outcome.Errors;
         EXPECT_EQ(folder.Files(), before);
     }

@@ -361,6 +361,73 @@ TEST(ImportDVK, SiteFieldsFollowTheirFlags) {
     }
 }
 
+// A declination, a runup pad's heading or a place the case would be refused with when next opened stops the
+// import at its line, naming the file, the field, the value and the limits; one at the limits is
+// imported as written.
+TEST(ImportDVK, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
+    struct Case {
+        const char *What;
+        std::string Sections;
+        // Empty for a file that imports.
+        std::string Message;
+        int Line;
+        double Declination, PadHeading;
+    };
+    const std::string airfield = "0 0 0 0 0 0 0 0 0\n/AIRFIELD SECTION\na b 0 ";
+    const std::string pad = "0 0 0 1 0 0 0 1 1\n/RUNUP PAD SECTION\nPAD 0 0 ";
+    const std::string points = "1 0 0 0 0 0 0 0 0\n/RUNWAY SECTION\n/SPECIFIC POINT SECTION\n";
+    const std::string profile = "\n/RUNUP PROFILE SECTION\nR 38 PAD RPP 0\n"
+                                "/RUNUP POWER PROFILE SECTION\nRPP 3802 1 %RPM\n80.0 1 2.0 0.0 1.0 120.0\n";
+    const Case cases[] = {
+        {"declination beyond", airfield + "180.5 0 32 0 0 0\n",
+         "The magnetic declination 180.5 is out of range: the value must be between -180 and 180.", 6, 0.0,
+         0.0},
+        {"declination beyond, reversed", airfield + "-200 1 32 0 0 0\n",
+         "The magnetic declination -200 is out of range: the value must be between -180 and 180.", 6, 0.0,
+         0.0},
+        {"declination at the limit", airfield + "180 1 32 0 0 0\n", "", 0, -180.0, 0.0},
+        {"pad heading beyond", pad + "360.5\n" + profile,
+         "The runup pad heading 360.5 is out of range: the value must be between -360 and 360.", 6, 0.0, 0.0},
+        {"pad heading at the limit", pad + "-360\n" + profile, "", 0, 0.0, -360.0},
+        {"point beyond", points + "SP -200 34.25\n",
+         "The longitude -200 is out of range: the value must be between -180 and 180.", 7, 0.0, 0.0},
+        {"runway end beyond", "0 0 1 0 0 0 0 0 0\n/RUNWAY SECTION\nR 0 0 0 0 0 0\nB -117 35 -116.9 95\n",
+         "The latitude 95 is out of range: the value must be between -90 and 90.", 7, 0.0, 0.0},
+        {"point at the limits", points + "SP -180 90\n", "", 0, 0.0, 0.0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.What);
+        ScratchFile file("/* DRAVIK SOURCE file\nname\nnotes\n" + k.Sections);
+        Dravik_Case imported;
+        Dravik_WarningSet warnings;
+        try {
+            Dravik_ReadCase_DVK(KV_FileName(file.GetPath().c_str()), imported, warnings);
+            if (!k.Message.empty()) {
+                ADD_FAILURE() << "the import did not stop";
+                continue;
+            }
+        } catch (const KV_Exception &e) {
+            const std::string text = Str(e.GetDescription());
+            EXPECT_FALSE(k.Message.empty()) << text;
+            EXPECT_NE(text.find(k.Message), std::string::npos) << text;
+            EXPECT_NE(text.find("at line " + std::to_string(k.Line) + " "), std::string::npos) << text;
+            EXPECT_NE(text.find(fs::path(file.GetPath()).filename().string()), std::string::npos) << text;
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(Dravik_GetSite(imported)->GetMagneticDeclination(), k.Declination);
+        const auto profiles = All(Dravik_GetStaticProfiles(imported));
+        const auto places = All(Dravik_GetPointsOfInterest(imported));
+        if (!places.empty()) {
+            EXPECT_DOUBLE_EQ(places[0]->GetLocation().x, -180.0);
+            EXPECT_DOUBLE_EQ(places[0]->GetLocation().y, 90.0);
+        }
+        if (k.Sections.starts_with(pad)) {
+            ASSERT_EQ(profiles.size(), 1u);
+            EXPECT_DOUBLE_EQ(profiles[0]->GetHeading(), k.PadHeading);
+        }
+    }
+}
+
 // Without a runway the X-Y values are stored unchanged as longitude and latitude.
 TEST(ImportDVK, NoRunwayLeavesPointsUntransformed) {
     ScratchFile file("/* DRAVIK SOURCE file\nname\nnotes\n1 0 0 0 0 0 0 0 0\n/RUNWAY SECTION\n"

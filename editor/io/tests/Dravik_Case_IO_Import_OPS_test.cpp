@@ -407,9 +407,9 @@ const std::string kLongLat =
     Rec({{41, "           1.000000"}, {60, "E"}, {61, "           2.000000"}, {80, "N"}});
 
 std::string AirfieldWithNotes(const std::string &notes, const std::string &temperature = "15.0",
-                              const std::string &unit = "") {
+                              const std::string &unit = "", const std::string &declination = "  0.00") {
     std::string s = "AIRFIELD\n" + Rec({{11, "F"}}) + kLongLat + "\n" +
-                    Rec({{4, "  0.00"}, {19, " 2"}, {29, " 1"}}) + Rec({{11, notes}}) + "\n";
+                    Rec({{4, declination}, {19, " 2"}, {29, " 1"}}) + Rec({{11, notes}}) + "\n";
     for (int i = 0; i < 13; ++i)
         s += Rec({{16, temperature}, {20, i == 0 ? unit : ""}, {24, "50.0"}, {32, "29.92"}});
     return s;
@@ -483,6 +483,97 @@ TEST(ImportOPS, LenientNoiseReductionsAndNoTerrCheckDoNotFail) {
     ASSERT_EQ(points.size(), 1u);
     EXPECT_DOUBLE_EQ(points[0]->GetLocation().x, 1.0);
     EXPECT_DOUBLE_EQ(points[0]->GetLocation().y, 2.0);
+}
+
+// A POINT section of one point whose noise reductions (windows open, then closed) are as given.
+std::string PointWithReductions(const std::string &open, const std::string &closed) {
+    std::string point = kLongLat;
+    point.replace(0, 2, "P1");
+    point.pop_back();
+    return "POINT              1\n" + point + std::string(118 - point.size(), ' ') + open + " " + closed +
+           "\n";
+}
+
+// A POINT section of one point at the given place, its noise reductions left blank.
+std::string PointAt(const std::string &longitude, const std::string &eastOrWest, const std::string &latitude,
+                    const std::string &northOrSouth) {
+    const auto right = [](const std::string &number) {
+        return std::string(19 - number.size(), ' ') + number;
+    };
+    return "POINT              1\n" + Rec({{1, "P1"},
+                                           {41, right(longitude)},
+                                           {60, eastOrWest},
+                                           {61, right(latitude)},
+                                           {80, northOrSouth}});
+}
+
+// A declination, a noise reduction or a place the case would be refused with when next opened stops the
+// import at its field, naming the file, the field, the value and the limits; one at the limits is
+// imported as written.
+TEST(ImportOPS, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
+    struct Case {
+        const char *What;
+        std::string Deck;
+        // Empty for a deck that imports.
+        std::string Message;
+        int Line, Column;
+        double Declination;
+        long Open, Closed;
+    };
+    const Case cases[] = {
+        {"east beyond", Deck(AirfieldWithNotes("", "15.0", "", "180.01E")),
+         "The magnetic declination 180.01 is out of range: the value must be between -180 and 180.", 8, 4,
+         0.0, 0, 0},
+        {"west beyond, written negative", Deck(AirfieldWithNotes("", "15.0", "", "-200.0W")),
+         "The magnetic declination -200 is out of range: the value must be between -180 and 180.", 8, 4, 0.0,
+         0, 0},
+        {"east at the limit", Deck(AirfieldWithNotes("", "15.0", "", "180.00E")), "", 0, 0, 180.0, 0, 0},
+        {"west at the limit", Deck(AirfieldWithNotes("", "15.0", "", "180.00W")), "", 0, 0, -180.0, 0, 0},
+        {"open reduction below", Deck(PointWithReductions("-5", "25")),
+         "The noise reduction with windows open -5 is out of range: the value must be between 0 and 99.", 5,
+         119, 0.0, 0, 0},
+        {"closed reduction below", Deck(PointWithReductions("15", "-1")),
+         "The noise reduction with windows closed -1 is out of range: the value must be between 0 and 99.", 5,
+         122, 0.0, 0, 0},
+        {"reductions at the limits", Deck(PointWithReductions(" 0", "99")), "", 0, 0, 0.0, 0, 99},
+        {"longitude beyond", Deck(PointAt("200.000000", "W", "2.000000", "N")),
+         "The longitude -200 is out of range: the value must be between -180 and 180.", 5, 80, 0.0, 0, 0},
+        {"latitude beyond", Deck(PointAt("1.000000", "E", "90.500000", "N")),
+         "The latitude 90.5 is out of range: the value must be between -90 and 90.", 5, 80, 0.0, 0, 0},
+        {"place at the limits", Deck(PointAt("180.000000", "W", "90.000000", "S")), "", 0, 0, 0.0, 15, 25},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        ScratchFile file(c.Deck + "ENDOPS\n");
+        Dravik_Case imported;
+        try {
+            Dravik_ImportCase_OPS(KV_FileName(file.Path.c_str()), imported, 0);
+            if (!c.Message.empty()) {
+                ADD_FAILURE() << "the import did not stop";
+                continue;
+            }
+        } catch (const KV_Exception &e) {
+            const std::string text = Str(e.GetDescription());
+            EXPECT_NE(text.find(c.Message), std::string::npos) << text;
+            EXPECT_FALSE(c.Message.empty()) << text;
+            EXPECT_NE(text.find("at line " + std::to_string(c.Line) + " and column " +
+                                std::to_string(c.Column) + " "),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find(fs::path(file.Path).filename().string()), std::string::npos) << text;
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(Dravik_GetSite(imported)->GetMagneticDeclination(), c.Declination);
+        const auto points = All(Dravik_GetPointsOfInterest(imported));
+        if (!points.empty()) {
+            if (std::string(c.What) == "place at the limits") {
+                EXPECT_DOUBLE_EQ(points[0]->GetLocation().x, -180.0);
+                EXPECT_DOUBLE_EQ(points[0]->GetLocation().y, -90.0);
+            }
+            EXPECT_EQ(points[0]->GetNoiseReduction_WindowsOpen(), c.Open);
+            EXPECT_EQ(points[0]->GetNoiseReduction_WindowsClosed(), c.Closed);
+        }
+    }
 }
 
 TEST(ImportOPS, RunwayWidthsBelowTheMinimumAreRaisedToIt) {

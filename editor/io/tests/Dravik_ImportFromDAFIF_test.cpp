@@ -350,6 +350,59 @@ TEST_F(DAFIFImport, DamagedTablesAreReportedWithFileAndRowAndReadAgainWhenMended
     EXPECT_EQ(GetTable_ARPT().size(), 1u);
 }
 
+// An airfield whose magnetic variation or place the site would be refused with when next opened ends the
+// reading of the table, naming the table, the row, the field, the value and the limits; one at the
+// limits becomes the site's declination as written.
+TEST_F(DAFIFImport, AVariationOrPlaceBeyondTheLimitsOfTheSitePageStopsTheImport) {
+    struct Case {
+        const char *Variation;
+        double Longitude, Latitude;
+        // Empty for an airfield that imports.
+        std::string Message;
+        double Declination;
+    };
+    const Case cases[] = {
+        {"E180000", -84, 33, "", 180.0},
+        {"W180000", 180, -90, "", -180.0},
+        {"E180006", -84, 33,
+         "The magnetic variation 180.01 is out of range: the value must be between -180 and 180.", 0.0},
+        {"W200000", -84, 33,
+         "The magnetic variation -200 is out of range: the value must be between -180 and 180.", 0.0},
+        {"E000000", -180.5, 33,
+         "The longitude -180.5 is out of range: the value must be between -180 and 180.", 0.0},
+        {"E000000", -84, 90.5, "The latitude 90.5 is out of range: the value must be between -90 and 90.",
+         0.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Variation);
+        // A dataset of its own, as the table read is kept for its file.
+        const std::filesystem::path dataset = Root / std::to_string(&c - cases);
+        fx::Table t = fx::AirfieldTable();
+        t.Rows = {fx::Airfield("A1", "ONE", "", "", "10", c.Variation, c.Longitude, c.Latitude)};
+        fx::WriteTable(dataset, t);
+        UseDataset(dataset);
+        try {
+            const auto &table = GetTable_ARPT();
+            if (!c.Message.empty()) {
+                ADD_FAILURE() << "the table was read";
+                continue;
+            }
+            ASSERT_EQ(table.size(), 1u);
+            SetSiteFromAirfield(table[0]);
+            EXPECT_DOUBLE_EQ(Dravik_GetSite(*Dravik_GetCurrentCase())->GetMagneticDeclination(),
+                             c.Declination);
+            EXPECT_DOUBLE_EQ(table[0].Location.x, c.Longitude);
+            EXPECT_DOUBLE_EQ(table[0].Location.y, c.Latitude);
+        } catch (const KV_Exception &e) {
+            const std::string all = Str(e.GetName()) + "\n" + Str(e.GetDescription());
+            EXPECT_FALSE(c.Message.empty()) << all;
+            EXPECT_NE(all.find(c.Message), std::string::npos) << all;
+            EXPECT_NE(all.find("ARPT.TXT"), std::string::npos) << all;
+            EXPECT_NE(all.find("row 2"), std::string::npos) << all;
+        }
+    }
+}
+
 // Folder and file names in lower case are found, and column names match whatever their case.
 TEST_F(DAFIFImport, TablesAreFoundIgnoringCase) {
     fx::Table t = fx::NavAidTable();
