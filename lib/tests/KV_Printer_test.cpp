@@ -112,7 +112,7 @@ TEST(KV_PrinterDeathTest, AThreePageJobWritesAThreePagePdf) {
     TemporaryFolder folder;
     const std::string pdf = folder.ProgramPath("three.pdf");
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.ProgramPath(""));
+        StartProgram(folder.Path(""));
         QueuePrintAnswer(W32SI_CommonDialogAnswer{});
         KV_PrinterPrintOptions options;
         options.SetOutputFile(pdf.c_str());
@@ -136,7 +136,7 @@ TEST(KV_PrinterDeathTest, AThreePageJobWritesAThreePagePdf) {
 TEST(KV_PrinterDeathTest, ACancelledDialogIsACleanCancel) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.ProgramPath(""));
+        StartProgram(folder.Path(""));
         bool cancelled = false;
         try {
             KV_PrinterManager::CreatePrinterDocument("Cancelled");
@@ -158,7 +158,7 @@ TEST(KV_PrinterDeathTest, ACancelledDialogIsACleanCancel) {
 TEST(KV_PrinterDeathTest, PrintDialogAnswersByScript) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.ProgramPath(""));
+        StartProgram(folder.Path(""));
         // A range of 0 to 0 opens the dialog with pages 1 to 9999; the chosen range comes back.
         W32SI_CommonDialogAnswer a;
         a.printChoice = PD_PAGENUMS;
@@ -208,7 +208,7 @@ TEST(KV_PrinterDeathTest, PrintDialogAnswersByScript) {
 TEST(KV_PrinterDeathTest, MirroredMarginsSwapOnEvenPages) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.ProgramPath(""));
+        StartProgram(folder.Path(""));
         // A left margin of one inch and a right one of half an inch.
         QueueMargins(1000, 1000, 500, 1000);
         KV_PrinterManager::RunPageSetupDialogBox();
@@ -246,7 +246,7 @@ TEST(KV_PrinterDeathTest, MirroredMarginsSwapOnEvenPages) {
 TEST(KV_PrinterDeathTest, AMarginWiderThanThePaperLeavesNoArea) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.ProgramPath(""));
+        StartProgram(folder.Path(""));
         QueueMargins(9000, 1000, 1000, 1000);
         KV_PrinterManager::RunPageSetupDialogBox();
         const KV_CurrentPrinterInfoType info = KV_PrinterManager::GetCurrentPrinterInfo();
@@ -259,7 +259,7 @@ TEST(KV_PrinterDeathTest, AMarginWiderThanThePaperLeavesNoArea) {
 TEST(KV_PrinterDeathTest, ARejectedJobLeavesNoFile) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.ProgramPath(""));
+        StartProgram(folder.Path(""));
         QueuePrintAnswer(W32SI_CommonDialogAnswer{});
         KV_PrinterPrintOptions options;
         options.SetOutputFile(folder.ProgramPath("aborted.pdf").c_str());
@@ -286,7 +286,7 @@ TEST(KV_PrinterDeathTest, AJobThatCannotBeEndedIsReported) {
     const std::string blocked = folder.ProgramPath("blocked");
     std::filesystem::create_directories(folder.Path("blocked/inside"));
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.ProgramPath(""));
+        StartProgram(folder.Path(""));
         KV_SetErrorReportFunction(&RecordReportedError);
         QueuePrintAnswer(W32SI_CommonDialogAnswer{});
         KV_PrinterPrintOptions options;
@@ -304,7 +304,7 @@ TEST(KV_PrinterDeathTest, PrintToFileAsksOnceAndRemembers) {
     TemporaryFolder folder;
     const std::string target = folder.ProgramPath("chosen");
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.ProgramPath(""));
+        StartProgram(folder.Path(""));
         W32SI_CommonDialogAnswer toFile;
         toFile.printToFile = TRUE;
         QueuePrintAnswer(toFile);
@@ -362,7 +362,7 @@ TEST(KV_PrinterDeathTest, WithoutAPrintFolderEveryJobAsksForThePdfsName) {
                       chosen = folder.ProgramPath("Night Case.pdf");
     const std::string unwritable = folder.ProgramPath("missing/Report.pdf");
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.ProgramPath(""));
+        StartProgram(folder.Path(""));
         W32SI_SetPrintOutputFolder(nullptr);
         QueuePrintAnswer(W32SI_CommonDialogAnswer{});
         QueueSaveAnswer(chosen);
@@ -419,7 +419,7 @@ TEST(KV_Printer, ProposesTheDocumentsNameAsAPdf) {
 TEST(KV_PrinterDeathTest, SavedSettingsAreReadOnFirstUse) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.ProgramPath(""));
+        StartProgram(folder.Path(""));
         KV_RegistryFolder *state = KV_AppConfigRegistry_GetNamedTopicConfigFolder("PrinterOptionsState");
         KV_SetInt32(state, "Orientation", DMORIENT_LANDSCAPE);
         KV_SetInt32(state, "PaperSize", DMPAPER_A4);
@@ -436,7 +436,7 @@ TEST(KV_PrinterDeathTest, SavedSettingsAreReadOnFirstUse) {
 TEST(KV_PrinterDeathTest, TheDialogIsOwnedByTheFocusWindowElseTheMainWindow) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.ProgramPath(""));
+        StartProgram(folder.Path(""));
         WNDCLASSA wc{};
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "KVTest_PrinterOwner";

@@ -401,7 +401,7 @@ TEST(ImportDVK, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
         Dravik_Case imported;
         Dravik_WarningSet warnings;
         try {
-            Dravik_ReadCase_DVK(KV_FileName(file.GetPath().c_str()), imported, warnings);
+            Dravik_ReadCase_DVK(Name(file.GetPath()), imported, warnings);
             if (!k.Message.empty()) {
                 ADD_FAILURE() << "the import did not stop";
                 continue;

@@ -547,7 +547,7 @@ TEST(ImportOPS, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
         ScratchFile file(c.Deck + "ENDOPS\n");
         Dravik_Case imported;
         try {
-            Dravik_ImportCase_OPS(KV_FileName(file.Path.c_str()), imported, 0);
+            Dravik_ImportCase_OPS(Name(file.Path), imported, 0);
             if (!c.Message.empty()) {
                 ADD_FAILURE() << "the import did not stop";
                 continue;

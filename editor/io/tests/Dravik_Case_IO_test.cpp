@@ -1784,8 +1784,8 @@ namespace {
 // with a radial and an arc, a target with an attack run, and an avoidance area.
 KV_RegistryFolder ExampleCaseWithFiguresFolder(const fs::path &scratch) {
     Dravik_Case aCase;
-    Dravik_LoadCase(
-        KV_FileName((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").c_str()), aCase);
+    Dravik_LoadCase(Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()),
+                    aCase);
     Dravik_Chunk_NavAid *aid = Dravik_AddNavAid(aCase);
     aid->SetInstanceName("VOR");
     Dravik_Chunk_Radial *radial = Dravik_AddRadial(aCase);
@@ -1801,7 +1801,7 @@ KV_RegistryFolder ExampleCaseWithFiguresFolder(const fs::path &scratch) {
     run->SetTarget(target->GetInstanceId());
     Dravik_AddAvoidanceArea(aCase)->SetInstanceName("TOWN");
     const std::string path = (scratch / "figures.xml").string();
-    Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(Name(path), aCase, Dravik_CaseFileFormat_XML);
     return ReadXmlFolder(path);
 }
 
