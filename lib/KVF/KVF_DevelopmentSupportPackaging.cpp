@@ -23,10 +23,10 @@
 #include "KV_ProgressReportService.h"
 #include "KV_RandomGenerator.h"
 #include "KV_Sleep.h"
+#include "KV_SystemPath.h"
 #include "KV_Utf8Text.h"
 
 #include <w32_kernel.h>
-#include <w32si_codepage.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,19 +44,6 @@ using Settings = KVF_DevelopmentSupportSettings;
 
 bool EndsWithSeparator(const KV_String &s) {
     return !s.IsEmpty() && (s.GetLastChar() == '/' || s.GetLastChar() == '\\');
-}
-
-// The release's names are the program's, in its code page; std::filesystem takes the system's
-// UTF-8 names. These two convert at that boundary, so that a tree under a folder named outside
-// ASCII is the tree the settings name.
-fs::path SystemPathOf(const KV_String &name) {
-    return fs::path(W32SI_SystemPath(name.GetCharPtr()));
-}
-// A path of the system in the program's text; one the code page cannot hold is shown as a message
-// shows it (only the messages take such a path: the release makes its own names in ASCII).
-KV_String ProgramTextOf(const fs::path &path) {
-    std::string text;
-    return Kv(W32SI_Utf8ToCodePage(path.string(), &text) ? text : W32SI_Utf8ForMessage(path.string()));
 }
 
 // The folder's real location, links and ".." resolved as far as the folder exists.
@@ -97,13 +84,13 @@ std::vector<KV_FileName> FilesUnder(const KV_String &folder, const KV_String &pa
 // The source staging folder: made with an exclusive create, so nothing planted under a predictable
 // name is ever used.
 KV_String CreateStagingDirectory() {
-    const fs::path temporary = SystemPathOf(KV_FileUtils::GetTemporaryDirectory());
+    const fs::path temporary = KV_SystemPath(KV_FileUtils::GetTemporaryDirectory());
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const uint32_t n = KV_Random(1000000u);
         const fs::path candidate = temporary / ("Source" + std::to_string(n) + ".tmp");
         std::error_code ec;
         if (fs::create_directory(candidate, ec) && !ec)
-            return ProgramTextOf(candidate) + "/";
+            return KV_ProgramPathName(candidate) + "/";
     }
     throw KV_Exception("Cannot create folder",
                        KV_Format("No new source staging folder could be made in \"{$1}\".",
@@ -117,7 +104,7 @@ void KVF_DevelopmentSupportManager::DeleteComputedDirectory(const KV_String &dir
     if (directory.IsEmpty())
         throw KV_Exception("Refused to delete folder",
                            "The release computed an empty folder name to delete.");
-    fs::path path = fs::absolute(SystemPathOf(directory)).lexically_normal();
+    fs::path path = fs::absolute(KV_SystemPath(directory)).lexically_normal();
     if (!path.has_filename())
         path = path.parent_path();
     std::error_code ec;
@@ -130,8 +117,8 @@ void KVF_DevelopmentSupportManager::DeleteComputedDirectory(const KV_String &dir
     }
     const fs::path real = RealPath(path);
     const char *home = std::getenv("HOME");
-    const fs::path develop = RealPath(SystemPathOf(GetDevelopDirectory()));
-    const fs::path program = RealPath(SystemPathOf(KV_GetContainingExecutableFileName().GetPathName()));
+    const fs::path develop = RealPath(KV_SystemPath(GetDevelopDirectory()));
+    const fs::path program = RealPath(KV_SystemPath(KV_GetContainingExecutableFileName().GetPathName()));
     const bool refused = real == real.root_path() || (home && *home && real == RealPath(home)) ||
                          Contains(real, develop) || Contains(real, program);
     if (refused)
@@ -139,7 +126,7 @@ void KVF_DevelopmentSupportManager::DeleteComputedDirectory(const KV_String &dir
             "Refused to delete folder",
             KV_Format("The folder \"{$1}\" is a root, the home folder, or holds the develop folder "
                       "or the running program, and is not deleted.",
-                      ProgramTextOf(real)));
+                      KV_PathForMessage(real)));
     // remove_all removes links found inside the tree and does not follow them.
     fs::remove_all(path, ec);
 }
@@ -415,7 +402,7 @@ void KVF_DevelopmentSupportManager::ReleaseSourceCode() {
         CopyFiles("*.mak,*.kvdevprj", GetDevelopDirectory(), tree);
         // Private extensions never leave the developer's machine.
         std::vector<fs::path> privateEntries;
-        for (const auto &entry : fs::recursive_directory_iterator(SystemPathOf(tree)))
+        for (const auto &entry : fs::recursive_directory_iterator(KV_SystemPath(tree)))
             if (entry.path().filename().string().find("Extension_Private") != std::string::npos)
                 privateEntries.push_back(entry.path());
         for (const fs::path &p : privateEntries) {

@@ -7,26 +7,24 @@
 
 #include "KV_Exception.h"
 #include "KV_FileName.h"
-#include "w32si_codepage.h"
+#include "KV_SystemPath.h"
+#include "KV_Utf8Text.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
-
-// The path as the case library's file name.
-inline KV_FileName LibraryFileName(const char *program, const std::filesystem::path &path) {
-    std::string text;
-    if (!W32SI_Utf8ToCodePage(path.string(), &text)) {
-        std::fprintf(stderr, "%s: the path %s cannot be written in the code page\n", program,
-                     W32SI_Utf8ForMessage(path.string()).c_str());
-        std::exit(1);
-    }
-    return KV_FileName(text.c_str());
-}
 
 // The library's error on standard error, after the program's name.
 inline void PrintLibraryError(const char *program, const KV_Exception &e) {
-    std::fprintf(stderr, "%s: %s\n", program,
-                 W32SI_CodePageToUtf8(e.GetNameAndDescription().GetCharPtr()).c_str());
+    std::fprintf(stderr, "%s: %s\n", program, KV_CodePageTextToUtf8(e.GetNameAndDescription()).GetCharPtr());
+}
+
+// The path as the case library's file name.
+inline KV_FileName LibraryFileName(const char *program, const std::filesystem::path &path) {
+    try {
+        return KV_FileName(KV_ProgramPathName(path));
+    } catch (const KV_Exception &e) {
+        PrintLibraryError(program, e);
+        std::exit(1);
+    }
 }
