@@ -3,6 +3,8 @@
 #include <mutex>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -15,7 +17,9 @@ constexpr bool Pooled = true;
 constexpr std::size_t Granule = 16;
 constexpr std::size_t LargestPooled = 128;
 constexpr std::size_t NumClasses = LargestPooled / Granule;
-constexpr std::size_t BlockBytes = std::size_t(64) << 10;
+// One huge page of the system: a tree of a large case spreads over tens of megabytes, and with
+// small pages nearly every step through it would miss the processor's address cache.
+constexpr std::size_t BlockBytes = std::size_t(2) << 20;
 
 struct FreeElement {
     FreeElement *Next;
@@ -39,7 +43,10 @@ std::mutex BlocksMutex;
 BlockHeader *Blocks = nullptr;
 
 void TakeNewBlock(ThreadLists &lists) {
-    auto *block = static_cast<BlockHeader *>(::operator new(BlockBytes));
+    void *memory = ::operator new(BlockBytes, std::align_val_t(BlockBytes));
+    // Only a hint: where the system gives no huge pages the block stays in small ones.
+    madvise(memory, BlockBytes, MADV_HUGEPAGE);
+    auto *block = static_cast<BlockHeader *>(memory);
     {
         const std::lock_guard<std::mutex> lock(BlocksMutex);
         block->Next = Blocks;
