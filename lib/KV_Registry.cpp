@@ -34,6 +34,8 @@ bool IsKeyChar(char c) {
     return KeyChars.IsKeyChar[static_cast<unsigned char>(c)];
 }
 
+thread_local uint64_t NonFiniteNumbersRead = 0;
+
 KV_Set<KV_String> &BadKeysFoundSet() {
     static KV_Set<KV_String> set;
     return set;
@@ -120,6 +122,14 @@ const KV_BinaryDataRegistryItem &DummyBinaryDataRegistryItem() {
 }
 
 } // namespace
+
+void KV_NoteNonFiniteNumberRead() {
+    ++NonFiniteNumbersRead;
+}
+
+uint64_t KV_NonFiniteNumbersReadOnThisThread() {
+    return NonFiniteNumbersRead;
+}
 
 void KV_RegistryItem::UpdateLegacyFormat(KV_RegistryFolder *, const KV_String &) {
     KV_AssertFailed("false", SourceFile);

@@ -16,6 +16,7 @@
 #include "KV_UID.h"
 #include "KV_UniquePtr.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -35,6 +36,12 @@ enum class KV_RegistryItemKind : uint8_t { OtherValue, Double, Folder, Sequence 
 
 // The word a message calls an item of the kind by: "folder", "sequence" or "key".
 const char *KV_RegistryItemKindWord(KV_RegistryItemKind kind);
+
+// The readers of the binary and XML forms count the infinite and NaN numbers they read, on each
+// thread: a reader of a file that refuses such numbers learns from the count whether the tree it
+// read can hold one, and walks it only then (KV_NonFiniteNumberWatch, KV_RegistryNumbers.h).
+void KV_NoteNonFiniteNumberRead();
+uint64_t KV_NonFiniteNumbersReadOnThisThread();
 
 class KV_RegistryItem {
 public:
@@ -83,7 +90,12 @@ public:
         f.PutInt32(ClassID);
         f << Value;
     }
-    void Read(KV_BinaryStreamParser &p) override { p >> Value; }
+    void Read(KV_BinaryStreamParser &p) override {
+        p >> Value;
+        if constexpr (std::is_floating_point_v<T>)
+            if (!std::isfinite(Value))
+                KV_NoteNonFiniteNumberRead();
+    }
     void Hash(KV_Hasher &h) const override { h << ClassID << Value; }
     KV_RegistryItem *Clone() const override {
         this->MarkConsulted();

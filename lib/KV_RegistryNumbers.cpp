@@ -30,7 +30,7 @@ bool Find(const KV_RegistryItem &item, double &value, std::vector<KV_String> &pa
     case KV_RegistryItemKind::Sequence: {
         const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
         for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
-            if (const KV_RegistryItem *element = sequence.GetItem(i))
+            if (const KV_RegistryItem *element = sequence.PeekItem(i))
                 if (Find(*element, value, pathUpwards)) {
                     pathUpwards.push_back(KV_ToString(i + 1));
                     return true;

@@ -14,6 +14,17 @@ struct KV_NonFiniteRegistryNumber {
     KV_String Path;
 };
 
-// Walks folders and sequences depth first, in their stored order; builds text only for the number
-// found.
+// Walks folders and sequences depth first, in their stored order, and marks no item consulted;
+// builds text only for the number found.
 std::optional<KV_NonFiniteRegistryNumber> KV_FindNonFiniteNumber(const KV_RegistryItem &item);
+
+// Whether the registry readers of this thread read an infinite or NaN number while the watch
+// lived: a tree read under a watch that saw none holds none, and needs no walk.
+class KV_NonFiniteNumberWatch {
+public:
+    KV_NonFiniteNumberWatch() : Start(KV_NonFiniteNumbersReadOnThisThread()) {}
+    bool AnyRead() const { return KV_NonFiniteNumbersReadOnThisThread() != Start; }
+
+private:
+    uint64_t Start;
+};

@@ -24,6 +24,7 @@
 #include "KV_ProgressReportService.h"
 #include "KV_Registry.h"
 #include "KV_RegistryBinaryStream.h"
+#include "KV_RegistryNumbers.h"
 #include "KV_RegistryReadBack.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStream.h"
@@ -421,59 +422,11 @@ KV_String WhereInTheFile(const Dravik_ChunkType &type, const KV_String &instance
 // Every number of a case file is read in as a double item of the folder tree, whichever form the
 // file has and whichever chunk reads it later: a stored infinity or NaN is refused here, before the
 // object's chunk reads its folder. The field is named by its path below the object
-// ("Location_End1/X"), which is put together only for the value refused: the walk over a sound
-// file builds no text.
-struct NonFiniteNumber {
-    double Value = 0;
-    // The steps from the value up to the object, innermost first.
-    std::vector<KV_String> PathUpwards;
-};
-
-// Each item tells its kind by one call, which the walk over every item of the file asks.
-bool FindNonFiniteNumber(const KV_RegistryItem &item, NonFiniteNumber &found) {
-    switch (item.GetKind()) {
-    case KV_RegistryItemKind::Double: {
-        const double value = static_cast<const KV_RegDouble &>(item).Value;
-        if (std::isfinite(value))
-            return false;
-        found.Value = value;
-        return true;
-    }
-    case KV_RegistryItemKind::Folder: {
-        const KV_RegistryFolder::KeyItemPair *pair =
-            static_cast<const KV_RegistryFolder &>(item).FindKeyItemPairWhere(
-                [&found](const KV_RegistryFolder::KeyItemPair &p) {
-                    return p.Value.Get() && FindNonFiniteNumber(*p.Value.Get(), found);
-                });
-        if (pair)
-            found.PathUpwards.push_back(pair->Key);
-        return pair != nullptr;
-    }
-    case KV_RegistryItemKind::Sequence: {
-        const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
-        for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
-            if (const KV_RegistryItem *element = sequence.PeekItem(i))
-                if (FindNonFiniteNumber(*element, found)) {
-                    found.PathUpwards.push_back(KV_ToString(i + 1));
-                    return true;
-                }
-        return false;
-    }
-    case KV_RegistryItemKind::OtherValue:
-        break;
-    }
-    return false;
-}
-
+// ("Location_End1/X"). The folders are walked only where the file's reader met such a number.
 void CheckNumbersAreFinite(const KV_RegistryItem &item) {
-    NonFiniteNumber found;
-    if (!FindNonFiniteNumber(item, found))
-        return;
-    KV_String path;
-    for (auto step = found.PathUpwards.rbegin(); step != found.PathUpwards.rend(); ++step)
-        path += path.IsEmpty() ? *step : "/" + *step;
-    Dravik_ThrowDamagedField(path, KV_ToString(found.Value, KV_String()),
-                             "the value must be a finite number");
+    if (const std::optional<KV_NonFiniteRegistryNumber> found = KV_FindNonFiniteNumber(item))
+        Dravik_ThrowDamagedField(found->Path, KV_ToString(found->Value, KV_String()),
+                                 "the value must be a finite number");
 }
 
 // Why a file without a key the writer writes is damaged.
@@ -787,10 +740,17 @@ void KeepUnknownPartsOfCase(const KV_RegistryFolder &caseFolder, Dravik_KeptFile
     });
 }
 
+// The file being filled into the case, and whether its reader met an infinite or NaN number.
+struct CaseFileRead {
+    const KV_FileName &Name;
+    bool HeldNonFiniteNumbers;
+};
+
 // An object of a list holds its identifier, and none of its numbers is infinite or NaN. The
 // object's name is read only for the message.
 void CheckObjectFolder(const Dravik_ChunkType &type, const KV_RegistryFolder &chunkFolder,
-                       const KV_FileName &fileName) {
+                       const CaseFileRead &file) {
+    const KV_FileName &fileName = file.Name;
     // An object of a list without its name is named by its identifier: the name it would take is
     // no name the user gave it.
     if (type.IsMultipleInstance() && chunkFolder.DoesExist(IdKey()) && !chunkFolder.DoesExist(NameKey())) {
@@ -815,7 +775,8 @@ void CheckObjectFolder(const Dravik_ChunkType &type, const KV_RegistryFolder &ch
             if (KV_UID::ParseTextRepresentation(id->Value, &none).IsNull())
                 Dravik_ThrowDamagedField(IdKey(), "\"" + id->Value + "\"", "an identifier is a UID");
         }
-        CheckNumbersAreFinite(chunkFolder);
+        if (file.HeldNonFiniteNumbers)
+            CheckNumbersAreFinite(chunkFolder);
     } catch (KV_Exception &e) {
         const KV_String instanceName =
             type.IsMultipleInstance() ? KV_GetString(&chunkFolder, NameKey(), KV_String()) : KV_String();
@@ -855,8 +816,8 @@ KV_RegistryItemSequence *StoredSequence(KV_RegistryFolder &caseFolder, const Dra
 // chunk with the "Id" of a chunk read before it, or of a settings chunk, is refused; so is one
 // with the "Id" of a chunk of a type read later that the case held already.
 void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryItemSequence *sequence,
-                const KV_FileName &fileName, Dravik_KeptFileParts &parts,
-                KV_ProgressReportService_Task &task) {
+                const CaseFileRead &file, Dravik_KeptFileParts &parts, KV_ProgressReportService_Task &task) {
+    const KV_FileName &fileName = file.Name;
     std::vector<KV_UID> old;
     for (auto it = aCase.GetChunksByTypeId(type.GetId()); it.IsValid(); it.Increment())
         old.push_back(it.Value().Chunk->GetInstanceId());
@@ -871,7 +832,7 @@ void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryIte
         const KV_UID id = KV_GetUID(chunkFolder, IdKey(), KV_UID());
         if (!id.IsNull() && aCase.GetChunkByInstanceId(id))
             ThrowDuplicateId(fileName, type, *chunkFolder, id);
-        CheckObjectFolder(type, *chunkFolder, fileName);
+        CheckObjectFolder(type, *chunkFolder, file);
         // A chunk without a stored name keeps the one it is made with.
         const KV_String *name = StoredName(*chunkFolder);
         Dravik_Chunk *chunk =
@@ -882,14 +843,15 @@ void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryIte
 }
 
 // The case folder is used up: each object's folder is dropped once read.
-void FillCase(KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const KV_FileName &fileName,
+void FillCase(KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const CaseFileRead &file,
               KV_ProgressReportService_Task &task) {
+    const KV_FileName &fileName = file.Name;
     auto parts = std::make_shared<Dravik_KeptFileParts>();
     for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment()) {
         const Dravik_ChunkType &type = *types.Value();
         task.Update();
         if (type.IsMultipleInstance()) {
-            LoadChunks(aCase, type, StoredSequence(caseFolder, type), fileName, *parts, task);
+            LoadChunks(aCase, type, StoredSequence(caseFolder, type), file, *parts, task);
             continue;
         }
         Dravik_Chunk *chunk = aCase.GetChunkByInstanceId(type.GetId());
@@ -898,7 +860,7 @@ void FillCase(KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const KV_FileNa
         // defaults, from an empty folder. A folder it holds must hold every key.
         const bool stored = std::as_const(caseFolder).GetFolderIfExists(TypeKey(type)) != nullptr;
         const KV_RegistryFolder *chunkFolder = std::as_const(caseFolder).GetFolder(TypeKey(type));
-        CheckObjectFolder(type, *chunkFolder, fileName);
+        CheckObjectFolder(type, *chunkFolder, file);
         if (chunk) {
             LoadChunk(*chunk, chunkFolder, fileName);
             if (stored)
@@ -984,12 +946,14 @@ Dravik_CaseFileFormatType Dravik_LoadCase(const KV_FileName &fileName, Dravik_Ca
                                        0, 0);
     KV_RegistryFolder caseFolder;
     // The file is closed again before the case is touched.
+    const KV_NonFiniteNumberWatch numbers;
     const Dravik_CaseFileFormatType format = ReadCaseFolder(fileName, caseFolder);
+    const CaseFileRead file{fileName, numbers.AnyRead()};
     // A chunk may refuse a damaged value part-way through the file: the case is filled in a copy
     // and takes the result only once every chunk has been read.
     Dravik_Case filled;
     filled.Copy(aCase);
-    FillCase(caseFolder, filled, fileName, task);
+    FillCase(caseFolder, filled, file, task);
     aCase.Take(filled);
     return format;
 }

@@ -20,6 +20,7 @@
 #include "KV_URI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -537,9 +538,12 @@ private:
         case ElementKind::UInt64:
             return new KV_RegUInt64(
                 Convert([](const KV_String &v) { return KV_StringSubs::HexStringToUInt64(v); }));
-        case ElementKind::Float:
-            return new KV_RegDouble(
-                Convert([](const KV_String &v) { return KV_StringSubs::StringToDouble(v); }));
+        case ElementKind::Float: {
+            const double value = Convert([](const KV_String &v) { return KV_StringSubs::StringToDouble(v); });
+            if (!std::isfinite(value))
+                KV_NoteNonFiniteNumberRead();
+            return new KV_RegDouble(value);
+        }
         case ElementKind::Bool:
             return new KV_RegBool(BoolValue());
         default:

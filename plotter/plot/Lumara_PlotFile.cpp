@@ -286,6 +286,7 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName) {
     InvalidateCaches();
     KV_StackTrace_Scope trace;
     KV_RegistryFolder folder;
+    const KV_NonFiniteNumberWatch numbers;
     if (KVXREG_FileContainsRegistryDocument(fileName, TESSAM_GetPlotDocumentTypeUID())) {
         trace.Note("ReadFromLumara4PlotFormatFile", "XML");
         KVXREG_LoadFolderFromFileInXMLFormat(fileName, folder, TESSAM_PlotDocumentTypeName,
@@ -296,8 +297,10 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName) {
     }
     try {
         // Every number of the plot (the options, the legend's cells, the map layers) is stored as a
-        // double item: an infinity or a NaN is refused before any option reads it.
-        if (const std::optional<KV_NonFiniteRegistryNumber> found = KV_FindNonFiniteNumber(folder))
+        // double item: an infinity or a NaN is refused before any option reads it. The tree is
+        // walked only where its reader met one.
+        if (const std::optional<KV_NonFiniteRegistryNumber> found =
+                numbers.AnyRead() ? KV_FindNonFiniteNumber(folder) : std::nullopt)
             throw KV_Exception("Damaged plot",
                                KV_Format("The key \"{$1}\" holds the value {$2}, which it cannot take: the "
                                          "value must be a finite number.",

@@ -5,6 +5,7 @@
 #include "KV_AbstractTextStreamParser.h"
 #include "KV_DateAndTime.h"
 #include "KV_Exception.h"
+#include "KV_RegistryNumbers.h"
 #include "KV_ResourceStreamSource.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStreamSource.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -216,6 +218,29 @@ TEST(KVXREG_Document, RoundTripKeepsEveryValue) {
     EXPECT_TRUE(back.GetFolder("Sub.Folder-1:x")->GetFolderIfExists("Deeper") != nullptr);
     ASSERT_NE(back.GetSequenceIfExists("Seq"), nullptr);
     EXPECT_EQ(back.GetSequenceIfExists("Seq")->GetNumItems(), 4);
+}
+
+// The readers of case and plot files walk a tree for infinite and NaN numbers only where its
+// reading met one: the document's reader counts each such float it reads.
+TEST(KVXREG_Document, EveryInfiniteOrNaNFloatReadIsCounted) {
+    const struct {
+        double Value;
+        bool NonFinite;
+    } cases[] = {{0.25, false},
+                 {std::numeric_limits<double>::max(), false},
+                 {std::numeric_limits<double>::infinity(), true},
+                 {-std::numeric_limits<double>::infinity(), true},
+                 {std::numeric_limits<double>::quiet_NaN(), true}};
+    for (const auto &c : cases) {
+        KV_RegistryFolder folder;
+        KV_SetDouble(folder.GetFolder("Location"), "X", c.Value);
+        const KV_String text = Save(folder);
+        KV_RegistryFolder back;
+        const KV_NonFiniteNumberWatch watch;
+        KVXREG_LoadFolderFromStringInXMLFormat(text, back, "Sample", SampleUID);
+        EXPECT_EQ(watch.AnyRead(), c.NonFinite) << Std(text);
+        EXPECT_EQ(KV_FindNonFiniteNumber(back).has_value(), c.NonFinite) << Std(text);
+    }
 }
 
 TEST(KVXREG_Document, ValidatesWithXmllint) {
