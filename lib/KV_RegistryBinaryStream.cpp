@@ -5,6 +5,7 @@
 #include "KV_Format.h"
 #include "KV_Map.h"
 #include "KV_Registry.h"
+#include "KV_RegistryNumbers.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_SharedStrings.h"
 #include "KV_StringStreamSource.h"
@@ -138,6 +139,10 @@ void KV_RegistryFolder::ReadEntries(KV_BinaryStreamParser &p) {
                 ThrowStreamError(
                     KV_Format("The stream holds the item \"{$1}\" in a legacy form that cannot be updated.",
                               NewItemKey));
+            // The item in today's form may hold doubles that no reading of a double counted (an
+            // older rectangle, scale or time becomes a folder of them).
+            if (now != nullptr && KV_FindNonFiniteNumber(*now))
+                KV_NoteNonFiniteNumberRead();
         }
     }
 }

@@ -82,6 +82,32 @@ TEST(KV_NonFiniteNumberWatch, SeesAnOlderFilesSinglePrecisionInfinity) {
     }
 }
 
+// An older file's item is read in its own class and then stored again in today's form; an
+// infinity inside it becomes a double item of the tree that no reading of a double counted.
+TEST(KV_NonFiniteNumberWatch, SeesNumbersAnOlderItemBecomes) {
+    const struct {
+        double Width;
+        const char *Path;
+    } cases[] = {{4.0, nullptr}, {Infinity, "Extent/ExtentX"}, {NaN, "Extent/ExtentX"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Width);
+        KV_RegistryFolder folder;
+        const KV_NonFiniteNumberWatch watch;
+        // The single-item rectangle of doubles: its class id, then origin and extent.
+        ReadFolder(FolderStreamWithOneItem("Extent",
+                                           [&](KV_BinaryStreamFormatter &f) {
+                                               f << int32_t(40) << 1.0 << 2.0 << c.Width << 3.0;
+                                           }),
+                   folder);
+        EXPECT_EQ(watch.AnyRead(), c.Path != nullptr);
+        const std::optional<KV_NonFiniteRegistryNumber> found = KV_FindNonFiniteNumber(folder);
+        ASSERT_EQ(found.has_value(), c.Path != nullptr);
+        if (found) {
+            EXPECT_EQ(Str(found->Path), c.Path);
+        }
+    }
+}
+
 // A watch counts only what is read while it lives, on its own thread.
 TEST(KV_NonFiniteNumberWatch, CountsOnlyWhileItLives) {
     const KV_String withInfinity = FolderStreamWith(Infinity, 0, 0);
