@@ -39,6 +39,20 @@ void ReadFolder(const KV_String &bytes, KV_RegistryFolder &folder) {
     KV_LoadRegistryFolderFromBinaryStream(parser, folder);
 }
 
+// Reads the stream under a watch: the watch and the walk must agree on whether the tree holds an
+// infinite or NaN number, and the walk must name where it lies (null for none).
+void ExpectSeenAndFoundAt(const KV_String &bytes, const char *path) {
+    KV_RegistryFolder folder;
+    const KV_NonFiniteNumberWatch watch;
+    ReadFolder(bytes, folder);
+    EXPECT_EQ(watch.AnyRead(), path != nullptr);
+    const std::optional<KV_NonFiniteRegistryNumber> found = KV_FindNonFiniteNumber(folder);
+    ASSERT_EQ(found.has_value(), path != nullptr);
+    if (found) {
+        EXPECT_EQ(Str(found->Path), path);
+    }
+}
+
 } // namespace
 
 // The readers skip the walk over a tree whose reading met no infinite or NaN number, so the watch
@@ -56,15 +70,7 @@ TEST(KV_NonFiniteNumberWatch, SeesEveryNumberTheWalkFinds) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Path ? c.Path : "none");
-        KV_RegistryFolder read;
-        const KV_NonFiniteNumberWatch watch;
-        ReadFolder(FolderStreamWith(c.Direct, c.InFolder, c.InSequence), read);
-        EXPECT_EQ(watch.AnyRead(), c.Path != nullptr);
-        const std::optional<KV_NonFiniteRegistryNumber> found = KV_FindNonFiniteNumber(read);
-        ASSERT_EQ(found.has_value(), c.Path != nullptr);
-        if (found) {
-            EXPECT_EQ(Str(found->Path), c.Path);
-        }
+        ExpectSeenAndFoundAt(FolderStreamWith(c.Direct, c.InFolder, c.InSequence), c.Path);
     }
 }
 
@@ -72,13 +78,10 @@ TEST(KV_NonFiniteNumberWatch, SeesEveryNumberTheWalkFinds) {
 TEST(KV_NonFiniteNumberWatch, SeesAnOlderFilesSinglePrecisionInfinity) {
     for (float value :
          {2.5f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
-        KV_RegistryFolder folder;
-        const KV_NonFiniteNumberWatch watch;
-        ReadFolder(
+        SCOPED_TRACE(value);
+        ExpectSeenAndFoundAt(
             FolderStreamWithOneItem("Height", [&](KV_BinaryStreamFormatter &f) { f << int32_t(5) << value; }),
-            folder);
-        EXPECT_EQ(watch.AnyRead(), !std::isfinite(value)) << value;
-        EXPECT_EQ(KV_FindNonFiniteNumber(folder).has_value(), !std::isfinite(value)) << value;
+            std::isfinite(value) ? nullptr : "Height");
     }
 }
 
@@ -91,20 +94,12 @@ TEST(KV_NonFiniteNumberWatch, SeesNumbersAnOlderItemBecomes) {
     } cases[] = {{4.0, nullptr}, {Infinity, "Extent/ExtentX"}, {NaN, "Extent/ExtentX"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Width);
-        KV_RegistryFolder folder;
-        const KV_NonFiniteNumberWatch watch;
         // The single-item rectangle of doubles: its class id, then origin and extent.
-        ReadFolder(FolderStreamWithOneItem("Extent",
-                                           [&](KV_BinaryStreamFormatter &f) {
-                                               f << int32_t(40) << 1.0 << 2.0 << c.Width << 3.0;
-                                           }),
-                   folder);
-        EXPECT_EQ(watch.AnyRead(), c.Path != nullptr);
-        const std::optional<KV_NonFiniteRegistryNumber> found = KV_FindNonFiniteNumber(folder);
-        ASSERT_EQ(found.has_value(), c.Path != nullptr);
-        if (found) {
-            EXPECT_EQ(Str(found->Path), c.Path);
-        }
+        ExpectSeenAndFoundAt(FolderStreamWithOneItem("Extent",
+                                                     [&](KV_BinaryStreamFormatter &f) {
+                                                         f << int32_t(40) << 1.0 << 2.0 << c.Width << 3.0;
+                                                     }),
+                             c.Path);
     }
 }
 
