@@ -35,7 +35,6 @@
 #include <w32_kernel.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <utility>
