@@ -172,6 +172,14 @@ std::vector<XWindowAttributes> MappedWindows(Display *display, Window except) {
     return out;
 }
 
+bool NoWindowMappedWithin(Display *display, int timeLimitMs) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
+    while (!MappedWindows(display).empty())
+        if (std::chrono::steady_clock::now() >= limit)
+            return false;
+    return true;
+}
+
 long ScreenDifferences(Display *display, const std::vector<uint32_t> &expected, Window except,
                        int timeLimitMs, std::vector<uint32_t> *lastScreen) {
     const int width = DisplayWidth(display, DefaultScreen(display));

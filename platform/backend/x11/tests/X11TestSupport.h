@@ -167,6 +167,12 @@ private:
 // window destroyed while they are read is left out.
 std::vector<XWindowAttributes> MappedWindows(Display *display, Window except = 0);
 
+// Waits until no top-level window is mapped; false when the time limit passes first. A program
+// that has ended may still show its windows for a moment, until the server has seen its
+// connection close, so a test that starts another program on the same server waits for them to
+// go before it takes the windows it sees for the new program's.
+bool NoWindowMappedWithin(Display *display, int timeLimitMs);
+
 // How many pixels inside the mapped windows (but the one left out) differ between the X screen
 // and a picture of the whole screen (0x00RRGGBB, row by row, the server's size); the screen is
 // read again until they agree or the time limit passes, since a program puts its pictures on
