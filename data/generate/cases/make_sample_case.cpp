@@ -14,7 +14,7 @@
 // Kestrel Field/Kestrel Field.dravik". The case library finds the aircraft data in the suite's folders beside
 // the one that holds the running program, so the build runs it from a copy inside the suite tree.
 //
-// Usage: dravik-make-sample-case SUITE_TREE
+// Usage: dravik-make-sample-case SUITE_TREE (a suite tree: a folder holding the cases folder)
 
 #include "CaseWriterText.h"
 #include "Dravik_Aircraft.h"
@@ -56,9 +56,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <utility>
 
 namespace {
 
@@ -368,26 +371,56 @@ void LeaveTheGunneryOutOfTheBaseline(Dravik_Case &aCase) {
     baseline->SetCaseModifier(modifier);
 }
 
+// The operations deck lies in the case's folder only while it is imported; it goes when the import
+// fails too.
+class TemporaryDeck {
+public:
+    explicit TemporaryDeck(std::filesystem::path path) : Path(std::move(path)) {
+        std::ofstream(Path, std::ios::binary) << Deck;
+    }
+    ~TemporaryDeck() {
+        std::error_code ignored;
+        std::filesystem::remove(Path, ignored);
+    }
+    TemporaryDeck(const TemporaryDeck &) = delete;
+    TemporaryDeck &operator=(const TemporaryDeck &) = delete;
+
+    const std::filesystem::path Path;
+};
+
 } // namespace
 
 int main(int argc, char **argv) {
+    const char *const usage = "usage: dravik-make-sample-case SUITE_TREE\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: dravik-make-sample-case SUITE_TREE\n");
+        std::fputs(usage, stderr);
         return 2;
     }
     const std::filesystem::path suite = argv[1];
+    // The sample case goes into the suite tree's cases folder, which the tree has from the start;
+    // anything else named here is not the tree, and nothing is written below it.
+    std::error_code error;
+    if (!std::filesystem::is_directory(suite / "cases", error)) {
+        std::fprintf(stderr, "%s: \"%s\" is not a suite tree: it has no cases folder\n", ProgramName,
+                     argv[1]);
+        return 2;
+    }
     const std::filesystem::path folder = suite / "cases" / (std::string("Sample Case - ") + SiteName);
     const std::filesystem::path file = folder / (std::string(SiteName) + ".dravik");
     // The grid builder's progress report asks for the program's instance handle.
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
     try {
         std::filesystem::create_directories(folder);
-        const std::filesystem::path deck = folder / "kestrel.ops.tmp";
-        std::ofstream(deck, std::ios::binary) << Deck;
         // The case is built as the library's current case, which the terrain grid builder reads.
         Dravik_Case &aCase = *Dravik_GetCurrentCase();
-        Dravik_ImportCase_OPS(LibraryFileName(ProgramName, deck), aCase, 0);
-        std::filesystem::remove(deck);
+        {
+            const TemporaryDeck deck(folder / "kestrel.ops.tmp");
+            Dravik_ImportCase_OPS(LibraryFileName(ProgramName, deck.Path), aCase, 0);
+        }
         FlyTheDepartureWithTheFX16(aCase);
         AddReceiverGrid(aCase);
         AddMapObjects(aCase);
