@@ -56,6 +56,17 @@ TEST_F(PrintedGraphics, PagesGetVectorsThatRenderLikeTheBitmap) {
     fs::path dir = pattern, out = dir / "graphics.pdf";
     DEVMODEA saved{};
     W32SI_GetPrinterDefaults(&saved);
+    // The folder goes, and the printer's settings come back, however the test ends.
+    struct Cleanup {
+        fs::path Folder;
+        DEVMODEA Defaults;
+        ~Cleanup() {
+            W32SI_SetPrinterDefaults(&Defaults);
+            W32SI_SetPrinterVectorOutput(TRUE); // the printer's default
+            std::error_code ignored;
+            fs::remove_all(Folder, ignored);
+        }
+    } const cleanup{dir, saved};
     DEVMODEA dm{};
     dm.dmSize = sizeof dm;
     dm.dmFields = DM_PRINTQUALITY;
@@ -70,8 +81,6 @@ TEST_F(PrintedGraphics, PagesGetVectorsThatRenderLikeTheBitmap) {
     EndPage(dc);
     ASSERT_GT(EndDoc(dc), 0);
     DeleteDC(dc);
-    W32SI_SetPrinterDefaults(&saved);
-    W32SI_SetPrinterVectorOutput(TRUE); // the printer's default
 
     // Two images, patches of the texture fill (a pixel wider on every side) and of the image.
     std::string pdf = readFile(out);
@@ -79,14 +88,12 @@ TEST_F(PrintedGraphics, PagesGetVectorsThatRenderLikeTheBitmap) {
     EXPECT_EQ(countOf(pdf, "/Width 282"), 1);
     EXPECT_EQ(countOf(pdf, "/Width 200"), 1);
     if (!havePoppler()) {
-        fs::remove_all(dir);
         GTEST_SKIP() << "poppler-utils not installed: the printed page is not rendered";
     }
     ASSERT_EQ(sondrel_test::RunStatus({"pdftoppm", "-r", std::to_string(kDpi), "-singlefile", out.string(),
                                        (dir / "page").string()}),
               0);
     Picture printed = readPpm(dir / "page.ppm");
-    fs::remove_all(dir);
 
     DibTarget bitmap(800, 1050, 24);
     bitmap.fill(RGB(255, 255, 255));
