@@ -292,7 +292,11 @@ bool X11Backend::WaitForEvents(ULONGLONG deadline, w32u::EventSink &sink) {
         const ULONGLONG now = Now();
         if (deadline != kForever && now >= deadline)
             return false;
-        XFlush(display_);
+        // The last look before the wait sends what is buffered and reads what has come: Xlib's
+        // flush reads too, and an event it reads sits in Xlib's queue, where a wait on the
+        // connection alone would not see it until the next one came.
+        if (XEventsQueued(display_, QueuedAfterFlush) > 0)
+            continue;
         pollfd p[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         int timeout = deadline == kForever ? -1 : int(std::min<ULONGLONG>(deadline - now, 1u << 30));
         // While the pointer is confined the wait looks where it is now and then.

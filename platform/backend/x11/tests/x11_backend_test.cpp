@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -392,6 +394,73 @@ TEST_F(X11BackendTest, WakeEndsAWaitFromAnotherThread) {
         EXPECT_FALSE(backend.WaitForEvents(0, sink_));
         EXPECT_EQ(backend.display() != nullptr, open);
     }
+}
+
+// Counts the close requests the back end delivers, for a thread that waits on the count.
+class CloseCountingSink final : public w32u::EventSink {
+public:
+    std::atomic<int> closes{0};
+    void PointerMoved(POINT) override {}
+    void ButtonChanged(w32u::Button, bool, POINT) override {}
+    void WheelTurned(int, POINT) override {}
+    void KeyChanged(UINT, bool, unsigned char) override {}
+    void FocusChanged(HWND, bool) override {}
+    void Configured(HWND, const RECT &) override {}
+    void StateChanged(HWND, int) override {}
+    void CloseRequested(HWND) override { closes.fetch_add(1); }
+    void NativeWindowDestroyed(HWND) override {}
+    void Exposed(HWND, const RECT &) override {}
+};
+
+// Another program's requests, each sent a little after the back end has delivered the one
+// before, so that they come while its wait is beginning: every one ends the wait. An event that
+// Xlib reads off the connection just before the wait sits in its queue, and a wait on the
+// connection alone would not end until the next one came.
+TEST_F(X11BackendTest, AnEventThatComesAsTheWaitBeginsEndsIt) {
+    HWND w = Show(0x10030, RECT{10, 10, 110, 110});
+    const Window x = XidOf(w);
+    CloseCountingSink sink;
+    Drain();
+    // The moment a request must meet is a few microseconds long: many are sent, for a few
+    // seconds at most.
+    constexpr int kRequests = 100000;
+    const auto sendingEnds = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    // A request not delivered in this long sits unseen (they are delivered in well under a
+    // millisecond).
+    constexpr auto kStuck = std::chrono::seconds(5);
+    std::atomic<bool> done{false};
+    int stuck = 0, requestsSent = 0;
+    std::thread sender([&] {
+        Display *other = XOpenDisplay(server_->Display().c_str());
+        unsigned seed = 12345;
+        int sent = 0;
+        for (int i = 0; i < kRequests && stuck == 0 && std::chrono::steady_clock::now() < sendingEnds; ++i) {
+            // A pause of up to fifteen microseconds, different each time.
+            seed = seed * 1103515245u + 12345u;
+            const auto resume =
+                std::chrono::steady_clock::now() + std::chrono::nanoseconds((seed >> 8) % 15000);
+            while (std::chrono::steady_clock::now() < resume) {
+            }
+            x11test::SendCloseRequest(other, x);
+            XFlush(other);
+            sent = i + 1;
+            const auto limit = std::chrono::steady_clock::now() + kStuck;
+            while (sink.closes.load() <= i && std::chrono::steady_clock::now() < limit)
+                std::this_thread::yield();
+            if (sink.closes.load() <= i)
+                stuck = i + 1;
+        }
+        XCloseDisplay(other);
+        requestsSent = sent;
+        done = true;
+        Backend().Wake();
+    });
+    while (!done)
+        Backend().WaitForEvents(w32u::Backend::kForever, sink);
+    sender.join();
+    EXPECT_EQ(stuck, 0) << "request " << stuck << " was not delivered";
+    EXPECT_EQ(sink.closes.load(), stuck ? stuck - 1 : requestsSent);
+    EXPECT_GT(requestsSent, 1000);
 }
 
 // ---- Windows and surfaces ----
