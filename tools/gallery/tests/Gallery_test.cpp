@@ -203,17 +203,12 @@ TEST(Gallery, FileAndFontDialogsUnderX11) {
         ASSERT_EQ(screen.size(), size_t(kScreenWidth) * kScreenHeight);
         WritePng((std::string(SONDREL_BINARY_DIR) + "/demo/") + d.picture, screen, kScreenWidth,
                  kScreenHeight);
-        // The dialog is centred on the screen, under the pointer that the keys follow. On a
-        // loaded machine the key has now and then gone unanswered until the next input came; as
-        // a user would, the test presses it again.
+        // The dialog is centred on the screen, under the pointer that the keys follow.
+        XTestFakeMotionEvent(peer, -1, kScreenWidth / 2, kScreenHeight / 2, 0);
+        x11test::FakeTap(peer, d.key);
+        XSync(peer, False);
         std::string line;
-        bool answered = false;
-        for (int press = 0; press < 4 && !answered; ++press) {
-            XTestFakeMotionEvent(peer, -1, kScreenWidth / 2, kScreenHeight / 2, 0);
-            x11test::FakeTap(peer, d.key);
-            XSync(peer, False);
-            while (!answered && program->ReadLine(&line, kPatienceMs / 4))
-                answered = line.rfind(d.answer, 0) == 0;
+        while (program->ReadLine(&line, kPatienceMs) && line.rfind(d.answer, 0) != 0) {
         }
         EXPECT_EQ(line, d.answer) << program->Errors();
         std::string rest;
