@@ -15,7 +15,8 @@ class KV_RegistryFolder;
 // X(name, type, value) makes Dravik_Get<name>(); R(name, type, min, max) makes
 // Dravik_GetMin<name>() and Dravik_GetMax<name>(). Lengths in metres, speeds in knots,
 // durations in seconds (a metric's period in hours), angles in degrees, shares in percent, noise
-// reductions and a metric's level in whole decibels;
+// reductions and a metric's level in whole decibels, an altitude band's relative utilization as a
+// weight without unit, bounded above only by the largest number;
 // feet-based bounds are kept as their exact metre values. A page's input and the case reader both
 // read a range from here, so a value the page refuses is refused on load too.
 #define DRAVIK_MODEL_LIMITS(X, R)                                                                            \
@@ -49,6 +50,7 @@ class KV_RegistryFolder;
     R(RivvelAirspeed, double, 1, 9999999)                                                                    \
     R(RivvelStandoffDistance, double, 0, 9999999)                                                            \
     R(RivvelAirTime, double, 1, 1e12)                                                                        \
+    R(RelativeUtilization, double, 0, std::numeric_limits<double>::max())                                    \
     X(MaxAGLHeightOfInterestingFlightProfilePoint, double, 1524)                                             \
     R(Heading, double, -360, 360)                                                                            \
     R(ArcAngle, double, 1, 360)                                                                              \

@@ -258,8 +258,10 @@ Dravik_GetTrainingProfileAltitudeBand(const KV_RegistryFolder *folder, const KV_
     Dravik_TrainingProfileAltitudeBand band;
     band.SetFloor(Dravik_GetAltitude(sub, "Floor", defaultBand.GetFloor()));
     band.SetCeiling(Dravik_GetAltitude(sub, "Ceiling", defaultBand.GetCeiling()));
+    // A utilization the page would refuse is a damaged file.
     band.SetRelativeUtilization(
-        KV_GetDouble(sub, "RelativeUtilization", defaultBand.GetRelativeUtilization()));
+        Dravik_GetBoundedDouble(sub, "RelativeUtilization", defaultBand.GetRelativeUtilization(),
+                                Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization()));
     return band;
 }
 

@@ -1828,7 +1828,8 @@ std::function<void(KV_RegistryFolder *)> StoredJanuary(const char *key, double v
 
 // A stored number with a physical meaning beyond the limits its page's input enforces: each opened,
 // computed with the value as stored and was refused only on its page (400 operating days a year, a
-// point 40,000 m up, a January of 150 C, a noise reduction of 120 dB).
+// point 40,000 m up, a January of 150 C, a noise reduction of 120 dB, a band's negative share of
+// the flights).
 TEST_F(CaseIO, ANumberBeyondTheLimitsOfItsPageIsRefusedNamingTheLimits) {
     const struct {
         const char *TypeKey;
@@ -1979,6 +1980,13 @@ TEST_F(CaseIO, ANumberBeyondTheLimitsOfItsPageIsRefusedNamingTheLimits) {
          StoredInteger("NoiseMetric_AdditionalHourParameter", 25),
          "holds the value 25, which it cannot take: the value must be between 1 and 24.",
          "the run"},
+        {"AirspaceProfiles",
+         "MOA FX16",
+         {"AltitudeBands", "1"},
+         "AltitudeBands/1/RelativeUtilization",
+         StoredNumber("RelativeUtilization", -1),
+         "holds the value -1, which it cannot take: the value must be between 0 and ",
+         "the airspace profile \"MOA FX16\""},
         {"StaticProfiles",
          "RUNUP1",
          {"Segments", "1"},

@@ -107,9 +107,10 @@ Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::Dravik_ControlGridGlyph_Tr
     };
     Floor = &Columns.Add("Floor", altitudeCell(), &Band::GetFloor, &Band::SetFloor).Unit(heightUnits);
     Ceiling = &Columns.Add("Ceiling", altitudeCell(), &Band::GetCeiling, &Band::SetCeiling).Unit(heightUnits);
-    Utilization =
-        &Columns.Add("Relative\nUtilization", KVF_FloatRow(1, 6, 0, KVF_FloatInputGlyph::GetMaxLimit()),
-                     &Band::GetRelativeUtilization, &Band::SetRelativeUtilization);
+    Utilization = &Columns.Add(
+        "Relative\nUtilization",
+        KVF_FloatRow(1, 6, Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization()),
+        &Band::GetRelativeUtilization, &Band::SetRelativeUtilization);
 }
 
 Dravik_Chunk_TrainingProfile *Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::EditedChunk() const {
@@ -136,8 +137,8 @@ KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::ParseQuickAddTex
                                                       0, Dravik_AltitudeReferenceName_AGL);
     parser.AddOptionalDoubleWithOptionalFlagParameter(BandParameter_Ceiling, "C", references, lowest, highest,
                                                       0, Dravik_AltitudeReferenceName_AGL);
-    parser.AddOptionalDoubleParameter(BandParameter_Utilization, "U", 0, KVF_FloatInputGlyph::GetMaxLimit(),
-                                      1);
+    parser.AddOptionalDoubleParameter(BandParameter_Utilization, "U", Dravik_GetMinRelativeUtilization(),
+                                      Dravik_GetMaxRelativeUtilization(), 1);
     const KV_String message = parser.Parse(text);
     if (!message.IsEmpty())
         return message;
