@@ -1,11 +1,17 @@
 #include "Dravik_ImpedanceValue.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Model.h"
 #include "KV_ToString.h"
 
 #include "KV_Registry.h"
 #include "TESSAM_Checksum.h"
+
+namespace {
+constexpr char MagnitudeKey[] = "Magnitude";
+} // namespace
 
 Dravik_ImpedanceValue Dravik_ImpedanceValue_GetDefaultGroundCover() {
     return Dravik_ImpedanceValue(225.0, "Grass");
@@ -20,7 +26,7 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_ImpedanceValue &value) {
 void Dravik_SetImpedanceValue(KV_RegistryFolder *folder, const KV_String &key,
                               const Dravik_ImpedanceValue &value) {
     KV_RegistryFolder *sub = folder->GetFolder(key);
-    KV_SetDouble(sub, "Magnitude", value.GetMagnitude());
+    KV_SetDouble(sub, MagnitudeKey, value.GetMagnitude());
     KV_SetString(sub, "Name", value.GetName());
 }
 
@@ -29,8 +35,16 @@ Dravik_ImpedanceValue Dravik_GetImpedanceValue(const KV_RegistryFolder *folder, 
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return defaultValue;
-    return Dravik_ImpedanceValue(KV_GetDouble(sub, "Magnitude", defaultValue.GetMagnitude()),
+    return Dravik_ImpedanceValue(KV_GetDouble(sub, MagnitudeKey, defaultValue.GetMagnitude()),
                                  KV_GetString(sub, "Name", defaultValue.GetName()));
+}
+
+Dravik_ImpedanceValue Dravik_GetBoundedImpedanceValue(const KV_RegistryFolder *folder, const KV_String &key,
+                                                      const Dravik_ImpedanceValue &defaultValue) {
+    const Dravik_ImpedanceValue value = Dravik_GetImpedanceValue(folder, key, defaultValue);
+    Dravik_CheckBoundedDouble(key + "/" + MagnitudeKey, value.GetMagnitude(), Dravik_GetMinImpedance(),
+                              Dravik_GetMaxImpedance());
+    return value;
 }
 
 KV_String Dravik_ImpedanceValue::GetSynthesizedOneLineDescription() const {

@@ -41,3 +41,7 @@ inline KV_String KVF_StringListElement_GetCorrespondingText(const Dravik_Impedan
 }
 Dravik_ImpedanceValue Dravik_GetImpedanceValue(const KV_RegistryFolder *folder, const KV_String &key,
                                                const Dravik_ImpedanceValue &defaultValue);
+// The same, for a value whose input holds it to the impedance limits: a stored magnitude outside
+// them is a damaged field ("<key>/Magnitude").
+Dravik_ImpedanceValue Dravik_GetBoundedImpedanceValue(const KV_RegistryFolder *folder, const KV_String &key,
+                                                      const Dravik_ImpedanceValue &defaultValue);

@@ -2,10 +2,13 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_Model.h"
 #include "Dravik_TerrainManualPoints.h"
 
 #include "KVCG_ConvexHull.h"
 #include "KV_Assert.h"
+#include "KV_ToString.h"
 
 namespace {
 constexpr const char *SourceFile = "editor/terrain/Dravik_ElevationDataSource_Manual";
@@ -104,6 +107,11 @@ void Dravik_ElevationDataSourceImp_Manual::LoadState(const KV_RegistryFolder *fo
             point.Location.y = p.GetDouble();
             point.Elevation = p.GetFloat();
         });
+    // An elevation the point's dialog would refuse is a damaged file.
+    for (size_t i = 0; i < PointTable.size(); ++i)
+        Dravik_CheckBoundedDouble("PointTable/" + KV_ToString(static_cast<int32_t>(i + 1)) + "/Elevation",
+                                  PointTable[i].Elevation, Dravik_GetMinHeightOrAltitude(),
+                                  Dravik_GetMaxHeightOrAltitude());
 }
 
 void Dravik_ElevationDataSourceImp_Manual::DisplayEditDialogBox() {

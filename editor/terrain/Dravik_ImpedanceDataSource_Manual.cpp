@@ -93,7 +93,9 @@ void Dravik_ImpedanceDataSourceImp_Manual::LoadState(const KV_RegistryFolder *fo
     Dravik_ImpedanceDataSourceImp::LoadState(folder, aCase);
     BoundingPolygonCacheDirty = true;
     Name = KV_GetString(folder, "Name", KV_String());
-    Impedance = Dravik_GetImpedanceValue(folder, "Impedance", Dravik_ImpedanceValue_GetDefaultGroundCover());
+    // An impedance the set's dialog would refuse is a damaged file.
+    Impedance =
+        Dravik_GetBoundedImpedanceValue(folder, "Impedance", Dravik_ImpedanceValue_GetDefaultGroundCover());
     PointTable = Dravik_ReadManualPointTable<Dravik_Impedance_ManualPoint>(
         folder, StoredPointBytes, "Impedance",
         [](KV_BinaryStreamParser &p, Dravik_Impedance_ManualPoint &point) {

@@ -1,5 +1,7 @@
 #include "Dravik_TerrainDataSourceList.h"
 
+#include "Dravik_ChunkFieldChecks.h"
+
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
 
@@ -35,10 +37,15 @@ bool Dravik_TerrainDataSourceList<F>::Read(const KV_RegistryFolder *folder, cons
         return false;
     Sources.clear();
     const KV_RegistryItemSequence *sequence = sub->GetSequenceIfExists(sequenceName);
+    // A damaged field of a source is named by the source's place in the list.
+    Dravik_PlaceNamingGetter get(key + "/" + sequenceName,
+                                 [aCase](const KV_RegistryFolder *f, const KV_String &k, const Source &d) {
+                                     return Dravik_GetTerrainDataSource(f, k, d, aCase);
+                                 });
     for (int32_t i = 0; sequence && i < sequence->GetNumItems(); ++i) {
         KV_RegistryFolder scratch;
         const KV_SequenceItemLoan loan(*sequence, i, scratch);
-        Sources.push_back(Dravik_GetTerrainDataSource(&scratch, KV_SequenceItemKey, Source(), aCase));
+        Sources.push_back(get(&scratch, KV_SequenceItemKey, Source()));
     }
     return true;
 }

@@ -12,10 +12,12 @@
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_Radial.h"
@@ -25,6 +27,10 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_ElevationDataSourceList.h"
+#include "Dravik_ElevationDataSource_Manual.h"
+#include "Dravik_ImpedanceDataSourceList.h"
+#include "Dravik_ImpedanceDataSource_Manual.h"
 #include "Dravik_KeptFileParts.h"
 #include "Dravik_Message.h"
 #include "Dravik_RequiredChunks.h"
@@ -1781,7 +1787,8 @@ TEST_F(CaseIO, AChoiceOutsideItsListAnUnreadableAltitudeOrAValueBeyondThePageIsR
 
 namespace {
 // The example case with the objects it lacks, one of each, as the case writer writes them: an aid
-// with a radial and an arc, a target with an attack run, and an avoidance area.
+// with a radial and an arc, a target with an attack run, an avoidance area, and a set of manual
+// elevation points and one of manual ground impedance points about the reference point.
 KV_RegistryFolder ExampleCaseWithFiguresFolder(const fs::path &scratch) {
     Dravik_Case aCase;
     Dravik_LoadCase(Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()),
@@ -1800,6 +1807,20 @@ KV_RegistryFolder ExampleCaseWithFiguresFolder(const fs::path &scratch) {
     run->SetInstanceName("STRAFE");
     run->SetTarget(target->GetInstanceId());
     Dravik_AddAvoidanceArea(aCase)->SetInstanceName("TOWN");
+    const KV_Point<double> here = Dravik_GetSite(aCase)->GetReferencePointLocation();
+    const std::vector<KV_Point<double>> ring{here, here + KV_Point<double>(0.01, 0.0),
+                                             here + KV_Point<double>(0.0, 0.01)};
+    auto *elevations = new Dravik_ElevationDataSourceImp_Manual;
+    elevations->SetPointTable({{ring[0], 150.0f}, {ring[1], 160.0f}, {ring[2], 170.0f}});
+    Dravik_ElevationDataSourceList elevationSources;
+    elevationSources.AddSource(Dravik_ElevationDataSource(elevations));
+    Dravik_GetElevation(aCase)->SetElevationDataSourceList(elevationSources);
+    auto *impedances = new Dravik_ImpedanceDataSourceImp_Manual;
+    impedances->SetPointTable({{ring[0], true}, {ring[1], false}, {ring[2], false}});
+    impedances->SetImpedance(Dravik_ImpedanceValue(1000000.0, "Water"));
+    Dravik_ImpedanceDataSourceList impedanceSources;
+    impedanceSources.AddSource(Dravik_ImpedanceDataSource(impedances));
+    Dravik_GetImpedance(aCase)->SetImpedanceDataSourceList(impedanceSources);
     const std::string path = (scratch / "figures.xml").string();
     Dravik_SaveCase(Name(path), aCase, Dravik_CaseFileFormat_XML);
     return ReadXmlFolder(path);
@@ -1815,6 +1836,19 @@ std::function<void(KV_RegistryFolder *)> StoredInteger(const char *key, int32_t 
 std::function<void(KV_RegistryFolder *)> StoredText(const char *key, const char *value) {
     return [key, value](KV_RegistryFolder *f) { KV_SetString(f, key, value); };
 }
+// A damage that gives the second of the manual elevation points of the source's folder the
+// elevation, the table written back by the source itself.
+std::function<void(KV_RegistryFolder *)> StoredSecondManualElevation(float elevation) {
+    return [elevation](KV_RegistryFolder *f) {
+        Dravik_ElevationDataSourceImp_Manual source;
+        source.LoadState(f, nullptr);
+        std::vector<Dravik_Elevation_ManualPoint> points = source.GetPointTable();
+        ASSERT_EQ(points.size(), 3u);
+        points[1].Elevation = elevation;
+        source.SetPointTable(points);
+        source.SaveState(f, nullptr);
+    };
+}
 std::function<void(KV_RegistryFolder *)> StoredJanuary(const char *key, double value) {
     return [key, value](KV_RegistryFolder *f) {
         KV_Vector<double> months;
@@ -1829,7 +1863,7 @@ std::function<void(KV_RegistryFolder *)> StoredJanuary(const char *key, double v
 // A stored number with a physical meaning beyond the limits its page's input enforces: each opened,
 // computed with the value as stored and was refused only on its page (400 operating days a year, a
 // point 40,000 m up, a January of 150 C, a noise reduction of 120 dB, a band's negative share of
-// the flights).
+// the flights, ground 40,000 m up, an impedance below any ground's).
 TEST_F(CaseIO, ANumberBeyondTheLimitsOfItsPageIsRefusedNamingTheLimits) {
     const struct {
         const char *TypeKey;
@@ -1987,6 +2021,20 @@ TEST_F(CaseIO, ANumberBeyondTheLimitsOfItsPageIsRefusedNamingTheLimits) {
          StoredNumber("RelativeUtilization", -1),
          "holds the value -1, which it cannot take: the value must be between 0 and ",
          "the airspace profile \"MOA FX16\""},
+        {"Elevation",
+         nullptr,
+         {"ElevationDataSourceList", "ElevationDataSources", "1"},
+         "ElevationDataSourceList/ElevationDataSources/1/PointTable/2/Elevation",
+         StoredSecondManualElevation(40000),
+         "holds the value 40000, which it cannot take: the value must be between -30480 and 30480.",
+         "the elevation"},
+        {"GroundImpedance",
+         nullptr,
+         {"ImpedanceDataSourceList", "ImpedanceDataSources", "1", "Impedance"},
+         "ImpedanceDataSourceList/ImpedanceDataSources/1/Impedance/Magnitude",
+         StoredNumber("Magnitude", 0.5),
+         "holds the value 0.5, which it cannot take: the value must be between 1 and 10000000.",
+         "the ground impedance"},
         {"StaticProfiles",
          "RUNUP1",
          {"Segments", "1"},
