@@ -6,6 +6,7 @@
 #include "Dravik_Altitude.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
@@ -21,6 +22,7 @@
 #include "Dravik_RunConventions.h"
 
 #include "KV_Array.h"
+#include "KV_DateAndTime.h"
 #include "KV_FreeFormatTextStreamParser.h"
 #include "KV_Map.h"
 #include "KV_Math.h"
@@ -164,6 +166,14 @@ double GetAnyDouble(Parser &p) {
 
 double GetNonNegativeDouble(Parser &p) {
     return p.GetDouble(0, AnyDouble);
+}
+
+// The next number, in the file's unit, which the case holds to its page's limits in the case's
+// unit (the case's value is the file's times toCase): beyond them the import stops at it, naming
+// the limits in the file's unit, as the case written from it would be refused when next opened.
+double GetWithinLimits(Parser &p, const char *field, double toCase, double lowest, double highest) {
+    return Dravik_CheckImportedValue(field, GetAnyDouble(p), lowest / toCase, highest / toCase,
+                                     [&p](const KV_String &message) { p.RaiseError(message); });
 }
 
 // X then Y in the file's feet, in storage coordinates.
@@ -383,15 +393,21 @@ MissionInfoType ReadMission(Parser &p, const ReadingContextInfoType &context,
         p.RaiseError("The power units " + Quoted(mission.PowerUnits) + " are not recognized for aircraft " +
                      Quoted(mission.Aircraft) + ", engine " + Quoted(mission.Engine) +
                      ", and Operational Power Code " + KV_ToString(code) + ".");
-    mission.Airspeed = GetNamedParameter_Double(p, "Airspeed (knots)", 0, AnyDouble);
+    SkipParameterName(p, "Airspeed (knots)");
+    mission.Airspeed =
+        GetWithinLimits(p, "airspeed", 1, Dravik_GetMinRivvelAirspeed(), Dravik_GetMaxRivvelAirspeed());
+    SkipParameterName(p, "Standoff Distance (ft)");
     mission.StandoffDistance =
-        GetNamedParameter_Double(p, "Standoff Distance (ft)", 0, AnyDouble) * KV_MetersPerFoot;
+        GetWithinLimits(p, "standoff distance", KV_MetersPerFoot, Dravik_GetMinRivvelStandoffDistance(),
+                        Dravik_GetMaxRivvelStandoffDistance()) *
+        KV_MetersPerFoot;
     mission.AltitudeBands =
         ReadList<Dravik_TrainingProfileAltitudeBand>(GetNamedCount(p, "Number of Height Pairs"), [&] {
             Dravik_TrainingProfileAltitudeBand band;
             band.SetFloor(GetHeight(p));
             band.SetCeiling(GetHeight(p));
-            band.SetRelativeUtilization(GetAnyDouble(p));
+            band.SetRelativeUtilization(GetWithinLimits(
+                p, "utilization", 1, Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization()));
             return band;
         });
     return mission;
@@ -454,7 +470,7 @@ void AddProfiles(const OperationSetKind &kind, const KV_String &setName, const s
             profile->SetAirspeed(mission.Airspeed);
             profile->SetStandoffDistance(mission.StandoffDistance);
             if (kind.HasAirTime)
-                profile->SetAirTime(row.AirTimeMinutes * 60);
+                profile->SetAirTime(row.AirTimeMinutes * KV_SecondsPerMinute);
             profile->SetAltitudeBands(mission.AltitudeBands);
         }
 }
@@ -486,7 +502,9 @@ void ProcessOperationSetsSection(Parser &p, const OperationSetKind &kind,
                 row.Evening = GetNonNegativeDouble(p);
                 row.Night = GetNonNegativeDouble(p);
                 if (kind.HasAirTime)
-                    row.AirTimeMinutes = GetNonNegativeDouble(p);
+                    row.AirTimeMinutes =
+                        GetWithinLimits(p, "air time", KV_SecondsPerMinute, Dravik_GetMinRivvelAirTime(),
+                                        Dravik_GetMaxRivvelAirTime());
                 return row;
             });
         AddProfiles(kind, setName, places, rows, aCase);
