@@ -24,6 +24,7 @@
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_Datum.h"
 #include "KV_Array.h"
+#include "KV_DateAndTime.h"
 #include "KV_Exception.h"
 #include "KV_Format.h"
 #include "KV_FortranStyleTextStreamParser.h"
@@ -221,8 +222,21 @@ double GetNonNegative(Parser &p, int32_t first, int32_t last) {
     return p.GetDouble(first, last, 0, AnyDouble);
 }
 
+// The number in the columns, in the file's unit, which the case holds to its page's limits in the
+// case's unit (the case's value is the file's times toCase): beyond them the import stops at it,
+// naming the limits in the file's unit, as the case written from it would be refused when next
+// opened.
+double GetWithinLimits(Parser &p, int32_t first, int32_t last, const char *field, double toCase,
+                       double lowest, double highest) {
+    return Dravik_CheckImportedValue(field, GetAny(p, first, last), lowest / toCase, highest / toCase,
+                                     [&p](const KV_String &message) { p.RaiseError(message); });
+}
+
 Dravik_Altitude GetHeightAGL(Parser &p, int32_t first, int32_t last) {
-    return Dravik_Altitude(GetAny(p, first, last) * KV_MetersPerFoot, Dravik_AltitudeReference_AGL);
+    return Dravik_Altitude(GetWithinLimits(p, first, last, "height", KV_MetersPerFoot,
+                                           Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude()) *
+                               KV_MetersPerFoot,
+                           Dravik_AltitudeReference_AGL);
 }
 
 KV_Point<double> GetXY(Parser &p, const ReadingContextInfoType &context, int32_t firstColumn) {
@@ -505,9 +519,15 @@ void ProcessMissionSection(Parser &p, ReadingContextInfoType &context, Dravik_Ca
         p.RaiseError("Mission " + Quoted(mission.Name) + " is defined more than once.");
     AdvanceWithinBody(p, "MISSION");
     mission.AircraftCode = p.GetInt32(1, 10, 0, AnyInt);
-    if (!context.AircraftCodeTable.ContainsKey(mission.AircraftCode))
+    // A mission of an aircraft the table does not know makes no profiles: its airspeed reaches no
+    // case, and is not held to the case's limits.
+    const bool makesProfiles = context.AircraftCodeTable.ContainsKey(mission.AircraftCode);
+    if (!makesProfiles)
         AddUnknownAircraftCodeWarning(context, mission.AircraftCode);
-    mission.Airspeed = GetNonNegative(p, 11, 20);
+    mission.Airspeed = makesProfiles
+                           ? GetWithinLimits(p, 11, 20, "airspeed", 1, Dravik_GetMinRivvelAirspeed(),
+                                             Dravik_GetMaxRivvelAirspeed())
+                           : GetNonNegative(p, 11, 20);
     mission.PowerSetting = GetNonNegative(p, 21, 30);
     AdvanceWithinBody(p, "MISSION");
     std::vector<Dravik_TrainingProfileAltitudeBand> bands;
@@ -517,7 +537,9 @@ void ProcessMissionSection(Parser &p, ReadingContextInfoType &context, Dravik_Ca
         Dravik_TrainingProfileAltitudeBand band;
         band.SetFloor(GetHeightAGL(p, 1, 10));
         band.SetCeiling(GetHeightAGL(p, 11, 20));
-        band.SetRelativeUtilization(GetNonNegative(p, 21, 30));
+        band.SetRelativeUtilization(GetWithinLimits(p, 21, 30, "utilization", 1,
+                                                    Dravik_GetMinRelativeUtilization(),
+                                                    Dravik_GetMaxRelativeUtilization()));
         bands.push_back(band);
     }
     mission.AltitudeBands = KV_Array<Dravik_TrainingProfileAltitudeBand>(static_cast<int32_t>(bands.size()));
@@ -581,7 +603,7 @@ void AddProfiles(const OperationsKind &kind, const ReadingContextInfoType &conte
         profile->SetAirspeed(mission.Airspeed);
         profile->SetStandoffDistance(context.StandoffDistance);
         if (kind.HasAirTime)
-            profile->SetAirTime(operations[3] * 60);
+            profile->SetAirTime(operations[3] * KV_SecondsPerMinute);
         profile->SetAltitudeBands(mission.AltitudeBands);
     }
 }
@@ -610,7 +632,8 @@ void ProcessOpsSection(Parser &p, const OperationsKind &kind, ReadingContextInfo
         double operations[4] = {GetNonNegative(p, 11, 20), GetNonNegative(p, 21, 30),
                                 GetNonNegative(p, 31, 40), 0};
         if (kind.HasAirTime)
-            operations[3] = GetNonNegative(p, 41, 50);
+            operations[3] = GetWithinLimits(p, 41, 50, "air time", KV_SecondsPerMinute,
+                                            Dravik_GetMinRivvelAirTime(), Dravik_GetMaxRivvelAirTime());
         AddProfiles(kind, context, name, *mission, operations, places, aCase);
     }
     p.AdvanceToNextLine();
