@@ -432,6 +432,12 @@ TEST_F(X11BackendTest, AnEventThatComesAsTheWaitBeginsEndsIt) {
     int stuck = 0, requestsSent = 0;
     std::thread sender([&] {
         Display *other = XOpenDisplay(server_->Display().c_str());
+        if (!other) {
+            // Nothing is sent, which the count of requests sent shows.
+            done = true;
+            Backend().Wake();
+            return;
+        }
         unsigned seed = 12345;
         int sent = 0;
         for (int i = 0; i < kRequests && stuck == 0 && std::chrono::steady_clock::now() < sendingEnds; ++i) {
