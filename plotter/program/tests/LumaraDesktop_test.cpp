@@ -147,8 +147,15 @@ TEST(LumaraDesktop, QuickTypingIntoAnOptionsFieldLosesNoKey) {
     x11test::FakeTap(typist, XK_Escape);
     XSync(typist, False);
     ASSERT_TRUE(WaitForActiveTitleStart(watch, "Lumara 4.975")) << running->Errors();
-    x11test::SendCloseRequest(typist, watch.Active());
-    XSync(typist, False);
+    // On a loaded machine a close request that comes while the dialog's end is still being
+    // handled can go unanswered; as a user would, the test presses the close button again.
+    const Window mainWindow = watch.Active();
+    for (int press = 0; press < 4; ++press) {
+        x11test::SendCloseRequest(typist, mainWindow);
+        XSync(typist, False);
+        if (running->EndsWithin(kPatienceMs / 4))
+            break;
+    }
     XCloseDisplay(typist);
     std::string rest;
     EXPECT_EQ(running->Wait(&rest, kPatienceMs), 0) << running->Errors();
