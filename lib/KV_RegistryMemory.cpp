@@ -17,9 +17,17 @@ constexpr bool Pooled = true;
 constexpr std::size_t Granule = 16;
 constexpr std::size_t LargestPooled = 128;
 constexpr std::size_t NumClasses = LargestPooled / Granule;
-// One huge page of the system: a tree of a large case spreads over tens of megabytes, and with
-// small pages nearly every step through it would miss the processor's address cache.
-constexpr std::size_t BlockBytes = std::size_t(2) << 20;
+// 64 KB: each thread that makes items holds one partly used block, and larger blocks (huge pages of
+// 2 MB were tried) raised the peak of a large case's load by an eighth without making it faster.
+// The memory's benchmark builds this unit again with another size to compare the two.
+#ifdef KV_REGISTRY_MEMORY_BLOCK_BYTES
+constexpr std::size_t BlockBytes = KV_REGISTRY_MEMORY_BLOCK_BYTES;
+#else
+constexpr std::size_t BlockBytes = std::size_t(64) << 10;
+#endif
+// The system's huge page: blocks of this size or more are aligned to it and asked of the system as
+// huge pages (only a hint: where it gives none, they stay in small ones).
+constexpr std::size_t HugePageBytes = std::size_t(2) << 20;
 
 struct FreeElement {
     FreeElement *Next;
@@ -43,9 +51,13 @@ std::mutex BlocksMutex;
 BlockHeader *Blocks = nullptr;
 
 void TakeNewBlock(ThreadLists &lists) {
-    void *memory = ::operator new(BlockBytes, std::align_val_t(BlockBytes));
-    // Only a hint: where the system gives no huge pages the block stays in small ones.
-    madvise(memory, BlockBytes, MADV_HUGEPAGE);
+    void *memory = nullptr;
+    if constexpr (BlockBytes >= HugePageBytes) {
+        memory = ::operator new(BlockBytes, std::align_val_t(HugePageBytes));
+        madvise(memory, BlockBytes, MADV_HUGEPAGE);
+    } else {
+        memory = ::operator new(BlockBytes);
+    }
     auto *block = static_cast<BlockHeader *>(memory);
     {
         const std::lock_guard<std::mutex> lock(BlocksMutex);
