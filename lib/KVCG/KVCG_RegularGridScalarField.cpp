@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -388,15 +389,15 @@ KVCG_RegularGridScalarFieldImp::KVCG_RegularGridScalarFieldImp(int32_t aNI, int3
                                                                double aDJ, const KV_Point<double> &origin,
                                                                double angle)
     : Values(aNI, aNJ), NI(aNI), NJ(aNJ), Origin(origin), DI(aDI), DJ(aDJ), Angle(angle),
-      Data(Values.GetElements()) {
+      Data(std::as_const(Values).GetElements()) {
     Initialize();
 }
 
 KVCG_RegularGridScalarFieldImp::KVCG_RegularGridScalarFieldImp(const KV_Array2D<double> &values, double aDI,
                                                                double aDJ, const KV_Point<double> &origin,
                                                                double angle)
-    : Values(values), NI(values.GetNI()), NJ(values.GetNJ()), Origin(origin), DI(aDI), DJ(aDJ), Angle(angle),
-      Data(Values.GetElements()) {
+    : Values(KV_Array2D<double>::SharedCopy(values)), NI(values.GetNI()), NJ(values.GetNJ()), Origin(origin),
+      DI(aDI), DJ(aDJ), Angle(angle), Data(std::as_const(Values).GetElements()) {
     Initialize();
 }
 
@@ -422,7 +423,8 @@ void KVCG_RegularGridScalarFieldImp::Initialize() {
 KVCG_RegularGridScalarFieldImp::KVCG_RegularGridScalarFieldImp(const KVCG_RegularGridScalarFieldImp &other)
     : Values(other.Values), NI(other.NI), NJ(other.NJ), Origin(other.Origin), DI(other.DI), DJ(other.DJ),
       Angle(other.Angle), CacheValid(other.CacheValid), MinimumFieldValue(other.MinimumFieldValue),
-      MaximumFieldValue(other.MaximumFieldValue), Checksum(other.Checksum), Data(Values.GetElements()) {
+      MaximumFieldValue(other.MaximumFieldValue), Checksum(other.Checksum),
+      Data(std::as_const(Values).GetElements()) {
     std::memcpy(IndicesToUserMatrix, other.IndicesToUserMatrix, sizeof IndicesToUserMatrix);
     std::memcpy(UserToIndicesMatrix, other.UserToIndicesMatrix, sizeof UserToIndicesMatrix);
 }
@@ -441,7 +443,9 @@ void KVCG_RegularGridScalarFieldImp::DecrementReferenceCount(KVCG_RegularGridSca
 }
 
 void KVCG_RegularGridScalarFieldImp::SetValue(int32_t i, int32_t j, double v) {
+    // The first change of values shared with their giver takes a copy of them.
     Values(i, j) = v;
+    Data = std::as_const(Values).GetElements();
     InvalidateCaches();
 }
 
@@ -704,7 +708,7 @@ void KVCG_RegularGridScalarField::Apply(ZValueManipulator &manipulator) {
             PointType point;
             point.Location = Imp->IndicesToUser(i, j);
             point.Z = Imp->GetValue(i, j);
-            Imp->Values(i, j) = manipulator.Apply(point);
+            Imp->SetValue(i, j, manipulator.Apply(point));
         }
 }
 

@@ -123,8 +123,8 @@ class KVCG_RegularGridScalarField : public KVCG_DiscretePointScalarField {
 public:
     KVCG_RegularGridScalarField(int32_t NI, int32_t NJ, double DI, double DJ, const KV_Point<double> &Origin,
                                 double Angle);
-    // The field of a copy of the given values, NI by NJ as the array is: the values of a large grid
-    // in one copy rather than point by point.
+    // The field of the given values, NI by NJ as the array is, read where they are (shared with
+    // the array until either changes): a large grid's values are not copied, nor taken point by point.
     KVCG_RegularGridScalarField(const KV_Array2D<double> &Values, double DI, double DJ,
                                 const KV_Point<double> &Origin, double Angle);
     KVCG_RegularGridScalarField(const KVCG_RegularGridScalarField &other);

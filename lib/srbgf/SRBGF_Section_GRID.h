@@ -9,15 +9,17 @@
 #include "KV_Array2D.h"
 #include "KV_Point.h"
 
+#include <utility>
+
 class SRBGF_Section_GRID : public SRBGF_Section {
 public:
     enum UnitType : int32_t { Unit_Feet = 0, Unit_Meters = 1 };
 
     SRBGF_Section_GRID() = default;
     SRBGF_Section_GRID(const KV_String &name, int32_t ni, int32_t nj, double di, double dj, UnitType unit,
-                       const KV_Point<double> &origin, double rotation, const KV_Array2D<double> &values)
+                       const KV_Point<double> &origin, double rotation, KV_Array2D<double> values)
         : Name(name), NI(ni), NJ(nj), DI(di), DJ(dj), Unit(unit), Origin(origin), Rotation(rotation),
-          Values(values) {}
+          Values(std::move(values)) {}
     SRBGF_SECTION_COMMON_MEMBERS(GRID, "Define a Rectangular Grid of Data Points")
     KV_String GetInstanceDescription() const override { return "Primary Rectangular Grid - Name = " + Name; }
     void WritePaneDisplayDescription(KV_TextStreamFormatter &out) const override;

@@ -12,6 +12,7 @@
 #include "KV_Vector.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -295,6 +296,43 @@ TEST(KV_Array2D, RowMajorWithBoundsChecks) {
     ScopedBadAssertAction quiet(KV_BadAssertAction_LogAndContinue);
     a(-1, 7) = 5;
     EXPECT_FALSE(a.BoundsCheck(-1, 7));
+}
+
+// A shared copy reads the very elements of its source; whichever of the two is changed first takes
+// a copy of its own, so neither ever sees the other's change. A plain copy and an assignment copy.
+TEST(KV_Array2D, ASharedCopyReadsTheSameElementsUntilEitherIsChanged) {
+    KV_Array2D<double> a(3, 4);
+    for (int32_t i = 0; i < 3; ++i)
+        for (int32_t j = 0; j < 4; ++j)
+            a(i, j) = i * 10 + j;
+    const KV_Array2D<double> &readA = a;
+    const KV_Array2D<double> shared = KV_Array2D<double>::SharedCopy(a);
+    EXPECT_EQ(shared.GetNI(), 3);
+    EXPECT_EQ(shared.GetNJ(), 4);
+    EXPECT_EQ(shared.GetElements(), readA.GetElements());
+    EXPECT_EQ(shared(2, 3), 23);
+    a(2, 3) = -1;
+    EXPECT_NE(shared.GetElements(), readA.GetElements());
+    EXPECT_EQ(shared(2, 3), 23);
+    EXPECT_EQ(a(2, 3), -1);
+    EXPECT_EQ(a(1, 2), 12);
+
+    KV_Array2D<double> other = KV_Array2D<double>::SharedCopy(shared);
+    other(0, 0) = 99;
+    EXPECT_EQ(shared(0, 0), 0);
+    EXPECT_EQ(other(0, 0), 99);
+    EXPECT_EQ(other(2, 3), 23);
+
+    const KV_Array2D<double> copy(shared);
+    EXPECT_NE(copy.GetElements(), shared.GetElements());
+    EXPECT_EQ(copy(1, 3), 13);
+    KV_Array2D<double> assigned;
+    assigned = shared;
+    EXPECT_NE(std::as_const(assigned).GetElements(), shared.GetElements());
+    EXPECT_EQ(assigned(2, 1), 21);
+    KV_Array2D<double> moved(std::move(assigned));
+    EXPECT_EQ(moved(2, 1), 21);
+    EXPECT_EQ(assigned.GetNI(), 0);
 }
 
 TEST(KV_CountedPtr, LastCopyDeletes) {

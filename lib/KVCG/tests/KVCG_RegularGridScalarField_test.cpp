@@ -13,7 +13,24 @@
 #include <random>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's count of the bytes its heap holds for the program.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace {
+
+// The bytes the heap has handed out and not yet taken back.
+size_t AllocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
+}
 
 using Ring = std::vector<KV_Point<double>>;
 
@@ -618,4 +635,36 @@ TEST(KVCG_RegularGridScalarField, SinglePointCrossingsAreFoundInEveryBlock) {
             EXPECT_EQ(RingsOf(hole.ComputeNonclippedContour(6)).size(), 0u);
         }
     }
+}
+
+// The field of an array of a large grid's values reads them where they are: making it takes no copy
+// of them. A change of the field's values, or of the array's, is the changed one's alone.
+TEST(KVCG_RegularGridScalarField, FieldOfAnArrayTakesNoCopyOfItsValues) {
+    constexpr int32_t N = 1000;
+    KV_Array2D<double> values(N, N);
+    for (int32_t i = 0; i < N; ++i)
+        for (int32_t j = 0; j < N; ++j)
+            values(i, j) = std::hypot(i - 400.0, j - 600.0);
+    const size_t before = AllocatedBytes();
+    KVCG_RegularGridScalarField field(values, 10, 10, KV_Point<double>(0, 0), 0);
+    EXPECT_EQ(field.GetPoint(400, 600), 0);
+    EXPECT_EQ(field.GetMaximumFieldValue(), std::hypot(599.0, 600.0));
+    EXPECT_LT(AllocatedBytes() - before, size_t(N) * N * sizeof(double) / 8)
+        << "bytes taken by the field of " << N * N << " values";
+
+    KVCG_RegularGridScalarField changed(field);
+    changed.SetPoint(400, 600, -5);
+    EXPECT_EQ(changed.GetPoint(400, 600), -5);
+    EXPECT_EQ(changed.GetMinimumFieldValue(), -5);
+    EXPECT_EQ(field.GetPoint(400, 600), 0);
+    EXPECT_EQ(values(400, 600), 0);
+    values(0, 0) = 1234;
+    EXPECT_EQ(field.GetPoint(0, 0), std::hypot(400.0, 600.0));
+    EXPECT_EQ(field.GetMaximumFieldValue(), std::hypot(599.0, 600.0));
+    // A field changed in place, without a copy of the field, still leaves the array as it was.
+    KVCG_RegularGridScalarField own(values, 10, 10, KV_Point<double>(0, 0), 0);
+    own.SetPoint(1, 1, 7);
+    EXPECT_EQ(own.GetPoint(1, 1), 7);
+    EXPECT_EQ(own.GetPoint(0, 0), 1234);
+    EXPECT_EQ(values(1, 1), std::hypot(399.0, 599.0));
 }
