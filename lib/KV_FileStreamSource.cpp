@@ -8,6 +8,9 @@
 #include "KV_StackTrace.h"
 
 #include <cstring>
+
+#include <sys/mman.h>
+#include <unistd.h>
 #include <w32_kernel.h>
 
 namespace {
@@ -120,6 +123,19 @@ void KV_MemoryMappedFileStreamSourceReference::Get(void *buffer, int32_t count) 
                            KV_Format("An attempt was made to read past the end of file \"{$1}\".", PathName));
     std::memcpy(buffer, View + Position, count);
     Position += count;
+    ReleasePassedPages();
+}
+
+void KV_MemoryMappedFileStreamSourceReference::ReleasePassedPages() {
+    constexpr int64_t Step = int64_t(4) << 20;
+    if (Position - ReleasedUpTo < Step)
+        return;
+    // Whole pages only, from a page boundary: the view itself starts on one.
+    const int64_t page = sysconf(_SC_PAGESIZE);
+    const int64_t from = ReleasedUpTo / page * page, to = Position / page * page;
+    if (to > from)
+        madvise(const_cast<char *>(View) + from, size_t(to - from), MADV_DONTNEED);
+    ReleasedUpTo = to;
 }
 
 void KV_MemoryMappedFileStreamSourceReference::SetPosition(int64_t offset, int32_t referencePoint) {
@@ -132,6 +148,9 @@ void KV_MemoryMappedFileStreamSourceReference::SetPosition(int64_t offset, int32
     if (NewPos < 0 || NewPos > FileLength)
         return;
     Position = NewPos;
+    // A read from further back passes pages that were handed back; they are handed back again.
+    if (ReleasedUpTo > Position)
+        ReleasedUpTo = Position;
 }
 
 // --- opening ---

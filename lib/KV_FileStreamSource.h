@@ -39,11 +39,18 @@ public:
     const void *GetRawSourceData() const override { return View; }
 
 private:
+    // Lets the system take back the pages of the view that a read has passed, a few megabytes at a
+    // time: a large file read from start to end (a grid's values, say) then never sits in the
+    // process's memory whole beside what was made of it. A page read again comes back from the file.
+    void ReleasePassedPages();
+
     HANDLE FileHandle;
     HANDLE MappingHandle = nullptr;
     const char *View = nullptr;
     int64_t FileLength = 0;
     int64_t Position = 0;
+    // The view's pages before this offset have been handed back.
+    int64_t ReleasedUpTo = 0;
     KV_String PathName;
 };
 

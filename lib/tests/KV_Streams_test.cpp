@@ -11,10 +11,13 @@
 #include "KV_Exception.h"
 #include "KV_Iterator.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 #include <w32_kernel.h>
 #include <w32si_fileflush.h>
 #include <w32si_resources.h>
@@ -180,6 +183,51 @@ TEST(KV_FileStreams, FilesAboveTheMappingLimitAreReadPlainly) {
     plain.Get(&last, 1);
     EXPECT_EQ(last, 'z');
     EXPECT_EQ(plain.GetPosition(), KV_MaximumMemoryMappedFileSize + 1);
+}
+
+// The resident file pages of this process, from the system's account of it.
+int64_t ResidentFileKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("RssFile:", 0) == 0)
+            return std::stoll(line.substr(8));
+    return -1;
+}
+
+// A mapped file read from start to end in small pieces, as a grid's values are, is not held in the
+// process's memory whole: the pages read are handed back as the reading passes them. Every byte
+// still reads right, and so does a read again from the start, after the pages went back.
+TEST(KV_FileStreams, AMappedFileReadThroughIsNotHeldResidentWhole) {
+    TemporaryFolder folder;
+    const std::string path = folder.ProgramPath("large.bin");
+    constexpr int32_t Chunk = 16000, Chunks = 2000; // 32 MB
+    const KV_String chunk = SampleBytes(Chunk);
+    {
+        std::ofstream out(sondrel_test::SystemPath(path), std::ios::binary);
+        for (int32_t k = 0; k < Chunks; ++k)
+            out.write(chunk.GetCharPtr(), Chunk);
+    }
+    KV_SeekableStreamSource mapped = KV_CreateFileStreamSource(path.c_str(), 0);
+    ASSERT_NE(mapped.GetRawSourceData(), nullptr);
+    const int64_t before = ResidentFileKiB();
+    ASSERT_GE(before, 0);
+    int64_t largest = 0;
+    std::vector<char> piece(Chunk);
+    int32_t wrong = 0;
+    for (int32_t k = 0; k < Chunks; ++k) {
+        mapped.Get(piece.data(), Chunk);
+        wrong += std::memcmp(piece.data(), chunk.GetCharPtr(), Chunk) != 0;
+        largest = std::max(largest, ResidentFileKiB() - before);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_LT(largest, 12 * 1024) << "KiB of the 31,250 KiB file resident at once";
+    mapped.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);
+    mapped.Get(piece.data(), Chunk);
+    EXPECT_EQ(std::memcmp(piece.data(), chunk.GetCharPtr(), Chunk), 0);
+    EXPECT_EQ(std::memcmp(static_cast<const char *>(mapped.GetRawSourceData()) + 5 * Chunk,
+                          chunk.GetCharPtr(), Chunk),
+              0);
 }
 
 TEST(KV_StreamSource, SharedHandlesShareThePosition) {
