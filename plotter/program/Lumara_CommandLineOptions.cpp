@@ -119,9 +119,13 @@ KVGIS_CoordinateSystem ChosenCoordinateSystem(const KV_MultipleParameterFlagComm
     return token.GetCorrespondingCoordinateSystem();
 }
 
-// Exports what the plot draws for the grid; the plot file itself is not saved.
+// Exports what the plot draws for the grid; the plot file itself is not saved. The plot reads the
+// grid file for itself: the batch option's own reading of it, checked and done with, is emptied
+// first, so that a large grid is not held twice.
 void ExportPlot(const KV_FileName &plotName, const KV_FileName &gridName, const KV_FileName &output,
-                const KVGIS_CoordinateSystem &system, KVGIS_BufferingVectorExportFilter &filter) {
+                const KVGIS_CoordinateSystem &system, KVGIS_BufferingVectorExportFilter &filter,
+                SRBGF_SectionTree &batchTree) {
+    batchTree.Clear();
     LumaraPlotHandle handle = Lumara_GetPlotHandle(plotName, Lumara_PlotLoadOption_FileMustExist);
     handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(gridName);
     handle.Imp_AccessData_ReadWrite_End();
@@ -182,7 +186,7 @@ void ExportToDXF() {
             : gridSystem;
     KVGIS_DXFVectorExportFilter filter;
     ExportPlot(plotName, KV_FileName(e.GetFirstParameterText()), KV_FileName(e.GetThirdParameterText()),
-               system, filter);
+               system, filter, tree);
 }
 
 void Lumara_CommandLineOptions_ExportToDXF_InitializationServiceCallback(
@@ -212,7 +216,7 @@ void ExportToShapefile() {
                                      plotName.GetPathName() + "\" is not a plot file.");
     KVGIS_ShapefileVectorExportFilter filter;
     const KV_FileName shapefile = DerivedName(e.GetFourthParameterText(), grid, "shp");
-    ExportPlot(plotName, grid, shapefile, system, filter);
+    ExportPlot(plotName, grid, shapefile, system, filter, tree);
     // Each shapefile has its projection file beside it, as the other exports write them, except in a
     // local flat-earth system, which none can express: that is said, as the window's export says it.
     if (!KVGIS_ExportFilter::CanWriteProjectionFile(system))
@@ -263,6 +267,8 @@ void ExportPlotToPNG(const KV_MultipleParameterFlagCommandLineElement &e) {
                                "file.\n\"" +
                                plotName.GetPathName() + "\" is not a plot file.");
     const int32_t width = PictureWidth(e);
+    // The plot reads the grid for itself; this reading of it is done with.
+    tree.Clear();
     LumaraPlotHandle handle = Lumara_GetPlotHandle(plotName, Lumara_PlotLoadOption_FileMustExist);
     handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(gridName);
     handle.Imp_AccessData_ReadWrite_End();
