@@ -1,0 +1,211 @@
+// The peak memory and the time of the plotter's batch export to shapefiles ("lumara -se") of a large
+// grid, beside gdal_contour's lines and polygons of the same grid at the same levels, each a whole
+// process. The grid is N x N nodes (4000 by default) 10 m apart in UTM zone 18 with the DNL metric:
+// two cones of 100 dB falling 4 dB a kilometre, 12 km apart, so that the lowest of the levels of the
+// sample plot of contours (65, 75 and 85 dB) joins them in one ring and the others ring each alone.
+// The plotter reads the grid file; gdal_contour reads the same 32-bit node values from a raw
+// raster (an ESRI .bil with its .hdr). The programs run alternately, round after round; the medians
+// of each one's peak and time are printed with the plotter's peak over each of gdal_contour's.
+// gdal_contour is skipped where it is not installed.
+//
+//   plotter_contour_memory_peer_bench [nodes per side, default 4000] [rounds, default 3] [folder]
+// The grid, the plot and the outputs are kept in the folder where one is given.
+
+#include "BenchPeerTiming.h"
+#include "KVLOW_WIN_Core.h"
+#include "KV_InitializationService.h"
+#include "PlotterBenchSpawn.h"
+#include "SRBGF_SectionTree.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamWriter_SRGFFormat.h"
+#include <w32_kernel.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double Spacing = 10, West = 300000, South = 4300000;
+const char *const GdalContour = "/usr/bin/gdal_contour";
+const char *const TimeProgram = "/usr/bin/time";
+const char *const Levels[] = {"65", "75", "85"};
+
+// The folder given on the command line, kept; else one of the bench's own, removed at the end.
+const char *KeptFolder = nullptr;
+
+struct BenchFolder {
+    BenchFolder()
+        : Path(KeptFolder ? fs::path(KeptFolder)
+                          : fs::temp_directory_path() /
+                                ("plotter_contour_memory_peer_bench_" + std::to_string(::getpid()))),
+          Kept(KeptFolder != nullptr) {
+        fs::create_directories(Path);
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        if (!Kept)
+            fs::remove_all(Path, ec);
+    }
+    fs::path Path;
+    bool Kept;
+};
+
+const fs::path &Folder() {
+    static const BenchFolder folder;
+    return folder.Path;
+}
+
+// The higher of the two cones at node (i, j), i eastwards and j northwards.
+double NodeValue(int32_t i, int32_t j, int32_t n) {
+    const double x = i * Spacing, y = j * Spacing, middle = (n - 1) * Spacing / 2;
+    const double a = std::hypot(x - (middle - 6000), y - middle),
+                 b = std::hypot(x - (middle + 6000), y - middle);
+    return 100 - 0.004 * std::min(a, b);
+}
+
+// The grid file, and the same values as 32-bit floats, north row first, in the raw raster.
+void WriteGrid(int32_t n) {
+    KV_Array2D<double> values(n, n);
+    std::vector<float> raster(size_t(n) * n);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            const float stored = float(NodeValue(i, j, n));
+            values(i, j) = stored;
+            raster[size_t(n - 1 - j) * n + i] = stored;
+        }
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Cones", n, n, Spacing, Spacing,
+                                                     SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(West, South), 0, values));
+    SRGF_WriteToSRGFFormatFile(KV_FileName((Folder() / "cones.grd").string().c_str()), tree,
+                               SRGF_StreamWriter_Binary);
+    std::ofstream(Folder() / "cones.bil", std::ios::binary)
+        .write(reinterpret_cast<const char *>(raster.data()), std::streamsize(raster.size() * sizeof(float)));
+    // The raster's cells are centred on the grid's nodes.
+    std::ofstream header(Folder() / "cones.hdr");
+    header.precision(12);
+    header << "BYTEORDER I\nLAYOUT BIL\nNROWS " << n << "\nNCOLS " << n
+           << "\nNBANDS 1\nNBITS 32\nPIXELTYPE FLOAT\nULXMAP " << West << "\nULYMAP "
+           << South + (n - 1) * Spacing << "\nXDIM " << Spacing << "\nYDIM " << Spacing << "\n";
+}
+
+struct RunFigures {
+    double PeakMiB = 0;
+    double Seconds = 0;
+};
+
+// Runs a program in the bench folder on the headless display with its configuration there, under
+// /usr/bin/time for its peak: the peak the system keeps for a child this process starts itself
+// would include this process's own, which the child shares until it runs its program.
+RunFigures RunOrDie(std::vector<std::string> arguments, const char *what) {
+    arguments.insert(arguments.begin(), {TimeProgram, "-f", "%M", "-o", (Folder() / "peak.txt").string()});
+    std::vector<std::string> environment;
+    for (char **e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("XDG_STATE_HOME=", 0) != 0 &&
+            entry.rfind("SONDREL_DISPLAY=", 0) != 0)
+            environment.push_back(entry);
+    }
+    environment.push_back("SONDREL_DISPLAY=headless");
+    environment.push_back("XDG_CONFIG_HOME=" + (Folder() / "config").string());
+    environment.push_back("XDG_STATE_HOME=" + (Folder() / "state").string());
+    RunFigures figures;
+    int code = 0;
+    figures.Seconds =
+        BenchSecondsOf([&] { code = plotter_bench::SpawnInFolder(Folder(), arguments, environment); });
+    if (code != 0) {
+        std::fprintf(stderr, "%s failed; see %s\n", what, (Folder() / "stderr.txt").c_str());
+        std::exit(1);
+    }
+    long kib = 0;
+    std::ifstream(Folder() / "peak.txt") >> kib;
+    figures.PeakMiB = double(kib) / 1024;
+    return figures;
+}
+
+std::vector<std::string> GdalArguments(bool polygons) {
+    std::vector<std::string> arguments = {GdalContour, "-q"};
+    if (polygons)
+        arguments.insert(arguments.end(), {"-p", "-amin", "Low", "-amax", "High"});
+    else
+        arguments.insert(arguments.end(), {"-a", "Level"});
+    arguments.push_back("-fl");
+    arguments.insert(arguments.end(), std::begin(Levels), std::end(Levels));
+    arguments.push_back("cones.bil");
+    arguments.push_back(polygons ? "gdal_polygons.shp" : "gdal_lines.shp");
+    return arguments;
+}
+
+void RemoveShapefiles(const char *stem) {
+    for (const char *extension : {".shp", ".shx", ".dbf", ".prj"})
+        fs::remove(Folder() / (std::string(stem) + extension));
+}
+
+struct Series {
+    const char *Name;
+    std::vector<RunFigures> Runs;
+    double Median(double RunFigures::*field) const {
+        std::vector<double> values;
+        for (const RunFigures &f : Runs)
+            values.push_back(f.*field);
+        return BenchMedian(values);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const int32_t n = argc > 1 ? std::max(2, std::atoi(argv[1])) : 4000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    KeptFolder = argc > 3 ? argv[3] : nullptr;
+    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
+    KV_InitializationService::PerformStage(KV_InitializationService::Stage_InitializeDefinition);
+    WriteGrid(n);
+    fs::copy_file(fs::path(LUMARA_DATA) / "Sample Plot - Contours.lmr", Folder() / "contours.lmr",
+                  fs::copy_options::overwrite_existing);
+    // The plot's map layers, as the plot names them beside it.
+    fs::copy(fs::path(LUMARA_DATA) / "SampleMapData", Folder() / "SampleMapData",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const bool withPeer = access(GdalContour, X_OK) == 0;
+    BenchPrintMachineLoad("before");
+    std::printf("%d x %d grid of two cones, levels 65, 75, 85 dB, %d rounds\n", n, n, rounds);
+    Series ours{"lumara -se", {}}, lines{"gdal_contour lines", {}}, polygons{"gdal_contour -p polygons", {}};
+    for (int r = 0; r < rounds; ++r) {
+        ours.Runs.push_back(RunOrDie(
+            {LUMARA_PROGRAM, "-se", "cones.grd", "default", "contours.lmr", "ours.shp"}, "lumara -se"));
+        if (!withPeer)
+            continue;
+        RemoveShapefiles("gdal_lines");
+        lines.Runs.push_back(RunOrDie(GdalArguments(false), "gdal_contour"));
+        RemoveShapefiles("gdal_polygons");
+        polygons.Runs.push_back(RunOrDie(GdalArguments(true), "gdal_contour -p"));
+    }
+    const double peak = ours.Median(&RunFigures::PeakMiB);
+    for (const Series *s : {&ours, &lines, &polygons})
+        if (!s->Runs.empty())
+            std::printf("%-26s peak %8.1f MiB  %7.2f s\n", s->Name, s->Median(&RunFigures::PeakMiB),
+                        s->Median(&RunFigures::Seconds));
+    if (withPeer) {
+        std::printf("lumara -se peak against gdal_contour lines:    x%.2f\n",
+                    peak / lines.Median(&RunFigures::PeakMiB));
+        std::printf("lumara -se peak against gdal_contour polygons: x%.2f\n",
+                    peak / polygons.Median(&RunFigures::PeakMiB));
+    } else {
+        std::printf("(gdal_contour absent: peer skipped)\n");
+    }
+    BenchPrintMachineLoad("after");
+    return 0;
+}
