@@ -4,9 +4,12 @@
 // two cones of 100 dB falling 4 dB a kilometre, 12 km apart, so that the lowest of the levels of the
 // sample plot of contours (65, 75 and 85 dB) joins them in one ring and the others ring each alone.
 // The plotter reads the grid file; gdal_contour reads the same 32-bit node values from a raw
-// raster (an ESRI .bil with its .hdr). The programs run alternately, round after round; the medians
-// of each one's peak and time are printed with the plotter's peak over each of gdal_contour's.
-// gdal_contour is skipped where it is not installed.
+// raster (an ESRI .bil with its .hdr). Beside the export, the plotter's Create Plot of This Grid: the
+// grid opened by File > Open in the program's window on the headless display and its plot created
+// from the Grid menu (a walk-through script), drawn with the levels it chooses for the grid (20 to
+// 80 dB every 10), then the program closed; its peer is gdal_contour at those levels. The programs
+// run alternately, round after round; the medians of each one's peak and time are printed with the
+// plotter's peaks over gdal_contour's. gdal_contour is skipped where it is not installed.
 //
 //   plotter_contour_memory_peer_bench [nodes per side, default 4000] [rounds, default 3] [folder]
 // The grid, the plot and the outputs are kept in the folder where one is given.
@@ -39,7 +42,15 @@ namespace fs = std::filesystem;
 constexpr double Spacing = 10, West = 300000, South = 4300000;
 const char *const GdalContour = "/usr/bin/gdal_contour";
 const char *const TimeProgram = "/usr/bin/time";
-const char *const Levels[] = {"65", "75", "85"};
+// The levels of the sample plot of contours, and those Create Plot chooses for the grid.
+const std::vector<std::string> PlotLevels = {"65", "75", "85"};
+const std::vector<std::string> CreatedPlotLevels = {"20", "30", "40", "50", "60", "70", "80"};
+
+// Create Plot of This Grid, as a user goes to it, and the program closed without saving the plot.
+const char *const CreatePlotScript = "answer open \"cones.grd\"\n"
+                                     "key Alt+F\nkey O\nidle\nwait 200\nidle\n"
+                                     "key Alt+G\nkey P\nidle\nwait 500\nidle\n"
+                                     "key Alt+F\nkey X\nidle\nkey N\n";
 
 // The folder given on the command line, kept; else one of the bench's own, removed at the end.
 const char *KeptFolder = nullptr;
@@ -110,18 +121,20 @@ struct RunFigures {
 // Runs a program in the bench folder on the headless display with its configuration there, under
 // /usr/bin/time for its peak: the peak the system keeps for a child this process starts itself
 // would include this process's own, which the child shares until it runs its program.
-RunFigures RunOrDie(std::vector<std::string> arguments, const char *what) {
+RunFigures RunOrDie(std::vector<std::string> arguments, const char *what,
+                    const std::vector<std::string> &extraEnvironment = {}) {
     arguments.insert(arguments.begin(), {TimeProgram, "-f", "%M", "-o", (Folder() / "peak.txt").string()});
     std::vector<std::string> environment;
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("XDG_STATE_HOME=", 0) != 0 &&
-            entry.rfind("SONDREL_DISPLAY=", 0) != 0)
+            entry.rfind("SONDREL_DISPLAY=", 0) != 0 && entry.rfind("SONDREL_WALKTHROUGH", 0) != 0)
             environment.push_back(entry);
     }
     environment.push_back("SONDREL_DISPLAY=headless");
     environment.push_back("XDG_CONFIG_HOME=" + (Folder() / "config").string());
     environment.push_back("XDG_STATE_HOME=" + (Folder() / "state").string());
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
     RunFigures figures;
     int code = 0;
     figures.Seconds =
@@ -136,22 +149,25 @@ RunFigures RunOrDie(std::vector<std::string> arguments, const char *what) {
     return figures;
 }
 
-std::vector<std::string> GdalArguments(bool polygons) {
+std::vector<std::string> GdalArguments(bool polygons, const std::vector<std::string> &levels,
+                                       const std::string &output) {
     std::vector<std::string> arguments = {GdalContour, "-q"};
     if (polygons)
         arguments.insert(arguments.end(), {"-p", "-amin", "Low", "-amax", "High"});
     else
         arguments.insert(arguments.end(), {"-a", "Level"});
     arguments.push_back("-fl");
-    arguments.insert(arguments.end(), std::begin(Levels), std::end(Levels));
+    arguments.insert(arguments.end(), levels.begin(), levels.end());
     arguments.push_back("cones.bil");
-    arguments.push_back(polygons ? "gdal_polygons.shp" : "gdal_lines.shp");
+    arguments.push_back(output + ".shp");
     return arguments;
 }
 
-void RemoveShapefiles(const char *stem) {
+// gdal_contour's run, its shapefiles of an earlier round removed first (it will not overwrite them).
+RunFigures RunGdal(bool polygons, const std::vector<std::string> &levels, const std::string &output) {
     for (const char *extension : {".shp", ".shx", ".dbf", ".prj"})
-        fs::remove(Folder() / (std::string(stem) + extension));
+        fs::remove(Folder() / (output + extension));
+    return RunOrDie(GdalArguments(polygons, levels, output), "gdal_contour");
 }
 
 struct Series {
@@ -179,33 +195,44 @@ int main(int argc, char **argv) {
     // The plot's map layers, as the plot names them beside it.
     fs::copy(fs::path(LUMARA_DATA) / "SampleMapData", Folder() / "SampleMapData",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::ofstream(Folder() / "create_plot.txt") << CreatePlotScript;
     const bool withPeer = access(GdalContour, X_OK) == 0;
     BenchPrintMachineLoad("before");
-    std::printf("%d x %d grid of two cones, levels 65, 75, 85 dB, %d rounds\n", n, n, rounds);
-    Series ours{"lumara -se", {}}, lines{"gdal_contour lines", {}}, polygons{"gdal_contour -p polygons", {}};
+    std::printf("%d x %d grid of two cones, %d rounds\n", n, n, rounds);
+    Series exported{"lumara -se", {}}, lines{"gdal_contour lines", {}},
+        polygons{"gdal_contour -p polygons", {}};
+    Series created{"Create Plot", {}}, createdLines{"gdal_contour lines", {}},
+        createdPolygons{"gdal_contour -p polygons", {}};
     for (int r = 0; r < rounds; ++r) {
-        ours.Runs.push_back(RunOrDie(
+        exported.Runs.push_back(RunOrDie(
             {LUMARA_PROGRAM, "-se", "cones.grd", "default", "contours.lmr", "ours.shp"}, "lumara -se"));
+        created.Runs.push_back(RunOrDie({LUMARA_PROGRAM}, "Create Plot",
+                                        {"SONDREL_WALKTHROUGH=" + (Folder() / "create_plot.txt").string()}));
         if (!withPeer)
             continue;
-        RemoveShapefiles("gdal_lines");
-        lines.Runs.push_back(RunOrDie(GdalArguments(false), "gdal_contour"));
-        RemoveShapefiles("gdal_polygons");
-        polygons.Runs.push_back(RunOrDie(GdalArguments(true), "gdal_contour -p"));
+        lines.Runs.push_back(RunGdal(false, PlotLevels, "gdal_lines"));
+        polygons.Runs.push_back(RunGdal(true, PlotLevels, "gdal_polygons"));
+        createdLines.Runs.push_back(RunGdal(false, CreatedPlotLevels, "gdal_created_lines"));
+        createdPolygons.Runs.push_back(RunGdal(true, CreatedPlotLevels, "gdal_created_polygons"));
     }
-    const double peak = ours.Median(&RunFigures::PeakMiB);
-    for (const Series *s : {&ours, &lines, &polygons})
-        if (!s->Runs.empty())
-            std::printf("%-26s peak %8.1f MiB  %7.2f s\n", s->Name, s->Median(&RunFigures::PeakMiB),
-                        s->Median(&RunFigures::Seconds));
-    if (withPeer) {
-        std::printf("lumara -se peak against gdal_contour lines:    x%.2f\n",
-                    peak / lines.Median(&RunFigures::PeakMiB));
-        std::printf("lumara -se peak against gdal_contour polygons: x%.2f\n",
-                    peak / polygons.Median(&RunFigures::PeakMiB));
-    } else {
-        std::printf("(gdal_contour absent: peer skipped)\n");
-    }
+    const auto print = [withPeer](const char *title, const Series &ours, const Series &peerLines,
+                                  const Series &peerPolygons) {
+        std::printf("%s\n", title);
+        for (const Series *s : {&ours, &peerLines, &peerPolygons})
+            if (!s->Runs.empty())
+                std::printf("  %-26s peak %8.1f MiB  %7.2f s\n", s->Name, s->Median(&RunFigures::PeakMiB),
+                            s->Median(&RunFigures::Seconds));
+        if (!withPeer) {
+            std::printf("  (gdal_contour absent: peer skipped)\n");
+            return;
+        }
+        const double peak = ours.Median(&RunFigures::PeakMiB);
+        std::printf("  %s peak against gdal_contour lines: x%.2f, polygons: x%.2f\n", ours.Name,
+                    peak / peerLines.Median(&RunFigures::PeakMiB),
+                    peak / peerPolygons.Median(&RunFigures::PeakMiB));
+    };
+    print("The sample plot of contours exported (levels 65, 75, 85 dB):", exported, lines, polygons);
+    print("Create Plot of This Grid (levels 20 to 80 dB every 10):", created, createdLines, createdPolygons);
     BenchPrintMachineLoad("after");
     return 0;
 }
