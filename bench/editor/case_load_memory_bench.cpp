@@ -70,12 +70,16 @@ LoadFigures LoadInProcess(const std::string &program, const fs::path &file, cons
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // What the load says on standard error (a start-up notice, say) is kept beside it.
+    posix_spawn_file_actions_addopen(&actions, 2, (folder / "load_errors.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s --load %s failed\n", program.c_str(), file.c_str());
+        std::fprintf(stderr, "%s --load %s failed; see %s\n", program.c_str(), file.c_str(),
+                     (folder / "load_errors.txt").c_str());
         std::exit(1);
     }
     LoadFigures figures;
