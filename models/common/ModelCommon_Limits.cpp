@@ -4,10 +4,14 @@
 
 namespace model {
 
-std::string Range::text() const {
-    char s[64];
-    std::snprintf(s, sizeof s, "%.10g to %.10g", lo, hi);
+std::string Shown(double v) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%.10g", v);
     return s;
+}
+
+std::string Range::text() const {
+    return Shown(lo) + " to " + Shown(hi);
 }
 
 } // namespace model

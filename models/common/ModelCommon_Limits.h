@@ -12,9 +12,12 @@ namespace model {
 struct Range {
     double lo, hi;
     constexpr bool holds(double v) const { return v >= lo && v <= hi; }
-    // "lo to hi" in the shortest plain form of the two numbers.
+    // "lo to hi", each as Shown.
     std::string text() const;
 };
+
+// A number as a message shows it: at most ten significant digits ("1e+308", "-3.4e+38", "nan").
+std::string Shown(double v);
 
 // Any finite number, for values the models compute with at any size (a cutoff level).
 inline constexpr Range kFinite{-1.7976931348623157e308, 1.7976931348623157e308};
