@@ -94,6 +94,14 @@ std::string trimTrailing(const std::string &text) {
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
+void requireInRange(double value, const model::Range &range, const std::string &file, long long line,
+                    const char *field) {
+    if (!range.holds(value))
+        throw RunStop("The " + std::string(field) + " in line " + std::to_string(line) + " of " + file +
+                          " is " + model::Shown(value) + "; it must lie within " + range.text(),
+                      1);
+}
+
 void requireGridSize(const GunneryDeck &deck) {
     if (deck.NX < 2 || deck.NY < 2) {
         throw RunStop("NX and NY of the deck must be at least 2 (NX =" + std::to_string(deck.NX) +

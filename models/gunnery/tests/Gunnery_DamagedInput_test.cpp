@@ -176,6 +176,40 @@ TEST_F(DamagedAttackRun, AnElevationGridNodeOrSpacingThatCannotBeComputedIsRefus
     }
 }
 
+struct FileEdit {
+    const char *name;
+    const char *file, *from, *to;
+    const char *message;
+};
+
+const FileEdit kPlaceEdits[] = {
+    {"FiringPointBeyondTheEarth", "tempdrvk.prb", "    2000.0     800.0     400.0",
+     "    1E30       800.0     400.0",
+     "The firing point X (m) in line 19 of tempdrvk.prb is 1.000000015e+30; it must lie within"},
+    {"NegativeProbability", "tempdrvk.prb", "400.0     1.0 ", "400.0    -1.0 ",
+     "The probability in line 19 of tempdrvk.prb is -1; it must lie within 0 to"},
+    {"TargetBeyondTheEarth", "tempdrvk.prb", "Target:       2000.0", "Target:       1.0E30",
+     "The target X (m) in line 8 of tempdrvk.prb is 1.000000015e+30; it must lie within"},
+    {"ReceiverBeyondTheEarth", "tempdrvk.rcv", "               2000.", "                1E30",
+     "The X (m) in line 2 of tempdrvk.rcv is 1.000000015e+30; it must lie within"},
+    {"BandOfNoFrequency", "EXCANNA.SRC", "    25.0   124.7", "     0.0   124.7",
+     "The band frequency (Hz) in line 5 of EXCANNA.SRC is 0; it must lie within 0.001 to 1000000"},
+};
+
+TEST_F(DamagedAttackRun, BrisanRefusesAPlaceOrSourceItCannotComputeWith) {
+    for (const FileEdit &e : kPlaceEdits) {
+        SetUp();
+        std::string text = readBytes(dir.file(e.file));
+        const std::size_t at = text.find(e.from);
+        ASSERT_NE(at, std::string::npos) << e.name;
+        writeText(dir.file(e.file), text.replace(at, std::string(e.from).size(), e.to));
+        std::string output;
+        EXPECT_EQ(RunModel(dir.path(), "Brisan", output), 1) << e.name << output;
+        EXPECT_NE(output.find(e.message), std::string::npos) << e.name << output;
+        EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd")) << e.name;
+    }
+}
+
 TEST_F(DamagedAttackRun, AnOutputNameLongerThanItsFieldIsRefused) {
     const std::string name(300, 'g');
     EditDeck("tempdrvk.grd", name + ".grd");
