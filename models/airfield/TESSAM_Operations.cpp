@@ -353,7 +353,7 @@ private:
                 type = rec.text(18, 20);
                 t.rwyId = rec.text(21, 30);
                 t.secId = rec.text(31, 40);
-                t.padHeading = rec.real(45, 50, 2);
+                t.padHeading = limited(rec, 45, 50, model::kHeadingDegrees, "pad heading (deg)", 2);
                 t.nComments = rec.integer(59, 60);
                 t.nSegments = rec.integer(69, 70);
             });
@@ -472,8 +472,8 @@ private:
                         "Aircraft ID in flight profile not in aircraft ID list");
             record("FLIGHTPROF", [&](TESSAM_Record &rec) {
                 f.trackId = rec.text(1, 10);
-                f.takeoffDisp = rec.real(11, 20);
-                f.landingDisp = rec.real(21, 30);
+                f.takeoffDisp = planeX(rec, 11, 20, "takeoff displacement (ft)");
+                f.landingDisp = planeX(rec, 21, 30, "landing displacement (ft)");
                 f.day = limited(rec, 33, 40, model::kOperations, "day operations", 3);
                 f.evening = limited(rec, 43, 50, model::kOperations, "evening operations", 3);
                 f.night = limited(rec, 53, 60, model::kOperations, "night operations", 3);
@@ -493,7 +493,7 @@ private:
                 TESSAM_FlightPoint &pt = f.seg[k];
                 pt.dist = planeX(rec, 11, 20, "distance flown (ft)");
                 pt.alt = height(rec, 21, 30, "altitude (ft)");
-                pt.power = rec.real(32, 40, 2);
+                pt.power = limited(rec, 32, 40, model::kPower, "power setting", 2);
                 pt.interp = rec.text(43, 50);
                 pt.speed = rec.real(58, 60);
                 pt.noiseId = rec.text(71, 80);
@@ -511,7 +511,7 @@ private:
                 s.id = rec.text(1, 10);
                 s.acId = rec.text(11, 20);
                 s.padId = rec.text(21, 30);
-                s.heading = rec.real(35, 40, 2);
+                s.heading = limited(rec, 35, 40, model::kHeadingDegrees, "heading (deg)", 2);
                 s.nComments = rec.integer(49, 50);
                 s.nSegments = rec.integer(59, 60);
                 s.powerUnits = rec.text(71, 80);
@@ -525,7 +525,7 @@ private:
             comments(s.nComments, s.comments);
             records(s.nSegments, "STATICPROF", [&](TESSAM_Record &rec, size_t k) {
                 TESSAM_StaticSegment &g = s.seg[k];
-                g.power = rec.real(12, 20, 2);
+                g.power = limited(rec, 12, 20, model::kPower, "power setting", 2);
                 g.nEngines = rec.integer(23, 24);
                 g.interp = rec.text(27, 34);
                 g.day = limited(rec, 37, 44, model::kOperations, "day operations", 3);

@@ -26,6 +26,10 @@ inline constexpr Range kHeightFeet{-100000.0, 100000.0};
 // A place's X or Y in feet from the reference point: no place on the earth lies farther along the
 // ground than half its circumference (20037.5 km).
 inline constexpr Range kPlaneFeet{-65739829.0, 65739829.0};
+// An engine power setting in the units of the aircraft's noise data.
+inline constexpr Range kPower{0.0, 9999999.0};
+// A heading in degrees, either way round.
+inline constexpr Range kHeadingDegrees{-360.0, 360.0};
 // Numbers of operations of a period (day, evening or night).
 inline constexpr Range kOperations{0.0, 9999999.0};
 // Relative humidity in percent.

@@ -119,6 +119,11 @@ const OpxField kOpxFields[] = {
     {"JETDEP", 2, 11, 20, "distance flown (ft)"},
     {"JETDEP", 3, 21, 30, "altitude (ft)"},
     {"RUNUP1", 1, 47, 54, "evening operations"},
+    {"RUNUP1", 0, 35, 40, "heading (deg)"},
+    {"RUNUP1", 2, 12, 20, "power setting"},
+    {"DEP09", 0, 45, 50, "pad heading (deg)"},
+    {"JETDEP", 1, 11, 20, "takeoff displacement (ft)"},
+    {"JETDEP", 3, 32, 40, "power setting"},
 };
 
 TEST(DamagedInputValues, EachFieldRefusesWhatTheModelCannotComputeNamingIt) {
