@@ -99,6 +99,20 @@ TEST_P(RivvelInputError, IsReportedWithItsLineAndFailsTheRun) {
 INSTANTIATE_TEST_SUITE_P(Deck, RivvelInputError, ::testing::ValuesIn(kInputErrors),
                          [](const auto &param) { return std::string(param.param.name); });
 
+TEST(RivvelNoiseData, ALevelBeyondAnyNoiseIsRefusedWithItsProfileAndLine) {
+    // Once a level of 1E30 dB in a noise curve, and a completed run. The noise data are read
+    // before the log is opened, so the message goes to the console.
+    const Edit e{"NoiseLevelBeyondAnyNoise", "    800    102.2", "    800    1.E30", ""};
+    std::string log, dir;
+    const test::ProgramResult r = RunEdited(e, log, dir);
+    EXPECT_NE(r.status, 0) << r.output;
+    EXPECT_TRUE(Contains(r.output, "The noise level (dB) of profile FRV10A101 is 1e+30; it must lie within "
+                                   "-1000 to 1000."))
+        << r.output;
+    EXPECT_TRUE(Contains(r.output, "Problem detected at line number >  243")) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/example.grd"));
+}
+
 const Edit kExtremeValues[] = {
     // The 50-ft rounding of the acoustic altitude and the bins above the floor.
     {"CeilingAtTheHeightLimit", "Ceiling (ft AGL) = 18000", "Ceiling (ft AGL) = 100000", ""},
