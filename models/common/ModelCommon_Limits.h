@@ -21,6 +21,8 @@ std::string Shown(double v);
 
 // Any finite number, for values the models compute with at any size (a cutoff level).
 inline constexpr Range kFinite{-1.7976931348623157e308, 1.7976931348623157e308};
+// The levels a noise curve may hold, in dB.
+inline constexpr Range kLevelDb{-1000.0, 1000.0};
 // Heights, altitudes and ground elevations in feet (the editor's 30480 m either way).
 inline constexpr Range kHeightFeet{-100000.0, 100000.0};
 // A place's X or Y in feet from the reference point: no place on the earth lies farther along the

@@ -21,9 +21,6 @@ int linesRead = 0;
     StopRun("Process Stopped.");
 }
 
-// The levels a noise curve may hold, in dB.
-constexpr model::Range kLevelDb{-1000.0, 1000.0};
-
 // Stops the run at a dataset value outside its range, naming the profile and the field.
 void RequireData(double value, const model::Range &range, const NoiseDataset &ds, const char *field) {
     if (!range.holds(value))
@@ -104,7 +101,7 @@ void ReadNoiseData(Run &run, const std::string &file) {
                     ReadFailure();
                 for (const auto *levels :
                      {&ds.selAG, &ds.selGG, &ds.epnlAG, &ds.epnlGG, &ds.almAG, &ds.almGG})
-                    RequireData((*levels)[static_cast<size_t>(r)], kLevelDb, ds, "noise level (dB)");
+                    RequireData((*levels)[static_cast<size_t>(r)], model::kLevelDb, ds, "noise level (dB)");
             }
             run.datasets.push_back(std::move(ds));
         }

@@ -44,6 +44,16 @@ const Damage kDamages[] = {
      },
      "Input format problem detected in AIRFIELD: the airfield elevation (ft) (columns 31-40) must lie "
      "within -100000 to 100000"},
+    // Once a level of 1E30 dB, run to completion.
+    {"NoiseLevelBeyondAnyNoise", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, "    400    105.6");
+         l[at] = put(l[at], 1, "    400    1.E30");
+     },
+     "Input format problem detected in FLIGHTNOISE: the level (columns 12-16) 1.000000015e+30 dB must lie "
+     "within -1000 "
+     "to "
+     "1000"},
     {"RunFileBlankAndOpxLinesSwapped", "demo.run",
      [](std::vector<std::string> &l) {
          const size_t opx = lineStarting(l, "demo.opx");
