@@ -19,13 +19,16 @@ class DepartureEvent : public ::testing::Test {
 protected:
     void SetUp() override {
         dir.copyFixture("demo.run");
-        // JETDEP alone flies (10 day, 2 evening and 1 night operations); a point of interest
+        // JETDEP alone flies (10 day, 2 evening and 1 night operations), no run-up; a point of interest
         // stands 2000 ft behind the start of roll at the runway's west end.
         std::vector<std::string> opx = readLines(fixture("demo.opx"));
         for (const char *profile : {"JETARR", "PROPDEP"}) {
             const size_t at = lineStarting(opx, profile) + 1;
             opx[at] = put(opx[at], 31, "     0.000     0.000     0.000");
         }
+        const size_t runup = lineStarting(opx, "RUNUP1");
+        for (size_t segment = runup + 1; segment <= runup + 2; ++segment)
+            opx[segment] = put(opx[segment], 35, "     0.000     0.000     0.000");
         const size_t school = lineStarting(opx, "SCHOOL");
         opx[school] = put(opx[school], 11, "   -2000.0       0.0");
         writeLines(dir.file("demo.opx"), opx);
@@ -58,30 +61,38 @@ protected:
 
 } // namespace
 
-TEST_F(DepartureEvent, NumberAboveSelCountsTheOperationsWhereverTheEventReachesTheThreshold) {
-    const auto sel = run("SEL", "JETDEP");
-    const TESSAM_Program &one = *sel->p;
-    const double threshold = 85, ops = 10 + 2 + 1;
-    const auto counted = run("NA085SEL", "");
-    const TESSAM_Program &na = *counted->p;
-    ASSERT_EQ(na.grid.layer1.size(), one.grid.layer1.size());
-    ASSERT_FALSE(na.grid.layer1.empty());
-    int behindRoll = 0, compared = 0;
-    for (int i = 1; i <= na.grid.nx; ++i)
-        for (int j = 1; j <= na.grid.ny; ++j) {
-            const size_t k = na.grid.index(i, j);
-            const double level = 10 * std::log10(std::max(one.grid.layer1[k], 1.0));
-            if (std::fabs(level - threshold) < 0.05)
-                continue; // rounding decides at the threshold itself
-            SCOPED_TRACE(testing::Message() << "node (" << i << ", " << j << ") at SEL " << level);
-            EXPECT_EQ(na.grid.layer1[k], level > threshold ? ops : 0.0);
-            ++compared;
-            behindRoll += level > threshold && TESSAM_NodeX(na.run, i) < 0;
-        }
-    EXPECT_GT(compared, 1000);
-    EXPECT_GT(behindRoll, 10); // the start of roll's own loud nodes are among them
-    // The point of interest behind the roll.
-    const double pointSel = 10 * std::log10(one.poiFlight[1]);
-    ASSERT_GT(pointSel, threshold) << pointSel;
-    EXPECT_EQ(na.poiFlight[1], ops);
+TEST_F(DepartureEvent, NumberAboveCountsTheOperationsWhereverTheEventReachesTheThreshold) {
+    // The count of NA...SEL once left out the start of roll; NA...ALM takes its largest level.
+    struct Case {
+        const char *single, *counted;
+        double threshold;
+    } cases[] = {{"SEL", "NA085SEL", 85}, {"ALM", "NA080ALM", 80}};
+    const double ops = 10 + 2 + 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.counted);
+        const auto single = run(c.single, "JETDEP");
+        const TESSAM_Program &one = *single->p;
+        const auto counted = run(c.counted, "");
+        const TESSAM_Program &na = *counted->p;
+        ASSERT_EQ(na.grid.layer1.size(), one.grid.layer1.size());
+        ASSERT_FALSE(na.grid.layer1.empty());
+        int behindRoll = 0, compared = 0;
+        for (int i = 1; i <= na.grid.nx; ++i)
+            for (int j = 1; j <= na.grid.ny; ++j) {
+                const size_t k = na.grid.index(i, j);
+                const double level = 10 * std::log10(std::max(one.grid.layer1[k], 1.0));
+                if (std::fabs(level - c.threshold) < 0.05)
+                    continue; // rounding decides at the threshold itself
+                SCOPED_TRACE(testing::Message() << "node (" << i << ", " << j << ") at " << level);
+                EXPECT_EQ(na.grid.layer1[k], level > c.threshold ? ops : 0.0);
+                ++compared;
+                behindRoll += level > c.threshold && TESSAM_NodeX(na.run, i) < 0;
+            }
+        EXPECT_GT(compared, 1000);
+        EXPECT_GT(behindRoll, 10); // the start of roll's own loud nodes are among them
+        // The point of interest behind the roll.
+        const double pointLevel = 10 * std::log10(one.poiFlight[1]);
+        ASSERT_GT(pointLevel, c.threshold) << pointLevel;
+        EXPECT_EQ(na.poiFlight[1], ops);
+    }
 }
