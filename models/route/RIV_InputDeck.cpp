@@ -403,6 +403,11 @@ void ReadLocation(DeckReader &dr) {
         Log("*** READ ERROR FROM RIVVEL ***");
         fail();
     }
+    for (const Corner &c : loc.corner) {
+        const std::string problem = "Input format problem detected in LOCATION.";
+        dr.Require(c.lat, {-90.0, 90.0}, problem, "corner latitude (deg)");
+        dr.Require(c.lon, {-180.0, 180.0}, problem, "corner longitude (deg)");
+    }
     loc.present = true;
     double lon1 = loc.corner[0].lon, lon2 = loc.corner[1].lon;
     loc.utmZone = Trunc(((lon1 + lon2) / 2.0 + 180.0) / 6.0 + 1.0);
