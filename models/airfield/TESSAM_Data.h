@@ -606,7 +606,7 @@ struct TESSAM_Switches {
     bool counting = false;        // number-above or time-above metric (layer 2 per profile)
     bool keepLargest = false;     // ALM: the grid keeps the largest event
     bool rollTenfold = false;     // NEF or WECPNL: start-of-roll energy counts ten times
-    bool exposureCounted = false; // NA...SEL or NA...EPNL: no start-of-roll energy is added
+    bool exposureCounted = false; // NA...SEL or NA...EPNL: flight events only, no run-ups
     bool computeGrid = false;     // the grid switch does not read IGNOREGRD
     bool computePoints = false;   // the point-of-interest switch does not read IGNOREPOI
 };

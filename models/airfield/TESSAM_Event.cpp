@@ -682,8 +682,8 @@ void subflightEvents(TESSAM_Program &p, int mode, int profile, const TESSAM_Lane
                     q = std::max(q, ro);
                 else if (p.switches.rollTenfold)
                     q += ro / 0.1;
-                else if (!p.switches.exposureCounted)
-                    q += ro;
+                else
+                    q += ro; // the roll is part of the departure's event, counted ones too
             }
             total[l] = maxLevel ? std::max(total[l], q) : total[l] + q;
             if (mode % 2 == 0 && q > 0 && 10.0 * std::log10(q) >= p.run.threshold) {

@@ -5,6 +5,8 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
+#include <ModelCommon_Limits.h>
+
 #include <deque>
 
 namespace tessam {
@@ -64,6 +66,14 @@ public:
 
     void formatProblem() {
         ERRMSG(p_, kOpxError, number_, std::string("Input format problem detected in ") + section_);
+    }
+    // A level of the current row that must lie within the levels a noise curve may hold.
+    void requireLevel(float level, int c1, int c2) {
+        if (!model::kLevelDb.holds(level))
+            ERRMSG(p_, kOpxError, number_,
+                   std::string("Input format problem detected in ") + section_ + ": the level (columns " +
+                       std::to_string(c1) + "-" + std::to_string(c2) + ") " + model::Shown(level) +
+                       " dB must lie within " + model::kLevelDb.text());
     }
 
     // Reads lines until one begins, normalised, with `keyword`.
@@ -197,6 +207,8 @@ void TESSAM_ReadFlightNoise(TESSAM_Program &p) {
                 float ag = 0, gg = 0;
                 if (!readReal(row, c[0], c[1], 1, ag) || !readReal(row, c[2], c[3], 1, gg))
                     in.formatProblem();
+                in.requireLevel(ag, c[0], c[1]);
+                in.requireLevel(gg, c[2], c[3]);
                 if (terrain)
                     ag -= 1.9f;
                 p.noise.flightLevel(m, k, 0) = ag;
@@ -254,6 +266,7 @@ void TESSAM_ReadStaticNoise(TESSAM_Program &p) {
                     const int c1 = 10 + 6 * (a - 1);
                     if (!readReal(row, c1, c1 + 5, 1, level))
                         in.formatProblem();
+                    in.requireLevel(level, c1, c1 + 5);
                     if (group != 0)
                         p.noise.staticLevel(a, m, k) = level;
                 }

@@ -5,6 +5,8 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
+#include <ModelCommon_Limits.h>
+
 #include <cmath>
 #include <initializer_list>
 
@@ -156,6 +158,28 @@ private:
         return true;
     }
 
+    // A field that must read as a number within `range`: one that does not, or lies outside,
+    // ends the run naming the section, the field and its columns.
+    float limited(TESSAM_Record &rec, int c1, int c2, const model::Range &range, const char *field,
+                  int implied = 0) {
+        double v = 0;
+        const std::string where = std::string("Input format problem detected in ") + recordSection_ +
+                                  ": the " + field + " (columns " + std::to_string(c1) + "-" +
+                                  std::to_string(c2) + ")";
+        if (!readReal(rec.text(c1, c2), 1, c2 - c1 + 1, implied, v))
+            fail(where + " does not read as a number");
+        if (!range.holds(v))
+            fail(where + " must lie within " + range.text());
+        return static_cast<float>(v);
+    }
+    // A place's X, Y and height above the ground or the sea, in feet.
+    float planeX(TESSAM_Record &rec, int c1, int c2, const char *field) {
+        return limited(rec, c1, c2, model::kPlaneFeet, field);
+    }
+    float height(TESSAM_Record &rec, int c1, int c2, const char *field) {
+        return limited(rec, c1, c2, model::kHeightFeet, field);
+    }
+
     int count(const std::string &key, int c1, int c2, const char *section) {
         TESSAM_Record rec(key);
         const int n = rec.integer(c1, c2);
@@ -173,11 +197,11 @@ private:
     }
 
     // The identifier and the place of a point or a site, in columns 1 to 80.
-    template <class Place> static void place(TESSAM_Record &rec, Place &at) {
+    template <class Place> void place(TESSAM_Record &rec, Place &at) {
         at.id = rec.text(1, 10);
-        at.x = rec.real(11, 20);
-        at.y = rec.real(21, 30);
-        at.z = rec.real(31, 40);
+        at.x = planeX(rec, 11, 20, "X (ft)");
+        at.y = planeX(rec, 21, 30, "Y (ft)");
+        at.z = height(rec, 31, 40, "height (ft)");
         position(rec, 41, at.lon, at.lonHem, at.lat, at.latHem);
     }
 
@@ -187,6 +211,7 @@ private:
         std::string line;
         need(line);
         TESSAM_Record rec(line);
+        recordSection_ = section;
         parse(rec);
         check(rec, section);
     }
@@ -223,9 +248,9 @@ private:
         needText(line);
         a.name = columns(line, 11, 70);
         record("AIRFIELD", [&](TESSAM_Record &rec) {
-            a.x = rec.real(11, 20);
-            a.y = rec.real(21, 30);
-            a.elevation = rec.real(31, 40);
+            a.x = planeX(rec, 11, 20, "reference point X (ft)");
+            a.y = planeX(rec, 21, 30, "reference point Y (ft)");
+            a.elevation = height(rec, 31, 40, "airfield elevation (ft)");
             position(rec, 41, a.lon, a.lonHem, a.lat, a.latHem);
         });
         needText(line);
@@ -294,12 +319,12 @@ private:
             TESSAM_Runway &r = cs_.runways[i];
             record("RWYKEY", [&](TESSAM_Record &rec) {
                 r.id = rec.text(1, 10);
-                r.x1 = rec.real(11, 20);
-                r.y1 = rec.real(21, 30);
-                r.z1 = rec.real(31, 40);
-                r.x2 = rec.real(41, 50);
-                r.y2 = rec.real(51, 60);
-                r.z2 = rec.real(61, 70);
+                r.x1 = planeX(rec, 11, 20, "first end's X (ft)");
+                r.y1 = planeX(rec, 21, 30, "first end's Y (ft)");
+                r.z1 = height(rec, 31, 40, "first end's elevation (ft)");
+                r.x2 = planeX(rec, 41, 50, "second end's X (ft)");
+                r.y2 = planeX(rec, 51, 60, "second end's Y (ft)");
+                r.z2 = height(rec, 61, 70, "second end's elevation (ft)");
             });
             record("RWYKEY", [&](TESSAM_Record &rec) {
                 position(rec, 1, r.lon1, r.lon1Hem, r.lat1, r.lat1Hem);
@@ -328,7 +353,7 @@ private:
                 type = rec.text(18, 20);
                 t.rwyId = rec.text(21, 30);
                 t.secId = rec.text(31, 40);
-                t.padHeading = rec.real(45, 50, 2);
+                t.padHeading = limited(rec, 45, 50, model::kHeadingDegrees, "pad heading (deg)", 2);
                 t.nComments = rec.integer(59, 60);
                 t.nSegments = rec.integer(69, 70);
             });
@@ -447,11 +472,11 @@ private:
                         "Aircraft ID in flight profile not in aircraft ID list");
             record("FLIGHTPROF", [&](TESSAM_Record &rec) {
                 f.trackId = rec.text(1, 10);
-                f.takeoffDisp = rec.real(11, 20);
-                f.landingDisp = rec.real(21, 30);
-                f.day = rec.real(33, 40, 3);
-                f.evening = rec.real(43, 50, 3);
-                f.night = rec.real(53, 60, 3);
+                f.takeoffDisp = planeX(rec, 11, 20, "takeoff displacement (ft)");
+                f.landingDisp = planeX(rec, 21, 30, "landing displacement (ft)");
+                f.day = limited(rec, 33, 40, model::kOperations, "day operations", 3);
+                f.evening = limited(rec, 43, 50, model::kOperations, "evening operations", 3);
+                f.night = limited(rec, 53, 60, model::kOperations, "night operations", 3);
                 f.nComments = rec.integer(69, 70);
                 f.nSegments = rec.integer(79, 80);
             });
@@ -466,9 +491,9 @@ private:
             comments(f.nComments, f.comments);
             records(f.nSegments, "FLIGHTPROF", [&](TESSAM_Record &rec, size_t k) {
                 TESSAM_FlightPoint &pt = f.seg[k];
-                pt.dist = rec.real(11, 20);
-                pt.alt = rec.real(21, 30);
-                pt.power = rec.real(32, 40, 2);
+                pt.dist = planeX(rec, 11, 20, "distance flown (ft)");
+                pt.alt = height(rec, 21, 30, "altitude (ft)");
+                pt.power = limited(rec, 32, 40, model::kPower, "power setting", 2);
                 pt.interp = rec.text(43, 50);
                 pt.speed = rec.real(58, 60);
                 pt.noiseId = rec.text(71, 80);
@@ -486,7 +511,7 @@ private:
                 s.id = rec.text(1, 10);
                 s.acId = rec.text(11, 20);
                 s.padId = rec.text(21, 30);
-                s.heading = rec.real(35, 40, 2);
+                s.heading = limited(rec, 35, 40, model::kHeadingDegrees, "heading (deg)", 2);
                 s.nComments = rec.integer(49, 50);
                 s.nSegments = rec.integer(59, 60);
                 s.powerUnits = rec.text(71, 80);
@@ -500,12 +525,12 @@ private:
             comments(s.nComments, s.comments);
             records(s.nSegments, "STATICPROF", [&](TESSAM_Record &rec, size_t k) {
                 TESSAM_StaticSegment &g = s.seg[k];
-                g.power = rec.real(12, 20, 2);
+                g.power = limited(rec, 12, 20, model::kPower, "power setting", 2);
                 g.nEngines = rec.integer(23, 24);
                 g.interp = rec.text(27, 34);
-                g.day = rec.real(37, 44, 3);
-                g.evening = rec.real(47, 54, 3);
-                g.night = rec.real(57, 64, 3);
+                g.day = limited(rec, 37, 44, model::kOperations, "day operations", 3);
+                g.evening = limited(rec, 47, 54, model::kOperations, "evening operations", 3);
+                g.night = limited(rec, 57, 64, model::kOperations, "night operations", 3);
                 g.duration = rec.real(70, 74);
                 g.noiseId = rec.text(85, 94);
             });
@@ -514,6 +539,7 @@ private:
 
     TESSAM_Program &p_;
     const char *section_ = "";
+    const char *recordSection_ = ""; // the section name of the record being read, as reports give it
     TESSAM_Case &cs_;
     TESSAM_LineFile file_{kUnitOpx};
     int number_ = 0;

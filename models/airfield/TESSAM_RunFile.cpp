@@ -5,7 +5,10 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
+#include <ModelCommon_Limits.h>
 #include <fortrt.h>
+
+#include <initializer_list>
 
 #include <cmath>
 
@@ -57,6 +60,21 @@ void requireSwitch(RunReader &in, const std::string &value, const char *on, cons
     const std::string v = trimRight(value);
     if (v != on && v != off)
         in.fail(in.number(), message);
+}
+
+// The values of the current line must lie within their ranges; the first outside ends the run
+// naming its field.
+struct RangedValue {
+    double value;
+    const model::Range &range;
+    const char *field;
+};
+void requireRanges(RunReader &in, std::initializer_list<RangedValue> values) {
+    for (const RangedValue &v : values)
+        if (!v.range.holds(v.value))
+            in.fail(in.number(), (std::string("The ") + v.field + " " + model::Shown(v.value) +
+                                  " must lie within " + v.range.text() + " on Line")
+                                     .c_str());
 }
 
 } // namespace
@@ -157,6 +175,9 @@ void readAlternativePoints(RunReader &in, TESSAM_Run &r) {
             !readReal(line, 31, 40, 0, pt.z) || !readReal(line, 41, 59, 12, pt.lon) ||
             !readReal(line, 61, 79, 12, pt.lat))
             in.fail(in.number(), "Error reading Line");
+        requireRanges(in, {{pt.x, model::kPlaneFeet, "X (ft)"},
+                           {pt.y, model::kPlaneFeet, "Y (ft)"},
+                           {pt.z, model::kHeightFeet, "height (ft)"}});
         pt.lonHem = columns(line, 60, 60)[0];
         pt.latHem = columns(line, 80, 80)[0];
         pt.descr = columns(line, 82, 123);
@@ -198,11 +219,18 @@ void readGridExtent(RunReader &in, TESSAM_Run &r) {
         if (!readReal(line, 1, 10, 0, r.xmin) || !readReal(line, 11, 20, 0, r.ymin) ||
             !readReal(line, 21, 30, 0, r.xmax) || !readReal(line, 31, 40, 0, r.ymax))
             in.fail(in.number(), "Error reading Line");
+        requireRanges(in, {{r.xmin, model::kPlaneFeet, "grid minimum X (ft)"},
+                           {r.ymin, model::kPlaneFeet, "grid minimum Y (ft)"},
+                           {r.xmax, model::kPlaneFeet, "grid maximum X (ft)"},
+                           {r.ymax, model::kPlaneFeet, "grid maximum Y (ft)"}});
     }
     const std::string line = in.next("Early EOF", "Error reading Line");
     if (!readReal(line, 1, 10, 0, r.dx) || !readReal(line, 11, 20, 0, r.dy) ||
         !readReal(line, 27, 29, 0, r.declination))
         in.fail(in.number(), "Error reading Line");
+    // A spacing of 0 or less is the extent check's error below.
+    requireRanges(in, {{r.dx, model::kPlaneFeet, "grid X spacing (ft)"},
+                       {r.dy, model::kPlaneFeet, "grid Y spacing (ft)"}});
     std::string letter = columns(line, 30, 30);
     UPADJ(letter);
     r.declLetter = letter[0];

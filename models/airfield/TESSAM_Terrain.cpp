@@ -6,6 +6,7 @@
 #include "TESSAM_Text.h"
 
 #include <ModelCommon_Lengths.h>
+#include <ModelCommon_Limits.h>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -266,6 +267,30 @@ void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
     g.y0 = g.refY - (g.jr - 1) * g.dy;
 }
 
+// The nodes' place and values must be numbers the lookups can compute with: a finite origin and a
+// spacing above 0, and node values that are finite; an elevation is a height within the models'
+// limits, or 1.0e20 and above for missing data.
+void checkGrid(WordFile &f, const TESSAM_TerrainGrid &g, bool elevation) {
+    if (!std::isfinite(g.x0) || !std::isfinite(g.y0))
+        f.fail("Grid reference point is not a finite place");
+    if (!(g.dx > 0 && g.dy > 0 && std::isfinite(g.dx) && std::isfinite(g.dy)))
+        f.fail("Grid node spacing must be a finite number above 0");
+    for (int i = 1; i <= g.nx; ++i)
+        for (int j = 1; j <= g.ny; ++j) {
+            const float v = g.at(i, j);
+            const bool fits = elevation ? model::kHeightFeet.holds(v) || (v >= 1.0e20f && std::isfinite(v))
+                                        : std::isfinite(v);
+            if (!fits) {
+                const std::string message = std::string(elevation ? "Elevation" : "Impedance") +
+                                            " grid node (" + std::to_string(i) + ", " + std::to_string(j) +
+                                            ") holds " + model::Shown(v) +
+                                            (elevation ? " ft, outside " + model::kHeightFeet.text()
+                                                       : std::string(", not a finite number"));
+                f.fail(message.c_str());
+            }
+        }
+}
+
 std::string gridPath(const TESSAM_Program &p, const std::string &name) {
     return TESSAM_FilePath(p.run.ioPath, name);
 }
@@ -309,6 +334,7 @@ void TESSAM_TerrainRead(TESSAM_Program &p) {
             ERRMSG(p, w.kind, 0, "File not found");
         w.grid.values.assign(static_cast<size_t>(w.grid.nx) * static_cast<size_t>(w.grid.ny), 0.0f);
         readGrid(f, w.grid, w.tag);
+        checkGrid(f, w.grid, w.kind == kElevationError);
     }
 }
 

@@ -15,7 +15,8 @@ void TESSAM_TerrainDimensions(TESSAM_Program &p);
 // Data pass: values and geometry of both grids; the arrays are sized from the dimension pass.
 void TESSAM_TerrainRead(TESSAM_Program &p);
 
-// The grid value at (x, y). Values of 1.0e20 and above (or not numbers) stand for missing data:
+// The grid value at (x, y). Values of 1.0e20 and above stand for missing data (the reader refuses
+// values that are not finite numbers):
 // the last good value returned by any call is given instead (0 before any). A grid spacing of 0
 // is a compute error.
 float GROUND(TESSAM_Program &p, const TESSAM_TerrainGrid &grid, float x, float y);

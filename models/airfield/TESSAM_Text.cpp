@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -91,8 +92,9 @@ bool readReal(std::string_view line, int c1, int c2, int implied, double &value)
 
 bool readReal(std::string_view line, int c1, int c2, int implied, float &value) {
     double v = 0;
-    const bool ok = readReal(line, c1, c2, implied, v);
-    value = static_cast<float>(v);
+    // A number beyond single precision would become an infinite value.
+    const bool ok = readReal(line, c1, c2, implied, v) && std::fabs(v) <= std::numeric_limits<float>::max();
+    value = ok ? static_cast<float>(v) : 0.0f;
     return ok;
 }
 

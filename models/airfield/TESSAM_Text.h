@@ -33,7 +33,8 @@ inline bool textBegins(std::string_view text, std::string_view word) {
 bool sameTrimmed(std::string_view a, std::string_view b);
 
 // Numeric conversion of columns c1..c2. `implied` is the number of implied decimals that apply
-// when no decimal point is written. Returns false when the field holds anything but a number.
+// when no decimal point is written. Returns false when the field holds anything but a number, or
+// a number its type cannot hold.
 bool readReal(std::string_view line, int c1, int c2, int implied, double &value);
 bool readReal(std::string_view line, int c1, int c2, int implied, float &value);
 bool readInt(std::string_view line, int c1, int c2, int &value);

@@ -4,8 +4,11 @@
 
 #include "Gunnery_Types.h"
 
+#include <ModelCommon_Limits.h>
 #include <fortrt.h>
 #include <fortrt_limits.h>
+
+#include <cmath>
 
 namespace gunnery {
 
@@ -29,18 +32,54 @@ std::string readName(fortrt::Unit u, const fortrt::Format &nameFmt, const char *
     return trimTrailing(name);
 }
 
+// A real field of one deck record, with one implied decimal: columns `first` to first + width - 1.
+struct RealField {
+    int record, first, width;
+    const char *name;
+    model::Range range;
+};
+
+const RealField kTemperature{5, 6, 5, "temperature (F)", model::kTemperatureFahrenheit};
+const RealField kHumidity{6, 4, 5, "relative humidity (%)", model::kHumidityPercent};
+// Any finite level: the cutoff distance's search ends at its own limits.
+const RealField kCutoff{7, 8, 6, "cutoff (dB)", model::kFinite};
+
+// Reads the field's record; a field that is blank, does not read as a number or lies outside its
+// range is refused, naming the deck, the record and the field.
+float readReal(fortrt::Unit u, const std::string &path, const RealField &f) {
+    std::string record;
+    const bool present = fortrt::read_record(fortrt::iostat, u, record) == fortrt::OK;
+    const std::string text =
+        present && record.size() >= static_cast<size_t>(f.first)
+            ? record.substr(static_cast<size_t>(f.first - 1), static_cast<size_t>(f.width))
+            : std::string();
+    const std::string where = "The " + std::string(f.name) + " in line " + std::to_string(f.record) +
+                              " of the deck " + path + " (columns " + std::to_string(f.first) + "-" +
+                              std::to_string(f.first + f.width - 1) + ")";
+    if (!present)
+        throw RunStop(where + " is missing: the deck ends before it", 1);
+    if (text.find_first_not_of(' ') == std::string::npos)
+        throw RunStop(where + " is blank", 1);
+    float v = 0.0f;
+    if (fortrt::read(fortrt::iostat, text, fortrt::Format("(F" + std::to_string(f.width) + ".1)"), v) !=
+            fortrt::OK ||
+        !std::isfinite(v))
+        throw RunStop(where + " does not read as a number: \"" + text + "\"", 1);
+    if (!f.range.holds(v))
+        throw RunStop(where + " must lie within " + f.range.text() + ": \"" + text + "\"", 1);
+    return v;
+}
+
 // Records 1 to 6, common to both models.
-void readCommon(fortrt::Unit u, GunneryDeck &deck) {
+void readCommon(fortrt::Unit u, const std::string &path, GunneryDeck &deck) {
     static const fortrt::Format nameFmt("(18X,A255)");
     static const fortrt::Format countFmt("(3X,I4)");
-    static const fortrt::Format tempFmt("(5X,F5.1)");
-    static const fortrt::Format rhFmt("(3X,F5.1)");
     deck.probabilityFile = readName(u, nameFmt, "probability file");
     deck.outputFile = readName(u, nameFmt, "output file");
     fortrt::read(u, countFmt, deck.NX);
     fortrt::read(u, countFmt, deck.NY);
-    fortrt::read(u, tempFmt, deck.temperature);
-    fortrt::read(u, rhFmt, deck.relativeHumidity);
+    deck.temperature = readReal(u, path, kTemperature);
+    deck.relativeHumidity = readReal(u, path, kHumidity);
 }
 
 void openDeck(const std::string &path) {
@@ -53,6 +92,14 @@ void openDeck(const std::string &path) {
 std::string trimTrailing(const std::string &text) {
     const size_t end = text.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+void requireInRange(double value, const model::Range &range, const std::string &file, long long line,
+                    const char *field) {
+    if (!range.holds(value))
+        throw RunStop("The " + std::string(field) + " in line " + std::to_string(line) + " of " + file +
+                          " is " + model::Shown(value) + "; it must lie within " + range.text(),
+                      1);
 }
 
 void requireGridSize(const GunneryDeck &deck) {
@@ -72,8 +119,8 @@ void requireGridSize(const GunneryDeck &deck) {
 GunneryDeck readBrisanDeck(const std::string &path) {
     GunneryDeck deck;
     openDeck(path);
-    readCommon(kDeckUnit, deck);
-    fortrt::read(kDeckUnit, "(7X,F6.1)", deck.cutoff);
+    readCommon(kDeckUnit, path, deck);
+    deck.cutoff = readReal(kDeckUnit, path, kCutoff);
     bool maximumLevel = false;
     if (fortrt::read_list(fortrt::iostat, kDeckUnit, maximumLevel) == fortrt::OK) {
         deck.maximumLevel = maximumLevel;
@@ -85,7 +132,7 @@ GunneryDeck readBrisanDeck(const std::string &path) {
 GunneryDeck readFelmarkDeck(const std::string &path) {
     GunneryDeck deck;
     openDeck(path);
-    readCommon(kDeckUnit, deck);
+    readCommon(kDeckUnit, path, deck);
     fortrt::close(kDeckUnit);
     return deck;
 }

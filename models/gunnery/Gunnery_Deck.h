@@ -2,8 +2,12 @@
 // The gunnery deck (tempdrvk.dek) that the case editor writes for each attack run: the probability
 // file and output grid paths, the receiver grid's node counts, the weather and the noise cutoff.
 // Brisan reads all seven records and an optional eighth (the maximum-level switch); Felmark reads
-// the first six. A missing deck or a bad number ends the run through the run-time's read error; a
-// name longer than its field is refused.
+// the first six. A missing deck or a bad node count ends the run through the run-time's read error;
+// a name longer than its field, and a weather or cutoff field that is blank, not a number or
+// outside what the models compute with, are refused (RunStop, status 1) naming the field.
+
+#include <ModelCommon_Lengths.h>
+#include <ModelCommon_Limits.h>
 
 #include <string>
 
@@ -29,6 +33,16 @@ GunneryDeck readFelmarkDeck(const std::string &path);
 // Refuses (RunStop, status 1) a receiver grid with fewer than 2 nodes in a direction or more
 // nodes than the models' grid limit, before anything is allocated for it.
 void requireGridSize(const GunneryDeck &deck);
+
+// Refuses (RunStop, status 1) a value that `file` holds in line `line` outside `range` (or NaN),
+// naming the field, the line and the file.
+void requireInRange(double value, const model::Range &range, const std::string &file, long long line,
+                    const char *field);
+// The models' ranges of places and heights, in metres.
+inline constexpr model::Range kPlaneMetres{model::kPlaneFeet.lo * model::kMetresPerFoot,
+                                           model::kPlaneFeet.hi *model::kMetresPerFoot};
+inline constexpr model::Range kHeightMetres{model::kHeightFeet.lo * model::kMetresPerFoot,
+                                            model::kHeightFeet.hi *model::kMetresPerFoot};
 
 // A fixed-length text field without its trailing blanks.
 std::string trimTrailing(const std::string &text);

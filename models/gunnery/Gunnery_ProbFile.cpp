@@ -25,10 +25,17 @@ std::string readName(fortrt::Unit u) {
     return trimTrailing(name);
 }
 
-void readTarget(fortrt::Unit u, Target &target) {
+// The line numbers of the target and of the first firing point.
+constexpr long long kTargetLine = 8;
+constexpr long long kFirstFiringPointLine = 19;
+
+void readTarget(fortrt::Unit u, const std::string &file, Target &target) {
     static const fortrt::Format targetFmt("(10X,3F10.1,A8)");
     std::string name;
     fortrt::read(u, targetFmt, target.x, target.y, target.z, fortrt::chars(name, 8));
+    requireInRange(target.x, kPlaneMetres, file, kTargetLine, "target X (m)");
+    requireInRange(target.y, kPlaneMetres, file, kTargetLine, "target Y (m)");
+    requireInRange(target.z, kHeightMetres, file, kTargetLine, "target Z (m)");
     target.name = name;
     target.name.resize(64, ' ');
 }
@@ -43,22 +50,30 @@ int32_t readCount(fortrt::Unit u) {
 // The firing points from line 19 on, each six numbers in free form: x, y, z, probability, heading,
 // dive angle. The array grows as the records are read, so a count larger than the file allocates
 // nothing before the read error ends the run.
-void readFiringPoints(fortrt::Unit u, int32_t count, std::vector<FiringPoint> &points) {
+void readFiringPoints(fortrt::Unit u, const std::string &file, int32_t count,
+                      std::vector<FiringPoint> &points) {
     points.reserve(static_cast<size_t>(std::clamp<int32_t>(count, 0, 100000)));
     for (int32_t k = 0; k < count; ++k) {
         FiringPoint fp;
         fortrt::read_list(u, fp.x, fp.y, fp.z, fp.probability, fp.heading, fp.dive);
+        const long long line = kFirstFiringPointLine + k;
+        requireInRange(fp.x, kPlaneMetres, file, line, "firing point X (m)");
+        requireInRange(fp.y, kPlaneMetres, file, line, "firing point Y (m)");
+        requireInRange(fp.z, kHeightMetres, file, line, "firing point Z (m)");
+        requireInRange(fp.probability, {0.0, model::kFinite.hi}, file, line, "probability");
+        requireInRange(fp.heading, model::kFinite, file, line, "heading (deg)");
+        requireInRange(fp.dive, model::kFinite, file, line, "dive angle (deg)");
         points.push_back(fp);
     }
 }
 
 // Line 8 (the target) to the last firing point.
-void readTargetAndFiringPoints(fortrt::Unit u, ProbabilityFile &pf) {
-    readTarget(u, pf.target);
+void readTargetAndFiringPoints(fortrt::Unit u, const std::string &file, ProbabilityFile &pf) {
+    readTarget(u, file, pf.target);
     skipRecords(u, 8);
     const int32_t count = readCount(u);
     skipRecords(u, 1);
-    readFiringPoints(u, count, pf.firingPoints);
+    readFiringPoints(u, file, count, pf.firingPoints);
 }
 
 } // namespace
@@ -72,7 +87,7 @@ ProbabilityFile RDPROBFILE(const std::string &name) {
     pf.impedanceFile = readName(u);
     pf.receiverFile = readName(u);
     pf.sourceFile = readName(u);
-    readTargetAndFiringPoints(u, pf);
+    readTargetAndFiringPoints(u, name, pf);
 
     // The mark takes the place of the records that follow the last firing point.
     long long following = 0;
@@ -98,7 +113,7 @@ ProbabilityFile RDBOOMPROB(const std::string &name) {
     fortrt::write_list(fortrt::star, poi);
     pf.receiverFile = trimTrailing(poi);
     pf.sourceFile = readName(u);
-    readTargetAndFiringPoints(u, pf);
+    readTargetAndFiringPoints(u, name, pf);
     fortrt::close(u);
     return pf;
 }

@@ -1,5 +1,6 @@
 #include "Gunnery_SourceFile.h"
 
+#include "Gunnery_Deck.h"
 #include "Gunnery_Units.h"
 
 #include <fortrt.h>
@@ -25,12 +26,18 @@ WeaponSource RDSOURCE(const std::string &name) {
     Directivity &d = src.directivity;
     fortrt::read_list(u, d.a[0], d.a[1], d.a[2], d.a[3], d.a[4]);
     fortrt::read_list(u, d.b[1], d.b[2], d.b[3], d.b[4]);
+    for (const float c : d.a)
+        requireInRange(c, model::kFinite, name, 2, "directivity coefficient");
+    for (const float c : d.b)
+        requireInRange(c, model::kFinite, name, 3, "directivity coefficient");
     int32_t NB = 0;
     fortrt::read_list(u, NB);
     src.bands.reserve(static_cast<size_t>(std::clamp<int32_t>(NB, 0, 1000)));
     for (int32_t b = 0; b < NB; ++b) {
         Band band;
         fortrt::read_list(u, band.frequency, band.level);
+        requireInRange(band.frequency, {1.0e-3, 1.0e6}, name, 5 + b, "band frequency (Hz)");
+        requireInRange(band.level, {-1000.0, 1000.0}, name, 5 + b, "band level (dB)");
         src.bands.push_back(band);
     }
     fortrt::close(u);
@@ -55,6 +62,9 @@ std::vector<PointOfInterest> RDPOI(const std::string &name) {
         PointOfInterest poi;
         std::string pointName;
         fortrt::read(u, pointFmt, poi.x, poi.y, poi.z, fortrt::chars(pointName, 64));
+        requireInRange(poi.x, kPlaneMetres, name, 2 + p, "X (m)");
+        requireInRange(poi.y, kPlaneMetres, name, 2 + p, "Y (m)");
+        requireInRange(poi.z, model::kHeightFeet, name, 2 + p, "height (ft)");
         poi.z /= model::kFeetPerMetre4Single;
         poi.name = pointName;
         points.push_back(poi);

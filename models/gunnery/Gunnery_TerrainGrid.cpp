@@ -3,7 +3,9 @@
 #include "Gunnery_Units.h"
 
 #include <ModelCommon_Lengths.h>
+#include <ModelCommon_Limits.h>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -83,6 +85,41 @@ private:
     long long size_ = 0;
 };
 
+// The grid's nodes must lie at finite places a finite spacing above 0 apart, which needs the
+// spacing section: without it every node would be taken at one place.
+void requirePlacedNodes(const SectionReader &in, const GridHeader &h, bool spaced) {
+    if (!spaced) {
+        in.fail("no node spacing section (DIDJ)");
+    }
+    if (!(h.DX > 0.0f && h.DY > 0.0f && std::isfinite(h.DX) && std::isfinite(h.DY))) {
+        in.fail("the node spacing " + model::Shown(h.DX) + " x " + model::Shown(h.DY) +
+                " is not a finite distance above 0");
+    }
+    if (!std::isfinite(h.X0) || !std::isfinite(h.Y0)) {
+        in.fail("the grid's first node is not at a finite place");
+    }
+}
+
+// Every node value must be a number the levels can be computed with: finite, and for an elevation
+// a height within the models' limits, or 1.0e20 and above for missing data.
+void requireNodeValues(const SectionReader &in, const Grid &grid, const char *dataTag, float unitFactor) {
+    const bool elevation = std::string(dataTag) == "ZALT";
+    const double toFeet = unitFactor / model::kMetresPerFoot;
+    for (size_t k = 0; k < grid.values.size(); ++k) {
+        const float v = grid.values[k];
+        const bool fits = elevation
+                              ? model::kHeightFeet.holds(v * toFeet) || (v >= 1.0e20f && std::isfinite(v))
+                              : std::isfinite(v);
+        if (!fits) {
+            const size_t ni = static_cast<size_t>(grid.hdr.NI);
+            in.fail(std::string(dataTag) + " node (" + std::to_string(k % ni + 1) + ", " +
+                    std::to_string(k / ni + 1) + ") holds " + model::Shown(v) +
+                    (elevation ? ", not a height within " + model::kHeightFeet.text() + " ft"
+                               : std::string(", not a finite number")));
+        }
+    }
+}
+
 // The IRJR section's indices: a word whose value as an integer lies within 1 to 16000 is that
 // integer, any other word is the same four bytes read as a real.
 float indexWord(int32_t word) {
@@ -101,6 +138,7 @@ void readWholeGrid(fortrt::Unit u, const char *dataTag, float &unitFactor, Grid 
     float IR = 1.0f;
     float JR = 1.0f;
     bool iMajor = true;
+    bool spaced = false;
     GridHeader &h = grid.hdr;
     for (;;) {
         const std::string tag = in.tag();
@@ -114,6 +152,7 @@ void readWholeGrid(fortrt::Unit u, const char *dataTag, float &unitFactor, Grid 
         } else if (tag == "DIDJ") {
             h.DX = in.real() * unitFactor;
             h.DY = in.real() * unitFactor;
+            spaced = true;
         } else if (tag == "IRJR") {
             const int32_t wi = in.integer();
             const int32_t wj = in.integer();
@@ -169,6 +208,8 @@ void readWholeGrid(fortrt::Unit u, const char *dataTag, float &unitFactor, Grid 
         in.fail(std::string("no ") + dataTag + " values for a grid of " + std::to_string(h.NI) + " x " +
                 std::to_string(h.NJ) + " nodes");
     }
+    requirePlacedNodes(in, h, spaced);
+    requireNodeValues(in, grid, dataTag, unitFactor);
 }
 
 } // namespace
@@ -223,12 +264,14 @@ void RDGRID(const std::string &name, GridHeader &hdr, GridReference &ref) {
     float unitFactor = 1.0f;
     int32_t IR = 1;
     int32_t JR = 1;
+    bool spaced = false;
     for (;;) {
         const std::string tag = in.tag();
         const int32_t count = in.integer();
         if (tag == "DIDJ") {
             hdr.DX = in.real() * unitFactor;
             hdr.DY = in.real() * unitFactor;
+            spaced = true;
         } else if (tag == "NINJ") {
             hdr.NI = in.integer();
             hdr.NJ = in.integer();
@@ -263,10 +306,11 @@ void RDGRID(const std::string &name, GridHeader &hdr, GridReference &ref) {
             in.skipWords(count, tag);
         }
     }
-    fortrt::close(u);
     // Made zero-based in floating point: a reference node index read from the file may be any int.
     hdr.X0 = ref.userX - (static_cast<float>(IR) - 1.0f) * hdr.DX;
     hdr.Y0 = ref.userY - (static_cast<float>(JR) - 1.0f) * hdr.DY;
+    requirePlacedNodes(in, hdr, spaced);
+    fortrt::close(u);
 }
 
 void readTerrainGrid(const std::string &name, const char *dataTag, float &unitFactor, Grid &grid,

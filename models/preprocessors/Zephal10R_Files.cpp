@@ -45,6 +45,12 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
         report.Line(" ERROR READING THE INPUT DECK: AIRCRAFT LINE (" + fortrt::last_error().message + ")");
         return Zephal10R_Read::Failed;
     }
+    const std::string record = "AIRCRAFT LINE " + g.code;
+    if (!Zephal_InRange(temperature, Zephal_TemperatureF, record, "TEMPERATURE (F)", report) ||
+        !Zephal_InRange(humidity, temperature < 1 ? Zephal_Humidity : model::kHumidityPercent, record,
+                        "RELATIVE HUMIDITY (%)", report) ||
+        !Zephal_InRange(deln, model::kFinite, record, "NOISE ADJUSTMENT (DB)", report))
+        return Zephal10R_Read::Failed;
     g.grid = &Zephal10_RouteGrid();
     g.nps = std::min(nps, Zephal10_MaxPowerSettings);
     g.deln = std::fabs(deln) < 0.000001f ? 0.0f : deln;
@@ -74,6 +80,9 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
             return Zephal10R_Read::Failed;
         }
         ps.profileId = "F" + g.code + opc;
+        if (!Zephal_InRange(ps.airspeed, model::kFinite, "POWER-SETTING LINE " + ps.profileId,
+                            "AIRSPEED (KNOTS)", report))
+            return Zephal10R_Read::Failed;
         ps.type = letter;
         ps.ps = freeFormat(ps.psText);
         float lookupValue = 0.0f;

@@ -57,6 +57,11 @@ Zephal10_GroupRead Zephal10_ReadGroup(Zephal10_Group &g, Zephal_Report &report) 
         readFailure("AIRCRAFT LINE", report);
         return Zephal10_GroupRead::Failed;
     }
+    const std::string record = "AIRCRAFT LINE " + g.code;
+    if (!Zephal_InRange(temperature, Zephal_TemperatureF, record, "TEMPERATURE (F)", report) ||
+        !Zephal_InRange(humidity, Zephal_Humidity, record, "RELATIVE HUMIDITY (%)", report) ||
+        !Zephal_InRange(deln, model::kFinite, record, "NOISE ADJUSTMENT (DB)", report))
+        return Zephal10_GroupRead::Failed;
     g.version = version == ' ' ? 'W' : version;
     g.deln = std::fabs(deln) < 0.000001f ? 0.0f : deln;
     g.units = units;
@@ -85,6 +90,10 @@ Zephal10_GroupRead Zephal10_ReadGroup(Zephal10_Group &g, Zephal_Report &report) 
                         report);
             return Zephal10_GroupRead::Failed;
         }
+        const std::string setting = "POWER-SETTING LINE " + ps.profileId;
+        if (!Zephal_InRange(ps.ps, model::kFinite, setting, "POWER SETTING", report) ||
+            !Zephal_InRange(ps.airspeed, model::kFinite, setting, "AIRSPEED (KNOTS)", report))
+            return Zephal10_GroupRead::Failed;
         ps.type = type;
         g.units = ps.units;
     }

@@ -50,6 +50,14 @@ void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
     }
     if (st != fortrt::OK)
         return unreadable(p, report, "PROFILE RECORD");
+    const std::string record = "PROFILE RECORD " + p.code;
+    if (!Zephal_InRange(p.temperature, Zephal_TemperatureF, record, "TEMPERATURE (F)", report) ||
+        !Zephal_InRange(p.humidity, Zephal_Humidity, record, "RELATIVE HUMIDITY (%)", report) ||
+        !Zephal_InRange(p.pressure, {-3.4e38, model::kPressureInHg.hi}, record, "PRESSURE (INHG)", report) ||
+        !Zephal_InRange(p.deln, model::kFinite, record, "NOISE ADJUSTMENT (DB)", report)) {
+        p.code = kEnd;
+        return;
+    }
     p.version = version == ' ' ? 'W' : version;
     if (p.temperature <= 0)
         p.temperature = 59;
@@ -72,6 +80,11 @@ void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
         if (fortrt::read(fortrt::iostat, Zephal_InputUnit, settingFmt, fortrt::chars(s.id, 9), s.value,
                          fortrt::chars(p.units, 10), flag) != fortrt::OK)
             return unreadable(p, report, "POWER-SETTING RECORD");
+        if (!Zephal_InRange(s.value, model::kFinite, "POWER-SETTING RECORD " + s.id, "POWER SETTING",
+                            report)) {
+            p.code = kEnd;
+            return;
+        }
         s.flag = flag;
     }
     for (int i = 1; i <= p.nps; ++i) {

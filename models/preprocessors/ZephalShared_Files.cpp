@@ -63,6 +63,18 @@ bool Zephal_CloseWrite(int unit) {
     return false;
 }
 
+bool Zephal_InRange(double value, const model::Range &range, const std::string &record, const char *field,
+                    Zephal_Report &report) {
+    if (range.holds(value))
+        return true;
+    // A range open below (the weather fields) is told by its upper limit alone.
+    const std::string limits = range.lo <= Zephal_TemperatureF.lo ? "IS ABOVE " + model::Shown(range.hi)
+                                                                  : "LIES OUTSIDE " + range.text();
+    report.ErrorLine(" ERROR IN THE INPUT DECK: " + record + ": THE " + field + " " + model::Shown(value) +
+                     " " + limits);
+    return false;
+}
+
 bool Zephal_NameFits(const std::string &name, size_t width, const char *what) {
     if (name.size() <= width)
         return true;

@@ -4,6 +4,8 @@
 
 #include "ZephalShared_Report.h"
 
+#include <ModelCommon_Limits.h>
+
 #include <w32_platform.h>
 
 #include <string>
@@ -42,6 +44,16 @@ bool Zephal_CloseWrite(int unit);
 // Checks a command-line name against its field width. A longer name would be cut to a
 // different file, so it is refused with a message to the console naming the field and limit.
 bool Zephal_NameFits(const std::string &name, size_t width, const char *what);
+
+// A value of an input-deck record that must lie within `range` (NaN never does). Outside it, an
+// error record names the record (its kind and the aircraft or profile code), the field, the value
+// and the limits, and the result is false.
+bool Zephal_InRange(double value, const model::Range &range, const std::string &record, const char *field,
+                    Zephal_Report &report);
+// The weather fields of the decks, where 0 or less asks for the standard day: at most the
+// models' limits.
+inline constexpr model::Range Zephal_TemperatureF{-2147483648.0, model::kTemperatureFahrenheit.hi};
+inline constexpr model::Range Zephal_Humidity{-2147483648.0, model::kHumidityPercent.hi};
 
 // The message of a deck that asks for no aircraft (empty, or only its date line): the run has
 // produced nothing, so it sets the error flag rather than end with "No errors detected".

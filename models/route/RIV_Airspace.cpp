@@ -12,9 +12,9 @@ namespace rivvel {
 
 namespace {
 
-// Reads the section's count line (after skipping `before` lines), which must carry its label; the
-// failure handler stops the run.
-template <class Fail> int CountLine(DeckReader &dr, int before, int col, const char *label, Fail fail) {
+// Reads a labelled line's whole number from column `col` (a count, a floor ...) after skipping
+// `before` lines; a line without its label is out of step, and the failure handler stops the run.
+template <class Fail> int LabelledWhole(DeckReader &dr, int before, int col, const char *label, Fail fail) {
     std::string line;
     if (!dr.Skip(before) || !dr.Next(line) || !HasLabel(line, label))
         fail();
@@ -36,7 +36,7 @@ void ReadMOAS(DeckReader &dr) {
     auto fail = [&]() {
         dr.Fail({"Input format problem detected in MOA SPECIFICATION.", "Problem detected in >" + name});
     };
-    int count = CountLine(dr, 1, 18, "Number of MOAs", fail);
+    int count = LabelledWhole(dr, 1, 18, "Number of MOAs", fail);
     if (count > MaxAreas)
         dr.Fail({"Number of MOAs must not exceed 50.", "Input deck shows " + Int(count, 5) + " MOAs.",
                  "Check MOAS Section. See input file.", ""},
@@ -60,14 +60,14 @@ void ReadMOAS(DeckReader &dr) {
         name = NameAt(line);
         OperatingArea area;
         area.name = name;
-        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 20, area.floorFt) || !dr.Next(line) ||
-            !ReadWhole(line, 20, area.ceilingFt))
-            fail();
+        const std::string problem = "Input format problem detected in MOA SPECIFICATION.";
+        area.floorFt = LabelledWhole(dr, 1, 20, "Floor", fail);
+        dr.Require(area.floorFt, model::kHeightFeet, problem, "floor (ft)");
+        area.ceilingFt = LabelledWhole(dr, 0, 20, "Ceiling", fail);
+        dr.Require(area.ceilingFt, model::kHeightFeet, problem, "ceiling (ft)");
         area.floor = area.floorFt;
         area.ceiling = area.ceilingFt;
-        int nv = 0;
-        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 29, nv))
-            fail();
+        int nv = LabelledWhole(dr, 1, 29, "Number of Boundary Points", fail);
         if (nv > MaxVertices)
             dr.Fail({"Number of segments appearing in MOA SPECIFICATION >" + name,
                      "exceeds" + Int(MaxVertices, 5), " You have entered >" + Int(nv, 5)},
@@ -79,6 +79,8 @@ void ReadMOAS(DeckReader &dr) {
             double x = 0, y = 0;
             if (!dr.Next(line) || !ReadFree(line, x, y))
                 fail();
+            dr.Require(x, model::kPlaneFeet, problem, "boundary point X (ft)");
+            dr.Require(y, model::kPlaneFeet, problem, "boundary point Y (ft)");
             x = WholeOf(x);
             y = WholeOf(y);
             if (v > 0 && x == area.x.back() && y == area.y.back())
@@ -121,7 +123,7 @@ void ReadMTRS(DeckReader &dr) {
     auto fail = [&]() {
         dr.Fail({"Input format problem detected in TRACK SPECIFICATION.", "Check airspace >" + name});
     };
-    int count = CountLine(dr, 1, 18, "Number of MTRs", fail);
+    int count = LabelledWhole(dr, 1, 18, "Number of MTRs", fail);
     if (count < 1) {
         if (!dr.Skip(4))
             fail();
@@ -149,9 +151,7 @@ void ReadMTRS(DeckReader &dr) {
         name = NameAt(line);
         Track tr;
         tr.name = name;
-        int np = 0;
-        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 20, np))
-            fail();
+        int np = LabelledWhole(dr, 1, 20, "Number of Points", fail);
         if (np > MaxTrackPoints)
             dr.Fail({"Number of segments appearing in TRACK SPECIFICATION >" + name,
                      "exceeds" + Int(MaxTrackPoints, 5), " You have entered >" + Int(np, 5)});
@@ -164,6 +164,10 @@ void ReadMTRS(DeckReader &dr) {
                 fail();
             wv = Pad(wv, 8);
             fv = Pad(fv, 8);
+            const std::string problem = "Input format problem detected in TRACK SPECIFICATION.";
+            dr.Require(x, model::kPlaneFeet, problem, "track point X (ft)");
+            dr.Require(y, model::kPlaneFeet, problem, "track point Y (ft)");
+            dr.Require(f, model::kHeightFeet, problem, "track point floor (ft)");
             if (!(std::fabs(l) <= MaxRouteWidth && std::fabs(r) <= MaxRouteWidth))
                 dr.Fail({"Input format problem detected in TRACK SPECIFICATION.", "Check airspace >" + name,
                          "A route width may be at most" + Int(MaxRouteWidth, 7) + " ft."});
@@ -188,12 +192,12 @@ namespace {
 // format line per place and 4 lines after the table. A place's line holds its name and what
 // readFields(line, name, place) reads after it; the place goes into `places` and its result record,
 // with its name and position, into `results`.
-template <class Place, class ReadFields>
+template <class Place, class ReadFields, class CheckFields>
 void ReadPlaces(DeckReader &dr, int countCol, const char *countLabel, int limit, const char *limitText,
                 const char *problem, std::vector<Place> &places, std::vector<PlaceResult> &results,
-                ReadFields readFields) {
+                ReadFields readFields, CheckFields checkFields) {
     auto fail = [&]() { dr.Fail({problem}); };
-    int count = CountLine(dr, 1, countCol, countLabel, fail);
+    int count = LabelledWhole(dr, 1, countCol, countLabel, fail);
     if (count > limit)
         dr.Fail({limitText + Int(limit, 5), " You have entered >" + Int(count, 5)});
     if (!dr.Skip(4))
@@ -204,6 +208,9 @@ void ReadPlaces(DeckReader &dr, int countCol, const char *countLabel, int limit,
         std::string name;
         if (!dr.Next(line) || !readFields(line, name, place))
             fail();
+        dr.Require(place.x, model::kPlaneFeet, problem, "X (ft)");
+        dr.Require(place.y, model::kPlaneFeet, problem, "Y (ft)");
+        checkFields(place, problem);
         place.name = NormaliseName(name);
         PlaceResult pr;
         pr.name = place.name;
@@ -220,21 +227,28 @@ void ReadPlaces(DeckReader &dr, int countCol, const char *countLabel, int limit,
 
 void ReadSpecificPoints(DeckReader &dr) {
     Run &run = dr.run();
-    ReadPlaces(dr, 41, "Number of Specific Calculation Points", MaxSpecificPoints,
-               "Number of Specific Points exceeds ", "Input format problem detected in SPECIFIC POINT.",
-               run.points, run.pointResults,
-               [](const std::string &line, std::string &name, SpecificPoint &sp) {
-                   return ReadFree(line, name, sp.x, sp.y);
-               });
+    ReadPlaces(
+        dr, 41, "Number of Specific Calculation Points", MaxSpecificPoints,
+        "Number of Specific Points exceeds ", "Input format problem detected in SPECIFIC POINT.", run.points,
+        run.pointResults,
+        [](const std::string &line, std::string &name, SpecificPoint &sp) {
+            return ReadFree(line, name, sp.x, sp.y);
+        },
+        [](const SpecificPoint &, const char *) {});
 }
 
 void ReadAvoidanceAreas(DeckReader &dr) {
     Run &run = dr.run();
-    ReadPlaces(dr, 29, "Number of Avoidance Areas", MaxAvoidance, "Number of Avoidance areas exceeds ",
-               "Input format problem detected in AVOIDANCE.", run.avoidance, run.avoidResults,
-               [](const std::string &line, std::string &name, AvoidanceArea &av) {
-                   return ReadFree(line, name, av.x, av.y, av.radius, av.ceiling);
-               });
+    ReadPlaces(
+        dr, 29, "Number of Avoidance Areas", MaxAvoidance, "Number of Avoidance areas exceeds ",
+        "Input format problem detected in AVOIDANCE.", run.avoidance, run.avoidResults,
+        [](const std::string &line, std::string &name, AvoidanceArea &av) {
+            return ReadFree(line, name, av.x, av.y, av.radius, av.ceiling);
+        },
+        [&dr](const AvoidanceArea &av, const char *problem) {
+            dr.Require(av.radius, {0.0, model::kPlaneFeet.hi}, problem, "radius (ft)");
+            dr.Require(av.ceiling, model::kHeightFeet, problem, "ceiling (ft)");
+        });
 }
 
 void ReadMissions(DeckReader &dr) {
@@ -244,7 +258,7 @@ void ReadMissions(DeckReader &dr) {
         dr.Fail(
             {"Input format problem detected in MISSION.", "Problem detected under mission name >" + name});
     };
-    int count = CountLine(dr, 1, 22, "Number of Missions", fail);
+    int count = LabelledWhole(dr, 1, 22, "Number of Missions", fail);
     if (count < 1) {
         if (!dr.Skip(4))
             fail();
@@ -283,14 +297,16 @@ void ReadMissions(DeckReader &dr) {
         text(m.units, 10);
         number(m.airspeed);
         number(m.standoff);
+        const std::string problem = "Input format problem detected in MISSION.";
+        dr.Require(m.power, model::kFinite, problem, "engine power setting");
+        dr.Require(m.airspeed, model::kFinite, problem, "airspeed (knots)");
+        dr.Require(m.standoff, {0.0, model::kPlaneFeet.hi}, problem, "standoff distance (ft)");
         // The airspeed divides the speed correction of every level.
         if (!(m.airspeed > 0.0))
             dr.Fail({"Input format problem detected in MISSION.",
                      "Problem detected under mission name >" + name,
                      "The airspeed must be greater than 0 knots."});
-        int np = 0;
-        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 26, np))
-            fail();
+        int np = LabelledWhole(dr, 1, 26, "Number of Height Pairs", fail);
         if (np > MaxAltitudePairs)
             dr.Fail({"Number of altitude pairs appearing in MISSION >" + name,
                      "exceeds 10. You have entered >" + Int(np, 5)});
@@ -300,6 +316,9 @@ void ReadMissions(DeckReader &dr) {
             double lo = 0, hi = 0, u = 0;
             if (!dr.Next(line) || !ReadFree(line, lo, hi, u))
                 fail();
+            dr.Require(lo, model::kHeightFeet, problem, "minimum height (ft)");
+            dr.Require(hi, model::kHeightFeet, problem, "maximum height (ft)");
+            dr.Require(u, {0.0, 100.0}, problem, "utilization (%)");
             m.lo.push_back(lo);
             m.hi.push_back(hi);
             m.util.push_back(u);
@@ -345,6 +364,7 @@ void ReadSetAirspaces(DeckReader &dr, int na, const Table &table, Fail fail, std
         double p = 0;
         if (!dr.Next(line) || !ReadFree(line, name, p))
             fail();
+        dr.Require(p, {0.0, 100.0}, "Input format problem detected in the operation set.", "utilization (%)");
         name = NormaliseName(name);
         int k = LookupName(table, name, [](const auto &x) { return x.name; });
         if (k == 0)
@@ -367,6 +387,11 @@ template <class Fail> SetRow ReadSetRow(DeckReader &dr, bool withTime, Fail fail
                                    : ReadFree(line, row.mission, row.day, row.evening, row.night));
     if (!ok)
         fail();
+    const std::string problem = "Input format problem detected in the operation set.";
+    dr.Require(row.day, model::kOperations, problem, "day operations");
+    dr.Require(row.evening, model::kOperations, problem, "evening operations");
+    dr.Require(row.night, model::kOperations, problem, "night operations");
+    dr.Require(row.time, {0.0, 1.0e9}, problem, "air time (min)");
     row.mission = NormaliseName(row.mission);
     row.time *= 60.0;
     if (!run.opt.cnel) {
@@ -384,7 +409,7 @@ template <class Fail> SetRow ReadSetRow(DeckReader &dr, bool withTime, Fail fail
 // The section's count of operation sets and the 2 lines after it; an empty section's 2 closing lines
 // are skipped as well.
 template <class Fail> int SetCount(DeckReader &dr, const char *label, Fail fail) {
-    int count = CountLine(dr, 1, 32, label, fail);
+    int count = LabelledWhole(dr, 1, 32, label, fail);
     if (!dr.Skip(2))
         fail();
     if (count < 1 && !dr.Skip(2))
@@ -393,22 +418,18 @@ template <class Fail> int SetCount(DeckReader &dr, const char *label, Fail fail)
 }
 
 // A set's name line and, after 1 line, its count of airspaces.
-template <class Fail> int SetHeading(DeckReader &dr, std::string &name, Fail fail) {
+template <class Fail> int SetHeading(DeckReader &dr, const char *countLabel, std::string &name, Fail fail) {
     std::string line;
     if (!dr.Next(line))
         fail();
     name = Columns(line, 8, 47);
-    int n = 0;
-    if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 18, n))
-        fail();
-    return n;
+    return LabelledWhole(dr, 1, 18, countLabel, fail);
 }
 
 // A set's count of mission rows, after 1 line, within the mission limit.
 template <class Fail> int SetMissionCount(DeckReader &dr, Fail fail) {
-    std::string line;
-    int nm = 0;
-    if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 22, nm) || nm < 0)
+    const int nm = LabelledWhole(dr, 1, 22, "Number of Missions", fail);
+    if (nm < 0)
         fail();
     if (nm > MaxMissions)
         dr.Fail({"Number of missions exceed the mission limit."});
@@ -448,7 +469,7 @@ void ReadMoaOperationSets(DeckReader &dr) {
                 false);
     for (int s = 0; s < count; ++s) {
         MoaSet set;
-        int na = SetHeading(dr, set.name, fail);
+        int na = SetHeading(dr, "Number of MOAs", set.name, fail);
         if (na > run.NumAreas())
             dr.Fail({"Number total number of MOAs specified under MOA OPS",
                      "exceeded the number of MOAs specified.",
@@ -495,7 +516,7 @@ void ReadMtrOperationSets(DeckReader &dr) {
         return;
     for (int s = 0; s < count; ++s) {
         MtrSet set;
-        int nt = SetHeading(dr, set.name, fail);
+        int nt = SetHeading(dr, "Number of MTRs", set.name, fail);
         if (nt > run.NumTracks()) {
             Log("*** READ ERROR FROM RIVVEL  ***");
             dr.Fail({"Number total number of tracks specified under TRACK OPS",

@@ -94,6 +94,14 @@ void DeckReader::Fail(std::initializer_list<std::string> lines, bool locate, std
     StopRun(std::move(stopText));
 }
 
+void DeckReader::Require(double value, const model::Range &range, const std::string &problem,
+                         const char *field) {
+    if (range.holds(value))
+        return;
+    Fail({problem, std::string("The ") + field + " in the deck " + TrimRight(run_.inputName) + " is " +
+                       model::Shown(value) + "; it must lie within " + range.text() + "."});
+}
+
 void DeckReader::NoMatch(const std::string &name) {
     Fail({"Unable to find a match between the MOA names appearing",
           "under the MOA SPEC and the MOA names appearing", "under the operation cards.", "",
@@ -328,6 +336,19 @@ void ReadCase(DeckReader &dr) {
     yesNo("Calculate Grid", cv.calcGrid);
     yesNo("Calculate Specific Points", cv.calcPoints);
     skip(4);
+    const std::string problem = "Input format problem detected in CASE Section.";
+    dr.Require(cv.refLon, {-180.0, 180.0}, problem, "Reference Point Longitude (deg east)");
+    dr.Require(cv.refLat, {-90.0, 90.0}, problem, "Reference Point Latitude (deg north)");
+    dr.Require(cv.refX, model::kPlaneFeet, problem, "Reference Point X (ft)");
+    dr.Require(cv.refY, model::kPlaneFeet, problem, "Reference Point Y (ft)");
+    dr.Require(cv.leftX, model::kPlaneFeet, problem, "Grid Left X (ft)");
+    dr.Require(cv.rightX, model::kPlaneFeet, problem, "Grid Right X (ft)");
+    dr.Require(cv.lowerY, model::kPlaneFeet, problem, "Grid Lower Y (ft)");
+    dr.Require(cv.upperY, model::kPlaneFeet, problem, "Grid Upper Y (ft)");
+    dr.Require(cv.temperature, model::kTemperatureFahrenheit, problem, "Temperature (F)");
+    dr.Require(cv.humidity, model::kHumidityPercent, problem, "Relative Humidity (%)");
+    dr.Require(cv.pressure, model::kPressureInHg, problem, "Atmospheric Pressure (inHg)");
+    dr.Require(cv.cutoff, model::kFinite, problem, "Noise Calculation Cutoff (dB)");
     // The grid and the monthly counts are divisors everywhere: values that would divide by zero or
     // give a grid without cells are refused here rather than turned into meaningless levels.
     if (cv.nx < 2 || cv.ny < 2 || !(cv.rightX > cv.leftX) || !(cv.upperY > cv.lowerY))
@@ -381,6 +402,11 @@ void ReadLocation(DeckReader &dr) {
     if (!dr.Skip(1)) {
         Log("*** READ ERROR FROM RIVVEL ***");
         fail();
+    }
+    for (const Corner &c : loc.corner) {
+        const std::string problem = "Input format problem detected in LOCATION.";
+        dr.Require(c.lat, {-90.0, 90.0}, problem, "corner latitude (deg)");
+        dr.Require(c.lon, {-180.0, 180.0}, problem, "corner longitude (deg)");
     }
     loc.present = true;
     double lon1 = loc.corner[0].lon, lon2 = loc.corner[1].lon;
@@ -439,6 +465,10 @@ void ReadAreaSpec(DeckReader &dr) {
         fail();
     if (!dr.Next(line) || !ReadFree(line, floor, ceiling))
         fail();
+    const std::string problem = "Input format problem detected in AREA SPECIFICATION.";
+    dr.Require(size, {0.0, 1.0e18}, problem, "area (sq ft)");
+    dr.Require(floor, model::kHeightFeet, problem, "floor (ft)");
+    dr.Require(ceiling, model::kHeightFeet, problem, "ceiling (ft)");
     a.area = size;
     a.floorFt = Trunc(floor);
     a.ceilingFt = Trunc(ceiling);

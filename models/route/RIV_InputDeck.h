@@ -10,6 +10,8 @@
 #include "RIV_State.h"
 #include "fortrt.h"
 
+#include <ModelCommon_Limits.h>
+
 namespace rivvel {
 
 // Reads everything from the command line (fortrt::getarg) and the deck.
@@ -34,6 +36,9 @@ public:
                            std::string stopText = " Process Stopped.", bool header = true);
     // The name-lookup failure message.
     [[noreturn]] void NoMatch(const std::string &name);
+    // A value of the current line that must lie within `range` (NaN never does): outside it, the
+    // section's problem line, then the field, the deck and the limits, with the locator; stops.
+    void Require(double value, const model::Range &range, const std::string &problem, const char *field);
 
 private:
     Run &run_;

@@ -2,19 +2,36 @@
 
 #include "RIV_Io.h"
 
+#include <ModelCommon_Limits.h>
+
 namespace rivvel {
 
 namespace {
 
-[[noreturn]] void ReadFailure() {
+// Lines of the file read so far.
+int linesRead = 0;
+
+[[noreturn]] void ReadFailure(const std::string &detail = std::string()) {
     LogRaw("Error reading in noise data!");
+    if (!detail.empty()) {
+        LogRaw(detail);
+        LogRaw("Problem detected at line number >" + Int(linesRead, 5));
+    }
     fortrt::close(fortrt::iostat, NoiseUnit);
     StopRun("Process Stopped.");
+}
+
+// Stops the run at a dataset value outside its range, naming the profile and the field.
+void RequireData(double value, const model::Range &range, const NoiseDataset &ds, const char *field) {
+    if (!range.holds(value))
+        ReadFailure("The " + std::string(field) + " of profile " + ds.id + " is " + model::Shown(value) +
+                    "; it must lie within " + range.text() + ".");
 }
 
 // Next line of the noise data; false at the end of the file. A read error stops the run.
 bool Next(std::string &line) {
     fortrt::Status st = fortrt::read_record(fortrt::iostat, NoiseUnit, line);
+    ++linesRead;
     if (st == fortrt::END)
         return false;
     if (st != fortrt::OK)
@@ -34,6 +51,7 @@ void ReadNoiseData(Run &run, const std::string &file) {
     static const fortrt::Format profileFmt("(A9,T19,A8,T33,F9.0,T51,I10)");
     static const fortrt::Format rowFmt("(T12,F5.1,T19,F5.1,T28,F5.1,T35,F5.1,T44,F5.1,T51,F5.1)");
     run.datasets.clear();
+    linesRead = 0;
     fortrt::OpenSpec spec;
     spec.file = file;
     spec.status = fortrt::FileStatus::Old;
@@ -73,6 +91,7 @@ void ReadNoiseData(Run &run, const std::string &file) {
                              fortrt::chars(ds.interp, 8), ds.power, speed) != fortrt::OK)
                 ReadFailure();
             ds.speed = speed;
+            RequireData(ds.power, model::kPower, ds, "power setting");
             for (int k = 0; k < 3; ++k)
                 NeedLine(line);
             for (int r = 0; r < 25; ++r) {
@@ -80,6 +99,9 @@ void ReadNoiseData(Run &run, const std::string &file) {
                 if (fortrt::read(fortrt::iostat, line, rowFmt, ds.selAG[r], ds.selGG[r], ds.epnlAG[r],
                                  ds.epnlGG[r], ds.almAG[r], ds.almGG[r]) != fortrt::OK)
                     ReadFailure();
+                for (const auto *levels :
+                     {&ds.selAG, &ds.selGG, &ds.epnlAG, &ds.epnlGG, &ds.almAG, &ds.almGG})
+                    RequireData((*levels)[static_cast<size_t>(r)], model::kLevelDb, ds, "noise level (dB)");
             }
             run.datasets.push_back(std::move(ds));
         }

@@ -239,19 +239,26 @@ TEST_F(Operations, FieldsThatCannotBeConverted) {
         int col;
         const char *text;
         const char *section;
+        const char *field; // the field named with its columns, or none
     } cases[] = {
-        {"CASE", 1, 27, "7.X", "CASE"},          {"AIRFIELD", 2, 11, "    1..0  ", "AIRFIELD"},
-        {"AIRFIELD", 8, 24, "7O.0", "AIRFIELD"}, {"SCHOOL", 0, 21, "  3000.0Y ", "POINT"},
-        {"RW09", 0, 41, "  8000,0  ", "RWYKEY"}, {"PAD1", 0, 11, "   2000.0X", "STATICPAD"},
-        {"DEP09", 3, 41, "   1.0.0  ", "TRACK"}, {"JETDEP", 1, 33, "  1O.000", "FLIGHTPROF"},
-        {"RUNUP1", 1, 23, " A", "STATICPROF"},
+        {"CASE", 1, 27, "7.X", "CASE", nullptr},
+        {"AIRFIELD", 2, 11, "    1..0  ", "AIRFIELD", "reference point X (ft) (columns 11-20)"},
+        {"AIRFIELD", 8, 24, "7O.0", "AIRFIELD", nullptr},
+        {"SCHOOL", 0, 21, "  3000.0Y ", "POINT", "Y (ft) (columns 21-30)"},
+        {"RW09", 0, 41, "  8000,0  ", "RWYKEY", "second end's X (ft) (columns 41-50)"},
+        {"PAD1", 0, 11, "   2000.0X", "STATICPAD", "X (ft) (columns 11-20)"},
+        {"DEP09", 3, 41, "   1.0.0  ", "TRACK", nullptr},
+        {"JETDEP", 1, 33, "  1O.000", "FLIGHTPROF", "day operations (columns 33-40)"},
+        {"RUNUP1", 1, 23, " A", "STATICPROF", nullptr},
     };
     const std::vector<std::string> original = lines;
     for (const Case &c : cases) {
         lines = original;
         const size_t i = at(c.line) + c.offset;
         lines[i] = put(lines[i], c.col, c.text);
-        expectError(std::string("Input format problem detected in ") + c.section, i + 1);
+        expectError(std::string("Input format problem detected in ") + c.section +
+                        (c.field ? std::string(": the ") + c.field + " does not read as a number" : ""),
+                    i + 1);
     }
 }
 

@@ -67,7 +67,7 @@ TEST_F(Program, OpxErrorsReachConsoleAndLog) {
     writeLines(dir.file("demo.opx"), opx);
     EXPECT_EQ(run({"demo.run"}), 1);
     const std::string block =
-        "     Input format problem detected in POINT\n"
+        "     Input format problem detected in POINT: the X (ft) (columns 11-20) does not read as a number\n"
         "     Problem detected at line number >" +
         std::string(std::to_string(school + 1).size() < 5 ? 5 - std::to_string(school + 1).size() : 0, ' ') +
         std::to_string(school + 1) + "\n     Error located at or above this line:\n" +

@@ -220,3 +220,32 @@ TEST_F(RunFile, MissingFile) {
     EXPECT_NE(prog.text().find("     File not found\n"), std::string::npos);
     EXPECT_NE(prog.text().find("line number >    0\n"), std::string::npos);
 }
+
+TEST_F(RunFile, ValuesOutsideWhatTheModelComputesAreRefusedNamingTheField) {
+    const size_t area = lineStarting(lines, "COMPUTEGRD") + 1;
+    struct Case {
+        size_t line;
+        int col;
+        const char *text, *message;
+    } cases[] = {
+        {area, 1, "     -1E30",
+         "The grid minimum X (ft) -1.000000015e+30 must lie within -65739829 to 65739829"},
+        {area, 31, "      1E20", "The grid maximum Y (ft) 1.00000002e+20 must lie within"},
+        {area + 1, 1, "      1E30",
+         "The grid X spacing (ft) 1.000000015e+30 must lie within -65739829 to 65739829"},
+        // Once an infinite value taken for a number.
+        {area + 1, 1, "     1E308", "Error reading Line"},
+    };
+    const std::vector<std::string> original = lines;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        lines = original;
+        lines[c.line] = put(lines[c.line], c.col, c.text);
+        const std::string text = read();
+        ASSERT_TRUE(stopped) << text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        char number[64];
+        std::snprintf(number, sizeof number, "Problem detected at line number >%5zu", c.line + 1);
+        EXPECT_NE(text.find(number), std::string::npos) << text;
+    }
+}

@@ -178,7 +178,21 @@ TEST_F(Terrain, RefusedGrids) {
     huge.title(1, 0).section("NINJ", 2).integer(100000).integer(100000).section("ENDF", 0);
     GridWriter shortData = smallGrid("FEET", 100, "ZALT");
     shortData.words[shortData.words.size() - 9] = 2; // data section count below nx * ny
+    // Node (2, 1) of the small grid, and its reference point and spacing.
+    const size_t node21 = smallGrid("FEET", 100, "ZALT").words.size() - 6;
+    auto withWord = [](GridWriter g, size_t at, float v) {
+        std::memcpy(&g.words[at], &v, 4);
+        return g;
+    };
+    const GridWriter small = smallGrid("FEET", 100, "ZALT");
+    const size_t refX = node21 - 9, spacing = refX - 12;
     const Case cases[] = {
+        {"NaN node", withWord(small, node21, std::nanf("")), "Elevation grid node (2, 1) holds nan ft"},
+        {"-inf node", withWord(small, node21, -INFINITY), "Elevation grid node (2, 1) holds -inf ft"},
+        {"node deep below the sea", withWord(small, node21, -3.4e38f),
+         "Elevation grid node (2, 1) holds -3.399999952e+38 ft, outside -100000 to 100000"},
+        {"infinite reference", withWord(small, refX, INFINITY), "Grid reference point is not a finite place"},
+        {"zero spacing", withWord(small, spacing, 0), "Grid node spacing must be a finite number above 0"},
         {"version 2.0", v20, "Improper file format. Need SRGRD format."},
         {"no title", untitled, "Improper file format. Need SRGRD format."},
         {"data before counts", dataFirst, "Data dimensions  not found in ELV file"},

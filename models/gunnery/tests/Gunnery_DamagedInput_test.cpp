@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 using namespace gunnery::test;
 namespace fs = std::filesystem;
@@ -79,6 +81,132 @@ TEST_F(DamagedAttackRun, BothModelsRefuseTheReceiverGrid) {
         }
         EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd")) << e.name;
         EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk_boom.grd")) << e.name;
+    }
+}
+
+const DeckEdit kWeatherEdits[] = {
+    // Each ran with levels up to 2.1 dB off and exit 0.
+    {"HumidityFarAboveAHundred", "RH: 70.0", "RH:9999.",
+     "The relative humidity (%) in line 6 of the deck tempdrvk.dek (columns 4-8) must lie within 0 to 100"},
+    {"NegativeHumidity", "RH: 70.0", "RH:-50.0",
+     "The relative humidity (%) in line 6 of the deck tempdrvk.dek (columns 4-8) must lie within 0 to 100"},
+    {"BlankHumidity", "RH: 70.0",
+     "RH:     ", "The relative humidity (%) in line 6 of the deck tempdrvk.dek (columns 4-8) is blank"},
+    {"TemperatureNotANumber", "Temp: 59.0", "Temp:  NaN",
+     "The temperature (F) in line 5 of the deck tempdrvk.dek (columns 6-10) does not read as a number"},
+    {"TemperatureAboveBoiling", "Temp: 59.0", "Temp:999.0",
+     "The temperature (F) in line 5 of the deck tempdrvk.dek (columns 6-10) must lie within -98 to 212"},
+};
+
+TEST_F(DamagedAttackRun, BothModelsRefuseWeatherTheyCannotComputeWith) {
+    for (const DeckEdit &e : kWeatherEdits) {
+        SetUp();
+        EditDeck(e.from, e.to);
+        for (const char *program : {"Brisan", "Felmark"}) {
+            std::string output;
+            EXPECT_EQ(RunModel(dir.path(), program, output), 1) << e.name << " " << program << output;
+            EXPECT_NE(output.find(e.message), std::string::npos) << e.name << " " << program << output;
+        }
+        EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd")) << e.name;
+        EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk_boom.grd")) << e.name;
+    }
+}
+
+TEST_F(DamagedAttackRun, BrisanRefusesABlankCutoff) {
+    EditDeck("Cutoff:  65.0", "Cutoff:");
+    std::string output;
+    EXPECT_EQ(RunModel(dir.path(), "Brisan", output), 1) << output;
+    EXPECT_NE(output.find("The cutoff (dB) in line 7 of the deck tempdrvk.dek (columns 8-13) is blank"),
+              std::string::npos)
+        << output;
+}
+
+// The example's elevation grid with one edit, given to both models.
+struct ElevationEdit {
+    const char *name;
+    void (*edit)(std::string &elv);
+    const char *message;
+    bool felmarkReadsIt; // Felmark reads only the grid's header
+};
+
+// Offset of the first word after the section head of `tag`.
+size_t SectionBody(const std::string &elv, const char *tag) {
+    const size_t at = elv.find(tag);
+    EXPECT_NE(at, std::string::npos) << tag;
+    return at + 8;
+}
+
+void PutFloat(std::string &elv, size_t at, float v) {
+    std::memcpy(&elv[at], &v, sizeof v);
+}
+
+const ElevationEdit kElevationEdits[] = {
+    // Once every node 21 dB off, with exit 0: every node was taken at one place.
+    {"NoNodeSpacing",
+     [](std::string &elv) {
+         const size_t at = elv.find("DIDJ");
+         elv.erase(at, 16);
+     },
+     "no node spacing section (DIDJ)", true},
+    {"NodeNotANumber",
+     [](std::string &elv) { PutFloat(elv, SectionBody(elv, "ZALT") + 4 * 30, std::nanf("")); },
+     "ZALT node (2, 10) holds nan, not a height within -100000 to 100000 ft", false},
+    {"NodeMinusInfinity", [](std::string &elv) { PutFloat(elv, SectionBody(elv, "ZALT"), -INFINITY); },
+     "ZALT node (1, 1) holds -inf, not a height within -100000 to 100000 ft", false},
+    {"ZeroSpacing", [](std::string &elv) { PutFloat(elv, SectionBody(elv, "DIDJ"), 0.0f); },
+     "the node spacing 0 x", true},
+};
+
+TEST_F(DamagedAttackRun, AnElevationGridNodeOrSpacingThatCannotBeComputedIsRefused) {
+    for (const ElevationEdit &e : kElevationEdits) {
+        SetUp();
+        std::string elv = readBytes(dir.file("range.elv"));
+        e.edit(elv);
+        writeText(dir.file("range.elv"), elv);
+        std::vector<const char *> programs = {"Brisan"};
+        if (e.felmarkReadsIt)
+            programs.push_back("Felmark");
+        for (const char *program : programs) {
+            std::string output;
+            EXPECT_NE(RunModel(dir.path(), program, output), 0) << e.name << " " << program << output;
+            EXPECT_NE(output.find("Read error in grid file"), std::string::npos) << e.name << output;
+            EXPECT_NE(output.find(e.message), std::string::npos) << e.name << " " << program << output;
+        }
+        EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd")) << e.name;
+    }
+}
+
+struct FileEdit {
+    const char *name;
+    const char *file, *from, *to;
+    const char *message;
+};
+
+const FileEdit kPlaceEdits[] = {
+    {"FiringPointBeyondTheEarth", "tempdrvk.prb", "    2000.0     800.0     400.0",
+     "    1E30       800.0     400.0",
+     "The firing point X (m) in line 19 of tempdrvk.prb is 1.000000015e+30; it must lie within"},
+    {"NegativeProbability", "tempdrvk.prb", "400.0     1.0 ", "400.0    -1.0 ",
+     "The probability in line 19 of tempdrvk.prb is -1; it must lie within 0 to"},
+    {"TargetBeyondTheEarth", "tempdrvk.prb", "Target:       2000.0", "Target:       1.0E30",
+     "The target X (m) in line 8 of tempdrvk.prb is 1.000000015e+30; it must lie within"},
+    {"ReceiverBeyondTheEarth", "tempdrvk.rcv", "               2000.", "                1E30",
+     "The X (m) in line 2 of tempdrvk.rcv is 1.000000015e+30; it must lie within"},
+    {"BandOfNoFrequency", "EXCANNA.SRC", "    25.0   124.7", "     0.0   124.7",
+     "The band frequency (Hz) in line 5 of EXCANNA.SRC is 0; it must lie within 0.001 to 1000000"},
+};
+
+TEST_F(DamagedAttackRun, BrisanRefusesAPlaceOrSourceItCannotComputeWith) {
+    for (const FileEdit &e : kPlaceEdits) {
+        SetUp();
+        std::string text = readBytes(dir.file(e.file));
+        const std::size_t at = text.find(e.from);
+        ASSERT_NE(at, std::string::npos) << e.name;
+        writeText(dir.file(e.file), text.replace(at, std::string(e.from).size(), e.to));
+        std::string output;
+        EXPECT_EQ(RunModel(dir.path(), "Brisan", output), 1) << e.name << output;
+        EXPECT_NE(output.find(e.message), std::string::npos) << e.name << output;
+        EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd")) << e.name;
     }
 }
 

@@ -133,6 +133,30 @@ TEST_P(FullDisk, FailsAndLeavesNoCutDeck) {
 INSTANTIATE_TEST_SUITE_P(Zephal, FullDisk, ::testing::ValuesIn(kPrograms),
                          [](const auto &param) { return std::string(param.param.name); });
 
+class DeckValues : public ::testing::TestWithParam<Preprocessor> {};
+
+TEST_P(DeckValues, WeatherBeyondTheLimitsIsRefusedNamingTheField) {
+    // A relative humidity of 9999 % gave the absorption of a wet sponge and a deck of levels.
+    const Preprocessor &p = GetParam();
+    ScratchDir dir(std::string("deckvalues-") + p.name);
+    CopyDatabases(p, dir);
+    std::string deck = ReadText(SourcePath(std::string("examples/preprocessors/") + p.deck));
+    const std::size_t line = deck.find('\n') + 1;
+    const std::size_t weather = line + 6; // the temperature (4 columns), then the humidity (5)
+    deck.replace(weather, 9, "  59 9999");
+    dir.Write(p.deck, deck);
+    const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+    const std::string output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
+    EXPECT_NE(status, 0) << output;
+    EXPECT_NE(output.find(" ERROR IN THE INPUT DECK: "), std::string::npos) << output;
+    EXPECT_NE(output.find(deck.substr(line, 6) + ": THE RELATIVE HUMIDITY (%) 9999 "), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("No errors detected"), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zephal, DeckValues, ::testing::ValuesIn(kPrograms),
+                         [](const auto &param) { return std::string(param.param.name); });
+
 TEST(DamagedDatabase, LevelAtTheIntLimitInTheAngleChart) {
     // The listing's angle chart places each level in a column; a level far off the chart is left
     // out instead of overflowing the column arithmetic.

@@ -57,6 +57,30 @@ const Edit kInputErrors[] = {
      "Input format problem detected in TRACK SPECIFICATION."},
     {"RouteWiderThanTheLimit", "  20000  34000   5000   4000", "  20000  34000   500000000   4000",
      "A route width may be at most 100000 ft."},
+    // Once reported at latitude -Infinity with a level of *****, and completed.
+    {"SpecificPointBeyondTheEarth", "\"Ranch\"       12000", "\"Ranch\"       1E308",
+     "The X (ft) in the deck example.inx is 1e+308; it must lie within -65739829 to 65739829."},
+    {"SpecificPointBelowTheEarth", "\"Ranch\"       12000  14000", "\"Ranch\"       12000  -1E9",
+     "The Y (ft) in the deck example.inx is -1000000000; it must lie within -65739829 to 65739829."},
+    {"CeilingAtTheIntLimit", "Ceiling (ft AGL) = 18000", "Ceiling (ft AGL) = 2147483647",
+     "The ceiling (ft) in the deck example.inx is 2147483647; it must lie within -100000 to 100000."},
+    {"HeightPairAtTheIntLimit", "       500      2000           60",
+     "       500      2147483647           60",
+     "The maximum height (ft) in the deck example.inx is 2147483647; it must lie within -100000 to 100000."},
+    {"TrackPointBeyondTheEarth", "  20000  34000   5000   4000", "  2000000000  34000   5000   4000",
+     "The track point X (ft) in the deck example.inx is 2000000000; it must lie within"},
+    {"AvoidanceAreaNegativeRadius", "  \"School\"  14000  14000    3000",
+     "  \"School\"  14000  14000   -3000",
+     "The radius (ft) in the deck example.inx is -3000; it must lie within 0 to 65739829."},
+    {"HumidityAboveAHundred", "Relative Humidity (%)       = 70", "Relative Humidity (%)       = 9999",
+     "The Relative Humidity (%) in the deck example.inx is 9999; it must lie within 0 to 100."},
+    {"NegativeNightOperations", "\"Route Run\"  240       24     12", "\"Route Run\"  240       24     -12",
+     "The night operations in the deck example.inx is -12; it must lie within 0 to 9999999."},
+    // Once read from the lines after them, the sets' missions lost, and completed.
+    {"OperationSetWithoutItsMissionCount", "  \"IR-101\"          100\n\nNumber of Missions = 1\n",
+     "  \"IR-101\"          100\n\n", "Input format problem detected in TRACK OPS."},
+    {"MissionWithoutItsHeightPairCount", "Number of Height Pairs = 2\n\n", "",
+     "Input format problem detected in MISSION."},
 };
 
 class RivvelInputError : public ::testing::TestWithParam<Edit> {};
@@ -75,14 +99,28 @@ TEST_P(RivvelInputError, IsReportedWithItsLineAndFailsTheRun) {
 INSTANTIATE_TEST_SUITE_P(Deck, RivvelInputError, ::testing::ValuesIn(kInputErrors),
                          [](const auto &param) { return std::string(param.param.name); });
 
+TEST(RivvelNoiseData, ALevelBeyondAnyNoiseIsRefusedWithItsProfileAndLine) {
+    // Once a level of 1E30 dB in a noise curve, and a completed run. The noise data are read
+    // before the log is opened, so the message goes to the console.
+    const Edit e{"NoiseLevelBeyondAnyNoise", "    800    102.2", "    800    1.E30", ""};
+    std::string log, dir;
+    const test::ProgramResult r = RunEdited(e, log, dir);
+    EXPECT_NE(r.status, 0) << r.output;
+    EXPECT_TRUE(Contains(r.output, "The noise level (dB) of profile FRV10A101 is 1e+30; it must lie within "
+                                   "-1000 to 1000."))
+        << r.output;
+    EXPECT_TRUE(Contains(r.output, "Problem detected at line number >  243")) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/example.grd"));
+}
+
 const Edit kExtremeValues[] = {
     // The 50-ft rounding of the acoustic altitude and the bins above the floor.
-    {"CeilingAtTheIntLimit", "Ceiling (ft AGL) = 18000", "Ceiling (ft AGL) = 2147483647", ""},
-    {"HeightPairAtTheIntLimit", "       500      2000           60",
-     "       500      2147483647           60", ""},
-    // A place far outside the grid: the event window of the area model.
-    {"SpecificPointFarAway", "\"Ranch\"       12000", "\"Ranch\"       2147483647", ""},
-    {"TrackPointFarAway", "  20000  34000   5000   4000", "  2000000000  34000   5000   4000", ""},
+    {"CeilingAtTheHeightLimit", "Ceiling (ft AGL) = 18000", "Ceiling (ft AGL) = 100000", ""},
+    {"HeightPairAtTheHeightLimit", "       500      2000           60", "       500      100000           60",
+     ""},
+    // A place far outside the grid, at the far side of the earth: the event window of the area model.
+    {"SpecificPointFarAway", "\"Ranch\"       12000", "\"Ranch\"       65739829", ""},
+    {"TrackPointFarAway", "  20000  34000   5000   4000", "  65000000  34000   5000   4000", ""},
     // A cutoff far below any noise: every event counts, out to half-widths of millions of miles.
     {"CutoffFarBelowAnyNoise", "Noise Calculation Cutoff (dB) = 65", "Noise Calculation Cutoff (dB) = -300",
      ""},

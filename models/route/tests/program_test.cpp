@@ -260,6 +260,18 @@ TEST(ProgramCards, LocationShowsPositionsInDegreesMinutesSeconds) {
                                                       "     The UTM grid zone is found to be  12"));
 }
 
+TEST(ProgramCards, LocationCornerBeyondTheGlobeStops) {
+    std::string dir = DeckWith("location3", "SPECIFIC CALCULATION",
+                               "LOCATION\n 35 15 00.0000 N    116 30 00.0000 W\n"
+                               " 35 25 00.0000 N    999 20 00.0000 W\n\n");
+    test::ProgramResult r = RunProgram(dir, {"case.inx"});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(Contains(ReadFile(dir + "/case.txt"),
+                         "The corner longitude (deg) in the deck case.inx is -999.3333333; it must lie "
+                         "within -180 to 180."))
+        << ReadFile(dir + "/case.txt");
+}
+
 TEST(ProgramCards, ImportSelNeedsTheRawProfileNumber) {
     std::string dir = DeckWith("importsel", "MOA OPERATION SETS", "IMPORT SEL\nAlpha Low\n");
     test::ProgramResult r = RunProgram(dir, {"case.inx"});

@@ -1,0 +1,45 @@
+#pragma once
+// The ranges of input values the console models compute with. A value read from a deck outside its
+// range (or not finite) is refused by the reader with a message naming the file, the line and the
+// field, rather than computed into a meaningless level. The ranges are those the case editor keeps
+// its values within, so every deck the editor writes is read.
+
+#include <string>
+
+namespace model {
+
+// A closed range of accepted values; NaN lies in none.
+struct Range {
+    double lo, hi;
+    constexpr bool holds(double v) const { return v >= lo && v <= hi; }
+    // "lo to hi", each as Shown.
+    std::string text() const;
+};
+
+// A number as a message shows it: at most ten significant digits ("1e+308", "-3.4e+38", "nan").
+std::string Shown(double v);
+
+// Any finite number, for values the models compute with at any size (a cutoff level).
+inline constexpr Range kFinite{-1.7976931348623157e308, 1.7976931348623157e308};
+// The levels a noise curve may hold, in dB.
+inline constexpr Range kLevelDb{-1000.0, 1000.0};
+// Heights, altitudes and ground elevations in feet (the editor's 30480 m either way).
+inline constexpr Range kHeightFeet{-100000.0, 100000.0};
+// A place's X or Y in feet from the reference point: no place on the earth lies farther along the
+// ground than half its circumference (20037.5 km).
+inline constexpr Range kPlaneFeet{-65739829.0, 65739829.0};
+// An engine power setting in the units of the aircraft's noise data.
+inline constexpr Range kPower{0.0, 9999999.0};
+// A heading in degrees, either way round.
+inline constexpr Range kHeadingDegrees{-360.0, 360.0};
+// Numbers of operations of a period (day, evening or night).
+inline constexpr Range kOperations{0.0, 9999999.0};
+// Relative humidity in percent.
+inline constexpr Range kHumidityPercent{0.0, 100.0};
+// Air temperature in degrees Fahrenheit (the editor's -72 to 100 degrees Celsius, -97.6 to 212,
+// with room for a whole-degree rounding).
+inline constexpr Range kTemperatureFahrenheit{-98.0, 212.0};
+// Air pressure in inches of mercury (the editor's 100 to 1500 millibars).
+inline constexpr Range kPressureInHg{2.95, 44.3};
+
+} // namespace model
