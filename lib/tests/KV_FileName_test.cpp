@@ -1,6 +1,7 @@
 #include "KV_FileName.h"
 
 #include "KVTestSupport.h"
+#include "KV_DeveloperTest.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
@@ -176,7 +177,9 @@ TEST(KV_FileName, ProgramAtAPathTheCodePageLacks) {
         }
     }
     EXPECT_TRUE(KV_GetContainingExecutableFileNameIfKnown().IsNull());
+    // What the reports ask besides the name answers without asking for it.
     EXPECT_TRUE(KV_GetBatchErrorModeFlagFile().IsNull());
+    EXPECT_FALSE(KV_InDevelopmentMode());
 }
 
 TEST(KV_FileName, TheProgramsNameAtAPathTheCodePageLacksIsAReportedFailure) {
