@@ -137,6 +137,13 @@ function(sondrel_tests NAME)
     endif()
     _sondrel_glob(_srcs ${ARG_SOURCES})
     add_executable(${NAME} ${_srcs})
+    # A test program's own code (its tests and helpers) is optimised for debugging, not for speed:
+    # under the sanitizers -Og compiles a test unit in about 40 % of the time -O2 takes, and the
+    # test units are three quarters of a build from nothing. The sanitizers and warnings stay; the
+    # libraries under test keep the build type's optimisation.
+    if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
+        target_compile_options(${NAME} PRIVATE -Og)
+    endif()
     # tests/support holds the header-only helpers every test program may use.
     target_include_directories(${NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/support)
     target_link_libraries(${NAME} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)

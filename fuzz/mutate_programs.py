@@ -11,6 +11,9 @@ Each finding is kept with its inputs and console output under OUT/findings/<prog
 
 Usage: mutate_programs.py SOURCE_DIR SUITE_DIR OUT_DIR SECONDS [PROGRAM...]
 Prints one line per program: executions, sanitizer reports, signals, time-outs, false successes.
+Exits 0 when nothing was found, 1 when something was, and 2 when the driver itself could not do its
+work (a usage error, a program or an input of the suite tree missing): those programs were not
+fuzzed, which is said on standard error and is no finding.
 """
 
 import os
@@ -223,6 +226,13 @@ def prepare_terrain(template, suite):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
 
 
+def missing_files(prog, source, suite):
+    """What a program's runs need that is not there: the program itself and the files copied in."""
+    needed = [os.path.join(suite, prog.exe), os.path.join(source, prog.example)]
+    needed += [path for path, _ in prog.prepare or []]
+    return [path for path in needed if not os.path.exists(path)]
+
+
 def main():
     if len(sys.argv) < 5:
         print(__doc__, file=sys.stderr)
@@ -230,16 +240,36 @@ def main():
     source, suite, out, seconds = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
     wanted = set(sys.argv[5:])
     chosen = [p for p in programs(source, suite) if not wanted or p.name in wanted]
+    unknown = wanted - {p.name for p in chosen}
+    if unknown:
+        print("mutate_programs.py: no program %s" % ", ".join(sorted(unknown)), file=sys.stderr)
+        return 2
+    # A program whose files are missing cannot be fuzzed: that is the driver's error, not a finding.
+    failed = []
+    for p in list(chosen):
+        missing = missing_files(p, source, suite)
+        if missing:
+            print("program %s was not fuzzed: %s missing (is the suite tree built, with its data?)"
+                  % (p.name, ", ".join(missing)), file=sys.stderr)
+            failed.append(p.name)
+            chosen.remove(p)
     workers = max(1, min(len(chosen), (os.cpu_count() or 2) // 2))
     total_findings = 0
     with ThreadPoolExecutor(max_workers=workers) as pool:
-        jobs = [pool.submit(drive, p, source, suite, out, seconds, 1000 + i) for i, p in enumerate(chosen)]
-        for job in jobs:
-            name, s = job.result()
+        jobs = [(p, pool.submit(drive, p, source, suite, out, seconds, 1000 + i)) for i, p in enumerate(chosen)]
+        for p, job in jobs:
+            try:
+                name, s = job.result()
+            except (OSError, subprocess.SubprocessError) as e:
+                print("program %s was not fuzzed: the driver failed: %s" % (p.name, e), file=sys.stderr)
+                failed.append(p.name)
+                continue
             found = s.sanitizer + s.signals + s.timeouts + s.false_success
             total_findings += found
             print("%-28s %8d executions %4d crashes %4d time-outs %4d sanitizer reports %4d false successes"
                   % ("program " + name, s.runs, s.signals, s.timeouts, s.sanitizer, s.false_success))
+    if failed:
+        return 2
     return 1 if total_findings else 0
 
 

@@ -13,7 +13,12 @@ struct DetectedState {
     KVPORT_OperatingSystemInfoType Info;
 };
 
-DetectedState State;
+// Made on first use: the system may be asked for (by a fatal-error report) during another unit's
+// static initialisation, before a namespace-scope object of this unit would be constructed.
+DetectedState &StateOf() {
+    static DetectedState state;
+    return state;
+}
 
 struct NTVersion {
     KVPORT_OperatingSystemVersionType Version;
@@ -56,26 +61,27 @@ NTVersion ClassifyNT(DWORD major, DWORD minor) {
 
 void Detect() {
     KV_TRACE("void KVPORT_DetectOperatingSystem()");
-    State.Detected = true;
+    DetectedState &state = StateOf();
+    state.Detected = true;
     OSVERSIONINFOA info;
     std::memset(&info, 0, sizeof info);
     info.dwOSVersionInfoSize = sizeof info;
     KVLOW_WINBASE::GetVersionExA(&info);
 #ifdef _WIN32
-    State.Info = KVPORT_DescribeWindowsVersion(info);
+    state.Info = KVPORT_DescribeWindowsVersion(info);
 #else
     // The kernel stand-in only imitates a Windows version record; its service-pack text names the
     // real kernel and release, which is what the program reports.
-    State.Info = KVPORT_OperatingSystemInfoType();
-    State.Info.Name =
+    state.Info = KVPORT_OperatingSystemInfoType();
+    state.Info.Name =
         info.szCSDVersion[0] ? KV_String(info.szCSDVersion) : KV_String("Unknown Operating System");
 #endif
 }
 
 const KVPORT_OperatingSystemInfoType &Info() {
-    if (!State.Detected)
+    if (!StateOf().Detected)
         Detect();
-    return State.Info;
+    return StateOf().Info;
 }
 
 } // namespace

@@ -9,11 +9,13 @@
 #include "KV_DateAndTime.h"
 #include "KV_DesktopFolders.h"
 #include "KV_DeveloperTest.h"
+#include "KV_Exception.h"
 #include "KV_FatalError.h"
 #include "KV_FileStreamSink.h"
 #include "KV_FileUtils.h"
 #include "KV_InitializationService.h"
 #include "KV_Math.h"
+#include "KV_ProgramFileName.h"
 #include "KV_ToString.h"
 
 #include <exception>
@@ -76,7 +78,9 @@ void KV_DebugStreamSinkReference::TurnFileLoggingOn() {
     // cannot be written.
     KV_FileName name;
     try {
-        name = KV_GetContainingExecutableFileName().GetAbsolutePathName();
+        name = KV_GetContainingExecutableFileNameIfKnown().GetAbsolutePathName();
+        if (name.IsNull())
+            throw KV_Exception("Debugging Log", "the program's own name is not known");
         name.SetExtension("log");
         name.SetPath(KV_GetStateDirectory());
         FileSink = KV_CreateFileStreamSink(name.GetPathName(), 0);
@@ -141,7 +145,7 @@ void KV_InitializeDebuggingSupport() {
     OrigSystemTerminateHandler = std::set_terminate(&KV_TerminateCallback);
     Guarded([] {
         CompanyEmailAddress = KV_GetApplicationMetrics()->GetCompanyEmailAddress();
-        ContainingExecutableFileName = KV_GetContainingExecutableFileName();
+        ContainingExecutableFileName = KV_GetContainingExecutableFileNameIfKnown();
         AppName = ContainingExecutableFileName.GetBase();
     });
 }
@@ -274,7 +278,9 @@ void KV_Debug_DumpStandardDebugInformation(KV_TextStreamFormatter &f) {
         f << "    App Version         = " << metrics->GetAppName() << " " << metrics->GetAppVersion()
           << ", build " << metrics->GetAppBuildNumber() << nl;
     });
-    Guarded([&] { f << "    Executable Filename = " << KV_GetContainingExecutableFileName() << nl << nl; });
+    Guarded([&] {
+        f << "    Executable Filename = " << KV_GetContainingExecutableFileNameIfKnown() << nl << nl;
+    });
     Guarded([&] {
         f << "    Local Date and Time = "
           << KV_PointInTime::GetCurrentLocal().Format("{DayOfWeek}, {Date}, {12HourTime}") << nl;

@@ -9,6 +9,7 @@
 #include "KV_FileUtils.h"
 #include "KV_InitializationService.h"
 #include "KV_Math.h"
+#include "KV_ProgramFileName.h"
 #include "KV_StackTrace.h"
 #include "KV_StreamSink.h"
 #include "KV_StringStream.h"
@@ -337,7 +338,11 @@ void KV_CreateDebugFormatCopyOfBinaryDataFile(const KV_FileName &RawBinaryDataFi
 bool KV_InDevelopmentMode() {
     static const bool InDevelopmentMode = [] {
         KV_TRACE("bool DetermineIfInDevelopmentMode()");
-        KV_FileName marker = KV_GetContainingExecutableFileName();
+        // Asked by the error reports too, so the program's name is not asked for as a call that
+        // may fail (and report, which would ask this again): without a name there is no marker.
+        KV_FileName marker = KV_GetContainingExecutableFileNameIfKnown();
+        if (marker.IsNull())
+            return false;
         marker.SetBase(marker.GetBase() + "DevelopmentModeMarkerFile");
         marker.SetExtension("txt");
         return KV_FileUtils::FileExists(marker);

@@ -10,6 +10,7 @@
 #include "KV_FatalError.h"
 #include "KV_FileUtils.h"
 #include "KV_List.h"
+#include "KV_ProgramFileName.h"
 #include "KV_StackTrace.h"
 
 #include <cstdio>
@@ -176,8 +177,10 @@ KV_FileName KV_GetBatchErrorModeFlagFile() {
         if (BatchErrorModeFlagFileCommandLineElement.WasPresent()) {
             FlagFile = BatchErrorModeFlagFileCommandLineElement.GetFirstParameterText();
         } else {
-            const KV_FileName exe = KV_GetContainingExecutableFileName();
-            FlagFile = exe.GetAbsolutePath() + exe.GetBase() + "BatchErrorFlagFile.txt";
+            // Beside the program; none when the program's own name is not known.
+            const KV_FileName exe = KV_GetContainingExecutableFileNameIfKnown();
+            if (!exe.IsNull())
+                FlagFile = exe.GetAbsolutePath() + exe.GetBase() + "BatchErrorFlagFile.txt";
         }
         Computed = true;
     }
@@ -185,7 +188,9 @@ KV_FileName KV_GetBatchErrorModeFlagFile() {
 }
 
 KV_String KV_ErrorAsOneLine(const KV_Exception &exception) {
-    KV_String line = KV_GetContainingExecutableFileName().GetBase() + ": " + exception.GetName() + ": ";
+    const KV_FileName program = KV_GetContainingExecutableFileNameIfKnown();
+    KV_String line =
+        (program.IsNull() ? KV_String("program") : program.GetBase()) + ": " + exception.GetName() + ": ";
     const KV_String text = exception.GetDescription();
     for (int32_t i = 0; i < text.GetLength(); ++i)
         line += KV_String(text[i] == '\n' || text[i] == '\r' ? ' ' : text[i]);

@@ -11,6 +11,7 @@
 #include "KV_FileStreamSink.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
+#include "KV_ProgramFileName.h"
 #include "KV_StackTrace.h"
 #include "KV_StringStream.h"
 
@@ -37,7 +38,7 @@ template <class F> void Guarded(F &&step) {
 // The executable's name as debugging support stored it, or the program's own name before that.
 KV_FileName ExecutableFileName() {
     const KV_FileName &stored = KV_Debug_GetContainingExecutableFileName();
-    return stored.IsNull() ? KV_GetContainingExecutableFileName() : stored;
+    return stored.IsNull() ? KV_GetContainingExecutableFileNameIfKnown() : stored;
 }
 
 KV_String ApplicationName() {
@@ -129,6 +130,8 @@ KV_FileName WriteFatalErrorReportFile(const KV_String &message) {
 }
 
 void WriteBatchErrorFlagFile(const KV_String &message) {
+    if (KV_GetBatchErrorModeFlagFile().IsNull())
+        return;
     KV_SeekableStreamSink sink = KV_CreateFileStreamSink(KV_GetBatchErrorModeFlagFile().GetPathName(), 0);
     KV_TextStreamFormatter f(sink);
     Guarded([&] {

@@ -1,13 +1,18 @@
 #include "KV_FileName.h"
 
 #include "KVLOW_WINBASE.h"
+#include "KVLOW_WIN_Core.h"
 #include "KV_Assert.h"
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_MD4.h"
+#include "KV_ProgramFileName.h"
 #include "KV_Registry.h"
 #include "KV_RegistryBinaryStream.h"
 #include "KV_StringSubroutines.h"
 #include "KV_TextStreamFormatter.h"
+
+#include <w32_error.h>
+#include <w32_kernel.h>
 
 namespace {
 
@@ -214,13 +219,55 @@ KV_BinaryStreamParser &operator>>(KV_BinaryStreamParser &p, KV_FileName &name) {
     return p;
 }
 
-KV_FileName KV_GetContainingExecutableFileName() {
-    static const KV_FileName ProgramFileName = [] {
+namespace {
+
+// The program's own file name as the system gives it, read once. Null when the system cannot say
+// it in the programs' code page (a folder named with a CJK letter, say), with the error code.
+struct ProgramFileNameReading {
+    KV_FileName Name;
+    DWORD Error = ERROR_SUCCESS;
+};
+
+const ProgramFileNameReading &ReadProgramFileName() {
+    // Read without the failure report: the report (the debug log, the fatal-error report) names
+    // the program through KV_GetContainingExecutableFileName, which must not come back here while
+    // this static is still being set up.
+    static const ProgramFileNameReading Reading = [] {
+        ProgramFileNameReading reading;
         char buffer[4096];
-        const DWORD n = KVLOW_WINBASE::GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-        return KV_FileName(KV_String(buffer, static_cast<int32_t>(n < sizeof buffer ? n : 0)));
+        const DWORD n = ::GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+        if (n == 0 || n >= sizeof buffer)
+            reading.Error = n == 0 ? ::GetLastError() : ERROR_INSUFFICIENT_BUFFER;
+        else
+            reading.Name = KV_FileName(KV_String(buffer, static_cast<int32_t>(n)));
+        return reading;
     }();
-    return ProgramFileName;
+    return Reading;
+}
+
+} // namespace
+
+KV_FileName KV_GetContainingExecutableFileName() {
+    const ProgramFileNameReading &reading = ReadProgramFileName();
+    // A name the system cannot give is reported as the failed call it is; within that report the
+    // program has no name (the report's own questions answer the null name, not a second report).
+    static thread_local bool Reporting = false;
+    if (reading.Name.IsNull() && !Reporting) {
+        Reporting = true;
+        try {
+            ::SetLastError(reading.Error);
+            KVLOW_WIN_ReportFailure("GetModuleFileName");
+        } catch (...) {
+            Reporting = false;
+            throw;
+        }
+        Reporting = false;
+    }
+    return reading.Name;
+}
+
+KV_FileName KV_GetContainingExecutableFileNameIfKnown() {
+    return ReadProgramFileName().Name;
 }
 
 void KV_SetFileName(KV_RegistryFolder *folder, const KV_String &key, const KV_FileName &name) {

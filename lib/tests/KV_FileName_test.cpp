@@ -1,15 +1,23 @@
 #include "KV_FileName.h"
 
 #include "KVTestSupport.h"
+#include "KV_DeveloperTest.h"
+#include "KV_ErrorReport.h"
+#include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_HashTraits.h"
 #include "KV_MD4.h"
 #include "KV_Map.h"
+#include "KV_ProgramFileName.h"
 #include "KV_Registry.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStream.h"
 #include "KV_StringStreamSource.h"
+#include "SondrelTestProcess.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -149,6 +157,49 @@ TEST(KV_FileName, TheExecutableNamesTheTestProgram) {
     const KV_FileName exe = KV_GetContainingExecutableFileName();
     EXPECT_TRUE(exe.IsPathAbsolute());
     EXPECT_EQ(Str(exe.GetBase()), "KV_tests");
+}
+
+// This test program started from a folder whose name holds a CJK letter (the test
+// "ProgramAtAPathTheCodePageLacks" below), where the system cannot say the program's own name in
+// the programs' code page: each question for it is a failed call, reported as such, and the
+// error's report (which names the program) asks no second time.
+TEST(KV_FileName, ProgramAtAPathTheCodePageLacks) {
+    if (!std::getenv("KV_TEST_PROGRAM_AT_A_CJK_PATH"))
+        GTEST_SKIP() << "run by the test below from a folder named with a CJK letter";
+    for (int ask = 0; ask < 2; ++ask) {
+        try {
+            KV_GetContainingExecutableFileName();
+            ADD_FAILURE() << "the program's name was given";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), "Function GetModuleFileName Failed");
+            EXPECT_EQ(Str(KV_ErrorAsOneLine(e)).rfind("program: Function GetModuleFileName Failed: ", 0), 0u)
+                << Str(KV_ErrorAsOneLine(e));
+        }
+    }
+    EXPECT_TRUE(KV_GetContainingExecutableFileNameIfKnown().IsNull());
+    // What the reports ask besides the name answers without asking for it.
+    EXPECT_TRUE(KV_GetBatchErrorModeFlagFile().IsNull());
+    EXPECT_FALSE(KV_InDevelopmentMode());
+}
+
+TEST(KV_FileName, TheProgramsNameAtAPathTheCodePageLacksIsAReportedFailure) {
+    std::string pattern = sondrel_test::TempPattern("kv-program-path-XXXXXX");
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    sondrel_test::RemoveAtExit(pattern);
+    const std::filesystem::path folder = std::filesystem::path(pattern) / "\xe7\xa8\x8b\xe5\xba\x8f";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path program = folder / "KV_tests";
+    std::error_code error;
+    std::filesystem::create_hard_link(std::filesystem::read_symlink("/proc/self/exe"), program, error);
+    if (error)
+        std::filesystem::copy_file("/proc/self/exe", program);
+    const sondrel_test::ProgramResult result = sondrel_test::RunProgram(
+        {program.string(), "--gtest_filter=KV_FileName.ProgramAtAPathTheCodePageLacks"},
+        sondrel_test::Stream::Capture, sondrel_test::Stream::Capture, std::chrono::seconds(60),
+        {"KV_TEST_PROGRAM_AT_A_CJK_PATH=1"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_NE(result.Output.find("[  PASSED  ] 1 test."), std::string::npos) << result.Output;
+    EXPECT_EQ(result.Output.find("SKIPPED"), std::string::npos) << result.Output;
 }
 
 TEST(KV_FileName, FileFormsOfTheWholeFileHelpers) {

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,12 @@ private:
     Outcome Carry(const Step &step);
     Outcome CarryPointer(const Step &step);
     Outcome CarryShot(const Step &step);
+    // Writes the screen, or the window given, as a PNG file; false with the reason.
+    bool WritePicture(HWND window, const std::string &path, std::string *why);
+    // Before a pointer step that a shot follows with no other input and no wait between: the
+    // picture that shot would take now, so that the shot can tell whether the step changed
+    // anything. (After a wait the script looks for what time brings, not what the step did.)
+    void TakeThePictureBefore(size_t inputStep);
     Outcome CarryClose(const Step &step);
     void AfterTheLastStep();
     static HWND TopmostShownWindow();
@@ -85,7 +92,49 @@ private:
     HWND closing_ = nullptr; // the window last asked to close
     const W32SI_WalkthroughDialogHooks *hooks_ = nullptr;
     std::thread::id thread_; // the thread that runs the steps
+    // The picture taken before the pointer step last carried out when a shot follows it, and that
+    // step; the shot fails the run when it is the same picture: the step missed (a click beside
+    // its button), so the shot would not show it.
+    std::string pictureBefore_;
+    size_t pictureBeforeStep_ = SIZE_MAX;
 };
+
+// Whether a step is a click, a drag or a turn of the wheel: a step on a place of a window, meant to
+// change what the program shows there.
+bool IsPointerStep(StepKind kind) {
+    switch (kind) {
+    case StepKind::Click:
+    case StepKind::DoubleClick:
+    case StepKind::Drag:
+    case StepKind::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a step is the user's input.
+bool IsInput(StepKind kind) {
+    switch (kind) {
+    case StepKind::Key:
+    case StepKind::Type:
+    case StepKind::Click:
+    case StepKind::DoubleClick:
+    case StepKind::Drag:
+    case StepKind::Wheel:
+    case StepKind::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string FileBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 void ExitHandler() {
     Runner::The().AtExit();
@@ -160,6 +209,8 @@ void Runner::Idle() {
             stepBegun_ = true;
             stepStart_ = W32SI_GetTickCount64();
             phase_ = 0;
+            if (IsPointerStep(step.kind))
+                TakeThePictureBefore(next_);
         }
         const Outcome outcome = Carry(step);
         if (outcome == Outcome::Done || outcome == Outcome::Yield) {
@@ -287,23 +338,68 @@ Outcome Runner::CarryShot(const Step &step) {
     std::error_code ec;
     std::filesystem::create_directories(shotFolder_, ec);
     const std::string path = (std::filesystem::path(shotFolder_) / step.argument).string();
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
+    std::string why;
+    if (!WritePicture(window, path, &why))
+        Fail(why);
+    // The pictures are written by the same encoder, so the same pixels give the same bytes.
+    if (pictureBeforeStep_ < script_.steps.size() && FileBytes(path) == pictureBefore_) {
+        const Step &input = script_.steps[pictureBeforeStep_];
+        Fail("the picture is the one before the step of line " + std::to_string(input.line) + " (" +
+             input.text + "): that step changed nothing on the screen");
+    }
+    pictureBeforeStep_ = SIZE_MAX;
+    pictureBefore_.clear();
+    return Outcome::Done;
+}
+
+bool Runner::WritePicture(HWND window, const std::string &path, std::string *why) {
     if (!Headless() && &x11::CaptureScreen != nullptr) {
-        std::string why;
-        if (!x11::CaptureScreen(TheBackend(), window, &pixels, &width, &height, &why))
-            Fail(why);
-        if (!WritePngFile(path.c_str(), pixels.data(), width, height, width))
-            Fail("cannot write \"" + path + "\"");
-        return Outcome::Done;
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        if (!x11::CaptureScreen(TheBackend(), window, &pixels, &width, &height, why))
+            return false;
+        if (!WritePngFile(path.c_str(), pixels.data(), width, height, width)) {
+            *why = "cannot write \"" + path + "\"";
+            return false;
+        }
+        return true;
     }
     RECT part{};
     if (window)
         GetWindowRect(window, &part);
-    if (!W32SI_SaveScreenPng(path.c_str(), window ? &part : nullptr))
-        Fail(GetLastError() == ERROR_INVALID_PARAMETER ? "the window lies wholly off the screen"
-                                                       : "cannot write \"" + path + "\"");
-    return Outcome::Done;
+    if (!W32SI_SaveScreenPng(path.c_str(), window ? &part : nullptr)) {
+        *why = GetLastError() == ERROR_INVALID_PARAMETER ? "the window lies wholly off the screen"
+                                                         : "cannot write \"" + path + "\"";
+        return false;
+    }
+    return true;
+}
+
+void Runner::TakeThePictureBefore(size_t inputStep) {
+    pictureBeforeStep_ = SIZE_MAX;
+    pictureBefore_.clear();
+    size_t shot = inputStep + 1;
+    while (shot < script_.steps.size() && script_.steps[shot].kind != StepKind::Shot) {
+        if (IsInput(script_.steps[shot].kind) || script_.steps[shot].kind == StepKind::Wait)
+            return;
+        ++shot;
+    }
+    if (shot == script_.steps.size())
+        return;
+    // A window that the step is to open is not there yet: that shot shows a change anyway.
+    const Step &step = script_.steps[shot];
+    HWND window = nullptr;
+    if (!step.title.empty() && !(window = WindowNamed(step.title)))
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(shotFolder_, ec);
+    const std::string path = (std::filesystem::path(shotFolder_) / (".before-" + step.argument)).string();
+    std::string why;
+    if (WritePicture(window, path, &why)) {
+        pictureBefore_ = FileBytes(path);
+        pictureBeforeStep_ = inputStep;
+    }
+    std::filesystem::remove(path, ec);
 }
 
 Outcome Runner::CarryClose(const Step &step) {

@@ -33,14 +33,17 @@
 //   answer print [COPIES]         the next print dialog (or "cancel")
 //   answer pagesetup [ok|cancel]  the next page-setup dialog: its settings as they are, or cancel
 //   shot NAME ["TITLE"]           NAME.png of the screen, or of the window with its frame, in the
-//                                 folder SONDREL_WALKTHROUGH_SHOTS names, else beside the script
+//                                 folder SONDREL_WALKTHROUGH_SHOTS names, else beside the script;
+//                                 after a click, a drag or a wheel step (with no other input and
+//                                 no wait between) it must differ from what it showed before it
 //   close ["TITLE"]               asks the window (else the active one) to close
 //
 // A step that cannot be carried out ends the program at once with a message naming the script,
 // the line and the step, and the exit status W32SI_WALKTHROUGH_FAILED: a malformed line (found
 // before anything runs), a window that is not shown, one that an expect step waits for in vain
 // for W32SI_WALKTHROUGH_TIME_LIMIT_MS, a message box or common dialog that the script does not
-// answer, a shot that cannot be written, a program that ends before its script does. A script
+// answer, a shot that cannot be written, a shot that shows just what was there before the click,
+// drag or wheel step it follows (the step missed), a program that ends before its script does. A script
 // that cannot be read is an error at start-up. When the script is done the runner closes the
 // program's windows one by one, the topmost first, and the program ends with its own exit status
 // (the run fails if it has not ended within the time limit). Both variables are taken out of the

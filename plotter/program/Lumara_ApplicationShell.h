@@ -8,13 +8,16 @@
 #include "KVF_PLUGIN_AboutDialogBox.h"
 #include "KVF_PLUGIN_AppMainMenu.h"
 #include "KVF_PLUGIN_DocumentViewApplicationPersonality.h"
+#include "Lumara_Version.h"
+
+#include <cstdlib>
 
 class KVF_PLUGIN_DocumentManagerGlyph;
 
 class LumaraApplicationMetrics : public KVF_ApplicationMetrics {
 public:
-    float GetAppVersionNumber() const override { return 4.975f; }
-    KV_String GetAppVersion() const override { return "4.975"; }
+    float GetAppVersionNumber() const override { return std::strtof(LumaraVersion, nullptr); }
+    KV_String GetAppVersion() const override { return LumaraVersion; }
     int32_t GetAppBuildNumber() const override { return 829; }
     KV_String GetAppName() const override { return "Lumara"; }
     KV_String GetAppShortDescription() const override;

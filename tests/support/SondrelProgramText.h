@@ -39,13 +39,15 @@ inline std::filesystem::path SystemPath(std::string_view codePage) {
     return std::filesystem::path(SystemText(codePage));
 }
 
-// A program's text as the programs' XML writer puts it into an attribute value: each apostrophe
-// as "&#39;", each letter beyond ASCII as the reference of its Unicode code point ("&#228;").
+// A program's text as the programs' XML writer puts it into an attribute value: each of
+// & < > ' " and each control character as the reference of its code point ("&#38;", "&#10;"), and
+// each letter beyond ASCII as the reference of its Unicode code point ("&#228;").
 inline std::string InXmlAttribute(std::string_view programText) {
     std::string xml;
     for (const char c : programText) {
         const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '\'' || byte >= 0x80)
+        const bool markup = c == '&' || c == '<' || c == '>' || c == '\'' || c == '"';
+        if (markup || byte < 0x20 || byte == 0x7F || byte >= 0x80)
             xml += "&#" + std::to_string(W32SI_Cp1252ToUnicode(byte)) + ";";
         else
             xml += c;

@@ -101,13 +101,32 @@ inline LimitedWait WaitWithinTimeLimit(pid_t Pid, int OutputFd, std::chrono::mil
     return LimitedWait::Reaped;
 }
 
+// The test program's environment with each "NAME=value" of Changes in place of NAME's own entry
+// (or added), as the strings a started program is given.
+inline std::vector<std::string> ChangedEnvironment(const std::vector<std::string> &Changes) {
+    std::vector<std::string> entries;
+    for (char **entry = environ; entry && *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        bool changed = false;
+        for (const std::string &change : Changes)
+            changed = changed || change.substr(0, change.find('=')) == name;
+        if (!changed)
+            entries.push_back(text);
+    }
+    entries.insert(entries.end(), Changes.begin(), Changes.end());
+    return entries;
+}
+
 // Runs Arguments[0] (looked up on PATH) with standard input from /dev/null and waits for it.
 // With a time limit the program leads a process group of its own; a program still running at the
 // limit, or one whose helpers still hold its output open, is ended with that whole group, so a
 // hung program (an office suite's converter, say) neither hangs the test nor stays behind.
+// Environment holds "NAME=value" entries that the program gets in place of the test program's own.
 inline ProgramResult RunProgram(const std::vector<std::string> &Arguments, Stream Out = Stream::Inherit,
                                 Stream Err = Stream::Inherit,
-                                std::chrono::milliseconds TimeLimit = std::chrono::milliseconds::zero()) {
+                                std::chrono::milliseconds TimeLimit = std::chrono::milliseconds::zero(),
+                                const std::vector<std::string> &Environment = {}) {
     ProgramResult result;
     if (Arguments.empty())
         return result;
@@ -115,6 +134,11 @@ inline ProgramResult RunProgram(const std::vector<std::string> &Arguments, Strea
     for (const std::string &a : Arguments)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
+    const std::vector<std::string> environment = ChangedEnvironment(Environment);
+    std::vector<char *> envp;
+    for (const std::string &e : environment)
+        envp.push_back(const_cast<char *>(e.c_str()));
+    envp.push_back(nullptr);
 
     int pipeFds[2] = {-1, -1};
     const bool capture = Out == Stream::Capture || Err == Stream::Capture;
@@ -142,7 +166,7 @@ inline ProgramResult RunProgram(const std::vector<std::string> &Arguments, Strea
 
     std::fflush(nullptr);
     pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (capture)
@@ -299,14 +323,49 @@ inline std::string FileUri(const std::filesystem::path &Path) {
     return uri;
 }
 
+// Where a headless chromium keeps what it makes while it runs: a folder of its own, made under /tmp
+// and removed with all it holds when the run ends. Chromium puts its single-instance socket into
+// its TMPDIR, seven levels of name deep, and a Unix socket's path holds at most 107 bytes: the
+// tests' own temporary folder (under the checkout, which may lie at any depth) can be too long
+// for it, so the browser is given this short one, which holds its profile too.
+class ChromiumFolder {
+public:
+    ChromiumFolder() {
+        std::string pattern = "/tmp/sondrel-chromium-XXXXXX";
+        if (mkdtemp(pattern.data()))
+            Path = pattern;
+    }
+    ~ChromiumFolder() {
+        std::error_code error;
+        if (!Path.empty())
+            std::filesystem::remove_all(Path, error);
+    }
+    ChromiumFolder(const ChromiumFolder &) = delete;
+    ChromiumFolder &operator=(const ChromiumFolder &) = delete;
+
+    std::string Path; // empty when it could not be made
+};
+
+// Runs chromium headless (without the sandbox and the GPU) with the arguments given after those,
+// its temporary and profile folders in a ChromiumFolder. Standard input is /dev/null.
+inline ProgramResult RunChromium(const std::vector<std::string> &Arguments, Stream Out, Stream Err) {
+    const ChromiumFolder folder;
+    if (folder.Path.empty())
+        return ProgramResult{};
+    std::vector<std::string> args = {"chromium", "--headless", "--no-sandbox", "--disable-gpu",
+                                     "--user-data-dir=" + folder.Path + "/profile"};
+    args.insert(args.end(), Arguments.begin(), Arguments.end());
+    return RunProgram(args, Out, Err, std::chrono::minutes(3), {"TMPDIR=" + folder.Path});
+}
+
 // Has chromium draw a page file headless, in a window of the size given ("800,600"), into the PNG
-// file Shot, with a profile folder of the test's own; its output is dropped. The exit status.
+// file Shot; its output is dropped. The exit status.
 inline int ChromiumScreenshot(const std::filesystem::path &Page, const std::filesystem::path &Shot,
-                              const std::filesystem::path &Profile, const std::string &WindowSize) {
-    return RunStatus({"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                      "--user-data-dir=" + Profile.string(), "--window-size=" + WindowSize,
-                      "--screenshot=" + Shot.string(), FileUri(Page)},
-                     Stream::Discard, Stream::Discard);
+                              const std::string &WindowSize) {
+    return RunChromium({"--hide-scrollbars", "--window-size=" + WindowSize, "--screenshot=" + Shot.string(),
+                        FileUri(Page)},
+                       Stream::Discard, Stream::Discard)
+        .ExitCode;
 }
 
 // Writes the whole screen of an X display as a PNG file, through xwd and GraphicsMagick's gm (both

@@ -1,7 +1,8 @@
 // Every item of every menu of the case editor, chosen from its menu bar with the keyboard as a
 // user chooses it, on a desktop (a private X server with openbox), with each kind of case the
 // editor starts with: a new, empty one (the editor always has a case open) and the sample case.
-// The items are those the menus hold as the program runs, so an item added later is swept too. No
+// The items are those the menus hold as the program runs, so an item added later is swept too;
+// each item of the recorded list of its kind (data/menu-sweep-<kind>.txt) must be among them. No
 // item may end the program but File > Exit, show a fatal error or leave a fatal-error report, and
 // whatever an item opens (a model run among them) closes or is cancelled with Escape.
 
@@ -73,9 +74,13 @@ TEST_P(DravikMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
     ASSERT_EQ(result.Broken, "");
     for (const std::string &failure : result.Failures)
         ADD_FAILURE() << failure;
-    // A sweep that reached next to nothing swept no menu: the File menu alone offers more than
-    // ten commands.
-    EXPECT_GE(result.Chosen.size(), 10u);
+    // Every item a sweep of this kind once reached is reached again.
+    const std::string list = std::string(SONDREL_TEST_DATA_DIR) + "/menu-sweep-" + GetParam().Name + ".txt";
+    std::vector<std::string> recorded;
+    ASSERT_TRUE(x11test::ReadMenuItemList(list, &recorded)) << "cannot read " << list;
+    for (const std::string &item : result.NotChosen(recorded))
+        ADD_FAILURE() << GetParam().Description << ": the menu item \"" << item
+                      << "\" of the recorded list was not opened";
     std::printf("%s", result.Account(GetParam().Description).c_str());
 }
 

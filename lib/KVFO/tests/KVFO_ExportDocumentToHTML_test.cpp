@@ -253,8 +253,7 @@ TEST_F(HTMLExport, ABrowserShowsTheRedTextTheCellColourAndThePicture) {
         GTEST_SKIP() << "chromium is not installed: the exported page was not rendered by a browser";
     Export(Fixture.Document);
     const std::string shot = Fixture.Folder.Path("page.png");
-    const std::string profile = Fixture.Folder.Path("profile");
-    sondrel_test::ChromiumScreenshot(Fixture.Folder.Path("report.html"), shot, profile, "1000,1400");
+    sondrel_test::ChromiumScreenshot(Fixture.Folder.Path("report.html"), shot, "1000,1400");
     ASSERT_TRUE(std::filesystem::exists(shot)) << "no screenshot";
     const KVIMG_Image page =
         KVIMGIO_LoadFromFile_PNG(KV_FileName(sondrel_test::ProgramText(shot).c_str()), 0);

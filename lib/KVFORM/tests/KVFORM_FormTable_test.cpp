@@ -308,7 +308,7 @@ TEST_F(KVFORM_RenderedForm, LegendExportedToHTMLShowsInABrowser) {
     if (!sondrel_test::HaveProgram("chromium"))
         GTEST_SKIP() << "chromium is not installed: the exported legend was not rendered by a browser";
     const std::string shot = folder.Path("legend.png");
-    sondrel_test::ChromiumScreenshot(page, shot, folder.Path("profile"), "600,300");
+    sondrel_test::ChromiumScreenshot(page, shot, "600,300");
     ASSERT_TRUE(std::filesystem::exists(shot)) << "no screenshot";
     const KVIMG_Image image =
         KVIMGIO_LoadFromFile_PNG(KV_FileName(sondrel_test::ProgramText(shot).c_str()), 0);

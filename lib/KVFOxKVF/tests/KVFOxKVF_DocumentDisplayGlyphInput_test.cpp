@@ -261,7 +261,7 @@ TEST(KVFOxKVF_DocumentDisplayGlyphInput, KeysWheelDragLinksAndExport) {
         GTEST_SKIP() << "chromium is not installed: the exported page was not rendered by a browser";
     const std::string shot = std::filesystem::absolute("document-display-export.png").string();
     std::filesystem::remove(shot);
-    sondrel_test::ChromiumScreenshot(folder.Path("export.htm"), shot, folder.Path("profile"), "800,600");
+    sondrel_test::ChromiumScreenshot(folder.Path("export.htm"), shot, "800,600");
     ASSERT_TRUE(std::filesystem::exists(shot)) << "no screenshot";
     const KVIMG_Image rendered =
         KVIMGIO_LoadFromFile_PNG(KV_FileName(sondrel_test::ProgramText(shot).c_str()), 0);

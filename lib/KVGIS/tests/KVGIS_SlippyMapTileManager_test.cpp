@@ -7,6 +7,7 @@
 #include "KVTimerTestSupport.h"
 #include "KV_FileUtils.h"
 #include "KV_InitializationService.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -117,7 +118,7 @@ protected:
                ("kvgis_tiles_" + std::to_string(getpid()) + "_" + info->name());
         std::filesystem::remove_all(Root);
         std::filesystem::create_directories(Root);
-        KVCACHE_GetPool().SetDiskCacheRootDirectory(Root.string().c_str());
+        KVCACHE_GetPool().SetDiskCacheRootDirectory(sondrel_test::ProgramPath(Root).c_str());
     }
     void TearDown() override { std::filesystem::remove_all(Root); }
 

@@ -5,6 +5,7 @@
 #include "KVPIC_Callout.h"
 #include "KVPIC_CanvasPreciousRecorders.h"
 #include "KVPIC_PictureUtils_DrawOnImage.h"
+#include "SondrelProgramText.h"
 
 #include "KVCG_Clipper.h"
 #include "KVIMGIO_ImageFile.h"
@@ -156,7 +157,9 @@ TEST_F(CalloutTest, LabelsLandBesideWhatWasDrawnNotOnIt) {
     KVPIC_PictureUtils_DrawOnImage::OptionsType options;
     options.SetImageSizeInMillimeters(KV_Point<double>(150, 80), 150);
     const KVIMG_Image image = KVPIC_PictureUtils_DrawOnImage::DrawOnImage(picture, options);
-    KVIMGIO_SaveToFile_PNG(image, KV_FileName((std::string(SONDREL_BINARY_DIR) + "/callouts.png").c_str()));
+    KVIMGIO_SaveToFile_PNG(
+        image,
+        KV_FileName(sondrel_test::ProgramText(std::string(SONDREL_BINARY_DIR) + "/callouts.png").c_str()));
     ASSERT_EQ(labels.size(), 3u);
     for (const KVCG_Polygon &label : labels) {
         const KVCG_BBox b = label.GetBoundingBox();

@@ -309,13 +309,13 @@ TEST_F(PointSymbol, FixtureSheetPutsEveryHotspotOnItsPoint) {
     pin.SetToColorAndAlpha(KVR_Color(0, 120, 0), 255);
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("kvpic_sheet_" + std::to_string(getpid()) + ".png");
-    KVIMGIO_SaveToFile_PNG(pin, KV_FileName(file.string().c_str()));
+    KVIMGIO_SaveToFile_PNG(pin, KV_FileName(sondrel_test::ProgramPath(file).c_str()));
     const std::vector<KVPIC_Symbol> symbols = {
         KVPIC_Symbol(19, 10, KVR_Black, KVR_White, 2, 1),
         KVPIC_Symbol(13, 8, KVR_Color(0, 0, 200), KVR_White, 2, 2),
         KVPIC_Symbol("Marker", 36, KVR_Black, KVR_White),
         KVPIC_Symbol("Airplane - 24", KVR_Color(150, 0, 0), KVR_White),
-        KVPIC_Symbol(KV_FileName(file.string().c_str()), KV_Point<int32_t>(0, 8)),
+        KVPIC_Symbol(KV_FileName(sondrel_test::ProgramPath(file).c_str()), KV_Point<int32_t>(0, 8)),
         KVPIC_Symbol(pin, KV_Point<int32_t>(8, 0)),
     };
     const double headings[] = {0, 90, 180, 270};
@@ -359,6 +359,8 @@ TEST_F(PointSymbol, FixtureSheetPutsEveryHotspotOnItsPoint) {
                 px[0] = 255, px[1] = 200, px[2] = 0;
             }
     KVIMGIO_SaveToFile_PNG(
-        sheet, KV_FileName((std::string(SONDREL_BINARY_DIR) + "/point_symbols_sheet.png").c_str()));
+        sheet,
+        KV_FileName(
+            sondrel_test::ProgramText(std::string(SONDREL_BINARY_DIR) + "/point_symbols_sheet.png").c_str()));
     std::filesystem::remove(file);
 }

@@ -1,6 +1,7 @@
 #include "KVXML_Reader.h"
 #include "KVXML_Tree.h"
 #include "KV_StringStream.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,19 @@ TEST(KVXML_Writer, WritesBackCompactXml) {
     // What the writer writes reads back to the same text.
     const KV_String once = Written(Read("<r x=\"it's\">\xE9<a><b>t</b></a><?pi data?></r>"));
     EXPECT_EQ(Std(Written(Read(once.GetCharPtr()))), Std(once));
+}
+
+// The tests' spelling of a text in an attribute (tests/support) is the writer's, byte for byte.
+TEST(KVXML_Writer, AnAttributeIsWrittenAsTheTestsSpellItForEveryByte) {
+    std::string every;
+    for (int byte = 1; byte < 256; ++byte)
+        every += static_cast<char>(byte);
+    for (const std::string &value : {std::string("a&b <c> \"d\" it's"), every}) {
+        KVXML_Tree tree = Read("<r/>");
+        tree.AccessRootNode_Begin()->GetChildElement("r")->SetAttributeValue("v", KV_String(value.c_str()));
+        tree.AccessRootNode_End();
+        EXPECT_EQ(Std(Written(tree)), "<r v='" + sondrel_test::InXmlAttribute(value) + "'/>");
+    }
 }
 
 TEST(KVXML_Writer, PruneKeepsTheAncestorsAttributes) {

@@ -13,6 +13,7 @@
 
 #include "KV_Exception.h"
 
+#include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 #include <gtest/gtest.h>
 
@@ -55,9 +56,10 @@ SRBGF_SectionTree ModelGrid(double peak, double fall, bool missingCorner = false
 
 KV_FileName Write(const SRBGF_SectionTree &tree, const std::string &name) {
     const fs::path file = fs::path(::testing::TempDir()) / name;
-    SRGF_WriteToSRGFFormatFile(KV_FileName(KV_String(file.c_str())), tree, SRGF_StreamWriter_Binary);
+    const KV_FileName programName(sondrel_test::ProgramPath(file).c_str());
+    SRGF_WriteToSRGFFormatFile(programName, tree, SRGF_StreamWriter_Binary);
     sondrel_test::RemoveAtExit(file);
-    return KV_FileName(KV_String(file.c_str()));
+    return programName;
 }
 
 bool Valid(const SRBGF_SectionTree &tree, double v) {

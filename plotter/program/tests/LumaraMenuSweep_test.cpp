@@ -1,15 +1,18 @@
 // Every item of every menu of the plotter, chosen from its menu bar with the keyboard as a user
 // chooses it, on a desktop (a private X server with openbox), with each kind of document the
 // plotter opens: none, a grid, a plot. The items are those the menus hold as the program runs, so
-// an item added later is swept too. No item may end the program but File > Exit, show a fatal
-// error or leave a fatal-error report, and whatever an item opens closes with Escape.
+// an item added later is swept too; each item of the recorded list of its kind
+// (data/menu-sweep-<kind>.txt) must be among them. No item may end the program but File > Exit,
+// show a fatal error or leave a fatal-error report, and whatever an item opens closes with Escape.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "Lumara_Version.h"
 #include "MenuSweep.h"
 #include "X11TestSupport.h"
 
@@ -51,7 +54,7 @@ TEST_P(LumaraMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
         program.Arguments.push_back((lumara / GetParam().Document).string());
     program.WorkingFolder = lumara.string();
     program.Description = GetParam().Description;
-    program.MainTitleStart = "Lumara 4.975";
+    program.MainTitleStart = std::string("Lumara ") + LumaraVersion;
     program.DesktopRoot = folder / "desktop";
     // The virtual printer's files stay in the sweep's folder.
     program.Extra = {{"SONDREL_PRINT_FOLDER", folder / "prints"}};
@@ -61,9 +64,13 @@ TEST_P(LumaraMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
     ASSERT_EQ(result.Broken, "");
     for (const std::string &failure : result.Failures)
         ADD_FAILURE() << failure;
-    // A sweep that reached next to nothing swept no menu: even with no document the File, Edit,
-    // Options, Tools, Window and Help menus offer more than ten commands.
-    EXPECT_GE(result.Chosen.size(), 10u);
+    // Every item a sweep of this kind once reached is reached again.
+    const std::string list = std::string(SONDREL_TEST_DATA_DIR) + "/menu-sweep-" + GetParam().Name + ".txt";
+    std::vector<std::string> recorded;
+    ASSERT_TRUE(x11test::ReadMenuItemList(list, &recorded)) << "cannot read " << list;
+    for (const std::string &item : result.NotChosen(recorded))
+        ADD_FAILURE() << GetParam().Description << ": the menu item \"" << item
+                      << "\" of the recorded list was not opened";
     std::printf("%s", result.Account(GetParam().Description).c_str());
 }
 

@@ -157,10 +157,10 @@ TEST_F(ReportDialogs, ViewExportAndTheSectionsWithoutOptions) {
     }
     // A browser reads the exported page back into the same title text.
     if (sondrel_test::ProgramOnPath("chromium")) {
-        const std::string dom = sondrel_test::StandardOutput(
-            {"chromium", "--headless", "--no-sandbox", "--disable-gpu",
-             "--user-data-dir=" + (Folder / "browser").string(), "--dump-dom", sondrel_test::FileUri(html)},
-            sondrel_test::Stream::Discard);
+        const std::string dom =
+            sondrel_test::RunChromium({"--dump-dom", sondrel_test::FileUri(html)},
+                                      sondrel_test::Stream::Capture, sondrel_test::Stream::Discard)
+                .Output;
         EXPECT_NE(dom.find("Range &lt;7&gt; &amp; the"), std::string::npos) << dom.substr(0, 2000);
     } else {
         GTEST_LOG_(INFO) << "chromium is not installed: the exported page was not read by a browser";

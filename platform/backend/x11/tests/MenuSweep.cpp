@@ -834,6 +834,30 @@ MenuSweepResult SweepMenus(const XvfbServer &server, const MenuSweepProgram &pro
     return result;
 }
 
+std::vector<std::string> MenuSweepResult::NotChosen(const std::vector<std::string> &recorded) const {
+    // A chosen item is its menu path, then the title of what it opened in brackets ("File > Open...
+    // (\"Select a File\")").
+    const auto path = [](const std::string &chosen) {
+        const std::size_t opened = chosen.find(" (\"");
+        return opened == std::string::npos ? chosen : chosen.substr(0, opened);
+    };
+    std::vector<std::string> missing;
+    for (const std::string &item : recorded)
+        if (std::none_of(Chosen.begin(), Chosen.end(), [&](const std::string &c) { return path(c) == item; }))
+            missing.push_back(item);
+    return missing;
+}
+
+bool ReadMenuItemList(const std::string &file, std::vector<std::string> *items) {
+    std::ifstream in(file);
+    if (!in)
+        return false;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#')
+            items->push_back(line);
+    return true;
+}
+
 std::string MenuSweepResult::Account(const std::string &description) const {
     const auto lines = [](const std::vector<std::string> &items) {
         std::string text;

@@ -67,7 +67,15 @@ struct MenuSweepResult {
     // What the sweep of the program described did, for the test's log: the items chosen, those
     // left grayed and those no longer in their menus, one a line.
     std::string Account(const std::string &description) const;
+    // The items of a recorded list (menu paths as Chosen names them, without the title of what
+    // they opened) that the sweep did not choose: every item a sweep once reached must be reached
+    // again.
+    std::vector<std::string> NotChosen(const std::vector<std::string> &recorded) const;
 };
+
+// The menu paths of a recorded list file, one a line (blank lines and those starting with "#"
+// aside); false when the file cannot be read.
+bool ReadMenuItemList(const std::string &file, std::vector<std::string> *items);
 
 MenuSweepResult SweepMenus(const XvfbServer &server, const MenuSweepProgram &program);
 

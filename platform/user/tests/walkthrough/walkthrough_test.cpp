@@ -186,6 +186,12 @@ const Failure kFailures[] = {
      "script.txt:3: key M: the script's answer is not a button of the message box \"Walk test\"", true},
     {"a text a US keyboard cannot type", "click \"Walk test\" 1 1\ntype \"caf\xE9\"\n",
      "script.txt:2: type \"caf\xE9\": the text has a character that a US keyboard cannot type", true},
+    {"input that changes nothing on the screen",
+     "key L\nwait 600\nclick \"Walk test\" 1 1\nidle\nshot second\n",
+     "script.txt:5: shot second: the picture is the one before the step of line 3 (click \"Walk test\" 1 1): "
+     "that "
+     "step changed nothing on the screen",
+     true},
     {"the program ends before the script", "click \"Walk test\" 1 1\nkey Q\nidle\n",
      "script.txt:3: idle: the program ended before this step", true},
 };

@@ -1,0 +1,50 @@
+// The tests' browser runs (tests/support/SondrelTestProcess.h) at any depth of the tests' temporary
+// folder: chromium gets a short folder of its own for its socket and profile, removed when it ends,
+// so a checkout at a long path neither stops it ("Socket path too long") nor keeps its folders.
+
+#include "SondrelTempFolder.h"
+#include "SondrelTestProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(RunChromium, ReadsAPageUnderATemporaryFolderDeeperThanASocketPathHolds) {
+    if (!sondrel_test::ProgramOnPath("chromium"))
+        GTEST_SKIP() << "chromium is not installed";
+    std::string pattern = sondrel_test::TempPattern("run-chromium-XXXXXX");
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    sondrel_test::RemoveAtExit(pattern);
+    // A temporary folder of 120 bytes or more, as a checkout deep in a home folder gives one.
+    fs::path deep = pattern;
+    while (deep.string().size() < 120)
+        deep /= "a folder deep in the checkout";
+    fs::create_directories(deep);
+    std::ofstream(deep / "page.html") << "<html><body><p>Range &lt;7&gt;</p></body></html>\n";
+
+    const char *before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    setenv("TMPDIR", deep.c_str(), 1);
+    const sondrel_test::ProgramResult result =
+        sondrel_test::RunChromium({"--dump-dom", sondrel_test::FileUri(deep / "page.html")},
+                                  sondrel_test::Stream::Capture, sondrel_test::Stream::Discard);
+    if (before)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_NE(result.Output.find("<p>Range &lt;7&gt;</p>"), std::string::npos) << result.Output;
+    // Nothing of the browser's stays in the temporary folder.
+    for (const fs::directory_entry &entry : fs::directory_iterator(deep))
+        EXPECT_EQ(entry.path().filename(), "page.html");
+}
+
+} // namespace
