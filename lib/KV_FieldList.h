@@ -19,6 +19,7 @@
 #include "KV_Point.h"
 #include "KV_Rectangle.h"
 #include "KV_Registry.h"
+#include "KV_RegistryReadBack.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 #include "TESSAM_Checksum.h"
@@ -215,7 +216,7 @@ public:
             this->Damaged(this->Info.Key, KV_String(), this->Info.WhyRequired);
         T value = LoadedValue(record, folder);
         if constexpr (KV_FieldListDetail::IsNumber<T>)
-            CheckLimits(static_cast<double>(value));
+            CheckLimits(static_cast<double>(value), folder);
         this->NoteChangeOn(record);
         Value(record) = std::move(value);
     }
@@ -255,7 +256,7 @@ private:
         return Default(record);
     }
 
-    void CheckLimits(double value) const {
+    void CheckLimits(double value, const KV_RegistryFolder *folder) const {
         const KV_FieldInfo &info = this->Info;
         if (!info.Bounded || info.OutOfRange != KV_FieldOutOfRange::DamagedFile)
             return;
@@ -265,8 +266,10 @@ private:
         if (expected.IsEmpty())
             expected = "the value must be between " + KV_FieldNumberText(info.Lowest) + " and " +
                        KV_FieldNumberText(info.Highest);
-        if (this->Damaged)
+        if (this->Damaged) {
+            KV_NoteUnreadableRegistryValue(folder, info.Key);
             this->Damaged(info.Key, KV_FieldNumberText(value), expected);
+        }
     }
 };
 

@@ -23,6 +23,7 @@
 #include "KVIMGIO_ImageFile.h"
 #include "KVIMGIOxKVF_WriteOptionsTokenInputGlyph.h"
 #include "KVPICxKVF_ImageExporter.h"
+#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
@@ -508,6 +509,96 @@ TEST(PlotDocument, ClosingAPlotAsksToSaveItsChangedGridWhenNoOneElseShowsIt) {
     EXPECT_EQ(notes[2], "0");
     EXPECT_EQ(notes[3], "closed");
     EXPECT_EQ(notes[4], "0");
+}
+
+// A plot file whose values cannot all be read as stored is offered to be opened with those at
+// their defaults, each named in the question: No opens nothing; Yes opens the plot with the
+// defaults, marked changed, and the file keeps its bytes until the plot is saved.
+TEST(PlotDocument, AValueThatCannotBeReadIsOfferedAtItsDefaultAndAnsweredBothWays) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName grid = WriteCone(folder, "cone.grd");
+    Set options;
+    options.SetPrimaryGridFilename(grid);
+    options.SetGridPoints_Show(true);
+    KV_RegistryFolder stored;
+    options.SaveTo(&stored);
+    KV_SetInt32(&stored, "RotationCategory", 17);
+    auto *style =
+        static_cast<KV_RegistryFolder *>(stored.GetSequence(KV_String("ContourStyles"))->GetItem(0));
+    KV_SetInt32(style->GetFolder(KV_String("LabelFont")), "FontFamily", 9);
+    const KV_FileName file = folder.File("damaged.lmr");
+    KVXREG_SaveFolderToFileInXMLFormat(file, stored, "LumaraPlot", TESSAM_GetPlotDocumentTypeUID());
+    const fs::path path = folder.Path / "damaged.lmr";
+    const std::string bytes = Bytes(path);
+    std::vector<std::string> notes;
+    const auto open = [&] {
+        RunLater([&] {
+            try {
+                Manager()->LoadCommandLineDocument(file);
+            } catch (const KV_CancelCurrentOperationException &) {
+            }
+            notes.push_back("documents " + std::to_string(NumDocuments()));
+            KeepGoing();
+        });
+    };
+    const auto noteQuestion = [&notes] {
+        KVF_DialogBox *dialog = FrontDialog();
+        std::string text = dialog ? Str(dialog->GetTitle()) : "none";
+        std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+        if (dialog)
+            FindAll(dialog->GetClientGlyph(), texts);
+        for (auto *t : texts)
+            text += "|" + Str(t->GetText());
+        notes.push_back(text);
+    };
+    bool neededSaving = false;
+    std::string bytesBeforeSave;
+    Set opened, saved;
+    KV_ReportError_RegisterCallbackFun(CaptureError);
+    ReportedErrors.clear();
+    RunPlotProgram({
+        Step(open),
+        [&] {
+            noteQuestion();
+            TypeKeyAndGoOn('N');
+        },
+        Step(open),
+        [&] {
+            noteQuestion();
+            TypeKeyAndGoOn('Y');
+        },
+        Step([&] {
+            LumaraPlotDocumentInstance *instance = FocusPlotView()->GetPlotDocumentInstance();
+            opened = instance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly();
+            neededSaving = instance->GetNeedsToBeSaved();
+            bytesBeforeSave = Bytes(path);
+            Manager()->HandleSaveRequest(instance);
+            try {
+                LumaraPlot read;
+                read.ReadFromLumara4PlotFormatFile(file);
+                saved = read.AccessPlotOptionsSet_ReadOnly();
+            } catch (const KV_Exception &e) {
+                notes.push_back("saved file: " + Str(e.GetDescription()));
+            }
+        }),
+    });
+    ASSERT_EQ(notes.size(), 4u) << testing::PrintToString(notes);
+    for (const size_t question : {size_t(0), size_t(2)}) {
+        EXPECT_EQ(notes[question].rfind("Damaged Plot|The plot file \"", 0), 0u) << notes[question];
+        for (const char *named : {"damaged.lmr", "\"RotationCategory\", default 0",
+                                  "\"ContourStyles/1/LabelFont/FontFamily\", default 1"})
+            EXPECT_NE(notes[question].find(named), std::string::npos) << named << "\n" << notes[question];
+    }
+    EXPECT_EQ(notes[1], "documents 0");
+    EXPECT_EQ(notes[3], "documents 1");
+    EXPECT_TRUE(ReportedErrors.empty()) << testing::PrintToString(ReportedErrors);
+    EXPECT_TRUE(neededSaving);
+    EXPECT_EQ(bytesBeforeSave, bytes);
+    EXPECT_EQ(opened.GetRotationCategory(), Set::RotationCategory_NorthUp);
+    EXPECT_TRUE(opened.GetGridPoints_Show());
+    // Saved, the file holds the defaults and reads as it stands.
+    EXPECT_TRUE(saved == opened);
 }
 
 } // namespace
