@@ -19,7 +19,6 @@
 #include "KV_Point.h"
 #include "KV_Rectangle.h"
 #include "KV_Registry.h"
-#include "KV_RegistryReadBack.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 #include "TESSAM_Checksum.h"
@@ -216,7 +215,7 @@ public:
             this->Damaged(this->Info.Key, KV_String(), this->Info.WhyRequired);
         T value = LoadedValue(record, folder);
         if constexpr (KV_FieldListDetail::IsNumber<T>)
-            CheckLimits(static_cast<double>(value), folder);
+            CheckLimits(static_cast<double>(value));
         this->NoteChangeOn(record);
         Value(record) = std::move(value);
     }
@@ -256,7 +255,7 @@ private:
         return Default(record);
     }
 
-    void CheckLimits(double value, const KV_RegistryFolder *folder) const {
+    void CheckLimits(double value) const {
         const KV_FieldInfo &info = this->Info;
         if (!info.Bounded || info.OutOfRange != KV_FieldOutOfRange::DamagedFile)
             return;
@@ -266,10 +265,8 @@ private:
         if (expected.IsEmpty())
             expected = "the value must be between " + KV_FieldNumberText(info.Lowest) + " and " +
                        KV_FieldNumberText(info.Highest);
-        if (this->Damaged) {
-            KV_NoteUnreadableRegistryValue(folder, info.Key);
+        if (this->Damaged)
             this->Damaged(info.Key, KV_FieldNumberText(value), expected);
-        }
     }
 };
 

@@ -484,7 +484,12 @@ const KV_FieldKind<KVFORM_Form> LegendFormKind{
         return v == plain ? KVFORM_Form(KV_String("{Plot}\n{Title}")) : plain;
     }};
 
+// The folder LoadFrom reads: a top-level option refused through the field list is noted there.
+thread_local const KV_RegistryFolder *FolderBeingLoaded = nullptr;
+
 void ThrowDamagedField(const KV_String &key, const KV_String &value, const KV_String &expected) {
+    if (FolderBeingLoaded && FolderBeingLoaded->DoesExist(key))
+        KV_NoteUnreadableRegistryValue(FolderBeingLoaded, key);
     ThrowDamagedKey(key.GetCharPtr(), value, expected);
 }
 
@@ -665,6 +670,11 @@ void LumaraPlotOptionsSet::SaveTo(KV_RegistryFolder *folder) const {
 }
 
 void LumaraPlotOptionsSet::LoadFrom(const KV_RegistryFolder *folder) {
+    struct LoadingScope {
+        const KV_RegistryFolder *Outer = FolderBeingLoaded;
+        ~LoadingScope() { FolderBeingLoaded = Outer; }
+    } scope;
+    FolderBeingLoaded = folder;
     GetFieldList().Load(*this, folder);
     ChecksumValid = false;
 }

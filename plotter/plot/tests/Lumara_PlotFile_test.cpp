@@ -365,6 +365,7 @@ TEST(LumaraPlotFile, UnreadableValuesAreReadAtTheirDefaultsOnlyWhenAsked) {
     ChangedOptions().SaveTo(&options);
     KV_SetInt32(&options, "RotationCategory", 17);
     KV_SetDouble(&options, "RotationCustomAngle", std::numeric_limits<double>::quiet_NaN());
+    KV_SetDouble(&options, "ContourLabelAutomaticSpacing", 5.0);
     KV_RegistryFolder *style =
         static_cast<KV_RegistryFolder *>(options.GetSequence(KV_String("ContourStyles"))->GetItem(0));
     KV_SetInt32(style->GetFolder(KV_String("LabelFont")), "FontFamily", 9);
@@ -389,12 +390,12 @@ TEST(LumaraPlotFile, UnreadableValuesAreReadAtTheirDefaultsOnlyWhenAsked) {
          {"\"RotationCategory\", default 0", "\"RotationCustomAngle\", default 0",
           "\"ContourStyles/1/LabelFont/FontFamily\", default 1",
           "\"ContourStyles/1/FillOpacity\", default 100", "\"Legend_Form/RootElement/LeftMargin\", default 5",
-          "\"ContourSmoothing_Tension\", default 2"})
+          "\"ContourSmoothing_Tension\", default 2", "\"ContourLabelAutomaticSpacing\", default 150"})
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                                 [&](const std::string &t) { return t.find(named) != std::string::npos; }))
             << named << "\n"
             << testing::PrintToString(texts);
-    EXPECT_EQ(values.size(), 6u) << testing::PrintToString(texts);
+    EXPECT_EQ(values.size(), 7u) << testing::PrintToString(texts);
 
     ReportedErrors errors;
     // As the window opens it: as stored first, refused, then at the defaults.
