@@ -429,6 +429,74 @@ TEST(PlotDocument, NewPlotDialogRemembersItsChoiceAndTokensMakeTheirPlots) {
     EXPECT_EQ(mapPlot, "unnamed.grd contours off gradient off maps on home 0/16");
 }
 
+// OK on a grid that cannot be read (a folder typed as the grid, a file that is no grid, a name
+// that is not there) tells why and keeps the New Plot dialog open: no empty "Unnamed1.lmr" is made.
+TEST(PlotDocument, NewPlotRefusesAGridItCannotRead) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    fs::create_directories(folder.Path / "grids.grd");
+    std::ofstream(folder.Path / "text.grd") << "no grid\n";
+    WriteCone(folder, "cone.grd");
+    std::vector<std::string> notes;
+    std::unique_ptr<KVF_PLUGIN_DocumentInstanceInitializationToken> token;
+    const auto pressOKWithGrid = [&](const std::string &name) {
+        return Step([&, name] {
+            std::vector<KVF_FileNameInputGlyph *> inputs;
+            FindAll(FrontDialog()->GetClientGlyph(), inputs);
+            std::vector<KVF_ExclusiveAlternativeControlGroupGlyph *> groups;
+            FindAll(FrontDialog()->GetClientGlyph(), groups);
+            ASSERT_FALSE(inputs.empty());
+            ASSERT_FALSE(groups.empty());
+            groups[0]->SetValue(0);
+            inputs[0]->SetFilename(folder.File(name));
+            std::vector<KVF_StandardTextButtonGlyph *> buttons;
+            FindAll(FrontDialog()->GetClientGlyph(), buttons);
+            for (KVF_StandardTextButtonGlyph *b : buttons)
+                if (Str(b->GetText()).find("OK") != std::string::npos) {
+                    const KVF_Rectangle r = b->GlyphToScreen(b->GetBorderRect());
+                    W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
+                    break;
+                }
+        });
+    };
+    std::vector<std::string> said;
+    const auto noteDialog = Step([&] {
+        KVF_DialogBox *dialog = FrontDialog();
+        notes.push_back(dialog ? Str(dialog->GetTitle()) : "closed");
+        std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+        if (dialog && notes.back().find("Grid File") != std::string::npos)
+            FindAll(dialog->GetClientGlyph(), texts);
+        for (auto *t : texts)
+            said.push_back(Str(t->GetText()));
+    });
+    const auto answerError = [] { TypeKeyAndGoOn(VK_RETURN); };
+    RunPlotProgram({
+        RunNewPlotDialog(notes, token),
+        pressOKWithGrid("grids.grd"),
+        noteDialog,
+        answerError,
+        noteDialog,
+        pressOKWithGrid("text.grd"),
+        noteDialog,
+        answerError,
+        pressOKWithGrid("nosuch.grd"),
+        noteDialog,
+        answerError,
+        noteDialog,
+        pressOKWithGrid("cone.grd"),
+        noteDialog,
+    });
+    const std::string error = "Generic Application: Grid File";
+    EXPECT_EQ(notes, (std::vector<std::string>{error, "New Plot", error, error, "New Plot", "ok", "closed"}));
+    ASSERT_EQ(said.size(), 3u) << testing::PrintToString(said);
+    EXPECT_NE(said[0].find("grids.grd\" is a folder, not a grid file."), std::string::npos) << said[0];
+    EXPECT_NE(said[1].find("text.grd\" holds no grid that Lumara can read."), std::string::npos) << said[1];
+    EXPECT_NE(said[2].find("nosuch.grd\" cannot be found."), std::string::npos) << said[2];
+    auto *made = dynamic_cast<LumaraPlotDocumentInstanceInitializationToken *>(token.get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Str(made->GetPrimaryGridFileName().GetFileName()), "cone.grd");
+}
+
 // Create Plot of This Grid twice on the first grid of a series: the second plot's number stands
 // apart from the grid's own, so that it is not named as the plot of a grid "Series11".
 TEST(PlotDocument, ASecondPlotOfANumberedGridKeepsItsNumberApart) {
