@@ -159,6 +159,9 @@ KVF_PLUGIN_DocumentInstanceInitializationToken *LumaraPlotDocumentType::QueryUse
     dialog.AddToClientArea(group, KV_String());
     dialog.PlotType = group;
     dialog.GridInput = gridInput;
+    // A path typed at once goes into the grid field, and Enter plots that grid.
+    if (storedType == LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_Grid)
+        dialog.SetInitiallySelectedControl(gridInput);
     dialog.Run();
 
     const int32_t selected = group->GetValue();

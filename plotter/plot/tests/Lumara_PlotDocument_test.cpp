@@ -12,6 +12,7 @@
 #include "KVF_PLUGIN_Workspace.h"
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KVF_StandardDialogBox.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
@@ -429,8 +430,10 @@ TEST(PlotDocument, NewPlotDialogRemembersItsChoiceAndTokensMakeTheirPlots) {
     EXPECT_EQ(mapPlot, "unnamed.grd contours off gradient off maps on home 0/16");
 }
 
-// OK on a grid that cannot be read (a folder typed as the grid, a file that is no grid, a name
-// that is not there) tells why and keeps the New Plot dialog open: no empty "Unnamed1.lmr" is made.
+// The New Plot dialog opens with its grid field selected (a typed path was lost, and Enter plotted
+// the proposed sample). OK on a grid that cannot be read (a folder typed as the grid, a file that
+// is no grid, a name that is not there) tells why and keeps the dialog open: no empty
+// "Unnamed1.lmr" is made.
 TEST(PlotDocument, NewPlotRefusesAGridItCannotRead) {
     SKIP_UNLESS_FRESH_PROCESS();
     Folder folder;
@@ -470,8 +473,18 @@ TEST(PlotDocument, NewPlotRefusesAGridItCannotRead) {
             said.push_back(Str(t->GetText()));
     });
     const auto answerError = [] { TypeKeyAndGoOn(VK_RETURN); };
+    bool focusInGridField = false;
     RunPlotProgram({
         RunNewPlotDialog(notes, token),
+        // The dialog opens with the grid field selected: a path typed at once goes there.
+        Step([&] {
+            auto *dialog = dynamic_cast<KVF_StandardDialogBox *>(FrontDialog());
+            std::vector<KVF_FileNameInputGlyph *> inputs;
+            if (dialog)
+                FindAll(dialog->GetClientGlyph(), inputs);
+            focusInGridField =
+                dialog && !inputs.empty() && dialog->GetDialogBoxManager()->GetCurrentControl() == inputs[0];
+        }),
         pressOKWithGrid("grids.grd"),
         noteDialog,
         answerError,
@@ -486,6 +499,7 @@ TEST(PlotDocument, NewPlotRefusesAGridItCannotRead) {
         pressOKWithGrid("cone.grd"),
         noteDialog,
     });
+    EXPECT_TRUE(focusInGridField);
     const std::string error = "Generic Application: Grid File";
     EXPECT_EQ(notes, (std::vector<std::string>{error, "New Plot", error, error, "New Plot", "ok", "closed"}));
     ASSERT_EQ(said.size(), 3u) << testing::PrintToString(said);
