@@ -389,8 +389,9 @@ void KVR_SetAbstractFont(KV_RegistryFolder *folder, const KV_String &key, const 
 namespace {
 
 // The values a stored font may hold: the choices of its enumerations, a weight and a character set
-// as a logical font takes them, and the sizes and angles the font dialog gives. Anything else
-// would be drawn as some other font, or not at all.
+// as a logical font takes them, a height within the font dialog's largest size (either sign, as a
+// font read back from a logical font may have it) and an angle within a circle either way.
+// Anything else would be drawn as some other font, or not at all.
 struct StoredFontNumber {
     const char *Key;
     double Lowest;
@@ -401,7 +402,7 @@ struct StoredFontNumber {
     double OtherValue;
 };
 constexpr StoredFontNumber StoredFontNumbers[] = {
-    {"Height", 0.0, 1638.0, false, false, 0.0},
+    {"Height", -1638.0, 1638.0, false, false, 0.0},
     {"Weight", 0.0, 1000.0, true, false, 0.0},
     {"ItalicStyle", 0.0, 1.0, true, false, 0.0},
     {"UnderlineStyle", 0.0, 1.0, true, false, 0.0},
