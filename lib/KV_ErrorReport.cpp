@@ -207,6 +207,13 @@ void KV_WriteStandardErrorLine(const KV_String &line) {
     std::fflush(stderr);
 }
 
+void KV_WriteStandardOutputLine(const KV_String &line) {
+    const std::string utf8 =
+        W32SI_CodePageToUtf8(std::string_view(line.GetCharPtr(), size_t(line.GetLength())));
+    std::fprintf(stdout, "%s\n", utf8.c_str());
+    std::fflush(stdout);
+}
+
 void KV_ReportCommandLineError(const KV_Exception &exception) {
     KV_WriteStandardErrorLine(KV_ErrorAsOneLine(exception));
     KV_ReportError(exception, KV_ReportErrorLevel_Error);

@@ -45,6 +45,8 @@ KV_String KV_ErrorAsOneLine(const KV_Exception &exception);
 // Writes the line and a line end to standard error in UTF-8 (the line is the code page's text),
 // and flushes it.
 void KV_WriteStandardErrorLine(const KV_String &line);
+// The same on standard output, for a note among a batch run's messages that lets the run go on.
+void KV_WriteStandardOutputLine(const KV_String &line);
 // A file or value named on the command line of a window program that cannot be used, where the
 // program goes on without it: the error's one line on standard error, for whoever started the
 // program, then the ordinary report (the error box the same request from a menu gives).

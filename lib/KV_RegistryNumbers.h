@@ -12,6 +12,10 @@
 struct KV_NonFiniteRegistryNumber {
     double Value = 0;
     KV_String Path;
+    // The folder that holds the number under Key; null when the number is an element of a
+    // sequence.
+    const KV_RegistryFolder *Folder = nullptr;
+    KV_String Key;
 };
 
 // Walks folders and sequences depth first, in their stored order, and marks no item consulted;

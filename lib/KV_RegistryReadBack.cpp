@@ -37,3 +37,20 @@ KV_String KV_RegistryValueText(const KV_RegistryItem &item) {
         return "\"" + t->Value + "\"";
     return "of its kind";
 }
+
+namespace {
+thread_local KV_UnreadableRegistryValueWatch *InnermostWatch = nullptr;
+} // namespace
+
+KV_UnreadableRegistryValueWatch::KV_UnreadableRegistryValueWatch() : Outer(InnermostWatch) {
+    InnermostWatch = this;
+}
+
+KV_UnreadableRegistryValueWatch::~KV_UnreadableRegistryValueWatch() {
+    InnermostWatch = Outer;
+}
+
+void KV_NoteUnreadableRegistryValue(const KV_RegistryFolder *folder, const KV_String &key) {
+    if (InnermostWatch)
+        InnermostWatch->Last = KV_UnreadableRegistryValue{folder, key};
+}

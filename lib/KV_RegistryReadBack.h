@@ -27,3 +27,28 @@ std::optional<KV_MisreadRegistryValue> KV_FindMisreadRegistryValue(const KV_Regi
 
 // A value item as a refusal shows it: a number exact, a text quoted.
 KV_String KV_RegistryValueText(const KV_RegistryItem &item);
+
+// Where a reader of a registry met a stored value it cannot take, noted just before it throws, so
+// that a caller offering to read the file with such values at their defaults knows the item: the
+// folder that holds it and its key. Notes are kept only while a watch lives on the thread; the
+// innermost watch sees them.
+struct KV_UnreadableRegistryValue {
+    const KV_RegistryFolder *Folder = nullptr;
+    KV_String Key;
+};
+void KV_NoteUnreadableRegistryValue(const KV_RegistryFolder *folder, const KV_String &key);
+
+class KV_UnreadableRegistryValueWatch {
+public:
+    KV_UnreadableRegistryValueWatch();
+    KV_UnreadableRegistryValueWatch(const KV_UnreadableRegistryValueWatch &) = delete;
+    KV_UnreadableRegistryValueWatch &operator=(const KV_UnreadableRegistryValueWatch &) = delete;
+    ~KV_UnreadableRegistryValueWatch();
+    // The value noted last, if any was.
+    const std::optional<KV_UnreadableRegistryValue> &GetLastNoted() const { return Last; }
+
+private:
+    friend void KV_NoteUnreadableRegistryValue(const KV_RegistryFolder *, const KV_String &);
+    KV_UnreadableRegistryValueWatch *Outer;
+    std::optional<KV_UnreadableRegistryValue> Last;
+};

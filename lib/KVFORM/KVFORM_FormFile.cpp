@@ -6,10 +6,12 @@
 #include "KV_Assert.h"
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_Exception.h"
+#include "KV_FieldList.h"
 #include "KV_FileStreamSource.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_RegistryBinaryStream.h"
+#include "KV_RegistryReadBack.h"
 #include "KV_StringStream.h"
 #include "KV_StringStreamSource.h"
 #include "KV_TextStreamFormatter.h"
@@ -112,18 +114,38 @@ std::vector<int32_t> StoredChildNumbers(const KV_RegistryFolder *folder, int32_t
 template <class Enum>
 Enum StoredChoice(const KV_RegistryFolder *folder, const char *key, Enum def, Enum highest) {
     const int32_t value = KV_GetInt32(folder, key, def);
-    if (value < 0 || value > highest)
+    if (value < 0 || value > highest) {
+        KV_NoteUnreadableRegistryValue(folder, key);
         ThrowDamagedKey(
             key, KV_Format("{$1}", value),
             KV_Format("the value must be a whole number from 0 to {$1}", static_cast<int32_t>(highest)));
+    }
     return static_cast<Enum>(value);
 }
 
-// A length in millimetres; an infinity or a NaN has no place in a table.
-double StoredLength(const KV_RegistryFolder *folder, const char *key, double def) {
+// The lengths in millimetres that the element's dialog takes: a margin, a border's thickness, and
+// an absolute cell size (0.1 to 1000 cm there; 0 read too). A length beyond them is laid out as a
+// table no one could have made, so the file is damaged.
+struct LengthLimits {
+    double Lowest;
+    double Highest;
+};
+constexpr LengthLimits MarginLimits{0.0, 1000.0};
+constexpr LengthLimits BorderThicknessLimits{0.0, 100.0};
+constexpr LengthLimits AbsoluteSizeLimits{0.0, 10000.0};
+
+double StoredLength(const KV_RegistryFolder *folder, const char *key, double def, LengthLimits limits) {
     const double value = KV_GetDouble(folder, key, def);
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
+        KV_NoteUnreadableRegistryValue(folder, key);
         ThrowDamagedKey(key, KV_Format("{$1}", value), "the value must be a finite number");
+    }
+    if (value < limits.Lowest || value > limits.Highest) {
+        KV_NoteUnreadableRegistryValue(folder, key);
+        ThrowDamagedKey(key, KV_FieldNumberText(value),
+                        "the value must be between " + KV_FieldNumberText(limits.Lowest) + " and " +
+                            KV_FieldNumberText(limits.Highest) + " mm");
+    }
     return value;
 }
 
@@ -199,7 +221,7 @@ KVFORM_GetFormElementDimension(const KV_RegistryFolder *folder, const KV_String 
         StoredChoice(f, "AbsoluteSizeModifier", defaultDimension.AbsoluteSizeModifier, D::AtLeast);
     d.ContentRelativeSizeModifier = StoredChoice(f, "ContentRelativeSizeModifier",
                                                  defaultDimension.ContentRelativeSizeModifier, D::AtLeast);
-    d.AbsoluteSize = StoredLength(f, "AbsoluteSize", defaultDimension.AbsoluteSize);
+    d.AbsoluteSize = StoredLength(f, "AbsoluteSize", defaultDimension.AbsoluteSize, AbsoluteSizeLimits);
     return d;
 }
 
@@ -221,14 +243,18 @@ KVFORM_FormElement *KVFORM_GetFormElement(const KV_RegistryFolder *folder, const
     e->Font = KVR_GetAbstractFont(f, "Font", e->Font);
     e->TextColor = KVR_GetColor(f, "TextColor", e->TextColor);
     e->BackgroundColor = KVR_GetColor(f, "BackgroundColor", e->BackgroundColor);
-    e->LeftMargin = StoredLength(f, "LeftMargin", e->LeftMargin);
-    e->RightMargin = StoredLength(f, "RightMargin", e->RightMargin);
-    e->TopMargin = StoredLength(f, "TopMargin", e->TopMargin);
-    e->BottomMargin = StoredLength(f, "BottomMargin", e->BottomMargin);
-    e->LeftBorderThickness = StoredLength(f, "LeftBorderThickness", e->LeftBorderThickness);
-    e->RightBorderThickness = StoredLength(f, "RightBorderThickness", e->RightBorderThickness);
-    e->TopBorderThickness = StoredLength(f, "TopBorderThickness", e->TopBorderThickness);
-    e->BottomBorderThickness = StoredLength(f, "BottomBorderThickness", e->BottomBorderThickness);
+    e->LeftMargin = StoredLength(f, "LeftMargin", e->LeftMargin, MarginLimits);
+    e->RightMargin = StoredLength(f, "RightMargin", e->RightMargin, MarginLimits);
+    e->TopMargin = StoredLength(f, "TopMargin", e->TopMargin, MarginLimits);
+    e->BottomMargin = StoredLength(f, "BottomMargin", e->BottomMargin, MarginLimits);
+    e->LeftBorderThickness =
+        StoredLength(f, "LeftBorderThickness", e->LeftBorderThickness, BorderThicknessLimits);
+    e->RightBorderThickness =
+        StoredLength(f, "RightBorderThickness", e->RightBorderThickness, BorderThicknessLimits);
+    e->TopBorderThickness =
+        StoredLength(f, "TopBorderThickness", e->TopBorderThickness, BorderThicknessLimits);
+    e->BottomBorderThickness =
+        StoredLength(f, "BottomBorderThickness", e->BottomBorderThickness, BorderThicknessLimits);
     e->LeftBorderColor = KVR_GetColor(f, "LeftBorderColor", e->LeftBorderColor);
     e->RightBorderColor = KVR_GetColor(f, "RightBorderColor", e->RightBorderColor);
     e->TopBorderColor = KVR_GetColor(f, "TopBorderColor", e->TopBorderColor);

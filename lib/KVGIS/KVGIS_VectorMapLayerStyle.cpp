@@ -1,6 +1,9 @@
 #include "KVGIS_VectorMapLayerStyle.h"
 
 #include "KVPIC_SymbolStorage.h"
+#include "KV_Exception.h"
+#include "KV_FieldList.h"
+#include "KV_RegistryReadBack.h"
 
 namespace {
 // A layer is drawn when this fraction of the canvas's scale denominator is within the limit, so
@@ -35,6 +38,21 @@ void KVGIS_SetVectorMapLayerStyle(KV_RegistryFolder *f, const KVGIS_VectorMapLay
     KVPIC_SetDashLinePattern(f, "LineDashPattern", s.LineDashPattern);
 }
 
+namespace {
+// A number of the style from 0 to its page's highest.
+double StoredStyleNumber(const KV_RegistryFolder *f, const char *key, double def, double highest) {
+    const double value = KV_GetDouble(f, key, def);
+    if (!(value >= 0 && value <= highest)) {
+        KV_NoteUnreadableRegistryValue(f, key);
+        throw KV_Exception("Damaged map layer",
+                           "The key \"" + KV_String(key) + "\" holds the value " + KV_FieldNumberText(value) +
+                               ", which it cannot take: the value must be between 0 and " +
+                               KV_FieldNumberText(highest) + ".");
+    }
+    return value;
+}
+} // namespace
+
 KVGIS_VectorMapLayerStyle KVGIS_GetVectorMapLayerStyle(const KV_RegistryFolder *f,
                                                        const KVGIS_VectorMapLayerStyle &d) {
     KVGIS_VectorMapLayerStyle s;
@@ -42,11 +60,13 @@ KVGIS_VectorMapLayerStyle KVGIS_GetVectorMapLayerStyle(const KV_RegistryFolder *
     s.MinimumScaleToShow = KVGIS_GetMapScale(f, "MinimumScaleToShow", d.MinimumScaleToShow);
     s.DrawColor = KVR_GetColor(f, "DrawColor", d.DrawColor);
     s.FillColor = KVR_GetColor(f, "FillColor", d.FillColor);
-    s.FillOpacity = KV_GetDouble(f, "FillOpacity", d.FillOpacity);
+    s.FillOpacity =
+        StoredStyleNumber(f, "FillOpacity", d.FillOpacity, KVGIS_VectorMapLayerStyle::MaxFillOpacity);
     s.OutlinePolys = KV_GetBool(f, "OutlinePolys", d.OutlinePolys);
     s.FillPolys = KV_GetBool(f, "FillPolys", d.FillPolys);
     s.PointSymbol = KVPIC_GetSymbol(f, "PointSymbol", d.PointSymbol);
-    s.LineWidthInMillimeters = KV_GetDouble(f, "LineWidthInMillimeters", d.LineWidthInMillimeters);
+    s.LineWidthInMillimeters = StoredStyleNumber(f, "LineWidthInMillimeters", d.LineWidthInMillimeters,
+                                                 KVGIS_VectorMapLayerStyle::MaxLineWidthInMillimeters);
     s.LineDashPattern = KVPIC_GetDashLinePattern(f, "LineDashPattern", d.LineDashPattern);
     return s;
 }

@@ -19,6 +19,11 @@
 struct KVGIS_VectorMapLayerStyle {
     KVGIS_VectorMapLayerStyle();
 
+    // The line widths (millimetres) and fill opacities (percent) a layer's options take; a stored
+    // style beyond them is damaged.
+    static constexpr double MaxLineWidthInMillimeters = 100;
+    static constexpr double MaxFillOpacity = 100;
+
     bool ShowAtAllScales = true;
     KVGIS_MapScale MinimumScaleToShow;   // the largest scale denominator drawn when not at all scales
     KVR_Color DrawColor = KVR_Black;     // lines and area outlines

@@ -20,8 +20,9 @@
 #include "KV_Assert.h"
 
 // The upper limits of the vector layers' line width (millimetres) and fill opacity (percent).
-inline constexpr double KVGISxKVF_MaxLineWidthInMillimeters = 100;
-inline constexpr double KVGISxKVF_MaxFillOpacity = 100;
+inline constexpr double KVGISxKVF_MaxLineWidthInMillimeters =
+    KVGIS_VectorMapLayerStyle::MaxLineWidthInMillimeters;
+inline constexpr double KVGISxKVF_MaxFillOpacity = KVGIS_VectorMapLayerStyle::MaxFillOpacity;
 
 // The "Display areas by" dropdown of a "Drawing" page, its entries in index order.
 using KVGISxKVF_AreaDisplayDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;

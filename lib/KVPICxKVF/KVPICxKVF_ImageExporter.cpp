@@ -19,6 +19,7 @@
 #include "KVRxKVIMG_Clipboard.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_ProgressReportService.h"
 #include "KV_Registry.h"
@@ -127,6 +128,22 @@ public:
     void SaveControls() override { Exporter::SetOption_WriteOptionsToken(Folder, Input->GetValue()); }
     void SaveData() override { Saved = Exporter::GetOption_WriteOptionsToken(Folder); }
     void RestoreData() override { Exporter::SetOption_WriteOptionsToken(Folder, Saved); }
+    // A name the picture cannot be written under is told while the dialog is open, which stays on
+    // it, instead of failing after the dialog has closed.
+    void ValidatePage() override {
+        const KV_FileName name = KVIMGIO_GetFileNameToWrite(Input->GetValue());
+        const KV_FileName absolute(name.GetAbsolutePathName());
+        KV_String problem;
+        if (name.GetFileName().IsEmpty())
+            problem = "names no file.";
+        else if (KV_FileUtils::DirectoryExists(absolute.GetPathName()))
+            problem = "is a folder.";
+        else if (!KV_FileUtils::DirectoryExists(absolute.GetPath()))
+            problem = "is in a folder that does not exist.";
+        if (!problem.IsEmpty())
+            ReportPageValidationError("File Name", "The file \"" + name.GetPathName() + "\" " + problem,
+                                      Input, Input);
+    }
 
 private:
     KVIMGIOxKVF_WriteOptionsTokenInputGlyph *Input = nullptr;

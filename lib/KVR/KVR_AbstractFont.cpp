@@ -4,13 +4,17 @@
 #include "KVR_ReferenceCounting.h"
 #include "KV_Angles.h"
 #include "KV_Assert.h"
+#include "KV_Exception.h"
 #include "KV_RegistryBinaryStream.h"
+#include "KV_RegistryReadBack.h"
 #include "KV_ToString.h"
 
 #include <w32_kernel.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -382,25 +386,113 @@ void KVR_SetAbstractFont(KV_RegistryFolder *folder, const KV_String &key, const 
     KV_SetInt32(sub, "FontFamily", font.GetFontFamily());
 }
 
+namespace {
+
+// The values a stored font may hold: the choices of its enumerations, a weight and a character set
+// as a logical font takes them, a height within the font dialog's largest size (either sign, as a
+// font read back from a logical font may have it) and an angle within a circle either way.
+// Anything else would be drawn as some other font, or not at all.
+struct StoredFontNumber {
+    const char *Key;
+    double Lowest;
+    double Highest;
+    bool Whole;
+    // A further value allowed beside the range (the "default" choice of 255), when there is one.
+    bool HasOtherValue;
+    double OtherValue;
+};
+constexpr StoredFontNumber StoredFontNumbers[] = {
+    {"Height", -1638.0, 1638.0, false, false, 0.0},
+    {"Weight", 0.0, 1000.0, true, false, 0.0},
+    {"ItalicStyle", 0.0, 1.0, true, false, 0.0},
+    {"UnderlineStyle", 0.0, 1.0, true, false, 0.0},
+    {"Angle", -360.0, 360.0, false, false, 0.0},
+    {"CharacterSet", 0.0, 255.0, true, false, 0.0},
+    {"Pitch", 0.0, 1.0, true, true, double(F::Pitch_Default)},
+    {"FontFamily", 0.0, double(F::FontFamily_Decorative), true, true, double(F::FontFamily_Default)},
+};
+
+// The font's number under the key; the height and the angle as stored, before a float holds them.
+struct StoredFontSizes {
+    double Height;
+    double Angle;
+};
+
+double StoredNumberOf(const KVR_AbstractFont &font, const StoredFontSizes &sizes, const char *key) {
+    const std::string k(key);
+    if (k == "Height")
+        return sizes.Height;
+    if (k == "Weight")
+        return font.GetWeight();
+    if (k == "ItalicStyle")
+        return font.GetItalicStyle();
+    if (k == "UnderlineStyle")
+        return font.GetUnderlineStyle();
+    if (k == "Angle")
+        return sizes.Angle;
+    if (k == "CharacterSet")
+        return font.GetCharacterSet();
+    if (k == "Pitch")
+        return font.GetPitch();
+    return font.GetFontFamily();
+}
+
+KV_String NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return KV_String(text);
+}
+
+// Refuses a font read from the folder under the key (folder form: the number's own key named, in
+// the font's folder; older item: the font's key) that holds a value it cannot take.
+void CheckStoredFont(const KVR_AbstractFont &font, const StoredFontSizes &sizes,
+                     const KV_RegistryFolder *holder, const KV_String &key, bool ownFolder) {
+    for (const StoredFontNumber &n : StoredFontNumbers) {
+        const double value = StoredNumberOf(font, sizes, n.Key);
+        if ((std::isfinite(value) && value >= n.Lowest && value <= n.Highest) ||
+            (n.HasOtherValue && value == n.OtherValue))
+            continue;
+        KV_NoteUnreadableRegistryValue(holder, ownFolder ? KV_String(n.Key) : key);
+        KV_String expected = KV_String(n.Whole ? "a whole number from " : "a number from ") +
+                             NumberText(n.Lowest) + " to " + NumberText(n.Highest);
+        if (n.HasOtherValue)
+            expected += ", or " + NumberText(n.OtherValue);
+        throw KV_Exception("Damaged font", "The key \"" + (ownFolder ? KV_String(n.Key) : key + "/" + n.Key) +
+                                               "\" holds the value " + NumberText(value) +
+                                               ", which it cannot take: the value must be " + expected + ".");
+    }
+}
+
+} // namespace
+
 KVR_AbstractFont KVR_GetAbstractFont(const KV_RegistryFolder *folder, const KV_String &key,
                                      const KVR_AbstractFont &defaultFont) {
     if (const KV_RegistryFolder *sub = folder->GetFolderIfExists(key)) {
         F font = defaultFont;
         font.SetTypeface(KV_GetString(sub, "Typeface", defaultFont.GetTypeface()));
-        font.SetHeightInPoints(float(KV_GetDouble(sub, "Height", defaultFont.GetHeightInPoints())));
+        // A height beyond a float's range would become an infinity: it is checked as stored, and
+        // given to the font only once it has passed.
+        const StoredFontSizes sizes{KV_GetDouble(sub, "Height", defaultFont.GetHeightInPoints()),
+                                    KV_GetDouble(sub, "Angle", defaultFont.GetAngleInDegrees())};
         font.SetWeight(KV_GetInt32(sub, "Weight", int32_t(defaultFont.GetWeight())));
         font.SetItalicStyle(
             F::ItalicStyleType(KV_GetInt32(sub, "ItalicStyle", defaultFont.GetItalicStyle())));
         font.SetUnderlineStyle(
             F::UnderlineStyleType(KV_GetInt32(sub, "UnderlineStyle", defaultFont.GetUnderlineStyle())));
-        font.SetAngleInDegrees(float(KV_GetDouble(sub, "Angle", defaultFont.GetAngleInDegrees())));
         font.SetCharacterSet(KV_GetInt32(sub, "CharacterSet", int32_t(defaultFont.GetCharacterSet())));
         font.SetPitch(F::PitchType(KV_GetInt32(sub, "Pitch", defaultFont.GetPitch())));
         font.SetFontFamily(F::FontFamilyType(KV_GetInt32(sub, "FontFamily", defaultFont.GetFontFamily())));
+        CheckStoredFont(font, sizes, sub, key, true);
+        font.SetHeightInPoints(float(sizes.Height));
+        font.SetAngleInDegrees(float(sizes.Angle));
         return font;
     }
-    if (const auto *item = dynamic_cast<const KVR_RegAbstractFont *>(folder->FindItem(key)))
+    if (const auto *item = dynamic_cast<const KVR_RegAbstractFont *>(folder->FindItem(key))) {
+        CheckStoredFont(item->Font,
+                        {double(item->Font.GetHeightInPoints()), double(item->Font.GetAngleInDegrees())},
+                        folder, key, false);
         return item->Font;
+    }
     return defaultFont;
 }
 

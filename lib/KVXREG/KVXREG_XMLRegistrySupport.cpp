@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -273,19 +274,38 @@ KVXML_DocumentTypeDefinition KVXREG_GetRegistryDTD() {
 
 namespace {
 
+// The registry DTD with a switch's value read as any text, for a load that keeps a value it cannot
+// read as its text: the reader, not the DTD, then names it.
+KVXML_DocumentTypeDefinition RegistryDTDTakingAnySwitchText() {
+    static std::unique_ptr<KVXML_DocumentTypeDefinition> dtd;
+    if (!dtd) {
+        KV_String text = KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String());
+        const char *const switchValues = "value (false | true) #REQUIRED";
+        const int32_t at = text.Index(switchValues, 0);
+        KV_Assert(at >= 0, SourceFile);
+        if (at >= 0)
+            text.Replace(at, int32_t(std::strlen(switchValues)), "value CDATA #REQUIRED");
+        KVXML_DocumentTypeDefinitionParser parser(text, KV_String("intres:KVXREG_RegistryDTD"));
+        dtd = std::make_unique<KVXML_DocumentTypeDefinition>(parser.Parse());
+    }
+    return *dtd;
+}
+
 class KVXREG_XMLParser : public KVXML_Parser {
 public:
     // The key of the item being read, for an error the parse ends with.
     KV_String KeyBeingRead() const { return ItemKey(); }
     template <class Input>
     KVXREG_XMLParser(const Input &input, KV_RegistryFolder &target, const KV_String &typeName,
-                     const KV_UID &typeUID)
-        : KVXML_Parser(input, KV_String(), 0), Target(target), TypeName(typeName), TypeUID(typeUID) {}
+                     const KV_UID &typeUID, KVXREG_UnreadableValues unreadable)
+        : KVXML_Parser(input, KV_String(), 0), Target(target), TypeName(typeName), TypeUID(typeUID),
+          Unreadable(unreadable) {}
     ~KVXREG_XMLParser() override { KV_Assert(ParentItemStack.empty(), SourceFile); }
 
     void Initialize() {
         Target.DeleteAll();
-        SetDTD(KVXREG_GetRegistryDTD());
+        SetDTD(Unreadable == KVXREG_UnreadableValues::KeepAsText ? RegistryDTDTakingAnySwitchText()
+                                                                 : KVXREG_GetRegistryDTD());
     }
     void Run() {
         try {
@@ -463,6 +483,9 @@ private:
     KV_RegistryFolder &Target;
     KV_String TypeName;
     KV_UID TypeUID;
+    KVXREG_UnreadableValues Unreadable;
+    // Thrown past the conversion when an unreadable value is kept as its text.
+    struct KeptAsText {};
     std::vector<StackEntry> ParentItemStack;
     KV_String Element;
     ElementKind Kind = ElementKind::Unknown;
@@ -494,6 +517,8 @@ private:
     // A value text that does not read whole as its kind is refused with its key, so the user can
     // find what is damaged.
     [[noreturn]] void RaiseBadValue(const KV_String &why) {
+        if (Unreadable == KVXREG_UnreadableValues::KeepAsText)
+            throw KeptAsText{};
         RaiseError(KV_Format("The value of the key \"{$1}\" cannot be read.  {$2}", ItemKey(), why),
                    ValueMark());
     }
@@ -515,6 +540,14 @@ private:
     }
 
     KV_RegistryItem *CreateItem() {
+        try {
+            return CreateItemOfKind();
+        } catch (const KeptAsText &) {
+            return new KV_RegString(ValueText());
+        }
+    }
+
+    KV_RegistryItem *CreateItemOfKind() {
         switch (Kind) {
         case ElementKind::Folder:
             return new KV_RegistryFolder;
@@ -576,9 +609,10 @@ private:
 };
 
 template <class Input>
-void Load(const Input &input, KV_RegistryFolder &target, const KV_String &typeName, const KV_UID &typeUID) {
+void Load(const Input &input, KV_RegistryFolder &target, const KV_String &typeName, const KV_UID &typeUID,
+          KVXREG_UnreadableValues unreadable = KVXREG_UnreadableValues::Refuse) {
     target.DeleteAll();
-    KVXREG_XMLParser parser(input, target, typeName, typeUID);
+    KVXREG_XMLParser parser(input, target, typeName, typeUID, unreadable);
     parser.Initialize();
     try {
         parser.Run();
@@ -604,7 +638,8 @@ void KVXREG_LoadFolderFromStringInXMLFormat(const KV_String &document, KV_Regist
 }
 
 void KVXREG_LoadFolderFromFileInXMLFormat(const KV_FileName &fileName, KV_RegistryFolder &target,
-                                          const KV_String &typeName, const KV_UID &typeUID) {
+                                          const KV_String &typeName, const KV_UID &typeUID,
+                                          KVXREG_UnreadableValues unreadable) {
     target.DeleteAll();
     if (!KV_FileUtils::FileExists(fileName))
         throw KV_Exception("File does not exist",
@@ -613,5 +648,5 @@ void KVXREG_LoadFolderFromFileInXMLFormat(const KV_FileName &fileName, KV_Regist
         throw KV_Exception("Wrong file type",
                            KV_Format("The file \"{$1}\" does not appear to be a {$2} file.",
                                      fileName.GetPathName(), typeName));
-    Load(fileName, target, typeName, typeUID);
+    Load(fileName, target, typeName, typeUID, unreadable);
 }

@@ -50,8 +50,14 @@ void KVXREG_LoadFolderFromStreamInXMLFormat(KV_SeekableStreamSource source, KV_R
                                             const KV_String &typeName, const KV_UID &typeUID);
 void KVXREG_LoadFolderFromStringInXMLFormat(const KV_String &document, KV_RegistryFolder &target,
                                             const KV_String &typeName, const KV_UID &typeUID);
-void KVXREG_LoadFolderFromFileInXMLFormat(const KV_FileName &fileName, KV_RegistryFolder &target,
-                                          const KV_String &typeName, const KV_UID &typeUID);
+// What a load does with a value text that does not read whole as its element's kind ("12abc" in
+// an int, "yes" in a bool): refuse the document, naming the key and the line; or keep the text as
+// a text item under its key, for a reader that names such values and offers to read them as their
+// defaults.
+enum class KVXREG_UnreadableValues { Refuse, KeepAsText };
+void KVXREG_LoadFolderFromFileInXMLFormat(
+    const KV_FileName &fileName, KV_RegistryFolder &target, const KV_String &typeName, const KV_UID &typeUID,
+    KVXREG_UnreadableValues unreadable = KVXREG_UnreadableValues::Refuse);
 
 // The registry DTD, parsed from the built-in resource on first use.
 KVXML_DocumentTypeDefinition KVXREG_GetRegistryDTD();

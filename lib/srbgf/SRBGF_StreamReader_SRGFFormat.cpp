@@ -4,6 +4,7 @@
 #include "KV_Exception.h"
 #include "KV_FileStreamSource.h"
 #include "KV_FileUtils.h"
+#include "KV_Format.h"
 #include "KV_ProgressReportService.h"
 #include "KV_StringStream.h"
 #include "KV_StringSubroutines.h"
@@ -159,6 +160,7 @@ public:
     SRBGF_Section *ReadGTSH();
     SRBGF_Section *ReadHEAD();
     SRBGF_Section *ReadLINC();
+    void CheckLINCTurn(const KV_String &name, const SRBGF_Section_LINC::SRBGF_LINC_Command &c) const;
     SRBGF_Section *ReadLINM();
     SRBGF_Section *ReadLINS();
     SRBGF_Section *ReadMTRC();
@@ -602,6 +604,23 @@ SRBGF_Section *SRGFParser::ReadATRT() {
     return new SRBGF_Section_ATRT(table);
 }
 
+// A turn of a LINC line is drawn as an arc around a circle of its radius: a radius below 0 or not
+// finite makes no circle, and an angle beyond ten full circles (or not finite) would be drawn
+// without end. Headings are taken modulo a circle and need no bound.
+constexpr double MaxLINCTurnDegrees = 3600.0;
+
+void SRGFParser::CheckLINCTurn(const KV_String &name, const SRBGF_Section_LINC::SRBGF_LINC_Command &c) const {
+    if (!(c.Number2 >= 0 && std::isfinite(c.Number2)))
+        ReportError(KV_Format("The LINC section command '{$1}' holds the turn radius {$2}, which it cannot "
+                              "take: a radius must be a finite number of 0 or more.",
+                              name, KV_ToString(c.Number2)));
+    const bool relative = c.Code == SRBGF_Section_LINC::DARR || c.Code == SRBGF_Section_LINC::MARR;
+    if (!std::isfinite(c.Number1) || (relative && std::fabs(c.Number1) > MaxLINCTurnDegrees))
+        ReportError(KV_Format("The LINC section command '{$1}' holds the turn angle {$2}, which it cannot "
+                              "take: a turn must be a finite number of degrees from -{$3} to {$3}.",
+                              name, KV_ToString(c.Number1), KV_ToString(MaxLINCTurnDegrees)));
+}
+
 SRBGF_Section *SRGFParser::ReadLINC() {
     const KV_String category = GetString();
     const KV_String unit = GetLiteral();
@@ -638,6 +657,7 @@ SRBGF_Section *SRGFParser::ReadLINC() {
         case SRBGF_Section_LINC::MARA:
             c.Number1 = GetFloat();
             c.Number2 = GetFloat();
+            CheckLINCTurn(name, c);
             break;
         case SRBGF_Section_LINC::DAPT:
         case SRBGF_Section_LINC::MAPT:

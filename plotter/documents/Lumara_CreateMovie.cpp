@@ -583,11 +583,15 @@ private:
     KVGIS_MapScale SavedScale;
 };
 
-// The file the video writer makes: the MP4 encoder's output takes the extension "mp4".
+// The file the video writer makes: the MP4 encoder's output takes the extension "mp4"; a movie of
+// the other formats is an AVI file, and a name left with "mp4" by an earlier MP4 movie takes "avi".
 KV_FileName WrittenMovieFileName() {
     KV_FileName name = MovieOptions.MovieFileName;
+    const KV_String extension = KV_ToLower(name.GetExtension());
     if (MovieOptions.Format == Format::Format_24Bit_MP4)
         name.SetExtension("mp4");
+    else if (extension == "mp4" || extension == ".mp4")
+        name.SetExtension("avi");
     return name;
 }
 

@@ -1,9 +1,11 @@
 #include "Lumara_PlotDocumentInstance.h"
 
+#include "KVF_ActionQueue.h"
 #include "KVF_MessageDialogBox.h"
 #include "KVGISxKVF_GISPictureGlyphUtils_ExportToGIS.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_Format.h"
 #include "KV_SequenceNameGenerator.h"
 #include "KV_StringSubroutines.h"
 #include "Lumara_ContourAreas.h"
@@ -73,7 +75,8 @@ void LumaraPlotDocumentInstance::SetFileName(const KV_FileName &name, FileNameCh
     case FileNameChangeReason_New:
     case FileNameChangeReason_Load:
         // A damaged file throws here, before the document takes the name.
-        BindHandle(Lumara_GetPlotHandle(name, 0));
+        BindHandle(reason == FileNameChangeReason_Load ? OpenPlotHandle(name)
+                                                       : Lumara_GetPlotHandle(name, 0));
         break;
     case FileNameChangeReason_Rename:
         PlotHandle.BindDataToNewFileName(name);
@@ -167,6 +170,47 @@ void LumaraPlotDocumentInstance::PrepareForDeletion() const {
     if (grid.CountNumViews() == ViewsOfThisPlotAlone && grid.NeedsToBeSaved() &&
         QueryUserForPrimaryGridSave(grid.GetFileName()))
         grid.Save();
+}
+
+LumaraPlotHandle LumaraPlotDocumentInstance::OpenPlotHandle(const KV_FileName &name) {
+    try {
+        return Lumara_GetPlotHandle(name, 0);
+    } catch (const KV_Exception &damaged) {
+        std::vector<KV_String> values;
+        try {
+            values = LumaraPlot::FindValuesUnreadableAsStored(name);
+        } catch (const KV_Exception &) {
+            throw damaged;
+        }
+        if (values.empty())
+            throw;
+        if (!QueryUserForOpeningAtDefaults(name, values))
+            throw KV_CancelCurrentOperationException();
+        LumaraPlotHandle handle =
+            Lumara_GetPlotHandle(name, Lumara_PlotLoadOption_UnreadableValuesAtDefaults);
+        // The plot differs from its file: the plot's data, and the document (which the document
+        // manager takes as saved once it is open, so it is marked after that), are changed.
+        handle.AccessData_ReadWrite_Begin();
+        handle.Imp_AccessData_ReadWrite_End();
+        KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([this] { NoteStateChange(); }), this);
+        return handle;
+    }
+}
+
+bool LumaraPlotDocumentInstance::QueryUserForOpeningAtDefaults(const KV_FileName &plotFileName,
+                                                               const std::vector<KV_String> &values) {
+    KV_String list;
+    for (size_t i = 0; i < values.size(); ++i)
+        list += (i == 0 ? "" : "; ") + values[i];
+    KVF_YesOrNoDialogBox question(
+        KV_Format("The plot file \"{$1}\" holds values that cannot be read as stored: {$2}.\n\nDo you want "
+                  "to open it with these values at their defaults?  The plot is then changed, and the file "
+                  "keeps what it holds until you save the plot.",
+                  plotFileName.GetPathName(), list),
+        "Damaged Plot", KVF_YesOrNoDialogBox::SelectedButton_No, false, "&Yes", "&No", "Cancel");
+    question.SetBitmap(KVF_SimpleMessageDialogBox::PredefinedBitmap_Warning);
+    question.Run();
+    return question.AnswerWasYes();
 }
 
 bool LumaraPlotDocumentInstance::QueryUserForPrimaryGridSave(const KV_FileName &gridFileName) {

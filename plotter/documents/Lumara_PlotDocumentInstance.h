@@ -33,10 +33,18 @@ public:
     // The question asked before a changed grid is closed with its last plot; true for Yes, false
     // for No, and Cancel throws the user's cancel.
     static bool QueryUserForPrimaryGridSave(const KV_FileName &gridFileName);
+    // Whether the plot file, whose values named here cannot be read as stored, is to be opened with
+    // those values at their defaults.
+    static bool QueryUserForOpeningAtDefaults(const KV_FileName &plotFileName,
+                                              const std::vector<KV_String> &values);
 
 private:
     void DataChangedCallback();
     void BindHandle(const LumaraPlotHandle &handle);
+    // The handle of a plot file being opened. A file damaged only by values that cannot be read as
+    // stored is offered to be opened with those at their defaults: the document is then changed,
+    // and the file keeps its bytes until it is saved.
+    LumaraPlotHandle OpenPlotHandle(const KV_FileName &name);
 
     LumaraPlotHandle PlotHandle;
 };

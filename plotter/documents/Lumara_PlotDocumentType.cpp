@@ -11,12 +11,14 @@
 #include "KVGISxKVF_MapLayerListInputGlyph.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FileUtils.h"
 #include "KV_Registry.h"
 #include "Lumara_GridFileInput.h"
 #include "Lumara_PlotCommands.h"
 #include "Lumara_PlotDocumentInstance.h"
 #include "Lumara_SRBGFMapLayer.h"
 #include "Lumara_StandardPlotDocumentViewGlyph.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
 
 const char *const Lumara_NewPlotDialog::FolderName = "NewPlotDialogBox";
 const char *const Lumara_NewPlotDialog::Key_InitialPlotType = "InitialPlotType";
@@ -26,6 +28,35 @@ const char *const Lumara_NewPlotDialog::DefaultPrimaryGridFileName = "Sample Gri
 
 namespace {
 constexpr const char *SourceFile = "Lumara_PlotDocumentType";
+
+// The New Plot dialog: a plot of a grid is made only of a grid that can be read, so OK on a name
+// that is not there, a folder, or a file that holds no grid tells why and keeps the dialog open,
+// instead of making an empty plot.
+class NewPlotDialogBox : public KVF_SimpleDialogBox {
+public:
+    NewPlotDialogBox() : KVF_SimpleDialogBox("New Plot", KVF_StandardDialogBox::ButtonsBelowRight, false) {}
+    KVF_ExclusiveAlternativeControlGroupGlyph *PlotType = nullptr;
+    KVF_FileNameInputGlyph *GridInput = nullptr;
+
+    void ValidateControls() override {
+        KVF_SimpleDialogBox::ValidateControls();
+        if (!PlotType || !GridInput ||
+            PlotType->GetValue() != LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_Grid)
+            return;
+        const KV_FileName named = GridInput->GetFilename();
+        const KV_FileName grid = KV_FileUtils::StandardSearchForAbsolutePath(named, "", "", ';');
+        KV_String problem;
+        if (KV_FileUtils::DirectoryExists(grid.GetPathName()))
+            problem = "is a folder, not a grid file.";
+        else if (!KV_FileUtils::FileExists(grid))
+            problem = "cannot be found.";
+        else if (!SRBGF_DoesFileContainGridInAnyFormat(grid))
+            problem = "holds no grid that Lumara can read.";
+        if (!problem.IsEmpty())
+            ReportValidationError("Grid File", "The grid file \"" + named.GetPathName() + "\" " + problem,
+                                  GridInput, nullptr);
+    }
+};
 } // namespace
 
 LumaraPlotDocumentType *LumaraPlotDocumentType::TheInstance = nullptr;
@@ -93,7 +124,7 @@ void LumaraPlotDocumentType::Init_InitializeMainMenuLinks(KVF_PLUGIN_AppMainMenu
 
 KVF_PLUGIN_DocumentInstanceInitializationToken *LumaraPlotDocumentType::QueryUserForInitializationToken() {
     using namespace Lumara_NewPlotDialog;
-    KVF_SimpleDialogBox dialog("New Plot", KVF_StandardDialogBox::ButtonsBelowRight, false);
+    NewPlotDialogBox dialog;
     dialog.AddHelpTopic("Lumara_PrimaryGrid_id", 0);
     dialog.AddHelpTopic("Lumara_CreatingNewPlot_id", 0);
     KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(FolderName);
@@ -126,6 +157,11 @@ KVF_PLUGIN_DocumentInstanceInitializationToken *LumaraPlotDocumentType::QueryUse
                        Placement::ClientPlacement_Below);
     group->SetValue(storedType);
     dialog.AddToClientArea(group, KV_String());
+    dialog.PlotType = group;
+    dialog.GridInput = gridInput;
+    // A path typed at once goes into the grid field, and Enter plots that grid.
+    if (storedType == LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_Grid)
+        dialog.SetInitiallySelectedControl(gridInput);
     dialog.Run();
 
     const int32_t selected = group->GetValue();

@@ -12,6 +12,7 @@
 #include "KV_Format.h"
 #include "KV_MD4.h"
 #include "KV_ProgressReportService.h"
+#include "KV_ToString.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
 #include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
@@ -35,6 +36,8 @@ LumaraPlot::LumaraPlot() {
 LumaraPlot::LumaraPlot(const LumaraPlot &other)
     : PlotOptionsSet(other.PlotOptionsSet), KeptFileParts(other.KeptFileParts),
       UnknownFilePartDescriptions(other.UnknownFilePartDescriptions),
+      DefaultedKeyDescriptions(other.DefaultedKeyDescriptions),
+      ValuesReadAtDefaultsDescriptions(other.ValuesReadAtDefaultsDescriptions),
       SectionTreeHandleCache(other.SectionTreeHandleCache),
       SectionTreeHandleCacheValid(other.SectionTreeHandleCacheValid),
       ContourLevelsCache(other.ContourLevelsCache),
@@ -57,6 +60,8 @@ LumaraPlot &LumaraPlot::operator=(const LumaraPlot &other) {
     PlotOptionsSet = other.PlotOptionsSet;
     KeptFileParts = other.KeptFileParts;
     UnknownFilePartDescriptions = other.UnknownFilePartDescriptions;
+    DefaultedKeyDescriptions = other.DefaultedKeyDescriptions;
+    ValuesReadAtDefaultsDescriptions = other.ValuesReadAtDefaultsDescriptions;
     // The handle's assignment keeps this plot's own data-changed binding.
     SectionTreeHandleCache = other.SectionTreeHandleCache;
     SectionTreeHandleCacheValid = other.SectionTreeHandleCacheValid;
@@ -288,6 +293,41 @@ void LumaraPlot::ValidateContourLevelsCache() const {
         LowestContourLevelCache = ContourLevelsCache.GetHead()->Value.Level;
     KV_Assert(!ContourLevelsCacheValid, SourceName);
     ContourLevelsCacheValid = true;
+    // A plot that shows contours and draws not one line is said, once for its options: in the
+    // window a notice over the blank plot, in batch the export's failure.
+    if (unusable.IsEmpty()) {
+        const KV_String outside = FindLevelsOutsideTheGrid();
+        const KV_UID settings = PlotOptionsSet.GetChecksum();
+        if (!outside.IsEmpty() && settings != ReportedLevelSettingsChecksum) {
+            ReportedLevelSettingsChecksum = settings;
+            KV_ReportError("Contour levels not drawn",
+                           KV_Format("The plot of \"{$1}\" draws no contour line: {$2}",
+                                     PlotOptionsSet.GetPrimaryGridFilename().GetPathName(), outside),
+                           KV_ReportErrorLevel_Warning);
+        }
+    }
+}
+
+// A level's contour is where the grid exceeds it: a level at or above the grid's highest value
+// has none.
+KV_String LumaraPlot::FindLevelsOutsideTheGrid() const {
+    if (!PlotOptionsSet.GetShowContours() || IsPrimaryGridNull())
+        return KV_String();
+    const double lowest = GetMinGridValue(), highest = GetMaxGridValue();
+    if (!(lowest <= highest))
+        return KV_String();
+    if (ContourLevelsCache.IsEmpty())
+        return "the plot has no contour levels.";
+    const double lowestLevel = ContourLevelsCache.GetHead()->Value.Level;
+    if (lowestLevel < highest)
+        return KV_String();
+    double highestLevel = lowestLevel;
+    for (auto *l = ContourLevelsCache.GetHead(); l; l = l->Next)
+        highestLevel = l->Value.Level;
+    return KV_Format("no contour level ({$1} to {$2}) lies within the range of the grid's values, {$3} to "
+                     "{$4}.",
+                     KV_ToString(lowestLevel), KV_ToString(highestLevel), KV_ToString(lowest),
+                     KV_ToString(highest));
 }
 
 const KV_List<LumaraPlot::ContourLevelInfoType> &LumaraPlot::GetContourLevelList() const {

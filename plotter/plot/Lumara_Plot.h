@@ -20,6 +20,7 @@
 
 class KVGIS_Canvas;
 class KV_RegistryItem;
+class KV_RegistryFolder;
 
 // A part of a plot file that this version does not read, kept to be written back at every save:
 // its place (folder keys, or 1-based places in sequences) and a copy of it.
@@ -97,12 +98,26 @@ public:
 
     // The plot file (Lumara_PlotFile.cpp).
     void WriteToLumara4PlotFormatFile(const KV_FileName &fileName) const;
-    void ReadFromLumara4PlotFormatFile(const KV_FileName &fileName);
+    // How a plot file's values are read: as stored, a value that cannot be read making the file
+    // damaged; or with each such value at its default, named in
+    // GetValuesReadAtDefaultsDescriptions, for the user who asked to open the file so.
+    enum class FileValues { AsStored, UnreadableAtDefaults };
+    void ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, FileValues values = FileValues::AsStored);
     static bool IsFileInLumara4PlotFormat(const KV_FileName &fileName);
+    // The values of the file that cannot be read as stored, each with the default it would be read
+    // as, found without telling the user anything; throws when the file is damaged otherwise.
+    static std::vector<KV_String> FindValuesUnreadableAsStored(const KV_FileName &fileName);
     // The parts of the file last read that this version does not know, as the user is told of
     // them; they are written back by every save.
     const std::vector<KV_String> &GetUnknownFilePartDescriptions() const {
         return UnknownFilePartDescriptions;
+    }
+    // The keys the file last read lacked, each with its default, as the user is told of them.
+    const std::vector<KV_String> &GetDefaultedKeyDescriptions() const { return DefaultedKeyDescriptions; }
+    // The values of the file last read that could not be read as stored and were read at their
+    // defaults (empty unless asked for), each with its default.
+    const std::vector<KV_String> &GetValuesReadAtDefaultsDescriptions() const {
+        return ValuesReadAtDefaultsDescriptions;
     }
 
     // The ComputeLevels step of the manual and automatic methods: primaries from lowest to
@@ -112,6 +127,8 @@ public:
 
 private:
     void Initialize();
+    void ReadOptionsFromFolder(const KV_RegistryFolder &folder, bool mayHoldNonFiniteNumbers,
+                               const std::vector<KV_String> &readAtDefaults);
     void ValidateSectionTreeHandleCache() const;
     void ValidateContourLevelsCache() const;
     void ValidateExtremeGridValuesCache() const;
@@ -119,12 +136,18 @@ private:
     void ValidateChecksumCache() const;
     // Why the level settings give no levels, or empty when they are usable.
     KV_String FindUnusableLevelSettings() const;
+    // Why the plot draws no contour line although it shows contours, or empty when it draws one.
+    KV_String FindLevelsOutsideTheGrid() const;
     void ComputeAutomaticLevels(KV_List<ContourLevelInfoType> &levels) const;
     void ComputeExactLevels(KV_List<ContourLevelInfoType> &levels) const;
 
     LumaraPlotOptionsSet PlotOptionsSet;
     std::vector<LumaraPlotKeptFilePart> KeptFileParts;
     std::vector<KV_String> UnknownFilePartDescriptions;
+    std::vector<KV_String> DefaultedKeyDescriptions;
+    std::vector<KV_String> ValuesReadAtDefaultsDescriptions;
+    // Whether reading a file tells the user what it took a default for and what it does not know.
+    bool TellsOfFileReading = true;
     mutable SRBGF_SectionTreeHandle SectionTreeHandleCache;
     mutable bool SectionTreeHandleCacheValid = false;
     mutable KV_List<ContourLevelInfoType> ContourLevelsCache;

@@ -2,13 +2,16 @@
 // older binary form (a marker, a version run and a binary registry stream), recognised by its
 // content; and the plot cache that shares one loaded plot between the handles of one file.
 //
-// A plot file is read as it stands or refused. Every key that today's writer writes for the options
-// read is required: a missing one makes the file damaged, and the message names the file, the
-// object and the key; the keys that files of earlier versions lack are listed, with what they are
-// read as, beside the reader (LumaraPlotOptionsSet::GetKeysOlderFilesLack). A number, switch or
-// text that would be written back otherwise than stored (a choice outside its list, a count beyond
-// its items, a value clamped into its range) is damaged too. A part no reader knows is named to
-// the user and written back unchanged, at its place, on every save.
+// A key the file lacks is read as its key table's default, as a file written with only the keys it
+// needs (by a script, a converter, an earlier version) expects; the keys that took a default are
+// named to the user at open (a notice in the window, a note on standard output in batch), but for
+// those that files of earlier versions lack, listed with what they are read as beside the reader
+// (LumaraPlotOptionsSet::GetKeysOlderFilesLack). A value that cannot be read as stored (a choice
+// outside its list, a text that does not read as its number, a number that is not finite or lies
+// beyond what its page takes, a count beyond its items) makes the file damaged, named with the
+// file, the key and the value; read with the unreadable values at their defaults, such a file opens
+// with each of them named, for the window to offer. A part no reader knows is named to the user
+// and written back unchanged, at its place, on every save.
 
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_ErrorReport.h"
@@ -22,9 +25,11 @@
 #include "KV_RegistryNumbers.h"
 #include "KV_RegistryReadBack.h"
 #include "KV_StackTrace.h"
+#include "KV_StringSubroutines.h"
 #include "KV_ToString.h"
 #include "Lumara_PlotHandle.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -84,23 +89,59 @@ bool OlderFileLacksIt(const KV_RegistryFolder &stored, const KV_String &key) {
     return false;
 }
 
+// A value or a folder as a notice shows the default it was read as: a value exact, a folder by its
+// first few values.
+KV_String DefaultText(const KV_RegistryItem &item) {
+    if (item.GetKind() == KV_RegistryItemKind::Sequence)
+        return KV_Format("a list of {$1} items",
+                         static_cast<const KV_RegistryItemSequence &>(item).GetNumItems());
+    if (item.GetKind() != KV_RegistryItemKind::Folder)
+        return KV_RegistryValueText(item);
+    constexpr int32_t ShownValues = 4;
+    KV_String text;
+    int32_t shown = 0;
+    bool more = false;
+    const auto &folder = static_cast<const KV_RegistryFolder &>(item);
+    for (auto it = folder.GetKeyItemPairs(); it.IsValid(); it.Increment()) {
+        const KV_RegistryItem *value = it.Value().Value.Get();
+        if (!value)
+            continue;
+        if (shown == ShownValues) {
+            more = true;
+            break;
+        }
+        text += (shown++ == 0 ? "" : ", ") + it.Value().Key + " " + DefaultText(*value);
+    }
+    return "{" + text + (more ? ", ...}" : "}");
+}
+
+KV_String ListText(const std::vector<KV_String> &items, const char *separator) {
+    KV_String text;
+    for (size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : separator) + items[i];
+    return text;
+}
+
 // The file as read beside what the writer writes for the options read from it, walked together.
-// Every key written must be in the file: one that is not was read as its default, and the plot
-// would be drawn as the file does not say. What the file holds beyond what is written, and no
-// reader asked for, is a part this version does not know: it is named and kept with its place.
-// Elements of sequences are read through copies, which mark all they hold as asked for, so inside
-// them whatever is not written is unknown. A list stored in an older form (a numbered folder where
-// a sequence is written) is that form's reader's to check.
+// A key written that the file lacks was read as its default, which is noted to be said. A value
+// written otherwise than stored was read as something the file does not say: the file is damaged.
+// What the file holds beyond what is written, and no reader asked for, is a part this version does
+// not know: it is named and kept with its place. Elements of sequences are read in place, but
+// inside them whatever is not written is unknown. A list stored in an older form (a numbered
+// folder where a sequence is written) is that form's reader's to check.
 struct FilePartsWalk {
     std::vector<LumaraPlotKeptFilePart> &Kept;
     std::vector<KV_String> &Named;
+    std::vector<KV_String> &Defaulted;
+    // The values read at their defaults because they could not be read as stored: named apart.
+    const std::vector<KV_String> &ReadAtDefaults;
     std::vector<LumaraPlotKeptFilePart::Step> Steps;
 
     void Folders(const KV_RegistryFolder &stored, const KV_RegistryFolder &written, const KV_String &path,
                  bool insideElement) {
-        // What is wrong in one folder is said together: where a choice was read as another (or
-        // deleted, and read as its default), that choice's own keys are missing too.
-        KV_String misread;
+        // A choice the file lacks, read as its default, may make the folder's other values read
+        // as something else: the refusal of such a value names the keys the folder lacks too.
+        KV_String misread, misreadKey;
         std::vector<KV_String> missing;
         for (auto it = written.GetKeyItemPairs(); it.IsValid(); it.Increment()) {
             const KV_String &key = it.Value().Key;
@@ -108,32 +149,24 @@ struct FilePartsWalk {
             if (!w)
                 continue;
             if (const KV_RegistryItem *s = PeekItem(stored, key)) {
-                if (misread.IsEmpty())
+                if (misread.IsEmpty()) {
                     misread = Misread(*s, *w, Below(path, key));
-            } else if (!(path.IsEmpty() && OlderFileLacksIt(stored, key))) {
-                missing.push_back(key);
+                    misreadKey = key;
+                }
+            } else if (!(path.IsEmpty() && OlderFileLacksIt(stored, key)) &&
+                       std::find(ReadAtDefaults.begin(), ReadAtDefaults.end(), Below(path, key)) ==
+                           ReadAtDefaults.end()) {
+                missing.push_back("\"" + key + "\"");
+                Defaulted.push_back(
+                    KV_Format("\"{$1}\" of {$2}, default {$3}", key, PlacePhrase(path), DefaultText(*w)));
             }
         }
-        if (!missing.empty() || !misread.IsEmpty()) {
-            KV_String text;
-            if (!missing.empty()) {
-                KV_String keys;
-                for (size_t i = 0; i < missing.size(); ++i)
-                    keys += (i == 0                    ? "\""
-                             : i + 1 == missing.size() ? " and \""
-                                                       : ", \"") +
-                            missing[i] + "\"";
-                text =
-                    KV_Format(missing.size() == 1
-                                  ? "The key {$1} is missing from {$2}: every plot holds it, and without it "
-                                    "the plot would be read as the file does not say."
-                                  : "The keys {$1} are missing from {$2}: every plot holds them, and without "
-                                    "them the plot would be read as the file does not say.",
-                              keys, PlacePhrase(path));
-            }
-            if (!misread.IsEmpty())
-                text += (text.IsEmpty() ? "" : "  ") + misread;
-            throw KV_Exception("Damaged plot", text);
+        if (!misread.IsEmpty()) {
+            KV_NoteUnreadableRegistryValue(&stored, misreadKey);
+            if (!missing.empty())
+                misread += KV_Format("  {$1} lacks {$2}, read as its default.", PlacePhrase(path),
+                                     ListText(missing, ", "));
+            throw KV_Exception("Damaged plot", misread);
         }
         for (auto it = stored.GetKeyItemPairs(); it.IsValid(); it.Increment()) {
             const KV_String &key = it.Value().Key;
@@ -251,9 +284,11 @@ public:
     void ReadDataFromFile(const KV_FileName &fileName, LumaraPlot &plot,
                           LumaraPlotFormatInfoType &) override {
         LumaraPlot read;
-        read.ReadFromLumara4PlotFormatFile(fileName);
+        read.ReadFromLumara4PlotFormatFile(fileName, Values);
         plot = read;
     }
+    // How the handle being made reads its file.
+    LumaraPlot::FileValues Values = LumaraPlot::FileValues::AsStored;
     void WriteDataToFile(const KV_FileName &fileName, const LumaraPlot &plot,
                          const LumaraPlotFormatInfoType &) override {
         plot.WriteToLumara4PlotFormatFile(fileName);
@@ -282,43 +317,149 @@ void LumaraPlot::WriteToLumara4PlotFormatFile(const KV_FileName &fileName) const
                                        TESSAM_GetPlotDocumentTypeUID());
 }
 
-void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName) {
+namespace {
+
+// The path of the key in the folder, below the root ("Legend_Form/RootElement/Font/Weight", a
+// sequence's elements numbered from 1); empty when the folder is not in the root's tree.
+bool FindPath(const KV_RegistryItem &item, const KV_RegistryFolder *target, const KV_String &path,
+              KV_String &found) {
+    if (&item == target) {
+        found = path;
+        return true;
+    }
+    if (item.GetKind() == KV_RegistryItemKind::Folder) {
+        const auto &folder = static_cast<const KV_RegistryFolder &>(item);
+        for (auto it = folder.GetKeyItemPairs(); it.IsValid(); it.Increment())
+            if (const KV_RegistryItem *child = it.Value().Value.Get())
+                if (FindPath(*child, target, Below(path, it.Value().Key), found))
+                    return true;
+    } else if (item.GetKind() == KV_RegistryItemKind::Sequence) {
+        const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
+        for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
+            if (const KV_RegistryItem *element = sequence.PeekItem(i))
+                if (FindPath(*element, target, Below(path, KV_Format("{$1}", i + 1)), found))
+                    return true;
+    }
+    return false;
+}
+
+// The item at the path below the folder, null when there is none.
+const KV_RegistryItem *ItemAtPath(const KV_RegistryFolder &root, const KV_String &path) {
+    const KV_RegistryItem *item = &root;
+    for (int32_t start = 0; item && start <= path.GetLength();) {
+        int32_t end = path.Index("/", start);
+        if (end < 0)
+            end = path.GetLength();
+        const KV_String step(path.GetCharPtr() + start, end - start);
+        if (item->GetKind() == KV_RegistryItemKind::Folder) {
+            item = PeekItem(static_cast<const KV_RegistryFolder &>(*item), step);
+        } else if (item->GetKind() == KV_RegistryItemKind::Sequence) {
+            bool error = false;
+            const int32_t place = KV_StringSubs::StringToInt32(step, error);
+            const auto &sequence = static_cast<const KV_RegistryItemSequence &>(*item);
+            item = !error && place >= 1 && place <= sequence.GetNumItems() ? sequence.PeekItem(place - 1)
+                                                                           : nullptr;
+        } else {
+            item = nullptr;
+        }
+        start = end + 1;
+    }
+    return item;
+}
+
+// A notice of the plot's reading: in batch a note on standard output among the run's messages,
+// the run going on; in the window a notice.
+void TellOfReading(const KV_String &title, const KV_String &text) {
+    if (KV_AreInBatchErrorMode())
+        KV_WriteStandardOutputLine(KV_ErrorAsOneLine(KV_Exception("Note", title + ": " + text)));
+    else
+        KV_ReportError(title, text, KV_ReportErrorLevel_Warning);
+}
+
+} // namespace
+
+// The options read from the folder, and the walk of the file beside what they write. A value the
+// plot cannot take throws, noted where it stands (KV_NoteUnreadableRegistryValue).
+void LumaraPlot::ReadOptionsFromFolder(const KV_RegistryFolder &folder, bool mayHoldNonFiniteNumbers,
+                                       const std::vector<KV_String> &readAtDefaults) {
+    // Every number of the plot (the options, the legend's cells, the map layers) is stored as a
+    // double item: an infinity or a NaN is refused before any option reads it. The tree is walked
+    // only where its reader met one.
+    if (const std::optional<KV_NonFiniteRegistryNumber> found =
+            mayHoldNonFiniteNumbers ? KV_FindNonFiniteNumber(folder) : std::nullopt) {
+        KV_NoteUnreadableRegistryValue(found->Folder, found->Key);
+        throw KV_Exception("Damaged plot",
+                           KV_Format("The key \"{$1}\" holds the value {$2}, which it cannot take: the "
+                                     "value must be a finite number.",
+                                     found->Path, KV_ToString(found->Value, KV_String())));
+    }
+    PlotOptionsSet.LoadFrom(&folder);
+    KeptFileParts.clear();
+    UnknownFilePartDescriptions.clear();
+    DefaultedKeyDescriptions.clear();
+    KV_RegistryFolder written;
+    PlotOptionsSet.SaveTo(&written);
+    FilePartsWalk{KeptFileParts, UnknownFilePartDescriptions, DefaultedKeyDescriptions, readAtDefaults, {}}
+        .Folders(folder, written, KV_String(), false);
+    ValuesReadAtDefaultsDescriptions.clear();
+    for (const KV_String &path : readAtDefaults) {
+        const KV_RegistryItem *value = ItemAtPath(written, path);
+        ValuesReadAtDefaultsDescriptions.push_back(
+            value ? KV_Format("\"{$1}\", default {$2}", path, DefaultText(*value)) : "\"" + path + "\"");
+    }
+}
+
+void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, FileValues values) {
     InvalidateCaches();
     KV_StackTrace_Scope trace;
     KV_RegistryFolder folder;
     const KV_NonFiniteNumberWatch numbers;
+    const bool atDefaults = values == FileValues::UnreadableAtDefaults;
     if (KVXREG_FileContainsRegistryDocument(fileName, TESSAM_GetPlotDocumentTypeUID())) {
         trace.Note("ReadFromLumara4PlotFormatFile", "XML");
-        KVXREG_LoadFolderFromFileInXMLFormat(fileName, folder, TESSAM_PlotDocumentTypeName,
-                                             TESSAM_GetPlotDocumentTypeUID());
+        KVXREG_LoadFolderFromFileInXMLFormat(
+            fileName, folder, TESSAM_PlotDocumentTypeName, TESSAM_GetPlotDocumentTypeUID(),
+            atDefaults ? KVXREG_UnreadableValues::KeepAsText : KVXREG_UnreadableValues::Refuse);
     } else {
         trace.Note("ReadFromLumara4PlotFormatFile", "binary");
         ReadBinaryPlotFile(fileName, folder);
     }
     try {
-        // Every number of the plot (the options, the legend's cells, the map layers) is stored as a
-        // double item: an infinity or a NaN is refused before any option reads it. The tree is
-        // walked only where its reader met one.
-        if (const std::optional<KV_NonFiniteRegistryNumber> found =
-                numbers.AnyRead() ? KV_FindNonFiniteNumber(folder) : std::nullopt)
-            throw KV_Exception("Damaged plot",
-                               KV_Format("The key \"{$1}\" holds the value {$2}, which it cannot take: the "
-                                         "value must be a finite number.",
-                                         found->Path, KV_ToString(found->Value, KV_String())));
-        PlotOptionsSet.LoadFrom(&folder);
-        KeptFileParts.clear();
-        UnknownFilePartDescriptions.clear();
-        KV_RegistryFolder written;
-        PlotOptionsSet.SaveTo(&written);
-        FilePartsWalk{KeptFileParts, UnknownFilePartDescriptions, {}}.Folders(folder, written, KV_String(),
-                                                                              false);
+        // Read at their defaults, the values that cannot be read as stored are taken out of the
+        // folder read, one at a time as the reading meets them, so that each reads as absent.
+        std::vector<KV_String> readAtDefaults;
+        for (;;) {
+            const KV_UnreadableRegistryValueWatch unreadable;
+            try {
+                ReadOptionsFromFolder(folder, numbers.AnyRead(), readAtDefaults);
+                break;
+            } catch (const KV_Exception &) {
+                const std::optional<KV_UnreadableRegistryValue> &noted = unreadable.GetLastNoted();
+                KV_String place;
+                if (!atDefaults || !noted || !noted->Folder ||
+                    !FindPath(folder, noted->Folder, KV_String(), place) ||
+                    !PeekItem(*noted->Folder, noted->Key))
+                    throw;
+                readAtDefaults.push_back(Below(place, noted->Key));
+                const_cast<KV_RegistryFolder *>(noted->Folder)->Delete(noted->Key);
+            }
+        }
     } catch (KV_Exception &e) {
         KeptFileParts.clear();
         UnknownFilePartDescriptions.clear();
+        DefaultedKeyDescriptions.clear();
+        ValuesReadAtDefaultsDescriptions.clear();
         e.AppendToDescription(
             KV_Format("This error occurred while reading the plot file \"{$1}\".", fileName.GetPathName()));
         throw;
     }
+    if (!TellsOfFileReading)
+        return;
+    if (!DefaultedKeyDescriptions.empty())
+        TellOfReading("Defaults in Plot",
+                      KV_Format("The plot file \"{$1}\" lacks keys, which were read with their defaults: "
+                                "{$2}.",
+                                fileName.GetPathName(), ListText(DefaultedKeyDescriptions, "; ")));
     if (!UnknownFilePartDescriptions.empty()) {
         KV_String parts;
         for (size_t i = 0; i < UnknownFilePartDescriptions.size(); ++i)
@@ -333,6 +474,13 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName) {
                                  fileName.GetPathName(), parts),
                        KV_ReportErrorLevel_Warning);
     }
+}
+
+std::vector<KV_String> LumaraPlot::FindValuesUnreadableAsStored(const KV_FileName &fileName) {
+    LumaraPlot plot;
+    plot.TellsOfFileReading = false;
+    plot.ReadFromLumara4PlotFormatFile(fileName, FileValues::UnreadableAtDefaults);
+    return plot.ValuesReadAtDefaultsDescriptions;
 }
 
 bool LumaraPlot::IsFileInLumara4PlotFormat(const KV_FileName &fileName) {
@@ -353,7 +501,16 @@ bool LumaraPlot::IsFileInLumara4PlotFormat(const KV_FileName &fileName) {
 }
 
 LumaraPlotHandle Lumara_GetPlotHandle(const KV_FileName &fileName, uint32_t loadOptions) {
-    return PlotDataType().GetDataView(fileName, loadOptions);
+    LumaraPlotDataTypeClass &type = PlotDataType();
+    struct ValuesScope {
+        LumaraPlotDataTypeClass &Type;
+        ~ValuesScope() { Type.Values = LumaraPlot::FileValues::AsStored; }
+    } scope{type};
+    type.Values = (loadOptions & Lumara_PlotLoadOption_UnreadableValuesAtDefaults)
+                      ? LumaraPlot::FileValues::UnreadableAtDefaults
+                      : LumaraPlot::FileValues::AsStored;
+    return type.GetDataView(fileName,
+                            loadOptions & ~uint32_t(Lumara_PlotLoadOption_UnreadableValuesAtDefaults));
 }
 
 bool Lumara_ContainsPlot(const KV_FileName &fileName) {

@@ -12,10 +12,13 @@ using LumaraPlotHandle = KVEX_DataView<LumaraPlot, LumaraPlotFormatInfoType>;
 
 // Load options of Lumara_GetPlotHandle: 1 reports a failed read or a missing file once, as a
 // non-fatal error, and goes on with a new default plot bound to the name; 2 makes a missing file
-// an error unless its base name begins with the default name "Unnamed".
+// an error unless its base name begins with the default name "Unnamed"; 4 reads the values that
+// cannot be read as stored at their defaults, each named in the plot read
+// (LumaraPlot::GetValuesReadAtDefaultsDescriptions).
 enum Lumara_PlotLoadOptionType : uint32_t {
     Lumara_PlotLoadOption_ReportErrors = 1,
-    Lumara_PlotLoadOption_FileMustExist = 2
+    Lumara_PlotLoadOption_FileMustExist = 2,
+    Lumara_PlotLoadOption_UnreadableValuesAtDefaults = 4
 };
 
 LumaraPlotHandle Lumara_GetPlotHandle(const KV_FileName &fileName, uint32_t loadOptions);

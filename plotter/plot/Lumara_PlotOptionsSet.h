@@ -39,13 +39,18 @@ public:
     // The contour smoothing's numbers that the options page takes; the smoothing cannot work with a
     // segment length or a tension of 0 or below, nor an angle outside (0, 30] degrees, so a plot file
     // holding a number outside these is damaged.
-    struct SmoothingLimit {
+    struct ValueLimits {
         double Lowest;
         double Highest;
     };
-    static constexpr SmoothingLimit ContourSmoothing_TensionLimits{0.1, 100.0};
-    static constexpr SmoothingLimit ContourSmoothing_MaximumAngleLimits{0.1, 30.0};
-    static constexpr SmoothingLimit ContourSmoothing_MinimumSegmentLengthLimits{0.1, 1000.0};
+    static constexpr ValueLimits ContourSmoothing_TensionLimits{0.1, 100.0};
+    static constexpr ValueLimits ContourSmoothing_MaximumAngleLimits{0.1, 30.0};
+    static constexpr ValueLimits ContourSmoothing_MinimumSegmentLengthLimits{0.1, 1000.0};
+    // The line widths (mm) and fill opacities (percent) of the contour styles and annotation rules
+    // that their pages take; a plot file holding another is damaged, as it would draw what no page
+    // could have set.
+    static constexpr ValueLimits LineWidthLimits{0.0, 100.0};
+    static constexpr ValueLimits OpacityLimits{0.0, 100.0};
     enum ContourTopologyType : int32_t {
         ContourTopology_OverlappingPolygons = 0,
         ContourTopology_AdjacentNestedRings = 1

@@ -12,6 +12,7 @@
 #include "KV_Exception.h"
 #include "KV_FieldList.h"
 #include "KV_Format.h"
+#include "KV_RegistryReadBack.h"
 #include "KV_RegistrySequence.h"
 #include "KV_SequenceNameGenerator.h"
 #include "Lumara_PlotOptionsSet.h"
@@ -28,6 +29,19 @@ using LevelType = Set::ContourLevels_ManualExact_LevelType;
     throw KV_Exception("Damaged plot",
                        KV_Format("The key \"{$1}\" holds the value {$2}, which it cannot take: {$3}.", key,
                                  value, expected));
+}
+
+// A number of a contour style or an annotation rule that its page limits.
+double StoredLimitedNumber(const KV_RegistryFolder *f, const KV_String &key, double def,
+                           Set::ValueLimits limits) {
+    const double value = KV_GetDouble(f, key, def);
+    if (!(value >= limits.Lowest && value <= limits.Highest)) {
+        KV_NoteUnreadableRegistryValue(f, key);
+        ThrowDamagedKey(key.GetCharPtr(), KV_FieldNumberText(value),
+                        "the value must be between " + KV_FieldNumberText(limits.Lowest) + " and " +
+                            KV_FieldNumberText(limits.Highest));
+    }
+    return value;
 }
 
 KV_String Numbered(const char *prefix, int32_t n) {
@@ -88,13 +102,14 @@ StyleType GetContourStyle(const KV_RegistryFolder *folder, const KV_String &key,
     s.ID = KV_GetNamedUID(f, "ID", def.ID);
     s.DrawOutline = KV_GetBool(f, "DrawOutline", def.DrawOutline);
     s.Color = KVR_GetColor(f, "Color", def.Color);
-    s.WidthInMillimeters = KV_GetDouble(f, "WidthInMillimeters", def.WidthInMillimeters);
+    s.WidthInMillimeters =
+        StoredLimitedNumber(f, "WidthInMillimeters", def.WidthInMillimeters, Set::LineWidthLimits);
     s.DashLinePattern = KVPIC_GetDashLinePattern(f, "DashLinePattern", def.DashLinePattern);
     s.Label = KV_GetString(f, "Label", def.Label);
     s.LabelFont = KVR_GetAbstractFont(f, "LabelFont", def.LabelFont);
     s.FillContour = KV_GetBool(f, "FillContour", def.FillContour);
     s.FillColor = KVR_GetColor(f, "FillColor", def.FillColor);
-    s.FillOpacity = KV_GetDouble(f, "FillOpacity", def.FillOpacity);
+    s.FillOpacity = StoredLimitedNumber(f, "FillOpacity", def.FillOpacity, Set::OpacityLimits);
     s.ContourLineLayerName =
         WithoutLevelSymbol(KV_GetString(f, "ContourLineLayerName", def.ContourLineLayerName));
     s.ContourLabelsLayerName =
@@ -127,9 +142,11 @@ List LoadRuleList(const KV_RegistryFolder *f, LoadOwnKeys loadOwnKeys) {
     const int32_t count = KV_GetInt32(f, "NumRules", 0);
     // Each rule is written with its keys; a count beyond the keys the folder holds is damage, and
     // would have the reader make that many rules of defaults.
-    if (count > f->GetNumItems())
+    if (count > f->GetNumItems()) {
+        KV_NoteUnreadableRegistryValue(f, "NumRules");
         ThrowDamagedKey("NumRules", KV_Format("{$1}", count),
                         KV_Format("the rule folder holds {$1} keys", f->GetNumItems()));
+    }
     for (int32_t n = 1; n <= count; ++n) {
         Rule r;
         r.CategoryFilter = KV_GetString(f, Numbered("Rules_CategoryFilter_", n), "Other");
@@ -181,7 +198,8 @@ Set::LineAnnotations_RuleListType LoadLineRules(const KV_RegistryFolder *f) {
     return LoadRuleList<Set::LineAnnotations_RuleListType, Set::LineAnnotations_RuleStruct>(
         f, [f](Set::LineAnnotations_RuleStruct &r, int32_t n) {
             r.Color = KVR_GetColor(f, Numbered("Rules_Color_", n), KVR_Black);
-            r.WidthInMillimeters = KV_GetDouble(f, Numbered("Rules_WidthInMillimeters_", n), 0.2);
+            r.WidthInMillimeters =
+                StoredLimitedNumber(f, Numbered("Rules_WidthInMillimeters_", n), 0.2, Set::LineWidthLimits);
             r.DashLinePattern =
                 KVPIC_GetDashLinePattern(f, Numbered("Rules_DashLinePattern_", n), KVPIC_DashLinePattern());
             r.ShowLabel = KV_GetBool(f, Numbered("Rules_ShowLabel_", n), false);
@@ -213,13 +231,14 @@ Set::AreaAnnotations_RuleListType LoadAreaRules(const KV_RegistryFolder *f) {
         f, [f](Set::AreaAnnotations_RuleStruct &r, int32_t n) {
             r.DrawOutline = KV_GetBool(f, Numbered("Rules_DrawOutline_", n), true);
             r.OutlineColor = KVR_GetColor(f, Numbered("Rules_OutlineColor_", n), KVR_Black);
-            r.OutlineWidthInMillimeters =
-                KV_GetDouble(f, Numbered("Rules_OutlineWidthInMillimeters_", n), 0.2);
+            r.OutlineWidthInMillimeters = StoredLimitedNumber(
+                f, Numbered("Rules_OutlineWidthInMillimeters_", n), 0.2, Set::LineWidthLimits);
             r.OutlineDashLinePattern = KVPIC_GetDashLinePattern(
                 f, Numbered("Rules_OutlineDashLinePattern_", n), KVPIC_DashLinePattern());
             r.Fill = KV_GetBool(f, Numbered("Rules_Fill_", n), false);
             r.FillColor = KVR_GetColor(f, Numbered("Rules_FillColor_", n), KVR_White);
-            r.FillOpacity = KV_GetDouble(f, Numbered("Rules_FillOpacity_", n), 100.0);
+            r.FillOpacity =
+                StoredLimitedNumber(f, Numbered("Rules_FillOpacity_", n), 100.0, Set::OpacityLimits);
             r.ShowLabel = KV_GetBool(f, Numbered("Rules_ShowLabel_", n), false);
             r.LabelFont = KVR_GetAbstractFont(f, Numbered("Rules_LabelFont_", n), KVR_AbstractFont());
             r.AreaLayerName = KV_GetString(f, Numbered("Rules_AreaLayerName_", n), "Area Annotations");
@@ -251,7 +270,7 @@ template <class T, class Getter>
 bool LoadSequence(const KV_RegistryFolder *folder, const KV_String &key, Getter getter, const T &itemDefault,
                   KV_List<T> &out) {
     KV_Vector<T> values;
-    if (!KV_GetSequence(folder, key, getter, itemDefault, values))
+    if (!KV_GetSequenceReadInPlace(folder, key, getter, itemDefault, values))
         return false;
     out = KV_List<T>();
     for (int32_t i = 0; i < values.GetNumElements(); ++i)
@@ -465,7 +484,12 @@ const KV_FieldKind<KVFORM_Form> LegendFormKind{
         return v == plain ? KVFORM_Form(KV_String("{Plot}\n{Title}")) : plain;
     }};
 
+// The folder LoadFrom reads: a top-level option refused through the field list is noted there.
+thread_local const KV_RegistryFolder *FolderBeingLoaded = nullptr;
+
 void ThrowDamagedField(const KV_String &key, const KV_String &value, const KV_String &expected) {
+    if (FolderBeingLoaded && FolderBeingLoaded->DoesExist(key))
+        KV_NoteUnreadableRegistryValue(FolderBeingLoaded, key);
     ThrowDamagedKey(key.GetCharPtr(), value, expected);
 }
 
@@ -475,9 +499,11 @@ template <class E, int32_t Last> KV_FieldKind<E> ChoiceKind() {
     KV_FieldKind<E> kind = KV_FieldKind_Enum<E>();
     kind.Load = [](const KV_RegistryFolder *f, const KV_String &k, const E &d) {
         const int32_t stored = KV_GetInt32(f, k, static_cast<int32_t>(d));
-        if (stored < 0 || stored > Last)
+        if (stored < 0 || stored > Last) {
+            KV_NoteUnreadableRegistryValue(f, k);
             ThrowDamagedField(k, KV_Format("{$1}", stored),
                               KV_Format("the value must be a whole number from 0 to {$1}", Last));
+        }
         return static_cast<E>(stored);
     };
     return kind;
@@ -644,6 +670,11 @@ void LumaraPlotOptionsSet::SaveTo(KV_RegistryFolder *folder) const {
 }
 
 void LumaraPlotOptionsSet::LoadFrom(const KV_RegistryFolder *folder) {
+    struct LoadingScope {
+        const KV_RegistryFolder *Outer = FolderBeingLoaded;
+        ~LoadingScope() { FolderBeingLoaded = Outer; }
+    } scope;
+    FolderBeingLoaded = folder;
     GetFieldList().Load(*this, folder);
     ChecksumValid = false;
 }

@@ -64,10 +64,24 @@ KV_FileName DerivedName(const KV_String &given, const KV_FileName &grid, const K
     return name;
 }
 
+// A batch run opens no document, so a word of the command line that no option took (one beyond
+// the parameters an option takes) would be left unused: it is refused before the work starts.
+void RefuseUnusedArguments(const KV_SimpleFlagCommandLineElement &element) {
+    KV_CommandLine_UnrecognizedElementIter it(KV_CommandLine_UnrecognizedElementIter::Subset_All);
+    if (it.IsAnother())
+        throw KV_Exception("Command Line Error",
+                           KV_Format("The command line holds \"{$1}\", which no option of a {$2} batch run "
+                                     "takes: each option takes the parameters it names, and no more.",
+                                     it.GetElement(), element.GetFlagText()));
+}
+
 // A batch option's work, then the end of the program: exit code 0 when it was done, else the
 // error's line on standard error and exit code 1.
-template <class Work> [[noreturn]] void RunBatchOption(Work &&work) {
+template <class Work>
+[[noreturn]] void RunBatchOption(const KV_SimpleFlagCommandLineElement &element, Work &&work) {
     try {
+        KV_EnterBatchErrorMode();
+        RefuseUnusedArguments(element);
         work();
     } catch (const KV_Exception &error) {
         KV_EndBatchRunWithError(error);
@@ -143,6 +157,15 @@ void LoadPlotSetGrid() {
         throw KV_Exception("Command line error",
                            KV_String("The first parameter to the -LoadPlotSetGrid command line option ") +
                                "must be the name of an existing Lumara .lmr plot file.  ");
+    // The plot is pointed at the grid only when there is one to show.
+    if (!KV_FileUtils::FileExists(gridName) || !SRBGF_DoesFileContainGridInAnyFormat(gridName))
+        throw KV_Exception(
+            "Command line error",
+            "The second parameter to the -LoadPlotSetGrid command line option must be the name of an "
+            "existing grid file.  \"" +
+                gridName.GetPathName() + "\" " +
+                (KV_FileUtils::FileExists(gridName) ? KV_String("holds no grid Lumara can read.")
+                                                    : KV_String("does not exist.")));
     LumaraPlotHandle handle = Lumara_GetPlotHandle(plotName, Lumara_PlotLoadOption_FileMustExist);
     handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(gridName);
     handle.Imp_AccessData_ReadWrite_End();
@@ -193,7 +216,7 @@ void Lumara_CommandLineOptions_ExportToDXF_InitializationServiceCallback(
     KV_InitializationService::StageType stage) {
     if (stage == KV_InitializationService::Stage_InitializeGlobal &&
         ExportToDXFCommandLineElement.WasPresent())
-        RunBatchOption(ExportToDXF);
+        RunBatchOption(ExportToDXFCommandLineElement, ExportToDXF);
 }
 
 void ExportToShapefile() {
@@ -232,7 +255,7 @@ void Lumara_CommandLineOptions_ExportToShapefile_InitializationServiceCallback(
     KV_InitializationService::StageType stage) {
     if (stage == KV_InitializationService::Stage_InitializeGlobal &&
         ExportToShapefileCommandLineElement.WasPresent())
-        RunBatchOption(ExportToShapefile);
+        RunBatchOption(ExportToShapefileCommandLineElement, ExportToShapefile);
 }
 
 // ---- the plot as a picture ----
@@ -280,7 +303,7 @@ void Lumara_CommandLineOptions_ExportToPNG_InitializationServiceCallback(
     KV_InitializationService::StageType stage) {
     if (stage == KV_InitializationService::Stage_InitializeGlobal &&
         ExportToPNGCommandLineElement.WasPresent())
-        RunBatchOption([] { ExportPlotToPNG(ExportToPNGCommandLineElement); });
+        RunBatchOption(ExportToPNGCommandLineElement, [] { ExportPlotToPNG(ExportToPNGCommandLineElement); });
 }
 
 // ---- point interpolation ----
@@ -388,7 +411,7 @@ void Lumara_CommandLineOptions_PointInterpolation_InitializationServiceCallback(
     KV_InitializationService::StageType stage) {
     if (stage == KV_InitializationService::Stage_InitializeGlobal &&
         PointInterpolationCommandLineElement.WasPresent())
-        RunBatchOption(InterpolateAtPoints);
+        RunBatchOption(PointInterpolationCommandLineElement, InterpolateAtPoints);
 }
 
 struct RegisterCommandLineOptions {

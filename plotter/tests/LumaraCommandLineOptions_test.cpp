@@ -259,6 +259,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"The first command-line parameter after exporttodxf must contain the name of a valid grid "
                    "file."},
                   "out.dxf"},
+        // A word beyond the four parameters was left unused, and the export ran with exit 0.
+        FailedRun{"se_extra_argument",
+                  {"-se", "a.grd", "default", "a.lmr", "s5.shp", "extra"},
+                  {"The command line holds \"extra\", which no option of a se batch run takes"},
+                  "s5.shp"},
         FailedRun{"dxf_bad_keyword",
                   {"-exporttodxf", "a.grd", "a.lmr", "out.dxf", "utm"},
                   {"The fourth command-line parameter after exporttodxf must be either "
@@ -661,15 +666,21 @@ TEST_F(BatchRun, AnUnknownOptionOrAMissingArgumentIsRefusedWithTheUsage) {
     EXPECT_EQ(Listing(), before);
 }
 
-// The case editor's command line points the plot at the grid and saves it before the plot opens;
-// the grid itself is not examined, so a missing one shows its error when the plot loads it, and
-// the walk-through answers that error's message box.
-TEST_F(BatchRun, LoadPlotSetGridPointsThePlotAtTheGridAndSavesIt) {
+// The case editor's command line points the plot at the grid and saves it before the plot opens.
+// A grid that is not there (or holds no grid) is told before the plot is touched: one line on
+// standard error and the error box the walk-through answers, the plot file as it was and not
+// opened, and the plotter goes on. It once saved the plot pointing at the missing grid, opened it
+// empty and said nothing on standard error.
+TEST_F(BatchRun, LoadPlotSetGridRefusesAGridThatIsNotThere) {
+    const std::string before = ReadText(Folder.Path("a.lmr"));
     WriteText(Folder.Path("script.txt"), "answer message OK\nexpect window \"Lumara 4.975\"\nidle\n");
-    Run({"-LoadPlotSetGrid", "a.lmr", "elsewhere.grd"},
-        {"SONDREL_DISPLAY=headless", "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt")});
-    EXPECT_NE(ReadText(Folder.Path("a.lmr")).find("name='PrimaryGridFilename' value='elsewhere.grd'"),
-              std::string::npos);
+    EXPECT_EQ(Run({"-LoadPlotSetGrid", "a.lmr", "elsewhere.grd"},
+                  {"SONDREL_DISPLAY=headless", "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt")}),
+              0);
+    const std::string errors = ReadText(Folder.Path("stderr.txt"));
+    EXPECT_NE(errors.find("lumara: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("elsewhere.grd\" does not exist"), std::string::npos) << errors;
+    EXPECT_EQ(ReadText(Folder.Path("a.lmr")), before);
 }
 
 // With a grid that loads, the plot opens in its view once the main window is shown: no message

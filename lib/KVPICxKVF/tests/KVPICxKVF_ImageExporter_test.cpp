@@ -286,6 +286,42 @@ TEST(KVPICxKVF_ImageExporter, TheFileDialogWritesWhatWasChosenAndCancelKeepsIt) 
     EXPECT_TRUE(fs::exists(path));
 }
 
+// A file in a folder that is not there is told with the dialog still open on it (the dialog closed
+// and the export failed afterwards); a good name then writes the picture.
+TEST(KVPICxKVF_ImageExporter, ABadFileNameKeepsTheDialogOpen) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const std::string good = TestFolder() + "/good.png";
+    fs::remove(good);
+    PictureProgram p;
+    std::vector<std::string> fronts;
+    const auto typeName = [&fronts](const std::string &path) {
+        return [path, &fronts] {
+            std::vector<KVIMGIOxKVF_WriteOptionsTokenInputGlyph *> inputs;
+            if (Options())
+                FindAll(Options()->GetClientGlyph(), inputs);
+            if (inputs.empty())
+                fronts.push_back("no file field");
+            else
+                ReplaceText(inputs[0]->GetFileNameInput()->GetTextEditGlyph(),
+                            sondrel_test::ProgramText(path));
+            KeepGoing();
+        };
+    };
+    const auto noteFront = PictureProgram::Do([&] {
+        KVF_DialogBox *d = FrontDialog();
+        fronts.push_back(d ? Str(d->GetTitle()) : "none");
+    });
+    RunProgramHere([&p] { return p.Make(); },
+                   {p.Enlarge(), StartExport(p, Exporter::ExportDestination_ImageFile),
+                    typeName(TestFolder() + "/nosuch/out.png"), Key(VK_RETURN), noteFront, Key(VK_RETURN),
+                    noteFront, typeName(good), Key(VK_RETURN)});
+    ASSERT_EQ(fronts.size(), 2u) << testing::PrintToString(fronts);
+    EXPECT_NE(fronts[0].find("File Name"), std::string::npos) << fronts[0];
+    EXPECT_EQ(fronts[1], "Bitmap File Export Options");
+    EXPECT_NE(ProgramTrace().find("exported;"), std::string::npos) << ProgramTrace();
+    EXPECT_TRUE(fs::exists(good));
+}
+
 TEST(KVPICxKVF_ImageExporter, CtrlCCopiesThroughTheClipboardDialogTheSamePixelsAsAFile) {
     SKIP_UNLESS_FRESH_PROCESS();
     const std::string path = TestFolder() + "/same.bmp";

@@ -606,3 +606,27 @@ TEST(SRBGF_GridFile, WrittenFilesKeepTheirBytes) {
     }
     std::filesystem::remove_all(dir);
 }
+
+// A LINC turn is drawn as an arc of its radius: a radius below 0 stopped the drawing on an
+// assertion, and a turn of 1e30 degrees ran for a minute before failing. Each is refused at its
+// command; a turn of a few circles still reads.
+TEST(SRBGF_GridFile, LINCTurnsThatCannotBeDrawnAreRefused) {
+    const std::string T = "{TITL Grid Vers 2 3}";
+    const std::pair<std::string, std::string> cases[] = {
+        {T + "{LINC \"c\" FEET (0,0) 0 1 DARR 90 -1}{ENDF}",
+         "The LINC section command 'DARR' holds the turn radius -1, which it cannot take"},
+        {T + "{LINC \"c\" FEET (0,0) 0 1 MARA 90 -0.5}{ENDF}", "holds the turn radius -0.5"},
+        {T + "{LINC \"c\" FEET (0,0) 0 1 DARR 1e30 100}{ENDF}",
+         "The LINC section command 'DARR' holds the turn angle 1E30, which it cannot take: a turn must be a "
+         "finite number of degrees from -3600 to 3600."},
+        {T + "{LINC \"c\" METR (0,0) 0 1 MARR -3601 100}{ENDF}", "holds the turn angle -3601"},
+        {T + "{LINC \"c\" FEET (0,0) 0 2 DARR 720 100 DALA 1e30 10}{ENDF}", ""},
+    };
+    for (const auto &[input, message] : cases) {
+        const std::string error = ReadError(input);
+        if (message.empty())
+            EXPECT_EQ(error, "") << input;
+        else
+            EXPECT_NE(error.find(message), std::string::npos) << input << "\n" << error;
+    }
+}

@@ -430,6 +430,26 @@ TEST(Lumara_CreateMovieDialog, OffersTheMp4FormatAndOpensEveryPageWithIt) {
         << ::testing::PrintToString(preview);
 }
 
+// After an MP4 movie, a movie of an AVI format is written under the ".avi" name, not into the MP4
+// file's name (AVI data went into "movie.mp4").
+TEST(Lumara_CreateMovieDialog, AnAviMovieAfterAnMp4OneTakesTheAviName) {
+    ConfigurationFileLock lock;
+    SeriesFixture series(3, false);
+    Lumara_FrameImageGenerator generator(&series.Glyph);
+    DialogRun run;
+    std::vector<std::string> preview;
+    RunMovieDialog(generator, run,
+                   [&] {
+                       series.SetOptions();
+                       Lumara_AccessMovieOptions().Format = KVAVI_GeneratorOptions::Format_24Bit_Uncompressed;
+                       Lumara_AccessMovieOptions().MovieFileName = series.Folder.File("movie.mp4");
+                   },
+                   {SelectPage("Preview"), Do([&] { preview = Texts(); }), Click("OK")});
+    EXPECT_TRUE(
+        Has(preview, "The movie will be written to the file \"" + series.Folder.Program("movie.avi") + "\"."))
+        << ::testing::PrintToString(preview);
+}
+
 // Every frame shows the first frame's area: a grid shifted east in the second frame moves its
 // contours right on the picture instead of being framed on its own.
 TEST(Lumara_FrameImageGenerator, EveryFrameShowsTheFirstFramesArea) {

@@ -12,6 +12,7 @@
 #include "KVF_PLUGIN_Workspace.h"
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KVF_StandardDialogBox.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
@@ -23,6 +24,7 @@
 #include "KVIMGIO_ImageFile.h"
 #include "KVIMGIOxKVF_WriteOptionsTokenInputGlyph.h"
 #include "KVPICxKVF_ImageExporter.h"
+#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
@@ -428,6 +430,87 @@ TEST(PlotDocument, NewPlotDialogRemembersItsChoiceAndTokensMakeTheirPlots) {
     EXPECT_EQ(mapPlot, "unnamed.grd contours off gradient off maps on home 0/16");
 }
 
+// The New Plot dialog opens with its grid field selected (a typed path was lost, and Enter plotted
+// the proposed sample). OK on a grid that cannot be read (a folder typed as the grid, a file that
+// is no grid, a name that is not there) tells why and keeps the dialog open: no empty
+// "Unnamed1.lmr" is made.
+TEST(PlotDocument, NewPlotRefusesAGridItCannotRead) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    fs::create_directories(folder.Path / "grids.grd");
+    std::ofstream(folder.Path / "text.grd") << "no grid\n";
+    WriteCone(folder, "cone.grd");
+    std::vector<std::string> notes;
+    std::unique_ptr<KVF_PLUGIN_DocumentInstanceInitializationToken> token;
+    const auto pressOKWithGrid = [&](const std::string &name) {
+        return Step([&, name] {
+            std::vector<KVF_FileNameInputGlyph *> inputs;
+            FindAll(FrontDialog()->GetClientGlyph(), inputs);
+            std::vector<KVF_ExclusiveAlternativeControlGroupGlyph *> groups;
+            FindAll(FrontDialog()->GetClientGlyph(), groups);
+            ASSERT_FALSE(inputs.empty());
+            ASSERT_FALSE(groups.empty());
+            groups[0]->SetValue(0);
+            inputs[0]->SetFilename(folder.File(name));
+            std::vector<KVF_StandardTextButtonGlyph *> buttons;
+            FindAll(FrontDialog()->GetClientGlyph(), buttons);
+            for (KVF_StandardTextButtonGlyph *b : buttons)
+                if (Str(b->GetText()).find("OK") != std::string::npos) {
+                    const KVF_Rectangle r = b->GlyphToScreen(b->GetBorderRect());
+                    W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
+                    break;
+                }
+        });
+    };
+    std::vector<std::string> said;
+    const auto noteDialog = Step([&] {
+        KVF_DialogBox *dialog = FrontDialog();
+        notes.push_back(dialog ? Str(dialog->GetTitle()) : "closed");
+        std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+        if (dialog && notes.back().find("Grid File") != std::string::npos)
+            FindAll(dialog->GetClientGlyph(), texts);
+        for (auto *t : texts)
+            said.push_back(Str(t->GetText()));
+    });
+    const auto answerError = [] { TypeKeyAndGoOn(VK_RETURN); };
+    bool focusInGridField = false;
+    RunPlotProgram({
+        RunNewPlotDialog(notes, token),
+        // The dialog opens with the grid field selected: a path typed at once goes there.
+        Step([&] {
+            auto *dialog = dynamic_cast<KVF_StandardDialogBox *>(FrontDialog());
+            std::vector<KVF_FileNameInputGlyph *> inputs;
+            if (dialog)
+                FindAll(dialog->GetClientGlyph(), inputs);
+            focusInGridField =
+                dialog && !inputs.empty() && dialog->GetDialogBoxManager()->GetCurrentControl() == inputs[0];
+        }),
+        pressOKWithGrid("grids.grd"),
+        noteDialog,
+        answerError,
+        noteDialog,
+        pressOKWithGrid("text.grd"),
+        noteDialog,
+        answerError,
+        pressOKWithGrid("nosuch.grd"),
+        noteDialog,
+        answerError,
+        noteDialog,
+        pressOKWithGrid("cone.grd"),
+        noteDialog,
+    });
+    EXPECT_TRUE(focusInGridField);
+    const std::string error = "Generic Application: Grid File";
+    EXPECT_EQ(notes, (std::vector<std::string>{error, "New Plot", error, error, "New Plot", "ok", "closed"}));
+    ASSERT_EQ(said.size(), 3u) << testing::PrintToString(said);
+    EXPECT_NE(said[0].find("grids.grd\" is a folder, not a grid file."), std::string::npos) << said[0];
+    EXPECT_NE(said[1].find("text.grd\" holds no grid that Lumara can read."), std::string::npos) << said[1];
+    EXPECT_NE(said[2].find("nosuch.grd\" cannot be found."), std::string::npos) << said[2];
+    auto *made = dynamic_cast<LumaraPlotDocumentInstanceInitializationToken *>(token.get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Str(made->GetPrimaryGridFileName().GetFileName()), "cone.grd");
+}
+
 // Create Plot of This Grid twice on the first grid of a series: the second plot's number stands
 // apart from the grid's own, so that it is not named as the plot of a grid "Series11".
 TEST(PlotDocument, ASecondPlotOfANumberedGridKeepsItsNumberApart) {
@@ -508,6 +591,96 @@ TEST(PlotDocument, ClosingAPlotAsksToSaveItsChangedGridWhenNoOneElseShowsIt) {
     EXPECT_EQ(notes[2], "0");
     EXPECT_EQ(notes[3], "closed");
     EXPECT_EQ(notes[4], "0");
+}
+
+// A plot file whose values cannot all be read as stored is offered to be opened with those at
+// their defaults, each named in the question: No opens nothing; Yes opens the plot with the
+// defaults, marked changed, and the file keeps its bytes until the plot is saved.
+TEST(PlotDocument, AValueThatCannotBeReadIsOfferedAtItsDefaultAndAnsweredBothWays) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName grid = WriteCone(folder, "cone.grd");
+    Set options;
+    options.SetPrimaryGridFilename(grid);
+    options.SetGridPoints_Show(true);
+    KV_RegistryFolder stored;
+    options.SaveTo(&stored);
+    KV_SetInt32(&stored, "RotationCategory", 17);
+    auto *style =
+        static_cast<KV_RegistryFolder *>(stored.GetSequence(KV_String("ContourStyles"))->GetItem(0));
+    KV_SetInt32(style->GetFolder(KV_String("LabelFont")), "FontFamily", 9);
+    const KV_FileName file = folder.File("damaged.lmr");
+    KVXREG_SaveFolderToFileInXMLFormat(file, stored, "LumaraPlot", TESSAM_GetPlotDocumentTypeUID());
+    const fs::path path = folder.Path / "damaged.lmr";
+    const std::string bytes = Bytes(path);
+    std::vector<std::string> notes;
+    const auto open = [&] {
+        RunLater([&] {
+            try {
+                Manager()->LoadCommandLineDocument(file);
+            } catch (const KV_CancelCurrentOperationException &) {
+            }
+            notes.push_back("documents " + std::to_string(NumDocuments()));
+            KeepGoing();
+        });
+    };
+    const auto noteQuestion = [&notes] {
+        KVF_DialogBox *dialog = FrontDialog();
+        std::string text = dialog ? Str(dialog->GetTitle()) : "none";
+        std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+        if (dialog)
+            FindAll(dialog->GetClientGlyph(), texts);
+        for (auto *t : texts)
+            text += "|" + Str(t->GetText());
+        notes.push_back(text);
+    };
+    bool neededSaving = false;
+    std::string bytesBeforeSave;
+    Set opened, saved;
+    KV_ReportError_RegisterCallbackFun(CaptureError);
+    ReportedErrors.clear();
+    RunPlotProgram({
+        Step(open),
+        [&] {
+            noteQuestion();
+            TypeKeyAndGoOn('N');
+        },
+        Step(open),
+        [&] {
+            noteQuestion();
+            TypeKeyAndGoOn('Y');
+        },
+        Step([&] {
+            LumaraPlotDocumentInstance *instance = FocusPlotView()->GetPlotDocumentInstance();
+            opened = instance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly();
+            neededSaving = instance->GetNeedsToBeSaved();
+            bytesBeforeSave = Bytes(path);
+            Manager()->HandleSaveRequest(instance);
+            try {
+                LumaraPlot read;
+                read.ReadFromLumara4PlotFormatFile(file);
+                saved = read.AccessPlotOptionsSet_ReadOnly();
+            } catch (const KV_Exception &e) {
+                notes.push_back("saved file: " + Str(e.GetDescription()));
+            }
+        }),
+    });
+    ASSERT_EQ(notes.size(), 4u) << testing::PrintToString(notes);
+    for (const size_t question : {size_t(0), size_t(2)}) {
+        EXPECT_EQ(notes[question].rfind("Damaged Plot|The plot file \"", 0), 0u) << notes[question];
+        for (const char *named : {"damaged.lmr", "\"RotationCategory\", default 0",
+                                  "\"ContourStyles/1/LabelFont/FontFamily\", default 1"})
+            EXPECT_NE(notes[question].find(named), std::string::npos) << named << "\n" << notes[question];
+    }
+    EXPECT_EQ(notes[1], "documents 0");
+    EXPECT_EQ(notes[3], "documents 1");
+    EXPECT_TRUE(ReportedErrors.empty()) << testing::PrintToString(ReportedErrors);
+    EXPECT_TRUE(neededSaving);
+    EXPECT_EQ(bytesBeforeSave, bytes);
+    EXPECT_EQ(opened.GetRotationCategory(), Set::RotationCategory_NorthUp);
+    EXPECT_TRUE(opened.GetGridPoints_Show());
+    // Saved, the file holds the defaults and reads as it stands.
+    EXPECT_TRUE(saved == opened);
 }
 
 } // namespace

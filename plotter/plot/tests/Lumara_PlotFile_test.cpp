@@ -213,14 +213,6 @@ TEST(LumaraPlotFile, DamagedValuesAreRefusedNamingTheFileTheKeyAndTheValue) {
              KV_SetInt32(rules, "NumRules", rules->GetNumItems() + 1);
          },
          "The key \"NumRules\" holds the value"},
-        // Each rule is written with all its keys: a count beyond the rules held makes rules the
-        // file does not hold.
-        {"a rule count one beyond its rules",
-         [](KV_RegistryFolder &o) {
-             KV_RegistryFolder *rules = o.GetFolder(KV_String("AreaAnnotations_Rules"));
-             KV_SetInt32(rules, "NumRules", KV_GetInt32(rules, "NumRules", 0) + 1);
-         },
-         "missing from \"AreaAnnotations_Rules\""},
         {"a label spacing of 1e-320",
          [](KV_RegistryFolder &o) { KV_SetDouble(&o, "ContourLabelAutomaticSpacing", 1e-320); },
          "The key \"ContourLabelAutomaticSpacing\" holds the value"},
@@ -318,6 +310,108 @@ TEST(LumaraPlotFile, DamagedValuesAreRefusedNamingTheFileTheKeyAndTheValue) {
     }
 }
 
+// A file written with only the keys it needs reads: each absent key takes its default, and all are
+// named in one notice (object, key, default); a rule counted but not written is a rule of defaults.
+TEST(LumaraPlotFile, AbsentKeysTakeTheirDefaultsNamedInOneNotice) {
+    TemporaryFolder folder;
+    KV_RegistryFolder options;
+    ChangedOptions().SaveTo(&options);
+    options.Delete("GridPoints_Show");
+    options.Delete("BackgroundColor");
+    static_cast<KV_RegistryFolder *>(options.GetSequence(KV_String("ContourStyles"))->GetItem(1))
+        ->Delete("FillOpacity");
+    KV_RegistryFolder *rules = options.GetFolder(KV_String("AreaAnnotations_Rules"));
+    KV_SetInt32(rules, "NumRules", KV_GetInt32(rules, "NumRules", 0) + 1);
+    KVXREG_SaveFolderToFileInXMLFormat(folder.File("few.lmr"), options, "LumaraPlot",
+                                       TESSAM_GetPlotDocumentTypeUID());
+    const std::string before = FileBytes(folder.Path("few.lmr"));
+    ReportedErrors errors;
+    LumaraPlot plot;
+    plot.ReadFromLumara4PlotFormatFile(folder.File("few.lmr"));
+    ASSERT_EQ(errors.Errors().size(), 1u) << testing::PrintToString(errors.Errors());
+    const std::string &notice = errors.Errors()[0];
+    EXPECT_EQ(notice.rfind("Defaults in Plot|The plot file \"", 0), 0u) << notice;
+    for (const char *named : {"\"GridPoints_Show\" of the plot's options, default false",
+                              "\"BackgroundColor\" of the plot's options, default {",
+                              "\"FillOpacity\" of \"ContourStyles/2\", default 100",
+                              "\"Rules_CategoryFilter_6\" of \"AreaAnnotations_Rules\", default \"Other\""})
+        EXPECT_NE(notice.find(named), std::string::npos) << named << "\n" << notice;
+    EXPECT_NE(notice.find("few.lmr"), std::string::npos);
+    const Set &read = plot.AccessPlotOptionsSet_ReadOnly();
+    EXPECT_FALSE(read.GetGridPoints_Show());
+    EXPECT_TRUE(read.GetBackgroundColor() == KVR_White);
+    EXPECT_EQ(read.GetContourStyles().GetHead()->Next->Value.FillOpacity, 100.0);
+    EXPECT_EQ(read.GetContourLevelsMethod(), Set::ContourLevelsMethod_Manual);
+    EXPECT_EQ(FileBytes(folder.Path("few.lmr")), before);
+    // The keys older files lack are not named: an older file holds its older keys instead.
+    KV_RegistryFolder older;
+    Set().SaveTo(&older);
+    older.Delete(KV_String(TESSAM_PlotKey_ManualExactLevels));
+    KV_SetString(&older, "ContourLevels_ManualExact_PrimaryLevels", "65, 75");
+    KVXREG_SaveFolderToFileInXMLFormat(folder.File("older.lmr"), older, "LumaraPlot",
+                                       TESSAM_GetPlotDocumentTypeUID());
+    ReportedErrors none;
+    LumaraPlot olderPlot;
+    olderPlot.ReadFromLumara4PlotFormatFile(folder.File("older.lmr"));
+    EXPECT_TRUE(olderPlot.GetDefaultedKeyDescriptions().empty())
+        << testing::PrintToString(olderPlot.GetDefaultedKeyDescriptions());
+}
+
+// A value that cannot be read as stored makes the file damaged; read at the defaults, as the
+// window offers, each such value takes its default and is named, and the file keeps its bytes.
+TEST(LumaraPlotFile, UnreadableValuesAreReadAtTheirDefaultsOnlyWhenAsked) {
+    TemporaryFolder folder;
+    KV_RegistryFolder options;
+    ChangedOptions().SaveTo(&options);
+    KV_SetInt32(&options, "RotationCategory", 17);
+    KV_SetDouble(&options, "RotationCustomAngle", std::numeric_limits<double>::quiet_NaN());
+    KV_SetDouble(&options, "ContourLabelAutomaticSpacing", 5.0);
+    KV_RegistryFolder *style =
+        static_cast<KV_RegistryFolder *>(options.GetSequence(KV_String("ContourStyles"))->GetItem(0));
+    KV_SetInt32(style->GetFolder(KV_String("LabelFont")), "FontFamily", 9);
+    KV_SetDouble(style, "FillOpacity", 1e308);
+    KV_SetDouble(options.GetFolder(KV_String("Legend_Form"))->GetFolder(KV_String("RootElement")),
+                 "LeftMargin", 1e308);
+    KVXREG_SaveFolderToFileInXMLFormat(folder.File("bad.lmr"), options, "LumaraPlot",
+                                       TESSAM_GetPlotDocumentTypeUID());
+    // A text that does not read as its number.
+    std::string bytes = FileBytes(folder.Path("bad.lmr"));
+    const size_t at = bytes.find("name='ContourSmoothing_Tension' value='");
+    ASSERT_NE(at, std::string::npos);
+    bytes.insert(bytes.find('\'', at + 39), "xyz");
+    WriteBytes(folder.Path("bad.lmr"), bytes);
+
+    EXPECT_THROW(LumaraPlot().ReadFromLumara4PlotFormatFile(folder.File("bad.lmr")), KV_Exception);
+    const std::vector<KV_String> values = LumaraPlot::FindValuesUnreadableAsStored(folder.File("bad.lmr"));
+    std::vector<std::string> texts;
+    for (const KV_String &v : values)
+        texts.push_back(Str(v));
+    for (const char *named :
+         {"\"RotationCategory\", default 0", "\"RotationCustomAngle\", default 0",
+          "\"ContourStyles/1/LabelFont/FontFamily\", default 1",
+          "\"ContourStyles/1/FillOpacity\", default 100", "\"Legend_Form/RootElement/LeftMargin\", default 5",
+          "\"ContourSmoothing_Tension\", default 2", "\"ContourLabelAutomaticSpacing\", default 150"})
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [&](const std::string &t) { return t.find(named) != std::string::npos; }))
+            << named << "\n"
+            << testing::PrintToString(texts);
+    EXPECT_EQ(values.size(), 7u) << testing::PrintToString(texts);
+
+    ReportedErrors errors;
+    // As the window opens it: as stored first, refused, then at the defaults.
+    EXPECT_THROW(Lumara_GetPlotHandle(folder.File("bad.lmr"), 0), KV_Exception);
+    LumaraPlotHandle handle =
+        Lumara_GetPlotHandle(folder.File("bad.lmr"), Lumara_PlotLoadOption_UnreadableValuesAtDefaults);
+    const Set &read = handle.AccessData_ReadOnly().AccessPlotOptionsSet_ReadOnly();
+    EXPECT_EQ(read.GetRotationCategory(), Set::RotationCategory_NorthUp);
+    EXPECT_EQ(read.GetContourSmoothing_Tension(), 2.0);
+    EXPECT_EQ(read.GetContourStyles().GetHead()->Value.FillOpacity, 100.0);
+    EXPECT_EQ(read.GetContourLevels_Manual_LowestPrimaryLevel(), 55.0);
+    // The values read at their defaults are the question's, not a notice of defaults.
+    EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
+    EXPECT_EQ(FileBytes(folder.Path("bad.lmr")), bytes);
+}
+
 TEST(LumaraPlotHandle, LevelSettingsTheDialogRefusesGiveNoLevelsAndOneReport) {
     TemporaryFolder folder;
     const KV_FileName grid = WriteGrid(folder, "r.grd", MakeRangeTree(47.3, 92.8));
@@ -340,20 +434,21 @@ TEST(LumaraPlotHandle, LevelSettingsTheDialogRefusesGiveNoLevelsAndOneReport) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The sample plot as today's writer writes it, swept one value line at a time: each line deleted,
-// its value text spoilt, a number made huge. Every run must be refused with the key named, warn of
-// what it does not know, or read the file as it stands (the plot written back holds exactly what
-// the damaged file held); none may be read as something the file does not say.
+// The sample plots as today's writer writes them, swept one value line at a time: each line
+// deleted, its value text spoilt, a number made huge. A deleted key is read as its default and
+// named (object, key, default) in the one notice of defaults; a value that cannot be read as
+// stored, or lies beyond what its page takes, is refused naming the key and the file, and read at
+// its default, named, when that is asked for (the window's offer); otherwise the file reads as it
+// stands (the plot written back holds exactly what the damaged file held) or names what it does
+// not know. None may be read as something the file does not say.
 
-const char SamplePlotName[] = "Sample Plot - Color Gradient.lmr";
-
-std::string SamplePlotAsWrittenToday(TemporaryFolder &folder) {
+std::string SamplePlotAsWrittenToday(TemporaryFolder &folder, const char *sampleName) {
     // The map layer types register as the program starts.
     EnsureFrameworkInitialized();
     LumaraPlot sample;
     try {
         sample.ReadFromLumara4PlotFormatFile(KV_FileName(
-            (sondrel_test::ProgramText(SONDREL_SOURCE_DIR) + "/data/plotter/" + SamplePlotName).c_str()));
+            (sondrel_test::ProgramText(SONDREL_SOURCE_DIR) + "/data/plotter/" + sampleName).c_str()));
     } catch (const KV_Exception &e) {
         ADD_FAILURE() << "the sample plot does not read: " << Str(e.GetNameAndDescription());
     }
@@ -406,50 +501,70 @@ std::string RegistryText(const KV_FileName &file) {
     return XmlText(folder);
 }
 
+enum class Change { Deleted, Spoilt, Huge };
+
 struct SweepRun {
     std::string What;
     std::string Text;
-    std::string Key; // what a refusal must name
+    std::string Key; // what a refusal or a notice must name
+    Change Kind;
+    bool InSequence; // the line is an element of a sequence, not a key of a folder
 };
 
 std::vector<SweepRun> SweepRuns(const std::vector<std::string> &lines) {
     std::vector<SweepRun> runs;
     std::vector<std::string> named; // the names of the items that hold the line
+    std::vector<bool> sequences;    // whether each of them is a sequence
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string &line = lines[i];
         const std::string name = Attribute(line, "name");
-        if (line.find("<folder") != std::string::npos || line.find("<sequence") != std::string::npos) {
-            if (line.find("/>") == std::string::npos)
+        const bool opensFolder = line.find("<folder") != std::string::npos;
+        if (opensFolder || line.find("<sequence") != std::string::npos) {
+            if (line.find("/>") == std::string::npos) {
                 named.push_back(name.empty() ? (named.empty() ? "" : named.back()) : name);
+                sequences.push_back(!opensFolder);
+            }
             continue;
         }
         if (line.find("</folder>") != std::string::npos || line.find("</sequence>") != std::string::npos) {
-            if (!named.empty())
+            if (!named.empty()) {
                 named.pop_back();
+                sequences.pop_back();
+            }
             continue;
         }
         if (line.find(" value='") == std::string::npos)
             continue;
         const std::string key = name.empty() ? (named.empty() ? "" : named.back()) : name;
+        const bool inSequence = name.empty() && !sequences.empty() && sequences.back();
         const std::string where = "line " + std::to_string(i + 1) + " " + line;
         std::vector<std::string> changed = lines;
         changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(i));
-        runs.push_back({"deleted: " + where, Joined(changed), key});
+        runs.push_back({"deleted: " + where, Joined(changed), key, Change::Deleted, inSequence});
         changed = lines;
         changed[i] = WithValue(line, Attribute(line, "value") + "xyz");
-        runs.push_back({"spoilt: " + where, Joined(changed), key});
+        runs.push_back({"spoilt: " + where, Joined(changed), key, Change::Spoilt, inSequence});
         const bool isInt = line.find("<int ") != std::string::npos;
         if (isInt || line.find("<float ") != std::string::npos) {
             changed[i] = WithValue(line, isInt ? "2147483647" : "1e308");
-            runs.push_back({"huge: " + where, Joined(changed), key});
+            runs.push_back({"huge: " + where, Joined(changed), key, Change::Huge, inSequence});
         }
     }
     return runs;
 }
 
-TEST(LumaraPlotFileSweep, EveryValueLineDeletedSpoiltOrMadeHugeIsRefusedWarnedOrReadAsItStands) {
+bool Names(const std::vector<KV_String> &descriptions, const std::string &key) {
+    return std::any_of(descriptions.begin(), descriptions.end(), [&key](const KV_String &d) {
+        return Str(d).find("\"" + key + "\"") != std::string::npos ||
+               Str(d).find("/" + key + "\"") != std::string::npos;
+    });
+}
+
+class LumaraPlotFileSweep : public testing::TestWithParam<const char *> {};
+
+TEST_P(LumaraPlotFileSweep, EachKeyDeletedTakesItsDefaultAndEachUnreadableValueIsRefusedOrOffered) {
     TemporaryFolder folder;
-    const std::vector<std::string> lines = Lines(SamplePlotAsWrittenToday(folder));
+    const std::vector<std::string> lines = Lines(SamplePlotAsWrittenToday(folder, GetParam()));
     // The sweep covers the reader's own list: each top-level key it reads is a line or a folder.
     const KV_FieldList<Set> &fields = Set::GetFieldList();
     for (int32_t f = 0; f < fields.GetNumFields(); ++f) {
@@ -463,14 +578,14 @@ TEST(LumaraPlotFileSweep, EveryValueLineDeletedSpoiltOrMadeHugeIsRefusedWarnedOr
         ReportedErrors errors;
         LumaraPlot plot;
         plot.ReadFromLumara4PlotFormatFile(folder.File("sample.lmr"));
-        EXPECT_TRUE(errors.Errors().empty());
+        EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
         plot.WriteToLumara4PlotFormatFile(folder.File("back.lmr"));
         ASSERT_EQ(RegistryText(folder.File("back.lmr")), RegistryText(folder.File("sample.lmr")));
     }
     const std::vector<SweepRun> runs = SweepRuns(lines);
     EXPECT_GT(runs.size(), 2000u) << "the sweep lost its lines";
-    int refused = 0, warned = 0, asItStands = 0;
-    std::vector<std::string> readDifferently;
+    int refused = 0, offered = 0, defaulted = 0, warned = 0, asItStands = 0;
+    std::vector<std::string> wrong;
     for (const SweepRun &run : runs) {
         WriteBytes(folder.Path("run.lmr"), run.Text);
         ReportedErrors errors;
@@ -479,10 +594,39 @@ TEST(LumaraPlotFileSweep, EveryValueLineDeletedSpoiltOrMadeHugeIsRefusedWarnedOr
             plot.ReadFromLumara4PlotFormatFile(folder.File("run.lmr"));
         } catch (const KV_Exception &e) {
             const std::string text = Str(e.GetNameAndDescription());
-            if (text.find(run.Key) == std::string::npos || text.find("run.lmr") == std::string::npos)
-                readDifferently.push_back(run.What + "\n    refused without naming \"" + run.Key +
-                                          "\": " + text);
             ++refused;
+            if (text.find(run.Key) == std::string::npos || text.find("run.lmr") == std::string::npos)
+                wrong.push_back(run.What + "\n    refused without naming \"" + run.Key + "\": " + text);
+            // A deleted key is refused only where its default makes the folder's other values
+            // read otherwise (a symbol's category, say), which the refusal names.
+            if (run.Kind == Change::Deleted)
+                continue;
+            // The window's offer: the same file read with the value at its default, named.
+            try {
+                const std::vector<KV_String> values =
+                    LumaraPlot::FindValuesUnreadableAsStored(folder.File("run.lmr"));
+                if (Names(values, run.Key))
+                    ++offered;
+                else if (!run.InSequence)
+                    wrong.push_back(run.What + "\n    offered without naming \"" + run.Key +
+                                    "\": " + testing::PrintToString(values));
+            } catch (const KV_Exception &again) {
+                if (!run.InSequence)
+                    wrong.push_back(
+                        run.What + "\n    not offered at its default: " + Str(again.GetNameAndDescription()));
+            }
+            continue;
+        }
+        const bool noticeOfDefaults =
+            std::any_of(errors.Errors().begin(), errors.Errors().end(),
+                        [](const std::string &e) { return e.find("Defaults in Plot|") == 0; });
+        if (run.Kind == Change::Deleted && !run.InSequence) {
+            if (Names(plot.GetDefaultedKeyDescriptions(), run.Key) && noticeOfDefaults)
+                ++defaulted;
+            else if (!errors.Errors().empty())
+                ++warned; // the deletion made another key unknown or older
+            else
+                wrong.push_back(run.What + "\n    deleted without a word");
             continue;
         }
         if (!errors.Errors().empty()) {
@@ -495,18 +639,26 @@ TEST(LumaraPlotFileSweep, EveryValueLineDeletedSpoiltOrMadeHugeIsRefusedWarnedOr
         if (XmlText(back) == RegistryText(folder.File("run.lmr")))
             ++asItStands;
         else
-            readDifferently.push_back(run.What);
+            wrong.push_back(run.What);
     }
     std::string all;
-    for (const std::string &r : readDifferently)
+    for (const std::string &r : wrong)
         all += r + "\n";
-    EXPECT_TRUE(readDifferently.empty())
-        << readDifferently.size() << " of " << runs.size() << " runs read the file as it does not say:\n"
-        << all;
-    // Most of the damage is refused.
-    EXPECT_GT(refused, asItStands) << "refused " << refused << ", warned " << warned << ", as written "
-                                   << asItStands;
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << runs.size() << " runs went wrong:\n" << all;
+    // Most deletions take a default; most spoilt values are refused and offered.
+    EXPECT_GT(defaulted, warned) << "refused " << refused << ", offered " << offered << ", defaulted "
+                                 << defaulted << ", warned " << warned << ", as written " << asItStands;
+    EXPECT_GT(offered, asItStands) << "refused " << refused << ", offered " << offered << ", defaulted "
+                                   << defaulted << ", warned " << warned << ", as written " << asItStands;
 }
+
+INSTANTIATE_TEST_SUITE_P(SamplePlots, LumaraPlotFileSweep,
+                         testing::Values("Sample Plot - Color Gradient.lmr", "Sample Plot - Map Overlay.lmr"),
+                         [](const testing::TestParamInfo<const char *> &sample) {
+                             return std::string(sample.param).find("Map") != std::string::npos
+                                        ? "MapOverlay"
+                                        : "ColorGradient";
+                         });
 
 // An unknown key is named, kept, and written back by every save where it stood.
 TEST(LumaraPlotFile, UnknownPartsAreNamedAndKeptOnEverySave) {
@@ -546,9 +698,12 @@ TEST(LumaraPlotFile, UnknownPartsAreNamedAndKeptOnEverySave) {
     EXPECT_TRUE(XmlText(back) == stored) << "the saves changed the file's other parts";
 }
 
-// The sample plot without its "Levels" key, or with the key misspelt, exported no contours with
-// exit 0 through the batch exports; a choice out of its list likewise drew something else. Each is
-// refused with the file and the key named, exit 1, and no output.
+// Through the batch exports: a plot missing a key exports with the key's default, named in a note
+// on standard output, exit 0; a value that cannot be read as stored, or beyond what its page
+// takes, is refused with the file and the key named, exit 1, no output, the file unchanged (a label
+// font out of range reached an assertion while drawing, a margin of 1e308 exported a picture the
+// file does not say); a misspelt key is a part this version does not know, which stops a batch
+// run.
 class PlotFileDamageThroughTheBatchExports : public testing::Test {
 protected:
     void SetUp() override {
@@ -562,7 +717,7 @@ protected:
         std::filesystem::copy_file(data + "Sample Grid - Airport Noise.grd", Folder.Path("g.grd"));
         std::filesystem::copy(data + "SampleMapData", Folder.Path("SampleMapData"),
                               std::filesystem::copy_options::recursive);
-        Sample = Lines(SamplePlotAsWrittenToday(Folder));
+        Sample = Lines(SamplePlotAsWrittenToday(Folder, "Sample Plot - Color Gradient.lmr"));
     }
     // The files named by their names in the folder.
     sondrel_test::ProgramResult Run(std::vector<std::string> arguments) {
@@ -573,33 +728,115 @@ protected:
         return sondrel_test::RunProgram(arguments, sondrel_test::Stream::Capture,
                                         sondrel_test::Stream::Capture, std::chrono::minutes(2));
     }
+    // The sample with the first line holding the text changed (an empty From deletes the line).
+    std::string Changed(const std::string &holding, const std::string &from, const std::string &to) {
+        std::vector<std::string> lines = Sample;
+        const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string &l) {
+            return l.find(holding) != std::string::npos;
+        });
+        EXPECT_NE(at, lines.end()) << holding;
+        if (at == lines.end())
+            return Joined(lines);
+        if (from.empty()) {
+            lines.erase(at);
+        } else {
+            EXPECT_NE(at->find(from), std::string::npos) << *at;
+            if (at->find(from) != std::string::npos)
+                at->replace(at->find(from), from.size(), to);
+        }
+        return Joined(lines);
+    }
+    struct Export {
+        std::vector<std::string> Command;
+        const char *Output;
+    };
+    const std::vector<Export> Exports = {
+        {{"-exporttodxf", "g.grd", "p.lmr", "out.dxf", "Default"}, "out.dxf"},
+        {{"-exporttopng", "g.grd", "p.lmr", "out.png", "400"}, "out.png"},
+        {{"-se", "g.grd", "default", "p.lmr"}, "g_ContourLine_Lines.shp"},
+    };
+    void RemoveOutputs() {
+        for (const Export &e : Exports)
+            std::filesystem::remove(Folder.Path(e.Output));
+    }
     TemporaryFolder Folder;
     std::string Program;
     std::vector<std::string> Sample;
 };
 
-TEST_F(PlotFileDamageThroughTheBatchExports, AreRefusedWithTheKeyNamed) {
+TEST_F(PlotFileDamageThroughTheBatchExports, AbsentKeysTakeTheirDefaultsAndAreNamedOnStandardOutput) {
     WriteBytes(Folder.Path("p.lmr"), Joined(Sample));
     const sondrel_test::ProgramResult undamaged =
         Run({"-exporttodxf", "g.grd", "p.lmr", "good.dxf", "Default"});
     ASSERT_EQ(undamaged.ExitCode, 0) << undamaged.Output
                                      << FileBytes(Folder.Path("lumaraBatchErrorFlagFile.txt"));
-    EXPECT_GT(FileBytes(Folder.Path("good.dxf")).size(), 20000u) << "the undamaged plot exports its contours";
-    ASSERT_EQ(Run({"-se", "g.grd", "default", "p.lmr"}).ExitCode, 0);
-    EXPECT_TRUE(std::filesystem::exists(Folder.Path("g_ContourLine_Lines.shp")));
-    std::filesystem::remove(Folder.Path("g_ContourLine_Lines.shp"));
+    EXPECT_EQ(undamaged.Output.find("Defaults in Plot"), std::string::npos) << undamaged.Output;
+    const std::string good = FileBytes(Folder.Path("good.dxf"));
+    EXPECT_GT(good.size(), 20000u) << "the undamaged plot exports its contours";
 
     const struct {
         const char *What;
-        std::string Holding;  // the first line holding it is changed
-        std::string From, To; // the change; an empty From deletes the line
+        std::string Holding;
+        std::string Note; // the object, the key and the default named
+    } cases[] = {
+        {"the levels method deleted", "<int name='ContourLevelsMethod'",
+         "\"ContourLevelsMethod\" of the plot's options, default 0"},
+        {"a map layer's fill opacity deleted", "<float name='FillOpacity'",
+         "\"FillOpacity\" of \"BackgroundMaps_Layers/Layers/1/Layer\", default 100"},
+        {"a contour style's label text deleted", "<text name='Label'",
+         "\"Label\" of \"ContourStyles/1\", default \"\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string bytes = Changed(c.Holding, "", "");
+        WriteBytes(Folder.Path("p.lmr"), bytes);
+        for (const Export &e : Exports) {
+            SCOPED_TRACE(e.Command[0]);
+            RemoveOutputs();
+            const sondrel_test::ProgramResult result = Run(e.Command);
+            EXPECT_EQ(result.ExitCode, 0) << result.Output;
+            EXPECT_NE(result.Output.find("Note: Defaults in Plot: The plot file \"" + Folder.Path("p.lmr")),
+                      std::string::npos)
+                << result.Output;
+            EXPECT_NE(result.Output.find(c.Note), std::string::npos) << result.Output;
+            EXPECT_TRUE(std::filesystem::exists(Folder.Path(e.Output)));
+        }
+        EXPECT_EQ(FileBytes(Folder.Path("p.lmr")), bytes);
+    }
+    // The sample's one level list deleted: the plot has no levels, read as the key's default, and
+    // an export of it would write no contour line.
+    WriteBytes(Folder.Path("p.lmr"), Changed("<text name='Levels'", "", ""));
+    for (const Export &e : Exports) {
+        SCOPED_TRACE(e.Command[0]);
+        RemoveOutputs();
+        const sondrel_test::ProgramResult result = Run(e.Command);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_NE(result.Output.find("\"Levels\" of \"ContourLevels_ManualExact_Levels/1\", default \"\""),
+                  std::string::npos)
+            << result.Output;
+        EXPECT_NE(result.Output.find("draws no contour line: the plot has no contour levels."),
+                  std::string::npos)
+            << result.Output;
+        EXPECT_FALSE(std::filesystem::exists(Folder.Path(e.Output)));
+    }
+}
+
+TEST_F(PlotFileDamageThroughTheBatchExports, UnreadableValuesAreRefusedWithTheKeyNamed) {
+    const struct {
+        const char *What;
+        std::string Holding, Value; // the first line holding the text is given the value
         std::string Key;
     } cases[] = {
-        {"the levels deleted", "<text name='Levels'", "", "", "\"Levels\""},
-        {"the levels misspelt", "<text name='Levels'", "'Levels'", "'Levelz'", "\"Levels\""},
-        {"the levels method 99", "<int name='ContourLevelsMethod'", "value='2'", "value='99'",
-         "\"ContourLevelsMethod\""},
-        {"the levels method deleted", "<int name='ContourLevelsMethod'", "", "", "\"ContourLevelsMethod\""},
+        {"the levels method 99", "<int name='ContourLevelsMethod'", "99", "\"ContourLevelsMethod\""},
+        {"the levels method spoilt", "<int name='ContourLevelsMethod'", "2xyz", "\"ContourLevelsMethod\""},
+        {"a label font's family 9", "<int name='FontFamily'", "9", "\"FontFamily\""},
+        {"a label font's italic style 2", "<int name='ItalicStyle'", "2", "\"ItalicStyle\""},
+        {"a label font's underline style -1", "<int name='UnderlineStyle'", "-1", "\"UnderlineStyle\""},
+        {"a label font's weight of 2^31 - 1", "<int name='Weight'", "2147483647", "\"Weight\""},
+        {"a legend cell's margin of 1e308", "<float name='LeftMargin'", "1e308", "\"LeftMargin\""},
+        {"a map layer's opacity of 1e308", "<float name='FillOpacity'", "1e308", "\"FillOpacity\""},
+        {"a contour style's line width of 1e308", "<float name='WidthInMillimeters'", "1e308",
+         "\"WidthInMillimeters\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
@@ -608,29 +845,45 @@ TEST_F(PlotFileDamageThroughTheBatchExports, AreRefusedWithTheKeyNamed) {
             return l.find(c.Holding) != std::string::npos;
         });
         ASSERT_NE(at, lines.end());
-        if (c.From.empty()) {
-            lines.erase(at);
-        } else {
-            ASSERT_NE(at->find(c.From), std::string::npos) << *at;
-            at->replace(at->find(c.From), c.From.size(), c.To);
-        }
-        WriteBytes(Folder.Path("p.lmr"), Joined(lines));
-        const struct {
-            std::vector<std::string> Command;
-            const char *Output;
-        } exports[] = {
-            {{"-exporttodxf", "g.grd", "p.lmr", "out.dxf", "Default"}, "out.dxf"},
-            {{"-exporttopng", "g.grd", "p.lmr", "out.png", "400"}, "out.png"},
-            {{"-se", "g.grd", "default", "p.lmr"}, "g_ContourLine_Lines.shp"},
-        };
-        for (const auto &e : exports) {
+        *at = WithValue(*at, c.Value);
+        const std::string bytes = Joined(lines);
+        WriteBytes(Folder.Path("p.lmr"), bytes);
+        for (const Export &e : Exports) {
             SCOPED_TRACE(e.Command[0]);
+            RemoveOutputs();
             const sondrel_test::ProgramResult result = Run(e.Command);
             EXPECT_EQ(result.ExitCode, 1) << result.Output;
             EXPECT_NE(result.Output.find(c.Key), std::string::npos) << result.Output;
             EXPECT_NE(result.Output.find("p.lmr"), std::string::npos) << result.Output;
+            EXPECT_EQ(result.Output.find("Assertion"), std::string::npos) << result.Output;
             EXPECT_FALSE(std::filesystem::exists(Folder.Path(e.Output)));
         }
+        EXPECT_EQ(FileBytes(Folder.Path("p.lmr")), bytes);
+    }
+    // A misspelt key is a part this version does not know, which a batch run cannot keep for anyone.
+    WriteBytes(Folder.Path("p.lmr"), Changed("<text name='Levels'", "'Levels'", "'Levelz'"));
+    const sondrel_test::ProgramResult misspelt = Run({"-se", "g.grd", "default", "p.lmr"});
+    EXPECT_EQ(misspelt.ExitCode, 1) << misspelt.Output;
+    EXPECT_NE(misspelt.Output.find("Levelz"), std::string::npos) << misspelt.Output;
+}
+
+// A grid whose every node holds 65: no level of the sample lies within it, and the contour exports
+// would write not one line. Said, exit 1, nothing written.
+TEST_F(PlotFileDamageThroughTheBatchExports, AnExportWithoutAContourLineFails) {
+    WriteBytes(Folder.Path("p.lmr"), Joined(Sample));
+    SRBGF_SectionTree flat = MakeRangeTree(65.0, 65.0, 41);
+    WriteGrid(Folder, "g.grd", flat);
+    for (const Export &e : Exports) {
+        SCOPED_TRACE(e.Command[0]);
+        RemoveOutputs();
+        const sondrel_test::ProgramResult result = Run(e.Command);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_NE(result.Output.find("draws no contour line: no contour level"), std::string::npos)
+            << result.Output;
+        EXPECT_NE(result.Output.find("lies within the range of the grid's values, 65 to 65"),
+                  std::string::npos)
+            << result.Output;
+        EXPECT_FALSE(std::filesystem::exists(Folder.Path(e.Output)));
     }
 }
 

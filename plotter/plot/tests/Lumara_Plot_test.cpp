@@ -148,6 +148,38 @@ TEST(LumaraPlot, UnusableLevelSettingsGiveNoLevelsAndOneReport) {
     }
 }
 
+// A plot that shows contours but whose levels all lie at or above the grid's highest value (a
+// constant grid of 65 under levels 65 to 85) draws not one line: said once, naming the grid and
+// the ranges, where it once showed a blank plot without a word. A level below the highest draws.
+TEST(LumaraPlot, LevelsOutsideTheGridsRangeAreSaidOnce) {
+    TemporaryFolder folder;
+    const KV_FileName flat = WriteGrid(folder, "flat.grd", MakeRangeTree(65.0, 65.0, 41));
+    {
+        ReportedErrors errors;
+        LumaraPlot plot;
+        Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+        o.SetPrimaryGridFilename(flat);
+        o.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
+        EXPECT_EQ(Levels(plot), (std::vector<double>{65, 70, 75, 80, 85}));
+        plot.InvalidateCaches();
+        Levels(plot);
+        ASSERT_EQ(errors.Errors().size(), 1u) << testing::PrintToString(errors.Errors());
+        EXPECT_NE(errors.Errors()[0].find("Contour levels not drawn|The plot of \""), std::string::npos);
+        EXPECT_NE(
+            errors.Errors()[0].find("flat.grd\" draws no contour line: no contour level (65 to 85) lies "
+                                    "within the range of the grid's values, 65 to 65."),
+            std::string::npos)
+            << errors.Errors()[0];
+    }
+    ReportedErrors errors;
+    LumaraPlot plot;
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+        WriteGrid(folder, "range.grd", MakeRangeTree(47.3, 92.8)));
+    plot.AccessPlotOptionsSet_ReadWrite().SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
+    Levels(plot);
+    EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
+}
+
 TEST(LumaraPlot, ACopySharesTheGridAndKeepsItsOwnCaches) {
     TemporaryFolder folder;
     LumaraPlot plot;
