@@ -521,6 +521,30 @@ TEST_F(MissingNodes, PointInterpolationReadsANaNNodeAsAMissingOne) {
     EXPECT_NEAR(std::stod(valid.substr(6)), 100 - 0.05 * 500 * std::sqrt(2.0), 0.1);
 }
 
+// A hole anywhere leaves the grid's rim with its values: the nodes of the bottom, top, right and
+// left edges and the corners of the local grid, node (i, j) holding 11 i + j, read as they do in
+// the grid without the hole.
+TEST_F(PointInterpolation, AGridWithAHoleKeepsTheValuesOfItsEdgeNodes) {
+    SRBGF_SectionTree holed = MakeRangeTree(0, 120);
+    const_cast<SRBGF_Section_GRID *>(SRBGF_SectionTreeUtil_FindSection_GRID(holed))->Values(5, 5) =
+        std::nan("");
+    WriteGrid(Folder, "holed.grd", holed);
+    const struct {
+        int32_t i, j;
+    } nodes[] = {{5, 0},   {5, 10}, {10, 5}, {0, 5},  {0, 0}, {10, 0},
+                 {10, 10}, {0, 10}, {3, 0},  {10, 7}, {4, 4}};
+    std::string points, expected;
+    for (const auto &n : nodes) {
+        const std::string id = std::to_string(n.i) + "_" + std::to_string(n.j);
+        points += id + "," + std::to_string(100 * n.i) + "," + std::to_string(100 * n.j) + "\n";
+        expected += id + "," + std::to_string(11 * n.i + n.j) + "\n";
+    }
+    EXPECT_EQ(Interpolate(points), expected);
+    WriteText(Folder.Path("holed.pts"), points + "hole,500,500\n");
+    ASSERT_EQ(Run({"-pi", "holed.grd", "default"}), 0) << FlagFile();
+    EXPECT_EQ(ReadText(Folder.Path("holed.out")), expected + "hole,-9999\n");
+}
+
 // ---- exports read back by GDAL and PROJ ----
 
 TEST_F(BatchRun, DXFExportsHoldTheContourLayersAndAgreeWithCs2cs) {
