@@ -16,6 +16,7 @@
 #include "Lumara_PlotHandle.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_Section_Features.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
 #include "WalkthroughTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -543,6 +544,34 @@ TEST_F(PointInterpolation, AGridWithAHoleKeepsTheValuesOfItsEdgeNodes) {
     WriteText(Folder.Path("holed.pts"), points + "hole,500,500\n");
     ASSERT_EQ(Run({"-pi", "holed.grd", "default"}), 0) << FlagFile();
     EXPECT_EQ(ReadText(Folder.Path("holed.out")), expected + "hole,-9999\n");
+}
+
+// A long-lat grid whose nodes run on east past 180 degrees is read where it lies, as the same grid
+// at 100 E is: a point inside it has the value the grid at 100 E has at the same place, and the
+// grid combines with itself.
+TEST_F(BatchRun, ALongLatGridAcrossTheAntimeridianIsReadWhereItLies) {
+    WriteGrid(Folder, "across.grd", MakeLongLatConeTree(179.75));
+    WriteGrid(Folder, "east.grd", MakeLongLatConeTree(100));
+    WriteText(Folder.Path("across.pts"), "inside,179.85,-17.019\nbeyond,-179.68,-17.019\n");
+    WriteText(Folder.Path("east.pts"), "inside,100.1,-17.019\nbeyond,100.32,-17.019\n");
+    ASSERT_EQ(Run({"-pi", "across.grd", "default"}), 0) << FlagFile();
+    ASSERT_EQ(Run({"-pi", "east.grd", "default"}), 0) << FlagFile();
+    const std::string across = ReadText(Folder.Path("across.out")), east = ReadText(Folder.Path("east.out"));
+    ASSERT_EQ(across.rfind("inside,", 0), 0u) << across;
+    ASSERT_EQ(east.rfind("inside,", 0), 0u) << east;
+    EXPECT_NEAR(std::stod(across.substr(7)), std::stod(east.substr(7)), 0.01) << across << east;
+    EXPECT_GT(std::stod(across.substr(7)), 70) << across;
+    EXPECT_NE(across.find("beyond,-9999"), std::string::npos) << across;
+
+    WriteText(Folder.Path("options.txt"), "ADD 0 \"sum.grd\" BINARY \"across.grd\" \"across.grd\"\n");
+    ASSERT_EQ(Run({"-halverycombine", "options.txt"}), 0)
+        << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+    SRBGF_SectionTree sum;
+    SRBGF_ReadGridFromFile(Folder.File("sum.grd"), sum);
+    const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(sum);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NEAR(grid->Values(60, 40), 180, 1e-3);
+    EXPECT_NEAR(grid->Values(120, 80), 2 * (90 - 0.5 * std::hypot(60, 40)), 1e-3);
 }
 
 // ---- exports read back by GDAL and PROJ ----
