@@ -217,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A long-lat grid whose nodes run on east past 180 degrees has its limits from its western edge at
 // 179.75 E to its eastern one 60 km on, past the antimeridian, not the long way round the globe.
 TEST(GridSummaryLimits, AGridAcrossTheAntimeridianRunsFromItsWestToItsEastEdge) {
-    const std::string text = Summary(MakeLongLatConeTree(179.75));
+    KVFO_DocumentStream stream;
+    Lumara_WriteGridSummary(stream, MakeLongLatConeTree(179.75, 10), "across.grd");
+    const std::string text = Str(stream);
     const size_t west = text.find("long: 179.750000&#176; E");
     ASSERT_NE(west, std::string::npos) << text;
     const size_t east = text.find("long: 179.68", west);
