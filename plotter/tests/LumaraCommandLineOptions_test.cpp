@@ -10,13 +10,17 @@
 #include "KVGIS_CoordinateSystem.h"
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_ShapefileFileDataset.h"
 #include "KVIMGIO_ImageFile.h"
 #include "KVIMG_Image.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "Lumara_PlotHandle.h"
+#include "SRBGF_SectionTreeDataHandle.h"
 #include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
 #include "SRBGF_Section_Features.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
+#include "SondrelRingCheck.h"
 #include "WalkthroughTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -572,6 +576,40 @@ TEST_F(BatchRun, ALongLatGridAcrossTheAntimeridianIsReadWhereItLies) {
     ASSERT_NE(grid, nullptr);
     EXPECT_NEAR(grid->Values(60, 40), 180, 1e-3);
     EXPECT_NEAR(grid->Values(120, 80), 2 * (90 - 0.5 * std::hypot(60, 40)), 1e-3);
+}
+
+// A wavy field of 200 x 200 nodes in which some contour rings pass twice through a node whose value
+// equals the level exactly: every area ring and line that the shapefile export of its filled plot
+// writes is simple (GEOS's validity where the tests have GEOS).
+TEST_F(BatchRun, ShapefileRingsThroughANodeOnTheLevelAreSimple) {
+    const fs::path data = fs::path(SONDREL_SOURCE_DIR) / "plotter" / "tests" / "data" / "contour-rings";
+    for (const char *name : {"node-on-level-200.grd", "filled-unsmoothed.lmr"})
+        fs::copy_file(data / name, Folder.Path(name));
+    for (const char *plot : {"filled-unsmoothed"}) {
+        SCOPED_TRACE(plot);
+        const std::string base = std::string(plot) + ".shp";
+        ASSERT_EQ(Run({"-se", "node-on-level-200.grd", "default", std::string(plot) + ".lmr", base}), 0)
+            << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+        int32_t rings = 0;
+        for (const char *kind : {"_ContourLine_Areas.shp", "_ContourLine_Lines.shp"}) {
+            KVGIS_ShapefileLoadOptions load;
+            load.Filename = load.ResolvedFilename = Folder.File(std::string(plot) + kind);
+            load.CoordinateSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(
+                SRBGF_GetSectionTreeOfNamedFile(Folder.File("node-on-level-200.grd")));
+            load.ReportErrors = false;
+            const KVGIS_ShapefileFileDataset dataset(load);
+            for (int32_t k = 0; k < dataset.GetAreaInfo().GetLength(); ++k) {
+                const KVCG_Polygon &area = dataset.GetAreaInfo()[k].Area;
+                EXPECT_EQ(sondrel_test::FirstInvalidRing(area), "") << kind << " record " << k;
+                for (KVCG_LineIterator it = area.GetIterator(); it.IsAnotherSegment(); it.NextSegment())
+                    ++rings;
+            }
+            for (int32_t k = 0; k < dataset.GetLineInfo().GetLength(); ++k)
+                EXPECT_EQ(sondrel_test::FirstInvalidRing(dataset.GetLineInfo()[k].Line), "")
+                    << kind << " record " << k;
+        }
+        EXPECT_GT(rings, 2000);
+    }
 }
 
 // ---- exports read back by GDAL and PROJ ----
