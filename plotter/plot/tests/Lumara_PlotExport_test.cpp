@@ -10,14 +10,17 @@
 #include "KVGIS_GeodesicSupport.h"
 #include "KVGIS_ShapefileFileDataset.h"
 #include "KVGIS_ShapefileVectorExportFilter.h"
+#include "KV_Assert.h"
 #include "LumaraDrawingTestSupport.h"
 #include "Lumara_ContourAreas.h"
 #include "Lumara_ExportOptions.h"
 #include "Lumara_PhysicalUnits.h"
+#include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
 #include "SRBGF_SectionTreeUtil_GridPointApplicator.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SondrelProgramText.h"
 #include "SondrelRingCheck.h"
 #include "SondrelTestProcess.h"
@@ -27,6 +30,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -353,6 +358,95 @@ TEST_F(ConeExport, DXFLayersCarryTheLevelWhenTheExportOptionIsOn) {
 // A plot of a site at 179.93 E whose grid runs across the antimeridian, smoothed and filled, exported
 // in long-lat to shapefiles and to DXF: every ring comes back simple and with no step round the
 // globe, its longitudes carried on past 180.
+// Every one-word change of the shipped sample grid (to a NaN, minus infinity or the largest float)
+// is either refused on reading, naming the file, or read and exported to shapefiles; none reaches
+// an assertion.
+TEST_F(ConeExport, EveryOneWordChangeOfTheSampleGridIsExportedOrRefused) {
+    std::string sample;
+    {
+        std::ifstream in(std::string(SONDREL_BINARY_DIR) + "/suite/lumara/Sample Grid - Airport Noise.grd",
+                         std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        sample = s.str();
+    }
+    ASSERT_GT(sample.size(), 1000u);
+    // The turns and legs of the flight tracks (LINC sections) are left to the annotations' own tests.
+    std::vector<std::pair<size_t, size_t>> tracks;
+    for (size_t at = 0; at + 8 <= sample.size(); at += 4)
+        if (sample.compare(at, 4, "LINC") == 0) {
+            uint32_t count = 0;
+            std::memcpy(&count, &sample[at + 4], 4);
+            tracks.emplace_back(at + 8, at + 8 + 4 * size_t(count));
+        }
+    ASSERT_FALSE(tracks.empty());
+    const auto inTrack = [&tracks](size_t at) {
+        for (const auto &[first, end] : tracks)
+            if (at >= first && at < end)
+                return true;
+        return false;
+    };
+    std::filesystem::create_directories(Folder.Path(""));
+    { std::ofstream(Folder.Path("original.grd"), std::ios::binary) << sample; }
+    SRBGF_SectionTree original;
+    SRBGF_ReadGridFromFile(Folder.File("original.grd"), original);
+    // Whether two trees place their grid alike: the same reference point and the same GRID frames.
+    const auto SamePlaces = [](const SRBGF_SectionTree &a, const SRBGF_SectionTree &b) {
+        const SRBGF_Section_CART *ca = SRBGF_SectionTreeUtil_FindSection_CART(a);
+        const SRBGF_Section_CART *cb = SRBGF_SectionTreeUtil_FindSection_CART(b);
+        if (!ca || !cb || ca->RefLongitude != cb->RefLongitude || ca->RefLatitude != cb->RefLatitude ||
+            ca->RefX != cb->RefX || ca->RefY != cb->RefY || ca->Rotation != cb->Rotation)
+            return false;
+        const SRBGF_Section_GRID *ga = SRBGF_SectionTreeUtil_FindSection_GRID(a);
+        const SRBGF_Section_GRID *gb = SRBGF_SectionTreeUtil_FindSection_GRID(b);
+        return ga && gb && ga->NI == gb->NI && ga->NJ == gb->NJ && ga->DI == gb->DI && ga->DJ == gb->DJ &&
+               ga->Origin == gb->Origin && ga->Rotation == gb->Rotation;
+    };
+    const KV_BadAssertActionType action = KV_GetBadAssertAction();
+    KV_SetBadAssertAction(KV_BadAssertAction_ThrowException);
+    const uint32_t words[] = {0x7fc00000u, 0xff800000u, 0x7f7fffffu};
+    int32_t refused = 0, exported = 0;
+    for (size_t at = 0; at + 4 <= sample.size(); at += 4)
+        for (const uint32_t word : words) {
+            if (inTrack(at))
+                continue;
+            std::string changed = sample;
+            std::memcpy(&changed[at], &word, 4);
+            const std::string name = "w" + std::to_string(at) + "_" + std::to_string(word >> 24) + ".grd";
+            { std::ofstream(Folder.Path(name), std::ios::binary) << changed; }
+            const std::string where = name + " (byte " + std::to_string(at) + ")";
+            SRBGF_SectionTree tree;
+            try {
+                SRBGF_ReadGridFromFile(Folder.File(name), tree);
+            } catch (const KV_Exception &e) {
+                const std::string text = Str(e.GetName()) + "|" + Str(e.GetDescription());
+                EXPECT_EQ(text.find("Assertion failed"), std::string::npos) << where << ": " << text;
+                EXPECT_NE(text.find(name), std::string::npos) << where << ": " << text;
+                ++refused;
+                std::filesystem::remove(Folder.Path(name));
+                continue;
+            }
+            // A change of one node's value is exported for every 25th word only: the many such
+            // changes are alike.
+            if (SamePlaces(tree, original) && at % 100 != 0) {
+                std::filesystem::remove(Folder.Path(name));
+                continue;
+            }
+            Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(Folder.File(name));
+            try {
+                Export(KVGIS_ShapefileVectorExportFilterType::GetInstance(), "sweep.shp");
+                ++exported;
+            } catch (const KV_Exception &e) {
+                const std::string text = Str(e.GetName()) + "|" + Str(e.GetDescription());
+                EXPECT_EQ(text.find("Assertion failed"), std::string::npos) << where << ": " << text;
+            }
+            std::filesystem::remove(Folder.Path(name));
+        }
+    KV_SetBadAssertAction(action);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(exported, 0);
+}
+
 // A grid in longitude and latitude (no reference point, no UTM zone) whose nodes run on east past
 // 180 degrees is contoured where it lies: its cone, 30 km east of the origin at 179.75 E, gives
 // circles of 5, 10 and 15 km about its peak, as the same grid at 100 E does, each radius within
