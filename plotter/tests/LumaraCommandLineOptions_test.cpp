@@ -550,6 +550,33 @@ TEST_F(PointInterpolation, AGridWithAHoleKeepsTheValuesOfItsEdgeNodes) {
     EXPECT_EQ(ReadText(Folder.Path("holed.out")), expected + "hole,-9999\n");
 }
 
+// A grid of one row or one column of nodes encloses no area: its exports say it cannot be
+// contoured and write no file, rather than rings of no area.
+TEST_F(BatchRun, AGridOfOneRowOrColumnIsToldItCannotBeContoured) {
+    for (const auto &[ni, nj] : {std::pair<int32_t, int32_t>{1, 11}, {11, 1}}) {
+        const std::string name = "line" + std::to_string(ni) + ".grd";
+        SRBGF_SectionTree tree;
+        tree.AddBeforeENDFSection(
+            new SRBGF_Section_CART(-75.0, 40.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
+        KV_Array2D<double> values(ni, nj);
+        for (int32_t i = 0; i < ni; ++i)
+            for (int32_t j = 0; j < nj; ++j)
+                values(i, j) = 10.0 * (i + j);
+        tree.AddBeforeENDFSection(new SRBGF_Section_GRID(
+            "Line", ni, nj, 100, 100, SRBGF_Section_GRID::Unit_Meters, KV_Point<double>(0, 0), 0, values));
+        WriteGrid(Folder, name, tree);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Run({"-se", name, "default", "a.lmr", "line.shp"}), 1);
+        EXPECT_NE(FlagFile().find("cannot be contoured: its data points lie on one line"), std::string::npos)
+            << FlagFile();
+        EXPECT_NE(FlagFile().find(name), std::string::npos) << FlagFile();
+        EXPECT_EQ(Run({"-exporttodxf", name, "a.lmr", "line.dxf", "default"}), 1);
+        EXPECT_NE(FlagFile().find("cannot be contoured"), std::string::npos) << FlagFile();
+        EXPECT_FALSE(Exists("line_ContourLine_Areas.shp")) << Listing();
+        EXPECT_FALSE(Exists("line.dxf")) << Listing();
+    }
+}
+
 // A long-lat grid whose nodes run on east past 180 degrees is read where it lies, as the same grid
 // at 100 E is: a point inside it has the value the grid at 100 E has at the same place, and the
 // grid combines with itself.
