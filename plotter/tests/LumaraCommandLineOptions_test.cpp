@@ -606,13 +606,14 @@ TEST_F(BatchRun, ALongLatGridAcrossTheAntimeridianIsReadWhereItLies) {
 }
 
 // A wavy field of 200 x 200 nodes in which some contour rings pass twice through a node whose value
-// equals the level exactly: every area ring and line that the shapefile export of its filled plot
-// writes is simple (GEOS's validity where the tests have GEOS).
+// equals the level exactly, and small rings about one node pass close by long ones: every area ring
+// and line that the shapefile export of its filled plot writes is simple (GEOS's validity where the
+// tests have GEOS), with smoothing on and off.
 TEST_F(BatchRun, ShapefileRingsThroughANodeOnTheLevelAreSimple) {
     const fs::path data = fs::path(SONDREL_SOURCE_DIR) / "plotter" / "tests" / "data" / "contour-rings";
-    for (const char *name : {"node-on-level-200.grd", "filled-unsmoothed.lmr"})
+    for (const char *name : {"node-on-level-200.grd", "filled.lmr", "filled-unsmoothed.lmr"})
         fs::copy_file(data / name, Folder.Path(name));
-    for (const char *plot : {"filled-unsmoothed"}) {
+    for (const char *plot : {"filled", "filled-unsmoothed"}) {
         SCOPED_TRACE(plot);
         const std::string base = std::string(plot) + ".shp";
         ASSERT_EQ(Run({"-se", "node-on-level-200.grd", "default", std::string(plot) + ".lmr", base}), 0)
