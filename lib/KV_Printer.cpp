@@ -11,8 +11,10 @@
 #include "KV_Assert.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_Format.h"
 #include "KV_Registry.h"
 #include "KV_StackTrace.h"
+#include "KV_ToString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +28,8 @@ namespace {
 
 const char *const SourceFile = "lib/KV_Printer";
 const char *const PrinterOptionsStateTopic = "PrinterOptionsState";
+// What a job printed to a file is: a PDF document.
+const char *const PrintFileExtension = "pdf";
 
 // The program's one printer selection.
 bool PrinterOptionsStateInitialized = false;
@@ -60,6 +64,17 @@ void FreeHandles() {
         KVLOW_WINBASE::GlobalFree(hDevMode);
         hDevMode = nullptr;
     }
+}
+
+// Two margins and the paper between which they lie, in the margins' units, for a message:
+// "5 + 5 in on a page 8.5 in wide".
+KV_String MarginsText(double first, double second, double paper, const char *across) {
+    const bool inches = DistanceUnits == PSD_INTHOUSANDTHSOFINCHES;
+    const double perUnit = inches ? 1000 : 100;
+    const char *unit = inches ? " in" : " mm";
+    const auto text = [perUnit](double units) { return KV_ToString(std::round(units) / perUnit); };
+    return KV_Format("{$1} + {$2}{$3} on a page {$4}{$3} {$5}", text(first), text(second), unit, text(paper),
+                     across);
 }
 
 // Keeps the handles, margins and units a page-setup dialog returned.
@@ -217,6 +232,14 @@ KV_CurrentPrinterInfoType ComputePrintingArea(HDC hDC) {
     info.PrintingAreaPixels =
         KV_Intersection(KV_Rectangle<int32_t>(left - offsetX, top - offsetY, width, height), printable);
     const KV_Rectangle<int32_t> &a = info.PrintingAreaPixels;
+    // Margins kept from an earlier setup may not fit the paper chosen since.
+    if (a.width <= 0 || a.height <= 0)
+        throw KV_Exception("Error printing",
+                           "The page's margins leave no room to print on: the left and right margins " +
+                               MarginsText(LeftMargin, RightMargin, info.PaperWidthMM / mmPerUnit, "wide") +
+                               ", the top and bottom margins " +
+                               MarginsText(TopMargin, BottomMargin, info.PaperHeightMM / mmPerUnit, "high") +
+                               ".  Choose smaller margins in Page Setup.");
     info.PrintingAreaMM = KV_Rectangle<double>((offsetX + a.x) * mmPerPixelX,
                                                info.PaperHeightMM - (offsetY + a.y + a.height) * mmPerPixelY,
                                                a.width * mmPerPixelX, a.height * mmPerPixelY);
@@ -418,7 +441,7 @@ KV_FileName KV_PrinterProposedOutputFileName(const KV_String &documentName, cons
     const KV_FileName document(documentName);
     // A job named by its document's file goes beside that file.
     if (!documentName.IsEmpty() && documentName.GetFirstChar() == '/')
-        return KV_GetOutputFileNameBesideDocument(document, "pdf");
+        return KV_GetOutputFileNameBesideDocument(document, PrintFileExtension);
     KV_String base = document.GetBase();
     if (base.IsEmpty())
         base = "Document";
@@ -426,7 +449,7 @@ KV_FileName KV_PrinterProposedOutputFileName(const KV_String &documentName, cons
     const KV_String &last = lastChosen.GetPathName();
     const KV_String folder =
         last.IsEmpty() || last.GetFirstChar() != '/' ? UserDocumentsFolder() : lastChosen.GetAbsolutePath();
-    return KV_FileName(folder + base + ".pdf");
+    return KV_FileName(folder + base + "." + PrintFileExtension);
 }
 
 KV_String KV_PrinterDocumentImp::PromptForQueriedOutputFileName() {
@@ -444,7 +467,7 @@ KV_String KV_PrinterDocumentImp::PromptForQueriedOutputFileName() {
     ofn.nMaxFile = static_cast<DWORD>(buffer.size());
     ofn.lpstrInitialDir = initialFolder.IsEmpty() ? nullptr : initialFolder.GetCharPtr();
     ofn.lpstrTitle = "Select Name of File to Print To";
-    ofn.lpstrDefExt = "pdf";
+    ofn.lpstrDefExt = PrintFileExtension;
     ofn.Flags = OFN_LONGNAMES | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     KVLOW_COMMDLG::GetSaveFileNameA(&ofn);
     QueriedOutputFileName = KV_FileName(KV_FileName(buffer.data()).GetAbsolutePathName());
@@ -460,6 +483,15 @@ void KV_PrinterDocumentImp::StartDocument() {
         output = PrintOptions.OutputFile.GetAbsolutePathName();
     else if (PrintToFile || !W32SI_HasPrintOutputFolder())
         output = PromptForQueriedOutputFileName();
+    // The printer writes PDF documents only: a name the user chose that says another kind of file
+    // is refused rather than given a PDF under it.
+    const KV_FileName chosen(output);
+    if (PrintOptions.OutputFile.IsNull() && !output.IsEmpty() && !chosen.HasExtension(PrintFileExtension))
+        throw KV_Exception("Error occurred while writing to file",
+                           "The file \"" + output +
+                               "\" cannot be printed to: printing to a file writes a PDF "
+                               "document, whose name ends in \"." +
+                               PrintFileExtension + "\".");
     OutputFileName = output.IsEmpty() ? KV_FileName() : KV_FileName(output);
     DOCINFOA docInfo{};
     docInfo.cbSize = sizeof docInfo;
@@ -593,6 +625,18 @@ void KV_PrinterManager::RunPageSetupDialogBox() {
     psd.rtMargin = RECT{LeftMargin, TopMargin, RightMargin, BottomMargin};
     KVLOW_COMMDLG::PageSetupDlgA(&psd);
     CheckDevNamesNotNull(psd.hDevNames);
+    const RECT m = psd.rtMargin;
+    if (m.left + m.right >= psd.ptPaperSize.x || m.top + m.bottom >= psd.ptPaperSize.y) {
+        // The paper chosen is kept (the dialog may have moved its handles); the margins are not.
+        const RECT kept{LeftMargin, TopMargin, RightMargin, BottomMargin};
+        psd.rtMargin = kept;
+        KeepPageSetupResult(psd);
+        throw KV_Exception(
+            "Page Setup",
+            "The margins leave no room on the page: the left and right margins " +
+                MarginsText(m.left, m.right, psd.ptPaperSize.x, "wide") + ", the top and bottom margins " +
+                MarginsText(m.top, m.bottom, psd.ptPaperSize.y, "high") + ".  The earlier margins are kept.");
+    }
     KeepPageSetupResult(psd);
 }
 

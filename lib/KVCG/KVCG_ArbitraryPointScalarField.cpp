@@ -1308,8 +1308,21 @@ void KVCG_ArbitraryPointScalarField::SetDefinedAreaToConvexHull() {
     Settled()->SetDefinedAreaToConvexHull();
 }
 
+// The area's rim belongs to it: a point-in-polygon test answers either way for a point on an edge,
+// and the rim of a grid's triangulation runs through its edge nodes. A millionth of the area's
+// extent takes in what a location's way through another coordinate system misses it by.
 bool KVCG_ArbitraryPointScalarField::FieldDefinedAt(const KV_Point<double> &p) const {
-    return Settled()->GetDefinedArea().Contains(p);
+    const KVCG_Polygon &area = Settled()->GetDefinedArea();
+    if (area.Contains(p))
+        return true;
+    if (area.GetInteriorReversed() || area.IsEmpty())
+        return false;
+    const KV_Rectangle<double> box = area.GetBoundingBox();
+    const double tolerance = 1e-6 * std::max(box.width, box.height);
+    if (!(p.x >= box.x - tolerance && p.x <= box.x + box.width + tolerance && p.y >= box.y - tolerance &&
+          p.y <= box.y + box.height + tolerance))
+        return false;
+    return area.CalculateDistanceTo(p) <= tolerance;
 }
 
 KV_ReadOnlyIterator<KVCG_DiscretePointScalarField::PointType>

@@ -16,6 +16,10 @@ namespace {
 
 const char *const SourceFile = "lib/KVCG/KVCG_RegularGridScalarField";
 
+// How far a crossing stays from a node, in cells: far above rounding in the coordinates of any grid,
+// far below what a drawing or a measure of area can tell.
+constexpr double NodeClearance = 1e-3;
+
 // Cell sides as bits: 1 is A-D (at j + 1), 2 is C-D (at i + 1), 4 is B-C (at j), 8 is A-B (at i).
 enum : int { Side1 = 1, Side2 = 2, Side4 = 4, Side8 = 8 };
 
@@ -286,7 +290,12 @@ private:
         if (k + 1 >= n)
             return k + 0.9;
         const double d = v1 - v0;
-        return d == 0 ? k + 0.5 : k + (Level - v0) / d;
+        if (d == 0)
+            return k + 0.5;
+        // A node that holds the level exactly is not above it, so every crossing beside it would
+        // lie on the node itself, and a ring that passes the node on two of its sides would touch
+        // itself there. Each crossing keeps a sliver of the cell off the node, on its own side.
+        return k + std::clamp((Level - v0) / d, NodeClearance, 1 - NodeClearance);
     }
 
     void Append(int32_t i, int32_t j, const CellCorners &v, int side) {

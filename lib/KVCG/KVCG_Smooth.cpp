@@ -331,6 +331,80 @@ void KeepSimple(TaggedPart &part) {
     }
 }
 
+// The edges of a part, each from a point to the next distinct one, with their extents.
+struct PartEdge {
+    size_t Part, From, To;
+    double MinX, MaxX, MinY, MaxY;
+};
+
+void CollectPartEdges(const std::vector<TaggedPart> &parts, std::vector<PartEdge> &edges) {
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const TaggedPart &part = parts[p];
+        size_t from = 0;
+        for (size_t k = 1; k < part.size(); ++k) {
+            if (part[k].P == part[from].P)
+                continue;
+            const KVCG_Point &a = part[from].P, &b = part[k].P;
+            edges.push_back(
+                {p, from, k, std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)});
+            from = k;
+        }
+    }
+}
+
+// Smooths less where the smoothing made two parts cross or touch each other, as KeepSimple does
+// within a part: two rings of one contour that pass close by each other (a ring about one node
+// beside a long one) each bulge as they are smoothed and would otherwise cross. The input points
+// always stay.
+void KeepPartsApart(std::vector<TaggedPart> &parts) {
+    if (parts.size() < 2)
+        return;
+    for (;;) {
+        std::vector<PartEdge> edges;
+        CollectPartEdges(parts, edges);
+        std::sort(edges.begin(), edges.end(),
+                  [](const PartEdge &e, const PartEdge &f) { return e.MinX < f.MinX; });
+        std::vector<std::vector<int32_t>> intervals(parts.size());
+        std::vector<size_t> active;
+        for (size_t k = 0; k < edges.size(); ++k) {
+            const PartEdge &e = edges[k];
+            active.erase(std::remove_if(active.begin(), active.end(),
+                                        [&](size_t f) { return edges[f].MaxX < e.MinX; }),
+                         active.end());
+            for (const size_t fi : active) {
+                const PartEdge &f = edges[fi];
+                if (f.Part == e.Part || f.MaxY < e.MinY || f.MinY > e.MaxY)
+                    continue;
+                const TaggedPart &a = parts[e.Part], &b = parts[f.Part];
+                if (!SegmentsMeet(a[e.From].P, a[e.To].P, b[f.From].P, b[f.To].P))
+                    continue;
+                for (const PartEdge *g : {&e, &f})
+                    for (const size_t q : {g->From, g->To})
+                        if (parts[g->Part][q].Interval >= 0)
+                            intervals[g->Part].push_back(parts[g->Part][q].Interval);
+            }
+            active.push_back(k);
+        }
+        bool dropped = false;
+        for (size_t p = 0; p < parts.size(); ++p) {
+            std::vector<int32_t> &drop = intervals[p];
+            if (drop.empty())
+                continue;
+            std::sort(drop.begin(), drop.end());
+            const size_t before = parts[p].size();
+            parts[p].erase(std::remove_if(parts[p].begin(), parts[p].end(),
+                                          [&](const TaggedPoint &t) {
+                                              return t.Interval >= 0 &&
+                                                     std::binary_search(drop.begin(), drop.end(), t.Interval);
+                                          }),
+                           parts[p].end());
+            dropped |= parts[p].size() != before;
+        }
+        if (!dropped)
+            return;
+    }
+}
+
 void AppendPart(const TaggedPart &part, bool infos, KVCG_Line &result) {
     result.BeginSegment_Fast(static_cast<int32_t>(part.size()));
     for (const TaggedPoint &t : part) {
@@ -342,12 +416,12 @@ void AppendPart(const TaggedPart &part, bool infos, KVCG_Line &result) {
     result.EndSegment();
 }
 
-// Smooths one segment as a whole and appends it to the result as one segment.
+// Smooths one segment as a whole into one part.
 void SmoothWholeSegment(KVCG_LineIterator &it, bool infos, const KVCG_SmoothingParametersType &params,
-                        KVCG_Line &result) {
+                        std::vector<TaggedPart> &parts) {
     TaggedPart part = SmoothChain(it, infos, params, 0);
     KeepSimple(part);
-    AppendPart(part, infos, result);
+    parts.push_back(std::move(part));
 }
 
 struct MetaSegmentStruct {
@@ -369,11 +443,11 @@ void AppendStretch(std::list<MetaSegmentStruct> &list,
     list.push_back(m);
 }
 
-void SmoothPiecewise(const KVCG_Line &aLine, const KVCG_SmoothingParametersType &params, KVCG_Line &result) {
+void SmoothPiecewise(const KVCG_Line &aLine, const KVCG_SmoothingParametersType &params,
+                     std::vector<TaggedPart> &parts) {
     KV_AssertText(aLine.HasInfo() || aLine.GetSize() == 0, "aLine.HasInfo() or (aLine.GetSize() == 0)",
                   SourceFile);
     const bool infos = aLine.HasInfo();
-    result.AddUninitializedInfo();
     for (KVCG_LineIterator it = aLine.GetIterator(); it.IsAnotherSegment(); it.NextSegment()) {
         if (it.GetNumPointsInCurrentSegment() < 2)
             continue;
@@ -446,7 +520,7 @@ void SmoothPiecewise(const KVCG_Line &aLine, const KVCG_SmoothingParametersType 
             KV_AssertText(!PointIter.IsAnotherSegment(), "not PointIter.IsAnotherSegment()", SourceFile);
         }
         KeepSimple(joined);
-        AppendPart(joined, true, result);
+        parts.push_back(std::move(joined));
     }
 }
 
@@ -461,15 +535,20 @@ KVCG_Line KVCG_Smooth(const KVCG_Line &aLine, const KVCG_SmoothingParametersType
                   "SmoothingParameters.MaxAngle > 0.0 and SmoothingParameters.MaxAngle <= 30", SourceFile);
     KV_AssertText(SmoothingParameters.Tension > 0.0, "SmoothingParameters.Tension > 0.0", SourceFile);
     KVCG_Line result(4096);
+    std::vector<TaggedPart> parts;
+    bool infos = true;
     if (SmoothingParameters.FlagMeaning == SmoothFlag_Ignore) {
-        const bool infos = aLine.HasInfo();
-        if (infos)
-            result.AddUninitializedInfo();
+        infos = aLine.HasInfo();
         for (KVCG_LineIterator it = aLine.GetIterator(); it.IsAnotherSegment(); it.NextSegment())
-            SmoothWholeSegment(it, infos, SmoothingParameters, result);
+            SmoothWholeSegment(it, infos, SmoothingParameters, parts);
     } else {
-        SmoothPiecewise(aLine, SmoothingParameters, result);
+        SmoothPiecewise(aLine, SmoothingParameters, parts);
     }
+    KeepPartsApart(parts);
+    if (infos)
+        result.AddUninitializedInfo();
+    for (const TaggedPart &part : parts)
+        AppendPart(part, infos, result);
     result.FreeExcessCapacity();
     return result;
 }

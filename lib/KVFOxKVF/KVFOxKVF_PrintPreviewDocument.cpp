@@ -329,6 +329,8 @@ struct HelpDisabledScope {
 } // namespace
 
 void KVFOxKVF_PrintPreviewDocument(const KVFO_Document &document, int32_t initialFirstPageIndex) {
+    // Stored margins that leave no room on the page are refused before any of the preview is built.
+    KV_PrinterManager::GetCurrentPrinterInfo();
     HelpDisabledScope helpDisabled;
     const KVF_ApplicationMetrics *metrics = KVF_GetApplicationMetrics();
     KV_String title = metrics->GetAppName() + " " + metrics->GetAppVersion() + " - " + "Print Preview";

@@ -1,4 +1,6 @@
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
+
+#include "KVGIS_ContinuousLongitudes.h"
 #include "KVGIS_ProjectionFamily.h"
 #include "KVGIS_StoredChoice.h"
 
@@ -47,6 +49,8 @@ KV_String KVGIS_CoordinateSystemReference_LongLat::Format(const KVGIS_Point &p,
                                                           const KVGIS_CoordinateSystem &system) const {
     KVGIS_CoordinateSystem self = GetThisCoordinateSystem();
     KVGIS_Point q = self.TransformationallyEqual(system) ? p : KVGIS_Transform(p, system, self);
+    // A longitude carried on past 180 degrees is told as the meridian it names.
+    q.x = KVGIS_LongitudeInRange(q.x);
     KV_String lon =
         KV_String("long: ") + FormatAngle(q.x, Options.DegreesPresentation) + " " + (q.x > 0 ? "E" : "W");
     KV_String lat =

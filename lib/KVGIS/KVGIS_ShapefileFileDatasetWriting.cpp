@@ -188,13 +188,15 @@ public:
         return Files.back()->OpenSink();
     }
     // Puts every file in place over its target, in creation order. When one cannot be, the files
-    // of this set already moved are taken away again, so that no new main file stands beside an
-    // index it does not match.
+    // of this set already moved are put back as they were (or taken away where there was none), so
+    // that the earlier set stands whole and no new main file stands beside an index it does not match.
     void MoveIntoPlace() {
+        std::vector<std::unique_ptr<KV_FileReplacement>> earlier = CopyEarlierFiles();
         for (size_t i = 0; i < Files.size(); ++i) {
             if (!Files[i]->Replace()) {
                 for (size_t j = 0; j < i; ++j)
-                    KVLOW_WINBASE::DeleteFile_DoNotThrowException(Targets[j].GetPathName().GetCharPtr());
+                    if (!earlier[j] || !earlier[j]->Replace())
+                        KVLOW_WINBASE::DeleteFile_DoNotThrowException(Targets[j].GetPathName().GetCharPtr());
                 throw KV_Exception(
                     "Error occurred while writing to file",
                     KV_Format("The file \"{$1}\" could not be replaced.", Targets[i].GetAbsolutePathName()));
@@ -205,6 +207,29 @@ public:
     }
 
 private:
+    // A copy of each target that exists, beside it, ready to be put back; the copies go when the
+    // replacements they would undo have all succeeded. Nothing is moved when one cannot be made.
+    std::vector<std::unique_ptr<KV_FileReplacement>> CopyEarlierFiles() const {
+        KV_FileReplacementOptions options;
+        options.Durability = KV_ReplacementDurability::None;
+        std::vector<std::unique_ptr<KV_FileReplacement>> earlier(Targets.size());
+        for (size_t i = 0; i < Targets.size(); ++i) {
+            const KV_String target = Targets[i].GetPathName();
+            if (!KV_FileUtils::FileExists(target))
+                continue;
+            earlier[i] = std::make_unique<KV_FileReplacement>(target, options);
+            const char *copy = earlier[i]->GetTemporaryName().GetCharPtr();
+            if (!::CopyFileA(target.GetCharPtr(), copy, FALSE))
+                throw KV_Exception("Error occurred while writing to file",
+                                   KV_Format("The file \"{$1}\" could not be replaced: no copy of it could "
+                                             "be kept while the new set is put in place.",
+                                             Targets[i].GetAbsolutePathName()));
+            // A read-only original gives a read-only copy, which could not be removed afterwards.
+            ::SetFileAttributesA(copy, FILE_ATTRIBUTE_NORMAL);
+        }
+        return earlier;
+    }
+
     std::vector<std::unique_ptr<KV_FileReplacement>> Files;
     std::vector<KV_FileName> Targets;
 };

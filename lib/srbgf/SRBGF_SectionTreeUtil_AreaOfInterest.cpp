@@ -5,6 +5,7 @@
 #include "SRBGF_SectionTreeUtil_GridPointApplicator.h"
 #include "SRBGF_SectionUtil.h"
 
+#include "KVGIS_ContinuousLongitudes.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_XY.h"
 
@@ -13,17 +14,33 @@
 namespace {
 constexpr double LargestFloat = 3.4028234663852886e38;
 
+// Geometry in the target system as a box takes it. In longitude and latitude the longitudes are
+// carried on past 180 degrees about the first one met, so that a file across the antimeridian has
+// its own extent (179.75 E to 180.31 E), not one the long way round the globe.
+class ExtentGeometry {
+public:
+    explicit ExtentGeometry(const KVGIS_CoordinateSystem &target) : LongLat(target.IsLongLat()) {}
+    template <class Shape> Shape operator()(const Shape &shape) {
+        return LongLat ? Longitudes.Carry(shape) : shape;
+    }
+
+private:
+    bool LongLat;
+    KVGIS_ContinuousLongitudes Longitudes;
+};
+
 // Running corners over every point of the grids' defined areas.
 struct GridExtentAccumulator {
     KVGIS_CoordinateSystem Target;
+    ExtentGeometry InTarget{Target};
     KV_Point<double> Min{LargestFloat, LargestFloat};
     KV_Point<double> Max{-LargestFloat, -LargestFloat};
 
     void ProcessGrid(const SRBGF_GridInfoStruct &info) {
         if (info.Kind == SRBGF_GridKind_SUBG)
             return;
-        const KVCG_Polygon area =
-            KVGIS_GetTransformation(info.CoordinateSystem, Target).Transform(info.GetGridDefinedArea());
+        const KVCG_Polygon area = InTarget(
+            KVGIS_GetTransformation(info.CoordinateSystem, Target).Transform(info.GetGridDefinedArea()));
         for (KVCG_PolygonIterator it = area.GetIterator(); it.IsAnotherSegment(); it.NextSegment())
             for (; it.IsAnotherPoint(); it.NextPoint()) {
                 const KVCG_Point p = it.GetPoint();
@@ -38,7 +55,7 @@ struct GridExtentAccumulator {
 bool SRBGF_SectionTreeUtil_FindAreaOfInterest_UseGrids(const SRBGF_SectionTree &tree,
                                                        const KVGIS_CoordinateSystem &target,
                                                        KVGIS_BBox &box) {
-    GridExtentAccumulator acc{target};
+    GridExtentAccumulator acc{target, ExtentGeometry(target)};
     SRBGF_SectionTreeUtil_ApplyToGridPoints(
         tree, SRBGF_ConstGridInfoStructFunctor(&acc, &GridExtentAccumulator::ProcessGrid),
         SRBGF_ConstGridPointInfoStructFunctor());
@@ -55,7 +72,7 @@ bool SRBGF_SectionTreeUtil_FindAreaOfInterest_UseDefinedAreaPolygon(const SRBGF_
     const SRBGF_Section_DAPY *dapy = SRBGF_SectionTreeUtil_FindSection_DAPY(tree);
     if (!dapy)
         return false;
-    box = KVGIS_Transform(dapy->Polygon, treeSystem, target).GetBoundingBox();
+    box = ExtentGeometry(target)(KVGIS_Transform(dapy->Polygon, treeSystem, target)).GetBoundingBox();
     return true;
 }
 
@@ -64,14 +81,15 @@ namespace {
 class FeatureExtentVisitor : public SRBGF_ReadOnlySectionVisitor {
 public:
     FeatureExtentVisitor(const KVGIS_CoordinateSystem &treeSystem, const KVGIS_CoordinateSystem &target)
-        : TreeSystem(treeSystem), Target(target), ToTarget(KVGIS_GetTransformation(treeSystem, target)) {}
+        : TreeSystem(treeSystem), Target(target), ToTarget(KVGIS_GetTransformation(treeSystem, target)),
+          InTarget(target) {}
 
     void VisitSection_AREM(const SRBGF_Section_AREM &s) override { MergeLine(s.Area); }
     void VisitSection_ARES(const SRBGF_Section_ARES &s) override { MergeLine(s.Area); }
     void VisitSection_LINM(const SRBGF_Section_LINM &s) override { MergeLine(s.Line); }
     void VisitSection_LINS(const SRBGF_Section_LINS &s) override { MergeLine(s.Line); }
     void VisitSection_LINC(const SRBGF_Section_LINC &s) override {
-        Merge(SRBGF_SectionUtil_ConvertLINCSectionToLine(&s, TreeSystem, Target).GetBoundingBox());
+        Merge(InTarget(SRBGF_SectionUtil_ConvertLINCSectionToLine(&s, TreeSystem, Target)).GetBoundingBox());
     }
     void VisitSection_PNTM(const SRBGF_Section_PNTM &s) override {
         const int32_t n = std::min(s.NumberOfPoints, s.Locations.GetLength());
@@ -90,16 +108,17 @@ private:
     }
     void MergeLine(const KVCG_Line &line) {
         if (!line.IsEmpty())
-            Merge(ToTarget.Transform(line).GetBoundingBox());
+            Merge(InTarget(ToTarget.Transform(line)).GetBoundingBox());
     }
     void MergePoint(const KV_Point<double> &p) {
-        const KVGIS_Point q = ToTarget.Transform(p);
+        const KVGIS_Point q = InTarget(ToTarget.Transform(p));
         Merge(KVGIS_BBox(q.x, q.y, 0, 0));
     }
 
     KVGIS_CoordinateSystem TreeSystem;
     KVGIS_CoordinateSystem Target;
     KVGIS_CoordinateSystemTransformation ToTarget;
+    ExtentGeometry InTarget;
 };
 } // namespace
 

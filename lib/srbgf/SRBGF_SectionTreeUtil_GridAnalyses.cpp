@@ -116,6 +116,10 @@ struct ComputeContour_CachedAttributeStruct : SRBGF_CachedAttributeStruct {
 };
 } // namespace
 
+bool SRBGF_SectionTreeUtil_CanBeContoured(const SRBGF_SectionTree &tree) {
+    return SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(tree).ComputeArea() > 0;
+}
+
 KVCG_Polygon SRBGF_SectionTreeUtil_ComputeContour(const SRBGF_SectionTree &tree, SRBGF_Float level) {
     return std::move(SRBGF_SectionTreeUtil_ComputeContours(tree, {level}).front());
 }
@@ -139,6 +143,12 @@ std::vector<KVCG_Polygon> SRBGF_SectionTreeUtil_ComputeContours(const SRBGF_Sect
         if (!cache->Contours.GetValue(level, found) &&
             std::find(missing.begin(), missing.end(), level) == missing.end())
             missing.push_back(level);
+    // Rings in an area of no extent would be polygons of no area.
+    if (!missing.empty() && !SRBGF_SectionTreeUtil_CanBeContoured(tree)) {
+        for (const KVCG_Scalar level : missing)
+            cache->Contours.AddNew(level, KVCG_Polygon());
+        missing.clear();
+    }
     if (!missing.empty()) {
         const SRBGF_GridScalarFieldHandle field = SRBGF_SectionTreeUtil_GetGridScalarField(tree);
         std::vector<KVCG_Polygon> contours = field->ComputeNonclippedContours(missing);

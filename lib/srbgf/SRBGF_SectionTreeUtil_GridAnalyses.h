@@ -25,7 +25,10 @@ bool SRBGF_SectionTreeUtil_HasGridPoints(const SRBGF_SectionTree &tree);
 // Without valid points the minimum stays the largest float and the maximum the lowest.
 SRBGF_SectionTreeUtil_ExtremeGridPointsStruct
 SRBGF_SectionTreeUtil_FindExtremeGridPoints(const SRBGF_SectionTree &tree);
-// In the standard Cartesian coordinate system.
+// Whether the grid's defined area encloses any area, so that its data can have contours: a grid of
+// one row or one column of nodes, or of points on one line, encloses none.
+bool SRBGF_SectionTreeUtil_CanBeContoured(const SRBGF_SectionTree &tree);
+// In the standard Cartesian coordinate system; empty for a grid that cannot be contoured.
 KVCG_Polygon SRBGF_SectionTreeUtil_ComputeContour(const SRBGF_SectionTree &tree, SRBGF_Float level);
 // Element k is SRBGF_SectionTreeUtil_ComputeContour of levels[k]; the levels not cached yet are
 // contoured together, in one pass over a regular grid.

@@ -50,7 +50,8 @@ bool CanUseRegularGridOptimization(const SRBGF_SectionTree &tree) {
     const SRBGF_Section_GTSH *gtsh = SRBGF_SectionTreeUtil_FindSection_GTSH(tree);
     const double low = gtsh ? gtsh->MinimumValidValue : -std::numeric_limits<double>::infinity();
     const double high = gtsh ? gtsh->MaximumValidValue : std::numeric_limits<double>::infinity();
-    if (gtsh && (grid->NI < 2 || grid->NJ < 2))
+    // A regular field needs cells; a row or a column of nodes has none.
+    if (grid->NI < 2 || grid->NJ < 2)
         return false;
     for (int32_t i = 0; i < grid->NI; ++i)
         for (int32_t j = 0; j < grid->NJ; ++j)

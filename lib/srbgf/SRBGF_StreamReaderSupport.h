@@ -11,12 +11,19 @@
 #include <cstdint>
 #include <functional>
 
-// Empties the tree and runs the read; when the read fails, the tree is emptied again before the
-// error goes on.
+// Refuses a grid file whose places cannot be drawn, contoured or transformed: a reference point
+// (CART) whose longitude, latitude, x, y or rotation is not a finite number within its range, or a
+// GRID whose spacing, origin or rotation is not, or whose nodes reach beyond any place on the earth.
+// Raises "Error reading grid file" naming the section and its field.
+void SRBGF_CheckGridPlaces(const SRBGF_SectionTree &tree);
+
+// Empties the tree and runs the read, then checks the places of what was read; when the read fails
+// or a place is refused, the tree is emptied again before the error goes on.
 template <class Read> void SRBGF_ReadIntoEmptiedTree(SRBGF_SectionTree &tree, Read read) {
     tree.Clear();
     try {
         read();
+        SRBGF_CheckGridPlaces(tree);
     } catch (...) {
         tree.Clear();
         throw;

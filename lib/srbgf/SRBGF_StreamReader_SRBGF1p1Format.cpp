@@ -143,6 +143,7 @@ void SRBGF1p1Reader::Need(int64_t n, int64_t width, const char *what) const {
 }
 
 int32_t SRBGF1p1Reader::GetCount(int64_t minimumBytesPerItem, const char *what) {
+    Need(1, 4, "a count");
     const int32_t n = ReadInt32(Stream);
     if (n < 0) {
         KV_StringStream message;
@@ -203,6 +204,7 @@ double SRBGF1p1Reader::GetNumber_TobrinLegacyGridIntegerCheck() {
 }
 
 KV_String SRBGF1p1Reader::GetString() {
+    Need(1, 4, "a text's length");
     const int32_t length = ReadInt32(Stream);
     if (length < 0) {
         KV_StringStream message;

@@ -243,16 +243,89 @@ TEST(KV_PrinterDeathTest, MirroredMarginsSwapOnEvenPages) {
     });
 }
 
-TEST(KV_PrinterDeathTest, AMarginWiderThanThePaperLeavesNoArea) {
+namespace {
+struct MarginCase {
+    LONG left, top, right, bottom;
+    const char *message; // empty: taken
+};
+const MarginCase MarginCases[] = {
+    {5000, 1000, 5000, 1000,
+     "The margins leave no room on the page: the left and right margins 5 + 5 in on a page 8.5 in "
+     "wide, the top and bottom margins 1 + 1 in on a page 11 in high.  The earlier margins are "
+     "kept."},
+    {4300, 1000, 4300, 1000, "the left and right margins 4.3 + 4.3 in"},
+    {9000, 1000, 0, 1000, "the left and right margins 9 + 0 in"},
+    {1000, 6000, 1000, 6000, "the top and bottom margins 6 + 6 in"},
+    {8500, 1000, 0, 1000, "the left and right margins 8.5 + 0 in"},
+    {4000, 5000, 4000, 5000, ""},
+};
+} // namespace
+
+// Margins that leave no part of the Letter page (8.5 x 11 in) are refused by Page Setup, which
+// keeps the earlier ones; margins that fit are taken.
+TEST(KV_PrinterDeathTest, PageSetupRefusesMarginsThatLeaveNoPrintingArea) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
         StartProgram(folder.Path(""));
-        QueueMargins(9000, 1000, 1000, 1000);
+        QueueMargins(500, 500, 500, 500);
         KV_PrinterManager::RunPageSetupDialogBox();
-        const KV_CurrentPrinterInfoType info = KV_PrinterManager::GetCurrentPrinterInfo();
-        checks.Check(info.PrintingAreaPixels.width == 0 && info.PrintingAreaMM.width == 0,
-                     "zero width, not a negative one");
-        checks.Check(info.PrintingAreaPixels.height > 0, "the height is kept");
+        for (const MarginCase &c : MarginCases) {
+            QueueMargins(c.left, c.top, c.right, c.bottom);
+            std::string message;
+            try {
+                KV_PrinterManager::RunPageSetupDialogBox();
+            } catch (const KV_Exception &e) {
+                message = Str(e.GetName()) + "|" + Str(e.GetDescription());
+            }
+            const KV_CurrentPrinterInfoType info = KV_PrinterManager::GetCurrentPrinterInfo();
+            if (*c.message) {
+                checks.Check(message.find(c.message) != std::string::npos, "refused: " + message);
+                checks.Check(message.rfind("Page Setup|", 0) == 0, "the refusal's title: " + message);
+                checks.Check(std::fabs(info.PrintingAreaMM.x - 12.7) < 0.5, "the earlier margins are kept");
+            } else {
+                checks.Check(message.empty(), "margins that fit are taken: " + message);
+                checks.Check(std::fabs(info.PrintingAreaMM.width - 12.7) < 0.5 &&
+                                 std::fabs(info.PrintingAreaMM.height - 25.4) < 0.5,
+                             "half an inch by one inch is left to print on");
+                QueueMargins(500, 500, 500, 500);
+                KV_PrinterManager::RunPageSetupDialogBox();
+            }
+        }
+    });
+}
+
+// Margins kept in the settings from before are refused when printing and measuring, not drawn
+// into an empty area; no file is written.
+TEST(KV_PrinterDeathTest, StoredMarginsThatLeaveNoPrintingAreaAreRefusedWhenPrinting) {
+    TemporaryFolder folder;
+    const std::string pdf = folder.ProgramPath("blank.pdf");
+    KV_TEST_RUN_PROGRAM({
+        StartProgram(folder.Path(""));
+        KV_RegistryFolder *state = KV_AppConfigRegistry_GetNamedTopicConfigFolder("PrinterOptionsState");
+        KV_SetInt32(state, "TopMargin", 6000);
+        KV_SetInt32(state, "BottomMargin", 6000);
+        std::string measured;
+        std::string printed;
+        try {
+            KV_PrinterManager::GetCurrentPrinterInfo();
+        } catch (const KV_Exception &e) {
+            measured = Str(e.GetDescription());
+        }
+        QueuePrintAnswer(W32SI_CommonDialogAnswer{});
+        KV_PrinterPrintOptions options;
+        options.SetOutputFile(pdf.c_str());
+        try {
+            KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Blank", options);
+            PrintPages(job, 1);
+        } catch (const KV_Exception &e) {
+            printed = Str(e.GetName()) + "|" + Str(e.GetDescription());
+        }
+        checks.Check(measured.find("the top and bottom margins 6 + 6 in on a page 11 in high") !=
+                         std::string::npos,
+                     "measuring is refused: " + measured);
+        checks.Check(printed.rfind("Error printing|The page's margins leave no room to print on", 0) == 0,
+                     "printing is refused: " + printed);
+        checks.Check(!FileExists(pdf), "no page is written");
     });
 }
 
@@ -327,7 +400,7 @@ TEST(KV_PrinterDeathTest, PrintToFileAsksOnceAndRemembers) {
 
         // The next job starts in the remembered folder, under its own name.
         QueuePrintAnswer(toFile);
-        QueueSaveAnswer(target + "2.out");
+        QueueSaveAnswer(target + "2.pdf");
         {
             KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Again");
             PrintPages(job, 1);
@@ -342,7 +415,7 @@ TEST(KV_PrinterDeathTest, PrintToFileAsksOnceAndRemembers) {
         const KV_RegistryFolder *state =
             KV_AppConfigRegistry_GetNamedTopicConfigFolder("PrinterOptionsState");
         checks.Check(Str(KV_GetFileName(state, "QueriedOutputFileName", KV_FileName()).GetPathName()) ==
-                         target + "2.out",
+                         target + "2.pdf",
                      "the output file name is saved");
         checks.Check(KV_GetInt32(state, "LeftMargin", -1) == 1000 &&
                          KV_GetUInt32(state, "DistanceUnits", 0) == 4,
@@ -350,6 +423,45 @@ TEST(KV_PrinterDeathTest, PrintToFileAsksOnceAndRemembers) {
         checks.Check(KV_GetInt32(state, "PaperSize", -1) == DMPAPER_LETTER &&
                          KV_GetInt32(state, "Orientation", -1) == DMORIENT_PORTRAIT,
                      "the paper settings are saved");
+    });
+}
+
+namespace {
+const char *const NamesThatAreNoPdf[] = {"printp.png", "page.PS", "plot.pdf.txt"};
+} // namespace
+
+// The printer writes PDF documents: a chosen name that says another kind of file is refused, and
+// nothing is written under it.
+TEST(KV_PrinterDeathTest, PrintToFileRefusesANameThatIsNoPdf) {
+    TemporaryFolder folder;
+    KV_TEST_RUN_PROGRAM({
+        StartProgram(folder.Path(""));
+        W32SI_CommonDialogAnswer toFile;
+        toFile.printToFile = TRUE;
+        for (const char *name : NamesThatAreNoPdf) {
+            const std::string chosen = folder.ProgramPath(name);
+            QueuePrintAnswer(toFile);
+            QueueSaveAnswer(chosen);
+            std::string message;
+            try {
+                KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("ToFile");
+                PrintPages(job, 1);
+            } catch (const KV_Exception &e) {
+                message = Str(e.GetName()) + "|" + Str(e.GetDescription());
+            }
+            checks.Check(message == "Error occurred while writing to file|The file \"" + chosen +
+                                        "\" cannot be printed to: printing to a file writes a PDF document, "
+                                        "whose name ends in \".pdf\".",
+                         "refused: " + message);
+            checks.Check(!FileExists(chosen), std::string("nothing written as ") + name);
+        }
+        QueuePrintAnswer(toFile);
+        QueueSaveAnswer(folder.ProgramPath("Plot.PDF"));
+        {
+            KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("ToFile");
+            PrintPages(job, 1);
+        }
+        checks.Check(CountPdfPages(folder.ProgramPath("Plot.PDF")) == 1, "a PDF's name in capitals is one");
     });
 }
 

@@ -1,6 +1,7 @@
 #include "Lumara_Plot.h"
 
 #include "KVCG_PolygonBinOp.h"
+#include "KVGIS_ContinuousLongitudes.h"
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_FieldGradientImage.h"
@@ -20,6 +21,7 @@
 #include "SRBGF_SectionTreeUtil_GridScalarField.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -461,15 +463,26 @@ std::vector<KVCG_Polygon> LumaraPlot::ComputeContours(const std::vector<double> 
 KVCG_Polygon LumaraPlot::GetAreaOfInterestInSectionTreeCoordinateSystem() const {
     const SRBGF_SectionTree &tree = AccessPrimaryGridSectionTree_ReadOnly();
     const KVGIS_CoordinateSystem treeSystem = GetSectionTreeCoordinateSystem();
+    // In longitude and latitude, what is united lies about the grid's own longitudes, carried on
+    // past 180 degrees as the grid's extent is, so that an area across the antimeridian is not
+    // taken the long way round the globe.
+    std::optional<KVGIS_ContinuousLongitudes> longitudes;
+    if (treeSystem.IsLongLat()) {
+        const KVGIS_BBox grid = SRBGF_SectionTreeUtil_FindAreaOfInterest(tree, treeSystem);
+        longitudes.emplace(grid.x + grid.width / 2);
+    }
+    const auto inTree = [&longitudes](const KVCG_Polygon &polygon) {
+        return longitudes ? longitudes->Carry(polygon) : polygon;
+    };
     KVCG_Polygon area;
-    const auto unite = [&area](const KVGIS_BBox &box) { area = KVCG_Union(area, KVCG_Polygon(box), 0); };
+    const auto unite = [&](const KVGIS_BBox &box) { area = KVCG_Union(area, inTree(KVCG_Polygon(box)), 0); };
     switch (PlotOptionsSet.GetHomeView()) {
     case LumaraPlotOptionsSet::HomeView_Automatic: {
         const uint32_t bits = PlotOptionsSet.GetHomeViewAutomaticElements();
         KVGIS_BBox box;
         if ((bits & LumaraPlotOptionsSet::HomeViewElement_Contours) && AreAnyContourLevelsDefined())
-            area = KVGIS_Transform(ComputeContour(GetLowestContourLevel()),
-                                   GetGridStandardCartesianCoordinateSystem(), treeSystem);
+            area = inTree(KVGIS_Transform(ComputeContour(GetLowestContourLevel()),
+                                          GetGridStandardCartesianCoordinateSystem(), treeSystem));
         if ((bits & LumaraPlotOptionsSet::HomeViewElement_PrimaryGrid) &&
             SRBGF_SectionTreeUtil_FindAreaOfInterest_UseGrids(tree, treeSystem, box))
             unite(box);
@@ -487,10 +500,10 @@ KVCG_Polygon LumaraPlot::GetAreaOfInterestInSectionTreeCoordinateSystem() const 
         break;
     }
     case LumaraPlotOptionsSet::HomeView_ManuallySpecifiedArea:
-        area = KVGIS_Transform(
+        area = inTree(KVGIS_Transform(
             KVCG_Polygon(PlotOptionsSet.GetHomeViewManuallySpecifiedArea()),
             GetCoordinateSystem(PlotOptionsSet.GetHomeViewManuallySpecifiedAreaCoordinateSystem()),
-            treeSystem);
+            treeSystem));
         break;
     default:
         KV_Assert(false, SourceName);

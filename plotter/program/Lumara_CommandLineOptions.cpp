@@ -31,6 +31,7 @@
 #include "Lumara_PlotImage.h"
 #include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
 #include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 #include "SRBGF_SectionTreeUtil_GridScalarField.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 
@@ -143,7 +144,14 @@ void ExportPlot(const KV_FileName &plotName, const KV_FileName &gridName, const 
     LumaraPlotHandle handle = Lumara_GetPlotHandle(plotName, Lumara_PlotLoadOption_FileMustExist);
     handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(gridName);
     handle.Imp_AccessData_ReadWrite_End();
-    LumaraPicture picture(handle.AccessData_ReadOnly());
+    const LumaraPlot &plot = handle.AccessData_ReadOnly();
+    if (plot.AreAnyContourLevelsDefined() &&
+        !SRBGF_SectionTreeUtil_CanBeContoured(plot.AccessPrimaryGridSectionTree_ReadOnly()))
+        throw KV_Exception("Grid cannot be contoured",
+                           KV_Format("The grid file \"{$1}\" cannot be contoured: its data points lie on one "
+                                     "line (a single row or column of nodes), which encloses no area.",
+                                     gridName.GetAbsolutePathName()));
+    LumaraPicture picture(plot);
     KVGIS_ExportFilter::SharedOptionsType options;
     options.DestinationBaseFile = output;
     options.OutputCoordinateSystem = system;

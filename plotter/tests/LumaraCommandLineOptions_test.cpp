@@ -10,12 +10,17 @@
 #include "KVGIS_CoordinateSystem.h"
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_ShapefileFileDataset.h"
 #include "KVIMGIO_ImageFile.h"
 #include "KVIMG_Image.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "Lumara_PlotHandle.h"
+#include "SRBGF_SectionTreeDataHandle.h"
 #include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
 #include "SRBGF_Section_Features.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
+#include "SondrelRingCheck.h"
 #include "WalkthroughTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -524,6 +529,120 @@ TEST_F(MissingNodes, PointInterpolationReadsANaNNodeAsAMissingOne) {
     EXPECT_NEAR(std::stod(beside.substr(7)), 100 - 0.05 * 250 * std::sqrt(2.0), 0.1);
     ASSERT_EQ(valid.rfind("valid,", 0), 0u) << valid;
     EXPECT_NEAR(std::stod(valid.substr(6)), 100 - 0.05 * 500 * std::sqrt(2.0), 0.1);
+}
+
+// A hole anywhere leaves the grid's rim with its values: the nodes of the bottom, top, right and
+// left edges and the corners of the local grid, node (i, j) holding 11 i + j, read as they do in
+// the grid without the hole.
+TEST_F(PointInterpolation, AGridWithAHoleKeepsTheValuesOfItsEdgeNodes) {
+    SRBGF_SectionTree holed = MakeRangeTree(0, 120);
+    const_cast<SRBGF_Section_GRID *>(SRBGF_SectionTreeUtil_FindSection_GRID(holed))->Values(5, 5) =
+        std::nan("");
+    WriteGrid(Folder, "holed.grd", holed);
+    const struct {
+        int32_t i, j;
+    } nodes[] = {{5, 0},   {5, 10}, {10, 5}, {0, 5},  {0, 0}, {10, 0},
+                 {10, 10}, {0, 10}, {3, 0},  {10, 7}, {4, 4}};
+    std::string points, expected;
+    for (const auto &n : nodes) {
+        const std::string id = std::to_string(n.i) + "_" + std::to_string(n.j);
+        points += id + "," + std::to_string(100 * n.i) + "," + std::to_string(100 * n.j) + "\n";
+        expected += id + "," + std::to_string(11 * n.i + n.j) + "\n";
+    }
+    EXPECT_EQ(Interpolate(points), expected);
+    WriteText(Folder.Path("holed.pts"), points + "hole,500,500\n");
+    ASSERT_EQ(Run({"-pi", "holed.grd", "default"}), 0) << FlagFile();
+    EXPECT_EQ(ReadText(Folder.Path("holed.out")), expected + "hole,-9999\n");
+}
+
+// A grid of one row or one column of nodes encloses no area: its exports say it cannot be
+// contoured and write no file, rather than rings of no area.
+TEST_F(BatchRun, AGridOfOneRowOrColumnIsToldItCannotBeContoured) {
+    for (const auto &[ni, nj] : {std::pair<int32_t, int32_t>{1, 11}, {11, 1}}) {
+        const std::string name = "line" + std::to_string(ni) + ".grd";
+        SRBGF_SectionTree tree;
+        tree.AddBeforeENDFSection(
+            new SRBGF_Section_CART(-75.0, 40.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
+        KV_Array2D<double> values(ni, nj);
+        for (int32_t i = 0; i < ni; ++i)
+            for (int32_t j = 0; j < nj; ++j)
+                values(i, j) = 10.0 * (i + j);
+        tree.AddBeforeENDFSection(new SRBGF_Section_GRID(
+            "Line", ni, nj, 100, 100, SRBGF_Section_GRID::Unit_Meters, KV_Point<double>(0, 0), 0, values));
+        WriteGrid(Folder, name, tree);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Run({"-se", name, "default", "a.lmr", "line.shp"}), 1);
+        EXPECT_NE(FlagFile().find("cannot be contoured: its data points lie on one line"), std::string::npos)
+            << FlagFile();
+        EXPECT_NE(FlagFile().find(name), std::string::npos) << FlagFile();
+        EXPECT_EQ(Run({"-exporttodxf", name, "a.lmr", "line.dxf", "default"}), 1);
+        EXPECT_NE(FlagFile().find("cannot be contoured"), std::string::npos) << FlagFile();
+        EXPECT_FALSE(Exists("line_ContourLine_Areas.shp")) << Listing();
+        EXPECT_FALSE(Exists("line.dxf")) << Listing();
+    }
+}
+
+// A long-lat grid whose nodes run on east past 180 degrees is read where it lies, as the same grid
+// at 100 E is: a point inside it has the value the grid at 100 E has at the same place, and the
+// grid combines with itself.
+TEST_F(BatchRun, ALongLatGridAcrossTheAntimeridianIsReadWhereItLies) {
+    WriteGrid(Folder, "across.grd", MakeLongLatConeTree(179.75));
+    WriteGrid(Folder, "east.grd", MakeLongLatConeTree(100));
+    WriteText(Folder.Path("across.pts"), "inside,179.85,-17.019\nbeyond,-179.68,-17.019\n");
+    WriteText(Folder.Path("east.pts"), "inside,100.1,-17.019\nbeyond,100.32,-17.019\n");
+    ASSERT_EQ(Run({"-pi", "across.grd", "default"}), 0) << FlagFile();
+    ASSERT_EQ(Run({"-pi", "east.grd", "default"}), 0) << FlagFile();
+    const std::string across = ReadText(Folder.Path("across.out")), east = ReadText(Folder.Path("east.out"));
+    ASSERT_EQ(across.rfind("inside,", 0), 0u) << across;
+    ASSERT_EQ(east.rfind("inside,", 0), 0u) << east;
+    EXPECT_NEAR(std::stod(across.substr(7)), std::stod(east.substr(7)), 0.01) << across << east;
+    EXPECT_GT(std::stod(across.substr(7)), 70) << across;
+    EXPECT_NE(across.find("beyond,-9999"), std::string::npos) << across;
+
+    WriteText(Folder.Path("options.txt"), "ADD 0 \"sum.grd\" BINARY \"across.grd\" \"across.grd\"\n");
+    ASSERT_EQ(Run({"-halverycombine", "options.txt"}), 0)
+        << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+    SRBGF_SectionTree sum;
+    SRBGF_ReadGridFromFile(Folder.File("sum.grd"), sum);
+    const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(sum);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NEAR(grid->Values(60, 40), 180, 1e-3);
+    EXPECT_NEAR(grid->Values(120, 80), 2 * (90 - 0.5 * std::hypot(60, 40)), 1e-3);
+}
+
+// A wavy field of 200 x 200 nodes in which some contour rings pass twice through a node whose value
+// equals the level exactly, and small rings about one node pass close by long ones: every area ring
+// and line that the shapefile export of its filled plot writes is simple (GEOS's validity where the
+// tests have GEOS), with smoothing on and off.
+TEST_F(BatchRun, ShapefileRingsThroughANodeOnTheLevelAreSimple) {
+    const fs::path data = fs::path(SONDREL_SOURCE_DIR) / "plotter" / "tests" / "data" / "contour-rings";
+    for (const char *name : {"node-on-level-200.grd", "filled.lmr", "filled-unsmoothed.lmr"})
+        fs::copy_file(data / name, Folder.Path(name));
+    for (const char *plot : {"filled", "filled-unsmoothed"}) {
+        SCOPED_TRACE(plot);
+        const std::string base = std::string(plot) + ".shp";
+        ASSERT_EQ(Run({"-se", "node-on-level-200.grd", "default", std::string(plot) + ".lmr", base}), 0)
+            << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+        int32_t rings = 0;
+        for (const char *kind : {"_ContourLine_Areas.shp", "_ContourLine_Lines.shp"}) {
+            KVGIS_ShapefileLoadOptions load;
+            load.Filename = load.ResolvedFilename = Folder.File(std::string(plot) + kind);
+            load.CoordinateSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(
+                SRBGF_GetSectionTreeOfNamedFile(Folder.File("node-on-level-200.grd")));
+            load.ReportErrors = false;
+            const KVGIS_ShapefileFileDataset dataset(load);
+            for (int32_t k = 0; k < dataset.GetAreaInfo().GetLength(); ++k) {
+                const KVCG_Polygon &area = dataset.GetAreaInfo()[k].Area;
+                EXPECT_EQ(sondrel_test::FirstInvalidRing(area), "") << kind << " record " << k;
+                for (KVCG_LineIterator it = area.GetIterator(); it.IsAnotherSegment(); it.NextSegment())
+                    ++rings;
+            }
+            for (int32_t k = 0; k < dataset.GetLineInfo().GetLength(); ++k)
+                EXPECT_EQ(sondrel_test::FirstInvalidRing(dataset.GetLineInfo()[k].Line), "")
+                    << kind << " record " << k;
+        }
+        EXPECT_GT(rings, 2000);
+    }
 }
 
 // ---- exports read back by GDAL and PROJ ----

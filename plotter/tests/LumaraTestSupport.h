@@ -127,6 +127,25 @@ inline SRBGF_SectionTree MakeConeTree(int32_t n = Cone::N, double spacing = Cone
     return tree;
 }
 
+// A grid in longitude and latitude (no reference point, no UTM zone) of 121 x 81 nodes 500 m
+// apart from its origin at 17.2 S (or every step-th of them): a cone of 90, 30 km east and 20 km
+// north of the origin, falling by 1 per kilometre. At 179.75 E its nodes run on east past 180
+// degrees.
+inline SRBGF_SectionTree MakeLongLatConeTree(double originLongitude, int32_t step = 1) {
+    const int32_t ni = 120 / step + 1, nj = 80 / step + 1;
+    const double spacing = 500.0 * step;
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    KV_Array2D<double> values(ni, nj);
+    for (int32_t i = 0; i < ni; ++i)
+        for (int32_t j = 0; j < nj; ++j)
+            values(i, j) = 90 - 0.001 * std::hypot(i * spacing - 30000, j * spacing - 20000);
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Across", ni, nj, spacing, spacing,
+                                                     SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(originLongitude, -17.2), 0, values));
+    return tree;
+}
+
 // A small grid in a local metric system whose values run evenly from low to high.
 inline SRBGF_SectionTree MakeRangeTree(double low, double high, int32_t n = 11) {
     SRBGF_SectionTree tree;

@@ -126,6 +126,30 @@ TEST(KVCG_RegularGridScalarField, EdgeCaseGridsGiveTheExpectedRings) {
     }
 }
 
+// A ring that passes twice through a node holding the level exactly stays simple: the node (3, 3)
+// lies at the mouth of a C of high nodes, its neighbours above and below it high, those left and
+// right low, so the ring round the C comes by the node on both of its sides.
+TEST(KVCG_RegularGridScalarField, ARingPassingTwiceThroughANodeOnTheLevelIsSimple) {
+    const auto value = [](int32_t i, int32_t j) {
+        if (i == 3 && j == 3)
+            return 5.0;
+        const bool c =
+            (i == 3 && (j == 4 || j == 2)) || (i == 2 && (j == 4 || j == 2)) || (i == 1 && j >= 2 && j <= 4);
+        return c ? 10.0 : 0.0;
+    };
+    for (const double level : {5.0, 0.0, 10.0}) {
+        SCOPED_TRACE(level);
+        const KVCG_RegularGridScalarField field = Grid(7, 7, value);
+        const KVCG_Polygon contour = field.ComputeNonclippedContour(level);
+        EXPECT_EQ(sondrel_test::FirstInvalidRing(contour), "");
+        EXPECT_EQ(sondrel_test::FirstInvalidRing(field.ComputeContour(level)), "");
+        // Every crossing lies off the node, on the side of its own neighbour.
+        for (const Ring &ring : RingsOf(contour))
+            for (const KV_Point<double> &p : ring)
+                EXPECT_FALSE(p.x == 3 && p.y == 3);
+    }
+}
+
 TEST(KVCG_RegularGridScalarField, PitGivesTwoCounterClockwiseRings) {
     const KVCG_RegularGridScalarField field =
         Grid(5, 5, [](int32_t i, int32_t j) { return i == 2 && j == 2 ? 0.0 : 1.0; });
@@ -384,15 +408,15 @@ struct PinnedContour {
 const PinnedContour RidgeContours[] = {
     {-1.7976931348623157e308, 2, 315, 0xc295588c0f38a03bULL},
     {-HUGE_VAL, 2, 11, 0x6e24e8f429dc76cdULL},
-    {-3, 10, 597, 0x3cb923e97a3cfebaULL},
-    {-2.5, 10, 645, 0x6f1899694862721cULL},
-    {-1, 10, 787, 0xf12c0454dbf01390ULL},
-    {0, 8, 793, 0xc9f02fda29fc336cULL},
+    {-3, 10, 597, 0xc8a58ba0a72f7f6eULL},
+    {-2.5, 10, 645, 0x5cb7f582663f2288ULL},
+    {-1, 10, 787, 0x1de9db7174457fa0ULL},
+    {0, 8, 793, 0xfe5e8dc72732e4bdULL},
     {0.25, 8, 793, 0x3c64a93bd2500382ULL},
-    {0.5, 10, 818, 0x3849220a600a219aULL},
-    {2, 15, 723, 0xe7cabfe3308d9718ULL},
+    {0.5, 10, 818, 0xde0a60d421426dc4ULL},
+    {2, 15, 723, 0xd9d0b280ab23c056ULL},
     {3.25, 15, 607, 0x4e27f709a2907545ULL},
-    {5, 11, 271, 0x49431ef239930142ULL},
+    {5, 11, 271, 0x498769bc299c2650ULL},
     {1e300, 0, 0, 0x14650fb0739d0383ULL},
 };
 
@@ -516,11 +540,11 @@ const PinnedContour PatchworkContours[] = {
     {-HUGE_VAL, 1, 82, 0xaab73d722c72d951ULL},
     {-1e300, 2, 645, 0x294a4cd4ca605311ULL},
     {-20, 4, 657, 0xc96036bba05868eULL},
-    {-2, 6, 825, 0x79d186e33edaf5f2ULL},
-    {0, 9, 953, 0x58cc3729eb238752ULL},
-    {1.75, 13, 767, 0xb37ec041d19e6c3aULL},
-    {2, 14, 616, 0x7629be58302bea1bULL},
-    {2.25, 13, 453, 0x75b24516a4317773ULL},
+    {-2, 6, 825, 0x285f74ac545e91abULL},
+    {0, 9, 953, 0xe9b4d7023a2fb597ULL},
+    {1.75, 13, 767, 0x508a986e98c3b4dfULL},
+    {2, 14, 616, 0xdd02aaf61cfeec27ULL},
+    {2.25, 13, 453, 0x7faf5a08c414480bULL},
     {5, 7, 35, 0xb1fca87c94432528ULL},
     {20, 7, 35, 0x7f636d4f38a47b7eULL},
     {1e300, 0, 0, 0x14650fb0739d0383ULL},

@@ -16,6 +16,9 @@
 #include "KVF_TopLevelGlyph.h"
 #include "KVF_Window.h"
 #include "KVF_WindowBorderGlyph.h"
+#include "KV_ApplicationConfigurationRegistry.h"
+#include "KV_Exception.h"
+#include "KV_Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -214,3 +217,37 @@ TEST(KVFOxKVF_PrintPreviewDocument, AnUnnamedDocumentsTitleAndThePageSetupKey) {
 }
 
 } // namespace
+
+// Margins kept in the settings that leave no room on the page are refused when the preview opens,
+// with the printer's message; the program goes on and writes nothing.
+TEST(KVFOxKVF_PrintPreviewDocument, MarginsThatLeaveNoRoomAreRefusedWhenThePreviewOpens) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ScratchFolder output;
+    W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(output.Path()).c_str());
+    std::string refused;
+    bool reachedAfter = false;
+    RunProgramHere([] { return new FixedGlyph(KVF_Point(200, 100)); },
+                   {
+                       [&] {
+                           KV_RegistryFolder *state =
+                               KV_AppConfigRegistry_GetNamedTopicConfigFolder("PrinterOptionsState");
+                           KV_SetInt32(state, "LeftMargin", 5000);
+                           KV_SetInt32(state, "RightMargin", 5000);
+                           try {
+                               KVFOxKVF_PrintPreviewDocument(MarkupDocument("<kvfo_para>One</kvfo_para>", ""),
+                                                             0);
+                           } catch (const KV_Exception &e) {
+                               refused = Str(e.GetDescription());
+                           }
+                           KeepGoing();
+                       },
+                       [&] {
+                           reachedAfter = true;
+                           KeepGoing();
+                       },
+                   });
+    EXPECT_NE(refused.find("the left and right margins 5 + 5 in on a page 8.5 in wide"), std::string::npos)
+        << refused;
+    EXPECT_TRUE(reachedAfter);
+    EXPECT_EQ(FilesIn(output.Path()), std::vector<std::string>{});
+}

@@ -313,6 +313,33 @@ TEST_F(ShapefileWritingTest, AFailedSaveLeavesTheOldFilesAsTheyWere) {
     EXPECT_EQ(ReadFile("f.shp"), oldMain);
 }
 
+TEST_F(ShapefileWritingTest, AFileThatCannotBeReplacedLeavesTheWholeEarlierSetAsItWas) {
+    Save(PointsDataset({{1, 1}}, true), "f.shp");
+    const std::vector<std::string> names{"f.shp", "f.shx", "f.dbf", "f.prj"};
+    // The attribute file is replaced after the main and index files have been put in place.
+    std::filesystem::permissions(Root / "f.dbf", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    std::vector<std::string> before;
+    for (const std::string &name : names)
+        before.push_back(ReadFile(name));
+    try {
+        Save(PointsDataset({{1, 1}, {2, 2}, {3, 3}}, true), "f.shp");
+        FAIL() << "a read-only attribute file was replaced";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(StdString(e.GetDescription()), "The file \"" + Path("f.dbf") + "\" could not be replaced.");
+    }
+    std::filesystem::permissions(Root / "f.dbf", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(ReadFile(names[i]), before[i]) << names[i];
+    size_t files = 0;
+    for (const auto &e : std::filesystem::directory_iterator(Root)) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, names.size()) << "no copy or temporary file is left behind";
+}
+
 TEST_F(ShapefileWritingTest, ATargetThatIsAFolderIsAnErrorNamingItAndNothingIsWritten) {
     struct Case {
         const char *folder; // the one of the set's names that is a folder

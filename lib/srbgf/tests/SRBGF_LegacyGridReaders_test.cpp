@@ -260,6 +260,14 @@ TEST(SRBGF_FirstGenerationGrid, DamagedFilesFailCleanly) {
         }
         return std::string();
     };
+    // A flight track whose record holds one word, at the end of the file, has its runway's name and
+    // type read from the ENDF record and then finds the file ending where its description's length
+    // should be: damage, not a read past the end.
+    OldFile track;
+    track.Record("NINJ").Int(2).Int(2);
+    track.Record("FLTK", 1).Word("TRK ");
+    EXPECT_NE(message(track.End()).find("The file ends inside a text's length."), std::string::npos)
+        << message(track.End());
     OldFile negativeText;
     negativeText.Record("CASE", 1).Int(-8);
     EXPECT_NE(message(negativeText.End()).find("negative"), std::string::npos);

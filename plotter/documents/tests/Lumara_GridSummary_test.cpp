@@ -214,6 +214,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Texts from the grid file are outside input: markup characters and 8-bit characters in them become
 // numeric character references.
+// A long-lat grid whose nodes run on east past 180 degrees has its limits from its western edge at
+// 179.75 E to its eastern one 60 km on, past the antimeridian, not the long way round the globe.
+TEST(GridSummaryLimits, AGridAcrossTheAntimeridianRunsFromItsWestToItsEastEdge) {
+    KVFO_DocumentStream stream;
+    Lumara_WriteGridSummary(stream, MakeLongLatConeTree(179.75, 10), "across.grd");
+    const std::string text = Str(stream);
+    const size_t west = text.find("long: 179.750000&#176; E");
+    ASSERT_NE(west, std::string::npos) << text;
+    const size_t east = text.find("long: 179.68", west);
+    ASSERT_NE(east, std::string::npos) << text;
+    EXPECT_EQ(text.substr(east + 16, 8), "&#176; W") << text.substr(east, 40);
+}
+
 TEST(GridSummaryEscaping, TextsFromTheFileCannotAddMarkup) {
     const SRBGF_SectionTree tree = WithSource([](SRBGF_Section &s) {
         s.AddAsLastChild(new SRBGF_Section_DESS("A <b>bold</b> & \"quoted\" 'text'"));

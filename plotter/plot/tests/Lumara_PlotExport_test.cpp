@@ -1,6 +1,7 @@
 // The cone plot exported to GIS files as the batch exports will: through the buffering vector
 // export onto a shapefile set and a DXF file, read back by GDAL's ogrinfo.
 
+#include "KVGIS_ContinuousLongitudes.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_DXFFileDataset.h"
@@ -9,12 +10,17 @@
 #include "KVGIS_GeodesicSupport.h"
 #include "KVGIS_ShapefileFileDataset.h"
 #include "KVGIS_ShapefileVectorExportFilter.h"
+#include "KV_Assert.h"
 #include "LumaraDrawingTestSupport.h"
 #include "Lumara_ContourAreas.h"
 #include "Lumara_ExportOptions.h"
 #include "Lumara_PhysicalUnits.h"
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
+#include "SRBGF_SectionTreeUtil_GridPointApplicator.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SondrelProgramText.h"
 #include "SondrelRingCheck.h"
 #include "SondrelTestProcess.h"
@@ -24,6 +30,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -350,6 +358,191 @@ TEST_F(ConeExport, DXFLayersCarryTheLevelWhenTheExportOptionIsOn) {
 // A plot of a site at 179.93 E whose grid runs across the antimeridian, smoothed and filled, exported
 // in long-lat to shapefiles and to DXF: every ring comes back simple and with no step round the
 // globe, its longitudes carried on past 180.
+// Every one-word change of the shipped sample grid (to a NaN, minus infinity or the largest float)
+// is either refused on reading, naming the file, or read and exported to shapefiles; none reaches
+// an assertion.
+TEST_F(ConeExport, EveryOneWordChangeOfTheSampleGridIsExportedOrRefused) {
+    std::string sample;
+    {
+        std::ifstream in(std::string(SONDREL_BINARY_DIR) + "/suite/lumara/Sample Grid - Airport Noise.grd",
+                         std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        sample = s.str();
+    }
+    ASSERT_GT(sample.size(), 1000u);
+    // The turns and legs of the flight tracks (LINC sections) are left to the annotations' own tests.
+    std::vector<std::pair<size_t, size_t>> tracks;
+    for (size_t at = 0; at + 8 <= sample.size(); at += 4)
+        if (sample.compare(at, 4, "LINC") == 0) {
+            uint32_t count = 0;
+            std::memcpy(&count, &sample[at + 4], 4);
+            tracks.emplace_back(at + 8, at + 8 + 4 * size_t(count));
+        }
+    ASSERT_FALSE(tracks.empty());
+    const auto inTrack = [&tracks](size_t at) {
+        for (const auto &[first, end] : tracks)
+            if (at >= first && at < end)
+                return true;
+        return false;
+    };
+    std::filesystem::create_directories(Folder.Path(""));
+    { std::ofstream(Folder.Path("original.grd"), std::ios::binary) << sample; }
+    SRBGF_SectionTree original;
+    SRBGF_ReadGridFromFile(Folder.File("original.grd"), original);
+    // Whether two trees place their grid alike: the same reference point and the same GRID frames.
+    const auto SamePlaces = [](const SRBGF_SectionTree &a, const SRBGF_SectionTree &b) {
+        const SRBGF_Section_CART *ca = SRBGF_SectionTreeUtil_FindSection_CART(a);
+        const SRBGF_Section_CART *cb = SRBGF_SectionTreeUtil_FindSection_CART(b);
+        if (!ca || !cb || ca->RefLongitude != cb->RefLongitude || ca->RefLatitude != cb->RefLatitude ||
+            ca->RefX != cb->RefX || ca->RefY != cb->RefY || ca->Rotation != cb->Rotation)
+            return false;
+        const SRBGF_Section_GRID *ga = SRBGF_SectionTreeUtil_FindSection_GRID(a);
+        const SRBGF_Section_GRID *gb = SRBGF_SectionTreeUtil_FindSection_GRID(b);
+        return ga && gb && ga->NI == gb->NI && ga->NJ == gb->NJ && ga->DI == gb->DI && ga->DJ == gb->DJ &&
+               ga->Origin == gb->Origin && ga->Rotation == gb->Rotation;
+    };
+    const KV_BadAssertActionType action = KV_GetBadAssertAction();
+    KV_SetBadAssertAction(KV_BadAssertAction_ThrowException);
+    const uint32_t words[] = {0x7fc00000u, 0xff800000u, 0x7f7fffffu};
+    int32_t refused = 0, exported = 0;
+    for (size_t at = 0; at + 4 <= sample.size(); at += 4)
+        for (const uint32_t word : words) {
+            if (inTrack(at))
+                continue;
+            std::string changed = sample;
+            std::memcpy(&changed[at], &word, 4);
+            const std::string name = "w" + std::to_string(at) + "_" + std::to_string(word >> 24) + ".grd";
+            { std::ofstream(Folder.Path(name), std::ios::binary) << changed; }
+            const std::string where = name + " (byte " + std::to_string(at) + ")";
+            SRBGF_SectionTree tree;
+            try {
+                SRBGF_ReadGridFromFile(Folder.File(name), tree);
+            } catch (const KV_Exception &e) {
+                const std::string text = Str(e.GetName()) + "|" + Str(e.GetDescription());
+                EXPECT_EQ(text.find("Assertion failed"), std::string::npos) << where << ": " << text;
+                EXPECT_NE(text.find(name), std::string::npos) << where << ": " << text;
+                ++refused;
+                std::filesystem::remove(Folder.Path(name));
+                continue;
+            }
+            // A change of one node's value is exported for every 25th word only: the many such
+            // changes are alike.
+            if (SamePlaces(tree, original) && at % 100 != 0) {
+                std::filesystem::remove(Folder.Path(name));
+                continue;
+            }
+            Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(Folder.File(name));
+            try {
+                Export(KVGIS_ShapefileVectorExportFilterType::GetInstance(), "sweep.shp");
+                ++exported;
+            } catch (const KV_Exception &e) {
+                const std::string text = Str(e.GetName()) + "|" + Str(e.GetDescription());
+                EXPECT_EQ(text.find("Assertion failed"), std::string::npos) << where << ": " << text;
+            }
+            std::filesystem::remove(Folder.Path(name));
+        }
+    KV_SetBadAssertAction(action);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(exported, 0);
+}
+
+// A grid in longitude and latitude (no reference point, no UTM zone) whose nodes run on east past
+// 180 degrees is contoured where it lies: its cone, 30 km east of the origin at 179.75 E, gives
+// circles of 5, 10 and 15 km about its peak, as the same grid at 100 E does, each radius within
+// 2.5 %, and every exported ring is simple.
+TEST_F(SmoothedConeExport, ALongLatGridAcrossTheAntimeridianIsContouredWhereItLies) {
+    constexpr int32_t NI = 121, NJ = 81;
+    constexpr double Spacing = 500, PeakI = 60, PeakJ = 40;
+    const std::map<double, double> radiusInCells{{85, 10}, {80, 20}, {75, 30}};
+    for (const double originLongitude : {100.0, 179.75}) {
+        SCOPED_TRACE(originLongitude);
+        SRBGF_SectionTree tree;
+        tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+        KV_Array2D<double> values(NI, NJ);
+        for (int32_t i = 0; i < NI; ++i)
+            for (int32_t j = 0; j < NJ; ++j)
+                values(i, j) = 90 - 0.001 * Spacing * std::hypot(i - PeakI, j - PeakJ);
+        const SRBGF_Section_GRID *grid =
+            new SRBGF_Section_GRID("Across", NI, NJ, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
+                                   KV_Point<double>(originLongitude, -17.2), 0, values);
+        tree.AddBeforeENDFSection(const_cast<SRBGF_Section_GRID *>(grid));
+        Set &o = Plot.AccessPlotOptionsSet_ReadWrite();
+        const std::string name = "ll" + std::to_string(int(originLongitude));
+        o.SetPrimaryGridFilename(WriteGrid(Folder, name + ".grd", tree));
+        Set::ContourLevels_ManualExact_LevelsListType levels;
+        levels.AddToTail({"75, 80, 85", Set::GetContourStyleID_Primary()});
+        o.SetContourLevels_ManualExact_Levels(levels);
+        o.SetContourSmoothing_SmoothContours(false);
+        {
+            LumaraPicture picture(Plot);
+            KVGIS_ExportFilter::SharedOptionsType options;
+            std::filesystem::create_directories(Folder.Path(name));
+            options.DestinationBaseFile = Folder.File(name + "/ll.shp");
+            options.OutputCoordinateSystem = KVGIS_CreateCoordinateSystem_LongLat();
+            std::unique_ptr<KVGIS_ExportFilter> filter(
+                KVGIS_ShapefileVectorExportFilterType::GetInstance().CreateNew());
+            filter->PerformExport(picture, options);
+        }
+        // The rings read back in the grid's own index space, where the levels are circles.
+        const KVGIS_CoordinateSystem longLat = KVGIS_CreateCoordinateSystem_LongLat();
+        const KVGIS_CoordinateSystemTransformation toIndices =
+            KVGIS_GetTransformation(longLat, SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
+                                                 *grid, longLat, SRBGF_SectionTreeUtil_GetDatum(tree)));
+        std::string areas;
+        for (const auto &entry : std::filesystem::directory_iterator(Folder.Path(name)))
+            if (entry.path().extension() == ".shp" &&
+                entry.path().string().find("Areas") != std::string::npos)
+                areas = entry.path().string();
+        ASSERT_FALSE(areas.empty());
+        KVGIS_ShapefileLoadOptions load;
+        load.Filename = load.ResolvedFilename =
+            KV_FileName(KV_String(sondrel_test::ProgramText(areas).c_str()));
+        load.CoordinateSystem = longLat;
+        load.ReportErrors = false;
+        const KVGIS_ShapefileFileDataset dataset(load);
+        const KVADT_RecordSchema &schema = dataset.GetAttributeRecordSchema();
+        const int32_t levelField = schema.GetFieldIndex("Level");
+        std::map<double, int32_t> rings;
+        for (int32_t k = 0; k < dataset.GetAreaInfo().GetLength(); ++k) {
+            const KVCG_Polygon &area = dataset.GetAreaInfo()[k].Area;
+            EXPECT_EQ(sondrel_test::FirstInvalidRing(area), "");
+            const KVADT_Record &record = dataset.GetAreaInfo()[k].Record;
+            const double level = schema.GetFieldSchema(levelField).GetDatatype() == KVADT_Double
+                                     ? KVADT_DoubleDatatype::GetValue(record, levelField)
+                                     : double(KVADT_Int32Datatype::GetValue(record, levelField));
+            ASSERT_EQ(radiusInCells.count(level), 1u) << level;
+            const double radius = radiusInCells.at(level);
+            int32_t points = 0;
+            for (KVCG_LineIterator it = area.GetIterator(); it.IsAnotherSegment(); it.NextSegment()) {
+                std::vector<double> distances;
+                double last = it.GetPoint().x;
+                for (; it.IsAnotherPoint(); it.NextPoint()) {
+                    // East of the origin, and no step round the globe (a cell is 0.0047 degrees).
+                    const KVGIS_Point p = it.GetPoint();
+                    EXPECT_GT(KVGIS_LongitudeNear(p.x, originLongitude), originLongitude - 0.01) << p.x;
+                    EXPECT_LT(std::fabs(p.x - last), 0.01) << p.x;
+                    last = p.x;
+                    const KVGIS_Point f = toIndices.Transform(p);
+                    distances.push_back(std::hypot(f.x - PeakI, f.y - PeakJ));
+                }
+                // Only the outer ring of a level's area: its holes are the rings of the next level.
+                double mean = 0;
+                for (const double d : distances)
+                    mean += d / distances.size();
+                if (mean < 0.9 * radius)
+                    continue;
+                for (const double d : distances)
+                    EXPECT_NEAR(d, radius, 0.025 * radius) << level;
+                points += int32_t(distances.size());
+            }
+            EXPECT_GT(points, 60) << level;
+            ++rings[level];
+        }
+        EXPECT_EQ(rings, (std::map<double, int32_t>{{75, 1}, {80, 1}, {85, 1}}));
+    }
+}
+
 TEST_F(SmoothedConeExport, LongLatExportsAcrossTheAntimeridianHaveNoSegmentRoundTheGlobe) {
     SRBGF_SectionTree tree;
     tree.AddBeforeENDFSection(
