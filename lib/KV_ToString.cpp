@@ -134,32 +134,6 @@ bool IsDecimalInteger(const KV_String &text) {
     return true;
 }
 
-// An optional sign, digits with an optional point (one digit at least), an optional exponent.
-bool IsPlainDecimalNumber(const char *p, int32_t n) {
-    int32_t i = 0;
-    if (i < n && (p[i] == '+' || p[i] == '-'))
-        ++i;
-    int32_t digits = 0;
-    for (; i < n && KVLOW_Char::IsDigit(p[i]); ++i)
-        ++digits;
-    if (i < n && p[i] == '.')
-        for (++i; i < n && KVLOW_Char::IsDigit(p[i]); ++i)
-            ++digits;
-    if (digits == 0)
-        return false;
-    if (i < n && (p[i] == 'e' || p[i] == 'E')) {
-        ++i;
-        if (i < n && (p[i] == '+' || p[i] == '-'))
-            ++i;
-        int32_t exponentDigits = 0;
-        for (; i < n && KVLOW_Char::IsDigit(p[i]); ++i)
-            ++exponentDigits;
-        if (exponentDigits == 0)
-            return false;
-    }
-    return i == n;
-}
-
 bool AllHexDigits(const KV_String &text) {
     for (int32_t i = 0; i < text.GetLength(); ++i)
         if (!KVLOW_Char::IsHexDigit(text[i]))
@@ -327,13 +301,6 @@ double StringToDouble(const KV_String &text) {
 double StringToDouble(const KV_String &text, bool &error) {
     KV_TRACE_FUNCTION();
     return StringToDouble(text.GetCharPtr(), text.GetLength(), error);
-}
-
-double DecimalStringToDouble(const KV_String &text) {
-    KV_TRACE_FUNCTION();
-    if (!IsPlainDecimalNumber(text.GetCharPtr(), text.GetLength()))
-        ThrowStringToNumberErrorException(text, NumberCategory_Float);
-    return StringToDouble(text);
 }
 
 uint32_t HexStringToUInt32(const char *text, int32_t n, bool &error) {

@@ -47,11 +47,6 @@ double StringToDouble(const char *text, int32_t n);
 double StringToDouble(const char *text, int32_t n, bool &error);
 double StringToDouble(const KV_String &text);
 double StringToDouble(const KV_String &text, bool &error);
-// A number as a person types it into a field: an optional sign, decimal digits with an optional
-// point, and an optional decimal exponent, nothing before or after. Every other text ("nan",
-// "inf", the hexadecimal "0x1A") raises the "Cannot recognize number" StringToDouble raises for
-// "12abc"; a number too large for a double reads as infinite, which a range check then refuses.
-double DecimalStringToDouble(const KV_String &text);
 uint32_t HexStringToUInt32(const char *text, int32_t n, bool &error);
 uint32_t HexStringToUInt32(const char *text, int32_t n);
 uint32_t HexStringToUInt32(const KV_String &text);

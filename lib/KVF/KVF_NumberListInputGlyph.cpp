@@ -1,6 +1,7 @@
 #include "KVF_NumberListInputGlyph.h"
 
 #include "KV_Assert.h"
+#include "KV_DecimalNumber.h"
 #include "KV_Exception.h"
 #include "KV_Format.h"
 #include "KV_StringStream.h"

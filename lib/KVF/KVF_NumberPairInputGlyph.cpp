@@ -4,6 +4,7 @@
 #include "KVF_LabelGlyph.h"
 #include "KVF_StandardCommands.h"
 #include "KVR_Clipboard.h"
+#include "KV_DecimalNumber.h"
 #include "KV_Exception.h"
 #include "KV_ToString.h"
 

@@ -5,6 +5,7 @@
 #include "KVLOW_Char.h"
 #include "KVR_DeviceContext.h"
 #include "KV_Assert.h"
+#include "KV_DecimalNumber.h"
 #include "KV_Exception.h"
 #include "KV_Format.h"
 #include "KV_Math.h"

@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <limits>
 #include <random>
-#include <string>
 
 using namespace KV_StringSubs;
 
@@ -85,24 +83,6 @@ TEST(KV_StringSubs, StringToDouble) {
     EXPECT_TRUE(error);
     EXPECT_EQ(StringToDouble("2.5xyz", 3, error), 2.5);
     EXPECT_FALSE(error);
-}
-
-TEST(KV_StringSubs, DecimalStringToDoubleTakesOnlyWhatAPersonTypesAsADecimalNumber) {
-    const struct {
-        const char *Text;
-        double Value;
-    } numbers[] = {{"12", 12},      {"-0.25", -0.25}, {"+3.", 3},     {".5", 0.5},
-                   {"1.5e3", 1500}, {"2E-2", 0.02},   {"1e+30", 1e30}};
-    for (const auto &n : numbers)
-        EXPECT_EQ(DecimalStringToDouble(KV_String(n.Text)), n.Value) << n.Text;
-    // Too large for a double: infinite, so that the field's range check calls it too large.
-    EXPECT_EQ(DecimalStringToDouble(KV_String("1e400")), std::numeric_limits<double>::infinity());
-    for (const char *text : {"nan", "NAN", "-nan", "inf", "-Infinity", "0x1A", "0x1p3", "12abc", "", ".", "-",
-                             "1e", "1e+", " 1", "1 ", "1..2", "e5"})
-        EXPECT_EQ(DescribeFailure([&] { DecimalStringToDouble(KV_String(text)); }),
-                  "Cannot recognize number|The text '" + std::string(text) +
-                      "' cannot be recognized as a floating-point number.")
-            << text;
 }
 
 TEST(KV_StringSubs, StringToInt64) {
