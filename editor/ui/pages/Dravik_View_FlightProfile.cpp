@@ -612,7 +612,7 @@ Dravik_View_FlightProfile::Dravik_View_FlightProfile(const Dravik_ViewId &viewId
     });
     // Only the airfield model's aircraft name an engine and power units.
     Engine =
-        &Rows.Add("&Engine", Dravik_NameChoiceRow([this] {
+        &Rows.Add("Eng&ine", Dravik_NameChoiceRow([this] {
                       return Dravik_GetAvailableEngines_Flyover(
                           Dravik_NoisefileFlavor_Tessam, ResolvedAircraftOf(GetEditedChunkAs<Profile>()));
                   }),
@@ -621,7 +621,7 @@ Dravik_View_FlightProfile::Dravik_View_FlightProfile(const Dravik_ViewId &viewId
     Rows.Place([this](Dravik_TableRowLayout &layout) {
             RowIndex_Engine = layout.AccessCreator().GetCurrentRowIndex();
             Label_EngineNote = Dravik_CreateMessageLabel();
-            Dravik_AddSpacedControlsRow(layout.AccessCreator(), "&Engine", {Engine->Get(), Label_EngineNote});
+            Dravik_AddSpacedControlsRow(layout.AccessCreator(), "Eng&ine", {Engine->Get(), Label_EngineNote});
         })
         .HideWhen([this] { return !IsTessamAircraftShown(); });
     PowerUnits = &Rows.Add("Power &Units", Dravik_NameChoiceRow([this] {
