@@ -283,6 +283,6 @@ private:
     Dravik_Case *Case;
 };
 
-// Where the case context finds the file name of the open case; the main window sets it. Without
-// one the name is empty.
+// Where the case context finds the file name of the open case; the save-and-load subsystem sets
+// it to the case it opened or saved last. Without one the name is empty.
 void Dravik_SetOpenCaseFileNameSource(KV_FileName (*source)());

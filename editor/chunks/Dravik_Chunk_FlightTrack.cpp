@@ -222,7 +222,15 @@ void Dravik_Chunk_FlightTrack::CheckCase(Dravik_MessageSetGenerator &generator) 
     Dravik_Chunk::CheckCase(generator);
     Dravik_Case &aCase = *GetContainingCase();
     const KV_UID &id = GetInstanceId();
-    if (!IsRunwayOrPadSet())
+    // A link kept to a runway or pad the case no longer holds (deleted, or the track pasted from
+    // another case) is named apart from one never set, so that the user knows why it went.
+    if (!IsRunwayOrPadSet() && (!GetLinkedChunk().IsNull() || !GetPreviousLinkedChunkName().IsEmpty()))
+        generator.AddError(
+            "The runway or VTOL pad of the following flight tracks is no longer in the case: it "
+            "was deleted, or the tracks were pasted from another case.  Choose one on each "
+            "track's page.",
+            id);
+    else if (!IsRunwayOrPadSet())
         generator.AddError("The runway or VTOL pad hasn't been set for the following flight tracks.", id);
     if (FlightTrackType == Dravik_FlightTrackType_Interfacility &&
         !NamesRunwayOrPad(SecondaryDestinationRunwayOrPad, aCase))

@@ -156,12 +156,18 @@ void CheckStaticRunup(const CheckContext &c) {
     if (c.IsTessam) {
         const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
         const KV_String suppressor = Dravik_Noisefile_GetNoiseSuppressorName_None();
+        // A run-up of no time still starts the departure from the static data: said, so that a
+        // duration of 0 s is not taken for a way around it.
+        const KV_String noTime = c.Profile.GetRunupDuration() <= 0
+                                     ? KV_String("  Tessam starts every departure of this aircraft with its "
+                                                 "static runup, also one of 0 seconds.")
+                                     : KV_String();
         if (!noisefile.ContainsRecords_Static(c.Resolved, engine, suppressor))
-            c.Error(Dravik_GetNoStaticRecordsText(c.AircraftText, engine, suppressor));
+            c.Error(Dravik_GetNoStaticRecordsText(c.AircraftText, engine, suppressor) + noTime);
         if (!noisefile.IsPowerUnits_Static(c.Resolved, engine, suppressor, c.Profile.GetPowerUnits()))
             c.Error("\"" + c.Profile.GetPowerUnits() +
                     "\" are not recognized static power units for aircraft " + c.AircraftText +
-                    StaticDataNeededText(engine, suppressor));
+                    StaticDataNeededText(engine, suppressor) + noTime);
         return;
     }
     KV_AssertText(c.IsOrvat, "IsOrvat", SourceFile);

@@ -13,6 +13,7 @@
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "KV_Exception.h"
+#include "KV_FileName.h"
 #include "KV_FileUtils.h"
 
 namespace {
@@ -113,7 +114,29 @@ void Dravik_StartNewCase(Dravik_Case &aCase) {
     Dravik_InsureRequiredChunksPresent(aCase);
 }
 
+namespace {
+// A file the user may not read is said as that, with the system's reason, before the size or the
+// format is asked of it (which would name a system call instead).
+void RefuseUnreadableFile(const KV_FileName &fileName) {
+    if (!KV_FileUtils::FileExists(fileName))
+        return;
+    try {
+        KV_CreateFileStreamSource(fileName.GetPathName(), 2);
+    } catch (const KV_Exception &e) {
+        KV_String reason = KV_Strip(e.GetDescription(), Strip_Both, '\n');
+        const int32_t lineEnd = reason.FindIndexOfFirstOccurrence('\n');
+        if (lineEnd >= 0)
+            reason = reason.Left(lineEnd);
+        throw KV_Exception("Cannot Read Case File",
+                           "The file " + Quoted(fileName.GetAbsolutePathName()) +
+                               " cannot be read: " + reason +
+                               "  Check that you may read it, or open a copy of it that you can read.");
+    }
+}
+} // namespace
+
 void Dravik_LoadOrImportCase(const KV_FileName &fileName) {
+    RefuseUnreadableFile(fileName);
     // An empty file is no case of any format: said as what it is, not as a format not recognised.
     if (KV_FileUtils::FileExists(fileName) && KV_FileUtils::GetFileSize(fileName) == 0)
         throw KV_Exception("Empty Case File", "The file " + Quoted(fileName.GetAbsolutePathName()) +

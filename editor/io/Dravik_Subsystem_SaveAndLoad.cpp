@@ -8,6 +8,7 @@
 #include "Dravik_ContactInfo.h"
 #include "Dravik_ElevationDataSource_File.h"
 #include "Dravik_Model.h"
+#include "Dravik_Symbols.h"
 
 #include "KV_DateAndTime.h"
 #include "KV_DesktopFolders.h"
@@ -193,13 +194,15 @@ void WriteCaseFile(const KV_FileName &caseFileName) {
 }
 
 // Saving follows the user's actions in every program that links the case side, with windows or
-// without; the terrain's file sources find the open case's folder here.
+// without; the terrain's file sources find the open case's folder here, and the {CaseFilename}
+// symbol of titles and report tables the open case's name.
 const struct HandlerInstallation {
     HandlerInstallation() {
         Dravik_SetUserActionHandler(Dravik_SubsystemType::SaveAndLoad,
                                     {Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before,
                                      Dravik_Subsystem_SaveAndLoad_NoteUserAction_After});
         Dravik_SetTerrainFileCaseFileNameSource(&Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName);
+        Dravik_SetOpenCaseFileNameSource(&Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName);
     }
 } TheHandlerInstallation;
 } // namespace

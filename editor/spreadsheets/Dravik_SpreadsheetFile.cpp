@@ -635,6 +635,26 @@ Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
                     texts[f] = row.GetCellText(columns[f]);
                     break;
                 }
+        // A count the C library reads but no case holds ("nan", "inf", "1e999") is no header or
+        // note row passed over: the row gives the profile, and its value is refused by name.
+        const struct {
+            int32_t Field;
+            const char *Period;
+        } periods[] = {{Day, "day"}, {Evening, "evening"}, {Night, "night"}};
+        for (const auto &period : periods) {
+            const KV_String &text = texts[period.Field];
+            char *end = nullptr;
+            if (texts[Name].IsEmpty() || text.IsEmpty() || text.GetLength() >= 256)
+                continue;
+            const double v = std::strtod(text.GetCharPtr(), &end);
+            if (end == text.GetCharPtr() + text.GetLength() && !std::isfinite(v))
+                throw KV_Exception(
+                    "Error Reading Spreadsheet",
+                    KV_Format("Row {$1} gives {$2} \"{$3}\" {$4} operations of \"{$5}\", which is "
+                              "no number a case can hold.  Correct the row and import again.",
+                              row.GetRowNumber(), layout.ProfileKind,
+                              name(texts[Name], layout.MaxProfileNameLength), period.Period, text));
+        }
         Dravik_SpreadsheetOperationsRecord record;
         const bool counts =
             Dravik_ReadSpreadsheetNumber(texts[Day], record.NumDay) &&

@@ -157,8 +157,9 @@ struct Dravik_SpreadsheetOperationsLayout {
 
 // The rows that give a profile: rows without its name, without one of its counts or without an
 // asked-for linked name are passed over; names are cut to their length and stripped, counts held
-// within the operation limits. A second row of one profile name throws "Error Reading
-// Spreadsheet". Answers the records in row order; their names are added to the set.
+// within the operation limits. A second row of one profile name, or a row with its name whose
+// count is not finite ("nan"), throws "Error Reading Spreadsheet". Answers the records in row order; their
+// names are added to the set.
 std::vector<Dravik_SpreadsheetOperationsRecord>
 Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
                                         const Dravik_SpreadsheetOperationsLayout &layout,

@@ -13,6 +13,7 @@
 #include "KVF_Metrics.h"
 #include "KVF_NullContainerGlyph.h"
 #include "KVF_NullDrawableGlyph.h"
+#include "KVF_RefusedTextNotice.h"
 #include "KVF_TopLevelGlyph.h"
 #include "KVF_Window.h"
 #include "KVLOW_WIN_Core.h"
@@ -128,6 +129,7 @@ int32_t KVF_Application::WinMain(HINSTANCE instance, const KV_String &commandLin
     // On a real display the common dialogs are the framework's own; headless runs keep the
     // scripted answers.
     KVF_InstallCommonDialogsForDisplay();
+    KVF_InstallRefusedTextNotice();
     int32_t exitCode = 0;
     try {
         RunStartUp(*this, showCommand);

@@ -1,13 +1,11 @@
 #include "KVF_CommonDialogs.h"
 
-#include "KVF_Canvas.h"
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_ColumnGlyph.h"
-#include "KVF_ControlGlyph.h"
 #include "KVF_FileDialog.h"
 #include "KVF_FontDialog.h"
-#include "KVF_Metrics.h"
 #include "KVF_StandardDialogBox.h"
+#include "KVF_TextEditGlyph.h"
 #include "KVF_ValidationFailure.h"
 #include "KV_Exception.h"
 #include "KV_String.h"
@@ -21,72 +19,20 @@
 #include <vector>
 
 namespace {
-constexpr char Key_Backspace = 8;
-constexpr char Key_FirstPrintable = 32;
-constexpr char Key_LastPrintable = 126;
 // Characters of average width a field shows.
 constexpr int32_t FieldColumns = 32;
 
-// A one-line text field: typed characters go to its end, Backspace takes the last one away.
-class TextFieldGlyph : public KVF_ControlGlyph {
-public:
-    explicit TextFieldGlyph(const KV_String &text) : Text(text) { SetShowFocusWithBorder(true); }
+// A field is the framework's one-line edit, with its selection, caret keys and clipboard: a
+// number typed over the one shown replaces it.
+using TextFieldGlyph = KVF_TextEditGlyph;
 
-    const KV_String &GetText() const { return Text; }
-
-    void UpdateMyDesiredSize() override {
-        KVR_DeviceContext dc = KVF_GetMetricDC();
-        const KVR_ConcreteFont &font = KVF_GetFontMetric(KVF_FontMetric_Control);
-        const KV_Point<int32_t> sample = font.GetSize(KV_String('x', FieldColumns), dc.GetDC());
-        const KVF_Point border = KVF_Canvas::GetBorderThickness(GetBorder());
-        const KVF_Point margin = KVF_GetSizeMetric(KVF_SizeMetric_Space2);
-        const int32_t w = sample.x + 2 * (border.x + margin.x), h = sample.y + 2 * (border.y + margin.y);
-        DesiredSize.SetHorizontal(w, w / 2, GlyphSizeRequest::StretchableSize);
-        DesiredSize.SetVerticallyRigid(h);
-    }
-
-    void DrawSelf(KVF_Canvas &canvas) override {
-        const KVF_Rectangle r = GetBorderRect();
-        canvas.Fill(r, KVF_GetColorMetric(KVF_ColorMetric_ControlBackground));
-        DrawBorder(canvas, r);
-        const KVF_Point border = KVF_Canvas::GetBorderThickness(GetBorder());
-        const KVF_Point margin = KVF_GetSizeMetric(KVF_SizeMetric_Space2);
-        KVF_Rectangle inner = r;
-        inner.Inset(KVF_Point(border.x + margin.x, border.y + margin.y));
-        canvas.SetFont(KVF_GetFontMetric(KVF_FontMetric_Control));
-        canvas.SetTextColor(KVF_GetColorMetric(KVF_ColorMetric_ControlText));
-        canvas.SetDrawMode(KVF_Canvas::DrawMode_Transparent);
-        canvas.Draw(Text, inner, KVF_Canvas::HJustify_Left, KVF_Canvas::VJustify_Center);
-        canvas.SetDrawMode(KVF_Canvas::DrawMode_Opaque);
-        if (canvas.IsOnFocusPath()) {
-            // The insertion point after the last character.
-            KVR_DeviceContext dc = KVF_GetMetricDC();
-            const int32_t x = inner.x + KVF_GetFontMetric(KVF_FontMetric_Control).GetSize(Text, dc.GetDC()).x;
-            canvas.SetPenColor(KVF_GetColorMetric(KVF_ColorMetric_ControlText));
-            canvas.DrawLine(x, inner.y, x, inner.y + inner.height);
-        }
-    }
-
-    void HandleKey(KVF_DownKeyMessage &message, bool secondTry) override {
-        if (secondTry || !IsOnFocusPath() || !IsEnabled() || message.Control || message.Alt)
-            return;
-        if (message.Key == Key_Backspace) {
-            if (!Text.IsEmpty())
-                Text = Text.Left(Text.GetLength() - 1);
-        } else if (message.Key >= Key_FirstPrintable && message.Key <= Key_LastPrintable) {
-            Text += message.Key;
-        } else {
-            return;
-        }
-        message.SetHandled();
-        QueueVisualStateUpdate();
-    }
-
-    void HandleKeyboardInitiatedDialogFocusGain() override { QueueVisualStateUpdate(); }
-
-private:
-    KV_String Text;
-};
+TextFieldGlyph *NewTextField(const KV_String &text) {
+    auto *field = new TextFieldGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
+    field->SetFixedSize(FieldColumns, 1, KVF_TextEditGlyph::HorizontallyStretchable,
+                        KVF_TextEditGlyph::VerticallyFixed);
+    field->SetValue(text);
+    return field;
+}
 
 struct Field {
     KV_String Label;
@@ -99,7 +45,7 @@ public:
     explicit CommonDialogBox(const KV_String &title) : KVF_SimpleDialogBox(title, ButtonsBelowRight, false) {}
 
     TextFieldGlyph *AddTextField(const KV_String &label, const KV_String &text) {
-        auto *field = new TextFieldGlyph(text);
+        TextFieldGlyph *field = NewTextField(text);
         AddToClientArea(field, label);
         if (!FirstField)
             FirstField = field;

@@ -1,6 +1,7 @@
 #include "KVF_NumberListInputGlyph.h"
 
 #include "KV_Assert.h"
+#include "KV_DecimalNumber.h"
 #include "KV_Exception.h"
 #include "KV_Format.h"
 #include "KV_StringStream.h"
@@ -170,7 +171,7 @@ KV_String KVF_FloatListInputGlyph::WriteElementExactly(double element) const {
 }
 
 double KVF_FloatListInputGlyph::ReadElement(const KV_String &text) const {
-    return KV_StringSubs::StringToDouble(text);
+    return KV_StringSubs::DecimalStringToDouble(text);
 }
 
 const char *KVF_FloatListInputGlyph::GetUserRequestTemplate() const {
@@ -199,7 +200,7 @@ KV_String KVF_IntegerListInputGlyph::WriteElement(int32_t element) const {
 }
 
 int32_t KVF_IntegerListInputGlyph::ReadElement(const KV_String &text) const {
-    return KV_StringSubs::StringToInt32(text, 10);
+    return KV_StringSubs::StringToInt32WithoutSaturation(text, 10);
 }
 
 const char *KVF_IntegerListInputGlyph::GetUserRequestTemplate() const {

@@ -4,6 +4,8 @@
 #include "KVF_LabelGlyph.h"
 #include "KVF_StandardCommands.h"
 #include "KVR_Clipboard.h"
+#include "KV_DecimalNumber.h"
+#include "KV_Exception.h"
 #include "KV_ToString.h"
 
 KVF_NumberPairInputGlyph::KVF_NumberPairInputGlyph(const NumberPairType &pair, int32_t numSignificantDigits,
@@ -49,11 +51,15 @@ bool KVF_NumberPairInputGlyph::HandlePasteRequest() {
     const KV_String xText = KV_Strip(KV_String(text.GetCharPtr(), comma), Strip_Both, ' ');
     const KV_String yText =
         KV_Strip(KV_String(text.GetCharPtr() + comma + 1, text.GetLength() - comma - 1), Strip_Both, ' ');
-    bool xError = false, yError = false;
-    const double x = KV_StringSubs::StringToDouble(xText, xError);
-    const double y = KV_StringSubs::StringToDouble(yText, yError);
-    if (xError || yError)
+    // Only two decimal numbers make a pair; any other text is pasted as text, which the input
+    // it lands in refuses as it refuses the same text typed.
+    double x = 0, y = 0;
+    try {
+        x = KV_StringSubs::DecimalStringToDouble(xText);
+        y = KV_StringSubs::DecimalStringToDouble(yText);
+    } catch (const KV_Exception &) {
         return false;
+    }
     PutPastedNumber(XInput, x, xText);
     PutPastedNumber(YInput, y, yText);
     return true;

@@ -2,8 +2,10 @@
 
 #include "KVF_Metrics.h"
 #include "KVF_Tooltips.h"
+#include "KVLOW_Char.h"
 #include "KVR_DeviceContext.h"
 #include "KV_Assert.h"
+#include "KV_DecimalNumber.h"
 #include "KV_Exception.h"
 #include "KV_Format.h"
 #include "KV_Math.h"
@@ -123,9 +125,13 @@ void KVF_IntegerInputGlyph::LoadStoredValue(int32_t value) {
 
 void KVF_IntegerInputGlyph::Parse(KVF_ParseResultType &result) {
     const KV_String text = StrippedText(*this);
-    int32_t number = 0;
+    // Decimal digits only, read whole: no other base, and a number beyond 32 bits is refused as out
+    // of range instead of being taken as the nearest 32-bit value.
+    const bool plus = text.GetLength() > 1 && text[0] == '+' && KVLOW_Char::IsDigit(text[1]);
+    int64_t number = 0;
     try {
-        number = KV_StringSubs::StringToInt32(text, 10);
+        number =
+            KV_StringSubs::StringToInt64WithoutSaturation(plus ? text.Right(text.GetLength() - 1) : text);
     } catch (const KV_Exception &e) {
         result.SetError(e.GetName(), e.GetDescription());
         return;
@@ -141,7 +147,7 @@ void KVF_IntegerInputGlyph::Parse(KVF_ParseResultType &result) {
         result.SetError("Integer out of range", OutOfRangeDescription(text, number < MinimumValue, hint));
         return;
     }
-    Value = number;
+    Value = static_cast<int32_t>(number);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -237,7 +243,7 @@ void KVF_FloatInputGlyph::SetValue(double value) {
 }
 
 void KVF_FloatInputGlyph::LoadStoredValue(double value) {
-    if (IsUndefinedValue(value) || (value >= MinimumValue && value <= MaximumValue)) {
+    if ((IsUndefinedValue(value) && AllowUndefined) || (value >= MinimumValue && value <= MaximumValue)) {
         SetValue(value);
         return;
     }
@@ -297,9 +303,11 @@ void KVF_FloatInputGlyph::Parse(KVF_ParseResultType &result) {
         Value = GetUndefinedValue();
         return;
     }
+    // Only a decimal number is taken: "nan" would pass every range check and reach the case as a
+    // value no reader takes back, and a hexadecimal text is no number a person means.
     double number = 0;
     try {
-        number = KV_StringSubs::StringToDouble(text);
+        number = KV_StringSubs::DecimalStringToDouble(text);
     } catch (const KV_Exception &e) {
         result.SetError(e.GetName(), e.GetDescription());
         return;

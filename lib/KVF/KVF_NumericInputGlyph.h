@@ -1,7 +1,8 @@
 #pragma once
 // The numeric inputs of the option dialogs, views, grid columns and composite inputs: one-line
 // validated edits for a 32-bit integer (KVF_IntegerInputGlyph) or a double (KVF_FloatInputGlyph)
-// between two inclusive limits. Each keeps the last value that parsed or was set, writes a value
+// between two inclusive limits, each typed in decimal ("nan", "inf" and hexadecimal are refused as
+// any other text that is no number). Each keeps the last value that parsed or was set, writes a value
 // given by the program back as text (the float one with a given number of significant digits,
 // and optionally empty for "undefined"), and is sized to hold its widest possible text. A float
 // typed as a limit is shown, rounded, is accepted as that limit. Where the float input's text
@@ -66,7 +67,8 @@ public:
     void SetValue(double value);
     // Loads a stored value as it is, also one outside the limits (a case edited by hand or written
     // by another version): it is shown, and one outside the limits counts as typed, so validation
-    // refuses it with the range message until the user corrects it. Sends no change notification.
+    // refuses it with the range message until the user corrects it; so does a not-a-number where
+    // the input has no undefined value. Sends no change notification.
     void LoadStoredValue(double value);
     // The last value that parsed or was set.
     double GetValue() const { return Value; }

@@ -258,6 +258,7 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETTEXT: {
         std::string title;
+        bool native = false;
         {
             State &s = S();
             std::lock_guard<std::mutex> lock(s.mutex);
@@ -266,12 +267,14 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
                 return 0;
             const char *text = reinterpret_cast<const char *>(lParam);
             w->text = text ? text : "";
-            if (!w->native)
-                return TRUE;
+            native = w->native;
             title = w->text;
         }
-        // A shown window's title is the display's too (an X window manager's caption).
-        TheBackend().SetNativeTitle(hWnd, title);
+        // The caption this frame draws (where no window manager draws one) shows the new title at
+        // once; a shown window's title is the display's too (an X window manager's caption).
+        PaintNonClient(hWnd);
+        if (native)
+            TheBackend().SetNativeTitle(hWnd, title);
         return TRUE;
     }
     case WM_GETTEXT:

@@ -155,6 +155,30 @@ TEST(FlightTrack, ChecksReportTheAnchorDestinationAndSegmentRules) {
     }
 }
 
+TEST(FlightTrack, ATrackWhoseRunwayWasDeletedOrLeftInAnotherCaseIsNamedByTheCheck) {
+    const std::string lost =
+        "The runway or VTOL pad of the following flight tracks is no longer in the case: it "
+        "was deleted, or the tracks were pasted from another case.  Choose one on each "
+        "track's page.";
+    Airfield field;
+    Dravik_Chunk_FlightTrack *track =
+        field.Track(Dravik_FlightTrackType_Departure, field.Runway, {{1000, 0}});
+    EXPECT_EQ(Messages(*track), std::vector<std::string>{});
+    field.Case.DeleteChunk(field.Runway->GetInstanceId());
+    EXPECT_EQ(Messages(*track), std::vector<std::string>{lost});
+
+    // Pasted into a case without a runway of that name: the name is remembered, the link lost.
+    Airfield source;
+    KV_RegistryFolder copied;
+    source.Track(Dravik_FlightTrackType_Departure, source.Runway, {{1000, 0}})->SaveToFolder(&copied);
+    Dravik_Case other;
+    Dravik_InsureRequiredChunksPresent(other);
+    Dravik_Chunk_FlightTrack *pasted = Dravik_AddFlightTrack(other);
+    pasted->LoadFromFolder(&copied);
+    EXPECT_EQ(Text(pasted->GetPreviousLinkedChunkName()), "R36");
+    EXPECT_EQ(Messages(*pasted), std::vector<std::string>{lost});
+}
+
 TEST(FlightTrack, TheDescriptionReadsAnArrivalBackwardsWithLeftAndRightExchanged) {
     Airfield field;
     KVPU_PhysicalUnitsCategory units(Dravik_GetMetrics(field.Case)->GetUnits_LongDistance(),

@@ -323,9 +323,12 @@ TEST(FlightProfileCheck, TessamAircraftNeedRunwaysAndStaticDataForTheirRunup) {
         AddProfile(field.Case, example::TessamFixedWing, Points(2), field.Departure);
     const std::string engine = p->GetEngine().GetCharPtr();
     p->SetPowerUnits("XPU");
+    // A run-up of 0 s (the default) needs the static data all the same, and the message says so.
+    ASSERT_EQ(p->GetRunupDuration(), 0);
     const std::string tail =
         ", and noise suppressor NONE.  Static data for this aircraft/engine pair is needed "
-        "for the pre-flight runup calculations.";
+        "for the pre-flight runup calculations.  Tessam starts every departure of this aircraft with its "
+        "static runup, also one of 0 seconds.";
     EXPECT_EQ(
         Check(p),
         (std::vector<std::string>{

@@ -355,10 +355,10 @@ TEST(DravikProgram, EndsCleanlyWithADropdownListOpen) {
     EXPECT_GT(walktest::ReadPng((suite.Shots() / "open.png").string()).width, 0);
 }
 
-// Alt and a letter of the menu bar opens that menu on every page, also where a label of the page or
-// the list pane's type selector has the same letter: the radial's "&Heading", the elevation page's
-// "&Create Elevation Grid" and, on a flight profile, the selector's Alt+T. Each menu item chosen
-// opens its dialog, which Escape closes.
+// Alt and a letter of the menu bar opens that menu on every page, also where the list pane's type
+// selector has the same letter (on a flight profile, the selector's Alt+T); no label of a page marks
+// one (the pages' own test checks every label). Each menu item chosen opens its dialog, which
+// Escape closes.
 TEST(DravikProgram, MenuBarLettersOpenTheirMenusOverThoseOfThePages) {
     struct Case {
         char Type;

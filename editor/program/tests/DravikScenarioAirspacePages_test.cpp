@@ -79,7 +79,7 @@ Script BuildCase() {
                  "type \"1200\"",
                  "key Tab",
                  "type \"300\"",
-                 "key Alt+I",
+                 "key Alt+M",
                  "type \"1800\"",
                  "key Alt+A",
                  "key Down",

@@ -53,7 +53,7 @@ Script EventViewsSession() {
 }
 
 // The flight track ARR09 made a closed pattern; the runway or pad tool run on the selected
-// DEP09 (Tools > "Runway or Pad Assigment Tool" > "Run Tool on Selected Flight Tracks"), which
+// DEP09 (Tools > "Runway or Pad Assignment Tool" > "Run Tool on Selected Flight Tracks"), which
 // the dialog moves from RW09 to the helicopter pad preselected in its middle list; then the
 // pattern altitude tool on TX38ARR, the profile flown on ARR09, at its first-use 2000 ft.
 Script Tools() {

@@ -42,7 +42,7 @@ Script Shot(const std::string &name) {
 
 // Coordinates are in the main window's client area. The source table's add button opens the
 // choice of source kinds ("Sondrel ELV File" is the second); its options dialog takes the file's
-// name as typed, which the source reads from the case's folder. "&Create Elevation Grid", at the
+// name as typed, which the source reads from the case's folder. "Create Ele&vation Grid", at the
 // page's end, then builds the grid, which the build shows on the map.
 Script ElevationSession() {
     Script s = Then(SampleCase(), ElevationPage());

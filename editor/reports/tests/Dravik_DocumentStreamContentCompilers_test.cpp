@@ -6,6 +6,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_FlightSymbolContexts.h"
 #include "Dravik_RequiredChunks.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
 #include "Dravik_Symbols.h"
 #include "OperationsTestSupport.h"
 
@@ -99,6 +100,18 @@ TEST_F(ContentCompilers, CaseTextsModelsDateAndProgram) {
     const std::string plain = Compiled(caseContext, "{CurrentDate}");
     EXPECT_NE(plain.find(std::string(today, 4)), std::string::npos) << plain;
     EXPECT_EQ(Compiled(caseContext, "{AppName}"), Text(KV_GetApplicationMetrics()->GetAppName()));
+}
+
+// Map titles, map prints and report tables name the case that is open: the one the editor opened
+// or saved last, as the save-and-load subsystem knows it.
+TEST_F(ContentCompilers, TheCaseFilenameIsTheFileOfTheOpenCase) {
+    const KV_FileName before = Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName();
+    Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(
+        KV_FileName("/cases/Kestrel Field.dravik"));
+    Dravik_DocumentStreamContentCompiler_CurrentCaseContext caseContext;
+    EXPECT_EQ(Compiled(caseContext, "[{CaseFilename}]"), "[Kestrel Field.dravik]");
+    EXPECT_EQ(Compiled(caseContext, "{CaseName}: {CaseFilename {Base}}"), "Base Study: Kestrel Field");
+    Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(before);
 }
 
 TEST_F(ContentCompilers, WithoutSiteOrMetricsTheCaseSymbolsAreDropped) {

@@ -124,7 +124,7 @@ TEST_F(AirspaceImportTest, NamesAreExactAndCountsAreLimited) {
                           {"", "", "", "", "Caf\xE9", "", "4", "2"},
                           {"", "", "", "", "Subtotal", "", "", "9"},
                           {},
-                          {"", "", "", "", "Keep", "", "nan", "1"},
+                          {"", "", "", "", "Keep", "", "", "1"},
                           {"", "", "", "", "Keep", "", "12abc", "1"}});
     ReadFrom(sheet);
     const std::string report = ImportAnswering(Dravik_Answer::OK);
@@ -133,6 +133,24 @@ TEST_F(AirspaceImportTest, NamesAreExactAndCountsAreLimited) {
     EXPECT_EQ(Counts(),
               (std::map<std::string, std::vector<double>>{
                   {"ALPHA", {0, 9999999}}, {"Alpha", {12, 0.25}}, {"Caf\xE9", {4, 2}}, {"Keep", {7, 7}}}));
+}
+
+// A count that is no finite number ("nan") is refused by name, as for flight profiles: the row is no
+// note row to pass over.
+TEST_F(AirspaceImportTest, ACountThatIsNoFiniteNumberIsRefused) {
+    const std::filesystem::path sheet = Scratch.Path() / "edited.xml";
+    WriteSpreadsheetRows(sheet,
+                         {{"", "Area or Route", "", "", "Profile", "", "Annual Num Day", "Annual Num Night"},
+                          {"", "", "", "", "Keep", "", "nan", "1"}});
+    ReadFrom(sheet);
+    try {
+        ImportAnswering(Dravik_Answer::OK);
+        ADD_FAILURE() << "no error";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Text(e.GetName()), "Error Reading Spreadsheet");
+        EXPECT_NE(Text(e.GetDescription()).find("\"Keep\" day operations of \"nan\""), std::string::npos)
+            << Text(e.GetDescription());
+    }
 }
 
 TEST_F(AirspaceImportTest, CancelInTheReportChangesNothing) {

@@ -194,6 +194,38 @@ TEST_F(FlightImportTest, TwoRowsNamingOneProfileChangeNothing) {
     EXPECT_EQ(Current.GetFullChecksum(), before);
 }
 
+// A row that names a profile and gives it a count no case holds is refused, naming the row, the
+// profile, the period and the text, never passed over as if the profile were not in the file.
+TEST_F(FlightImportTest, ACountThatIsNoFiniteNumberIsRefusedByName) {
+    const struct {
+        const char *Day, *Night;
+        const char *Expected;
+    } cases[] = {
+        {"nan", "2",
+         "Row 2 gives a flight profile \"Alpha\" day operations of \"nan\", which is no number a case "
+         "can hold.  Correct the row and import again."},
+        {"1", "-inf",
+         "Row 2 gives a flight profile \"Alpha\" night operations of \"-inf\", which is no number a "
+         "case can hold.  Correct the row and import again."},
+        {"1e999", "2",
+         "Row 2 gives a flight profile \"Alpha\" day operations of \"1e999\", which is no number a "
+         "case can hold.  Correct the row and import again."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Day);
+        ReadRows({{"Profile", "Num Day", "Num Night"}, {"Alpha", c.Day, c.Night}, {"Bravo", "1", "2"}});
+        const KV_UID before = Current.GetFullChecksum();
+        try {
+            Dravik_ImportOperationsFromSpreadsheet_Read();
+            ADD_FAILURE() << "no error";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), "Error Reading Spreadsheet");
+            EXPECT_EQ(Str(e.GetDescription()), c.Expected);
+        }
+        EXPECT_EQ(Current.GetFullChecksum(), before);
+    }
+}
+
 struct MissingTrackCase {
     int Action;
     std::string Track; // of the three profiles naming the missing track; "keep" for their own

@@ -14,6 +14,7 @@
 
 #include "KVF_FileNameQueryDialogBox.h"
 #include "KVF_LabelGlyph.h"
+#include "KVF_MessageDialogBox.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_StandardDialogBox.h"
@@ -73,14 +74,12 @@ KV_FileName RunSaveModeDialogBox(const KV_FileName &start, const char *optionsFo
     return box.GetFileName();
 }
 
-// A new case is proposed in the folder of the case worked on, but never in the suite tree, which
-// the editor only reads: there, in the user's own folder of cases.
+// A new case is proposed in the user's own folder of cases, whichever case is open: the folder
+// the README names, never the suite tree and not the folder of a case that happens to be open.
 KV_FileName RunNewDialogBox() {
-    KV_FileName start = StartingFileName();
-    if (IsInSuiteTree(start))
-        start = KV_FileName(Dravik_GetUserCasesDirectory() + "x." + CaseExtension());
-    return RunSaveModeDialogBox(KV_SetBase(start, "My Dravik Case"), "Dravik_NewDialogBox",
-                                "Select Name of the New Dravik Case File");
+    return RunSaveModeDialogBox(
+        KV_FileName(Dravik_GetUserCasesDirectory() + "My Dravik Case." + CaseExtension()),
+        "Dravik_NewDialogBox", "Select Name of the New Dravik Case File");
 }
 
 KV_FileName RunLoadDialogBox() {
@@ -302,12 +301,48 @@ KV_String Dravik_GetCommandLineCaseFileName() {
     return CommandLineElement_Case() ? CommandLineElement_Case()->GetValue() : KV_String();
 }
 
+void Dravik_KeepOrDiscardChangesOfAReadOnlyCase() {
+    if (!IsCaseOpenReadOnly() || !HasUnsavedChanges())
+        return;
+    KVF_YesOrNoDialogBox question(
+        "The Dravik case \"" + GetCurrentCaseFileName().GetFileName() +
+            "\" was opened read-only, so its changes cannot be saved to its file.  Choose Save As to save "
+            "the case with its changes to another file, or discard the changes.",
+        "Unsaved Changes", KVF_YesOrNoDialogBox::SelectedButton_Yes, true, "&Save As...", "&Discard Changes",
+        "&Cancel");
+    question.Run();
+    if (question.AnswerWasNo()) {
+        DiscardUnsavedChanges();
+        return;
+    }
+    if (!question.AnswerWasYes())
+        throw KV_CancelCurrentOperationException();
+    Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest();
+    if (IsCaseOpenReadOnly() || HasUnsavedChanges())
+        throw KV_CancelCurrentOperationException();
+}
+
+namespace {
+// Before another case takes the place of one open read-only, its changes are saved elsewhere or let
+// go, as at the exit; false when the user keeps the case open with them.
+bool ChangesOfAReadOnlyCaseSettled() {
+    try {
+        Dravik_KeepOrDiscardChangesOfAReadOnlyCase();
+        return true;
+    } catch (const KV_CancelCurrentOperationException &) {
+        return false;
+    }
+}
+} // namespace
+
 void Dravik_Subsystem_SaveAndLoad_RespondToNewRequest() {
-    Dravik_AsUserAction(Dravik_UserAction_NewCase, CreateNewCase);
+    if (ChangesOfAReadOnlyCaseSettled())
+        Dravik_AsUserAction(Dravik_UserAction_NewCase, CreateNewCase);
 }
 
 void Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest() {
-    Dravik_AsUserAction(Dravik_UserAction_OpenCase, QueryAndLoadCase);
+    if (ChangesOfAReadOnlyCaseSettled())
+        Dravik_AsUserAction(Dravik_UserAction_OpenCase, QueryAndLoadCase);
 }
 
 void Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest() {

@@ -11,6 +11,12 @@
 #include "KV_FileName.h"
 #include "KV_String.h"
 
+// A case open read-only cannot be written where it is, so its changes cannot be kept there: before
+// the exit, File New or File Open the user saves them to another file (Save As), or lets them go.
+// Cancel, or a Save As given up, throws the user's cancel and leaves the case open with them.
+// Nothing is asked of a writable case or one without changes.
+void Dravik_KeepOrDiscardChangesOfAReadOnlyCase();
+// File New and File Open first settle the changes of a case open read-only (above).
 void Dravik_Subsystem_SaveAndLoad_RespondToNewRequest();
 void Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest();
 void Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest();

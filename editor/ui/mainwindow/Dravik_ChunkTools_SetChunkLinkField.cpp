@@ -172,7 +172,7 @@ void Dravik_ChunkTools_SetChunkLinkField_UpdateChunkToolsMenu(KVF_GroupMenuEleme
         return;
     for (auto it = type->GetChunkLinkFields(); it.IsValid(); it.Increment()) {
         const Dravik_ChunkType_ChunkLinkFieldInfoType &field = it.Value();
-        auto *submenu = new KVF_SubmenuParentMenuElement(field.Name + " Assigment Tool");
+        auto *submenu = new KVF_SubmenuParentMenuElement(field.Name + " Assignment Tool");
         group->Add(submenu, KVF_MenuElement::AddPosition_LastChild);
         for (ChunkSubsetType subset : {ChunkSubset_Selected, ChunkSubset_Undefined})
             submenu->Add(new Dravik_StandardTextMenuElement_ChunkTools_SetChunkLinkField(type, subset, field),

@@ -16,6 +16,8 @@
 #include "KV_Registry.h"
 #include "KV_SeekableStreamSink.h"
 
+#include <algorithm>
+
 namespace {
 constexpr char Key_ChunkTypeId[] = "ChunkTypeId";
 constexpr char Key_Chunks[] = "Chunks";
@@ -52,6 +54,39 @@ bool AskYesOrNo(const KV_String &text, const KV_String &title) {
 
 Dravik_Chunk_ViewState *ViewState() {
     return Dravik_GetViewState(CurrentCase());
+}
+
+// The objects outside the selection whose link names a selected object, one line each ("flight
+// track T1"), in the types' and the names' order; empty when none does.
+KV_String ObjectsLeftWithoutTheirLink(const std::vector<KV_UID> &ids) {
+    const auto selected = [&ids](const KV_UID &id) {
+        return !id.IsNull() && std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    KV_String lines;
+    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment()) {
+        const Dravik_ChunkType *type = types.Value();
+        for (auto chunks = CurrentCase().GetChunksByTypeId(type->GetId()); chunks.IsValid();
+             chunks.Increment()) {
+            const Dravik_Chunk *chunk = chunks.Value().Chunk;
+            if (selected(chunk->GetInstanceId()))
+                continue;
+            for (auto fields = type->GetChunkLinkFields(); fields.IsValid(); fields.Increment())
+                if (selected(chunk->GetLinkedFieldChunkId(fields.Value()))) {
+                    lines += "\n    " + KV_ToLower(type->GetName()) + " " + chunk->GetInstanceName();
+                    break;
+                }
+        }
+    }
+    return lines;
+}
+
+// The question before the selection leaves the case: what it is, and what uses it.
+KV_String LeaveQuestion(const char *verb, const Dravik_ListPaneSelection &selection) {
+    KV_String text = KV_String(verb) + " " + selection.Description + "?";
+    const KV_String users = ObjectsLeftWithoutTheirLink(selection.SelectedIds);
+    if (!users.IsEmpty())
+        text += "\n\nThese objects use it and will be left without their link:" + users;
+    return text;
 }
 } // namespace
 
@@ -141,7 +176,7 @@ void Dravik_PasteChunks() {
 }
 
 void Dravik_CutChunks(const Dravik_ListPaneSelection &selection) {
-    if (!AskYesOrNo("Cut " + selection.Description + "?", "Cut?"))
+    if (!AskYesOrNo(LeaveQuestion("Cut", selection), "Cut?"))
         return;
     Dravik_CopyChunks(selection);
     Dravik_DeleteChunks(selection, false);
@@ -150,7 +185,7 @@ void Dravik_CutChunks(const Dravik_ListPaneSelection &selection) {
 void Dravik_DeleteChunks(const Dravik_ListPaneSelection &selection, bool confirm) {
     if (!IsListType(Dravik_GetViewChunkType(selection.CurrentView)) || selection.SelectedIds.empty())
         return;
-    if (confirm && !AskYesOrNo("Delete " + selection.Description + "?", "Delete?"))
+    if (confirm && !AskYesOrNo(LeaveQuestion("Delete", selection), "Delete?"))
         return;
     Dravik_NoteUserAction_Before(Dravik_UserAction_DeleteObjects);
     if (Dravik_Chunk_ViewState *viewState = ViewState()) {

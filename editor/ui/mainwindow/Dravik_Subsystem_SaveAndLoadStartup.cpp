@@ -53,30 +53,6 @@ void SavePersistientOptions() {
     KV_SetInt32(folder, Key_MaxAutosaveInterval, static_cast<int32_t>(GetMaxAutosaveInterval()));
 }
 
-// A case open read-only cannot be written where it is, so the exit cannot keep its changes there:
-// the user saves them to another file (Save As), or lets them go. Cancel, or a Save As given up,
-// leaves the editor running on the case, as a failed write at exit does.
-void KeepOrDiscardChangesOfAReadOnlyCase() {
-    if (!IsCaseOpenReadOnly() || !HasUnsavedChanges())
-        return;
-    KVF_YesOrNoDialogBox question(
-        "The Dravik case \"" + GetCurrentCaseFileName().GetFileName() +
-            "\" was opened read-only, so its changes cannot be saved to its file.  Choose Save As to save "
-            "the case with its changes to another file, or discard the changes.",
-        "Unsaved Changes", KVF_YesOrNoDialogBox::SelectedButton_Yes, true, "&Save As...", "&Discard Changes",
-        "&Cancel");
-    question.Run();
-    if (question.AnswerWasNo()) {
-        DiscardUnsavedChanges();
-        return;
-    }
-    if (!question.AnswerWasYes())
-        throw KV_CancelCurrentOperationException();
-    Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest();
-    if (IsCaseOpenReadOnly() || HasUnsavedChanges())
-        throw KV_CancelCurrentOperationException();
-}
-
 // The display is gone (the X server ended, the window killed by another client) and the program
 // ends at once: the open case is written first, with the progress display off, since nothing may
 // reach a window now. The next start offers that case, under the name it was last saved as, as
@@ -94,7 +70,7 @@ void SaveCaseOnALostDisplay() {
 
 void RespondToExitRequest() {
     Dravik_NoteUserAction_Before(Dravik_UserAction_Exit);
-    KeepOrDiscardChangesOfAReadOnlyCase();
+    Dravik_KeepOrDiscardChangesOfAReadOnlyCase();
     SetLastStartupCaseFileName(GetCurrentCaseFileName());
     Dravik_NoteUserAction_After(Dravik_UserAction_Exit);
 }

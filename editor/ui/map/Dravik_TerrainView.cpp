@@ -46,7 +46,7 @@ template <> struct PageTraits<Elevation> {
     static constexpr const char *OptionsLabel = "Elevation Grid Options";
     static constexpr const char *ShowGridText = "Display elevation grid on map";
     static constexpr const char *CreateLabel = "Create Elevation Grid";
-    static constexpr const char *CreateButton = "&Create Elevation Grid";
+    static constexpr const char *CreateButton = "Create Ele&vation Grid";
     static constexpr const char *CreateEnvelope = "CreateElevationGrid";
     static Dravik_Chunk_Elevation *GetChunk(Dravik_Case &c) { return Dravik_GetElevation(c); }
     static bool IsGridAvailable() { return Dravik_ElevationGrid_IsGridAvailable(); }
@@ -64,7 +64,7 @@ template <> struct PageTraits<Impedance> {
     static constexpr const char *OptionsLabel = "Ground Impedance Grid Options";
     static constexpr const char *ShowGridText = "Display ground impedance grid on map";
     static constexpr const char *CreateLabel = "Create Ground Impedance Grid";
-    static constexpr const char *CreateButton = "&Create Ground Impedance Grid";
+    static constexpr const char *CreateButton = "Create Ground &Impedance Grid";
     static constexpr const char *CreateEnvelope = "CreateImpedanceGrid";
     static Dravik_Chunk_Impedance *GetChunk(Dravik_Case &c) { return Dravik_GetImpedance(c); }
     static bool IsGridAvailable() { return Dravik_ImpedanceGrid_IsGridAvailable(); }

@@ -7,7 +7,7 @@
 class Dravik_View_Arc : public Dravik_NavAidFigureView<Dravik_Chunk_Arc> {
 public:
     explicit Dravik_View_Arc(const Dravik_ViewId &viewId)
-        : Dravik_NavAidFigureView(viewId, *Dravik_GetArcChunkType(), "Arc Start &Heading") {
+        : Dravik_NavAidFigureView(viewId, *Dravik_GetArcChunkType(), "Arc Start Hea&ding") {
         Rows.Add("Arc Span &Angle",
                  Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_Angle>(Dravik_GetMinArcAngle(),
                                                                         Dravik_GetMaxArcAngle()),

@@ -149,7 +149,7 @@ Dravik_View_AttackRun::Dravik_View_AttackRun(const Dravik_ViewId &viewId) : Drav
         LayoutTable = layout.AccessCreator().GetCurrentLayoutTable();
     });
     Dravik_AddIdentityRows(Rows, *Dravik_GetAttackRunChunkType(), true);
-    Rows.Add("&Target", KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>([] {
+    Rows.Add("Tar&get", KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>([] {
                  return new Dravik_ChunkInstanceSelectionGlyph(Dravik_GetTargetChunkTypeId(), KV_UID(), 0);
              }),
              &Run::GetTarget, &Run::SetTarget);
@@ -211,19 +211,19 @@ Dravik_View_AttackRun::Dravik_View_AttackRun(const Dravik_ViewId &viewId) : Drav
         creator.AddControl_End();
     });
 
-    auto &heading = Rows.Add("&Heading", FourDigitRow(Dravik_GetMinHeading(), Dravik_GetMaxHeading()),
+    auto &heading = Rows.Add("Hea&ding", FourDigitRow(Dravik_GetMinHeading(), Dravik_GetMaxHeading()),
                              &Run::GetNominalHeading, &Run::SetNominalHeading)
                         .Within();
-    auto &left = Rows.Add("&Heading",
+    auto &left = Rows.Add("Hea&ding",
                           FourDigitRow(Dravik_GetMinFiringVolumeOffset(), Dravik_GetMaxFiringVolumeOffset()),
                           &Run::GetLeftOffset, &Run::SetLeftOffset)
                      .Within();
-    auto &right = Rows.Add("&Heading",
+    auto &right = Rows.Add("Hea&ding",
                            FourDigitRow(Dravik_GetMinFiringVolumeOffset(), Dravik_GetMaxFiringVolumeOffset()),
                            &Run::GetRightOffset, &Run::SetRightOffset)
                       .Within();
     Rows.Place([&heading, &left, &right](Dravik_TableRowLayout &layout) {
-        layout.AccessCreator().Add("&Heading", CreateRow({{nullptr, heading.Get()},
+        layout.AccessCreator().Add("Hea&ding", CreateRow({{nullptr, heading.Get()},
                                                           {" \xB0 magnetic      Left Offset  ", left.Get()},
                                                           {" \xB0      Right Offset  ", right.Get()},
                                                           {" \xB0", nullptr}}));
@@ -244,11 +244,11 @@ Dravik_View_AttackRun::Dravik_View_AttackRun(const Dravik_ViewId &viewId) : Drav
     });
 
     auto &minHeight =
-        Rows.Add("Firing &Height", HeightRow(), &Run::GetMinFiringHeight, &Run::SetMinFiringHeight).Within();
+        Rows.Add("F&iring Height", HeightRow(), &Run::GetMinFiringHeight, &Run::SetMinFiringHeight).Within();
     auto &maxHeight =
-        Rows.Add("Firing &Height", HeightRow(), &Run::GetMaxFiringHeight, &Run::SetMaxFiringHeight).Within();
+        Rows.Add("F&iring Height", HeightRow(), &Run::GetMaxFiringHeight, &Run::SetMaxFiringHeight).Within();
     Rows.Place([&minHeight, &maxHeight](Dravik_TableRowLayout &layout) {
-        layout.AccessCreator().Add("Firing &Height", CreateRow({{"Minimum  ", minHeight.Get()},
+        layout.AccessCreator().Add("F&iring Height", CreateRow({{"Minimum  ", minHeight.Get()},
                                                                 {"      Maximum  ", maxHeight.Get()},
                                                                 {"    above target", nullptr}}));
     });

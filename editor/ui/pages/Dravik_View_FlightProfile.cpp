@@ -612,7 +612,7 @@ Dravik_View_FlightProfile::Dravik_View_FlightProfile(const Dravik_ViewId &viewId
     });
     // Only the airfield model's aircraft name an engine and power units.
     Engine =
-        &Rows.Add("&Engine", Dravik_NameChoiceRow([this] {
+        &Rows.Add("Eng&ine", Dravik_NameChoiceRow([this] {
                       return Dravik_GetAvailableEngines_Flyover(
                           Dravik_NoisefileFlavor_Tessam, ResolvedAircraftOf(GetEditedChunkAs<Profile>()));
                   }),
@@ -621,7 +621,7 @@ Dravik_View_FlightProfile::Dravik_View_FlightProfile(const Dravik_ViewId &viewId
     Rows.Place([this](Dravik_TableRowLayout &layout) {
             RowIndex_Engine = layout.AccessCreator().GetCurrentRowIndex();
             Label_EngineNote = Dravik_CreateMessageLabel();
-            Dravik_AddSpacedControlsRow(layout.AccessCreator(), "&Engine", {Engine->Get(), Label_EngineNote});
+            Dravik_AddSpacedControlsRow(layout.AccessCreator(), "Eng&ine", {Engine->Get(), Label_EngineNote});
         })
         .HideWhen([this] { return !IsTessamAircraftShown(); });
     PowerUnits = &Rows.Add("Power &Units", Dravik_NameChoiceRow([this] {
@@ -995,17 +995,19 @@ bool IsTessam(Dravik_Chunk_FlightProfileClassType c) {
            c == Dravik_Chunk_FlightProfileClass_TessamHelicopter;
 }
 
+// "$D", "$H" and "$A" stand for the case's units of distance along the track, of height and of
+// airspeed, in which the box reads the numbers.
 const char *const QuickAddHintLines[] = {
-    "  Note: These examples assume units of feet for distance and %RPM for power.",
+    "  Note: These examples assume %RPM for power.",
     "",
-    "     d1000 h400msl p90'ap' a250  Distance = 1000 ft, Height = 400 ft MSL,",
-    "                                 Power = 90 %RPM Approach, Airspeed = 250 kts",
+    "     d1000 h400msl p90'ap' a250  Distance = 1000 $D, Height = 400 $H MSL,",
+    "                                 Power = 90 %RPM Approach, Airspeed = 250 $A",
     "",
-    "     d1000 h50agl p'aft' n'Max'  Distance = 1000 ft, Height = 50 ft AGL,",
+    "     d1000 h50agl p'aft' n'Max'  Distance = 1000 $D, Height = 50 $H AGL,",
     "                                 Power = Afterburner,",
     "                                 Notes = 'Max'",
     "",
-    "     d1000 a300 y5 aa-10         Distance = 1000 ft, Airspeed = 300 kts,",
+    "     d1000 a300 y5 aa-10         Distance = 1000 $D, Airspeed = 300 $A,",
     "                                 Yaw Angle = 5\xB0, Angle of Attack = -10\xB0",
     "",
     "  Any combination of the following properties may be used.  If you don't ",
@@ -1013,13 +1015,13 @@ const char *const QuickAddHintLines[] = {
     "  In the following, # represents a number, and 'xxx' represents text",
     "  delimited by single quotes.",
     "",
-    "     d#      Set cumulative track distance to # feet",
+    "     d#      Set cumulative track distance to # $D",
     "",
-    "     h#msl   Set height to # feet MSL (mean sea level)",
-    "     h#agl   Set height to # feet AGL (above ground level)",
+    "     h#msl   Set height to # $H MSL (mean sea level)",
+    "     h#agl   Set height to # $H AGL (above ground level)",
     "             (if neither MSL or AGL is specified, AGL is assumed)",
     "",
-    "     a#      Set airspeed to # knots",
+    "     a#      Set airspeed to # $A",
     "",
     "     p#'xxx'",
     "     p'xxx'  Set Noisefile power.  The required text 'xxx' must match the operation",
@@ -1050,15 +1052,30 @@ const char *const QuickAddHintLines[] = {
     "     tv#     Set the thrust vector to # degrees (for Orvat fixed-wing vectored-thrust",
     "             aircraft only)",
     "",
-    "     wl#     Set left dispersion width to # feet",
-    "     wr#     Set right dispersion width to # feet",
+    "     wl#     Set left dispersion width to # $D",
+    "     wr#     Set right dispersion width to # $D",
 };
 } // namespace
 
 KV_String Dravik_ControlGridGlyph_FlightProfile::GetQuickAddHints() const {
+    const auto unit = [](Dravik_UnitsQuantity quantity) {
+        return Dravik_GetCurrentUnitsCategory(quantity).GetDefaultUnitsName();
+    };
+    const struct {
+        const char *Token;
+        KV_String Unit;
+    } units[] = {{"$D", unit(Dravik_UnitsQuantity::LongDistance)},
+                 {"$H", unit(Dravik_UnitsQuantity::ShortDistance)},
+                 {"$A", unit(Dravik_UnitsQuantity::Airspeed)}};
     KV_String text;
-    for (const char *line : QuickAddHintLines)
-        text += KV_String(line) + "\n";
+    for (const char *line : QuickAddHintLines) {
+        KV_String shown(line);
+        for (const auto &u : units)
+            for (int32_t at = shown.Index(u.Token); at >= 0;
+                 at = shown.Index(u.Token, at + u.Unit.GetLength()))
+                shown.Replace(at, 2, u.Unit.GetCharPtr());
+        text += shown + "\n";
+    }
     return text;
 }
 

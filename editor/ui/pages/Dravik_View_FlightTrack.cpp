@@ -264,7 +264,7 @@ Dravik_View_FlightTrack::Dravik_View_FlightTrack(const Dravik_ViewId &viewId) : 
         InitialHeadingRowIndex = layout.AccessCreator().GetCurrentRowIndex();
     });
     // The heading off a pad, shown while the start chosen on the page is a pad.
-    Rows.Add("Initial &Heading",
+    Rows.Add("Initial Hea&ding",
              Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_Heading>(Dravik_GetMinHeading(),
                                                                       Dravik_GetMaxHeading()),
              &Track::GetInitialPadHeading, &Track::SetInitialPadHeading)

@@ -98,7 +98,7 @@ Dravik_View_Group::Dravik_View_Group(const Dravik_ViewId &viewId) : Dravik_RowsV
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         ChoiceGrid = new Dravik_ControlGridGlyph_Group(this, GetViewId().GetInstanceId());
         ChoiceGrid->Initialize();
-        layout.AccessCreator().AddLabel_TopJustified("C&hoices");
+        layout.AccessCreator().AddLabel_TopJustified("Cho&ices");
         layout.AccessCreator().AddControl(ChoiceGrid);
     });
 }

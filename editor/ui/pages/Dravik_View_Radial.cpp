@@ -6,7 +6,7 @@
 class Dravik_View_Radial : public Dravik_NavAidFigureView<Dravik_Chunk_Radial> {
 public:
     explicit Dravik_View_Radial(const Dravik_ViewId &viewId)
-        : Dravik_NavAidFigureView(viewId, *Dravik_GetRadialChunkType(), "&Heading") {}
+        : Dravik_NavAidFigureView(viewId, *Dravik_GetRadialChunkType(), "Hea&ding") {}
 };
 
 class Dravik_ViewType_Radial : public Dravik_ViewType {

@@ -34,7 +34,7 @@ public:
             creator.AddControl_AddControl(
                 Button("Print Previe&w Report", &Dravik_View_Report::PrintPreviewReport));
             creator.AddControl_AddSpace();
-            creator.AddControl_AddControl(Button("&Export Report", &Dravik_View_Report::ExportReport));
+            creator.AddControl_AddControl(Button("E&xport Report", &Dravik_View_Report::ExportReport));
             creator.AddControl_End();
         });
         Rows.Space();

@@ -107,7 +107,7 @@ public:
         Name = &Dravik_AddIdentityRows(Rows, *Dravik_GetRunwayChunkType(), true);
         Start = &Rows.Add("&Start Location", Dravik_CoordinateRow(), &Runway::GetLocation_End1,
                           &Runway::SetLocation_End1);
-        End = &Rows.Add("&End Location", KVF_CustomRow<Dravik_CoordinateInputGlyph>([this] {
+        End = &Rows.Add("En&d Location", KVF_CustomRow<Dravik_CoordinateInputGlyph>([this] {
                             return new RunwayEndInputGlyph(
                                 [this]() -> const KVGISxKVF_CoordinateInputGlyph * {
                                     return *Start ? Start->Get() : nullptr;

@@ -208,7 +208,7 @@ Dravik_View_StaticProfile::Dravik_View_StaticProfile(const Dravik_ViewId &viewId
                  return new Dravik_ChunkInstanceSelectionGlyph(Dravik_GetStaticPadChunkTypeId(), KV_UID(), 0);
              }),
              &Profile::GetStaticPad, &Profile::SetStaticPad);
-    Rows.Add("&Heading",
+    Rows.Add("Hea&ding",
              Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_Heading>(Dravik_GetMinHeading(),
                                                                       Dravik_GetMaxHeading()),
              &Profile::GetHeading, &Profile::SetHeading);
@@ -231,7 +231,7 @@ Dravik_View_StaticProfile::Dravik_View_StaticProfile(const Dravik_ViewId &viewId
         },
         &Profile::GetAircraft, &Profile::SetAircraft, Control_Aircraft, Label_AircraftMessage, nullptr);
     AddChoiceRow(
-        "&Engine", [resolved] { return Dravik_GetAvailableEngines_Static(resolved()); }, &Profile::GetEngine,
+        "Eng&ine", [resolved] { return Dravik_GetAvailableEngines_Static(resolved()); }, &Profile::GetEngine,
         &Profile::SetEngine, Control_Engine, Label_EngineMessage, &RowIndex_Engine);
     AddChoiceRow(
         "Supp&ressor",

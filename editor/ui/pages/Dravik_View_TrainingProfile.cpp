@@ -257,7 +257,7 @@ Dravik_View_TrainingProfile::Dravik_View_TrainingProfile(const Dravik_ViewId &vi
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         AirTimeRowIndex = layout.AccessCreator().GetCurrentRowIndex();
     });
-    Rows.Add("A&ir Time",
+    Rows.Add("Air Ti&me",
              Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ElapsedTime>(Dravik_GetMinRivvelAirTime(),
                                                                           Dravik_GetMaxRivvelAirTime()),
              &Profile::GetAirTime, &Profile::SetAirTime)
@@ -277,14 +277,14 @@ Dravik_View_TrainingProfile::Dravik_View_TrainingProfile(const Dravik_ViewId &vi
         AircraftMessage = Dravik_CreateMessageLabel();
         Dravik_AddSpacedControlsRow(layout.AccessCreator(), "&Aircraft", {Aircraft->Get(), AircraftMessage});
     });
-    Engine = &Rows.Add("&Engine", offered([](const KV_String &resolved, const KV_String &) {
+    Engine = &Rows.Add("Eng&ine", offered([](const KV_String &resolved, const KV_String &) {
                            return Dravik_GetAvailableEngines_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved);
                        }),
                        &Profile::GetEngine, &Profile::SetEngine)
                   .Within();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         EngineMessage = Dravik_CreateMessageLabel();
-        Dravik_AddSpacedControlsRow(layout.AccessCreator(), "&Engine", {Engine->Get(), EngineMessage});
+        Dravik_AddSpacedControlsRow(layout.AccessCreator(), "Eng&ine", {Engine->Get(), EngineMessage});
     });
     // The power input offers the descriptions of the profile's aircraft, engine and power units.
     PowerSetting = &Rows.Add("&Power", KVF_CustomRow<Dravik_NoisefilePowerSettingTokenInputGlyph>([this] {

@@ -20,6 +20,8 @@
 #include "KV_Map.h"
 
 namespace {
+const char *const LostLinkChoiceText = "(not in the case)";
+
 // The type chosen last in the "What to add?" question, by first type id: 0 the first, 1 the second.
 // It lasts for the run.
 KV_Map<KV_UID, int32_t> &InitialValueMap() {
@@ -118,6 +120,11 @@ KV_UID Dravik_ChunkInstanceSelectionGlyph::GetValue() const {
 }
 
 void Dravik_ChunkInstanceSelectionGlyph::SetValue(const KV_UID &id) {
+    // A link to an object the case no longer holds (deleted, or a pasted object's link to one of
+    // another case) stays as it is until the user picks another: saved back unchanged, an undo of
+    // the delete finds it again. It shows as a choice of its own that says so.
+    if (!id.IsNull() && !Dropdown->IsMember(id))
+        Dropdown->AddElement(id, LostLinkChoiceText);
     Dropdown->SetValue(id);
 }
 

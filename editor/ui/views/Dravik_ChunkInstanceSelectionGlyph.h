@@ -36,7 +36,8 @@ public:
 
     // The selected chunk's instance id; null for the empty choice.
     KV_UID GetValue() const;
-    // An id among no choice selects the empty one.
+    // An id among no choice (a link to an object the case no longer holds) becomes a choice of its
+    // own, "(not in the case)", so that the link is kept until the user picks another.
     void SetValue(const KV_UID &id);
     // While hidden the control asks for no space.
     void SetHidden(bool hidden);

@@ -121,14 +121,14 @@ inline KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> Dravik_ElevationRow() {
                                                                           Dravik_GetMaxHeightOrAltitude());
 }
 
-// The top-justified "&Elevation" row of a pad: the method, with the manual elevation and " above
+// The top-justified "Ele&vation" row of a pad: the method, with the manual elevation and " above
 // mean sea level" as its second choice's client. The manual elevation is saved whichever method
 // is chosen.
 template <class Chunk> void Dravik_AddPadElevationRows(Dravik_ChunkRows<Chunk> &rows) {
-    auto &manual = rows.Add("&Elevation", Dravik_ElevationRow(), &Dravik_PadChunk::GetElevation_Manual,
+    auto &manual = rows.Add("Ele&vation", Dravik_ElevationRow(), &Dravik_PadChunk::GetElevation_Manual,
                             &Dravik_PadChunk::SetElevation_Manual)
                        .Within();
-    Dravik_AddElevationMethodRow(rows, "&Elevation", [&manual]() -> KVF_Glyph * {
+    Dravik_AddElevationMethodRow(rows, "Ele&vation", [&manual]() -> KVF_Glyph * {
         auto *line = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
         line->AddToRightEdge(manual.Get());
         line->AddToRightEdge(new KVF_InlineStoredLabelGlyph(" above mean sea level"));

@@ -88,7 +88,8 @@ TEST(KVF_CommonDialogs, ColourComesBackAsTyped) {
                                                      std::to_string(GetBValue(cc.rgbResult))
                                                : "no colour");
                     },
-                    {// Red: 1 becomes 200; green stays 2; blue 3 becomes 34.
+                    {// Red: 1 becomes 200; green stays 2; blue 3 becomes 4 (Tab selects the field's
+                     // text, which the typing replaces).
                      [] {
                          Erase(1);
                          TypeText("200");
@@ -99,7 +100,7 @@ TEST(KVF_CommonDialogs, ColourComesBackAsTyped) {
                          TypeText("4");
                      },
                      [] { W32SI_TypeKey(VK_RETURN); }}),
-                ::testing::ExitedWithCode(0), "stage7;colour 200,2,34;stage8;");
+                ::testing::ExitedWithCode(0), "stage7;colour 200,2,4;stage8;");
 }
 
 TEST(KVF_CommonDialogs, ScriptedAnswersWinOverTheProvider) {
@@ -114,4 +115,55 @@ TEST(KVF_CommonDialogs, ScriptedAnswersWinOverTheProvider) {
                     },
                     {}),
                 ::testing::ExitedWithCode(0), "stage7;chose /scripted.txt;stage8;");
+}
+
+namespace {
+
+void AskCopies() {
+    PRINTDLGA pd{};
+    pd.lStructSize = sizeof pd;
+    pd.nCopies = 1;
+    pd.Flags = PD_HIDEPRINTTOFILE;
+    Note(PrintDlgA(&pd) ? "copies " + std::to_string(pd.nCopies) : "no print");
+}
+
+void WithControl(UINT vk) {
+    W32SI_PressKey(VK_CONTROL, TRUE);
+    W32SI_TypeKey(vk);
+    W32SI_PressKey(VK_CONTROL, FALSE);
+}
+
+} // namespace
+
+// The Copies field is an ordinary edit: Ctrl+A selects its text, Home and Left move the caret, so
+// a number typed over the one shown replaces it or goes where the caret is.
+TEST(KVF_CommonDialogs, TheCopiesFieldSelectsAndMovesItsCaretAsAnEditDoes) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const struct {
+        const char *Name;
+        std::function<void()> Keys;
+        const char *Typed;
+        const char *Expected;
+    } cases[] = {
+        {"Ctrl+A then 3", [] { WithControl('A'); }, "3", "copies 3"},
+        {"End, Home then 2",
+         [] {
+             W32SI_TypeKey(VK_END);
+             W32SI_TypeKey(VK_HOME);
+         },
+         "2", "copies 21"},
+        {"End, Left then 4",
+         [] {
+             W32SI_TypeKey(VK_END);
+             W32SI_TypeKey(VK_LEFT);
+         },
+         "4", "copies 41"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const char *text = c.Typed;
+        EXPECT_EXIT(RunWithProvider(AskCopies,
+                                    {c.Keys, [text] { TypeText(text); }, [] { W32SI_TypeKey(VK_RETURN); }}),
+                    ::testing::ExitedWithCode(0), std::string("stage7;") + c.Expected + ";stage8;");
+    }
 }

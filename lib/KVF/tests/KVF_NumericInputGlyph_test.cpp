@@ -97,8 +97,17 @@ TEST_F(KVF_NumericInputGlyphTest, TypedTextsAgainstParseResults) {
          {intRange, "The number 11 is too large.  Please enter an integer less than or equal to 10."}},
         {Integer, "0", 1, IntMax, 0, {},
          {intRange, "The number 0 is too small.  Please enter an integer greater than or equal to 1."}},
-        {Integer, "99999999999", 0, IntMax, 0, IntMax, {}},
-        {Integer, "-99999999999", IntMin, 0, 0, IntMin, {}},
+        // Beyond 32 bits a number is refused, never taken as the nearest 32-bit one.
+        {Integer, "99999999999", 0, IntMax, 0, {},
+         {intRange, "The number 99999999999 is too large.  Please enter an integer greater than or equal to 0."}},
+        {Integer, "-99999999999", IntMin, 0, 0, {},
+         {intRange, "The number -99999999999 is too small.  Please enter an integer less than or equal to 0."}},
+        {Integer, "99999999999999999999", 0, 100, 0, {},
+         {range, "The number '99999999999999999999' does not fit in a 64-bit integer: the value must be between "
+                 "-9223372036854775808 and 9223372036854775807."}},
+        {Integer, "nan", 0, 100, 0, {}, {notANumber, "The text 'nan' cannot be recognized as an integer."}},
+        {Integer, "0x1A", 0, 100, 0, {}, {notANumber, "The text '0x1A' cannot be recognized as an integer."}},
+        {Integer, "012", 0, 100, 0, 12, {}},
 
         {Float, " 0.5 ", 0, 1, 0, 0.5, {}},
         {Float, "1E-3", 0, 1, 0, 0.001, {}},
@@ -122,6 +131,21 @@ TEST_F(KVF_NumericInputGlyphTest, TypedTextsAgainstParseResults) {
         {Float, "   ", 0, 1, undefined, nan, {}},
         {Float, "", 0, 1, 0, {}, {notANumber, "The text '' cannot be recognized as a floating-point number."}},
         {Float, "1,5", 0, 10, 0, {}, {notANumber, "The text '1,5' cannot be recognized as a floating-point number."}},
+        // Only a decimal number: a text strtod also reads (not-a-number, infinity, hexadecimal) is
+        // refused as any other text, with or without the undefined value.
+        {Float, "nan", 0, 10, 0, {}, {notANumber, "The text 'nan' cannot be recognized as a floating-point number."}},
+        {Float, "NaN", Lowest, Largest, 0, {},
+         {notANumber, "The text 'NaN' cannot be recognized as a floating-point number."}},
+        {Float, "-nan", 0, 10, undefined, {},
+         {notANumber, "The text '-nan' cannot be recognized as a floating-point number."}},
+        {Float, "inf", 0, Largest, 0, {}, {notANumber, "The text 'inf' cannot be recognized as a floating-point number."}},
+        {Float, "0x1A", 0, 100, 0, {}, {notANumber, "The text '0x1A' cannot be recognized as a floating-point number."}},
+        {Float, "12abc", 0, 100, 0, {}, {notANumber, "The text '12abc' cannot be recognized as a floating-point number."}},
+        {Float, "1e30", 0, 1000000, 0, {},
+         {range, "The number 1e30 is too large.  Please enter a value between 0 and 1E6."}},
+        {Float, "1e400", Lowest, Largest, 0, {},
+         {range, "The number 1e400 is too large.  Please enter a value less than or equal to 1.79769E308."}},
+        {Float, "+.5", 0, 1, 0, 0.5, {}},
     };
     // clang-format on
     for (const ParseCase &c : cases) {
@@ -322,6 +346,15 @@ TEST_F(KVF_NumericInputGlyphTest, TheUndefinedValueIsTheEmptyText) {
     KVF_FloatInputGlyph fromNaN(KVF_FloatInputGlyph::GetUndefinedValue(), 6, 0, 10, 0);
     EXPECT_TRUE(fromNaN.GetAllowUndefined());
     EXPECT_EQ(Str(fromNaN.GetText()), "");
+
+    // A stored not-a-number in an input without the undefined value is shown and refused, as a
+    // value beyond the limits is, never asserted on.
+    KVF_FloatInputGlyph noUndefined(1, 6, 0, 10, 0);
+    EXPECT_EQ(
+        ReportedAssertions([&] { noUndefined.LoadStoredValue(KVF_FloatInputGlyph::GetUndefinedValue()); }),
+        "");
+    EXPECT_FALSE(noUndefined.GetIsValid());
+    EXPECT_FALSE(Str(noUndefined.GetText()).empty());
 
     KVF_FloatInputGlyph strict(1, 6, 0, 10, 0);
     EXPECT_EQ(ReportedAssertions([&] { strict.SetValueToUndefined(); }).find("AllowUndefined") !=

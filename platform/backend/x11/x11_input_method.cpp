@@ -14,6 +14,8 @@
 #include "x11_keys.h"
 #include "x11_text.h"
 
+#include "w32si_refusedtext.h"
+
 namespace x11 {
 namespace {
 
@@ -106,8 +108,10 @@ std::string X11Backend::LookUpKeyText(XWindow &w, XKeyEvent &event, KeySym *actu
     std::string text;
     W32SI_TextProblem problem;
     if (!Utf8ToCp1252(utf8, &text, &problem)) {
-        std::fprintf(stderr, "The key typed %s, and is not taken.\n",
-                     W32SI_CodePageToUtf8(W32SI_DescribeTextProblem(problem)).c_str());
+        const std::string message =
+            "The key typed " + W32SI_DescribeTextProblem(problem) + ", and is not taken.";
+        std::fprintf(stderr, "%s\n", W32SI_CodePageToUtf8(message).c_str());
+        W32SI_NoteRefusedText(message.c_str());
         return {};
     }
     return text;

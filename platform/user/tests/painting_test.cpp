@@ -92,6 +92,34 @@ TEST_F(Painting, TheActiveWindowsCaptionStandsApartFromAnInactiveOne) {
     DestroyWindow(first);
 }
 
+// A new title shows in the caption the frame draws at once (a program names its open document
+// there after the window is shown), with no window manager to draw it.
+TEST_F(Painting, ANewTitleIsDrawnInTheCaptionAtOnce) {
+    const HWND h = Make(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 600, 300}, kRed);
+    SetActiveWindow(h);
+    Pump();
+    // The caption band's pixels in the text's colour: the title's ink.
+    const auto ink = [h] {
+        std::vector<uint32_t> pixels;
+        int w = 0, height = 0;
+        EXPECT_TRUE(W32SI_GetWindowPixels(h, &pixels, &w, &height));
+        const uint32_t background = Pixel(GetSysColor(COLOR_ACTIVECAPTION));
+        int count = 0;
+        for (int y = 5; y < 4 + 18 && y < height; ++y)
+            for (int x = 4; x < w - 4; ++x)
+                count += pixels[size_t(y) * w + x] != background;
+        return count;
+    };
+    const int before = ink();
+    EXPECT_GT(before, 0);
+    SetWindowTextA(h, "Dravik - Kestrel Field Noise Study.dravik");
+    EXPECT_GT(ink(), 2 * before) << "drawn without a paint message";
+    Pump();
+    SetWindowTextA(h, "Solid");
+    EXPECT_EQ(ink(), before);
+    DestroyWindow(h);
+}
+
 TEST_F(Painting, ThreeWindowsPaintAndStackOnTheScreen) {
     HMENU bar = CreateMenu();
     AppendMenuA(bar, MF_STRING, 1, "&File");

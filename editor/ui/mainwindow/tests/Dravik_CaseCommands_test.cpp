@@ -125,8 +125,8 @@ void NoteAndConfirm() {
 }
 
 // Notes the front dialog's title and whether its text holds the words, and presses its default
-// button.
-void NoteWordsAndConfirm(const std::string &words) {
+// button, or the button of that text.
+void NoteWordsAndConfirm(const std::string &words, const std::string &button = std::string()) {
     KVF_DialogBox *d = FrontDialog();
     Notes.push_back(d ? "dialog: " + S(d->GetTitle()) : "no dialog");
     if (!d) {
@@ -139,6 +139,10 @@ void NoteWordsAndConfirm(const std::string &words) {
     for (auto *t : texts)
         found = found || S(t->GetText()).find(words) != std::string::npos;
     Notes.push_back(found ? "(says so)" : "(does not say: " + words + ")");
+    if (!button.empty()) {
+        dravik_dialog_test::ClickDialogButton(button);
+        return;
+    }
     W32SI_TypeKey(VK_RETURN);
     KeepGoing();
 }
@@ -374,6 +378,18 @@ const UsersTermsCase UsersTermsCases[] = {
          return "error: Cannot Write to Folder: The folder \"" + file.parent_path().string() +
                 "/\" cannot be written, so the Dravik case \"new.dravik\" cannot be saved there.  Choose a "
                 "folder you can write to.";
+     }},
+    {"a case the user may not read",
+     [](const fs::path &folder, const std::string &bytes) {
+         WriteBytes(folder / "locked.dravik", bytes);
+         fs::permissions(folder / "locked.dravik", fs::perms::owner_write);
+         return folder / "locked.dravik";
+     },
+     false,
+     [](const fs::path &file) {
+         return "error: Cannot Read Case File: The file \"" + file.string() +
+                "\" cannot be read: Access is denied.  Check that you may read it, or open a copy of it that "
+                "you can read.";
      }},
     {"a case cut short in its compressed data",
      [](const fs::path &folder, const std::string &bytes) {
@@ -750,8 +766,8 @@ TEST_F(CaseCommands, OnlyAShippedLastCaseGivesWayToTheUsersCopy) {
         EXPECT_EQ(S(UserCopyOfShippedCase(Name(row.Last)).GetPathName()), row.Offered.string()) << row.What;
 }
 
-// File New proposes "My Dravik Case" beside the case worked on, but never in the suite tree: for a
-// case there, in the user's own folder of cases.
+// File New proposes "My Dravik Case" in the user's own folder of cases, whichever case is open: not
+// beside a case of the user's elsewhere, never in the suite tree.
 TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
     const InstalledTree tree(Folder);
     struct Row {
@@ -760,7 +776,8 @@ TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
         fs::path Proposed;
     };
     const Row rows[] = {
-        {"a case of the user's", Folder / "mine.dravik", Folder / "My Dravik Case.dravik"},
+        {"a case of the user's elsewhere", Folder / "mine.dravik",
+         tree.UserFolder() / "My Dravik Case.dravik"},
         {"the sample in the suite tree", tree.Sample(), tree.UserFolder() / "My Dravik Case.dravik"},
     };
     // The proposal of the last save dialog the editor showed.
@@ -936,7 +953,8 @@ TEST_F(CaseCommands, ACaseInAFolderThatCannotBeWrittenOpensReadOnlyUntilSavedEls
          [&] {
              seen.push_back(IsCaseOpenReadOnly() ? "read-only" : "writable");
              seen.push_back(fs::exists(Folder / "open.lock") ? "old lock kept" : "old lock given up");
-             // The timed save passes the edit over; the New's save is refused.
+             // The timed save passes the edit over; the New asks what becomes of it, as the exit
+             // does, and Cancel keeps the case open with it.
              Dravik_GetCurrentCase()
                  ->AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())
                  ->SetInstanceName("Edited");
@@ -946,7 +964,10 @@ TEST_F(CaseCommands, ACaseInAFolderThatCannotBeWrittenOpensReadOnlyUntilSavedEls
              Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
          },
          [&] {
-             NoteWordsAndConfirm(folderText + ", so the Dravik case \"shelved.dravik\" was opened read-only");
+             NoteWordsAndConfirm(
+                 "\"shelved.dravik\" was opened read-only, so its changes cannot be saved to its "
+                 "file.",
+                 "&Cancel");
          },
          [&] {
              AnswerFileDialog(W32SI_DIALOG_SAVEFILE, shelf / "copy.dravik");
@@ -963,8 +984,7 @@ TEST_F(CaseCommands, ACaseInAFolderThatCannotBeWrittenOpensReadOnlyUntilSavedEls
     fs::permissions(shelf, fs::perms::owner_all);
     ASSERT_EQ(Notes.size(), 8u) << Joined(Notes);
     EXPECT_EQ(Notes[0] + " " + Notes[1] + " " + Notes[2], "dialog: Case Opened Read-Only (says so) done");
-    EXPECT_EQ(Notes[3] + " " + Notes[4] + " " + Notes[5],
-              "dialog: Cannot Write to Folder (says so) cancelled");
+    EXPECT_EQ(Notes[3] + " " + Notes[4] + " " + Notes[5], "dialog: Unsaved Changes (says so) done");
     EXPECT_EQ(Notes[6],
               "error: Cannot Write to Folder: " + folderText +
                   ", so the Dravik case \"copy.dravik\" cannot be saved there.  Choose a folder you "
@@ -997,6 +1017,10 @@ protected:
         CaseCommands::TearDown();
     }
     void ExitAfterAnEdit(std::vector<std::function<void()>> answers) {
+        RequestAfterAnEdit(CloseMainWindowFromTheCloseBox, std::move(answers));
+    }
+    // The same with another request in place of the close box.
+    void RequestAfterAnEdit(std::function<void()> request, std::vector<std::function<void()>> answers) {
         ResetForTest();
         Dravik_SetCommandLineCaseFileNameForTest(sondrel_test::ProgramPath(Frozen).c_str());
         Dravik_Subsystem_SaveAndLoad_Register();
@@ -1007,13 +1031,13 @@ protected:
                 KeepGoing();
             },
             NoteAndConfirm,
-            [] {
+            [request] {
                 Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
                 for (auto it = Dravik_GetCurrentCase()->GetChunksByTypeId(Dravik_GetRunwayChunkTypeId());
                      it.IsValid(); it.Increment())
                     it.Value().Chunk->SetInstanceName("Edited");
                 Dravik_NoteUserAction_After(Dravik_UserAction_ChangeData);
-                CloseMainWindowFromTheCloseBox();
+                request();
             }};
         steps.insert(steps.end(), answers.begin(), answers.end());
         Run(steps);
@@ -1030,6 +1054,58 @@ protected:
     const fs::path Frozen = Folder / "frozen.dravik";
     std::string FrozenBytes;
 };
+
+// File Open from the changed read-only case asks as the exit does: Discard opens the other case and
+// leaves the file as it was, Save As keeps the changes in another file first, Cancel keeps the case
+// open with its changes. None stops at a write the folder refuses.
+class ReadOnlyOpen : public ReadOnlyExit {
+protected:
+    // The exit at the end asks again only while the changes are still there.
+    void OpenAfterAnEdit(std::function<void()> answer, bool changesKept = false) {
+        std::vector<std::function<void()>> steps = {
+            answer, [this] {
+                Seen = fs::path(S(GetCurrentCaseFileName().GetPathName())).filename().string() + " " +
+                       ChunkNames(*Dravik_GetCurrentCase(), Dravik_GetRunwayChunkTypeId())[0];
+                CloseMainWindowFromTheCloseBox();
+            }};
+        if (changesKept)
+            steps.push_back(Answer("&Discard Changes"));
+        RequestAfterAnEdit(
+            [this] {
+                AnswerFileDialog(W32SI_DIALOG_OPENFILE, Open);
+                Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
+            },
+            steps);
+    }
+    std::string Seen;
+};
+
+TEST_F(ReadOnlyOpen, DiscardOpensTheOtherCaseAndLeavesTheFileAsItWas) {
+    OpenAfterAnEdit(Answer("&Discard Changes"));
+    EXPECT_EQ(Joined(Notes), "dialog: Case Opened Read-Only dialog: Unsaved Changes done");
+    EXPECT_EQ(Seen, "open.dravik Open R1");
+    EXPECT_EQ(ReadBytes(Frozen), FrozenBytes);
+}
+
+TEST_F(ReadOnlyOpen, SaveAsKeepsTheChangesInTheOtherFileAndThenOpens) {
+    const fs::path thawed = Folder / "thawed.dravik";
+    OpenAfterAnEdit([&] {
+        AnswerFileDialog(W32SI_DIALOG_SAVEFILE, thawed);
+        Answer("&Save As...")();
+    });
+    EXPECT_EQ(Joined(Notes), "dialog: Case Opened Read-Only dialog: Unsaved Changes done");
+    EXPECT_EQ(Seen, "open.dravik Open R1");
+    EXPECT_EQ(ReadBytes(Frozen), FrozenBytes);
+    EXPECT_EQ(RunwaysOnDisk(thawed), std::vector<std::string>{"Edited"});
+}
+
+TEST_F(ReadOnlyOpen, CancelKeepsTheCaseOpenWithItsChanges) {
+    OpenAfterAnEdit(Answer("&Cancel"), true);
+    EXPECT_EQ(Joined(Notes),
+              "dialog: Case Opened Read-Only dialog: Unsaved Changes done dialog: Unsaved Changes");
+    EXPECT_EQ(Seen, "frozen.dravik Edited");
+    EXPECT_EQ(ReadBytes(Frozen), FrozenBytes);
+}
 
 TEST_F(ReadOnlyExit, DiscardingTheChangesEndsTheEditorAndLeavesTheFileAsItWas) {
     ExitAfterAnEdit({Answer("&Discard Changes")});

@@ -35,7 +35,8 @@ const Dravik_ChunkType_ChunkLinkFieldInfoType &RunwayOrPad() {
 }
 
 // Runways Charlie and Bravo, the pad Alpha; T1 names a chunk the case does not hold (as a case
-// edited by hand may; the case drops such a link, so it reads as none), T2 nothing, T3 the pad.
+// edited by hand may, or one whose runway was deleted: the link is kept as stored, "gone", until a
+// choice replaces it, and the tool counts it undefined), T2 nothing, T3 the pad.
 void CaseWithTracks(Dravik_Case &c) {
     Dravik_Chunk_Runway *charlie = Dravik_AddRunway(c);
     charlie->SetInstanceName("Charlie");
@@ -150,10 +151,10 @@ TEST(LinkFieldTool, UndefinedLinksAreFoundAndEveryChangeIsTakenBackOrIsOneUndoSt
         "Runway or Pad Assignment Tool: Unassigned Flight Tracks  \\(2 of 2 selected\\) / "
         "Alpha\\|Bravo\\|Charlie\\|;"
         "assigned T1 Charlie, T2 Charlie, T3 Alpha;"
-        "unassigned T1 none, T2 none, T3 Alpha;"
+        "unassigned T1 gone, T2 none, T3 Alpha;"
         "assigned T1 Bravo, T2 Bravo, T3 Alpha;"
-        "closed: T1 none, T2 none, T3 Alpha;"
+        "closed: T1 gone, T2 none, T3 Alpha;"
         "closed: T1 Alpha, T2 Alpha, T3 Alpha;"
-        "undo T1 none, T2 none, T3 Alpha;"
+        "undo T1 gone, T2 none, T3 Alpha;"
         "redo T1 Alpha, T2 Alpha, T3 Alpha;");
 }

@@ -92,12 +92,12 @@ TEST(ChunkTools, EntriesFollowTheViewedTypeItsLinkFieldsAndTheCasesGroups) {
         {"runway", Dravik_GetRunwayChunkTypeId(),
          "Surface Assignment Tool  (Run on Selected Runways);Home View Tool  (Run on Selected Runways);"},
         {"flight track", Dravik_GetFlightTrackChunkTypeId(),
-         "Runway or Pad Assigment Tool[Run Tool on Selected Flight Tracks;"
+         "Runway or Pad Assignment Tool[Run Tool on Selected Flight Tracks;"
          "Run Tool on Every Flight Track with an Undefined Runway or Pad;]"
          "Tracks Assignment Tool  (Run on Selected Flight Tracks);"
          "Home View Tool  (Run on Selected Flight Tracks);"},
         {"flight profile", Dravik_GetFlightProfileChunkTypeId(),
-         "Flight Track Assigment Tool[Run Tool on Selected Flight Profiles;"
+         "Flight Track Assignment Tool[Run Tool on Selected Flight Profiles;"
          "Run Tool on Every Flight Profile with an Undefined Flight Track;]"
          "Home View Tool  (Run on Selected Flight Profiles);"
          "Pattern Altitude Tool  (Run on Selected Closed Pattern Flight Profiles);"},

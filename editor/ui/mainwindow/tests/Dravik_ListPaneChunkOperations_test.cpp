@@ -9,6 +9,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_Chunk.h"
+#include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Report.h"
 #include "Dravik_Chunk_Runway.h"
@@ -287,5 +288,45 @@ TEST(ListPaneChunkOperations, TheQuestionsAskAboutTheSelectionAndNoKeepsEverythi
                                               "Delete runway R1?"}));
     EXPECT_EQ(Runways(), (Names{"R1", "R1_2", "R2", "R2_2"}));
     EXPECT_EQ(S(KVR_Clipboard::GetContents(Dravik_GetSelectionCopyTypeName())), "untouched");
+}
+// Deleting or cutting a runway that tracks use says which, so that the user knows what loses its
+// link before answering; a runway nothing uses is asked about alone.
+TEST(ListPaneChunkOperations, TheDeleteQuestionNamesTheObjectsThatUseWhatIsDeleted) {
+    std::vector<KV_UID> ids;
+    std::vector<std::string> seen;
+    auto noteQuestion = [&] {
+        KVF_DialogBox *d = FrontDialog();
+        std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+        if (d)
+            FindAll(d->GetClientGlyph(), texts);
+        std::string text;
+        for (auto *t : texts)
+            text += S(t->GetText());
+        seen.push_back(d ? text : "no dialog");
+        KeepGoing();
+    };
+    RunProgramHere(
+        [&] {
+            ids = NewCurrentCase({"RW02", "RW20"});
+            for (const char *name : {"T2", "T1"}) {
+                Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(Current());
+                track->SetInstanceName(name);
+                track->SetRunwayOrPad(ids[0]);
+            }
+            return new PlacingRecorder;
+        },
+        {[&] { RunLater([&] { Dravik_DeleteChunks(RunwaySelection({ids[0]}, "runway RW02"), true); }); },
+         noteQuestion, [] { dravik_dialog_test::Screenshot("dravik-delete-used-runway-question.png"); },
+         [] { dravik_dialog_test::ClickDialogButton("&No"); },
+         [&] { RunLater([&] { Dravik_CutChunks(RunwaySelection({ids[0]}, "runway RW02")); }); }, noteQuestion,
+         [] { dravik_dialog_test::ClickDialogButton("&No"); },
+         [&] { RunLater([&] { Dravik_DeleteChunks(RunwaySelection({ids[1]}, "runway RW20"), true); }); },
+         noteQuestion, [] { dravik_dialog_test::ClickDialogButton("&No"); }});
+    const std::string users =
+        "\n\nThese objects use it and will be left without their link:\n    flight track "
+        "T1\n    flight track T2";
+    EXPECT_EQ(seen, (std::vector<std::string>{"Delete runway RW02?" + users, "Cut runway RW02?" + users,
+                                              "Delete runway RW20?"}));
+    EXPECT_EQ(Runways(), (Names{"RW02", "RW20"}));
 }
 } // namespace

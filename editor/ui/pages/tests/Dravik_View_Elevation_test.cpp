@@ -93,14 +93,14 @@ struct Page {
 };
 
 const Page Pages[] = {
-    {"elevation", Elevation, "&Create Elevation Grid", "Display elevation grid on map",
+    {"elevation", Elevation, "Create Ele&vation Grid", "Display elevation grid on map",
      Dravik_ElevationGrid_IsGridAvailable,
      [] { return int(Dravik_GetElevation(*Dravik_GetCurrentCase())->GetMapDisplayMode()); },
      [] { return Dravik_ElevationTerrainView::GetInstance() != nullptr; },
      [](Dravik_ChunkDrawContext &context) {
          Dravik_View_Elevation_ManageMapDrawing(Dravik_GetElevation(*Dravik_GetCurrentCase()), context);
      }},
-    {"impedance", Impedance, "&Create Ground Impedance Grid", "Display ground impedance grid on map",
+    {"impedance", Impedance, "Create Ground &Impedance Grid", "Display ground impedance grid on map",
      Dravik_ImpedanceGrid_IsGridAvailable,
      [] { return int(Dravik_GetImpedance(*Dravik_GetCurrentCase())->GetMapDisplayMode()); },
      [] { return Dravik_ImpedanceTerrainView::GetInstance() != nullptr; },
@@ -375,7 +375,7 @@ TEST(TerrainPages, ScreenshotOfTheElevationPageWithItsContours) {
         Dravik_GetPlotOptions(c)->SetElevation_LabelContours(true);
     };
     EXPECT_EXIT(RunEditor(hill, PageOf(Pages[0]),
-                          {ClickLater([] { return Button("&Create Elevation Grid"); }), Idle(), Idle(),
+                          {ClickLater([] { return Button("Create Ele&vation Grid"); }), Idle(), Idle(),
                            [] { dravik_dialog_test::Screenshot("dravik_elevation_contours.png"); },
                            NoteLater([] { return Built(Pages[0]); })}),
                 ::testing::ExitedWithCode(0), "built;");

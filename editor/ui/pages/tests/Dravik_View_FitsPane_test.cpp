@@ -4,14 +4,8 @@
 // fields run past the right edge and a click into one scrolls the labels out of view). Each case keeps a
 // screenshot in the build's demo folder.
 #include "DravikPageTestSupport.h"
+#include "EveryEditPage.h"
 
-#include "Dravik_CaseModifier.h"
-#include "Dravik_Chunk.h"
-#include "Dravik_ChunkType.h"
-#include "Dravik_Chunk_Messages.h"
-#include "Dravik_Chunk_MilitaryTrainingRoute.h"
-#include "Dravik_Chunk_Scenario.h"
-#include "Dravik_Chunk_Site.h"
 #include "Dravik_Subsystem_TextPane.h"
 #include "Dravik_View.h"
 
@@ -20,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -29,16 +22,8 @@ using namespace pagetest;
 
 namespace {
 
-KV_UID &AddedId() {
-    static KV_UID id;
-    return id;
-}
-
-struct PageCase {
-    std::string name;
-    std::function<void(Dravik_Case &)> setup;
-    std::function<Dravik_ViewId()> view;
-};
+using every_edit_page::PageCase;
+using every_edit_page::Pages;
 
 struct ScreenCase {
     int width, height, dpi;
@@ -111,60 +96,6 @@ void NoteFit(const KV_UID &typeId) {
     }
     Note(faults.empty() ? "fits" : faults);
     KeepGoing();
-}
-
-// What a page's tables hold in a user's case, where an empty one would show narrower than it does
-// in use: the route's points, the scenario's changes.
-void FillAsInUse(Dravik_Chunk &chunk) {
-    if (auto *route = dynamic_cast<Dravik_Chunk_MilitaryTrainingRoute *>(&chunk)) {
-        KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(3);
-        for (int32_t i = 0; i < segments.GetLength(); ++i)
-            segments[i].SetLocation(KV_Point<double>(-104.8 + 0.1 * i, 39.7 + 0.05 * i));
-        route->SetSegments(segments);
-    } else if (auto *scenario = dynamic_cast<Dravik_Chunk_Scenario *>(&chunk)) {
-        KV_Array<Dravik_CaseModifierAction> actions(2);
-        actions[0] = Dravik_CaseModifierAction(Dravik_CaseModifierAction::TypeId_DeleteRunways);
-        actions[1] = Dravik_CaseModifierAction(Dravik_CaseModifierAction::TypeId_DeletePointsOfInterest);
-        Dravik_CaseModifier modifier;
-        modifier.SetActions(actions);
-        scenario->SetCaseModifier(modifier);
-    }
-}
-
-// Every page the editor has with a form: one for each user chunk type with a page of its own (a
-// new chunk of a multiple-instance type is added first), so that a page added later is covered
-// too. The messages page shows the run's document, which its display lays out itself.
-std::vector<PageCase> Pages() {
-    std::vector<PageCase> pages;
-    for (auto it = Dravik_ChunkType::GetRegisteredTypes_User(); it.IsValid(); it.Increment()) {
-        const Dravik_ChunkType *type = it.Value();
-        const KV_UID typeId = type->GetId();
-        if (!Dravik_ViewType::GetViewTypeFromId(typeId) || typeId == Dravik_GetMessagesChunkTypeId())
-            continue;
-        std::string name;
-        for (const char *c = type->GetName().GetCharPtr(); *c; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        // The page tree lists a type only where the site's noise models use it: a type that the
-        // default models do not use gets its own.
-        const Dravik_NoiseModelIdSet defaults = Dravik_NoiseModelIdSet::GetDefaultNoiseModelIdSet();
-        const Dravik_NoiseModelIdSet models =
-            (defaults & type->GetNoiseModels()).IsAnySupportedModelSelected() ? defaults
-                                                                              : type->GetNoiseModels();
-        const bool multiple = type->IsMultipleInstance();
-        pages.push_back(
-            {name,
-             [typeId, models, multiple](Dravik_Case &c) {
-                 Dravik_GetSite(c)->SetNoiseModels(models);
-                 if (!multiple)
-                     return;
-                 Dravik_Chunk *chunk = c.AddChunk(typeId, KV_UID());
-                 FillAsInUse(*chunk);
-                 AddedId() = chunk->GetInstanceId();
-             },
-             [typeId, multiple] { return Dravik_ViewId(typeId, multiple ? AddedId() : KV_UID()); }});
-    }
-    return pages;
 }
 
 const ScreenCase Screens[] = {{1024, 768, 96}, {1024, 768, 192}, {2560, 1440, 192}};

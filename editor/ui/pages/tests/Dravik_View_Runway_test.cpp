@@ -226,11 +226,11 @@ TEST(RunwayPage, AnEndAtTheStartsPlaceIsRefused) {
     // The end's field that differs from the start's, and the start's text of it.
     static size_t field = 0;
     static std::string startText, endText;
-    const auto endField = [] { return Find<KVF_TextEditGlyph>("&End Location", field); };
+    const auto endField = [] { return Find<KVF_TextEditGlyph>("En&d Location", field); };
     const Step pickField = [] {
-        for (size_t i = 0; Find<KVF_TextEditGlyph>("&End Location", i); ++i) {
+        for (size_t i = 0; Find<KVF_TextEditGlyph>("En&d Location", i); ++i) {
             const std::string start = Str(Find<KVF_TextEditGlyph>("&Start Location", i)->GetText());
-            const std::string end = Str(Find<KVF_TextEditGlyph>("&End Location", i)->GetText());
+            const std::string end = Str(Find<KVF_TextEditGlyph>("En&d Location", i)->GetText());
             if (start != end) {
                 field = i;
                 startText = start;

@@ -51,7 +51,7 @@ Dravik_PadChunk &Pad() {
 }
 
 KVF_ExclusiveAlternativeControlGroupGlyph *Method() {
-    return Find<KVF_ExclusiveAlternativeControlGroupGlyph>("&Elevation");
+    return Find<KVF_ExclusiveAlternativeControlGroupGlyph>("Ele&vation");
 }
 
 KVF_Glyph *MethodButton(int32_t index) {
@@ -60,7 +60,7 @@ KVF_Glyph *MethodButton(int32_t index) {
 }
 
 std::string State() {
-    auto *manual = Find<KVPUxKVF_ValueWithUnitsInputGlyph>("&Elevation");
+    auto *manual = Find<KVPUxKVF_ValueWithUnitsInputGlyph>("Ele&vation");
     return "method " + std::to_string(int(Pad().GetElevationMethod())) + " manual " +
            Num(Pad().GetElevation_Manual()) + " input " + (manual && manual->IsEnabled() ? "on " : "off ") +
            (manual ? Str(manual->GetNumberInput()->GetText()) : "?");
@@ -175,7 +175,7 @@ TEST(PagesWithStoredValues, ValuesBeyondTheControlsAreShownRefusedAndKeptUntilCo
              pad->SetElevation_Manual(60960); // 200,000 ft
              return pad->GetInstanceId();
          },
-         Dravik_GetStaticPadChunkTypeId, "&Name", "&Elevation", "200000", "100",
+         Dravik_GetStaticPadChunkTypeId, "&Name", "Ele&vation", "200000", "100",
          [] { return std::round(Shown<Dravik_Chunk_StaticPad>().GetElevation_Manual() / 0.3048); }},
     };
     for (const StoredValueCase &c : cases) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "w32_user_api.h"
+#include "w32si_refusedtext.h"
 #include "x11_backend.h"
 
 #include <X11/Xatom.h>
@@ -1051,11 +1052,12 @@ TEST_F(X11InputTest, EveryLayoutTypesItsCharacters) {
 
 // A program that types a character through a key it maps for the moment (as input tools do)
 // has it typed: the back end looks keys up in the mapping of the time.
-TEST_F(X11InputTest, TemporaryKeyMappingIsFollowed) {
+// A key code the keyboard maps to nothing, for a keysym of the test's own; 0 when there is none.
+int SpareKeyCode(Display *peer) {
     int low = 0, high = 0;
-    XDisplayKeycodes(peer_, &low, &high);
+    XDisplayKeycodes(peer, &low, &high);
     int perCode = 0;
-    KeySym *map = XGetKeyboardMapping(peer_, KeyCode(low), high - low + 1, &perCode);
+    KeySym *map = XGetKeyboardMapping(peer, KeyCode(low), high - low + 1, &perCode);
     int spare = 0;
     for (int code = high; code >= low && !spare; --code) {
         bool empty = true;
@@ -1065,6 +1067,40 @@ TEST_F(X11InputTest, TemporaryKeyMappingIsFollowed) {
             spare = code;
     }
     XFree(map);
+    return spare;
+}
+
+// A letter that Windows-1252 lacks types nothing, and the program is told what was not taken, in
+// the words standard error has, so that it can say so where the user looks.
+TEST_F(X11InputTest, ALetterTheCodePageLacksIsToldToTheProgram) {
+    const int spare = SpareKeyCode(peer_);
+    ASSERT_NE(spare, 0) << "no spare key code";
+    static std::string told;
+    told.clear();
+    const W32SI_RefusedTextProc before =
+        W32SI_SetRefusedTextHandler([](const char *message) { told = message; });
+    KeySym mapped[2] = {0x1000101 /* U+0101 */, 0x1000101};
+    XChangeKeyboardMapping(peer_, spare, 2, mapped, 1);
+    XSync(peer_, False);
+    Drain();
+    XTestFakeKeyEvent(peer_, unsigned(spare), True, 0);
+    XTestFakeKeyEvent(peer_, unsigned(spare), False, 0);
+    XSync(peer_, False);
+    // The key gives the window manager nothing to wait for: the events are drained as they come.
+    for (int round = 0; round < 10 && told.empty(); ++round)
+        Drain();
+    EXPECT_EQ(TypedCharacters(sink_.calls), "");
+    sink_.calls.clear();
+    EXPECT_EQ(told,
+              "The key typed the character <U+0101>, which Windows-1252 cannot hold, and is not taken.");
+    W32SI_SetRefusedTextHandler(before);
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(peer_, spare, 2, none, 1);
+    XSync(peer_, False);
+}
+
+TEST_F(X11InputTest, TemporaryKeyMappingIsFollowed) {
+    const int spare = SpareKeyCode(peer_);
     ASSERT_NE(spare, 0) << "no spare key code";
     struct Case {
         KeySym keysym;

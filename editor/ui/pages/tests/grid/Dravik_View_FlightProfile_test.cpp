@@ -41,6 +41,7 @@ namespace {
 using namespace grid_test;
 using dravik_dialog_test::ClickDialogButton;
 using dravik_dialog_test::ClickOn;
+using dravik_dialog_test::InFrontDialog;
 using dravik_dialog_test::Screenshot;
 using G = Dravik_ControlGridGlyph_FlightProfile;
 using Segment = Dravik_FlightProfileSegment;
@@ -112,6 +113,8 @@ struct ProfileSetup {
     Dravik_Chunk_Site::NumDailyPeriodsType Periods = Dravik_Chunk_Site::NumDailyPeriods_3;
     bool OrvatAngles = false;
     bool ShowMap = false;
+    // The unit of distances along the track; heights stay in feet.
+    const char *TrackDistanceUnits = "ft";
 };
 
 void UseFeet(Dravik_Chunk_Metrics *metrics) {
@@ -138,6 +141,13 @@ Dravik_ViewId ShowProfile(const ProfileSetup &setup) {
     site->SetShowField_FlightProfile_ClimbRate(true);
     site->SetShowField_FlightProfile_SegmentDuration(true);
     UseFeet(Dravik_GetMetrics(current));
+    {
+        Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(current);
+        KVPU_PhysicalUnitsCategory longDistance(metrics->GetUnits_LongDistance(),
+                                                KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+        longDistance.SetDefaultUnits(setup.TrackDistanceUnits);
+        metrics->SetUnits_LongDistance(longDistance);
+    }
     Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(current);
     profile->SetInstanceName("Profile 1");
     if (setup.TrackType >= 0) {
@@ -647,6 +657,32 @@ TEST(FlightProfileQuickAdd, RequestsAddTheirPoint) {
                                            })}})),
                     ::testing::ExitedWithCode(0), Literally(c.Expected));
     }
+}
+
+// The hints (Ctrl+H in the box) give each number the case's own unit, the one the box reads it in:
+// distances along the track in nautical miles where the case has them so, heights in feet.
+TEST(FlightProfileQuickAdd, HintsNameTheUnitsTheBoxTakes) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ProfileSetup setup;
+    setup.TrackDistanceUnits = "NM";
+    EXPECT_EXIT(
+        RunEditorProgram(
+            [setup] { return ShowProfile(setup); },
+            {[] { ClickVisible(Grid()->GetQuickAddControlGlyph()->GetTextEditGlyph()); },
+             [] { CtrlKey('H'); }, NoteThat([] {
+                 const std::string text = S(InFrontDialog<KVF_TextEditGlyph>().at(0)->GetText());
+                 std::string found;
+                 for (const char *line :
+                      {"Distance = 1000 NM, Height = 400 ft MSL", "Set cumulative track distance to # NM",
+                       "Set height to # ft MSL", "Set left dispersion width to # NM", "feet"})
+                     found += std::string(text.find(line) != std::string::npos ? "" : "no ") + line + ";";
+                 return found;
+             }),
+             [] { ClickDialogButton("  &OK  "); }}),
+        ::testing::ExitedWithCode(0),
+        Literally("Distance = 1000 NM, Height = 400 ft MSL;Set cumulative track distance to # NM;Set height "
+                  "to # ft "
+                  "MSL;Set left dispersion width to # NM;no feet;"));
 }
 
 // Texts the language refuses add nothing.

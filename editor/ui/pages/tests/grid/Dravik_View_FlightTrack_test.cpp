@@ -7,11 +7,16 @@
 
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Case_IO.h"
+#include "Dravik_ChunkInstanceSelectionGlyph.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_FlightTrackEditing.h"
+#include "Dravik_IdSelectionGlyph.h"
+#include "Dravik_ListPaneChunkOperations.h"
+#include "Dravik_Subsystem_Undo.h"
 #include "Dravik_View_FlightTrack.h"
 
 #include "KVF_LabelGlyph.h"
@@ -595,4 +600,58 @@ TEST(FlightTrackPage, CopyingFieldsTakesOnlyTheChosenOnes) {
                                              (Grid()->IsFieldCopyable(G::Field_Angle) ? "angle" : "");
                                   })}),
                 ::testing::ExitedWithCode(0), Literally("(100,0)(500,45);(100,0)(500,-90);angle;"));
+}
+
+namespace {
+KV_UID &RunwayId() {
+    static KV_UID id;
+    return id;
+}
+
+KV_UID &UndoChecksumBeforeDelete() {
+    static KV_UID checksum;
+    return checksum;
+}
+} // namespace
+
+// Undo brings the case back whole, links included: the runway a track uses is deleted from the list
+// pane, the track's page is shown (its runway row showing that the link is lost), and Undo gives the
+// case of before the delete, the track on its runway again.
+TEST(FlightTrackPage, UndoOfADeletedRunwayKeepsTheTracksLinkThroughAVisitOfItsPage) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(
+        RunEditorProgram(
+            [] {
+                ShowTrack(TrackSetup());
+                Dravik_Case &current = *Dravik_GetCurrentCase();
+                Dravik_Chunk_Runway *runway = Dravik_AddRunway(current);
+                runway->SetInstanceName("RW02");
+                RunwayId() = runway->GetInstanceId();
+                Dravik_GetFlightTrack(TrackId(), current)->SetRunwayOrPad(RunwayId());
+                return Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), RunwayId());
+            },
+            {Do([] {
+                 UndoChecksumBeforeDelete() = Dravik_GetCurrentCase()->GetUndoChecksum();
+                 Dravik_ListPaneSelection selection;
+                 selection.CurrentView = Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), RunwayId());
+                 selection.SelectedIds = {RunwayId()};
+                 selection.Description = "runway RW02";
+                 selection.ViewAfterDelete = Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), KV_UID());
+                 Dravik_DeleteChunks(selection, false);
+             }),
+             Do([] { GoTo(Dravik_ViewId(Dravik_GetFlightTrackChunkTypeId(), TrackId())); }), Do([] {}),
+             NoteThat([] {
+                 const auto selectors = InWorkspace<Dravik_ChunkInstanceSelectionGlyph>();
+                 return "runway row " + (selectors.empty()
+                                             ? std::string("?")
+                                             : S(selectors[0]->GetDropdown()->GetTextEditGlyph()->GetText()));
+             }),
+             Do([] { Dravik_Subsystem_Undo_Undo(); }), Do([] {}), NoteThat([] {
+                 Dravik_Case &current = *Dravik_GetCurrentCase();
+                 const Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(TrackId(), current);
+                 return std::string(track && track->GetRunwayOrPad() == RunwayId() ? "linked" : "link lost") +
+                        (current.GetUndoChecksum() == UndoChecksumBeforeDelete() ? ", the case as before"
+                                                                                 : ", another case");
+             })}),
+        ::testing::ExitedWithCode(0), Literally("runway row (not in the case);linked, the case as before;"));
 }
