@@ -85,6 +85,22 @@ constexpr double Dravik_MaxLatitude = 90.0;
 KV_Point<double> Dravik_GetStoredLocation(const KV_RegistryFolder *folder, const KV_String &key,
                                           const KV_Point<double> &defaultLocation);
 
+// The farthest an imported file's plane coordinate (X or Y, from the file's own origin) can lie and
+// still name a place on the globe: half the equator's length, in metres. Beyond it, or not a number,
+// the file's coordinate systems are asked for places they do not have (1E308 ft reached an
+// assertion; Y = 1E308 ft became a latitude of 2.7e302).
+constexpr double Dravik_MaxImportedPlaneCoordinateMeters = 20037508.342789244;
+
+// An imported place in storage coordinates (long-lat degrees) that the case can hold: a longitude
+// beyond 180 degrees either way or a latitude beyond 90 (or not a number) raise as
+// Dravik_CheckImportedValue does, naming "longitude" or "latitude".
+template <class Raise>
+KV_Point<double> Dravik_CheckImportedPlace(const KV_Point<double> &place, Raise raise) {
+    Dravik_CheckImportedValue("longitude", place.x, -Dravik_MaxLongitude, Dravik_MaxLongitude, raise);
+    Dravik_CheckImportedValue("latitude", place.y, -Dravik_MaxLatitude, Dravik_MaxLatitude, raise);
+    return place;
+}
+
 // The value read under the key; outside lowest to highest it is a damaged field.
 double Dravik_CheckBoundedDouble(const KV_String &key, double value, double lowest, double highest);
 

@@ -27,6 +27,8 @@
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_Chunk_Waypoint.h"
 #include "Dravik_Chunk_Weather.h"
+#include "Dravik_Message.h"
+#include "Dravik_Model.h"
 #include "Dravik_Question.h"
 #include "Dravik_SortingAndFiltering.h"
 #include "Dravik_SortingOptions.h"
@@ -256,18 +258,27 @@ void Dravik_CaseModifierActionImp_ScaleItemOperations::LoadState(const KV_Regist
                                                                  Dravik_Case *aCase) {
     FilteringOptions = GetActionFilter(folder, ProfileChunkTypeId, aCase);
     // Older files hold percentages only.
+    const auto factor = [folder](const char *key) {
+        return Dravik_GetBoundedDouble(folder, key, 1.0, Dravik_MinOperationsScalingFactor,
+                                       Dravik_MaxOperationsScalingFactor);
+    };
+    const auto percent = [folder](const char *key) {
+        return Dravik_GetBoundedDouble(folder, key, 100.0, Dravik_MinOperationsScalingFactor * 100,
+                                       Dravik_MaxOperationsScalingFactor * 100) *
+               0.01;
+    };
     if (folder->DoesExist("ScalingFactor_Day")) {
-        DayFactor = KV_GetDouble(folder, "ScalingFactor_Day", 1.0);
-        EveningFactor = KV_GetDouble(folder, "ScalingFactor_Evening", 1.0);
-        NightFactor = KV_GetDouble(folder, "ScalingFactor_Night", 1.0);
+        DayFactor = factor("ScalingFactor_Day");
+        EveningFactor = factor("ScalingFactor_Evening");
+        NightFactor = factor("ScalingFactor_Night");
         // The percentages written beside the factors for older versions are known, read or not:
         // looking them up tells the case reader so.
         for (const char *key : {"ScalingPercent_Day", "ScalingPercent_Evening", "ScalingPercent_Night"})
             folder->FindItem(key);
     } else {
-        DayFactor = KV_GetDouble(folder, "ScalingPercent_Day", 100) * 0.01;
-        EveningFactor = KV_GetDouble(folder, "ScalingPercent_Evening", 100) * 0.01;
-        NightFactor = KV_GetDouble(folder, "ScalingPercent_Night", 100) * 0.01;
+        DayFactor = percent("ScalingPercent_Day");
+        EveningFactor = percent("ScalingPercent_Evening");
+        NightFactor = percent("ScalingPercent_Night");
     }
 }
 
@@ -304,6 +315,20 @@ void Dravik_CaseModifierActionImp_ScaleItemOperations::Modify(Dravik_Case &aCase
             profile->SetSegments(segments);
         }
     }
+}
+
+// Scaled by 0 in every period, the operations stay in the case but make no noise in the scenario's
+// results, which show 0 dB where they flew: the check says so, for the user to confirm it is meant.
+// A period scaled by 0 alone (a scenario of the day's operations) is a plain choice.
+void Dravik_CaseModifierActionImp_ScaleItemOperations::CheckCase(
+    const KV_String &scenarioName, const KV_UID &scenarioId, Dravik_MessageSetGenerator &generator) const {
+    const bool evenings = Dravik_CaseModifier_GetShowEveningOps();
+    if (DayFactor != 0 || NightFactor != 0 || (evenings && EveningFactor != 0))
+        return;
+    generator.AddWarning("The scenario " + scenarioName + " multiplies every operation of " +
+                             LowerCasePluralName(ProfileChunkTypeId) + FilterDescription(FilteringOptions) +
+                             " by 0, so that they make no noise in its results.",
+                         scenarioId);
 }
 
 // --- deletion ---
@@ -367,9 +392,16 @@ void Dravik_CaseModifierActionImp_ChangeWeather::SaveState(KV_RegistryFolder *fo
 }
 
 void Dravik_CaseModifierActionImp_ChangeWeather::LoadState(const KV_RegistryFolder *folder, Dravik_Case *) {
-    Temperature = KV_GetDouble(folder, "Temperature", Dravik_GetDefaultTemperature());
-    Humidity = KV_GetDouble(folder, "Humidity", Dravik_GetDefaultHumidity());
-    Pressure = KV_GetDouble(folder, "Pressure", Dravik_GetDefaultPressure());
+    // The weather the scenario sets is held to the limits of its dialog, as the weather page's own.
+    Temperature =
+        Dravik_GetBoundedDouble(folder, "Temperature", Dravik_GetDefaultTemperature(),
+                                Dravik_GetMinAtmosphericTemperature(), Dravik_GetMaxAtmosphericTemperature());
+    Humidity =
+        Dravik_GetBoundedDouble(folder, "Humidity", Dravik_GetDefaultHumidity(),
+                                Dravik_GetMinAtmosphericHumidity(), Dravik_GetMaxAtmosphericHumidity());
+    Pressure =
+        Dravik_GetBoundedDouble(folder, "Pressure", Dravik_GetDefaultPressure(),
+                                Dravik_GetMinAtmosphericPressure(), Dravik_GetMaxAtmosphericPressure());
 }
 
 void Dravik_CaseModifierActionImp_ChangeWeather::Modify(Dravik_Case &aCase) const {
@@ -448,6 +480,11 @@ KV_String Dravik_CaseModifierAction::GetDescription() const {
 
 void Dravik_CaseModifierAction::Modify(Dravik_Case &aCase) const {
     Imp->Modify(aCase);
+}
+
+void Dravik_CaseModifierAction::CheckCase(const KV_String &scenarioName, const KV_UID &scenarioId,
+                                          Dravik_MessageSetGenerator &generator) const {
+    Imp->CheckCase(scenarioName, scenarioId, generator);
 }
 
 KV_String Dravik_CaseModifierAction::ActionTypeIdToName(TypeIdType typeId) {

@@ -16,7 +16,13 @@
 #include <cstdint>
 
 class Dravik_Case;
+class Dravik_MessageSetGenerator;
 class KV_RegistryFolder;
+
+// The limits of a factor that scales operation counts, as its dialog takes it: a stored factor
+// beyond them is a damaged field, where a negative one would take the operations away.
+constexpr double Dravik_MinOperationsScalingFactor = 0.0;
+constexpr double Dravik_MaxOperationsScalingFactor = 100000000.0;
 
 class Dravik_CaseModifierActionImp;
 
@@ -62,6 +68,9 @@ public:
     TypeIdType GetTypeId() const;
     KV_String GetDescription() const;
     void Modify(Dravik_Case &aCase) const;
+    // The case check's findings on the action of the scenario, named by the scenario.
+    void CheckCase(const KV_String &scenarioName, const KV_UID &scenarioId,
+                   Dravik_MessageSetGenerator &generator) const;
 
     // The table's name; a number outside it is a failed assertion and gives the empty string.
     static KV_String ActionTypeIdToName(TypeIdType typeId);

@@ -21,6 +21,7 @@ public:
     // Lets the user edit the settings; Cancel ends it with KV_CancelCurrentOperationException.
     virtual void DisplayEditDialogBox() {}
     virtual void Modify(Dravik_Case &) const {}
+    virtual void CheckCase(const KV_String &, const KV_UID &, Dravik_MessageSetGenerator &) const {}
 
     Dravik_CaseModifierAction::TypeIdType GetTypeId() const { return TypeId; }
     void IncrementReferenceCount() { ++ReferenceCount; }
@@ -52,6 +53,8 @@ public:
     void LoadState(const KV_RegistryFolder *folder, Dravik_Case *aCase) override;
     void DisplayEditDialogBox() override;
     void Modify(Dravik_Case &aCase) const override;
+    void CheckCase(const KV_String &scenarioName, const KV_UID &scenarioId,
+                   Dravik_MessageSetGenerator &generator) const override;
 
     KV_UID ProfileChunkTypeId;
     Dravik_FilteringOptions FilteringOptions;

@@ -182,8 +182,8 @@ void Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars
             seen.AddNew(name, scenario->GetInstanceId());
     }
 }
-// Rivvel refuses to run when a vertex of an operating area lies outside the receiver grid; the
-// check names each such area before a run gets that far.
+// Rivvel refuses to run when a vertex of an operating area lies outside the receiver grid, after
+// the other models have run: the check refuses each such area before a run starts.
 void Check_MilitaryOperatingAreas_MustLieInsideGrid(Dravik_Case &aCase,
                                                     Dravik_MessageSetGenerator &generator) {
     const Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
@@ -201,10 +201,10 @@ void Check_MilitaryOperatingAreas_MustLieInsideGrid(Dravik_Case &aCase,
                 !(p.x >= box.x && p.x <= box.x + box.width && p.y >= box.y && p.y <= box.y + box.height);
         }
         if (outside)
-            generator.AddWarning("The military operations area " + area->GetInstanceName() +
-                                     " lies partly outside the grid.  Rivvel stops its run unless the grid "
-                                     "encompasses every military operations area; enlarge or move the grid.",
-                                 area->GetInstanceId());
+            generator.AddError("The military operations area " + area->GetInstanceName() +
+                                   " lies partly outside the grid.  Rivvel stops its run unless the grid "
+                                   "encompasses every military operations area; enlarge or move the grid.",
+                               area->GetInstanceId());
     }
 }
 

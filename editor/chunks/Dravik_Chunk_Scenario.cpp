@@ -59,6 +59,13 @@ void Dravik_Chunk_Scenario::LoadFromFolder(const KV_RegistryFolder *folder) {
     GetFieldList().Load(*this, folder);
 }
 
+void Dravik_Chunk_Scenario::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Chunk::CheckCase(generator);
+    const KV_Array<Dravik_CaseModifierAction> &actions = CaseModifier.GetActions();
+    for (int32_t i = 0; i < actions.GetLength(); ++i)
+        actions[i].CheckCase(GetInstanceName(), GetInstanceId(), generator);
+}
+
 KV_String Dravik_Chunk_Scenario::GetFileSuffixToUse() const {
     return KV_Strip(KV_FileUtils::StripNonfileChars(FileIdName), Strip_Both, ' ');
 }

@@ -17,6 +17,7 @@ public:
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
+    void CheckCase(Dravik_MessageSetGenerator &generator) const override;
     const Dravik_CaseModifier &GetCaseModifier() const { return CaseModifier; }
     void SetCaseModifier(const Dravik_CaseModifier &modifier) {
         NoteUpdate();

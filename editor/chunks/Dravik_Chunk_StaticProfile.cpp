@@ -241,6 +241,8 @@ void Dravik_Chunk_StaticProfile::CheckAircraft(Dravik_MessageSetGenerator &gener
         generator.AddError(Engine + " is not in the library of recognized engines for aircraft " + named +
                                ".",
                            GetInstanceId());
+    else if (NoiseSuppressor.IsEmpty())
+        generator.AddError("The following static profiles have no noise suppressor.", GetInstanceId());
     else if (!Dravik_IsNoiseSuppressor_Static(resolved, Engine, NoiseSuppressor))
         generator.AddError(NoiseSuppressor +
                                " is not in the library of recognized noise suppressors for aircraft " +

@@ -12,6 +12,7 @@
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_NoiseSignificanceBoundary.h"
+#include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_OperationsInRun.h"
 
 #include "KV_Assert.h"
@@ -235,27 +236,52 @@ void CheckDistinctPowerSettings(const CheckContext &c) {
             KV_ToString(limit) + ".");
 }
 
+// Whether the level is one the token matches to the nearest record: no operation power code and
+// no interpolation code chooses the record.
+bool IsMatchedByLevelAlone(const Dravik_NoisefilePowerSettingToken &token) {
+    using Token = Dravik_NoisefilePowerSettingToken;
+    return token.GetPowerLevel() != Token::PowerLevel_None &&
+           token.GetOperationPowerCode() == Token::OperationPowerCode_Unknown &&
+           token.GetInterpolationCode() == Token::InterpolationCode_Unspecified;
+}
+
 // A power outside what the aircraft's noise data cover is held to their range by the model without
-// a word: the check names it, so that the user knows which power the model uses.
+// a word: the check names it, so that the user knows which power the model uses. A power given
+// alone beyond every record is matched to the nearest, and where that is a fixed record (100000
+// %NC became the afterburner's 104) the model uses the record's power in its place.
 void CheckPowersWithinTheData(const CheckContext &c) {
+    using Token = Dravik_NoisefilePowerSettingToken;
     const KV_String &engine = c.Profile.GetEngine();
     const KV_String &units = c.Profile.GetPowerUnits();
     const int32_t first = FirstFlyoverSegment(c);
     if (first < 0)
         return;
+    const Token::PowerRangeType data = Dravik_GetNoisefileRecordsPowerRange(
+        Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Flyover, c.Resolved, engine, KV_String(),
+        units);
     for (int32_t i = first; i < c.NumSegments(); ++i) {
-        const Dravik_NoisefilePowerSettingToken::PowerRangeType range =
-            c.Profile.GetSegments()[i].GetNoisefilePowerSetting().GetPowerRange(
-                Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Flyover, c.Resolved, engine,
-                KV_String(), units);
-        if (!range.Bounded || (range.Value >= range.Lowest && range.Value <= range.Highest))
-            continue;
-        c.Warning(
-            KV_Format("The power {$1} {$2} of segment {$3} of the flight profile \"{$4}\" lies outside "
-                      "the {$5} to {$6} {$2} that the noise data of {$7} cover: the model uses {$8} {$2}.",
-                      Dravik_NumberText(range.Value), units, KV_ToString(i + 1), c.Profile.GetInstanceName(),
-                      Dravik_NumberText(range.Lowest), Dravik_NumberText(range.Highest), c.AircraftText,
-                      Dravik_NumberText(range.Value < range.Lowest ? range.Lowest : range.Highest)));
+        const Token &token = c.Profile.GetSegments()[i].GetNoisefilePowerSetting();
+        const Token::PowerRangeType range =
+            token.GetPowerRange(Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Flyover,
+                                c.Resolved, engine, KV_String(), units);
+        double asked = range.Value, lowest = range.Lowest, highest = range.Highest, used = range.Value;
+        if (range.Bounded) {
+            if (asked >= lowest && asked <= highest)
+                continue;
+            used = asked < lowest ? lowest : highest;
+        } else {
+            asked = token.GetPowerLevel();
+            if (!data.Bounded || !IsMatchedByLevelAlone(token) ||
+                (asked >= data.Lowest && asked <= data.Highest))
+                continue;
+            lowest = data.Lowest;
+            highest = data.Highest;
+        }
+        c.Warning(KV_Format(
+            "The power {$1} {$2} of segment {$3} of the flight profile \"{$4}\" lies outside "
+            "the {$5} to {$6} {$2} that the noise data of {$7} cover: the model uses {$8} {$2}.",
+            Dravik_NumberText(asked), units, KV_ToString(i + 1), c.Profile.GetInstanceName(),
+            Dravik_NumberText(lowest), Dravik_NumberText(highest), c.AircraftText, Dravik_NumberText(used)));
     }
 }
 

@@ -4,7 +4,9 @@
 // shows of the chunk. Both chunks take them into their field lists under the same keys.
 
 #include "Dravik_Chunk.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkFieldKinds.h"
+#include "Dravik_Model.h"
 
 #include "KV_MD4.h"
 #include "KV_Point.h"
@@ -27,25 +29,35 @@ struct Dravik_TerrainGridOptions {
     Dravik_BBox ComputeGridArea(Dravik_Case &aCase) const;
 };
 
-// The options' fields, in their storing and hashing order, at this place of a chunk's list.
+// The manual box's centre and extent, each coordinate held to the limits of its page's input: a
+// stored one beyond them is a damaged field ("GridArea_Manual_Extent/X").
+extern const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_TerrainGridCenter;
+extern const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_TerrainGridExtent;
+
+// The options' fields, in their storing and hashing order, at this place of a chunk's list. The
+// spacing is held to the limits of its page's input as the box is.
 template <class Chunk>
 void Dravik_AddTerrainGridOptionFields(KV_FieldList<Chunk> &l, Dravik_TerrainGridOptions Chunk::*options) {
     using Options = Dravik_TerrainGridOptions;
     const Options defaults;
-    l.AddNested("GridSpacing_Manual", options, &Options::GridSpacing_Manual, KV_FieldKind_Double,
-                defaults.GridSpacing_Manual, KV_FieldChecksum_UndoAndFull)
-        .Label("Grid Spacing")
-        .Units("m");
+    Dravik_RefuseOutsideLimits(l.AddNested("GridSpacing_Manual", options, &Options::GridSpacing_Manual,
+                                           KV_FieldKind_Double, defaults.GridSpacing_Manual,
+                                           KV_FieldChecksum_UndoAndFull)
+                                   .Label("Grid Spacing")
+                                   .Units("m"),
+                               Dravik_GetMinGridSpacing(), Dravik_GetMaxGridSpacing());
     l.AddNested("GridAreaMethod", options, &Options::GridAreaMethod,
                 Dravik_FieldKind_Choice<Options::GridAreaMethodType, Options::GridAreaMethod_SameAsNoiseGrid,
                                         Options::GridAreaMethod_Manual>(),
                 defaults.GridAreaMethod, KV_FieldChecksum_UndoAndFull)
         .Label("Grid Area");
     l.AddNested("GridArea_Manual_CenterLocation", options, &Options::GridArea_Manual_CenterLocation,
-                Dravik_FieldKind_Point, defaults.GridArea_Manual_CenterLocation, KV_FieldChecksum_UndoAndFull)
+                Dravik_FieldKind_TerrainGridCenter, defaults.GridArea_Manual_CenterLocation,
+                KV_FieldChecksum_UndoAndFull)
         .Label("Center");
-    l.AddNested("GridArea_Manual_Extent", options, &Options::GridArea_Manual_Extent, Dravik_FieldKind_Point,
-                defaults.GridArea_Manual_Extent, KV_FieldChecksum_UndoAndFull)
+    l.AddNested("GridArea_Manual_Extent", options, &Options::GridArea_Manual_Extent,
+                Dravik_FieldKind_TerrainGridExtent, defaults.GridArea_Manual_Extent,
+                KV_FieldChecksum_UndoAndFull)
         .Label("Extent");
     l.AddNested("MapDisplayMode", options, &Options::MapDisplayMode,
                 Dravik_FieldKind_Choice<Options::MapDisplayModeType, Options::MapDisplayMode_DataSources,

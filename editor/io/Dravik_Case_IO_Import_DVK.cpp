@@ -137,15 +137,18 @@ KV_String GetMultilineTextBlock(Parser &p, int32_t n) {
 
 // The case keeps no place beyond a half turn of longitude or a quarter of latitude.
 KV_Point<double> CheckPlace(Parser &p, const KV_Point<double> &place) {
-    const auto raise = [&p](const KV_String &message) { p.RaiseError(message); };
-    Dravik_CheckImportedValue("longitude", place.x, -Dravik_MaxLongitude, Dravik_MaxLongitude, raise);
-    Dravik_CheckImportedValue("latitude", place.y, -Dravik_MaxLatitude, Dravik_MaxLatitude, raise);
-    return place;
+    return Dravik_CheckImportedPlace(place, [&p](const KV_String &message) { p.RaiseError(message); });
+}
+
+// An X or Y in the file's feet that can name a place on the globe.
+double GetPlaneCoordinate(Parser &p, const char *field) {
+    const double limit = Dravik_MaxImportedPlaneCoordinateMeters * KV_FeetPerMeter;
+    return GetWithinLimits(p, field, -limit, limit);
 }
 
 KV_Point<double> GetLocation(Parser &p, const DVXReadingContextInfoType &context) {
-    const double x = p.GetDouble(-AnyDouble, AnyDouble);
-    const double y = p.GetDouble(-AnyDouble, AnyDouble);
+    const double x = GetPlaneCoordinate(p, "X coordinate");
+    const double y = GetPlaneCoordinate(p, "Y coordinate");
     return CheckPlace(p, context.XYToStorageTransformation.Transform(KVGIS_Point(x, y)));
 }
 
@@ -223,8 +226,10 @@ void ProcessRunwaySection(Parser &p, DVXReadingContextInfoType &context, Dravik_
     for (int32_t i = 0; i < context.NumRunways; ++i) {
         Dravik_Chunk_Runway *runway = Dravik_AddRunway(aCase);
         runway->SetInstanceName(p.GetSymbol());
-        const double x = p.GetDouble(-AnyDouble, AnyDouble);
-        const double y = p.GetDouble(-AnyDouble, AnyDouble);
+        // The first runway's X and Y place the file's X-Y system: beyond the globe they left no
+        // system to place anything in.
+        const double x = GetPlaneCoordinate(p, "X coordinate");
+        const double y = GetPlaneCoordinate(p, "Y coordinate");
         p.GetDouble(-AnyDouble, AnyDouble);
         p.GetDouble(-AnyDouble, AnyDouble);
         const double takeoff = GetFeetAsMetres(p, minD, maxD);

@@ -239,10 +239,22 @@ Dravik_Altitude GetHeightAGL(Parser &p, int32_t first, int32_t last) {
                            Dravik_AltitudeReference_AGL);
 }
 
+// An X or Y in the file's feet that can name a place on the globe.
+double GetPlaneCoordinate(Parser &p, int32_t first, int32_t last, const char *field) {
+    const double limit = Dravik_MaxImportedPlaneCoordinateMeters * KV_FeetPerMeter;
+    return GetWithinLimits(p, first, last, field, 1.0, -limit, limit);
+}
+
+// The place of the file's feet in the case, which must lie on the globe.
+KV_Point<double> PlaceOf(Parser &p, const ReadingContextInfoType &context, const KV_Point<double> &feet) {
+    return Dravik_CheckImportedPlace(context.RivvelXYToStoreage(feet),
+                                     [&p](const KV_String &message) { p.RaiseError(message); });
+}
+
 KV_Point<double> GetXY(Parser &p, const ReadingContextInfoType &context, int32_t firstColumn) {
-    const double x = GetAny(p, firstColumn, firstColumn + 9);
-    const double y = GetAny(p, firstColumn + 10, firstColumn + 19);
-    return context.RivvelXYToStoreage(KV_Point<double>(x, y));
+    const double x = GetPlaneCoordinate(p, firstColumn, firstColumn + 9, "X coordinate");
+    const double y = GetPlaneCoordinate(p, firstColumn + 10, firstColumn + 19, "Y coordinate");
+    return PlaceOf(p, context, KV_Point<double>(x, y));
 }
 
 void SearchForTaperSection(Parser &p, ReadingContextInfoType &context) {
@@ -423,16 +435,23 @@ TrackPoint ReadTrackPoint(Parser &p) {
         p.RaiseError("Flag in column 2 should be either 'W' or 'S'");
     point.PointType = pointType[0];
     point.WidthType = widthType[0];
-    point.XY = KV_Point<double>(GetAny(p, 11, 20), GetAny(p, 21, 30));
+    point.XY = KV_Point<double>(GetPlaneCoordinate(p, 11, 20, "X coordinate"),
+                                GetPlaneCoordinate(p, 21, 30, "Y coordinate"));
+    // Widths and the floor as the route's page holds them.
+    const double lowest = Dravik_GetMinRivvelMilitaryTrainingRouteWidth(),
+                 highest = Dravik_GetMaxRivvelMilitaryTrainingRouteWidth();
     if (point.WidthType == 'W') {
-        point.LeftWidth = GetNonNegative(p, 31, 40);
-        point.RightWidth = GetNonNegative(p, 41, 50);
+        point.LeftWidth = GetWithinLimits(p, 31, 40, "width", KV_MetersPerFoot, lowest, highest);
+        point.RightWidth = GetWithinLimits(p, 41, 50, "width", KV_MetersPerFoot, lowest, highest);
     } else {
-        point.LeftWidth = point.RightWidth = GetNonNegative(p, 31, 40) / 2;
+        point.LeftWidth = point.RightWidth =
+            GetWithinLimits(p, 31, 40, "width", KV_MetersPerFoot, 2 * lowest, 2 * highest) / 2;
     }
-    point.Floor = GetAny(p, 51, 60);
+    point.Floor = GetWithinLimits(p, 51, 60, "height", KV_MetersPerFoot, Dravik_GetMinHeightOrAltitude(),
+                                  Dravik_GetMaxHeightOrAltitude());
     if (point.PointType == 'T') {
-        point.TurnRadius = GetNonNegative(p, 71, 80);
+        point.TurnRadius = GetWithinLimits(p, 71, 80, "turn radius", 1.0, 0,
+                                           Dravik_MaxImportedPlaneCoordinateMeters * KV_FeetPerMeter);
         // The format sets no bound; the case's own track segment angle limits (ten turns either
         // way) keep a very long run of turn points from a damaged angle out of the route.
         point.TurnAngle =
@@ -443,7 +462,7 @@ TrackPoint ReadTrackPoint(Parser &p) {
 
 // The points of a turn: m points at most 30 degrees apart along the arc of the turn's radius that
 // leaves the point tangent to the leg from the previous point, the last at the whole angle.
-void AddTurnPoints(const TrackPoint &previous, const TrackPoint &point,
+void AddTurnPoints(Parser &p, const TrackPoint &previous, const TrackPoint &point,
                    const Dravik_MilitaryTrainingRouteSegment &template_,
                    const ReadingContextInfoType &context,
                    std::vector<Dravik_MilitaryTrainingRouteSegment> &segments) {
@@ -461,7 +480,7 @@ void AddTurnPoints(const TrackPoint &previous, const TrackPoint &point,
             turned.TurnLeft(k * step, point.TurnRadius);
         Dravik_MilitaryTrainingRouteSegment segment = template_;
         segment.SetLocation(
-            context.RivvelXYToStoreage(KV_Point<double>(turned.GetLocation().x, turned.GetLocation().y)));
+            PlaceOf(p, context, KV_Point<double>(turned.GetLocation().x, turned.GetLocation().y)));
         segments.push_back(segment);
     }
 }
@@ -472,18 +491,18 @@ void ProcessTrackSpecificationSection(Parser &p, ReadingContextInfoType &context
     AdvanceWithinBody(p, "TRACK SPEC");
     const int32_t count = GetCount(p);
     std::vector<TrackPoint> points;
+    std::vector<Dravik_MilitaryTrainingRouteSegment> segments;
+    // Each point's places are found while its line is read, so that one beyond the globe is named
+    // with its line.
     for (int32_t i = 0; i < count; ++i) {
         AdvanceWithinBody(p, "TRACK SPEC");
         points.push_back(ReadTrackPoint(p));
-    }
-    std::vector<Dravik_MilitaryTrainingRouteSegment> segments;
-    for (size_t i = 0; i < points.size(); ++i) {
         const TrackPoint &point = points[i];
         const Dravik_Chunk_MilitaryTrainingRoute_VariationType variation =
             point.PointType == 'N' ? Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear
                                    : Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant;
         Dravik_MilitaryTrainingRouteSegment segment;
-        segment.SetLocation(context.RivvelXYToStoreage(point.XY));
+        segment.SetLocation(PlaceOf(p, context, point.XY));
         segment.SetLeftWidth(point.LeftWidth * KV_MetersPerFoot);
         segment.SetRightWidth(point.RightWidth * KV_MetersPerFoot);
         segment.SetWidthVariation(variation);
@@ -492,7 +511,7 @@ void ProcessTrackSpecificationSection(Parser &p, ReadingContextInfoType &context
         segments.push_back(segment);
         if (i > 0 && point.PointType == 'T' && point.TurnAngle != 0 && point.TurnRadius > 0) {
             segment.SetLabelTextMethod(Dravik_MilitaryTrainingRouteSegment::LabelText_None);
-            AddTurnPoints(points[i - 1], point, segment, context, segments);
+            AddTurnPoints(p, points[i - 1], point, segment, context, segments);
         }
     }
     KV_Array<Dravik_MilitaryTrainingRouteSegment> list(static_cast<int32_t>(segments.size()));
@@ -528,7 +547,10 @@ void ProcessMissionSection(Parser &p, ReadingContextInfoType &context, Dravik_Ca
                            ? GetWithinLimits(p, 11, 20, "airspeed", 1, Dravik_GetMinRivvelAirspeed(),
                                              Dravik_GetMaxRivvelAirspeed())
                            : GetNonNegative(p, 11, 20);
-    mission.PowerSetting = GetNonNegative(p, 21, 30);
+    mission.PowerSetting =
+        makesProfiles ? GetWithinLimits(p, 21, 30, "power setting", 1, Dravik_GetMinNoisefilePowerLevel(),
+                                        Dravik_GetMaxNoisefilePowerLevel())
+                      : GetNonNegative(p, 21, 30);
     AdvanceWithinBody(p, "MISSION");
     std::vector<Dravik_TrainingProfileAltitudeBand> bands;
     const int32_t count = GetCount(p);
@@ -629,8 +651,13 @@ void ProcessOpsSection(Parser &p, const OperationsKind &kind, ReadingContextInfo
         if (!mission)
             p.RaiseError("Undefined mission " + Quoted(name) +
                          ".  This mission should have been defined by a previous MISSION section.");
-        double operations[4] = {GetNonNegative(p, 11, 20), GetNonNegative(p, 21, 30),
-                                GetNonNegative(p, 31, 40), 0};
+        const auto sorties = [&p](int32_t first, const char *field) {
+            return GetWithinLimits(p, first, first + 9, field, 1, Dravik_GetMinNumOperations(),
+                                   Dravik_GetMaxNumOperations());
+        };
+        double operations[4] = {sorties(11, "number of day operations"),
+                                sorties(21, "number of evening operations"),
+                                sorties(31, "number of night operations"), 0};
         if (kind.HasAirTime)
             operations[3] = GetWithinLimits(p, 41, 50, "air time", KV_SecondsPerMinute,
                                             Dravik_GetMinRivvelAirTime(), Dravik_GetMaxRivvelAirTime());

@@ -176,11 +176,26 @@ double GetWithinLimits(Parser &p, const char *field, double toCase, double lowes
                                      [&p](const KV_String &message) { p.RaiseError(message); });
 }
 
+// The farthest from the file's origin, in its feet, that an X or Y can name a place on the globe.
+constexpr double MaxPlaneCoordinateFeet = Dravik_MaxImportedPlaneCoordinateMeters * KV_FeetPerMeter;
+
+// The place of the file's feet in the case, which must lie on the globe.
+KV_Point<double> PlaceOf(Parser &p, const ReadingContextInfoType &context, const KV_Point<double> &feet) {
+    return Dravik_CheckImportedPlace(context.XYToStoreageTransformation.Transform(feet),
+                                     [&p](const KV_String &message) { p.RaiseError(message); });
+}
+
+// A named X or Y in the file's feet, which must name a place on the globe.
+double GetNamedPlaneCoordinate(Parser &p, const char *name) {
+    SkipParameterName(p, name);
+    return GetWithinLimits(p, name, 1, -MaxPlaneCoordinateFeet, MaxPlaneCoordinateFeet);
+}
+
 // X then Y in the file's feet, in storage coordinates.
 KV_Point<double> GetLocation(Parser &p, const ReadingContextInfoType &context) {
-    const double x = GetAnyDouble(p);
-    const double y = GetAnyDouble(p);
-    return context.XYToStoreageTransformation.Transform(KV_Point<double>(x, y));
+    const double x = GetWithinLimits(p, "X coordinate", 1, -MaxPlaneCoordinateFeet, MaxPlaneCoordinateFeet);
+    const double y = GetWithinLimits(p, "Y coordinate", 1, -MaxPlaneCoordinateFeet, MaxPlaneCoordinateFeet);
+    return PlaceOf(p, context, KV_Point<double>(x, y));
 }
 
 Dravik_Chunk_MilitaryTrainingRoute_VariationType GetSegmentVariation(Parser &p) {
@@ -231,8 +246,8 @@ void ReadNoiseMetric(Parser &p, Dravik_Case &aCase) {
 void ReadReferencePoint(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
     const double longitude = GetNamedParameter_Double(p, "Reference Point Longitude (deg east)", -180, 180);
     const double latitude = GetNamedParameter_Double(p, "Reference Point Latitude (deg north)", -90, 90);
-    const double x = GetNamedParameter_Double(p, "Reference Point X (ft)", -AnyDouble, AnyDouble);
-    const double y = GetNamedParameter_Double(p, "Reference Point Y (ft)", -AnyDouble, AnyDouble);
+    const double x = GetNamedPlaneCoordinate(p, "Reference Point X (ft)");
+    const double y = GetNamedPlaneCoordinate(p, "Reference Point Y (ft)");
     const KV_Point<double> longLat(longitude, latitude);
     Dravik_GetSite(aCase)->SetReferencePointLocation(longLat);
     context.XYToStoreageTransformation = Dravik_GetFileFeetXYToStoreageTransformation(
@@ -240,19 +255,31 @@ void ReadReferencePoint(Parser &p, ReadingContextInfoType &context, Dravik_Case 
 }
 
 void ReadGrid(Parser &p, const ReadingContextInfoType &context, Dravik_Case &aCase) {
-    const double left = GetNamedParameter_Double(p, "Grid Left X (ft)", -AnyDouble, AnyDouble);
-    const double right = GetNamedParameter_Double(p, "Grid Right X (ft)", -AnyDouble, AnyDouble);
-    const double lower = GetNamedParameter_Double(p, "Grid Lower Y (ft)", -AnyDouble, AnyDouble);
-    const double upper = GetNamedParameter_Double(p, "Grid Upper Y (ft)", -AnyDouble, AnyDouble);
+    const double left = GetNamedPlaneCoordinate(p, "Grid Left X (ft)");
+    const double right = GetNamedPlaneCoordinate(p, "Grid Right X (ft)");
+    const double lower = GetNamedPlaneCoordinate(p, "Grid Lower Y (ft)");
+    const double upper = GetNamedPlaneCoordinate(p, "Grid Upper Y (ft)");
     const int32_t numX = GetNamedParameter_Int32(p, "Num X Grid Points", 2, AnyCount);
     const int32_t numY = GetNamedParameter_Int32(p, "Num Y Grid Points", 2, AnyCount);
     // The reference point was set before: the plane is the new case's.
-    const KV_Point<double> center = context.XYToStoreageTransformation.Transform(
-        KV_Point<double>((left + right) / 2, (lower + upper) / 2));
+    const KV_Point<double> center =
+        PlaceOf(p, context, KV_Point<double>((left + right) / 2, (lower + upper) / 2));
+    const KV_Point<double> planeCenter = Dravik_GetStoreageToPlaneTransformation(aCase).Transform(center);
+    const KV_Point<double> spacing(std::fabs(right - left) / (numX - 1) * KV_MetersPerFoot,
+                                   std::fabs(upper - lower) / (numY - 1) * KV_MetersPerFoot);
+    // The grid as its page holds it, the limits said in the file's feet.
+    const auto raise = [&p](const KV_String &message) { p.RaiseError(message); };
+    for (const double c : {planeCenter.x, planeCenter.y})
+        Dravik_CheckImportedValue("grid centre's distance in feet from the reference point",
+                                  c * KV_FeetPerMeter, Dravik_GetMinGridCenterLocation() * KV_FeetPerMeter,
+                                  Dravik_GetMaxGridCenterLocation() * KV_FeetPerMeter, raise);
+    for (const double s : {spacing.x, spacing.y})
+        Dravik_CheckImportedValue("grid spacing in feet", s * KV_FeetPerMeter,
+                                  Dravik_GetMinGridSpacing() * KV_FeetPerMeter,
+                                  Dravik_GetMaxGridSpacing() * KV_FeetPerMeter, raise);
     Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
-    grid->SetCenterLocation(Dravik_GetStoreageToPlaneTransformation(aCase).Transform(center));
-    grid->SetSpacing(KV_Point<double>(std::fabs(right - left) / (numX - 1) * KV_MetersPerFoot,
-                                      std::fabs(upper - lower) / (numY - 1) * KV_MetersPerFoot));
+    grid->SetCenterLocation(planeCenter);
+    grid->SetSpacing(spacing);
     grid->SetNumPoints(KV_Point<int32_t>(numX, numY));
 }
 

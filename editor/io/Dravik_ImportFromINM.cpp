@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
@@ -143,6 +144,15 @@ struct INMTable {
         return std::any_of(Unreadable.begin(), Unreadable.end(), [&](const KVDBF_Utils_UnreadableCell &c) {
             return c.RecordIndex == record && c.FieldIndex == field;
         });
+    }
+    // Refuses the import where a record gives a value the case cannot hold, the message saying which.
+    auto Refusal(int32_t record) const {
+        return [this, record](const KV_String &message) {
+            throw KV_Exception("Damaged INM Table",
+                               KV_Format("Record {$1} of the INM table \"{$2}\" cannot be imported.  ",
+                                         record + 1, File.GetAbsolutePathName()) +
+                                   message);
+        };
     }
     // Refuses the import where a value the case cannot do without is unreadable.
     void RequireReadable(int32_t record, int32_t field, const char *column) const {
@@ -465,10 +475,17 @@ void Dravik_Importer_INM::ImportPoints() {
         return;
     }
     const KVADT_Table table = t.Read();
-    for (auto it = table.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
+    int32_t record = 0;
+    for (auto it = table.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment(), ++record) {
         const KVADT_Record &r = it.Value();
         const KV_String name = Text(r, id);
         const KV_String categoryText = Text(r, category);
+        // A place the case could not hold stops the import, the case put back as it was.
+        const auto refuse = t.Refusal(record);
+        Dravik_CheckImportedValue("LONGITUDE", Real(r, longitude), -Dravik_MaxLongitude, Dravik_MaxLongitude,
+                                  refuse);
+        Dravik_CheckImportedValue("LATITUDE", Real(r, latitude), -Dravik_MaxLatitude, Dravik_MaxLatitude,
+                                  refuse);
         const KV_Point<double> location =
             LongLatToStorageTransformation.Transform(KVGIS_Point(Real(r, longitude), Real(r, latitude)));
         const char letter = categoryText.IsEmpty() ? 'X' : KVLOW_Char::ToUpperCase(categoryText[0]);
@@ -536,13 +553,20 @@ void Dravik_Importer_INM::ImportRunways() {
     }
     const KVADT_Table runwayTable = runways.Read();
     const KVADT_Table endTable = ends.Read();
-    for (auto it = endTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
+    int32_t record = 0;
+    for (auto it = endTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment(), ++record) {
         const KVADT_Record &r = it.Value();
         Dravik_RunwayInfoTableElement e;
         e.RunwayId = Text(r, endId);
         e.Displacement_Takeoff = Whole(r, takeoff) * KV_MetersPerFoot;
         e.Displacement_Approach = Whole(r, approach) * KV_MetersPerFoot;
-        e.Location = INMXYToStorageTransformation.Transform(KVGIS_Point(Real(r, x), Real(r, y)));
+        // The study's nautical miles, and the place they give, as the case can hold them.
+        const auto refuse = ends.Refusal(record);
+        const double most = Dravik_MaxImportedPlaneCoordinateMeters / KV_MetersPerNauticalMile;
+        Dravik_CheckImportedValue("X_COORD", Real(r, x), -most, most, refuse);
+        Dravik_CheckImportedValue("Y_COORD", Real(r, y), -most, most, refuse);
+        e.Location = Dravik_CheckImportedPlace(
+            INMXYToStorageTransformation.Transform(KVGIS_Point(Real(r, x), Real(r, y))), refuse);
         RunwayInfoTable.AddOrUpdate(e.RunwayId, e);
     }
     int32_t row = 0;

@@ -309,6 +309,10 @@ KV_ReadOnlyIterator<KV_String> Dravik_GetAvailableEngines_Static(const KV_String
 }
 bool Dravik_IsNoiseSuppressor_Static(const KV_String &aircraft, const KV_String &engine,
                                      const KV_String &suppressor) {
+    // An empty name would match any record of the engine, as the look-ups take it, but names
+    // none: a record without a suppressor holds the name of none.
+    if (suppressor.IsEmpty())
+        return false;
     return Tessam().ContainsRecords_Static(aircraft, KV_String(), KV_String())
                ? Tessam().ContainsRecords_Static(aircraft, engine, suppressor)
                : suppressor == Value_NotApplicable;

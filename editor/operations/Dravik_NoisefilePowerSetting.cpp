@@ -284,18 +284,15 @@ Token::PowerSettingToDisplayType Token::GetStaticPowerSettingToDisplay(Dravik_No
 }
 
 namespace {
-// The range the records of the resolved code cover; a record without limits covers its power. A
-// fixed power is used as it is.
-Token::PowerRangeType RangeOf(const Resolution &r, const Token::ResolvedValueType &v,
-                              const KV_String &powerUnits) {
+// The range the records of the code (or of every code) cover; a record without limits covers its
+// power.
+Token::PowerRangeType RecordsRange(const Resolution &r, const KV_String &powerUnits,
+                                   std::optional<Dravik_Noisefile_InterpolationCodeType> code) {
     Token::PowerRangeType range;
-    range.Value = v.Value;
-    if (v.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed)
-        return range;
     double low = std::numeric_limits<double>::max(), high = -std::numeric_limits<double>::max();
     for (int32_t i = 0; i < r.Records.GetNumElements(); ++i) {
         const Record &rec = *r.Records[i];
-        if (rec.InterpolationCode != v.InterpolationCode)
+        if (code && rec.InterpolationCode != *code)
             continue;
         const Record::PowerSettingType &p = *rec.FindPowerSetting(powerUnits);
         low = std::min(low, p.LowerLimit == p.UpperLimit ? p.Value : p.LowerLimit);
@@ -304,6 +301,16 @@ Token::PowerRangeType RangeOf(const Resolution &r, const Token::ResolvedValueTyp
     range.Bounded = low <= high;
     range.Lowest = low;
     range.Highest = high;
+    return range;
+}
+
+// The range the records of the resolved code cover. A fixed power is used as it is.
+Token::PowerRangeType RangeOf(const Resolution &r, const Token::ResolvedValueType &v,
+                              const KV_String &powerUnits) {
+    Token::PowerRangeType range;
+    if (v.InterpolationCode != Dravik_Noisefile_InterpolationCode_Fixed)
+        range = RecordsRange(r, powerUnits, v.InterpolationCode);
+    range.Value = v.Value;
     return range;
 }
 } // namespace
@@ -328,6 +335,15 @@ Token::PowerRangeType Token::GetPowerRange(Dravik_NoisefileFlavorType flavor,
                                            KV_String powerUnits) const {
     const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
     return RangeOf(r, Resolve(r, *this), powerUnits);
+}
+
+Token::PowerRangeType Dravik_GetNoisefileRecordsPowerRange(Dravik_NoisefileFlavorType flavor,
+                                                           Dravik_Noisefile_RecordTypeType type,
+                                                           const KV_String &aircraft, const KV_String &engine,
+                                                           const KV_String &noiseSuppressor,
+                                                           const KV_String &powerUnits) {
+    const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
+    return RecordsRange(r, powerUnits, std::nullopt);
 }
 
 Dravik_NoisefilePowerSetting Token::GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
@@ -419,15 +435,19 @@ Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV
     });
     double level =
         power ? Dravik_GetWalkedDouble(sub, *power, Token::PowerLevel_None) : Token::PowerLevel_None;
-    if (level == Token::PowerLevel_None && powerLevel)
+    const KV_String *levelKey = power ? &k.Power : nullptr;
+    if (level == Token::PowerLevel_None && powerLevel) {
         level = Dravik_GetWalkedDouble(sub, *powerLevel, Token::PowerLevel_None);
-    // A level the page would refuse is a damaged file; the database's own range is the case
-    // check's to name.
-    if (level != Token::PowerLevel_None)
-        Dravik_CheckBoundedDouble(power ? k.Power : k.PowerLevel, level, Dravik_GetMinNoisefilePowerLevel(),
-                                  Dravik_GetMaxNoisefilePowerLevel());
+        levelKey = &k.PowerLevel;
+    }
     const int32_t opc = opcStored ? Dravik_GetWalkedInt32(sub, *opcStored, Token::OperationPowerCode_Unknown)
                                   : Token::OperationPowerCode_Unknown;
+    // A level the page would refuse is a damaged file; the database's own range is the case
+    // check's to name. A stored -1 stands for no level beside an operation power code, as earlier
+    // versions wrote it; alone it chooses nothing, and was taken as the lowest power of the data.
+    if (levelKey && (level != Token::PowerLevel_None || opc == Token::OperationPowerCode_Unknown))
+        Dravik_CheckBoundedDouble(*levelKey, level, Dravik_GetMinNoisefilePowerLevel(),
+                                  Dravik_GetMaxNoisefilePowerLevel());
     int32_t code = interpolation
                        ? Dravik_GetWalkedInt32(sub, *interpolation, Token::InterpolationCode_Unspecified)
                        : Token::InterpolationCode_Unspecified;

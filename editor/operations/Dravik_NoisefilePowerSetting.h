@@ -121,6 +121,14 @@ private:
     InterpolationCodeType InterpolationCode = InterpolationCode_Variable;
 };
 
+// The range the aircraft's records of every interpolation code cover in the units (Value unused):
+// a level without a code beyond it is matched to the nearest record, whose own power a fixed
+// record gives in its place. Bounded is false without records.
+Dravik_NoisefilePowerSettingToken::PowerRangeType
+Dravik_GetNoisefileRecordsPowerRange(Dravik_NoisefileFlavorType flavor, Dravik_Noisefile_RecordTypeType type,
+                                     const KV_String &aircraft, const KV_String &engine,
+                                     const KV_String &noiseSuppressor, const KV_String &powerUnits);
+
 // The 8 bytes of the level, then the 4 of the code and the 4 of the interpolation code.
 KV_Hasher &operator<<(KV_Hasher &h, const Dravik_NoisefilePowerSettingToken &token);
 // The 8 bytes of the value, then the 4 of the interpolation code.

@@ -69,6 +69,10 @@ void Dravik_CaseRunner::RunCase() {
     StartTime.SetToCurrentLocal();
     const KV_Stopwatch stopwatch;
     Dravik_InsureRequiredChunksPresent(CaseToRun);
+    // Before anything can refuse the run, so that no scenario keeps an earlier run's results.
+    for (auto it = Dravik_GetScenarios(CaseToRun); it.IsValid(); it.Increment())
+        if (ScenarioShouldBeRun(it.Value()))
+            Dravik_DeleteFilesOfAnEarlierScenarioRun(*it.Value(), *Run);
     Dravik_CheckCase(CaseToRun, Messages);
     if (Messages.ContainsErrors())
         return;

@@ -116,18 +116,26 @@ const std::vector<StepFiles> &FilesOfTheSteps() {
 // the files of the steps after it from the run before: new model grids beside the old combined
 // grid and contours, looking current. The files of every step this run performs go first; those
 // of steps the run settings skip stay, for the performed steps to read.
-void Dravik_ScenarioRunner::DeleteFilesOfAnEarlierRun() const {
+void Dravik_DeleteFilesOfAnEarlierScenarioRun(const Dravik_Chunk_Scenario &scenario,
+                                              const Dravik_Chunk_Run &run) {
+    const KV_String suffix = scenario.GetFileSuffixToUse();
     for (const StepFiles &step : FilesOfTheSteps())
         if (Dravik_ShouldRunStepBePerformed(step.Step))
             for (const RunFileNamer name : step.Files)
-                KV_FileUtils::SafeDelete(name(Suffix));
-    if (Dravik_ShouldRunStepBePerformed(Dravik_RunStep_ExportContours))
-        Dravik_DeleteContourFiles(Dravik_GetFilename_Combined_Grid(Suffix));
+                KV_FileUtils::SafeDelete(name(suffix));
+    if (!Dravik_ShouldRunStepBePerformed(Dravik_RunStep_ExportContours))
+        return;
+    const KV_FileName grid = Dravik_GetFilename_Combined_Grid(suffix);
+    Dravik_DeleteContourFiles(grid);
+    // Without a grid the export writes nothing and an earlier projection file stays; with one, the
+    // export writes it anew, and a run that fails before must not leave the old one beside nothing.
+    if (run.GetGrid_Compute())
+        KV_FileUtils::SafeDelete(Dravik_GetContourFileName(grid, "prj"));
 }
 
 void Dravik_ScenarioRunner::RunScenario() {
     try {
-        DeleteFilesOfAnEarlierRun();
+        Dravik_DeleteFilesOfAnEarlierScenarioRun(*Scenario, *Run);
         PerformSteps();
     } catch (const KV_Exception &e) {
         if (Run->GetErrorResponse() != Dravik_Chunk_Run::ErrorResponse_RunOtherScenarios)

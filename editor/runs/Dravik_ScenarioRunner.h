@@ -19,6 +19,14 @@ class Dravik_Chunk_Run;
 class Dravik_Chunk_Scenario;
 class Dravik_MessageSetGenerator;
 
+// Deletes the files that the steps to be performed write under the scenario's names, as an earlier
+// run left them; with a grid to compute, the contours' projection file too, which the export
+// otherwise keeps. Every run does this for each scenario it is to run before it checks the case, so
+// that a run refused by the check, or failing in any step, leaves none of an earlier run's results
+// to pass for its own.
+void Dravik_DeleteFilesOfAnEarlierScenarioRun(const Dravik_Chunk_Scenario &scenario,
+                                              const Dravik_Chunk_Run &run);
+
 class Dravik_ScenarioRunner {
 public:
     // The scenario is never null. The runner owns nothing of the cases, messages or scenario.
@@ -36,7 +44,6 @@ private:
     using StepOperation = void (Dravik_ScenarioRunner::*)();
     static const StepOperation StepTable[Dravik_NumRunSteps];
 
-    void DeleteFilesOfAnEarlierRun() const;
     void PerformSteps();
 
     void PerformStep_CreateZephalInputFilesForTessam();

@@ -1,6 +1,7 @@
 #include "Dravik_Chunk_Impedance.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 
@@ -40,12 +41,14 @@ void SetLibrary(KV_RegistryFolder *folder, const KV_String &key,
             new KV_AccumulatingIteratorReference<Dravik_ImpedanceValue>(values)));
 }
 
-// A missing sequence gives the default library; a stored one, even an empty one, is kept.
+// A missing sequence gives the default library; a stored one, even an empty one, is kept. A cover's
+// impedance beyond the limits of its input is a damaged field named by the cover's place.
 KV_List<Dravik_ImpedanceValue> GetLibrary(const KV_RegistryFolder *folder, const KV_String &key,
                                           const KV_List<Dravik_ImpedanceValue> &defaultLibrary) {
     KV_Vector<Dravik_ImpedanceValue> values;
     if (!KV_GetSequenceReadInPlace<Dravik_ImpedanceValue>(
-            folder, key, Dravik_GetImpedanceValue, Dravik_ImpedanceValue_GetDefaultGroundCover(), values))
+            folder, key, Dravik_PlaceNamingGetter(key, Dravik_GetBoundedImpedanceValue),
+            Dravik_ImpedanceValue_GetDefaultGroundCover(), values))
         return defaultLibrary;
     KV_List<Dravik_ImpedanceValue> library;
     for (int32_t i = 0; i < values.GetNumElements(); ++i)
@@ -66,9 +69,10 @@ void HashLibrary(KV_Hasher &h, const KV_List<Dravik_ImpedanceValue> &library) {
 const KV_FieldKind<KV_List<Dravik_ImpedanceValue>> FieldKind_Library =
     KV_FieldKind_List<Dravik_ImpedanceValue>(SetLibrary, GetLibrary, HashLibrary);
 
+// The default impedance is held to the limits of its input as the covers are.
 const KV_FieldKind<Dravik_ImpedanceValue> FieldKind_Impedance{
-    Dravik_SetImpedanceValue, Dravik_GetImpedanceValue, KV_HashWithOperator<Dravik_ImpedanceValue>, nullptr,
-    [](const Dravik_ImpedanceValue &v) {
+    Dravik_SetImpedanceValue, Dravik_GetBoundedImpedanceValue, KV_HashWithOperator<Dravik_ImpedanceValue>,
+    nullptr, [](const Dravik_ImpedanceValue &v) {
         return Dravik_ImpedanceValue(v.GetMagnitude() + 1.5, v.GetName());
     }};
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Model.h"
 
@@ -15,7 +16,12 @@
 #include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 #include "SRBGF_SectionTreeUtil_GridScalarField.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamReader_SRBGF1p1Format.h"
+
+#include <cmath>
+#include <utility>
 
 namespace {
 struct SuiteGridTexts {
@@ -49,6 +55,29 @@ template <> const SuiteGridTexts &Texts<Dravik_TerrainFamily::Impedance>() {
 }
 
 const KV_Point<double> DefaultLocation(-90.0, 40.0);
+
+// What of the grid's placing is no place on the globe, or empty: its reference point's X or Y
+// (the XRYR record) or its nodes' reach beyond the plane's, as the file's unit says them.
+KV_String UnplacedPart(const SRBGF_SectionTree &tree) {
+    const SRBGF_Section_CART *cart = SRBGF_SectionTreeUtil_FindSection_CART(tree);
+    const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
+    const bool feet = cart ? cart->Unit == SRBGF_Section_CART::Unit_Feet : true;
+    const double limit = Dravik_MaxImportedPlaneCoordinateMeters * (feet ? KV_FeetPerMeter : 1.0);
+    const char *units = feet ? " ft" : " m";
+    if (cart)
+        for (const auto &[name, value] :
+             {std::pair<const char *, double>{"X", cart->RefX}, {"Y", cart->RefY}})
+            if (!(std::fabs(value) <= limit))
+                return KV_String("its reference point ") + name + " of " + Dravik_NumberText(value) + units +
+                       " (XRYR) lies beyond any place on the globe.";
+    if (grid) {
+        const double reach = std::fabs(grid->Origin.x) + std::fabs(grid->Origin.y) +
+                             std::fabs(grid->DI) * grid->NI + std::fabs(grid->DJ) * grid->NJ;
+        if (!(reach <= limit))
+            return "its grid's nodes reach beyond any place on the globe.";
+    }
+    return KV_String();
+}
 } // namespace
 
 template <Dravik_TerrainFamily F>
@@ -114,6 +143,11 @@ void Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::LoadFile(const KV_FileName &
             throw KV_Exception(texts.CorruptTitle,
                                Dravik_TerrainFileErrorText(texts.CorruptBefore, fileName,
                                                            "\" is corrupt; the grid section is missing."));
+        const KV_String unplaced = UnplacedPart(tree);
+        if (!unplaced.IsEmpty())
+            throw KV_Exception(texts.CorruptTitle,
+                               Dravik_TerrainFileErrorText(texts.CorruptBefore, fileName, "\" is corrupt: ") +
+                                   unplaced);
         boundingPolygon = KVGIS_Transform(SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(tree),
                                           SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree),
                                           Dravik_GetStoreageCoordinateSystem());

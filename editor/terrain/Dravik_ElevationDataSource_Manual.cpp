@@ -107,6 +107,7 @@ void Dravik_ElevationDataSourceImp_Manual::LoadState(const KV_RegistryFolder *fo
             point.Location.y = p.GetDouble();
             point.Elevation = p.GetFloat();
         });
+    Dravik_CheckManualPointLocations(PointTable);
     // An elevation the point's dialog would refuse is a damaged file.
     for (size_t i = 0; i < PointTable.size(); ++i)
         Dravik_CheckBoundedDouble("PointTable/" + KV_ToString(static_cast<int32_t>(i + 1)) + "/Elevation",

@@ -103,6 +103,7 @@ void Dravik_ImpedanceDataSourceImp_Manual::LoadState(const KV_RegistryFolder *fo
             point.Location.y = p.GetDouble();
             point.StartsNewPolygon = p.GetBool();
         });
+    Dravik_CheckManualPointLocations(PointTable);
 }
 
 void Dravik_ImpedanceDataSourceImp_Manual::DisplayEditDialogBox() {

@@ -2,12 +2,15 @@
 // What the two manual terrain kinds share: the name of a point's map object and the binary
 // "PointTable" item, a point count followed by fixed-size point records.
 
+#include "Dravik_ChunkFieldChecks.h"
+
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_Exception.h"
 #include "KV_Registry.h"
 #include "KV_String.h"
 #include "KV_ToString.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -47,4 +50,19 @@ std::vector<Point> Dravik_ReadManualPointTable(const KV_RegistryFolder *folder, 
     for (Point &point : points)
         get(p, point);
     return points;
+}
+
+// Every point's location (storage coordinates) a place on the globe: a longitude beyond 180 degrees
+// either way or a latitude beyond 90 is a damaged field ("PointTable/3/Location/Y"), where the grid
+// builder would be given a point with no place.
+template <class Point> void Dravik_CheckManualPointLocations(const std::vector<Point> &points) {
+    for (size_t i = 0; i < points.size(); ++i) {
+        const KV_String key = "PointTable/" + KV_ToString(static_cast<int32_t>(i + 1)) + "/Location/";
+        if (!(std::fabs(points[i].Location.x) <= Dravik_MaxLongitude))
+            Dravik_ThrowDamagedField(key + "X", Dravik_NumberText(points[i].Location.x),
+                                     "a longitude must be between -180 and 180 degrees");
+        if (!(std::fabs(points[i].Location.y) <= Dravik_MaxLatitude))
+            Dravik_ThrowDamagedField(key + "Y", Dravik_NumberText(points[i].Location.y),
+                                     "a latitude must be between -90 and 90 degrees");
+    }
 }

@@ -247,15 +247,20 @@ TEST(RunCaseChecks, AScenarioWithoutOperationsIsNamedBeforeAnyModelRuns) {
     }
 }
 
-// The example case with a grid too small for its operating area: the route model stops on its own
-// after the airfield model has written its grid.
+// The example case whose route model stops on its own after the airfield model has written its
+// grid: a stand-in for the route model in the tree's "rivvel/" writes a log naming an error it
+// stops at, as the model does where its input holds what it cannot compute.
+constexpr char RouteModelStop[] = "ERROR: the stand-in route model stops here.";
 struct ExampleCaseWithTheRouteModelStopping : ExampleCaseCopy {
     ExampleCaseWithTheRouteModelStopping() {
         Dravik_Case aCase;
         Dravik_LoadCase(Name(CaseFile), aCase);
-        Dravik_GetGrid(aCase)->SetNumPoints(KV_Point<int32_t>(11, 11));
         Dravik_GetRun(aCase)->SetErrorResponse(Dravik_Chunk_Run::ErrorResponse_HaltRun);
         Dravik_SaveCase(Name(CaseFile), aCase, Dravik_CaseFileFormat_XML);
+        const fs::path routeModel = Tree.Rivvel() / "rivvel";
+        WriteFileBytes(routeModel, std::string("#!/bin/sh\nprintf '%s\\n' '") + RouteModelStop +
+                                       "' > tempdrvk.txt\nexit 1\n");
+        fs::permissions(routeModel, fs::perms::owner_all);
     }
 };
 
@@ -264,27 +269,65 @@ TEST(RunCaseChecks, ARouteModelThatStopsOnItsOwnIsReportedWithItsReasonAndNoCanc
     const ExampleCaseWithTheRouteModelStopping example;
     const Outcome outcome = example.Run({});
     EXPECT_EQ(outcome.ExitCode, 1);
-    EXPECT_TRUE(Holds(outcome.Errors,
-                      "The analysis grid does not encompass all of the MOAs.  Analysis will be "
-                      "stopped."))
-        << outcome.Errors;
+    EXPECT_TRUE(Holds(outcome.Errors, RouteModelStop)) << outcome.Errors;
     EXPECT_FALSE(Holds(outcome.Errors, "canceled by user")) << outcome.Errors;
     EXPECT_FALSE(Holds(outcome.Errors, "Run Canceled")) << outcome.Errors;
 }
 
 // The results of an earlier run that this failed one did not make again (the route grid, the
-// combined grid and points, the contours) are gone, so that none of them passes for this run's
-// beside the new airfield grid.
+// combined grid and points, the contours with their projection file) are gone, so that none of
+// them passes for this run's beside the new airfield grid.
 TEST(RunCaseChecks, AFailedRunLeavesNoResultsOfAnEarlierRun) {
     const ExampleCaseWithTheRouteModelStopping example;
-    const char *const earlier[] = {
-        " - Rivvel.grd",   " - Rivvel.poi",      ".grd", ".poi", " - Contours.shp", " - Contours.shx",
-        " - Contours.dbf", " - Contours.shp.xml"};
+    const char *const earlier[] = {" - Rivvel.grd",
+                                   " - Rivvel.poi",
+                                   ".grd",
+                                   ".poi",
+                                   " - Contours.shp",
+                                   " - Contours.shx",
+                                   " - Contours.dbf",
+                                   " - Contours.prj",
+                                   " - Contours.shp.xml"};
     for (const char *tail : earlier)
         WriteFileBytes(example.RunFile("Baseline", tail), "from an earlier run\n");
     const Outcome outcome = example.Run({});
     EXPECT_EQ(outcome.ExitCode, 1);
     EXPECT_TRUE(fs::exists(example.RunFile("Baseline", " - Tessam.grd")));
+    for (const char *tail : earlier)
+        EXPECT_FALSE(fs::exists(example.RunFile("Baseline", tail))) << tail;
+}
+
+// A run the case check refuses left every result of the run before under the scenario's names, to
+// pass for this one's: the example case with a grid too small for its operating area, refused by
+// the check naming the area before any model runs, leaves none of them.
+TEST(RunCaseChecks, ARunTheCaseCheckRefusesLeavesNoResultsOfAnEarlierRun) {
+    const ExampleCaseCopy example;
+    Dravik_Case aCase;
+    Dravik_LoadCase(Name(example.CaseFile), aCase);
+    Dravik_GetGrid(aCase)->SetNumPoints(KV_Point<int32_t>(11, 11));
+    Dravik_SaveCase(Name(example.CaseFile), aCase, Dravik_CaseFileFormat_XML);
+    const char *const earlier[] = {" - Tessam.ops",
+                                   " - Tessam.opx",
+                                   " - Tessam.run",
+                                   " - Tessam.grd",
+                                   " - Tessam.poi",
+                                   " - Tessam.log",
+                                   " - Rivvel.grd",
+                                   " - Rivvel.poi",
+                                   ".grd",
+                                   ".poi",
+                                   " - Contours.shp",
+                                   " - Contours.shx",
+                                   " - Contours.dbf",
+                                   " - Contours.shp.xml",
+                                   " - Contours.prj"};
+    for (const char *tail : earlier)
+        WriteFileBytes(example.RunFile("Baseline", tail), "from an earlier run\n");
+    const Outcome outcome = example.Run({});
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_TRUE(Holds(outcome.Errors, "lies partly outside the grid.  Rivvel stops its run unless the grid "
+                                      "encompasses every military operations area"))
+        << outcome.Errors;
     for (const char *tail : earlier)
         EXPECT_FALSE(fs::exists(example.RunFile("Baseline", tail))) << tail;
 }

@@ -185,4 +185,33 @@ TEST(RunCaseDamagedCase, UnusedKeysRunAndUnknownKeysStopTheRun) {
         }
     }
 }
+// A power of -1 on a flight profile's point was taken as no power and the lowest of the aircraft's
+// data flown, and a scenario's factor of -1 took its flights away, both with exit 0: each is
+// refused before any model runs, naming the field and the value.
+TEST(RunCaseDamagedCase, APowerOrAScenarioFactorOfMinusOneIsRefusedBeforeAnyModelRuns) {
+    const std::string example = ExampleCase();
+    ASSERT_FALSE(example.empty());
+    const struct {
+        const char *Name;
+        std::string From, To;
+        std::string Field;
+    } cases[] = {
+        {"FX16DEP's third point at a power of -1", "<float name='Power' value='90'/>",
+         "<float name='Power' value='-1'/>", "\"Segments/3/Power/Power\" holds the value -1,"},
+        {"the baseline's day factor -1", "<float name='ScalingFactor_Day' value='1'/>",
+         "<float name='ScalingFactor_Day' value='-1'/>",
+         "\"CaseModifier/Actions/1/ScalingFactor_Day\" holds the value -1,"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string damaged = Replaced(example, c.From, c.To);
+        ASSERT_FALSE(damaged.empty());
+        const ExampleRun run(damaged);
+        EXPECT_EQ(run.Result.ExitCode, 1) << run.Said();
+        EXPECT_NE(run.Said().find(c.Field), std::string::npos) << run.Said();
+        EXPECT_FALSE(fs::exists(run.Folder / "Example Field - Baseline - Tessam.ops"));
+        EXPECT_TRUE(run.CaseUnchanged());
+    }
+}
+
 } // namespace

@@ -165,6 +165,43 @@ TEST(RunCaseImport, ADeclinationBeyondItsPageStopsTheConversionAndWritesNothing)
     }
 }
 
+// A place no coordinate system of the case holds ended the conversion in an assertion (the old-format
+// case's runway at X = 1E308 ft) or became a case at a latitude of 2.7e302 that ran with exit 0 (a
+// route input's point at Y = 1E308 ft): the conversion stops at the line, naming the file and the
+// field, and writes no case.
+TEST(RunCaseImport, APlaceBeyondTheGlobeStopsTheConversionAndWritesNothing) {
+    struct Refusal {
+        const ImportCase &Import;
+        std::string From, To;
+        std::string Message;
+    };
+    const Refusal refusals[] = {
+        {Imports[1], "\n09L 100.0 200.0 ", "\n09L 1E308 200.0 ", "The X coordinate 1e+308 is out of range"},
+        {Imports[2], "\"FARM\"    14940  -3636", "\"FARM\"    14940  1E308",
+         "The Y coordinate 1e+308 is out of range"},
+    };
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(r.Import.Name);
+        std::string bytes = ReadFileBytes(r.Import.Fixture);
+        const size_t at = bytes.find(r.From);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, r.From.size(), r.To);
+        const fs::path changed = fs::temp_directory_path() / ("place-" + std::to_string(::getpid()) +
+                                                              r.Import.Fixture.extension().string());
+        WriteFileBytes(changed, bytes);
+        const ImportFolder folder(changed);
+        fs::remove(changed);
+        const std::vector<fs::path> before = folder.Files();
+        const Outcome outcome = folder.Run();
+        EXPECT_NE(outcome.ExitCode, 0);
+        EXPECT_NE(outcome.Errors.find(r.Message), std::string::npos) << outcome.Errors;
+        EXPECT_NE(outcome.Errors.find("probe" + r.Import.Fixture.extension().string()), std::string::npos)
+            << outcome.Errors;
+        EXPECT_EQ(outcome.Errors.find("Assert"), std::string::npos) << outcome.Errors;
+        EXPECT_EQ(folder.Files(), before);
+    }
+}
+
 TEST(RunCaseImport, AFileConvertedBeforeOpensItsCaseInstead) {
     const ImportFolder folder(Imports[0].Fixture);
     ASSERT_EQ(folder.Run().ExitCode, 0);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,6 +47,34 @@ TEST(SampleCaseWriter, AnswersItsUsageAndWritesNothingOutsideASuiteTree) {
         fs::remove_all(work);
         fs::create_directories(work);
     }
+}
+
+// The writer reads the aircraft data of the suite tree it runs in: in a tree without the airfield
+// model's data it ended in the fatal-error box. It says which file it could not read, exits 1 and
+// leaves the tree's cases folder as it was.
+TEST(SampleCaseWriter, ATreeWithoutAircraftDataIsAClearErrorAndWritesNothing) {
+    SuiteTreeScope tree;
+    const fs::path logs = tree.Root() / "logs";
+    fs::create_directories(logs);
+    for (const auto &entry : fs::directory_iterator(tree.Tessam()))
+        if (entry.path().extension() == ".DAT")
+            fs::remove(entry.path());
+    // As the build runs it: from a copy in the tree's cases folder.
+    const fs::path writer = tree.Cases() / ".dravik-make-sample-case";
+    fs::copy_file(SAMPLE_CASE_WRITER, writer);
+    const Outcome o = StartAndWait({writer.string(), tree.Root().string()}, logs);
+    EXPECT_EQ(o.ExitCode, 1) << o.Errors;
+    EXPECT_EQ(o.Output, "");
+    EXPECT_EQ(o.Errors.rfind("dravik-make-sample-case: ", 0), 0u) << o.Errors;
+    std::string upper = o.Errors;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char ch) { return std::toupper(ch); });
+    EXPECT_NE(upper.find("FLIGHT01.DAT"), std::string::npos) << o.Errors;
+    EXPECT_EQ(o.Errors.find("atal"), std::string::npos) << o.Errors;
+    std::vector<std::string> left;
+    for (const auto &entry : fs::directory_iterator(tree.Cases()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{".dravik-make-sample-case"});
 }
 
 } // namespace

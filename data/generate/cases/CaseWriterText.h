@@ -5,6 +5,7 @@
 // non-ASCII letter names the same file; a path the code page cannot spell ends the program with a
 // message, so that nothing is written under another name. A message goes back as UTF-8.
 
+#include "KVLOW_WIN_Core.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
 #include "KV_SystemPath.h"
@@ -13,6 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+// A system call of the library that fails (a file of the suite tree that cannot be opened) raises
+// the library's error, as in runcase, where by default it would end the program in the fatal-error
+// box: the writer reports it with PrintLibraryError and exits 1.
+inline void ReportSystemFailuresAsLibraryErrors() {
+    KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
+}
 
 // The library's error on standard error, after the program's name.
 inline void PrintLibraryError(const char *program, const KV_Exception &e) {

@@ -234,6 +234,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: dravik-make-example-case AIRFIELD_DECK OUTPUT_CASE\n");
         return 2;
     }
+    ReportSystemFailuresAsLibraryErrors();
     try {
         Dravik_Case aCase;
         Dravik_ImportCase_OPS(LibraryFileName(ProgramName, argv[1]), aCase, 0);

@@ -413,8 +413,11 @@ int main(int argc, char **argv) {
     const std::filesystem::path file = folder / (std::string(SiteName) + ".dravik");
     // The grid builder's progress report asks for the program's instance handle.
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
+    ReportSystemFailuresAsLibraryErrors();
+    // A case folder made here and left empty by a failure goes with it.
+    bool madeFolder = false;
     try {
-        std::filesystem::create_directories(folder);
+        madeFolder = std::filesystem::create_directories(folder);
         // The case is built as the library's current case, which the terrain grid builder reads.
         Dravik_Case &aCase = *Dravik_GetCurrentCase();
         {
@@ -432,6 +435,8 @@ int main(int argc, char **argv) {
         Dravik_SaveCase(LibraryFileName(ProgramName, file), aCase, Dravik_CaseFileFormat_Binary);
     } catch (const KV_Exception &e) {
         PrintLibraryError(ProgramName, e);
+        if (madeFolder)
+            std::filesystem::remove(folder, error);
         return 1;
     }
     return 0;

@@ -18,6 +18,7 @@
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_Chunk_Weather.h"
+#include "Dravik_Message.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
 #include "KV_Exception.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -397,5 +399,100 @@ TEST_F(CaseModifierTest, AKindOutsideTheListIsRefusedUnderTheFatalAssertionActio
             EXPECT_EQ(Text(e.Key), "CaseModifier/Actions/2/TypeId");
             EXPECT_EQ(Text(e.Value), Text(KV_ToString(kind)));
         }
+    }
+}
+
+namespace {
+// A sequence of one action under "CaseModifier/Actions" holding the keys, read back as a modifier.
+void LoadOneAction(Action::TypeIdType kind, const std::vector<std::pair<const char *, double>> &keys,
+                   Dravik_Case &aCase) {
+    KV_RegistryFolder folder;
+    KV_RegistryItemSequence *actions = KV_GetClearedSequence(folder.GetFolder("CaseModifier"), "Actions");
+    KV_RegistryFolder scratch;
+    KV_RegistryFolder *element = scratch.GetFolder(KV_SequenceItemKey);
+    KV_SetInt32(element, "TypeId", kind);
+    for (const auto &[key, value] : keys)
+        KV_SetDouble(element, key, value);
+    KV_MoveSequenceItem(scratch, actions);
+    Dravik_GetCaseModifier(&folder, "CaseModifier", Dravik_CaseModifier(), &aCase);
+}
+
+// Each message as its category and text.
+std::vector<std::string> MessageTexts(const Dravik_MessageSetGenerator &generator) {
+    std::vector<std::string> texts;
+    const Dravik_MessageSet set = generator.GetMessageSet();
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+        texts.push_back(std::to_string(it.Value().Category) + " " + Text(it.Value().Description));
+    return texts;
+}
+} // namespace
+
+// A factor of -1 was taken, and the scaled operations vanished from the results with no word; the
+// weather a scenario sets was read without the limits of its dialog. Each is a damaged field, named
+// by the change's place; the factors at their dialog's limits load.
+TEST_F(CaseModifierTest, AStoredFactorOrWeatherBeyondItsDialogIsRefusedOnLoad) {
+    const auto scaleFlights = Action::TypeId_ScaleFlightProfileOperations;
+    const auto weather = Action::TypeId_ChangeWeather;
+    const struct {
+        Action::TypeIdType Kind;
+        const char *Key;
+        double Value;
+    } refused[] = {
+        {scaleFlights, "ScalingFactor_Day", -1},
+        {scaleFlights, "ScalingFactor_Night", 100000001},
+        {Action::TypeId_ScaleStaticProfileOperations, "ScalingPercent_Evening", -100},
+        {Action::TypeId_ScaleTrainingProfileOperations, "ScalingPercent_Day", 2e10},
+        {weather, "Temperature", 500},
+        {weather, "Humidity", -50},
+        {weather, "Pressure", 0},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.Key);
+        std::vector<std::pair<const char *, double>> keys{{c.Key, c.Value}};
+        // The factors are read from the percentages only when no factor is stored.
+        if (std::string(c.Key).find("Factor_") != std::string::npos &&
+            std::string(c.Key) != "ScalingFactor_Day")
+            keys.push_back({"ScalingFactor_Day", 1});
+        try {
+            LoadOneAction(c.Kind, keys, Current);
+            ADD_FAILURE() << "the change was read";
+        } catch (const Dravik_DamagedFieldException &e) {
+            EXPECT_EQ(Text(e.Key), "CaseModifier/Actions/1/" + std::string(c.Key));
+            EXPECT_EQ(Text(e.Value), Text(Dravik_NumberText(c.Value)));
+        }
+    }
+    EXPECT_NO_THROW(
+        LoadOneAction(scaleFlights, {{"ScalingFactor_Day", 0}, {"ScalingFactor_Night", 1e8}}, Current));
+    EXPECT_NO_THROW(
+        LoadOneAction(weather, {{"Temperature", -72}, {"Humidity", 100}, {"Pressure", 1500}}, Current));
+}
+
+// A scenario that scales operations to 0 computed 0 dB where they flew, with no word: the case check
+// says which operations of which scenario make no noise. A period left out alone (the example
+// case's day scenario), or factors above 0, say nothing.
+TEST_F(CaseModifierTest, AScenarioScalingOperationsToZeroIsNamedByTheCaseCheck) {
+    const struct {
+        double Day, Evening, Night;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        // The evening counts take no part with two daily periods.
+        {0,
+         1,
+         0,
+         {"1 The scenario Quiet multiplies every operation of flight profiles by 0, so that they make no "
+          "noise in its results."}},
+        {1, 0, 0, {}},
+        {0, 0, 0.5, {}},
+        {0.001, 1, 2, {}},
+    };
+    for (const auto &c : cases) {
+        Dravik_Case aCase;
+        Dravik_Chunk_Scenario *scenario = Dravik_AddScenario(KV_UID(9, 0, 0, 0), aCase);
+        scenario->SetInstanceName("Quiet");
+        scenario->SetCaseModifier(
+            ModifierOf({Scaling(Action::TypeId_ScaleFlightProfileOperations, c.Day, c.Evening, c.Night)}));
+        Dravik_MessageSetGenerator generator("Check", "Check");
+        scenario->CheckCase(generator);
+        EXPECT_EQ(MessageTexts(generator), c.Expected);
     }
 }

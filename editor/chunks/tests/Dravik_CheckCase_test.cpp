@@ -149,13 +149,13 @@ TEST(CheckCase, SmallCasesGiveTheirMessages) {
              Dravik_AddTarget(Id(2), c)->SetInstanceName("");
          },
          {"0 The following targets don't have names. [1;2;]"}},
-        {"an operating area reaching beyond the grid is named; one inside it is not",
+        {"an operating area reaching beyond the grid is refused by name; one inside it is not",
          [](Dravik_Case &c) {
              Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel));
              AddOperatingArea(c, 1, "EAST", 0.3);
              AddOperatingArea(c, 2, "NEAR", 0.0);
          },
-         {"1 The military operations area EAST lies partly outside the grid.  Rivvel stops its run unless "
+         {"0 The military operations area EAST lies partly outside the grid.  Rivvel stops its run unless "
           "the "
           "grid encompasses every military operations area; enlarge or move the grid. [1;]"}},
         {"an operating area beyond the grid does not matter without Rivvel",

@@ -516,3 +516,41 @@ TEST(FlightProfileCheck, APowerTheModelWouldHoldToTheDataIsNamedWithTheRange) {
             Dravik_GetFlightProfileAircraftText(beyond->GetAircraft(), beyond->GetAircraft()).GetCharPtr() +
             " cover: the model uses " + highest + " " + units + "."});
 }
+
+// A power given alone (no code chooses the record) is matched to the nearest record: 100000 %NC
+// went into the airfield deck as the afterburner's fixed 104 with no word. Beyond every record of
+// the aircraft the check names it with the data's whole range and the power the model uses; inside
+// it, or with a code of its own, nothing is said.
+TEST(FlightProfileCheck, APowerGivenAloneBeyondEveryRecordIsNamedWithThePowerUsedInstead) {
+    CheckField field;
+    Dravik_Chunk_FlightTrack *arrival = field.Track(Dravik_FlightTrackType_Arrival, {{20000, 0}});
+    using Token = Dravik_NoisefilePowerSettingToken;
+    const struct {
+        Token Power;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        {Token(100000, -1, Token::InterpolationCode_Unspecified),
+         {"W: The power 100000 %NC of segment 2 of the flight profile \"HOT\" lies outside the 80 to 104 %NC "
+          "that the noise data of FX-16 cover: the model uses 104 %NC."}},
+        {Token(1, -1, Token::InterpolationCode_Unspecified),
+         // Matched to a variable record, it is held to the variable records' range.
+         {"W: The power 1 %NC of segment 2 of the flight profile \"HOT\" lies outside the 80 to 100 %NC that "
+          "the noise data of FX-16 cover: the model uses 80 %NC."}},
+        {Token(95, -1, Token::InterpolationCode_Unspecified), {}},
+        {Token(104, -1, Token::InterpolationCode_Unspecified), {}},
+        // The user chose the fixed record: its own power is meant.
+        {Token(100000, -1, Token::InterpolationCode_Fixed), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Power.GetPowerLevel());
+        std::vector<Segment> points = Points(3);
+        for (Segment &s : points)
+            s.SetNoisefilePowerSetting(Token(90, -1, Token::InterpolationCode_Unspecified));
+        points[1].SetNoisefilePowerSetting(c.Power);
+        Dravik_Chunk_FlightProfile *profile =
+            AddProfile(field.Case, example::TessamFixedWing, points, arrival);
+        profile->SetInstanceName("HOT");
+        profile->SetPowerUnits("%NC");
+        EXPECT_EQ(Check(profile), c.Expected);
+    }
+}

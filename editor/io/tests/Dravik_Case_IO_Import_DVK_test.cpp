@@ -394,6 +394,14 @@ TEST(ImportDVK, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
         {"runway end beyond", "0 0 1 0 0 0 0 0 0\n/RUNWAY SECTION\nR 0 0 0 0 0 0\nB -117 35 -116.9 95\n",
          "The latitude 95 is out of range: the value must be between -90 and 90.", 7, 0.0, 0.0},
         {"point at the limits", points + "SP -180 90\n", "", 0, 0.0, 0.0},
+        // The first runway's X and Y place the file's X-Y system: 1E308 reached an assertion.
+        {"runway X beyond the globe",
+         "0 0 1 0 0 0 0 0 0\n/RUNWAY SECTION\nR 1E308 0 0 0 0 0\nB -117 35 -116.9 35\n",
+         "The X coordinate 1e+308 is out of range: the value must be between -65739856.", 6, 0.0, 0.0},
+        {"point Y beyond the globe",
+         "1 0 1 0 0 0 0 0 0\n/RUNWAY SECTION\nR 0 0 0 0 0 0\nB -117 35 -116.9 35\n/SPECIFIC POINT SECTION\n"
+         "SP 0 -1E308\n",
+         "The Y coordinate -1e+308 is out of range", 9, 0.0, 0.0},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.What);

@@ -7,12 +7,18 @@
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Impedance.h"
+#include "Dravik_ElevationDataSourceList.h"
+#include "Dravik_ElevationDataSource_Manual.h"
 #include "Dravik_ElevationGrid.h"
+#include "Dravik_ImpedanceDataSourceList.h"
+#include "Dravik_ImpedanceDataSource_Manual.h"
+#include "Dravik_Model.h"
 
 #include "KV_Registry.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,4 +176,91 @@ TEST(Elevation, StoredMethodsAndModesOutsideTheirListsAreDamagedFields) {
             }
         }
     }
+}
+
+// The terrain's numbers were read without the limits of the inputs that set them: a default
+// impedance or a ground cover beyond the impedance input's limits, a manual grid spacing, centre or
+// extent beyond the terrain page's, and a manual point at no place on the globe reached the grid
+// builder. Each is a damaged field named by its key, as the chunk writes it.
+TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsAreDamagedFields) {
+    const struct {
+        const char *What;
+        std::function<void(Dravik_Case &)> Set;
+        bool Impedance;
+        const char *Key;
+        const char *Value;
+    } cases[] = {
+        {"a default impedance below any ground's",
+         [](Dravik_Case &c) {
+             Dravik_GetImpedance(c)->SetDefaultImpedance(Dravik_ImpedanceValue(0.5, "Mud"));
+         },
+         true, "DefaultImpedance/Magnitude", "0.5"},
+        {"a ground cover beyond the impedance input",
+         [](Dravik_Case &c) {
+             KV_List<Dravik_ImpedanceValue> library;
+             library.AddToTail(Dravik_ImpedanceValue(30.0, "Snow"));
+             library.AddToTail(Dravik_ImpedanceValue(1e9, "Steel"));
+             Dravik_GetImpedance(c)->SetGroundCoverLibrary(library);
+         },
+         true, "GroundCoverLibrary/2/Magnitude", "1000000000"},
+        {"a grid spacing of 0", [](Dravik_Case &c) { Dravik_GetElevation(c)->SetGridSpacing_Manual(0); },
+         false, "GridSpacing_Manual", "0"},
+        {"a grid centre beyond the page's",
+         [](Dravik_Case &c) {
+             Dravik_GetImpedance(c)->SetGridArea_Manual_CenterLocation({0, -3e38});
+         },
+         true, "GridArea_Manual_CenterLocation/Y", "-3e+38"},
+        {"a grid extent of 1 m",
+         [](Dravik_Case &c) {
+             Dravik_GetElevation(c)->SetGridArea_Manual_Extent({1, 1000});
+         },
+         false, "GridArea_Manual_Extent/X", "1"},
+        {"a manual elevation point off the globe",
+         [](Dravik_Case &c) {
+             auto *manual = new Dravik_ElevationDataSourceImp_Manual;
+             manual->SetPointTable({{{-90, 40}, 100.0f}, {{-90, 95}, 100.0f}});
+             Dravik_ElevationDataSourceList list;
+             list.AddSource(Dravik_ElevationDataSource(manual));
+             Dravik_GetElevation(c)->SetElevationDataSourceList(list);
+         },
+         false, "ElevationDataSourceList/ElevationDataSources/1/PointTable/2/Location/Y", "95"},
+        {"a manual impedance point off the globe",
+         [](Dravik_Case &c) {
+             auto *manual = new Dravik_ImpedanceDataSourceImp_Manual;
+             manual->SetPointTable({{{1e308, 40}, true}});
+             Dravik_ImpedanceDataSourceList list;
+             list.AddSource(Dravik_ImpedanceDataSource(manual));
+             Dravik_GetImpedance(c)->SetImpedanceDataSourceList(list);
+         },
+         true, "ImpedanceDataSourceList/ImpedanceDataSources/1/PointTable/1/Location/X", "1e+308"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        Dravik_Case written;
+        c.Set(written);
+        const Dravik_Chunk *chunk = c.Impedance
+                                        ? static_cast<const Dravik_Chunk *>(Dravik_GetImpedance(written))
+                                        : static_cast<const Dravik_Chunk *>(Dravik_GetElevation(written));
+        KV_RegistryFolder folder;
+        chunk->SaveToFolder(&folder);
+        Dravik_Case read;
+        Dravik_Chunk *target = c.Impedance ? static_cast<Dravik_Chunk *>(Dravik_GetImpedance(read))
+                                           : static_cast<Dravik_Chunk *>(Dravik_GetElevation(read));
+        try {
+            target->LoadFromFolder(&folder);
+            ADD_FAILURE() << "loaded";
+        } catch (const Dravik_DamagedFieldException &e) {
+            EXPECT_STREQ(e.Key.GetCharPtr(), c.Key);
+            EXPECT_STREQ(e.Value.GetCharPtr(), c.Value);
+        }
+    }
+    // The limits themselves load.
+    Dravik_Case limits;
+    Dravik_GetElevation(limits)->SetGridSpacing_Manual(Dravik_GetMaxGridSpacing());
+    Dravik_GetElevation(limits)->SetGridArea_Manual_Extent(
+        {Dravik_GetMinGridExtent(), Dravik_GetMaxGridExtent()});
+    KV_RegistryFolder folder;
+    Dravik_GetElevation(limits)->SaveToFolder(&folder);
+    Dravik_Case read;
+    EXPECT_NO_THROW(Dravik_GetElevation(read)->LoadFromFolder(&folder));
 }

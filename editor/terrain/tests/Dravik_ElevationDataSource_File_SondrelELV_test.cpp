@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -207,6 +208,39 @@ TEST(SuiteGridSource, UnreadableFilesGiveTheirTitleAndTextWithTheAbsolutePath) {
         } catch (const KV_Exception &e) {
             EXPECT_EQ(Text(e.GetName()), c.Title) << c.File;
             EXPECT_EQ(Text(e.GetDescription()), c.Before + path + c.After);
+        }
+    }
+}
+
+// A reference point X or Y (the XRYR record) beyond any place on the globe reached the assertion
+// "D0 != 0.0" while the grid was placed: the file is refused as corrupt, naming it and the record.
+TEST(SuiteGridSource, AReferencePointBeyondTheGlobeIsRefusedNamingTheFileAndTheRecord) {
+    TerrainCaseScope scope;
+    BuildGrids(scope.Case());
+    const std::string bytes = ReadBytes(scope.GridFile(Elevation));
+    const size_t record = bytes.find("XRYR");
+    ASSERT_NE(record, std::string::npos);
+    const std::filesystem::path folder = scope.GridFile(Elevation).parent_path();
+    const struct {
+        size_t Offset;
+        float Value;
+    } cases[] = {{8, -3.4e38f}, {12, 3.4e38f}, {8, 1e12f}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Value);
+        std::string damaged = bytes;
+        std::memcpy(damaged.data() + record + c.Offset, &c.Value, sizeof c.Value);
+        WriteBytes(folder / "far.elv", damaged);
+        try {
+            GridSource<Elevation>(Name(folder / "far.elv")).BeginQueryElevationSession();
+            ADD_FAILURE() << "loaded";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Text(e.GetName()), "Corrupt ELV File");
+            const std::string text = Text(e.GetDescription());
+            EXPECT_EQ(
+                text.rfind("The elevation file \"" + (folder / "far.elv").string() + "\" is corrupt: ", 0),
+                0u)
+                << text;
+            EXPECT_NE(text.find("(XRYR)"), std::string::npos) << text;
         }
     }
 }

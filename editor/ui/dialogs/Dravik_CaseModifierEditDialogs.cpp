@@ -62,7 +62,8 @@ public:
             const auto r = static_cast<int32_t>(i);
             table->SetClient(
                 r, 0, new KVF_InlineStoredLabelGlyph("Multiply Number of " + word + " Operations by  "));
-            row.Input = new KVF_FloatInputGlyph(1, 6, 0, 100000000, KVF_FloatInput_NoExponent);
+            row.Input = new KVF_FloatInputGlyph(1, 6, Dravik_MinOperationsScalingFactor,
+                                                Dravik_MaxOperationsScalingFactor, KVF_FloatInput_NoExponent);
             row.Input->SetValue(*row.Factor);
             table->SetClient(r, 1, row.Input);
             row.Example = new KVF_InlineStoredLabelGlyph(KV_String());

@@ -422,6 +422,18 @@ TEST_F(StaticProfileTest, TheChecksReportEachRuleWithItsText) {
              p.SetPowerUnits("bad");
          },
          {"E: NONE is not in the library of recognized noise suppressors for aircraft ST-1 and engine S1."}},
+        // An empty name matched every record of the engine, and the airfield deck's writer then
+        // asserted on finding no aircraft of that name.
+        {"no suppressor",
+         TessamAndOrvat,
+         2,
+         [](Profile &p) {
+             p.SetAircraft("ST-1");
+             p.SetEngine("S1");
+             p.SetNoiseSuppressor("");
+             p.SetPowerUnits("%RPM");
+         },
+         {"E: The following static profiles have no noise suppressor."}},
         {"wrong power units",
          TessamAndOrvat,
          2,

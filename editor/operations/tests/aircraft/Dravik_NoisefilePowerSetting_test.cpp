@@ -4,6 +4,7 @@
 
 #include "AircraftTestSupport.h"
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_AircraftSubstitution.h"
 #include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_NoisefilePowerSettingResolution.h"
@@ -260,6 +261,27 @@ TEST(PowerSettingStorage, TheCurrentKeyWinsOverTheOlderOneUnlessItStandsForNothi
         if (*c.InterpolationCode)
             KV_SetString(t, "InterpolationCode", c.InterpolationCode);
         EXPECT_EQ(Dravik_GetNoisefilePowerSettingToken(&root, "T", Token()), c.Expected);
+    }
+}
+
+// A stored level of -1 was read as no level at all, and with nothing else to choose a record by the
+// lowest power of the data was used: alone it is a level below the page's limits, a damaged field
+// named below the token's key. Beside an operation power code it is the earlier versions' way of
+// writing no level, and reads as before.
+TEST(PowerSettingStorage, AStoredLevelOfMinusOneChoosesNoRecordAndIsRefusedUnlessACodeDoes) {
+    for (const char *key : {"Power", "PowerLevel"}) {
+        SCOPED_TRACE(key);
+        KV_RegistryFolder root;
+        KV_SetDouble(root.GetFolder("T"), key, -1);
+        try {
+            Dravik_GetNoisefilePowerSettingToken(&root, "T", Token());
+            ADD_FAILURE() << "read";
+        } catch (const Dravik_DamagedFieldException &e) {
+            EXPECT_EQ(std::string(e.Key.GetCharPtr()), std::string("T/") + key);
+            EXPECT_EQ(std::string(e.Value.GetCharPtr()), "-1");
+        }
+        KV_SetInt32(root.GetFolder("T"), "OPC", 12);
+        EXPECT_EQ(Dravik_GetNoisefilePowerSettingToken(&root, "T", Token()), Token(-1, 12, U));
     }
 }
 

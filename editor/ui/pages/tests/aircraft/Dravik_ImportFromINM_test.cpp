@@ -540,6 +540,29 @@ TEST_F(INMImport, MissingColumnsAndDamagedTablesEndTheImport) {
     EXPECT_NE(Thrown([&] { importer.ImportFlightTracks(); }), "no exception");
 }
 
+// A place the case could not hold (a point's longitude beyond a half turn, a runway end 20000
+// nautical miles out, farther than any place on the globe) was imported as it came: the import
+// stops at the record, naming the table, the field, the value and the limits.
+TEST_F(INMImport, APlaceTheCaseCannotHoldStopsTheImportAtItsRecord) {
+    Study.LocPts.Rows[1] = {std::string("BLD1"), std::string("b"), 40.2, -200.0, int32_t(-10)};
+    Study.RwyEnd.Rows[1] = {std::string("27"), 20000.0, 0.0, int32_t(0), int32_t(0)};
+    Write();
+    Dravik_Importer_INM importer = Importer();
+    EXPECT_EQ(
+        Thrown([&] { importer.ImportPoints(); }),
+        "Damaged INM Table|Record 2 of the INM table \"" + Absolute(Paths.StudyFolder / "loc_pts.dbf") +
+            "\" cannot be imported.  The LONGITUDE -200 is out of range: the value must be between -180 "
+            "and 180.");
+    const std::string thrown = Thrown([&] { importer.ImportRunways(); });
+    EXPECT_EQ(thrown.rfind("Damaged INM Table|Record 2 of the INM table \"" +
+                               Absolute(Paths.StudyFolder / "rwy_end.dbf") +
+                               "\" cannot be imported.  The X_COORD 20000 is out of range: the value must be "
+                               "between -10819.",
+                           0),
+              0u)
+        << thrown;
+}
+
 namespace {
 // A child process begins with the table its parent may have read: start it empty.
 void ForgetCodeTable() {
