@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -455,6 +456,48 @@ HilbertInsertionOrder(const std::vector<KVCG_ArbitraryPointScalarFieldImp::Pendi
     return order;
 }
 
+// Moves the record at(k) to at(order[k]) for every k, in place. The permutation's cycles are
+// followed by several chains at once, each carrying one record from its start to the next chain's
+// start, so that the cache misses of one chain overlap another's: a large permutation visits its
+// records in no order a cache can follow. Every position not yet reached holds its own record; a
+// chain that reaches a start (whose record its own chain took) leaves its record there and ends.
+template <class At> void MoveAlongPermutation(const std::vector<uint32_t> &order, At &&at) {
+    using Record = std::remove_reference_t<decltype(at(0))>;
+    const size_t n = order.size();
+    std::vector<bool> placed(n, false), start(n, false);
+    struct Chain {
+        size_t Position;
+        Record Carried;
+    };
+    constexpr size_t Lanes = 16;
+    Chain chains[Lanes];
+    size_t active = 0, cursor = 0;
+    for (;;) {
+        while (active < Lanes && cursor < n) {
+            const size_t s = cursor++;
+            if (placed[s])
+                continue;
+            start[s] = true;
+            chains[active++] = {s, at(s)};
+        }
+        if (active == 0)
+            return;
+        for (size_t c = 0; c < active;) {
+            Chain &chain = chains[c];
+            const size_t d = order[chain.Position];
+            placed[d] = true;
+            if (start[d]) {
+                at(d) = chain.Carried;
+                chains[c] = chains[--active];
+                continue;
+            }
+            std::swap(chain.Carried, at(d));
+            chain.Position = d;
+            ++c;
+        }
+    }
+}
+
 } // namespace
 
 void KVCG_ArbitraryPointScalarFieldImp::AddPoint(KVCG_Point XY, KVCG_Scalar Z) {
@@ -497,25 +540,13 @@ void KVCG_ArbitraryPointScalarFieldImp::AddPoints(std::vector<PendingPointType> 
     }
     // Then every point moves to the node of its place in the order added, so that the store (and
     // everything that reads the nodes in its order: points, extremes, checksum) does not depend on
-    // the insertion: the triangles are repointed, and the nodes permuted in place cycle by cycle.
+    // the insertion: the triangles are repointed, and the nodes permuted in place.
     ForEachTriangle([&](VorTriangleIndex t) {
         for (VorNodeIndex &n : Triangle(t).N)
             if (n >= First)
                 n = First + VorNodeIndex(order[size_t(n - First)]);
     });
-    std::vector<bool> placed(count, false);
-    for (size_t s = 0; s < count; ++s) {
-        if (placed[s])
-            continue;
-        VorNodeType carried = Node(First + VorNodeIndex(s));
-        size_t k = s;
-        do {
-            const size_t d = order[k];
-            std::swap(carried, Node(First + VorNodeIndex(d)));
-            placed[d] = true;
-            k = d;
-        } while (k != s);
-    }
+    MoveAlongPermutation(order, [&](size_t k) -> VorNodeType & { return Node(First + VorNodeIndex(k)); });
     if (!dead.empty())
         RemoveNodes(dead);
 }
