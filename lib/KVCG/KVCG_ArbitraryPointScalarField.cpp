@@ -102,7 +102,7 @@ void KVCG_ArbitraryPointScalarFieldImp::InitializeFrame() {
     for (VorNodeIndex k = 0; k < NumFrameNodes; ++k)
         Nodes.Append();
     for (VorTriangleIndex k = 0; k < NumFrameTriangles; ++k)
-        Flags(Triangles.Append()) = 0;
+        AllocateTriangleFromPool();
     const double M = MaxUserCoord;
     const double inner = 3.0 * MinUserZ, outer = 3.2 * MinUserZ;
     Node(3) = {KVCG_Point(3.6 * M, 1.4 * M), outer};
@@ -133,12 +133,15 @@ KVCG_ArbitraryPointScalarFieldImp::KVCG_ArbitraryPointScalarFieldImp(
     auto triangle = [&](VorTriangleIndex t) {
         return t < NumFrameTriangles ? t : VorTriangleIndex(NumFrameTriangles + (numTriangles - 1 - t));
     };
+    Nodes.Reserve(numNodes);
     for (VorNodeIndex k = 0; k < numNodes; ++k)
         Nodes.Append();
     for (VorNodeIndex n = 0; n < numNodes; ++n)
         Node(node(n)) = SF.Node(n);
+    Triangles.Reserve(numTriangles);
+    TriangleFlags.Reserve(numTriangles);
     for (VorTriangleIndex k = 0; k < numTriangles; ++k)
-        Triangles.Append();
+        AllocateTriangleFromPool();
     for (VorTriangleIndex t = 0; t < numTriangles; ++t) {
         const VorTriangleType &src = SF.Triangle(t);
         VorTriangleType &dest = Triangle(triangle(t));
@@ -168,9 +171,8 @@ VorTriangleIndex KVCG_ArbitraryPointScalarFieldImp::AllocateTriangleFromPool() {
         ReleasedTriangle = NoTriangle;
         return t;
     }
-    const VorTriangleIndex t = Triangles.Append();
-    Flags(t) = 0;
-    return t;
+    TriangleFlags.Append();
+    return Triangles.Append();
 }
 
 void KVCG_ArbitraryPointScalarFieldImp::ReleaseTriangleToPool(VorTriangleIndex T) {
@@ -528,6 +530,10 @@ void KVCG_ArbitraryPointScalarFieldImp::AddPoints(std::vector<PendingPointType> 
     const std::vector<uint32_t> order = HilbertInsertionOrder(points);
     const size_t count = points.size();
     const VorNodeIndex First = Nodes.GetLength();
+    // Each point inserted makes two triangles more.
+    Nodes.Reserve(First + VorNodeIndex(count));
+    Triangles.Reserve(Triangles.GetLength() + 2 * VorTriangleIndex(count));
+    TriangleFlags.Reserve(Triangles.GetLength() + 2 * VorTriangleIndex(count));
     for (size_t k = 0; k < count; ++k)
         Node(AllocateNodeFromPool()) = {points[order[k]].XY, points[order[k]].Z};
     std::vector<PendingPointType>().swap(points);

@@ -16,7 +16,6 @@
 #include "KV_Array.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class KVCG_ArbitraryPointScalarFieldImp;
@@ -34,8 +33,8 @@ inline constexpr VorNodeIndex NoNode = -1;
 
 // One triangle: nodes clockwise (interior to the right of N[0] -> N[1] -> N[2]); edge i runs from
 // N[i] to N[(i + 1) mod 3] and AdjacentTriangle[i] lies across it. Its flags (the inactive edges
-// and the visit mark of a contour trace) are kept beside it in its store, so that the record packs
-// to 24 bytes: a triangulation has about two triangles per node.
+// and the visit mark of a contour trace) are kept in a store beside the triangles', so that the
+// record packs to 24 bytes: a triangulation has about two triangles per node.
 struct VorTriangleType {
     VorNodeIndex N[3] = {NoNode, NoNode, NoNode};
     VorTriangleIndex AdjacentTriangle[3] = {NoTriangle, NoTriangle, NoTriangle};
@@ -46,39 +45,25 @@ inline constexpr unsigned char EdgeBitTable1[3] = {1, 2, 4};
 inline constexpr unsigned char EdgeBitTable0[3] = {0xFE, 0xFD, 0xFB};
 inline constexpr unsigned char VisitedBit = 8;
 
-// Records in blocks of 65536 that never move, so that a reference to one stays good while the
-// store grows; a block of 64 K records rather than one array that would be copied as it grows.
-template <class Block> class KVCG_APSFStore {
+// Records in one array, named by index: a record may move when the store grows, so that only
+// indices are kept. A row of points added at once reserves its records first, so that the store
+// grows once, to the size it needs.
+template <class Record> class KVCG_APSFStore {
 public:
-    static constexpr int32_t Shift = 16;
-    static constexpr int32_t BlockSize = int32_t(1) << Shift;
-    static constexpr int32_t Mask = BlockSize - 1;
-
-    int32_t GetLength() const { return Length; }
-    // A new record at the end, as the block holds it when first made.
+    int32_t GetLength() const { return int32_t(Records.size()); }
+    // A new record at the end, as its type makes it.
     int32_t Append() {
-        if ((Length >> Shift) >= int32_t(Blocks.size()))
-            Blocks.push_back(std::make_unique<Block>());
-        return Length++;
+        Records.emplace_back();
+        return int32_t(Records.size()) - 1;
     }
+    void Reserve(int32_t Count) { Records.reserve(size_t(Count)); }
     // Drops the records from Count on.
-    void Truncate(int32_t Count) {
-        Length = Count;
-        Blocks.resize(size_t((Count + Mask) >> Shift));
-    }
-    Block &BlockOf(int32_t Index) const { return *Blocks[size_t(Index >> Shift)]; }
+    void Truncate(int32_t Count) { Records.resize(size_t(Count)); }
+    Record &operator[](int32_t Index) const { return Records[size_t(Index)]; }
 
 private:
-    std::vector<std::unique_ptr<Block>> Blocks;
-    int32_t Length = 0;
-};
-
-struct KVCG_APSFNodeBlock {
-    VorNodeType Nodes[KVCG_APSFStore<KVCG_APSFNodeBlock>::BlockSize];
-};
-struct KVCG_APSFTriangleBlock {
-    VorTriangleType Triangles[KVCG_APSFStore<KVCG_APSFTriangleBlock>::BlockSize];
-    unsigned char Flags[KVCG_APSFStore<KVCG_APSFTriangleBlock>::BlockSize];
+    // The records are the body's state, which its const queries mark (visits) as they go.
+    mutable std::vector<Record> Records;
 };
 
 class KVCG_ArbitraryPointScalarFieldImp;
@@ -117,8 +102,10 @@ struct KVCG_APSFLocationGrid {
 class KVCG_ArbitraryPointScalarFieldImp {
 public:
     using PointType = KVCG_DiscretePointScalarField::PointType;
-    using NodeStore = KVCG_APSFStore<KVCG_APSFNodeBlock>;
-    using TriangleStore = KVCG_APSFStore<KVCG_APSFTriangleBlock>;
+    using NodeStore = KVCG_APSFStore<VorNodeType>;
+    using TriangleStore = KVCG_APSFStore<VorTriangleType>;
+    // A triangle's flags, kept beside the triangles so that a triangle packs to 24 bytes.
+    using FlagStore = KVCG_APSFStore<unsigned char>;
 
     // The frame's nodes and triangles, first in their stores.
     static constexpr VorNodeIndex NumFrameNodes = 6;
@@ -166,13 +153,9 @@ public:
     VorTriangleIndex AllocateTriangleFromPool();
     VorNodeIndex AllocateNodeFromPool() { return Nodes.Append(); }
 
-    VorNodeType &Node(VorNodeIndex n) const { return Nodes.BlockOf(n).Nodes[n & NodeStore::Mask]; }
-    VorTriangleType &Triangle(VorTriangleIndex t) const {
-        return Triangles.BlockOf(t).Triangles[t & TriangleStore::Mask];
-    }
-    unsigned char &Flags(VorTriangleIndex t) const {
-        return Triangles.BlockOf(t).Flags[t & TriangleStore::Mask];
-    }
+    VorNodeType &Node(VorNodeIndex n) const { return Nodes[n]; }
+    VorTriangleType &Triangle(VorTriangleIndex t) const { return Triangles[t]; }
+    unsigned char &Flags(VorTriangleIndex t) const { return TriangleFlags[t]; }
     // Node k of triangle t.
     VorNodeType &CornerNode(VorTriangleIndex t, int k) const { return Node(Triangle(t).N[k]); }
 
@@ -236,6 +219,7 @@ public:
     mutable KVCG_Polygon DefinedArea;
     NodeStore Nodes;
     TriangleStore Triangles;
+    FlagStore TriangleFlags;
     VorTriangleIndex ReleasedTriangle = NoTriangle;
 
 private:
