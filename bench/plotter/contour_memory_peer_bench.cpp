@@ -10,6 +10,9 @@
 // 80 dB every 10), then the program closed; its peer is gdal_contour at those levels. The programs
 // run alternately, round after round; the medians of each one's peak and time are printed with the
 // plotter's peaks over gdal_contour's. gdal_contour is skipped where it is not installed.
+// Each is run on the whole grid and on the same grid with a few nodes missing (not a number in the
+// grid file, the no-data value in the raster): a grid with a hole is contoured over a triangulation
+// of its nodes rather than over the grid itself.
 //
 //   plotter_contour_memory_peer_bench [nodes per side, default 4000] [rounds, default 3] [folder]
 // The grid, the plot and the outputs are kept in the folder where one is given.
@@ -47,10 +50,32 @@ const std::vector<std::string> PlotLevels = {"65", "75", "85"};
 const std::vector<std::string> CreatedPlotLevels = {"20", "30", "40", "50", "60", "70", "80"};
 
 // Create Plot of This Grid, as a user goes to it, and the program closed without saving the plot.
-const char *const CreatePlotScript = "answer open \"cones.grd\"\n"
-                                     "key Alt+F\nkey O\nidle\nwait 200\nidle\n"
-                                     "key Alt+G\nkey P\nidle\nwait 500\nidle\n"
-                                     "key Alt+F\nkey X\nidle\nkey N\n";
+std::string CreatePlotScript(const std::string &grid) {
+    return "answer open \"" + grid +
+           "\"\n"
+           "key Alt+F\nkey O\nidle\nwait 200\nidle\n"
+           "key Alt+G\nkey P\nidle\nwait 500\nidle\n"
+           "key Alt+F\nkey X\nidle\nkey N\n";
+}
+
+// The raster's value at a node the grid lacks.
+constexpr float RasterNoData = -9999;
+
+// One grid of the bench: its files' stem and whether a few of its nodes are missing.
+struct GridVariant {
+    const char *Title;
+    std::string Stem;
+    bool Holes;
+};
+const GridVariant Variants[] = {{"whole grid", "cones", false},
+                                {"grid with five missing nodes", "cones_holed", true}};
+
+// The missing nodes of a grid with holes: five, spread over the grid away from the cones' tops.
+bool IsHole(int32_t i, int32_t j, int32_t n) {
+    const int32_t q = n / 4, h = n / 2;
+    return (i == q && j == h) || (i == h && j == q) || (i == 3 * q && j == h) || (i == h && j == 3 * q) ||
+           (i == n / 3 && j == n / 3);
+}
 
 // The folder given on the command line, kept; else one of the bench's own, removed at the end.
 const char *KeptFolder = nullptr;
@@ -86,14 +111,15 @@ double NodeValue(int32_t i, int32_t j, int32_t n) {
 }
 
 // The grid file, and the same values as 32-bit floats, north row first, in the raw raster.
-void WriteGrid(int32_t n) {
+void WriteGrid(int32_t n, const GridVariant &variant) {
     KV_Array2D<double> values(n, n);
     std::vector<float> raster(size_t(n) * n);
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = 0; j < n; ++j) {
+            const bool hole = variant.Holes && IsHole(i, j, n);
             const float stored = float(NodeValue(i, j, n));
-            values(i, j) = stored;
-            raster[size_t(n - 1 - j) * n + i] = stored;
+            values(i, j) = hole ? std::nan("") : stored;
+            raster[size_t(n - 1 - j) * n + i] = hole ? RasterNoData : stored;
         }
     SRBGF_SectionTree tree;
     tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
@@ -101,16 +127,17 @@ void WriteGrid(int32_t n) {
     tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Cones", n, n, Spacing, Spacing,
                                                      SRBGF_Section_GRID::Unit_Meters,
                                                      KV_Point<double>(West, South), 0, values));
-    SRGF_WriteToSRGFFormatFile(KV_FileName((Folder() / "cones.grd").string().c_str()), tree,
+    SRGF_WriteToSRGFFormatFile(KV_FileName((Folder() / (variant.Stem + ".grd")).string().c_str()), tree,
                                SRGF_StreamWriter_Binary);
-    std::ofstream(Folder() / "cones.bil", std::ios::binary)
+    std::ofstream(Folder() / (variant.Stem + ".bil"), std::ios::binary)
         .write(reinterpret_cast<const char *>(raster.data()), std::streamsize(raster.size() * sizeof(float)));
     // The raster's cells are centred on the grid's nodes.
-    std::ofstream header(Folder() / "cones.hdr");
+    std::ofstream header(Folder() / (variant.Stem + ".hdr"));
     header.precision(12);
     header << "BYTEORDER I\nLAYOUT BIL\nNROWS " << n << "\nNCOLS " << n
            << "\nNBANDS 1\nNBITS 32\nPIXELTYPE FLOAT\nULXMAP " << West << "\nULYMAP "
-           << South + (n - 1) * Spacing << "\nXDIM " << Spacing << "\nYDIM " << Spacing << "\n";
+           << South + (n - 1) * Spacing << "\nXDIM " << Spacing << "\nYDIM " << Spacing << "\nNODATA "
+           << RasterNoData << "\n";
 }
 
 struct RunFigures {
@@ -149,8 +176,8 @@ RunFigures RunOrDie(std::vector<std::string> arguments, const char *what,
     return figures;
 }
 
-std::vector<std::string> GdalArguments(bool polygons, const std::vector<std::string> &levels,
-                                       const std::string &output) {
+std::vector<std::string> GdalArguments(const GridVariant &variant, bool polygons,
+                                       const std::vector<std::string> &levels, const std::string &output) {
     std::vector<std::string> arguments = {GdalContour, "-q"};
     if (polygons)
         arguments.insert(arguments.end(), {"-p", "-amin", "Low", "-amax", "High"});
@@ -158,16 +185,19 @@ std::vector<std::string> GdalArguments(bool polygons, const std::vector<std::str
         arguments.insert(arguments.end(), {"-a", "Level"});
     arguments.push_back("-fl");
     arguments.insert(arguments.end(), levels.begin(), levels.end());
-    arguments.push_back("cones.bil");
+    if (variant.Holes)
+        arguments.insert(arguments.end(), {"-snodata", std::to_string(RasterNoData)});
+    arguments.push_back(variant.Stem + ".bil");
     arguments.push_back(output + ".shp");
     return arguments;
 }
 
 // gdal_contour's run, its shapefiles of an earlier round removed first (it will not overwrite them).
-RunFigures RunGdal(bool polygons, const std::vector<std::string> &levels, const std::string &output) {
+RunFigures RunGdal(const GridVariant &variant, bool polygons, const std::vector<std::string> &levels,
+                   const std::string &output) {
     for (const char *extension : {".shp", ".shx", ".dbf", ".prj"})
         fs::remove(Folder() / (output + extension));
-    return RunOrDie(GdalArguments(polygons, levels, output), "gdal_contour");
+    return RunOrDie(GdalArguments(variant, polygons, levels, output), "gdal_contour");
 }
 
 struct Series {
@@ -189,35 +219,49 @@ int main(int argc, char **argv) {
     KeptFolder = argc > 3 ? argv[3] : nullptr;
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
     KV_InitializationService::PerformStage(KV_InitializationService::Stage_InitializeDefinition);
-    WriteGrid(n);
+    for (const GridVariant &variant : Variants) {
+        WriteGrid(n, variant);
+        std::ofstream(Folder() / ("create_plot_" + variant.Stem + ".txt"))
+            << CreatePlotScript(variant.Stem + ".grd");
+    }
     fs::copy_file(fs::path(LUMARA_DATA) / "Sample Plot - Contours.lmr", Folder() / "contours.lmr",
                   fs::copy_options::overwrite_existing);
     // The plot's map layers, as the plot names them beside it.
     fs::copy(fs::path(LUMARA_DATA) / "SampleMapData", Folder() / "SampleMapData",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    std::ofstream(Folder() / "create_plot.txt") << CreatePlotScript;
     const bool withPeer = access(GdalContour, X_OK) == 0;
     BenchPrintMachineLoad("before");
     std::printf("%d x %d grid of two cones, %d rounds\n", n, n, rounds);
-    Series exported{"lumara -se", {}}, lines{"gdal_contour lines", {}},
-        polygons{"gdal_contour -p polygons", {}};
-    Series created{"Create Plot", {}}, createdLines{"gdal_contour lines", {}},
-        createdPolygons{"gdal_contour -p polygons", {}};
-    for (int r = 0; r < rounds; ++r) {
-        exported.Runs.push_back(RunOrDie(
-            {LUMARA_PROGRAM, "-se", "cones.grd", "default", "contours.lmr", "ours.shp"}, "lumara -se"));
-        created.Runs.push_back(RunOrDie({LUMARA_PROGRAM}, "Create Plot",
-                                        {"SONDREL_WALKTHROUGH=" + (Folder() / "create_plot.txt").string()}));
-        if (!withPeer)
-            continue;
-        lines.Runs.push_back(RunGdal(false, PlotLevels, "gdal_lines"));
-        polygons.Runs.push_back(RunGdal(true, PlotLevels, "gdal_polygons"));
-        createdLines.Runs.push_back(RunGdal(false, CreatedPlotLevels, "gdal_created_lines"));
-        createdPolygons.Runs.push_back(RunGdal(true, CreatedPlotLevels, "gdal_created_polygons"));
-    }
-    const auto print = [withPeer](const char *title, const Series &ours, const Series &peerLines,
+    // The series of one grid variant.
+    struct VariantSeries {
+        Series Exported{"lumara -se", {}}, Lines{"gdal_contour lines", {}},
+            Polygons{"gdal_contour -p polygons", {}};
+        Series Created{"Create Plot", {}}, CreatedLines{"gdal_contour lines", {}},
+            CreatedPolygons{"gdal_contour -p polygons", {}};
+    };
+    std::vector<VariantSeries> series(std::size(Variants));
+    for (int r = 0; r < rounds; ++r)
+        for (size_t v = 0; v < std::size(Variants); ++v) {
+            const GridVariant &variant = Variants[v];
+            VariantSeries &s = series[v];
+            s.Exported.Runs.push_back(RunOrDie({LUMARA_PROGRAM, "-se", variant.Stem + ".grd", "default",
+                                                "contours.lmr", variant.Stem + "_ours.shp"},
+                                               "lumara -se"));
+            s.Created.Runs.push_back(RunOrDie(
+                {LUMARA_PROGRAM}, "Create Plot",
+                {"SONDREL_WALKTHROUGH=" + (Folder() / ("create_plot_" + variant.Stem + ".txt")).string()}));
+            if (!withPeer)
+                continue;
+            s.Lines.Runs.push_back(RunGdal(variant, false, PlotLevels, variant.Stem + "_gdal_lines"));
+            s.Polygons.Runs.push_back(RunGdal(variant, true, PlotLevels, variant.Stem + "_gdal_polygons"));
+            s.CreatedLines.Runs.push_back(
+                RunGdal(variant, false, CreatedPlotLevels, variant.Stem + "_gdal_created_lines"));
+            s.CreatedPolygons.Runs.push_back(
+                RunGdal(variant, true, CreatedPlotLevels, variant.Stem + "_gdal_created_polygons"));
+        }
+    const auto print = [withPeer](const std::string &title, const Series &ours, const Series &peerLines,
                                   const Series &peerPolygons) {
-        std::printf("%s\n", title);
+        std::printf("%s\n", title.c_str());
         for (const Series *s : {&ours, &peerLines, &peerPolygons})
             if (!s->Runs.empty())
                 std::printf("  %-26s peak %8.1f MiB  %7.2f s\n", s->Name, s->Median(&RunFigures::PeakMiB),
@@ -231,8 +275,14 @@ int main(int argc, char **argv) {
                     peak / peerLines.Median(&RunFigures::PeakMiB),
                     peak / peerPolygons.Median(&RunFigures::PeakMiB));
     };
-    print("The sample plot of contours exported (levels 65, 75, 85 dB):", exported, lines, polygons);
-    print("Create Plot of This Grid (levels 20 to 80 dB every 10):", created, createdLines, createdPolygons);
+    for (size_t v = 0; v < std::size(Variants); ++v) {
+        const std::string of = std::string(", ") + Variants[v].Title + ":";
+        const VariantSeries &s = series[v];
+        print("The sample plot of contours exported (levels 65, 75, 85 dB)" + of, s.Exported, s.Lines,
+              s.Polygons);
+        print("Create Plot of This Grid (levels 20 to 80 dB every 10)" + of, s.Created, s.CreatedLines,
+              s.CreatedPolygons);
+    }
     BenchPrintMachineLoad("after");
     return 0;
 }

@@ -7,10 +7,8 @@
 #include "KV_ProgressReportService.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <unordered_map>
-#include <unordered_set>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -77,43 +75,48 @@ bool LeftOf(const KVCG_Point &P, const VorNodeType *U, const VorNodeType *V) {
     return SideSign(P, U, V) > 0;
 }
 
-int IndexOf(const VorTriangleType *T, const VorNodeType *N) {
+int IndexOf(const VorTriangleType &T, VorNodeIndex N) {
     for (int k = 0; k < 3; ++k)
-        if (T->N[k] == N)
+        if (T.N[k] == N)
             return k;
     return -1;
+}
+
+// A triangle's flags with its edge bits replaced and its visit mark kept.
+unsigned char WithEdgeBits(unsigned char flags, unsigned char edges) {
+    return (unsigned char)((flags & VisitedBit) | edges);
 }
 
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Body: construction, copying, pools
+// Body: construction, copying, stores
 
 KVCG_ArbitraryPointScalarFieldImp::KVCG_ArbitraryPointScalarFieldImp(KVCG_Dist aMaxUserCoord)
     : MaxUserCoord(aMaxUserCoord), MinUserZ(-aMaxUserCoord) {
     InitializeFrame();
-    LastTriangle = CreateNewTriangle(&FrameNodes[0], &FrameNodes[1], &FrameNodes[2], OutsideTriangle,
-                                     OutsideTriangle, OutsideTriangle);
+    LastTriangle = CreateNewTriangle(0, 1, 2, OutsideTriangle, OutsideTriangle, OutsideTriangle);
 }
 
 void KVCG_ArbitraryPointScalarFieldImp::InitializeFrame() {
-    FrameNodes = new VorNodeType[6];
-    FrameTriangles = new VorTriangleType[3];
-    SplitMarkerTriangle1 = &FrameTriangles[0];
-    SplitMarkerTriangle2 = &FrameTriangles[1];
-    OutsideTriangle = &FrameTriangles[2];
+    for (VorNodeIndex k = 0; k < NumFrameNodes; ++k)
+        Nodes.Append();
+    for (VorTriangleIndex k = 0; k < NumFrameTriangles; ++k)
+        AllocateTriangleFromPool();
     const double M = MaxUserCoord;
     const double inner = 3.0 * MinUserZ, outer = 3.2 * MinUserZ;
-    FrameNodes[3] = {KVCG_Point(3.6 * M, 1.4 * M), outer};
-    FrameNodes[4] = {KVCG_Point(0.028273829728 * M, -2.4 * M), outer};
-    FrameNodes[5] = {KVCG_Point(-3.6 * M, 1.4 * M), outer};
+    Node(3) = {KVCG_Point(3.6 * M, 1.4 * M), outer};
+    Node(4) = {KVCG_Point(0.028273829728 * M, -2.4 * M), outer};
+    Node(5) = {KVCG_Point(-3.6 * M, 1.4 * M), outer};
     for (int k = 0; k < 3; ++k)
-        OutsideTriangle->N[k] = &FrameNodes[3 + k];
-    FrameNodes[0] = {KVCG_Point(3.2 * M, 1.2 * M), inner};
-    FrameNodes[1] = {KVCG_Point(0.028273829728 * M, -2.2 * M), inner};
-    FrameNodes[2] = {KVCG_Point(-3.2 * M, 1.2 * M), inner};
+        Triangle(OutsideTriangle).N[k] = 3 + k;
+    Node(0) = {KVCG_Point(3.2 * M, 1.2 * M), inner};
+    Node(1) = {KVCG_Point(0.028273829728 * M, -2.2 * M), inner};
+    Node(2) = {KVCG_Point(-3.2 * M, 1.2 * M), inner};
 }
 
+// The copy holds the source's nodes and triangles in the reverse of the source's order (as a copy
+// made by walking the source newest first and appending has always held them), the frame's in place.
 KVCG_ArbitraryPointScalarFieldImp::KVCG_ArbitraryPointScalarFieldImp(
     const KVCG_ArbitraryPointScalarFieldImp &SF)
     : DefinedAreaState(SF.DefinedAreaState), MaxUserCoord(SF.MaxUserCoord), MinUserZ(SF.MinUserZ),
@@ -121,62 +124,39 @@ KVCG_ArbitraryPointScalarFieldImp::KVCG_ArbitraryPointScalarFieldImp(
       ExtremePointsCalculated(SF.ExtremePointsCalculated), Checksum(SF.Checksum),
       ChecksumCalculated(SF.ChecksumCalculated), DefinedArea(SF.DefinedArea),
       PendingPoints(SF.PendingPoints) {
-    InitializeFrame();
-    for (int k = 0; k < 6; ++k)
-        FrameNodes[k] = SF.FrameNodes[k];
-
-    // Source pointer -> copy, frame included; the copy allocates in the source's pool order.
-    std::unordered_map<const VorTriangleType *, VorTriangleTypePtr> triangles(2 * size_t(SF.NumPoints) + 50);
-    std::unordered_map<const VorNodeType *, VorNodeTypePtr> nodes(size_t(SF.NumPoints) + 50);
-    for (int k = 0; k < 3; ++k)
-        triangles[&SF.FrameTriangles[k]] = &FrameTriangles[k];
-    for (int k = 0; k < 6; ++k)
-        nodes[&SF.FrameNodes[k]] = &FrameNodes[k];
-    KV_Assert(SF.ReleasedTriangle == nullptr, SourceFile);
-    std::vector<const VorTriangleType *> srcTriangles;
-    SF.ForEachTriangle([&](const VorTriangleType *t) {
-        srcTriangles.push_back(t);
-        triangles[t] = AllocateTriangleFromPool();
-    });
-    int32_t numSrcNodes = 0;
-    SF.ForEachNode([&](const VorNodeType *n) {
-        ++numSrcNodes;
-        VorNodeTypePtr copy = AllocateNodeFromPool();
-        *copy = *n;
-        nodes[n] = copy;
-    });
-    int32_t numDestTriangles = 0, numDestNodes = 0;
-    ForEachTriangle([&](const VorTriangleType *) { ++numDestTriangles; });
-    ForEachNode([&](const VorNodeType *) { ++numDestNodes; });
-    const int32_t NumSrcTriangles = int32_t(srcTriangles.size()), NumDestTriangles = numDestTriangles;
-    const int32_t NumSrcNodes = numSrcNodes, NumDestNodes = numDestNodes;
-    KV_Assert(NumSrcTriangles == NumDestTriangles, SourceFile);
-    KV_Assert(NumSrcNodes == NumDestNodes, SourceFile);
-    auto destTriangle = [&](const VorTriangleType *t) -> VorTriangleTypePtr {
-        if (!t)
-            return nullptr;
-        auto it = triangles.find(t);
-        return it == triangles.end() ? nullptr : it->second;
+    KV_Assert(SF.ReleasedTriangle == NoTriangle, SourceFile);
+    const VorNodeIndex numNodes = SF.Nodes.GetLength();
+    const VorTriangleIndex numTriangles = SF.Triangles.GetLength();
+    auto node = [&](VorNodeIndex n) {
+        return n < NumFrameNodes ? n : VorNodeIndex(NumFrameNodes + (numNodes - 1 - n));
     };
-    for (const VorTriangleType *src : srcTriangles) {
-        VorTriangleTypePtr dest = triangles[src];
-        dest->Visited = src->Visited;
-        dest->InactiveEdges = src->InactiveEdges;
+    auto triangle = [&](VorTriangleIndex t) {
+        return t < NumFrameTriangles ? t : VorTriangleIndex(NumFrameTriangles + (numTriangles - 1 - t));
+    };
+    Nodes.Reserve(numNodes);
+    for (VorNodeIndex k = 0; k < numNodes; ++k)
+        Nodes.Append();
+    for (VorNodeIndex n = 0; n < numNodes; ++n)
+        Node(node(n)) = SF.Node(n);
+    Triangles.Reserve(numTriangles);
+    TriangleFlags.Reserve(numTriangles);
+    for (VorTriangleIndex k = 0; k < numTriangles; ++k)
+        AllocateTriangleFromPool();
+    for (VorTriangleIndex t = 0; t < numTriangles; ++t) {
+        const VorTriangleType &src = SF.Triangle(t);
+        VorTriangleType &dest = Triangle(triangle(t));
+        Flags(triangle(t)) = SF.Flags(t);
         for (int k = 0; k < 3; ++k) {
-            auto it = nodes.find(src->N[k]);
-            dest->N[k] = it == nodes.end() ? nullptr : it->second;
-            dest->AdjacentTriangle[k] = destTriangle(src->AdjacentTriangle[k]);
+            dest.N[k] = src.N[k] == NoNode ? NoNode : node(src.N[k]);
+            dest.AdjacentTriangle[k] =
+                src.AdjacentTriangle[k] == NoTriangle ? NoTriangle : triangle(src.AdjacentTriangle[k]);
         }
     }
-    LastTriangle = destTriangle(SF.LastTriangle);
+    LastTriangle = SF.LastTriangle == NoTriangle ? NoTriangle : triangle(SF.LastTriangle);
 }
 
 KVCG_ArbitraryPointScalarFieldImp::~KVCG_ArbitraryPointScalarFieldImp() {
     ClearContourCellTable();
-    ClearNodePool();
-    ClearTrianglePool();
-    delete[] FrameNodes;
-    delete[] FrameTriangles;
 }
 
 void KVCG_ArbitraryPointScalarFieldImp::DecrementReferenceCount(KVCG_ArbitraryPointScalarFieldImp *imp) {
@@ -185,81 +165,50 @@ void KVCG_ArbitraryPointScalarFieldImp::DecrementReferenceCount(KVCG_ArbitraryPo
         delete imp;
 }
 
-VorTriangleTypePtr KVCG_ArbitraryPointScalarFieldImp::AllocateTriangleFromPool() {
-    if (ReleasedTriangle) {
-        VorTriangleTypePtr t = ReleasedTriangle;
-        ReleasedTriangle = nullptr;
+VorTriangleIndex KVCG_ArbitraryPointScalarFieldImp::AllocateTriangleFromPool() {
+    if (ReleasedTriangle != NoTriangle) {
+        const VorTriangleIndex t = ReleasedTriangle;
+        ReleasedTriangle = NoTriangle;
         return t;
     }
-    if (!TrianglePoolHead || TrianglePoolFreeIndex < 0) {
-        auto *block = new KVCG_APSFTriangleBlock;
-        block->Next = TrianglePoolHead;
-        TrianglePoolHead = block;
-        TrianglePoolFreeIndex = KVCG_APSFTriangleBlock::NumSlots - 1;
-    }
-    return &TrianglePoolHead->Slots[TrianglePoolFreeIndex--];
+    TriangleFlags.Append();
+    return Triangles.Append();
 }
 
-void KVCG_ArbitraryPointScalarFieldImp::ReleaseTriangleToPool(VorTriangleTypePtr T) {
-    KV_Assert(ReleasedTriangle == nullptr, SourceFile);
+void KVCG_ArbitraryPointScalarFieldImp::ReleaseTriangleToPool(VorTriangleIndex T) {
+    KV_Assert(ReleasedTriangle == NoTriangle, SourceFile);
     ReleasedTriangle = T;
 }
 
-VorNodeTypePtr KVCG_ArbitraryPointScalarFieldImp::AllocateNodeFromPool() {
-    if (!NodePoolHead || NodePoolFreeIndex < 0) {
-        auto *block = new KVCG_APSFNodeBlock;
-        block->Next = NodePoolHead;
-        NodePoolHead = block;
-        NodePoolFreeIndex = KVCG_APSFNodeBlock::NumSlots - 1;
-    }
-    return &NodePoolHead->Slots[NodePoolFreeIndex--];
-}
-
-void KVCG_ArbitraryPointScalarFieldImp::ClearNodePool() {
-    while (NodePoolHead) {
-        KVCG_APSFNodeBlock *next = NodePoolHead->Next;
-        delete NodePoolHead;
-        NodePoolHead = next;
-    }
-    NodePoolFreeIndex = -1;
-}
-
-void KVCG_ArbitraryPointScalarFieldImp::ClearTrianglePool() {
-    while (TrianglePoolHead) {
-        KVCG_APSFTriangleBlock *next = TrianglePoolHead->Next;
-        delete TrianglePoolHead;
-        TrianglePoolHead = next;
-    }
-    TrianglePoolFreeIndex = -1;
-}
-
-VorTriangleTypePtr KVCG_ArbitraryPointScalarFieldImp::CreateNewTriangle(VorNodeTypePtr N0, VorNodeTypePtr N1,
-                                                                        VorNodeTypePtr N2,
-                                                                        VorTriangleTypePtr A0,
-                                                                        VorTriangleTypePtr A1,
-                                                                        VorTriangleTypePtr A2) {
-    VorTriangleTypePtr t = AllocateTriangleFromPool();
-    t->N[0] = N0;
-    t->N[1] = N1;
-    t->N[2] = N2;
-    t->AdjacentTriangle[0] = A0;
-    t->AdjacentTriangle[1] = A1;
-    t->AdjacentTriangle[2] = A2;
-    t->InactiveEdges = 0;
+VorTriangleIndex KVCG_ArbitraryPointScalarFieldImp::CreateNewTriangle(VorNodeIndex N0, VorNodeIndex N1,
+                                                                      VorNodeIndex N2, VorTriangleIndex A0,
+                                                                      VorTriangleIndex A1,
+                                                                      VorTriangleIndex A2) {
+    const VorTriangleIndex t = AllocateTriangleFromPool();
+    VorTriangleType &r = Triangle(t);
+    r.N[0] = N0;
+    r.N[1] = N1;
+    r.N[2] = N2;
+    r.AdjacentTriangle[0] = A0;
+    r.AdjacentTriangle[1] = A1;
+    r.AdjacentTriangle[2] = A2;
+    Flags(t) = WithEdgeBits(Flags(t), 0);
     return t;
 }
 
-void KVCG_ArbitraryPointScalarFieldImp::ReplaceAdjacentTriangle(VorTriangleTypePtr T, VorTriangleTypePtr OldT,
-                                                                VorTriangleTypePtr NewT) {
+void KVCG_ArbitraryPointScalarFieldImp::ReplaceAdjacentTriangle(VorTriangleIndex T, VorTriangleIndex OldT,
+                                                                VorTriangleIndex NewT) {
+    VorTriangleType &r = Triangle(T);
     for (int k = 0; k < 3; ++k)
-        if (T->AdjacentTriangle[k] == OldT) {
-            T->AdjacentTriangle[k] = NewT;
+        if (r.AdjacentTriangle[k] == OldT) {
+            r.AdjacentTriangle[k] = NewT;
             return;
         }
 }
 
-int32_t KVCG_ArbitraryPointScalarFieldImp::CountBorderNodes(const VorTriangleType *T) const {
-    return int32_t(IsBorderNode(T->N[0])) + int32_t(IsBorderNode(T->N[1])) + int32_t(IsBorderNode(T->N[2]));
+int32_t KVCG_ArbitraryPointScalarFieldImp::CountBorderNodes(VorTriangleIndex T) const {
+    return int32_t(IsBorderNode(CornerNode(T, 0))) + int32_t(IsBorderNode(CornerNode(T, 1))) +
+           int32_t(IsBorderNode(CornerNode(T, 2)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -284,7 +233,7 @@ bool ClearlyRightOf(const KVCG_Point &P, const VorNodeType *U, const VorNodeType
 
 } // namespace
 
-VorTriangleType **KVCG_APSFLocationGrid::CellAt(const KVCG_Point &XY) {
+VorTriangleIndex *KVCG_APSFLocationGrid::CellAt(const KVCG_Point &XY) {
     const double fx = (XY.x - Origin.x) * InverseCellSize, fy = (XY.y - Origin.y) * InverseCellSize;
     if (Cells.empty() || !(fx >= 0 && fx < Columns && fy >= 0 && fy < Rows))
         return nullptr;
@@ -305,17 +254,17 @@ namespace {
 // An empty cell takes the triangle of the nearest filled cell in its row (or, for an empty row, of
 // the nearest filled row), so that no walk has to start from afar.
 void FillEmptyCells(KVCG_APSFLocationGrid &g) {
-    auto fillLine = [](VorTriangleType **first, int32_t count, size_t stride) {
-        VorTriangleType *seen = nullptr;
+    auto fillLine = [](VorTriangleIndex *first, int32_t count, size_t stride) {
+        VorTriangleIndex seen = NoTriangle;
         for (int32_t k = 0; k < count; ++k) {
-            VorTriangleType *&c = first[size_t(k) * stride];
-            c = c ? c : seen;
+            VorTriangleIndex &c = first[size_t(k) * stride];
+            c = c != NoTriangle ? c : seen;
             seen = c;
         }
-        seen = nullptr;
+        seen = NoTriangle;
         for (int32_t k = count - 1; k >= 0; --k) {
-            VorTriangleType *&c = first[size_t(k) * stride];
-            c = c ? c : seen;
+            VorTriangleIndex &c = first[size_t(k) * stride];
+            c = c != NoTriangle ? c : seen;
             seen = c;
         }
     };
@@ -331,8 +280,8 @@ void KVCG_ArbitraryPointScalarFieldImp::RebuildLocationGrid() const {
     KVCG_APSFLocationGrid &g = LocationGrid;
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
     bool first = true;
-    ForEachNode([&](const VorNodeType *n) {
-        const KVCG_Point &p = n->Location;
+    ForEachNode([&](const VorNodeType &n) {
+        const KVCG_Point &p = n.Location;
         if (first) {
             minX = maxX = p.x;
             minY = maxY = p.y;
@@ -354,36 +303,39 @@ void KVCG_ArbitraryPointScalarFieldImp::RebuildLocationGrid() const {
     g.InverseCellSize = 1 / cellSize;
     g.Columns = int32_t(w / cellSize) + 1;
     g.Rows = int32_t(h / cellSize) + 1;
-    g.Cells.assign(size_t(g.Columns) * size_t(g.Rows), nullptr);
+    g.Cells.assign(size_t(g.Columns) * size_t(g.Rows), NoTriangle);
     g.PointsAtBuild = NumPoints;
     g.PointsOutside = 0;
-    ForEachTriangle([&](VorTriangleType *t) {
+    ForEachTriangle([&](VorTriangleIndex t) {
         if (CountBorderNodes(t) > 0)
             return;
-        const KVCG_Point c((t->N[0]->Location.x + t->N[1]->Location.x + t->N[2]->Location.x) / 3,
-                           (t->N[0]->Location.y + t->N[1]->Location.y + t->N[2]->Location.y) / 3);
-        if (VorTriangleType **cell = g.CellAt(c))
+        const VorNodeType &n0 = CornerNode(t, 0), &n1 = CornerNode(t, 1), &n2 = CornerNode(t, 2);
+        const KVCG_Point c((n0.Location.x + n1.Location.x + n2.Location.x) / 3,
+                           (n0.Location.y + n1.Location.y + n2.Location.y) / 3);
+        if (VorTriangleIndex *cell = g.CellAt(c))
             *cell = t;
     });
     FillEmptyCells(g);
 }
 
-bool KVCG_ArbitraryPointScalarFieldImp::Walk(VorTriangleTypePtr &T, const KVCG_Point &XY,
+bool KVCG_ArbitraryPointScalarFieldImp::Walk(VorTriangleIndex &T, const KVCG_Point &XY,
                                              bool reportExcess) const {
     const int64_t maxMoves = 10 * int64_t(NumPoints);
     int64_t moves = 0;
     for (;;) {
-        VorTriangleTypePtr next;
-        if (LeftOf(XY, T->N[0], T->N[1]))
-            next = T->AdjacentTriangle[0];
-        else if (LeftOf(XY, T->N[1], T->N[2]))
-            next = T->AdjacentTriangle[1];
-        else if (LeftOf(XY, T->N[2], T->N[0]))
-            next = T->AdjacentTriangle[2];
+        const VorTriangleType &r = Triangle(T);
+        const VorNodeType *n0 = &Node(r.N[0]), *n1 = &Node(r.N[1]), *n2 = &Node(r.N[2]);
+        VorTriangleIndex next;
+        if (LeftOf(XY, n0, n1))
+            next = r.AdjacentTriangle[0];
+        else if (LeftOf(XY, n1, n2))
+            next = r.AdjacentTriangle[1];
+        else if (LeftOf(XY, n2, n0))
+            next = r.AdjacentTriangle[2];
         else
             return true;
         // Beyond the frame (a query outside the box) there is nothing to walk into.
-        if (next == OutsideTriangle || next == nullptr)
+        if (next == OutsideTriangle || next == NoTriangle)
             return false;
         T = next;
         if (++moves > maxMoves) {
@@ -394,31 +346,31 @@ bool KVCG_ArbitraryPointScalarFieldImp::Walk(VorTriangleTypePtr &T, const KVCG_P
     }
 }
 
-bool KVCG_ArbitraryPointScalarFieldImp::StrictlyInside(const VorTriangleType *T, const KVCG_Point &XY) const {
-    return ClearlyRightOf(XY, T->N[0], T->N[1]) && ClearlyRightOf(XY, T->N[1], T->N[2]) &&
-           ClearlyRightOf(XY, T->N[2], T->N[0]);
+bool KVCG_ArbitraryPointScalarFieldImp::StrictlyInside(VorTriangleIndex T, const KVCG_Point &XY) const {
+    const VorNodeType *n0 = &CornerNode(T, 0), *n1 = &CornerNode(T, 1), *n2 = &CornerNode(T, 2);
+    return ClearlyRightOf(XY, n0, n1) && ClearlyRightOf(XY, n1, n2) && ClearlyRightOf(XY, n2, n0);
 }
 
 // The walk starts from the last triangle. With a location grid it first starts from the triangle
 // remembered for XY's cell instead; a point strictly inside the triangle reached lies in no other,
 // so that triangle is the one the walk from the last triangle finds. A point on an edge or a node
 // could end in either of the triangles that share it, and takes the walk from the last triangle.
-VorTriangleTypePtr KVCG_ArbitraryPointScalarFieldImp::GetEnclosingTriangle(KVCG_Point XY,
-                                                                           bool useLocationGrid) const {
+VorTriangleIndex KVCG_ArbitraryPointScalarFieldImp::GetEnclosingTriangle(KVCG_Point XY,
+                                                                         bool useLocationGrid) const {
     KV_ProgressReportService_Update();
     KV_AssertText(std::fabs(XY.x) <= MaxUserCoord && std::fabs(XY.y) <= MaxUserCoord,
                   "Abs (XY.X) <= MaxUserCoord and Abs (XY.Y) <= MaxUserCoord", SourceFile);
     if (useLocationGrid)
         UpdateLocationGrid();
-    VorTriangleType **cell = useLocationGrid ? LocationGrid.CellAt(XY) : nullptr;
-    if (cell && *cell && *cell != LastTriangle) {
-        VorTriangleTypePtr T = *cell;
+    VorTriangleIndex *cell = useLocationGrid ? LocationGrid.CellAt(XY) : nullptr;
+    if (cell && *cell != NoTriangle && *cell != LastTriangle) {
+        VorTriangleIndex T = *cell;
         if (Walk(T, XY, false) && StrictlyInside(T, XY)) {
             LastTriangle = T;
             return T;
         }
     }
-    VorTriangleTypePtr T = LastTriangle;
+    VorTriangleIndex T = LastTriangle;
     Walk(T, XY, true);
     LastTriangle = T;
     return T;
@@ -506,11 +458,53 @@ HilbertInsertionOrder(const std::vector<KVCG_ArbitraryPointScalarFieldImp::Pendi
     return order;
 }
 
+// Moves the record at(k) to at(order[k]) for every k, in place. The permutation's cycles are
+// followed by several chains at once, each carrying one record from its start to the next chain's
+// start, so that the cache misses of one chain overlap another's: a large permutation visits its
+// records in no order a cache can follow. Every position not yet reached holds its own record; a
+// chain that reaches a start (whose record its own chain took) leaves its record there and ends.
+template <class At> void MoveAlongPermutation(const std::vector<uint32_t> &order, At &&at) {
+    using Record = std::remove_reference_t<decltype(at(0))>;
+    const size_t n = order.size();
+    std::vector<bool> placed(n, false), start(n, false);
+    struct Chain {
+        size_t Position;
+        Record Carried;
+    };
+    constexpr size_t Lanes = 16;
+    Chain chains[Lanes];
+    size_t active = 0, cursor = 0;
+    for (;;) {
+        while (active < Lanes && cursor < n) {
+            const size_t s = cursor++;
+            if (placed[s])
+                continue;
+            start[s] = true;
+            chains[active++] = {s, at(s)};
+        }
+        if (active == 0)
+            return;
+        for (size_t c = 0; c < active;) {
+            Chain &chain = chains[c];
+            const size_t d = order[chain.Position];
+            placed[d] = true;
+            if (start[d]) {
+                at(d) = chain.Carried;
+                chains[c] = chains[--active];
+                continue;
+            }
+            std::swap(chain.Carried, at(d));
+            chain.Position = d;
+            ++c;
+        }
+    }
+}
+
 } // namespace
 
 void KVCG_ArbitraryPointScalarFieldImp::AddPoint(KVCG_Point XY, KVCG_Scalar Z) {
     if (AcceptablePoint(XY, Z, MaxUserCoord, MinUserZ))
-        InsertPoint(XY, Z, nullptr, true);
+        InsertPoint(XY, Z, NoNode, true);
 }
 
 void KVCG_ArbitraryPointScalarFieldImp::DeferPoint(KVCG_Point XY, KVCG_Scalar Z) {
@@ -521,90 +515,81 @@ void KVCG_ArbitraryPointScalarFieldImp::DeferPoint(KVCG_Point XY, KVCG_Scalar Z)
 void KVCG_ArbitraryPointScalarFieldImp::InsertPendingPoints() {
     std::vector<PendingPointType> points;
     points.swap(PendingPoints);
-    AddPoints(points);
+    AddPoints(std::move(points));
 }
 
-void KVCG_ArbitraryPointScalarFieldImp::AddPoints(const std::vector<PendingPointType> &points) {
+void KVCG_ArbitraryPointScalarFieldImp::AddPoints(std::vector<PendingPointType> points) {
     if (points.size() < MinPointsForSpatialOrder) {
         for (const PendingPointType &p : points)
-            InsertPoint(p.XY, p.Z, nullptr, true);
+            InsertPoint(p.XY, p.Z, NoNode, true);
         return;
     }
-    // Slot k of the pool's new nodes (in allocation order) takes the k-th point of the curve, so
-    // that the nodes a walk or an exchange test reads lie near each other in memory, whatever the
-    // order in which the points came.
+    // Node First + k takes the k-th point of the curve, so that the nodes a walk or an exchange test
+    // reads lie near each other in memory, whatever the order in which the points came. The points
+    // themselves are let go before the triangles are made: the nodes hold them from here on.
     const std::vector<uint32_t> order = HilbertInsertionOrder(points);
-    std::vector<VorNodeTypePtr> slots(points.size());
-    for (size_t k = 0; k < points.size(); ++k) {
-        slots[k] = AllocateNodeFromPool();
-        slots[k]->Location = points[order[k]].XY;
-        slots[k]->Z = points[order[k]].Z;
+    const size_t count = points.size();
+    const VorNodeIndex First = Nodes.GetLength();
+    // Each point inserted makes two triangles more.
+    Nodes.Reserve(First + VorNodeIndex(count));
+    Triangles.Reserve(Triangles.GetLength() + 2 * VorTriangleIndex(count));
+    TriangleFlags.Reserve(Triangles.GetLength() + 2 * VorTriangleIndex(count));
+    for (size_t k = 0; k < count; ++k)
+        Node(AllocateNodeFromPool()) = {points[order[k]].XY, points[order[k]].Z};
+    std::vector<PendingPointType>().swap(points);
+    std::vector<VorNodeIndex> dead;
+    for (size_t k = 0; k < count; ++k) {
+        const VorNodeIndex n = First + VorNodeIndex(k);
+        const VorNodeType &node = Node(n);
+        if (!InsertPoint(node.Location, node.Z, n, false))
+            dead.push_back(First + VorNodeIndex(order[k]));
     }
-    std::vector<uint32_t> duplicates;
-    for (size_t k = 0; k < points.size(); ++k)
-        if (!InsertPoint(slots[k]->Location, slots[k]->Z, slots[k], false))
-            duplicates.push_back(order[k]);
-    // Then every point moves to the slot of its place in the order added, so that the pool (and
-    // everything that reads the nodes in its order: points, extremes, checksum) does not depend
-    // on the insertion. Each new slot is marked with its index in a value that is not a number,
-    // which no inserted point has; the triangles, made in the same order as the slots, are
-    // repointed from the marks in one pass over memory read mostly in sequence.
-    auto mark = [](uint64_t k) { return std::bit_cast<double>(0x7FF8000000000000ull | k); };
-    auto markedSlot = [](double z) { return std::bit_cast<uint64_t>(z) & 0xFFFFFFFFull; };
-    std::vector<VorNodeTypePtr> destination(slots.size());
-    for (size_t k = 0; k < slots.size(); ++k) {
-        destination[k] = slots[order[k]];
-        slots[k]->Z = mark(k);
-    }
-    ForEachTriangle([&](VorTriangleTypePtr t) {
-        for (VorNodeTypePtr &n : t->N)
-            if (n && std::isnan(n->Z))
-                n = destination[markedSlot(n->Z)];
+    // Then every point moves to the node of its place in the order added, so that the store (and
+    // everything that reads the nodes in its order: points, extremes, checksum) does not depend on
+    // the insertion: the triangles are repointed, and the nodes permuted in place.
+    ForEachTriangle([&](VorTriangleIndex t) {
+        for (VorNodeIndex &n : Triangle(t).N)
+            if (n >= First)
+                n = First + VorNodeIndex(order[size_t(n - First)]);
     });
-    for (size_t i = 0; i < points.size(); ++i) {
-        slots[i]->Location = points[i].XY;
-        slots[i]->Z = points[i].Z;
-    }
-    if (duplicates.empty())
-        return;
-    std::vector<VorNodeTypePtr> dead;
-    for (const uint32_t i : duplicates)
-        dead.push_back(slots[i]);
-    RemoveNodes(dead);
+    MoveAlongPermutation(order, [&](size_t k) -> VorNodeType & { return Node(First + VorNodeIndex(k)); });
+    if (!dead.empty())
+        RemoveNodes(dead);
 }
 
-void KVCG_ArbitraryPointScalarFieldImp::RemoveNodes(const std::vector<VorNodeTypePtr> &dead) {
-    std::vector<VorNodeTypePtr> order;
-    ForEachNode([&](VorNodeTypePtr n) { order.push_back(n); });
-    std::reverse(order.begin(), order.end()); // allocation order
-    const std::unordered_set<VorNodeTypePtr> gone(dead.begin(), dead.end());
-    std::vector<std::pair<VorNodeTypePtr, VorNodeType>> kept;
-    kept.reserve(order.size());
-    for (VorNodeTypePtr n : order)
-        if (!gone.count(n))
-            kept.push_back({n, *n});
-    ClearNodePool();
-    std::unordered_map<const VorNodeType *, VorNodeTypePtr> moved(kept.size());
-    for (const auto &k : kept) {
-        VorNodeTypePtr n = AllocateNodeFromPool();
-        *n = k.second;
-        moved[k.first] = n;
-    }
-    ForEachTriangle([&](VorTriangleTypePtr t) {
-        for (VorNodeTypePtr &n : t->N) {
-            const auto it = moved.find(n);
-            if (it != moved.end())
-                n = it->second;
+void KVCG_ArbitraryPointScalarFieldImp::RemoveNodes(const std::vector<VorNodeIndex> &dead) {
+    const VorNodeIndex length = Nodes.GetLength();
+    std::vector<bool> gone(size_t(length), false);
+    for (const VorNodeIndex n : dead)
+        gone[size_t(n)] = true;
+    // Each kept node moves down over the dropped ones before it, the order kept.
+    std::vector<VorNodeIndex> moved(size_t(length), NoNode);
+    VorNodeIndex kept = NumFrameNodes;
+    for (VorNodeIndex n = 0; n < length; ++n) {
+        if (n < NumFrameNodes) {
+            moved[size_t(n)] = n;
+            continue;
         }
+        if (gone[size_t(n)])
+            continue;
+        if (kept != n)
+            Node(kept) = Node(n);
+        moved[size_t(n)] = kept++;
+    }
+    Nodes.Truncate(kept);
+    ForEachTriangle([&](VorTriangleIndex t) {
+        for (VorNodeIndex &n : Triangle(t).N)
+            if (n != NoNode && moved[size_t(n)] != NoNode)
+                n = moved[size_t(n)];
     });
 }
 
-bool KVCG_ArbitraryPointScalarFieldImp::InsertPoint(const KVCG_Point &XY, KVCG_Scalar Z, VorNodeTypePtr X,
+bool KVCG_ArbitraryPointScalarFieldImp::InsertPoint(const KVCG_Point &XY, KVCG_Scalar Z, VorNodeIndex X,
                                                     bool useLocationGrid) {
-    VorTriangleTypePtr T = GetEnclosingTriangle(XY, useLocationGrid);
-    VorNodeTypePtr C0 = T->N[0], C1 = T->N[1], C2 = T->N[2];
-    for (VorNodeTypePtr c : {C0, C1, C2})
-        if (Close(XY.x, c->Location.x) && Close(XY.y, c->Location.y))
+    const VorTriangleIndex T = GetEnclosingTriangle(XY, useLocationGrid);
+    const VorNodeIndex C0 = Triangle(T).N[0], C1 = Triangle(T).N[1], C2 = Triangle(T).N[2];
+    for (VorNodeIndex c : {C0, C1, C2})
+        if (Close(XY.x, Node(c).Location.x) && Close(XY.y, Node(c).Location.y))
             return false;
 
     DefinedAreaState = 0;
@@ -613,33 +598,33 @@ bool KVCG_ArbitraryPointScalarFieldImp::InsertPoint(const KVCG_Point &XY, KVCG_S
     ContourCellTableCalculated = false;
     ++NumPoints;
 
-    VorTriangleTypePtr A0 = T->AdjacentTriangle[0], A1 = T->AdjacentTriangle[1], A2 = T->AdjacentTriangle[2];
-    if (!X)
+    const VorTriangleIndex A0 = Triangle(T).AdjacentTriangle[0], A1 = Triangle(T).AdjacentTriangle[1],
+                           A2 = Triangle(T).AdjacentTriangle[2];
+    if (X == NoNode)
         X = AllocateNodeFromPool();
-    X->Location = XY;
-    X->Z = Z;
+    Node(X) = {XY, Z};
     ReplaceAdjacentTriangle(A0, T, SplitMarkerTriangle1);
     ReplaceAdjacentTriangle(A1, T, SplitMarkerTriangle1);
     ReplaceAdjacentTriangle(A2, T, SplitMarkerTriangle1);
     ReleaseTriangleToPool(T);
 
     KV_ProgressReportService_Update();
-    VorTriangleTypePtr T1 = CreateNewTriangle(C0, C1, X, A0, SplitMarkerTriangle1, SplitMarkerTriangle2);
+    const VorTriangleIndex T1 = CreateNewTriangle(C0, C1, X, A0, SplitMarkerTriangle1, SplitMarkerTriangle2);
     KV_ProgressReportService_Update();
-    VorTriangleTypePtr T2 = CreateNewTriangle(C1, C2, X, A1, SplitMarkerTriangle1, SplitMarkerTriangle2);
+    const VorTriangleIndex T2 = CreateNewTriangle(C1, C2, X, A1, SplitMarkerTriangle1, SplitMarkerTriangle2);
     KV_ProgressReportService_Update();
-    VorTriangleTypePtr T3 = CreateNewTriangle(C2, C0, X, A2, SplitMarkerTriangle1, SplitMarkerTriangle2);
-    T1->AdjacentTriangle[1] = T2;
-    T1->AdjacentTriangle[2] = T3;
-    T2->AdjacentTriangle[1] = T3;
-    T2->AdjacentTriangle[2] = T1;
-    T3->AdjacentTriangle[1] = T1;
-    T3->AdjacentTriangle[2] = T2;
+    const VorTriangleIndex T3 = CreateNewTriangle(C2, C0, X, A2, SplitMarkerTriangle1, SplitMarkerTriangle2);
+    Triangle(T1).AdjacentTriangle[1] = T2;
+    Triangle(T1).AdjacentTriangle[2] = T3;
+    Triangle(T2).AdjacentTriangle[1] = T3;
+    Triangle(T2).AdjacentTriangle[2] = T1;
+    Triangle(T3).AdjacentTriangle[1] = T1;
+    Triangle(T3).AdjacentTriangle[2] = T2;
     ReplaceAdjacentTriangle(A0, SplitMarkerTriangle1, T1);
     ReplaceAdjacentTriangle(A1, SplitMarkerTriangle1, T2);
     ReplaceAdjacentTriangle(A2, SplitMarkerTriangle1, T3);
     LastTriangle = T1;
-    if (VorTriangleType **cell = LocationGrid.CellAt(XY))
+    if (VorTriangleIndex *cell = LocationGrid.CellAt(XY))
         *cell = T1;
     else if (!LocationGrid.Cells.empty())
         ++LocationGrid.PointsOutside;
@@ -728,10 +713,10 @@ bool ExchangeTestInDouble(const VorNodeType *P, const VorNodeType *Q, const VorN
 }
 
 } // namespace
-
-void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(VorNodeTypePtr P, VorNodeTypePtr Q,
-                                                                  VorNodeTypePtr E1, VorNodeTypePtr E0,
-                                                                  bool &Exchange, bool &NearTie) {
+void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(const VorNodeType *P, const VorNodeType *Q,
+                                                                  const VorNodeType *E1,
+                                                                  const VorNodeType *E0, bool &Exchange,
+                                                                  bool &NearTie) {
     if (ExchangeTestInDouble(P, Q, E1, E0, Exchange, NearTie))
         return;
     const XF px = P->Location.x, py = P->Location.y, qx = Q->Location.x, qy = Q->Location.y;
@@ -763,57 +748,58 @@ void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(VorNodeTypePtr
         Exchange = R < 1;
 }
 
-void KVCG_ArbitraryPointScalarFieldImp::ExchangeTrianglesIfNecessary(VorTriangleTypePtr T,
-                                                                     VorTriangleTypePtr U) {
+void KVCG_ArbitraryPointScalarFieldImp::ExchangeTrianglesIfNecessary(VorTriangleIndex T, VorTriangleIndex U) {
     if (T == OutsideTriangle || U == OutsideTriangle)
         return;
     KV_ProgressReportService_Update();
+    VorTriangleType &t = Triangle(T), &u = Triangle(U);
     int i = 0;
-    while (i < 3 && T->AdjacentTriangle[i] != U)
+    while (i < 3 && t.AdjacentTriangle[i] != U)
         ++i;
     if (i == 3)
         return;
-    VorNodeTypePtr E0 = T->N[i], E1 = T->N[(i + 1) % 3], P = T->N[(i + 2) % 3];
-    const int p = IndexOf(U, E1), o = IndexOf(U, E0);
+    const VorNodeIndex E0 = t.N[i], E1 = t.N[(i + 1) % 3], P = t.N[(i + 2) % 3];
+    const int p = IndexOf(u, E1), o = IndexOf(u, E0);
     if (p < 0 || o < 0)
         return;
     const int q = 3 - p - o;
-    VorNodeTypePtr Q = U->N[q];
+    const VorNodeIndex Q = u.N[q];
 
     bool Exchange = false, NearTie = false;
-    PerformExchangeNeededTest(P, Q, E1, E0, Exchange, NearTie);
+    PerformExchangeNeededTest(&Node(P), &Node(Q), &Node(E1), &Node(E0), Exchange, NearTie);
+    unsigned char &tFlags = Flags(T), &uFlags = Flags(U);
     if (NearTie) {
-        T->InactiveEdges |= EdgeBitTable1[i];
-        U->InactiveEdges |= EdgeBitTable1[p];
+        tFlags |= EdgeBitTable1[i];
+        uFlags |= EdgeBitTable1[p];
     } else {
-        T->InactiveEdges &= EdgeBitTable0[i];
-        U->InactiveEdges &= EdgeBitTable0[p];
+        tFlags &= EdgeBitTable0[i];
+        uFlags &= EdgeBitTable0[p];
     }
     if (!Exchange)
         return;
 
-    VorTriangleTypePtr e = U->AdjacentTriangle[o], l = U->AdjacentTriangle[q];
-    VorTriangleTypePtr r = T->AdjacentTriangle[(i + 1) % 3], f = T->AdjacentTriangle[(i + 2) % 3];
-    const unsigned char t = T->InactiveEdges, u = U->InactiveEdges;
+    const VorTriangleIndex e = u.AdjacentTriangle[o], l = u.AdjacentTriangle[q];
+    const VorTriangleIndex r = t.AdjacentTriangle[(i + 1) % 3], f = t.AdjacentTriangle[(i + 2) % 3];
+    const unsigned char tb = tFlags, ub = uFlags;
     auto bit = [](unsigned char byte, int k) { return (byte & EdgeBitTable1[k]) != 0; };
     ReplaceAdjacentTriangle(e, U, T);
     ReplaceAdjacentTriangle(r, T, U);
-    T->N[0] = E0;
-    T->N[1] = Q;
-    T->N[2] = P;
-    T->AdjacentTriangle[0] = e;
-    T->AdjacentTriangle[1] = U;
-    T->AdjacentTriangle[2] = f;
-    U->N[0] = E1;
-    U->N[1] = P;
-    U->N[2] = Q;
-    U->AdjacentTriangle[0] = r;
-    U->AdjacentTriangle[1] = T;
-    U->AdjacentTriangle[2] = l;
-    T->InactiveEdges =
-        (unsigned char)((bit(u, o) ? 1 : 0) | (bit(t, i) ? 2 : 0) | (bit(t, (i + 2) % 3) ? 4 : 0));
-    U->InactiveEdges =
-        (unsigned char)((bit(t, (i + 1) % 3) ? 1 : 0) | (bit(u, p) ? 2 : 0) | (bit(u, q) ? 4 : 0));
+    t.N[0] = E0;
+    t.N[1] = Q;
+    t.N[2] = P;
+    t.AdjacentTriangle[0] = e;
+    t.AdjacentTriangle[1] = U;
+    t.AdjacentTriangle[2] = f;
+    u.N[0] = E1;
+    u.N[1] = P;
+    u.N[2] = Q;
+    u.AdjacentTriangle[0] = r;
+    u.AdjacentTriangle[1] = T;
+    u.AdjacentTriangle[2] = l;
+    tFlags = WithEdgeBits(
+        tb, (unsigned char)((bit(ub, o) ? 1 : 0) | (bit(tb, i) ? 2 : 0) | (bit(tb, (i + 2) % 3) ? 4 : 0)));
+    uFlags = WithEdgeBits(
+        ub, (unsigned char)((bit(tb, (i + 1) % 3) ? 1 : 0) | (bit(ub, p) ? 2 : 0) | (bit(ub, q) ? 4 : 0)));
     if (e != OutsideTriangle)
         ExchangeTrianglesIfNecessary(T, e);
     if (l != OutsideTriangle)
@@ -826,14 +812,15 @@ void KVCG_ArbitraryPointScalarFieldImp::ExchangeTrianglesIfNecessary(VorTriangle
 KVCG_Scalar KVCG_ArbitraryPointScalarFieldImp::ComputeFieldValue(const KVCG_Point &XY) const {
     KV_AssertText(std::fabs(XY.x) <= MaxUserCoord && std::fabs(XY.y) <= MaxUserCoord,
                   "Abs (XY.X) <= MaxUserCoord and Abs (XY.Y) <= MaxUserCoord", SourceFile);
-    const VorTriangleType *T = GetEnclosingTriangle(XY);
-    const XF x0 = T->N[0]->Location.x, y0 = T->N[0]->Location.y, z0 = T->N[0]->Z;
-    const XF x1 = T->N[1]->Location.x, y1 = T->N[1]->Location.y, z1 = T->N[1]->Z;
-    const XF x2 = T->N[2]->Location.x, y2 = T->N[2]->Location.y, z2 = T->N[2]->Z;
+    const VorTriangleIndex T = GetEnclosingTriangle(XY);
+    const VorNodeType &n0 = CornerNode(T, 0), &n1 = CornerNode(T, 1), &n2 = CornerNode(T, 2);
+    const XF x0 = n0.Location.x, y0 = n0.Location.y, z0 = n0.Z;
+    const XF x1 = n1.Location.x, y1 = n1.Location.y, z1 = n1.Z;
+    const XF x2 = n2.Location.x, y2 = n2.Location.y, z2 = n2.Z;
     const XF nx = (y1 - y0) * (z2 - z0) - (z1 - z0) * (y2 - y0);
     const XF ny = (z1 - z0) * (x2 - x0) - (x1 - x0) * (z2 - z0);
     const XF nz = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
-    const double dx = T->N[0]->Location.x - XY.x, dy = T->N[0]->Location.y - XY.y;
+    const double dx = n0.Location.x - XY.x, dy = n0.Location.y - XY.y;
     return double(z0 + (nx * dx + ny * dy) / nz);
 }
 
@@ -844,12 +831,12 @@ KVCG_ArbitraryPointScalarFieldImp::ComputeClosestPoint_BruteForce(const KVCG_Poi
     PointType best;
     double bestD = 0;
     bool found = false;
-    ForEachNode([&](const VorNodeType *n) {
-        const double dx = n->Location.x - XY.x, dy = n->Location.y - XY.y, d = dx * dx + dy * dy;
+    ForEachNode([&](const VorNodeType &n) {
+        const double dx = n.Location.x - XY.x, dy = n.Location.y - XY.y, d = dx * dx + dy * dy;
         if (!found || d < bestD) {
             found = true;
             bestD = d;
-            best = *n;
+            best = n;
         }
     });
     return best;
@@ -863,29 +850,30 @@ KVCG_ArbitraryPointScalarFieldImp::ComputeClosestPoint(const KVCG_Point &XY) con
     KV_Assert(NumPoints > 0, SourceFile);
     if (NumPoints <= 0)
         return PointType();
-    VorTriangleTypePtr T = GetEnclosingTriangle(XY);
-    const VorNodeType *InitialClosestNP = nullptr;
+    VorTriangleIndex T = GetEnclosingTriangle(XY);
+    VorNodeIndex InitialClosestNP = NoNode;
     double dK = 0;
     for (int k = 0; k < 3; ++k) {
-        const double d = KV_Distance(T->N[k]->Location, XY);
-        if (!InitialClosestNP || d < dK) {
-            InitialClosestNP = T->N[k];
+        const double d = KV_Distance(CornerNode(T, k).Location, XY);
+        if (InitialClosestNP == NoNode || d < dK) {
+            InitialClosestNP = Triangle(T).N[k];
             dK = d;
         }
     }
-    KV_Assert(InitialClosestNP, SourceFile);
-    const VorNodeType *K = InitialClosestNP;
+    KV_Assert(InitialClosestNP != NoNode, SourceFile);
+    VorNodeIndex K = InitialClosestNP;
     const int64_t maxSteps = 10 * int64_t(NumPoints) + 1;
     for (;;) {
-        const VorTriangleType *start = T, *cur = T;
-        const VorNodeType *best = nullptr;
-        VorTriangleTypePtr bestT = nullptr;
+        const VorTriangleIndex start = T;
+        VorTriangleIndex cur = T;
+        VorNodeIndex best = NoNode;
+        VorTriangleIndex bestT = NoTriangle;
         double bestD = 0;
         int64_t steps = 0;
         do {
-            const int k = IndexOf(cur, K);
-            VorTriangleTypePtr next = k < 0 ? nullptr : cur->AdjacentTriangle[(k + 2) % 3];
-            if (next == nullptr || next == OutsideTriangle) {
+            const int k = IndexOf(Triangle(cur), K);
+            const VorTriangleIndex next = k < 0 ? NoTriangle : Triangle(cur).AdjacentTriangle[(k + 2) % 3];
+            if (next == NoTriangle || next == OutsideTriangle) {
                 KV_Log << "ComputeClosestPoint - Walked Off Edge - Using Brute Force" << nl;
                 return ComputeClosestPoint_BruteForce(XY);
             }
@@ -894,25 +882,25 @@ KVCG_ArbitraryPointScalarFieldImp::ComputeClosestPoint(const KVCG_Point &XY) con
                 return ComputeClosestPoint_BruteForce(XY);
             }
             cur = next;
-            const int kk = IndexOf(cur, K);
+            const int kk = IndexOf(Triangle(cur), K);
             if (kk < 0) {
                 KV_Log << "ComputeClosestPoint - Walked Off Edge - Using Brute Force" << nl;
                 return ComputeClosestPoint_BruteForce(XY);
             }
-            const VorNodeType *nb = cur->N[(kk + 1) % 3];
-            const double d = KV_Distance(nb->Location, XY);
-            if (!best || d < bestD) {
+            const VorNodeIndex nb = Triangle(cur).N[(kk + 1) % 3];
+            const double d = KV_Distance(Node(nb).Location, XY);
+            if (best == NoNode || d < bestD) {
                 best = nb;
                 bestD = d;
                 bestT = next;
             }
         } while (cur != start);
-        if (best && bestD < dK) {
+        if (best != NoNode && bestD < dK) {
             K = best;
             dK = bestD;
             T = bestT;
         } else {
-            return *K;
+            return Node(K);
         }
     }
 }
@@ -923,11 +911,11 @@ void KVCG_ArbitraryPointScalarFieldImp::CalculateExtremePoints() const {
     MaximumPoint = PointType();
     MinimumPoint.Z = KVLOW_NumericLimits<double>::MaxValue();
     MaximumPoint.Z = -KVLOW_NumericLimits<double>::MaxValue();
-    ForEachNode([&](const VorNodeType *n) {
-        if (n->Z > MaximumPoint.Z)
-            MaximumPoint = *n;
-        if (n->Z < MinimumPoint.Z)
-            MinimumPoint = *n;
+    ForEachNode([&](const VorNodeType &n) {
+        if (n.Z > MaximumPoint.Z)
+            MaximumPoint = n;
+        if (n.Z < MinimumPoint.Z)
+            MinimumPoint = n;
     });
     ExtremePointsCalculated = true;
 }
@@ -949,7 +937,7 @@ KV_UID KVCG_ArbitraryPointScalarFieldImp::GetChecksum() const {
         KV_Hasher h;
         h << NumPoints << MaxUserCoord;
         h << static_cast<const KVCG_Line &>(GetDefinedArea());
-        ForEachNode([&](const VorNodeType *n) { h << n->Location.x << n->Location.y << n->Z; });
+        ForEachNode([&](const VorNodeType &n) { h << n.Location.x << n.Location.y << n.Z; });
         Checksum = h.GetHash();
         ChecksumCalculated = true;
     }
@@ -959,7 +947,7 @@ KV_UID KVCG_ArbitraryPointScalarFieldImp::GetChecksum() const {
 void KVCG_ArbitraryPointScalarFieldImp::Apply(KVCG_DiscretePointScalarField::ZValueManipulator &Manipulator) {
     ExtremePointsCalculated = false;
     ChecksumCalculated = false;
-    ForEachNode([&](VorNodeType *n) { n->Z = Manipulator.Apply(*n); });
+    ForEachNode([&](VorNodeType &n) { n.Z = Manipulator.Apply(n); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -988,7 +976,7 @@ void KVCG_ArbitraryPointScalarFieldImp::TraceConvexHull() const {
     if (NumPoints <= 2)
         return;
     const double c = 0.9999999 * MaxUserCoord;
-    const VorTriangleType *S = GetEnclosingTriangle(KVCG_Point(c, c));
+    const VorTriangleIndex S = GetEnclosingTriangle(KVCG_Point(c, c));
     // The walk goes once around the ring of triangles that touch the frame; that ring has
     // 2 * NumPoints + 1 triangles at most. Collinear points (or points reaching the corner of the box)
     // leave no closed ring: the defined area is then empty.
@@ -997,26 +985,26 @@ void KVCG_ArbitraryPointScalarFieldImp::TraceConvexHull() const {
     int64_t numVertices = 0;
     if (CountBorderNodes(S) > 0) {
         DefinedArea.BeginSegment();
-        const VorTriangleType *prev = nullptr, *cur = S;
+        VorTriangleIndex prev = NoTriangle, cur = S;
         for (int64_t step = 0; step < maxSteps; ++step) {
             const int count = CountBorderNodes(cur);
             int j = 0;
             while (j < 3) {
-                const VorTriangleType *a = cur->AdjacentTriangle[j];
-                if (a && a != prev && a != OutsideTriangle && CountBorderNodes(a) > 0)
+                const VorTriangleIndex a = Triangle(cur).AdjacentTriangle[j];
+                if (a != NoTriangle && a != prev && a != OutsideTriangle && CountBorderNodes(a) > 0)
                     break;
                 ++j;
             }
             if (j == 3)
                 break;
             if (count == 1) {
-                const VorNodeType *N = cur->N[(j + 2) % 3];
+                const VorNodeType &N = CornerNode(cur, (j + 2) % 3);
                 KV_AssertText(!IsBorderNode(N), "not IsBorderNode (N)", SourceFile);
-                DefinedArea.AddPoint(N->Location);
+                DefinedArea.AddPoint(N.Location);
                 ++numVertices;
             }
             prev = cur;
-            cur = cur->AdjacentTriangle[j];
+            cur = Triangle(cur).AdjacentTriangle[j];
             if (cur == S) {
                 closed = true;
                 break;
@@ -1033,8 +1021,8 @@ void KVCG_ArbitraryPointScalarFieldImp::TraceConvexHull() const {
 // Contours
 
 void KVCG_ArbitraryPointScalarFieldImp::ResetVisitFlags() const {
-    KV_Assert(ReleasedTriangle == nullptr, SourceFile);
-    ForEachTriangle([](VorTriangleType *t) { t->Visited = 0; });
+    KV_Assert(ReleasedTriangle == NoTriangle, SourceFile);
+    ForEachTriangle([&](VorTriangleIndex t) { Flags(t) &= (unsigned char)~VisitedBit; });
 }
 
 KVCG_Polygon KVCG_ArbitraryPointScalarFieldImp::ComputeNonclippedContour(KVCG_Scalar Level) const {
@@ -1043,45 +1031,45 @@ KVCG_Polygon KVCG_ArbitraryPointScalarFieldImp::ComputeNonclippedContour(KVCG_Sc
     const double L = double(XF(Level) * multiplier + XF(1.1239839307324e-20));
     ResetVisitFlags();
     KVCG_Polygon result;
-    auto above = [L](const VorNodeType *n) { return n->Z > L; };
-    auto active = [](const VorTriangleType *t, int e) { return (t->InactiveEdges & EdgeBitTable1[e]) == 0; };
-    auto crossing = [L](const VorTriangleType *t, int e) {
-        const VorNodeType *G = t->N[e], *H = t->N[(e + 1) % 3];
-        if (Close(G->Z, H->Z))
-            return KVCG_Point(0.5 * (G->Location.x + H->Location.x), 0.5 * (G->Location.y + H->Location.y));
-        const double w = (L - G->Z) / (H->Z - G->Z);
-        return KVCG_Point(G->Location.x + w * (H->Location.x - G->Location.x),
-                          G->Location.y + w * (H->Location.y - G->Location.y));
+    auto above = [&](VorTriangleIndex t, int k) { return CornerNode(t, k).Z > L; };
+    auto active = [&](VorTriangleIndex t, int e) { return (Flags(t) & EdgeBitTable1[e]) == 0; };
+    auto crossing = [&](VorTriangleIndex t, int e) {
+        const VorNodeType &G = CornerNode(t, e), &H = CornerNode(t, (e + 1) % 3);
+        if (Close(G.Z, H.Z))
+            return KVCG_Point(0.5 * (G.Location.x + H.Location.x), 0.5 * (G.Location.y + H.Location.y));
+        const double w = (L - G.Z) / (H.Z - G.Z);
+        return KVCG_Point(G.Location.x + w * (H.Location.x - G.Location.x),
+                          G.Location.y + w * (H.Location.y - G.Location.y));
     };
-    // Each triangle is crossed by one ring at most, so a ring has no more steps than the pool has
+    // Each triangle is crossed by one ring at most, so a ring has no more steps than the store has
     // triangles; the bound keeps a damaged triangulation from hanging the walk.
     const int64_t maxSteps = 2 * int64_t(NumPoints) + 2;
-    ForEachTriangle([&](VorTriangleType *T) {
-        if (T->Visited)
+    ForEachTriangle([&](VorTriangleIndex T) {
+        if (Flags(T) & VisitedBit)
             return;
-        T->Visited = 1;
-        const bool a0 = above(T->N[0]), a1 = above(T->N[1]), a2 = above(T->N[2]);
+        Flags(T) |= VisitedBit;
+        const bool a0 = above(T, 0), a1 = above(T, 1), a2 = above(T, 2);
         if (a0 == a1 && a1 == a2)
             return;
         result.BeginSegment();
         int e = a0 != a1 ? 0 : (a1 != a2 ? 1 : 2);
         if (active(T, e))
             result.AddPoint(crossing(T, e));
-        const VorTriangleType *C = T;
+        VorTriangleIndex C = T;
         for (int64_t step = 0; step < maxSteps; ++step) {
-            const int x = above(C->N[(e + 1) % 3]) != above(C->N[(e + 2) % 3]) ? (e + 1) % 3 : (e + 2) % 3;
-            const VorNodeType *KeyNP = C->N[(x + 1) % 3];
-            VorTriangleType *TP = C->AdjacentTriangle[x];
-            if (!TP || TP == OutsideTriangle)
+            const int x = above(C, (e + 1) % 3) != above(C, (e + 2) % 3) ? (e + 1) % 3 : (e + 2) % 3;
+            const VorNodeIndex KeyNP = Triangle(C).N[(x + 1) % 3];
+            const VorTriangleIndex TP = Triangle(C).AdjacentTriangle[x];
+            if (TP == NoTriangle || TP == OutsideTriangle)
                 break;
-            e = IndexOf(TP, KeyNP);
+            e = IndexOf(Triangle(TP), KeyNP);
             if (e < 0) {
-                KV_AssertText(TP->N[2] == KeyNP, "TP->N [2] == KeyNP", SourceFile);
+                KV_AssertText(Triangle(TP).N[2] == KeyNP, "TP->N [2] == KeyNP", SourceFile);
                 break;
             }
             if (active(TP, e))
                 result.AddPoint(crossing(TP, e));
-            TP->Visited = 1;
+            Flags(TP) |= VisitedBit;
             C = TP;
             if (C == T)
                 break;
@@ -1099,13 +1087,13 @@ KVCG_DiscretePointScalarField::PointType
 KVCG_ArbitraryPointScalarFieldContourCellInfoType::GetPoint(int32_t Index) const {
     const bool inside = 0 <= Index && Index < 3;
     KV_AssertText(inside, "0 <= Index and Index < 3", SourceFile);
-    return inside ? *Triangle->N[Index] : KVCG_DiscretePointScalarField::PointType();
+    return inside ? Imp->CornerNode(Triangle, Index) : KVCG_DiscretePointScalarField::PointType();
 }
 
 bool KVCG_ArbitraryPointScalarFieldContourCellInfoType::IsEdgeActive(int32_t Index) const {
     if (Index < 0 || Index >= 3)
         return false;
-    return (Triangle->InactiveEdges & EdgeBitTable1[Index]) == 0;
+    return (Imp->Flags(Triangle) & EdgeBitTable1[Index]) == 0;
 }
 
 void KVCG_ArbitraryPointScalarFieldImp::ClearContourCellTable() const {
@@ -1118,13 +1106,11 @@ void KVCG_ArbitraryPointScalarFieldImp::ClearContourCellTable() const {
 void KVCG_ArbitraryPointScalarFieldImp::CalculateContourCellTable() const {
     KV_AssertText(!ContourCellTableCalculated, "not ContourCellTableCalculated", SourceFile);
     ClearContourCellTable();
-    KV_Assert(ReleasedTriangle == nullptr, SourceFile);
-    int32_t count = 0;
-    ForEachTriangle([&](const VorTriangleType *) { ++count; });
-    ContourCellTable.SetLength(count, nullptr);
+    KV_Assert(ReleasedTriangle == NoTriangle, SourceFile);
+    ContourCellTable.SetLength(FirstTriangle() - EndTriangle, nullptr);
     int32_t k = 0;
-    ForEachTriangle([&](const VorTriangleType *t) {
-        ContourCellTable[k++] = new KVCG_ArbitraryPointScalarFieldContourCellInfoType(t);
+    ForEachTriangle([&](VorTriangleIndex t) {
+        ContourCellTable[k++] = new KVCG_ArbitraryPointScalarFieldContourCellInfoType(this, t);
     });
     ContourCellTableCalculated = true;
 }
@@ -1151,27 +1137,16 @@ public:
         Reset();
     }
     bool Increment() override {
-        if (!Block)
-            return false;
-        if (++Slot >= KVCG_APSFNodeBlock::NumSlots) {
-            Block = Block->Next;
-            Slot = 0;
-        }
+        if (IsValid())
+            --Current;
         return IsValid();
     }
-    bool IsValid() const override { return Block != nullptr; }
-    void Reset() override {
-        Block = SF->NodePoolHead;
-        Slot = SF->NodePoolFreeIndex + 1;
-        if (Block && Slot >= KVCG_APSFNodeBlock::NumSlots) {
-            Block = Block->Next;
-            Slot = 0;
-        }
-    }
+    bool IsValid() const override { return Current > KVCG_ArbitraryPointScalarFieldImp::EndNode; }
+    void Reset() override { Current = SF->FirstNode(); }
     KVCG_DiscretePointScalarField::PointType &Value() override {
         KV_Assert(IsValid(), SourceFile);
-        Current = Block ? Block->Slots[Slot] : KVCG_DiscretePointScalarField::PointType();
-        return Current;
+        Point = IsValid() ? SF->Node(Current) : KVCG_DiscretePointScalarField::PointType();
+        return Point;
     }
     KVCG_ArbitraryPointScalarFieldPointIteratorRef *Clone() const override {
         return new KVCG_ArbitraryPointScalarFieldPointIteratorRef(*this);
@@ -1179,9 +1154,8 @@ public:
 
 private:
     const KVCG_ArbitraryPointScalarFieldImp *SF;
-    const KVCG_APSFNodeBlock *Block = nullptr;
-    int32_t Slot = 0;
-    KVCG_DiscretePointScalarField::PointType Current;
+    VorNodeIndex Current = NoNode;
+    KVCG_DiscretePointScalarField::PointType Point;
 };
 
 class KVCG_ArbitraryPointScalarFieldTriangleIteratorRef
@@ -1191,7 +1165,7 @@ public:
         const KVCG_ArbitraryPointScalarFieldImp *imp,
         KVCG_ArbitraryPointScalarField::IteratedTrianglesType which)
         : SF(imp), Which(which) {
-        KV_AssertText(SF->ReleasedTriangle == nullptr, "SF.ReleasedTriangle == nullptr", SourceFile);
+        KV_AssertText(SF->ReleasedTriangle == NoTriangle, "SF.ReleasedTriangle == nullptr", SourceFile);
         Reset();
     }
     bool Increment() override {
@@ -1199,21 +1173,16 @@ public:
         Skip();
         return IsValid();
     }
-    bool IsValid() const override { return Block != nullptr; }
+    bool IsValid() const override { return Current > KVCG_ArbitraryPointScalarFieldImp::EndTriangle; }
     void Reset() override {
-        Block = SF->TrianglePoolHead;
-        Slot = SF->TrianglePoolFreeIndex + 1;
-        if (Block && Slot >= KVCG_APSFTriangleBlock::NumSlots) {
-            Block = Block->Next;
-            Slot = 0;
-        }
+        Current = SF->FirstTriangle();
         Skip();
     }
     KVCG_ArbitraryPointScalarField::TriangleType &Value() override {
         KV_Assert(IsValid(), SourceFile);
         for (int k = 0; k < 3; ++k)
-            Current.N[k] = Block ? Block->Slots[Slot].N[k] : nullptr;
-        return Current;
+            Triangle.N[k] = IsValid() ? &SF->CornerNode(Current, k) : nullptr;
+        return Triangle;
     }
     KVCG_ArbitraryPointScalarFieldTriangleIteratorRef *Clone() const override {
         return new KVCG_ArbitraryPointScalarFieldTriangleIteratorRef(*this);
@@ -1221,26 +1190,21 @@ public:
 
 private:
     void Step() {
-        if (!Block)
-            return;
-        if (++Slot >= KVCG_APSFTriangleBlock::NumSlots) {
-            Block = Block->Next;
-            Slot = 0;
-        }
+        if (IsValid())
+            --Current;
     }
-    bool CurrentTriangleIsOutsideConvexHull() const { return SF->CountBorderNodes(&Block->Slots[Slot]) > 0; }
+    bool CurrentTriangleIsOutsideConvexHull() const { return SF->CountBorderNodes(Current) > 0; }
     void Skip() {
         if (Which != KVCG_ArbitraryPointScalarField::ConvexHullTriangles)
             return;
-        while (Block && CurrentTriangleIsOutsideConvexHull())
+        while (IsValid() && CurrentTriangleIsOutsideConvexHull())
             Step();
     }
 
     const KVCG_ArbitraryPointScalarFieldImp *SF;
     KVCG_ArbitraryPointScalarField::IteratedTrianglesType Which;
-    const KVCG_APSFTriangleBlock *Block = nullptr;
-    int32_t Slot = 0;
-    KVCG_ArbitraryPointScalarField::TriangleType Current;
+    VorTriangleIndex Current = NoTriangle;
+    KVCG_ArbitraryPointScalarField::TriangleType Triangle;
 };
 
 } // namespace

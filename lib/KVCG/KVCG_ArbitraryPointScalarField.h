@@ -22,63 +22,97 @@ class KVCG_ArbitraryPointScalarFieldImp;
 
 // One triangulation node: the same layout as a field point, and handed out as one.
 using VorNodeType = KVCG_DiscretePointScalarField::PointType;
-using VorNodeTypePtr = VorNodeType *;
+
+// Nodes and triangles are named by their index in the body's stores. The first six nodes are the
+// frame's; the first three triangles are the two split markers and the outside, then come the
+// triangles of the triangulation in the order they were made.
+using VorNodeIndex = int32_t;
+using VorTriangleIndex = int32_t;
+inline constexpr VorTriangleIndex NoTriangle = -1;
+inline constexpr VorNodeIndex NoNode = -1;
 
 // One triangle: nodes clockwise (interior to the right of N[0] -> N[1] -> N[2]); edge i runs from
-// N[i] to N[(i + 1) mod 3] and AdjacentTriangle[i] lies across it.
+// N[i] to N[(i + 1) mod 3] and AdjacentTriangle[i] lies across it. Its flags (the inactive edges
+// and the visit mark of a contour trace) are kept in a store beside the triangles', so that the
+// record packs to 24 bytes: a triangulation has about two triangles per node.
 struct VorTriangleType {
-    VorNodeTypePtr N[3] = {nullptr, nullptr, nullptr};
-    VorTriangleType *AdjacentTriangle[3] = {nullptr, nullptr, nullptr};
-    unsigned char Visited = 0;
-    unsigned char InactiveEdges = 0;
+    VorNodeIndex N[3] = {NoNode, NoNode, NoNode};
+    VorTriangleIndex AdjacentTriangle[3] = {NoTriangle, NoTriangle, NoTriangle};
 };
-using VorTriangleTypePtr = VorTriangleType *;
 
-// The bit of edge i in InactiveEdges, and the mask that clears it.
+// The bit of edge i among a triangle's flags, and the mask that clears it; the visit mark.
 inline constexpr unsigned char EdgeBitTable1[3] = {1, 2, 4};
-inline constexpr unsigned char EdgeBitTable0[3] = {6, 5, 3};
+inline constexpr unsigned char EdgeBitTable0[3] = {0xFE, 0xFD, 0xFB};
+inline constexpr unsigned char VisitedBit = 8;
 
-// A contouring cell: one triangle of the pool, read when asked.
+// Records in one array, named by index: a record may move when the store grows, so that only
+// indices are kept. A row of points added at once reserves its records first, so that the store
+// grows once, to the size it needs.
+template <class Record> class KVCG_APSFStore {
+public:
+    int32_t GetLength() const { return int32_t(Records.size()); }
+    // A new record at the end, as its type makes it.
+    int32_t Append() {
+        Records.emplace_back();
+        return int32_t(Records.size()) - 1;
+    }
+    void Reserve(int32_t Count) { Records.reserve(size_t(Count)); }
+    // Drops the records from Count on.
+    void Truncate(int32_t Count) { Records.resize(size_t(Count)); }
+    Record &operator[](int32_t Index) const { return Records[size_t(Index)]; }
+
+private:
+    // The records are the body's state, which its const queries mark (visits) as they go.
+    mutable std::vector<Record> Records;
+};
+
+class KVCG_ArbitraryPointScalarFieldImp;
+
+// A contouring cell: one triangle of the body, read when asked.
 class KVCG_ArbitraryPointScalarFieldContourCellInfoType
     : public KVCG_DiscretePointScalarField::ContourCellInfoType {
 public:
-    explicit KVCG_ArbitraryPointScalarFieldContourCellInfoType(const VorTriangleType *triangle)
-        : Triangle(triangle) {}
+    KVCG_ArbitraryPointScalarFieldContourCellInfoType(const KVCG_ArbitraryPointScalarFieldImp *imp,
+                                                      VorTriangleIndex triangle)
+        : Imp(imp), Triangle(triangle) {}
     int32_t GetNumPoints() const override { return 3; }
     KVCG_DiscretePointScalarField::PointType GetPoint(int32_t Index) const override;
     bool IsEdgeActive(int32_t Index) const override;
 
 private:
-    const VorTriangleType *Triangle;
+    const KVCG_ArbitraryPointScalarFieldImp *Imp;
+    VorTriangleIndex Triangle;
 };
-
-// Blocks of 64 slots, pushed at the head; slots of the head block are handed out from 63 down.
-template <class T> struct KVCG_ArbitraryPointScalarFieldPoolBlock {
-    static constexpr int32_t NumSlots = 64;
-    KVCG_ArbitraryPointScalarFieldPoolBlock *Next = nullptr;
-    T Slots[NumSlots];
-};
-using KVCG_APSFNodeBlock = KVCG_ArbitraryPointScalarFieldPoolBlock<VorNodeType>;
-using KVCG_APSFTriangleBlock = KVCG_ArbitraryPointScalarFieldPoolBlock<VorTriangleType>;
 
 // A coarse grid over the points' extent that remembers, per cell, a triangle made by an insertion
 // there. The location walk starts from it, so a point far from the previous one is found in a few
-// steps; it is a cache, rebuilt from the triangle pool as the points grow, and never copied.
+// steps; it is a cache, rebuilt from the triangles as the points grow, and never copied.
 struct KVCG_APSFLocationGrid {
     KVCG_Point Origin;
     double InverseCellSize = 0;
     int32_t Columns = 0, Rows = 0;
-    std::vector<VorTriangleType *> Cells;
+    std::vector<VorTriangleIndex> Cells;
     int32_t PointsAtBuild = 0;
     int32_t PointsOutside = 0;
 
     // The cell holding XY, or null outside the grid.
-    VorTriangleType **CellAt(const KVCG_Point &XY);
+    VorTriangleIndex *CellAt(const KVCG_Point &XY);
 };
 
 class KVCG_ArbitraryPointScalarFieldImp {
 public:
     using PointType = KVCG_DiscretePointScalarField::PointType;
+    using NodeStore = KVCG_APSFStore<VorNodeType>;
+    using TriangleStore = KVCG_APSFStore<VorTriangleType>;
+    // A triangle's flags, kept beside the triangles so that a triangle packs to 24 bytes.
+    using FlagStore = KVCG_APSFStore<unsigned char>;
+
+    // The frame's nodes and triangles, first in their stores.
+    static constexpr VorNodeIndex NumFrameNodes = 6;
+    static constexpr VorTriangleIndex SplitMarkerTriangle1 = 0;
+    static constexpr VorTriangleIndex SplitMarkerTriangle2 = 1;
+    static constexpr VorTriangleIndex OutsideTriangle = 2;
+    static constexpr VorTriangleIndex NumFrameTriangles = 3;
 
     explicit KVCG_ArbitraryPointScalarFieldImp(KVCG_Dist aMaxUserCoord);
     KVCG_ArbitraryPointScalarFieldImp(const KVCG_ArbitraryPointScalarFieldImp &SF);
@@ -100,30 +134,35 @@ public:
     void DeferPoint(KVCG_Point XY, KVCG_Scalar Z);
     void InsertPendingPoints();
     bool HasPendingPoints() const { return !PendingPoints.empty(); }
-    // Inserts the points in the order of a Hilbert curve over their extent; the nodes are allocated
+    // Inserts the points in the order of a Hilbert curve over their extent; the nodes are stored
     // in the order given, and a point that duplicates an earlier one is dropped as AddPoint drops it.
-    void AddPoints(const std::vector<PendingPointType> &points);
+    // The points are let go as soon as their nodes hold them.
+    void AddPoints(std::vector<PendingPointType> points);
     // The location walk starts from the location grid's cell for XY unless told to start from the
     // last triangle (for points that arrive in spatial order).
-    VorTriangleTypePtr GetEnclosingTriangle(KVCG_Point XY, bool useLocationGrid = true) const;
-    void ExchangeTrianglesIfNecessary(VorTriangleTypePtr T, VorTriangleTypePtr U);
+    VorTriangleIndex GetEnclosingTriangle(KVCG_Point XY, bool useLocationGrid = true) const;
+    void ExchangeTrianglesIfNecessary(VorTriangleIndex T, VorTriangleIndex U);
     // P and Q are the far corners of the two triangles on the diagonal E0-E1.
-    static void PerformExchangeNeededTest(VorNodeTypePtr P, VorNodeTypePtr Q, VorNodeTypePtr E1,
-                                          VorNodeTypePtr E0, bool &Exchange, bool &NearTie);
+    static void PerformExchangeNeededTest(const VorNodeType *P, const VorNodeType *Q, const VorNodeType *E1,
+                                          const VorNodeType *E0, bool &Exchange, bool &NearTie);
 
-    static void ReplaceAdjacentTriangle(VorTriangleTypePtr T, VorTriangleTypePtr OldT,
-                                        VorTriangleTypePtr NewT);
-    VorTriangleTypePtr CreateNewTriangle(VorNodeTypePtr N0, VorNodeTypePtr N1, VorNodeTypePtr N2,
-                                         VorTriangleTypePtr A0, VorTriangleTypePtr A1, VorTriangleTypePtr A2);
-    void ReleaseTriangleToPool(VorTriangleTypePtr T);
-    VorTriangleTypePtr AllocateTriangleFromPool();
-    VorNodeTypePtr AllocateNodeFromPool();
-    void ClearNodePool();
-    void ClearTrianglePool();
-    bool IsBorderNode(const VorNodeType *N) const {
-        return N->Location.y > MaxUserCoord || -N->Location.y > MaxUserCoord;
+    void ReplaceAdjacentTriangle(VorTriangleIndex T, VorTriangleIndex OldT, VorTriangleIndex NewT);
+    VorTriangleIndex CreateNewTriangle(VorNodeIndex N0, VorNodeIndex N1, VorNodeIndex N2, VorTriangleIndex A0,
+                                       VorTriangleIndex A1, VorTriangleIndex A2);
+    void ReleaseTriangleToPool(VorTriangleIndex T);
+    VorTriangleIndex AllocateTriangleFromPool();
+    VorNodeIndex AllocateNodeFromPool() { return Nodes.Append(); }
+
+    VorNodeType &Node(VorNodeIndex n) const { return Nodes[n]; }
+    VorTriangleType &Triangle(VorTriangleIndex t) const { return Triangles[t]; }
+    unsigned char &Flags(VorTriangleIndex t) const { return TriangleFlags[t]; }
+    // Node k of triangle t.
+    VorNodeType &CornerNode(VorTriangleIndex t, int k) const { return Node(Triangle(t).N[k]); }
+
+    bool IsBorderNode(const VorNodeType &N) const {
+        return N.Location.y > MaxUserCoord || -N.Location.y > MaxUserCoord;
     }
-    int32_t CountBorderNodes(const VorTriangleType *T) const;
+    int32_t CountBorderNodes(VorTriangleIndex T) const;
 
     KVCG_Scalar ComputeFieldValue(const KVCG_Point &XY) const;
     PointType ComputeClosestPoint(const KVCG_Point &XY) const;
@@ -146,26 +185,29 @@ public:
     void ClearContourCellTable() const;
     KV_ReadOnlyIterator<KVCG_DiscretePointScalarField::ContourCellInfoType *> GetContourCellInfo() const;
 
-    // Calls f for every node of the pool, newest first.
+    // The nodes of the triangulation (the frame's left out), newest first.
+    VorNodeIndex FirstNode() const { return Nodes.GetLength() - 1; }
+    static constexpr VorNodeIndex EndNode = NumFrameNodes - 1;
+    // The triangles of the triangulation (the frame's left out), in the reverse of their making.
+    VorTriangleIndex FirstTriangle() const { return Triangles.GetLength() - 1; }
+    static constexpr VorTriangleIndex EndTriangle = NumFrameTriangles - 1;
+
+    // Calls f for every node, newest first.
     template <class F> void ForEachNode(F &&f) const {
-        for (KVCG_APSFNodeBlock *b = NodePoolHead; b; b = b->Next)
-            for (int32_t s = (b == NodePoolHead ? NodePoolFreeIndex + 1 : 0);
-                 s < KVCG_APSFNodeBlock::NumSlots; ++s)
-                f(&b->Slots[s]);
+        for (VorNodeIndex n = FirstNode(); n > EndNode; --n)
+            f(Node(n));
     }
-    // Calls f for every triangle of the pool, in the reverse of allocation order.
+    // Calls f for every triangle index, in the reverse of the triangles' making.
     template <class F> void ForEachTriangle(F &&f) const {
-        for (KVCG_APSFTriangleBlock *b = TrianglePoolHead; b; b = b->Next)
-            for (int32_t s = (b == TrianglePoolHead ? TrianglePoolFreeIndex + 1 : 0);
-                 s < KVCG_APSFTriangleBlock::NumSlots; ++s)
-                f(&b->Slots[s]);
+        for (VorTriangleIndex t = FirstTriangle(); t > EndTriangle; --t)
+            f(t);
     }
 
     mutable int32_t DefinedAreaState = 0;
     KVCG_Dist MaxUserCoord;
     KVCG_Scalar MinUserZ;
     int32_t ReferenceCount = 0;
-    mutable VorTriangleTypePtr LastTriangle = nullptr;
+    mutable VorTriangleIndex LastTriangle = NoTriangle;
     int32_t NumPoints = 0;
     mutable PointType MinimumPoint;
     mutable PointType MaximumPoint;
@@ -174,31 +216,25 @@ public:
     mutable bool ChecksumCalculated = false;
     mutable KV_Array<KVCG_DiscretePointScalarField::ContourCellInfoType *> ContourCellTable;
     mutable bool ContourCellTableCalculated = false;
-    VorTriangleTypePtr OutsideTriangle = nullptr;
-    VorTriangleTypePtr SplitMarkerTriangle1 = nullptr;
-    VorTriangleTypePtr SplitMarkerTriangle2 = nullptr;
-    VorNodeType *FrameNodes = nullptr;
-    VorTriangleType *FrameTriangles = nullptr;
     mutable KVCG_Polygon DefinedArea;
-    KVCG_APSFNodeBlock *NodePoolHead = nullptr;
-    int32_t NodePoolFreeIndex = -1;
-    KVCG_APSFTriangleBlock *TrianglePoolHead = nullptr;
-    int32_t TrianglePoolFreeIndex = -1;
-    VorTriangleTypePtr ReleasedTriangle = nullptr;
+    NodeStore Nodes;
+    TriangleStore Triangles;
+    FlagStore TriangleFlags;
+    VorTriangleIndex ReleasedTriangle = NoTriangle;
 
 private:
     std::vector<PendingPointType> PendingPoints;
 
-    // Inserts a point that AddPoint's checks have passed into node X (allocated here when null);
+    // Inserts a point that AddPoint's checks have passed into node X (allocated here when NoNode);
     // false when the point duplicates a node.
-    bool InsertPoint(const KVCG_Point &XY, KVCG_Scalar Z, VorNodeTypePtr X, bool useLocationGrid);
-    // Drops the given nodes from the pool, keeping the others in their order, and repoints the
+    bool InsertPoint(const KVCG_Point &XY, KVCG_Scalar Z, VorNodeIndex X, bool useLocationGrid);
+    // Drops the given nodes from the store, keeping the others in their order, and repoints the
     // triangles at the moved nodes.
-    void RemoveNodes(const std::vector<VorNodeTypePtr> &dead);
+    void RemoveNodes(const std::vector<VorNodeIndex> &dead);
     void InitializeFrame();
     // The walk from T towards XY; false when it stopped without reaching a triangle holding XY.
-    bool Walk(VorTriangleTypePtr &T, const KVCG_Point &XY, bool reportExcess) const;
-    bool StrictlyInside(const VorTriangleType *T, const KVCG_Point &XY) const;
+    bool Walk(VorTriangleIndex &T, const KVCG_Point &XY, bool reportExcess) const;
+    bool StrictlyInside(VorTriangleIndex T, const KVCG_Point &XY) const;
     void UpdateLocationGrid() const;
     void RebuildLocationGrid() const;
 

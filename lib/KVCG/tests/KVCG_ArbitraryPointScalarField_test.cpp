@@ -10,6 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count of the bytes allocated.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -87,6 +94,16 @@ std::set<std::pair<double, double>> ConvexHullVertices(std::vector<KVCG_Point> p
 }
 
 const auto &RingPoints = TestPoints::AllPoints;
+
+// The bytes the heap has handed out and not yet taken back.
+size_t AllocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
+}
 
 int RingCount(const KVCG_Polygon &poly) {
     int n = 0;
@@ -578,4 +595,25 @@ TEST(KVCG_ArbitraryPointScalarField, PointsAddedInARowKeepTheRecordedTriangleOrd
     for (auto it = f.GetPointIterator(); it.IsValid(); it.Increment())
         nodes = nodes * 31 + static_cast<uint64_t>(std::llround(it.Value().Location.x * 1e6));
     EXPECT_EQ(nodes, 0xbf5806b471a01734ULL);
+}
+
+// A triangulation holds about two triangles a node. A field of a large lattice (as a grid with a
+// missing node becomes) keeps its nodes and triangles in little more than the 24 bytes of a node
+// and twice the 25 of a triangle, and nothing of the points it was given once they are inserted.
+TEST(KVCG_ArbitraryPointScalarField, ALargeFieldHoldsAFewDozenBytesAPoint) {
+    constexpr int Side = 600;
+    std::vector<Sample> lattice;
+    lattice.reserve(size_t(Side) * Side);
+    for (int i = 0; i < Side; ++i)
+        for (int j = 0; j < Side; ++j)
+            lattice.push_back({10.0 * i, 10.0 * j, std::hypot(i - 300.0, j - 280.0)});
+    const size_t before = AllocatedBytes();
+    {
+        const KVCG_ArbitraryPointScalarField f = Build(lattice);
+        ASSERT_EQ(f.GetNumPoints(), Side * Side);
+        const double perPoint = double(AllocatedBytes() - before) / (double(Side) * Side);
+        EXPECT_LT(perPoint, 90.0);
+        EXPECT_GT(perPoint, 24.0 + 2 * 24.0);
+    }
+    EXPECT_LT(AllocatedBytes(), before + 4096);
 }
