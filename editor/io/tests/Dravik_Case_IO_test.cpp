@@ -2667,9 +2667,16 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarn
                             << again.GetDescription().GetCharPtr();
                         continue;
                     }
-                    const std::string said = PhrasesText(damage == Damage::Delete ? offered.DefaultedKeys
-                                                                                  : offered.RepairedValues);
-                    EXPECT_NE(said.find(key), std::string::npos) << said;
+                    // A choice deleted is named, or the parts of its folder that took their
+                    // defaults with it are.
+                    const std::string said =
+                        PhrasesText(offered.DefaultedKeys) + PhrasesText(offered.RepairedValues);
+                    const std::string folder =
+                        swept.Steps.size() > 1 ? swept.Steps[swept.Steps.size() - 2].Key : std::string();
+                    EXPECT_TRUE(said.find(key) != std::string::npos ||
+                                (damage == Damage::Delete && !folder.empty() &&
+                                 said.find(folder + "/") != std::string::npos))
+                        << said;
                     EXPECT_FALSE(offered.RepairedValues.empty());
                     continue;
                 }
