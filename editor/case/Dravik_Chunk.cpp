@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkDrawer.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkLinks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Group.h"
@@ -425,18 +426,19 @@ void Dravik_Chunk::LoadFromFolder(const KV_RegistryFolder *folder) {
 void Dravik_Chunk::LoadGroupSettings(const KV_RegistryFolder *folder) {
     GroupSettings.Clear();
     KV_Vector<GroupSettingPair> pairs;
+    // A damaged field is named by the setting's place ("GroupSettings/1/Value").
+    const auto get = [](const KV_RegistryFolder *f, const KV_String &k, const GroupSettingPair &d) {
+        const KV_RegistryFolder *sub = f->GetFolderIfExists(k);
+        if (!sub)
+            return d;
+        GroupSettingPair pair;
+        Dravik_GetIdAndName(sub, "Group", pair.Group, pair.GroupName);
+        Dravik_GetIdAndName(sub, "Value", pair.Value, pair.ValueName);
+        return pair;
+    };
     KV_GetSequenceReadInPlace<GroupSettingPair>(
         folder, CommonKeys().GroupSettings,
-        [](const KV_RegistryFolder *f, const KV_String &k, const GroupSettingPair &d) {
-            const KV_RegistryFolder *sub = f->GetFolderIfExists(k);
-            if (!sub)
-                return d;
-            GroupSettingPair pair;
-            Dravik_GetIdAndName(sub, "Group", pair.Group, pair.GroupName);
-            Dravik_GetIdAndName(sub, "Value", pair.Value, pair.ValueName);
-            return pair;
-        },
-        GroupSettingPair{}, pairs);
+        Dravik_PlaceNamingGetter<decltype(get)>(CommonKeys().GroupSettings, get), GroupSettingPair{}, pairs);
     for (int32_t i = 0; i < pairs.GetNumElements(); ++i) {
         GroupSettingPair &pair = pairs[i];
         const Dravik_Chunk_Group *group = nullptr;

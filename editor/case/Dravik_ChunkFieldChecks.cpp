@@ -46,11 +46,6 @@ double Dravik_GetFiniteDouble(const KV_RegistryFolder *folder, const KV_String &
 
 KV_Point<double> Dravik_GetStoredPoint(const KV_RegistryFolder *folder, const KV_String &key,
                                        const KV_Point<double> &defaultPoint) {
-    if (const KV_RegistryFolder *point = folder->GetFolderIfExists(key))
-        for (const char *coordinate : {"X", "Y"})
-            if (!point->DoesExist(coordinate))
-                Dravik_ThrowDamagedField(key + "/" + coordinate, KV_String(),
-                                         "a point is stored with both of its coordinates");
     return Dravik_GetPoint(folder, key, defaultPoint);
 }
 
@@ -73,10 +68,6 @@ KV_Point<double> Dravik_GetStoredLocation(const KV_RegistryFolder *folder, const
     return location;
 }
 
-const char Dravik_WhyLocationRequired[] = "a place has no default location";
-const char Dravik_WhyIdRequired[] = "other objects refer to it by its identifier";
-const char Dravik_WhyOperationCountRequired[] = "a number of operations has no default";
-
 KV_UID Dravik_GetStoredUID(const KV_RegistryFolder *folder, const KV_String &key, const KV_UID &defaultId) {
     const auto *text = dynamic_cast<const KV_RegString *>(folder->FindItem(key));
     if (!text)
@@ -86,12 +77,6 @@ KV_UID Dravik_GetStoredUID(const KV_RegistryFolder *folder, const KV_String &key
     } catch (const KV_Exception &) {
         Dravik_ThrowDamagedField(key, "\"" + text->Value + "\"", "an identifier is a UID");
     }
-}
-
-KV_Point<double> Dravik_GetRequiredStoredLocation(const KV_RegistryFolder *folder, const KV_String &key) {
-    if (!folder->DoesExist(key))
-        Dravik_ThrowDamagedField(key, KV_String(), Dravik_WhyLocationRequired);
-    return Dravik_GetStoredLocation(folder, key, KV_Point<double>(0, 0));
 }
 
 namespace {

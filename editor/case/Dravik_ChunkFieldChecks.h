@@ -1,8 +1,10 @@
 #pragma once
-// The checks a chunk makes on the values it reads from a case file. A value that does not fit its
-// field (a choice beyond the field's choices, or a number that is not finite) marks the file as
-// damaged: the reading stops with a KV_Exception naming the field and the value, to which the case
-// reader adds the chunk and the file. Nothing of such a case reaches the model inputs.
+// The checks a chunk makes on the values it reads from a case file. A value that cannot be read as
+// stored (a choice beyond the field's choices, a number that is not finite, a text that does not
+// read) marks the file as damaged: the reading stops with a KV_Exception naming the field and the
+// value, to which the case reader adds the chunk and the file. A number that reads but lies beyond
+// the limits its page enforces is kept as stored, so the user can open the case and correct it; the
+// case check names it as an error (Dravik_CheckFieldsWithinPageLimits), so no run starts with it.
 
 #include "KV_Exception.h"
 #include "KV_FieldList.h"
@@ -44,15 +46,14 @@ double Dravik_CheckImportedValue(const KV_String &field, double value, double lo
 }
 
 // The field held to the limits its page's input enforces, lowest and highest read from the same
-// definition as the page's: a stored value outside them (or not a number) is a damaged field, the
-// message naming the value and the limits.
-template <class R>
-KV_Field<R> &Dravik_RefuseOutsideLimits(KV_Field<R> &field, double lowest, double highest) {
-    return field.Limits(lowest, highest).RefuseOutOfRange(Dravik_LimitsText(lowest, highest));
+// definition as the page's: a stored value outside them is read as stored, and the case check
+// names it with the limits.
+template <class R> KV_Field<R> &Dravik_HoldToPageLimits(KV_Field<R> &field, double lowest, double highest) {
+    return field.Limits(lowest, highest);
 }
 
-// A value the field cannot take; an empty value text is a key that is missing, which the object
-// cannot do without (expected then says why).
+// A value the field cannot take; an empty value text is a part of a value that is missing, which
+// the value cannot do without (expected then says why).
 [[noreturn]] void Dravik_ThrowDamagedField(const KV_String &key, const KV_String &value,
                                            const KV_String &expected);
 
@@ -73,8 +74,8 @@ Choice Dravik_GetChoice(const KV_RegistryFolder *folder, const KV_String &key, C
 // is a damaged field.
 double Dravik_GetFiniteDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue);
 
-// A point stored as a folder holds both coordinates: one alone is a damaged field, where the
-// missing one would silently take the default's.
+// A point stored as a folder; a coordinate it lacks takes the default point's, which the case
+// reader names as it names every key that took its default.
 KV_Point<double> Dravik_GetStoredPoint(const KV_RegistryFolder *folder, const KV_String &key,
                                        const KV_Point<double> &defaultPoint);
 
@@ -104,19 +105,10 @@ KV_Point<double> Dravik_CheckImportedPlace(const KV_Point<double> &place, Raise 
 // The value read under the key; outside lowest to highest it is a damaged field.
 double Dravik_CheckBoundedDouble(const KV_String &key, double value, double lowest, double highest);
 
-// Why a file without the key is damaged, as the message that names the key says it: a place, an
-// object's identifier and a count of operations have no default that could stand for them.
-extern const char Dravik_WhyLocationRequired[];
-extern const char Dravik_WhyIdRequired[];
-extern const char Dravik_WhyOperationCountRequired[];
-
 // The identifier stored under the key (the default when the key is missing); a text that does not
 // read as an identifier is a damaged field, where it would be taken as the default and what it
 // names lost.
 KV_UID Dravik_GetStoredUID(const KV_RegistryFolder *folder, const KV_String &key, const KV_UID &defaultId);
-
-// The location under the key, which the folder must hold.
-KV_Point<double> Dravik_GetRequiredStoredLocation(const KV_RegistryFolder *folder, const KV_String &key);
 
 // The number stored under the key (the default, unchecked, when the key is missing); a stored
 // number outside lowest to highest is a damaged field.

@@ -1,6 +1,54 @@
 #include "Dravik_ChunkFieldKinds.h"
 
+#include "Dravik_ChunkType.h"
+#include "Dravik_Message.h"
 #include "Dravik_Model.h"
+
+#include "KV_Format.h"
+
+#include <mutex>
+#include <vector>
+
+namespace {
+struct OutsideLimitsWalks {
+    std::mutex Lock;
+    std::vector<Dravik_FieldsOutsideLimitsWalk> Walks;
+};
+
+OutsideLimitsWalks &Walks() {
+    static OutsideLimitsWalks walks;
+    return walks;
+}
+} // namespace
+
+void Dravik_AddFieldsOutsideLimitsWalk(Dravik_FieldsOutsideLimitsWalk walk) {
+    OutsideLimitsWalks &walks = Walks();
+    const std::lock_guard<std::mutex> hold(walks.Lock);
+    walks.Walks.push_back(std::move(walk));
+}
+
+void Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_MessageSetGenerator &generator) {
+    std::vector<Dravik_FieldsOutsideLimitsWalk> walks;
+    {
+        const std::lock_guard<std::mutex> hold(Walks().Lock);
+        walks = Walks().Walks;
+    }
+    const Dravik_ChunkType *type = chunk.GetChunkType();
+    const KV_String object =
+        !type ? KV_String("the object")
+        : type->IsMultipleInstance()
+            ? KV_Format("the {$1} \"{$2}\"", type->GetLowerCaseName(), chunk.GetInstanceName())
+            : KV_Format("the {$1}", type->GetLowerCaseName());
+    for (const Dravik_FieldsOutsideLimitsWalk &walk : walks)
+        walk(chunk, [&](const Dravik_FieldOutsideLimits &field) {
+            generator.AddError(
+                KV_Format("The field \"{$1}\" of {$2} holds the value {$3}, outside the limits "
+                          "of its page: {$4}.  Correct it on the page before running the case.",
+                          field.Key, object, Dravik_NumberText(field.Value),
+                          Dravik_LimitsText(field.Lowest, field.Highest)),
+                chunk.GetInstanceId());
+        });
+}
 
 const KV_FieldKind<Dravik_ObjectSpecificTableDisplayOptions> Dravik_FieldKind_ObjectTableOptions{
     [](KV_RegistryFolder *f, const KV_String &k, const Dravik_ObjectSpecificTableDisplayOptions &v) {

@@ -1,6 +1,7 @@
 #pragma once
 // The field lists of the case's chunks: a chunk's list notes every change through it as an update
-// (so its cached checksums are recomputed) and refuses a damaged value as a damaged case field.
+// (so its cached checksums are recomputed), refuses a damaged value as a damaged case field, and
+// lets the case check find the values held beyond their page's limits.
 // The kinds of the value types the chunks share are here, each written once.
 
 #include "Dravik_Altitude.h"
@@ -11,11 +12,54 @@
 #include "KV_FieldList.h"
 #include "KV_Point.h"
 
+#include <functional>
+#include <optional>
+
+// A number field of a chunk whose value lies outside the limits its page enforces.
+struct Dravik_FieldOutsideLimits {
+    KV_String Key;
+    double Value = 0.0;
+    double Lowest = 0.0;
+    double Highest = 0.0;
+};
+
+// Calls found for each number field of the chunk that the list holds to limits (a list of another
+// chunk type finds nothing) whose value lies outside them.
+using Dravik_FieldsOutsideLimitsWalk = std::function<void(
+    const Dravik_Chunk &, const std::function<void(const Dravik_FieldOutsideLimits &)> &found)>;
+// Every chunk field list adds its walk as it is made, which a chunk's constructor sees to.
+void Dravik_AddFieldsOutsideLimitsWalk(Dravik_FieldsOutsideLimitsWalk walk);
+
+// The case check's errors for the chunk's number fields outside their page's limits, each naming
+// the object, the field, the value and the limits. A case file may hold such a value, which is
+// read as stored so that the user can correct it on its page; no run starts with it.
+void Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_MessageSetGenerator &generator);
+
 template <class Chunk> class Dravik_ChunkFieldList : public KV_FieldList<Chunk> {
 public:
     template <class Declare>
     explicit Dravik_ChunkFieldList(Declare declare)
-        : KV_FieldList<Chunk>([](Chunk &chunk) { chunk.NoteUpdate(); }, Dravik_ThrowDamagedField, declare) {}
+        : KV_FieldList<Chunk>([](Chunk &chunk) { chunk.NoteUpdate(); }, Dravik_ThrowDamagedField, declare) {
+        Dravik_AddFieldsOutsideLimitsWalk([this](const Dravik_Chunk &chunk, const auto &found) {
+            const auto *record = dynamic_cast<const Chunk *>(&chunk);
+            if (!record)
+                return;
+            // A field a derived list takes from its base's is walked by the base's own list.
+            for (int32_t i = 0; i < this->GetNumFields(); ++i) {
+                const KV_Field<Chunk> &field = this->GetField(i);
+                const KV_FieldInfo &info = field.GetInfo();
+                if (!info.Bounded)
+                    continue;
+                std::optional<double> value;
+                if (const auto *d = dynamic_cast<const KV_TypedField<Chunk, double> *>(&field))
+                    value = d->Get(*record);
+                else if (const auto *n = dynamic_cast<const KV_TypedField<Chunk, int32_t> *>(&field))
+                    value = static_cast<double>(n->Get(*record));
+                if (value && !(*value >= info.Lowest && *value <= info.Highest))
+                    found({info.Key, *value, info.Lowest, info.Highest});
+            }
+        });
+    }
 };
 
 // A choice stored as its number; a stored number outside lowest to highest is a damaged field.

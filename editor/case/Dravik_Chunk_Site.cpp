@@ -105,7 +105,7 @@ const KV_FieldList<Dravik_Chunk_Site> &Dravik_Chunk_Site::GetFieldList() {
         const auto limit = [&limited](KV_Field<Site> &field, std::string_view key) {
             for (const auto &range : limited)
                 if (range.Key == key)
-                    Dravik_RefuseOutsideLimits(field, range.Lowest, range.Highest);
+                    Dravik_HoldToPageLimits(field, range.Lowest, range.Highest);
         };
 #define DRAVIK_SITE_FIELD(type, field, value, kind)                                                          \
     limit(l.Add(                                                                                             \

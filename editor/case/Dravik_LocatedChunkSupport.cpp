@@ -68,19 +68,19 @@ const KV_FieldList<Dravik_PadChunk> &Dravik_PadChunk::GetFieldList() {
              "Location", &Pad::Place, &Dravik_PadPlace::Location, Dravik_FieldKind_Location,
              [](const Pad &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); },
              KV_FieldChecksum_UndoAndFull)
-            .Label("Location")
-            .Required(Dravik_WhyLocationRequired);
+            .Label("Location");
         // The method is kept as stored.
         l.AddNested("ElevationMethod", &Pad::Place, &Dravik_PadPlace::ElevationMethod, KV_FieldKind_Int32, 0,
                     KV_FieldChecksum_UndoAndFull)
             .Label("Elevation");
-        // An elevation the page would refuse is a damaged file, whichever method is chosen.
-        Dravik_RefuseOutsideLimits(l.AddNested("Elevation_Manual", &Pad::Place,
-                                               &Dravik_PadPlace::Elevation_Manual, KV_FieldKind_Double, 0.0,
-                                               KV_FieldChecksum_UndoAndFull)
-                                       .Label("Manual Elevation")
-                                       .Units("m"),
-                                   Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
+        // An elevation the page would refuse is read as stored and named by the case check, whichever method
+        // is chosen.
+        Dravik_HoldToPageLimits(l.AddNested("Elevation_Manual", &Pad::Place,
+                                            &Dravik_PadPlace::Elevation_Manual, KV_FieldKind_Double, 0.0,
+                                            KV_FieldChecksum_UndoAndFull)
+                                    .Label("Manual Elevation")
+                                    .Units("m"),
+                                Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
     });
     return list;
 }

@@ -15,8 +15,7 @@ const KV_FieldList<Dravik_PointChunk> &Dravik_PointChunk::GetFieldList() {
              "Location", &Dravik_PointChunk::Location, Dravik_FieldKind_Location,
              [](const Dravik_PointChunk &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); },
              KV_FieldChecksum_UndoAndFull)
-            .Label("Location")
-            .Required(Dravik_WhyLocationRequired);
+            .Label("Location");
     });
     return list;
 }

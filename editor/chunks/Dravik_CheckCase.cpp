@@ -4,6 +4,7 @@
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
 #include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Grid.h"
@@ -384,6 +385,10 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
     if (Dravik_GetMilitaryOperatingAreaChunkType()->ApplicableToCurrentlySelectedNoiseModels())
         Check_MilitaryOperatingAreas_MustLieInsideGrid(aCase, generator);
     Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(aCase, generator);
+    // A value beyond its page stops every run, whichever models the case runs.
+    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment())
+        for (const Dravik_Chunk *chunk : ChunksOf(aCase, types.Value()->GetId()))
+            Dravik_CheckFieldsWithinPageLimits(*chunk, generator);
 }
 
 void Dravik_CheckCurrentCase() {

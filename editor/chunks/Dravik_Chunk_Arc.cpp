@@ -54,17 +54,17 @@ const char *Dravik_Chunk_Arc::GetMissingNavAidText() const {
 const KV_FieldList<Dravik_Chunk_Arc> &Dravik_Chunk_Arc::GetFieldList() {
     static const Dravik_ChunkFieldList<Dravik_Chunk_Arc> list([](KV_FieldList<Dravik_Chunk_Arc> &l) {
         l.Inherit(Dravik_NavAidFigureChunk::GetFieldList());
-        // A span or radius the page would refuse is a damaged file.
-        Dravik_RefuseOutsideLimits(l.Add("Angle", &Dravik_Chunk_Arc::Angle, KV_FieldKind_Double,
-                                         Dravik_DefaultArcAngle, KV_FieldChecksum_UndoAndFull)
-                                       .Label("Angle")
-                                       .Units("deg"),
-                                   Dravik_GetMinArcAngle(), Dravik_GetMaxArcAngle());
-        Dravik_RefuseOutsideLimits(l.Add("Radius", &Dravik_Chunk_Arc::Radius, KV_FieldKind_Double,
-                                         Dravik_DefaultArcRadius, KV_FieldChecksum_UndoAndFull)
-                                       .Label("Radius")
-                                       .Units("m"),
-                                   Dravik_GetMinArcRadius(), Dravik_GetMaxArcRadius());
+        // A span or radius the page would refuse is read as stored and named by the case check.
+        Dravik_HoldToPageLimits(l.Add("Angle", &Dravik_Chunk_Arc::Angle, KV_FieldKind_Double,
+                                      Dravik_DefaultArcAngle, KV_FieldChecksum_UndoAndFull)
+                                    .Label("Angle")
+                                    .Units("deg"),
+                                Dravik_GetMinArcAngle(), Dravik_GetMaxArcAngle());
+        Dravik_HoldToPageLimits(l.Add("Radius", &Dravik_Chunk_Arc::Radius, KV_FieldKind_Double,
+                                      Dravik_DefaultArcRadius, KV_FieldChecksum_UndoAndFull)
+                                    .Label("Radius")
+                                    .Units("m"),
+                                Dravik_GetMinArcRadius(), Dravik_GetMaxArcRadius());
     });
     return list;
 }

@@ -75,17 +75,17 @@ const KV_FieldList<Dravik_Chunk_AttackRun> &Dravik_Chunk_AttackRun::GetFieldList
     using Numbers = NumbersType;
     static const Dravik_ChunkFieldList<Run> list([](KV_FieldList<Run> &l) {
         const Numbers defaults;
-        // Every number is held to its input's limits on the page: a stored value outside them is a
-        // damaged file.
+        // Every number is held to its input's limits on the page: a stored value outside them is
+        // read as stored and named by the case check.
         auto addNumber = [&l, &defaults](const char *key, double Numbers::*member, const char *label,
                                          const char *units, double lowest,
                                          double highest) -> KV_Field<Run> & {
-            return Dravik_RefuseOutsideLimits(l.AddNested(key, &Run::Values, member, KV_FieldKind_Double,
-                                                          defaults.*member, KV_FieldChecksum_UndoAndFull)
-                                                  .Label(label)
-                                                  .Units(units)
-                                                  .SavedInStage(1),
-                                              lowest, highest);
+            return Dravik_HoldToPageLimits(l.AddNested(key, &Run::Values, member, KV_FieldKind_Double,
+                                                       defaults.*member, KV_FieldChecksum_UndoAndFull)
+                                               .Label(label)
+                                               .Units(units)
+                                               .SavedInStage(1),
+                                           lowest, highest);
         };
         const double noShare = Dravik_GetMinShareOfOperations(),
                      wholeShare = Dravik_GetMaxShareOfOperations();
@@ -106,12 +106,12 @@ const KV_FieldList<Dravik_Chunk_AttackRun> &Dravik_Chunk_AttackRun::GetFieldList
              [](const Run &r) { return Dravik_Brisan_GetDefaultMunition(r.Aircraft); }, KV_FieldChecksum_All)
             .Label("Munition")
             .SavedInStage(1);
-        Dravik_RefuseOutsideLimits(l.Add("NumberOfRoundsFiredPerYear", &Run::NumberOfRoundsFiredPerYear,
-                                         KV_FieldKind_Int32, DefaultNumberOfRoundsFiredPerYear,
-                                         KV_FieldChecksum_UndoAndFull)
-                                       .Label("Rounds Fired per Year")
-                                       .SavedInStage(1),
-                                   Dravik_GetMinRoundsFiredPerYear(), Dravik_GetMaxRoundsFiredPerYear());
+        Dravik_HoldToPageLimits(l.Add("NumberOfRoundsFiredPerYear", &Run::NumberOfRoundsFiredPerYear,
+                                      KV_FieldKind_Int32, DefaultNumberOfRoundsFiredPerYear,
+                                      KV_FieldChecksum_UndoAndFull)
+                                    .Label("Rounds Fired per Year")
+                                    .SavedInStage(1),
+                                Dravik_GetMinRoundsFiredPerYear(), Dravik_GetMaxRoundsFiredPerYear());
         struct Range {
             double Lowest, Highest;
         };

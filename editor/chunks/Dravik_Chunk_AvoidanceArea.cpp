@@ -50,8 +50,8 @@ const KV_FieldList<Dravik_Chunk_AvoidanceArea> &Dravik_Chunk_AvoidanceArea::GetF
              [](const Area &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); },
              KV_FieldChecksum_UndoAndFull)
             .Label("Location");
-        // A radius the page would refuse is a damaged file.
-        Dravik_RefuseOutsideLimits(
+        // A radius the page would refuse is read as stored and named by the case check.
+        Dravik_HoldToPageLimits(
             l.Add("Radius", &Area::Radius, KV_FieldKind_Double, DefaultRadius, KV_FieldChecksum_UndoAndFull)
                 .Label("Radius")
                 .Units("m"),

@@ -138,22 +138,22 @@ const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetF
              [](const Profile &p) { return GetDefaultValue_PowerUnits(p.Aircraft, p.Engine); },
              KV_FieldChecksum_UndoAndFull)
             .Label("Power Units");
-        Dravik_RefuseOutsideLimits(l.Add("Displacement_Takeoff", &Profile::Displacement_Takeoff,
-                                         KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
-                                       .Label("Takeoff Displacement")
-                                       .Units("m"),
-                                   Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement());
-        Dravik_RefuseOutsideLimits(l.Add("Displacement_Landing", &Profile::Displacement_Landing,
-                                         KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
-                                       .Label("Landing Displacement")
-                                       .Units("m"),
-                                   Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement());
-        Dravik_RefuseOutsideLimits(l.Add("RunupDuration", &Profile::RunupDuration, KV_FieldKind_Double, 0.0,
-                                         KV_FieldChecksum_UndoAndFull)
-                                       .Label("Runup")
-                                       .Units("s"),
-                                   Dravik_GetMinFlightProfileRunupDuration(),
-                                   Dravik_GetMaxFlightProfileRunupDuration());
+        Dravik_HoldToPageLimits(l.Add("Displacement_Takeoff", &Profile::Displacement_Takeoff,
+                                      KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
+                                    .Label("Takeoff Displacement")
+                                    .Units("m"),
+                                Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement());
+        Dravik_HoldToPageLimits(l.Add("Displacement_Landing", &Profile::Displacement_Landing,
+                                      KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
+                                    .Label("Landing Displacement")
+                                    .Units("m"),
+                                Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement());
+        Dravik_HoldToPageLimits(l.Add("RunupDuration", &Profile::RunupDuration, KV_FieldKind_Double, 0.0,
+                                      KV_FieldChecksum_UndoAndFull)
+                                    .Label("Runup")
+                                    .Units("s"),
+                                Dravik_GetMinFlightProfileRunupDuration(),
+                                Dravik_GetMaxFlightProfileRunupDuration());
         // Stored with the fields the aircraft's profile class keeps, so after the aircraft.
         l.AddRecordField(
              "Segments",

@@ -211,7 +211,7 @@ Dravik_GetMilitaryTrainingRouteSegment(const KV_RegistryFolder *folder, const KV
     if (!sub)
         return d;
     Segment s;
-    s.SetLocation(Dravik_GetRequiredStoredLocation(sub, "Location"));
+    s.SetLocation(Dravik_GetStoredLocation(sub, "Location", d.GetLocation()));
     // A radius or width the route page would refuse is a damaged file.
     const double minWidth = Dravik_GetMinRivvelMilitaryTrainingRouteWidth();
     const double maxWidth = Dravik_GetMaxRivvelMilitaryTrainingRouteWidth();

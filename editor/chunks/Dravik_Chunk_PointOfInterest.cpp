@@ -57,28 +57,28 @@ const KV_FieldList<Dravik_Chunk_PointOfInterest> &Dravik_Chunk_PointOfInterest::
     using Point = Dravik_Chunk_PointOfInterest;
     static const Dravik_ChunkFieldList<Point> list([](KV_FieldList<Point> &l) {
         l.Inherit(Dravik_PointChunk::GetFieldList());
-        // A height and reductions the page would refuse are a damaged file.
-        Dravik_RefuseOutsideLimits(l.Add("Height", &Point::Height, KV_FieldKind_Double,
-                                         Dravik_DefaultPointHeight, KV_FieldChecksum_UndoAndFull)
-                                       .Label("Height")
-                                       .Units("m"),
-                                   Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
+        // A height and reductions the page would refuse are read as stored and named by the case check.
+        Dravik_HoldToPageLimits(l.Add("Height", &Point::Height, KV_FieldKind_Double,
+                                      Dravik_DefaultPointHeight, KV_FieldChecksum_UndoAndFull)
+                                    .Label("Height")
+                                    .Units("m"),
+                                Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
         const double leastReduction = Dravik_GetMinNoiseReduction(),
                      mostReduction = Dravik_GetMaxNoiseReduction();
-        Dravik_RefuseOutsideLimits(
-            l.Add(
-                 "NoiseReduction_WindowsOpen", &Point::NoiseReduction_WindowsOpen, KV_FieldKind_Int32,
-                 [](const Point &) { return DefaultWindowsOpen(); }, KV_FieldChecksum_UndoAndFull)
-                .Label("Windows Open")
-                .Units("dB"),
-            leastReduction, mostReduction);
-        Dravik_RefuseOutsideLimits(
-            l.Add(
-                 "NoiseReduction_WindowsClosed", &Point::NoiseReduction_WindowsClosed, KV_FieldKind_Int32,
-                 [](const Point &) { return DefaultWindowsClosed(); }, KV_FieldChecksum_UndoAndFull)
-                .Label("Windows Closed")
-                .Units("dB"),
-            leastReduction, mostReduction);
+        Dravik_HoldToPageLimits(l.Add(
+                                     "NoiseReduction_WindowsOpen", &Point::NoiseReduction_WindowsOpen,
+                                     KV_FieldKind_Int32, [](const Point &) { return DefaultWindowsOpen(); },
+                                     KV_FieldChecksum_UndoAndFull)
+                                    .Label("Windows Open")
+                                    .Units("dB"),
+                                leastReduction, mostReduction);
+        Dravik_HoldToPageLimits(l.Add(
+                                     "NoiseReduction_WindowsClosed", &Point::NoiseReduction_WindowsClosed,
+                                     KV_FieldKind_Int32, [](const Point &) { return DefaultWindowsClosed(); },
+                                     KV_FieldChecksum_UndoAndFull)
+                                    .Label("Windows Closed")
+                                    .Units("dB"),
+                                leastReduction, mostReduction);
     });
     return list;
 }

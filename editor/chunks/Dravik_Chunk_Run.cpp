@@ -219,15 +219,16 @@ const KV_FieldList<Dravik_Chunk_Run> &Dravik_Chunk_Run::GetFieldList() {
               Dravik_FieldKind_Choice<TESSAM_NoiseMetricType, TESSAM_NoiseMetric_DNL,
                                       TESSAM_NoiseMetric_Peak>(),
               TESSAM_NoiseMetric_DNL, UndoAndFull);
-        // A metric's level and period that the page would refuse are a damaged file.
-        Dravik_RefuseOutsideLimits(l.Add("NoiseMetric_AdditionalIntegerParameter",
-                                         &Run::NoiseMetric_AdditionalIntegerParameter, KV_FieldKind_Int32, 65,
-                                         UndoAndFull),
-                                   Dravik_GetMinNoiseMetricLevel(), Dravik_GetMaxNoiseMetricLevel());
-        Dravik_RefuseOutsideLimits(l.Add("NoiseMetric_AdditionalHourParameter",
-                                         &Run::NoiseMetric_AdditionalHourParameter, KV_FieldKind_Int32, 1,
-                                         UndoAndFull),
-                                   Dravik_GetMinNoiseMetricHours(), Dravik_GetMaxNoiseMetricHours());
+        // A metric's level and period that the page would refuse are read as stored and named by the case
+        // check.
+        Dravik_HoldToPageLimits(l.Add("NoiseMetric_AdditionalIntegerParameter",
+                                      &Run::NoiseMetric_AdditionalIntegerParameter, KV_FieldKind_Int32, 65,
+                                      UndoAndFull),
+                                Dravik_GetMinNoiseMetricLevel(), Dravik_GetMaxNoiseMetricLevel());
+        Dravik_HoldToPageLimits(l.Add("NoiseMetric_AdditionalHourParameter",
+                                      &Run::NoiseMetric_AdditionalHourParameter, KV_FieldKind_Int32, 1,
+                                      UndoAndFull),
+                                Dravik_GetMinNoiseMetricHours(), Dravik_GetMaxNoiseMetricHours());
         AddProfileLink(l, "NoiseMetric_AdditionalFlightProfileParameter",
                        &Run::NoiseMetric_AdditionalFlightProfileParameter, KV_UID());
         AddProfileLink(l, "NoiseMetric_AdditionalFlightOrStaticProfileParameter",

@@ -62,26 +62,25 @@ const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
         l.Add(
              "Location_End1", &Runway::Location_End1, Dravik_FieldKind_Location,
              [](const Runway &) { return DefaultEnd1(); }, KV_FieldChecksum_UndoAndFull)
-            .Label("Start")
-            .Required(Dravik_WhyLocationRequired);
+            .Label("Start");
         l.Add(
              "Location_End2", &Runway::Location_End2, Dravik_FieldKind_Location,
              [](const Runway &) { return DefaultEnd2(); }, KV_FieldChecksum_UndoAndFull)
-            .Label("End")
-            .Required(Dravik_WhyLocationRequired);
+            .Label("End");
         // Any stored value but 0 counts as manual.
         l.Add("ElevationMethod", &Runway::ElevationMethod,
               Dravik_FieldKind_Choice<ElevationMethodType, ElevationMethod_ReferencePoint,
                                       ElevationMethod_Manual>(),
               ElevationMethod_ReferencePoint, KV_FieldChecksum_UndoAndFull);
-        // End elevations the page would refuse are a damaged file, whichever method is chosen.
+        // End elevations the page would refuse are read as stored and named by the case check, whichever
+        // method is chosen.
         for (auto [key, member] : {std::pair{"Elevation_Manual_End1", &Runway::Elevation_Manual_End1},
                                    {"Elevation_Manual_End2", &Runway::Elevation_Manual_End2}})
-            Dravik_RefuseOutsideLimits(
+            Dravik_HoldToPageLimits(
                 l.Add(key, member, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull).Units("m"),
                 Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
         // 200 ft.
-        Dravik_RefuseOutsideLimits(
+        Dravik_HoldToPageLimits(
             l.Add("Width", &Runway::Width, FieldKind_Width, 60.96, KV_FieldChecksum_UndoAndFull)
                 .Label("Width")
                 .Units("m"),

@@ -102,8 +102,8 @@ const KV_FieldList<Dravik_Chunk_StaticProfile> &Dravik_Chunk_StaticProfile::GetF
     using Profile = Dravik_Chunk_StaticProfile;
     static const Dravik_ChunkFieldList<Profile> list([](KV_FieldList<Profile> &l) {
         AddLinkField(l, "StaticPad", "Static Pad");
-        // A heading the page would refuse is a damaged file.
-        Dravik_RefuseOutsideLimits(
+        // A heading the page would refuse is read as stored and named by the case check.
+        Dravik_HoldToPageLimits(
             l.Add("Heading", &Profile::Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
                 .Label("Heading")
                 .Units("\xB0 mag"),

@@ -38,12 +38,12 @@ const Dravik_PointSymbols &Dravik_Chunk_Target::GetPointSymbols() const {
 const KV_FieldList<Dravik_Chunk_Target> &Dravik_Chunk_Target::GetFieldList() {
     static const Dravik_ChunkFieldList<Dravik_Chunk_Target> list([](KV_FieldList<Dravik_Chunk_Target> &l) {
         l.Inherit(Dravik_PointChunk::GetFieldList());
-        // A height the page would refuse is a damaged file.
-        Dravik_RefuseOutsideLimits(l.Add("Height", &Dravik_Chunk_Target::Height, KV_FieldKind_Double,
-                                         Dravik_DefaultPointHeight, KV_FieldChecksum_UndoAndFull)
-                                       .Label("Height")
-                                       .Units("m"),
-                                   Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
+        // A height the page would refuse is read as stored and named by the case check.
+        Dravik_HoldToPageLimits(l.Add("Height", &Dravik_Chunk_Target::Height, KV_FieldKind_Double,
+                                      Dravik_DefaultPointHeight, KV_FieldChecksum_UndoAndFull)
+                                    .Label("Height")
+                                    .Units("m"),
+                                Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
     });
     return list;
 }

@@ -103,21 +103,20 @@ const KV_FieldList<Dravik_Chunk_TrainingProfile> &Dravik_Chunk_TrainingProfile::
         l.Add("Power", &Profile::NoisefilePowerSetting, FieldKind_Power, Dravik_NoisefilePowerSettingToken(),
               KV_FieldChecksum_UndoAndFull)
             .Label("Power");
-        // A speed, distance or time the page would refuse is a damaged file.
-        Dravik_RefuseOutsideLimits(l.Add("Airspeed", &Profile::Airspeed, KV_FieldKind_Double,
-                                         DefaultAirspeedKnots, KV_FieldChecksum_UndoAndFull)
-                                       .Label("Airspeed")
-                                       .Units("kts"),
-                                   Dravik_GetMinRivvelAirspeed(), Dravik_GetMaxRivvelAirspeed());
-        Dravik_RefuseOutsideLimits(l.Add("StandoffDistance", &Profile::StandoffDistance, KV_FieldKind_Double,
-                                         0.0, KV_FieldChecksum_UndoAndFull)
-                                       .Units("m"),
-                                   Dravik_GetMinRivvelStandoffDistance(),
-                                   Dravik_GetMaxRivvelStandoffDistance());
-        Dravik_RefuseOutsideLimits(l.Add("AirTime", &Profile::AirTime, KV_FieldKind_Double,
-                                         DefaultAirTimeSeconds, KV_FieldChecksum_UndoAndFull)
-                                       .Units("s"),
-                                   Dravik_GetMinRivvelAirTime(), Dravik_GetMaxRivvelAirTime());
+        // A speed, distance or time the page would refuse is read as stored and named by the case check.
+        Dravik_HoldToPageLimits(l.Add("Airspeed", &Profile::Airspeed, KV_FieldKind_Double,
+                                      DefaultAirspeedKnots, KV_FieldChecksum_UndoAndFull)
+                                    .Label("Airspeed")
+                                    .Units("kts"),
+                                Dravik_GetMinRivvelAirspeed(), Dravik_GetMaxRivvelAirspeed());
+        Dravik_HoldToPageLimits(l.Add("StandoffDistance", &Profile::StandoffDistance, KV_FieldKind_Double,
+                                      0.0, KV_FieldChecksum_UndoAndFull)
+                                    .Units("m"),
+                                Dravik_GetMinRivvelStandoffDistance(), Dravik_GetMaxRivvelStandoffDistance());
+        Dravik_HoldToPageLimits(l.Add("AirTime", &Profile::AirTime, KV_FieldKind_Double,
+                                      DefaultAirTimeSeconds, KV_FieldChecksum_UndoAndFull)
+                                    .Units("s"),
+                                Dravik_GetMinRivvelAirTime(), Dravik_GetMaxRivvelAirTime());
         l.Add(
              "AltitudeBands", &Profile::AltitudeBands,
              Dravik_FieldKind_Array<Dravik_TrainingProfileAltitudeBand, Dravik_SetTrainingProfileAltitudeBand,
@@ -258,7 +257,7 @@ Dravik_GetTrainingProfileAltitudeBand(const KV_RegistryFolder *folder, const KV_
     Dravik_TrainingProfileAltitudeBand band;
     band.SetFloor(Dravik_GetAltitude(sub, "Floor", defaultBand.GetFloor()));
     band.SetCeiling(Dravik_GetAltitude(sub, "Ceiling", defaultBand.GetCeiling()));
-    // A utilization the page would refuse is a damaged file.
+    // A utilization the page would refuse is read as stored and named by the case check.
     band.SetRelativeUtilization(
         Dravik_GetBoundedDouble(sub, "RelativeUtilization", defaultBand.GetRelativeUtilization(),
                                 Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization()));

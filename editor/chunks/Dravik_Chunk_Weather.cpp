@@ -116,24 +116,24 @@ const KV_FieldList<Dravik_Chunk_Weather> &Dravik_Chunk_Weather::GetFieldList() {
                                       WeatherConditionsMethod_Monthly>(),
               WeatherConditionsMethod_Monthly, KV_FieldChecksum_UndoAndFull)
             .Label("Weather Conditions");
-        Dravik_RefuseOutsideLimits(
+        Dravik_HoldToPageLimits(
             l.Add(
                  Temperature().ManualKey, &Weather::ManualTemperature, KV_FieldKind_Double,
                  [](const Weather &) { return Dravik_GetDefaultTemperature(); }, KV_FieldChecksum_UndoAndFull)
                 .Label("Temperature"),
             Temperature().Lowest, Temperature().Highest);
-        Dravik_RefuseOutsideLimits(l.Add(
-                                        Humidity().ManualKey, &Weather::ManualHumidity, KV_FieldKind_Double,
-                                        [](const Weather &) { return Dravik_GetDefaultHumidity(); },
-                                        KV_FieldChecksum_UndoAndFull)
-                                       .Label("Humidity"),
-                                   Humidity().Lowest, Humidity().Highest);
-        Dravik_RefuseOutsideLimits(l.Add(
-                                        Pressure().ManualKey, &Weather::ManualPressure, KV_FieldKind_Double,
-                                        [](const Weather &) { return Dravik_GetDefaultPressure(); },
-                                        KV_FieldChecksum_UndoAndFull)
-                                       .Label("Pressure"),
-                                   Pressure().Lowest, Pressure().Highest);
+        Dravik_HoldToPageLimits(l.Add(
+                                     Humidity().ManualKey, &Weather::ManualHumidity, KV_FieldKind_Double,
+                                     [](const Weather &) { return Dravik_GetDefaultHumidity(); },
+                                     KV_FieldChecksum_UndoAndFull)
+                                    .Label("Humidity"),
+                                Humidity().Lowest, Humidity().Highest);
+        Dravik_HoldToPageLimits(l.Add(
+                                     Pressure().ManualKey, &Weather::ManualPressure, KV_FieldKind_Double,
+                                     [](const Weather &) { return Dravik_GetDefaultPressure(); },
+                                     KV_FieldChecksum_UndoAndFull)
+                                    .Label("Pressure"),
+                                Pressure().Lowest, Pressure().Highest);
         // The three monthly tables are one field: the checksums take them month by month, each
         // month's temperature, humidity and pressure together, while each is stored under its key.
         KV_RecordFieldOperations<Weather> months;

@@ -16,8 +16,8 @@ const KV_FieldList<Dravik_NavAidFigureChunk> &Dravik_NavAidFigureChunk::GetField
     using Figure = Dravik_NavAidFigureChunk;
     static const Dravik_ChunkFieldList<Figure> list([](KV_FieldList<Figure> &l) {
         AddLinkField(l, "NavAid", "Navigational Aid");
-        // A heading the page would refuse is a damaged file.
-        Dravik_RefuseOutsideLimits(
+        // A heading the page would refuse is read as stored and named by the case check.
+        Dravik_HoldToPageLimits(
             l.Add("Heading", &Figure::Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
                 .Label("Heading")
                 .Units("deg"),

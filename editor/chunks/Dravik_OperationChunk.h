@@ -67,9 +67,9 @@ public:
             .AlsoStores(previous);
     }
     // The operations in each daily period ("NumOperations_Day", "_Evening", "_Night"), none by
-    // default, each an undo step labelled by its period, held to the model's limits and a stored
-    // value outside them refused on load, as a file without them; answers the three fields, day
-    // first.
+    // default, each an undo step labelled by its period, held to the model's limits (a stored
+    // value outside them is read as stored and named by the case check); answers the three fields,
+    // day first.
     template <class Chunk>
     static std::array<KV_Field<Chunk> *, 3>
     AddDailyOperationFields(KV_FieldList<Chunk> &list, double Chunk::*day, double Chunk::*evening,
@@ -86,8 +86,7 @@ public:
                       KV_FieldChecksum_UndoAndFull)
                  .Label("Night")};
         for (KV_Field<Chunk> *count : counts)
-            Dravik_RefuseOutsideLimits(*count, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations())
-                .Required(Dravik_WhyOperationCountRequired);
+            Dravik_HoldToPageLimits(*count, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations());
         return counts;
     }
     KV_UID GetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field) const override;

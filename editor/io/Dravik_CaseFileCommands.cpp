@@ -135,7 +135,8 @@ void RefuseUnreadableFile(const KV_FileName &fileName) {
 }
 } // namespace
 
-void Dravik_LoadOrImportCase(const KV_FileName &fileName) {
+void Dravik_LoadOrImportCase(const KV_FileName &fileName,
+                             Dravik_SaveAndLoad::UnreadableValuesOnOpen unreadable) {
     RefuseUnreadableFile(fileName);
     // An empty file is no case of any format: said as what it is, not as a format not recognised.
     if (KV_FileUtils::FileExists(fileName) && KV_FileUtils::GetFileSize(fileName) == 0)
@@ -144,7 +145,7 @@ void Dravik_LoadOrImportCase(const KV_FileName &fileName) {
                                                   "short while it was copied; open an earlier copy of the "
                                                   "case if you have one.");
     if (!KV_FileUtils::FileExists(fileName) || Dravik_ContainsCase(fileName))
-        LoadCase(fileName);
+        LoadCase(fileName, unreadable);
     else
         ImportCase(fileName);
 }
@@ -158,5 +159,8 @@ void Dravik_Subsystem_SaveAndLoad_RespondToWriteCaseAsXMLRequest() {
 }
 
 void Dravik_Subsystem_SaveAndLoad_RespondToBatchStartRequest(const KV_FileName &fileName) {
-    Dravik_AsUserAction(Dravik_UserAction_Startup, [&] { Dravik_LoadOrImportCase(fileName); });
+    // A batch run never asks: a value that cannot be read refuses the case.
+    Dravik_AsUserAction(Dravik_UserAction_Startup, [&] {
+        Dravik_LoadOrImportCase(fileName, Dravik_SaveAndLoad::UnreadableValuesOnOpen::Refuse);
+    });
 }

@@ -7,6 +7,7 @@
 // (Dravik_CaseCommands).
 
 #include "Dravik_SubsystemManager.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "KV_FileName.h"
 #include "KV_String.h"
@@ -24,8 +25,12 @@ void Dravik_Subsystem_SaveAndLoad_RespondToBatchStartRequest(const KV_FileName &
 void Dravik_StartNewCase(Dravik_Case &aCase);
 // Opens a native case file (or a name that does not exist, which fails as opening it does), or
 // imports a file of another format into a new case file of the same name beside it: when that file
-// exists already it is opened instead. Both say so in a notice first.
-void Dravik_LoadOrImportCase(const KV_FileName &fileName);
+// exists already it is opened instead. Both say so in a notice first. A native case file holding
+// values that cannot be read is offered with those fields at their defaults, or refused as
+// unreadable says.
+void Dravik_LoadOrImportCase(const KV_FileName &fileName,
+                             Dravik_SaveAndLoad::UnreadableValuesOnOpen unreadable =
+                                 Dravik_SaveAndLoad::UnreadableValuesOnOpen::OfferDefaults);
 
 // The text in double quotes, as the case-file messages name files.
 KV_String Dravik_QuotedFileText(const KV_String &text);

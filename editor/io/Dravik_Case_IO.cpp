@@ -428,9 +428,6 @@ void CheckNumbersAreFinite(const KV_RegistryItem &item) {
                                  "the value must be a finite number");
 }
 
-// Why a file without a key the writer writes is damaged.
-constexpr char WhyWrittenKeyRequired[] = "the case files this version of Dravik writes hold it";
-
 KV_RegistryItem *NewElementRecord(int32_t index, KV_RegistryFolder *known,
                                   std::unique_ptr<KV_RegistryFolder> unknown) {
     auto *record = new KV_RegistryFolder;
@@ -441,8 +438,9 @@ KV_RegistryItem *NewElementRecord(int32_t index, KV_RegistryFolder *known,
 }
 
 // An object's folder as the file holds it, set beside the folder its writer writes for the object
-// as it was read, in one walk over the two. A key the writer writes that the file lacks makes the
-// file damaged, unless files of earlier versions lack it (Dravik_EarlierFileKeys). A part of the
+// as it was read, in one walk over the two. A key the writer writes that the file lacks has taken
+// its default: it is named with the default, unless files of earlier versions lack it
+// (Dravik_EarlierFileKeys). A part of the
 // file the writer does not write is kept under the same folders: a part no reader asked for is
 // unknown to this version, and one its reader knows but that the object as read does not hold (a
 // library symbol's keys beside a geometric symbol's) is unused; either is written back unchanged
@@ -453,12 +451,25 @@ KV_RegistryItem *NewElementRecord(int32_t index, KV_RegistryFolder *known,
 // ("Location/X", "Points/3/Z"), which is put together only for a part found, as is the phrase
 // naming the object. For a type whose every stored value is read as it stands, the walk also sets
 // each value written beside the stored one: a value written otherwise was taken as another, and
-// the file is damaged (named together with the keys of its folder found missing: a choice read as
-// another asks for the keys of the other).
+// the file is damaged.
 struct UnknownPartsOfObject {
+    UnknownPartsOfObject(const Dravik_Chunk *chunk, Dravik_KeptFileParts &parts)
+        : Chunk(chunk), Parts(parts) {}
     // The object read, or null for the case folder's own items.
     const Dravik_Chunk *Chunk;
     Dravik_KeptFileParts &Parts;
+    // The keys the file lacks (their paths below the object), with the defaults they took.
+    std::vector<std::pair<KV_String, KV_String>> Defaulted;
+
+    // The object written in full, values and all, where the walk's own copy holds its keys alone;
+    // made for the first key found missing.
+    const KV_RegistryFolder &FullyWritten() {
+        if (!Full) {
+            Full = std::make_unique<KV_RegistryFolder>();
+            WriteChunkFolder(*Chunk, *Full);
+        }
+        return *Full;
+    }
 
     KV_String ObjectPhrase() const {
         if (!Chunk)
@@ -468,7 +479,29 @@ struct UnknownPartsOfObject {
                    ? KV_Format("the {$1} \"{$2}\"", type.GetLowerCaseName(), Chunk->GetInstanceName())
                    : KV_Format("the {$1}", type.GetLowerCaseName());
     }
+
+private:
+    std::unique_ptr<KV_RegistryFolder> Full;
 };
+
+// A default as the user is told it: a value as a refusal shows it, a folder by its values, a list
+// by its length.
+KV_String DefaultText(const KV_RegistryItem &item) {
+    if (item.GetKind() == KV_RegistryItemKind::Folder) {
+        KV_String text;
+        Dravik_ForEachKeyItemPair(
+            static_cast<const KV_RegistryFolder &>(item), [&](const KV_RegistryFolder::KeyItemPair &pair) {
+                if (pair.Value.Get())
+                    text += (text.IsEmpty() ? "" : ", ") + pair.Key + " " + DefaultText(*pair.Value.Get());
+            });
+        return "(" + text + ")";
+    }
+    if (item.GetKind() == KV_RegistryItemKind::Sequence) {
+        const int32_t count = static_cast<const KV_RegistryItemSequence &>(item).GetNumItems();
+        return count == 0 ? KV_String("an empty list") : KV_Format("a list of {$1} elements", count);
+    }
+    return KV_RegistryValueText(item);
+}
 
 // The steps from the object down to the item the walk stands at: a key, or a place in a list.
 struct WalkStep {
@@ -494,7 +527,7 @@ public:
             const KV_RegistryItem *held = stored.FindItem(pair.Key);
             Steps.push_back({&pair.Key, 0});
             if (!held)
-                CheckMayBeMissing(stored);
+                NoteMissing(stored);
             else {
                 ++found;
                 WalkItem(*held, *mine, pair.Key, kept);
@@ -552,44 +585,21 @@ private:
             throw *misread;
     }
 
-    // What is wrong in one folder is said together: a choice read as another asks for the other's
-    // keys, and a choice deleted is read as its default, whose keys the folder does not hold.
+    // The first value of the folder written otherwise than stored is refused.
     void CheckFolderReadAsStored(const KV_RegistryFolder &stored, const KV_RegistryFolder &written) {
         std::optional<Dravik_DamagedFieldException> misread;
-        std::vector<KV_String> missing;
         Dravik_ForEachKeyItemPair(written, [&](const KV_RegistryFolder::KeyItemPair &pair) {
             const KV_RegistryItem *mine = pair.Value.Get();
-            if (!mine)
+            if (!mine || misread)
                 return;
             Steps.push_back({&pair.Key, 0});
-            if (const KV_RegistryItem *held = stored.FindItem(pair.Key)) {
-                if (!misread && !IsFoundByName(stored, pair.Key))
+            if (const KV_RegistryItem *held = stored.FindItem(pair.Key))
+                if (!IsFoundByName(stored, pair.Key))
                     misread = Misread(*held, *mine);
-            } else if (!Dravik_EarlierFilesLackKey(Type.GetName(), Path(true), stored))
-                missing.push_back(Path(false));
             Steps.pop_back();
         });
-        // One key missing alone is the walk's to name.
-        if (!misread && missing.size() < 2)
-            return;
-        if (missing.empty())
-            throw *misread;
-        const Dravik_DamagedFieldException firstMissing(missing.front(), KV_String(), WhyWrittenKeyRequired);
-        KV_String text = firstMissing.GetDescription();
-        if (missing.size() > 1) {
-            KV_String keys;
-            for (size_t i = 0; i < missing.size(); ++i)
-                keys += KV_String(i == 0                    ? "\""
-                                  : i + 1 == missing.size() ? " and \""
-                                                            : ", \"") +
-                        missing[i] + "\"";
-            text = KV_Format("The fields {$1} are missing, and the object cannot do without them: the case "
-                             "files this version of Dravik writes hold them.",
-                             keys);
-        }
         if (misread)
-            text += "  " + misread->GetDescription();
-        throw KV_Exception(firstMissing.GetName(), text);
+            throw *misread;
     }
 
     void WalkItem(const KV_RegistryItem &held, const KV_RegistryItem &mine, const KV_String &key,
@@ -622,7 +632,7 @@ private:
             const KV_RegistryItem *myElement = mine.PeekItem(i);
             Steps.push_back({nullptr, i + 1});
             if (!element && i >= held.GetNumItems())
-                CheckMayBeMissing(KV_RegistryFolder());
+                NoteMissing(KV_RegistryFolder());
             else if (element && !myElement) {
                 // An element the object does not hold: named, and the case read-only.
                 Note(*element);
@@ -661,9 +671,25 @@ private:
         return path;
     }
 
-    void CheckMayBeMissing(const KV_RegistryFolder &stored) const {
-        if (!Dravik_EarlierFilesLackKey(Type.GetName(), Path(true), stored))
-            Dravik_ThrowDamagedField(Path(false), KV_String(), WhyWrittenKeyRequired);
+    // A key the file lacks has taken the default its reader gives, which the object written in
+    // full holds at the same place.
+    void NoteMissing(const KV_RegistryFolder &stored) const {
+        if (Dravik_EarlierFilesLackKey(Type.GetName(), Path(true), stored))
+            return;
+        const KV_RegistryItem *item = &Object.FullyWritten();
+        for (const WalkStep &step : Steps) {
+            if (!item)
+                break;
+            if (step.Key)
+                item = item->GetKind() == KV_RegistryItemKind::Folder
+                           ? static_cast<const KV_RegistryFolder *>(item)->FindItem(*step.Key)
+                           : nullptr;
+            else
+                item = item->GetKind() == KV_RegistryItemKind::Sequence
+                           ? static_cast<const KV_RegistryItemSequence *>(item)->PeekItem(step.Place - 1)
+                           : nullptr;
+        }
+        Object.Defaulted.emplace_back(Path(false), item ? DefaultText(*item) : KV_String("its default"));
     }
 
     void Note(const KV_RegistryItem &item) const {
@@ -702,10 +728,59 @@ void NoteUnknownPart(UnknownPartsOfObject &object, const KV_String &path, const 
         "the {$1} \"{$2}\" of {$3}", KV_RegistryItemKindWord(item.GetKind()), path, object.ObjectPhrase()));
 }
 
+// The steps of a path below an object ("Points/3/X").
+std::vector<KV_String> PathSteps(const KV_String &path) {
+    std::vector<KV_String> steps;
+    for (KV_String rest = path;;) {
+        const int32_t slash = rest.FindIndexOfFirstOccurrence('/');
+        if (slash < 0) {
+            steps.push_back(rest);
+            return steps;
+        }
+        steps.push_back(rest.Left(slash));
+        rest = rest.Right(rest.GetLength() - slash - 1);
+    }
+}
+
+// The item at the path below the folder, or null.
+const KV_RegistryItem *ItemAt(const KV_RegistryFolder &folder, const KV_String &path) {
+    const KV_RegistryItem *item = &folder;
+    for (const KV_String &step : PathSteps(path)) {
+        if (item->GetKind() == KV_RegistryItemKind::Folder)
+            item = static_cast<const KV_RegistryFolder *>(item)->FindItem(step);
+        else if (item->GetKind() == KV_RegistryItemKind::Sequence)
+            item = static_cast<const KV_RegistryItemSequence *>(item)->PeekItem(
+                KV_StringSubs::StringToInt32(step, 10) - 1);
+        else
+            item = nullptr;
+        if (!item)
+            return nullptr;
+    }
+    return item;
+}
+
+// The file being filled into the case, whether its reader met an infinite or NaN number, what is
+// done with a value that cannot be read, and what the user is told of the read.
+struct CaseFileRead {
+    const KV_FileName &Name;
+    bool HeldNonFiniteNumbers;
+    Dravik_UnreadableValues Unreadable;
+    Dravik_CaseFileReadReport &Report;
+};
+
+// A value of the object that could not be read, and the part of its folder taken out so that the
+// field takes its default.
+struct RepairedValue {
+    Dravik_DamagedFieldException Refusal;
+    KV_String Removed;
+};
+
 // Called once the chunk has read its folder: the chunk is written as the case file writes it, keys
-// only, and the two folders are set side by side.
+// only, and the two folders are set side by side. The keys found missing are reported with their
+// defaults, those taken out for a repair as the values repaired.
 void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolder &chunkFolder,
-                               const KV_FileName &fileName, Dravik_KeptFileParts &parts) {
+                               const CaseFileRead &file, Dravik_KeptFileParts &parts,
+                               const std::vector<RepairedValue> &repaired) {
     const Dravik_ChunkType &type = *chunk.GetChunkType();
     KV_RegistryFolder written;
     {
@@ -720,11 +795,40 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
     try {
         ObjectFolderWalk(type, object).Walk(chunkFolder, written, kept.get());
     } catch (KV_Exception &e) {
-        e.AppendToDescription(WhereInTheFile(type, chunk.GetInstanceName(), fileName));
+        e.AppendToDescription(WhereInTheFile(type, chunk.GetInstanceName(), file.Name));
         throw;
     }
     if (kept->GetNumItems() > 0)
         parts.ObjectItems[chunk.GetInstanceId()] = std::move(kept);
+    const KV_String phrase = object.ObjectPhrase();
+    // A part taken out that the walk did not find missing (one its writer writes only when it is
+    // not the default) took its default all the same.
+    std::vector<std::pair<KV_String, KV_String>> defaulted = object.Defaulted;
+    for (const RepairedValue &repair : repaired)
+        if (std::none_of(defaulted.begin(), defaulted.end(),
+                         [&repair](const auto &d) { return d.first == repair.Removed; })) {
+            const KV_RegistryItem *item = ItemAt(object.FullyWritten(), repair.Removed);
+            defaulted.emplace_back(repair.Removed, item ? DefaultText(*item) : KV_String("its default"));
+        }
+    for (const auto &[path, defaultText] : defaulted) {
+        const auto repair = std::find_if(repaired.begin(), repaired.end(),
+                                         [&path](const RepairedValue &r) { return r.Removed == path; });
+        if (repair == repaired.end()) {
+            file.Report.DefaultedKeys.push_back(KV_Format(
+                "the key \"{$1}\" of {$2}, which takes the default {$3}", path, phrase, defaultText));
+            continue;
+        }
+        const Dravik_DamagedFieldException &refusal = repair->Refusal;
+        file.Report.RepairedValues.push_back(
+            refusal.Key == path
+                ? KV_Format(
+                      "the field \"{$1}\" of {$2}, which holds the value {$3} ({$4}), takes the default {$5}",
+                      refusal.Key, phrase, refusal.Value, refusal.Expected, defaultText)
+                : KV_Format(
+                      "the field \"{$1}\" of {$2}, which holds the value {$3} ({$4}): \"{$5}\" takes the "
+                      "default {$6}",
+                      refusal.Key, phrase, refusal.Value, refusal.Expected, path, defaultText));
+    }
 }
 
 // The case folder's own items that no chunk type reads (the types' items were looked up).
@@ -739,36 +843,12 @@ void KeepUnknownPartsOfCase(const KV_RegistryFolder &caseFolder, Dravik_KeptFile
     });
 }
 
-// The file being filled into the case, and whether its reader met an infinite or NaN number.
-struct CaseFileRead {
-    const KV_FileName &Name;
-    bool HeldNonFiniteNumbers;
-};
-
-// An object of a list holds its identifier, and none of its numbers is infinite or NaN. The
-// object's name is read only for the message.
+// An object's identifier that does not read would be replaced by a new one and the links to the
+// object lost, and none of its numbers is infinite or NaN. The object's name is read only for the
+// message.
 void CheckObjectFolder(const Dravik_ChunkType &type, const KV_RegistryFolder &chunkFolder,
                        const CaseFileRead &file) {
-    const KV_FileName &fileName = file.Name;
-    // An object of a list without its name is named by its identifier: the name it would take is
-    // no name the user gave it.
-    if (type.IsMultipleInstance() && chunkFolder.DoesExist(IdKey()) && !chunkFolder.DoesExist(NameKey())) {
-        try {
-            Dravik_ThrowDamagedField(NameKey(), KV_String(), WhyWrittenKeyRequired);
-        } catch (KV_Exception &e) {
-            e.AppendToDescription(KV_Format(
-                "This error occurred while reading the {$1} with the identifier {$2} of the Dravik case file "
-                "\"{$3}\".",
-                type.GetLowerCaseName(), KV_GetUID(&chunkFolder, IdKey(), KV_UID()).GetTextRepresentation(),
-                fileName.GetPathName()));
-            throw;
-        }
-    }
     try {
-        if (type.IsMultipleInstance() && !chunkFolder.DoesExist(IdKey()))
-            Dravik_ThrowDamagedField(IdKey(), KV_String(), Dravik_WhyIdRequired);
-        // An identifier that does not read would be replaced by a new one, and the links to the
-        // object lost.
         if (const auto *id = dynamic_cast<const KV_RegString *>(chunkFolder.FindItem(IdKey()))) {
             const KV_UID none;
             if (KV_UID::ParseTextRepresentation(id->Value, &none).IsNull())
@@ -779,7 +859,7 @@ void CheckObjectFolder(const Dravik_ChunkType &type, const KV_RegistryFolder &ch
     } catch (KV_Exception &e) {
         const KV_String instanceName =
             type.IsMultipleInstance() ? KV_GetString(&chunkFolder, NameKey(), KV_String()) : KV_String();
-        e.AppendToDescription(WhereInTheFile(type, instanceName, fileName));
+        e.AppendToDescription(WhereInTheFile(type, instanceName, file.Name));
         throw;
     }
 }
@@ -809,11 +889,85 @@ KV_RegistryItemSequence *StoredSequence(KV_RegistryFolder &caseFolder, const Dra
                : nullptr;
 }
 
+// Takes the item at the path below the folder ("Points/3/X": keys of folders, places in lists) out
+// of it; false where the path leads to no item of a folder.
+bool RemoveItemAt(KV_RegistryFolder &folder, const KV_String &path) {
+    KV_RegistryItem *item = &folder;
+    KV_RegistryFolder *parent = nullptr;
+    KV_String last;
+    for (const KV_String &step : PathSteps(path)) {
+        parent = nullptr;
+        if (item->GetKind() == KV_RegistryItemKind::Folder) {
+            parent = static_cast<KV_RegistryFolder *>(item);
+            item = parent->FindItem(step);
+            last = step;
+        } else if (item->GetKind() == KV_RegistryItemKind::Sequence) {
+            auto *sequence = static_cast<KV_RegistryItemSequence *>(item);
+            const int32_t place = KV_StringSubs::StringToInt32(step, 10);
+            item = place >= 1 && place <= sequence->GetNumItems() ? sequence->GetItem(place - 1) : nullptr;
+        } else
+            item = nullptr;
+        if (!item)
+            return false;
+    }
+    if (!parent)
+        return false;
+    parent->Delete(last);
+    return true;
+}
+
+// The path of the folder that holds the item at the path, or the empty text for the object's own.
+KV_String ParentPath(const KV_String &path) {
+    const int32_t slash = path.FindIndexOfLastOccurrence('/');
+    return slash < 0 ? KV_String() : path.Left(slash);
+}
+
+// Reads one object from its folder: read makes (or resets) the chunk and reads the folder into it,
+// answering the chunk. Where unreadable values take their defaults, a refused value is taken out of
+// the folder and the object read again: the field then takes its default, as a missing key does, and
+// a key whose folder cannot stand without it (a coordinate of a point) takes the folder with it. A
+// refusal that names nothing that can be taken out stands.
+template <class Read>
+void ReadObject(KV_RegistryFolder &chunkFolder, const CaseFileRead &file, Dravik_KeptFileParts &parts,
+                Read read) {
+    std::vector<RepairedValue> repaired;
+    const size_t descriptions = parts.Descriptions.size();
+    const bool allKept = parts.AllKept, anyUnknown = parts.AnyUnknown;
+    for (;;) {
+        try {
+            const Dravik_Chunk &chunk = read(chunkFolder);
+            CheckAndKeepPartsOfObject(chunk, chunkFolder, file, parts, repaired);
+            return;
+        } catch (const Dravik_DamagedFieldException &e) {
+            if (file.Unreadable != Dravik_UnreadableValues::TakeDefaults)
+                throw;
+            KV_String removed = e.Key;
+            if (e.Value.IsEmpty())
+                removed = ParentPath(e.Key);
+            const bool again = std::any_of(repaired.begin(), repaired.end(),
+                                           [&e](const RepairedValue &r) { return r.Refusal.Key == e.Key; });
+            if (again)
+                removed = ParentPath(removed);
+            // A value inside a list of values goes with its list.
+            while (!removed.IsEmpty() && !RemoveItemAt(chunkFolder, removed))
+                removed = ParentPath(removed);
+            if (removed.IsEmpty())
+                throw;
+            repaired.push_back({e, removed});
+            parts.Descriptions.resize(descriptions);
+            parts.AllKept = allKept;
+            parts.AnyUnknown = anyUnknown;
+        }
+    }
+}
+
 // Each object is checked and read as its folder is taken out of the file's tree, and the folder is
 // dropped right after: the one walk over it finds it still in the cache, which a case of thousands
 // of objects would have left long before a second walk. Instance UIDs are unique in a case: a
 // chunk with the "Id" of a chunk read before it, or of a settings chunk, is refused; so is one
-// with the "Id" of a chunk of a type read later that the case held already.
+// with the "Id" of a chunk of a type read later that the case held already. A folder without an
+// "Id" gives its object a new identifier, one without a "Name" keeps the name the case gives it;
+// both are named with the other keys that took their defaults.
 void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryItemSequence *sequence,
                 const CaseFileRead &file, Dravik_KeptFileParts &parts, KV_ProgressReportService_Task &task) {
     const KV_FileName &fileName = file.Name;
@@ -825,19 +979,25 @@ void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryIte
     for (int32_t i = 0; sequence && i < sequence->GetNumItems(); ++i) {
         task.Update();
         const std::unique_ptr<KV_RegistryItem> item(sequence->ReleaseItem(i));
-        const KV_RegistryFolder *chunkFolder = Dravik_ItemAsFolder(item.get());
+        auto *chunkFolder = dynamic_cast<KV_RegistryFolder *>(item.get());
         if (!chunkFolder)
             continue;
-        const KV_UID id = KV_GetUID(chunkFolder, IdKey(), KV_UID());
-        if (!id.IsNull() && aCase.GetChunkByInstanceId(id))
-            ThrowDuplicateId(fileName, type, *chunkFolder, id);
-        CheckObjectFolder(type, *chunkFolder, file);
-        // A chunk without a stored name keeps the one it is made with.
-        const KV_String *name = StoredName(*chunkFolder);
-        Dravik_Chunk *chunk =
-            name ? aCase.AddNamedChunk(type.GetId(), id, *name) : aCase.AddChunk(type.GetId(), id);
-        LoadChunk(*chunk, chunkFolder, fileName);
-        CheckAndKeepPartsOfObject(*chunk, *chunkFolder, fileName, parts);
+        Dravik_Chunk *chunk = nullptr;
+        ReadObject(*chunkFolder, file, parts, [&](const KV_RegistryFolder &folder) -> const Dravik_Chunk & {
+            // A chunk made by a read that was refused goes before the next read.
+            if (chunk)
+                aCase.DeleteChunk(chunk->GetInstanceId());
+            chunk = nullptr;
+            CheckObjectFolder(type, folder, file);
+            const KV_UID id = KV_GetUID(&folder, IdKey(), KV_UID());
+            if (!id.IsNull() && aCase.GetChunkByInstanceId(id))
+                ThrowDuplicateId(fileName, type, folder, id);
+            // A chunk without a stored name keeps the one it is made with.
+            const KV_String *name = StoredName(folder);
+            chunk = name ? aCase.AddNamedChunk(type.GetId(), id, *name) : aCase.AddChunk(type.GetId(), id);
+            LoadChunk(*chunk, &folder, fileName);
+            return *chunk;
+        });
     }
 }
 
@@ -856,15 +1016,22 @@ void FillCase(KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const CaseFileR
         Dravik_Chunk *chunk = aCase.GetChunkByInstanceId(type.GetId());
         KV_Assert(chunk, SourceFile);
         // A file older than a settings object holds no folder for it: the object takes its
-        // defaults, from an empty folder. A folder it holds must hold every key.
-        const bool stored = std::as_const(caseFolder).GetFolderIfExists(TypeKey(type)) != nullptr;
-        const KV_RegistryFolder *chunkFolder = std::as_const(caseFolder).GetFolder(TypeKey(type));
-        CheckObjectFolder(type, *chunkFolder, file);
-        if (chunk) {
-            LoadChunk(*chunk, chunkFolder, fileName);
-            if (stored)
-                CheckAndKeepPartsOfObject(*chunk, *chunkFolder, fileName, *parts);
+        // defaults, from an empty folder, and none of them is named.
+        KV_RegistryFolder *stored = caseFolder.GetFolderIfExists(TypeKey(type));
+        if (!stored) {
+            const KV_RegistryFolder none;
+            CheckObjectFolder(type, none, file);
+            if (chunk)
+                LoadChunk(*chunk, &none, fileName);
+            continue;
         }
+        if (!chunk)
+            continue;
+        ReadObject(*stored, file, *parts, [&](const KV_RegistryFolder &folder) -> const Dravik_Chunk & {
+            CheckObjectFolder(type, folder, file);
+            LoadChunk(*chunk, &folder, fileName);
+            return *chunk;
+        });
     }
     KeepUnknownPartsOfCase(caseFolder, *parts);
     aCase.SetKeptFileParts(parts->IsEmpty() ? nullptr : std::move(parts));
@@ -940,21 +1107,51 @@ void Dravik_WriteCaseToReplacement(KV_FileReplacement &replacement, Dravik_Case 
     }
 }
 
-Dravik_CaseFileFormatType Dravik_LoadCase(const KV_FileName &fileName, Dravik_Case &aCase) {
+Dravik_CaseFileFormatType Dravik_LoadCase(const KV_FileName &fileName, Dravik_Case &aCase,
+                                          Dravik_CaseFileReadReport *report,
+                                          Dravik_UnreadableValues unreadable) {
     KV_ProgressReportService_Task task(KV_String("Loading Dravik case from file ") + fileName.GetFileName(),
                                        0, 0);
     KV_RegistryFolder caseFolder;
     // The file is closed again before the case is touched.
     const KV_NonFiniteNumberWatch numbers;
     const Dravik_CaseFileFormatType format = ReadCaseFolder(fileName, caseFolder);
-    const CaseFileRead file{fileName, numbers.AnyRead()};
+    Dravik_CaseFileReadReport told;
+    const CaseFileRead file{fileName, numbers.AnyRead(), unreadable, told};
     // A chunk may refuse a damaged value part-way through the file: the case is filled in a copy
     // and takes the result only once every chunk has been read.
     Dravik_Case filled;
     filled.Copy(aCase);
     FillCase(caseFolder, filled, file, task);
     aCase.Take(filled);
+    if (report)
+        *report = std::move(told);
     return format;
+}
+
+namespace {
+KV_String PhraseList(const std::vector<KV_String> &phrases) {
+    KV_String list;
+    for (const KV_String &phrase : phrases)
+        list += (list.IsEmpty() ? "" : "; ") + phrase;
+    return list;
+}
+} // namespace
+
+KV_String Dravik_DescribeDefaultedKeys(const Dravik_CaseFileReadReport &report, const KV_FileName &fileName) {
+    if (report.DefaultedKeys.empty())
+        return KV_String();
+    return KV_Format("The case file \"{$1}\" lacks keys that Dravik reads with their defaults: {$2}.  The "
+                     "case is shown and run with those defaults, and written with them when it is saved.",
+                     fileName.GetPathName(), PhraseList(report.DefaultedKeys));
+}
+
+KV_String Dravik_DescribeRepairedValues(const Dravik_CaseFileReadReport &report,
+                                        const KV_FileName &fileName) {
+    return KV_Format("The case file \"{$1}\" is damaged: it holds values that Dravik cannot read as they "
+                     "are stored: {$2}.  Open the case with those fields at their defaults?  The file keeps "
+                     "what it holds until the case is saved.",
+                     fileName.GetPathName(), PhraseList(report.RepairedValues));
 }
 
 KV_String Dravik_DescribeUnknownFileParts(const Dravik_KeptFileParts &parts, const KV_FileName &fileName) {

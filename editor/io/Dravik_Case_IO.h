@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class Dravik_Case;
 class KV_RegistryFolder;
@@ -48,10 +49,32 @@ void Dravik_WriteCaseToReplacement(KV_FileReplacement &replacement, Dravik_Case 
 // For tests: called after each block written by Dravik_WriteCaseToReplacement with the bytes
 // written so far; an empty function removes it.
 void Dravik_SetCaseWriteTestHook(std::function<void(int64_t bytesWritten)> hook);
+// What a read of a case file tells the user beside the case, each entry a phrase naming the
+// object and the key: the keys the file lacks, which took their defaults ("the key "Contact_Fax"
+// of the case, which takes the default """), and, where the read was asked to, the values that
+// could not be read as stored, which took their fields' defaults instead of refusing the file.
+// Keys that files of earlier versions lack (Dravik_EarlierFileKeys) are not named.
+struct Dravik_CaseFileReadReport {
+    std::vector<KV_String> DefaultedKeys;
+    std::vector<KV_String> RepairedValues;
+};
+
+// What the read does with a value that cannot be read as stored (a choice outside its list, a text
+// that does not read whole, a number that is not finite): refuse the file as damaged, or give the
+// field its default and name it in the report.
+enum class Dravik_UnreadableValues { Refuse, TakeDefaults };
+
 // Fills the case from the file and answers the form it had. A failure before the chunks are read
 // leaves the case untouched; a failure while they are read leaves it partly filled, so callers
-// read into a case of their own.
-Dravik_CaseFileFormatType Dravik_LoadCase(const KV_FileName &fileName, Dravik_Case &aCase);
+// read into a case of their own. A value beyond the limits of its page is kept as stored: the case
+// check names it.
+Dravik_CaseFileFormatType
+Dravik_LoadCase(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_CaseFileReadReport *report = nullptr,
+                Dravik_UnreadableValues unreadable = Dravik_UnreadableValues::Refuse);
+// The one notice of the keys that took their defaults; empty when there are none.
+KV_String Dravik_DescribeDefaultedKeys(const Dravik_CaseFileReadReport &report, const KV_FileName &fileName);
+// The question whether to open the file with the values that could not be read at their defaults.
+KV_String Dravik_DescribeRepairedValues(const Dravik_CaseFileReadReport &report, const KV_FileName &fileName);
 // What the user is told of the parts of the file that no reader knew (the case's kept file
 // parts): the file, each part by its object and key, and whether they are written back.
 KV_String Dravik_DescribeUnknownFileParts(const Dravik_KeptFileParts &parts, const KV_FileName &fileName);

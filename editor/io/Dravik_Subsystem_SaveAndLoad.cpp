@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseUserInterface.h"
 #include "Dravik_Case_IO.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_ContactInfo.h"
@@ -24,6 +25,7 @@
 #include <w32_kernel.h>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -60,6 +62,7 @@ struct ModuleState {
     bool ErrorOccurredDuringLastCaseSave = false;
     bool InhibitSaveFlag = false;
     ReadOnlyReason ReadOnly = ReadOnlyReason::None;
+    KV_String DefaultedKeysNotice;
     double MaxAutosaveInterval_Sec = DefaultMaxAutosaveInterval_Sec;
     KV_TimeIntervalTest AutosaveTimeTest{IntervalOf(DefaultMaxAutosaveInterval_Sec)};
     // Replaced only once a new lock is held, so the open case is never left unlocked; a case open
@@ -518,17 +521,56 @@ void OfferRecoveryCopy(const KV_FileName &caseFileName) {
 }
 } // namespace
 
-void LoadCase(const KV_FileName &fileName) {
+namespace {
+// Reads the case file; a value that cannot be read as stored refuses it, unless the user, asked
+// with each such field named, takes the case with those fields at their defaults (answered true).
+bool ReadCaseFile(const KV_FileName &fileName, Dravik_Case &loaded, Dravik_CaseFileReadReport &report,
+                  UnreadableValuesOnOpen unreadable) {
+    try {
+        Dravik_LoadCase(fileName, loaded, &report);
+        return false;
+    } catch (const Dravik_DamagedFieldException &) {
+        if (unreadable != UnreadableValuesOnOpen::OfferDefaults)
+            throw;
+        const std::exception_ptr refusal = std::current_exception();
+        Dravik_Case repaired;
+        Dravik_CaseFileReadReport repairedReport;
+        try {
+            Dravik_LoadCase(fileName, repaired, &repairedReport, Dravik_UnreadableValues::TakeDefaults);
+        } catch (const KV_Exception &) {
+            // Damaged beyond what defaults can stand for: the first refusal says why.
+            std::rethrow_exception(refusal);
+        }
+        if (repairedReport.RepairedValues.empty())
+            std::rethrow_exception(refusal);
+        if (Dravik_GetCaseUserInterface().AskOKOrCancel(
+                Dravik_DescribeRepairedValues(repairedReport, fileName), "Damaged Dravik case",
+                Dravik_NoticeType::Warning, Dravik_Answer::Cancel) != Dravik_Answer::OK)
+            throw KV_CancelCurrentOperationException();
+        loaded.Take(repaired);
+        report = std::move(repairedReport);
+        return true;
+    }
+}
+} // namespace
+
+void LoadCase(const KV_FileName &fileName, UnreadableValuesOnOpen unreadable) {
     // Said in the user's words before the read would say it as a failed system call.
     if (!KV_FileUtils::FileExists(fileName))
         throw KV_Exception("Missing Case File",
                            "The case file \"" + fileName.GetAbsolutePathName() + "\" does not exist.");
     Dravik_Case loaded;
-    Dravik_LoadCase(fileName, loaded);
+    Dravik_CaseFileReadReport report;
+    const bool repaired = ReadCaseFile(fileName, loaded, report, unreadable);
     SetCurrentCaseFileNameIfNotAlreadyOpen(fileName, AdoptionType::ForReading);
     // The chunks read change hands instead of being copied: the loaded case is dropped anyway.
     Dravik_GetCurrentCase()->Take(loaded);
     NoteCaseWritten();
+    // The fields at their defaults are changes the file does not hold: the case is written at the
+    // next of its writes (a run, New, Open, the exit), never by the timed save of a case unedited.
+    if (repaired)
+        State().FullSaveChecksumAtLastSave = KV_UID();
+    State().DefaultedKeysNotice = Dravik_DescribeDefaultedKeys(report, fileName);
     const Dravik_KeptFileParts *unknown = Dravik_GetCurrentCase()->GetKeptFileParts().get();
     if (unknown && !unknown->AllKept && State().ReadOnly == ReadOnlyReason::None)
         State().ReadOnly = ReadOnlyReason::UnknownParts;
@@ -537,10 +579,17 @@ void LoadCase(const KV_FileName &fileName) {
     if (unknown)
         Dravik_GetCaseUserInterface().ShowNotice(Dravik_DescribeUnknownFileParts(*unknown, fileName),
                                                  "Unknown Parts in Case", Dravik_NoticeType::Warning);
+    if (!State().DefaultedKeysNotice.IsEmpty())
+        Dravik_GetCaseUserInterface().ShowNotice(State().DefaultedKeysNotice, "Keys Read with Their Defaults",
+                                                 Dravik_NoticeType::Information);
     if (State().ReadOnly != ReadOnlyReason::None && State().ReadOnly != ReadOnlyReason::UnknownParts)
         Dravik_GetCaseUserInterface().ShowNotice(MakeOpenedReadOnlyText(State().ReadOnly, fileName),
                                                  "Case Opened Read-Only", Dravik_NoticeType::Warning);
     OfferRecoveryCopy(State().CurrentCaseFileName);
+}
+
+KV_String GetDefaultedKeysNotice() {
+    return State().DefaultedKeysNotice;
 }
 
 void SaveCase() {
@@ -658,6 +707,7 @@ void ResetForTest() {
     s.ErrorOccurredDuringLastCaseSave = false;
     s.InhibitSaveFlag = false;
     s.ReadOnly = ReadOnlyReason::None;
+    s.DefaultedKeysNotice = KV_String();
     SetMaxAutosaveInterval(DefaultMaxAutosaveInterval_Sec);
 }
 

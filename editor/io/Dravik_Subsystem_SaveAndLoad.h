@@ -72,9 +72,20 @@ enum class AdoptionType { ForWriting, ForReading };
 // error and the current file stays as it was.
 void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName,
                                             AdoptionType adoption = AdoptionType::ForWriting);
+// What an open does with a case file holding values that cannot be read as stored: the editor
+// offers to open it with those fields at their defaults, each named in the question; a batch run
+// refuses it as damaged.
+enum class UnreadableValuesOnOpen { OfferDefaults, Refuse };
+
 // Loads a native case file into the current case and adopts it; a failure to read leaves the
-// current case and file untouched.
-void LoadCase(const KV_FileName &fileName);
+// current case and file untouched. Keys the file lacks take their defaults and are named in one
+// notice. A case opened with values at their defaults in place of those that could not be read is
+// marked changed, its file left as it was until the case is next written.
+void LoadCase(const KV_FileName &fileName,
+              UnreadableValuesOnOpen unreadable = UnreadableValuesOnOpen::OfferDefaults);
+// The notice of the keys that the case file last opened lacked, with the defaults they took;
+// empty when it lacked none.
+KV_String GetDefaultedKeysNotice();
 // Writes the current case to the current file. A failure, or a case open read-only, is reported
 // with advice and throws the user's cancel; the old file stays as last written.
 void SaveCase();

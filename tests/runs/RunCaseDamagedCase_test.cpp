@@ -1,8 +1,9 @@
-// The batch driver on a damaged copy of the example case: a key missing, a choice outside its
-// list, an altitude that does not read, a coordinate system out of range, a map colour its reader
-// would clamp, a link, an aircraft or a unit that does not read, a number beyond the limits of its
-// page. Each run stops before any model runs, says which field of which object is damaged, and
-// leaves the case file as it was.
+// The batch driver on a damaged copy of the example case: a choice outside its list, an altitude
+// that does not read, a coordinate system out of range, a map colour its reader would clamp, a
+// link, an aircraft or a unit that does not read, a number beyond the limits of its page. Each run
+// stops before any model runs, says which field of which object is damaged, and leaves the case
+// file as it was. Keys the file lacks take the defaults of their tables: the run goes on, and a
+// note among its messages names them.
 
 #include "RunCaseProgram.h"
 
@@ -38,6 +39,18 @@ struct ExampleRun {
     Outcome Result;
 };
 
+// The text with every run of blanks and line ends made one blank: the run's messages on standard
+// output are wrapped into lines.
+std::string OneLine(const std::string &text) {
+    std::string line;
+    for (const char c : text)
+        if (c != ' ' && c != '\n')
+            line += c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    return line;
+}
+
 // The example with one text replaced; empty when the example does not hold it.
 std::string Replaced(const std::string &example, const std::string &from, const std::string &to) {
     const size_t at = example.find(from);
@@ -56,8 +69,6 @@ TEST(RunCaseDamagedCase, IsRefusedNamingTheFieldBeforeAnyModelRuns) {
         std::string To;
         std::string Says;
     } cases[] = {
-        {"Baseline's night factor deleted", "<float name='ScalingFactor_Night' value='0'/>", "",
-         "The field \"CaseModifier/Actions/1/ScalingFactor_Night\" is missing"},
         {"an action of kind 99", "<int name='TypeId' value='1'/>", "<int name='TypeId' value='99'/>",
          "The field \"CaseModifier/Actions/1/TypeId\" holds the value 99"},
         {"a band floor that does not read", "<text name='Floor' value='152.40000000000001 AGL'/>",
@@ -96,9 +107,10 @@ TEST(RunCaseDamagedCase, IsRefusedNamingTheFieldBeforeAnyModelRuns) {
 }
 
 // A number beyond the limits its page enforces (a year of 400 operating days, a point 40,000 m up, a
-// January of 150 C, a profile point 99,999 m up) ran the models on it with exit 0: the run now
-// ends with exit 1 before any model input is written, naming the object, the field, the value and
-// the limits, and the case file keeps its bytes.
+// declination of 200 degrees, a January of 150 C, a profile point 99,999 m up) ran the models on it
+// with exit 0: the run now ends with exit 1 before any model input is written, naming the object,
+// the field, the value and the limits, and the case file keeps its bytes. A field of an object is
+// read as stored and named by the case check; a value inside a list of the object stops the read.
 TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
     const std::string example = ExampleCase();
     ASSERT_FALSE(example.empty());
@@ -111,14 +123,19 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
     } cases[] = {
         {"400 operating days a year", "<int name='AnnualOperatingDays' value='365'/>",
          "<int name='AnnualOperatingDays' value='400'/>",
-         "The field \"AnnualOperatingDays\" holds the value 400, which it cannot take: the value must be "
-         "between 1 and 366.",
-         "case"},
+         "The field \"AnnualOperatingDays\" of the case holds the value 400, outside the limits of its page: "
+         "the value must be between 1 and 366.",
+         ""},
         {"a point 40,000 m up", "<float name='Height' value='1.524'/>",
          "<float name='Height' value='40000'/>",
-         "The field \"Height\" holds the value 40000, which it cannot take: the value must be between -30480 "
-         "and 30480.",
-         "point of interest \"FARM\""},
+         "The field \"Height\" of the point of interest \"FARM\" holds the value 40000, outside the limits "
+         "of its page: the value must be between -30480 and 30480.",
+         ""},
+        {"a declination of 200 degrees", "<float name='MagneticDeclination' value='-2'/>",
+         "<float name='MagneticDeclination' value='200'/>",
+         "The field \"MagneticDeclination\" of the case holds the value 200, outside the limits of its page: "
+         "the value must be between -180 and 180.",
+         ""},
         {"a January of 150 C", "<float value='4.4444444444444446'/>", "<float value='150'/>",
          "The field \"MonthlyTemperatures/1\" holds the value 150, which it cannot take: the value must be "
          "between -72 and 100.",
@@ -137,10 +154,13 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
         const fs::path &folder = run.Folder, &caseFile = run.CaseFile;
         EXPECT_EQ(run.Result.ExitCode, 1) << run.Said();
         const std::string said = run.Said();
-        EXPECT_NE(said.find(c.Says + "\n\nThis error occurred while reading the " + c.Object +
-                            " of the Dravik case file \"" + caseFile.string() + "\"."),
-                  std::string::npos)
-            << said;
+        if (c.Object.empty())
+            EXPECT_NE(OneLine(run.Result.Output).find(OneLine(c.Says)), std::string::npos) << said;
+        else
+            EXPECT_NE(said.find(c.Says + "\n\nThis error occurred while reading the " + c.Object +
+                                " of the Dravik case file \"" + caseFile.string() + "\"."),
+                      std::string::npos)
+                << said;
         // Beside the case only what the run said: no model input was written.
         for (const auto &entry : fs::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
@@ -214,4 +234,150 @@ TEST(RunCaseDamagedCase, APowerOrAScenarioFactorOfMinusOneIsRefusedBeforeAnyMode
     }
 }
 
+// The combined points of interest of the Baseline run in the folder: the lines of the summary
+// table, each point with its totals.
+std::string PointTotals(const fs::path &folder) {
+    const std::string poi = ReadFileBytes(folder / "Example Field - Baseline.poi");
+    const size_t head = poi.find(" POINT-ID");
+    if (head == std::string::npos)
+        return std::string();
+    const size_t start = poi.find('\n', head);
+    const size_t end = poi.find("\n\n", start);
+    return poi.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Keys the file lacks take the defaults of their tables, as a case a script or a converter wrote
+// with only the keys it needs: the run goes on with exit 0 and the totals of the case that held
+// them, and the run's messages on standard output name each key with its object and default.
+// Last round each stopped the run as a damaged file.
+TEST(RunCaseDamagedCase, KeysTheFileLacksTakeTheirDefaultsAndAreNamedInANote) {
+    const std::string example = ExampleCase();
+    const ExampleRun whole(example);
+    ASSERT_EQ(whole.Result.ExitCode, 0) << whole.Said();
+    const std::string totals = PointTotals(whole.Folder);
+    ASSERT_FALSE(totals.empty());
+    EXPECT_EQ(whole.Result.Output.find("which takes the default"), std::string::npos) << whole.Result.Output;
+    std::string lacking = example;
+    for (const char *key : {"Contact_Fax", "Contact_Email", "CaseNotes", "SiteNotes"}) {
+        const size_t at = lacking.find("<text name='" + std::string(key) + "'");
+        ASSERT_NE(at, std::string::npos) << key;
+        lacking.erase(at, lacking.find('\n', at) + 1 - at);
+    }
+    const ExampleRun run(lacking);
+    EXPECT_EQ(run.Result.ExitCode, 0) << run.Said();
+    EXPECT_EQ(PointTotals(run.Folder), totals);
+    const std::string out = OneLine(run.Result.Output);
+    EXPECT_NE(out.find("Note"), std::string::npos) << out;
+    EXPECT_NE(out.find("the key \"Contact_Fax\" of the case, which takes the default \"\""),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("the key \"SiteNotes\" of the case, which takes the default \"\""), std::string::npos)
+        << out;
+    {
+        SCOPED_TRACE("Baseline's night factor deleted");
+        const ExampleRun night(Replaced(example, "<float name='ScalingFactor_Night' value='0'/>", ""));
+        EXPECT_EQ(night.Result.ExitCode, 0) << night.Said();
+        EXPECT_NE(OneLine(night.Result.Output)
+                      .find("the key \"CaseModifier/Actions/1/ScalingFactor_Night\" of the "
+                            "scenario \"Baseline\", which takes the default "),
+                  std::string::npos)
+            << night.Result.Output;
+    }
+}
+
+// A small case written by hand with only the keys it needs, every other key at its table's
+// default: one runway, one arrival track and one profile of one aircraft on a small grid, run by
+// Tessam alone. It runs end to end, and the note names the keys it lacks.
+TEST(RunCaseDamagedCase, ACaseWrittenWithOnlyTheKeysItNeedsRunsEndToEnd) {
+    const std::string small = R"(<?xml version="1.0" encoding="UTF-8"?>
+<registry type='Dravik Case' type_id='0012-1a48-0000-cd6f-03fa-1a08-d1eb-0969'>
+    <folder name='Case'>
+        <text name='CaseName' value='Small field'/>
+        <text name='SiteName' value='SMALL FIELD'/>
+        <uint name='NoiseModels' value='1'/>
+        <folder name='ReferencePointLocation'>
+            <float name='X' value='-86.5'/>
+            <float name='Y' value='35.2'/>
+        </folder>
+    </folder>
+    <folder name='Grid'>
+        <folder name='NumPoints'>
+            <int name='X' value='21'/>
+            <int name='Y' value='21'/>
+        </folder>
+        <folder name='Spacing'>
+            <float name='X' value='304.8'/>
+            <float name='Y' value='304.8'/>
+        </folder>
+    </folder>
+    <sequence name='Runways'>
+        <folder>
+            <text name='Id' value='cf41-ef77-7346-a51d-0b83-e017-cc6b-cae4'/>
+            <text name='Name' value='RW09'/>
+            <folder name='Location_End1'>
+                <float name='X' value='-86.5'/>
+                <float name='Y' value='35.2'/>
+            </folder>
+            <folder name='Location_End2'>
+                <float name='X' value='-86.47'/>
+                <float name='Y' value='35.2'/>
+            </folder>
+        </folder>
+    </sequence>
+    <sequence name='FlightTracks'>
+        <folder>
+            <text name='Id' value='7bb7-458a-2264-c046-90cd-0a2b-7d32-032a'/>
+            <text name='Name' value='ARR09'/>
+            <text name='RunwayOrPad' value='cf41-ef77-7346-a51d-0b83-e017-cc6b-cae4'/>
+            <sequence name='Segments'>
+                <folder>
+                    <float name='Distance' value='9144'/>
+                </folder>
+            </sequence>
+        </folder>
+    </sequence>
+    <sequence name='FlightProfiles'>
+        <folder>
+            <text name='Id' value='cf27-8d5a-2b5a-48ea-5592-127d-8cf9-3aa6'/>
+            <text name='Name' value='TX38ARR'/>
+            <text name='Aircraft' value='TX-38'/>
+            <text name='Engine' value='J-85 TURBOJET'/>
+            <text name='PowerUnits' value='%RPM'/>
+            <text name='FlightTrack' value='7bb7-458a-2264-c046-90cd-0a2b-7d32-032a'/>
+            <float name='NumOperations_Day' value='10'/>
+            <sequence name='Segments'>
+                <folder>
+                    <float name='Airspeed' value='200'/>
+                    <text name='Altitude' value='0 AGL'/>
+                    <float name='Distance' value='0'/>
+                    <folder name='Power'>
+                        <float name='Power' value='80'/>
+                    </folder>
+                </folder>
+                <folder>
+                    <float name='Airspeed' value='200'/>
+                    <text name='Altitude' value='487.68 AGL'/>
+                    <float name='Distance' value='9144'/>
+                    <folder name='Power'>
+                        <float name='Power' value='80'/>
+                    </folder>
+                </folder>
+            </sequence>
+        </folder>
+    </sequence>
+</registry>
+)";
+    const ExampleRun run(small);
+    EXPECT_EQ(run.Result.ExitCode, 0) << run.Said();
+    EXPECT_TRUE(fs::exists(run.Folder / "Example Field - Baseline - Tessam.ops")) << run.Said();
+    EXPECT_NE(OneLine(run.Result.Output)
+                  .find("the key \"NumOperations_Night\" of the flight profile \"TX38ARR\", "
+                        "which takes the default 0"),
+              std::string::npos)
+        << run.Result.Output;
+    EXPECT_NE(OneLine(run.Result.Output)
+                  .find("the key \"MagneticDeclination\" of the case, which takes the default 0"),
+              std::string::npos)
+        << run.Result.Output;
+}
 } // namespace

@@ -5,9 +5,10 @@
 // (default: the "suite" folder beside this program's folder): the case is opened with its lock and
 // made current, run without a progress dialog, and saved on closing as the editor saves it. The
 // run's messages go to standard output as plain text; the batch result (the messages again when
-// they hold errors, else nothing) goes to standard error. Ends with 1 when the run had errors or
-// the case could not be run, else 0. The two hidden flags act exactly as in the editor: they
-// write the model inputs (and with -quellanmakeopx the grid parameters file) without running a
+// they hold errors, else nothing) goes to standard error; a note among the messages names the keys
+// the case file lacked, which took their defaults. Ends with 1 when the run had errors (the case
+// file then left as it was) or the case could not be run, else 0. The two hidden flags act exactly as in the
+// editor: they write the model inputs (and with -quellanmakeopx the grid parameters file) without running a
 // model or saving the case, and end with 0, or with 1 and the batch error flag file. With --png
 // each scenario's combined grid is drawn by the installed plotter with the case's contours, into a
 // picture beside the grid (a picture not drawn is an error of the run). Arguments that cannot be
@@ -157,10 +158,15 @@ std::string Text(const KV_String &s) {
     return std::string(s.GetCharPtr(), s.GetLength());
 }
 
-// The messages as the batch result formats them: without title, links or out-of-date note.
-std::string MessagesAsText(const Dravik_MessageSet &set) {
-    Dravik_MessageSet untitled = set;
-    untitled.SetTitle(KV_String());
+// The messages as the batch result formats them: without title, links or out-of-date note; the
+// note of the keys the case file lacked, which took their defaults, comes first.
+std::string MessagesAsText(const Dravik_MessageSet &set, const KV_String &defaultedKeys) {
+    Dravik_MessageSet untitled;
+    if (!defaultedKeys.IsEmpty())
+        untitled.AddMessage({Dravik_MessageCategory_Note, defaultedKeys, false, {}});
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+        untitled.AddMessage(it.Value());
+    untitled.SetRegenerationInstructions(set.GetRegenerationInstructions());
     return Text(KV_ConvertDocumentToText(Dravik_FormatMessageSet(untitled, KV_String(), false)));
 }
 
@@ -193,7 +199,9 @@ int RunCase(const Options &o) {
     KV_String result;
     const bool errors = Dravik_RunCurrentCaseInBatchMode(&result);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
-    std::cout << ForConsole(MessagesAsText(Dravik_GetMessages(aCase)->GetMessageSet())) << std::flush;
+    std::cout << ForConsole(MessagesAsText(Dravik_GetMessages(aCase)->GetMessageSet(),
+                                           Dravik_SaveAndLoad::GetDefaultedKeysNotice()))
+              << std::flush;
     std::cerr << ForConsole(Text(result)) << std::flush;
     // A picture that is not drawn is reported and fails the run, but the other scenarios' pictures
     // are still drawn and the case is still closed and saved.
@@ -209,7 +217,11 @@ int RunCase(const Options &o) {
                 picturesFailed = true;
             }
         }
-    // Closing, as the editor closes: a changed case is written.
+    // Closing, as the editor closes: a changed case is written, but for a run that had errors (a
+    // value beyond its page among them), whose messages went to standard output: its file keeps
+    // its bytes for the user to correct the case in the editor.
+    if (errors)
+        Dravik_Subsystem_SaveAndLoad_SetInhibitSaveFlag(true);
     Dravik_NoteUserAction_Before(Dravik_UserAction_Exit);
     Dravik_NoteUserAction_After(Dravik_UserAction_Exit);
     return errors || picturesFailed ? 1 : 0;

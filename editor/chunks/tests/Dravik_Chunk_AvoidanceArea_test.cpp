@@ -6,6 +6,7 @@
 #include "DravikTestSupport.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
@@ -15,6 +16,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_Waypoint.h"
+#include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "OperationsTestSupport.h"
 
@@ -67,8 +69,8 @@ TEST(AvoidanceArea, ANewAreaAndAFolderWithoutItsKeysTakeTheDefaults) {
 }
 
 // Radii at the page's limits load as stored, and the area has no rule of its own on them; a radius
-// beyond them (none, or 10,000 km) is a damaged field naming the radius.
-TEST(AvoidanceArea, StoredRadiiWithinThePagesLimitsLoadUnclampedAndOthersAreRefused) {
+// beyond them (none, or 10,000 km) loads as stored too, and the case check names the radius.
+TEST(AvoidanceArea, StoredRadiiLoadUnclampedAndThoseBeyondThePageAreNamedByTheCheck) {
     Dravik_Case aCase;
     for (double radius : {Dravik_GetMinAvoidanceAreaRadius(), Dravik_GetMaxAvoidanceAreaRadius(), 0.0, 1e7}) {
         const bool within =
@@ -78,18 +80,12 @@ TEST(AvoidanceArea, StoredRadiiWithinThePagesLimitsLoadUnclampedAndOthersAreRefu
         KV_RegistryFolder folder;
         area->SaveToFolder(&folder);
         Dravik_Chunk_AvoidanceArea *back = Dravik_AddAvoidanceArea(aCase);
-        if (!within) {
-            try {
-                back->LoadFromFolder(&folder);
-                ADD_FAILURE() << radius << " was taken";
-            } catch (const Dravik_DamagedFieldException &e) {
-                EXPECT_EQ(std::string(e.Key.GetCharPtr()), "Radius");
-            }
-            continue;
-        }
         back->LoadFromFolder(&folder);
         EXPECT_EQ(back->GetRadius(), radius);
         EXPECT_TRUE(Messages(*back).empty()) << radius;
+        Dravik_MessageSetGenerator limits;
+        Dravik_CheckFieldsWithinPageLimits(*back, limits);
+        EXPECT_EQ(limits.ContainsErrors(), !within) << radius;
     }
 }
 

@@ -49,7 +49,7 @@ TEST(PointChunks, ANewPointStandsAtTheCurrentCasesDefaultLocationWhateverCaseItJ
     Dravik_GetSite(*Dravik_GetCurrentCase())->SetReferencePointLocation(KV_Point<double>(-90.0, 40.0));
 }
 
-// The location is a key a place cannot do without: a folder without it is damaged.
+// A folder without the location takes the case's default location, as a new point does.
 TEST(PointChunks, AFolderOfOnlyTheBaseKeysAndTheLocationLoadsTheDefaults) {
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     POI *poi = Dravik_AddPointOfInterest(aCase);
@@ -61,7 +61,8 @@ TEST(PointChunks, AFolderOfOnlyTheBaseKeysAndTheLocationLoadsTheDefaults) {
     target->SetHeight(7);
     KV_RegistryFolder base;
     poi->Dravik_Chunk::SaveToFolder(&base);
-    EXPECT_THROW(poi->LoadFromFolder(&base), Dravik_DamagedFieldException);
+    poi->LoadFromFolder(&base);
+    EXPECT_EQ(poi->GetLocation(), Dravik_GetDefaultLocation(aCase));
     Dravik_SetPoint(&base, "Location", KV_Point<double>(3, 4));
     poi->LoadFromFolder(&base);
     target->LoadFromFolder(&base);

@@ -5,6 +5,7 @@
 #include "DravikTestSupport.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
@@ -153,14 +154,16 @@ TEST(Runway, TheLengthWarningStartsJustBeyond5500MetresInTheShortDistanceUnits) 
     }
 }
 
-// A width outside the page's limits is a damaged file (it was brought inside them before); a
-// runway without its width takes the default, one without an end is damaged.
-TEST(Runway, LoadingRefusesAWidthOutsideItsLimitsAndKeepsTheStoredElevationMethod) {
+// A width outside the page's limits is read as stored (it was brought inside them before) and named
+// by the case check; a runway without its width or an end takes the default.
+TEST(Runway, LoadingKeepsAWidthOutsideItsLimitsForTheCheckAndKeepsTheStoredElevationMethod) {
     const struct {
         bool Stored;
-        double Width, Loaded; // Loaded < 0: refused
-    } widths[] = {{false, 0, 60.96}, {true, 0, -1},          {true, 5000, -1},          {true, 100, 100},
-                  {true, -3, -1},    {true, 0.3048, 0.3048}, {true, 304.4952, 304.4952}};
+        double Width, Loaded;
+        bool Beyond;
+    } widths[] = {{false, 0, 60.96, false},         {true, 0, 0, true},   {true, 5000, 5000, true},
+                  {true, 100, 100, false},          {true, -3, -3, true}, {true, 0.3048, 0.3048, false},
+                  {true, 304.4952, 304.4952, false}};
     for (const auto &w : widths) {
         Dravik_Case aCase;
         KV_RegistryFolder folder;
@@ -170,13 +173,12 @@ TEST(Runway, LoadingRefusesAWidthOutsideItsLimitsAndKeepsTheStoredElevationMetho
             KV_SetDouble(&folder, "Width", w.Width);
         KV_SetInt32(&folder, "ElevationMethod", 1);
         Dravik_Chunk_Runway *runway = Dravik_AddRunway(aCase);
-        if (w.Loaded < 0) {
-            EXPECT_THROW(runway->LoadFromFolder(&folder), Dravik_DamagedFieldException) << w.Width;
-            continue;
-        }
         runway->LoadFromFolder(&folder);
         EXPECT_EQ(runway->GetWidth(), w.Loaded) << w.Width;
         EXPECT_EQ(static_cast<int32_t>(runway->GetElevationMethod()), 1);
+        Dravik_MessageSetGenerator limits;
+        Dravik_CheckFieldsWithinPageLimits(*runway, limits);
+        EXPECT_EQ(limits.ContainsErrors(), w.Beyond) << w.Width;
         // An elevation method outside the list is a damaged field.
         KV_SetInt32(&folder, "ElevationMethod", 7);
         EXPECT_THROW(Dravik_AddRunway(aCase)->LoadFromFolder(&folder), Dravik_DamagedFieldException);
@@ -184,7 +186,11 @@ TEST(Runway, LoadingRefusesAWidthOutsideItsLimitsAndKeepsTheStoredElevationMetho
     Dravik_Case aCase;
     KV_RegistryFolder oneEnd;
     Dravik_SetPoint(&oneEnd, "Location_End1", KV_Point<double>(-86.5, 35.2));
-    EXPECT_THROW(Dravik_AddRunway(aCase)->LoadFromFolder(&oneEnd), Dravik_DamagedFieldException);
+    Dravik_Chunk_Runway *runway = Dravik_AddRunway(aCase);
+    const KV_Point<double> defaultEnd2 = runway->GetLocation_End2();
+    runway->LoadFromFolder(&oneEnd);
+    EXPECT_EQ(runway->GetLocation_End1(), KV_Point<double>(-86.5, 35.2));
+    EXPECT_EQ(runway->GetLocation_End2(), defaultEnd2);
 }
 
 TEST(Places, ElevationsFollowTheReferencePointOnlyOnMethodZero) {
@@ -211,8 +217,8 @@ TEST(Places, ElevationsFollowTheReferencePointOnlyOnMethodZero) {
     EXPECT_EQ(elevations(), (std::vector<double>{10, 20, 30, 40}));
 }
 
-// A folder holding only the location a pad cannot do without loads the rest as new; an empty one
-// is damaged.
+// A folder holding only the location loads the rest as new; an empty one takes the new pad's
+// location too.
 TEST(Places, NewPadsLieEastAndSouthOfTheReferencePointAndFoldersOfTheLocationAloneLoadAsNew) {
     const KV_Point<double> reference = Dravik_GetSite(*Dravik_GetCurrentCase())->GetReferencePointLocation();
     const KV_Point<double> expected(reference.x + 0.0125, reference.y - 0.0075);
@@ -225,7 +231,8 @@ TEST(Places, NewPadsLieEastAndSouthOfTheReferencePointAndFoldersOfTheLocationAlo
     pad->SetElevation_Manual(5);
     pad->SetElevationMethod(Dravik_Chunk_VTOLPad::ElevationMethod_Manual);
     const KV_RegistryFolder empty;
-    EXPECT_THROW(pad->LoadFromFolder(&empty), Dravik_DamagedFieldException);
+    pad->LoadFromFolder(&empty);
+    EXPECT_EQ(pad->GetLocation(), Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()));
     KV_RegistryFolder located;
     Dravik_SetPoint(&located, "Location", expected);
     pad->LoadFromFolder(&located);

@@ -20,6 +20,7 @@
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Report.h"
 #include "Dravik_Chunk_Runway.h"
@@ -256,6 +257,14 @@ Failure LoadFailure(const std::string &path) {
     }
     ADD_FAILURE() << "loaded " << path;
     return {};
+}
+
+// The phrases of a read's report, one to a line.
+std::string PhrasesText(const std::vector<KV_String> &phrases) {
+    std::string text;
+    for (const KV_String &phrase : phrases)
+        text += std::string(phrase.GetCharPtr()) + "\n";
+    return text;
 }
 
 bool EndsWith(const std::string &text, const std::string &end) {
@@ -1387,23 +1396,44 @@ struct ExampleDamage {
     std::string Where;
 };
 
+// The damaged example case, written in both forms under the scratch folder; answers the two paths.
+std::vector<std::string> WriteDamaged(const KV_RegistryFolder &example, const ExampleDamage &c,
+                                      const fs::path &scratch) {
+    KV_RegistryFolder edited = example;
+    KV_RegistryFolder *object =
+        c.Object ? ObjectFolder(edited, c.TypeKey, c.Object) : edited.GetFolder(KV_String(c.TypeKey));
+    KV_RegistryFolder *folder = Below(object, c.Steps);
+    if (!folder) {
+        ADD_FAILURE() << "no folder to damage";
+        return {};
+    }
+    c.Damage(folder);
+    const std::string xml = (scratch / "damaged.xml").string();
+    const std::string binary = (scratch / "damaged.dravik").string();
+    WriteXmlFolder(xml, edited);
+    WriteBinaryFolder(binary, edited);
+    return {xml, binary};
+}
+
+// The field a refusal names ("The field \"Segments/2/Distance\" holds ..."), or the empty text.
+std::string RefusedField(const std::string &refusal) {
+    const std::string head = "The field \"";
+    const size_t at = refusal.find(head);
+    if (at == std::string::npos)
+        return std::string();
+    const size_t end = refusal.find('"', at + head.size());
+    return refusal.substr(at + head.size(), end - at - head.size());
+}
+
 // Each damage of the case folder, written in both forms, is refused with the message, and the file
-// is left as it was.
+// is left as it was. A damaged field is a value that cannot be read as stored: the read that takes
+// defaults for such values opens the file, naming the field with its default, and leaves the file
+// as it was too.
 void ExpectEachDamageRefusedIn(const KV_RegistryFolder &example, const std::vector<ExampleDamage> &cases,
                                const fs::path &scratch, const std::string &title = "Damaged Dravik case") {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        KV_RegistryFolder edited = example;
-        KV_RegistryFolder *object =
-            c.Object ? ObjectFolder(edited, c.TypeKey, c.Object) : edited.GetFolder(KV_String(c.TypeKey));
-        KV_RegistryFolder *folder = Below(object, c.Steps);
-        ASSERT_NE(folder, nullptr);
-        c.Damage(folder);
-        const std::string xml = (scratch / "damaged.xml").string();
-        const std::string binary = (scratch / "damaged.dravik").string();
-        WriteXmlFolder(xml, edited);
-        WriteBinaryFolder(binary, edited);
-        for (const std::string &path : {xml, binary}) {
+        for (const std::string &path : WriteDamaged(example, c, scratch)) {
             const std::string before = ReadBytes(path);
             const Failure f = LoadFailure(path);
             EXPECT_EQ(f.Title, title);
@@ -1413,7 +1443,131 @@ void ExpectEachDamageRefusedIn(const KV_RegistryFolder &example, const std::vect
                       std::string::npos)
                 << f.Description;
             EXPECT_EQ(ReadBytes(path), before);
+            const std::string field = RefusedField(c.Field);
+            if (title != "Damaged Dravik case" || field.empty())
+                continue;
+            Dravik_Case repaired;
+            Dravik_CaseFileReadReport report;
+            try {
+                Dravik_LoadCase(Name(path), repaired, &report, Dravik_UnreadableValues::TakeDefaults);
+            } catch (const KV_Exception &e) {
+                ADD_FAILURE() << "not opened with its default: " << e.GetDescription().GetCharPtr();
+                continue;
+            }
+            const std::string said = PhrasesText(report.RepairedValues);
+            EXPECT_NE(said.find("the field \"" + field + "\" of " + c.Where + ", which holds the value "),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find("default"), std::string::npos) << said;
+            EXPECT_EQ(ReadBytes(path), before);
         }
+    }
+}
+
+// Each key deleted from the case folder, written in both forms, is read with the default of its
+// table: the case opens, the key is named with its object and its default, the written case holds
+// the key again, and the file is left as it was. c.Field is the key's path below the object.
+void ExpectEachKeyTakesItsDefault(const KV_RegistryFolder &example, const std::vector<ExampleDamage> &cases,
+                                  const fs::path &scratch) {
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const std::string &path : WriteDamaged(example, c, scratch)) {
+            const std::string before = ReadBytes(path);
+            Dravik_Case loaded;
+            Dravik_CaseFileReadReport report;
+            try {
+                Dravik_LoadCase(Name(path), loaded, &report);
+            } catch (const KV_Exception &e) {
+                ADD_FAILURE() << e.GetDescription().GetCharPtr();
+                continue;
+            }
+            const std::string said = PhrasesText(report.DefaultedKeys);
+            EXPECT_NE(said.find("the key \"" + c.Field + "\" of " + c.Where + ", which takes the default "),
+                      std::string::npos)
+                << said;
+            EXPECT_TRUE(report.RepairedValues.empty());
+            const std::string notice = Dravik_DescribeDefaultedKeys(report, Name(path)).GetCharPtr();
+            EXPECT_NE(notice.find(c.Field), std::string::npos) << notice;
+            KV_RegistryFolder back;
+            Dravik_WriteCaseFolder(loaded, back);
+            KV_RegistryFolder *object =
+                c.Object ? ObjectFolder(back, c.TypeKey, c.Object) : back.GetFolder(KV_String(c.TypeKey));
+            ASSERT_NE(object, nullptr);
+            EXPECT_NE(Below(object, c.Steps), nullptr);
+            EXPECT_EQ(ReadBytes(path), before);
+        }
+    }
+}
+
+// The messages the case check gives the case.
+std::string CheckText(Dravik_Case &aCase) {
+    Dravik_GetCurrentCase()->Copy(aCase);
+    Dravik_MessageSetGenerator generator;
+    Dravik_CheckCase(*Dravik_GetCurrentCase(), generator);
+    std::string texts;
+    const Dravik_MessageSet set = generator.GetMessageSet();
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+        texts += std::string(it.Value().Description.GetCharPtr()) + "\n";
+    return texts;
+}
+
+// Each number beyond its page's limits, written in both forms, is read as stored: the case opens,
+// the value is written back as it was, and the case check names it as an error with the object
+// and the limits. c.Field is what a refusal said ("The field \"X\" holds the value 5, which it
+// cannot take: the value must be ..."), of which the check says the same of the object.
+void ExpectEachValueKeptAndNamedByTheCheck(const KV_RegistryFolder &example,
+                                           const std::vector<ExampleDamage> &cases, const fs::path &scratch) {
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string field = RefusedField(c.Field);
+        ASSERT_FALSE(field.empty());
+        std::string expected = c.Field;
+        expected.replace(0, field.size() + std::string("The field \"\"").size(),
+                         "The field \"" + field + "\" of " + c.Where);
+        const std::string cannot = ", which it cannot take";
+        if (expected.find(cannot) != std::string::npos)
+            expected.replace(expected.find(cannot), cannot.size(), ", outside the limits of its page");
+        for (const std::string &path : WriteDamaged(example, c, scratch)) {
+            const std::string before = ReadBytes(path);
+            Dravik_Case loaded;
+            try {
+                Dravik_LoadCase(Name(path), loaded);
+            } catch (const KV_Exception &e) {
+                ADD_FAILURE() << e.GetDescription().GetCharPtr();
+                continue;
+            }
+            const std::string check = CheckText(loaded);
+            EXPECT_NE(check.find(expected), std::string::npos) << expected << "\n" << check;
+            EXPECT_EQ(ReadBytes(path), before);
+        }
+    }
+}
+
+// Each damage of a table that holds values of both kinds: a value that cannot be read as stored is
+// refused (and offered with its default) as ExpectEachDamageRefusedIn says; a number of an object's
+// field beyond its page is read as stored and named by the case check; a key deleted takes its
+// default and is named (c.Field then says "The field \"<path>\" is missing").
+void ExpectEachDamageRefusedOrSaid(const KV_RegistryFolder &example, const std::vector<ExampleDamage> &cases,
+                                   const fs::path &scratch) {
+    for (const auto &c : cases) {
+        const std::vector<std::string> paths = WriteDamaged(example, c, scratch);
+        if (paths.empty())
+            continue;
+        bool loads = true;
+        try {
+            Dravik_Case loaded;
+            Dravik_LoadCase(Name(paths.front()), loaded);
+        } catch (const KV_Exception &) {
+            loads = false;
+        }
+        if (!loads)
+            ExpectEachDamageRefusedIn(example, {c}, scratch);
+        else if (c.Field.find("\" is missing") != std::string::npos) {
+            ExampleDamage deleted = c;
+            deleted.Field = RefusedField(c.Field);
+            ExpectEachKeyTakesItsDefault(example, {deleted}, scratch);
+        } else
+            ExpectEachValueKeptAndNamedByTheCheck(example, {c}, scratch);
     }
 }
 
@@ -1424,15 +1578,10 @@ void ExpectEachDamageRefused(const std::vector<ExampleDamage> &cases, const fs::
 }
 } // namespace
 
-TEST_F(CaseIO, ADamagedKeyOrValueIsRefusedNamingTheFileTheObjectTheFieldAndTheValue) {
+// A key deleted is read with its default and named; a number of an object's own field beyond its page
+// is read as stored and named by the case check.
+TEST_F(CaseIO, ADamagedValueIsRefusedNamingTheFileTheObjectTheFieldAndTheValue) {
     const std::vector<ExampleDamage> cases = {
-        {"a coordinate deleted",
-         "PointsofInterest",
-         "FARM",
-         {"Location"},
-         [](KV_RegistryFolder *f) { f->Delete(KV_String("X")); },
-         "The field \"Location/X\" is missing, and the object cannot do without it",
-         "the point of interest \"FARM\""},
         {"day operations of -2",
          "FlightProfiles",
          "FX16DEP",
@@ -1657,7 +1806,7 @@ TEST_F(CaseIO, ADamagedKeyOrValueIsRefusedNamingTheFileTheObjectTheFieldAndTheVa
          "be between -90 and 90 degrees.",
          "the military training route \"SOUTH MTR\""},
     };
-    ExpectEachDamageRefused(cases, Folder);
+    ExpectEachDamageRefusedOrSaid(ExampleCaseFolder(), cases, Folder);
 }
 
 namespace {
@@ -1671,7 +1820,7 @@ ExampleDamage Deleted(const char *typeKey, const char *object, std::vector<std::
             object,
             std::move(steps),
             [key](KV_RegistryFolder *f) { f->Delete(KV_String(key)); },
-            "The field \"" + path + key + "\" is missing, and the object cannot do without it",
+            path + key,
             where};
 }
 
@@ -1682,13 +1831,14 @@ ExampleDamage Stored(const char *name, const char *typeKey, const char *object,
 }
 } // namespace
 
-// Every key today's writer writes for an object is one the object cannot do without: before, each
-// of these took its default, and the example case computed something else with exit 0 (Baseline
-// flew the night flights, the route model was left out, a band's floor fell to its default).
-TEST_F(CaseIO, AKeyTheWriterWritesIsRequiredWhenTheObjectIsRead) {
+// A key the file lacks takes the default of its table, as a case written by a script or a converter
+// with only the keys it needs is read; it is not silent: each is named with its object and the
+// default it took. Last round each was refused as damaged.
+TEST_F(CaseIO, AKeyTheFileLacksTakesTheDefaultOfItsTableAndIsNamed) {
     const std::string baseline = "the scenario \"Baseline\"", site = "the case",
                       departure = "the flight profile \"FX16DEP\"";
-    ExpectEachDamageRefused(
+    ExpectEachKeyTakesItsDefault(
+        ExampleCaseFolder(),
         {
             Deleted("Scenarios", "Baseline", {"CaseModifier", "Actions", "1"}, "ScalingFactor_Night",
                     baseline),
@@ -1710,26 +1860,50 @@ TEST_F(CaseIO, AKeyTheWriterWritesIsRequiredWhenTheObjectIsRead) {
             Deleted("StaticProfiles", "RUNUP1", {"Segments", "1"}, "NumOperations_Day",
                     "the static profile \"RUNUP1\""),
             Deleted("Weather", nullptr, {}, "WeatherConditionsMethod", "the weather"),
+            Deleted("PointsofInterest", "FARM", {"Location"}, "X", "the point of interest \"FARM\""),
+            Deleted("PointsofInterest", "FARM", {}, "Location", "the point of interest \"FARM\""),
+            Deleted("Case", nullptr, {}, "Contact_Fax", site),
+            // Read as the default symbol, whose keys the folder lacks: each is named.
+            Deleted("PlotOptions", nullptr, {"NavAids_Symbol"}, "Category", "the plot options"),
         },
         Folder);
 }
 
-// The point without its name was listed twice, as "unnamed" and "UNNAMED", and its total never
-// reported: the refusal names the object by its identifier instead.
-TEST_F(CaseIO, AnObjectWithoutItsNameIsRefusedNamingItByItsIdentifier) {
-    KV_RegistryFolder edited = ExampleCaseFolder();
-    KV_RegistryFolder *ranch = ObjectFolder(edited, "PointsofInterest", "RANCH");
-    ASSERT_NE(ranch, nullptr);
-    const std::string id = KV_GetString(ranch, "Id", KV_String()).GetCharPtr();
-    ranch->Delete("Name");
-    const std::string path = Path("unnamed.dravik");
-    WriteBinaryFolder(path, edited);
-    const Failure f = LoadFailure(path);
-    EXPECT_NE(f.Description.find("The field \"Name\" is missing"), std::string::npos) << f.Description;
-    EXPECT_NE(
-        f.Description.find("the point of interest with the identifier " + id + " of the Dravik case file"),
-        std::string::npos)
-        << f.Description;
+// An object of a list without its name keeps the name the case gives a new object, one without
+// its identifier takes a new identifier; either is named with the keys that took their defaults.
+TEST_F(CaseIO, AnObjectWithoutItsNameOrIdentifierTakesTheCasesAndIsNamed) {
+    for (const char *key : {"Name", "Id"}) {
+        SCOPED_TRACE(key);
+        KV_RegistryFolder edited = ExampleCaseFolder();
+        KV_RegistryFolder *ranch = ObjectFolder(edited, "PointsofInterest", "RANCH");
+        ASSERT_NE(ranch, nullptr);
+        const std::string id = KV_GetString(ranch, "Id", KV_String()).GetCharPtr();
+        ranch->Delete(key);
+        const std::string path = Path("unnamed.dravik");
+        WriteBinaryFolder(path, edited);
+        Dravik_Case loaded;
+        Dravik_CaseFileReadReport report;
+        Dravik_LoadCase(Name(path), loaded, &report);
+        const std::string said = PhrasesText(report.DefaultedKeys);
+        int32_t points = 0;
+        std::string names;
+        for (auto it = loaded.GetChunksByTypeId(Dravik_GetPointOfInterestChunkTypeId()); it.IsValid();
+             it.Increment()) {
+            ++points;
+            names += std::string(it.Value().Chunk->GetInstanceName().GetCharPtr()) + " ";
+        }
+        EXPECT_EQ(points, 3) << names;
+        if (std::string(key) == "Name") {
+            EXPECT_NE(said.find("the key \"Name\" of the point of interest \""), std::string::npos) << said;
+            EXPECT_EQ(names.find("RANCH"), std::string::npos) << names;
+        } else {
+            EXPECT_NE(
+                said.find("the key \"Id\" of the point of interest \"RANCH\", which takes the default "),
+                std::string::npos)
+                << said;
+            EXPECT_EQ(said.find(id), std::string::npos) << said;
+        }
+    }
 }
 
 // A choice outside its list, a number-with-unit text that does not read whole and a value the page
@@ -1782,7 +1956,7 @@ TEST_F(CaseIO, AChoiceOutsideItsListAnUnreadableAltitudeOrAValueBeyondThePageIsR
         "The field \"AverageFlyingDaysPerMonth\" holds the value 1000000, which it cannot "
         "take: the value must be between 1e-06 and 31.",
         "the case"));
-    ExpectEachDamageRefused(cases, Folder);
+    ExpectEachDamageRefusedOrSaid(ExampleCaseFolder(), cases, Folder);
 }
 
 namespace {
@@ -1864,7 +2038,10 @@ std::function<void(KV_RegistryFolder *)> StoredJanuary(const char *key, double v
 // computed with the value as stored and was refused only on its page (400 operating days a year, a
 // point 40,000 m up, a January of 150 C, a noise reduction of 120 dB, a band's negative share of
 // the flights, ground 40,000 m up, an impedance below any ground's).
-TEST_F(CaseIO, ANumberBeyondTheLimitsOfItsPageIsRefusedNamingTheLimits) {
+// The values that lists of objects hold are refused as before (and offered with their defaults in
+// the window); an object's own field is read as stored and named by the case check, so no run
+// starts until it is corrected on its page.
+TEST_F(CaseIO, ANumberBeyondTheLimitsOfItsPageIsRefusedOrNamedByTheCheck) {
     const struct {
         const char *TypeKey;
         const char *Object;
@@ -2175,7 +2352,41 @@ TEST_F(CaseIO, ANumberBeyondTheLimitsOfItsPageIsRefusedNamingTheLimits) {
     for (const auto &row : rows)
         cases.push_back({row.Key, row.TypeKey, row.Object, row.Steps, row.Damage,
                          "The field \"" + std::string(row.Key) + "\" " + row.Said, row.Where});
-    ExpectEachDamageRefusedIn(ExampleCaseWithFiguresFolder(Folder), cases, Folder);
+    ExpectEachDamageRefusedOrSaid(ExampleCaseWithFiguresFolder(Folder), cases, Folder);
+}
+
+// The site's declination of 200 degrees and a year of 400 operating days: the case opens with the
+// values as stored (each shown on the site's page), and the case check names each, so no run starts.
+TEST_F(CaseIO, TheSitesNumbersBeyondTheirPageOpenAsStoredAndAreNamedByTheCheck) {
+    ExpectEachValueKeptAndNamedByTheCheck(
+        ExampleCaseFolder(),
+        {
+            Stored(
+                "a declination of 200 degrees", "Case", nullptr, {},
+                [](KV_RegistryFolder *f) { KV_SetDouble(f, "MagneticDeclination", 200); },
+                "The field \"MagneticDeclination\" holds the value 200, which it cannot take: the value must "
+                "be between -180 and 180.",
+                "the case"),
+            Stored(
+                "400 operating days", "Case", nullptr, {},
+                [](KV_RegistryFolder *f) { KV_SetInt32(f, "AnnualOperatingDays", 400); },
+                "The field \"AnnualOperatingDays\" holds the value 400, which it cannot take: the value "
+                "must be between 1 and 366.",
+                "the case"),
+            Stored(
+                "day operations of -2", "FlightProfiles", "FX16DEP", {},
+                [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Day", -2); },
+                "The field \"NumOperations_Day\" holds the value -2, which it cannot take: the value must be "
+                "between 0 and 9999999.",
+                "the flight profile \"FX16DEP\""),
+        },
+        Folder);
+    Dravik_Case loaded;
+    KV_RegistryFolder edited = ExampleCaseFolder();
+    KV_SetDouble(edited.GetFolder("Case"), "MagneticDeclination", 200);
+    WriteBinaryFolder(Path("declination.dravik"), edited);
+    Dravik_LoadCase(Name(Path("declination.dravik")), loaded);
+    EXPECT_EQ(Dravik_GetSite(loaded)->GetMagneticDeclination(), 200.0);
 }
 
 // A coordinate system's code or display choice out of range reached an assert, for the contours'
@@ -2208,10 +2419,9 @@ TEST_F(CaseIO, ACoordinateSystemChoiceOutOfRangeIsRefusedOnLoad) {
 
 // The map's options, the spreadsheet commands' options, the units and the groups are read as they
 // stand: a colour part its reader wraps into a byte, a column number it clamps, a unit or a group
-// item's identifier that does not read and falls to its default, and a symbol's category deleted,
-// read as the default symbol whose keys the folder lacks, each opened with the value changed and
-// nothing said. Each is refused naming the field, with the value stored and the one it would be
-// read as.
+// item's identifier that does not read and falls to its default, each opened with the value
+// changed and nothing said. Each is refused naming the field, with the value stored and the one it
+// would be read as.
 TEST_F(CaseIO, AnOptionOrSettingItsReaderWouldChangeIsRefusedWithTheValueStoredAndRead) {
     const std::string plot = "the plot options";
     ExpectEachDamageRefused(
@@ -2221,12 +2431,6 @@ TEST_F(CaseIO, AnOptionOrSettingItsReaderWouldChangeIsRefusedWithTheValueStoredA
                 [](KV_RegistryFolder *f) { KV_SetInt32(f, "Blue", 2147483647); },
                 "The field \"Arcs_Color_Background/Blue\" holds the value 2147483647, which it cannot "
                 "take: it would be read as 255.",
-                plot),
-            Stored(
-                "a symbol's category deleted", "PlotOptions", nullptr, {"NavAids_Symbol"},
-                [](KV_RegistryFolder *f) { f->Delete(KV_String("Category")); },
-                "\"NavAids_Symbol/Size\" and \"NavAids_Symbol/Category\" are missing, and the object cannot "
-                "do without them",
                 plot),
             Stored(
                 "a column number beyond the sheet", "SpreadsheetImportOptions", nullptr, {},
@@ -2396,10 +2600,15 @@ bool DamageItem(KV_RegistryItem *parent, KV_RegistryItem *item, const SweepStep 
 
 // The one-line sweep of the example case, in both forms, over the keys its writer writes (so a key
 // added to a writer later is swept without being listed here): each key deleted, each text spoilt,
-// each number made huge. Every run is refused naming the key, or reads the file as it stands (the
-// case written back is the damaged file, or the undamaged case), or says so: a kept part named or
-// a message of the case check the undamaged case does not give. Never another case without a word.
-TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyIsReadAsItStandsRefusedOrWarnedOf) {
+// each number made huge. A key deleted opens with the default of its table, named with its object
+// (or, a key that files of earlier versions lack, without a word); a choice deleted whose default
+// cannot read the values stored beside it is refused, and opened in the window with those values at
+// their defaults and the choice named. A value spoilt or made huge is
+// refused naming the key, and the read that takes defaults for values that cannot be read opens it
+// naming the key too; or it reads as it stands (the case written back is the damaged file, or the
+// undamaged case), or it is said: a kept part named, or a message of the case check the undamaged
+// case does not give (a value beyond its page). Never another case without a word.
+TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
     Dravik_Case example;
     Dravik_LoadCase(Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()),
                     example);
@@ -2415,7 +2624,7 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyIsReadAsItStandsRefusedOrWarnedOf) {
     const std::vector<SweptItem> items = WrittenItems(written);
     ASSERT_GT(items.size(), 1000u);
     const std::string xml = Path("swept.xml"), binary = Path("swept.dravik");
-    int runs = 0, refused = 0;
+    int runs = 0, refused = 0, defaulted = 0;
     for (const SweptItem &swept : items)
         for (const Damage damage : {Damage::Delete, Damage::Spoil, Damage::Huge}) {
             KV_RegistryFolder damaged = written;
@@ -2434,13 +2643,53 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyIsReadAsItStandsRefusedOrWarnedOf) {
                               : damage == Damage::Spoil ? " spoilt"
                                                         : " huge") +
                              " in " + path);
+                const std::string key = NamedKey(swept);
                 Dravik_Case loaded;
+                Dravik_CaseFileReadReport report;
                 try {
-                    Dravik_LoadCase(Name(path), loaded);
+                    Dravik_LoadCase(Name(path), loaded, &report);
                 } catch (const KV_Exception &e) {
                     ++refused;
                     const std::string description = e.GetDescription().GetCharPtr();
-                    EXPECT_NE(description.find(NamedKey(swept)), std::string::npos) << description;
+                    // A choice deleted reads as its default, whose kind the values beside it are
+                    // not: those are refused, and offered with their defaults beside the choice's.
+                    if (damage != Damage::Delete) {
+                        EXPECT_NE(description.find(key), std::string::npos) << description;
+                    }
+                    Dravik_Case repaired;
+                    Dravik_CaseFileReadReport offered;
+                    try {
+                        Dravik_LoadCase(Name(path), repaired, &offered,
+                                        Dravik_UnreadableValues::TakeDefaults);
+                    } catch (const KV_Exception &again) {
+                        // Only damage that no default stands for stays refused in the window.
+                        EXPECT_EQ(dynamic_cast<const Dravik_DamagedFieldException *>(&again), nullptr)
+                            << again.GetDescription().GetCharPtr();
+                        continue;
+                    }
+                    // A choice deleted is named, or the parts of its folder that took their
+                    // defaults with it are.
+                    const std::string said =
+                        PhrasesText(offered.DefaultedKeys) + PhrasesText(offered.RepairedValues);
+                    const std::string folder =
+                        swept.Steps.size() > 1 ? swept.Steps[swept.Steps.size() - 2].Key : std::string();
+                    EXPECT_TRUE(said.find(key) != std::string::npos ||
+                                (damage == Damage::Delete && !folder.empty() &&
+                                 said.find(folder + "/") != std::string::npos))
+                        << said;
+                    EXPECT_FALSE(offered.RepairedValues.empty());
+                    continue;
+                }
+                if (damage == Damage::Delete && !report.DefaultedKeys.empty()) {
+                    ++defaulted;
+                    // The key, or (a choice whose default writes other keys, as a filter's type
+                    // does) the keys of its folder that took their defaults with it.
+                    const std::string said = PhrasesText(report.DefaultedKeys);
+                    const std::string folder =
+                        swept.Steps.size() > 1 ? swept.Steps[swept.Steps.size() - 2].Key : std::string();
+                    EXPECT_TRUE(said.find(key) != std::string::npos ||
+                                (!folder.empty() && said.find(folder + "/") != std::string::npos))
+                        << said;
                     continue;
                 }
                 KV_RegistryFolder back;
@@ -2462,6 +2711,7 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyIsReadAsItStandsRefusedOrWarnedOf) {
             }
         }
     EXPECT_GT(refused, 0);
+    EXPECT_GT(defaulted, 0);
     EXPECT_GT(runs, refused);
 }
 

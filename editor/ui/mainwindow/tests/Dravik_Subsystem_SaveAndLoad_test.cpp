@@ -11,6 +11,7 @@
 #include "Dravik_Chunk.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_ConsoleCaseUserInterface.h"
 #include "Dravik_ContactInfo.h"
@@ -26,6 +27,7 @@
 #include "KV_Exception.h"
 #include "KV_FileName.h"
 #include "KV_LockFile.h"
+#include "KV_Registry.h"
 
 #include "SondrelProgramText.h"
 
@@ -374,6 +376,86 @@ TEST_F(CaseFolder, BeforeTheProgramEndsAChangedCaseIsWrittenOrItsRecoveryCopy) {
     EXPECT_EQ(ReadBytes(File), frozen);
     EXPECT_EQ(RunwayNamesInFile(recovery), std::vector<std::string>{"kept"});
     EXPECT_TRUE(IsCaseOpenReadOnly());
+}
+
+// A case file holding values that cannot be read as stored (a runway's elevation method and the
+// site's number of daily periods outside their lists) is offered with those fields at their
+// defaults, each named in the question. Declined, nothing opens and the open case stays; taken,
+// the case opens marked changed, its file left as it was until the case is written, which then
+// reads without a question.
+TEST_F(CaseFolder, AnUnreadableValueIsOfferedWithItsDefaultAndOpensOnlyWhenTaken) {
+    KV_RegistryFolder folder;
+    Dravik_WriteCaseFolder(Current(), folder);
+    KV_SetInt32(folder.GetFolder("Case"), "NumDailyPeriods", 7);
+    auto *runways = dynamic_cast<KV_RegistryItemSequence *>(folder.FindItem("Runways"));
+    ASSERT_NE(runways, nullptr);
+    KV_SetInt32(static_cast<KV_RegistryFolder *>(runways->GetItem(0)), "ElevationMethod", 99);
+    // The case's own file, which the open adopts again.
+    const fs::path damaged = File;
+    KVXREG_SaveFolderToFileInXMLFormat(Name(damaged), folder, Dravik_CaseDocumentTypeName,
+                                       Dravik_CaseDocumentTypeUID);
+    RenameRunway("open before");
+    const std::string bytes = ReadBytes(damaged);
+    for (const Dravik_Answer answer : {Dravik_Answer::Cancel, Dravik_Answer::OK}) {
+        SCOPED_TRACE(answer == Dravik_Answer::OK ? "taken" : "declined");
+        std::ostringstream console;
+        Dravik_ConsoleCaseUserInterface ui(console, answer);
+        Dravik_CaseUserInterface *const previous = Dravik_SetCaseUserInterface(&ui);
+        bool canceled = false;
+        try {
+            LoadCase(Name(damaged));
+        } catch (const KV_CancelCurrentOperationException &) {
+            canceled = true;
+        }
+        Dravik_SetCaseUserInterface(previous);
+        const std::string asked = console.str();
+        EXPECT_NE(asked.find("Damaged Dravik case"), std::string::npos) << asked;
+        EXPECT_NE(asked.find("the field \"NumDailyPeriods\" of the case, which holds the value 7"),
+                  std::string::npos)
+            << asked;
+        EXPECT_NE(asked.find("the field \"ElevationMethod\" of the runway \"R1\", which holds the value 99"),
+                  std::string::npos)
+            << asked;
+        EXPECT_EQ(ReadBytes(damaged), bytes);
+        if (answer == Dravik_Answer::Cancel) {
+            // The case open before stays as it was.
+            EXPECT_TRUE(canceled);
+            EXPECT_EQ(ChunkNames(Current(), Dravik_GetRunwayChunkTypeId()),
+                      std::vector<std::string>{"open before"});
+            continue;
+        }
+        ASSERT_FALSE(canceled);
+        EXPECT_EQ(ChunkNames(Current(), Dravik_GetRunwayChunkTypeId()), std::vector<std::string>{"R1"});
+        EXPECT_TRUE(HasUnsavedChanges());
+        // An open case only looked at is not written by the timed save, but by the next write.
+        SaveCaseIfUndoSaveChecksumHasChanged();
+        EXPECT_EQ(ReadBytes(damaged), bytes);
+        SaveCaseIfFullSaveChecksumHasChanged();
+        EXPECT_NE(ReadBytes(damaged), bytes);
+        Dravik_Case read;
+        EXPECT_NO_THROW(Dravik_LoadCase(Name(damaged), read));
+    }
+}
+
+// A value beyond its page's limits is no damage: the case opens without a question, holding the
+// value as stored, and its file is not written.
+TEST_F(CaseFolder, AValueBeyondItsPageOpensAsStored) {
+    KV_RegistryFolder folder;
+    Dravik_WriteCaseFolder(Current(), folder);
+    KV_SetDouble(folder.GetFolder("Case"), "MagneticDeclination", 200.0);
+    const fs::path beyond = File;
+    KVXREG_SaveFolderToFileInXMLFormat(Name(beyond), folder, Dravik_CaseDocumentTypeName,
+                                       Dravik_CaseDocumentTypeUID);
+    const std::string bytes = ReadBytes(beyond);
+    std::ostringstream console;
+    Dravik_ConsoleCaseUserInterface ui(console, Dravik_Answer::Cancel);
+    Dravik_CaseUserInterface *const previous = Dravik_SetCaseUserInterface(&ui);
+    EXPECT_NO_THROW(LoadCase(Name(beyond)));
+    Dravik_SetCaseUserInterface(previous);
+    EXPECT_EQ(console.str(), "");
+    EXPECT_EQ(Dravik_GetSite(Current())->GetMagneticDeclination(), 200.0);
+    EXPECT_FALSE(HasUnsavedChanges());
+    EXPECT_EQ(ReadBytes(beyond), bytes);
 }
 
 // A console that gives one answer to the choice of what to do with a recovery copy, and records
