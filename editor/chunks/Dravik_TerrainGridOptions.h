@@ -40,12 +40,12 @@ template <class Chunk>
 void Dravik_AddTerrainGridOptionFields(KV_FieldList<Chunk> &l, Dravik_TerrainGridOptions Chunk::*options) {
     using Options = Dravik_TerrainGridOptions;
     const Options defaults;
-    Dravik_RefuseOutsideLimits(l.AddNested("GridSpacing_Manual", options, &Options::GridSpacing_Manual,
-                                           KV_FieldKind_Double, defaults.GridSpacing_Manual,
-                                           KV_FieldChecksum_UndoAndFull)
-                                   .Label("Grid Spacing")
-                                   .Units("m"),
-                               Dravik_GetMinGridSpacing(), Dravik_GetMaxGridSpacing());
+    Dravik_HoldToPageLimits(l.AddNested("GridSpacing_Manual", options, &Options::GridSpacing_Manual,
+                                        KV_FieldKind_Double, defaults.GridSpacing_Manual,
+                                        KV_FieldChecksum_UndoAndFull)
+                                .Label("Grid Spacing")
+                                .Units("m"),
+                            Dravik_GetMinGridSpacing(), Dravik_GetMaxGridSpacing());
     l.AddNested("GridAreaMethod", options, &Options::GridAreaMethod,
                 Dravik_FieldKind_Choice<Options::GridAreaMethodType, Options::GridAreaMethod_SameAsNoiseGrid,
                                         Options::GridAreaMethod_Manual>(),
