@@ -56,7 +56,16 @@ template <class F> void Guarded(F &&step) {
 void (*KV_DebugStreamContentsUpdateNotificationFun)() = nullptr;
 bool KV_Debug_CustomMathErrorHandling = false;
 
+namespace {
+
+const char LogIntro[] = "\nDebugging Log\n\n\n";
+const char LogClosing[] = "\n\nEnd of Debugging Log\n\n";
+
+} // namespace
+
 void KV_DebugStreamSinkReference::Put(const void *data, int32_t count) {
+    if (count > 0 && FileLoggingOn && LogFileName.IsNull())
+        OpenLogFile();
     FileSink.Put(data, count);
     if (count > 0)
         Contents.ReplaceWithNoShrinkage(Contents.GetLength(), 0, static_cast<const char *>(data), count);
@@ -73,38 +82,37 @@ KV_DebugStreamSinkReference::~KV_DebugStreamSinkReference() {
     DebugStreamSinkReferenceInstance = nullptr;
 }
 
-void KV_DebugStreamSinkReference::TurnFileLoggingOn() {
-    // In the desktop's state folder, named after the program; in the temporary folder when that
-    // cannot be written.
-    KV_FileName name;
+void KV_DebugStreamSinkReference::OpenLogFile() {
+    // Tried once: a state folder that cannot be written leaves the log without a file, and the
+    // temporary folder is not used in its place.
+    FileLoggingOn = false;
     try {
-        name = KV_GetContainingExecutableFileNameIfKnown().GetAbsolutePathName();
+        KV_FileName name = KV_GetContainingExecutableFileNameIfKnown().GetAbsolutePathName();
         if (name.IsNull())
-            throw KV_Exception("Debugging Log", "the program's own name is not known");
+            return;
         name.SetExtension("log");
         name.SetPath(KV_GetStateDirectory());
         FileSink = KV_CreateFileStreamSink(name.GetPathName(), 0);
         LogFileName = name;
+        FileSink.Put(LogIntro, sizeof LogIntro - 1);
     } catch (...) {
-        try {
-            if (name.IsNull() || !name.HasBase())
-                name = "KV_DebugLog.log";
-            name.SetPath(KV_FileUtils::GetTemporaryDirectory());
-            FileSink = KV_CreateFileStreamSink(name.GetPathName(), 0);
-            LogFileName = name;
-        } catch (...) {
-            FileSink = KV_StreamSink();
-            LogFileName = KV_FileName();
-        }
+        FileSink = KV_StreamSink();
+        LogFileName = KV_FileName();
     }
-    static const char Intro[] = "\nDebugging Log\n\n\n";
-    Put(Intro, sizeof Intro - 1);
+}
+
+void KV_DebugStreamSinkReference::TurnFileLoggingOn() {
+    // The file is made when the first line is written, so a run that logs nothing leaves none.
+    FileLoggingOn = true;
+    Contents.ReplaceWithNoShrinkage(Contents.GetLength(), 0, LogIntro, sizeof LogIntro - 1);
 }
 
 void KV_DebugStreamSinkReference::TurnFileLoggingOff() {
-    static const char Closing[] = "\n\nEnd of Debugging Log\n\n";
-    Put(Closing, sizeof Closing - 1);
-    Flush();
+    FileLoggingOn = false;
+    if (!LogFileName.IsNull()) {
+        Put(LogClosing, sizeof LogClosing - 1);
+        Flush();
+    }
     FileSink = KV_StreamSink();
     LogFileName = KV_FileName();
 }

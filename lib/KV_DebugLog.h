@@ -2,7 +2,7 @@
 // The process-wide debug log KV_Log: a text formatter that any code may write free-form lines to.
 // Its bytes go to an in-memory copy kept from the start of the process (which fatal-error reports
 // receive whole) and, once debugging support is initialized, to the log file in the desktop's
-// state folder (or in the temporary folder). Also the start-up and shut-down of debugging support, and the
+// state folder. Also the start-up and shut-down of debugging support, and the
 // standard debug information block that describes the program, machine and run.
 
 #include "KV_FileName.h"
@@ -18,11 +18,12 @@ public:
     void Flush() override;
     ~KV_DebugStreamSinkReference() override;
 
-    // Opens the log file: the executable's name with the extension "log", in the desktop's state
-    // folder (KV_GetStateDirectory) or else in the temporary folder; without either the log has no
-    // file. Then writes the intro text.
+    // Starts the log file: the executable's name with the extension "log", in the desktop's state
+    // folder (KV_GetStateDirectory), made with the intro text when the first text is written after
+    // this, so a run that writes nothing leaves no file; when the state folder cannot be written the
+    // log has no file.
     void TurnFileLoggingOn();
-    // Writes the closing text, flushes and closes the file; the in-memory copy stays.
+    // Writes the closing text, flushes and closes the file, if one was made; the in-memory copy stays.
     void TurnFileLoggingOff();
     // The name of the open log file, or the null name.
     const KV_FileName &GetFileName() const { return LogFileName; }
@@ -31,6 +32,9 @@ public:
     KV_String Contents;
 
 private:
+    void OpenLogFile();
+
+    bool FileLoggingOn = false;
     KV_FileName LogFileName;
 };
 

@@ -30,14 +30,27 @@ KV_String KVGIS_CoordinateSystemReference::GetDescription_Global() const {
     return KV_String("    Datum: ") + GlobalOptions.Datum.GetExpandedName();
 }
 
+KV_String KVGIS_FormatCoordinateNumber(double value, const KV_String &displayFormat) {
+    KV_StringStream s;
+    s << KV_Put<double>(value, displayFormat);
+    KV_String text = s;
+    if (text.GetLength() > 0 && text[0] == '-') {
+        for (int32_t i = 1; i < text.GetLength(); ++i)
+            if (text[i] >= '1' && text[i] <= '9')
+                return text;
+        text = KV_String(text.GetCharPtr() + 1);
+    }
+    return text;
+}
+
 KV_String KVGIS_CoordinateSystemReference::Format(const KVGIS_Point &p,
                                                   const KVGIS_CoordinateSystem &system) const {
     KVGIS_CoordinateSystem self = GetThisCoordinateSystem();
     KVGIS_Point q = self.TransformationallyEqual(system) ? p : KVGIS_Transform(p, system, self);
     KVPU_PhysicalUnits units = GetCartesianUnits();
     KV_StringStream s;
-    s << "x: " << KV_Put<double>(q.x, units.GetDisplayFormat()) << " " << units.GetName()
-      << "    y: " << KV_Put<double>(q.y, units.GetDisplayFormat()) << " " << units.GetName();
+    s << "x: " << KVGIS_FormatCoordinateNumber(q.x, units.GetDisplayFormat()) << " " << units.GetName()
+      << "    y: " << KVGIS_FormatCoordinateNumber(q.y, units.GetDisplayFormat()) << " " << units.GetName();
     return s;
 }
 

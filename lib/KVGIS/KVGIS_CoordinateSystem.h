@@ -175,6 +175,10 @@ KV_Hasher &operator<<(KV_Hasher &h, const KVGIS_CoordinateSystemOptions_Global &
 // the datums through WGS 84 when they differ, then from long-lat into the second system.
 KVGIS_CoordinateSystemTransformation KVGIS_GetTransformation(const KVGIS_CoordinateSystem &from,
                                                              const KVGIS_CoordinateSystem &to);
+// A coordinate as the Format of the systems writes it: in the given display format, and without a
+// sign when it is written as zero (-0.3 ft shown without decimals is "0", not "-0").
+KV_String KVGIS_FormatCoordinateNumber(double value, const KV_String &displayFormat);
+
 KVGIS_Point KVGIS_Transform(const KVGIS_Point &p, const KVGIS_CoordinateSystem &from,
                             const KVGIS_CoordinateSystem &to);
 KVCG_Line KVGIS_Transform(const KVCG_Line &line, const KVGIS_CoordinateSystem &from,

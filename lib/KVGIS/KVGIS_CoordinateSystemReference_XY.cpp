@@ -148,13 +148,13 @@ KV_String KVGIS_CoordinateSystemReference_XY::Format(const KVGIS_Point &p,
         s << o.GetName() << " ";
     if (o.GetXName().GetLength())
         s << o.GetXName() << ": ";
-    s << KV_Put<double>(q.x, o.GetXUnits().GetDisplayFormat());
+    s << KVGIS_FormatCoordinateNumber(q.x, o.GetXUnits().GetDisplayFormat());
     if (o.GetXUnits().GetName().GetLength())
         s << " " << o.GetXUnits().GetName();
     s << "    ";
     if (o.GetYName().GetLength())
         s << o.GetYName() << ": ";
-    s << KV_Put<double>(q.y, o.GetYUnits().GetDisplayFormat());
+    s << KVGIS_FormatCoordinateNumber(q.y, o.GetYUnits().GetDisplayFormat());
     if (o.GetYUnits().GetName().GetLength())
         s << " " << o.GetYUnits().GetName();
     return s;

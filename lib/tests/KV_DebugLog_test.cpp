@@ -6,6 +6,7 @@
 #include "KV_StringStream.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -67,6 +68,40 @@ TEST(KV_DebugLogDeathTest, TheLogFileLiesInTheStateFolderBetweenInitAndDeinit) {
     EXPECT_NE(text.find("during " + token), std::string::npos);
     EXPECT_EQ(text.find("before " + token), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 24), "\n\nEnd of Debugging Log\n\n");
+}
+
+// A run that writes nothing to the log leaves no log file; and where the state folder cannot be
+// made the log has no file, rather than one in the temporary folder.
+TEST(KV_DebugLogDeathTest, NoFileIsLeftForNothingLoggedNorOutsideTheStateFolder) {
+    namespace fs = std::filesystem;
+    TemporaryFolder folder;
+    fs::create_directories(folder.Path("tmp"));
+    std::ofstream(folder.Path("not-a-folder")) << "x";
+    const struct {
+        const char *What;
+        std::string State;
+        bool Write;
+    } cases[] = {{"nothing logged", folder.Path("state"), false},
+                 {"state folder that cannot be made", folder.Path("not-a-folder"), true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EXIT(
+            {
+                setenv("XDG_STATE_HOME", c.State.c_str(), 1);
+                setenv("TMPDIR", folder.Path("tmp").c_str(), 1);
+                KV_InitializeDebuggingSupport();
+                if (c.Write)
+                    KV_Log << "during" << nl;
+                KV_DeinitializeDebuggingSupport();
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), "");
+        EXPECT_FALSE(fs::exists(folder.Path("state/sondrel/KV_tests.log")));
+        EXPECT_TRUE(fs::is_empty(folder.Path("tmp")));
+        const fs::path shared = fs::path(sondrel_test::TemporaryFolder()) / "KV_tests.log";
+        EXPECT_FALSE(fs::exists(shared));
+        fs::remove(shared);
+    }
 }
 
 // The name of the compiler that built this test, as the report spells it: the family and the

@@ -423,6 +423,9 @@ const Format::FormatType DropdownFormats[] = {
     Format::Format_8Bit_OptimizedPalette_RLE, Format::Format_8Bit_Grayscale_Uncompressed,
     Format::Format_8Bit_Grayscale_RLE,        Format::Format_24Bit_MP4};
 
+const char *const MP4EvenSizeNote[] = {"MP4 frames are an even number of pixels wide and high:",
+                                       "an odd width or height gets one blank column or row."};
+
 class DialogBoxPage_Size : public MoviePage {
 public:
     DialogBoxPage_Size() : MoviePage("Size", "Lumara_CreateMovie_Options_Size_id") {}
@@ -442,6 +445,12 @@ public:
                                 Row({Width, Line("  pixels wide and  "), Height, Line("  pixels high")}),
                                 KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
         column->AddToEnd(SizeMethod);
+        // The encoder pads an odd frame to even sides, which its players need: the user is told
+        // here, where the size is chosen, rather than finding 642 x 482 frames asked as 641 x 481.
+        auto *note = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
+        for (const char *line : MP4EvenSizeNote)
+            note->AddToEnd(Line(line));
+        column->AddToEnd(note);
 
         Resolution = new KVF_FloatInputGlyph(72, 2, 10, 10000, 0);
         ResolutionMethod = new KVF_ExclusiveAlternativeControlGroupGlyph;

@@ -189,10 +189,13 @@ void WriteCoordinateSystem(KVFO_DocumentStream &s, const SRBGF_SectionTree &tree
     }
     if (const auto *utm = FindFirst<SRBGF_Section_UTMC>(top)) {
         Paragraph(s, Format_LevelTwoLine, "UTM Zone: " + FormatBold(KV_ToString(utm->Zone)));
+        // Grouped digits, never an exponent: a southern false northing of 10,000,000 is written
+        // as its false easting of 500,000 is.
+        const KV_String inFull = ",-E";
         Paragraph(s, Format_LevelTwoLine,
-                  "False Easting: " + FormatBold(KV_ToString(utm->FalseEasting, ",")) + " m");
+                  "False Easting: " + FormatBold(KV_ToString(utm->FalseEasting, inFull)) + " m");
         Paragraph(s, Format_LevelTwoLine,
-                  "False Northing: " + FormatBold(KV_ToString(utm->FalseNorthing, ",")) + " m");
+                  "False Northing: " + FormatBold(KV_ToString(utm->FalseNorthing, inFull)) + " m");
     }
 }
 

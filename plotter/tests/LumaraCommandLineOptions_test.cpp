@@ -173,10 +173,16 @@ TEST_P(GoodBatchRun, EndsWithExitCodeZeroAndWritesItsFilesOnly) {
     if (std::string(run.name) == "se_named_plot")
         WritePlot("b.lmr");
     WriteText(Folder.Path("a.pts"), "P1,500000,4400000\n");
-    EXPECT_EQ(Run(run.arguments), 0) << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+    fs::create_directories(Folder.Path("tmp"));
+    EXPECT_EQ(Run(run.arguments, {"XDG_STATE_HOME=" + Folder.Path("state"), "TMPDIR=" + Folder.Path("tmp")}),
+              0)
+        << ReadText(Folder.Path("stderr.txt")) << FlagFile();
     for (const char *file : run.written)
         EXPECT_TRUE(Exists(file)) << file << " among " << Listing();
     EXPECT_FALSE(Exists("lumaraBatchErrorFlagFile.txt"));
+    // A run that logs nothing leaves no log: none in the state folder, none in the temporary one.
+    EXPECT_FALSE(Exists("state/sondrel/lumara.log"));
+    EXPECT_TRUE(fs::is_empty(Folder.Path("tmp")));
     // The batch options end start-up before the configuration would be saved.
     EXPECT_FALSE(Exists("Lumara.cfg"));
 }

@@ -99,7 +99,7 @@ TEST(LumaraStartUp, ACommandLinePlotThatCannotBeOpenedIsToldAndThePlotterGoesOn)
 }
 
 // A run leaves the plotter's folder as it was: its settings go to the desktop's configuration
-// folder, its log to the state folder.
+// folder, a log (when anything is logged) to the state folder.
 TEST(LumaraStartUp, ARunWritesNothingBesideTheProgram) {
     PlotterCopy copy;
     const std::map<std::string, std::string> before = walktest::FilesWithSizeAndTime(copy.Folder());
@@ -107,7 +107,9 @@ TEST(LumaraStartUp, ARunWritesNothingBesideTheProgram) {
     ASSERT_EQ(o.status, 0) << o.errors << o.output;
     EXPECT_EQ(walktest::FilesWithSizeAndTime(copy.Folder()), before);
     EXPECT_TRUE(fs::exists(copy.Config() / "sondrel" / "Lumara.cfg"));
-    EXPECT_TRUE(fs::exists(copy.Log()));
+    // A run that logs nothing leaves no log, in the state folder or elsewhere.
+    EXPECT_FALSE(fs::exists(copy.Log()));
+    EXPECT_FALSE(fs::exists(copy.Folder() / "lumara.log"));
 }
 
 } // namespace

@@ -168,8 +168,8 @@ std::map<std::string, std::string> ProgramFiles(const SuiteCopy &suite) {
 }
 
 // A run leaves the suite tree's program folders as they were: the settings, with the contact
-// record the first start asks for, go to the desktop's configuration folder, and the log to its
-// state folder.
+// record the first start asks for, go to the desktop's configuration folder, and a log (when
+// anything is logged) to its state folder.
 TEST(DravikStartUp, ARunWritesNothingBesideTheProgram) {
     SuiteCopy suite;
     const std::map<std::string, std::string> before = ProgramFiles(suite);
@@ -180,7 +180,8 @@ TEST(DravikStartUp, ARunWritesNothingBesideTheProgram) {
     EXPECT_EQ(ProgramFiles(suite), before);
     const std::string configuration = walktest::ReadText(suite.Desktop().Configuration().string());
     EXPECT_NE(configuration.find("Jane Roe"), std::string::npos) << configuration;
-    EXPECT_TRUE(fs::exists(suite.Desktop().Log()));
+    // A run that logs nothing leaves no log file.
+    EXPECT_FALSE(fs::exists(suite.Desktop().Log()));
 }
 
 // The first start copies the suite's sample cases into the user's cases folder and opens the

@@ -79,6 +79,10 @@ TEST(KVGIS_XY, NamesUnitsAndFormat) {
     KVGIS_CoordinateSystem unnamed = KVGIS_CreateCoordinateSystem_XY(o, Wgs);
     EXPECT_EQ(unnamed.GetName(), "Local Flat-Earth X-Y");
     EXPECT_EQ(unnamed.Format(KVGIS_Point(1234.4, -5), unnamed), "x: 1,234 m    y: -5 m");
+    // A coordinate written as zero carries no sign; one written as a number other than zero keeps it.
+    EXPECT_EQ(std::string(unnamed.Format(KVGIS_Point(-0.3, -0.0), unnamed).GetCharPtr()), "x: 0 m    y: 0 m");
+    EXPECT_EQ(std::string(unnamed.Format(KVGIS_Point(-0.5000001, -10), unnamed).GetCharPtr()),
+              "x: -1 m    y: -10 m");
     KVGIS_CoordinateSystem mixed = Xy(KVGIS_Point(0, 0), KVGIS_Point(0, 0), ft, m, 0);
     EXPECT_FALSE(mixed.IsCartesian());
     {

@@ -430,6 +430,26 @@ TEST(Lumara_CreateMovieDialog, OffersTheMp4FormatAndOpensEveryPageWithIt) {
         << ::testing::PrintToString(preview);
 }
 
+// The Size page, where the frame size is chosen, says that MP4 frames of an odd width or height
+// come out one pixel larger (641 x 481 asked gave 642 x 482 without a word).
+TEST(Lumara_CreateMovieDialog, TheSizePageSaysMp4FramesAreEven) {
+    ConfigurationFileLock lock;
+    SeriesFixture series(3, false);
+    Lumara_FrameImageGenerator generator(&series.Glyph);
+    DialogRun run;
+    std::vector<std::string> size;
+    RunMovieDialog(generator, run,
+                   [&] {
+                       series.SetOptions();
+                       Lumara_AccessMovieOptions().Format = KVAVI_GeneratorOptions::Format_24Bit_MP4;
+                       Lumara_AccessMovieOptions().FrameSizeInPixels_Manual = KV_Point<int32_t>(641, 481);
+                   },
+                   {SelectPage("Size"), Do([&] { size = Texts(); }), Click("Cancel")});
+    EXPECT_TRUE(Has(size, "MP4 frames are an even number of pixels wide and high:") &&
+                Has(size, "an odd width or height gets one blank column or row."))
+        << ::testing::PrintToString(size);
+}
+
 // After an MP4 movie, a movie of an AVI format is written under the ".avi" name, not into the MP4
 // file's name (AVI data went into "movie.mp4").
 TEST(Lumara_CreateMovieDialog, AnAviMovieAfterAnMp4OneTakesTheAviName) {

@@ -97,6 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "UTM Zone: <kvfo_flowgroup font_weight='bold'>18<",
                      "False Easting: <kvfo_flowgroup font_weight='bold'>500,000</kvfo_flowgroup> m"},
                     {}},
+        // A southern-hemisphere false northing is written in full, as the false easting is.
+        SummaryCase{"utm_false_northing_of_the_southern_hemisphere",
+                    [] {
+                        SRBGF_SectionTree grid;
+                        grid.AddBeforeENDFSection(new SRBGF_Section_UTMC(33, 500000, 10000000));
+                        return grid;
+                    },
+                    {"False Easting: <kvfo_flowgroup font_weight='bold'>500,000</kvfo_flowgroup> m",
+                     "False Northing: <kvfo_flowgroup font_weight='bold'>10,000,000</kvfo_flowgroup> m"},
+                    {"1E7"}},
         // The grid holds its reference point in single precision: 35.2 is 35.2000008 as a double,
         // and is shown as the grid holds it.
         SummaryCase{"reference_point_as_the_grid_holds_it",
