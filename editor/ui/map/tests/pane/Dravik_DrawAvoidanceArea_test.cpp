@@ -36,7 +36,7 @@ KV_Point<double> Along(const KV_Point<double> &from, double bearing, double dist
 }
 
 // The pixels of the colour on a ring of the radius (millimetres) around a canvas point.
-int OnRing(const MapImage &map, const KVR_Color &color, const KV_Point<double> &center, double radius,
+int OnRing(const RenderedMapImage &map, const KVR_Color &color, const KV_Point<double> &center, double radius,
            double halfSide) {
     int n = 0;
     for (double bearing = 0; bearing < 360; bearing += 5)
@@ -64,7 +64,7 @@ TEST_F(Areas, AnAvoidanceAreaDrawsItsBoundaryNameAndWhileEditedItsSymbolAndHandl
     area->SetRadius(1000);
     for (const Placement &placement : Placements) {
         SCOPED_TRACE(placement.What);
-        const MapImage map = RenderMapImage(OptionsWith(area->GetInstanceId(), placement));
+        const RenderedMapImage map = RenderMapImage(OptionsWith(area->GetInstanceId(), placement));
         const KVR_Color expected = colors.*placement.Expected;
         for (double bearing : {0, 45, 135, 270})
             EXPECT_GT(map.Count(expected, Along({30, 30}, bearing, 10), 0.35), 0) << bearing;
@@ -78,7 +78,7 @@ TEST_F(Areas, AnAvoidanceAreaDrawsItsBoundaryNameAndWhileEditedItsSymbolAndHandl
         EXPECT_EQ(OnRing(map, expected, {30, 30}, 12.5, 1), 0) << "no name";
     }
     PlotOptions().SetAvoidanceAreas_Label(true);
-    const MapImage named = RenderMapImage(OptionsWith(area->GetInstanceId(), Placements[2]));
+    const RenderedMapImage named = RenderMapImage(OptionsWith(area->GetInstanceId(), Placements[2]));
     named.SavePng("dravik-map-avoidance-area.png");
     EXPECT_GT(OnRing(named, colors.Normal, {30, 30}, 12.5, 1), 10) << "the name just outside the boundary";
     EXPECT_EQ(named.Count(colors.Normal, {30, 30}, 6), 0) << "nothing inside";
@@ -99,7 +99,7 @@ TEST_F(Areas, TheNoiseSignificanceBoundaryIsOutlinedNeverFilledWhateverIsEdited)
         PlotOptions().SetNoiseSignificanceBoundary_Show(shown);
         for (const Placement &placement : {Placements[2], Placements[3], Placements[0]}) {
             SCOPED_TRACE(std::string(placement.What) + (shown ? ", shown" : ", hidden"));
-            const MapImage map = RenderMapImage(OptionsWith(point->GetInstanceId(), placement), 1000);
+            const RenderedMapImage map = RenderMapImage(OptionsWith(point->GetInstanceId(), placement), 1000);
             EXPECT_EQ(map.Count(boundary, map.CanvasOfPlane(edge), 0.5) > 0, shown);
             EXPECT_EQ(map.Count(boundary, map.CanvasOfPlane(middle), 5), 0) << "never filled";
         }
@@ -166,7 +166,7 @@ TEST_F(Areas, BackgroundLayersDrawTheFirstOnTopWithinEachStage) {
         PlotOptions().SetBackgroundMaps_Show(show);
         return RenderMapImage(Dravik_PictureOptions());
     };
-    const MapImage both = render(true, true, true);
+    const RenderedMapImage both = render(true, true, true);
     both.SavePng("dravik-map-background-layers.png");
     EXPECT_EQ(both.At({30, 20}), a) << "the first layer's area over the second's";
     EXPECT_EQ(both.At({15, 20}), a);
@@ -176,10 +176,10 @@ TEST_F(Areas, BackgroundLayersDrawTheFirstOnTopWithinEachStage) {
     EXPECT_EQ(both.At({20, 30}), a) << "the first layer's point over the second's line";
     EXPECT_EQ(both.At({40, 45}), b) << "the second layer's point over the first's line";
 
-    const MapImage second = render(true, false, true);
+    const RenderedMapImage second = render(true, false, true);
     EXPECT_EQ(second.At({30, 20}), b) << "a hidden layer is skipped";
     EXPECT_EQ(second.At({15, 20}), KVR_White);
-    const MapImage none = render(false, true, true);
+    const RenderedMapImage none = render(false, true, true);
     EXPECT_EQ(none.Count(a, {30, 30}, 29) + none.Count(b, {30, 30}, 29), 0) << "background maps off";
 }
 

@@ -97,7 +97,7 @@ TEST_F(PointFamily, EachMemberDrawsItsSymbolInItsPassColourAndAHandleOnlyWhileEd
         Dravik_Chunk *chunk = member.Add(StoreageOfPlane(Plane));
         for (const Placement &placement : Placements) {
             SCOPED_TRACE(placement.What);
-            const MapImage map = RenderMapImage(OptionsWith(chunk->GetInstanceId(), placement));
+            const RenderedMapImage map = RenderMapImage(OptionsWith(chunk->GetInstanceId(), placement));
             const KV_Point<double> at = map.CanvasOfPlane(Plane);
             EXPECT_NEAR(at.x, 35, 0.1);
             EXPECT_NEAR(at.y, 27, 0.1);
@@ -111,7 +111,7 @@ TEST_F(PointFamily, EachMemberDrawsItsSymbolInItsPassColourAndAHandleOnlyWhileEd
             EXPECT_EQ(map.Count(colors.*placement.Expected, KV_Point<double>(15, 40), 10), 0);
         }
         // Edited on screen: its handle is under the point, keyed by the chunk's instance UID.
-        const MapImage map = RenderMapImage(OptionsWith(chunk->GetInstanceId(), Placements[3]));
+        const RenderedMapImage map = RenderMapImage(OptionsWith(chunk->GetInstanceId(), Placements[3]));
         Dravik_SelectionManager &manager = Dravik_GetSelectionManager();
         EXPECT_EQ(manager.GetNumObjects(), 1);
         manager.SelectByLocation(map.CanvasOfPlane(Plane));
@@ -132,7 +132,7 @@ TEST_F(PointFamily, TheNameIsWrittenUnderTheSymbolOnlyWhenTheLabelIsOn) {
         chunk->SetInstanceName("HHHH");
         const auto lowest = [&](bool label) {
             member.SetLabel(label);
-            const MapImage map = RenderMapImage(OptionsWith(chunk->GetInstanceId(), Placements[2]));
+            const RenderedMapImage map = RenderMapImage(OptionsWith(chunk->GetInstanceId(), Placements[2]));
             return map.LowestRow(colors.Normal, map.CanvasOfPlane(Plane).x, 6);
         };
         const int32_t symbolBottom = lowest(false), labelBottom = lowest(true);
@@ -144,7 +144,7 @@ TEST_F(PointFamily, TheNameIsWrittenUnderTheSymbolOnlyWhenTheLabelIsOn) {
 }
 
 // A pad with static profiles of the headings, drawn for itself.
-MapImage PadWithHeadings(const std::vector<double> &headings, bool showHeadings = true) {
+RenderedMapImage PadWithHeadings(const std::vector<double> &headings, bool showHeadings = true) {
     FreshCase();
     PlotOptions().SetStaticPads_Label(false);
     PlotOptions().SetStaticPads_ShowHeadings(showHeadings);
@@ -160,15 +160,15 @@ MapImage PadWithHeadings(const std::vector<double> &headings, bool showHeadings 
     return RenderMapImage(OptionsWith(pad->GetInstanceId(), Placements[2]));
 }
 
-bool Same(const MapImage &a, const MapImage &b) {
+bool Same(const RenderedMapImage &a, const RenderedMapImage &b) {
     return a.Differences(b) == 0;
 }
 
 TEST_F(PointFamily, APadShowsEachDistinctHeadingOfItsProfilesRoundedToTenDegrees) {
-    const MapImage plain = PadWithHeadings({});
-    const MapImage h40 = PadWithHeadings({40});
-    const MapImage h90 = PadWithHeadings({90});
-    const MapImage h180 = PadWithHeadings({180});
+    const RenderedMapImage plain = PadWithHeadings({});
+    const RenderedMapImage h40 = PadWithHeadings({40});
+    const RenderedMapImage h90 = PadWithHeadings({90});
+    const RenderedMapImage h180 = PadWithHeadings({180});
     EXPECT_FALSE(Same(h40, h90)) << "the symbol turns with the heading";
     EXPECT_FALSE(Same(h90, h180));
     EXPECT_FALSE(Same(plain, h40));
@@ -179,14 +179,14 @@ TEST_F(PointFamily, APadShowsEachDistinctHeadingOfItsProfilesRoundedToTenDegrees
     EXPECT_TRUE(Same(PadWithHeadings({90, 90}), h90)) << "one heading twice draws once";
     EXPECT_TRUE(Same(PadWithHeadings({90}, false), plain)) << "headings off: one unrotated symbol";
     // 90, 90 and 180: the symbols of 90 and of 180 over each other, no more.
-    const MapImage three = PadWithHeadings({90, 90, 180});
+    const RenderedMapImage three = PadWithHeadings({90, 90, 180});
     EXPECT_TRUE(Same(three, PadWithHeadings({180, 90})));
     EXPECT_FALSE(Same(three, h90));
     EXPECT_FALSE(Same(three, h180));
 }
 
 TEST_F(PointFamily, AProfileDrawsItsPadWithItsOwnHeadingAndNothingWithoutAPad) {
-    const MapImage h90 = PadWithHeadings({90});
+    const RenderedMapImage h90 = PadWithHeadings({90});
     PadWithHeadings({180});
     // The pad of the case just made has a profile of 180; a profile of 90 draws it with 90 only.
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
@@ -195,18 +195,18 @@ TEST_F(PointFamily, AProfileDrawsItsPadWithItsOwnHeadingAndNothingWithoutAPad) {
     other->SetHeading(90);
     EXPECT_TRUE(Same(RenderMapImage(OptionsWith(other->GetInstanceId(), Placements[2])), h90));
     // While the profile is edited, its pad is in the editing colour and offers its handle.
-    const MapImage edited = RenderMapImage(OptionsWith(other->GetInstanceId(), Placements[3]));
+    const RenderedMapImage edited = RenderMapImage(OptionsWith(other->GetInstanceId(), Placements[3]));
     EXPECT_GT(edited.Count(PlotOptions().GetStaticPads_Color_Editing(), KV_Point<double>(30, 30), 3), 10);
     EXPECT_EQ(Dravik_GetSelectionManager().GetNumObjects(), 1);
     other->SetStaticPad(KV_UID::GenerateUnique());
-    const MapImage none = RenderMapImage(OptionsWith(other->GetInstanceId(), Placements[2]));
+    const RenderedMapImage none = RenderMapImage(OptionsWith(other->GetInstanceId(), Placements[2]));
     EXPECT_EQ(none.Count(PlotOptions().GetStaticPads_Color_Normal(), KV_Point<double>(30, 30), 29), 0);
 }
 
 TEST_F(PointFamily, DamagedHeadingsDrawWithoutAFailedAssertion) {
     const KV_BadAssertActionType saved = KV_GetBadAssertAction();
     KV_SetBadAssertAction(KV_BadAssertAction_ThrowException);
-    const MapImage plain = PadWithHeadings({});
+    const RenderedMapImage plain = PadWithHeadings({});
     for (double h : {1e300, -1e300, -9.8e99, std::numeric_limits<double>::quiet_NaN(),
                      std::numeric_limits<double>::infinity(), 7200.0 + 44}) {
         SCOPED_TRACE(h);

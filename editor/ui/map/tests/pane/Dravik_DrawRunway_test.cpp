@@ -116,7 +116,8 @@ TEST_F(LineObjects, EachDrawsInItsPassColourWhereItsGeometryFalls) {
     for (const auto &object : objects)
         for (const Placement &placement : Placements) {
             SCOPED_TRACE(std::string(object.what) + ", " + placement.What);
-            const MapImage map = RenderMapImage(OptionsWith(object.chunk->GetInstanceId(), placement));
+            const RenderedMapImage map =
+                RenderMapImage(OptionsWith(object.chunk->GetInstanceId(), placement));
             const KVR_Color expected = colors.*placement.Expected;
             for (const auto &p : object.on)
                 EXPECT_GT(map.Count(expected, p, 0.35), 0) << p.x << " " << p.y;
@@ -157,7 +158,7 @@ TEST_F(LineObjects, AreasLieUnderLinesAndLinesUnderPointsOfTheSamePass) {
          {static_cast<const Dravik_Chunk *>(point), static_cast<const Dravik_Chunk *>(radial),
           static_cast<const Dravik_Chunk *>(runway)})
         options.AddElement(chunk->GetInstanceId(), Dravik_PlotPriority_MultipleInstance);
-    const MapImage map = RenderMapImage(options);
+    const RenderedMapImage map = RenderMapImage(options);
     EXPECT_GT(map.Count(colors.Normal, {25, 30}, 0.3), 0) << "the radial over the runway's fill";
     EXPECT_GT(map.Count(PlotOptions().GetRunways_FillColor(), {25, 30}, 1), 0);
     EXPECT_GT(map.Count(KVR_Color(255, 0, 255), {40, 30}, 1), 10);
@@ -188,7 +189,7 @@ TEST_F(LineObjects, ARadialKeepsInsideTheCanvasWithItsArrowAndNameAtTheFarEnd) {
     Dravik_Chunk_Radial *radial = AddRadial(aid, 90);
     radial->SetInstanceName("R090");
     PlotOptions().SetRadials_Label(false);
-    MapImage map = RenderMapImage(OptionsWith(radial->GetInstanceId(), Placements[2]));
+    RenderedMapImage map = RenderMapImage(OptionsWith(radial->GetInstanceId(), Placements[2]));
     EXPECT_GT(map.Count(colors.Normal, {5, 30}, 0.3), 0);
     EXPECT_GT(map.Count(colors.Normal, {57, 30}, 0.3), 0);
     EXPECT_EQ(map.Count(colors.Normal, {59, 30}, 0.3), 0) << "2.5 mm inside the edge";
@@ -221,7 +222,7 @@ TEST_F(LineObjects, AnArcIsNamedOutsideItAndAFigureWithoutItsAidDrawsNothing) {
     arc->SetInstanceName("ARC");
     const auto outside = [&](bool label) {
         PlotOptions().SetArcs_Label(label);
-        const MapImage map = RenderMapImage(OptionsWith(arc->GetInstanceId(), Placements[2]));
+        const RenderedMapImage map = RenderMapImage(OptionsWith(arc->GetInstanceId(), Placements[2]));
         int n = 0;
         for (double bearing = 0; bearing <= 90; bearing += 5)
             n += map.Count(colors.Normal, Along({30, 30}, bearing, 22.5), 1);
@@ -236,7 +237,7 @@ TEST_F(LineObjects, AnArcIsNamedOutsideItAndAFigureWithoutItsAidDrawsNothing) {
     for (Dravik_NavAidFigureChunk *figure :
          {static_cast<Dravik_NavAidFigureChunk *>(arc), static_cast<Dravik_NavAidFigureChunk *>(radial)}) {
         figure->SetNavAid(KV_UID::GenerateUnique());
-        const MapImage map = RenderMapImage(OptionsWith(figure->GetInstanceId(), Placements[2]));
+        const RenderedMapImage map = RenderMapImage(OptionsWith(figure->GetInstanceId(), Placements[2]));
         EXPECT_EQ(map.Count(colors.Normal, {30, 30}, 29) + map.Count(AidColor, {30, 30}, 29), 0);
     }
 }
@@ -300,7 +301,7 @@ TEST_F(LineObjects, EveryObjectOfACaseAppearsWhereItsLocationFallsInItsOwnColour
     options.Interactive = true;
     for (const Kind &kind : kinds)
         options.AddElement(kind.chunk->GetInstanceId(), Dravik_PlotPriority_Annotation);
-    const MapImage map = RenderMapImage(options);
+    const RenderedMapImage map = RenderMapImage(options);
     map.SavePng("dravik-map-every-kind.png");
     for (const Kind &kind : kinds) {
         SCOPED_TRACE(kind.what);

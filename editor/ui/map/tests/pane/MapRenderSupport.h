@@ -39,7 +39,7 @@ private:
 };
 
 // The same view drawn onto an image at 10 pixels a millimetre (needs a GDI+ session).
-struct MapImage {
+struct RenderedMapImage {
     static constexpr double PixelsPerMillimeter = 10;
     static constexpr double SideMillimeters = 60;
 
@@ -49,8 +49,8 @@ struct MapImage {
 
     KV_Point<double> CanvasOfPlane(const KV_Point<double> &plane) const {
         const KV_Point<double> p = PlaneToProjection.Transform(plane);
-        return KV_Point<double>(MapImage::SideMillimeters / 2 + p.x / MetersPerMillimeter,
-                                MapImage::SideMillimeters / 2 + p.y / MetersPerMillimeter);
+        return KV_Point<double>(RenderedMapImage::SideMillimeters / 2 + p.x / MetersPerMillimeter,
+                                RenderedMapImage::SideMillimeters / 2 + p.y / MetersPerMillimeter);
     }
     // The pixel at a canvas point (millimetres, y up).
     KVR_Color At(const KV_Point<double> &canvas) const {
@@ -88,7 +88,7 @@ struct MapImage {
             .write(bytes.GetCharPtr(), bytes.GetLength());
     }
     // The pixels in which two images differ.
-    int Differences(const MapImage &other) const {
+    int Differences(const RenderedMapImage &other) const {
         int n = 0;
         for (int32_t y = 0; y < Image.GetHeight(); ++y)
             for (int32_t x = 0; x < Image.GetWidth(); ++x)
@@ -97,17 +97,19 @@ struct MapImage {
     }
 };
 
-inline MapImage RenderMapImage(const Dravik_PictureOptions &options, double metersPerMillimeter = 100) {
+inline RenderedMapImage RenderMapImage(const Dravik_PictureOptions &options,
+                                       double metersPerMillimeter = 100) {
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
     Dravik_Picture picture;
     picture.SetPictureOptions(options);
     KVPIC_StandardPictureAdaptor adaptor(picture);
-    const double scale = 1 / metersPerMillimeter, middle = MapImage::SideMillimeters / 2;
+    const double scale = 1 / metersPerMillimeter, middle = RenderedMapImage::SideMillimeters / 2;
     adaptor.SetUserToCanvasTransformation(KVCG_AffineTransformation(middle, scale, 0, middle, 0, scale));
     KVPIC_PictureUtils_DrawOnImage::OptionsType image;
-    const int32_t pixels = int32_t(MapImage::SideMillimeters * MapImage::PixelsPerMillimeter);
-    image.SetImageSizeInPixels(KV_Point<int32_t>(pixels, pixels), MapImage::PixelsPerMillimeter * 25.4);
-    MapImage result;
+    const int32_t pixels = int32_t(RenderedMapImage::SideMillimeters * RenderedMapImage::PixelsPerMillimeter);
+    image.SetImageSizeInPixels(KV_Point<int32_t>(pixels, pixels),
+                               RenderedMapImage::PixelsPerMillimeter * 25.4);
+    RenderedMapImage result;
     result.MetersPerMillimeter = metersPerMillimeter;
     result.PlaneToProjection = KVGIS_GetTransformation(
         Dravik_GetPlaneCoordinateSystem(*Dravik_GetCurrentCase()), picture.GetProjectionCoordinateSystem());
