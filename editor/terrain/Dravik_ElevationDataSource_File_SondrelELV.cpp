@@ -138,7 +138,15 @@ void Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::LoadFile(const KV_FileName &
         SRBGF_ReadFromSRBGF1p1FormatStream_LoadOptions options;
         options.DefaultReferencePoint = DefaultReferencePointLocation;
         options.GridValueFactor = texts.ValueFactor;
-        SRBGF_ReadFromSRBGF1p1FormatStream(stream, tree, options);
+        // The grid reader refuses a section it cannot hold (a reference point or spacing that is not
+        // a number it can place) without naming the file: said here as this file's corruption.
+        try {
+            SRBGF_ReadFromSRBGF1p1FormatStream(stream, tree, options);
+        } catch (const KV_Exception &e) {
+            throw KV_Exception(texts.CorruptTitle,
+                               Dravik_TerrainFileErrorText(texts.CorruptBefore, fileName, "\" is corrupt: ") +
+                                   e.GetDescription());
+        }
         if (!SRBGF_SectionTreeUtil_FindSection_GRID(tree))
             throw KV_Exception(texts.CorruptTitle,
                                Dravik_TerrainFileErrorText(texts.CorruptBefore, fileName,

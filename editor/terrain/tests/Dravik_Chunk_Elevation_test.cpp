@@ -4,6 +4,7 @@
 
 #include "DravikTestSupport.h"
 #include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Impedance.h"
@@ -12,6 +13,7 @@
 #include "Dravik_ElevationGrid.h"
 #include "Dravik_ImpedanceDataSourceList.h"
 #include "Dravik_ImpedanceDataSource_Manual.h"
+#include "Dravik_Message.h"
 #include "Dravik_Model.h"
 
 #include "KV_Registry.h"
@@ -181,7 +183,8 @@ TEST(Elevation, StoredMethodsAndModesOutsideTheirListsAreDamagedFields) {
 // The terrain's numbers were read without the limits of the inputs that set them: a default
 // impedance or a ground cover beyond the impedance input's limits, a manual grid spacing, centre or
 // extent beyond the terrain page's, and a manual point at no place on the globe reached the grid
-// builder. Each is a damaged field named by its key, as the chunk writes it.
+// builder. Each is a damaged field named by its key, as the chunk writes it; the manual spacing, a
+// plain number of the page, opens as stored and the case check names it.
 TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsAreDamagedFields) {
     const struct {
         const char *What;
@@ -203,8 +206,6 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsAreDamagedFields) {
              Dravik_GetImpedance(c)->SetGroundCoverLibrary(library);
          },
          true, "GroundCoverLibrary/2/Magnitude", "1000000000"},
-        {"a grid spacing of 0", [](Dravik_Case &c) { Dravik_GetElevation(c)->SetGridSpacing_Manual(0); },
-         false, "GridSpacing_Manual", "0"},
         {"a grid centre beyond the page's",
          [](Dravik_Case &c) {
              Dravik_GetImpedance(c)->SetGridArea_Manual_CenterLocation({0, -3e38});
@@ -253,6 +254,20 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsAreDamagedFields) {
             EXPECT_STREQ(e.Key.GetCharPtr(), c.Key);
             EXPECT_STREQ(e.Value.GetCharPtr(), c.Value);
         }
+    }
+    // A spacing of 0 opens as stored, and the check of the page's limits names it, so no grid is
+    // built with it.
+    {
+        Dravik_Case written;
+        Dravik_GetElevation(written)->SetGridSpacing_Manual(0);
+        KV_RegistryFolder folder;
+        Dravik_GetElevation(written)->SaveToFolder(&folder);
+        Dravik_Case read;
+        Dravik_GetElevation(read)->LoadFromFolder(&folder);
+        EXPECT_EQ(Dravik_GetElevation(read)->GetGridSpacing_Manual(), 0.0);
+        Dravik_MessageSetGenerator check;
+        Dravik_CheckFieldsWithinPageLimits(*Dravik_GetElevation(read), check);
+        EXPECT_TRUE(check.ContainsErrors());
     }
     // The limits themselves load.
     Dravik_Case limits;

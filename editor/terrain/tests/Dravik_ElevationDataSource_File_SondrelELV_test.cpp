@@ -240,7 +240,11 @@ TEST(SuiteGridSource, AReferencePointBeyondTheGlobeIsRefusedNamingTheFileAndTheR
                 text.rfind("The elevation file \"" + (folder / "far.elv").string() + "\" is corrupt: ", 0),
                 0u)
                 << text;
-            EXPECT_NE(text.find("(XRYR)"), std::string::npos) << text;
+            // Named by its record where the grid reader took it, or by the grid's reference point
+            // where the grid reader refused it already.
+            EXPECT_TRUE(text.find("(XRYR)") != std::string::npos ||
+                        text.find("The CART section holds") != std::string::npos)
+                << text;
         }
     }
 }
