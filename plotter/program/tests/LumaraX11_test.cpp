@@ -99,10 +99,10 @@ TEST(LumaraX11, TheLevelsPageOverThePlotLooksAsUnderTheHeadlessDisplay) {
     walktest::TempFolder folder;
     fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), folder.Path(), fs::copy_options::recursive);
     const std::string program = folder / "lumara", plot = folder / kPlot;
-    // The dialog's page list: the "Levels" row, in the dialog's client coordinates.
+    // The dialog opens on its contour levels page (a click on that page's row changes nothing,
+    // which the walk-through refuses).
     walktest::WriteText(folder / "levels.txt", "expect window \"Lumara 4.975\"\nkey Alt+P\nkey O\nidle\n"
-                                               "click \"Options for plot*\" 73 83\nidle\nshot levels\n"
-                                               "key Escape\nidle\n");
+                                               "shot levels\nkey Escape\nidle\n");
     const auto run = [&](const x11test::Environment &display, const std::string &shots) {
         fs::create_directories(shots);
         x11test::Environment environment = display;
