@@ -32,9 +32,11 @@
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KVLOW_WIN_Core.h"
+#include "KV_DesktopFolders.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
 #include "KV_InitializationService.h"
+#include "KV_SystemPath.h"
 
 #include "SondrelProgramText.h"
 
@@ -934,8 +936,11 @@ TEST_F(CaseCommands, ACaseInAFolderThatCannotBeWrittenOpensReadOnlyUntilSavedEls
     const std::string shelvedBytes = ReadBytes(shelved);
     const fs::path kept = Folder / "kept.dravik";
     // An ordinary user reads the case in the shelf but cannot write there; the folder of the case
-    // open before is everyone's, so that its lock can be given up.
+    // open before is everyone's, so that its lock can be given up. The user's own state folder, where
+    // the open looks for a recovery copy, is there as it is for a user who has run the program (no
+    // log made it at the start of this one).
     fs::permissions(Folder, fs::perms::all);
+    fs::permissions(KV_SystemPath(KV_GetStateDirectory()), fs::perms::all);
     fs::permissions(shelf, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     const std::string folderText = "The folder \"" + shelf.string() + "/\" cannot be written";
