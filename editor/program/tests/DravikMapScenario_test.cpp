@@ -411,9 +411,13 @@ TEST(DravikMapScenario, ARunMetricThatNamesNoMetricIsOfferedItsDefaultOnOpen) {
 
     const walktest::Outcome taken = suite.Run(dravik_scenario::RepairTakenAtTheStart({}));
     ASSERT_EQ(taken.status, 0) << taken.errors;
-    const std::string written = walktest::ReadText(suite.SampleCaseFile().string());
-    EXPECT_EQ(written.find("<int name='NoiseMetric' value='40'/>"), std::string::npos);
-    EXPECT_NE(handEdited.Before().find("<int name='NoiseMetric' value='40'/>"), std::string::npos);
+    // Marked changed, the case was written at the program's end with the metric's default.
+    EXPECT_FALSE(handEdited.Kept());
+    const std::string written =
+        suite.Read("CheckedCaseReader.*", {{"DRAVIK_SESSION_CASE", suite.SampleCaseFile().string()}});
+    EXPECT_NE(written.find("metric " + std::to_string(int(Dravik_Chunk_Run().GetNoiseMetric())) + "\n"),
+              std::string::npos)
+        << written;
 }
 
 // A static profile facing 725 degrees (its page holds headings of -360 to 360) is read as stored:
@@ -432,7 +436,7 @@ TEST(DravikMapScenario, AStaticProfileHeadingBeyondItsPageOpensAndIsNamedByTheCh
     const walktest::Outcome checked =
         suite.Run(Then(LaterStart, {"key Ctrl+K", "idle", "key Ctrl+S", "idle"}));
     ASSERT_EQ(checked.status, 0) << checked.errors;
-    const std::string saved = suite.Read("CheckedHeadingReader.*", {{"DRAVIK_SESSION_CASE", file}});
+    const std::string saved = suite.Read("CheckedCaseReader.*", {{"DRAVIK_SESSION_CASE", file}});
     EXPECT_NE(saved.find("heading 725\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("error The field \"Heading\" of the static profile \"TX38RUN90\" holds the value "
                          "725, outside the limits of its page: the value must be between -360 and 360.  "
@@ -441,8 +445,9 @@ TEST(DravikMapScenario, AStaticProfileHeadingBeyondItsPageOpensAndIsNamedByTheCh
         << saved;
 }
 
-// Run by the test above: prints the static profile's heading and the case check's errors.
-TEST(CheckedHeadingReader, PrintsTheHeadingAndTheCheckErrors) {
+// Run by the tests above: prints the run's metric, the static profile's heading and the case
+// check's errors.
+TEST(CheckedCaseReader, PrintsTheMetricTheHeadingAndTheCheckErrors) {
     const char *file = std::getenv("DRAVIK_SESSION_CASE");
     const char *output = std::getenv("DRAVIK_SESSION_OUTPUT");
     if (!file || !output)
@@ -450,6 +455,7 @@ TEST(CheckedHeadingReader, PrintsTheHeadingAndTheCheckErrors) {
     Dravik_Case aCase;
     Dravik_LoadCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase);
     std::ostringstream text;
+    text << "metric " << int(Dravik_GetRun(aCase)->GetNoiseMetric()) << "\n";
     text << "heading " << Dravik_GetStaticProfile(KV_String("TX38RUN90"), aCase)->GetHeading() << "\n";
     for (auto m = Dravik_GetMessages(aCase)->GetMessageSet().GetMessages(); m.IsValid(); m.Increment())
         if (m.Value().Category == Dravik_MessageCategory_Error)
