@@ -194,6 +194,7 @@ struct CheckedOpen {
     bool FileKept = false;
     std::string Checked;
 };
+
 inline CheckedOpen OpenAndCheck(const SuiteCopy &suite, const std::string &damagedXml) {
     const fs::path file = suite.Root() / "cases" / "Damaged.dravik";
     walktest::WriteText(file.string(), damagedXml);
@@ -206,6 +207,7 @@ inline CheckedOpen OpenAndCheck(const SuiteCopy &suite, const std::string &damag
         checked.Checked = suite.ReadCase(file);
     return checked;
 }
+
 // The same hand edit to a value that cannot be read as stored, named on the command line of a
 // later start: the question "Damaged Dravik case" asks whether to open it with the field at its
 // default (the question's text, each field with its value and default, is the case reader's own,
@@ -216,6 +218,7 @@ struct DeclinedOpen {
     walktest::Outcome Declined;
     bool FileKept = false;
 };
+
 inline DeclinedOpen OpenDeclined(const SuiteCopy &suite, const std::string &damagedXml) {
     const fs::path file = suite.Root() / "cases" / "Damaged.dravik";
     walktest::WriteText(file.string(), damagedXml);
@@ -226,6 +229,7 @@ inline DeclinedOpen OpenDeclined(const SuiteCopy &suite, const std::string &dama
     declined.FileKept = walktest::ReadText(file.string()) == damagedXml;
     return declined;
 }
+
 // The text of the XML form with its character entities resolved, so a message it holds compares
 // with the program's text.
 inline std::string WithEntitiesResolved(std::string xml) {
@@ -240,6 +244,7 @@ inline std::string WithEntitiesResolved(std::string xml) {
             xml.replace(at, entity.size(), character);
     return xml;
 }
+
 // "Starting Dravik" opens the case it preselects (the last case, or on a first start the sample
 // case), which holds values the reader cannot read as stored: the box "Damaged Dravik case" asks
 // whether to open it with those fields at their defaults. Declined (Cancel), nothing opens and the
@@ -250,11 +255,13 @@ inline Script RepairDeclinedAtTheStart(const Script &toStartingDravik) {
                 {"expect window \"Starting Dravik\"", "key Enter", "expect window \"Damaged Dravik case\"",
                  "key Alt+C", "expect window \"Starting Dravik\"", "key Escape"});
 }
+
 // The same question taken (OK): the case opens with those fields at their defaults.
 inline Script RepairTakenAtTheStart(const Script &toStartingDravik) {
     return Then(toStartingDravik, {"expect window \"Starting Dravik\"", "key Enter",
                                    "expect window \"Damaged Dravik case\"", "key Alt+O", "idle", "idle"});
 }
+
 // Builds the case with the script, then presses undo more times than it has steps (those beyond
 // the new case do nothing): the case is then a new case's; and the same with as many redos
 // (Ctrl+Shift+Z, and again Ctrl+Y) after the undos: the case is then the one built, which
@@ -296,4 +303,5 @@ inline void ExpectRepairDeclinedAtTheStart(const walktest::Outcome &o, const Fil
     EXPECT_EQ(o.status, 0) << o.errors;
     EXPECT_TRUE(file.Kept());
 }
+
 } // namespace dravik_scenario
