@@ -17,6 +17,7 @@
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_PlotOptions.h"
@@ -394,36 +395,72 @@ TEST(DravikMapScenario, HandDamagedRunAndGridOpenAndDrawAndAreKept) {
     EXPECT_EQ(suite.Read("RunGridDamageReader.*", {{"DRAVIK_SESSION_CASE", file}}), damaged);
 }
 
-// A run's metric number that names no metric makes a damaged file: the sample case's open from
-// "Starting Dravik" is refused naming the run, the field and the value, the program goes on
-// without the case and the file keeps its bytes. Before, the run page opened with the number kept.
-TEST(DravikMapScenario, ARunMetricThatNamesNoMetricIsRefusedOnOpen) {
+// A run's metric number that names no metric cannot be read as stored: the sample case's open from
+// "Starting Dravik" asks whether to open it with the metric at its default ("Damaged Dravik
+// case"). Declined, the program goes on without the case and the file
+// keeps its bytes. Taken, the case opens with the default metric and is marked changed, so the
+// program's end writes it, the damaged metric replaced and the rest of the case as it was.
+TEST(DravikMapScenario, ARunMetricThatNamesNoMetricIsOfferedItsDefaultOnOpen) {
     SuiteCopy suite;
     DamageRunOrGrid(suite, {"metric"});
     const FileBytes handEdited(suite.SampleCaseFile());
-    dravik_scenario::ExpectRefusedAtTheStart(
+    dravik_scenario::ExpectRepairDeclinedAtTheStart(
         suite.Run(
-            dravik_scenario::OpenRefusedAtTheStart({"expect window \"Welcome to Dravik\"", "key Enter"})),
-        handEdited,
-        "The field \"NoiseMetric\" holds the value 40, which it cannot take: its choices are 0 to 24.",
-        "run");
+            dravik_scenario::RepairDeclinedAtTheStart({"expect window \"Welcome to Dravik\"", "key Enter"})),
+        handEdited);
+
+    const walktest::Outcome taken = suite.Run(dravik_scenario::RepairTakenAtTheStart({}));
+    ASSERT_EQ(taken.status, 0) << taken.errors;
+    // Marked changed, the case was written at the program's end with the metric's default.
+    EXPECT_FALSE(handEdited.Kept());
+    const std::string written =
+        suite.Read("CheckedCaseReader.*", {{"DRAVIK_SESSION_CASE", suite.SampleCaseFile().string()}});
+    EXPECT_NE(written.find("metric " + std::to_string(int(Dravik_Chunk_Run().GetNoiseMetric())) + "\n"),
+              std::string::npos)
+        << written;
 }
 
-// A static profile facing 725 degrees (its page holds headings of -360 to 360) makes a damaged file:
-// the sample case's open from "Starting Dravik" is refused naming the profile, the field and the
-// value, the program goes on without the case and the file keeps its bytes. Before, the case opened
-// and the heading was refused only on the profile's page.
-TEST(DravikMapScenario, AStaticProfileHeadingBeyondItsPageIsRefusedOnOpen) {
+// A static profile facing 725 degrees (its page holds headings of -360 to 360) is read as stored:
+// the sample case opens from "Starting Dravik" and the file keeps its bytes; the case check names the
+// profile, the field, the value and the limits, so no run starts, and the case saved after the check still
+// holds the heading.
+TEST(DravikMapScenario, AStaticProfileHeadingBeyondItsPageOpensAndIsNamedByTheCheck) {
     SuiteCopy suite;
     DamageRunOrGrid(suite, {"heading"});
-    const FileBytes handEdited(suite.SampleCaseFile());
-    dravik_scenario::ExpectRefusedAtTheStart(
-        suite.Run(
-            dravik_scenario::OpenRefusedAtTheStart({"expect window \"Welcome to Dravik\"", "key Enter"})),
-        handEdited,
-        "The field \"Heading\" holds the value 725, which it cannot take: the value must be between -360 and "
-        "360.",
-        "static profile \"TX38RUN90\"");
+    const std::string file = suite.SampleCaseFile().string();
+    const FileBytes handEdited(file);
+    const walktest::Outcome opened = suite.Run(FirstStart);
+    ASSERT_EQ(opened.status, 0) << opened.errors;
+    EXPECT_TRUE(handEdited.Kept());
+
+    const walktest::Outcome checked =
+        suite.Run(Then(LaterStart, {"key Ctrl+K", "idle", "key Ctrl+S", "idle"}));
+    ASSERT_EQ(checked.status, 0) << checked.errors;
+    const std::string saved = suite.Read("CheckedCaseReader.*", {{"DRAVIK_SESSION_CASE", file}});
+    EXPECT_NE(saved.find("heading 725\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("error The field \"Heading\" of the static profile \"TX38RUN90\" holds the value "
+                         "725, outside the limits of its page: the value must be between -360 and 360.  "
+                         "Correct it on the page before running the case.\n"),
+              std::string::npos)
+        << saved;
+}
+
+// Run by the tests above: prints the run's metric, the static profile's heading and the case
+// check's errors.
+TEST(CheckedCaseReader, PrintsTheMetricTheHeadingAndTheCheckErrors) {
+    const char *file = std::getenv("DRAVIK_SESSION_CASE");
+    const char *output = std::getenv("DRAVIK_SESSION_OUTPUT");
+    if (!file || !output)
+        GTEST_SKIP() << "run by the scenario tests on a case they name";
+    Dravik_Case aCase;
+    Dravik_LoadCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase);
+    std::ostringstream text;
+    text << "metric " << int(Dravik_GetRun(aCase)->GetNoiseMetric()) << "\n";
+    text << "heading " << Dravik_GetStaticProfile(KV_String("TX38RUN90"), aCase)->GetHeading() << "\n";
+    for (auto m = Dravik_GetMessages(aCase)->GetMessageSet().GetMessages(); m.IsValid(); m.Increment())
+        if (m.Value().Category == Dravik_MessageCategory_Error)
+            text << "error " << m.Value().Description.GetCharPtr() << "\n";
+    walktest::WriteText(output, text.str());
 }
 
 // Run by the tests above: damages the case it names with the damages it names.

@@ -326,59 +326,83 @@ TEST(DravikScenarioAirspacePages, DamagedValuesAreShownAndSavedInTheirPagesWay) 
 
 // A route width or a standoff that no route or profile can have (100,000 km each, the inputs stop
 // at 3,048 km and 9,999 km), an area or band floor above 100,000 ft, an avoidance radius of 100,000
-// km, a night share of 150 % and a sigma of 20 (the input stops at 10) are a damaged file: its open
-// is refused naming the object, the field and the value, and the file keeps its bytes. Before, each
-// opened and was refused only on its page.
-TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveAreRefusedOnOpen) {
+// km, a night share of 150 % and a sigma of 20 (the input stops at 10). A number of an object's own
+// field opens as stored, the file keeping its bytes, and the case check names it with its object,
+// value and limits, so no run starts. A value inside a list (a route's segment, a profile's band)
+// and an altitude beyond every altitude input cannot yet be kept: the open asks whether to take
+// the default, and declined, nothing opens and the file keeps its bytes.
+TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveOpenAndAreNamedByTheCheck) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCase()).status, 0);
     const std::string scenario = suite.ReadCase(suite.CaseFile());
     ASSERT_FALSE(scenario.empty());
+    enum class Open { NamedByTheCheck, OfferedTheDefault };
     const struct {
         const char *What;
         std::pair<std::string, std::string> Damage;
+        Open How;
+        // The check's error (the question's text, which names the field, its value and its default,
+        // is the case reader's own, pinned by its tests).
         std::string Said;
     } cases[] = {
         {"route width of 100,000 km",
          {"<float name='LeftWidth' value='9260'/>", "<float name='LeftWidth' value='100000000'/>"},
-         "The field \"Segments/1/LeftWidth\" holds the value 100000000, which it cannot take: the value must "
-         "be between 0 and 3048000."},
+         Open::OfferedTheDefault,
+         ""},
         {"standoff of 100,000 km",
          {"<float name='StandoffDistance' value='3704'/>",
           "<float name='StandoffDistance' value='100000000'/>"},
-         "The field \"StandoffDistance\" holds the value 100000000, which it cannot take: the value must be "
-         "between 0 and 9999999."},
+         Open::NamedByTheCheck,
+         "The field \"StandoffDistance\" of the airspace profile \"MOA TRAINING\" holds the value 100000000, "
+         "outside the limits of its page: "
+         "the value must be between 0 and 9999999."},
         {"area floor beyond 100,000 ft",
          {"<text name='Floor' value='609.60000000000002 AGL'/>", "<text name='Floor' value='40000 AGL'/>"},
-         "The field \"Floor\" holds the value 40000, which it cannot take: the value must be between -30480 "
-         "and 30480.  This error occurred while reading the military operations area \"EAST MOA\""},
+         // An altitude text beyond the heights of every altitude input is still read as no
+         // altitude, like a value inside a list.
+         Open::OfferedTheDefault,
+         ""},
         {"band floor beyond 100,000 ft",
          {"<text name='Floor' value='152.40000000000001 AGL'/>", "<text name='Floor' value='35000 AGL'/>"},
-         "The field \"AltitudeBands/1/Floor\" holds the value 35000, which it cannot take: the value must be "
-         "between -30480 and 30480.  This error occurred while reading the airspace profile \"MOA "
-         "TRAINING\""},
+         Open::OfferedTheDefault,
+         ""},
         {"avoidance radius of 100,000 km",
          {"<float name='Radius' value='3704'/>", "<float name='Radius' value='100000000'/>"},
-         "The field \"Radius\" holds the value 100000000, which it cannot take: the value must be between "
-         "0.3048 and 3048000.  This error occurred while reading the avoidance area \"SCHOOL\""},
+         Open::NamedByTheCheck,
+         "The field \"Radius\" of the avoidance area \"SCHOOL\" holds the value 100000000, outside the "
+         "limits of its page: the value must be between 0.3048 and 3048000."},
         {"night share of 150 %",
          {"<float name='PercentOfOperations_Night' value='20'/>",
           "<float name='PercentOfOperations_Night' value='150'/>"},
-         "The field \"PercentOfOperations_Night\" holds the value 150, which it cannot take: the value must "
-         "be between 0 and 100.  This error occurred while reading the attack run \"STRAFE 1\""},
+         Open::NamedByTheCheck,
+         "The field \"PercentOfOperations_Night\" of the attack run \"STRAFE 1\" holds the value 150, "
+         "outside the limits of its page: the value must be between 0 and 100."},
         {"sigma of 20",
          {"<float name='Sigma' value='0.5'/>", "<float name='Sigma' value='20'/>"},
-         "The field \"Sigma\" holds the value 20, which it cannot take: the value must be between 0.01 and "
-         "10.  This error occurred while reading the attack run \"STRAFE 1\""},
+         Open::NamedByTheCheck,
+         "The field \"Sigma\" of the attack run \"STRAFE 1\" holds the value 20, outside the limits of its "
+         "page: the value must be between 0.01 and 10."},
     };
-    const std::string file = (suite.Root() / "cases" / "Damaged.dravik").string();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
-        const RefusedOpen refused = OpenRefused(suite, Replaced(scenario, {c.Damage}));
-        EXPECT_TRUE(refused.FileKept);
-        EXPECT_EQ(refused.Said.rfind("dravik: Damaged Dravik case: " + c.Said, 0), 0u) << refused.Said;
-        EXPECT_NE(refused.Said.find(" of the Dravik case file \"" + file + "\"."), std::string::npos)
-            << refused.Said;
+        const std::string damaged = Replaced(scenario, {c.Damage});
+        if (c.How == Open::OfferedTheDefault) {
+            const DeclinedOpen declined = OpenDeclined(suite, damaged);
+            EXPECT_EQ(declined.Declined.status, 0) << declined.Declined.errors;
+            EXPECT_TRUE(declined.FileKept);
+            continue;
+        }
+        const CheckedOpen checked = OpenAndCheck(suite, damaged);
+        EXPECT_EQ(checked.Opened.status, 0) << checked.Opened.errors;
+        EXPECT_TRUE(checked.FileKept);
+        EXPECT_EQ(checked.Check.status, 0) << checked.Check.errors;
+        // The check's error, and the value still as stored.
+        EXPECT_NE(WithEntitiesResolved(checked.Checked)
+                      .find(c.Said + "  Correct it on the page before running "
+                                     "the case."),
+                  std::string::npos)
+            << checked.Checked;
+        EXPECT_NE(WithoutSessionState(checked.Checked).find(c.Damage.second), std::string::npos);
     }
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }

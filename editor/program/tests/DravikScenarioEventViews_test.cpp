@@ -268,10 +268,11 @@ TEST(DravikScenarioEventViews, DamagedValuesOpenAreShownRefusedAndKept) {
                       fs::copy_options::overwrite_existing);
 }
 
-// A scenario change outside the table of changes makes a damaged file: the open from "Starting
-// Dravik" is refused naming the scenario, the change's field and its value, the program goes on
-// without the case and the file keeps its bytes. Before, the case opened with the change kept.
-TEST(DravikScenarioEventViews, AScenarioChangeOutsideTheTableIsRefusedOnOpen) {
+// A scenario change outside the table of changes cannot be read as stored: the open from "Starting
+// Dravik" asks whether to open the case with the change at its default ("Damaged Dravik case");
+// declined, the program goes on without the case and the file keeps its bytes. Before, the case
+// opened with the change kept.
+TEST(DravikScenarioEventViews, AScenarioChangeOutsideTheTableIsOfferedItsDefaultOnOpen) {
     SuiteCopy suite;
     ASSERT_EQ(RunPrinting(suite, EventViewsSession()).status, 0);
     const std::string session = suite.ReadCase(SampleCaseFile(suite));
@@ -280,10 +281,7 @@ TEST(DravikScenarioEventViews, AScenarioChangeOutsideTheTableIsRefusedOnOpen) {
         SampleCaseFile(suite).string(),
         Replaced(session, {{"<int name='TypeId' value='19'/>", "<int name='TypeId' value='99'/>"}}));
     const FileBytes handEdited(SampleCaseFile(suite));
-    ExpectRefusedAtTheStart(suite.Run(OpenRefusedAtTheStart({})), handEdited,
-                            "The field \"CaseModifier/Actions/2/TypeId\" holds the value 99, which it cannot "
-                            "take: its choices are 0 to 22.",
-                            "scenario \"Wet\"");
+    ExpectRepairDeclinedAtTheStart(suite.Run(RepairDeclinedAtTheStart({})), handEdited);
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }
 

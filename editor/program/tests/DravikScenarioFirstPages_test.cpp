@@ -242,81 +242,97 @@ TEST(DravikScenarioFirstPages, AGroupKeepsTheTypeBoxesItsModelsHideThroughSavesA
 // Values that the pages' inputs cannot hold, hand-edited into the case's XML form (the first
 // occurrence of each item is the scenario's): 400 annual operating days, a declination of 200
 // degrees, a January of 150 C, a point 40,000 m high, a noise reduction of 120 dB, a radial heading
-// of 400 degrees, an arc spanning 400 degrees, an arc radius of 200,000 m. Each makes a damaged
-// file: its open is refused naming the object, the field, the value and the limits, and the file
-// keeps its bytes. Before, each opened and was refused only on its page.
-TEST(DravikScenarioFirstPages, ValuesBeyondThePagesLimitsAreRefusedOnOpen) {
+// of 400 degrees, an arc spanning 400 degrees, an arc radius of 200,000 m. Each value of an
+// object's own field opens as stored, the file keeping its bytes, and the
+// case check names it with its object, value and limits, so no run starts; the case saved after
+// the check still holds it. A value inside a list (a month's temperature) cannot yet be kept: the
+// open asks whether to take its default, and declined, nothing opens and the file keeps its bytes.
+TEST(DravikScenarioFirstPages, ValuesBeyondThePagesLimitsOpenAndAreNamedByTheCheck) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCase()).status, 0);
     const std::string scenario = suite.ReadCase(suite.CaseFile());
     ASSERT_FALSE(scenario.empty());
+    enum class Open { NamedByTheCheck, OfferedTheDefault };
     const struct {
         const char *What;
         std::pair<std::string, std::string> Damage;
+        Open How;
+        // The check's error (the question's text, which names the field, its value and its default,
+        // is the case reader's own, pinned by its tests).
         std::string Said;
-        std::string Object;
     } cases[] = {
         {"400 annual operating days",
          {"<int name='AnnualOperatingDays' value='365'/>", "<int name='AnnualOperatingDays' value='400'/>"},
-         "The field \"AnnualOperatingDays\" holds the value 400, which it cannot take: the value must be "
-         "between 1 and 366.",
-         "case"},
+         Open::NamedByTheCheck,
+         "The field \"AnnualOperatingDays\" of the case holds the value 400, outside the limits of its page: "
+         "the value must be between 1 and 366."},
         {"a declination of 200 degrees",
          {"<float name='MagneticDeclination' value='0'/>", "<float name='MagneticDeclination' value='200'/>"},
-         "The field \"MagneticDeclination\" holds the value 200, which it cannot take: the value must be "
-         "between -180 and 180.",
-         "case"},
+         Open::NamedByTheCheck,
+         "The field \"MagneticDeclination\" of the case holds the value 200, outside the limits of its page: "
+         "the value must be between -180 and 180."},
         {"a January of 150 C",
          {"<sequence name='MonthlyTemperatures'>\n            <float value='5'/>",
           "<sequence name='MonthlyTemperatures'>\n            <float value='150'/>"},
-         "The field \"MonthlyTemperatures/1\" holds the value 150, which it cannot take: the value must be "
-         "between -72 and 100.",
-         "weather"},
+         Open::OfferedTheDefault,
+         ""},
         {"a point 40,000 m high",
          {"<float name='Height' value='6.0960000000000001'/>", "<float name='Height' value='40000'/>"},
-         "The field \"Height\" holds the value 40000, which it cannot take: the value must be between "
-         "-30480 and 30480.",
-         "point of interest \"School\""},
+         Open::NamedByTheCheck,
+         "The field \"Height\" of the point of interest \"School\" holds the value 40000, outside the limits "
+         "of its page: the value must be between -30480 and 30480."},
         {"a reduction of 120 dB",
          {"<int name='NoiseReduction_WindowsOpen' value='12'/>",
           "<int name='NoiseReduction_WindowsOpen' value='120'/>"},
-         "The field \"NoiseReduction_WindowsOpen\" holds the value 120, which it cannot take: the value "
-         "must be between 0 and 99.",
-         "point of interest \"School\""},
+         Open::NamedByTheCheck,
+         "The field \"NoiseReduction_WindowsOpen\" of the point of interest \"School\" holds the value 120, "
+         "outside the limits of its page: the value must be between 0 and 99."},
         {"a radial heading of 400 degrees",
          {"<float name='Heading' value='45'/>", "<float name='Heading' value='400'/>"},
-         "The field \"Heading\" holds the value 400, which it cannot take: the value must be between -360 "
-         "and 360.",
-         "radial \"SCN R045\""},
+         Open::NamedByTheCheck,
+         "The field \"Heading\" of the radial \"SCN R045\" holds the value 400, outside the limits of its "
+         "page: the value must be between -360 and 360."},
         {"an arc spanning 400 degrees",
          {"<float name='Angle' value='180'/>", "<float name='Angle' value='400'/>"},
-         "The field \"Angle\" holds the value 400, which it cannot take: the value must be between 1 and "
-         "360.",
-         "arc \"SCN ARC\""},
+         Open::NamedByTheCheck,
+         "The field \"Angle\" of the arc \"SCN ARC\" holds the value 400, outside the limits of its page: "
+         "the value must be between 1 and 360."},
         {"an arc radius of 200,000 m",
          {"<float name='Radius' value='5556'/>", "<float name='Radius' value='200000'/>"},
-         "The field \"Radius\" holds the value 200000, which it cannot take: the value must be between "
-         "30.48 and 152400.",
-         "arc \"SCN ARC\""},
+         Open::NamedByTheCheck,
+         "The field \"Radius\" of the arc \"SCN ARC\" holds the value 200000, outside the limits of its "
+         "page: the value must be between 30.48 and 152400."},
     };
-    const std::string file = (suite.Root() / "cases" / "Damaged.dravik").string();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
-        const RefusedOpen refused = OpenRefused(suite, Replaced(scenario, {c.Damage}));
-        EXPECT_TRUE(refused.FileKept);
-        EXPECT_EQ(refused.Said, "dravik: Damaged Dravik case: " + c.Said +
-                                    "  This error occurred while reading "
-                                    "the " +
-                                    c.Object + " of the Dravik case file \"" + file + "\".");
+        const std::string damaged = Replaced(scenario, {c.Damage});
+        if (c.How == Open::OfferedTheDefault) {
+            const DeclinedOpen declined = OpenDeclined(suite, damaged);
+            EXPECT_EQ(declined.Declined.status, 0) << declined.Declined.errors;
+            EXPECT_TRUE(declined.FileKept);
+            continue;
+        }
+        const CheckedOpen checked = OpenAndCheck(suite, damaged);
+        EXPECT_EQ(checked.Opened.status, 0) << checked.Opened.errors;
+        EXPECT_TRUE(checked.FileKept);
+        EXPECT_EQ(checked.Check.status, 0) << checked.Check.errors;
+        // The check's error, and the value still as stored.
+        EXPECT_NE(WithEntitiesResolved(checked.Checked)
+                      .find(c.Said + "  Correct it on the page before running "
+                                     "the case."),
+                  std::string::npos)
+            << checked.Checked;
+        EXPECT_NE(WithoutSessionState(checked.Checked).find(c.Damage.second), std::string::npos);
     }
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }
 
-// A number of daily periods outside its choices (5 where the site has 2 or 3) makes a damaged
-// file: the open from "Starting Dravik" is refused naming the case's field and its value, the
-// program goes on without the case and the file keeps its bytes. Before, the site page showed
-// three periods and saved three.
-TEST(DravikScenarioFirstPages, DailyPeriodsOutsideTheirChoicesAreRefusedOnOpen) {
+// A number of daily periods outside its choices (5 where the site has 2 or 3) cannot be read as
+// stored: the open from "Starting Dravik" asks whether to open the case with the field at its
+// default ("Damaged Dravik case"). Declined, the program goes on
+// without the case and the file keeps its bytes. Before, the site page showed three periods and
+// saved three.
+TEST(DravikScenarioFirstPages, DailyPeriodsOutsideTheirChoicesAreOfferedTheirDefaultOnOpen) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCase()).status, 0);
     const std::string scenario = suite.ReadCase(suite.CaseFile());
@@ -325,9 +341,6 @@ TEST(DravikScenarioFirstPages, DailyPeriodsOutsideTheirChoicesAreRefusedOnOpen) 
                         Replaced(scenario, {{"<int name='NumDailyPeriods' value='2'/>",
                                              "<int name='NumDailyPeriods' value='5'/>"}}));
     const FileBytes handEdited(suite.CaseFile());
-    ExpectRefusedAtTheStart(
-        suite.Run(OpenRefusedAtTheStart({})), handEdited,
-        "The field \"NumDailyPeriods\" holds the value 5, which it cannot take: its choices are 2 to 3.",
-        "case");
+    ExpectRepairDeclinedAtTheStart(suite.Run(RepairDeclinedAtTheStart({})), handEdited);
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }

@@ -371,10 +371,11 @@ TEST(DravikScenarioFlightPages, UndoWalksBackThroughTheProfilesToTheNewCaseAndRe
 
 // A profile's aircraft renamed by hand to one that no library knows, its points holding only the
 // fields of the known aircraft's class, makes a damaged file: an unknown aircraft's points hold
-// every field. The open from "Starting Dravik" is refused naming the profile and its aircraft with
-// the name stored, the program goes on without the case and the file keeps its bytes. Before, the
-// case opened with the unknown aircraft shown and kept; then it was refused by a field of a point.
-TEST(DravikScenarioFlightPages, AProfileRenamedToAnUnknownAircraftIsRefusedOnOpen) {
+// every field. The open from "Starting Dravik" asks whether to open the case with the profile's
+// aircraft at its default ("Damaged Dravik case"); declined, the program goes on without the case
+// and the file keeps its bytes. Before, the case opened with the unknown aircraft shown and kept;
+// then it was refused by a field of a point.
+TEST(DravikScenarioFlightPages, AProfileRenamedToAnUnknownAircraftIsOfferedTheDefaultOnOpen) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCaseWithProfiles()).status, 0);
     const std::string scenario = suite.ReadCase(suite.CaseFile());
@@ -385,20 +386,18 @@ TEST(DravikScenarioFlightPages, AProfileRenamedToAnUnknownAircraftIsRefusedOnOpe
         Replaced(scenario, {{arrival, Replaced(arrival, {{"<text name='Aircraft' value='TX-38'/>",
                                                           "<text name='Aircraft' value='NO-SUCH'/>"}})}}));
     const FileBytes handEdited(suite.CaseFile());
-    ExpectRefusedAtTheStart(
-        suite.Run(OpenRefusedAtTheStart({})), handEdited,
-        "The field \"Aircraft\" holds the value \"NO-SUCH\", which it cannot take: no aircraft "
-        "library knows it, and the profile's points are stored for an aircraft of a known kind.",
-        "flight profile \"ARRPROF\"");
+    ExpectRepairDeclinedAtTheStart(suite.Run(RepairDeclinedAtTheStart({})), handEdited);
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }
 
 // A track turn of radius 0.125 m, a track segment of 50,000 km, a profile point 100,000 km along,
 // a power of 5,000,000 and a profile point 99,999 m up (a track's segments are 0.3048 m to 3,048
-// km, a profile's points at most 3,048 km along and 30,480 m up, its powers at most 999,999) make
-// a damaged file: its open is refused naming the field and the value, and the file keeps its
-// bytes. Before, each opened and was refused only on its page.
-TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveAreRefusedOnOpen) {
+// km, a profile's points at most 3,048 km along and 30,480 m up, its powers at most 999,999) lie
+// inside the lists of segments and points, which cannot yet keep a value beyond its page: the
+// open asks whether to take the default ("Damaged Dravik case"); declined, nothing opens, the
+// start goes on, and the file keeps its bytes. Before, each opened and was refused only on its
+// page.
+TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveAreOfferedTheirDefaultsOnOpen) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCaseWithProfiles()).status, 0);
     const std::string scenario = suite.ReadCase(suite.CaseFile());
@@ -406,36 +405,25 @@ TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveAreRefusedOn
     const struct {
         const char *What;
         std::function<std::string(const std::string &)> Damage;
-        std::string Said;
     } cases[] = {
         {"turn radius of 0.125 m",
-         [](const std::string &xml) { return DepartureSegment(xml, false, "0.125"); },
-         "The field \"Segments/2/Distance\" holds the value 0.125, which it cannot take: the value must be "
-         "between 0.3048 and 3048000.  This error occurred while reading the flight track \"DEP18\""},
+         [](const std::string &xml) { return DepartureSegment(xml, false, "0.125"); }},
         {"segment of 50,000 km",
-         [](const std::string &xml) { return DepartureSegment(xml, true, "50000000"); },
-         "The field \"Segments/3/Distance\" holds the value 50000000, which it cannot take: the value must "
-         "be "
-         "between 0.3048 and 3048000.  This error occurred while reading the flight track \"DEP18\""},
+         [](const std::string &xml) { return DepartureSegment(xml, true, "50000000"); }},
         {"profile point 100,000 km along",
          [](const std::string &xml) {
              const std::string departure = Named(Children(Section(xml, "FlightProfiles")), "DEPPROF");
              return Replaced(
                  xml, {{departure, Replaced(departure, {{"<float name='Distance' value='1852'/>",
                                                          "<float name='Distance' value='100000000'/>"}})}});
-         },
-         "The field \"Segments/2/Distance\" holds the value 100000000, which it cannot take: the value must "
-         "be "
-         "between 0 and 3048000.  This error occurred while reading the flight profile \"DEPPROF\""},
+         }},
         {"power of 5,000,000",
          [](const std::string &xml) {
              const std::string departure = Named(Children(Section(xml, "FlightProfiles")), "DEPPROF");
              return Replaced(xml,
                              {{departure, Replaced(departure, {{"<float name='Power' value='90'/>",
                                                                 "<float name='Power' value='5000000'/>"}})}});
-         },
-         "The field \"Segments/3/Power/Power\" holds the value 5000000, which it cannot take: the value must "
-         "be between 1e-05 and 999999.  This error occurred while reading the flight profile \"DEPPROF\""},
+         }},
         {"profile point 99,999 m up",
          [](const std::string &xml) {
              const std::string departure = Named(Children(Section(xml, "FlightProfiles")), "DEPPROF");
@@ -443,18 +431,13 @@ TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveAreRefusedOn
                  xml,
                  {{departure, Replaced(departure, {{"<text name='Altitude' value='304.80000000000001 AGL'/>",
                                                     "<text name='Altitude' value='99999 AGL'/>"}})}});
-         },
-         "The field \"Segments/2/Altitude\" holds the value 99999, which it cannot take: the value must be "
-         "between -30480 and 30480.  This error occurred while reading the flight profile \"DEPPROF\""},
+         }},
     };
-    const std::string file = (suite.Root() / "cases" / "Damaged.dravik").string();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
-        const RefusedOpen refused = OpenRefused(suite, c.Damage(scenario));
-        EXPECT_TRUE(refused.FileKept);
-        EXPECT_EQ(refused.Said.rfind("dravik: Damaged Dravik case: " + c.Said, 0), 0u) << refused.Said;
-        EXPECT_NE(refused.Said.find(" of the Dravik case file \"" + file + "\"."), std::string::npos)
-            << refused.Said;
+        const DeclinedOpen declined = OpenDeclined(suite, c.Damage(scenario));
+        EXPECT_EQ(declined.Declined.status, 0) << declined.Declined.errors;
+        EXPECT_TRUE(declined.FileKept);
     }
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }

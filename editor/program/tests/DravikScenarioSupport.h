@@ -184,51 +184,82 @@ std::string Replaced(std::string text, const std::vector<std::pair<std::string, 
 // Whether two texts hold the same lines; else the first line that differs.
 ::testing::AssertionResult SameLines(const std::string &a, const std::string &b);
 
-// A hand edit of the case's XML form to a value beyond what its object can take, written beside
-// the case as "Damaged.dravik" and named on the command line of a later start: the open is refused
-// in the ordinary error box and on standard error, and the start goes on to the last case. Answers
-// the error's line on standard error (empty when the start did not go so) and whether the damaged
-// file kept its bytes.
-struct RefusedOpen {
-    std::string Said;
+// A hand edit of the case's XML form to a value that reads but lies beyond what its page can
+// take, written beside the case as "Damaged.dravik" and named on the command line of two later
+// starts. The first only opens it, and the file keeps its bytes. The second checks the case
+// (Ctrl+K) and saves it (Ctrl+S): the case read back through the case model (empty when the case
+// did not open and so was not saved) holds the check's messages and still the value as stored.
+struct CheckedOpen {
+    walktest::Outcome Opened, Check;
+    bool FileKept = false;
+    std::string Checked;
+};
+
+inline CheckedOpen OpenAndCheck(const SuiteCopy &suite, const std::string &damagedXml) {
+    const fs::path file = suite.Root() / "cases" / "Damaged.dravik";
+    walktest::WriteText(file.string(), damagedXml);
+    CheckedOpen checked;
+    checked.Opened = suite.Run({"idle"}, {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
+    checked.FileKept = walktest::ReadText(file.string()) == damagedXml;
+    checked.Check = suite.Run({"idle", "key Ctrl+K", "idle", "key Ctrl+S", "idle"},
+                              {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
+    if (checked.Check.status == 0)
+        checked.Checked = suite.ReadCase(file);
+    return checked;
+}
+
+// The same hand edit to a value that cannot be read as stored, named on the command line of a
+// later start: the question "Damaged Dravik case" asks whether to open it with the field at its
+// default (the question's text, each field with its value and default, is the case reader's own,
+// pinned by its tests); declined (Cancel), nothing opens and the start goes on to the last case.
+// Answers whether the question was asked and declined so, and whether the damaged file kept its
+// bytes.
+struct DeclinedOpen {
+    walktest::Outcome Declined;
     bool FileKept = false;
 };
 
-inline RefusedOpen OpenRefused(const SuiteCopy &suite, const std::string &damagedXml) {
+inline DeclinedOpen OpenDeclined(const SuiteCopy &suite, const std::string &damagedXml) {
     const fs::path file = suite.Root() / "cases" / "Damaged.dravik";
     walktest::WriteText(file.string(), damagedXml);
-    const walktest::Outcome o =
-        suite.Run({"answer message OK", "expect window \"Starting Dravik\"", "key Enter", "idle"},
-                  {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
-    RefusedOpen refused;
-    refused.FileKept = walktest::ReadText(file.string()) == damagedXml;
-    if (o.status != 0)
-        return refused;
-    refused.Said = o.errors.substr(0, o.errors.find('\n'));
-    return refused;
+    DeclinedOpen declined;
+    declined.Declined = suite.Run({"expect window \"Damaged Dravik case\"", "key Alt+C",
+                                   "expect window \"Starting Dravik\"", "key Enter", "idle"},
+                                  {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
+    declined.FileKept = walktest::ReadText(file.string()) == damagedXml;
+    return declined;
+}
+
+// The text of the XML form with its character entities resolved, so a message it holds compares
+// with the program's text.
+inline std::string WithEntitiesResolved(std::string xml) {
+    for (const auto &[entity, character] : std::vector<std::pair<std::string, std::string>>{{"&#34;", "\""},
+                                                                                            {"&quot;", "\""},
+                                                                                            {"&#39;", "'"},
+                                                                                            {"&apos;", "'"},
+                                                                                            {"&lt;", "<"},
+                                                                                            {"&gt;", ">"},
+                                                                                            {"&amp;", "&"}})
+        for (size_t at = xml.find(entity); at != std::string::npos; at = xml.find(entity, at + 1))
+            xml.replace(at, entity.size(), character);
+    return xml;
 }
 
 // "Starting Dravik" opens the case it preselects (the last case, or on a first start the sample
-// case), which the reader refuses as damaged: the user answers the error's box with OK and the
-// start goes back to "Starting Dravik", where the user cancels, so the program ends without a case.
-// The script that brings up "Starting Dravik" comes first.
-inline Script OpenRefusedAtTheStart(const Script &toStartingDravik) {
-    return Then(toStartingDravik, {"expect window \"Starting Dravik\"", "answer message OK", "key Enter",
-                                   "expect window \"Starting Dravik\"", "key Escape"});
+// case), which holds values the reader cannot read as stored: the box "Damaged Dravik case" asks
+// whether to open it with those fields at their defaults. Declined (Cancel), nothing opens and the
+// start goes back to "Starting Dravik", where the user cancels, so the program ends without a
+// case. The script that brings up "Starting Dravik" comes first.
+inline Script RepairDeclinedAtTheStart(const Script &toStartingDravik) {
+    return Then(toStartingDravik,
+                {"expect window \"Starting Dravik\"", "key Enter", "expect window \"Damaged Dravik case\"",
+                 "key Alt+C", "expect window \"Starting Dravik\"", "key Escape"});
 }
 
-// The text of the box "Damaged Dravik case" that a run's script answered with OK, as the headless
-// display tells it on standard error; empty when no such box was shown.
-inline std::string DamagedCaseBox(const walktest::Outcome &o) {
-    const std::string told = "Message box \"Damaged Dravik case\" (answered OK by script):\n";
-    const size_t at = o.errors.find(told);
-    if (at == std::string::npos)
-        return std::string();
-    const std::string text = o.errors.substr(at + told.size());
-    // The text ends with the sentence that names the file.
-    const std::string end = "\".\n";
-    const size_t last = text.find(end, text.find("This error occurred while reading the "));
-    return last == std::string::npos ? text : text.substr(0, last + 2);
+// The same question taken (OK): the case opens with those fields at their defaults.
+inline Script RepairTakenAtTheStart(const Script &toStartingDravik) {
+    return Then(toStartingDravik, {"expect window \"Starting Dravik\"", "key Enter",
+                                   "expect window \"Damaged Dravik case\"", "key Alt+O", "idle", "idle"});
 }
 
 // Builds the case with the script, then presses undo more times than it has steps (those beyond
@@ -265,16 +296,11 @@ private:
     std::string Bytes;
 };
 
-// A run that opened a hand-damaged case at the start, as OpenRefusedAtTheStart goes: the box
-// named the field and its value (said: the field's sentence), the object being read (object: as
-// the box names it after "the", "case" or "scenario \"Wet\"") and the file; the program went on
-// to its end without the case, and the file kept its bytes.
-inline void ExpectRefusedAtTheStart(const walktest::Outcome &o, const FileBytes &file,
-                                    const std::string &said, const std::string &object) {
+// A run that opened a hand-damaged case at the start, as RepairDeclinedAtTheStart goes: the
+// question "Damaged Dravik case" was asked and declined, the program went on to its end without
+// the case, and the file kept its bytes.
+inline void ExpectRepairDeclinedAtTheStart(const walktest::Outcome &o, const FileBytes &file) {
     EXPECT_EQ(o.status, 0) << o.errors;
-    EXPECT_EQ(DamagedCaseBox(o), said + "\n\nThis error occurred while reading the " + object +
-                                     " of the Dravik case file \"" + file.Path().string() + "\".")
-        << o.errors;
     EXPECT_TRUE(file.Kept());
 }
 
