@@ -810,7 +810,8 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
             const KV_RegistryItem *item = ItemAt(object.FullyWritten(), repair.Removed);
             defaulted.emplace_back(repair.Removed, item ? DefaultText(*item) : KV_String("its default"));
         }
-    for (const auto &[path, defaultText] : defaulted) {
+    for (const auto &entry : defaulted) {
+        const KV_String &path = entry.first, &defaultText = entry.second;
         const auto repair = std::find_if(repaired.begin(), repaired.end(),
                                          [&path](const RepairedValue &r) { return r.Removed == path; });
         if (repair == repaired.end()) {
