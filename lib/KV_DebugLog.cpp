@@ -102,7 +102,13 @@ void KV_DebugStreamSinkReference::OpenLogFile() {
 }
 
 void KV_DebugStreamSinkReference::TurnFileLoggingOn() {
-    // The file is made when the first line is written, so a run that logs nothing leaves none.
+    // The file is made when the first line is written, so a run that logs nothing leaves none. The
+    // state folder it goes to is made now, at the start, as the other users of that folder (the
+    // recovery copies, the fatal-error reports, the kept model logs) have always found it.
+    try {
+        KV_GetStateDirectory();
+    } catch (...) {
+    }
     FileLoggingOn = true;
     Contents.ReplaceWithNoShrinkage(Contents.GetLength(), 0, LogIntro, sizeof LogIntro - 1);
 }

@@ -6,6 +6,7 @@
 
 #include "KVIMGIO_ImageFile.h"
 #include "KV_Exception.h"
+#include "SondrelProgramText.h"
 
 #include <set>
 
@@ -149,6 +150,8 @@ TEST_F(GeometricSymbol, SheetOfAllShapes) {
                     dst[4 * x + ch] = static_cast<uint8_t>(src[4 * x + ch] + (255 - src[4 * x + 3]));
         }
     }
-    KVIMGIO_SaveToFile_PNG(sheet,
-                           KV_FileName((std::string(SONDREL_BINARY_DIR) + "/geometric_symbols.png").c_str()));
+    KVIMGIO_SaveToFile_PNG(
+        sheet,
+        KV_FileName(
+            sondrel_test::ProgramText(std::string(SONDREL_BINARY_DIR) + "/geometric_symbols.png").c_str()));
 }
