@@ -336,7 +336,7 @@ TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveOpenAndAreNamedBy
     ASSERT_EQ(suite.Run(BuildCase()).status, 0);
     const std::string scenario = suite.ReadCase(suite.CaseFile());
     ASSERT_FALSE(scenario.empty());
-    enum class Open { NamedByTheCheck, OfferedTheDefault };
+    using Open = DamagedOpen;
     const struct {
         const char *What;
         std::pair<std::string, std::string> Damage;
@@ -385,24 +385,7 @@ TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveOpenAndAreNamedBy
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
-        const std::string damaged = Replaced(scenario, {c.Damage});
-        if (c.How == Open::OfferedTheDefault) {
-            const DeclinedOpen declined = OpenDeclined(suite, damaged);
-            EXPECT_EQ(declined.Declined.status, 0) << declined.Declined.errors;
-            EXPECT_TRUE(declined.FileKept);
-            continue;
-        }
-        const CheckedOpen checked = OpenAndCheck(suite, damaged);
-        EXPECT_EQ(checked.Opened.status, 0) << checked.Opened.errors;
-        EXPECT_TRUE(checked.FileKept);
-        EXPECT_EQ(checked.Check.status, 0) << checked.Check.errors;
-        // The check's error, and the value still as stored.
-        EXPECT_NE(WithEntitiesResolved(checked.Checked)
-                      .find(c.Said + "  Correct it on the page before running "
-                                     "the case."),
-                  std::string::npos)
-            << checked.Checked;
-        EXPECT_NE(WithoutSessionState(checked.Checked).find(c.Damage.second), std::string::npos);
+        ExpectDamagedOpen(suite, Replaced(scenario, {c.Damage}), c.Damage.second, c.How, c.Said);
     }
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }

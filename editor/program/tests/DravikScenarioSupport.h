@@ -245,6 +245,32 @@ inline std::string WithEntitiesResolved(std::string xml) {
     return xml;
 }
 
+// How a hand edit beyond what its page can take opens: as stored, the case check naming it, or,
+// for a value that cannot be read as stored, behind the question that offers its default.
+enum class DamagedOpen { NamedByTheCheck, OfferedTheDefault };
+
+// The hand edit opened as `how` says, with what a user then meets: the file keeps its bytes; a
+// value offered its default is declined; a value named by the check opens, the check's error is
+// `said` followed by the advice to correct it, and the stored text is still in the case.
+inline void ExpectDamagedOpen(const SuiteCopy &suite, const std::string &damagedXml,
+                              const std::string &storedText, DamagedOpen how, const std::string &said) {
+    if (how == DamagedOpen::OfferedTheDefault) {
+        const DeclinedOpen declined = OpenDeclined(suite, damagedXml);
+        EXPECT_EQ(declined.Declined.status, 0) << declined.Declined.errors;
+        EXPECT_TRUE(declined.FileKept);
+        return;
+    }
+    const CheckedOpen checked = OpenAndCheck(suite, damagedXml);
+    EXPECT_EQ(checked.Opened.status, 0) << checked.Opened.errors;
+    EXPECT_TRUE(checked.FileKept);
+    EXPECT_EQ(checked.Check.status, 0) << checked.Check.errors;
+    EXPECT_NE(WithEntitiesResolved(checked.Checked)
+                  .find(said + "  Correct it on the page before running the case."),
+              std::string::npos)
+        << checked.Checked;
+    EXPECT_NE(WithoutSessionState(checked.Checked).find(storedText), std::string::npos);
+}
+
 // "Starting Dravik" opens the case it preselects (the last case, or on a first start the sample
 // case), which holds values the reader cannot read as stored: the box "Damaged Dravik case" asks
 // whether to open it with those fields at their defaults. Declined (Cancel), nothing opens and the

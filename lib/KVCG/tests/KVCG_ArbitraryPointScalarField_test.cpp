@@ -3,19 +3,13 @@
 #include "KV_DebugLog.h"
 #include "KV_ProgressReportService.h"
 
+#include "KVCG_HeapBytes.h"
 #include "KVCG_TestPoints.h"
 #include "KVCG_TestShapes.h"
 
 #include "SondrelRingCheck.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's own count of the bytes allocated.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <array>
@@ -94,16 +88,6 @@ std::set<std::pair<double, double>> ConvexHullVertices(std::vector<KVCG_Point> p
 }
 
 const auto &RingPoints = TestPoints::AllPoints;
-
-// The bytes the heap has handed out and not yet taken back.
-size_t AllocatedBytes() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-#endif
-}
 
 int RingCount(const KVCG_Polygon &poly) {
     int n = 0;

@@ -1,6 +1,7 @@
 #include "KVCG_RegularGridScalarField.h"
 
 #include "KVCG_ArbitraryPointScalarField.h"
+#include "KVCG_HeapBytes.h"
 #include "KVCG_TestShapes.h"
 #include "KV_Exception.h"
 #include "KV_ProgressReportService.h"
@@ -13,24 +14,7 @@
 #include <random>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's count of the bytes its heap holds for the program.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-
 namespace {
-
-// The bytes the heap has handed out and not yet taken back.
-size_t AllocatedBytes() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-#endif
-}
 
 using Ring = std::vector<KV_Point<double>>;
 
