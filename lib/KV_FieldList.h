@@ -82,9 +82,6 @@ struct KV_FieldInfo {
     KV_FieldOutOfRange OutOfRange = KV_FieldOutOfRange::KeepStoredValue;
     // What the damaged-file message says the value must be; built from the limits when empty.
     KV_String Expected;
-    // A key the record cannot do without: a file without it is damaged, and the message says why.
-    bool Required = false;
-    KV_String WhyRequired;
     uint8_t Checksums = KV_FieldChecksum_None;
     int32_t SaveStage = 0;
     // Further keys the field writes beside its own (a link's name, a previous name).
@@ -94,8 +91,7 @@ struct KV_FieldInfo {
 };
 
 // Raised by loading for a value the record cannot take (key, stored value as text, what it must
-// be), or for a required key that is missing (key, an empty text, why it is required); the
-// record's list names the handler so the message says which file kind is damaged.
+// be); the record's list names the handler so the message says which file kind is damaged.
 using KV_FieldDamagedValueHandler = void (*)(const KV_String &key, const KV_String &value,
                                              const KV_String &expected);
 
@@ -141,13 +137,6 @@ public:
     KV_Field &RefuseOutOfRange(const KV_String &expected = KV_String()) {
         Info.OutOfRange = KV_FieldOutOfRange::DamagedFile;
         Info.Expected = expected;
-        return *this;
-    }
-    // A file that lacks the key is damaged: the record has no default that could stand for it
-    // (a coordinate, an identifier, a count). Keys that older files never held keep their default.
-    KV_Field &Required(const KV_String &why) {
-        Info.Required = true;
-        Info.WhyRequired = why;
         return *this;
     }
     // Written after every field of a lower stage; the hashing place stays the list's.
@@ -211,8 +200,6 @@ public:
         Kind.Save(folder, this->Info.Key, Value(record));
     }
     void Load(R &record, const KV_RegistryFolder *folder) const override {
-        if (this->Info.Required && this->Damaged && !folder->DoesExist(this->Info.Key))
-            this->Damaged(this->Info.Key, KV_String(), this->Info.WhyRequired);
         T value = LoadedValue(record, folder);
         if constexpr (KV_FieldListDetail::IsNumber<T>)
             CheckLimits(static_cast<double>(value));
