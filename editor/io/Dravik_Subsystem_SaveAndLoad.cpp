@@ -466,10 +466,15 @@ void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName, Adoptio
 
 namespace {
 // The folders a recovery copy of the case goes to, in the order they are tried: beside the case,
-// then the desktop's state folder.
+// then the desktop's state folder. A state folder that cannot be made holds no copy and takes
+// none; the case's own folder is still looked in and written to.
 std::vector<KV_FileName> RecoveryFileNames(const KV_FileName &caseFileName) {
-    return {GetRecoveryFileName(caseFileName, FolderOf(caseFileName)),
-            GetRecoveryFileName(caseFileName, KV_GetStateDirectory())};
+    std::vector<KV_FileName> names{GetRecoveryFileName(caseFileName, FolderOf(caseFileName))};
+    try {
+        names.push_back(GetRecoveryFileName(caseFileName, KV_GetStateDirectory()));
+    } catch (const KV_Exception &) {
+    }
+    return names;
 }
 
 // The recovery copy that an end without the display left of the case; a null name when none.

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -376,6 +377,26 @@ TEST_F(CaseFolder, BeforeTheProgramEndsAChangedCaseIsWrittenOrItsRecoveryCopy) {
     EXPECT_EQ(ReadBytes(File), frozen);
     EXPECT_EQ(RunwayNamesInFile(recovery), std::vector<std::string>{"kept"});
     EXPECT_TRUE(IsCaseOpenReadOnly());
+}
+
+// The desktop's state folder, the second place a recovery copy lies, cannot be made (a file stands
+// where it would be): opening the case and writing it as the program ends still work. Before, the
+// open failed with "Function SHGetFolderPath Failed" and the changes were lost at the end.
+TEST_F(CaseFolder, AStateFolderThatCannotBeMadeStopsNeitherTheOpenNorTheWriteAtTheEnd) {
+    const char *const state = std::getenv("XDG_STATE_HOME");
+    const std::string keptState = state ? state : "";
+    std::ofstream(Folder / "in the way") << "not a folder";
+    setenv("XDG_STATE_HOME", (Folder / "in the way" / "state").c_str(), 1);
+    ResetForTest();
+    EXPECT_NO_THROW(LoadCase(Name(File)));
+    RenameRunway("typed");
+    testing::internal::CaptureStderr();
+    SaveCaseBeforeTheProgramEnds();
+    const std::string told = testing::internal::GetCapturedStderr();
+    setenv("XDG_STATE_HOME", keptState.c_str(), 1);
+    EXPECT_EQ(told, "The Dravik case was saved to \"" + File.string() + "\".\n");
+    EXPECT_EQ(RunwayNamesInFile(File), std::vector<std::string>{"typed"});
+    EXPECT_TRUE(ReportedErrors().empty());
 }
 
 // A case file holding values that cannot be read as stored (a runway's elevation method and the
