@@ -76,10 +76,15 @@ KV_FileName RunSaveModeDialogBox(const KV_FileName &start, const char *optionsFo
 
 // A new case is proposed in the user's own folder of cases, whichever case is open: the folder
 // the README names, never the suite tree and not the folder of a case that happens to be open.
+// Where that folder cannot be made the name alone is proposed, and the user chooses the folder.
 KV_FileName RunNewDialogBox() {
-    return RunSaveModeDialogBox(
-        KV_FileName(Dravik_GetUserCasesDirectory() + "My Dravik Case." + CaseExtension()),
-        "Dravik_NewDialogBox", "Select Name of the New Dravik Case File");
+    KV_String folder;
+    try {
+        folder = Dravik_GetUserCasesDirectory();
+    } catch (const KV_Exception &) {
+    }
+    return RunSaveModeDialogBox(KV_FileName(folder + "My Dravik Case." + CaseExtension()),
+                                "Dravik_NewDialogBox", "Select Name of the New Dravik Case File");
 }
 
 KV_FileName RunLoadDialogBox() {

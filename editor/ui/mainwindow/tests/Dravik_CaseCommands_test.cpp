@@ -817,6 +817,35 @@ TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
     ResetForTest();
 }
 
+// Where the user's folder of cases cannot be made (a file stands where it would be), New still asks
+// for the file, proposing the name alone. Before, New ended in "Function SHGetFolderPath Failed".
+TEST_F(CaseCommands, NewWithoutTheUsersFolderProposesTheNameAlone) {
+    const char *const data = std::getenv("XDG_DATA_HOME");
+    const std::string keptData = data ? data : "";
+    std::ofstream(Folder / "in the way") << "not a folder";
+    setenv("XDG_DATA_HOME", (Folder / "in the way" / "data").c_str(), 1);
+    std::string proposed = "no dialog";
+    Run({[] {
+             W32SI_ResetCommonDialogs();
+             W32SI_CommonDialogAnswer answer;
+             answer.kind = W32SI_DIALOG_SAVEFILE;
+             answer.confirm = FALSE;
+             W32SI_QueueCommonDialogAnswer(&answer);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
+         },
+         [&proposed] {
+             W32SI_CommonDialogRecord record{};
+             if (W32SI_GetCommonDialogRecordCount() > 0 &&
+                 W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &record))
+                 proposed = record.initialFile;
+             KeepGoing();
+         }});
+    setenv("XDG_DATA_HOME", keptData.c_str(), 1);
+    EXPECT_EQ(proposed, "My Dravik Case.dravik");
+    EXPECT_EQ(Joined(Notes), "cancelled");
+    ExpectOpenCaseKept();
+}
+
 // The options dialog on the "Autosave System" page, its interval field set to the text.
 void OpenAutosavePage(std::vector<std::function<void()>> &steps, const char *interval, UINT closingKey) {
     steps.push_back([] {
