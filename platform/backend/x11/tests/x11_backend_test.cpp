@@ -148,13 +148,14 @@ protected:
     }
     // Shows a window whose content is the given screen rectangle.
     HWND Show(uintptr_t n, RECT content, bool decorated = false, bool topmostTool = false,
-              HWND owner = nullptr, RECT window = RECT{0, 0, 0, 0}) {
+              HWND owner = nullptr, RECT window = RECT{0, 0, 0, 0}, bool boxes = false) {
         w32u::NativeWindow w;
         w.hwnd = Handle(n);
         w.owner = owner;
         w.contentRect = content;
         w.windowRect = window.right > window.left ? window : content;
         w.decorated = decorated;
+        w.minimizable = w.maximizable = boxes;
         w.popup = !decorated;
         w.topmostTool = topmostTool;
         w.title = "caf\xE9";
@@ -580,10 +581,12 @@ TEST_F(X11BackendTest, UncoveredWindowIsRestoredFromItsSurface) {
 
 TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
     ClaimWindowManagerSelection();
-    // An overlapped window with a frame of 4 and a caption of 20 around its content.
-    HWND main = Show(1, RECT{4, 24, 204, 124}, true, false, nullptr, RECT{0, 0, 208, 128});
+    // An overlapped window with a frame of 4 and a caption of 20 around its content, and its
+    // minimize and maximize boxes; a captioned dialog without them.
+    HWND main = Show(1, RECT{4, 24, 204, 124}, true, false, nullptr, RECT{0, 0, 208, 128}, true);
     HWND popup = Show(2, RECT{10, 10, 60, 60}, false, false, main);
     HWND tool = Show(3, RECT{20, 20, 70, 70}, false, true);
+    HWND captioned = Show(5, RECT{34, 54, 134, 104}, true, false, main, RECT{30, 30, 138, 108});
     const Atom motif = XInternAtom(peer_, "_MOTIF_WM_HINTS", False);
     const Atom windowType = XInternAtom(peer_, "_NET_WM_WINDOW_TYPE", False);
     const Atom normal = XInternAtom(peer_, "_NET_WM_WINDOW_TYPE_NORMAL", False);
@@ -593,11 +596,13 @@ TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
         bool undecorated, overrideRedirect;
         Window transientFor;
         bool input;
-        Atom type; // None: no type at all
+        Atom type;             // None: no type at all
+        long minimizeMaximize; // what the window manager may offer of the two
     } cases[] = {
-        {main, false, false, 0, true, normal},
-        {popup, true, false, XidOf(main), true, dialog},
-        {tool, true, true, 0, false, None},
+        {main, false, false, 0, true, normal, 3L << 3},
+        {popup, true, false, XidOf(main), true, dialog, 0},
+        {tool, true, true, 0, false, None, 0},
+        {captioned, false, false, XidOf(main), true, normal, 0},
     };
     for (const Case &c : cases) {
         const Window x = XidOf(c.hwnd);
@@ -607,8 +612,11 @@ TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
         unsigned char *data = nullptr;
         XGetWindowProperty(peer_, x, motif, 0, 5, False, AnyPropertyType, &type, &format, &items, &after,
                            &data);
-        const bool undecorated =
-            items == 5 && (reinterpret_cast<long *>(data)[0] & 2) && reinterpret_cast<long *>(data)[2] == 0;
+        const long *motifHints = reinterpret_cast<long *>(data);
+        const bool undecorated = items == 5 && (motifHints[0] & 2) && motifHints[2] == 0;
+        // Without the functions flag, or with MWM_FUNC_ALL, the window manager offers everything.
+        const long offered = items == 5 && (motifHints[0] & 1) && !(motifHints[1] & 1) ? motifHints[1] : ~0L;
+        EXPECT_EQ(offered & (3L << 3), c.minimizeMaximize) << XidOf(c.hwnd);
         if (data)
             XFree(data);
         EXPECT_EQ(undecorated, c.undecorated);
