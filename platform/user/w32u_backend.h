@@ -63,6 +63,8 @@ struct NativeWindow {
     RECT windowRect{};        // screen coordinates, frame included
     RECT contentRect{};       // screen coordinates: what the display shows of the surface
     bool decorated = false;   // an overlapped window: the display draws caption and frame
+    bool minimizable = false; // its caption has a minimize box (WS_MINIMIZEBOX with the system menu)
+    bool maximizable = false; // its caption has a maximize box (WS_MAXIMIZEBOX with the system menu)
     bool popup = false;       // no decoration at all
     bool topmostTool = false; // topmost tool window: no decoration, never managed or focused
     std::string title;

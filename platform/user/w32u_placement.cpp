@@ -191,6 +191,11 @@ void SyncNative(HWND hwnd) {
         const RECT client = ClientInWindow(*w);
         const Frame f = FrameOf(w->style, w->exStyle, w->menu != nullptr);
         info.decorated = f.caption != 0;
+        // As on Windows, the boxes are those of a caption with a system menu; elsewhere the bits
+        // mean other things (a popup's WS_GROUP and WS_TABSTOP).
+        const bool boxes = info.decorated && (w->style & WS_SYSMENU);
+        info.minimizable = boxes && (w->style & WS_MINIMIZEBOX);
+        info.maximizable = boxes && (w->style & WS_MAXIMIZEBOX);
         info.contentRect = {w->rect.left + f.left, w->rect.top + f.top - f.menuBar,
                             w->rect.left + client.right, w->rect.top + client.bottom};
         if (!info.decorated)

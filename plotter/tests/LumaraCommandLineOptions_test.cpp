@@ -616,38 +616,111 @@ TEST_F(BatchRun, ALongLatGridAcrossTheAntimeridianIsReadWhereItLies) {
     EXPECT_NEAR(grid->Values(120, 80), 2 * (90 - 0.5 * std::hypot(60, 40)), 1e-3);
 }
 
+// The rings of the contour shapefiles "<base>_ContourLine_Areas.shp" and "_Lines.shp" of the grid
+// in the folder: how many rings the areas hold, and why each ring or line that is not simple is
+// not (GEOS's validity where the tests have GEOS).
+struct RingSurvey {
+    int32_t areaRings = 0;
+    std::vector<std::string> invalid;
+};
+
+RingSurvey SurveyRings(const TemporaryFolder &folder, const std::string &grid, const std::string &base) {
+    RingSurvey survey;
+    for (const char *kind : {"_ContourLine_Areas.shp", "_ContourLine_Lines.shp"}) {
+        KVGIS_ShapefileLoadOptions load;
+        load.Filename = load.ResolvedFilename = folder.File(base + kind);
+        load.CoordinateSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(
+            SRBGF_GetSectionTreeOfNamedFile(folder.File(grid)));
+        load.ReportErrors = false;
+        const KVGIS_ShapefileFileDataset dataset(load);
+        const auto note = [&](const std::string &reason, int32_t record) {
+            if (!reason.empty())
+                survey.invalid.push_back(std::string(kind) + " record " + std::to_string(record) + ": " +
+                                         reason);
+        };
+        for (int32_t k = 0; k < dataset.GetAreaInfo().GetLength(); ++k) {
+            const KVCG_Polygon &area = dataset.GetAreaInfo()[k].Area;
+            note(sondrel_test::FirstInvalidRing(area), k);
+            for (KVCG_LineIterator it = area.GetIterator(); it.IsAnotherSegment(); it.NextSegment())
+                ++survey.areaRings;
+        }
+        for (int32_t k = 0; k < dataset.GetLineInfo().GetLength(); ++k)
+            note(sondrel_test::FirstInvalidRing(dataset.GetLineInfo()[k].Line), k);
+    }
+    return survey;
+}
+
+std::string Joined(const std::vector<std::string> &lines) {
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// The filled plots of the contour-ring fixture, smoothed and not, copied into the folder.
+const char *const FilledPlots[] = {"filled", "filled-unsmoothed"};
+
+void CopyFilledPlots(const TemporaryFolder &folder) {
+    const fs::path data = fs::path(SONDREL_SOURCE_DIR) / "plotter" / "tests" / "data" / "contour-rings";
+    for (const char *plot : FilledPlots)
+        fs::copy_file(data / (std::string(plot) + ".lmr"), folder.Path(std::string(plot) + ".lmr"));
+}
+
+// A wavy field of n x n nodes 50 m apart in a local system: long waves, a jitter between
+// neighbouring nodes from a fixed sequence, and every value a whole hundredth, so that many nodes
+// hold a contour level exactly and many small rings lie beside long ones.
+SRBGF_SectionTree MakeWavyTree(int32_t n) {
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_CART(-75.0, 40.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
+    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    KV_Array2D<double> values(n, n);
+    uint32_t state = 20270101u;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            state = state * 1664525u + 1013904223u;
+            const double jitter = 2.0 * double(state >> 8) / double(1u << 24) - 1.0; // -1 to 1
+            const double wave =
+                40 + 7 * std::sin(i / 9.0) * std::cos(j / 7.0) + 4 * std::sin((i + 2 * j) / 23.0);
+            values(i, j) = std::round((wave + jitter) * 100) / 100;
+        }
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Wavy", n, n, 50, 50, SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(0, 0), 0, values));
+    return tree;
+}
+
 // A wavy field of 200 x 200 nodes in which some contour rings pass twice through a node whose value
 // equals the level exactly, and small rings about one node pass close by long ones: every area ring
-// and line that the shapefile export of its filled plot writes is simple (GEOS's validity where the
-// tests have GEOS), with smoothing on and off.
+// and line that the shapefile export of its filled plot writes is simple, with smoothing on and off.
 TEST_F(BatchRun, ShapefileRingsThroughANodeOnTheLevelAreSimple) {
     const fs::path data = fs::path(SONDREL_SOURCE_DIR) / "plotter" / "tests" / "data" / "contour-rings";
-    for (const char *name : {"node-on-level-200.grd", "filled.lmr", "filled-unsmoothed.lmr"})
-        fs::copy_file(data / name, Folder.Path(name));
-    for (const char *plot : {"filled", "filled-unsmoothed"}) {
+    fs::copy_file(data / "node-on-level-200.grd", Folder.Path("node-on-level-200.grd"));
+    CopyFilledPlots(Folder);
+    for (const char *plot : FilledPlots) {
         SCOPED_TRACE(plot);
-        const std::string base = std::string(plot) + ".shp";
-        ASSERT_EQ(Run({"-se", "node-on-level-200.grd", "default", std::string(plot) + ".lmr", base}), 0)
+        ASSERT_EQ(Run({"-se", "node-on-level-200.grd", "default", std::string(plot) + ".lmr",
+                       std::string(plot) + ".shp"}),
+                  0)
             << ReadText(Folder.Path("stderr.txt")) << FlagFile();
-        int32_t rings = 0;
-        for (const char *kind : {"_ContourLine_Areas.shp", "_ContourLine_Lines.shp"}) {
-            KVGIS_ShapefileLoadOptions load;
-            load.Filename = load.ResolvedFilename = Folder.File(std::string(plot) + kind);
-            load.CoordinateSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(
-                SRBGF_GetSectionTreeOfNamedFile(Folder.File("node-on-level-200.grd")));
-            load.ReportErrors = false;
-            const KVGIS_ShapefileFileDataset dataset(load);
-            for (int32_t k = 0; k < dataset.GetAreaInfo().GetLength(); ++k) {
-                const KVCG_Polygon &area = dataset.GetAreaInfo()[k].Area;
-                EXPECT_EQ(sondrel_test::FirstInvalidRing(area), "") << kind << " record " << k;
-                for (KVCG_LineIterator it = area.GetIterator(); it.IsAnotherSegment(); it.NextSegment())
-                    ++rings;
-            }
-            for (int32_t k = 0; k < dataset.GetLineInfo().GetLength(); ++k)
-                EXPECT_EQ(sondrel_test::FirstInvalidRing(dataset.GetLineInfo()[k].Line), "")
-                    << kind << " record " << k;
-        }
-        EXPECT_GT(rings, 2000);
+        const RingSurvey survey = SurveyRings(Folder, "node-on-level-200.grd", plot);
+        EXPECT_EQ(Joined(survey.invalid), "");
+        EXPECT_GT(survey.areaRings, 2000);
+    }
+}
+
+// The same on a grid of 500 x 500 nodes and over 7,000 area rings, where rings pass nodes on the
+// level and each other in more ways than a small grid shows: every ring and line written is
+// simple, with smoothing on and off.
+TEST_F(BatchRun, ShapefileRingsOfALargeWavyGridAreSimple) {
+    WriteGrid(Folder, "wavy.grd", MakeWavyTree(500));
+    CopyFilledPlots(Folder);
+    for (const char *plot : FilledPlots) {
+        SCOPED_TRACE(plot);
+        ASSERT_EQ(Run({"-se", "wavy.grd", "default", std::string(plot) + ".lmr", std::string(plot) + ".shp"}),
+                  0)
+            << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+        const RingSurvey survey = SurveyRings(Folder, "wavy.grd", plot);
+        EXPECT_EQ(Joined(survey.invalid), "");
+        EXPECT_GT(survey.areaRings, 7000);
     }
 }
 

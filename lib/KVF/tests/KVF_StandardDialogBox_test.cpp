@@ -286,8 +286,17 @@ struct MessageCase {
     const char *Expected;
 };
 
+// The front dialog's title; and a word where it would offer to be minimized or maximized, by the
+// buttons of its own title bar or by the boxes of its window's style, which a message never does.
 void NoteTitle() {
     Note("title=" + FrontTitle());
+    if (KVF_DialogBox *d = FrontDialog()) {
+        const KVF_WindowBorderGlyph *border = d->GetWindowBorderGlyph();
+        const LONG style = GetWindowLongA(d->GetContainingWindow()->GetWindowHandle(), GWL_STYLE);
+        const bool boxes = (style & WS_SYSMENU) && (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+        if (border->GetMinimizeButton() || border->GetMaximizeButton() || boxes)
+            Note("offers-minimize-or-maximize");
+    }
     KeepGoing();
 }
 

@@ -1,9 +1,13 @@
 // MessageBoxA on the X display: a small modal window of the back end's own, drawn with the GDI
-// stand-in in the classic colours: the text, then a row of buttons. Tab and the arrow keys move
-// the focus between the buttons, Enter and Space choose the focused one, Escape and the close
-// button cancel when the box has a Cancel button (or is a plain OK box), a click chooses a
-// button. While the box is open the program's other windows take no input; what they are sent
-// meanwhile (exposures, moves) is kept for the next wait.
+// stand-in in the classic colours: a title bar with the caption and a close button, the text, then
+// a row of buttons. The box draws its title bar itself, as the programs' own dialogs do, and asks
+// the X window manager for no frame: a window manager's frame brings the minimize and maximize
+// buttons of its own whatever the box's hints say, and a message box offers neither. Dragging the
+// title bar moves the box. Tab and the arrow keys move the focus between the buttons, Enter and
+// Space choose the focused one, Escape and the close button cancel when the box has a Cancel
+// button (or is a plain OK box), a click chooses a button. While the box is open the program's
+// other windows take no input; what they are sent meanwhile (exposures, moves) is kept for the
+// next wait.
 
 #include "x11_backend.h"
 
@@ -25,22 +29,25 @@ constexpr COLORREF kFace = RGB(192, 192, 192);
 constexpr COLORREF kLight = RGB(255, 255, 255);
 constexpr COLORREF kShadow = RGB(128, 128, 128);
 constexpr COLORREF kDark = RGB(0, 0, 0);
+constexpr COLORREF kCaption = RGB(0, 0, 128);
+constexpr COLORREF kCaptionText = RGB(255, 255, 255);
 // Sizes at 96 dots per inch; the box scales them to the screen's.
 constexpr int kMargin = 12;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kTextWidthLimit = 480;
+constexpr int kCaptionHeight = 18;
+constexpr int kCloseButtonWidth = 16, kCloseButtonHeight = 14;
 // The font of the programs' own dialogs and labels.
 constexpr const char *kFontFace = "Lucida Sans Unicode";
 constexpr int kFontPoints = 9;
 
 // _MOTIF_WM_HINTS of the box: the functions field names what the X window manager offers (move
 // and close: a message box is neither minimized, maximized nor resized), the decorations field
-// its frame (border, title and window menu, without the minimize and maximize buttons).
+// its frame: none, the box draws its own title bar.
 constexpr long kMotifFunctionsFlag = 1L << 0, kMotifDecorationsFlag = 1L << 1;
 constexpr long kMotifFunctionMove = 1L << 2, kMotifFunctionClose = 1L << 5;
-constexpr long kMotifDecorBorder = 1L << 1, kMotifDecorTitle = 1L << 3, kMotifDecorMenu = 1L << 4;
 constexpr int kMotifHintCount = 5;
 
 // A size at 96 dots per inch at the screen's, rounded.
@@ -95,8 +102,8 @@ void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
 // The box's picture and layout, drawn into a DIB section.
 class BoxPicture {
 public:
-    BoxPicture(const char *text, const int *ids, int count, int dpi)
-        : text_(text ? text : ""), ids_(ids, ids + count), dpi_(dpi > 0 ? dpi : 96) {
+    BoxPicture(const char *text, const char *caption, const int *ids, int count, int dpi)
+        : text_(text ? text : ""), caption_(caption), ids_(ids, ids + count), dpi_(dpi > 0 ? dpi : 96) {
         dc_ = CreateCompatibleDC(nullptr);
         LOGFONTA font{};
         font.lfHeight = -((kFontPoints * dpi_ + 36) / 72);
@@ -110,10 +117,24 @@ public:
         DrawTextA(dc_, text_.c_str(), int(text_.size()), &textRect_,
                   DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
         const int buttonsWidth = count * buttonWidth + (count - 1) * gap;
-        width_ = std::max(int(textRect_.right), buttonsWidth) + 2 * margin;
-        height_ = margin + int(textRect_.bottom) + margin + buttonHeight + margin;
-        Offset(&textRect_, margin, margin);
-        const int left = (width_ - buttonsWidth) / 2, top = height_ - margin - buttonHeight;
+        // The title bar: the caption at its left, the close button at its right, inside a
+        // raised border of 2 pixels.
+        const int border = 2, captionHeight = Px(kCaptionHeight);
+        RECT captionText{0, 0, 0, 0};
+        DrawTextA(dc_, caption_.c_str(), int(caption_.size()), &captionText,
+                  DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        const int closeWidth = Px(kCloseButtonWidth), closeHeight = Px(kCloseButtonHeight);
+        const int captionWidth = int(captionText.right) + Px(4) + Px(8) + closeWidth + 2;
+        width_ = std::max({int(textRect_.right) + 2 * margin, buttonsWidth + 2 * margin, captionWidth}) +
+                 2 * border;
+        captionRect_ = RECT{border, border, width_ - border, border + captionHeight};
+        const int closeTop = border + (captionHeight - closeHeight) / 2;
+        closeRect_ =
+            RECT{width_ - border - 2 - closeWidth, closeTop, width_ - border - 2, closeTop + closeHeight};
+        const int titleBottom = int(captionRect_.bottom);
+        height_ = titleBottom + margin + int(textRect_.bottom) + margin + buttonHeight + margin + border;
+        Offset(&textRect_, border + margin, titleBottom + margin);
+        const int left = (width_ - buttonsWidth) / 2, top = height_ - border - margin - buttonHeight;
         for (int i = 0; i < count; ++i) {
             const int x = left + i * (buttonWidth + gap);
             buttons_.push_back(RECT{x, top, x + buttonWidth, top + buttonHeight});
@@ -148,14 +169,20 @@ public:
     // The button at a point of the box, or -1.
     int ButtonAt(int x, int y) const {
         for (size_t i = 0; i < buttons_.size(); ++i)
-            if (x >= buttons_[i].left && x < buttons_[i].right && y >= buttons_[i].top &&
-                y < buttons_[i].bottom)
+            if (Inside(buttons_[i], x, y))
                 return int(i);
         return -1;
     }
+    bool OnCloseButton(int x, int y) const { return Inside(closeRect_, x, y); }
+    // On the title bar, off its close button: where a drag moves the box.
+    bool OnTitleBar(int x, int y) const { return Inside(captionRect_, x, y) && !OnCloseButton(x, y); }
 
-    void Draw(int focused, int pressed) {
-        Fill(dc_, 0, 0, width_, height_, kFace);
+    void Draw(int focused, int pressed, bool closePressed) {
+        Fill(dc_, 0, 0, width_, height_, kDark);
+        Fill(dc_, 0, 0, width_ - 1, height_ - 1, kLight);
+        Fill(dc_, 1, 1, width_ - 1, height_ - 1, kShadow);
+        Fill(dc_, 1, 1, width_ - 2, height_ - 2, kFace);
+        DrawTitleBar(closePressed);
         SetBkMode(dc_, TRANSPARENT);
         SetTextColor(dc_, kDark);
         RECT text = textRect_;
@@ -168,6 +195,37 @@ public:
 
 private:
     int Px(int at96) const { return Scaled(at96, dpi_); }
+    static bool Inside(const RECT &r, int x, int y) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    }
+
+    void DrawRaised(RECT r, bool pressed) {
+        const COLORREF topLeft = pressed ? kShadow : kLight, bottomRight = pressed ? kLight : kDark;
+        Fill(dc_, r.left, r.top, r.right, r.bottom, bottomRight);
+        Fill(dc_, r.left, r.top, r.right - 1, r.bottom - 1, topLeft);
+        Fill(dc_, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, pressed ? kFace : kShadow);
+        Fill(dc_, r.left + 1, r.top + 1, r.right - 2, r.bottom - 2, kFace);
+    }
+
+    void DrawTitleBar(bool closePressed) {
+        const RECT &bar = captionRect_;
+        Fill(dc_, bar.left, bar.top, bar.right, bar.bottom, kCaption);
+        SetBkMode(dc_, TRANSPARENT);
+        SetTextColor(dc_, kCaptionText);
+        RECT text{bar.left + Px(4), bar.top, closeRect_.left - Px(4), bar.bottom};
+        DrawTextA(dc_, caption_.c_str(), int(caption_.size()), &text,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawRaised(closeRect_, closePressed);
+        // The cross of the close button: two diagonals two pixels thick.
+        const int size = std::min(closeRect_.right - closeRect_.left, closeRect_.bottom - closeRect_.top) / 2;
+        const int shift = closePressed ? 1 : 0;
+        const int left = (closeRect_.left + closeRect_.right - size) / 2 + shift;
+        const int top = (closeRect_.top + closeRect_.bottom - size) / 2 + shift;
+        for (int k = 0; k < size; ++k) {
+            Fill(dc_, left + k, top + k, left + k + 2, top + k + 1, kDark);
+            Fill(dc_, left + size - 1 - k, top + k, left + size + 1 - k, top + k + 1, kDark);
+        }
+    }
 
     void DrawButton(int i, bool focused, bool pressed) {
         RECT r = buttons_[size_t(i)];
@@ -176,11 +234,7 @@ private:
             Fill(dc_, r.left, r.top, r.right, r.bottom, kDark);
             Shrink(&r, 1);
         }
-        const COLORREF topLeft = pressed ? kShadow : kLight, bottomRight = pressed ? kLight : kDark;
-        Fill(dc_, r.left, r.top, r.right, r.bottom, bottomRight);
-        Fill(dc_, r.left, r.top, r.right - 1, r.bottom - 1, topLeft);
-        Fill(dc_, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, pressed ? kFace : kShadow);
-        Fill(dc_, r.left + 1, r.top + 1, r.right - 2, r.bottom - 2, kFace);
+        DrawRaised(r, pressed);
         const char *label = LabelOf(ids_[size_t(i)]);
         RECT text = r;
         if (pressed)
@@ -195,10 +249,13 @@ private:
     }
 
     std::string text_;
+    std::string caption_;
     std::vector<int> ids_;
     int dpi_;
     std::vector<RECT> buttons_;
     RECT textRect_{};
+    RECT captionRect_{};
+    RECT closeRect_{};
     int width_ = 0, height_ = 0;
     HDC dc_ = nullptr;
     HFONT font_ = nullptr;
@@ -214,14 +271,13 @@ bool IsInput(int type) {
 } // namespace
 
 // The X window manager is told that the box is a dialog of a fixed size which can be moved and
-// closed only, so that it frames it as one: no minimize or maximize button, no sizing border.
+// closed only, and that it draws its own frame: no minimize or maximize button, no sizing border.
 void X11Backend::MarkAsDialog(Window xid, int width, int height) {
     const Atom type = atoms_.netWmWindowTypeDialog;
     XChangeProperty(display_, xid, atoms_.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(&type), 1);
     const long hints[kMotifHintCount] = {kMotifFunctionsFlag | kMotifDecorationsFlag,
-                                         kMotifFunctionMove | kMotifFunctionClose,
-                                         kMotifDecorBorder | kMotifDecorTitle | kMotifDecorMenu, 0, 0};
+                                         kMotifFunctionMove | kMotifFunctionClose, 0, 0, 0};
     XChangeProperty(display_, xid, atoms_.motifHints, atoms_.motifHints, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(hints), kMotifHintCount);
     // The position stays the content's own, as for the other windows.
@@ -242,7 +298,8 @@ int X11Backend::ShowMessageBox(HWND owner, const char *text, const char *caption
         return 0;
     int width, height, dpi;
     ScreenGeometry(&width, &height, &dpi);
-    BoxPicture picture(text, buttons, buttonCount, dpi);
+    const char *title = caption ? caption : "Error";
+    BoxPicture picture(text, title, buttons, buttonCount, dpi);
     if (!picture.Ready())
         return 0;
     // Escape and the close button answer Cancel, or OK in a box that has only OK.
@@ -267,16 +324,21 @@ int X11Backend::ShowMessageBox(HWND owner, const char *text, const char *caption
     native.hwnd = handle;
     native.owner = owner;
     native.windowRect = native.contentRect = box;
-    native.decorated = true;
-    native.title = caption ? caption : "Error";
+    // Its own frame: the X window manager draws none, and without one the box still has its title.
+    native.decorated = false;
+    native.title = title;
     if (!CreateNativeWindow(native))
         return 0;
     XWindow *w = FindByHandle(handle);
     const Window xid = w->xid;
     MarkAsDialog(xid, picture.Width(), picture.Height());
     int focused = std::clamp(defaultIndex, 0, buttonCount - 1), pressed = -1, answer = 0;
+    // The close button held down, and a drag of the title bar: where it started on the screen and
+    // where the box was then.
+    bool closePressed = false, dragging = false;
+    int dragX = 0, dragY = 0, boxX = left, boxY = top;
     auto redraw = [&] {
-        picture.Draw(focused, pressed);
+        picture.Draw(focused, pressed, closePressed);
         const RECT all{0, 0, picture.Width(), picture.Height()};
         Present(handle, all, picture.Pixels());
         XFlush(display_);
@@ -336,17 +398,47 @@ int X11Backend::ShowMessageBox(HWND owner, const char *text, const char *caption
             break;
         }
         case ButtonPress:
-            if (event.xbutton.button == Button1 &&
-                (pressed = picture.ButtonAt(event.xbutton.x, event.xbutton.y)) >= 0) {
+            if (event.xbutton.button != Button1)
+                break;
+            if ((pressed = picture.ButtonAt(event.xbutton.x, event.xbutton.y)) >= 0) {
                 focused = pressed;
                 redraw();
+            } else if (picture.OnCloseButton(event.xbutton.x, event.xbutton.y)) {
+                closePressed = true;
+                redraw();
+            } else if (picture.OnTitleBar(event.xbutton.x, event.xbutton.y)) {
+                Window child = None;
+                XTranslateCoordinates(display_, xid, root_, 0, 0, &boxX, &boxY, &child);
+                dragging = true;
+                dragX = event.xbutton.x_root;
+                dragY = event.xbutton.y_root;
+            }
+            break;
+        case MotionNotify:
+            if (dragging) {
+                // Only the last of a run of motions counts.
+                XEvent later;
+                while (XCheckTypedWindowEvent(display_, xid, MotionNotify, &later))
+                    event = later;
+                XMoveWindow(display_, xid, boxX + event.xmotion.x_root - dragX,
+                            boxY + event.xmotion.y_root - dragY);
+                XFlush(display_);
             }
             break;
         case ButtonRelease:
-            if (event.xbutton.button == Button1 && pressed >= 0) {
+            if (event.xbutton.button != Button1)
+                break;
+            dragging = false;
+            if (pressed >= 0) {
                 if (picture.ButtonAt(event.xbutton.x, event.xbutton.y) == pressed)
                     answer = buttons[pressed];
                 pressed = -1;
+                redraw();
+            } else if (closePressed) {
+                closePressed = false;
+                // The close button is the title bar's Escape.
+                if (picture.OnCloseButton(event.xbutton.x, event.xbutton.y) && cancel)
+                    answer = cancel;
                 redraw();
             }
             break;

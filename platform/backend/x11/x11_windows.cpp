@@ -19,7 +19,9 @@ namespace x11 {
 namespace {
 
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
-constexpr long kMotifDecorationsFlag = 1L << 1;
+constexpr long kMotifFunctionsFlag = 1L << 0, kMotifDecorationsFlag = 1L << 1;
+constexpr long kMotifFunctionResize = 1L << 1, kMotifFunctionMove = 1L << 2, kMotifFunctionMinimize = 1L << 3,
+               kMotifFunctionMaximize = 1L << 4, kMotifFunctionClose = 1L << 5;
 constexpr int kMotifHintCount = 5;
 
 // Largest surface side the back end puts on the display; the window manager refuses larger
@@ -90,11 +92,20 @@ bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
     w->gc = XCreateGC(display_, w->xid, 0, nullptr);
 
     XSetWMProtocols(display_, w->xid, &atoms_.wmDeleteWindow, 1);
-    if (!window.decorated) {
-        const long hints[kMotifHintCount] = {kMotifDecorationsFlag, 0, 0, 0, 0};
+    // A window that draws its own frame (a popup, the programs' dialogs) has none of the X window
+    // manager's; one without a minimize or maximize box is offered neither by it, however framed.
+    long hints[kMotifHintCount] = {0, 0, 0, 0, 0};
+    if (!window.decorated)
+        hints[0] |= kMotifDecorationsFlag;
+    if (!window.minimizable || !window.maximizable) {
+        hints[0] |= kMotifFunctionsFlag;
+        hints[1] = kMotifFunctionResize | kMotifFunctionMove | kMotifFunctionClose |
+                   (window.minimizable ? kMotifFunctionMinimize : 0) |
+                   (window.maximizable ? kMotifFunctionMaximize : 0);
+    }
+    if (hints[0])
         XChangeProperty(display_, w->xid, atoms_.motifHints, atoms_.motifHints, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char *>(hints), kMotifHintCount);
-    }
     // An owned window is a dialog of its owner's: the X window manager keeps it above the owner
     // and places and stacks it as one. The others are ordinary windows of the program.
     const XWindow *owner = window.owner ? FindByHandle(window.owner) : nullptr;

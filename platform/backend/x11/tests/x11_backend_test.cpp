@@ -148,13 +148,14 @@ protected:
     }
     // Shows a window whose content is the given screen rectangle.
     HWND Show(uintptr_t n, RECT content, bool decorated = false, bool topmostTool = false,
-              HWND owner = nullptr, RECT window = RECT{0, 0, 0, 0}) {
+              HWND owner = nullptr, RECT window = RECT{0, 0, 0, 0}, bool boxes = false) {
         w32u::NativeWindow w;
         w.hwnd = Handle(n);
         w.owner = owner;
         w.contentRect = content;
         w.windowRect = window.right > window.left ? window : content;
         w.decorated = decorated;
+        w.minimizable = w.maximizable = boxes;
         w.popup = !decorated;
         w.topmostTool = topmostTool;
         w.title = "caf\xE9";
@@ -580,10 +581,12 @@ TEST_F(X11BackendTest, UncoveredWindowIsRestoredFromItsSurface) {
 
 TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
     ClaimWindowManagerSelection();
-    // An overlapped window with a frame of 4 and a caption of 20 around its content.
-    HWND main = Show(1, RECT{4, 24, 204, 124}, true, false, nullptr, RECT{0, 0, 208, 128});
+    // An overlapped window with a frame of 4 and a caption of 20 around its content, and its
+    // minimize and maximize boxes; a captioned dialog without them.
+    HWND main = Show(1, RECT{4, 24, 204, 124}, true, false, nullptr, RECT{0, 0, 208, 128}, true);
     HWND popup = Show(2, RECT{10, 10, 60, 60}, false, false, main);
     HWND tool = Show(3, RECT{20, 20, 70, 70}, false, true);
+    HWND captioned = Show(5, RECT{34, 54, 134, 104}, true, false, main, RECT{30, 30, 138, 108});
     const Atom motif = XInternAtom(peer_, "_MOTIF_WM_HINTS", False);
     const Atom windowType = XInternAtom(peer_, "_NET_WM_WINDOW_TYPE", False);
     const Atom normal = XInternAtom(peer_, "_NET_WM_WINDOW_TYPE_NORMAL", False);
@@ -593,11 +596,13 @@ TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
         bool undecorated, overrideRedirect;
         Window transientFor;
         bool input;
-        Atom type; // None: no type at all
+        Atom type;             // None: no type at all
+        long minimizeMaximize; // what the window manager may offer of the two
     } cases[] = {
-        {main, false, false, 0, true, normal},
-        {popup, true, false, XidOf(main), true, dialog},
-        {tool, true, true, 0, false, None},
+        {main, false, false, 0, true, normal, 3L << 3},
+        {popup, true, false, XidOf(main), true, dialog, 0},
+        {tool, true, true, 0, false, None, 0},
+        {captioned, false, false, XidOf(main), true, normal, 0},
     };
     for (const Case &c : cases) {
         const Window x = XidOf(c.hwnd);
@@ -607,8 +612,11 @@ TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
         unsigned char *data = nullptr;
         XGetWindowProperty(peer_, x, motif, 0, 5, False, AnyPropertyType, &type, &format, &items, &after,
                            &data);
-        const bool undecorated =
-            items == 5 && (reinterpret_cast<long *>(data)[0] & 2) && reinterpret_cast<long *>(data)[2] == 0;
+        const long *motifHints = reinterpret_cast<long *>(data);
+        const bool undecorated = items == 5 && (motifHints[0] & 2) && motifHints[2] == 0;
+        // Without the functions flag, or with MWM_FUNC_ALL, the window manager offers everything.
+        const long offered = items == 5 && (motifHints[0] & 1) && !(motifHints[1] & 1) ? motifHints[1] : ~0L;
+        EXPECT_EQ(offered & (3L << 3), c.minimizeMaximize) << XidOf(c.hwnd);
         if (data)
             XFree(data);
         EXPECT_EQ(undecorated, c.undecorated);
@@ -1546,8 +1554,9 @@ TEST_F(X11MessageBoxTest, EscapeAnswersOnlyWhereThereIsACancel) {
     EXPECT_EQ(Answer({{XK_Escape, true}}, {IDOK}, 0), IDOK);
 }
 
-// The X window manager frames the box as a dialog: its window type, the functions it may offer
-// (move and close, neither minimize nor maximize nor resize) and a fixed size.
+// The X window manager is told the box is a dialog: its window type, the functions it may offer
+// (move and close, neither minimize nor maximize nor resize), a fixed size, and no frame of the
+// window manager's, whose title bar would bring minimize and maximize buttons of its own.
 TEST_F(X11MessageBoxTest, TheBoxIsAFixedSizeDialogWithoutMinimizeOrMaximize) {
     Atom type = None;
     std::vector<long> motif;
@@ -1585,15 +1594,93 @@ TEST_F(X11MessageBoxTest, TheBoxIsAFixedSizeDialogWithoutMinimizeOrMaximize) {
     ASSERT_EQ(motif.size(), 5u);
     constexpr long functionsGiven = 1L << 0, move = 1L << 2, minimize = 1L << 3, maximize = 1L << 4,
                    close = 1L << 5, resize = 1L << 1, all = 1L << 0;
+    constexpr long decorationsGiven = 1L << 1;
     EXPECT_TRUE(motif[0] & functionsGiven);
     EXPECT_EQ(motif[1] & (all | resize | minimize | maximize), 0) << motif[1];
     EXPECT_EQ(motif[1] & (move | close), move | close);
+    EXPECT_TRUE(motif[0] & decorationsGiven);
+    EXPECT_EQ(motif[2], 0) << motif[2];
     ASSERT_TRUE(size.flags & PMinSize);
     ASSERT_TRUE(size.flags & PMaxSize);
     EXPECT_EQ(size.min_width, attributes.width);
     EXPECT_EQ(size.max_width, attributes.width);
     EXPECT_EQ(size.min_height, attributes.height);
     EXPECT_EQ(size.max_height, attributes.height);
+}
+
+// The box's own title bar: the caption's colour along its top, a close button that cancels where
+// the box has a Cancel (and does nothing where it has none), and a drag of the title bar that
+// moves the box.
+TEST_F(X11MessageBoxTest, ItsOwnTitleBarClosesAndMovesTheBox) {
+    int screenWidth = 0, screenHeight = 0, dpi = 96;
+    Backend().ScreenGeometry(&screenWidth, &screenHeight, &dpi);
+    const auto px = [dpi](int at96) { return (at96 * dpi + 48) / 96; };
+    struct Place {
+        int x = 0, y = 0, width = 0;
+    };
+    const auto placeOf = [&](Window box) {
+        Place p;
+        Window child = None;
+        XTranslateCoordinates(peer_, box, root_, 0, 0, &p.x, &p.y, &child);
+        XWindowAttributes a{};
+        XGetWindowAttributes(peer_, box, &a);
+        p.width = a.width;
+        return p;
+    };
+    const auto click = [&](int x, int y) {
+        XTestFakeMotionEvent(peer_, -1, x, y, 0);
+        XTestFakeButtonEvent(peer_, 1, True, 0);
+        XTestFakeButtonEvent(peer_, 1, False, 0);
+        XSync(peer_, False);
+    };
+    // The close button's centre: 2 pixels of border and 2 of gap from the right, a button of 16
+    // by 14 in a bar of 18 (at 96 dots per inch).
+    const auto closeButton = [&](const Place &p) {
+        return std::pair<int, int>(p.x + p.width - 2 - 2 - px(16) / 2, p.y + 2 + px(18) / 2);
+    };
+    uint32_t bar = 0;
+    // Tab and Enter after the click would answer No, had the click not closed the box.
+    EXPECT_EQ(
+        Answer({{XK_Tab, true}, {XK_Tab, false}, {XK_Return, true}}, {IDYES, IDNO, IDCANCEL}, 0, nullptr,
+               [&](Window box) {
+                   const Place p = placeOf(box);
+                   XImage *image = XGetImage(peer_, box, px(2), 2 + px(18) / 2, 1, 1, AllPlanes, ZPixmap);
+                   if (image) {
+                       bar = uint32_t(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+                       XDestroyImage(image);
+                   }
+                   const auto [x, y] = closeButton(p);
+                   click(x, y);
+               }),
+        IDCANCEL);
+    Key(XK_Return, false);
+    EXPECT_EQ(bar, 0x000080u);
+
+    // Yes and No: the close button does nothing; a drag of the title bar moves the box, and Enter
+    // answers.
+    Place before, after;
+    EXPECT_EQ(Answer({{XK_Return, true}}, {IDYES, IDNO}, 1, nullptr,
+                     [&](Window box) {
+                         before = placeOf(box);
+                         const auto [x, y] = closeButton(before);
+                         click(x, y);
+                         const int startX = before.x + px(20), startY = before.y + 2 + px(18) / 2;
+                         XTestFakeMotionEvent(peer_, -1, startX, startY, 0);
+                         XTestFakeButtonEvent(peer_, 1, True, 0);
+                         for (int k = 1; k <= 4; ++k)
+                             XTestFakeMotionEvent(peer_, -1, startX + 10 * k, startY + 5 * k, 0);
+                         XTestFakeButtonEvent(peer_, 1, False, 0);
+                         XSync(peer_, False);
+                         for (int tries = 0; tries < 100000; ++tries) {
+                             after = placeOf(box);
+                             if (after.x != before.x || after.y != before.y)
+                                 break;
+                         }
+                     }),
+              IDNO);
+    Key(XK_Return, false);
+    EXPECT_EQ(after.x - before.x, 40);
+    EXPECT_EQ(after.y - before.y, 20);
 }
 
 TEST_F(X11MessageBoxTest, PictureForAPerson) {

@@ -271,6 +271,47 @@ TEST_F(X11ProgramTest, ClipboardTextGoesBothWaysWithOtherPrograms) {
     EXPECT_EQ(lines.back(), "pasted 6E61EF766520E974E9");
 }
 
+// What the X window manager may offer each window of a program: the main window, overlapped with
+// minimize and maximize boxes, everything; an owned popup, as the programs' own dialogs and
+// message boxes are, neither minimize nor maximize.
+TEST_F(X11ProgramTest, OnlyWindowsWithTheirBoxesMayBeMinimizedOrMaximized) {
+    const char *argv[] = {X11_WINDOW_PROGRAM, "windows", folder_.c_str(), nullptr};
+    auto program = RunningProgram::Start(argv, X11());
+    ASSERT_NE(program, nullptr);
+    std::string line;
+    while (program->ReadLine(&line, kPatienceMs) && line.rfind("ready", 0) != 0) {
+    }
+    ASSERT_EQ(line.rfind("ready", 0), 0u) << program->Errors();
+    // The functions the window's _MOTIF_WM_HINTS offer; all of them without the hint.
+    constexpr long functionsGiven = 1L << 0, all = 1L << 0, minimize = 1L << 3, maximize = 1L << 4;
+    const auto offered = [&](Window w) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        const Atom motif = XInternAtom(peer_, "_MOTIF_WM_HINTS", False);
+        long functions = all | minimize | maximize;
+        if (XGetWindowProperty(peer_, w, motif, 0, 5, False, AnyPropertyType, &type, &format, &count, &after,
+                               &data) == Success &&
+            data) {
+            const long *hints = reinterpret_cast<const long *>(data);
+            if (count == 5 && (hints[0] & functionsGiven) && !(hints[1] & all))
+                functions = hints[1];
+            XFree(data);
+        }
+        return functions & (minimize | maximize);
+    };
+    const Window main = FindWindowNamed("Sondrel test"), popup = FindWindowNamed("popup");
+    ASSERT_NE(main, 0u);
+    ASSERT_NE(popup, 0u);
+    EXPECT_EQ(offered(main), minimize | maximize);
+    EXPECT_EQ(offered(popup), 0);
+    x11test::SendCloseRequest(peer_, main);
+    XSync(peer_, False);
+    std::string rest;
+    EXPECT_EQ(program->Wait(&rest, kPatienceMs), 0) << program->Errors();
+}
+
 TEST_F(X11ProgramTest, TitleAndPointerReachTheDisplay) {
     const char *argv[] = {X11_WINDOW_PROGRAM, "pointer", nullptr};
     auto program = RunningProgram::Start(argv, X11());
