@@ -976,10 +976,11 @@ private:
 constexpr int MinBandRows = 64;
 
 // Held strokes that copy their colour onto a 32-bit bitmap, numbered on surfaces over the visible
-// area while they are held: parts on the helper threads take them a few at a time as they come,
-// and at the end the holding thread takes what is left, then bands of rows merge the surfaces
-// into the bitmap, each pixel in the colour of its latest stroke. A stroke is drawn once, however
-// many rows it crosses, and the drawing overlaps the work of the thread that holds the strokes.
+// area while they are held: once a run holds many strokes, parts on the helper threads take them a
+// few at a time as they come, and at the end the holding thread takes what is left, then bands of
+// rows merge the surfaces into the bitmap, each pixel in the colour of its latest stroke. A stroke
+// is drawn once, however many rows it crosses, and the drawing overlaps the work of the thread
+// that holds the strokes.
 class NumberedRun {
 public:
     // A part takes a few strokes at a time; the helpers are woken for many more, since waking them
@@ -987,10 +988,14 @@ public:
     static constexpr size_t StrokesATake = 4, StrokesAWaking = 32;
     // The most bytes the surfaces of a run take together: a larger area has fewer parts.
     static constexpr double SurfaceBytes = 128.0 * 1024 * 1024;
+    // The strokes a run holds before the helpers join it. Each of their parts costs a surface the
+    // size of the whole area, which a run of a few long strokes (a plot's contour lines, a hundred
+    // or so over a window) does not repay: it is drawn as fast by the holding thread alone.
+    static constexpr size_t StrokesForHelpers = 160;
     ~NumberedRun() {
         if (Running) {
             Close();
-            if (Surfaces.size() > 1)
+            if (Parts > 1)
                 BandWorkers::Get().Wait();
         }
     }
@@ -1001,32 +1006,20 @@ public:
         return box.x1 >= Area.x1 && box.y1 >= Area.y1 && box.x2 <= Area.x2 && box.y2 <= Area.y2;
     }
     // Begins a run over the box of bitmap pixels; false when it has no surface of its size.
+    // Begins a run over the box of bitmap pixels, in the holding thread's part alone; false when
+    // it has no surface of its size.
     bool Begin(const pixman_box32_t &area) {
-        BandWorkers &workers = BandWorkers::Get();
-        Claim = workers.TryClaim();
-        const double bytes = 4.0 * (area.x2 - area.x1) * (area.y2 - area.y1);
-        const size_t parts = Claim.owns_lock() ? (size_t)std::clamp(SurfaceBytes / std::max(bytes, 1.0), 1.0,
-                                                                    (double)workers.Size())
-                                               : 1;
-        Surfaces.resize(parts);
-        for (std::unique_ptr<NumberSurface> &surface : Surfaces) {
-            if (!surface)
-                surface = std::make_unique<NumberSurface>();
-            if (!surface->Begin(area.x1, area.y1, area.x2, area.y2)) {
-                for (std::unique_ptr<NumberSurface> &started : Surfaces)
-                    if (started)
-                        started->End();
-                if (Claim.owns_lock())
-                    Claim.unlock();
-                return false;
-            }
-        }
+        Claim = BandWorkers::Get().TryClaim();
         Area = area;
+        Parts = 0;
+        if (!BeginParts(1)) {
+            if (Claim.owns_lock())
+                Claim.unlock();
+            return false;
+        }
         Published = Next = 0;
         Closed = false;
         Running = true;
-        if (Surfaces.size() > 1)
-            workers.Start((int)Surfaces.size() - 1, DrawJob);
         return true;
     }
     // Holds the stroke; the helpers may take it.
@@ -1040,18 +1033,22 @@ public:
                 more = true;
             }
         }
+        // No helper runs before they join, so the parts may change here.
+        if (Parts == 1 && Claim.owns_lock() && Strokes.size() == StrokesForHelpers)
+            JoinHelpers();
         if (more)
             More.notify_all();
     }
     // Draws what is left and merges the run into the bitmap.
     void Finish(Bitmap &target) {
         Close();
-        Draw(Surfaces.size() - 1);
+        Draw(Parts - 1);
         BandWorkers &workers = BandWorkers::Get();
-        if (Surfaces.size() > 1)
+        if (Parts > 1)
             workers.Wait();
         pixman_box32_t drawn{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-        for (std::unique_ptr<NumberSurface> &surface : Surfaces) {
+        for (size_t part = 0; part < Parts; ++part) {
+            NumberSurface *surface = Surfaces[part].get();
             surface->End();
             const pixman_box32_t &d = surface->GetDrawn();
             drawn = {std::min(drawn.x1, d.x1), std::min(drawn.y1, d.y1), std::max(drawn.x2, d.x2),
@@ -1070,8 +1067,8 @@ public:
             else
                 workers.Run(bands, merge);
         }
-        for (std::unique_ptr<NumberSurface> &surface : Surfaces)
-            surface->Cleared();
+        for (size_t part = 0; part < Parts; ++part)
+            Surfaces[part]->Cleared();
         Strokes.clear();
         Running = false;
         if (Claim.owns_lock())
@@ -1079,6 +1076,33 @@ public:
     }
 
 private:
+    // Begins the surfaces of the parts [Parts, count) over the run's area and takes them on; false,
+    // with them ended, when one cannot be made.
+    bool BeginParts(size_t count) {
+        if (Surfaces.size() < count)
+            Surfaces.resize(count);
+        for (size_t part = Parts; part < count; ++part) {
+            if (!Surfaces[part])
+                Surfaces[part] = std::make_unique<NumberSurface>();
+            if (!Surfaces[part]->Begin(Area.x1, Area.y1, Area.x2, Area.y2)) {
+                for (size_t started = Parts; started < part; ++started)
+                    Surfaces[started]->End();
+                return false;
+            }
+        }
+        Parts = count;
+        return true;
+    }
+    // Gives the helpers parts of their own, as many as the area's surfaces allow, and starts them on
+    // the strokes held so far; the holding thread's part becomes the last.
+    void JoinHelpers() {
+        BandWorkers &workers = BandWorkers::Get();
+        const double bytes = 4.0 * (Area.x2 - Area.x1) * (Area.y2 - Area.y1);
+        const size_t parts =
+            (size_t)std::clamp(SurfaceBytes / std::max(bytes, 1.0), 1.0, (double)workers.Size());
+        if (parts > 1 && BeginParts(parts))
+            workers.Start((int)Parts - 1, DrawJob);
+    }
     void Close() {
         {
             std::lock_guard<std::mutex> lock(Mutex);
@@ -1114,8 +1138,8 @@ private:
         thread_local std::vector<uint32_t> best;
         best.assign((size_t)(right - left), 0);
         for (int y = top; y < bottom; ++y) {
-            for (std::unique_ptr<NumberSurface> &surface : Surfaces)
-                surface->TakeRow(y, left, right, best.data());
+            for (size_t part = 0; part < Parts; ++part)
+                Surfaces[part]->TakeRow(y, left, right, best.data());
             uint32_t *row = reinterpret_cast<uint32_t *>(target.row(y));
             // Neighbouring pixels mostly come from one stroke: its colour is looked up once.
             uint32_t seen = 0, value = 0;
@@ -1133,7 +1157,8 @@ private:
         }
     }
 
-    std::vector<std::unique_ptr<NumberSurface>> Surfaces; // one a part
+    std::vector<std::unique_ptr<NumberSurface>> Surfaces; // one a part, kept from run to run
+    size_t Parts = 0;                                     // the surfaces of the running run
     pixman_box32_t Area{};
     std::deque<HeldStroke> Strokes; // references stay put while strokes are added
     std::mutex Mutex;

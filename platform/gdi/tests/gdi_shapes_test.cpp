@@ -394,14 +394,14 @@ namespace {
 // looping polylines in turn of colour with pens of every kind, long lines off the surface, and
 // (when asked) lines drawn with XOR over what is below, so that the order of the strokes shows in
 // the pixels.
-void DrawWideLines(HDC dc, int w, int h, bool withXor = true) {
+void DrawWideLines(HDC dc, int w, int h, bool withXor = true, int count = 60) {
     uint32_t seed = 2024;
     const auto next = [&seed](int range) {
         seed = seed * 1103515245u + 12345u;
         return int((seed >> 8) % uint32_t(range));
     };
     const COLORREF colours[] = {kBlack, kRed, kGreen, kBlue, RGB(200, 150, 90)};
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < count; ++i) {
         LOGBRUSH lb{BS_SOLID, colours[i % 5], 0};
         HPEN pen = nullptr;
         switch (i % 4) {
@@ -499,6 +499,26 @@ TEST(Batching, HeldWideLinesGiveThePixelsOfLinesDrawnOneAtATime) {
             GdiSetBatchLimit(limit);
             EXPECT_EQ(PixelsApart(held, once), 0u) << surface.what << ", " << where.what;
         }
+}
+
+// A run of copies is drawn by the holding thread alone until it holds enough lines for the
+// helpers, which then take the lines held so far too: on either side of that count, and across it,
+// the pixels are those of the lines drawn one at a time.
+TEST(Batching, HeldCopiesGiveThePixelsOfLinesDrawnOneAtATimeWhetherOrNotHelpersJoin) {
+    const LinePlacement where = {"moved origin and a clip", {-17, 9}, {23, 41, 351, 297}};
+    for (const int count : {1, 100, 159, 160, 161, 500}) {
+        DibCanvas once(400, 320, 32), held(400, 320, 32);
+        for (DibCanvas *c : {&once, &held})
+            c->fill(kWhite);
+        PlaceLines(once.dc, where);
+        DrawWideLines(once.dc, once.w, once.h, false, count);
+        PlaceLines(held.dc, where);
+        const DWORD limit = GdiSetBatchLimit(100000);
+        DrawWideLines(held.dc, held.w, held.h, false, count);
+        EXPECT_TRUE(GdiFlush());
+        GdiSetBatchLimit(limit);
+        EXPECT_EQ(PixelsApart(held, once), 0u) << count << " lines";
+    }
 }
 
 // More held lines than one byte can count, over one another in turn of colour: each pixel takes the
