@@ -770,6 +770,26 @@ TEST_F(CaseCommands, OnlyAShippedLastCaseGivesWayToTheUsersCopy) {
 
 // File New proposes "My Dravik Case" in the user's own folder of cases, whichever case is open: not
 // beside a case of the user's elsewhere, never in the suite tree.
+// Asks for a new case and cancels the save dialog it shows.
+void RequestNewAndCancelItsDialog() {
+    W32SI_ResetCommonDialogs();
+    W32SI_CommonDialogAnswer answer;
+    answer.kind = W32SI_DIALOG_SAVEFILE;
+    answer.confirm = FALSE;
+    W32SI_QueueCommonDialogAnswer(&answer);
+    Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
+}
+
+// The file the last dialog the editor showed proposed, in the folder it starts in.
+fs::path LastProposedFile() {
+    W32SI_CommonDialogRecord record{};
+    if (W32SI_GetCommonDialogRecordCount() == 0 ||
+        !W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &record))
+        return fs::path("no dialog");
+    const fs::path file = sondrel_test::SystemPath(record.initialFile);
+    return file.is_absolute() ? file : sondrel_test::SystemPath(record.initialDir) / file;
+}
+
 TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
     const InstalledTree tree(Folder);
     struct Row {
@@ -782,14 +802,7 @@ TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
          tree.UserFolder() / "My Dravik Case.dravik"},
         {"the sample in the suite tree", tree.Sample(), tree.UserFolder() / "My Dravik Case.dravik"},
     };
-    // The proposal of the last save dialog the editor showed.
-    const auto proposed = [] {
-        W32SI_CommonDialogRecord record{};
-        if (!W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &record))
-            return fs::path("no dialog");
-        const fs::path file = sondrel_test::SystemPath(record.initialFile);
-        return file.is_absolute() ? file : sondrel_test::SystemPath(record.initialDir) / file;
-    };
+    const auto proposed = [] { return LastProposedFile(); };
     std::vector<fs::path> seen;
     std::vector<std::function<void()>> steps;
     for (const Row &row : rows)
@@ -799,12 +812,7 @@ TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
                 seen.push_back(proposed());
             ResetForTest();
             SetCurrentCaseFileNameIfNotAlreadyOpen(Name(row.Current), AdoptionType::ForReading);
-            W32SI_ResetCommonDialogs();
-            W32SI_CommonDialogAnswer answer;
-            answer.kind = W32SI_DIALOG_SAVEFILE;
-            answer.confirm = FALSE;
-            W32SI_QueueCommonDialogAnswer(&answer);
-            Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
+            RequestNewAndCancelItsDialog();
         });
     steps.push_back([&seen, &proposed] {
         seen.push_back(proposed());
@@ -824,24 +832,14 @@ TEST_F(CaseCommands, NewWithoutTheUsersFolderProposesTheNameAlone) {
     const std::string keptData = data ? data : "";
     std::ofstream(Folder / "in the way") << "not a folder";
     setenv("XDG_DATA_HOME", (Folder / "in the way" / "data").c_str(), 1);
-    std::string proposed = "no dialog";
-    Run({[] {
-             W32SI_ResetCommonDialogs();
-             W32SI_CommonDialogAnswer answer;
-             answer.kind = W32SI_DIALOG_SAVEFILE;
-             answer.confirm = FALSE;
-             W32SI_QueueCommonDialogAnswer(&answer);
-             Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
-         },
-         [&proposed] {
-             W32SI_CommonDialogRecord record{};
-             if (W32SI_GetCommonDialogRecordCount() > 0 &&
-                 W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &record))
-                 proposed = record.initialFile;
+    fs::path proposed;
+    Run({RequestNewAndCancelItsDialog, [&proposed] {
+             proposed = LastProposedFile();
              KeepGoing();
          }});
     setenv("XDG_DATA_HOME", keptData.c_str(), 1);
-    EXPECT_EQ(proposed, "My Dravik Case.dravik");
+    EXPECT_EQ(proposed.filename(), "My Dravik Case.dravik");
+    EXPECT_EQ(proposed.string().find("in the way"), std::string::npos) << proposed;
     EXPECT_EQ(Joined(Notes), "cancelled");
     ExpectOpenCaseKept();
 }
