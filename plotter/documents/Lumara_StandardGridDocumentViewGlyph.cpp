@@ -109,10 +109,17 @@ KVF_Glyph *LumaraStandardGridDocumentViewGlyph::Init_CreateClient() {
 
     DetailsLabel = new KVF_StoredLabelGlyph("Contents of SRGF section TITL");
     DetailsContainer = new KVF_ChangeableClientNullContainerGlyph;
+    // The scrolling area fills the pane, its contents at the top left: a new section's contents are
+    // laid out within the area's own size, so an area only as large as the first contents would
+    // show every later one through that size.
+    auto *stretched = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
+    stretched->AddToBottom(DetailsContainer);
+    stretched->AddToBottom(new KVF_VerticalGlueGlyph);
+    stretched->AddToBottom(new KVF_HorizontalGlueGlyph);
     auto *scrolling = new KVF_ScrollingContainerGlyph(
-        new KVF_MarginGlyph(DetailsContainer, PaneMargin, 0), KVF_Point(0, 0), ScrollBarVisibility_AsNeeded,
+        new KVF_MarginGlyph(stretched, PaneMargin, 0), KVF_Point(0, 0), ScrollBarVisibility_AsNeeded,
         ScrollBarVisibility_AsNeeded, KVF_Canvas::Border_None, KVF_Point(0, 0));
-    KVF_Glyph *right = FramedPane(DetailsLabel, scrolling, false);
+    KVF_Glyph *right = FramedPane(DetailsLabel, scrolling, true);
     RespondToSectionSelection(SRBGF_Section_TITL());
 
     DetailsPane = new KVF_HorizontalAdjustablePaneGlyph(left, right, 0.5);
@@ -178,6 +185,10 @@ void LumaraStandardGridDocumentViewGlyph::RespondToSectionSelection(const SRBGF_
     DetailsLabel->SetLabelText("Contents of SRGF section " + section.GetSectionName());
     DetailsContainer->SetClient(SRBGFxKVF_SectionUtil_CreatePaneDisplayGlyph(&section),
                                 KVF_ChangeableClientNullContainerGlyph::ExistingClient_Delete);
+}
+
+KVF_Glyph *LumaraStandardGridDocumentViewGlyph::GetDetailsContents() const {
+    return DetailsContainer;
 }
 
 bool LumaraStandardGridDocumentViewGlyph::SummaryShouldSeeMessages() const {
