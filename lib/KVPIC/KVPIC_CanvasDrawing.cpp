@@ -124,6 +124,12 @@ void KVPIC_Canvas::DrawLineLabels(const KVCG_Line &line) {
     SetLineJustification(LineJustification_Center);
     const KV_String text = CurrentState->LineLabelText;
     const double spacing = CurrentState->LineLabelSpacingInMillimeters;
+    // A label is drawn whole inside the canvas's area (a map's frame) or not at all: the edge
+    // would cut one that crosses it into another text ("62 dB" read as "62 dl").
+    const KVPIC_BBox area = GetCanvasBoundingBoxInCanvasCoords();
+    const auto fits = [&](const KVPIC_Point &anchor) {
+        return area.Contains(CanvasGetTextArea(text, anchor, 0).GetBoundingBox());
+    };
     for (KVCG_LineIterator it = line.GetIterator(); it.IsAnotherSegment(); it.NextSegment()) {
         if (it.GetNumPointsInCurrentSegment() < 2)
             continue;
@@ -135,7 +141,8 @@ void KVPIC_Canvas::DrawLineLabels(const KVCG_Line &line) {
             while (remaining <= d) {
                 const double f = d > 0 ? remaining / d : 1;
                 p = KVPIC_Point(p.x + (q.x - p.x) * f, p.y + (q.y - p.y) * f);
-                CanvasDraw(text, p);
+                if (fits(p))
+                    CanvasDraw(text, p);
                 remaining = spacing;
                 d = KV_Distance(p, q);
             }

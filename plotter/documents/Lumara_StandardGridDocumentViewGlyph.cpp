@@ -41,16 +41,14 @@ void AddChildElements(KVF_ListGlyph *list, KVF_ListGlyphElement *parent, const S
     }
 }
 
-// A pane column: a label above a separator line above the content, framed. A content that does
-// not stretch is followed by glue, so that the pane still fills the height of the view.
-KVF_Glyph *FramedPane(KVF_StoredLabelGlyph *label, KVF_Glyph *content, bool contentStretches) {
+// A pane column: a label above a separator line above the content, framed; the content stretches
+// to fill the pane.
+KVF_Glyph *FramedPane(KVF_StoredLabelGlyph *label, KVF_Glyph *content) {
     auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
     column->AddToBottom(new KVF_MarginGlyph(label, PaneMargin, 0));
     column->AddToBottom(new KVF_HorizontalSeparatorLineGlyph(
         KVF_Canvas::Separator_Raised, 0, 0, KVF_GetColorMetric(KVF_ColorMetric_DialogBackground)));
     column->AddToBottom(content);
-    if (!contentStretches)
-        column->AddToBottom(new KVF_VerticalGlueGlyph);
     return new KVF_BorderGlyph(column, KVF_Canvas::Border_Sunken, 0);
 }
 } // namespace
@@ -105,14 +103,21 @@ KVF_Glyph *LumaraStandardGridDocumentViewGlyph::Init_CreateClient() {
     SectionList->SetNodeBitmapSet(KVF_ListGlyph::ListNodeBitmapSet_Plain);
     SectionList->SetShowHierarchicalLines(false);
     SectionList->ActivateChangeNotificationDelay();
-    KVF_Glyph *left = FramedPane(LeftPaneLabel, SectionList, true);
+    KVF_Glyph *left = FramedPane(LeftPaneLabel, SectionList);
 
     DetailsLabel = new KVF_StoredLabelGlyph("Contents of SRGF section TITL");
     DetailsContainer = new KVF_ChangeableClientNullContainerGlyph;
+    // The scrolling area fills the pane, its contents at the top left: a new section's contents are
+    // laid out within the area's own size, so an area only as large as the first contents would
+    // show every later one through that size.
+    auto *stretched = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
+    stretched->AddToBottom(DetailsContainer);
+    stretched->AddToBottom(new KVF_VerticalGlueGlyph);
+    stretched->AddToBottom(new KVF_HorizontalGlueGlyph);
     auto *scrolling = new KVF_ScrollingContainerGlyph(
-        new KVF_MarginGlyph(DetailsContainer, PaneMargin, 0), KVF_Point(0, 0), ScrollBarVisibility_AsNeeded,
+        new KVF_MarginGlyph(stretched, PaneMargin, 0), KVF_Point(0, 0), ScrollBarVisibility_AsNeeded,
         ScrollBarVisibility_AsNeeded, KVF_Canvas::Border_None, KVF_Point(0, 0));
-    KVF_Glyph *right = FramedPane(DetailsLabel, scrolling, false);
+    KVF_Glyph *right = FramedPane(DetailsLabel, scrolling);
     RespondToSectionSelection(SRBGF_Section_TITL());
 
     DetailsPane = new KVF_HorizontalAdjustablePaneGlyph(left, right, 0.5);
@@ -178,6 +183,10 @@ void LumaraStandardGridDocumentViewGlyph::RespondToSectionSelection(const SRBGF_
     DetailsLabel->SetLabelText("Contents of SRGF section " + section.GetSectionName());
     DetailsContainer->SetClient(SRBGFxKVF_SectionUtil_CreatePaneDisplayGlyph(&section),
                                 KVF_ChangeableClientNullContainerGlyph::ExistingClient_Delete);
+}
+
+KVF_Glyph *LumaraStandardGridDocumentViewGlyph::GetDetailsContents() const {
+    return DetailsContainer;
 }
 
 bool LumaraStandardGridDocumentViewGlyph::SummaryShouldSeeMessages() const {

@@ -59,6 +59,8 @@ public:
     KVF_ListGlyph *GetSectionList() const { return SectionList; }
     KVF_StoredLabelGlyph *GetDetailsLabel() const { return DetailsLabel; }
     KVF_Glyph *GetDetailsPane() const { return DetailsPane; }
+    // The holder of the selected section's contents, within the details pane.
+    KVF_Glyph *GetDetailsContents() const;
 
 private:
     void UpdateSummaryView();

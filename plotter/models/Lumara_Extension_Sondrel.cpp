@@ -16,6 +16,7 @@
 #include "KVR_Cursor.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
+#include "KV_DesktopFolders.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
@@ -387,13 +388,35 @@ int32_t Lumara_Sondrel_RunModelProgram(NoiseModelProgramType type, const KV_Stri
     return KV_ExecuteProcess(Kv(W32SI_BuildCommandLine(argv)), TESSAM_GetModelWorkFolder(program.GetPath()));
 }
 
+namespace {
+
+// The run's folder goes with all it holds when the run ends, so the log of a failed run is kept in
+// the state folder, as "lumara <model> run.log" (the last failed run of each model), for the user
+// to open; its full name. When it cannot be kept there, the run's own name.
+KV_String KeepLogOfFailedRun(const KV_FileName &log, NoiseModelProgramType type) {
+    try {
+        const KV_FileName kept(KV_GetStateDirectory() + "lumara " + GetNoiseModelName(type) + " run.log");
+        KV_FileUtils::Copy(log, kept, KV_FileUtils::ActionIfDestExists_Overwrite);
+        return kept.GetAbsolutePathName();
+    } catch (const KV_Exception &) {
+        return log.GetAbsolutePathName();
+    }
+}
+
+} // namespace
+
 void CheckLogFileForErrors(const KV_FileName &logFileName, NoiseModelProgramType type) {
     const KV_String M = GetNoiseModelName(type);
-    const KV_String absolute = logFileName.GetAbsolutePathName();
     if (!KV_FileUtils::FileExists(logFileName))
         throw KV_Exception("Error running " + M, "An error occurred while running " + M +
-                                                     ".  The log file '" + absolute + "' was not created.");
+                                                     ".  The log file '" + logFileName.GetAbsolutePathName() +
+                                                     "' was not created.");
     const KV_String log = KV_LoadFileIntoString(logFileName.GetPathName());
+    const bool failed =
+        log.Contains("ERROR") || !log.Contains(GetNoiseModelCompletionMarker(type).GetCharPtr());
+    if (!failed)
+        return;
+    const KV_String absolute = KeepLogOfFailedRun(logFileName, type);
     if (log.Contains("ERROR")) {
         KVF_ErrorMessageDialogBox box("Error running " + M,
                                       "A error occurred while running " + M + ".  The " + M + " log file, " +
@@ -717,7 +740,7 @@ void RunOneModel(const LumaraPlot &plot, const Preparation &p, const ModelRun &r
                                 ".";
         const std::string messages = ModelMessagesInLog(log);
         if (!messages.empty())
-            description += "  " + M + " wrote in its log file, " + log.GetAbsolutePathName() + ":\n\n" +
+            description += "  " + M + " wrote in its log file, " + KeepLogOfFailedRun(log, type) + ":\n\n" +
                            KV_String(messages.c_str());
         throw KV_Exception(M + " Failed", description);
     }

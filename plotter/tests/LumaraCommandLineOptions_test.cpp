@@ -809,7 +809,7 @@ TEST_F(BatchRun, TheUsageSaysWhatTheBatchArgumentsMeanAndDefaultTo) {
 // the batch combination: the file, and that the plotter cannot read files of its type.
 TEST_F(BatchRun, AFileThatIsNoGridIsToldAlikeEverywhere) {
     WriteText(Folder.Path("nogrid.grd"), "This is no grid.\n");
-    WriteText(Folder.Path("script.txt"), "answer message OK\nexpect window \"Lumara 4.975*\"\nidle\n");
+    WriteText(Folder.Path("script.txt"), "answer message OK\n" + ExpectMainWindow("*") + "idle\n");
     WriteText(Folder.Path("options.txt"), "ADD 1 \"out.grd\" BINARY \"a.grd\" \"nogrid.grd\"\n");
     const std::string told = "The file '" + Folder.Path("nogrid.grd") +
                              "' cannot be opened.  Lumara cannot read files of this type.";
@@ -871,7 +871,7 @@ TEST_F(BatchRun, AnUnknownOptionOrAMissingArgumentIsRefusedWithTheUsage) {
 // empty and said nothing on standard error.
 TEST_F(BatchRun, LoadPlotSetGridRefusesAGridThatIsNotThere) {
     const std::string before = ReadText(Folder.Path("a.lmr"));
-    WriteText(Folder.Path("script.txt"), "answer message OK\nexpect window \"Lumara 4.975\"\nidle\n");
+    WriteText(Folder.Path("script.txt"), "answer message OK\n" + ExpectMainWindow() + "idle\n");
     EXPECT_EQ(Run({"-LoadPlotSetGrid", "a.lmr", "elsewhere.grd"},
                   {"SONDREL_DISPLAY=headless", "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt")}),
               0);
@@ -886,7 +886,7 @@ TEST_F(BatchRun, LoadPlotSetGridRefusesAGridThatIsNotThere) {
 // shows the black contour lines of the plot inside the main window.
 TEST_F(BatchRun, LoadPlotSetGridOpensThePlotAfterTheMainWindowIsShown) {
     WriteGrid(Folder, "b.grd", MakeConeTree(41, 50.0));
-    WriteText(Folder.Path("script.txt"), "expect window \"Lumara 4.975\"\nidle\nshot opened\n");
+    WriteText(Folder.Path("script.txt"), ExpectMainWindow() + "idle\nshot opened\n");
     EXPECT_EQ(Run({"-LoadPlotSetGrid", "a.lmr", "b.grd"},
                   {"SONDREL_DISPLAY=headless", "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt"),
                    "SONDREL_WALKTHROUGH_SHOTS=" + Folder.Path("")}),

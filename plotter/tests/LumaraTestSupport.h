@@ -9,6 +9,7 @@
 #include "KV_InitializationService.h"
 #include "KV_String.h"
 #include "Lumara_Plot.h"
+#include "Lumara_Version.h"
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
@@ -29,6 +30,12 @@ namespace lumara_test {
 
 inline std::string Str(const KV_String &s) {
     return std::string(s.GetCharPtr(), s.GetLength());
+}
+
+// The walk-through step that waits for the plotter's main window, whose title is the program's
+// name and version, then what the suffix matches ("*": any document's name after it).
+inline std::string ExpectMainWindow(const std::string &suffix = "") {
+    return "expect window \"Lumara " + std::string(LumaraVersion) + suffix + "\"\n";
 }
 
 // What an outside check (ogrinfo, pdfinfo ...) started from its arguments writes to standard output.

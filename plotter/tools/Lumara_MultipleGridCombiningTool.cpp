@@ -170,6 +170,14 @@ public:
         AddToClientArea(column, KV_String());
     }
 
+    // The focus starts on the list's first button, and Tab leads to the output's name, selected
+    // whole so that a key replaces it: the focus mark shows from the start, not only after the
+    // first Tab, so that the user sees where a key goes.
+    void Init_SelectInitialControl() override {
+        KVF_SimpleDialogBox::Init_SelectInitialControl();
+        GetDialogBoxManager()->ActivateKeyboardNavigationIndicator_Focus();
+    }
+
     void LoadControls() override {
         InputList->SetFilenames(Options.InputGridFiles.GetIterator());
         OutputInput->SetValue(Options.OutputGridFile);

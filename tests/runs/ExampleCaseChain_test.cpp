@@ -17,6 +17,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Message.h"
 #include "Dravik_RunLumara.h"
+#include "Lumara_Version.h"
 
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_SectionTreeUtil.h"
@@ -560,7 +561,8 @@ TEST_F(ExampleCaseChain, ThePlotCommandStartsThePlotterOnTheBaselinesGrid) {
     const fs::path demo = fs::path(SONDREL_BINARY_DIR) / "demo" / "case";
     fs::create_directories(demo);
     const fs::path script = Tree->Root() / "plot-shot.txt";
-    WriteFileBytes(script, "expect window \"Lumara 4.975\"\nidle\nshot example-case-baseline-plot\n");
+    WriteFileBytes(script, std::string("expect window \"Lumara ") + LumaraVersion +
+                               "\"\nidle\nshot example-case-baseline-plot\n");
     fs::remove(demo / "example-case-baseline-plot.png");
     setenv("SONDREL_WALKTHROUGH", script.c_str(), 1);
     setenv("SONDREL_WALKTHROUGH_SHOTS", demo.c_str(), 1);

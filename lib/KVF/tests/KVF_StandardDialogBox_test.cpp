@@ -14,6 +14,7 @@
 #include "KVF_MessageDialogBox.h"
 #include "KVF_RedTintContainerGlyph.h"
 #include "KVF_ScrollingContainerGlyph.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_ValidationFailure.h"
@@ -383,6 +384,67 @@ TEST_P(KVF_MessageDialogs, AnswerWithTheButtonPressed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KVF_MessageDialogs, ::testing::ValuesIn(MessageCases), CaseName);
+
+namespace {
+// Texts that hold what a template or a shell would read as markup: a path with a dollar sign (a
+// checkout or home folder so named), the framework's own format codes, printf codes, a mnemonic
+// mark, and a letter of the code page beyond ASCII.
+struct AwkwardText {
+    const char *Title;
+    const char *Text;
+};
+const AwkwardText AwkwardTexts[] = {
+    {"Error running Rivvel",
+     "The log file, /home/a$b/new comer's $HOME/x/lumara Rivvel run.log, holds errors."},
+    {"Cost in $", "{$1} {$2} {1} {} { $HOME } ${x} $$ $"},
+    {"100 %", "%s %d %1 %% %n"},
+    {"Tom & Jerry", "&OK && &"},
+    {"F\xe4lle", "C:\\Users\\F\xe4lle\\a.grd\nsecond line\ttab"},
+};
+
+// The texts of the wrapped-text glyphs below the glyph, in tree order.
+std::string WrappedTexts(KVF_Glyph *glyph) {
+    std::string text;
+    if (auto *wrapped = dynamic_cast<KVF_SimpleBreakingTextDisplayGlyph *>(glyph))
+        text += Str(wrapped->GetText());
+    for (KVF_Glyph *c = glyph->GetFirstChild(); c; c = glyph->GetNextChild(c))
+        text += WrappedTexts(c);
+    return text;
+}
+
+// The front dialog's title and text against the ones given; "same" when both are shown as given.
+void NoteShownAsGiven(const AwkwardText &t) {
+    KVF_DialogBox *d = FrontDialog();
+    const std::string text = d ? WrappedTexts(d->GetClientGlyph()) : std::string();
+    const bool title = FrontTitle() == Str(KVF_GetAppName()) + ": " + t.Title;
+    Note(!d ? "no dialog" : title && text == t.Text ? "same" : "differs");
+    if (d)
+        Type(VK_RETURN);
+    KeepGoing();
+}
+} // namespace
+
+TEST(KVF_MessageDialogs, AnErrorBoxShowsAnyTextAsGiven) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ProgramScript script;
+    std::string expected;
+    for (const AwkwardText &t : AwkwardTexts) {
+        script.Steps.push_back([t] {
+            Later([t] {
+                KVF_ErrorMessageDialogBox box(t.Title, t.Text, nullptr,
+                                              KVF_SimpleMessageDialogBox::PredefinedBitmap_Error,
+                                              KVF_MessageDialogBox::SelectedButton_OK);
+                box.Run();
+                Note("pressed=" + std::to_string(box.GetButtonPressed()));
+                KeepGoing();
+            });
+        });
+        script.Steps.push_back([t] { NoteShownAsGiven(t); });
+        expected += "same;pressed=0;";
+    }
+    script.Steps.push_back(CloseMainWindowFromTheCloseBox);
+    EXPECT_EXIT(RunProgram(script), ::testing::ExitedWithCode(0), "stage7;" + expected + "stage8;");
+}
 
 TEST(KVF_MessageDialogs, MisuseAsserts) {
     EnsureFrameworkInitialized();

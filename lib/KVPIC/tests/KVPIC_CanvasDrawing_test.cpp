@@ -154,6 +154,43 @@ TEST_F(CanvasDrawing, LabelsAlongALine) {
     }
 }
 
+// On a 200 x 100 mm canvas, a label "ABCD" (4 x 2 mm, centred on its place) 50 mm along a line
+// 100 mm long is drawn only where all of it lies inside the canvas; one that would cross an edge
+// is left out, and its line then runs on uninterrupted.
+TEST(CanvasDrawingLabels, ALabelIsDrawnWhollyInsideTheCanvasOrNotAtAll) {
+    struct Case {
+        const char *name;
+        KVPIC_Point start;
+        double direction; // +1 towards +x, -1 towards -x
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"well inside", {50, 50}, 1, true},
+        {"just inside the right edge", {147.9, 50}, 1, true},
+        {"crossing the right edge", {149, 50}, 1, false},
+        {"just inside the left edge", {52.1, 50}, -1, true},
+        {"crossing the left edge", {51, 50}, -1, false},
+        {"just inside the top edge", {0, 98.9}, 1, true},
+        {"crossing the top edge", {0, 99.5}, 1, false},
+        {"crossing the bottom edge", {0, 0.5}, 1, false},
+        {"crossing a corner", {149, 99.5}, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingCanvas canvas;
+        canvas.Initialize();
+        canvas.SetLineLabelText("ABCD");
+        canvas.SetLineLabelSpacingInMillimeters(150);
+        canvas.CanvasDraw(KVCG_Line(c.start, KVPIC_Point(c.start.x + 100 * c.direction, c.start.y)));
+        ASSERT_EQ(canvas.Texts.size(), c.drawn ? 1u : 0u);
+        if (c.drawn) {
+            EXPECT_NEAR(canvas.ToCanvas(canvas.Texts[0].Anchor).x, c.start.x + 50 * c.direction, 1e-6);
+        }
+        // The line keeps its gap only where a label stands.
+        EXPECT_EQ(PiecesAlongX(canvas).size(), c.drawn ? 2u : 1u);
+    }
+}
+
 TEST_F(CanvasDrawing, LabelsInterruptTheirLineByTheTextAreaGrownOneMillimetre) {
     Canvas.SetLineLabelText("ABCD"); // 4 mm wide, 2 mm high
     Canvas.SetLineLabelSpacingInMillimeters(150);

@@ -588,7 +588,8 @@ TEST(Lumara_CreateMovieWindow, ProposesTheMovieBesideThePlotAndAsksBeforeReplaci
                   lumara_test::MakeConeTree(21, 50.0 * k));
     const auto run = [&](const std::string &afterOK) {
         std::ofstream(folder.Path("script.txt"), std::ios::binary)
-            << "expect window \"Lumara 4.975*\"\nidle\nkey Alt+G\nkey P\nidle\n"
+            << lumara_test::ExpectMainWindow("*")
+            << "idle\nkey Alt+G\nkey P\nidle\n"
                "key Alt+F\nkey M\nexpect window \"Create Movie\"\nidle\nkey Enter\n"
             << afterOK << "key Alt+F\nkey C\nidle\nkey N\nidle\n";
         return sondrel_test::RunProgram(

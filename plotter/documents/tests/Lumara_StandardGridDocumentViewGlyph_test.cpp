@@ -117,7 +117,7 @@ class GridMenuCommand : public GridWindow, public testing::WithParamInterface<Gr
 
 TEST_P(GridMenuCommand, OpensItsDialogAndTheSavedGridHoldsTheResult) {
     const GridCommand &c = GetParam();
-    const std::string script = "expect window \"Lumara 4.975*\"\n"
+    const std::string script = ExpectMainWindow("*") +
                                "idle\n"
                                "key Alt+G\n" +
                                c.Steps +
@@ -181,17 +181,16 @@ TEST_F(GridWindow, CreatePlotOfAGridWithNaNNodesDrawsItsContours) {
         for (int32_t j = 16; j < 21; ++j)
             grid->Values(i, j) = std::nan("");
     WriteGrid(Folder, "nan.grd", tree);
-    ASSERT_EQ(RunWithScript("expect window \"Lumara 4.975*\"\n"
-                            "idle\n"
-                            "key Alt+G\n"
-                            "key P\n"
-                            "idle\n"
-                            "shot plotted\n"
-                            "key Alt+F\n"
-                            "key C\n"
-                            "idle\n"
-                            "key N\n"
-                            "idle\n",
+    ASSERT_EQ(RunWithScript(ExpectMainWindow("*") + "idle\n"
+                                                    "key Alt+G\n"
+                                                    "key P\n"
+                                                    "idle\n"
+                                                    "shot plotted\n"
+                                                    "key Alt+F\n"
+                                                    "key C\n"
+                                                    "idle\n"
+                                                    "key N\n"
+                                                    "idle\n",
                             "nan.grd"),
               0)
         << Output;
@@ -212,9 +211,10 @@ TEST_F(GridWindow, AddValueToTheShippedSampleGrid) {
                   Folder.Path("sample.grd"));
     const std::vector<std::vector<double>> before = GridValues(Folder.File("sample.grd"));
     ASSERT_FALSE(before.empty());
-    ASSERT_EQ(RunWithScript("expect window \"Lumara 4.975*\"\nidle\nkey Alt+G\nkey A\n"
-                            "expect window \"Add Value to Grid\"\nidle\ntype \"3\"\nkey Enter\nidle\n"
-                            "key Alt+F\nkey S\nidle\n",
+    ASSERT_EQ(RunWithScript(ExpectMainWindow("*") +
+                                "idle\nkey Alt+G\nkey A\n"
+                                "expect window \"Add Value to Grid\"\nidle\ntype \"3\"\nkey Enter\nidle\n"
+                                "key Alt+F\nkey S\nidle\n",
                             "sample.grd"),
               0)
         << Output;
@@ -243,7 +243,7 @@ TEST_F(GridWindow, OpeningAChangedOpenGridAsksWhichToShow) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         WriteGrid(Folder, "a.grd", MakeGrid(&First));
-        ASSERT_EQ(RunWithScript("expect window \"Lumara 4.975*\"\nidle\n" + raise +
+        ASSERT_EQ(RunWithScript(ExpectMainWindow("*") + "idle\n" + raise +
                                 "2.5\"\nkey Enter\nidle\n"
                                 "answer open \"a.grd\"\nkey Alt+F\nkey O\n"
                                 "expect window \"Grid Changed But Not Saved\"\nidle\n" +

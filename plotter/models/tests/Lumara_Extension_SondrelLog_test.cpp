@@ -10,6 +10,7 @@
 #include "KVF_Metrics.h"
 #include "KVF_SimpleTextReportDialogBox.h"
 #include "KVF_StoredAttributeTextEditGlyph.h"
+#include "KV_DesktopFolders.h"
 #include "LumaraOptionsDialogTestSupport.h"
 #include "Lumara_Extension_Sondrel.h"
 
@@ -60,6 +61,17 @@ std::vector<std::string> CheckLog(const std::string &log, std::vector<Step> step
     return run.Notes;
 }
 
+// Where a failed run's log is kept for the user once the run's own folder is gone.
+std::string KeptLog() {
+    return Str(KV_GetStateDirectory()) + "lumara Rivvel run.log";
+}
+
+// The file's bytes; its name is the programs' text, as the message gives it.
+std::string Contents(const std::string &file) {
+    std::ifstream in(sondrel_test::SystemPath(file));
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST(Lumara_Extension_SondrelLog, ErrorsShowTheLog) {
     TemporaryFolder folder;
     const std::string log = folder.Path("templmra.txt");
@@ -70,10 +82,11 @@ TEST(Lumara_Extension_SondrelLog, ErrorsShowTheLog) {
     ASSERT_EQ(notes.size(), 4u) << ::testing::PrintToString(notes);
     EXPECT_NE(
         notes[0].find("Error running Rivvel|A error occurred while running Rivvel.  The Rivvel log file, " +
-                      folder.Program("templmra.txt") +
-                      ", contains error messages.  Press OK to view the log file."),
+                      KeptLog() + ", contains error messages.  Press OK to view the log file."),
         std::string::npos)
         << notes[0];
+    // The box names a copy the user can still open after the run's folder went.
+    EXPECT_EQ(Contents(KeptLog()), "Route model\nERROR: no operations\nTotal Running Time 1 s\n");
     EXPECT_EQ(notes[1], "Contents of Rivvel log file templmra.txt");
     EXPECT_EQ(notes[2], "fixed pitch");
     EXPECT_EQ(notes[3], "cancel");
@@ -88,11 +101,12 @@ TEST(Lumara_Extension_SondrelLog, MissingMarkerEndsTheAnalysis) {
     ASSERT_EQ(notes.size(), 3u) << ::testing::PrintToString(notes);
     EXPECT_NE(notes[0].find(
                   "Error running Rivvel|A error occurred while running Rivvel.  The Rivvel log file, " +
-                  folder.Program("templmra.txt") +
+                  KeptLog() +
                   ", should have contained the text 'Total Running Time'.  Since this text is missing, an "
                   "error must have occurred while Rivvel was running."),
               std::string::npos)
         << notes[0];
+    EXPECT_EQ(Contents(KeptLog()), "Route model\nstopped early\n");
     // The check ended with the box, and no further dialog followed.
     EXPECT_EQ(notes[1], "cancel");
     EXPECT_EQ(notes[2], "none");

@@ -8,6 +8,7 @@
 #include "LumaraSondrelCaseTestSupport.h"
 #include "SondrelProgramText.h"
 
+#include "KV_DesktopFolders.h"
 #include "KV_FileUtils.h"
 #include "KV_Process.h"
 #include "KV_StringStream.h"
@@ -241,7 +242,6 @@ std::vector<std::string> PlotGridSections(const AirfieldCase &c) {
 TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
     AirfieldCase c;
     const RunsFolderScope runs(c.Folder.Path("runs"));
-    const std::string runFolder = RunsFolderScope::RunFolderOf(c.Folder.Path("tessam"));
     const std::vector<std::string> sections = PlotGridSections(c);
     ASSERT_FALSE(sections.empty());
     const std::string folder = Str(KV_FileUtils::GetCurrentDirectoryA());
@@ -289,7 +289,7 @@ TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
          },
          "Tessam Failed|Tessam return an exit code of 1.  This indicates that something went wrong while "
          "attempting to run Tessam.  Tessam wrote in its log file, " +
-             sondrel_test::ProgramText(runFolder) + "templmra.log" +
+             Str(KV_GetStateDirectory()) + "lumara Tessam run.log" +
              ":\n\n***  READ ERROR FROM TESSAM  ***\n     Problem in the following file:\n     templmra.opx\n"
              "     Aircraft XF99 is not in the database\n"},
     };
@@ -303,6 +303,13 @@ TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
             failure = Str(e.GetName()) + "|" + Str(e.GetDescription());
         }
         EXPECT_EQ(failure.rfind(k.Failure, 0), 0u) << failure;
+        // The log it names is one the user can still open once the run's folder is gone.
+        const std::string::size_type named = failure.find("wrote in its log file, ");
+        if (named != std::string::npos) {
+            const std::string::size_type start = named + std::string("wrote in its log file, ").size();
+            const std::string file = failure.substr(start, failure.find(":\n", start) - start);
+            EXPECT_TRUE(fs::is_regular_file(sondrel_test::SystemPath(file))) << file;
+        }
         EXPECT_EQ(PlotGridSections(c), sections);
         EXPECT_EQ(Str(KV_FileUtils::GetCurrentDirectoryA()), folder);
         // The run's files went with its folder, and none was written beside the model.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "LumaraPlotFileAttribute.h"
+#include "Lumara_Version.h"
 #include "WalkthroughTestSupport.h"
 #include "X11TestSupport.h"
 
@@ -27,6 +28,8 @@ constexpr int kPatienceMs = 20000;
 // The pace of the typist, in milliseconds a key event.
 constexpr unsigned long kQuickTypingMs = 5;
 const char *const kPlot = "Sample Plot - Contours.lmr";
+// How the main window's title starts.
+const std::string kMainTitle = std::string("Lumara ") + LumaraVersion;
 
 // A key pressed with a modifier held.
 void TapWith(Display *d, KeySym modifier, KeySym key) {
@@ -113,7 +116,7 @@ TEST(LumaraDesktop, QuickTypingIntoAnOptionsFieldLosesNoKey) {
                                                          {"XDG_CONFIG_HOME", folder / "config"},
                                                          {"XDG_STATE_HOME", folder / "state"}});
     ASSERT_NE(running, nullptr);
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Lumara 4.975")) << running->Errors();
+    ASSERT_TRUE(WaitForActiveTitleStart(watch, kMainTitle)) << running->Errors();
 
     Display *typist = XOpenDisplay(server->Display().c_str());
     ASSERT_NE(typist, nullptr);
@@ -146,7 +149,7 @@ TEST(LumaraDesktop, QuickTypingIntoAnOptionsFieldLosesNoKey) {
     // Cancel, and the window manager's close button on the main window: nothing was changed.
     x11test::FakeTap(typist, XK_Escape);
     XSync(typist, False);
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Lumara 4.975")) << running->Errors();
+    ASSERT_TRUE(WaitForActiveTitleStart(watch, kMainTitle)) << running->Errors();
     // On a loaded machine a close request that comes while the dialog's end is still being
     // handled can go unanswered; as a user would, the test presses the close button again.
     const Window mainWindow = watch.Active();
@@ -181,7 +184,7 @@ TEST(LumaraDesktop, CopyOfAPlotIsAnImageOtherProgramsPaste) {
                                                          {"XDG_CONFIG_HOME", folder / "config"},
                                                          {"XDG_STATE_HOME", folder / "state"}});
     ASSERT_NE(running, nullptr);
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Lumara 4.975")) << running->Errors();
+    ASSERT_TRUE(WaitForActiveTitleStart(watch, kMainTitle)) << running->Errors();
 
     Display *user = XOpenDisplay(server->Display().c_str());
     ASSERT_NE(user, nullptr);
@@ -210,7 +213,7 @@ TEST(LumaraDesktop, CopyOfAPlotIsAnImageOtherProgramsPaste) {
     EXPECT_GT(pasted.width, 100);
     EXPECT_GT(pasted.height, 100);
 
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Lumara 4.975")) << running->Errors();
+    ASSERT_TRUE(WaitForActiveTitleStart(watch, kMainTitle)) << running->Errors();
     x11test::SendCloseRequest(user, watch.Active());
     XSync(user, False);
     XCloseDisplay(user);
@@ -250,7 +253,7 @@ TEST(LumaraDesktop, TheMoviePreviewStaysAboveItsDialog) {
                                                          {"XDG_CONFIG_HOME", folder / "config"},
                                                          {"XDG_STATE_HOME", folder / "state"}});
     ASSERT_NE(running, nullptr);
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Lumara 4.975")) << running->Errors();
+    ASSERT_TRUE(WaitForActiveTitleStart(watch, kMainTitle)) << running->Errors();
 
     Display *user = XOpenDisplay(server->Display().c_str());
     ASSERT_NE(user, nullptr);
@@ -295,7 +298,7 @@ TEST(LumaraDesktop, TheMoviePreviewStaysAboveItsDialog) {
     ASSERT_TRUE(WaitForActiveTitleStart(watch, "Create Movie")) << running->Errors();
     x11test::FakeTap(user, XK_Escape);
     XSync(user, False);
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Lumara 4.975")) << running->Errors();
+    ASSERT_TRUE(WaitForActiveTitleStart(watch, kMainTitle)) << running->Errors();
     x11test::SendCloseRequest(user, watch.Active());
     XSync(user, False);
     XCloseDisplay(user);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Lumara_Version.h"
 #include "WalkthroughTestSupport.h"
 #include "X11TestSupport.h"
 
@@ -22,6 +23,8 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 1920, kHeight = 1080;
 const char *const kPlot = "Sample Plot - Contours.lmr";
+// The walk-through's step that waits for the main window, named by the plotter's version.
+const std::string kExpectMainWindow = std::string("expect window \"Lumara ") + LumaraVersion + "\"\n";
 
 // The program's mapped top-level window that covers the screen's width.
 Window MainWindow(Display *peer) {
@@ -45,7 +48,7 @@ TEST(LumaraX11, ThePlotWindowLooksAsUnderTheHeadlessDisplayAndClosesWithExitCode
     const std::string program = folder / "lumara", plot = folder / kPlot;
 
     // The headless rendering of the window, as the walk-through runner's screenshot.
-    walktest::WriteText(folder / "shot.txt", "expect window \"Lumara 4.975\"\nidle\nshot headless\n");
+    walktest::WriteText(folder / "shot.txt", kExpectMainWindow + "idle\nshot headless\n");
     const char *headlessArgs[] = {program.c_str(), plot.c_str(), nullptr};
     std::string out, errors;
     ASSERT_EQ(x11test::RunProgram(headlessArgs,
@@ -101,8 +104,8 @@ TEST(LumaraX11, TheLevelsPageOverThePlotLooksAsUnderTheHeadlessDisplay) {
     const std::string program = folder / "lumara", plot = folder / kPlot;
     // The dialog opens on its contour levels page (a click on that page's row changes nothing,
     // which the walk-through refuses).
-    walktest::WriteText(folder / "levels.txt", "expect window \"Lumara 4.975\"\nkey Alt+P\nkey O\nidle\n"
-                                               "shot levels\nkey Escape\nidle\n");
+    walktest::WriteText(folder / "levels.txt",
+                        kExpectMainWindow + "key Alt+P\nkey O\nidle\nshot levels\nkey Escape\nidle\n");
     const auto run = [&](const x11test::Environment &display, const std::string &shots) {
         fs::create_directories(shots);
         x11test::Environment environment = display;

@@ -12,7 +12,9 @@
 #include "KVF_PLUGIN_AppMainMenu.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
+#include "KVF_Window.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_FileUtils.h"
 #include "KV_Registry.h"
@@ -283,3 +285,83 @@ TEST(MultipleGridCombiningToolDialog, TheFirstRunAfterARestartCombines) {
 }
 
 } // namespace
+
+namespace {
+
+// The glyph at the end of the focus path of the window that has the focus, and the first button
+// on that path.
+KVF_ButtonGlyph *FocusedButton() {
+    KVF_Window *w = KVF_Window::GetFocusWindow();
+    for (KVF_Glyph *g = w ? w->GetTopLevelGlyph() : nullptr; g; g = g->GetFocusChild())
+        if (auto *button = dynamic_cast<KVF_ButtonGlyph *>(g))
+            return button;
+    return nullptr;
+}
+
+// The colours of a band along the top of the glyph's face, inside its border, where a focus mark
+// runs and no text does.
+std::vector<uint32_t> TopBandOf(KVF_Glyph *glyph) {
+    const KVF_Rectangle r = glyph->GlyphToScreen(glyph->GetBorderRect());
+    std::vector<uint32_t> pixels, band;
+    int w = 0, h = 0;
+    W32SI_GetScreenPixels(&pixels, &w, &h);
+    for (int y = r.y + 2; y < r.y + 6 && y < h; ++y)
+        for (int x = r.x + 3; x < r.x + r.width - 3 && x < w; ++x)
+            band.push_back(pixels[size_t(y) * size_t(w) + size_t(x)]);
+    return band;
+}
+
+// File-name inputs of the front dialog: one for each row of the list, then the output's.
+size_t FileNameInputs() {
+    std::vector<KVF_FileNameInputGlyph *> inputs;
+    if (KVF_DialogBox *d = FrontDialog())
+        FindAll(d->GetClientGlyph(), inputs);
+    return inputs.size();
+}
+
+} // namespace
+
+// The dialog opens with the focus on its first control, the list's "Add file to list" button, and
+// marks it at once, before any key: its face differs from the face it has once Tab moves the
+// focus on. Space there presses that button (a row joins the list) and leaves the output's name
+// as it was.
+TEST(MultipleGridCombiningToolDialog, TheFocusedButtonIsMarkedAndSpacePressesIt) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static KVF_ButtonGlyph *first = nullptr;
+    static std::vector<uint32_t> focused, unfocused;
+    static std::string firstText, output;
+    static size_t inputsBefore = 0, inputsAfter = 0;
+    RunPlotProgram({
+        RunTheTool(),
+        Step([] {
+            first = FocusedButton();
+            auto *text = dynamic_cast<KVF_StandardTextButtonGlyph *>(first);
+            firstText = text ? Str(text->GetText()) : "no text button";
+            if (first)
+                focused = TopBandOf(first);
+            W32SI_TypeKey(VK_TAB);
+        }),
+        Step([] {
+            if (first)
+                unfocused = TopBandOf(first);
+            W32SI_PressKey(VK_SHIFT, TRUE);
+            W32SI_TypeKey(VK_TAB);
+            W32SI_PressKey(VK_SHIFT, FALSE);
+        }),
+        Step([] {
+            inputsBefore = FileNameInputs();
+            W32SI_TypeKey(VK_SPACE);
+        }),
+        Step([] {
+            inputsAfter = FileNameInputs();
+            output = OutputInput() ? Str(OutputInput()->GetValue().GetFileName()) : "no output field";
+            PressOutsideTheList(VK_ESCAPE);
+        }),
+        Step([] {}),
+    });
+    EXPECT_EQ(firstText, "&Add file to list");
+    ASSERT_FALSE(focused.empty());
+    EXPECT_NE(focused, unfocused) << "the focused button looks as it does without the focus";
+    EXPECT_EQ(inputsAfter, inputsBefore + 1) << "Space did not press the button";
+    EXPECT_EQ(output, "Output.grd");
+}
