@@ -115,6 +115,26 @@ int32_t Dravik_GetBoundedInt32(const KV_RegistryFolder *folder, const KV_String 
     return BoundedValue(folder, key, defaultValue, lowest, highest, GetInt32);
 }
 
+void Dravik_PageLimitsFinder::Number(const KV_String &key, double value, double lowest,
+                                     double highest) const {
+    if (!(value >= lowest && value <= highest))
+        Report({key, value, lowest, highest});
+}
+
+void Dravik_PageLimitsFinder::Point(const KV_String &key, const KV_Point<double> &point, double lowest,
+                                    double highest) const {
+    Number(key + "/X", point.x, lowest, highest);
+    Number(key + "/Y", point.y, lowest, highest);
+}
+
+void Dravik_PageLimitsFinder::Altitude(const KV_String &key, const Dravik_Altitude &altitude) const {
+    Number(key, altitude.GetMagnitude(), Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
+}
+
+KV_String Dravik_ElementKey(const KV_String &listKey, int32_t index, const KV_String &field) {
+    return listKey + "/" + KV_ToString(index + 1) + "/" + field;
+}
+
 KV_String Dravik_NumberText(double value) {
     return KV_FieldNumberText(value);
 }
