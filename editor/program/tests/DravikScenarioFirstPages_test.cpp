@@ -245,8 +245,8 @@ TEST(DravikScenarioFirstPages, AGroupKeepsTheTypeBoxesItsModelsHideThroughSavesA
 // of 400 degrees, an arc spanning 400 degrees, an arc radius of 200,000 m. Each value of an
 // object's own field opens as stored, the file keeping its bytes, and the
 // case check names it with its object, value and limits, so no run starts; the case saved after
-// the check still holds it. A value inside a list (a month's temperature) cannot yet be kept: the
-// open asks whether to take its default, and declined, nothing opens and the file keeps its bytes.
+// the check still holds it. A value inside a list (a month's temperature) opens and is named so too,
+// by its place in the list.
 TEST(DravikScenarioFirstPages, ValuesBeyondThePagesLimitsOpenAndAreNamedByTheCheck) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCase()).status, 0);
@@ -274,8 +274,9 @@ TEST(DravikScenarioFirstPages, ValuesBeyondThePagesLimitsOpenAndAreNamedByTheChe
         {"a January of 150 C",
          {"<sequence name='MonthlyTemperatures'>\n            <float value='5'/>",
           "<sequence name='MonthlyTemperatures'>\n            <float value='150'/>"},
-         Open::OfferedTheDefault,
-         ""},
+         Open::NamedByTheCheck,
+         "The field \"MonthlyTemperatures/1\" of the weather holds the value 150, outside the limits of its "
+         "page: the value must be between -72 and 100."},
         {"a point 40,000 m high",
          {"<float name='Height' value='6.0960000000000001'/>", "<float name='Height' value='40000'/>"},
          Open::NamedByTheCheck,
