@@ -125,6 +125,8 @@ const KV_FieldList<Dravik_Chunk_TrainingProfile> &Dravik_Chunk_TrainingProfile::
             .Label("Altitude Bands");
         Dravik_AddValuesOutsideLimitsWalk<Profile>(
             [](const Profile &p, const Dravik_PageLimitsFinder &finder) {
+                // The power's level is named below its key ("Power/Power").
+                Dravik_FindPowerOutsideLimits("Power", p.NoisefilePowerSetting, finder);
                 for (int32_t i = 0; i < p.AltitudeBands.GetLength(); ++i) {
                     const Dravik_TrainingProfileAltitudeBand &band = p.AltitudeBands[i];
                     finder.Altitude(Dravik_ElementKey("AltitudeBands", i, "Floor"), band.GetFloor());

@@ -398,6 +398,8 @@ void Dravik_FindFlightProfileSegmentsOutsideLimits(const KV_String &key,
         finder.Number(Dravik_ElementKey(key, i, k.Distance), s.GetDistance(), Dravik_GetMinTrackDistance(),
                       Dravik_GetMaxTrackDistance());
         finder.Altitude(Dravik_ElementKey(key, i, k.Altitude), s.GetAltitude());
+        Dravik_FindPowerOutsideLimits(Dravik_ElementKey(key, i, k.Power), s.GetNoisefilePowerSetting(),
+                                      finder);
         finder.Number(Dravik_ElementKey(key, i, k.OrvatPowerSetting), s.GetOrvatPowerSetting(),
                       Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel());
         finder.Number(Dravik_ElementKey(key, i, k.Airspeed), s.GetAirspeed(), Dravik_GetMinAirspeed(),

@@ -207,5 +207,7 @@ void Dravik_FindStaticProfileSegmentsOutsideLimits(const KV_String &key,
         };
         for (const auto &v : values)
             finder.Number(Dravik_ElementKey(key, i, v.Field), v.Value, v.Lowest, v.Highest);
+        Dravik_FindPowerOutsideLimits(Dravik_ElementKey(key, i, "Power"), s.GetNoisefilePowerSetting(),
+                                      finder);
     }
 }

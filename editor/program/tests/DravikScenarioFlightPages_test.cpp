@@ -390,12 +390,12 @@ TEST(DravikScenarioFlightPages, AProfileRenamedToAnUnknownAircraftIsOfferedTheDe
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }
 
-// A track turn of radius 0.125 m, a track segment of 50,000 km, a profile point 100,000 km along
-// and a profile point 99,999 m up (a track's segments are 0.3048 m to 3,048 km, a profile's points
-// at most 3,048 km along and 30,480 m up) lie inside the lists of segments and points: each opens
-// as stored, the file keeping its bytes, and the case check names it with its object, its place in
-// the list, its value and the page's limits, so no run starts. Before, the open asked whether to
-// take the default. A power of 5,000,000 (at most 999,999) is still offered its default.
+// A track turn of radius 0.125 m, a track segment of 50,000 km, a profile point 100,000 km along,
+// a power of 5,000,000 and a profile point 99,999 m up (a track's segments are 0.3048 m to 3,048 km, a
+// profile's points at most 3,048 km along and 30,480 m up) lie inside the lists of segments and points: each
+// opens as stored, the file keeping its bytes, and the case check names it with its object, its place in the
+// list, its value and the page's limits, so no run starts. Before, the open asked whether to take the
+// default. A power of 5,000,000 (at most 999,999) opens and is named so too.
 TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveOpenAndAreNamedByTheCheck) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCaseWithProfiles()).status, 0);
@@ -430,7 +430,9 @@ TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveOpenAndAreNa
          "outside the limits of its page: the value must be between 0 and 3048000."},
         {"power of 5,000,000",
          inDeparture(scenario, "<float name='Power' value='90'/>", "<float name='Power' value='5000000'/>"),
-         "<float name='Power' value='5000000'/>", Open::OfferedTheDefault, ""},
+         "<float name='Power' value='5000000'/>", Open::NamedByTheCheck,
+         "The field \"Segments/3/Power/Power\" of the flight profile \"DEPPROF\" holds the value 5000000, "
+         "outside the limits of its page: the value must be between 1e-05 and 999999."},
         {"profile point 99,999 m up",
          inDeparture(scenario, "<text name='Altitude' value='304.80000000000001 AGL'/>",
                      "<text name='Altitude' value='99999 AGL'/>"),
