@@ -79,40 +79,10 @@ KV_UID Dravik_GetStoredUID(const KV_RegistryFolder *folder, const KV_String &key
     }
 }
 
-namespace {
-template <class T>
-T BoundedValue(const KV_RegistryFolder *folder, const KV_String &key, T defaultValue, T lowest, T highest,
-               T (*get)(const KV_RegistryFolder *, const KV_String &, T)) {
-    if (!folder->DoesExist(key))
-        return defaultValue;
-    const T value = get(folder, key, defaultValue);
-    if (!(value >= lowest && value <= highest))
-        Dravik_ThrowDamagedField(key, Dravik_NumberText(value), Dravik_LimitsText(lowest, highest));
-    return value;
-}
-
-double GetDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue) {
-    return KV_GetDouble(folder, key, defaultValue);
-}
-int32_t GetInt32(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue) {
-    return KV_GetInt32(folder, key, defaultValue);
-}
-} // namespace
-
 double Dravik_CheckBoundedDouble(const KV_String &key, double value, double lowest, double highest) {
     if (!(value >= lowest && value <= highest))
         Dravik_ThrowDamagedField(key, Dravik_NumberText(value), Dravik_LimitsText(lowest, highest));
     return value;
-}
-
-double Dravik_GetBoundedDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue,
-                               double lowest, double highest) {
-    return BoundedValue(folder, key, defaultValue, lowest, highest, GetDouble);
-}
-
-int32_t Dravik_GetBoundedInt32(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue,
-                               int32_t lowest, int32_t highest) {
-    return BoundedValue(folder, key, defaultValue, lowest, highest, GetInt32);
 }
 
 void Dravik_PageLimitsFinder::Number(const KV_String &key, double value, double lowest,

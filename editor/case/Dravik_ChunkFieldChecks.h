@@ -144,13 +144,6 @@ double Dravik_CheckBoundedDouble(const KV_String &key, double value, double lowe
 // names lost.
 KV_UID Dravik_GetStoredUID(const KV_RegistryFolder *folder, const KV_String &key, const KV_UID &defaultId);
 
-// The number stored under the key (the default, unchecked, when the key is missing); a stored
-// number outside lowest to highest is a damaged field.
-double Dravik_GetBoundedDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue,
-                               double lowest, double highest);
-int32_t Dravik_GetBoundedInt32(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue,
-                               int32_t lowest, int32_t highest);
-
 // A getter of sequence elements (as KV_GetSequence calls it, each element under one item key)
 // whose damaged fields are named by the element's place in the sequence under key ("Points/3/X"),
 // not by the item key the getter reads them under. Counts the elements it is called for.

@@ -207,7 +207,8 @@ TEST(RunCaseDamagedCase, UnusedKeysRunAndUnknownKeysStopTheRun) {
 }
 // A power of -1 on a flight profile's point was taken as no power and the lowest of the aircraft's
 // data flown, and a scenario's factor of -1 took its flights away, both with exit 0: each is
-// refused before any model runs, naming the field and the value.
+// refused before any model runs, naming the field and the value (the power as a damaged field, the
+// factor, read as stored, by the case check).
 TEST(RunCaseDamagedCase, APowerOrAScenarioFactorOfMinusOneIsRefusedBeforeAnyModelRuns) {
     const std::string example = ExampleCase();
     ASSERT_FALSE(example.empty());
@@ -220,7 +221,8 @@ TEST(RunCaseDamagedCase, APowerOrAScenarioFactorOfMinusOneIsRefusedBeforeAnyMode
          "<float name='Power' value='-1'/>", "\"Segments/3/Power/Power\" holds the value -1,"},
         {"the baseline's day factor -1", "<float name='ScalingFactor_Day' value='1'/>",
          "<float name='ScalingFactor_Day' value='-1'/>",
-         "\"CaseModifier/Actions/1/ScalingFactor_Day\" holds the value -1,"},
+         "\"CaseModifier/Actions/1/ScalingFactor_Day\" of the scenario \"Baseline\" holds the value -1, "
+         "outside the limits of its page"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -228,7 +230,8 @@ TEST(RunCaseDamagedCase, APowerOrAScenarioFactorOfMinusOneIsRefusedBeforeAnyMode
         ASSERT_FALSE(damaged.empty());
         const ExampleRun run(damaged);
         EXPECT_EQ(run.Result.ExitCode, 1) << run.Said();
-        EXPECT_NE(run.Said().find(c.Field), std::string::npos) << run.Said();
+        // The check's messages come wrapped to the console's width.
+        EXPECT_NE(OneLine(run.Said()).find(OneLine(c.Field)), std::string::npos) << run.Said();
         EXPECT_FALSE(fs::exists(run.Folder / "Example Field - Baseline - Tessam.ops"));
         EXPECT_TRUE(run.CaseUnchanged());
     }
