@@ -21,6 +21,7 @@
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Report.h"
@@ -2029,6 +2030,62 @@ TEST_F(CaseIO, AListValueBeyondItsPageOpensAsStoredAndTheCheckNamesIt) {
         Folder);
 }
 
+// A font of the case holding a number beyond what a font takes (a family, an italic or an underline
+// style out of its list) was refused as a "Damaged font" naming the key inside the font alone, and
+// the read that takes defaults for unreadable values opened nothing, the font's reader being the
+// framework's. It is refused in batch as every damaged field is, by its path in the object, the file
+// keeping its bytes; the read at defaults opens the case with that key at its default, naming it.
+TEST_F(CaseIO, AFontOutOfItsRangeIsRefusedInBatchAndOfferedWithItsDefault) {
+    const struct {
+        const char *Key;
+        int32_t Value;
+    } cases[] = {{"FontFamily", 9}, {"ItalicStyle", 2}, {"UnderlineStyle", -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Key);
+        const ExampleDamage damage{c.Key,
+                                   "PlotOptions",
+                                   nullptr,
+                                   {"NavAids_LabelFont"},
+                                   [&c](KV_RegistryFolder *f) { KV_SetInt32(f, c.Key, c.Value); },
+                                   "",
+                                   "the plot options"};
+        const std::string key = "NavAids_LabelFont/" + std::string(c.Key);
+        for (const std::string &path : WriteDamaged(ExampleCaseFolder(), damage, Folder)) {
+            const std::string before = ReadBytes(path);
+            const Failure f = LoadFailure(path);
+            EXPECT_EQ(f.Title, "Damaged Dravik case");
+            EXPECT_NE(f.Description.find("The field \"" + key + "\" holds the value " +
+                                         std::to_string(c.Value) +
+                                         ", which it cannot take: the value must be a whole number from "),
+                      std::string::npos)
+                << f.Description;
+            EXPECT_NE(f.Description.find("This error occurred while reading the plot options of the Dravik "
+                                         "case file \"" +
+                                         path + "\"."),
+                      std::string::npos)
+                << f.Description;
+            Dravik_Case repaired;
+            Dravik_CaseFileReadReport report;
+            try {
+                Dravik_LoadCase(Name(path), repaired, &report, Dravik_UnreadableValues::TakeDefaults);
+            } catch (const KV_Exception &e) {
+                ADD_FAILURE() << "not opened with its default: " << e.GetDescription().GetCharPtr();
+                continue;
+            }
+            const std::string said = PhrasesText(report.RepairedValues);
+            EXPECT_NE(said.find("the field \"" + key + "\" of the plot options, which holds the value " +
+                                std::to_string(c.Value) + " ("),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find("takes the default"), std::string::npos) << said;
+            Dravik_Case fresh;
+            EXPECT_TRUE(Dravik_GetPlotOptions(repaired)->GetNavAids_LabelFont() ==
+                        Dravik_GetPlotOptions(fresh)->GetNavAids_LabelFont());
+            EXPECT_EQ(ReadBytes(path), before);
+        }
+    }
+}
+
 namespace {
 // The example case with the objects it lacks, one of each, as the case writer writes them: an aid
 // with a radial and an arc, a target with an attack run, an avoidance area, and a set of manual
@@ -2460,7 +2517,8 @@ TEST_F(CaseIO, TheSitesNumbersBeyondTheirPageOpenAsStoredAndAreNamedByTheCheck) 
 }
 
 // A coordinate system's code or display choice out of range reached an assert, for the contours'
-// system only after the first scenario's models had run.
+// system only after the first scenario's models had run. Each is a damaged field named by its path
+// in the object, and offered with its default.
 TEST_F(CaseIO, ACoordinateSystemChoiceOutOfRangeIsRefusedOnLoad) {
     ExpectEachDamageRefused(
         {
@@ -2480,11 +2538,12 @@ TEST_F(CaseIO, ACoordinateSystemChoiceOutOfRangeIsRefusedOnLoad) {
                 "the degrees' presentation", "Contours", nullptr,
                 {"ContourCoordinateSystem", "Options_LongLat"},
                 [](KV_RegistryFolder *f) { KV_SetInt32(f, "DegreesPresentation", 9); },
-                "The field \"Options_LongLat/DegreesPresentation\" holds the value 9, which it cannot take: "
-                "its choices are 0 to 2.",
+                "The field \"ContourCoordinateSystem/Options_LongLat/DegreesPresentation\" holds the value "
+                "9, "
+                "which it cannot take: its choices are 0 to 2.",
                 "the contours"),
         },
-        Folder, "Damaged coordinate system");
+        Folder);
 }
 
 // The map's options, the spreadsheet commands' options, the units and the groups are read as they
