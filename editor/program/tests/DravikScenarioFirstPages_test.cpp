@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,48 @@ TEST(DravikScenarioFirstPages, AGroupKeepsTheTypeBoxesItsModelsHideThroughSavesA
     fs::copy_file(suite.Shots() / "group-runways-shown-again.png",
                   fs::path(SONDREL_BINARY_DIR) / "demo" / "dravik-group-runways-shown-again.png",
                   fs::copy_options::overwrite_existing);
+}
+
+// The walk-through of a value beyond its page (examples/dravik/walkthrough-beyond-page.txt): the
+// case with a declination of 200 degrees opens without a question and keeps its bytes (the check's
+// naming of it is pinned above), the page refuses the 200 as the field is left, and once it is typed
+// as 2 on the site page the check no longer names it; the saved case holds 2.
+TEST(DravikScenarioFirstPages, TheWalkthroughPutsADeclinationBeyondItsPageRight) {
+    SuiteCopy suite;
+    ASSERT_EQ(suite.Run(BuildCase()).status, 0);
+    const std::string scenario = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(scenario.empty());
+    const std::string stored = "<float name='MagneticDeclination' value='0'/>";
+    ASSERT_NE(scenario.find(stored), std::string::npos);
+    const std::string damaged =
+        Replaced(scenario, {{stored, "<float name='MagneticDeclination' value='200'/>"}});
+    const fs::path file = suite.Root() / "cases" / "Declination.dravik";
+    walktest::WriteText(file.string(), damaged);
+    // Opened and looked at only, the file keeps its bytes.
+    ASSERT_EQ(suite.Run({"idle"}, {{"SONDREL_DISPLAY", "headless"}}, {file.string()}).status, 0);
+    EXPECT_EQ(walktest::ReadText(file.string()), damaged);
+    Script script;
+    std::istringstream in(
+        walktest::ReadText(std::string(SONDREL_SOURCE_DIR) + "/examples/dravik/walkthrough-beyond-page.txt"));
+    for (std::string line; std::getline(in, line);)
+        script.push_back(line);
+    const walktest::Outcome o = suite.Run(script, {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
+    // The shots, for a person to look at.
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const auto &entry : fs::directory_iterator(suite.Shots()))
+        fs::copy_file(entry.path(),
+                      fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + entry.path().filename().string()),
+                      fs::copy_options::overwrite_existing);
+    ASSERT_EQ(o.status, 0) << o.errors;
+    for (const char *shot :
+         {"declination-beyond-page", "declination-refused-on-the-page", "declination-kept-for-correction",
+          "declination-corrected", "check-after-correction"})
+        EXPECT_GT(walktest::ReadPng((suite.Shots() / (std::string(shot) + ".png")).string()).width, 0)
+            << shot;
+    const std::string saved = WithEntitiesResolved(suite.ReadCase(file));
+    EXPECT_NE(saved.find("<float name='MagneticDeclination' value='2'/>"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\"MagneticDeclination\" of the case holds the value"), std::string::npos) << saved;
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }
 
 // Values that the pages' inputs cannot hold, hand-edited into the case's XML form (the first
